@@ -1,0 +1,84 @@
+// A session with the PostgreSQL server. Everyday code uses the calls of db.h, which run on the default connection.
+#pragma once
+
+#include "platform/postgres/database_error.h"
+#include "platform/postgres/result.h"
+#include "platform/postgres/statement.h"
+#include "platform/values/event.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+
+struct pg_conn;
+
+namespace db {
+
+/// Each value reaches libpq on its own, so none needs escaping.
+struct ConnectionSettings {
+    /// A name, an address, or the folder of a socket.
+    QString host = {};
+    QString port = {};
+    QString database = {};
+    QString user = {};
+    QString password = {};
+    /// Further libpq keywords, such as sslmode.
+    QMap<QString, QString> options = {};
+};
+
+/// A lost connection raises ConnectionError and is reopened by the next statement outside a transaction.
+class Connection {
+public:
+    /// Connects, or raises ConnectionError.
+    explicit Connection(ConnectionSettings settings);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    const ConnectionSettings& Settings() const { return settings_; }
+
+    Result Run(const Statement& statement);
+    /// Has the server check the statement and name its columns without running it.
+    Result Describe(const QString& sql);
+
+    /// Also true of a transaction that has failed or lost its connection, until it is rolled back.
+    bool IsTransactionOpen() const;
+    void Begin();
+    /// Does nothing when no transaction is open. One that has failed is rolled back, and that raises.
+    void Commit();
+    void Rollback();
+
+    /// Runs `work` so that its failure undoes only its own statements and leaves an open transaction usable.
+    void UnderSavepoint(const std::function<void()>& work);
+    /// Has `undo`, which must not throw, called if what the open transaction has done so far is rolled back; the last
+    /// registered runs first. Outside a transaction nothing can be undone, and it is dropped.
+    void OnRollback(std::function<void()> undo);
+
+    /// The connection was opened again after a loss: whatever lived in the server's session is gone.
+    Event<void()> reopened;
+
+private:
+    void Open();
+    void EnsureOpen();
+    bool IsAlive() const;
+    Result Send(const Statement& statement);
+    Result Checked(pg_result* answer, bool wasInTransaction);
+    void EndTransaction(bool committed);
+    void Undo(std::size_t keep);
+
+    ConnectionSettings settings_;
+    pg_conn* handle_ = nullptr;
+    bool lostInTransaction_ = false;
+    std::vector<std::function<void()>> undo_;
+    QElapsedTimer idle_;
+};
+
+bool HasDefaultConnection();
+/// Raises when nobody is logged on.
+Connection& DefaultConnection();
+/// Returns the previous one.
+std::shared_ptr<Connection> SetDefaultConnection(std::shared_ptr<Connection> connection);
+
+/// Announces every statement of every connection just before it is sent.
+Broadcast<const Statement&>& StatementTrace();
+
+} // namespace db

@@ -1,0 +1,29 @@
+// The user's desktop: choosing files and folders, and opening them in other programs.
+#pragma once
+
+#include "platform/ui/outside/outside.h"
+
+#include <QUrl>
+
+#include <optional>
+
+struct FileRequest {
+    QString caption = {};
+    /// A folder, or the file to propose.
+    QString path = {};
+    /// "Pliki PDF (*.pdf);;Wszystkie pliki (*)"
+    QString filters = {};
+};
+
+/// Reached as `Outside<Desktop>::Get()`. A choice is empty when the user cancels.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    virtual std::optional<QString> ChooseFileToOpen(const FileRequest& request) = 0;
+    /// A name typed without an extension gets that of the chosen filter.
+    virtual std::optional<QString> ChooseFileToSave(const FileRequest& request) = 0;
+    virtual std::optional<QString> ChooseFolder(const FileRequest& request) = 0;
+    /// Hands a file or a web address to its program; false when there is none.
+    virtual bool Open(const QUrl& url) = 0;
+};
