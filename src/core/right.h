@@ -1,0 +1,113 @@
+// The functional rights. Their names and the groups that hold them are in database/reference.
+#pragma once
+
+enum class Right {
+    EditDictionaries = 20001,
+    ConfigureSystem = 20002,
+    LogOnManyTimes = 20005,
+
+    // Waiting queues
+    ChangeQueueEntries = 20061,
+    WorkWithQueues = 20062,
+    StrikeOffQueueEntries = 20063,
+    MoveQueueEntries = 20064,
+    KeepQueueStatistics = 20066,
+    DefineQueues = 20067,
+    ViewQueues = 20068,
+
+    // Patients and scheduling
+    PrintCouponsForInvalidCard = 20085,
+    ChangePatients = 20090,
+    ViewPatients = 20091,
+    ViewPersonalData = 20092,
+    KeepSchedules = 20100,
+    KeepBookings = 20101,
+    RegisterVisits = 20103,
+
+    // The office
+    CreateOfficeVisits = 20110,
+    DeleteEmptyCoupons = 20111,
+    ReopenOwnVisits = 20501,
+    WorkInOffice = 20503,
+    ViewMedicalData = 20510,
+    ChangeMedicalData = 20511,
+    PrescribeWithoutVisit = 20520,
+    RepeatPrescriptionsWithoutVisit = 20521,
+    UseDentalChart = 22501,
+    ViewPatientsOfDay = 22502,
+
+    // Messages to and from the payer
+    ExportMessages = 21001,
+    ImportContracts = 21002,
+    ViewExchangeLogs = 21003,
+    ImportMessages = 21004,
+    ExchangeDeclarations = 21005,
+
+    // Books and lists
+    ViewBooks = 21501,
+    ReportPlannedVisits = 21502,
+    ExportGrids = 21508,
+
+    // Settlement with the payer
+    EnterPositions = 22001,
+    CreateReports = 22002,
+    ChangeSettledVisits = 22003,
+    ViewPositions = 22004,
+    ViewReports = 22005,
+    ViewContracts = 22006,
+    CloseReports = 22007,
+    ViewVisits = 22009,
+    ViewPrescriptionCoupons = 22010,
+    SavePrescriptionCoupons = 22011,
+    ViewReferralCoupons = 22012,
+    SaveReferralCoupons = 22013,
+    ViewBillTemplates = 22014,
+    DeleteBillTemplates = 22015,
+    ViewPayerBills = 22016,
+    IssuePayerBills = 22017,
+    DeleteConfirmedPositions = 22018,
+    KeepDrugInvoices = 22019,
+    ReportPerformedServices = 22021,
+    ViewContractAmounts = 22022,
+    RecalculatePositionsInBulk = 22023,
+    CorrectPositionsInBulk = 22024,
+    ViewPlanRealisation = 22025,
+    ViewPlanPrices = 22026,
+    ViewPerformedServicePrices = 22027,
+    ViewJgpData = 22028,
+    GroupJgp = 22029,
+    ReopenPayerBills = 22030,
+    PrintPayerInvoices = 22031,
+    PrintPayerBills = 22032,
+    SwitchContractModel = 22033,
+    ChangeWorkYear = 22034,
+
+    // Declarations
+    UseDeclarations = 23001,
+    ChangeDeclarations = 23002,
+    ViewDeclarations = 23003,
+    WithdrawDeclarationsInBulk = 23004,
+    KeepDeclarationBills = 23005,
+    ViewDeclarationVerifications = 23006,
+    CompleteDeclarations = 23007,
+
+    // Commercial services
+    ViewCommercialVisits = 24001,
+    ViewContractRealisation = 24002,
+    ViewPrivateServices = 24003,
+    ViewLiabilities = 24004,
+    KeepContractorBills = 24005,
+    KeepPatientBills = 24006,
+    KeepServiceCatalogue = 24007,
+    KeepPriceLists = 24008,
+    KeepServicePackages = 24009,
+    KeepContractors = 24010,
+    KeepCommercialContracts = 24011,
+    RecodeServices = 24012,
+    IssueFreeReceipts = 24013,
+    UseCashDesk = 24014,
+    SummariseServices = 24015,
+    SummarisePayments = 24016,
+    SummariseRefunds = 24017,
+    DeleteCommercialVisits = 24018,
+};
