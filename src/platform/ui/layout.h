@@ -1,0 +1,160 @@
+// The words that arrange a screen: containers, labels and buttons. Editors and the grid bring their own.
+#pragma once
+
+#include "platform/ui/element.h"
+#include "platform/ui/modal_result.h"
+
+class QGroupBox;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+
+namespace ui {
+
+using Elements = std::vector<Element>;
+/// Asked again after every batch of events, like a Condition.
+using LiveText = std::function<QString()>;
+
+/// Side by side, from the left.
+class Row : public Word<Row> {
+public:
+    Row(std::initializer_list<Element> items);
+    explicit Row(Elements items);
+};
+
+/// One under another, from the top.
+class Column : public Word<Column> {
+public:
+    Column(std::initializer_list<Element> items);
+    explicit Column(Elements items);
+};
+
+/// One line of a Form: `{"Od:", Date{"od"}, "Do:", Date{"do"}}`, or a lone element that takes the whole width.
+struct FormLine {
+    FormLine(std::initializer_list<Element> cells);
+    FormLine(const Element& whole);
+    Elements cells;
+};
+
+/// Captions and controls in aligned columns. The last control of a line takes the columns that remain.
+class Form : public Word<Form> {
+public:
+    Form(std::initializer_list<FormLine> lines);
+    explicit Form(std::vector<FormLine> lines);
+};
+
+/// Like a Form, but each caption stands above its control: for narrow panels.
+class Fields : public Word<Fields> {
+public:
+    Fields(std::initializer_list<FormLine> lines);
+};
+
+/// A titled card.
+class Group : public Word<Group, QGroupBox> {
+public:
+    Group(const QString& title, const Element& content);
+    Group(LiveText title, const Element& content);
+};
+
+/// Panes with a handle between them, side by side unless Vertical. Their Stretch gives the first proportions.
+class Split : public Word<Split, QSplitter> {
+public:
+    Split(std::initializer_list<Element> panes);
+    Split& Vertical();
+};
+
+class Scroll : public Word<Scroll> {
+public:
+    explicit Scroll(const Element& content);
+};
+
+/// One page of Tabs.
+struct Page {
+    Page(QString title, const Element& content);
+    Page& VisibleWhen(Condition condition);
+    Page& EnabledWhen(Condition condition);
+    Page& Titled(LiveText text);
+
+    QString title;
+    Element content;
+    Condition visibleWhen;
+    Condition enabledWhen;
+    LiveText liveTitle;
+};
+
+class Tabs : public Word<Tabs, QTabWidget> {
+public:
+    Tabs(std::initializer_list<Page> pages);
+    explicit Tabs(std::vector<Page> pages);
+    /// Gets the page being left, which stays in front when the handler throws.
+    Tabs& OnLeave(Event<void(int)> handler);
+    /// Gets the page now in front.
+    Tabs& OnChange(Event<void(int)> handler);
+};
+
+/// Pages without tabs, one shown at a time.
+class Pages : public Word<Pages, QStackedWidget> {
+public:
+    /// Turns to page `current()` whenever that number changes.
+    Pages(std::function<int()> current, Elements pages);
+};
+
+/// Room for another form, filled when it first comes into sight:
+/// `Embedded{[this](QWidget& host) { notes_ = &ShowEmbedded<TfNotes>(host, {.keys = {id}}); }}`.
+class Embedded : public Word<Embedded> {
+public:
+    explicit Embedded(Event<void(QWidget&)> fill = {});
+};
+
+/// A text in markup.
+class Label : public Word<Label, QLabel> {
+public:
+    explicit Label(const QString& markup);
+    explicit Label(LiveText markup);
+    Label& Wrapped();
+    Label& Centered();
+    Label& Bold();
+    Label& Title();
+    Label& Muted();
+    Label& Warning();
+    /// Gets the link's href.
+    Label& OnLink(Event<void(const QString&)> handler);
+};
+
+class Button : public Word<Button, QPushButton> {
+public:
+    explicit Button(Action& action);
+    Button(const QString& caption, Event<void()> onClick);
+    /// Ends the window with this result. Enter presses an Ok button and Esc a Cancel button.
+    Button(const QString& caption, ModalResult result);
+    /// Drops down a menu; a null entry is a separator.
+    Button(const QString& caption, const std::vector<Action*>& menu);
+
+    Button& Icon(const QString& name);
+    /// The caption becomes the hint.
+    Button& IconOnly();
+    Button& Primary();
+    Button& Flat();
+    /// Enter presses it.
+    Button& Default();
+    /// Esc presses it, and a click does not leave the focused editor, so that wrong input can be abandoned.
+    Button& Cancels();
+};
+
+/// Takes the spare room of a Row or Column.
+class Spacer : public Word<Spacer> {
+public:
+    Spacer();
+};
+
+/// A thin horizontal line.
+class Divider : public Word<Divider> {
+public:
+    Divider();
+};
+
+/// "OK" and "Anuluj" at the right.
+Element OkCancel();
+
+} // namespace ui
