@@ -117,7 +117,7 @@ CREATE TABLE slu_poz_preferowane (
     kod_systemu varchar(10) NOT NULL,
     id_slow     varchar(40) NOT NULL,
     id_uzytk    integer     NOT NULL,
-    kod_pozycji varchar(30) NOT NULL,
+    kod_pozycji text        NOT NULL,
     PRIMARY KEY (kod_systemu, id_slow, id_uzytk, kod_pozycji)
 );
 
@@ -125,7 +125,7 @@ CREATE TABLE slu_poz_wybierane (
     kod_systemu varchar(10) NOT NULL,
     id_slow     varchar(40) NOT NULL,
     id_uzytk    integer     NOT NULL,
-    kod_pozycji varchar(30) NOT NULL,
+    kod_pozycji text        NOT NULL,
     kolejnosc   bigint      NOT NULL,  -- the latest choice has the highest
     PRIMARY KEY (kod_systemu, id_slow, id_uzytk, kod_pozycji)
 );
@@ -184,7 +184,7 @@ $$;
 CREATE FUNCTION slu_DodajDoHistorii(p_system text, p_slow text, p_uzytk integer, p_kod text, p_rozmiar integer)
 RETURNS void LANGUAGE sql AS $$
     INSERT INTO slu_poz_wybierane
-    SELECT p_system, p_slow, p_uzytk, p_kod::varchar(30), coalesce(max(kolejnosc), 0) + 1
+    SELECT p_system, p_slow, p_uzytk, p_kod, coalesce(max(kolejnosc), 0) + 1
       FROM slu_poz_wybierane
      WHERE (kod_systemu, id_slow, id_uzytk) = (p_system, p_slow, p_uzytk)
     HAVING p_kod IS NOT NULL
@@ -201,7 +201,7 @@ $$;
 CREATE FUNCTION slu_DodajDoPreferowanych(p_system text, p_slow text, p_uzytk integer, p_kod text)
 RETURNS boolean LANGUAGE sql STRICT AS $$
     WITH dodane AS (
-        INSERT INTO slu_poz_preferowane VALUES (p_system, p_slow, p_uzytk, p_kod::varchar(30))
+        INSERT INTO slu_poz_preferowane VALUES (p_system, p_slow, p_uzytk, p_kod)
         ON CONFLICT DO NOTHING RETURNING 1)
     SELECT EXISTS (SELECT FROM dodane)
 $$;
@@ -211,7 +211,7 @@ CREATE FUNCTION slu_UsunZPreferowanych(p_system text, p_slow text, p_uzytk integ
 RETURNS boolean LANGUAGE sql STRICT AS $$
     WITH usuniete AS (
         DELETE FROM slu_poz_preferowane
-         WHERE (kod_systemu, id_slow, id_uzytk, kod_pozycji) = (p_system, p_slow, p_uzytk, p_kod::varchar(30))
+         WHERE (kod_systemu, id_slow, id_uzytk, kod_pozycji) = (p_system, p_slow, p_uzytk, p_kod)
         RETURNING 1)
     SELECT EXISTS (SELECT FROM usuniete)
 $$;

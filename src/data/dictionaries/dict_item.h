@@ -4,7 +4,7 @@
 #include "platform/values/error.h"
 
 #include <QDate>
-#include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -26,14 +26,21 @@ struct TDictItem {
     QString descr{};
     DictStatus status = DictStatus::Current;
 
-    // A chooser may also ask when and how many times an item applies (that of the procedures does).
+    /// A chooser may also ask on which day the item applies, as that of the procedures does.
     QDate date{};
-    QString count{};
 
     bool Found() const { return status == DictStatus::Current || status == DictStatus::NotCurrent; }
 };
 
 using TDictItemArray = std::vector<TDictItem>;
+
+inline QStringList CodesOf(const TDictItemArray& items)
+{
+    QStringList codes;
+    for (const TDictItem& item : items)
+        codes << item.code;
+    return codes;
+}
 
 /// The values of :par1 to :par3 in a dictionary's queries; an empty text is "not given".
 struct DictParams {

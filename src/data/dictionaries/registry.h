@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/dictionaries/dict_item.h"
+#include "platform/values/event.h"
 
 #include <QStringList>
 
@@ -61,6 +62,7 @@ private:
     TSluDict& Register(const DictIdParts& id);
 
     std::map<QString, std::unique_ptr<TSluDict>> dictionaries_;
+    Subscription logout_;
 };
 
 TSlu& Slu();
