@@ -1,0 +1,13 @@
+#include "core/session_events.h"
+
+Broadcast<>& LoggedOn()
+{
+    static Broadcast<> event;
+    return event;
+}
+
+Broadcast<>& LoggingOut()
+{
+    static Broadcast<> event;
+    return event;
+}
