@@ -35,6 +35,8 @@ public:
     ~Connection();
 
     const ConnectionSettings& Settings() const { return settings_; }
+    /// The id of the server process, as pg_stat_activity lists it.
+    int SessionId() const;
 
     Result Run(const Statement& statement);
     /// Has the server check the statement and name its columns without running it.
@@ -62,7 +64,6 @@ private:
     bool IsAlive() const;
     Result Send(const Statement& statement);
     Result Checked(pg_result* answer, bool wasInTransaction);
-    void EndTransaction(bool committed);
     void Undo(std::size_t keep);
 
     ConnectionSettings settings_;

@@ -1,0 +1,51 @@
+# What every script needs: the checkout's root, the packages and the build. Sourced, not run.
+
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# A machine that several checkouts share can hold them back with: git config tavrel.jobs 3
+jobs=${JOBS:-$(git -C "$root" config tavrel.jobs 2>/dev/null || nproc)}
+
+fail() {
+    echo "${0##*/}: $*" >&2
+    exit 1
+}
+
+# Prints the comment at the top of the running script.
+usage() {
+    sed -n '2,/^[^#]/s/^# \?//p' "$0" >&2
+    exit 2
+}
+
+install_packages() {
+    command -v dpkg-query >/dev/null || fail "this is not a Debian system; see scripts/packages.txt for what is needed"
+    local installed package missing=() as_root=()
+    installed=$(dpkg-query -W -f '${db:Status-Status} ${Package}\n')
+    for package in $(grep -v '^#' "$root/scripts/packages.txt"); do
+        [[ $'\n'$installed$'\n' == *$'\n'"installed $package"$'\n'* ]] || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null || fail "ask an administrator to run: apt-get install ${missing[*]}"
+        as_root=(sudo)
+    fi
+    echo "Installing ${missing[*]}"
+    local apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600)
+    "${apt[@]}" update || echo "The package lists could not be refreshed; trying with the old ones." >&2
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null ||
+        fail "could not install: ${missing[*]}"
+}
+
+# build PRESET [TARGET...]
+build() {
+    local preset=$1
+    shift
+    if [[ ! -f $root/build/$preset/build.ninja ]]; then
+        local log
+        log=$(cmake -S "$root" --preset "$preset" 2>&1) || fail "$log"
+    fi
+    ninja -C "$root/build/$preset" -j "$jobs" -k 0 --quiet "$@" | sed -u '/^env CCACHE_/d; s/^\(: && [^ ]*\) .*/\1 .../'
+}

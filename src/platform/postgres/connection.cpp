@@ -1,0 +1,258 @@
+#include "platform/postgres/connection.h"
+
+#include "platform/postgres/wire_statement.h"
+
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace {
+
+/// Compiling a plan costs more than any statement of daily work gains by it.
+constexpr auto kSessionOptions = "-c standard_conforming_strings=on -c DateStyle=ISO,YMD -c bytea_output=hex "
+                                 "-c client_min_messages=error -c jit=off";
+
+/// After this long a silence it is worth a system call to learn whether the server has hung up.
+constexpr int kIdleMilliseconds = 1000;
+
+std::shared_ptr<Connection> defaultConnection;
+
+[[noreturn]] void ThrowConnectionLost()
+{
+    throw ConnectionError("Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została potwierdzona; "
+                          "spróbuj ją powtórzyć.");
+}
+
+DatabaseError ErrorOf(const PGresult* answer)
+{
+    const auto field = [&](int code) { return QString::fromUtf8(PQresultErrorField(answer, code)); };
+    QString message = field(PG_DIAG_MESSAGE_PRIMARY);
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQresultErrorMessage(answer)).trimmed();
+    if (const QString detail = field(PG_DIAG_MESSAGE_DETAIL); !detail.isEmpty())
+        message += '\n' + detail;
+    return DatabaseError(message, field(PG_DIAG_SQLSTATE), field(PG_DIAG_CONSTRAINT_NAME));
+}
+
+bool IsPlain(const Statement& statement, QStringView command)
+{
+    return QStringView(statement.text).trimmed().compare(command, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings))
+{
+    Open();
+}
+
+Connection::~Connection()
+{
+    PQfinish(handle_);
+}
+
+void Connection::Open()
+{
+    QMap<QString, QString> wanted{{"application_name", "Tavrel"}, {"connect_timeout", "10"}, {"keepalives_idle", "60"}};
+    wanted.insert(settings_.options);
+    wanted.insert({{"host", settings_.host},
+                   {"port", settings_.port},
+                   {"dbname", settings_.database},
+                   {"user", settings_.user},
+                   {"password", settings_.password},
+                   {"client_encoding", "UTF8"},
+                   {"options", kSessionOptions}});
+
+    QByteArrayList texts;
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : wanted.asKeyValueRange()) {
+        keywords.push_back(texts.emplace_back(keyword.toUtf8()).constData());
+        values.push_back(texts.emplace_back(value.toUtf8()).constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+
+    PGconn* opened = PQconnectdbParams(keywords.data(), values.data(), 0);
+    if (PQstatus(opened) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(opened)).trimmed();
+        PQfinish(opened);
+        throw ConnectionError("Nie można połączyć się z bazą danych.\n" + reason);
+    }
+    PQsetNoticeProcessor(
+        opened, [](void*, const char*) {}, nullptr);
+    PQfinish(std::exchange(handle_, opened));
+    idle_.start();
+}
+
+int Connection::SessionId() const
+{
+    return PQbackendPID(handle_);
+}
+
+bool Connection::IsAlive() const
+{
+    return PQstatus(handle_) == CONNECTION_OK;
+}
+
+void Connection::EnsureOpen()
+{
+    // Going on over a new connection would commit the rest of the transaction without its beginning.
+    if (lostInTransaction_)
+        ThrowConnectionLost();
+    // The first read takes the server's farewell, the second finds the socket closed.
+    if (!IsTransactionOpen() && idle_.hasExpired(kIdleMilliseconds) && PQconsumeInput(handle_))
+        PQconsumeInput(handle_);
+    if (!IsAlive()) {
+        Open();
+        reopened();
+    }
+}
+
+Result Connection::Checked(pg_result* answer, bool wasInTransaction)
+{
+    idle_.start();
+    Result result(answer);
+    const ExecStatusType status = PQresultStatus(answer);
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY)
+        return result;
+    if (!IsAlive()) {
+        lostInTransaction_ = wasInTransaction;
+        ThrowConnectionLost();
+    }
+    throw ErrorOf(answer);
+}
+
+Result Connection::Send(const Statement& statement)
+{
+    const WireStatement wire(statement);
+    StatementTrace()(statement);
+    EnsureOpen();
+    const bool wasInTransaction = IsTransactionOpen();
+    const std::vector<const char*> values = wire.ValuePointers();
+    return Checked(values.empty() ? PQexec(handle_, wire.text.constData())
+                                  : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
+                                                 nullptr, values.data(), nullptr, nullptr, 0),
+                   wasInTransaction);
+}
+
+Result Connection::Run(const Statement& statement)
+{
+    if (IsPlain(statement, u"commit"))
+        Commit();
+    else if (IsPlain(statement, u"rollback"))
+        Rollback();
+    else
+        return Send(statement);
+    return {};
+}
+
+Result Connection::Describe(const QString& sql)
+{
+    const WireStatement wire{Statement(sql)};
+    EnsureOpen();
+    const bool wasInTransaction = IsTransactionOpen();
+    Checked(PQprepare(handle_, "", wire.text.constData(), 0, nullptr), wasInTransaction);
+    return Checked(PQdescribePrepared(handle_, ""), wasInTransaction);
+}
+
+bool Connection::IsTransactionOpen() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(handle_);
+    return lostInTransaction_ || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+void Connection::Begin()
+{
+    if (IsTransactionOpen())
+        throw Error("Już istnieje otwarta transakcja na tym połączeniu.");
+    Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"));
+}
+
+void Connection::Commit()
+{
+    if (!IsTransactionOpen())
+        return;
+    try {
+        // The server would answer COMMIT by rolling back, and report no error.
+        if (PQtransactionStatus(handle_) == PQTRANS_INERROR)
+            throw DatabaseError(
+                "Zmiany nie zostały zapisane, gdyż jedna z operacji w transakcji zakończyła się błędem.", "25P02");
+        Send(Statement("COMMIT"));
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+    undo_.clear();
+}
+
+void Connection::Rollback()
+{
+    try {
+        if (IsTransactionOpen())
+            Send(Statement("ROLLBACK"));
+    } catch (const ConnectionError&) {
+        // The server rolls back what a lost session leaves.
+    }
+    lostInTransaction_ = false;
+    Undo(0);
+}
+
+void Connection::UnderSavepoint(const std::function<void()>& work)
+{
+    if (!IsTransactionOpen())
+        return work();
+
+    Send(Statement("SAVEPOINT attempt"));
+    const std::size_t undoBefore = undo_.size();
+    try {
+        work();
+        Send(Statement("RELEASE SAVEPOINT attempt"));
+    } catch (...) {
+        if (IsTransactionOpen() && !lostInTransaction_) {
+            Send(Statement("ROLLBACK TO SAVEPOINT attempt; RELEASE SAVEPOINT attempt"));
+            Undo(undoBefore);
+        }
+        throw;
+    }
+}
+
+void Connection::OnRollback(std::function<void()> undo)
+{
+    if (IsTransactionOpen())
+        undo_.push_back(std::move(undo));
+}
+
+void Connection::Undo(std::size_t keep)
+{
+    while (undo_.size() > keep) {
+        const std::function<void()> undo = std::move(undo_.back());
+        undo_.pop_back();
+        Guarded(undo);
+    }
+}
+
+bool HasDefaultConnection()
+{
+    return defaultConnection != nullptr;
+}
+
+Connection& DefaultConnection()
+{
+    if (!defaultConnection)
+        throw Error("Brak połączenia z bazą (AppCtxDb.DefConnection=nil)");
+    return *defaultConnection;
+}
+
+std::shared_ptr<Connection> SetDefaultConnection(std::shared_ptr<Connection> connection)
+{
+    return std::exchange(defaultConnection, std::move(connection));
+}
+
+Broadcast<const Statement&>& StatementTrace()
+{
+    static Broadcast<const Statement&> trace;
+    return trace;
+}
+
+} // namespace db

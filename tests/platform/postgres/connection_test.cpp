@@ -1,0 +1,132 @@
+#include "support/database.h"
+#include "support/expectations.h"
+
+class Postgres : public EmptyDatabaseTest {
+protected:
+    Postgres() { db::Execute("CREATE TABLE osoba (id int CONSTRAINT pk_osoba PRIMARY KEY, nazwisko varchar(30))"); }
+
+    static void Insert(int id, const QString& name = {}) { db::Execute("INSERT INTO osoba VALUES (:0, :1)", id, name); }
+    static std::vector<int> Ids() { return db::Column<int>("SELECT id FROM osoba ORDER BY id"); }
+};
+
+TEST_F(Postgres, EveryKindOfValueComesBackUnchanged)
+{
+    const std::pair<const char*, Variant> cases[] = {
+        {"boolean", true},
+        {"bigint", qint64{1} << 40},
+        {"numeric", 12345678901234567890.123456_d},
+        {"float8", 0.1},
+        {"text", "Żółć 'a' \\ :1 @@"},
+        {"date", QDate(1944, 5, 14)},
+        {"time", QTime(23, 59, 1)},
+        {"timestamp", Timestamp{Timestamp::From({2024, 3, 31}, {2, 30}).micros + 123456}},
+        {"bytea", QByteArray("\0\xff\\", 3)},
+        {"text[]", Variant::List{"a,\"b\"\\", "NULL", Variant::Null(), ""}},
+        {"boolean[]", Variant::List{true, false}},
+        {"int[]", Variant::List{}},
+    };
+    for (const auto& [type, value] : cases)
+        EXPECT_EQ(db::Scalar(QString("SELECT :0::") + type, value), value) << type;
+
+    EXPECT_EQ(db::Scalar("SELECT :0::text", ""), Variant::Null());
+    EXPECT_TRUE(db::Scalar("SELECT id FROM osoba").IsUnassigned());
+}
+
+TEST_F(Postgres, AParameterMayBeRepeatedAndTestedForNull)
+{
+    const QString name = "O'Brien \\";
+    Insert(1, name);
+    Insert(2, name);
+    const auto find = [&](const Variant& id) {
+        return db::Rows("SELECT * FROM osoba WHERE (:0 IS NULL OR id = :0) AND nazwisko = :1", id, name).RowCount();
+    };
+    EXPECT_EQ(find(2), 1);
+    EXPECT_EQ(find(Variant::Null()), 2);
+    EXPECT_EQ(ErrorOf([] { db::Execute("SELECT :0::int", 1, 2); }), "Nie znaleziono parametru \"1\"");
+
+    db::Statement query("SELECT id AS x, 0 AS X FROM osoba WHERE nazwisko = :0", name);
+    query.Append(" AND id = ANY(:0)", std::vector{2, 3}).Append(" AND id > :0", 1);
+    EXPECT_EQ((*db::FirstRow(query))["X"], 2);
+}
+
+TEST_F(Postgres, AFailedTransactionLeavesNothingAndNamesItsConstraint)
+{
+    try {
+        db::InTransaction([] {
+            db::InTransaction([] { Insert(1); });
+            Insert(1);
+        });
+        FAIL();
+    } catch (const db::DatabaseError& error) {
+        EXPECT_EQ(error.SqlState(), "23505");
+        EXPECT_EQ(error.Constraint(), "pk_osoba");
+    }
+    EXPECT_THAT(Ids(), testing::IsEmpty());
+}
+
+TEST_F(Postgres, ACaughtErrorFailsTheCommitUnlessItRanUnderASavepoint)
+{
+    QStringList undone;
+    const auto insertTwice = [&](int id, const std::function<void(const std::function<void()>&)>& attempt) {
+        db::InTransaction([&] {
+            Insert(id);
+            db::OnRollback([&] { undone << "outer"; });
+            ErrorOf([&] {
+                attempt([&] {
+                    db::OnRollback([&] { undone << "inner"; });
+                    Insert(id);
+                });
+            });
+        });
+    };
+    EXPECT_THROW(insertTwice(1, [](const auto& work) { work(); }), db::DatabaseError);
+    insertTwice(2, db::UnderSavepoint);
+
+    EXPECT_EQ(Ids(), std::vector{2});
+    EXPECT_EQ(undone, QStringList({"inner", "outer", "inner"}));
+}
+
+TEST_F(Postgres, ARefusedDeletionLeavesTheTransactionUsable)
+{
+    Insert(1);
+    db::Execute("CREATE TABLE wizyta (osoba int REFERENCES osoba); INSERT INTO wizyta VALUES (1)");
+    db::Execute("begin transaction");
+    EXPECT_FALSE(db::UnlessReferenced([] { db::Execute("DELETE FROM osoba"); }));
+    db::InTransaction([] { Insert(2); });
+    EXPECT_TRUE(db::IsTransactionOpen());
+    db::Execute("commit");
+    EXPECT_FALSE(db::IsTransactionOpen());
+    EXPECT_EQ(Ids(), (std::vector{1, 2}));
+}
+
+TEST_F(Postgres, ALostConnectionIsReopenedButNeverInsideATransaction)
+{
+    database.CutConnection();
+    EXPECT_THAT(ErrorOf([] { Ids(); }), testing::AnyOf(QString(), HasText("Utracono połączenie")));
+    Insert(1);
+
+    const auto interrupted = [&] {
+        Insert(2);
+        database.CutConnection();
+        EXPECT_THROW(Insert(3), db::ConnectionError);
+        EXPECT_THROW(Insert(4), db::ConnectionError);
+    };
+    EXPECT_THROW(db::InTransaction(interrupted), db::ConnectionError);
+
+    const auto cutBeforeCommit = [&] {
+        Insert(5);
+        database.CutConnection();
+    };
+    EXPECT_THROW(db::InTransaction(cutBeforeCommit), db::ConnectionError);
+    EXPECT_EQ(Ids(), std::vector{1});
+}
+
+TEST_F(Postgres, APasswordMayHoldAnyCharacter)
+{
+    db::Execute("CREATE ROLE odd_password LOGIN PASSWORD 'a;b''c d' IN ROLE password_required");
+    db::ConnectionSettings settings = database.Settings("odd_password");
+    settings.password = "a;b'c d";
+    EXPECT_NO_THROW(db::Connection{settings});
+    settings.password = "a";
+    EXPECT_THROW(db::Connection{settings}, db::ConnectionError);
+}

@@ -1,0 +1,124 @@
+#include "support/database.h"
+
+#include "platform/values/scoped.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+TestDatabase* current = nullptr;
+
+db::ConnectionSettings ServerSettings(const QString& database, const QString& role)
+{
+    const QString folder = qEnvironmentVariable("TAVREL_TEST_SERVER");
+    if (folder.isEmpty())
+        throw Error("There is no test server: run the tests through scripts/test.");
+    return {.host = folder, .port = "5432", .database = database, .user = role};
+}
+
+void RunOnServer(const QString& sql)
+{
+    db::Connection(ServerSettings("postgres", TestDatabase::kOwner)).Run(db::Statement(sql));
+}
+
+QString CopyOfTemplate(TestDatabase::Contents contents)
+{
+    static int copies = 0;
+    constexpr const char* kTemplates[] = {"template0", "tavrel_new", "tavrel_demo"};
+    const QString name = QString("test_%1_%2").arg(getpid()).arg(++copies);
+    RunOnServer(QString("CREATE DATABASE %1 TEMPLATE %2 STRATEGY file_copy").arg(name, kTemplates[int(contents)]));
+    return name;
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(Contents contents, const QString& role) : TestDatabase(CopyOfTemplate(contents), role)
+{
+    dropAtEnd_ = true;
+}
+
+TestDatabase::TestDatabase(const QString& name, const QString& role) : name_(name), dropAtEnd_(false)
+{
+    ConnectAs(role);
+    current = this;
+}
+
+TestDatabase::~TestDatabase()
+{
+    current = nullptr;
+    db::SetDefaultConnection(nullptr);
+    if (dropAtEnd_)
+        Guarded([&] { RunOnServer("DROP DATABASE " + name_ + " WITH (FORCE)"); });
+}
+
+TestDatabase& TestDatabase::Current()
+{
+    if (!current)
+        throw Error("This test has no database.");
+    return *current;
+}
+
+db::ConnectionSettings TestDatabase::Settings(const QString& role) const
+{
+    return ServerSettings(name_, role);
+}
+
+QString TestDatabase::Address() const
+{
+    return Settings().host + ':' + Settings().port + '/' + name_;
+}
+
+void TestDatabase::ConnectAs(const QString& role) const
+{
+    db::SetDefaultConnection(std::make_shared<db::Connection>(Settings(role)));
+}
+
+void TestDatabase::AtAnotherStation(const std::function<void()>& work, const QString& role) const
+{
+    const auto own = db::SetDefaultConnection(std::make_shared<db::Connection>(Settings(role)));
+    const Finally restore([&] { db::SetDefaultConnection(own); });
+    work();
+}
+
+void TestDatabase::AtManyStations(int count, const std::function<void(int)>& work, const QString& role) const
+{
+    std::vector<pid_t> stations;
+    std::fflush(nullptr);
+    for (int station = 0; station < count; ++station) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The inherited connection is the parent's: it is set aside, and _exit never closes it.
+            SetErrorReporter([](const std::exception& error) { std::puts(error.what()); });
+            const bool done = Guarded([&] { AtAnotherStation([&] { work(station); }, role); });
+            std::fflush(nullptr);
+            _exit(done && !testing::Test::HasFailure() ? 0 : 1);
+        }
+        stations.push_back(pid);
+    }
+    for (const pid_t pid : stations) {
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_EQ(status, 0) << "A station failed.";
+    }
+}
+
+void TestDatabase::CutConnection() const
+{
+    const int session = db::DefaultConnection().SessionId();
+    AtAnotherStation([&] { db::Execute("SELECT pg_terminate_backend(:0, 10000)", session); });
+}
+
+StatementCounter::StatementCounter()
+    : trace_(db::StatementTrace().Subscribe([this](const db::Statement& sent) { statements_.push_back(sent); }))
+{
+}
+
+QString StatementCounter::Listing() const
+{
+    QString listing;
+    for (const db::Statement& statement : statements_)
+        listing += statement.text.simplified().left(200) + '\n';
+    return listing;
+}

@@ -1,0 +1,73 @@
+// Tests run against a real server, each on its own copy of a template database. scripts/test starts the server.
+#pragma once
+
+#include "platform/postgres/connection.h"
+#include "platform/postgres/db.h"
+
+#include <gtest/gtest.h>
+
+/// A database that the default connection leads to while this object lives.
+class TestDatabase {
+public:
+    enum class Contents { Nothing, NewInstallation, DemoClinic };
+
+    /// The server's superuser, who owns the schema and is nobody's account.
+    static constexpr auto kOwner = "tavrel_owner";
+
+    explicit TestDatabase(Contents contents, const QString& role = kOwner);
+    /// Works in a database that the server already has, and leaves it there.
+    TestDatabase(const QString& name, const QString& role);
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+    ~TestDatabase();
+
+    /// The one of the running test.
+    static TestDatabase& Current();
+
+    db::ConnectionSettings Settings(const QString& role = kOwner) const;
+    /// "HOST:PORT/NAME", as it is given at logon.
+    QString Address() const;
+    void ConnectAs(const QString& role) const;
+
+    /// Runs `work` with a new default connection: as another workstation, or as the owner.
+    void AtAnotherStation(const std::function<void()>& work, const QString& role = kOwner) const;
+    /// Runs `work(0)`, `work(1)`, ... at the same time, each in its own process with its own connection. `work` must
+    /// not touch widgets, and fails the test by raising.
+    void AtManyStations(int count, const std::function<void(int station)>& work, const QString& role = kOwner) const;
+    /// Ends the default connection's session from the server's side.
+    void CutConnection() const;
+
+private:
+    QString name_;
+    bool dropAtEnd_;
+};
+
+/// A test with a database of its own: `db::Execute(...)` just works.
+template <TestDatabase::Contents contents>
+class TestWithDatabase : public testing::Test {
+protected:
+    TestDatabase database{contents, contents == TestDatabase::Contents::DemoClinic ? "admin" : TestDatabase::kOwner};
+};
+
+/// No tables; connected as the owner.
+using EmptyDatabaseTest = TestWithDatabase<TestDatabase::Contents::Nothing>;
+/// The schema and the reference rows; connected as the owner.
+using DatabaseTest = TestWithDatabase<TestDatabase::Contents::NewInstallation>;
+/// The demo clinic; connected as its user "admin".
+using DemoTest = TestWithDatabase<TestDatabase::Contents::DemoClinic>;
+
+/// Records the statements that are sent while it lives.
+class StatementCounter {
+public:
+    StatementCounter();
+
+    int Count() const { return static_cast<int>(statements_.size()); }
+    const std::vector<db::Statement>& Statements() const { return statements_; }
+    /// For a failure's message.
+    QString Listing() const;
+    void Reset() { statements_.clear(); }
+
+private:
+    std::vector<db::Statement> statements_;
+    Subscription trace_;
+};
