@@ -4,6 +4,7 @@
 #include "platform/values/error.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 #include <vector>
@@ -41,6 +42,9 @@ inline QStringList CodesOf(const TDictItemArray& items)
         codes << item.code;
     return codes;
 }
+
+/// By code.
+using DictNames = QHash<QString, QString>;
 
 /// The values of :par1 to :par3 in a dictionary's queries; an empty text is "not given".
 struct DictParams {

@@ -1,6 +1,21 @@
 #include "data/dictionaries/dictionary.h"
 
+#include "data/db.h"
 #include "data/dictionaries/implementation.h"
+#include "data/dictionaries/queries.h"
+
+namespace {
+
+DictNames NamesOf(const db::Result& rows)
+{
+    DictNames names;
+    for (const db::Row& row : rows)
+        if (const QString code = row["kod"].AsString(); row["aktualny"].AsBool() || !names.contains(code))
+            names.insert(code, row["naz"].AsString());
+    return names;
+}
+
+} // namespace
 
 TSluDict::TSluDict(QString systemCode, QString dictName)
     : systemCode_(std::move(systemCode)), dictName_(std::move(dictName))
@@ -50,6 +65,29 @@ TDictItem TSluDict::FindItemByEditCode(const QString& editCode, const DictParams
 TDictItemArray TSluDict::GetItems(DictOrder order, const DictParams& params)
 {
     return Impl().GetItems(order, params);
+}
+
+std::optional<DictNames> TSluDict::AllNames()
+{
+    if (Defin().kind == DictKind::Memory)
+        return FindNames(CodesOf(memoryItems_));
+
+    constexpr int kLongestReadWhole = 1000;
+    const db::Result rows =
+        db::Rows(NamesQuery(Defin(), {}) + " LIMIT " + QString::number(kLongestReadWhole + 1), DictQueryParams({}));
+    return rows.RowCount() > kLongestReadWhole ? std::nullopt : std::optional(NamesOf(rows));
+}
+
+DictNames TSluDict::FindNames(const QStringList& codes)
+{
+    if (Defin().kind == DictKind::Table)
+        return NamesOf(db::Rows(NamesQuery(Defin(), Defin().codeColumn + " = ANY(:0)"), codes, DictQueryParams({})));
+
+    DictNames names;
+    for (const TDictItem& item : memoryItems_)
+        if (codes.contains(item.code))
+            names.insert(item.code, item.name);
+    return names;
 }
 
 std::optional<TDictItem> TSluDict::ChooseItem(const TDictItem& start, const DictParams& params)

@@ -43,6 +43,11 @@ public:
     /// The current items.
     TDictItemArray GetItems(DictOrder order, const DictParams& params = {});
 
+    // For lists, which cannot ask row by row: one statement, and items that are no longer current are included.
+    /// Nothing when the dictionary is too long to be read whole.
+    std::optional<DictNames> AllNames();
+    DictNames FindNames(const QStringList& codes);
+
     // Cancelling a chooser gives nothing.
     std::optional<TDictItem> ChooseItem(const TDictItem& start = {}, const DictParams& params = {});
     /// The choice offered when a typed edit code matched no item, or several.

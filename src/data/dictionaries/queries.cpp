@@ -20,12 +20,8 @@ QStringList ItemColumns(const TSluDefin& defin)
 {
     const QString editCode =
         defin.editCodeColumn.isEmpty() ? "CAST(" + defin.codeColumn + " AS VARCHAR(40))" : defin.editCodeColumn;
-    QStringList columns{defin.codeColumn + " AS kod", defin.nameColumn + " AS naz", editCode + " AS kod_mnem"};
-    if (!defin.altNameColumn.isEmpty())
-        columns << defin.altNameColumn + " AS naz_alt";
-    if (!defin.descrColumn.isEmpty())
-        columns << defin.descrColumn + " AS opis";
-    return columns;
+    return QStringList{defin.codeColumn + " AS kod", defin.nameColumn + " AS naz", editCode + " AS kod_mnem"} +
+           DetailColumns(defin);
 }
 
 /// Grouped rather than DISTINCT, which would not allow an order by an expression over the code.
@@ -44,11 +40,17 @@ QString GroupedAndOrdered(const TSluDefin& defin, DictOrder order)
     return " GROUP BY " + positions.join(',') + " ORDER BY " + sort;
 }
 
-QString LookupQuery(const TSluDefin& defin, const QString& column)
+/// Also the rows that are no longer current, with a column that tells them apart.
+QString AnyRows(const TSluDefin& defin, const QStringList& columns, const QString& condition)
 {
     const QString current = defin.currentCondition.isEmpty() ? "TRUE" : defin.currentCondition;
-    return "SELECT DISTINCT (" + current + ") AS aktualny, " + ItemColumns(defin).join(", ") + " FROM " +
-           defin.location + " SL" + Where({column + " = :0", defin.fixedCondition, defin.userCondition});
+    return '(' + current + ") IS NOT FALSE AS aktualny, " + columns.join(", ") + " FROM " + defin.location + " SL" +
+           Where({condition, defin.fixedCondition, defin.userCondition});
+}
+
+QString LookupQuery(const TSluDefin& defin, const QString& column)
+{
+    return "SELECT DISTINCT " + AnyRows(defin, ItemColumns(defin), column + " = :0");
 }
 
 } // namespace
@@ -58,6 +60,16 @@ QString AllOf(const QStringList& conditions)
     QStringList given = conditions;
     given.removeIf([](const QString& condition) { return condition.trimmed().isEmpty(); });
     return given.size() > 1 ? '(' + given.join(") AND (") + ')' : given.value(0);
+}
+
+QStringList DetailColumns(const TSluDefin& defin)
+{
+    QStringList columns;
+    if (!defin.altNameColumn.isEmpty())
+        columns << defin.altNameColumn + " AS naz_alt";
+    if (!defin.descrColumn.isEmpty())
+        columns << defin.descrColumn + " AS opis";
+    return columns;
 }
 
 db::Params DictQueryParams(const DictParams& params)
@@ -85,6 +97,11 @@ QString QueryByCode(const TSluDefin& defin)
 QString QueryByEditCode(const TSluDefin& defin)
 {
     return LookupQuery(defin, defin.editCodeColumn.isEmpty() ? defin.codeColumn : defin.editCodeColumn);
+}
+
+QString NamesQuery(const TSluDefin& defin, const QString& condition)
+{
+    return "SELECT " + AnyRows(defin, ItemColumns(defin).first(2), condition);
 }
 
 TDictItem ItemOf(const db::Row& row)

@@ -10,6 +10,9 @@
 /// Joins the conditions that are not empty with AND; empty when all are.
 QString AllOf(const QStringList& conditions);
 
+/// Those of naz_alt and opis that the dictionary has, for a select list.
+QStringList DetailColumns(const TSluDefin& defin);
+
 /// The values of :par1 to :par3 and of :parUser, the logged-on user.
 db::Params DictQueryParams(const DictParams& params);
 
@@ -22,5 +25,8 @@ QString FirstItemsQuery(const TSluDefin& defin, int rows);
 // The items whose code (edit code) is :0, current or not; the column `aktualny` tells which.
 QString QueryByCode(const TSluDefin& defin);
 QString QueryByEditCode(const TSluDefin& defin);
+
+/// Only kod, naz and aktualny, of the rows that meet `condition`, current or not.
+QString NamesQuery(const TSluDefin& defin, const QString& condition);
 
 TDictItem ItemOf(const db::Row& row);

@@ -177,6 +177,22 @@ void TSluDictionarySettings::SaveForUsers(const std::vector<int>& userIds, Setti
     stored_ = options_;
 }
 
+PersonalLists TSluDictionarySettings::LoadLists() const
+{
+    PersonalLists lists;
+    for (const db::Row& row : db::Rows(R"sql(
+        SELECT kod_pozycji, FALSE AS wybierana, id_uzytk FROM slu_poz_preferowane
+         WHERE kod_systemu = :0 AND id_slow = :1 AND id_uzytk IN (:2, :3)
+        UNION ALL
+        SELECT kod_pozycji, TRUE, id_uzytk FROM slu_poz_wybierane
+         WHERE kod_systemu = :0 AND id_slow = :1 AND id_uzytk = :2)sql",
+                                       systemCode_, baseDictName_, userId_, kAllUsers)) {
+        QStringList& preferred = row["id_uzytk"] == kAllUsers ? lists.commonPreferred : lists.userPreferred;
+        (row["wybierana"].AsBool() ? lists.recent : preferred) << row["kod_pozycji"].AsString();
+    }
+    return lists;
+}
+
 void TSluDictionarySettings::AddToHistory(const QStringList& codes) const
 {
     db::Execute(R"sql(SELECT slu_DodajDoHistorii(:0, :1, :2, kod, :4) FROM unnest(:3::text[]) kod)sql", systemCode_,

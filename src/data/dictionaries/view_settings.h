@@ -44,6 +44,12 @@ constexpr int kAllUsers = -100;
 enum class SettingsScope { ThisDictionary, AllDictionaries };
 enum class PreferredOwner { User, Everybody };
 
+struct PersonalLists {
+    QStringList userPreferred;
+    QStringList commonPreferred;
+    QStringList recent;
+};
+
 class TSluDictionarySettings {
 public:
     /// The defaults, for the logged-on user. The dictionary's folders must have been read.
@@ -63,6 +69,7 @@ public:
     void SaveForCurrentUser(SettingsScope scope = SettingsScope::ThisDictionary);
     void SaveForUsers(const std::vector<int>& userIds, SettingsScope scope);
 
+    PersonalLists LoadLists() const;
     void AddToHistory(const QStringList& codes) const;
     // These return how many of the codes changed the list.
     int AddToPreferred(PreferredOwner owner, const QStringList& codes) const;

@@ -1,0 +1,162 @@
+#include "data/dictionaries/chooser_list.h"
+
+#include "data/db.h"
+#include "data/dictionaries/dictionary.h"
+#include "data/dictionaries/queries.h"
+#include "platform/dataset/row_walk.h"
+
+namespace {
+
+const QString kFolderPlace = "/*@FILTER_COND_BEG_FOLDERS*//*@FILTER_COND_END_FOLDERS*/";
+
+/// So many rows arrive before the user notices.
+constexpr int kLongestListReadWhole = 20000;
+
+QString FolderCondition(const TFoldInfo* folder)
+{
+    if (!folder)
+        return {};
+    if (folder->filterType != FolderFilter::Expression)
+        return " AND FALSE";
+    return folder->condition.isEmpty() ? QString() : " AND (" + folder->condition + ')';
+}
+
+/// Written with upper() and LIKE because, unlike ILIKE, that can use an index.
+QString SearchCondition(const ChooserFilter& filter)
+{
+    const QString text = filter.searchText.trimmed();
+    if (text.count('%') == text.size())
+        return {};
+    QStringList matches;
+    for (const QString& column : filter.searchColumns)
+        matches << "upper(CAST(sl." + column + " AS text)) LIKE upper(:searchText)";
+    return matches.join(" OR ");
+}
+
+QString SearchPattern(const ChooserFilter& filter)
+{
+    return filter.searchText.trimmed().replace('\\', "\\\\") + '%';
+}
+
+} // namespace
+
+QString DefaultChooserQuery(TSluDict& dict)
+{
+    const TSluDefin& defin = dict.Defin();
+    QStringList columns{defin.codeColumn + " AS kod", defin.nameColumn + " AS naz", defin.nameColumn + " AS sort"};
+    if (!defin.editCodeColumn.isEmpty())
+        columns << defin.editCodeColumn + " AS kod_mnem";
+    return (defin.distinct ? "SELECT DISTINCT " : "SELECT ") + (columns + DetailColumns(defin)).join(", ") + " FROM " +
+           defin.location + " sl WHERE " +
+           AllOf({"TRUE", defin.fixedCondition, defin.currentCondition, defin.userCondition}) + ' ' + kFolderPlace;
+}
+
+ChooserList::ChooserList(Dataset& rows, const TSluDict& dict, DictParams params, QString baseQuery)
+    : rows_(rows), dictName_(dict.GetDictName()), params_(std::move(params)), baseQuery_(std::move(baseQuery))
+{
+    rows_.SetReadOnly(true);
+    rows_.SetFetchOnDemand();
+}
+
+void ChooserList::SortBy(const QString& column, bool descending)
+{
+    descending_ = descending;
+    sortColumn_ = "sl.sort";
+    if (column.isEmpty())
+        return;
+
+    // The name comes from stored settings: only the server's own name of a column may reach the statement.
+    Prepare(FilteredQuery({}) + " LIMIT 0", {});
+    const db::Result layout = db::Run(rows_.Query());
+    if (const int index = layout.FindColumn(column); index >= 0)
+        sortColumn_ = "sl.\"" + QString(layout.Columns()[index].name).replace('"', "\"\"") + '"';
+}
+
+void ChooserList::Open(const ChooserFilter& filter, const QString& code)
+{
+    const ControlsOff repaintOnce(rows_);
+    const QString query = FilteredQuery(filter);
+    startsAtItem_ = false;
+    OpenOrdered(query, filter);
+    if (!code.isEmpty() && !LocateFetched(code) && !rows_.AllFetched())
+        GoBeyondFirstPacket(query, filter, code);
+}
+
+QString ChooserList::CurrentCode() const
+{
+    return rows_.IsEmpty() ? QString() : rows_.CurrentRow()["kod"].AsString();
+}
+
+QString ChooserList::FilteredQuery(const ChooserFilter& filter) const
+{
+    return "SELECT * FROM (" + QString(baseQuery_).replace(kFolderPlace, FolderCondition(filter.folder)) +
+           "\n) sl WHERE " +
+           AllOf({"TRUE", filter.codes ? "sl.kod = ANY(:kody)" : "", SearchCondition(filter), filter.condition});
+}
+
+void ChooserList::Prepare(const QString& query, const ChooserFilter& filter)
+{
+    const TFoldInfo folder = filter.folder ? *filter.folder : TFoldInfo();
+    db::Params params = DictQueryParams(params_);
+    params.Add({{"idSlow", dictName_},
+                {"parFold1", folder.foldPars.par1},
+                {"parFold2", folder.foldPars.par2},
+                {"parFold3", folder.foldPars.par3},
+                {"poziomFold", folder.level},
+                {"kody", filter.codes.value_or(QStringList())},
+                {"searchText", SearchPattern(filter)}});
+    rows_.SetCommandText(query);
+    for (const db::Param& param : params)
+        rows_.SetParam(param.name, param.value);
+}
+
+void ChooserList::OpenOrdered(const QString& query, const ChooserFilter& filter)
+{
+    rows_.Close();
+    // The code settles ties, so that the packets neither repeat nor skip a row.
+    Prepare(query + " ORDER BY " + sortColumn_ + (descending_ ? " DESC" : "") + ", sl.kod", filter);
+    rows_.Open();
+}
+
+bool ChooserList::LocateFetched(const QString& code)
+{
+    const Field& codeField = rows_["kod"];
+    for (int index = 0; index < rows_.RowCount(); ++index) {
+        if (rows_.RowAt(index).Value(codeField).AsString().compare(code, Qt::CaseInsensitive) == 0) {
+            rows_.MoveTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChooserList::GoBeyondFirstPacket(const QString& query, const ChooserFilter& filter, const QString& code)
+{
+    const db::Params params = rows_.Query().params;
+    if (!db::Exists(query + " LIMIT 1 OFFSET " + QString::number(kLongestListReadWhole), params)) {
+        rows_.FetchAll();
+        LocateFetched(code);
+        return;
+    }
+
+    const Variant place = db::Scalar("SELECT " + sortColumn_ + " FROM (" + query + ") sl WHERE sl.kod = :kodStartu",
+                                     params, db::Param{"kodStartu", code});
+    if (!place.HasValue())
+        return;
+    rows_.SetParam("miejsceStartu", place);
+    OpenOrdered(query + " AND " + sortColumn_ + (descending_ ? " <= " : " >= ") + ":miejsceStartu", filter);
+    startsAtItem_ = true;
+    LocateFetched(code);
+}
+
+TDictItem ChosenItem(const Dataset& rows, const DataRow& row)
+{
+    const auto text = [&](const char* field) { return rows.FindField(field) ? row[field].AsString() : QString(); };
+    return {
+        .code = text("kod"),
+        .editCode = text(rows.FindField("kod_mnem") ? "kod_mnem" : "kod"),
+        .name = text("naz"),
+        .altName = text("naz_alt"),
+        .descr = text("opis"),
+    };
+}
