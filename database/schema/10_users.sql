@@ -5,7 +5,7 @@ CREATE SEQUENCE dbap_uzytkownicy_seq AS integer START 11;
 
 CREATE TABLE dbap_uzytkownicy (
     kod           integer PRIMARY KEY DEFAULT nextval('dbap_uzytkownicy_seq'),
-    login         text NOT NULL UNIQUE,                     -- the name of the user's role
+    login         text UNIQUE,                              -- the name of the user's role; NULL: nobody logs on as it
     nazwa         varchar(65) NOT NULL,                     -- as shown beside what the user entered
     nazwisko      varchar(40) NOT NULL,
     imiona        varchar(24) NOT NULL,

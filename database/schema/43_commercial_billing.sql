@@ -1,0 +1,157 @@
+-- Services sold in visits, and the receipts, bills, refunds and cash documents that settle them.
+--
+-- Each yearly series runs over two tables (payments and cash in; refunds and cash out; patients' and contractors'
+-- bills), so no constraint can guard nr_w_roku: the program draws it under a lock.
+
+CREATE SEQUENCE wyk_uslugi_seq AS integer;
+CREATE SEQUENCE platnosc_seq AS integer;
+CREATE SEQUENCE rachunek_seq AS integer;
+CREATE SEQUENCE zwrot_seq AS integer;
+
+CREATE TABLE opieka_platnosci (
+    id_platnosci   integer PRIMARY KEY DEFAULT nextval('platnosc_seq'),
+    id_opi         integer NOT NULL REFERENCES opieka,
+    czy_paragon    boolean NOT NULL DEFAULT false, -- a fiscal receipt; otherwise a payment confirmation
+    data_wpisu     timestamp NOT NULL DEFAULT localtimestamp,
+    nr_w_roku      integer,
+    numer          varchar(20),
+    nr_drukarki    varchar(11),
+    sposob_zaplaty varchar(1), -- G cash, K card
+    id_kontr       integer REFERENCES kom_kontrahenci,
+    id_uzytk       integer DEFAULT get_dbap_user() REFERENCES dbap_uzytkownicy
+);
+
+CREATE TABLE opieka_zwroty (
+    id_zwrotu   integer PRIMARY KEY DEFAULT nextval('zwrot_seq'),
+    id_opi      integer NOT NULL REFERENCES opieka,
+    data_wpisu  timestamp NOT NULL DEFAULT localtimestamp,
+    nr_w_roku   integer,
+    numer       varchar(20),
+    nr_drukarki varchar(11),
+    odbierajacy varchar(100),
+    przyczyna   varchar(100),
+    id_uzytk    integer DEFAULT get_dbap_user() REFERENCES dbap_uzytkownicy
+);
+
+CREATE TABLE kom_wplaty (
+    id_wplaty   integer PRIMARY KEY DEFAULT nextval('komercja_seq'),
+    data_wpisu  timestamp NOT NULL DEFAULT localtimestamp,
+    nr_w_roku   integer,
+    numer       text,
+    nr_drukarki varchar(11),
+    kwota       numeric(10, 2) NOT NULL,
+    tytul       varchar(100),
+    id_uzytk    integer DEFAULT get_dbap_user() REFERENCES dbap_uzytkownicy
+);
+
+CREATE TABLE kom_wyplaty (
+    id_wyplaty  integer PRIMARY KEY DEFAULT nextval('komercja_seq'),
+    data_wpisu  timestamp NOT NULL DEFAULT localtimestamp,
+    nr_w_roku   integer,
+    numer       text,
+    nr_drukarki varchar(11),
+    kwota       numeric(10, 2) NOT NULL,
+    tytul       varchar(100),
+    id_uzytk    integer DEFAULT get_dbap_user() REFERENCES dbap_uzytkownicy
+);
+
+-- For a device's cash balance.
+CREATE INDEX ON opieka_platnosci (nr_drukarki, data_wpisu);
+CREATE INDEX ON opieka_zwroty (nr_drukarki, data_wpisu);
+CREATE INDEX ON kom_wplaty (nr_drukarki, data_wpisu);
+CREATE INDEX ON kom_wyplaty (nr_drukarki, data_wpisu);
+-- For the documents of a period.
+CREATE INDEX ON opieka_platnosci (data_wpisu);
+CREATE INDEX ON opieka_zwroty (data_wpisu);
+CREATE INDEX ON kom_wplaty (data_wpisu);
+CREATE INDEX ON kom_wyplaty (data_wpisu);
+-- For the next number of a year.
+CREATE INDEX ON opieka_platnosci (extract(YEAR FROM data_wpisu), nr_w_roku);
+CREATE INDEX ON opieka_zwroty (extract(YEAR FROM data_wpisu), nr_w_roku);
+CREATE INDEX ON kom_wplaty (extract(YEAR FROM data_wpisu), nr_w_roku);
+CREATE INDEX ON kom_wyplaty (extract(YEAR FROM data_wpisu), nr_w_roku);
+
+-- A patient's bill or invoice, or a correction of one. A document is corrected at most once.
+CREATE TABLE opieka_rachunki (
+    id_rachunku      integer PRIMARY KEY DEFAULT nextval('rachunek_seq'),
+    id_opi           integer NOT NULL REFERENCES opieka,
+    id_kontr         integer REFERENCES kom_kontrahenci, -- the buyer, when not the patient
+    id_rachunku_kor  integer UNIQUE REFERENCES opieka_rachunki,
+    data_wystawienia date NOT NULL,
+    nr_w_roku        integer,
+    numer            varchar(20),
+    kwota_naleznosci numeric(10, 2),
+    kwota_zaplacona  numeric(10, 2),
+    sposob_zaplaty   varchar(1), -- G cash, K card, P transfer
+    termin_zaplaty   integer, -- days
+    opis_dod         varchar(200),
+    data_wpisu       timestamp NOT NULL DEFAULT localtimestamp
+);
+CREATE INDEX ON opieka_rachunki (data_wystawienia);
+CREATE INDEX ON opieka_rachunki (extract(YEAR FROM data_wystawienia), nr_w_roku);
+
+-- The lines of a correction. A bill's own lines are the services that point at it.
+CREATE TABLE opieka_rachunek_pozycje (
+    id_pozycji  integer PRIMARY KEY DEFAULT nextval('komercja_seq'),
+    id_rachunku integer NOT NULL REFERENCES opieka_rachunki ON DELETE CASCADE,
+    id_uslugi   integer NOT NULL REFERENCES kom_uslugi,
+    cena        numeric(10, 2),
+    krotnosc    integer,
+    rabat_pr    numeric(10, 2),
+    rabat_zl    numeric(10, 2),
+    stawka_ptu  varchar(1)
+);
+
+-- A contractor's bill for a month.
+CREATE TABLE kom_rachunki (
+    id_rachunku      integer PRIMARY KEY DEFAULT nextval('rachunek_seq'),
+    id_umowy_podst   integer NOT NULL REFERENCES kom_umowy,
+    rok              integer NOT NULL,
+    miesiac          integer NOT NULL,
+    nr_w_roku        integer,
+    numer            text,
+    data_wystawienia date,
+    termin_zaplaty   date,
+    id_nabywcy       integer REFERENCES kom_kontrahenci,
+    id_odbiorcy      integer REFERENCES kom_kontrahenci,
+    czy_zatwierdzony boolean NOT NULL DEFAULT false,
+    opis_dod         varchar(200)
+);
+CREATE INDEX ON kom_rachunki (rok, nr_w_roku);
+
+CREATE TABLE kom_rachunek_pozycje (
+    id_pozycji  integer PRIMARY KEY DEFAULT nextval('komercja_seq'),
+    id_rachunku integer NOT NULL REFERENCES kom_rachunki ON DELETE CASCADE,
+    id_uslugi   integer NOT NULL REFERENCES kom_uslugi,
+    ilosc       integer,
+    cena        numeric(10, 2)
+);
+
+-- Prices, discounts and charges are for one unit.
+CREATE TABLE opieka_wyk_uslugi (
+    id_wyk_uslugi        integer PRIMARY KEY DEFAULT nextval('wyk_uslugi_seq'),
+    id_opi               integer NOT NULL REFERENCES opieka,
+    id_uslugi            integer NOT NULL REFERENCES kom_uslugi,
+    rodzaj               varchar(1), -- P price list, K package, D additional service of a package
+    krotnosc             integer NOT NULL DEFAULT 1,
+    cena                 numeric(10, 2),
+    cena_min             numeric(10, 2),
+    cena_max             numeric(10, 2),
+    cena_jedn_pac        numeric(10, 2),
+    rabat_pac_pr         numeric(10, 2),
+    rabat_pac_zl         numeric(10, 2),
+    oplata_pac           numeric(10, 2),
+    oplata_kontr         numeric(10, 2),
+    stawka_ptu           varchar(1),
+    id_umowy             integer REFERENCES kom_umowy,
+    id_umowy_podst       integer REFERENCES kom_umowy,
+    id_pakietu           integer REFERENCES kom_umowa_pakiety,
+    id_upak              integer REFERENCES kom_pakiet_umowy_dane,
+    nr_karty_pac         varchar(20),
+    status_platnosci_pac varchar(1), -- N unpaid, X nothing to pay, Z paid, D to be refunded, U refunded
+    id_platnosci         integer REFERENCES opieka_platnosci,
+    id_rachunku_pac      integer REFERENCES opieka_rachunki,
+    id_rachunku_kontr    integer REFERENCES kom_rachunki ON DELETE SET NULL,
+    id_zwrotu            integer REFERENCES opieka_zwroty
+);
+CREATE INDEX ON opieka_wyk_uslugi (id_opi) WHERE status_platnosci_pac = 'N';
