@@ -8,7 +8,7 @@ find_program(CCACHE ccache)
 if(CCACHE)
     # Paths are made relative to the checkout, so that a second checkout builds from the first one's cache.
     set(CMAKE_CXX_COMPILER_LAUNCHER
-        env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_INODECACHE=1
+        env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_PCH_EXTSUM=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
 
@@ -28,4 +28,11 @@ function(tavrel_precompiled_header name)
     add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
     target_precompile_headers(${name} PRIVATE ${TAVREL_PRECOMPILED} ${ARGN})
+
+    # GCC never writes the same precompiled header twice, so ccache is told what it was made from instead.
+    set(own_header ${CMAKE_SOURCE_DIR}/tests/support/printers.h)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${own_header})
+    file(MD5 ${own_header} own)
+    file(CONFIGURE OUTPUT CMakeFiles/${name}.dir/cmake_pch.hxx.gch.sum CONTENT
+         "${TAVREL_PRECOMPILED} ${ARGN} ${own} ${Qt6_VERSION} ${GTest_VERSION} ${CMAKE_CXX_COMPILER_VERSION}\n")
 endfunction()
