@@ -1,5 +1,16 @@
 #include "platform/ui/action.h"
 
+namespace {
+
+Condition Both(Condition first, Condition second)
+{
+    if (!first)
+        return second;
+    return [first = std::move(first), second = std::move(second)] { return first() && second(); };
+}
+
+} // namespace
+
 Action& Action::Named(const QString& text)
 {
     name = text;
@@ -32,13 +43,13 @@ Action& Action::Tag(int number)
 
 Action& Action::EnabledWhen(Condition condition)
 {
-    enabledWhen_ = std::move(condition);
+    enabledWhen_ = Both(enabledWhen_, std::move(condition));
     return *this;
 }
 
 Action& Action::VisibleWhen(Condition condition)
 {
-    visibleWhen_ = std::move(condition);
+    visibleWhen_ = Both(visibleWhen_, std::move(condition));
     return *this;
 }
 

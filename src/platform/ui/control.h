@@ -43,6 +43,9 @@ public:
 /// A widget that is no Control cannot be read-only, and is disabled instead.
 void SetCtrlMode(QWidget& widget, TCtrlMode mode);
 
+/// An enabled editor or grid that has not been made read-only, or a part of one.
+bool TakesInput(const QWidget& widget);
+
 /// Turns to the pages that hold the widget, scrolls to it and gives it the focus.
 void FocusControl(QWidget& widget);
 

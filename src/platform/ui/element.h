@@ -46,6 +46,9 @@ struct Traits {
     std::vector<std::function<void(QWidget&)>> setUp;
 };
 
+/// The most that the word's EnabledWhen and ReadOnlyWhen allow at present.
+TCtrlMode AllowedMode(const Traits& traits);
+
 /// What a word inherits from the words around it.
 struct BuildContext {
     Window* window = nullptr;

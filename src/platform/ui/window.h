@@ -100,7 +100,8 @@ private:
     struct State;
 
     void PrepareAsWindow(QWidget* owner);
-    void RunPostedCalls();
+    bool RunPostedCall();
+    void OrderTabStops();
     bool HandleKey(const QKeyEvent& event);
     bool RunShortcut(const QKeySequence& keys);
 

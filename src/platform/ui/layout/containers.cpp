@@ -1,0 +1,222 @@
+#include "platform/ui/layout/parts.h"
+#include "platform/ui/theme.h"
+#include "platform/values/error.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace ui {
+namespace {
+
+Element::Factory Box(QBoxLayout::Direction direction, Elements items)
+{
+    return [direction, items = std::move(items)](const BuildContext& context) {
+        const std::vector<QWidget*> widgets = BuildLine(items, context);
+        auto* box = new QWidget;
+        auto* layout = new PackedLayout(direction, box);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (widgets[i])
+                layout->Append(widgets[i], items[i].GetTraits().stretch);
+        return AsContainer(box);
+    };
+}
+
+bool IsTall(const QWidget& widget)
+{
+    return widget.sizeHint().height() > theme::kControlHeight * 3 / 2 &&
+           widget.maximumHeight() > theme::kControlHeight * 3 / 2;
+}
+
+void PlaceCaption(QGridLayout& grid, QLabel& caption, int row, int column)
+{
+    const bool atTop = caption.buddy() && IsTall(*caption.buddy());
+    if (atTop)
+        caption.setMinimumHeight(theme::kControlHeight);
+    if (column > 0)
+        caption.setIndent(theme::kSpacing);
+    grid.addWidget(&caption, row, column, atTop ? Qt::AlignTop : Qt::Alignment());
+}
+
+void PlaceLine(QGridLayout& grid, const Elements& cells, int row, int columns, const BuildContext& context)
+{
+    const std::vector<QWidget*> widgets = BuildLine(cells, context);
+    const int last = static_cast<int>(cells.size()) - 1;
+    for (int column = 0; column <= last; ++column) {
+        QWidget* widget = widgets[column];
+        if (!widget)
+            continue;
+        if (cells[column].IsCaption() && column < last) {
+            PlaceCaption(grid, static_cast<QLabel&>(*widget), row, column);
+            continue;
+        }
+        const int span = column == last ? columns - column : 1;
+        grid.addWidget(widget, row, column, 1, span,
+                       qobject_cast<QPushButton*>(widget) ? Qt::AlignLeft : Qt::Alignment());
+        if (span == 1 && widget->sizePolicy().expandingDirections() & Qt::Horizontal)
+            grid.setColumnStretch(column, 1);
+        if (IsTall(*widget))
+            grid.setRowStretch(row, cells[column].GetTraits().stretch);
+    }
+}
+
+QWidget* BuildForm(const std::vector<FormLine>& lines, const BuildContext& context)
+{
+    int columns = 1;
+    for (const FormLine& line : lines)
+        columns = std::max(columns, static_cast<int>(line.cells.size()));
+
+    auto* form = new QWidget;
+    auto* grid = new QGridLayout;
+    (new PackedLayout(QBoxLayout::TopToBottom, form))->Append(grid);
+    grid->setSpacing(theme::kSpacing);
+    grid->setColumnStretch(columns - 1, 1);
+    int row = 0;
+    for (const FormLine& line : lines)
+        PlaceLine(*grid, line.cells, row++, columns, context);
+    return AsContainer(form);
+}
+
+Element CaptionsAbove(const FormLine& line)
+{
+    Elements pairs;
+    for (size_t i = 0; i < line.cells.size(); ++i) {
+        if (!line.cells[i].IsCaption() || i + 1 == line.cells.size()) {
+            pairs.push_back(line.cells[i]);
+            continue;
+        }
+        pairs.push_back(Column{line.cells[i], line.cells[i + 1]}.With(
+            [](QWidget& pair) { pair.layout()->setSpacing(theme::kSpacing / 3); }));
+        ++i;
+    }
+    return pairs.size() == 1 ? pairs.front() : Row(std::move(pairs));
+}
+
+Element::Factory Stacked(const std::vector<FormLine>& lines)
+{
+    Elements rows;
+    for (const FormLine& line : lines)
+        rows.push_back(CaptionsAbove(line));
+    return Box(QBoxLayout::TopToBottom, std::move(rows));
+}
+
+QGroupBox* BuildGroup(const QString& title, const Element& content, const BuildContext& context)
+{
+    auto* group = new QGroupBox(title);
+    group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Fill(group, content, context, theme::kMargin);
+    return group;
+}
+
+QWidget* BuildSplit(const Elements& panes, const BuildContext& context)
+{
+    constexpr int kLargeShare = 10'000;
+    auto* splitter = new QSplitter;
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(theme::kSpacing);
+    QList<int> sizes;
+    for (const Element& pane : panes) {
+        if (pane.IsEmpty())
+            continue;
+        const int share = std::max(1, pane.GetTraits().stretch);
+        splitter->addWidget(pane.Build(context));
+        sizes.append(share * kLargeShare);
+    }
+    splitter->setSizes(sizes);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return AsContainer(splitter);
+}
+
+class Host : public QWidget {
+public:
+    Host(Window* window, Event<void(QWidget&)> fill) : window_(window), fill_(std::move(fill))
+    {
+        (new QVBoxLayout(this))->setContentsMargins({});
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        // Posted, so that it follows the initial operation of the outer form and finds its data open.
+        if (fill_ && window_)
+            window_->Post([this, fill = std::exchange(fill_, {})] { fill(*this); });
+    }
+
+private:
+    Window* window_;
+    Event<void(QWidget&)> fill_;
+};
+
+} // namespace
+
+Row::Row(std::initializer_list<Element> items) : Row(Elements(items)) {}
+Row::Row(Elements items) : Word(Box(QBoxLayout::LeftToRight, std::move(items))) {}
+
+Column::Column(std::initializer_list<Element> items) : Column(Elements(items)) {}
+Column::Column(Elements items) : Word(Box(QBoxLayout::TopToBottom, std::move(items))) {}
+
+FormLine::FormLine(std::initializer_list<Element> lineCells) : cells(lineCells) {}
+FormLine::FormLine(const Element& whole) : cells(1, whole) {}
+
+Form::Form(std::initializer_list<FormLine> lines) : Form(std::vector(lines)) {}
+Form::Form(std::vector<FormLine> lines)
+    : Word([lines = std::move(lines)](const BuildContext& context) { return BuildForm(lines, context); })
+{
+}
+
+Fields::Fields(std::initializer_list<FormLine> lines) : Word(Stacked(lines)) {}
+
+Group::Group(const QString& title, const Element& content)
+    : Word([=](const BuildContext& context) { return BuildGroup(title, content, context); })
+{
+}
+
+Group::Group(LiveText title, const Element& content)
+    : Word([=](const BuildContext& context) {
+          QGroupBox* group = BuildGroup({}, content, context);
+          Follow(context.window, *group, title, [group](const QString& text) { group->setTitle(text); });
+          return group;
+      })
+{
+}
+
+Split::Split(std::initializer_list<Element> panes)
+    : Word([panes = Elements(panes)](const BuildContext& context) { return BuildSplit(panes, context); })
+{
+}
+
+Split& Split::Vertical()
+{
+    return With([](QSplitter& splitter) { splitter.setOrientation(Qt::Vertical); });
+}
+
+Scroll::Scroll(const Element& content)
+    : Word([content](const BuildContext& context) { return BuildScrolled(content, context); })
+{
+}
+
+Embedded::Embedded(Event<void(QWidget&)> fill)
+    : Word([fill](const BuildContext& context) { return AsContainer(new Host(context.window, fill)); })
+{
+}
+
+Spacer::Spacer() : Word([](const BuildContext&) { return new QWidget; })
+{
+    Stretch();
+}
+
+Divider::Divider()
+    : Word([](const BuildContext&) {
+          auto* line = new QWidget;
+          line->setFixedHeight(1);
+          line->setAutoFillBackground(true);
+          line->setPalette(QPalette(theme::kLine, theme::kLine));
+          return line;
+      })
+{
+}
+
+} // namespace ui

@@ -1,0 +1,56 @@
+// What the layout words and the window share among themselves.
+#pragma once
+
+#include "platform/ui/layout.h"
+#include "platform/ui/window.h"
+
+#include <QBoxLayout>
+
+namespace ui {
+
+// Names of dynamic properties.
+inline constexpr const char* kIsContainer = "isContainer";
+inline constexpr const char* kIsDefaultButton = "isDefaultButton";
+inline constexpr const char* kIsCancelButton = "isCancelButton";
+
+/// Keeps its items together at the top or left unless one of them wants the spare room.
+class PackedLayout : public QBoxLayout {
+public:
+    PackedLayout(Direction direction, QWidget* parent);
+
+    void Append(QWidget* widget, int share = 0);
+    void Append(QLayout* inner);
+    /// Only what the items want, so that the filler does not make the whole box greedy.
+    Qt::Orientations expandingDirections() const override;
+};
+
+/// Marks the widget as one that hands its mode on instead of taking it.
+QWidget* AsContainer(QWidget* widget);
+
+/// Builds `content` into `holder`, with a margin around it.
+QWidget* Fill(QWidget* holder, const Element& content, const BuildContext& context, int margin);
+
+/// Builds a line of elements and ties each caption to the control behind it. Empty elements give null.
+std::vector<QWidget*> BuildLine(const Elements& line, const BuildContext& context);
+
+/// Asks for the size of its content, and scrolls when it gets less than the content's minimum.
+QWidget* BuildScrolled(const Element& content, const BuildContext& context);
+
+/// Calls `apply` whenever `value()` differs from what it was last time.
+template <class Source, class Apply>
+void Follow(Window* window, QWidget& widget, Source value, Apply apply)
+{
+    if (!window)
+        return;
+    window->Watch(widget, [value, apply, last = std::optional<decltype(value())>()]() mutable {
+        if (const auto now = value(); last != now) {
+            last = now;
+            apply(now);
+        }
+    });
+}
+
+/// The widgets inside `parent` at which Tab stops, in its order.
+std::vector<QWidget*> TabStops(const QWidget& parent);
+
+} // namespace ui
