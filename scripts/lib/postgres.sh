@@ -80,10 +80,10 @@ load() {
 disposable=(fsync=off synchronous_commit=off full_page_writes=off wal_level=minimal max_wal_senders=0 autovacuum=off
     max_connections=200 max_locks_per_transaction=512)
 
-# Makes a folder for a throw-away server, which goes when the script ends.
+# make_scratch [PARENT]: a folder for a throw-away server, which goes when the script ends. In memory if there is room.
 make_scratch() {
-    local base=/dev/shm
-    [[ -w $base ]] && (($(df --output=avail -m $base | tail -n 1) > 2000)) || base=${TMPDIR:-/tmp}
+    local base=${1:-/dev/shm}
+    [[ -w $base ]] && (($(df --output=avail -m "$base" | tail -n 1) > 2000)) || base=${TMPDIR:-/tmp}
     scratch=$(mktemp -d "$base/tavrel-XXXXXX")
     private_folder "$scratch"
     trap 'stop_server "$scratch" immediate; rm -rf "$scratch"' EXIT
@@ -107,10 +107,16 @@ start_test_server() {
     else
         create_templates
         find "$cache" -maxdepth 1 -name 'test-*' -mmin +60 -exec rm -rf {} +
-        cp -a "$scratch/data" "$kept.$$" && { mv -T "$kept.$$" "$kept" 2>/dev/null || rm -rf "$kept.$$"; }
+        keep_cluster "$kept"
     fi
     start_server "$scratch" "${disposable[@]}"
-    export TAVREL_TEST_SERVER=$scratch
+    export TAVREL_TEST_SERVER=$scratch TAVREL_ROOT=$root
+}
+
+# Copies the stopped cluster in $scratch to FOLDER, unless another checkout has just put the same one there.
+keep_cluster() {
+    cp -a "$scratch/data" "$1.$$"
+    mv -T "$1.$$" "$1" 2>/dev/null || rm -rf "$1.$$"
 }
 
 create_templates() {

@@ -22,9 +22,17 @@ void RunOnServer(const QString& sql)
     db::Connection(ServerSettings("postgres", TestDatabase::kOwner)).Run(db::Statement(sql));
 }
 
+/// The clinic that scripts/bench puts in the demo's place. It is too large to be copied for each benchmark.
+QString BenchmarkClinic()
+{
+    return qEnvironmentVariable("TAVREL_BENCH_CLINIC");
+}
+
 QString CopyOfTemplate(TestDatabase::Contents contents)
 {
     static int copies = 0;
+    if (contents == TestDatabase::Contents::DemoClinic && !BenchmarkClinic().isEmpty())
+        return BenchmarkClinic();
     constexpr const char* kTemplates[] = {"template0", "tavrel_new", "tavrel_demo"};
     const QString name = QString("test_%1_%2").arg(getpid()).arg(++copies);
     RunOnServer(QString("CREATE DATABASE %1 TEMPLATE %2 STRATEGY file_copy").arg(name, kTemplates[int(contents)]));
@@ -35,7 +43,7 @@ QString CopyOfTemplate(TestDatabase::Contents contents)
 
 TestDatabase::TestDatabase(Contents contents, const QString& role) : TestDatabase(CopyOfTemplate(contents), role)
 {
-    dropAtEnd_ = true;
+    dropAtEnd_ = name_ != BenchmarkClinic();
 }
 
 TestDatabase::TestDatabase(const QString& name, const QString& role) : name_(name), dropAtEnd_(false)

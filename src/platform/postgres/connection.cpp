@@ -16,6 +16,7 @@ constexpr auto kSessionOptions = "-c standard_conforming_strings=on -c DateStyle
 constexpr int kIdleMilliseconds = 1000;
 
 std::shared_ptr<Connection> defaultConnection;
+qint64 nanosecondsInLibpq = 0;
 
 [[noreturn]] void ThrowConnectionLost()
 {
@@ -130,10 +131,12 @@ Result Connection::Send(const Statement& statement)
     EnsureOpen();
     const bool wasInTransaction = IsTransactionOpen();
     const std::vector<const char*> values = wire.ValuePointers();
-    return Checked(values.empty() ? PQexec(handle_, wire.text.constData())
-                                  : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
-                                                 nullptr, values.data(), nullptr, nullptr, 0),
-                   wasInTransaction);
+    idle_.start();
+    PGresult* answer = values.empty() ? PQexec(handle_, wire.text.constData())
+                                      : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
+                                                     nullptr, values.data(), nullptr, nullptr, 0);
+    nanosecondsInLibpq += idle_.nsecsElapsed();
+    return Checked(answer, wasInTransaction);
 }
 
 Result Connection::Run(const Statement& statement)
@@ -253,6 +256,11 @@ Broadcast<const Statement&>& StatementTrace()
 {
     static Broadcast<const Statement&> trace;
     return trace;
+}
+
+qint64 NanosecondsInLibpq()
+{
+    return nanosecondsInLibpq;
 }
 
 } // namespace db

@@ -81,5 +81,7 @@ std::shared_ptr<Connection> SetDefaultConnection(std::shared_ptr<Connection> con
 
 /// Announces every statement of every connection just before it is sent.
 Broadcast<const Statement&>& StatementTrace();
+/// How long the statements of all connections have taken so far, without any work of ours.
+qint64 NanosecondsInLibpq();
 
 } // namespace db

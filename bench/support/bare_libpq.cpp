@@ -1,0 +1,22 @@
+#include "bench/support/bare_libpq.h"
+
+#include "platform/postgres/connection.h"
+
+#include <libpq-fe.h>
+
+BareLibpq::BareLibpq()
+{
+    const db::ConnectionSettings& settings = db::DefaultConnection().Settings();
+    connection_.reset(PQsetdbLogin(qPrintable(settings.host), qPrintable(settings.port), nullptr, nullptr,
+                                   qPrintable(settings.database), qPrintable(settings.user), nullptr),
+                      PQfinish);
+}
+
+std::shared_ptr<pg_result> BareLibpq::Fetch(const char* sql, const char* parameter)
+{
+    std::shared_ptr<pg_result> rows(
+        PQexecParams(connection_.get(), sql, parameter ? 1 : 0, nullptr, &parameter, nullptr, nullptr, 0), PQclear);
+    if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
+        throw Error(PQerrorMessage(connection_.get()));
+    return rows;
+}

@@ -1,0 +1,21 @@
+// libpq with nothing of ours around it: the yardstick of the benchmarks that are stated as ratios.
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+/// A second connection to the database of the default one.
+class BareLibpq {
+public:
+    BareLibpq();
+
+    /// `parameter`, if given, is "$1". The rows live as long as the pointer.
+    std::shared_ptr<pg_result> Fetch(const char* sql, const char* parameter = nullptr);
+
+private:
+    std::shared_ptr<pg_conn> connection_;
+};

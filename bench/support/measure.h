@@ -1,0 +1,34 @@
+// A benchmark is written like a test, with the tests' fixtures and form driver, and calls Measure for each operation:
+//
+//     TEST_F(Register, Search) { Open(...); Measure("patients: search by PESEL", [&] { ... }); }
+//
+// scripts/bench runs it twice, with the large and with the small clinic in place of the demo clinic. Both begin as the
+// demo clinic, and what a benchmark writes stays there until the run ends.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct Measurement {
+    /// The median of the runs.
+    double milliseconds;
+    /// The part of that spent inside libpq, waiting for the server.
+    double libpqMilliseconds;
+    int statements;
+};
+
+struct Runs {
+    int count = 7;
+    /// Untimed, before each run: brings the screen or the data to where the operation starts.
+    std::function<void()> before = {};
+};
+
+/// Runs `operation` once to warm the caches, then times it, and adds its line to the table.
+Measurement Measure(const QString& name, const std::function<void()>& operation, const Runs& runs = {});
+
+/// Adds a figure that is no time, such as a ratio or an amount of memory, below the table.
+void ReportFigure(const QString& name, double value, const QString& unit = {});
+
+/// Whether this is the run on the large clinic. A benchmark that makes its own data needs only that one.
+bool IsLargeRun();

@@ -1,0 +1,99 @@
+#include "data/table_row.h"
+
+#include "data/db.h"
+#include "platform/dataset/dataset.h"
+#include "platform/values/format.h"
+
+TSqlBase::TSqlBase(QString table, QStringList columns, int keyCount)
+    : table_(std::move(table)), columns_(std::move(columns)), keyCount_(keyCount), values_(columns_.size())
+{
+}
+
+qsizetype TSqlBase::IndexOf(const QString& column) const
+{
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    throw Error(Format("Nie znaleziono pola '%s'", column));
+}
+
+void TSqlBase::SetValue(const QString& column, const Variant& value)
+{
+    values_[IndexOf(column)] = value;
+}
+
+void TSqlBase::Clear()
+{
+    dataset_ = nullptr;
+    values_.assign(columns_.size(), Variant::Null());
+}
+
+QString TSqlBase::BuildKeyWhere() const
+{
+    QStringList conditions;
+    for (const QString& column : columns_.mid(0, std::max(keyCount_, 1)))
+        conditions << column + " = :" + column;
+    return " WHERE " + conditions.join(" AND ");
+}
+
+db::Statement TSqlBase::WithValues(const QString& sql) const
+{
+    db::Statement statement(sql);
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        statement.params.Set(columns_[i], values_[i]);
+    return statement;
+}
+
+void TSqlBase::Insert()
+{
+    QStringList filled;
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (!values_[i].IsBlank())
+            filled << columns_[i];
+    db::Run(WithValues(Format("INSERT INTO %s (%s) VALUES (:%s)", table_, filled.join(", "), filled.join(", :"))));
+}
+
+void TSqlBase::Update()
+{
+    QStringList assignments;
+    for (qsizetype i = keyCount_; i < columns_.size(); ++i)
+        if (!values_[i].IsUnassigned())
+            assignments << columns_[i] + " = :" + columns_[i];
+    if (!assignments.isEmpty())
+        db::Run(WithValues("UPDATE " + table_ + " SET " + assignments.join(", ") + BuildKeyWhere()));
+}
+
+void TSqlBase::Delete()
+{
+    db::Run(WithValues("DELETE FROM " + table_ + BuildKeyWhere()));
+}
+
+bool TSqlBase::Select()
+{
+    const auto row = db::FirstRow(WithValues("SELECT * FROM " + table_ + BuildKeyWhere()));
+    if (row)
+        for (const QString& column : columns_)
+            SetValue(column, (*row)[column]);
+    return row.has_value();
+}
+
+void TSqlBase::LoadFromDataSet(Dataset& dataset)
+{
+    dataset_ = &dataset;
+    if (!dataset.Active())
+        return;
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (const Field* field = dataset.FindField(columns_[i]))
+            values_[i] = field->Value();
+}
+
+void TSqlBase::SaveToDataSet(Dataset& dataset)
+{
+    dataset_ = &dataset;
+    if (!dataset.Active())
+        return;
+    dataset.Edit();
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (Field* field = dataset.FindField(columns_[i]))
+            field->SetValue(values_[i]);
+}

@@ -1,0 +1,44 @@
+// One row of one table, written from code. It makes its own statements from the names of its columns.
+#pragma once
+
+#include "platform/postgres/statement.h"
+
+class Dataset;
+
+/// A column that was never set is left out of every statement. Null is written by Update and left out by Insert, so
+/// that the table's default applies.
+class TSqlBase {
+public:
+    /// The first `keyCount` of `columns` are the key.
+    TSqlBase(QString table, QStringList columns, int keyCount = 1);
+    virtual ~TSqlBase() = default;
+
+    const Variant& GetValue(const QString& column) const { return values_[IndexOf(column)]; }
+    virtual void SetValue(const QString& column, const Variant& value);
+    /// Sets every column to Null and forgets the dataset.
+    virtual void Clear();
+
+    virtual void Insert();
+    virtual void Update();
+    virtual void Delete();
+    /// Reads the row of this key through SetValue. False, and nothing changes, when there is none.
+    virtual bool Select();
+
+    /// Takes the current record's fields that are columns, without going through SetValue.
+    void LoadFromDataSet(Dataset& dataset);
+    /// Writes the columns into the current record, and leaves it in edit.
+    void SaveToDataSet(Dataset& dataset);
+    /// The one that the row was last loaded from or saved to.
+    Dataset* DataSet() const { return dataset_; }
+
+private:
+    qsizetype IndexOf(const QString& column) const;
+    QString BuildKeyWhere() const;
+    db::Statement WithValues(const QString& sql) const;
+
+    QString table_;
+    QStringList columns_;
+    int keyCount_;
+    std::vector<Variant> values_;
+    Dataset* dataset_ = nullptr;
+};
