@@ -68,4 +68,5 @@ private:
     bool readOnly_ = false;
     bool modified_ = false;
     bool updating_ = false;
+    bool ownWriteExpected_ = false;
 };

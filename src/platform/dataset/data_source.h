@@ -27,16 +27,18 @@ public:
     Event<void()> onStateChange;
     /// With the field that was written, or null when the row as a whole changed.
     Event<void(Field*)> onDataChange;
-    /// At the start of a post, before the controls write what was typed into them.
+    /// At the start of a post, when the controls have written what was typed into them.
     Event<void()> onUpdateData;
 
 private:
     friend class DataLink;
     friend class Dataset;
+    friend class Field;
 
     void Notify(Dataset::Notice notice, Field* field);
     void UpdateState();
-    void UpdateData();
+    void FlushLinks();
+    void ForgetDataset();
     bool FocusControl(Field& field);
     void ForEachLink(const std::function<void(DataLink&)>& visit);
 

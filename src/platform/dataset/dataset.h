@@ -162,7 +162,7 @@ public:
     /// The posted rows fetched so far that pass the filter.
     int RecordCount() const;
     /// From 1; 0 when empty.
-    int RecNo() const { return CurrentIndex() + 1; }
+    int RecNo() const;
     Bookmark GetBookmark() const;
     bool BookmarkValid(Bookmark bookmark);
     /// False, and no move, if the row is gone or filtered out.
@@ -283,7 +283,16 @@ private:
     friend class Field;
     friend class Provider;
     struct Internals;
-    enum class Notice { State, Layout, Rows, Scroll, Record };
+    enum class Notice {
+        State,
+        Layout, ///< other fields and other rows
+        Looks,  ///< properties of fields; like `Fetch` it leaves alone what is being typed
+        Rows,
+        Fetch, ///< more rows, and the same current one
+        Scroll,
+        Record,   ///< values of the current row
+        EditStart ///< heard by the sources only
+    };
 
     QString commandText_;
     NamedValues params_;

@@ -59,7 +59,7 @@ public:
     bool IsNull() const;
     /// Null, or text of blanks only.
     bool IsBlank() const;
-    /// Compares in the field's type, so an integer field holding 1 equals "1"; null equals only null.
+    /// Compares in the field's type, so an integer field holding 1 equals "1"; null and "" are equal.
     bool operator==(const Variant& value) const;
     bool operator==(const Field& other) const { return *this == other.Value(); }
 
@@ -142,7 +142,10 @@ public:
 
 private:
     friend class Dataset;
+    friend class Provider;
 
+    Variant InOwnType(const Variant& value) const;
+    void Validate();
     void CheckRange(const Variant& value) const;
     void CopyDefinition(const Field& other);
     Field& LayoutChanged();

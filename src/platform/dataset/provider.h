@@ -8,9 +8,11 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 class Dataset;
 class Field;
+class TargetTable;
 
 enum class UpdateKind { Modify, Insert, Delete };
 
@@ -55,13 +57,14 @@ public:
 
 private:
     friend class Dataset;
-    struct Table;
+    struct AppliedRow;
 
     bool Apply();
-    void ApplyRow(RowUpdate& update, int id);
-    void Write(RowUpdate& update, int id);
-    const Table& TargetTable();
+    void ApplyRow(RowUpdate& update);
+    void Write(RowUpdate& update);
+    const TargetTable& Table();
+    void Merge(const std::vector<AppliedRow>& applied);
 
     Dataset& dataset_;
-    std::unique_ptr<Table> table_;
+    std::unique_ptr<TargetTable> table_;
 };

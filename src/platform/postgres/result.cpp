@@ -14,8 +14,11 @@ struct Result::Data {
     explicit Data(PGresult* result) : rows(result, PQclear)
     {
         columns.reserve(PQnfields(result));
-        for (int i = 0; i < PQnfields(result); ++i)
+        for (int i = 0; i < PQnfields(result); ++i) {
             columns.push_back(DescribeColumn(PQfname(result, i), PQftype(result, i), PQfmod(result, i)));
+            columns.back().sourceTable = PQftable(result, i);
+            columns.back().sourceColumn = PQftablecol(result, i);
+        }
     }
 
     std::unique_ptr<PGresult, void (*)(PGresult*)> rows;

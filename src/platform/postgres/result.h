@@ -37,6 +37,9 @@ struct ColumnInfo {
     /// Of a decimal; 0 when it declares none.
     int precision = 0;
     int scale = 0;
+    /// The table that the column is read from, and its number there; 0 for an expression.
+    qint64 sourceTable = 0;
+    int sourceColumn = 0;
 };
 
 class Row;
