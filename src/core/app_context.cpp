@@ -1,6 +1,5 @@
 #include "core/app_context.h"
 
-#include "core/conversions.h"
 #include "platform/values/clock.h"
 #include "platform/values/error.h"
 #include "platform/values/ini_file.h"
@@ -26,17 +25,6 @@ QString TAppCtxGeneral_Def::GetStationId() const
     if (name.isEmpty())
         throw Error("Nie ustalona nazwa stacji roboczej (komputera)");
     return name;
-}
-
-QString TAppCtxGeneral_Def::GetValue(const QString& key, const QString& fallback, const QString& scopes) const
-{
-    const QString value = valueProvider(key, scopes);
-    return value.isEmpty() ? fallback : value;
-}
-
-int TAppCtxGeneral_Def::GetIntValue(const QString& key, int fallback, const QString& scopes) const
-{
-    return VarToIntDef(GetValue(key, {}, scopes), fallback);
 }
 
 QString TAppCtxGeneral_Def::GetDebugValue(const QString& section, const QString& key, const QString& fallback) const

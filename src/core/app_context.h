@@ -1,7 +1,5 @@
-// What belongs to the running program, its installation and its user: `AppCtxGeneral().GetUserId()`.
+// What belongs to the running program and its user: `AppCtxGeneral().GetUserId()`.
 #pragma once
-
-#include "platform/values/event.h"
 
 #include <QString>
 
@@ -17,12 +15,6 @@ public:
     QString GetDefSystem() const { return "QOLT"; }
     /// The computer's name.
     QString GetStationId() const;
-
-    // The installation, as the payer knows it.
-    QString GetDepartmentCode() const { return GetValue("SYSTEM.WLASCIWY_ODDZIAL_NFZ"); }
-    QString GetServiceProviderCode() const { return GetValue("SYSTEM.KOD_SWIADCZENIODAWCY"); }
-    QString GetInstallationNumber() const { return GetValue("SYSTEM.ID_INSTALACJI"); }
-    QString GetAuthorizationKind() const { return GetValue("SYSTEM.RODZ_AUTOR_SWIADCZ"); }
 
     /// The settlement year that the user has chosen.
     int GetWorkYear() const { return workYear_; }
@@ -42,17 +34,9 @@ public:
     const QString& GetUserPassword() const { return user_.password; }
     void SetUser(User user) { user_ = std::move(user); }
 
-    /// A setting such as "SYSTEM.FORMAT_DATY", searched in the scopes User, Station and installation (X) in the order
-    /// of their letters. An empty value gives `fallback`.
-    QString GetValue(const QString& key, const QString& fallback = {}, const QString& scopes = "X") const;
-    /// `fallback` also when the value is not a number.
-    int GetIntValue(const QString& key, int fallback, const QString& scopes = "X") const;
     /// From the station's service file: the program's name with the extension ".DBG".
     QString GetDebugValue(const QString& section, const QString& key, const QString& fallback = {}) const;
     void SetDebugIniFile(QString path) { debugIniFile_ = std::move(path); }
-
-    /// Answers GetValue from the database.
-    Event<QString(const QString& key, const QString& scopes)> valueProvider;
 
 private:
     int workYear_;

@@ -11,6 +11,8 @@ struct TBryRunningActivity {
     TStructuredData input;
     /// Handed to the caller when the activity finishes.
     TStructuredData output;
+    /// The result value of the dialog that it has shown.
+    Variant dialogResult;
 
     /// Null for the first activity of a task.
     TBryRunningActivity* caller = nullptr;

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "data/db.h"
 #include "data/dictionaries/dictionary.h"
+#include "data/settings/setting.h"
 
 namespace {
 
@@ -127,9 +128,9 @@ DictViewOptions TSluDictionarySettings::Defaults() const
 {
     DictViewOptions options{
         .views = {{DictView::Preferred}, {DictView::Recent}, {DictView::All}},
-        .startView = static_cast<DictView>(AppCtxGeneral().GetIntValue("SYSTEM.SLU\\DOMYSLNY_WIDOK", 0, "USX")),
+        .startView = static_cast<DictView>(NumberSetting{"SYSTEM.SLU\\DOMYSLNY_WIDOK", "USX"}()),
         .globalPreferred = CommonPreferredByDefault(baseDictName_),
-        .autoFilter = AppCtxGeneral().GetValue("SYSTEM.SLU\\AUTO_FILTR", "", "USX") == "1",
+        .autoFilter = Switch{"SYSTEM.SLU\\AUTO_FILTR", "USX"}(),
     };
     if (foldersAllowed_)
         options.views.push_back({DictView::Folders});

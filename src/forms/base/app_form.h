@@ -8,6 +8,9 @@
 /// Who the form's data are for.
 enum class TBryAFDataKind { LowerForms, StartedActivity };
 
+/// The ground of the main window's header. Bulk warns that a save will change many records.
+enum class HeaderScheme { Normal, Bulk, Reference };
+
 class IBryAppForm {
 public:
     virtual ~IBryAppForm() = default;
@@ -43,6 +46,13 @@ public:
 
     /// The main window then adds no accept and cancel buttons.
     virtual bool HasOwnAcceptButtons() const { return false; }
+
+    /// Asked after every batch of events, like the title.
+    virtual HeaderScheme GetHeaderScheme() const { return HeaderScheme::Normal; }
+    /// Controls for the right end of the header: `return BuildPart(...)`. Asked once.
+    virtual QWidget* BuildHeaderPart() { return nullptr; }
+    /// While this holds, as during an export, the user can neither leave the form nor turn to another task.
+    virtual bool LocksTaskActions() const { return false; }
 
     /// Does nothing while `selectionSuspended` is set, as it is around bulk work.
     void NotifySelectionChanged();

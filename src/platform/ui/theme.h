@@ -24,6 +24,7 @@ inline constexpr QColor kDanger{0xC6, 0x28, 0x28};
 inline constexpr QColor kWarning{0xB2, 0x5E, 0x00};
 inline constexpr QColor kSuccess{0x1B, 0x7F, 0x3B};
 inline constexpr QColor kEditableCell{0xFF, 0xFB, 0xE6}; ///< Marks the few cells of a table that take typing.
+inline constexpr QColor kBulkGround{0xD3, 0xF2, 0xD9};   ///< Warns that a save will change many records.
 
 inline constexpr int kSpacing = 6; ///< Between neighbouring controls.
 inline constexpr int kMargin = 10; ///< Between a container's edge and its content.

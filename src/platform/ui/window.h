@@ -35,6 +35,8 @@ public:
 
     /// Closes unless FormCloseQuery objects. A modal loop ends after the current handler, by default with Cancel.
     bool Close(ModalResult result = ModalResult::Cancel);
+    /// For the owner of an embedded window, which takes it away without asking: only FormClose runs.
+    void Dismiss() { FormClose(); }
     Broadcast<> closed;
 
     /// Runs `call` after the current event, unless the window is gone by then.

@@ -1,0 +1,11 @@
+// The installation, as the payer knows it.
+#pragma once
+
+#include "data/settings/setting.h"
+
+/// The payer's branch, such as "07".
+constexpr TextSetting GetDepartmentCode{"SYSTEM.WLASCIWY_ODDZIAL_NFZ"};
+constexpr TextSetting GetServiceProviderCode{"SYSTEM.KOD_SWIADCZENIODAWCY"};
+constexpr TextSetting GetInstallationNumber{"SYSTEM.ID_INSTALACJI"};
+/// "1" and "2" use the payer's coupons.
+constexpr TextSetting GetAuthorizationKind{"SYSTEM.RODZ_AUTOR_SWIADCZ"};
