@@ -54,7 +54,7 @@ TStructuredData TStructuredData::CreateList(QString name, Children children)
     return list;
 }
 
-bool TStructuredData::IsNamed(QStringView name) const
+bool TStructuredData::IsNamed(const QString& name) const
 {
     return std::equal(name_.begin(), name_.end(), name.begin(), name.end(),
                       [](QChar left, QChar right) { return FoldAscii(left) == FoldAscii(right); });
@@ -113,7 +113,7 @@ TStructuredData& TStructuredData::AddChild(TStructuredData child, int index)
     return *items_.insert(index < 0 ? items_.end() : items_.begin() + std::min(index, Count()), std::move(child));
 }
 
-const TStructuredData* TStructuredData::FindField(QStringView name) const
+const TStructuredData* TStructuredData::FindField(const QString& name) const
 {
     for (const TStructuredData& child : items_)
         if (child.IsNamed(name))

@@ -17,7 +17,7 @@ public:
     const QString& Name() const { return name_; }
     void SetName(QString name) { name_ = std::move(name); }
     /// Compares as the steps of a path do.
-    bool IsNamed(QStringView name) const;
+    bool IsNamed(const QString& name) const;
     const QString& TypeName() const { return typeName_; }
 
     bool IsSimple() const { return kind_ == Kind::Simple; }
@@ -44,7 +44,7 @@ public:
     TStructuredData& AddChild(TStructuredData child, int index = -1);
 
     // Find... gives null where ...By... raises.
-    const TStructuredData* FindField(QStringView name) const;
+    const TStructuredData* FindField(const QString& name) const;
     const TStructuredData& FieldByName(const QString& name) const;
     const TStructuredData* FindPath(const QString& path) const;
     TStructuredData* FindPath(const QString& path);

@@ -24,7 +24,7 @@ const QString kWrappedSelection = QString(kActivityInput) + '/' + kSourceSelecti
 
 } // namespace
 
-TStructuredData CreateActivityInput(const std::vector<NamedValue>& selection)
+TStructuredData CreateActivityInput(const std::vector<PathValue>& selection)
 {
     auto source = TStructuredData::CreateRecord({});
     for (const auto& [name, value] : selection)
@@ -38,7 +38,7 @@ TStructuredData CreateActivityInputFrom(TStructuredData selection)
     return TStructuredData::CreateRecord(kActivityInput, {std::move(selection)}, "ACTIVITYINPUT-VER2");
 }
 
-TStructuredData CreateRefreshData(const std::vector<NamedValue>& keys)
+TStructuredData CreateRefreshData(const std::vector<PathValue>& keys)
 {
     auto locate = TStructuredData::CreateRecord(kLocate);
     for (const auto& [name, value] : keys)

@@ -9,16 +9,16 @@ inline constexpr const char* kSelection = "#SELECTION";
 inline constexpr const char* kRefresh = "#REFRESH";
 inline constexpr const char* kLocate = "#LOCATE";
 
-struct NamedValue {
-    QString name;
+struct PathValue {
+    QString path;
     Variant value;
 };
 
 /// An input as if a form with this selection had started the activity: `{{"pacjent/id_pac", id}}`.
-TStructuredData CreateActivityInput(const std::vector<NamedValue>& selection);
+TStructuredData CreateActivityInput(const std::vector<PathValue>& selection);
 TStructuredData CreateActivityInputFrom(TStructuredData selection);
 /// The output that has the caller refresh and stand on the row with these keys.
-TStructuredData CreateRefreshData(const std::vector<NamedValue>& keys);
+TStructuredData CreateRefreshData(const std::vector<PathValue>& keys);
 
 // These fill a form's selection, first turning the node into a list.
 void AddListValue(TStructuredData& node, const QString& name, const Variant& value);
