@@ -100,6 +100,10 @@ CREATE INDEX ON pacjent (upper(nazwisko) text_pattern_ops);
 CREATE INDEX ON pacjent (upper(nazwisko), upper(imiona), id_pac);
 CREATE INDEX ON pacjent (upper(nazwisko || ' ' || imiona) text_pattern_ops);
 CREATE INDEX ON pacjent (upper(nazwisko || ' ' || imiona));
+-- The choosers look for the typed text also at the start of the code that they show.
+CREATE INDEX ON pacjent (upper(id_pac::text) text_pattern_ops);
+CREATE INDEX ON pacjent (upper(pesel) text_pattern_ops);
+CREATE INDEX ON pacjent (upper(id_dodatkowy) text_pattern_ops);
 CREATE INDEX ON pacjent (u_nazwisko);
 CREATE INDEX ON pacjent (pesel varchar_pattern_ops);
 CREATE INDEX ON pacjent (id_dodatkowy text_pattern_ops) WHERE id_dodatkowy IS NOT NULL;

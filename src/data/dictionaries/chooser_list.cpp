@@ -7,6 +7,7 @@
 
 namespace {
 
+const QString kOwnOrder = "sl.sort";
 const QString kFolderPlace = "/*@FILTER_COND_BEG_FOLDERS*//*@FILTER_COND_END_FOLDERS*/";
 
 /// So many rows arrive before the user notices.
@@ -38,12 +39,11 @@ QString SearchPattern(const ChooserFilter& filter)
     return filter.searchText.trimmed().replace('\\', "\\\\") + '%';
 }
 
-} // namespace
-
 QString DefaultChooserQuery(TSluDict& dict)
 {
     const TSluDefin& defin = dict.Defin();
-    QStringList columns{defin.codeColumn + " AS kod", defin.nameColumn + " AS naz", defin.nameColumn + " AS sort"};
+    QStringList columns{defin.codeColumn + " AS kod", defin.nameColumn + " AS naz",
+                        "upper(CAST(" + defin.nameColumn + " AS text)) AS sort"};
     if (!defin.editCodeColumn.isEmpty())
         columns << defin.editCodeColumn + " AS kod_mnem";
     return (defin.distinct ? "SELECT DISTINCT " : "SELECT ") + (columns + DetailColumns(defin)).join(", ") + " FROM " +
@@ -51,8 +51,15 @@ QString DefaultChooserQuery(TSluDict& dict)
            AllOf({"TRUE", defin.fixedCondition, defin.currentCondition, defin.userCondition}) + ' ' + kFolderPlace;
 }
 
-ChooserList::ChooserList(Dataset& rows, const TSluDict& dict, DictParams params, QString baseQuery)
-    : rows_(rows), dictName_(dict.GetDictName()), params_(std::move(params)), baseQuery_(std::move(baseQuery))
+} // namespace
+
+ChooserList::ChooserList(Dataset& rows, TSluDict& dict, DictParams params, const QString& baseQuery)
+    : rows_(rows),
+      dictName_(dict.GetDictName()),
+      params_(std::move(params)),
+      ownQuery_(!baseQuery.isEmpty()),
+      baseQuery_(ownQuery_ ? baseQuery : DefaultChooserQuery(dict)),
+      sortColumn_(kOwnOrder)
 {
     rows_.SetReadOnly(true);
     rows_.SetFetchOnDemand();
@@ -61,7 +68,7 @@ ChooserList::ChooserList(Dataset& rows, const TSluDict& dict, DictParams params,
 void ChooserList::SortBy(const QString& column, bool descending)
 {
     descending_ = descending;
-    sortColumn_ = "sl.sort";
+    sortColumn_ = kOwnOrder;
     if (column.isEmpty())
         return;
 
@@ -75,16 +82,11 @@ void ChooserList::SortBy(const QString& column, bool descending)
 void ChooserList::Open(const ChooserFilter& filter, const QString& code)
 {
     const ControlsOff repaintOnce(rows_);
-    const QString query = FilteredQuery(filter);
+    const QString query = SearchesOrderedNames(filter) ? QueryFromPrefix(filter) : FilteredQuery(filter);
     startsAtItem_ = false;
     OpenOrdered(query, filter);
     if (!code.isEmpty() && !LocateFetched(code) && !rows_.AllFetched())
         GoBeyondFirstPacket(query, filter, code);
-}
-
-QString ChooserList::CurrentCode() const
-{
-    return rows_.IsEmpty() ? QString() : rows_.CurrentRow()["kod"].AsString();
 }
 
 QString ChooserList::FilteredQuery(const ChooserFilter& filter) const
@@ -92,6 +94,29 @@ QString ChooserList::FilteredQuery(const ChooserFilter& filter) const
     return "SELECT * FROM (" + QString(baseQuery_).replace(kFolderPlace, FolderCondition(filter.folder)) +
            "\n) sl WHERE " +
            AllOf({"TRUE", filter.codes ? "sl.kod = ANY(:kody)" : "", SearchCondition(filter), filter.condition});
+}
+
+/// Whether the typed text is the beginning of the names by which the list is ordered, and of no code.
+bool ChooserList::SearchesOrderedNames(const ChooserFilter& filter)
+{
+    const QString text = filter.searchText.trimmed();
+    const bool isPrefix = !text.isEmpty() && !text.contains('%') && !text.contains('_');
+    ChooserFilter byCodes = filter;
+    if (ownQuery_ || sortColumn_ != kOwnOrder || !isPrefix || !byCodes.searchColumns.removeOne("naz"))
+        return false;
+    if (byCodes.searchColumns.isEmpty())
+        return true;
+    Prepare(FilteredQuery(byCodes) + " LIMIT 1", filter);
+    return db::Run(rows_.Query()).IsEmpty();
+}
+
+/// Told where the names begin, the server need not walk the whole alphabet to find those on "Ż". The sub-select keeps
+/// it from concluding that two conditions on the name leave fewer rows than one, and sorting them all.
+QString ChooserList::QueryFromPrefix(ChooserFilter filter)
+{
+    filter.searchColumns = {"naz"};
+    rows_.SetParam("poczatek", filter.searchText.trimmed());
+    return FilteredQuery(filter) + " AND sl.sort >= (SELECT upper(:poczatek))";
 }
 
 void ChooserList::Prepare(const QString& query, const ChooserFilter& filter)

@@ -10,10 +10,6 @@ class DataRow;
 class Dataset;
 class TSluDict;
 
-/// The query of a chooser that brings none of its own: the current items as kod, naz, sort and, where the dictionary
-/// has them, kod_mnem, naz_alt and opis.
-QString DefaultChooserQuery(TSluDict& dict);
-
 struct ChooserFilter {
     /// Only these items.
     std::optional<QStringList> codes{};
@@ -29,7 +25,8 @@ class ChooserList {
 public:
     /// `baseQuery` names its code kod and its order sort. It may use :idSlow, :par1 to :par3, :parUser, and for folders
     /// :parFold1 to :parFold3, :poziomFold and the place `/*@FILTER_COND_BEG_FOLDERS*//*@FILTER_COND_END_FOLDERS*/`.
-    ChooserList(Dataset& rows, const TSluDict& dict, DictParams params, QString baseQuery);
+    /// Without one the list holds the current items as kod, naz and whichever of kod_mnem, naz_alt and opis they have.
+    ChooserList(Dataset& rows, TSluDict& dict, DictParams params, const QString& baseQuery = {});
 
     /// An empty or unknown column means the query's own order.
     void SortBy(const QString& column, bool descending);
@@ -40,11 +37,10 @@ public:
     /// The items before the first row were left out for that reason.
     bool StartsAtItem() const { return startsAtItem_; }
 
-    /// Empty when there are no rows.
-    QString CurrentCode() const;
-
 private:
     QString FilteredQuery(const ChooserFilter& filter) const;
+    bool SearchesOrderedNames(const ChooserFilter& filter);
+    QString QueryFromPrefix(ChooserFilter filter);
     void Prepare(const QString& query, const ChooserFilter& filter);
     void OpenOrdered(const QString& query, const ChooserFilter& filter);
     bool LocateFetched(const QString& code);
@@ -53,8 +49,9 @@ private:
     Dataset& rows_;
     QString dictName_;
     DictParams params_;
+    bool ownQuery_;
     QString baseQuery_;
-    QString sortColumn_ = "sl.sort";
+    QString sortColumn_;
     bool descending_ = false;
     bool startsAtItem_ = false;
 };

@@ -20,18 +20,27 @@ struct RowFilter {
     FolderFilter type = FolderFilter::None;
     QString own{};   ///< handed down to the folders below
     QString named{}; ///< holds for this folder alone, and in place of its own
+    QString id{};
+    std::array<bool, 3> usesPar{};
 };
+
+std::array<bool, 3> ParameterFlags(const db::Row& row, const QString& prefix)
+{
+    return {row[prefix + '1'] == "1", row[prefix + '2'] == "1", row[prefix + '3'] == "1"};
+}
 
 RowFilter ReadFilter(const db::Row& row)
 {
-    RowFilter filter;
+    RowFilter filter{.id = row["id_filtru_nd"].Or(row["id_filtru"]).AsString()};
     if (!row["id_filtru_nd"].IsBlank()) {
         filter.type = FilterOf(row["typ_nd"].AsString());
+        filter.usesPar = ParameterFlags(row, "nd_par_");
         if (filter.type == FolderFilter::Expression)
             filter.named = row["wyrazenie_nd"].AsString();
     }
     if (!row["id_filtru"].IsBlank()) {
         filter.type = FilterOf(row["typ_filtru"].AsString());
+        filter.usesPar = ParameterFlags(row, "czy_par_");
         if (filter.type == FolderFilter::Expression)
             filter.own = row["wyrazenie"].AsString();
     }
@@ -73,7 +82,9 @@ private:
         folders_.nodes.push_back({.name = row["nazwa"].AsString(),
                                   .level = level,
                                   .filterType = filter.type,
-                                  .condition = filter.named.isEmpty() ? chain : AllOf({above, filter.named})});
+                                  .condition = filter.named.isEmpty() ? chain : AllOf({above, filter.named}),
+                                  .filterId = filter.id,
+                                  .usesPar = filter.usesPar});
     }
 
     void ExpandFolderTemplate(const db::Row& row)
@@ -93,7 +104,8 @@ private:
                                       .level = level,
                                       .filterType = filter.type,
                                       .condition = AllOf({chain, filter.named}),
-                                      .foldPars = {text(2), text(3), text(4)}});
+                                      .foldPars = {text(2), text(3), text(4)},
+                                      .filterId = filter.id});
         }
     }
 
@@ -116,7 +128,9 @@ DictFolders LoadFolders(const QString& systemCode, const QString& dictName, cons
 {
     return FolderLoader(params).Load(db::Rows(R"sql(
         SELECT v.poziom, v.nazwa, v.szabsel, v.id_filtru, v.typ_filtru, v.wyrazenie,
-               v.id_filtru_nd, f.typ_filtru AS typ_nd, f.wyrazenie AS wyrazenie_nd
+               v.czy_par_1, v.czy_par_2, v.czy_par_3,
+               v.id_filtru_nd, f.typ_filtru AS typ_nd, f.wyrazenie AS wyrazenie_nd,
+               f.czy_par_1 AS nd_par_1, f.czy_par_2 AS nd_par_2, f.czy_par_3 AS nd_par_3
           FROM slu_view_folfil v
           LEFT JOIN slu_filtr f
             ON f.kod_systemu = v.kod_systemu AND f.id_slow = v.id_slow AND f.id_filtru = v.id_filtru_nd

@@ -3,6 +3,8 @@
 
 #include "data/dictionaries/dict_item.h"
 
+#include <array>
+
 enum class FolderFilter {
     None,       ///< only groups other folders
     Expression, ///< the items that meet `condition`
@@ -16,6 +18,9 @@ struct TFoldInfo {
     FolderFilter filterType = FolderFilter::None;
     QString condition{};   ///< SQL, with those of the folders above
     DictParams foldPars{}; ///< the values of :parFold1 to :parFold3
+    // Of a list: its id, and the parameters for each of whose values it is kept apart.
+    QString filterId{};
+    std::array<bool, 3> usesPar{};
 };
 
 struct DictFolders {

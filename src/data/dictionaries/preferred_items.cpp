@@ -12,6 +12,16 @@ bool ChangesOneRow(const char* statement, const PreferredList& list, const QStri
 
 } // namespace
 
+QStringList PreferredItems(const PreferredList& list)
+{
+    const auto codes =
+        db::Column<QString>(R"sql(
+        SELECT kod_poz_sl FROM slu_poz_w_filtrze
+         WHERE (kod_systemu, id_slow, id_filtru, wart_par_1, wart_par_2, wart_par_3) = (:0, :1, :2, :3, :4, :5))sql",
+                            list.systemCode, list.dictName, list.filterId, list.par1, list.par2, list.par3);
+    return {codes.begin(), codes.end()};
+}
+
 bool AddPreferredItem(const PreferredList& list, const QString& code)
 {
     return ChangesOneRow(R"sql(

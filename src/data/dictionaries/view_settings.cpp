@@ -47,37 +47,6 @@ bool CommonPreferredByDefault(const QString& baseName)
         baseName, Qt::CaseInsensitive);
 }
 
-QString StoredKey(DictView view)
-{
-    return QString::number(static_cast<int>(view));
-}
-
-/// "2=1^3=0^0=1": each view's number and whether it is visible, in their order.
-QString GetViewsText(const std::vector<TDictionaryView>& views)
-{
-    QStringList pairs;
-    for (const TDictionaryView& view : views)
-        pairs << StoredKey(view.type) + (view.visible ? "=1" : "=0");
-    return pairs.join('^');
-}
-
-/// The `available` views as `text` orders and shows them; those that it does not name come last, hidden.
-std::vector<TDictionaryView> ViewsFromText(const QString& text, std::vector<TDictionaryView> available)
-{
-    std::vector<TDictionaryView> views;
-    for (const QString& pair : text.split('^')) {
-        const auto named = std::ranges::find(available, pair.section('=', 0, 0),
-                                             [](const TDictionaryView& view) { return StoredKey(view.type); });
-        if (named != available.end()) {
-            views.push_back({named->type, pair.section('=', 1) == "1"});
-            available.erase(named);
-        }
-    }
-    for (const TDictionaryView& rest : available)
-        views.push_back({rest.type, false});
-    return views;
-}
-
 DictViewOptions Normalised(DictViewOptions options)
 {
     constexpr int kLargestWindow = 32767;
@@ -102,6 +71,35 @@ QString DictViewName(DictView view)
 {
     static constexpr std::array kNames{"Wszystkie", "Foldery", "Preferowane", "Ostatnio wybierane"};
     return kNames.at(static_cast<size_t>(view));
+}
+
+QString StoredKey(DictView view)
+{
+    return QString::number(static_cast<int>(view));
+}
+
+QString GetViewsText(const std::vector<TDictionaryView>& views)
+{
+    QStringList pairs;
+    for (const TDictionaryView& view : views)
+        pairs << StoredKey(view.type) + (view.visible ? "=1" : "=0");
+    return pairs.join('^');
+}
+
+std::vector<TDictionaryView> ViewsFromText(const QString& text, std::vector<TDictionaryView> available)
+{
+    std::vector<TDictionaryView> views;
+    for (const QString& pair : text.split('^')) {
+        const auto named = std::ranges::find(available, pair.section('=', 0, 0),
+                                             [](const TDictionaryView& view) { return StoredKey(view.type); });
+        if (named != available.end()) {
+            views.push_back({named->type, pair.section('=', 1) == "1"});
+            available.erase(named);
+        }
+    }
+    for (const TDictionaryView& rest : available)
+        views.push_back({rest.type, false});
+    return views;
 }
 
 bool DictViewOptions::IsVisible(DictView view) const

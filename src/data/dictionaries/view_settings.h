@@ -20,6 +20,12 @@ struct TDictionaryView {
     bool operator==(const TDictionaryView&) const = default;
 };
 
+QString StoredKey(DictView view);
+/// "2=1^3=0^0=1": each view's key and whether it is visible, in their order.
+QString GetViewsText(const std::vector<TDictionaryView>& views);
+/// The `available` views as `text` orders and shows them; those that it does not name come last, hidden.
+std::vector<TDictionaryView> ViewsFromText(const QString& text, std::vector<TDictionaryView> available);
+
 /// What the settings dialog edits.
 struct DictViewOptions {
     std::vector<TDictionaryView> views{}; ///< in the order of their buttons
