@@ -1,0 +1,160 @@
+#include "platform/xml/xml_writer.h"
+
+#include "platform/values/error.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qsizetype kBufferedCharacters = 32 * 1024;
+
+QString Escaped(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar character : value) {
+        switch (const char16_t code = character.unicode()) {
+        case u'&': escaped += u"&amp;"; break;
+        case u'<': escaped += u"&lt;"; break;
+        case u'>': escaped += u"&gt;"; break;
+        case u'"': escaped += u"&quot;"; break;
+        // A reader would turn these three into blanks.
+        case u'\t':
+        case u'\n':
+        case u'\r': escaped += QString("&#%1;").arg(int(code)); break;
+        // XML has no way to write the other control characters.
+        default: escaped += code < u' ' || code >= 0xFFFE ? QChar(u' ') : character;
+        }
+    }
+    return escaped;
+}
+
+Error WriteError(const QFile& file)
+{
+    return Error(QString("Nie można zapisać pliku \"%1\". %2").arg(file.fileName(), file.errorString()));
+}
+
+} // namespace
+
+TSAXXMLWriter::TSAXXMLWriter() = default;
+TSAXXMLWriter::~TSAXXMLWriter() = default;
+
+void TSAXXMLWriter::Open(const QString& fileName, Declaration declaration, const QString& styleSheet)
+{
+    ResetOutput();
+    rootName_.clear();
+    if (!fileName.trimmed().isEmpty()) {
+        auto file = std::make_unique<QFile>(fileName);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw WriteError(*file);
+        file_ = std::move(file);
+    }
+    if (declaration == Declaration::Omit)
+        return;
+    WriteRaw(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    if (!styleSheet.isEmpty())
+        WriteRaw("\r\n<?xml-stylesheet type=\"text/xsl\" href=\"" + Escaped(styleSheet) + "\" ?>");
+}
+
+void TSAXXMLWriter::CloseOutput()
+{
+    FinishStartTag();
+    if (file_)
+        Flush();
+    ResetOutput();
+}
+
+void TSAXXMLWriter::StartDocument(const QString& rootName)
+{
+    rootName_ = rootName;
+    if (!rootName_.isEmpty())
+        StartElement(rootName_);
+}
+
+void TSAXXMLWriter::EndDocument()
+{
+    if (!rootName_.isEmpty())
+        EndElement(rootName_);
+    rootName_.clear();
+}
+
+void TSAXXMLWriter::AddAttribute(const QString& name, const QString& value)
+{
+    attributes_ += u' ' + name + "=\"" + Escaped(value) + u'"';
+}
+
+void TSAXXMLWriter::AddAttributeIfSet(const QString& name, const QString& value)
+{
+    if (!value.isEmpty())
+        AddAttribute(name, value);
+}
+
+void TSAXXMLWriter::StartElement(const QString& name)
+{
+    FinishStartTag();
+    BeginLine();
+    text_ += u'<' + name + attributes_;
+    attributes_.clear();
+    inStartTag_ = true;
+    ++depth_;
+}
+
+void TSAXXMLWriter::EndElement(const QString& name)
+{
+    depth_ = std::max(depth_ - 1, 0);
+    if (inStartTag_) {
+        text_ += u"/>";
+        inStartTag_ = false;
+    } else {
+        BeginLine();
+        text_ += "</" + name + u'>';
+    }
+}
+
+void TSAXXMLWriter::WriteRaw(const QString& markup)
+{
+    FinishStartTag();
+    text_ += markup;
+    if (!markup.isEmpty())
+        atLineStart_ = markup.endsWith(u'\n');
+    if (file_ && text_.size() > kBufferedCharacters)
+        Flush();
+}
+
+QString TSAXXMLWriter::GetXML() const
+{
+    if (file_)
+        return {};
+    return inStartTag_ ? text_ + u'>' : text_;
+}
+
+void TSAXXMLWriter::ResetOutput()
+{
+    file_.reset();
+    text_.clear();
+    attributes_.clear();
+    depth_ = 0;
+    inStartTag_ = false;
+    atLineStart_ = true;
+}
+
+void TSAXXMLWriter::FinishStartTag()
+{
+    if (inStartTag_)
+        text_ += u'>';
+    inStartTag_ = false;
+}
+
+void TSAXXMLWriter::BeginLine()
+{
+    WriteRaw((atLineStart_ ? "" : "\r\n") + QString(depth_, u'\t'));
+    atLineStart_ = false;
+}
+
+void TSAXXMLWriter::Flush()
+{
+    const QByteArray bytes = text_.toUtf8();
+    text_.clear();
+    if (file_->write(bytes) != bytes.size())
+        throw WriteError(*file_);
+}
