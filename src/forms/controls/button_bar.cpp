@@ -6,16 +6,35 @@
 #include "platform/values/error.h"
 
 #include <QEvent>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace {
 
 constexpr int kArrowSize = 24;
 constexpr int kIconSize = 22;
+constexpr int kTallestButton = 72;
 
 } // namespace
 
+/// Keeps the picture and the caption together in the middle, however tall the button is.
+void TtvButtonBarItem::paintEvent(QPaintEvent*)
+{
+    QStyleOptionToolButton label;
+    initStyleOption(&label);
+    QStyleOptionToolButton ground = label;
+    ground.text.clear();
+    ground.icon = {};
+    const int spare = std::max(height() - sizeHint().height(), 0) / 2;
+    label.rect.adjust(2, spare + 2, -2, -spare - 2);
+    QStylePainter painter(this);
+    painter.drawComplexControl(QStyle::CC_ToolButton, ground);
+    painter.drawControl(QStyle::CE_ToolButtonLabel, label);
+}
+
 TtvButtonBar::TtvButtonBar(Qt::Orientation orientation)
     : vertical_(orientation == Qt::Vertical),
+      mostSize_(vertical_ ? kTallestButton : 0),
       strip_(new QWidget(this)),
       previous_(NewArrow(vertical_ ? Qt::UpArrow : Qt::LeftArrow, -1)),
       next_(NewArrow(vertical_ ? Qt::DownArrow : Qt::RightArrow, 1))

@@ -17,6 +17,7 @@ public:
 private:
     /// The bar decides which button is down.
     void nextCheckState() override {}
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TtvButtonBar : public QWidget {
@@ -70,7 +71,7 @@ private:
     bool showCaptions_ = true;
     bool glyphOnTop_ = true;
     int leastSize_ = 0;
-    int mostSize_ = 0;
+    int mostSize_;
     int scrolled_ = 0;
     std::vector<TtvButtonBarItem*> items_;
     QWidget* strip_;

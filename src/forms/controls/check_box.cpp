@@ -157,6 +157,7 @@ void RadioGroup::Show(int index)
         // Qt never unchecks the last of an exclusive group.
         Button(each).setAutoExclusive(false);
         Button(each).setChecked(each == index);
+        Button(each).setFocusPolicy(each == std::max(index, 0) ? Qt::StrongFocus : Qt::ClickFocus);
     }
     for (QRadioButton* button : buttons_)
         button->setAutoExclusive(true);

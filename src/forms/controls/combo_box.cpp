@@ -305,7 +305,8 @@ bool TtvCustomComboCheckList::HandleKey(QKeyEvent& key)
         return TtvComboBox::HandleKey(key);
     if (key.key() == Qt::Key_Down || !key.text().isEmpty()) {
         showPopup();
-        view()->keyboardSearch(key.text().trimmed());
+        if (!key.text().trimmed().isEmpty())
+            view()->keyboardSearch(key.text());
     }
     return true;
 }

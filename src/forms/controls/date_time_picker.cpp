@@ -1,5 +1,6 @@
 #include "forms/controls/date_time_picker.h"
 
+#include "platform/ui/theme.h"
 #include "platform/values/clock.h"
 #include "platform/values/error.h"
 #include "platform/values/format.h"
@@ -7,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 
@@ -44,6 +46,13 @@ public:
         setAttribute(Qt::WA_NoMouseReplay);
         setLocale(QLocale::Polish);
         setVerticalHeaderFormat(NoVerticalHeader);
+        setContentsMargins(1, 1, 1, 1);
+        if (auto* title = findChild<QWidget*>("qt_calendar_navigationbar")) {
+            QPalette colours = title->palette();
+            colours.setColor(QPalette::Highlight, theme::kAccentSoft);
+            colours.setColor(QPalette::HighlightedText, theme::kText);
+            title->setPalette(colours);
+        }
         const auto choose = [this] {
             chosen_ = true;
             hide();
@@ -76,6 +85,8 @@ private:
         setSelectedDate(opening_);
         hide();
     }
+
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), theme::kBorder); }
 
     void mousePressEvent(QMouseEvent* event) override
     {

@@ -10,11 +10,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kItemHeight = 32;
+constexpr int kArrowWidth = 18;
 constexpr int kLeastWidth = 180;
 constexpr int kDescribedWidth = 380;
 constexpr int kMostHeight = 480;
@@ -66,6 +69,10 @@ TtvTouchComboGlowButton::TtvTouchComboGlowButton(const QString& caption)
 
     static_cast<ListMenu*>(menu_)->list = list_;
     filter_->setPlaceholderText("Szukaj");
+    QPalette colours = list_->palette();
+    colours.setColor(QPalette::Highlight, theme::kAccentSoft);
+    colours.setColor(QPalette::HighlightedText, theme::kText);
+    list_->setPalette(colours);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -139,6 +146,27 @@ void TtvTouchComboGlowButton::ClickItem(int index)
     }
     // A copy, since the handler may fill the list anew.
     onItemButtonClick(Item(item));
+}
+
+QSize TtvTouchComboGlowButton::sizeHint() const
+{
+    return QToolButton::sizeHint() + QSize(kArrowWidth, 0);
+}
+
+/// One outline round both parts, and the arrow beside the caption rather than in the corner.
+void TtvTouchComboGlowButton::paintEvent(QPaintEvent*)
+{
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const int edge = width() - kArrowWidth;
+    QStylePainter painter(this);
+    painter.drawPrimitive(QStyle::PE_PanelButtonTool, option);
+    option.rect = QRect(theme::kSpacing, 0, edge - theme::kSpacing, height());
+    painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+    option.rect = QRect(edge, 0, kArrowWidth - 2, height());
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, option);
+    if (popupMode() == MenuButtonPopup)
+        painter.fillRect(edge - 1, 4, 1, height() - 8, theme::kBorder);
 }
 
 void TtvTouchComboGlowButton::Click()

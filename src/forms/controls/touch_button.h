@@ -53,6 +53,11 @@ public:
     /// A click that has no item to run or show.
     Event<void()> onClick;
 
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void Click();
     void BuildMenu();
