@@ -1,6 +1,5 @@
 #include "core/cipher.h"
 
-#include "core/app_context.h"
 #include "platform/values/code_page.h"
 #include "platform/values/error.h"
 
@@ -118,12 +117,4 @@ QString DecryptWithDigest(const QString& text, const QString& password)
     if (!plain)
         throw Error("Wykryto błąd integralności");
     return *plain;
-}
-
-QString CryptWithKeyPrefix(const QString& text, const QString& password, Crypt direction)
-{
-    if (password.isEmpty())
-        return text;
-    const QString key = AppCtxGeneral().GetValue("SYSTEM.PREFIKS_KLUCZA") + password;
-    return direction == Crypt::Encrypt ? EncryptWithDigest(text, key) : DecryptWithDigest(text, key);
 }

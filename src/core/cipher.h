@@ -27,7 +27,3 @@ std::optional<QString> CryptWithDigest(const QString& text, const QString& passw
 QString EncryptWithDigest(const QString& text, const QString& password);
 /// Raises where `CryptWithDigest` gives nothing.
 QString DecryptWithDigest(const QString& text, const QString& password);
-
-/// The same with the installation's key prefix (a setting) before the password. An empty password leaves the text as
-/// it is.
-QString CryptWithKeyPrefix(const QString& text, const QString& password, Crypt direction);

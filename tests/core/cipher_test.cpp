@@ -1,12 +1,8 @@
 #include "core/cipher.h"
 
-#include "core/app_context.h"
 #include "platform/values/error.h"
 
-#include <QScopeGuard>
 #include <gmock/gmock.h>
-
-#include <utility>
 
 namespace {
 
@@ -32,17 +28,6 @@ TEST(Cipher, RefusesAnAlteredTextAndAWrongPassword)
     EXPECT_FALSE(CryptWithDigest(stored, "klucz", Crypt::Decrypt));
     EXPECT_FALSE(CryptWithDigest("not hexadecimal", "klucz", Crypt::Decrypt));
     EXPECT_EQ(DecryptWithDigest(RC4CryptString(text, "klucz", Crypt::Encrypt), "klucz"), text) << "without a digest";
-}
-
-TEST(Cipher, MixesInTheInstallationsKeyPrefix)
-{
-    const auto previous = std::exchange(AppCtxGeneral().valueProvider, [] { return QString("prefiks"); });
-    const auto restore = qScopeGuard([&] { AppCtxGeneral().valueProvider = previous; });
-
-    const QString stored = CryptWithKeyPrefix("tekst", "klucz", Crypt::Encrypt);
-    EXPECT_EQ(DecryptWithDigest(stored, "prefiksklucz"), "tekst");
-    EXPECT_EQ(CryptWithKeyPrefix(stored, "klucz", Crypt::Decrypt), "tekst");
-    EXPECT_EQ(CryptWithKeyPrefix("tekst", "", Crypt::Encrypt), "tekst");
 }
 
 TEST(Base64, RefusesDamagedText)

@@ -63,8 +63,10 @@ std::optional<QString> ScriptedUser::ChooseFileToOpen(const FileRequest& request
         ADD_FAILURE() << "Unexpected file dialog: " << request.caption;
         return std::nullopt;
     }
-    const QString path = files.front();
+    const auto [path, filter] = files.front();
     files.pop_front();
+    if (request.chosenFilter)
+        *request.chosenFilter = filter;
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
@@ -89,9 +91,9 @@ const std::vector<Message>& ShownMessages()
     return user->shown;
 }
 
-void ChooseFile(const QString& path)
+void ChooseFile(const QString& path, int filter)
 {
-    user->files.push_back(path);
+    user->files.emplace_back(path, filter);
 }
 
 const std::vector<QUrl>& OpenedUrls()

@@ -17,7 +17,7 @@ void AllowMessage(const QString& text, Answer answer = Answer::Ok);
 const std::vector<Message>& ShownMessages();
 
 /// What the user will pick in the next file or folder dialog; an empty path cancels it.
-void ChooseFile(const QString& path);
+void ChooseFile(const QString& path, int filter = 0);
 const std::vector<QUrl>& OpenedUrls();
 
 /// A folder that is empty when the test begins and removed when it ends.
@@ -44,7 +44,7 @@ public:
     std::deque<Reply> expected;
     std::vector<Reply> allowed;
     std::vector<Message> shown;
-    std::deque<QString> files;
+    std::deque<std::pair<QString, int>> files;
     std::vector<QUrl> opened;
 
 private:

@@ -2,13 +2,19 @@
 
 namespace report {
 
+QString RequireDefaultPrinter()
+{
+    const QString name = Outside<Printers>::Get().DefaultName();
+    if (name.isEmpty())
+        throw Error("W systemie nie ma drukarki domyślnej.");
+    return name;
+}
+
 void Print(const Printout& printout, PrinterSettings settings)
 {
     Printers& printers = Outside<Printers>::Get();
     if (settings.printer.isEmpty() || !printers.Names().contains(settings.printer))
-        settings.printer = printers.DefaultName();
-    if (settings.printer.isEmpty())
-        throw Error("W systemie nie ma drukarki domyślnej.");
+        settings.printer = RequireDefaultPrinter();
     printers.Submit(printout, settings);
 }
 

@@ -31,6 +31,9 @@ public:
     virtual void Submit(const Printout& printout, const PrinterSettings& settings) = 0;
 };
 
+/// Raises when there is none.
+QString RequireDefaultPrinter();
+
 /// Prints on the named printer, or on the default one when that is not installed. Raises on failure.
 void Print(const Printout& printout, PrinterSettings settings = {});
 

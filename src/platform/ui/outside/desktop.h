@@ -13,6 +13,8 @@ struct FileRequest {
     QString path = {};
     /// "Pliki PDF (*.pdf);;Wszystkie pliki (*)"
     QString filters = {};
+    /// When saving: gets the index of the filter that the user chose.
+    int* chosenFilter = nullptr;
 };
 
 /// Reached as `Outside<Desktop>::Get()`. A choice is empty when the user cancels.

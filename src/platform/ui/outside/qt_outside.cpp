@@ -76,7 +76,11 @@ std::optional<QString> QtDesktop::ChooseFileToSave(const FileRequest& request)
     dialog.setDefaultSuffix(FirstExtension(request.filters));
     QObject::connect(&dialog, &QFileDialog::filterSelected,
                      [&](const QString& filter) { dialog.setDefaultSuffix(FirstExtension(filter)); });
-    return dialog.exec() == QDialog::Accepted ? Chosen(dialog.selectedFiles().value(0)) : std::nullopt;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (request.chosenFilter)
+        *request.chosenFilter = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
+    return Chosen(dialog.selectedFiles().value(0));
 }
 
 std::optional<QString> QtDesktop::ChooseFolder(const FileRequest& request)
