@@ -93,6 +93,7 @@ CREATE TABLE opieka (
 );
 CREATE INDEX ON opieka (id_pac, dt_od);
 CREATE INDEX ON opieka (dt_od);
+CREATE INDEX ON opieka (dt_od) WHERE czy_komercyjna;
 CREATE INDEX ON opieka (dt_do);
 CREATE INDEX ON opieka (idk_jos, dt_od);
 CREATE INDEX ON opieka (id_lek_prow, dt_od);
