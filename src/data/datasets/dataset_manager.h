@@ -107,7 +107,7 @@ public:
     bool applyDeferred = false;
     bool refreshAfterAccept = true;
     /// After a failed accept the master may go back into edit.
-    bool canReedit = false;
+    bool canReedit = true;
 
     Event<void()> onModeChanged;
     Event<void()> onOpenData, onCloseData, onAcceptData, onApplyData, onCancelData, onDeleteData, onValidate, onCorrect;
@@ -120,16 +120,17 @@ public:
     Event<void(QWidget*)> onFocusControl;
 
 private:
-    enum class Order { Insert, Delete };
-
     Dataset& Master() const;
     Variant ValueOf(const MasterValue& source) const;
     std::vector<Dataset*> WalkedDatasets() const;
-    void CopyLinkFields(Dataset& dataset);
+    void CopyLinkFields(Dataset& dataset, const std::vector<TDSetLink>& links);
     void CopyIntoMaster(const TDSetLink& link);
     void CopyKeysBack();
     void PostAndApply();
-    void ApplyLinked(bool parents, Order order);
+    std::vector<Dataset*> Linked(bool keyReverse) const;
+    void ApplyLinked(Dataset& dataset);
+    void ApplyParent(Dataset& parent);
+    void ApplyMaster();
     void Refuse(const EValidateError& error);
     void Reedit();
 

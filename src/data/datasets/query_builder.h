@@ -34,6 +34,8 @@ public:
     explicit TBrySQLQryBuilder(Dataset* queryDataSet = nullptr, QString tag = {});
     ~TBrySQLQryBuilder();
 
+    void SetDataset(Dataset*) = delete;
+
     /// The filter record; always open. Its `beforePost` is the place for a form's own reaction to an apply.
     Dataset& Record() { return record_; }
     Field& operator[](const QString& field) { return record_[field]; }
@@ -47,7 +49,7 @@ public:
     /// Rewrites the query; runs after each post of the record.
     void Apply();
 
-    Dataset* QueryDataSet() const { return query_; }
+    Dataset* QueryDataSet() const { return query_.GetDataset(); }
     void SetQueryDataSet(Dataset* dataset);
     bool FilterEnabled() const { return filterEnabled_; }
     void SetFilterEnabled(bool enabled);
@@ -74,8 +76,6 @@ public:
     Event<QString()> onGetWhereExpr, onGetOrderExpr;
 
 private:
-    using ValueWriter = std::function<QString(const Variant&)>;
-
     QString FieldConditionParam(const Field& field, QStringList& takenNames);
     QString ExpandTemplate(const QString& text);
     QString JoinConditions(const std::function<QString(const Field&)>& conditionOf);
@@ -83,7 +83,8 @@ private:
     void WritePage(QString& sql);
 
     Dataset record_{"InternalDataSet"};
-    Dataset* query_ = nullptr;
+    /// A source, so that a destroyed dataset is noticed.
+    DataSource query_;
     std::shared_ptr<TBryDataSetPaging> paging_;
     QString template_;
     bool buildWhere_ = true;

@@ -1,0 +1,98 @@
+#include "data/datasets/dataset_routines.h"
+
+#include "core/identifiers.h"
+#include "platform/dataset/row_walk.h"
+#include "platform/postgres/sql_text.h"
+
+namespace {
+
+constexpr char16_t kFieldSeparator = u';';
+constexpr char16_t kRowEnd = u'¦';
+/// Written before a separator that is part of a value, and before itself.
+constexpr char16_t kEscape = u'\\';
+
+std::vector<Field*> StoredFields(const Dataset& table)
+{
+    std::vector<Field*> fields = table.Fields();
+    std::erase_if(fields, [](const Field* field) { return field->Kind() == FieldKind::Calculated; });
+    return fields;
+}
+
+bool IsSpecial(QChar character)
+{
+    return character == kFieldSeparator || character == kRowEnd || character == kEscape;
+}
+
+QString Escaped(const QString& value)
+{
+    QString text;
+    for (const QChar character : value) {
+        if (IsSpecial(character))
+            text += QChar(kEscape);
+        text += character;
+    }
+    return text;
+}
+
+std::vector<QStringList> SplitRows(const QString& text)
+{
+    const QStringList emptyRow{QString()};
+    std::vector<QStringList> rows(1, emptyRow);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == kEscape && at + 1 < text.size() && IsSpecial(text[at + 1]))
+            rows.back().last() += text[++at];
+        else if (text[at] == kFieldSeparator)
+            rows.back() << QString();
+        else if (text[at] == kRowEnd)
+            rows.push_back(emptyRow);
+        else
+            rows.back().last() += text[at];
+    }
+    if (rows.back().join(QChar(kFieldSeparator)).trimmed().isEmpty())
+        rows.pop_back();
+    return rows;
+}
+
+} // namespace
+
+Variant GetFieldNewOrOldValue(const Field& field)
+{
+    return field.Value().Or("");
+}
+
+QString MemTableToText(Dataset& table)
+{
+    const std::vector<Field*> fields = StoredFields(table);
+    QString text;
+    for (const DataRow row : table) {
+        QStringList cells;
+        for (const Field* field : fields) {
+            const Variant value = row.Value(*field);
+            cells << (value.HasValue() ? Escaped(db::ServerText(value)) : QString());
+        }
+        text += cells.join(QChar(kFieldSeparator)) + QChar(kRowEnd);
+    }
+    return text;
+}
+
+void MemTableFromText(Dataset& table, const QString& text)
+{
+    const ControlsOff controlsOff(table);
+    table.Open();
+    table.EmptyDataset();
+    const std::vector<Field*> fields = StoredFields(table);
+    for (const QStringList& cells : SplitRows(text)) {
+        NamedValues values;
+        for (qsizetype i = 0; i < std::min<qsizetype>(cells.size(), std::ssize(fields)); ++i)
+            if (!cells[i].isEmpty())
+                values.push_back({fields[i]->Name(), cells[i]});
+        table.AppendRow(values);
+    }
+    table.MergeChangeLog();
+    table.First();
+}
+
+void FormatPostalCodeField(Field& field)
+{
+    field.SetIfChanged(FormatPostalCode(field.AsString()));
+}
