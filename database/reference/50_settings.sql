@@ -13,6 +13,8 @@ INSERT INTO setting VALUES
     ('SYSTEM.RODZ_AUTOR_SWIADCZ', 'SX', '1', NULL,
      'Rodzaj autoryzacji świadczeń', '1 - kupony, 2 - karty ubezpieczenia, 3 - numery świadczeń.'),
     ('SYSTEM.FORMAT_DATY', 'X', NULL, NULL, 'Format daty', 'Na przykład yyyy-mm-dd albo dd.mm.yyyy.'),
+    ('SYSTEM.PREFIKS_KLUCZA', 'X', NULL, NULL,
+     'Prefiks klucza szyfrującego', 'Po jego zmianie nie da się odczytać wcześniej zaszyfrowanych definicji.'),
     ('SYSTEM.KAT_TYMCZASOWY', 'SX', NULL, NULL, 'Folder plików tymczasowych', NULL),
     ('SYSTEM.KOPIA\FOLDER', 'SX', NULL, NULL, 'Folder kopii zapasowych', NULL),
     ('SYSTEM.KOPIA\FOLDER_DOD', 'SX', NULL, NULL, 'Folder plików dołączanych do kopii', NULL),

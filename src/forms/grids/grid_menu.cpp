@@ -50,17 +50,15 @@ void ShowGridMenu(DataGrid& grid)
     };
 
     add("document-export", "Eksport do pliku", [&grid] { ExportGrid(grid); });
-    if (GridPrinter()) {
-        if (grid.IsMultiSelect())
-            add("document-print", "Drukuj wybrane", [&grid] { PrintGrid(grid, GridRows::Selected, columnSplit); });
-        add("document-print", "Drukuj wszystkie", [&grid] { PrintGrid(grid, GridRows::All, columnSplit); });
-        menu->addSeparator();
-        QAction* rigid = add("", "Sztywny podział kolumn", [] {
-            columnSplit = columnSplit == ColumnSplit::Rigid ? ColumnSplit::Flexible : ColumnSplit::Rigid;
-        });
-        rigid->setCheckable(true);
-        rigid->setChecked(columnSplit == ColumnSplit::Rigid);
-    }
+    if (grid.IsMultiSelect())
+        add("document-print", "Drukuj wybrane", [&grid] { PrintGrid(grid, GridRows::Selected, columnSplit); });
+    add("document-print", "Drukuj wszystkie", [&grid] { PrintGrid(grid, GridRows::All, columnSplit); });
+    menu->addSeparator();
+    QAction* rigid = add("", "Sztywny podział kolumn", [] {
+        columnSplit = columnSplit == ColumnSplit::Rigid ? ColumnSplit::Flexible : ColumnSplit::Rigid;
+    });
+    rigid->setCheckable(true);
+    rigid->setChecked(columnSplit == ColumnSplit::Rigid);
     menu->popup(grid.CornerButton().mapToGlobal(grid.CornerButton().rect().bottomLeft()));
 }
 

@@ -3,9 +3,11 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "forms/base/app_form.h"
+#include "forms/reports/dataset_report.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/markup.h"
 #include "platform/ui/window.h"
+#include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 namespace {
@@ -29,16 +31,29 @@ QString ClinicAddress()
                   row["adr_ulica_nr"], row["regon"]);
 }
 
+std::vector<TQRField> PrintedFields(DataGrid& grid)
+{
+    std::vector<TQRField> fields;
+    for (const GridColumn& column : grid.VisibleColumns()) {
+        const Field* field = grid.GetDataset()->FindField(column.field);
+        fields.push_back({column.title, column.width, field && field->Type() == FieldType::Memo,
+                          [&grid, column](const DataRow& row) { return grid.CellText(row, column); }});
+    }
+    return fields;
+}
+
 } // namespace
 
 void PrintGrid(DataGrid& grid, GridRows rows, ColumnSplit split)
 {
-    if (grid.GetDataset() && Rights().HasRight(Right::ExportGrids, Refusal::Shown))
-        GridPrinter()({grid, TitleOf(grid), ClinicAddress(), rows == GridRows::Selected, split == ColumnSplit::Rigid});
-}
-
-Event<void(const GridPrintout&)>& GridPrinter()
-{
-    static Event<void(const GridPrintout&)> printer;
-    return printer;
+    if (!grid.GetDataset() || !Rights().HasRight(Right::ExportGrids, Refusal::Shown))
+        return;
+    TQRDataSetReport report(*grid.GetDataset(), PrintedFields(grid));
+    report.title = TitleOf(grid);
+    report.description = ClinicAddress();
+    report.date = FormatDateTime(Now());
+    if (rows == GridRows::Selected)
+        report.selectedRows = grid.SelectedRows();
+    report.disableSizing = split == ColumnSplit::Rigid;
+    report.Preview();
 }

@@ -4,7 +4,6 @@
 #include "platform/report/band.h"
 
 #include <deque>
-#include <span>
 
 namespace report {
 
@@ -53,16 +52,15 @@ private:
     bool newPage_ = false;
 };
 
-/// Cuts sorted rows into the runs that share a key; call it again on a run for nested groups.
+/// Cuts sorted rows (a vector, a query's result) into the runs that share a key; call it on a run for nested groups.
 template <class Rows, class Key>
-auto Groups(const Rows& rows, Key key)
+auto Groups(Rows&& rows, Key key)
 {
-    const std::span all(rows);
-    std::vector<decltype(all.subspan(0))> groups;
-    for (std::size_t start = 0, end = 0; start < all.size(); start = end) {
-        while (++end < all.size() && key(all[end]) == key(all[start])) {
-        }
-        groups.push_back(all.subspan(start, end - start));
+    std::vector<std::vector<std::decay_t<decltype(*rows.begin())>>> groups;
+    for (const auto& row : rows) {
+        if (groups.empty() || key(row) != key(groups.back().front()))
+            groups.emplace_back();
+        groups.back().push_back(row);
     }
     return groups;
 }

@@ -3,6 +3,7 @@
 #include "platform/values/format.h"
 
 #include <algorithm>
+#include <span>
 
 namespace report {
 namespace {
@@ -170,7 +171,7 @@ void Table::PrintTitles()
 double Table::PrintCommonTitles(Band& band)
 {
     std::vector<At> spans;
-    for (const auto run : Groups(columns_, [](const Column& column) { return column.commonTitle_; })) {
+    for (const auto& run : Groups(columns_, [](const Column& column) { return column.commonTitle_; })) {
         const At span{run.front().x_, 0, run.back().x_ + run.back().width_ - run.front().x_};
         if (run.front().commonTitle_.isEmpty() || span.width == 0)
             continue;

@@ -61,7 +61,7 @@ public:
 
     /// A row for each element, which gives the columns' fields as `row["name"]`.
     template <class Range>
-    Table& Rows(const Range& rows)
+    Table& Rows(Range&& rows)
     {
         for (const auto& row : rows) {
             std::vector<Variant> values;

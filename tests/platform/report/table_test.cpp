@@ -21,9 +21,9 @@ TEST(ReportTable, AddsUpNestedGroups)
     Document page;
     Table table(page, {Column("Lp.", 10).Ordinal("."), Column("Ukryta").When(false), Column("Produkt"),
                        Column("Kwota", 25).Money().Summed()});
-    for (const auto contract : Groups(services, std::mem_fn(&Service::contract))) {
+    for (const auto& contract : Groups(services, std::mem_fn(&Service::contract))) {
         table.BeginGroup("Umowa " + contract[0].contract);
-        for (const auto product : Groups(contract, std::mem_fn(&Service::product))) {
+        for (const auto& product : Groups(contract, std::mem_fn(&Service::product))) {
             table.BeginGroup();
             for (const Service& service : product)
                 table.Row({"ukryte", service.product, service.amount});
