@@ -9,7 +9,14 @@ TestProcess::TestProcess(int& argc, char** argv)
         qputenv("XDG_CACHE_HOME", QDir::home().filePath(".cache").toUtf8());
     for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, home_.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // The smallest screen on which the program must be usable.
+    QFile screen(home_.filePath("screen.json"));
+    screen.open(QIODevice::WriteOnly);
+    screen.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toUtf8());
 
     // The offscreen platform remarks on every window-manager feature that it lacks.
     static const QtMessageHandler standard =

@@ -111,6 +111,8 @@ public:
 
     Event<void()> onModeChanged;
     Event<void()> onOpenData, onCloseData, onAcceptData, onApplyData, onCancelData, onDeleteData, onValidate, onCorrect;
+    /// Only after an accept that has succeeded, before its last `onModeChanged`.
+    Event<void()> afterAccept;
     Event<void(NewRow)> onNewData;
     Event<void(Dataset&)> onApplyDSet;
     Event<bool()> onCheckModified;

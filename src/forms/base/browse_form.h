@@ -1,7 +1,7 @@
 // The bases of the lists: a query whose conditions come from a filter panel.
 #pragma once
 
-#include "data/datasets/query_builder.h"
+#include "forms/base/filter_controls.h"
 #include "forms/base/opening.h"
 
 class BrowsePager;
@@ -31,8 +31,10 @@ protected:
     /// The query then marks the places of both: /*@FILTER_COND_BEG0*/ /*@FILTER_COND_END0*/, and the same with 1.
     TBrySQLQryBuilder& SecondFilter();
 
-    /// So many first opens show no rows: a list that can be huge waits for a filter.
-    int skipOpenCount = 0;
+    /// A list that can be huge starts closed, and shows rows only after the first apply or refresh.
+    bool waitsForFilter = false;
+    /// The filter is a strip above the list, not a panel at its right.
+    bool filterOnTop = false;
 
     /// Before the filter record is turned into conditions. Overriding ones call it last.
     virtual void qbldrMainApply();
@@ -42,21 +44,16 @@ protected:
     /// The user has changed a control of the filter panel.
     virtual void FilterEdited() {}
 
-    void AfterBuild() override;
     ui::BuildContext Context() override;
+    ui::Element StandardButtons() override;
     void AddWindowParts() override;
-    void FormShow() override;
 
 private:
-    struct FilterCondition;
-
-    void FillConditions(TBrySQLQryBuilder& builder);
     void RefreshUnlessOpening();
 
     std::unique_ptr<TBrySQLQryBuilder> qbldrSecond_;
-    std::vector<FilterCondition> conditions_;
+    FilterConditions conditions_;
     QWidget* filterPanel_ = nullptr;
-    int openCount_ = 0;
 };
 
 /// The list of an activity. Its filter is off until first applied; F3 and F6 to F8 are left to the main window.
@@ -71,8 +68,9 @@ public:
 protected:
     void datamgrMainOpenData() override;
     void FilterEdited() override;
-    void dsMainStateChange() override;
-    void dsMainDataChange(::Field* field) override;
+    /// A list is not edited by typing into it, so changes of state are not turned into operations.
+    void dsMainStateChange() override {}
+    void AfterBuild() override;
     void AddWindowParts() override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <list>
+#include <optional>
 
 struct TCtrlModeDef {
     void SetCommonMode(TCommonMode mode);
@@ -26,7 +27,7 @@ public:
     TCtrlModeDef& Add(QWidget& control, TCommonMode mode);
     TCtrlModeDef* FindCtrlModeDef(const QWidget* control);
 
-    TFormMode FormMode() const { return formMode_; }
+    TFormMode FormMode() const { return formMode_.value_or(fmodeNone); }
     void SetFormMode(TFormMode mode);
     /// Applies the current mode again, to one control or to all.
     void RefreshCtrlModes(const QWidget* control = nullptr);
@@ -38,5 +39,6 @@ public:
 
 private:
     std::list<TCtrlModeDef> definitions_;
-    TFormMode formMode_ = fmodeNone;
+    /// Unset in a form that has never had data, whose controls are as they would be in an edit.
+    std::optional<TFormMode> formMode_;
 };

@@ -136,7 +136,9 @@ protected:
 
     /// After Build, before the form is shown and its data are opened.
     virtual void IntActInitiateExecute() {}
-    /// Gives a new master row its first values.
+    /// After the initial operation: the form is in sight and its data are open.
+    virtual void AfterStart() {}
+    /// Gives a new master row its first values, which do not count as changes.
     virtual void InitNewRecord() {}
     /// By default, the validation events of the fields.
     virtual void Validate() { datamgrMain.DoValidate(); }
@@ -173,7 +175,9 @@ protected:
     virtual void AfterBuild() {}
     /// The record takes its fields from the controls bound to it, which the form's mode leaves alone.
     void DeclareByControls(TBrySQLQryBuilder& record);
-    bool IsInitiated() const;
+    bool HasStarted() const;
+    /// For a form shown as a window of its own that has set no buttons.
+    virtual ui::Element StandardButtons();
     /// Moves the focus to the first control, unless it is in one of this form that takes typing.
     void SettleFocus();
 
@@ -185,17 +189,19 @@ protected:
 
 private:
     friend class FormQuery;
-    struct Details;
+    struct Internals;
 
     void SetUpActions();
     void SetUpData();
-    void RunOperation(Op operation);
+    void InitiateOnly();
+    void StartNewRecord(TDSetsMgr::NewRow where);
+    void CancelAll();
+    void RememberGridLayout();
     void DrawIds();
     void Accepted();
     void CloseIfDone();
     void UpdateFormMode();
     bool IsViewOnly() const;
-    FormResult Outcome(ModalResult modal) const;
 
-    std::unique_ptr<Details> details_;
+    std::unique_ptr<Internals> d_;
 };

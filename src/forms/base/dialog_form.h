@@ -13,7 +13,6 @@ public:
 protected:
     void AfterBuild() override;
     void ActDeleteExecute() override;
-    void dsMainDataChange(::Field* field) override;
     void datamgrMainModeChanged() override;
     /// The handler of every provider that has none of its own.
     void dsetProvMainUpdateError(const Error& error, UpdateKind kind);

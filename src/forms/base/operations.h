@@ -32,10 +32,11 @@ struct Opening {
 };
 
 struct FormResult {
-    /// Something was saved or chosen.
-    explicit operator bool() const { return modal == ModalResult::Ok || modal == ModalResult::Yes; }
+    /// Something was saved, deleted or chosen, or the window was closed with OK.
+    explicit operator bool() const { return !mask.IsEmpty() || modal == ModalResult::Ok || modal == ModalResult::Yes; }
 
     ModalResult modal = ModalResult::Cancel;
+    /// What was done.
     Operations mask = {};
     /// The id of the saved row, the chosen value...; unassigned when the form set none.
     Variant value = {};

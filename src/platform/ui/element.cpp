@@ -117,7 +117,7 @@ QWidget* Element::Build(const BuildContext& outer) const
     QWidget* widget = factory_(context);
     ApplyTraits(*widget, traits);
     if (bound)
-        context.afterBinding(*widget, traits);
+        context.afterBinding(*widget, *context.source, traits);
     if (context.window)
         context.window->Adopt(*widget, traits, context.source, ModeOf(*widget, traits, context));
     return widget;

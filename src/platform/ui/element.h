@@ -60,7 +60,7 @@ struct BuildContext {
     std::optional<TCommonMode> mode = {};
     /// Called before a bound control is made, and after.
     Event<void(DataSource&, const Traits&)> beforeBinding = {};
-    Event<void(QWidget&, const Traits&)> afterBinding = {};
+    Event<void(QWidget&, DataSource&, const Traits&)> afterBinding = {};
 };
 
 /// A value that can be copied, kept and returned from functions. Every word is one, and adds no data to it.

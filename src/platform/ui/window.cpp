@@ -2,12 +2,11 @@
 #include "platform/ui/layout/parts.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/window_state.h"
+#include "platform/values/class_name.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
-
-#include <cxxabi.h>
 
 namespace {
 
@@ -73,9 +72,7 @@ void Window::EnsureBuilt()
 
 QString Window::ClassName() const
 {
-    const std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, nullptr), std::free);
-    return QString(name.get()).section("::", -1);
+    return ClassNameOf(typeid(*this));
 }
 
 void Window::EmbedInto(QWidget* host)
@@ -158,6 +155,11 @@ void Window::SetPreferredSize(int width, int height)
     state_->preferredSize = {width, height};
 }
 
+QSize Window::PreferredSize() const
+{
+    return state_->preferredSize;
+}
+
 /// Tab follows the reading order, whatever the order in which the parts were made.
 void Window::OrderTabStops()
 {
@@ -219,7 +221,8 @@ QWidget* Window::FindControl(const QString& nameOrField, const DataSource* sourc
         found = first([&](const auto& control) { return same(control.field); });
     if (!found && source)
         found = first([&](const auto& control) {
-            return control.source == source && qobject_cast<QAbstractItemView*>(control.widget.data());
+            return control.source == source && control.field.isEmpty() &&
+                   control.widget->template findChild<QAbstractItemView*>();
         });
     return found;
 }

@@ -74,6 +74,7 @@ protected:
     bool HasButtons() const;
     /// For a window whose content does not say how large it should be. The screen is the limit.
     void SetPreferredSize(int width, int height);
+    QSize PreferredSize() const;
     /// Builds a piece that the caller places itself.
     QWidget* BuildPart(const ui::Element& part);
     /// Puts a built piece above the content, or to its right.
@@ -97,6 +98,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct State;

@@ -154,6 +154,12 @@ void Window::showEvent(QShowEvent* event)
     Post([this] { FormShow(); });
 }
 
+void Window::hideEvent(QHideEvent* event)
+{
+    if (state_->loop && !event->spontaneous())
+        state_->loop->quit();
+}
+
 Action* Window::FindShortcut(const QKeySequence& keys)
 {
     return actlistAux.FindByShortcut(keys);
