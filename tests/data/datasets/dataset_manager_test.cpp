@@ -1,0 +1,157 @@
+#include "data/datasets/dataset_manager.h"
+
+#include "platform/dataset/data_link.h"
+#include "support/database.h"
+#include "support/expectations.h"
+#include "support/messages.h"
+#include "support/printers.h"
+
+/// A person with an address as the parent row and telephones as details, wired as a dialog wires them.
+class DatasetManager : public EmptyDatabaseTest {
+protected:
+    DatasetManager()
+    {
+        db::Execute(R"(
+            CREATE TABLE adres (id serial PRIMARY KEY, ulica varchar(20));
+            CREATE TABLE osoba (id serial PRIMARY KEY, nazwisko varchar(20), adres int REFERENCES adres);
+            CREATE TABLE telefon (osoba int NOT NULL REFERENCES osoba, numer varchar(9) CHECK (numer ~ '^[0-9]+$')))");
+        person.SetCommandText("SELECT * FROM osoba WHERE id = :id");
+        address.SetCommandText("SELECT * FROM adres WHERE id = :id");
+        phones.SetCommandText("SELECT * FROM telefon WHERE osoba = :osoba ORDER BY numer");
+        manager.AddLink({.param = "id", .field = "id", .master = Key{0}, .fieldReverse = true});
+        manager.AddLink({&address, "id", "id", "adres", true, true});
+        manager.AddLink({&phones, "osoba", "osoba", "id"});
+        phones.beforeEdit = [this] { manager.EditData(); };
+        source.onDataChange = [this](Field* field) {
+            if (!field && !person.Editing() && !manager.IsModified()) {
+                manager.CloseDetails();
+                manager.OpenDetails();
+            }
+        };
+        manager.OpenData();
+    }
+
+    void Enter(const QString& secondPhone = "222")
+    {
+        manager.NewData();
+        person["nazwisko"] = "Żak";
+        address.AppendRow({{"ulica", "Długa"}});
+        phones.AppendRow({{"numer", "111"}});
+        phones.Append();
+        phones["numer"] = secondPhone;
+    }
+    static QString Stored()
+    {
+        return db::Scalar<QString>(R"(
+            SELECT string_agg(concat_ws(' ', nazwisko, ulica, numer), ', ' ORDER BY numer)
+              FROM osoba o FULL JOIN adres a ON a.id = o.adres LEFT JOIN telefon t ON t.osoba = o.id)");
+    }
+
+    Dataset person, address{"adres"}, phones;
+    DataSource source{&person};
+    TDSetsMgr manager{source};
+};
+
+TEST_F(DatasetManager, KeysGivenWhileStoringReachEveryRow)
+{
+    Enter();
+    phones.SetFilter("numer", "111");
+    manager.AcceptData();
+    EXPECT_EQ(Stored(), "Żak Długa 111, Żak Długa 222");
+    EXPECT_EQ(manager.dataParams[0], 1);
+    EXPECT_EQ(person["nazwisko"].AsString(), "Żak");
+    EXPECT_FALSE(person.Editing() || manager.IsModified());
+    EXPECT_EQ(phones.RecordCount(), 1);
+}
+
+TEST_F(DatasetManager, AFailedDetailStoresNothingAndTheAcceptCanBeRepeated)
+{
+    Enter("zły");
+    std::optional<TDSetsMgr::Mode> modeOfEdit;
+    person.afterEdit = [&] { modeOfEdit = manager.GetMode(); };
+    EXPECT_THROW(manager.AcceptData(), db::DatabaseError);
+    EXPECT_EQ(Stored(), "");
+    EXPECT_EQ(modeOfEdit, TDSetsMgr::Mode::Reediting);
+    EXPECT_EQ(manager.GetMode(), TDSetsMgr::Mode::None);
+    EXPECT_TRUE(person.Editing() && person.UpdateStatus() == RowStatus::Inserted);
+
+    phones.Set({{"numer", "333"}});
+    manager.AcceptData();
+    EXPECT_EQ(Stored(), "Żak Długa 111, Żak Długa 333");
+}
+
+TEST_F(DatasetManager, ARefusalIsShownOnceAndFocusesItsField)
+{
+    DataLink editor;
+    bool focused = false;
+    editor.onFocusRequest = [&] { return focused = true; };
+    DataSource phonesSource(&phones);
+    editor.Bind(&phonesSource, "numer");
+    Enter();
+    phones["numer"].onValidate = [](Field& number) {
+        if (number == "111")
+            throw EValidateError("Zły numer.", number);
+    };
+    ExpectMessage("Zły numer.");
+    EXPECT_THROW(manager.AcceptData(), EAcceptAbort);
+    EXPECT_TRUE(focused && person.Editing());
+
+    manager.onValidate = [] { throw ERetry("", true); };
+    manager.AcceptData();
+    EXPECT_THAT(Stored(), HasText("111"));
+}
+
+TEST_F(DatasetManager, AConflictEndsTheAcceptWithARefresh)
+{
+    Enter();
+    manager.AcceptData();
+    person.provider.onUpdateError = [] { throw EAcceptAbort(EAcceptAbort::Then::Refresh); };
+    person.Set({{"nazwisko", "Kos"}});
+    address.Set({{"ulica", "Krótka"}});
+    db::Execute("UPDATE osoba SET nazwisko = 'Lis'");
+    manager.AcceptData();
+    EXPECT_EQ(person["nazwisko"].AsString(), "Lis");
+    EXPECT_EQ(Stored(), "Lis Długa 111, Lis Długa 222");
+}
+
+TEST_F(DatasetManager, DeletesChildrenFirstAndBringsBackWhatCannotGo)
+{
+    Enter();
+    manager.AcceptData();
+    EXPECT_THROW(manager.DeleteData(), db::DatabaseError);
+    EXPECT_TRUE(person["nazwisko"] == "Żak" && !manager.IsModified());
+
+    phones.DeleteAll();
+    address.Delete();
+    manager.DeleteData();
+    EXPECT_EQ(Stored(), "");
+    EXPECT_TRUE(person.IsEmpty());
+}
+
+TEST_F(DatasetManager, ADeferredAcceptOnlyPostsAndACancelDropsEverything)
+{
+    manager.applyDeferred = true;
+    Enter();
+    const StatementCounter statements;
+    manager.AcceptData();
+    EXPECT_EQ(statements.Count(), 0);
+    EXPECT_TRUE(manager.IsModified() && !person.Editing());
+    manager.CancelData();
+    EXPECT_TRUE(person.IsEmpty() && phones.IsEmpty() && !manager.IsModified());
+}
+
+TEST_F(DatasetManager, RefusesWhatItCannotLinkOrEditAgain)
+{
+    EXPECT_THROW(manager.AddLink({.param = "id", .master = Key{10}}), Error);
+    Enter();
+    address.AppendRow({{"ulica", "Druga"}});
+    EXPECT_THAT(ErrorOf([&] { manager.AcceptData(); }), HasText("podrzędnego zbioru (adres)"));
+
+    address.Delete();
+    manager.onApplyDSet = [] {};
+    manager.onApplyData = [this] {
+        manager.ApplyDataSet(person);
+        throw Error("awaria");
+    };
+    EXPECT_THROW(manager.AcceptData(), EReeditError);
+}
