@@ -62,6 +62,7 @@ void TDSetsMgr::DoAcceptData()
             throw;
         }
     }
+    afterAccept();
     ModeChanged();
 }
 
