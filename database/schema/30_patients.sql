@@ -105,6 +105,7 @@ CREATE INDEX ON pacjent (upper(id_pac::text) text_pattern_ops);
 CREATE INDEX ON pacjent (upper(pesel) text_pattern_ops);
 CREATE INDEX ON pacjent (upper(id_dodatkowy) text_pattern_ops);
 CREATE INDEX ON pacjent (u_nazwisko);
+CREATE INDEX ON pacjent (kod_poczt, kod_miejsc);
 CREATE INDEX ON pacjent (pesel varchar_pattern_ops);
 CREATE INDEX ON pacjent (id_dodatkowy text_pattern_ops) WHERE id_dodatkowy IS NOT NULL;
 CREATE INDEX ON pacjent (nr_karty_ubezp) WHERE nr_karty_ubezp IS NOT NULL;

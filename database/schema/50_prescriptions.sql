@@ -148,3 +148,10 @@ $$;
 CREATE FUNCTION dodaj_do_puli_recept_22(pool integer, first text, count integer) RETURNS void LANGUAGE sql AS $$
     SELECT add_prescription_numbers(pool, first, count, 4, '{7,9,1,3}')
 $$;
+
+-- Whether a pool holds the number or could have held it.
+CREATE FUNCTION is_prescription_number(number text) RETURNS boolean LANGUAGE sql STABLE
+RETURN CASE WHEN EXISTS (SELECT FROM pula_recept_numery WHERE nr_recepty = number) THEN true
+            WHEN number ~ '^[0-9]{20}$' THEN number = with_check_digit(left(number, -1), '{1,3,7,9}')
+            WHEN number ~ '^[0-9]{22}$' THEN number = with_check_digit(left(number, -1), '{7,9,1,3}')
+            ELSE false END;

@@ -79,12 +79,13 @@ class StaffDefaults : public DemoTest {};
 TEST_F(StaffDefaults, AreKeptForEachYear)
 {
     AppCtxGeneral().SetUser({.id = 15});
+    const int staff = db::Scalar<int>("SELECT min(id_lekarza) FROM lekarz");
     TParDomPers saved{.IsDefaultDoctor = true, .Jos = "POZ", .Wyroznik = "2"};
-    SaveStaffDefaultsForYear(1, 2020, saved, DefaultDoctor::Store);
-    EXPECT_EQ(LoadStaffDefaultsForYear(1, 2020), saved);
-    EXPECT_EQ(LoadStaffDefaultsForYear(1, 2019), TParDomPers{.IsDefaultDoctor = true});
+    SaveStaffDefaultsForYear(staff, 2020, saved, DefaultDoctor::Store);
+    EXPECT_EQ(LoadStaffDefaultsForYear(staff, 2020), saved);
+    EXPECT_EQ(LoadStaffDefaultsForYear(staff, 2019), TParDomPers{.IsDefaultDoctor = true});
 
     saved = {.KodRes7 = "001"};
-    SaveStaffDefaultsForYear(1, 2020, saved, DefaultDoctor::Store);
-    EXPECT_EQ(LoadStaffDefaultsForYear(1, 2020), saved);
+    SaveStaffDefaultsForYear(staff, 2020, saved, DefaultDoctor::Store);
+    EXPECT_EQ(LoadStaffDefaultsForYear(staff, 2020), saved);
 }

@@ -1,0 +1,44 @@
+// On what basis a patient was entitled to a service on a day. An EU document comes first, then a mayor's decision,
+// then a document of entitlement, and last what the register says of the patient.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+/// Of the three documents at most one is set.
+struct TPodstUbezpRozl {
+    /// Empty when nothing applies.
+    QString podst_ubezp = {};
+    QString kod_kasa_ch = {};
+    std::optional<int> id_dok_ue = {};
+    /// The personal number on the EU document.
+    QString os_nr_ewid = {};
+    std::optional<int> id_dec = {};
+    std::optional<int> id_dok = {};
+
+    bool operator==(const TPodstUbezpRozl&) const = default;
+};
+
+namespace TRNFun {
+
+/// Among documents of one kind, that which `preferred` names wins if it is valid.
+TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbezpRozl& preferred = {});
+
+bool IsEuDocumentValidAt(int document, QDate date);
+bool IsDecisionValidAt(int decision, QDate date);
+bool IsEntitlementDocumentValidAt(int document, QDate date);
+
+struct EuDocument {
+    int id;
+    QString holderNumber;
+};
+
+std::optional<EuDocument> FindValidEuDocument(int patient, QDate date);
+std::optional<int> FindValidDecision(int patient, QDate date);
+std::optional<int> FindValidEntitlementDocument(int patient, QDate date);
+
+QString GetEntitlementDocumentKind(int document);
+
+} // namespace TRNFun

@@ -1,0 +1,60 @@
+#include "settlement/logic/visit_reporting.h"
+
+#include "core/message_box.h"
+#include "data/db.h"
+
+namespace {
+
+/// A numbered diagnosis has its own place; another additional one takes the first that is free.
+QString* PlaceOf(TRozpoznania& diagnoses, const QString& role)
+{
+    const std::pair<const char*, QString*> additional[] = {
+        {"WS1", &diagnoses.RozpDod1}, {"WS2", &diagnoses.RozpDod2}, {"WS3", &diagnoses.RozpDod3}};
+    for (const auto& [numbered, place] : additional)
+        if (role == numbered || (role == u"DOD" && place->isEmpty()))
+            return place;
+    return role == u"ZAS" ? &diagnoses.RozpGlowne : nullptr;
+}
+
+} // namespace
+
+TRozpoznania TRozpoznania::LoadForVisit(int visit)
+{
+    TRozpoznania diagnoses;
+    for (const db::Row& row :
+         db::Rows(R"sql(SELECT kod_ch, id_elecz, znacz_chor FROM chor_rozp WHERE id_opi = :0)sql", visit)) {
+        if (row["id_elecz"] == "ROSKI" && row["znacz_chor"] == "ZAS")
+            diagnoses.RozpSkier = row["kod_ch"].AsString();
+        else if (QString* place = PlaceOf(diagnoses, row["znacz_chor"].AsString()); place && row["id_elecz"] == "ROKON")
+            *place = row["kod_ch"].AsString();
+    }
+    if (diagnoses.RozpGlowne.isEmpty())
+        diagnoses.RozpGlowne = diagnoses.RozpSkier;
+    return diagnoses;
+}
+
+namespace TRNFun {
+
+QString CheckAdviceType(int visit, Asking asking)
+{
+    const int typed = db::Scalar<int>(R"sql(
+        SELECT count(*) FROM ps_rozliczenia r
+          JOIN ps_sl_prod_jedn sl ON sl.kod_jedn = r.kod_jedn AND sl.rok = extract(year FROM r.data_od)
+         WHERE r.id_opi = :0 AND r.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL)sql",
+                                      visit);
+    const QString objection = "Do wizyty przypisanych jest kilka świadczeń z wypełnionym typem porady.";
+    if (typed <= 1 ||
+        (asking == Asking::Yes && TMessageBox::Question(objection + " Czy mimo to zatwierdzić dane? ", "Uwaga")))
+        return {};
+    return objection;
+}
+
+void ArchiveSettlementPosition(int position)
+{
+    db::Execute(R"sql(
+        INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0
+        ON CONFLICT (id_rozliczenia, nr_wersji) DO NOTHING)sql",
+                position);
+}
+
+} // namespace TRNFun
