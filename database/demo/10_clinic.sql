@@ -53,7 +53,8 @@ WITH partner (kod_typu, nazwa, ulica, telefon) AS (VALUES
     SELECT 'SWD', nazwa, ulica, '05-300', 'Mińsk Mazowiecki', telefon, true FROM partner
     RETURNING id_inst, nazwa
 )
-INSERT INTO typy_inst (id_inst, kod_typu, czy_domyslny) SELECT id_inst, kod_typu, '1' FROM added JOIN partner USING (nazwa);
+INSERT INTO typy_inst (id_inst, kod_typu, czy_domyslny)
+SELECT id_inst, kod_typu, '1' FROM added JOIN partner USING (nazwa);
 UPDATE instytucja SET regon = '123456785', kod_inst = '70005678', kod_resort7 = '001', kod_resort8 = '0010'
  WHERE nazwa LIKE 'Praktyka%';
 INSERT INTO lekarz (nazwisko, imie, r_personelu, nr_prawa_zawodu) VALUES ('Jabłoński', 'Marek', '11', '4654327');

@@ -28,7 +28,8 @@ SELECT edition, code, name, 1 FROM unnest('{ICD9,ICD94}'::text[]) edition, (VALU
     ('88.72', 'Diagnostyczna ultrasonografia serca'), ('88.76', 'Diagnostyczna ultrasonografia brzucha'),
     ('89.00', 'Porada lekarska, konsultacja, asysta'), ('89.41', 'Badanie wysiłkowe serca na bieżni ruchomej'),
     ('89.50', 'Ambulatoryjne monitorowanie czynności elektrycznej serca'), ('89.52', 'Elektrokardiogram'),
-    ('93.57', 'Założenie opatrunku na ranę'), ('99.29', 'Wstrzyknięcie innych substancji leczniczych')) item (code, name);
+    ('93.57', 'Założenie opatrunku na ranę'), ('99.29', 'Wstrzyknięcie innych substancji leczniczych')
+  ) item (code, name);
 SELECT setup.set_setting('SYSTEM.KLASYF_PROC_MED', 'ICD94');
 
 INSERT INTO badania_lab (grupa, nazwa) VALUES

@@ -18,7 +18,8 @@ SELECT CASE WHEN woman THEN regexp_replace(surname, '([sc])ki$', '\1ka') ELSE su
                          ELSE 'Piotr, Krzysztof, Andrzej, Tomasz, Paweł, Jan, Michał, Marcin, Stanisław, Jakub, Adam,
                                Marek, Łukasz, Grzegorz, Józef, Wojciech, Antoni' END, n / 2),
        CASE WHEN woman THEN 'K' ELSE 'M' END, born, pg_temp.pesel(born, n, woman), 'N', '07', '1',
-       pg_temp.pick('Akacjowa, Brzozowa, Dębowa, Kościelna, Leśna, Łąkowa, Ogrodowa, Polna, Słoneczna, Szkolna, Żytnia', n),
+       pg_temp.pick('Akacjowa, Brzozowa, Dębowa, Kościelna, Leśna, Łąkowa, Ogrodowa, Polna, Słoneczna, Szkolna,
+           Żytnia', n),
        n * 7 % 48 + 1, CASE WHEN n % 3 = 0 THEN n % 29 + 1 END, town.postal_code, m.nazwa, m.kod_miejsc, m.kod_gminy,
        to_char(500100000 + n * 104729, 'FM999 999 999'), current_date - 380
   FROM generate_series(1, 200) n,

@@ -19,7 +19,8 @@ INSERT INTO ps_sl_prod_kontr (rok, kod_prod, nazwa, kod_jedn_rozlicz, jm, r_dok_
 SELECT rok, product, name, kind, CASE kind WHEN '01' THEN 'osoba' ELSE 'punkt' END,
        CASE kind WHEN '01' THEN 'D' ELSE 'S' END
   FROM position_plan;
-INSERT INTO ps_pakiety (rok, id_pakietu, nazwa, rodzaj, kod_prod) SELECT rok, package, name, 'P', product FROM position_plan;
+INSERT INTO ps_pakiety (rok, id_pakietu, nazwa, rodzaj, kod_prod)
+SELECT rok, package, name, 'P', product FROM position_plan;
 
 WITH service AS (
     SELECT rok, package, code, title, weight

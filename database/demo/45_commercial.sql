@@ -33,7 +33,8 @@ VALUES ('Fabryka Mebli Sosna sp. z o.o.', '526-000-12-46', 'Przemysłowa 4', '05
 INSERT INTO kom_kontrahent_osoby (id_kontr, nazwisko, kontakt)
 SELECT id_kontr, 'Lisowska Monika', '25 700 85 12' FROM kom_kontrahenci;
 
-INSERT INTO kom_umowy (id_umowy, id_umowy_podst, nr_umowy, nazwa, status, rodzaj, wariant, data_podp, data_pocz, id_kontr)
+INSERT INTO kom_umowy (id_umowy, id_umowy_podst, nr_umowy, nazwa, status, rodzaj, wariant, data_podp, data_pocz,
+                       id_kontr)
 SELECT id, id, 'SOSNA/1', 'Opieka nad pracownikami', 'P', 'K', 'Z', current_date - 380, current_date - 370, id_kontr
   FROM kom_kontrahenci, nextval('komercja_seq') id;
 INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) SELECT id_umowy, 'Pakiet pracowniczy' FROM kom_umowy;

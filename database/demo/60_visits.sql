@@ -37,7 +37,8 @@ SELECT v.*, story.*
      'Odpoczynek, dużo płynów. Kontrola w razie pogorszenia.', NULL, NULL, false),
     (1, 'J20.9', 'Od tygodnia męczący kaszel, gorączka do 38,5°C.', 'Nad płucami pojedyncze furczenia.',
      'Kontrola za 7 dni.', 'Azytromycyna', 1, false),
-    (2, 'M54.5', 'Ból krzyża po dźwignięciu ciężaru, bez promieniowania.', 'Wzmożone napięcie mięśni przykręgosłupowych.',
+    (2, 'M54.5', 'Ból krzyża po dźwignięciu ciężaru, bez promieniowania.',
+     'Wzmożone napięcie mięśni przykręgosłupowych.',
      'Oszczędzający tryb życia przez tydzień.', 'Naproksen', 2, false),
     (3, 'K21.9', 'Zgaga po posiłkach od kilku tygodni.', 'Brzuch miękki, niebolesny.',
      'Nie jeść na trzy godziny przed snem.', 'Pantoprazol', 1, false),
@@ -52,7 +53,8 @@ SELECT v.*, story.*
  WHERE closed;
 
 INSERT INTO chor_rozp (id_opi, id_elecz, kod_ch, znacz_chor) SELECT id, 'ROKON', code, 'ZAS' FROM visit_case;
-INSERT INTO wyniki_wizyta (id_opi, wywiad, badanie_fiz, zalecenia, cisnienie_skurcz, cisnienie_rozkurcz, tetno, temperatura)
+INSERT INTO wyniki_wizyta (id_opi, wywiad, badanie_fiz, zalecenia, cisnienie_skurcz, cisnienie_rozkurcz, tetno,
+                           temperatura)
 SELECT id, interview, examination, advice, CASE WHEN adult THEN 115 + id % 7 * 5 END,
        CASE WHEN adult THEN 70 + id % 4 * 5 END, 64 + id % 18, CASE WHEN number <= 1 THEN 37.6 ELSE 36.6 END
   FROM visit_case;
@@ -74,8 +76,8 @@ INSERT INTO skierowanie (id_pac, id_opi, kod_elecz, t_elecz, nazwa, status, nr_s
                          kod_ch, id_inst_kier, idk_jos_kier, id_lekarza_kier, jos_kier_kod_res7, jos_kier_kod_res8,
                          id_inst_do)
 SELECT id_pac, id, 'BLXXX', 'BLXXX', 'Skierowanie do laboratorium',
-       CASE WHEN dt_pocz < current_date - 7 THEN 'Z' ELSE 'W' END, nextval('nrskierowania_seq'), contract, dt_pocz, code,
-       -1, unit, id_lekarza, '001', '0010', (SELECT id_inst FROM typy_inst WHERE kod_typu = 'LAB')
+       CASE WHEN dt_pocz < current_date - 7 THEN 'Z' ELSE 'W' END, nextval('nrskierowania_seq'), contract, dt_pocz,
+       code, -1, unit, id_lekarza, '001', '0010', (SELECT id_inst FROM typy_inst WHERE kod_typu = 'LAB')
   FROM visit_case WHERE number = 4 ORDER BY id;
 INSERT INTO skier_badania_lab SELECT id_skier, test FROM skierowanie, unnest('{-1,-3}'::integer[]) test;
 INSERT INTO wyniki_badania_lab (id_pac, id_skier, nazwa, id_laboratorium, data_wykonania, opis)
@@ -83,7 +85,8 @@ SELECT id_pac, id_skier, 'Glukoza, Morfologia krwi obwodowej', id_inst_do, dt_wy
        format(E'Glukoza %s mg/dl\nHGB 14,%s g/dl, WBC 6,2 tys./µl, PLT 240 tys./µl', 82 + id_opi % 20, id_opi % 9)
   FROM skierowanie WHERE status = 'Z' ORDER BY id_skier;
 INSERT INTO wyniki_antropometria (id_pac, data, wzrost, waga, id_uzytk_wpis)
-SELECT id_pac, dt_pocz, 160 + id_pac % 25, 60 + id_pac % 25 + id % 9, zas_uzy FROM visit_case WHERE number = 4 ORDER BY id;
+SELECT id_pac, dt_pocz, 160 + id_pac % 25, 60 + id_pac % 25 + id % 9, zas_uzy
+  FROM visit_case WHERE number = 4 ORDER BY id;
 
 -- The cardiologist's visits are settled with the payer one by one.
 INSERT INTO ps_rozliczenia (id_opi, idk_jos, umowa_rok, umowa_nr, miesiac, kod_pozycji, kod_prod, wyroznik, kod_jedn,

@@ -37,7 +37,8 @@ SELECT setup.add_code_list('OKRES_EKSPORT', 'Okresy eksportu',
 INSERT INTO wart_kodowa (slownik, kod, nazwa)
 SELECT 'OKRES_EKSPORT', 'M' || lpad(kod, 2, '0'), nazwa FROM wart_kodowa WHERE slownik = 'MIESIACE'
 UNION ALL
-SELECT 'OKRES_EKSPORT', 'A' || to_char(2 * kod::integer - 2 + half, 'FM00'), format('%s - %s połowa', nazwa, repeat('I', half))
+SELECT 'OKRES_EKSPORT', 'A' || to_char(2 * kod::integer - 2 + half, 'FM00'),
+       format('%s - %s połowa', nazwa, repeat('I', half))
   FROM wart_kodowa, generate_series(1, 2) half WHERE slownik = 'MIESIACE';
 
 -- The versions of each message; the dictionary WER_EKSP takes the list's name as its parameter.

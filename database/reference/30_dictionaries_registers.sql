@@ -34,7 +34,8 @@ CALL setup.add_dictionary('PS_KOD_JEDN_NFZ', 'Kody komórek w NFZ', 'komorki_swi
 CALL setup.add_dictionary('KSIEGA^TYP', 'Księgi', 'ksiega', 'idk_ksiegi', 'nr_ksiegi',
     fixed => '(:par1 IS NULL OR k_typu_ks = :par1)', offered => $$idk_ksiegi <> 'XXXXXX'$$);
 CALL setup.add_dictionary('INSTYTUCJA', 'Instytucje', 'instytucja', 'id_inst', 'nazwa',
-    offered => 'nazwa IS NOT NULL AND (:par1 IS NULL OR id_inst IN (SELECT t.id_inst FROM typy_inst t WHERE t.kod_typu = :par1))');
+    offered => 'nazwa IS NOT NULL
+        AND (:par1 IS NULL OR id_inst IN (SELECT t.id_inst FROM typy_inst t WHERE t.kod_typu = :par1))');
 CALL setup.add_dictionary('INST_KOD_SWIADCZ', 'Instytucje', 'instytucja', 'id_inst', 'nazwa',
     offered => 'nazwa IS NOT NULL', edit_code => 'kod_inst');
 CALL setup.add_dictionary('INST_NIP', 'Instytucje', 'instytucja', 'id_inst', 'nazwa', offered => 'nazwa IS NOT NULL',
@@ -90,7 +91,8 @@ CALL setup.add_dictionary('ZASOB^MIE^PAR1', 'Miejsca', 'zasob', 'idk_zas', 'nazw
         FROM scheduled_windows(CAST(:par1 AS date), :par2) w) IS NOT FALSE)$$);
 CALL setup.add_dictionary('TER_R_WYD^PAR1', 'Komórki organizacyjne', 'ter_r_wydarz', 'id_r_wyd', 'nazwa',
     offered => $$st_aktual = 'A' AND (SELECT bool_or(r.id_r_wyd = sl.id_r_wyd)
-        FROM scheduled_windows(CAST(:par1 AS date), :par2) w JOIN ter_grwp_rwyd r USING (id_wpisu_grafiku)) IS NOT FALSE$$);
+        FROM scheduled_windows(CAST(:par1 AS date), :par2) w
+        JOIN ter_grwp_rwyd r USING (id_wpisu_grafiku)) IS NOT FALSE$$);
 CALL setup.add_dictionary('TER_R_WYDARZ', 'Komórki organizacyjne', 'ter_r_wydarz', 'id_r_wyd', 'nazwa',
     offered => $$st_aktual = 'A'$$);
 CALL setup.add_dictionary('TER_SZABLON', 'Szablony pracy', 'ter_sz_grafik', 'id_sz_grafiku', 'nazwa',

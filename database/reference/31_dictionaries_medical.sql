@@ -5,7 +5,8 @@ CALL setup.add_dictionary('KOD_CHOR^ICD10', 'Kody chorób ICD-10', 'kod_choroby'
     fixed => $$klasyf_ch = 'ICD10'$$);
 CALL setup.add_dictionary('KOD_CHOR^OPI', 'Rozpoznania wizyty', 'kod_choroby', 'kod_ch', 'nazwa',
     fixed => $$:par2 IS NULL OR klasyf_ch = 'ICD10'$$,
-    offered => ':par1 IS NULL OR (klasyf_ch, kod_ch) IN (SELECT r.klasyf_ch, r.kod_ch FROM chor_rozp r WHERE r.id_opi = :par1)');
+    offered => ':par1 IS NULL OR (klasyf_ch, kod_ch) IN (
+        SELECT r.klasyf_ch, r.kod_ch FROM chor_rozp r WHERE r.id_opi = :par1)');
 CALL setup.add_dictionary('KOD_PROC^ICD9', 'Procedury ICD-9', 'kod_procmed', 'kod_proc', 'nazwa',
     fixed => $$klasyf_proc = 'ICD9'$$,
     offered => $$czy_aktualna = '1' AND (czy_wlasciwy = '1' OR coalesce(:par1, '0') = '1')
@@ -35,7 +36,8 @@ CALL setup.add_dictionary('ZAOPATRZ_PRZEDM^SP', 'Środki pomocnicze', 'zaopatrze
 CALL setup.add_dictionary('WIZYTA_H', 'Rodzaje wizyt', 'wart_kodowa', 'kod', 'nazwa', fixed => $$slownik = 'WIZYTA'$$,
     offered => $$status = 'A'$$);
 CALL setup.add_dictionary('REC_UMOWA_UPRAW', 'Umowy upoważniające', 'pula_recept', 'nr_umowy', 'nr_umowy',
-    fixed => 'czy_komercyjna AND (:par1 IS NULL OR id_uzytk = :par1) AND (:par3 IS NULL OR coalesce(idk_jos = :par3, true))');
+    fixed => 'czy_komercyjna AND (:par1 IS NULL OR id_uzytk = :par1)
+        AND (:par3 IS NULL OR coalesce(idk_jos = :par3, true))');
 CALL setup.add_dictionary('REC_UMOWA_BEZ_WIZ', 'Umowy',
     '(SELECT umowa_nr, umowa_rok, idk_jos, NULL AS id_uzytk FROM v_umowy_komorek
         UNION ALL SELECT nr_umowy, NULL, idk_jos, id_uzytk FROM pula_recept WHERE czy_komercyjna)',

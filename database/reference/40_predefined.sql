@@ -24,7 +24,8 @@ INSERT INTO poz_typ_podop (typ_podop, nazwa) VALUES
     ('13B', 'SI3B'), ('13C', 'SI3C'), ('DPS', 'Dom pomocy społecznej'), ('DSS', 'DSS'), ('DMD', 'DMD'), ('DPJ', 'DPJ'),
     ('OSW', 'OSW'), ('PPO', 'PPO'), ('MON', 'MON'), ('MS', 'MS'), ('MSWIA', 'MSWiA');
 INSERT INTO poz_tpodop_tdek (kod_listy, typ_podop)
-SELECT unnest(CASE WHEN typ_podop ~ '^[0-9]' THEN ARRAY['S'] ELSE ARRAY['L', 'P', 'O'] END), typ_podop FROM poz_typ_podop;
+SELECT unnest(CASE WHEN typ_podop ~ '^[0-9]' THEN ARRAY['S'] ELSE ARRAY['L', 'P', 'O'] END), typ_podop
+  FROM poz_typ_podop;
 INSERT INTO poz_typ_podop (typ_podop, nazwa, st_aktual) VALUES ('1', 'SI', 'N');
 
 -- Validation rules are entered by SQL; these are their groups and operators.

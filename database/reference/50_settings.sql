@@ -1,6 +1,7 @@
 -- The settings that the editor offers, with their defaults. What a window only remembers for itself is not listed.
 
-CREATE TEMPORARY TABLE setting (key text, scopes text, default_value text, dictionary text, name text, description text);
+CREATE TEMPORARY TABLE setting (key text, scopes text, default_value text, dictionary text, name text,
+                                description text);
 
 INSERT INTO setting VALUES
     -- The installation.
@@ -189,7 +190,8 @@ INSERT INTO setting VALUES
     ('ORGANIZACJA.ROZL\RACH_UE_DRUKUJ_RODZAJ_DOK', 'X', '0', 'TAK_NIE_10',
      'Rachunek UE: drukuj rodzaj dokumentu', NULL),
     ('ORGANIZACJA.ROZL\RACH_UE_DRUKUJ_TRYB_PRZYJ', 'X', '0', 'TAK_NIE_10', 'Rachunek UE: drukuj tryb przyjęcia', NULL),
-    -- Messages to and from the payer. The passwords of mail and FTP are stored enciphered, so they are not edited as text.
+    -- Messages to and from the payer.
+    -- The passwords of mail and FTP are stored enciphered, so they are not edited as text.
     ('SYSTEM.NFZEXPIMP\SCIEZKAEXP', 'SX', NULL, NULL, 'Eksport: folder plików', NULL),
     ('SYSTEM.NFZEXPIMP\KOMPRESUJ', 'X', '0', 'TAK_NIE_10', 'Eksport: kompresuj', NULL),
     ('SYSTEM.NFZEXPIMP\SZYFRUJ', 'X', '0', 'TAK_NIE_10', 'Eksport: szyfruj', NULL),
@@ -248,7 +250,8 @@ SELECT 'ORGANIZACJA.' || printout || suffix, 'USX', CASE suffix WHEN '\DOM_FORMA
                ('SKIER_TRANS', NULL, 'Zlecenie na transport'), ('SKIER_TRANSPOZ', NULL, 'Zlecenie na transport w POZ'),
                ('SKIER_ZAOP', NULL, 'Zlecenie na zaopatrzenie'),
                ('SKIER_ZAOPMIES', NULL, 'Zlecenie na zaopatrzenie comiesięczne'),
-               ('SKIER_INFOKIER', NULL, 'Informacja dla lekarza kierującego'), ('SKIER_ODMPAC', NULL, 'Odmowa pacjenta'),
+               ('SKIER_INFOKIER', NULL, 'Informacja dla lekarza kierującego'),
+               ('SKIER_ODMPAC', NULL, 'Odmowa pacjenta'),
                ('SKIER_ZASWLEK', NULL, 'Zaświadczenie lekarskie'), ('SKIER_ZUSN9', NULL, 'Druk ZUS N-9'),
                ('SKIER_ZASWNIEP', NULL, 'Zaświadczenie do orzeczenia o niepełnosprawności'),
                ('SKIER_ZASWSZCZ', NULL, 'Zaświadczenie przed szczepieniem')) printouts (printout, format, title),

@@ -17,7 +17,8 @@ BEGIN
     LOOP
         IF fk.conname NOT LIKE 'fk\_%' THEN
             EXECUTE format('ALTER TABLE %s RENAME CONSTRAINT %I TO %I', fk.source, fk.conname,
-                           concat_ws('_', 'fk', fk.source, fk.target, CASE WHEN fk.repeated THEN fk.names[1] END)::name);
+                           concat_ws('_', 'fk', fk.source, fk.target,
+                                     CASE WHEN fk.repeated THEN fk.names[1] END)::name);
         END IF;
 
         IF NOT EXISTS (SELECT FROM pg_index i

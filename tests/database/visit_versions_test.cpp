@@ -1,0 +1,101 @@
+#include "support/database.h"
+
+namespace {
+
+/// A visit of the cardiologist, with a diagnosis, a procedure and a position, as it stands after an export.
+class VisitVersions : public DemoTest {
+protected:
+    VisitVersions() { MarkExported(); }
+
+    void MarkExported() const
+    {
+        db::Execute("UPDATE opieka SET akt_nr_wersji = 1, eksp_nr_wersji = 1, akt_nr_wersji_rozl = 1,"
+                    " eksp_nr_wersji_rozl = 1, uzy_mod = NULL WHERE id_opi IN (:0, :1)",
+                    visit, other);
+    }
+
+    /// "visit/positions"
+    static QString Versions(int id)
+    {
+        return db::Scalar<QString>("SELECT akt_nr_wersji || '/' || akt_nr_wersji_rozl FROM opieka WHERE id_opi = :0",
+                                   id);
+    }
+
+    int visit = db::Scalar<int>("SELECT min(id_opi) FROM ps_rozliczenia");
+    int other = db::Scalar<int>("SELECT max(id_opi) FROM ps_rozliczenia");
+};
+
+} // namespace
+
+TEST_F(VisitVersions, RiseOnlyWhenWhatThePayerWasToldChanges)
+{
+    const struct {
+        const char* change;
+        const char* versions;
+    } cases[] = {
+        {"UPDATE opieka SET dt_do = dt_do + interval '5 minutes' WHERE id_opi = :0", "2/1"},
+        {"UPDATE opieka SET czy_aktualna = false WHERE id_opi = :0", "2/1"},
+        {"UPDATE chor_rozp SET kod_ch = 'I48' WHERE id_opi = :0", "2/1"},
+        {"DELETE FROM procedury WHERE id_opi = :0", "2/1"},
+        {"INSERT INTO hospitalizacja (id_opi) VALUES (:0)", "2/1"},
+        {"INSERT INTO przepustka VALUES (:0, 1, now(), now())", "2/1"},
+        {"INSERT INTO dysfunkcje VALUES (:0, '1', 'P', 2)", "2/1"},
+        {"INSERT INTO ksiega_rat_med (id_opi) VALUES (:0)", "2/1"},
+        {"UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_opi = :0", "1/2"},
+        {"UPDATE ps_rozliczenia SET nr_wersji = 2 WHERE id_opi = :0", "1/2"},
+
+        {"UPDATE opieka SET dt_do = dt_do WHERE id_opi = :0", "1/1"},
+        {"UPDATE opieka SET status_gab = 'POB', czy_zamknieta = false WHERE id_opi = :0", "1/1"},
+        {"UPDATE opieka SET nr_generacji = 7, status_eksp = 'P', wer_kom_zatw = '4.0' WHERE id_opi = :0", "1/1"},
+        {"UPDATE opieka SET czy_karta_upraw_id = NOT czy_karta_upraw_id WHERE id_opi = :0", "1/1"},
+        {"UPDATE hospitalizacja SET rowver = rowver + 1 WHERE id_opi = :0", "1/1"},
+        {"UPDATE ps_rozliczenia SET nr_generacji = 7, nr_wersji = 3, nr_wersji_eksp = 3 WHERE id_opi = :0", "1/1"},
+        {"UPDATE ps_rozliczenia SET status_potw = 'P', status_rozl = '1', rok_rozl = 2012 WHERE id_opi = :0", "1/1"},
+
+        {"DELETE FROM ps_rozliczenia WHERE id_opi = :0", "1/2"},
+        {"INSERT INTO ps_rozliczenia (id_opi) VALUES (:0)", "1/2"},
+    };
+    for (const auto& [change, versions] : cases) {
+        SCOPED_TRACE(change);
+        MarkExported();
+        ASSERT_EQ(db::Execute(change, visit), 1);
+        EXPECT_EQ(Versions(visit), versions);
+        EXPECT_EQ(db::Exists("SELECT 1 FROM opieka WHERE id_opi = :0 AND uzy_mod = get_dbap_user()", visit),
+                  Versions(visit) != "1/1");
+        EXPECT_EQ(Versions(other), "1/1");
+    }
+}
+
+TEST_F(VisitVersions, RiseOnceBetweenTwoExports)
+{
+    db::Execute("UPDATE opieka SET kod_swiadcz = '4.2' WHERE id_opi = :0", visit);
+    db::Execute("DELETE FROM chor_rozp WHERE id_opi = :0", visit);
+    db::Execute("UPDATE opieka SET kod_swiadcz = '4.1' WHERE id_opi = :0", visit);
+    EXPECT_EQ(Versions(visit), "2/1");
+}
+
+TEST_F(VisitVersions, AProcedureChangesTheVisitThatReportsItToo)
+{
+    db::Execute("UPDATE procedury SET id_opi_zew = :0 WHERE id_opi = :1", other, visit);
+    EXPECT_EQ(Versions(other), "2/1");
+}
+
+TEST_F(VisitVersions, ACopiedPositionIsSignedByWhoeverCopiedIt)
+{
+    EXPECT_EQ(db::Scalar<QString>(R"(
+        INSERT INTO ps_rozliczenia (id_opi, uzy_wprow, dt_wprow) VALUES (:0, 13, '2001-01-01')
+        RETURNING uzy_wprow || ' ' || (dt_wprow >= current_date))",
+                                  visit),
+              "15 true");
+}
+
+TEST_F(VisitVersions, AnArchivedVersionCountsOnceInThePeriodOfItsFirstTemplate)
+{
+    db::Execute("INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_opi = :0", visit);
+    db::Execute("INSERT INTO ps_szablon_rach (id_szablonu, okres_rok, okres_nr) VALUES (1, 2012, 3), (2, 2012, 4)");
+    db::Execute("INSERT INTO ps_szablon_rach_poz (id_szablonu, id_rozliczenia, nr_wersji)"
+                " SELECT id_szablonu, id_rozliczenia, nr_wersji FROM ps_szablon_rach, ps_rozliczenia_arch");
+    EXPECT_EQ(db::Column<QString>("SELECT concat_ws(' ', id_szablonu, rok_rozl, miesiac_rozl, nr_korekty, v_status)"
+                                  " FROM v_ps_rozliczenia_arch"),
+              std::vector<QString>{"1 2012 3 0 11"});
+}
