@@ -40,6 +40,7 @@ TEST_F(LargeDataset, AgainstBareLibpq)
         Measure("dataset: 100,000 rows, bare libpq", [&] { bare.Fetch(kEverybody); }, {.count = 15});
     const Measurement open = Measure("dataset: open 100,000 rows", [&] { people.Open(kEverybody); }, {.count = 15});
     ReportFigure("dataset: open, to bare libpq (limit 1.3)", open.milliseconds / fetch.milliseconds);
+    ReportFigure("dataset: open, to its own time in libpq", open.milliseconds / open.libpqMilliseconds);
 
     people.Close();
     const double atStart = AllocatedBytes();
