@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -24,6 +25,9 @@ bool IsCutOff(const QWidget& widget)
         return false;
     auto* button = qobject_cast<const QAbstractButton*>(&widget);
     if (button && button->text().isEmpty())
+        return false;
+    auto* tool = qobject_cast<const QToolButton*>(&widget);
+    if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
         return false;
     const QSize needed = widget.minimumSizeHint();
     return needed.width() > widget.width() || (!button && needed.height() > widget.height());
