@@ -273,6 +273,9 @@ void TtvSluEdit::Refuse(const TDictItem& item)
 {
     description_->Show(item.name, true);
     selectAll();
+    if (strict && item.status == DictStatus::Ambiguous)
+        throw ESluDictItemNotFound("Odnaleziono więcej niż jedną pozycję. Proszę wybrać pozycję ze słownika", text(),
+                                   DictId());
     throw ESluDictItemNotFound(Format(RefusalOf(item.status), text()), text(), DictId());
 }
 

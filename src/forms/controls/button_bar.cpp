@@ -3,6 +3,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/leaving.h"
+#include "platform/ui/window.h"
 #include "platform/values/error.h"
 
 #include <QEvent>
@@ -151,6 +152,8 @@ bool TtvButtonBar::event(QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
         Arrange();
+    if (Window* owner = event->type() == QEvent::Polish ? WindowOf(this) : nullptr)
+        owner->Watch(*this, [this] { FollowActions(); });
     return QWidget::event(event);
 }
 
@@ -190,6 +193,18 @@ void TtvButtonBar::ItemButtonClick(TtvButtonBarItem& item)
     } catch (...) {
         SetDown(before);
         throw;
+    }
+}
+
+void TtvButtonBar::FollowActions()
+{
+    for (TtvButtonBarItem* item : items_) {
+        if (!item->action)
+            continue;
+        item->action->Update();
+        item->setText(item->action->caption);
+        item->setEnabled(item->action->enabled);
+        item->setVisible(item->action->visible);
     }
 }
 

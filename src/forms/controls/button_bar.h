@@ -11,7 +11,7 @@ class TtvButtonBarItem : public QToolButton {
 public:
     /// Free for the bar's owner.
     int tag = 0;
-    /// Runs in place of the bar's `onItemClick`.
+    /// Runs in place of the bar's `onItemClick`, and gives the button its caption and state.
     Action* action = nullptr;
 
 private:
@@ -59,6 +59,7 @@ protected:
 private:
     QToolButton* NewArrow(Qt::ArrowType type, int direction);
     void ItemButtonClick(TtvButtonBarItem& item);
+    void FollowActions();
     void Restyle();
     void Arrange();
     /// Swaps the sides for a vertical bar, so that the width is always the length along the bar.

@@ -125,7 +125,6 @@ void TtvCustomEdit::ShowText(const QString& shown)
 QToolButton* TtvCustomEdit::NewButton(const QString& icon, const QString& hint, std::function<void()> action)
 {
     auto* button = new QToolButton(this);
-    button->setText("…");
     button->setIcon(Icon(icon));
     button->setToolTip(hint);
     button->setAutoRaise(true);
@@ -181,7 +180,7 @@ void TtvCustomEdit::resizeEvent(QResizeEvent* event)
     PlaceTrailer();
 }
 
-TtvButtonEdit::TtvButtonEdit() : button_(NewButton({}, {}, [this] { ButtonClick(); }))
+TtvButtonEdit::TtvButtonEdit() : button_(NewButton("overflow-menu", "Wybierz", [this] { ButtonClick(); }))
 {
     Trailer().addWidget(button_);
 }

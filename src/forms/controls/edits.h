@@ -37,7 +37,7 @@ protected:
 
     /// Leaves the caret and the selection alone when the text is the same.
     void ShowText(const QString& shown);
-    /// A button for the trailer, showing "…" without an icon. A click focuses the edit first.
+    /// A button for the trailer. A click focuses the edit first.
     QToolButton* NewButton(const QString& icon, const QString& hint, std::function<void()> action);
     /// What stands right of the text, inside the frame.
     QHBoxLayout& Trailer();

@@ -89,6 +89,8 @@ void TtvNumericEdit::SetShowSpinButtons(bool shown)
 
 TtvNumericEdit::Limits TtvNumericEdit::EffectiveLimits() const
 {
+    if (!IsBound() && !IsFractional() && !allowNegative && !minValue && !maxValue)
+        return {0, std::numeric_limits<int>::max(), 10};
     Limits limits = FieldLimits();
     const Decimal floor = allowNegative ? -kBound : Decimal(0);
     limits.min = std::max({limits.min, minValue.value_or(floor), floor});

@@ -72,7 +72,7 @@ public:
     Text& Placeholder(const QString& text);
 };
 
-/// A text with a "…" button.
+/// A text with a button.
 class ButtonText : public InputWord<ButtonText, TtvButtonEdit> {
 public:
     ButtonText(QString field, Event<void()> onButtonClick);
