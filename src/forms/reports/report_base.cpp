@@ -96,8 +96,10 @@ QStringList TqrRapBase::StampRows()
     if (!own)
         return {};
     const auto text = [&](const char* column) { return (*own)[column].AsString(); };
+    const QString street = text("adr_ulica_nr");
     return {text("nazwa"),
-            FormatPostalCode(text("adr_kod_poczt")) + " " + text("adr_miejsc") + " ul. " + text("adr_ulica_nr"),
+            FormatPostalCode(text("adr_kod_poczt")) + " " + text("adr_miejsc") +
+                (street.startsWith("ul.", Qt::CaseInsensitive) ? " " : " ul. ") + street,
             "REGON: " + text("regon"), "Tel.: " + text("ofic_tel")};
 }
 

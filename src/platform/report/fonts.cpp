@@ -13,6 +13,9 @@
 namespace report {
 namespace {
 
+/// The package that has Tahoma keeps it outside the system's font path.
+constexpr auto kTahomaFolder = "/usr/share/wine/fonts/";
+
 /// Only the regular weight of this Tahoma asks for its tight typographic line, which would stand it 0.8 mm above the
 /// bold one. Without that request both have the line for which the official forms are measured.
 QByteArray WithFullLineHeight(QByteArray font)
@@ -29,11 +32,10 @@ QByteArray WithFullLineHeight(QByteArray font)
     return font;
 }
 
-/// The package that has Tahoma keeps it outside the system's font path.
 void LoadTahoma()
 {
     for (const char* name : {"tahoma.ttf", "tahomabd.ttf"}) {
-        QFile file(QString("/usr/share/wine/fonts/") + name);
+        QFile file(QString(kTahomaFolder) + name);
         if (file.open(QIODevice::ReadOnly))
             QFontDatabase::addApplicationFontFromData(WithFullLineHeight(file.readAll()));
     }
@@ -120,6 +122,12 @@ Font FontOf(const Style& style)
 const QFont& ReferenceFont(const Font& font)
 {
     return TypefaceOf(font).QtFont();
+}
+
+bool HasThinStrokes(const Font& font)
+{
+    static const bool freeTahoma = QFile::exists(QString(kTahomaFolder) + "tahomabd.ttf");
+    return freeTahoma && font.face == Face::Tahoma && font.bold;
 }
 
 QStringList FamilyNames(Face face)

@@ -14,6 +14,8 @@ inline constexpr int kReferencePixels = 256;
 
 Font FontOf(const Style& style);
 const QFont& ReferenceFont(const Font& font);
+/// The free Tahoma Bold has a bold font's widths but a regular one's strokes: whoever draws it must thicken them.
+bool HasThinStrokes(const Font& font);
 /// The font's own name, then that of its substitute with the same widths.
 QStringList FamilyNames(Face face);
 

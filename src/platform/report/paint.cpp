@@ -25,6 +25,18 @@ QPen ToQt(const Pen& pen)
     return result;
 }
 
+void DrawText(QPainter& painter, double x, const QString& text, const Font& font)
+{
+    constexpr double kBoldStroke = 0.05 * kReferencePixels;
+    painter.drawText(QPointF(x, 0), text);
+    if (HasThinStrokes(font)) {
+        QPainterPath outline;
+        outline.addText(x, 0, painter.font(), text);
+        painter.strokePath(outline,
+                           QPen(painter.pen().color(), kBoldStroke, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    }
+}
+
 void Paint(QPainter& painter, const Rect& box, const TextLine& line)
 {
     const QTransform paper = painter.transform();
@@ -40,10 +52,10 @@ void Paint(QPainter& painter, const Rect& box, const TextLine& line)
         for (qsizetype cell = 0; cell < line.text.size(); ++cell) {
             const QString character = line.text[cell];
             const double x = (cell + 0.5) * line.pitch - TextWidth(character, line.font) / 2;
-            painter.drawText(QPointF(x / scale, 0), character);
+            DrawText(painter, x / scale, character, line.font);
         }
     } else {
-        painter.drawText(QPointF(), line.text);
+        DrawText(painter, 0, line.text, line.font);
     }
     painter.setTransform(paper);
 }

@@ -1,10 +1,12 @@
 #include "platform/report/cups_printers.h"
 #include "platform/report/document.h"
 #include "platform/report/export.h"
+#include "platform/report/paint.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
 #include "support/paper/pdf.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <gmock/gmock.h>
 
@@ -47,6 +49,17 @@ TEST(Pdf, AScannerReadsTheCodes)
         .BarCode({0, 20}, "900101123457", Size(24) | kRight)
         .QrCode({0, 40, 25}, payload);
     EXPECT_THAT(ScanCodes(ToPdf(page.LayOut())), ElementsAre("02120000001234567893", payload, "900101123457"));
+}
+
+TEST(Painting, BoldTahomaIsVisiblyBold)
+{
+    const auto ink = [](const Style& style) {
+        Document page({.paper = {40, 10}, .margins = 0});
+        page.Band().Text({}, "Razem 52", Tahoma(10) | style);
+        const QImage image = PageImage(page.LayOut(), 0, 300).convertToFormat(QImage::Format_Grayscale8);
+        return std::count(image.constBits(), image.constBits() + image.sizeInBytes(), 0);
+    };
+    EXPECT_GT(ink(kBold), 1.3 * ink(kPlain));
 }
 
 TEST(Exports, HtmlEscapesAndTextKeepsColumnsAndPages)

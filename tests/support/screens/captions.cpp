@@ -86,7 +86,7 @@ QString TextOn(const QWidget& widget)
 
 bool SameCaption(const QString& shown, const QString& wanted)
 {
-    static const QRegularExpression shortcut(R"(\s*\((\w+[-+])*(F\d+|\w|Esc|Enter|Ins|Del)\)$)");
+    static const QRegularExpression shortcut(R"(\s*\((\w+[-+])*(F\d+|\w|Esc|Enter|Ins|Del|Home|End)\)$)");
     const QString bare = Bare(WithoutMnemonic(wanted));
     return !bare.isEmpty() && (Bare(shown) == bare || Bare(shown).remove(shortcut) == bare);
 }
