@@ -72,11 +72,19 @@ QStringList ListElements(const Field& field)
     return list.isEmpty() ? QStringList() : list.split("','");
 }
 
+/// In a pattern a backslash would escape the character behind it, but the user means it as typed.
+Variant OperandOf(const Field& field)
+{
+    const QString operation = FilterName(field).operation;
+    const bool isPattern = operation.endsWith("LIKE") || operation == u"ICONTAINS";
+    return isPattern && field.Value().IsText() ? Variant(field.AsString().replace('\\', "\\\\")) : field.Value();
+}
+
 QString LiteralOf(const Field& field)
 {
     if (field.Type() == FieldType::DateTime)
         return "'" + field.AsDateTime().toString("yyyy-MM-dd h:m") + "'";
-    return field.Value().IsText() ? QuoteSqlLiteral(field.AsString()) : db::Literal(field.Value());
+    return field.Value().IsText() ? QuoteSqlLiteral(OperandOf(field).AsString()) : db::Literal(field.Value());
 }
 
 /// A template brings its own quotes.
@@ -179,7 +187,7 @@ QString TBrySQLQryBuilder::FieldConditionParam(const Field& field, QStringList& 
         for (const QString& element : ListElements(field))
             operands << bound(element);
     else
-        operands << bound(field.Value());
+        operands << bound(OperandOf(field));
     return Comparison(name, name.column, operands);
 }
 

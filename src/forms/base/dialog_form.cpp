@@ -5,6 +5,8 @@
 
 TfABFDSetsDlg::TfABFDSetsDlg()
 {
+    constexpr int kUsualWidth = 630;
+    SetPreferredSize(kUsualWidth, 0);
     dsMain.autoEdit = true;
     ActRefresh.Shortcut({});
     ActEdit.Shortcut({});

@@ -13,6 +13,11 @@ namespace {
 
 constexpr const char* kIsReadOnly = "isReadOnlyByMode";
 
+bool IsTabStop(const QWidget& widget)
+{
+    return (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy();
+}
+
 void TurnToPage(QWidget& page)
 {
     auto* stack = qobject_cast<QStackedWidget*>(page.parentWidget());
@@ -66,7 +71,7 @@ QWidget* FindFirstFocusableControl(const QWidget& parent)
 {
     QWidget* fallback = nullptr;
     for (QWidget* stop : ui::TabStops(parent)) {
-        if (!stop->isEnabled() || !stop->isVisibleTo(&parent))
+        if (!IsTabStop(*stop) || !stop->isEnabled() || !stop->isVisibleTo(&parent))
             continue;
         if (TakesInput(*stop))
             return stop;
@@ -81,7 +86,7 @@ std::vector<QWidget*> ui::TabStops(const QWidget& parent)
     std::vector<QWidget*> stops;
     const QWidget* top = parent.window();
     for (QWidget* next = top->nextInFocusChain(); next != top; next = next->nextInFocusChain())
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy() && parent.isAncestorOf(next))
+        if ((IsTabStop(*next) || next->property(kIsHost).toBool()) && parent.isAncestorOf(next))
             stops.push_back(next);
     return stops;
 }

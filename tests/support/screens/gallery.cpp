@@ -24,7 +24,7 @@ bool IsCutOff(const QWidget& widget)
     if (widget.sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
         return false;
     auto* button = qobject_cast<const QAbstractButton*>(&widget);
-    if (button && button->text().isEmpty())
+    if (button && button->text().size() <= 1)
         return false;
     auto* tool = qobject_cast<const QToolButton*>(&widget);
     if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -121,7 +122,9 @@ QWidget* BuildSplit(const Elements& panes, const BuildContext& context)
         if (pane.IsEmpty())
             continue;
         const int share = std::max(1, pane.GetTraits().stretch);
-        splitter->addWidget(pane.Build(context));
+        QWidget* widget = pane.Build(context);
+        splitter->addWidget(widget);
+        widget->raise(); // a splitter lowers each new pane, which would reverse the order of its children
         sizes.append(share * kLargeShare);
     }
     splitter->setSizes(sizes);
@@ -134,6 +137,7 @@ public:
     Host(Window* window, Event<void(QWidget&)> fill) : window_(window), fill_(std::move(fill))
     {
         (new QVBoxLayout(this))->setContentsMargins({});
+        setProperty(kIsHost, true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
@@ -142,7 +146,10 @@ protected:
     {
         // Posted, so that it follows the initial operation of the outer form and finds its data open.
         if (fill_ && window_)
-            window_->Post([this, fill = std::exchange(fill_, {})] { fill(*this); });
+            window_->Post(this, [host = QPointer(this)] {
+                if (host && host->isVisible())
+                    std::exchange(host->fill_, {})(*host);
+            });
     }
 
 private:

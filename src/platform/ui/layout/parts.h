@@ -10,6 +10,7 @@ namespace ui {
 
 // Names of dynamic properties.
 inline constexpr const char* kIsContainer = "isContainer";
+inline constexpr const char* kIsHost = "isHost";
 inline constexpr const char* kIsDefaultButton = "isDefaultButton";
 inline constexpr const char* kIsCancelButton = "isCancelButton";
 
@@ -50,7 +51,7 @@ void Follow(Window* window, QWidget& widget, Source value, Apply apply)
     });
 }
 
-/// The widgets inside `parent` at which Tab stops, in its order.
+/// The widgets inside `parent` at which Tab stops, in its order, and the hosts that keep a place in it.
 std::vector<QWidget*> TabStops(const QWidget& parent);
 
 } // namespace ui

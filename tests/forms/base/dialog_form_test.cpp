@@ -1,0 +1,234 @@
+#include "forms/base/sample_forms.h"
+#include "forms/controls/words.h"
+#include "support/expectations.h"
+#include "support/screens/form_driver.h"
+
+namespace {
+
+class DialogForm : public PeopleTest {
+protected:
+    static FormResult EditAnna(const std::function<void(FormDriver&)>& work)
+    {
+        ExpectDialog(work);
+        return ShowModalKeys<TfPerson>({1}, Op::Edit, Op::Edit);
+    }
+    static QString StoredName() { return db::Scalar<QString>("SELECT imie FROM osoba WHERE id_os = 1"); }
+};
+
+TEST_F(DialogForm, StoresMasterAndDetailsTogetherOrNotAtAll)
+{
+    ExpectDialog([](FormDriver& form) {
+        EXPECT_TRUE(form.HasFocus("Nazwisko:"));
+        form.Type("Gęś").Press("Enter").Type("Ewa");
+        form.Click("Dodaj telefon").Grid().Fill("Numer", "111");
+        form.Press("Ctrl+T").Grid().Fill("Numer", "brak");
+
+        ExpectMessage("numer_z_cyfr");
+        form.Press("F9");
+        EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM osoba WHERE id_os >= 1000"), 0);
+        EXPECT_EQ(form.Read("Imię:"), "Ewa");
+
+        form.Grid().Select("brak").Fill("Numer", "222");
+        form.Press("F9");
+    });
+    const FormResult result = ShowModalKeys<TfPerson>({}, Op::New, Op::New);
+
+    EXPECT_EQ(result.modal, ModalResult::Ok);
+    EXPECT_EQ(db::Scalar<QString>("SELECT nazwisko || imie || status FROM osoba WHERE id_os = :0", result.value),
+              "GęśEwaA");
+    EXPECT_THAT(db::Column<QString>("SELECT numer FROM osoba_tel WHERE id_os = :0 ORDER BY 1", result.value),
+                testing::ElementsAre("111", "222"));
+}
+
+TEST_F(DialogForm, ClosingAsksAboutChanges)
+{
+    EXPECT_FALSE(EditAnna([](FormDriver& form) {
+        form.Focus("Imię:").Type("Maria");
+        ExpectMessage("Czy zapisać zmiany danych?", Answer::Cancel);
+        EXPECT_TRUE(form.CloseWindow().IsOpen());
+        ExpectMessage("Czy zapisać zmiany danych?", Answer::No);
+        form.CloseWindow();
+    }));
+    EXPECT_EQ(StoredName(), "Anna");
+
+    const FormResult saved = EditAnna([](FormDriver& form) {
+        ExpectMessage("Czy zapisać zmiany danych?", Answer::Yes);
+        form.Fill("Imię:", "Maria").CloseWindow();
+    });
+    EXPECT_EQ(saved.modal, ModalResult::Ok);
+    EXPECT_EQ(StoredName(), "Maria");
+    EXPECT_EQ(db::Scalar<int>("SELECT rowver FROM osoba WHERE id_os = 1"), 1);
+}
+
+TEST_F(DialogForm, EscCancelsAndAsksOnlyWhenSomethingChanged)
+{
+    EXPECT_FALSE(EditAnna([](FormDriver& form) { form.Press("Esc"); }));
+    EXPECT_FALSE(EditAnna([](FormDriver& form) {
+        ExpectMessage("Anulować dokonane zmiany danych?", Answer::No);
+        EXPECT_TRUE(form.Focus("Imię:").Type("Maria").Click("Anuluj").IsOpen());
+        ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+        form.Press("Esc");
+    }));
+    EXPECT_EQ(StoredName(), "Anna");
+
+    ExpectDialog([](FormDriver& form) { form.Press("Esc"); });
+    EXPECT_FALSE(ShowModalKeys<TfPerson>({}, Op::New, Op::New));
+}
+
+TEST_F(DialogForm, AFailedSaveOnClosingOffersToCloseAnyway)
+{
+    EditAnna([](FormDriver& form) {
+        form.Grid().Fill("Numer", "brak");
+        for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+            ExpectMessage("Czy zapisać zmiany danych?", Answer::Yes);
+            ExpectMessage("Czy zamknąć bezwzględnie okno?", answer);
+            EXPECT_EQ(form.CloseWindow().IsOpen(), answer == Answer::Cancel);
+        }
+    });
+    EXPECT_EQ(db::Scalar<QString>("SELECT numer FROM osoba_tel"), "600100200");
+}
+
+TEST_F(DialogForm, TheSecondStationToSaveIsTold)
+{
+    auto form = OpenForm<TfPerson>({.keys = {1}, .start = Op::Edit});
+    form.Fill("Imię:", "Druga");
+    database.AtAnotherStation([] { db::Execute("UPDATE osoba SET imie = 'Pierwsza' WHERE id_os = 1"); });
+
+    ExpectMessage("Nie można zatwierdzić zmian, gdyż dane zostały już", Answer::Ok,
+                  [] { EXPECT_FALSE(db::IsTransactionOpen()); });
+    form.Press("F9");
+    EXPECT_EQ(StoredName(), "Pierwsza");
+    EXPECT_EQ(form.Read("Imię:"), "Pierwsza");
+    EXPECT_TRUE(form->resultMask.IsEmpty());
+}
+
+TEST_F(DialogForm, DeletingARowThatIsGoneSaysSo)
+{
+    auto form = OpenForm<TfPerson>({.keys = {2}});
+    db::Execute("DELETE FROM osoba WHERE id_os = 2");
+    ExpectMessage("Na pewno skasować?");
+    ExpectMessage("Dane zostały już usunięte przez innego użytkownika.");
+    form.Press("F8");
+    EXPECT_FALSE(form->HasRow());
+}
+
+TEST_F(DialogForm, ARefusalTurnsToWhatIsWrong)
+{
+    auto form = OpenForm<TfPerson>({.keys = {1}});
+    EXPECT_FALSE(form.IsEditable("Powód:"));
+    form.Tick("Aktualna", false).Fill("Imię:", "");
+
+    ExpectMessage("Brak powodu.");
+    EXPECT_TRUE(form.Press("F9").HasFocus("Powód:"));
+
+    ExpectMessage("Czy zapisać bez imienia?", Answer::No);
+    EXPECT_TRUE(form.Type("wyjazd").Press("F9").HasFocus("Imię:"));
+    EXPECT_EQ(StoredName(), "Anna");
+
+    ExpectMessage("Czy zapisać bez imienia?", Answer::Yes);
+    EXPECT_TRUE(form.Press("F9").IsOpen());
+    EXPECT_EQ(db::Scalar<QString>("SELECT uwagi FROM osoba WHERE id_os = 1"), "wyjazd");
+}
+
+TEST_F(DialogForm, ControlsFollowTheModeAndThePermissions)
+{
+    auto form = OpenForm<TfPerson>({.keys = {1}, .allow = Op::Refresh});
+    EXPECT_FALSE(form.IsEditable("Nazwisko:"));
+    EXPECT_THAT(ErrorOf([&] { form.Grid().Fill("Numer", "1"); }), HasText("cannot be edited"));
+    form.Press("F7");
+    EXPECT_FALSE(form->IsInserting());
+    EXPECT_FALSE(form.Shows("Zatwierdź"));
+
+    form->SetOperations(kFullAccess);
+    EXPECT_TRUE(form.Shows("Zatwierdź"));
+    EXPECT_TRUE(form.IsEditable("Nazwisko:"));
+    EXPECT_FALSE(form.IsEditable("Data urodzenia:"));
+
+    EXPECT_TRUE(form.Press("F7").IsEditable("Data urodzenia:"));
+    EXPECT_EQ(form.Grid().RowCount(), 0);
+    form.Click("Anuluj");
+    EXPECT_EQ(form.Grid().Rows(), QStringList{"600100200"});
+}
+
+TEST_F(DialogForm, OnTheCallersDatasetItOnlyPosts)
+{
+    Dataset people;
+    people.Open("SELECT * FROM osoba ORDER BY id_os");
+    ExpectDialog([](FormDriver& form) {
+        EXPECT_EQ(form.Grid().Rows(), QStringList{"600100200"});
+        form.Fill("Imię:", "Maria").Press("F9");
+    });
+    EXPECT_TRUE(ShowModalOnDataSet<TfPerson>(people, Op::Edit, Op::Edit));
+    EXPECT_EQ(people["imie"].AsString(), "Maria");
+    EXPECT_EQ(people.ChangeCount(), 1);
+    EXPECT_EQ(StoredName(), "Anna");
+}
+
+TEST_F(DialogForm, CollectsValuesThatBelongToNoTable)
+{
+    class TfParameters : public TfABFDSetsDlg {
+        void Build() override
+        {
+            using namespace ui;
+            SetContent(Form{{"Od:", Date{"od"}}, {"Nazwa:", Text{"nazwa"}}}.Source(Inputs()));
+            SetButtons(OkCancel());
+            Input("od") = QDate(2024, 5, 6);
+        }
+        bool FormCloseQuery(ModalResult) override
+        {
+            Require("nazwa", "Brak nazwy.");
+            resultValue = Variant::List{Input("od"), Input("nazwa")};
+            return true;
+        }
+    };
+    ExpectDialog([](FormDriver& form) {
+        ExpectMessage("Brak nazwy.");
+        form.Press("Enter").Type("maj").Press("Enter");
+    });
+    EXPECT_EQ(ShowModalPlain<TfParameters>().value, Variant(Variant::List{QDate(2024, 5, 6), "maj"}));
+}
+
+TEST_F(DialogForm, ChangesOfAnEmbeddedFormAreNotLostOnClosing)
+{
+    class TfHousehold : public TfABFDSetsDlg {
+        void Build() override
+        {
+            Query("SELECT * FROM osoba WHERE id_os = 2");
+            SetContent(ui::Embedded{[this](QWidget& host) {
+                TfPerson& inner = ShowEmbedded<TfPerson>(host, {.keys = {1}});
+                if (Param() == 1)
+                    JoinEditing(inner);
+            }});
+        }
+    };
+    auto apart = OpenForm<TfHousehold>();
+    ExpectMessage("Czy zapisać zmiany danych?", Answer::Yes);
+    EXPECT_FALSE(apart.Fill("Imię:", "Maria").CloseWindow().IsOpen());
+    EXPECT_EQ(StoredName(), "Maria");
+
+    auto joined = OpenForm<TfHousehold>({.param = 1});
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    EXPECT_EQ(joined.Fill("Imię:", "Olga").Click("Anuluj").Read("Imię:"), "Maria");
+    joined->SetOperations(Op::Refresh);
+    EXPECT_FALSE(joined.IsEditable("Imię:"));
+}
+
+TEST_F(DialogForm, RunsOutOfSight)
+{
+    const auto form = CreateForm<TfPerson>();
+    form->ExecuteNewRecord();
+    form->Master().Set({{"nazwisko", "Cicha"}, {"imie", "Ida"}});
+    form->ActAccept.Execute();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(db::Scalar<QString>("SELECT nazwisko FROM osoba WHERE id_os = :0", form->resultValue), "Cicha");
+}
+
+TEST_F(DialogForm, RefusesWhatItCannotBeOpenedWith)
+{
+    const auto errorOf = [](const Opening& opening) { return ErrorOf([&] { ShowModalEx<TfPerson>(opening); }); };
+    EXPECT_THAT(errorOf({.keys = std::vector<Variant>(11)}), HasText("Przekroczony limit"));
+    EXPECT_THAT(errorOf({.extras = std::vector<Variant>(21)}), HasText("Za dużo przekazanych"));
+    EXPECT_THAT(errorOf({.start = Op::Choice}), HasText("Nie obsługiwana przez kolejkę"));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "forms/base/sample_forms.h"
+#include "forms/controls/words.h"
+#include "support/expectations.h"
+#include "support/screens/gallery.h"
+
+#include <QLabel>
+
+namespace {
+
+using namespace ui;
+
+class Sketch : public Window {
+public:
+    explicit Sketch(const Element& content, const Element& buttons = {}) : content_(content), buttons_(buttons) {}
+
+protected:
+    void Build() override
+    {
+        SetButtons(buttons_);
+        SetContent(content_);
+    }
+
+private:
+    Element content_;
+    Element buttons_;
+};
+
+TEST(Window, EnterAndEscPressTheirButtons)
+{
+    TtvCustomEdit* name = nullptr;
+    Sketch window(Form{{"Nazwa:", Text{}.As(name)}}, OkCancel());
+    ExpectDialog([](FormDriver& dialog) { dialog.Type("Żaba").Press("Enter"); });
+    EXPECT_EQ(window.ShowModal(), ModalResult::Ok);
+    EXPECT_EQ(name->text(), "Żaba");
+
+    ExpectDialog([](FormDriver& dialog) { dialog.Press("Esc"); });
+    EXPECT_EQ(window.ShowModal(), ModalResult::Cancel);
+}
+
+TEST(Window, TabFollowsTheReadingOrderAlsoThroughALateEmbeddedWindow)
+{
+    const auto embed = [](QWidget& host) { (new Sketch(Form{{"B:", Text{}}}))->EmbedInto(&host); };
+    Sketch window(Column{Form{{"A:", Text{}}}, Embedded{embed}, Form{{"C:", Text{}}}}, Form{{"D:", Text{}}});
+    FormDriver screen(window);
+    for (const char* label : {"A:", "B:", "C:", "D:"}) {
+        EXPECT_TRUE(screen.HasFocus(label)) << label;
+        screen.Press("Enter");
+    }
+}
+
+TEST(Window, ShortcutsGoToTheInnermostEnabledAction)
+{
+    QString log;
+    bool innerEnabled = true;
+    Sketch window(Embedded{[&](QWidget& host) {
+        auto* inner = new Sketch(Text{});
+        inner->AddAction("", [&] { log += "inner "; }).Shortcut("F5").EnabledWhen([&] { return innerEnabled; });
+        inner->EmbedInto(&host);
+        inner->FocusFirstControl();
+    }});
+    window.AddAction("", [&] { log += "outer"; }).Shortcut("F5");
+    FormDriver screen(window);
+    screen.Press("F5");
+    innerEnabled = false;
+    screen.Press("F5");
+    EXPECT_EQ(log, "inner outer");
+}
+
+TEST(Window, ConditionsAndLiveTextsAreFollowed)
+{
+    int count = 0;
+    Action add;
+    add.caption = "Dodaj";
+    add.onExecute = [&] { ++count; };
+    add.EnabledWhen([&] { return count < 2; });
+    Sketch window(Column{add, Label{[&] { return QString("Razem: <B>%1</B>").arg(count); }},
+                         Form{{"Uwagi:", Text{}.VisibleWhen([&] { return count > 0; })}}});
+    FormDriver screen(window);
+    EXPECT_FALSE(screen.Shows("Uwagi:"));
+    EXPECT_TRUE(screen.Click("Dodaj").Shows("Uwagi:"));
+    EXPECT_TRUE(screen.Click("Dodaj").Shows("Razem: 2"));
+    EXPECT_FALSE(screen.CanClick("Dodaj"));
+}
+
+TEST(Window, AConditionThatFailsIsReportedOnce)
+{
+    ExpectMessage("zepsute");
+    Sketch window(Text{}.EnabledWhen([]() -> bool { throw Error("zepsute"); }));
+    FormDriver(window).Press("Tab").Press("Tab");
+}
+
+TEST(Window, APageIsFilledOnFirstUseAndCanRefuseToBeLeft)
+{
+    int fills = 0;
+    bool mayLeave = false;
+    Sketch window(Tabs{{"Pierwsza", Label{"jeden"}}, {"Druga", Embedded{[&] { ++fills; }}}}.OnLeave([&] {
+        if (!mayLeave)
+            throw Abort();
+    }));
+    FormDriver screen(window);
+    EXPECT_TRUE(screen.GoToTab("Druga").Shows("jeden"));
+    EXPECT_EQ(fills, 0);
+
+    mayLeave = true;
+    EXPECT_FALSE(screen.GoToTab("Druga").GoToTab("Pierwsza").GoToTab("Druga").Shows("jeden"));
+    EXPECT_EQ(fills, 1);
+}
+
+TEST(Window, PostedCallsMergeAndDieWithTheWindow)
+{
+    QString log;
+    auto window = std::make_unique<Sketch>(Element());
+    window->Post(&log, [&] { log += "a"; });
+    window->Post([&] { log += "b"; });
+    window->Post(&log, [&] { log += "c"; });
+    window->Post([&] { window.reset(); });
+    window->Post([&] { log += "d"; });
+    Settle();
+    EXPECT_EQ(log, "bc");
+}
+
+TEST(Window, TheGalleryNoticesACutOffText)
+{
+    Sketch window(Column{Label{"Mieści się"}, Label{"Ten napis nie ma dość miejsca"}.Width(5)});
+    EXPECT_EQ(CutOffTexts(FormDriver(window).Widget()), QStringList{"Ten napis nie ma dość miejsca"});
+}
+
+TEST_F(PeopleTest, TheStandardScreensHaveRoomForTheirTexts)
+{
+    Exhibit(*OpenForm<TfPeople>(), "sample-browse");
+    ExhibitDialog("sample-dialog", [] { ShowModalKeys<TfPerson>({1}, Op::Edit, Op::Edit); });
+}
+
+} // namespace
