@@ -3,6 +3,7 @@
 #include "core/file_utils.h"
 #include "core/message_box.h"
 #include "core/rights.h"
+#include "platform/files/files.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/outside/desktop.h"
 #include "platform/ui/window.h"
@@ -12,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -116,10 +116,7 @@ QByteArray ToSylk(const Sheet& sheet)
 void WriteSheet(const Sheet& sheet, const QString& path)
 {
     const QString extension = QFileInfo(path).suffix().toUpper();
-    const QByteArray bytes = extension == "XLS" ? ToSylk(sheet) : extension == "HTM" ? ToHtml(sheet) : ToCsv(sheet);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(Format("Nie można zapisać pliku %s: %s", path, file.errorString()));
+    WriteFile(path, extension == "XLS" ? ToSylk(sheet) : extension == "HTM" ? ToHtml(sheet) : ToCsv(sheet));
 }
 
 } // namespace

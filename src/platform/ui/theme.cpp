@@ -363,6 +363,8 @@ private:
             button.palette.setColor(QPalette::ButtonText, kSurface);
             button.icon = TintedIcon(button.icon, kSurface);
         }
+        if (!button.icon.isNull() && !button.text.isEmpty())
+            button.text.prepend(' '); // Fusion sets the caption hard against the icon.
         QProxyStyle::drawControl(CE_PushButtonLabel, &button, painter, widget);
     }
 

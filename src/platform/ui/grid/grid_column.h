@@ -64,6 +64,7 @@ struct GridColumn {
     GridColumn& Fixed();
 
     /// Takes typing; a check box, a single click or Space. With `when`, only in the rows that pass.
+    /// Like any control, it can start the edit only if its source has `autoEdit`.
     GridColumn& Editable(RowTest when = {});
     /// Is edited in a control of its own: `.Editor(Number{"krotnosc"}.Range(1, 999))`.
     GridColumn& Editor(const ui::Element& control);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs/dialog_parent.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/theme.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -47,8 +48,9 @@ Answer QtMessageBoxes::Show(const Message& message)
     box.setWindowTitle(message.caption.isEmpty() ? QApplication::applicationDisplayName() : message.caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(QString(message.text).replace(lineEnd, "\n"));
-    box.setIconPixmap(Icon(kIconNames[static_cast<int>(message.icon)])
-                          .pixmap(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize)));
+    const QIcon icon = Icon(kIconNames[static_cast<int>(message.icon)]);
+    box.setIconPixmap(icon.pixmap(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize)));
+    box.setContentsMargins(theme::kMargin, theme::kMargin, theme::kMargin, theme::kSpacing);
 
     const Answer escape = EscapeAnswer(message.buttons);
     std::vector<QPushButton*> buttons;

@@ -1,0 +1,228 @@
+#include "platform/ui/grid/grid.h"
+
+#include "platform/ui/leaving.h"
+#include "support/database.h"
+#include "support/messages.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+using ui::Col;
+using ui::Grid;
+
+namespace {
+
+class GridTest : public testing::Test {
+protected:
+    GridTest()
+    {
+        services.AddField("nazwa", FieldType::String, 30);
+        services.AddField("ile", FieldType::Integer);
+        services.AddField("cena", FieldType::Decimal).SetDigits(10, 2);
+        services.AddField("stan", FieldType::String, 1);
+        services.Open();
+        for (const char* name : {"Porada", "EKG", "USG", "Szczepienie"})
+            services.AppendRow({{"nazwa", name}, {"ile", 1}, {"cena", 10.25_d}, {"stan", "N"}});
+        services.First();
+    }
+
+    void Show(const Grid& word)
+    {
+        grid.reset(static_cast<DataGrid*>(word.Build({.source = &source})));
+        grid->resize(600, 300);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+        grid->setFocus();
+    }
+
+    QTableView& View() const { return grid->View(); }
+    QPoint At(int row, int column) const { return View().visualRect(View().model()->index(row, column)).center(); }
+    void Click(int row, int column, Qt::KeyboardModifiers keys = {}) const
+    {
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, keys, At(row, column));
+    }
+    static void Press(Qt::Key key, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+    }
+    static void Type(const QString& text)
+    {
+        for (const QChar character : text)
+            QTest::keyClicks(QApplication::focusWidget(), character);
+    }
+    static bool Editing() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }
+    QString Chosen() const
+    {
+        QStringList names;
+        for (const DataRow& row : grid->ChosenRows())
+            names << row["nazwa"].AsString();
+        return names.join(' ');
+    }
+
+    Dataset services;
+    DataSource source{&services};
+    std::unique_ptr<DataGrid> grid;
+};
+
+class GridOnQuery : public GridTest {
+    TestDatabase database_{TestDatabase::Contents::Nothing};
+};
+
+} // namespace
+
+TEST_F(GridTest, TheCurrentRowIsTheCursor)
+{
+    int activated = 0;
+    Show(Grid{{"nazwa", 20, "Nazwa"}}.OnActivate([&] { ++activated; }));
+    Click(2, 0);
+    EXPECT_EQ(services["nazwa"], "USG");
+    Press(Qt::Key_Up);
+    EXPECT_EQ(services["nazwa"], "EKG");
+    services.SortBy("nazwa");
+    EXPECT_EQ(View().currentIndex().data().toString(), services["nazwa"].AsString());
+
+    services.beforeScroll = [] { throw Error("Najpierw zapisz."); };
+    const int row = services.CurrentIndex();
+    ExpectMessage("Najpierw zapisz.");
+    Click(3, 0);
+    EXPECT_EQ(View().currentIndex().row(), row);
+    services.beforeScroll = nullptr;
+
+    Press(Qt::Key_Return);
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, At(1, 0));
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, At(3, 0) + QPoint(0, 60));
+    services.DeleteAll();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(activated, 2);
+}
+
+TEST_F(GridTest, KeepsTheOrderOfSelectionThroughSortingAndDeleting)
+{
+    Show(Grid{{"nazwa", 20, "Nazwa"}}.MultiSelect());
+    Click(3, 0);
+    Click(1, 0, Qt::ControlModifier);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Chosen(), "Szczepienie EKG Porada");
+    services.Delete();
+    services.SortBy("nazwa");
+    EXPECT_EQ(Chosen(), "Szczepienie EKG");
+
+    Click(2, 0);
+    EXPECT_EQ(Chosen(), "USG");
+    Click(0, 0, Qt::ShiftModifier);
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Chosen(), "USG Szczepienie");
+    services.Close();
+    EXPECT_EQ(Chosen(), "");
+}
+
+TEST_F(GridTest, OneClickTogglesACheckBoxWhereTheRowAllows)
+{
+    Show(Grid{{"nazwa", 20, "Nazwa"}, Col{"stan", 5, "Stan", Tick{"A", "N"}}.Editable()}.EditableRows(
+        [](const DataRow& row) { return row["nazwa"] != "USG"; }));
+    Click(1, 1);
+    Click(2, 1);
+    Click(3, 0);
+    Press(Qt::Key_Space);
+    grid->SetReadOnly(true);
+    Click(0, 1);
+    QString states;
+    for (const DataRow row : services)
+        states += row["stan"].AsString();
+    EXPECT_EQ(states, "NANA");
+}
+
+TEST_F(GridTest, EditsCellsInPlaceAndSumsThem)
+{
+    Show(Grid{Col{"ile", 5, "Ile"}.Editable().Sum(), Col{"nazwa", 20, "Nazwa"}.Footer("Razem:"),
+              Col{"cena", 8, "Cena"}.Money().Editable().Sum([](const DataRow& row) { return row["nazwa"] != "USG"; })});
+    Type("1x2");
+    Press(Qt::Key_Tab);
+    Type("0,5");
+    Press(Qt::Key_Down);
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(services.RecNo(), 2);
+    EXPECT_EQ(grid->FooterText("ile"), "15");
+    EXPECT_EQ(grid->FooterText("cena"), "21,00");
+
+    Type("99");
+    Press(Qt::Key_Escape);
+    services.PostIfEditing();
+    EXPECT_EQ(services["cena"], 10.25_d);
+
+    Click(2, 0);
+    Type("7");
+    FlushFocusedEditor();
+    EXPECT_EQ(services["ile"], 7);
+}
+
+TEST_F(GridTest, ARefusedValueKeepsItsEditorOpen)
+{
+    services["ile"].SetRange(1, 9);
+    Show(Grid{{"nazwa", 20, "Nazwa"}, Col{"ile", 5, "Ile"}.Editable()}.PostAtOnce());
+    ASSERT_TRUE(services["ile"].FocusControl());
+    Type("50");
+    ExpectMessage("50");
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(services.RecNo(), 1);
+
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(services["ile"], 5);
+    EXPECT_FALSE(services.Editing());
+}
+
+TEST_F(GridTest, SharesOutItsWidthAndGrowsWrappedRows)
+{
+    services.Set({{"nazwa", "<B>a</B><BR>b<BR>c"}});
+    Show(Grid{Col{"nazwa", 30, "A"}.Rich(), Col{"ile", 5, "B"}.Fixed(), {"cena", 15, "C"}}.Proportional());
+    const int fixed = View().columnWidth(1);
+    grid->resize(780, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(View().horizontalHeader()->length(), View().viewport()->width());
+    EXPECT_EQ(View().columnWidth(1), fixed);
+    EXPECT_NEAR(View().columnWidth(0), 2 * View().columnWidth(2), 30);
+    EXPECT_GT(View().rowHeight(0), 2 * View().rowHeight(1));
+}
+
+TEST_F(GridOnQuery, ScrollingFetchesPacketsButPaintingNeitherMovesNorAsks)
+{
+    Dataset rows;
+    rows.SetFetchOnDemand();
+    rows.Open("SELECT n, (n / 100)::varchar AS kod FROM generate_series(1, 1200) n ORDER BY n");
+    Show(Grid{{"n", 8, "Nr"}, {"kod", 20, "Setka", "SETKI"}}.On(rows));
+    int asked = 0;
+    grid->SetCodeNames({.all = [](const QString&) { return std::nullopt; },
+                        .some =
+                            [&](const QString&, const QStringList& codes) {
+                                ++asked;
+                                CodeNameSource::Names names;
+                                for (const QString& code : codes)
+                                    names[code] = "setka " + code;
+                                return names;
+                            }});
+    rows.afterScroll = [] { ADD_FAILURE() << "the cursor moved"; };
+
+    const StatementCounter statements;
+    View().verticalScrollBar()->setValue(300);
+    grid->grab();
+    EXPECT_EQ(statements.Count(), 0);
+
+    View().verticalScrollBar()->setValue(500);
+    QApplication::processEvents();
+    EXPECT_EQ(View().model()->rowCount(), 1000);
+    EXPECT_GT(View().rowAt(0), 450);
+    EXPECT_EQ(View().model()->index(949, 1).data().toString(), "setka 9");
+    EXPECT_EQ(asked, 2);
+
+    rows.afterScroll = nullptr;
+    Press(Qt::Key_End);
+    EXPECT_EQ(rows["n"], 1200);
+    EXPECT_TRUE(View().viewport()->rect().contains(At(1199, 0)));
+}
