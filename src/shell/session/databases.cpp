@@ -1,0 +1,60 @@
+#include "shell/session/databases.h"
+
+#include "core/file_utils.h"
+#include "platform/values/format.h"
+#include "platform/values/ini_file.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr const char* kLogonSection = "Logon";
+
+IniFile DefaultsFile()
+{
+    return IniFile(GetConfigFolder() + "/logon.ini");
+}
+
+} // namespace
+
+std::vector<DatabaseEntry> ReadConnectionsFile(const QString& path)
+{
+    const IniFile file(path);
+    std::vector<DatabaseEntry> entries;
+    for (const QString& name : file.Sections()) {
+        QMap<QString, QString> keys;
+        for (const QString& key : file.Keys(name))
+            keys[key.toLower()] = file.Read(name, key);
+        for (const char* typed : {"user", "user_name", "password"})
+            keys.remove(typed);
+        entries.push_back({name,
+                           {.host = keys.take("hostname"),
+                            .port = keys.take("port"),
+                            .database = keys.take("database"),
+                            .options = keys}});
+    }
+    return entries;
+}
+
+DatabaseEntry ParseDatabaseAddress(const QString& address)
+{
+    static const QRegularExpression form(R"(^(.+?)(?::(\d+))?/([^/]+)$)");
+    const QRegularExpressionMatch parts = form.match(address);
+    if (!parts.hasMatch())
+        throw Error(Format("Adres bazy danych \"%s\" powinien mieć postać SERWER:PORT/NAZWA.", address));
+    return {parts.captured(3), {.host = parts.captured(1), .port = parts.captured(2), .database = parts.captured(3)}};
+}
+
+LogonDefaults LoadLogonDefaults()
+{
+    const IniFile file = DefaultsFile();
+    return {file.Read(kLogonSection, "DefaultDB", "TAVREL"), file.Read(kLogonSection, "DefaultUser")};
+}
+
+void SaveLogonDefaults(const LogonDefaults& defaults)
+{
+    IniFile file = DefaultsFile();
+    file.Write(kLogonSection, "DefaultDB", defaults.database);
+    file.Write(kLogonSection, "DefaultUser", defaults.user);
+    file.Save();
+}
