@@ -26,7 +26,7 @@ class TfRooms : public TfABFDSetsBrw {
         return code == kRoomData ? Field("nazwa") != "Zamknięta" : TfABFDSetsBrw::IsActivityCallEnabled(code);
     }
     bool OffersSearch() const override { return true; }
-    void SearchRow(const QString& text) override { Master().Locate("nazwa", {text}); }
+    void SearchRow(const QString& text) override { Master().Locate("nazwa", text); }
 };
 
 class TfEquipment : public TfABFDSetsBrw {

@@ -77,8 +77,11 @@ void Connection::Open()
     PGconn* opened = PQconnectdbParams(keywords.data(), values.data(), 0);
     if (PQstatus(opened) != CONNECTION_OK) {
         const QString reason = QString::fromUtf8(PQerrorMessage(opened)).trimmed();
+        // libpq gives no error code for a failed connection.
+        const bool refused = PQconnectionNeedsPassword(opened) || reason.contains("password authentication failed");
         PQfinish(opened);
-        throw ConnectionError("Nie można połączyć się z bazą danych.\n" + reason);
+        throw ConnectionError(refused ? "Nieprawidłowa nazwa użytkownika lub hasło."
+                                      : "Nie można połączyć się z bazą danych.\n" + reason);
     }
     PQsetNoticeProcessor(
         opened, [](void*, const char*) {}, nullptr);

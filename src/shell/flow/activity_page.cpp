@@ -203,8 +203,10 @@ QString ActivityPage::LayoutSection(const TfBFDSets& form) const
 
 void ActivityPage::InitiateForms()
 {
-    for (TfBFDSets* form : OwnForms())
+    for (TfBFDSets* form : OwnForms()) {
         form->Initiate();
+        PrepareFormGrids(*form, LayoutSection(*form));
+    }
     if (sharesMainForm_)
         PostHandBack();
 }

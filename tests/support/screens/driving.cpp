@@ -22,6 +22,7 @@ public:
     }
 
     std::deque<std::function<void(FormDriver&)>> expected;
+    std::function<void(FormDriver&)> allowed;
 
 private:
     bool eventFilter(QObject* target, QEvent* event) override
@@ -39,7 +40,7 @@ private:
         if (!dialog->isVisible())
             return;
         const std::string title = dialog->windowTitle().toStdString();
-        std::function<void(FormDriver&)> work;
+        std::function<void(FormDriver&)> work = allowed;
         if (!expected.empty()) {
             work = std::move(expected.front());
             expected.pop_front();
@@ -80,6 +81,12 @@ void ExpectDialog(std::function<void(FormDriver&)> work)
 {
     BeginDriving();
     watch->expected.push_back(std::move(work));
+}
+
+void AllowDialogs(std::function<void(FormDriver&)> work)
+{
+    BeginDriving();
+    watch->allowed = std::move(work);
 }
 
 void Settle()

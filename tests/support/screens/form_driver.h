@@ -92,6 +92,9 @@ DrivenForm<Form> OpenForm(const Opening& opening = {})
 /// `work` runs inside the next modal window, and must close it. Announce dialogs in the order in which they come.
 void ExpectDialog(std::function<void(FormDriver&)> work);
 
+/// For the rest of the test, `work` runs inside any modal window that was not announced.
+void AllowDialogs(std::function<void(FormDriver&)> work);
+
 /// Lets posted calls run and states be updated, as happens between two moves of a person.
 void Settle();
 

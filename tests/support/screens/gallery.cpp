@@ -82,6 +82,12 @@ private:
 
 } // namespace
 
+std::vector<Package>& GalleryPackages()
+{
+    static std::vector<Package> packages;
+    return packages;
+}
+
 QString GalleryFile(const QString& name)
 {
     const QString folder = qEnvironmentVariable("TAVREL_GALLERY");

@@ -1,6 +1,7 @@
 // The gallery: every screen opens on the demo clinic with no error and no cut-off text. Each folder of tests lists its
 // own in gallery_test.cpp, one line each:
 //
+//     GALLERY_PACKAGES(TPF_Pacjent, TPF_Rezerwacje)
 //     GALLERY_FORM(TfTerm_HarmonogramBlokada)
 //     GALLERY_FORM(TfKol_DanePozycjiKolejki, .keys = {1}, .start = Op::Edit)
 //     GALLERY_DIALOG(TfWyborDrukarki, ChoosePrinter())
@@ -10,8 +11,16 @@
 
 #include "support/database.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/logged_on.h"
 
-class Gallery : public DemoTest {};
+/// Those that GALLERY_PACKAGES has named.
+std::vector<Package>& GalleryPackages();
+
+/// Logged on as the administrator.
+class Gallery : public DemoTest {
+protected:
+    std::optional<LoggedOnUser> user{GalleryPackages()};
+};
 
 /// Where that file of the gallery goes; empty when none are wanted.
 QString GalleryFile(const QString& name);
@@ -24,6 +33,9 @@ void Exhibit(QWidget& screen, const QString& name);
 
 /// Exhibits the modal window that `show` opens.
 void ExhibitDialog(const QString& name, const std::function<void()>& show);
+
+/// Once in a folder: the packages whose dictionaries and activities its screens need.
+#define GALLERY_PACKAGES(...) static const bool kGalleryHasPackages = (GalleryPackages() = {__VA_ARGS__}, true);
 
 /// After the class come the members of its Opening.
 #define GALLERY_FORM(Form, ...)                                                                                        \

@@ -1,11 +1,8 @@
 #include "support/screens/shell.h"
 
-#include "dictionaries/windows.h"
-
 LoggedOnWindow::LoggedOnWindow(const std::vector<Package>& packages, const QString& user)
-    : program(packages), session(TestDatabase::Current().Settings(user))
+    : LoggedOnUser(packages, user)
 {
-    InstallDictionaryWindows();
     window.ShowWindow();
     // The smallest screen that Tavrel must fit, less a title bar and a task bar.
     window.resize(1366, 700);

@@ -5,20 +5,16 @@
 //         shell.Click("Terminarz").Click("Nowa rezerwacja").Fill("Pacjent:", "KOW").Press("F9");
 #pragma once
 
-#include "shell/session/session.h"
 #include "shell/windows/mother_form.h"
 #include "support/screens/gallery.h"
 
 /// A base, so that the window is there before its driver.
-struct LoggedOnWindow {
+struct LoggedOnWindow : LoggedOnUser {
     LoggedOnWindow(const std::vector<Package>& packages, const QString& user);
 
-    Program program;
-    TAppCtxSession session;
     TfMotherForm window{program};
 };
 
-/// The user is logged on for as long as it lives, and `db::` calls run as that user.
 class RunningShell : private LoggedOnWindow, public FormDriver {
 public:
     explicit RunningShell(const std::vector<Package>& packages, const QString& user = "admin");
@@ -53,9 +49,10 @@ private:
     std::deque<std::function<void()>> calledScreens_;
 };
 
-/// For an activity that is not on the start page: `GALLERY_ACTIVITY(TPF_Pacjent, 1243, {"pacjent/id_pac", 1})`.
-#define GALLERY_ACTIVITY(package, activity, ...)                                                                       \
+/// For an activity that is not on the start page: `GALLERY_ACTIVITY(1243, {"pacjent/id_pac", 1})`.
+#define GALLERY_ACTIVITY(activity, ...)                                                                       \
     TEST_F(Gallery, Activity##activity)                                                                                \
     {                                                                                                                  \
-        RunningShell({package}).ExhibitActivity(activity, {__VA_ARGS__});                                              \
+        user.reset(); \
+        RunningShell(GalleryPackages()).ExhibitActivity(activity, {__VA_ARGS__});                                              \
     }
