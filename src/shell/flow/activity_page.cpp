@@ -111,11 +111,14 @@ QWidget* ActivityPage::BuildHeader()
     row->setContentsMargins(theme::kMargin, theme::kSpacing, theme::kMargin, theme::kSpacing / 2);
     row->setSpacing(theme::kMargin);
 
-    Action& back = navigation_.Add(activity.caller ? "Wróć" : "Zamknij", [] { Flow().CloseCurrent(); })
-                       .Shortcut("Esc")
-                       .Icon("go-previous")
-                       .EnabledWhen([this] { return !IsLocked(); });
-    row->addWidget(BuildPart(ui::Button(back).With([](QPushButton& button) { button.setFocusPolicy(Qt::NoFocus); })));
+    // Esc is not in the caption: during an edit that key belongs to "Anuluj".
+    const auto goBack = [] { Flow().CloseCurrent(); };
+    navigation_.Add("Wróć", goBack).Shortcut("Esc");
+    row->addWidget(BuildPart(ui::Button(activity.caller ? "Wróć" : "Zamknij", goBack)
+                                 .Icon("go-previous")
+                                 .Hint("Esc")
+                                 .EnabledWhen([this] { return !IsLocked(); })
+                                 .With([](QPushButton& button) { button.setFocusPolicy(Qt::NoFocus); })));
 
     QWidget* title = BuildPart(ui::Label([&main] { return main.GetFormTitle(); }).Title());
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -213,8 +216,11 @@ void ActivityPage::InitiateForms()
 
 void ActivityPage::Present()
 {
-    if (!isAncestorOf(activity.mainForm.get()))
+    // A child has borrowed the form, and may have left it on another row.
+    if (!isAncestorOf(activity.mainForm.get())) {
         activity.mainForm->EmbedInto(mainHost_);
+        PostHandBack();
+    }
     show();
     UpdateState();
     if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled())

@@ -20,7 +20,7 @@ constexpr std::pair<const char*, const char*> kUsualIcons[] = {
     {"Dodaj", "list-add"},
     {"Usuń", "edit-delete"},
     {"Dane pacjenta", "user-identity"},
-    {"Dane", "document-edit"},
+    {"Dane", "documentinfo"},
     {"Zmień", "edit-rename"},
     {"Zmiana", "edit-rename"},
     {"Druk", "document-print"},
@@ -155,7 +155,10 @@ QWidget* CallableBars::BuildMainBar()
         if (std::any_of(entries.begin(), entries.end(), std::identity()))
             buttons.push_back(ui::Button(menu.caption, entries).Icon(menu.icon).Flat().With(KeepFocusAway));
     }
-    return BuildBar(buttons, Place::Top);
+    QWidget* bar = BuildBar(buttons, Place::Top);
+    theme::SetRole(bar, theme::Role::Bar);
+    bar->layout()->setContentsMargins(theme::kMargin, theme::kSpacing / 2, theme::kMargin, theme::kSpacing / 2);
+    return bar;
 }
 
 QWidget* CallableBars::BuildLowerBar()
@@ -166,9 +169,8 @@ QWidget* CallableBars::BuildLowerBar()
 QWidget* CallableBars::BuildBar(const std::vector<ui::Element>& left, Place bar)
 {
     auto* strip = new QWidget;
-    theme::SetRole(strip, theme::Role::Bar);
     auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(theme::kMargin, theme::kSpacing / 2, theme::kMargin, theme::kSpacing / 2);
+    row->setContentsMargins({});
 
     auto* commands = new WrapLayout;
     commands->setSpacing(2);

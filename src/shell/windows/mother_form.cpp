@@ -22,7 +22,8 @@ constexpr int kLogoHeight = 22;
 
 } // namespace
 
-TfMotherForm::TfMotherForm(const Program& program) : program_(program), pages_(new QWidget(this)), flow_(program, *pages_)
+TfMotherForm::TfMotherForm(const Program& program)
+    : program_(program), pages_(new QWidget(this)), flow_(program, *pages_)
 {
 }
 
@@ -79,7 +80,7 @@ QWidget* TfMotherForm::BuildTopBand()
             ending_ = Ending::Logout;
     };
     const auto onDark = [](QPushButton& button) {
-        button.setIcon(TintedIcon(Icon("system-log-out"), theme::kSurface));
+        button.setIcon(TintedIcon(Icon("system-switch-user"), theme::kSurface));
         button.setFocusPolicy(Qt::TabFocus);
     };
 

@@ -339,8 +339,12 @@ QString FormDriver::Title() const
 
 GridDriver FormDriver::Grid(int index) const
 {
+    // By their places: a splitter keeps its children in another order than it shows them.
+    std::map<std::pair<int, int>, DataGrid*> grids;
     for (QWidget* part : Widget().findChildren<QWidget*>())
-        if (auto* grid = dynamic_cast<DataGrid*>(part); grid && grid->isVisible() && index-- == 0)
-            return GridDriver(*grid);
-    throw Error("There is no such grid in sight.");
+        if (auto* grid = dynamic_cast<DataGrid*>(part); grid && grid->isVisible())
+            grids[{grid->mapToGlobal(QPoint()).y(), grid->mapToGlobal(QPoint()).x()}] = grid;
+    if (index >= std::ssize(grids))
+        throw Error("There is no such grid in sight.");
+    return GridDriver(*std::next(grids.begin(), index)->second);
 }
