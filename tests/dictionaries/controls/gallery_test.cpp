@@ -43,7 +43,7 @@ class AllControls : public TfABFDSetsDlg {
             {Heading{"Ze słownika"}},
             {"Pora:", Combo{{}, "QOLT&PORY"}.Initial("R")},
             {"Pory:", CheckCombo{{}, "QOLT&PORY"}.Initial("R,W")},
-            {"Pora:", Lookup{{}, "QOLT&PORY"}.Initial("W")},
+            {"Pora:", Lookup{{}, "QOLT&PORY"}.Extra("X", "nazwa zbyt długa, by się zmieścić w polu").Initial("X")},
             {Row{Check{"Tylko aktualne"}.Initial(true),
                  TouchButton{"Drukuj", {{1, "Format A4"}}, {}}.Split().Icon("document-print")}},
         };
