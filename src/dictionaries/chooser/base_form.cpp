@@ -5,7 +5,11 @@
 #include "dictionaries/settings/settings_dialog.h"
 #include "forms/controls/words.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/theme.h"
 #include "platform/values/format.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 using namespace ui;
 
@@ -231,6 +235,8 @@ void TSluBaseDictionaryForm::ApplySettings()
     QFont font = brwItems->font();
     font.setPointSize(Options().fontSize);
     brwItems->setFont(font);
+    brwItems->View().verticalHeader()->setDefaultSectionSize(
+        std::max(theme::kRowHeight, QFontMetrics(font).height() + theme::kSpacing));
     view_ = Options().startView;
 }
 

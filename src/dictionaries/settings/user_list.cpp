@@ -58,10 +58,10 @@ void TfSluDictUserList::Build()
 {
     SetCaption("Wybierz użytkowników");
     SetContent(Row{
-        Custom<QListWidget>().As(lbAvailable_).Named("lbAvailable").Stretch(),
+        Column{"Dostępni:", Custom<QListWidget>().As(lbAvailable_).Named("lbAvailable").Stretch()}.Stretch(),
         Column{Spacer(), MoveButtons(lbAvailable_, lbSelected_, ">"), MoveButtons(lbSelected_, lbAvailable_, "<"),
                Spacer()},
-        Custom<QListWidget>().As(lbSelected_).Named("lbSelected").Stretch(),
+        Column{"Wybrani:", Custom<QListWidget>().As(lbSelected_).Named("lbSelected").Stretch()}.Stretch(),
     });
     SetButtons(Row{Spacer(),
                    Button("Wybierz", ModalResult::Ok).EnabledWhen([this] { return lbSelected_->count() > 0; }),
