@@ -238,6 +238,7 @@ void MemoEdit::ShowModifiable(bool modifiable)
     QPlainTextEdit::setReadOnly(!modifiable);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, modifiable ? theme::kSurface : theme::kReadOnly);
+    colours.setColor(QPalette::Disabled, QPalette::Base, theme::kReadOnly);
     setPalette(colours);
 }
 
