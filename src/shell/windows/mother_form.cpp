@@ -80,7 +80,7 @@ QWidget* TfMotherForm::BuildTopBand()
             ending_ = Ending::Logout;
     };
     const auto onDark = [](QPushButton& button) {
-        button.setIcon(TintedIcon(Icon("system-switch-user"), theme::kSurface));
+        button.setIcon(TintedIcon(Icon("system-shutdown"), theme::kSurface));
         button.setFocusPolicy(Qt::TabFocus);
     };
 

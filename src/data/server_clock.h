@@ -1,0 +1,6 @@
+// The time by the database server, which all workstations share.
+#pragma once
+
+#include <QDateTime>
+
+QDateTime GetServerTimestamp();
