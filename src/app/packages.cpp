@@ -1,7 +1,11 @@
 #include "app/packages.h"
 
+#include "patients/package.h"
+
 std::vector<Package> AllPackages()
 {
     // One line for each module's package, from the lowest module up.
-    return {};
+    return {
+        TPF_Pacjent,
+    };
 }

@@ -57,7 +57,7 @@ public:
     /// Any number of requests made during one event cost one refresh.
     void PostRefresh(Position position = Position::Keep);
     /// Goes to the row with these values of `keyFields` ("a;b"), ignoring case.
-    bool RefreshAndLocate(const QString& keyFields, const std::vector<Variant>& values);
+    virtual bool RefreshAndLocate(const QString& keyFields, const std::vector<Variant>& values);
 
     enum class Asking { WithCancel, Strict };
     /// Saves or drops unsaved changes, as the user answers; Cancel aborts.

@@ -44,6 +44,14 @@ std::optional<PeselData> ParsePesel(const QString& pesel)
     return PeselData{PeselStatus::kGiven, TValidators::SexFromPesel(pesel), PeselBirthDate(pesel)};
 }
 
+bool StatusFitsPesel(const QString& status, const QString& pesel)
+{
+    using namespace PeselStatus;
+    if (status == kEuCitizen || status == kForeigner)
+        return true;
+    return pesel == kZeroPesel ? status == kNone || status == kNewborn : status == kGiven;
+}
+
 bool IsValidNip(const QString& nip)
 {
     static const QRegularExpression shape(R"(^([0-9]{10}|[0-9]{3}-[0-9]{3}-[0-9]{2}-[0-9]{2})\z)");

@@ -43,6 +43,9 @@ struct PeselData {
 /// Nothing when the number is not valid.
 std::optional<PeselData> ParsePesel(const QString& pesel);
 
+/// Foreigners may have a number or none; the other statuses say which.
+bool StatusFitsPesel(const QString& status, const QString& pesel);
+
 /// Ten digits, bare or grouped 3-3-2-2 by dashes.
 bool IsValidNip(const QString& nip);
 

@@ -35,6 +35,18 @@ void UpdateWardsData(int guardian)
     transaction.Commit();
 }
 
+int FindOrAddEmployer(const QString& name, const QString& nip)
+{
+    const int known = db::Scalar<int>(R"sql(
+        SELECT min(id_miejsca_pracy) FROM miejsca_pracy WHERE nazwa = :0 AND nip IS NOT DISTINCT FROM :1)sql",
+                                      name, nip);
+    if (known != 0)
+        return known;
+    return db::Scalar<int>(R"sql(
+        INSERT INTO miejsca_pracy (nazwa, nip) VALUES (:0, :1) RETURNING id_miejsca_pracy)sql",
+                           name, nip);
+}
+
 int GetFirstFreeAdditionalId(Counter counter)
 {
     db::Transaction transaction;

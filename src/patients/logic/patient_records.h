@@ -11,6 +11,9 @@ int InsertPatientFromPesel(const QString& pesel);
 /// Copies the patient's name, PESEL, address and telephones to the patients whose guardian this one is.
 void UpdateWardsData(int guardian);
 
+/// The employer with this name and tax number, added when there is none yet.
+int FindOrAddEmployer(const QString& name, const QString& nip);
+
 inline constexpr Switch IsAdditionalIdAutonumbered{"SYSTEM.AUTONUM_ID_DOD"};
 
 enum class Counter { Leave, Advance };
