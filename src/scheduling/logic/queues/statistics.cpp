@@ -1,0 +1,127 @@
+#include "scheduling/logic/queues/statistics.h"
+
+#include "data/db.h"
+#include "platform/values/clock.h"
+#include "scheduling/logic/queues/codes.h"
+
+namespace TPF_Kolejki_FunDod {
+namespace {
+
+// A queue whose procedure is on the payer's extended list is counted alone, any other with its whole cell. A patient
+// who waits both in the cell's own queue and for one of its procedures is counted once.
+constexpr auto kWaiting = R"sql(
+    WITH queue AS (
+        SELECT id_kolejki, rodzaj_kolejki, kod_tech_komor_new AS cell, czy_usuniete = 'N' AS is_active,
+               EXISTS (SELECT FROM ps_sl_kol_proc_ext x
+                        WHERE x.kod_kol_proc = coalesce(k.kod_kol_proc, k.kod_proc)
+                          AND :next_month BETWEEN x.dt_od AND x.dt_do) AS is_listed
+          FROM kolejka k
+    ), scope AS (
+        SELECT asked.id_kolejki AS asked, q.id_kolejki
+          FROM queue asked
+          JOIN queue q ON q.is_active AND CASE WHEN asked.is_listed THEN q.id_kolejki = asked.id_kolejki
+                                               ELSE q.cell = asked.cell AND NOT q.is_listed END
+         WHERE asked.id_kolejki = ANY(:queues)
+    ), entry AS (
+        SELECT id_kolejki, id_pac, kat_medyczna, dt_rozp, data_na, data_dezakt, cell, rodzaj_kolejki, is_listed,
+               data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
+               powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month AS was_served
+          FROM plan_przyjecie JOIN queue USING (id_kolejki)
+         WHERE id_kolejki IN (SELECT id_kolejki FROM scope) AND dt_rozp < :next_month
+           AND (data_dezakt IS NULL OR data_dezakt >= :half_year)
+    ), marked AS (
+        SELECT *, bool_or(waits AND rodzaj_kolejki = 'P') OVER (PARTITION BY id_pac, cell, is_listed) AS waits_for_procedure
+          FROM entry
+    ), total AS (
+        SELECT id_kolejki, kat_medyczna,
+               count(*) FILTER (WHERE waits) AS waiting,
+               count(data_na) FILTER (WHERE waits) AS planned,
+               sum(extract(epoch FROM data_na - dt_rozp)) FILTER (WHERE waits) AS planned_seconds,
+               count(*) FILTER (WHERE was_served) AS served,
+               sum(data_dezakt::date - dt_rozp::date) FILTER (WHERE was_served) AS served_days
+          FROM marked
+         WHERE rodzaj_kolejki = 'P' OR is_listed OR NOT waits_for_procedure
+         GROUP BY id_kolejki, kat_medyczna
+    )
+    SELECT asked, kat_medyczna, sum(waiting)::int AS waiting,
+           greatest(round(sum(served_days) / nullif(sum(served), 0)), 0)::int AS real_wait,
+           greatest(ceil(sum(planned_seconds) / nullif(sum(planned), 0) / 86400), 0)::int AS planned_wait
+      FROM scope JOIN total USING (id_kolejki)
+     WHERE kat_medyczna IN ('P', 'S')
+     GROUP BY asked, kat_medyczna)sql";
+
+// The queue of a cell takes in the cell's other reported queues that are not on the extended list. A patient moved to
+// another queue counts as removed.
+constexpr auto kRemovals = R"sql(
+    WITH scope AS (
+        SELECT asked.id_kolejki AS asked, q.id_kolejki
+          FROM kolejka asked
+          JOIN kolejka q ON q.id_kolejki = asked.id_kolejki
+               OR asked.rodzaj_kolejki = 'K' AND q.kod_tech_komor_new = asked.kod_tech_komor_new
+                  AND q.czy_eksport IN ('1', 'T') AND q.czy_usuniete = 'N'
+                  AND NOT EXISTS (SELECT FROM ps_sl_kol_proc_ext x
+                                   WHERE x.kod_kol_proc = coalesce(q.kod_kol_proc, q.kod_proc)
+                                     AND :month BETWEEN x.dt_od AND x.dt_do)
+         WHERE asked.id_kolejki = ANY(:queues)
+    ), removal AS (
+        SELECT id_kolejki, kat_medyczna, powod_dezakt = '1' AS is_realised,
+               coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) AS moment
+          FROM plan_przyjecie
+        UNION ALL
+        SELECT h.id_kolejki, h.kat_medyczna, false, coalesce(h.dt_przes, h.data_na)
+          FROM plan_przyj_hist h JOIN plan_przyjecie p USING (id_plan_przyj)
+         WHERE h.czy_zmiana_kol = '1' AND p.id_kolejki <> h.id_kolejki
+    )
+    SELECT asked, kat_medyczna, count(*) FILTER (WHERE moment >= :month) AS removed,
+           count(*) FILTER (WHERE is_realised AND moment >= :month) AS realised,
+           count(*) FILTER (WHERE is_realised) AS realised_in_half_year
+      FROM scope JOIN removal USING (id_kolejki)
+     WHERE moment >= :half_year AND moment < :next_month AND kat_medyczna IN ('P', 'S')
+     GROUP BY asked, kat_medyczna)sql";
+
+QDate FirstDayOfMonth(QDate day)
+{
+    return {day.year(), day.month(), 1};
+}
+
+} // namespace
+
+std::map<int, QueueStatistics> ComputeStatistics(const std::vector<int>& queueIds, QDate reportingDate)
+{
+    const QDate month = FirstDayOfMonth(reportingDate);
+    const db::Params params{
+        {"queues", queueIds}, {"month", month}, {"next_month", month.addMonths(1)}, {"half_year", month.addMonths(-5)}};
+
+    std::map<int, QueueStatistics> statistics;
+    for (const int queueId : queueIds)
+        statistics[queueId] = {};
+    const auto casesOf = [&](const db::Row& row) -> CaseStatistics& {
+        QueueStatistics& queue = statistics[row["asked"].AsInt()];
+        return row["kat_medyczna"] == MedicalCategory::kUrgent ? queue.urgent : queue.stable;
+    };
+
+    for (const db::Row& row : db::Rows(kWaiting, params)) {
+        CaseStatistics& cases = casesOf(row);
+        cases.waiting = row["waiting"].AsInt();
+        cases.realWaitDays = row["real_wait"].AsInt();
+        cases.plannedWaitDays = row["planned_wait"].AsInt();
+    }
+    for (const db::Row& row : db::Rows(kRemovals, params)) {
+        CaseStatistics& cases = casesOf(row);
+        cases.removedInMonth = row["removed"].AsInt();
+        cases.realisedInMonth = row["realised"].AsInt();
+        cases.realisedInSixMonths = row["realised_in_half_year"].AsInt();
+    }
+    return statistics;
+}
+
+std::vector<QDate> LatestReportingDates(int count)
+{
+    const QDate firstUnfinished = FirstDayOfMonth(Today().addDays(1));
+    std::vector<QDate> dates;
+    for (int back = 0; back < count; ++back)
+        dates.push_back(firstUnfinished.addMonths(-back).addDays(-1));
+    return dates;
+}
+
+} // namespace TPF_Kolejki_FunDod
