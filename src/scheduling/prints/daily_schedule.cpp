@@ -5,6 +5,7 @@
 #include "platform/report/table.h"
 #include "platform/values/format.h"
 #include "scheduling/prints/day_lines.h"
+#include "scheduling/prints/schedule_owner.h"
 
 #include <algorithm>
 
@@ -16,11 +17,12 @@ constexpr auto kTitle = "Harmonogram dzienny";
 
 Band& PrintHead(Document& page, const ScheduleScope& scope, QDate day)
 {
+    const ScheduleOwner owner(scope);
     return page.Band(12)
-        .Labelled({0, 1, 105}, scope.OwnerLabel(), scope.OwnerText())
+        .Labelled({0, 1, 105}, owner.label, owner.Text())
         .Text({page.Width() - 15, 1}, "T102", kBold | kRight)
         .Labelled({0, 5.5, 35}, "Data:", day)
-        .Text({40, 5.5}, scope.CellName());
+        .Text({40, 5.5}, CellNameOf(scope));
 }
 
 QString If(bool wanted, const QString& text)
@@ -66,7 +68,7 @@ void TrTerm_RapRezerwacje_T102::Build(Document& page)
                 {Column("Lp.", 10).Ordinal().When(!columns_.hours),
                  Column("Godz. od", 15).Centre().When(columns_.hours),
                  Column("Godz. do", 15).Centre().When(columns_.hours && columns_.endHour),
-                 Column(scope_.CounterpartTitle(), 24), Column("Rodzaj", 22).When(columns_.visitKind),
+                 Column(ScheduleOwner(scope_).counterpartTitle, 24), Column("Rodzaj", 22).When(columns_.visitKind),
                  Column("ID pacjenta", 19).Right().When(columns_.patientId), Column(If(beyondName, "Dane pacjenta")),
                  Column("Uwagi", 40).When(columns_.notes)},
                 {.rowHeight = 5.5});

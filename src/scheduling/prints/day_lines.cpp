@@ -1,6 +1,7 @@
 #include "scheduling/prints/day_lines.h"
 
 #include "data/db.h"
+#include "scheduling/prints/schedule_owner.h"
 
 namespace {
 
@@ -37,13 +38,17 @@ void AddFreeTime(std::vector<DayLine>& lines, const DayLine& window)
 
 std::vector<DayLine> LoadDayLines(const ScheduleScope& scope, QDate day)
 {
-    const db::Params params{
-        {"from", day}, {"to", day.addDays(1)}, {"staff", scope.staff}, {"place", scope.place}, {"cell", scope.cell}};
+    const db::Params params{{"from", day},
+                            {"to", day.addDays(1)},
+                            {"staff", scope.resource},
+                            {"place", scope.place},
+                            {"cell", scope.visitType}};
+    const ScheduleOwner owner(scope);
     std::vector<DayLine> lines;
     for (const db::Row& row : db::Rows(kBookings, params)) {
         lines.push_back({.start = row["dt_pocz"].AsDateTime(),
                          .end = row["dt_konc"].AsDateTime(),
-                         .counterpart = row[scope.CounterpartField()].AsString(),
+                         .counterpart = row[owner.counterpartField].AsString(),
                          .visitKind = row["rodzaj_wizyty"].AsString(),
                          .name = row["pac_nii"].AsString(),
                          .pesel = row["pac_pesel"].AsString().trimmed(),
@@ -54,8 +59,8 @@ std::vector<DayLine> LoadDayLines(const ScheduleScope& scope, QDate day)
                          .notes = row["uwagi"].AsString()});
     }
     for (const db::Row& row : db::Rows(kWindows, params)) {
-        AddFreeTime(lines, {row["dt_start"].AsDateTime(), row["dt_stop"].AsDateTime(),
-                            row[scope.CounterpartField()].AsString()});
+        AddFreeTime(
+            lines, {row["dt_start"].AsDateTime(), row["dt_stop"].AsDateTime(), row[owner.counterpartField].AsString()});
     }
     return lines;
 }

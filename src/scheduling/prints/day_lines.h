@@ -1,7 +1,7 @@
 // The lines of a daily schedule: the bookings, and between them what is left free of the working windows.
 #pragma once
 
-#include "scheduling/prints/schedule_scope.h"
+#include "scheduling/logic/schedule_scope.h"
 
 #include <QDateTime>
 

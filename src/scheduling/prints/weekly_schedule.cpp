@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "platform/report/table.h"
 #include "platform/values/format.h"
+#include "scheduling/prints/schedule_owner.h"
 
 using namespace report;
 
@@ -46,24 +47,25 @@ TrTerm_RapRezerwacje_T103::TrTerm_RapRezerwacje_T103(ScheduleScope scope, QDate 
 
 void TrTerm_RapRezerwacje_T103::Build(Document& page)
 {
+    const ScheduleOwner owner(scope_);
     page.Band(12)
-        .Labelled({0, 1, 170}, scope_.OwnerLabel(), scope_.OwnerText())
+        .Labelled({0, 1, 170}, owner.label, owner.Text())
         .Text({page.Width() - 15, 1}, "T103", kBold | kRight)
         .Labelled({0, 5.5, 34}, "Okres od:", monday_)
         .Labelled({34, 5.5, 30}, "do:", monday_.addDays(6))
-        .Text({70, 5.5}, scope_.cell.isEmpty() ? QString() : scope_.cell + " - " + scope_.CellName());
+        .Text({70, 5.5}, scope_.visitType.isEmpty() ? QString() : scope_.visitType + " - " + CellNameOf(scope_));
 
-    std::vector<Column> columns{Column(scope_.CounterpartTitle(), 32)};
+    std::vector<Column> columns{Column(owner.counterpartTitle, 32)};
     for (const char* day : {"Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota"})
         columns.push_back(Column(day).Centre());
     Table table(page, columns, {.rowHeight = 5.5});
 
     const db::Result windows = db::Rows(kWindows, db::Params{{"from", monday_},
                                                              {"to", monday_.addDays(kDayColumns)},
-                                                             {"staff", scope_.staff},
+                                                             {"staff", scope_.resource},
                                                              {"place", scope_.place},
-                                                             {"cell", scope_.cell}});
-    const auto keyOf = [this](const db::Row& window) { return window[scope_.CounterpartField()]; };
+                                                             {"cell", scope_.visitType}});
+    const auto keyOf = [&](const db::Row& window) { return window[owner.counterpartField]; };
     for (const auto& group : Groups(windows, keyOf)) {
         for (const Variant::List& line : LinesOfGroup(keyOf(group.front()), group))
             table.Row(line);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "forms/reports/report_base.h"
-#include "scheduling/prints/schedule_scope.h"
+#include "scheduling/logic/schedule_scope.h"
 
 #include <QDate>
 
