@@ -36,7 +36,7 @@ struct TRecepta {
     /// The member of staff whose account is uzy_wyst; only read.
     int id_lekarza = 0;
     QString idk_jos_wyst;
-    QDate dt_wyst;
+    QDateTime dt_wyst;
     QDate dt_realizacji_od;
     QString id_plat;
     QString nr_umowy;

@@ -2,7 +2,7 @@
 // date are stored as NULL.
 #pragma once
 
-#include <QDateTime>
+#include <QDate>
 #include <QMap>
 #include <QString>
 
@@ -50,7 +50,7 @@ struct TSkierowanie {
     QString nr_skierowania;
     QString nr_umowy;
     QString kat_skier;
-    QDateTime dt_wystawienia;
+    QDate dt_wystawienia;
 
     // Who refers; the institution -1 is the clinic itself.
     int id_inst_kier = -1;

@@ -57,7 +57,8 @@ int CreateVisit(const NewVisit& visit);
 
 /// The visit that the booking announces. Without a booking, one is made for the logged-on user, of `visitType` and
 /// beginning at `start`.
-BookedVisit CreateVisitFromAppointment(int booking, int patient, const QDateTime& start = {}, int visitType = 0);
+BookedVisit CreateVisitFromAppointment(int booking, int patient, const QDateTime& start = {},
+                                       const QString& visitType = {});
 
 /// The logged-on user becomes the leading doctor, and the visit gets the staff defaults that it still lacks.
 void OpenVisitInOffice(int visit, int booking = 0, const QString& coupon = {});
