@@ -35,3 +35,6 @@ SELECT kod, typ, nazwa, wyrazenie, quote
   FROM (VALUES ('EQ', 'równe', '{L} = {R}', 1), ('IN', 'na liście', '{L} IN ({R})', 2),
                ('N_IN', 'spoza listy', '{L} NOT IN ({R})', 2)) operator (kod, nazwa, wyrazenie, quote),
        unnest('{String,Integer,Float,FMTBCD,Date,DateTime}'::text[]) typ;
+
+-- The last step of every export scheme.
+INSERT INTO ekspmng_eksporty (id_eksportu, lp, rodzaj, status) VALUES (-1, 999999, 'BACKUP', 'T');
