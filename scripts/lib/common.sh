@@ -47,5 +47,6 @@ build() {
         local log
         log=$(cmake -S "$root" --preset "$preset" 2>&1) || fail "$log"
     fi
-    ninja -C "$root/build/$preset" -j "$jobs" -k 0 --quiet "$@" | sed -u '/^env CCACHE_/d; s/^\(: && [^ ]*\) .*/\1 .../'
+    ninja -C "$root/build/$preset" -j "$jobs" -k 0 --quiet "$@" 2>&1 |
+        sed -u '/^-- /d; /^env CCACHE_/d; s/^\(: && [^ ]*\) .*/\1 .../'
 }

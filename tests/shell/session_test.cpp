@@ -15,7 +15,10 @@ namespace {
 
 class Session : public DemoTest {
 protected:
-    void AsOwner(const QString& sql) { database.AtAnotherStation([&] { db::Execute(sql); }); }
+    void AsOwner(const QString& sql)
+    {
+        database.AtAnotherStation([&] { db::Execute(sql); });
+    }
     QString RefusalOf(const QString& user)
     {
         return ErrorOf([&] { TAppCtxSession session(database.Settings(user)); });
@@ -110,5 +113,6 @@ TEST(Databases, TheFileGivesEverythingButTheUserAndThePassword)
 
     EXPECT_EQ(ParseDatabaseAddress("/run/a b:5433/t").settings.host, "/run/a b");
     EXPECT_EQ(ParseDatabaseAddress("db/t").settings.database, "t");
-    EXPECT_THROW(ParseDatabaseAddress("db"), Error);
+    for (const char* wrong : {"db", "db/", "db/ba za"})
+        EXPECT_THROW(ParseDatabaseAddress(wrong), Error) << wrong;
 }

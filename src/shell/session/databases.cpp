@@ -38,10 +38,13 @@ std::vector<DatabaseEntry> ReadConnectionsFile(const QString& path)
 
 DatabaseEntry ParseDatabaseAddress(const QString& address)
 {
-    static const QRegularExpression form(R"(^(.+?)(?::(\d+))?/([^/]+)$)");
+    static const QRegularExpression form(R"(^(.+?)(?::(\d+))?/([^/]*)$)");
+    static const QRegularExpression validName(R"(^[^ "',;]+$)");
     const QRegularExpressionMatch parts = form.match(address);
     if (!parts.hasMatch())
         throw Error(Format("Adres bazy danych \"%s\" powinien mieć postać SERWER:PORT/NAZWA.", address));
+    if (!validName.match(parts.captured(3)).hasMatch())
+        throw Error("Nazwa bazy jest pusta, bądź zawiera niedozowolne znaki");
     return {parts.captured(3), {.host = parts.captured(1), .port = parts.captured(2), .database = parts.captured(3)}};
 }
 
