@@ -1,26 +1,10 @@
 #include "core/text/money_words.h"
 
+#include "core/text/number_words.h"
 #include "platform/values/error.h"
 #include "platform/values/format.h"
 
 namespace {
-
-constexpr const char* kBelowTwenty[] = {"",           "jeden",      "dwa",          "trzy",        "cztery",
-                                        "pięć",       "sześć",      "siedem",       "osiem",       "dziewięć",
-                                        "dziesięć",   "jedenaście", "dwanaście",    "trzynaście",  "czternaście",
-                                        "piętnaście", "szesnaście", "siedemnaście", "osiemnaście", "dziewiętnaście"};
-constexpr const char* kTens[] = {"",
-                                 "",
-                                 "dwadzieścia",
-                                 "trzydzieści",
-                                 "czterdzieści",
-                                 "pięćdziesiąt",
-                                 "sześćdziesiąt",
-                                 "siedemdziesiąt",
-                                 "osiemdziesiąt",
-                                 "dziewięćdziesiąt"};
-constexpr const char* kHundreds[] = {"",        "sto",      "dwieście",  "trzysta",  "czterysta",
-                                     "pięćset", "sześćset", "siedemset", "osiemset", "dziewięćset"};
 
 struct Noun {
     const char* one;
@@ -34,12 +18,7 @@ constexpr Noun kNouns[] = {{"złoty", "złote", "złotych"},
 
 QStringList GroupInWords(int group, const Noun& noun)
 {
-    const int belowHundred = group % 100;
-    const int last = belowHundred < 20 ? belowHundred : belowHundred % 10;
-    const char* form = group == 1 ? noun.one : last >= 2 && last <= 4 ? noun.few : noun.many;
-    QStringList words{kHundreds[group / 100], kTens[belowHundred / 10], kBelowTwenty[last], form};
-    words.removeAll(QString());
-    return words;
+    return BelowThousandInWords(group) << (group == 1 ? noun.one : CountsAsFew(group) ? noun.few : noun.many);
 }
 
 } // namespace

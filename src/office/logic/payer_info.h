@@ -7,6 +7,9 @@
 /// In place of a branch, for a patient insured in another country of the EU.
 inline constexpr auto kEuPayerCode = "099";
 
+/// "01" to "16".
+bool IsPayerBranch(const QString& code);
+
 struct PayerPrintInfo {
     /// The branch, or the country of an EU patient.
     QString payer = {};

@@ -2,6 +2,7 @@
 
 #include "core/identifiers.h"
 #include "core/text/characters.h"
+#include "core/text/check_digit.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "platform/devices/card_reader.h"
@@ -20,15 +21,6 @@ constexpr int kPayerBranches = 16;
 bool HasCouponShape(const QString& number)
 {
     return number.size() == kLength && IsDigitsOnly(number);
-}
-
-QString WithCheckDigit(const QString& digits)
-{
-    constexpr int kWeights[] = {1, 3, 7, 9};
-    int sum = 0;
-    for (int i = 0; i < digits.size(); ++i)
-        sum += digits[i].digitValue() * kWeights[i % 4];
-    return digits + QString::number(sum % 10);
 }
 
 QString LastDigits(QString text, int count)

@@ -15,6 +15,9 @@ struct FileRequest {
     QString filters = {};
     /// When saving: gets the index of the filter that the user chose.
     int* chosenFilter = nullptr;
+    /// When opening: a check box under the file's type, with its state before and after.
+    QString optionCaption = {};
+    bool* option = nullptr;
 };
 
 /// Reached as `Outside<Desktop>::Get()`. A choice is empty when the user cancels.

@@ -5,8 +5,10 @@
 #include "platform/ui/theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -39,6 +41,23 @@ std::optional<QString> Chosen(const QString& path)
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
+/// The desktop's own dialog has no room for a check box, so this one is Qt's.
+std::optional<QString> ChooseFileWithOption(const FileRequest& request)
+{
+    QFileDialog dialog(DialogParent(), request.caption, request.path, request.filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto* option = new QCheckBox(request.optionCaption, &dialog);
+    option->setChecked(*request.option);
+    auto* grid = static_cast<QGridLayout*>(dialog.layout());
+    grid->addWidget(option, grid->rowCount(), 1);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    *request.option = option->isChecked();
+    return Chosen(dialog.selectedFiles().value(0));
+}
+
 } // namespace
 
 Answer QtMessageBoxes::Show(const Message& message)
@@ -68,6 +87,8 @@ Answer QtMessageBoxes::Show(const Message& message)
 
 std::optional<QString> QtDesktop::ChooseFileToOpen(const FileRequest& request)
 {
+    if (request.option)
+        return ChooseFileWithOption(request);
     return Chosen(QFileDialog::getOpenFileName(DialogParent(), request.caption, request.path, request.filters));
 }
 
