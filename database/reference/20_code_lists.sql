@@ -27,6 +27,8 @@ SELECT setup.add_code_list('CMBSLUTYPZLEC', 'Identyfikator zlecającego',
 
 -- Patients and their entitlements.
 SELECT setup.add_code_list('PLEC', 'Płeć', 'M=Mężczyzna | K=Kobieta');
+SELECT setup.add_code_list('PAC_UPOWAZNIENIE', 'Zakresy upoważnień',
+    'I=Informacje o stanie zdrowia | D=Dokumentacja medyczna');
 SELECT setup.add_code_list('PAC_R_DOK', 'Rodzaje identyfikatorów pacjenta',
     'P=PESEL | R=Numer ubezpieczenia UE | D=Dowód osobisty | T=Paszport | I=Inny dokument');
 SELECT setup.add_code_list('ST_NR_PESEL', 'Status numeru PESEL',

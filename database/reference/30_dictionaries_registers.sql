@@ -47,6 +47,7 @@ CALL setup.add_dictionary('TERYT', 'Gminy', 'teryt', 'kod', 'nazwa', offered => 
     description => 'x_rodzaj');
 CALL setup.add_dictionary('MIEJSC', 'Miejscowości', 'miejscowosc', 'kod_miejsc', 'nazwa',
     offered => $$status_akt = 'A'$$);
+CALL setup.add_dictionary('KRAJE', 'Państwa', 'rum_sl_kraje', 'kod_kraju', 'nazwa', offered => $$status_akt = 'A'$$);
 CALL setup.add_dictionary('LATA', 'Lata',
     '(SELECT generate_series(2007, CAST(extract(YEAR FROM current_date) AS integer)) AS rok)', 'rok',
     'CAST(rok AS text)');

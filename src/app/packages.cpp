@@ -1,12 +1,16 @@
 #include "app/packages.h"
 
+#include "admin/package.h"
 #include "patients/package.h"
+#include "registers/package.h"
 #include "scheduling/package.h"
 
 std::vector<Package> AllPackages()
 {
     // One line for each module's package, from the lowest module up.
     return {
+        TPF_SysAdmin,
+        TPF_Rejestry,
         TPF_Pacjent,
         TPF_Rezerwacje,
     };

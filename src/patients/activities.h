@@ -5,6 +5,8 @@
 
 Activities PatientRegisterActivities();
 Activities PatientDialogActivities();
+Activities PatientDocumentActivities();
+Activities PatientMergeActivities();
 Activities PatientPrintActivities();
 
 /// The key of every activity that is about one patient.

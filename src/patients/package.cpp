@@ -7,5 +7,7 @@ void TPF_Pacjent(Program& program)
 {
     program.Add(PatientRegisterActivities());
     program.Add(PatientDialogActivities());
+    program.Add(PatientDocumentActivities());
+    program.Add(PatientMergeActivities());
     program.Add(PatientPrintActivities());
 }

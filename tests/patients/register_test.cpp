@@ -1,4 +1,6 @@
 // The registration desk's work, through the real main window.
+#include "core/rights.h"
+#include "data/settings/setting.h"
 #include "patients/forms/register/patient_register.h"
 #include "patients/package.h"
 #include "platform/values/clock.h"
@@ -129,6 +131,33 @@ TEST_F(Register, KeepsACarerAndAnEmployer)
                                WHERE id_pac = 1 AND czy_aktualne AND nazwa = 'Tartak' AND nip = '1234563218')"));
 }
 
+TEST_F(Register, APatientWithoutAPeselGetsZerosAndTheNextAdditionalId)
+{
+    WriteSetting("SYSTEM.AUTONUM_ID_DOD", 'X', true);
+    WriteSetting("SYSTEM.AUTONUM_ID_DOD\\BIEZ", 'X', 7001);
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Status PESEL:", "Noworodek").Fill("Nazwisko:", "Mały").Fill("Imię:", "Jan");
+        dialog.Fill("Płeć:", "Mężczyzna").Fill("Data urodzenia:", FormatDate(Today().addMonths(-7)));
+        ExpectMessage("powyżej 6-ego miesiąca");
+        dialog.Press("F9").Fill("Data urodzenia:", FormatDate(Today())).Press("F9");
+    });
+    EXPECT_EQ(shell.Press("F7").Grid().Cell("PESEL"), "00000000000");
+    EXPECT_EQ(shell.Grid().Cell("Id dod."), "7001");
+}
+
+TEST_F(Register, AUserWhoMayOnlyLookChangesNothing)
+{
+    Rights().Load({{Right::ViewPatients, {"Przeglądanie", true}}, {Right::ChangePatients, {"Zmiana", false}}});
+    ExpectDialog([](FormDriver& dialog) {
+        EXPECT_FALSE(dialog.IsEditable("Nazwisko:"));
+        EXPECT_FALSE(dialog.GoToTab("Ubezpieczenie i praca").CanClick("Dodaj pracodawcę"));
+        dialog.Press("Esc");
+    });
+    shell.Press("F6");
+    ExpectMessage("Nie posiadasz uprawnień");
+    shell.Click("Usuń pacjenta");
+}
+
 TEST_F(Register, DeletesOnlyAPatientWithNoHistory)
 {
     FindKnownPatient();
@@ -154,7 +183,8 @@ TEST_F(Register, InSelectionModeGivesTheMarkedPatients)
         shell.Click("Wybierz pacjenta");
     });
     const TStructuredData chosen = Flow().CallActivity(1201, CreateActivityInput({{"pacjent/id_pac", 1}}));
-    EXPECT_EQ(chosen.ValueAt("pacjenci"), Variant(marked));
+    EXPECT_EQ(chosen.ByPath("records").Count(), 2);
+    EXPECT_EQ(chosen.ValueAt("records/[1]/id_pac"), marked.at(0));
     EXPECT_EQ(chosen.ValueAt("pacjent/id_pac"), marked.at(1));
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 /// The registered address has the same columns with the prefix "asz_".
 constexpr const char* kAddressColumns[] = {"kod_poczt", "kod_miejsc", "kod_teryt", "miasto",
-                                           "ulica",     "nr_domu",    "nr_lokalu", "telefon"};
+                                           "ulica",     "nr_domu",    "nr_lokalu"};
 
 /// Employers are shared by patients, so a changed name leads to another row and never renames the old one.
 void LinkEmployer(RowUpdate& workplace)

@@ -92,21 +92,25 @@ Element TfPacjentDane::Layout()
             Group{"Adres zameldowania", registeredAddress}.Stretch()},
         ContactCard(),
     };
-    return Tabs{
+    Tabs tabs{
         {"Dane osobowe", person},
         {"Opiekunowie", Column{CarerCards(), Row{RepresentativeCard().Stretch(), MotherCard().Stretch()}}},
         {"Ubezpieczenie i praca", Column{InsuranceCard(), IdentityPapersCard(), WorkplacesCard()}},
         {"Uwagi", NotesCard()},
-    }
-        .As(tabs_);
+    };
+    return tabs.As(tabs_);
 }
 
 Element TfPacjentDane::PersonCard()
 {
-    const auto fromPesel = [this] { return TValidators::IsValidPesel(Field("pesel").AsString()); };
+    const auto fromPesel = [this] {
+        const auto known = TPF_Pacjent_FunDod::ParsePesel(Field("pesel").AsString());
+        return known && known->birthDate.isValid() && Field("data_ur") == known->birthDate &&
+               Field("plec") == known->sex;
+    };
+    const Label warning = Label{[this] { return peselWarning_; }}.Warning().Stretch();
     const Form fields{
-        {"PESEL:",
-         Row{Text{"pesel"}.Digits().Required().Width(13), Label{[this] { return peselWarning_; }}.Warning().Stretch()},
+        {"PESEL:", Row{Text{"pesel"}.Digits().Width(13), warning}.Required(),
          "Status PESEL:", Combo{"status_nr_pesel", "QOLT&ST_NR_PESEL"}.Required()},
         {"Nazwisko:", Text{"nazwisko"}.Capitalized().Required(), "Nazwisko rodowe:", Text{"nazw_pan"}.Capitalized()},
         {"Imię:", Text{"imie_1"}.Capitalized().Required(), "Drugie imię:", Text{"imie_2"}.Capitalized()},
@@ -143,7 +147,7 @@ Element TfPacjentDane::CarerCards()
 
 Element TfPacjentDane::WorkplacesCard()
 {
-    const Grid list{
+    Grid list{
         Col{"nazwa", 50, "Pracodawca"}.Editable(),
         Col{"nip", 16, "NIP"}.Editable(),
         Col{"czy_aktualne", 10, "Aktualne"}.Editable(),
@@ -152,18 +156,14 @@ Element TfPacjentDane::WorkplacesCard()
     workplaces_.onNewRecord = [](Dataset& row) {
         row.Set({{"czy_aktualne", true}, {"czy_glowne", row.RecordCount() == 0}});
     };
-    Action& add = AddAction("Dodaj pracodawcę",
-                            [this] {
-                                workplaces_.Append();
-                                workplaces_["nazwa"].FocusControl();
-                            })
-                      .Icon("list-add")
-                      .EnabledWhen([this] { return GetFormMode() != fmodeView; });
-    Action& remove =
-        AddAction("Usuń pracodawcę", [this] { workplaces_.Delete(); }).Icon("list-remove").EnabledWhen([this] {
-            return GetFormMode() != fmodeView && !workplaces_.IsEmpty();
-        });
-    const Element grid =
-        Grid{list}.Source(workplaces_).Proportional().WhenEmpty("Brak miejsc pracy.").Height(5).Stretch();
+    const auto editable = [this] { return GetFormMode() != fmodeView; };
+    const auto append = [this] {
+        workplaces_.Append();
+        workplaces_["nazwa"].FocusControl();
+    };
+    Action& add = AddAction("Dodaj pracodawcę", append).Icon("list-add").EnabledWhen(editable);
+    Action& remove = AddAction("Usuń pracodawcę", [this] { workplaces_.Delete(); }).Icon("list-remove");
+    remove.EnabledWhen([this, editable] { return editable() && !workplaces_.IsEmpty(); });
+    const Element grid = list.Source(workplaces_).Proportional().WhenEmpty("Brak miejsc pracy.").Height(5).Stretch();
     return Group{"Miejsca pracy", Row{grid, Column{add, remove, Spacer{}}}}.Stretch();
 }

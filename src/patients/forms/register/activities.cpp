@@ -23,7 +23,7 @@ Activities PatientRegisterActivities()
                        {1241, "Zgoda na badanie (A4)", Place::Print},
                        {1242, "Zgoda na badanie (A5)", Place::Print},
                        {1024, "&Konfiguracja", Place::Config}},
-         .returns = {{{1202, 1203, 1206, 1220}, RefreshMain("id_pac")}}},
+         .returns = {{{1202, 1203, 1206}, RefreshMain("id_pac")}}},
 
         // Gives the register's selection to a caller that needs one or several patients.
         {.id = 1201,

@@ -54,7 +54,7 @@ void TfPacjenciKartoteka::Build()
                   Text{"_U_imiona__LIKE"}.Stretch(2), "PESEL:", Text{"pesel__LIKE"}.Digits().MaxLength(11).Width(13),
                   "Id dodatkowy:", Text{"id_dodatkowy__EQ"}.Width(10)});
 
-    const Grid patients{
+    Grid patients{
         {"nazwisko", 22, "Nazwisko"},
         {"imiona", 18, "Imiona"},
         {"pesel", 13, "PESEL"},
@@ -64,8 +64,7 @@ void TfPacjenciKartoteka::Build()
         {"telefon", 14, "Telefon"},
         {"id_dodatkowy", 9, "Id dod."},
     };
-    SetContent(Grid{patients}
-                   .As(grid_)
+    SetContent(patients.As(grid_)
                    .Proportional()
                    .MultiSelect()
                    .Tint(theme::kDisabledText, IsGone)
@@ -97,7 +96,13 @@ std::vector<int> TfPacjenciKartoteka::SelectedPatients() const
 
 TStructuredData TfPacjenciKartoteka::GetSelectionData()
 {
-    return TfABFDSetsBrw::GetSelectionData().Put("pacjenci", SelectedPatients()).Put("pesel", qbldrMain["pesel__LIKE"]);
+    TStructuredData records = TStructuredData::CreateList("records");
+    for (const int patient : SelectedPatients())
+        records.AddChild(TStructuredData::CreateRecord("pacjent", {{"id_pac", patient}}));
+
+    TStructuredData selection = TfABFDSetsBrw::GetSelectionData();
+    selection.AddChild(std::move(records));
+    return selection.Put("pesel", qbldrMain["pesel__LIKE"]);
 }
 
 void TfPacjenciKartoteka::ReturnSelection(Then then)

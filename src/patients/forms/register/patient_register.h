@@ -17,7 +17,7 @@ public:
     /// The marked rows, or else the current one.
     std::vector<int> SelectedPatients() const;
 
-    /// Besides "pacjent/...": "pacjenci", the list of SelectedPatients, and "pesel", the number being searched for.
+    /// Besides "pacjent/...": "records/[n]/id_pac" for SelectedPatients, and "pesel", the number being searched for.
     TStructuredData GetSelectionData() override;
     bool IsActivityCallEnabled(int code) override;
     /// Narrows the list to the patient's name when he is not near its top, so that it is never read to its end.

@@ -67,11 +67,13 @@ QString TfDanePacInfo::GetFormTitle()
 Element TfPacjenciKartoteka_aux::ExtraCard()
 {
     Query(declarations_, R"sql(
-        SELECT d.typ_dekl, d.d_podpisania, l.nazwisko || ' ' || l.imie AS personel
-          FROM poz_deklaracja d LEFT JOIN lekarz l ON l.id_lekarza = d.id_pers
+        SELECT t.nazwa AS lista, d.d_podpisania, l.nazwisko || ' ' || l.imie AS personel
+          FROM poz_deklaracja d JOIN poz_typ_dekl t ON t.kod_listy = d.typ_dekl
+          LEFT JOIN lekarz l ON l.id_lekarza = d.id_pers
          WHERE d.id_pac_podop = :id AND d.st_deklar = '0' ORDER BY d.typ_dekl)sql")
         .Link("id", "id_pac");
-    return Group{"Aktywne deklaracje", Column{Label{[this] { return DeclarationLines(); }}, Spacer{}}}.Stretch(3);
+    return Group{"Aktywne deklaracje", Column{Label{[this] { return DeclarationLines(); }}.Wrapped(), Spacer{}}}
+        .Stretch(3);
 }
 
 QString TfPacjenciKartoteka_aux::DeclarationLines()
@@ -80,7 +82,7 @@ QString TfPacjenciKartoteka_aux::DeclarationLines()
         return HasRow() ? "brak" : "";
     QStringList lines;
     for (const DataRow row : declarations_)
-        lines << Markup("<B>%1</B>  %2, od %3", row["typ_dekl"].AsString(), row["personel"].AsString(),
+        lines << Markup("%1: <B>%2</B>, od %3", row["lista"].AsString(), row["personel"].AsString(),
                         FormatDate(row["d_podpisania"].AsDate()));
     return lines.join("<BR>");
 }

@@ -1,0 +1,34 @@
+#include "admin/package.h"
+#include "data/settings/shared_settings.h"
+#include "support/screens/shell.h"
+
+using SettingsEditor = DemoTest;
+
+TEST_F(SettingsEditor, AUserChangesHisOwnValueAndTheCallerHearsOfIt)
+{
+    RunningShell shell({TPF_SysAdmin}, "lekarz1");
+    ASSERT_FALSE(TPF_SysAdmin_FunDod::IsRxPrintNip());
+    shell.Start(1024).Press("Ctrl+F").Type("recepta drukuj_nip").Press("Enter");
+    ASSERT_EQ(shell.Grid().RowCount(), 1);
+
+    ExpectDialog([](FormDriver& dialog) {
+        EXPECT_FALSE(dialog.IsEditable("Dla instalacji:"));
+        dialog.Fill("Dla użytkownika:", "Tak").Press("F9");
+    });
+    EXPECT_EQ(shell.Press("F6").Grid().Cell("Użytkownik"), "Tak");
+    EXPECT_TRUE(TPF_SysAdmin_FunDod::IsRxPrintNip());
+    EXPECT_EQ(ReadSetting(TPF_SysAdmin_FunDod::IsRxPrintNip.key, "SX"), "");
+
+    shell.Click("Zamknij");
+    EXPECT_TRUE(Flow().LastFinishedOutput().IsNamed("konfig"));
+}
+
+TEST_F(SettingsEditor, NeverShowsAPassword)
+{
+    RunningShell shell({TPF_SysAdmin});
+    const QString key = db::Scalar<QString>(
+        "SELECT sekcja_kfg || '.' || kod_par_kfg FROM kfg_parametr WHERE kod_par_kfg ~* 'HASLO|PASS'");
+    WriteSetting(key, 'X', "tajne");
+    shell.Start(1024).Press("Ctrl+F").Type(key).Press("Enter");
+    EXPECT_EQ(shell.Grid().Cell("Instalacja"), "••••••");
+}
