@@ -38,7 +38,8 @@ TEST_F(Register, Searching)
 
 TEST_F(Register, Dialog)
 {
-    shell.Click("REJESTRACJA").MainForm<TfPacjenciKartoteka>().RefreshAndLocate("id_pac", {1});
+    shell.Click("REJESTRACJA");
+    shell.MainForm<TfPacjenciKartoteka>().RefreshAndLocate("id_pac", {1});
     Measure("patients: open and cancel the dialog", [&] {
         ExpectDialog([](FormDriver& dialog) { dialog.Click("Anuluj"); });
         shell.Press("F6");
