@@ -133,7 +133,7 @@ TRecepta::PayerAndEntitlement TRecepta::GetDefaultPayerAndEntitlement(int patien
     QString payer = row["kod_kasa_ch"].AsString();
     if (payer == kEuPayerCode)
         payer = TPF_Gabinet_FunDod::GetPayerPrintInfo(payer, patient, day).payer;
-    if (Slu().ItemExists("QOLT&RECEPTA_PLATNIK", payer))
+    if (!payer.isEmpty() && Slu().ItemExists("QOLT&RECEPTA_PLATNIK", payer))
         defaults.payer = payer;
 
     QString entitlement = row["rodzaj"].AsString();
