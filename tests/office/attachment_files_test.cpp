@@ -3,6 +3,8 @@
 #include "data/settings/setting.h"
 #include "office/logic/attachments.h"
 #include "platform/files/files.h"
+#include "platform/ui/outside/qt_outside.h"
+#include "support/screens/form_driver.h"
 
 #include <QDir>
 
@@ -84,4 +86,15 @@ TEST_F(AttachmentFiles, EitherKindIsSavedAsACopy)
     ChooseFile(copy + "/nie/ma");
     ExpectMessage("Nie można zapisać pliku na dysk.");
     SaveAttachmentAs({.content = EncodeContent("trzeci")});
+}
+
+TEST_F(AttachmentFiles, TheDialogsCheckBoxChoosesALink)
+{
+    const QString path = File("wynik.pdf", "%PDF-1.4\n");
+    QtDesktop desktop;
+    const Outside<Desktop> real(desktop);
+    BeginDriving();
+    ExpectDialog(
+        [&](FormDriver& dialog) { dialog.Type(path).Tick("Kopiuj zawartość pliku do bazy", false).Click("Otwórz"); });
+    EXPECT_EQ(PickAttachmentFile().value().link, path);
 }

@@ -182,3 +182,16 @@ TEST_F(StandardTexts, AnybodysTextCanBePreferredButNotMadePrivate)
     });
     EXPECT_EQ(Stored(), "Płuca; Oskrzela; Serce; Norma");
 }
+
+TEST_F(StandardTexts, TheWindowComesBackInTheSizeItWasLeftIn)
+{
+    constexpr QSize kChosen{900, 640};
+    Work([&](FormDriver& window) {
+        window.Widget().resize(kChosen);
+        window.Press("Esc");
+    });
+    Work([&](FormDriver& window) {
+        EXPECT_EQ(window.Widget().size(), kChosen);
+        window.Press("Esc");
+    });
+}

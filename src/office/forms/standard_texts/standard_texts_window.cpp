@@ -14,7 +14,7 @@ using namespace ui;
 
 namespace {
 
-constexpr QSize kLeastSize{820, 560};
+constexpr QSize kLeastSize{820, 630};
 constexpr int kSearchDelayMs = 50;
 constexpr int kFolderLevels = 2;
 /// In a physical examination the folder names the organ that the text is about.
