@@ -187,3 +187,39 @@ CREATE TABLE kom_umowa_beneficjenci (
     uwagi        varchar(100),
     PRIMARY KEY (id_pac, id_pakietu)
 );
+
+-- The version of each contract that holds on a day: its latest signed annex whose period has that day.
+CREATE FUNCTION contracts_in_force(day date) RETURNS SETOF kom_umowy LANGUAGE sql STABLE
+BEGIN ATOMIC
+    SELECT DISTINCT ON (v.id_umowy_podst) v.*
+      FROM kom_umowy v JOIN kom_umowy base ON base.id_umowy = v.id_umowy_podst
+     WHERE v.status = 'P' AND v.data_pocz <= day
+       AND CASE WHEN v.data_rozw IS NULL THEN day <= coalesce(v.data_konc, 'infinity')
+                ELSE day < least(v.data_rozw, base.data_rozw) END
+     ORDER BY v.id_umowy_podst, v.nr_aneksu DESC;
+END;
+
+CREATE FUNCTION price_list_on(day date) RETURNS SETOF kom_cennik_pozycje LANGUAGE sql STABLE
+BEGIN ATOMIC
+    SELECT p.* FROM kom_cenniki c JOIN kom_cennik_pozycje p USING (id_cennika)
+     WHERE day BETWEEN c.data_od AND coalesce(c.data_do, 'infinity');
+END;
+
+-- What services cost on a day: by the price list (P) and, given an id_upak, as that package's own (K) and
+-- additional (D) services.
+CREATE FUNCTION service_prices(day date, package integer)
+RETURNS TABLE (id_uslugi integer, rodzaj text, cena numeric, cena_min numeric, cena_max numeric, cena_pac numeric,
+               cena_kontr numeric, stawka_ptu text, czy_wymaga_skier boolean) LANGUAGE sql STABLE
+BEGIN ATOMIC
+    SELECT p.id_uslugi, 'P', p.cena, p.cena_min, p.cena_max, p.cena, NULL::numeric, p.stawka_ptu, NULL::boolean
+      FROM price_list_on(day) p
+    UNION ALL
+    SELECT k.id_uslugi, 'K', k.cena, NULL, NULL, coalesce(k.oplata_pac_zl, 0), k.cena - coalesce(k.oplata_pac_zl, 0),
+           k.stawka_ptu, k.czy_wymaga_skier
+      FROM kom_pakiet_umowy_uslugi k WHERE k.id_upak = package
+    UNION ALL
+    SELECT d.id_uslugi, 'D', p.cena, NULL, NULL, discounted, NULL, p.stawka_ptu, NULL
+      FROM kom_pakiet_umowy_uslugi_dod d JOIN price_list_on(day) p USING (id_uslugi),
+           coalesce(p.cena - d.rabat_zl, round(p.cena * (1 - d.rabat_pr / 100.0), 2)) discounted
+     WHERE d.id_upak = package AND discounted > 0;
+END;

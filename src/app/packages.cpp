@@ -1,6 +1,7 @@
 #include "app/packages.h"
 
 #include "admin/package.h"
+#include "commercial/package.h"
 #include "patients/package.h"
 #include "registers/package.h"
 #include "scheduling/package.h"
@@ -9,9 +10,6 @@ std::vector<Package> AllPackages()
 {
     // One line for each module's package, from the lowest module up.
     return {
-        TPF_SysAdmin,
-        TPF_Rejestry,
-        TPF_Pacjent,
-        TPF_Rezerwacje,
+        TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent, TPF_Komercja, TPF_Rezerwacje,
     };
 }

@@ -1,7 +1,7 @@
 // Bills and cash documents: their yearly numbers, and deleting them.
 //
-// No constraint guards a number, as each series runs over two tables. NextNumber only proposes one; inside the saving
-// transaction call the series' Lock, which waits for other desks and lasts until the commit, and then NumberExists.
+// No constraint guards a number, as each series runs over two tables. NextNumber only proposes one. The saving
+// transaction calls Claim, which waits for other desks, keeps them out until the commit, and is false for a taken one.
 #pragma once
 
 #include <QDate>
@@ -11,7 +11,7 @@
 namespace TRachunek {
 int NextNumber(int year);
 QString NumberText(int number, int year, int month);
-void Lock(int year);
+bool Claim(int year, int number, int billId = 0);
 } // namespace TRachunek
 
 namespace TRachunekPac {
@@ -30,7 +30,7 @@ namespace TKorektaRachunku {
 int NextNumber(int year);
 bool NumberExists(int year, int number);
 QString NumberText(int number, QDate date);
-void Lock(int year);
+bool Claim(int year, int number);
 } // namespace TKorektaRachunku
 
 /// Payment confirmations and cash paid in.
@@ -38,7 +38,7 @@ namespace TWplata {
 int NextNumber(int year);
 bool NumberExists(int year, int number);
 QString NumberText(int number, QDate date);
-void Lock(int year);
+bool Claim(int year, int number);
 } // namespace TWplata
 
 /// Refunds and cash paid out.
@@ -46,7 +46,7 @@ namespace TWyplata {
 int NextNumber(int year);
 bool NumberExists(int year, int number);
 QString NumberText(int number, QDate date);
-void Lock(int year);
+bool Claim(int year, int number);
 } // namespace TWyplata
 
 namespace TWizytaKom {

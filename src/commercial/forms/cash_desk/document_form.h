@@ -1,0 +1,96 @@
+// What the forms of a receipt, a payment confirmation, a bill and a refund share: services to tick, and saving the
+// document together with them and with its fiscal printout.
+//
+// Key 0 is the document, empty for a new one; key 1 is the visit and key 2 the patient. The result is the new id.
+#pragma once
+
+#include "commercial/logic/fiscal/bill.h"
+#include "commercial/logic/settling.h"
+#include "forms/base/dialog_form.h"
+
+class IFiscal;
+class MemoEdit;
+struct Party;
+
+class CashDocumentForm : public TfABFDSetsDlg {
+protected:
+    enum class PaymentNumbers { Hidden, Shown };
+
+    CashDocumentForm();
+
+    // --- For Build
+
+    /// `link` is the column by which a service points at such a document, and `offered` the condition on the
+    /// services, as w, that a new one may take.
+    void QueryPositions(const QString& link, const QString& offered);
+    ui::Element PositionsGrid(PaymentNumbers numbers = PaymentNumbers::Hidden);
+    ui::Element CashOrCard();
+    ui::Element StandardButtons() override;
+
+    // --- The ticked services
+
+    std::vector<DataRow> Ticked() const;
+    SettledServices TickedServices() const;
+    Decimal TickedTotal() const;
+    void RequireTicked();
+
+    // --- Saving: the steps run in this order, in one transaction.
+
+    virtual void ClaimNumber() {}
+    /// Ties the ticked services to the document, which is stored by now.
+    virtual void SettleServices() = 0;
+    /// Runs only at a desk with a fiscal printer, and not again once it has succeeded.
+    virtual void PrintFiscal(IFiscal&) {}
+    /// Stores what the printing has told.
+    virtual void StorePrinted() {}
+
+    /// After the commit.
+    virtual void AfterIssue() {}
+    void AfterAccept() override;
+
+    Detail positions_{"dsetPozycje"};
+
+private:
+    void Issue();
+    void PrintOnce();
+
+    /// A save that fails after the printing is repeated with the very services that were printed.
+    bool printed_ = false;
+};
+
+/// A yearly series of documents, and how its form refuses a number.
+struct NumberSeries {
+    const char* dateField;
+    int (*next)(int year);
+    bool (*exists)(int year, int number);
+    bool (*claim)(int year, int number);
+    QString (*text)(int number, QDate date);
+    const char* missing;
+    const char* taken;
+};
+
+/// A document that the clinic numbers itself, in nr_w_roku and numer.
+class NumberedDocumentForm : public CashDocumentForm {
+protected:
+    explicit NumberedDocumentForm(const NumberSeries& series);
+
+    ui::Element NumberInYear() const;
+    /// Fills in the visit, the moment and the next number.
+    void StartDocument();
+    /// For a document that the fiscal printer prints too.
+    void NoteFiscalPrinter();
+    void ValidateNumber();
+    void ClaimNumber() override;
+
+    /// Lets the user name the patient or a contractor. The query has czy_kontrahent, id_kontr and id_pac.
+    ui::Element PartyChoice(QString (Party::*describe)() const);
+    void ValidateParty();
+
+private:
+    int Year() const { return Field(series_.dateField).AsDate().year(); }
+    bool IsForContractor() const { return Field("czy_kontrahent") == "1"; }
+    void ChooseContractor();
+
+    NumberSeries series_;
+    MemoEdit* partyText_ = nullptr;
+};

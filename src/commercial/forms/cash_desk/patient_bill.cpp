@@ -1,0 +1,143 @@
+#include "commercial/forms/cash_desk/patient_bill.h"
+
+#include "commercial/logic/codes.h"
+#include "commercial/logic/documents.h"
+#include "commercial/logic/fiscal/device.h"
+#include "commercial/logic/party.h"
+#include "commercial/prints/patient_bill.h"
+#include "data/settings/shared_settings.h"
+#include "dictionaries/controls/words.h"
+
+#include <QRegularExpressionValidator>
+
+using namespace ui;
+using namespace TPF_SysAdmin_FunDod;
+
+namespace {
+
+constexpr NumberSeries kSeries{
+    .dateField = "data_wystawienia",
+    .next = TRachunek::NextNumber,
+    .exists = [](int year, int number) { return TRachunekPac::NumberExists(year, number); },
+    .claim = [](int year, int number) { return TRachunek::Claim(year, number); },
+    .text = TRachunekPac::NumberTextForDate,
+    .missing = "Brak numeru rachunku.",
+    .taken = "Rachunek o podanym numerze już istnieje.",
+};
+
+void TakeTwoDigits(TtvComboBox& combo)
+{
+    combo.setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,2}"), &combo));
+}
+
+} // namespace
+
+TfKomRachunekPac::TfKomRachunekPac() : NumberedDocumentForm(kSeries), invoice_(IsSettlementInvoice()) {}
+
+void TfKomRachunekPac::Build()
+{
+    SetCaption(invoice_ ? "Faktura" : "Rachunek");
+    Query(R"sql(
+        SELECT r.id_rachunku, r.id_opi, r.data_wystawienia, r.nr_w_roku, r.numer, r.id_kontr, r.kwota_naleznosci,
+               r.kwota_zaplacona, r.sposob_zaplaty, r.termin_zaplaty, r.opis_dod, o.id_pac,
+               CASE WHEN r.id_kontr IS NULL THEN '0' ELSE '1' END AS czy_kontrahent
+          FROM opieka_rachunki r JOIN opieka o USING (id_opi) WHERE r.id_rachunku = :id)sql")
+        .Link("id", Key{0})
+        .Id("id_rachunku", "rachunek_seq");
+    // A desk with a fiscal printer invoices only what has gone through it.
+    const QString statuses = invoice_ && FiscalPrinter() ? "('Z')" : "('Z', 'N')";
+    QueryPositions("id_rachunku_pac", "w.id_rachunku_pac IS NULL AND w.status_platnosci_pac IN " + statuses);
+
+    dsetMain.AddCalculated("data_zaplaty", FieldType::Date, [](const DataRow& row) {
+        return row["data_wystawienia"].AsDate().addDays(row["termin_zaplaty"].AsInt());
+    });
+    Field("sposob_zaplaty").onChange = [this] {
+        Field("termin_zaplaty") = IsByTransfer() ? Variant(GetDefaultPaymentTerm()) : Variant::Null();
+    };
+    datamgrMain.onCheckModified = [this] { return IsInserting(); };
+    ActAccept.Shortcut({});
+
+    SetContent(Column{
+        Row{Group{Caption(), Terms()}.Stretch(), Group{"Nabywca:", PartyChoice(&Party::BuyerText)}.Stretch()},
+        invoice_ ? Element(Form{{"Podst. prawna dla usług zw. z VAT:", Suggest{"opis_dod", "RACH_OPIS_DOD"}}})
+                 : Element(),
+        PositionsGrid(),
+    });
+}
+
+Element TfKomRachunekPac::Terms()
+{
+    using namespace PaymentMethod;
+    const Element days = Choice{"termin_zaplaty", {"7", "14", "21", "30"}}
+                             .Editable()
+                             .Immediate()
+                             .With(TakeTwoDigits)
+                             .Width(6)
+                             .EnabledWhen([this] { return IsByTransfer(); });
+    return Form{
+        {"Numer w roku:", NumberInYear()},
+        {invoice_ ? "Nr faktury:" : "Nr rachunku:", Text{"numer"}.ReadOnly()},
+        {"Sposób zapłaty:", Radio{"sposob_zaplaty", {{"Gotówka", kCash}, {"Karta", kCard}, {"Przelew", kTransfer}}}},
+        {"Termin zapłaty (w dniach):", Row{days, Date{"data_zaplaty"}.ReadOnly(), Spacer{}}},
+    };
+}
+
+Element TfKomRachunekPac::StandardButtons()
+{
+    Action& print = AddAction("Drukuj", [this] { ActPrintExecute(); }).Icon("document-print").EnabledWhen([this] {
+        return !Ticked().empty();
+    });
+    return Row{Spacer{}, Button{print}.Default(), Button{ActExit}.Cancels()};
+}
+
+bool TfKomRachunekPac::IsByTransfer() const
+{
+    return Field("sposob_zaplaty") == PaymentMethod::kTransfer;
+}
+
+void TfKomRachunekPac::InitNewRecord()
+{
+    StartDocument();
+    Master().Set({{"id_pac", GetKeyValue(2)}, {"czy_kontrahent", "0"}, {"sposob_zaplaty", PaymentMethod::kCash}});
+}
+
+void TfKomRachunekPac::Validate()
+{
+    ValidateNumber();
+    if (IsByTransfer()) {
+        Require("termin_zaplaty", "Brak terminu zapłaty.");
+        Refuse(Field("termin_zaplaty").AsInt() < 1, "termin_zaplaty", "Termin zapłaty musi być liczbą dodatnią.");
+    }
+    ValidateParty();
+    RequireTicked();
+}
+
+void TfKomRachunekPac::Correct()
+{
+    Decimal paid;
+    for (const SettledService& service : TickedServices())
+        if (service.status == PaymentStatus::kPaid)
+            paid += service.amount;
+    Master().Set({{"kwota_naleznosci", TickedTotal()}, {"kwota_zaplacona", paid}});
+}
+
+void TfKomRachunekPac::SettleServices()
+{
+    MarkBilled(TickedServices(), Field("id_rachunku").AsInt());
+}
+
+void TfKomRachunekPac::AfterAccept()
+{
+    if (const int term = Field("termin_zaplaty").AsInt(); term > 0)
+        SetDefaultPaymentTerm(term);
+}
+
+void TfKomRachunekPac::ActPrintExecute()
+{
+    const bool issuing = IsInserting();
+    if (issuing)
+        datamgrMain.AcceptData();
+    // The bill is recorded and can be printed again later, so a printer's failure does not hold the form.
+    Guarded([&] { PrintPatientBill(Field("id_rachunku").AsInt(), issuing ? 2 : 1); });
+    Close(ModalResult::Ok);
+}

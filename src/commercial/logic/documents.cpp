@@ -1,0 +1,158 @@
+#include "commercial/logic/documents.h"
+
+#include "data/db.h"
+#include "data/settings/shared_settings.h"
+
+using namespace TPF_SysAdmin_FunDod;
+
+namespace {
+
+QString FillPattern(QString pattern, int number, int year, int month)
+{
+    return pattern.replace("{N}", QString::number(number))
+        .replace("{R}", QString::number(year))
+        .replace("{M}", QString::number(month));
+}
+
+void LockSeries(const char* series, int year)
+{
+    db::Execute(R"sql(SELECT pg_advisory_xact_lock(hashtext(:0), CAST(:1 AS integer)))sql", series, year);
+}
+
+} // namespace
+
+// Each table has an index on the year, written as here, and the number.
+
+int TRachunek::NextNumber(int year)
+{
+    return 1 + db::Scalar<int>(R"sql(
+        SELECT greatest((SELECT max(nr_w_roku) FROM opieka_rachunki
+                          WHERE extract(YEAR FROM data_wystawienia) = :0 AND id_rachunku_kor IS NULL),
+                        (SELECT max(nr_w_roku) FROM kom_rachunki WHERE rok = :0)))sql",
+                               year);
+}
+
+QString TRachunek::NumberText(int number, int year, int month)
+{
+    return FillPattern(GetBillNumberFormat(), number, year, month);
+}
+
+bool TRachunek::Claim(int year, int number, int billId)
+{
+    LockSeries("rachunki", year);
+    return !TRachunekPac::NumberExists(year, number, billId);
+}
+
+bool TRachunekPac::NumberExists(int year, int number, int billId)
+{
+    return db::Exists(R"sql(
+        SELECT 1 FROM opieka_rachunki
+         WHERE extract(YEAR FROM data_wystawienia) = :0 AND nr_w_roku = :1 AND id_rachunku <> :2
+           AND id_rachunku_kor IS NULL
+        UNION ALL
+        SELECT 1 FROM kom_rachunki WHERE rok = :0 AND nr_w_roku = :1 AND id_rachunku <> :2)sql",
+                      year, number, billId);
+}
+
+QString TRachunekPac::NumberTextForDate(int number, QDate date)
+{
+    return TRachunek::NumberText(number, date.year(), date.month());
+}
+
+void TRachunekPac::Delete(int billId)
+{
+    db::InTransaction([billId] {
+        db::Execute(R"sql(UPDATE opieka_wyk_uslugi SET id_rachunku_pac = NULL WHERE id_rachunku_pac = :0)sql", billId);
+        db::Execute(R"sql(DELETE FROM opieka_rachunki WHERE id_rachunku = :0)sql", billId);
+    });
+}
+
+bool TRachunekKontr::Exists(int baseContractId, int year, int month)
+{
+    return db::Exists(R"sql(
+        SELECT 1 FROM kom_rachunki WHERE id_umowy_podst = :0 AND rok = :1 AND miesiac = :2)sql",
+                      baseContractId, year, month);
+}
+
+int TKorektaRachunku::NextNumber(int year)
+{
+    return 1 + db::Scalar<int>(R"sql(
+        SELECT max(nr_w_roku) FROM opieka_rachunki
+         WHERE extract(YEAR FROM data_wystawienia) = :0 AND id_rachunku_kor IS NOT NULL)sql",
+                               year);
+}
+
+bool TKorektaRachunku::NumberExists(int year, int number)
+{
+    return db::Exists(R"sql(
+        SELECT 1 FROM opieka_rachunki
+         WHERE extract(YEAR FROM data_wystawienia) = :0 AND nr_w_roku = :1 AND id_rachunku_kor IS NOT NULL)sql",
+                      year, number);
+}
+
+QString TKorektaRachunku::NumberText(int number, QDate date)
+{
+    return FillPattern(GetCorrectionNumberFormat(), number, date.year(), date.month());
+}
+
+bool TKorektaRachunku::Claim(int year, int number)
+{
+    LockSeries("korekty", year);
+    return !NumberExists(year, number);
+}
+
+int TWplata::NextNumber(int year)
+{
+    return 1 + db::Scalar<int>(R"sql(
+        SELECT greatest((SELECT max(nr_w_roku) FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0),
+                        (SELECT max(nr_w_roku) FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
+                               year);
+}
+
+bool TWplata::NumberExists(int year, int number)
+{
+    return db::Exists(R"sql(
+        SELECT 1 FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
+        UNION ALL
+        SELECT 1 FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
+                      year, number);
+}
+
+QString TWplata::NumberText(int number, QDate date)
+{
+    return FillPattern(GetPaymentNumberFormat(), number, date.year(), date.month());
+}
+
+bool TWplata::Claim(int year, int number)
+{
+    LockSeries("wplaty", year);
+    return !NumberExists(year, number);
+}
+
+int TWyplata::NextNumber(int year)
+{
+    return 1 + db::Scalar<int>(R"sql(
+        SELECT greatest((SELECT max(nr_w_roku) FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0),
+                        (SELECT max(nr_w_roku) FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
+                               year);
+}
+
+bool TWyplata::NumberExists(int year, int number)
+{
+    return db::Exists(R"sql(
+        SELECT 1 FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
+        UNION ALL
+        SELECT 1 FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
+                      year, number);
+}
+
+QString TWyplata::NumberText(int number, QDate date)
+{
+    return FillPattern(GetPayoutNumberFormat(), number, date.year(), date.month());
+}
+
+bool TWyplata::Claim(int year, int number)
+{
+    LockSeries("wyplaty", year);
+    return !NumberExists(year, number);
+}

@@ -1,0 +1,51 @@
+#include "commercial/logic/fiscal/device.h"
+
+#include "commercial/logic/fiscal/fiscal_settings.h"
+#include "commercial/logic/fiscal/virtual_printer.h"
+#include "core/app_context.h"
+
+namespace {
+
+std::unique_ptr<IFiscal> device;
+
+std::unique_ptr<IFiscal> ConfiguredDevice()
+{
+    using namespace fiscal;
+    const QString type = DeviceType();
+    if (!IsDeviceActive() || (type != kPrinter && type != kCashRegister))
+        return nullptr;
+    if (type == kPrinter && AppCtxGeneral().GetDebugValue("DEVICES", "VirtualFiscalPrinter") == "1")
+        return std::make_unique<TFiscal_Virtual>();
+    // No driver speaks to these makes, and a desk that expects one must hear that it is not connected.
+    if (DeviceModel() == kElzab || DeviceModel() == kPosnet)
+        throw Error("Błąd inicjalizacji portu urządzenia fiskalnego.");
+    return nullptr;
+}
+
+} // namespace
+
+IFiscal* FiscalDevice()
+{
+    return device.get();
+}
+
+IFiscal* FiscalPrinter()
+{
+    return device && !device->IsCashRegister() ? device.get() : nullptr;
+}
+
+void CreateFiscalDevice()
+{
+    ReleaseFiscalDevice();
+    SetFiscalDevice(ConfiguredDevice());
+}
+
+void SetFiscalDevice(std::unique_ptr<IFiscal> newDevice)
+{
+    device = std::move(newDevice);
+}
+
+void ReleaseFiscalDevice()
+{
+    device.reset();
+}

@@ -1,0 +1,27 @@
+#include "commercial/package.h"
+
+#include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/logic/fiscal/device.h"
+#include "core/message_box.h"
+#include "shell/program.h"
+
+namespace {
+
+/// A desk without its device can still do everything else, so the logon goes on.
+void ConnectFiscalDevice()
+{
+    try {
+        CreateFiscalDevice();
+    } catch (const Error& error) {
+        TMessageBox::Error(error.Message(), kFiscalDeviceCaption);
+    }
+}
+
+} // namespace
+
+void TPF_Komercja(Program& program)
+{
+    program.AtLogon(AttachContractorDictionary);
+    program.AtLogon(ConnectFiscalDevice);
+    program.AtLogout(ReleaseFiscalDevice);
+}

@@ -1,0 +1,37 @@
+// The pieces from which bills and cash documents are put together.
+#pragma once
+
+#include "platform/postgres/result.h"
+#include "platform/report/table.h"
+
+/// A caption and the lines under it; left out when there are none.
+struct PartyBlock {
+    QString caption;
+    QString text;
+};
+
+/// Two columns with a line between them.
+void PrintParties(report::Document& page, const std::vector<PartyBlock>& left, const std::vector<PartyBlock>& right);
+void PrintSignatures(report::Document& page, const QString& left, const QString& right);
+
+enum class SettledBy { Payment, Bill, Refund };
+
+/// By code: nazwa, krotnosc, cena_jedn_pac, rabat_pac_pr, rabat_pac_zl, oplata_pac, sum_oplata_pac,
+/// status_platnosci_pac and numer_platnosci.
+db::Result ServicesOfDocument(SettledBy kind, int documentId);
+
+/// Medical services are exempt, so the VAT columns are the same in every row.
+enum class VatColumns { Without, With };
+
+/// The priced list of a bill or of a refund's protocol.
+class SalesTable : public report::Table {
+public:
+    /// The places of the columns that a summary stands under.
+    enum Column { kNet = 8, kRate, kVat, kGross };
+
+    SalesTable(report::Document& page, SettledBy kind, VatColumns vat);
+
+    /// Returns their value.
+    Decimal Services(const db::Result& services);
+    void TotalRow(const Decimal& total);
+};

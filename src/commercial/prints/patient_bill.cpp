@@ -1,0 +1,121 @@
+#include "commercial/prints/patient_bill.h"
+
+#include "commercial/logic/amounts.h"
+#include "commercial/logic/party.h"
+#include "core/text/money_words.h"
+#include "data/db.h"
+#include "data/settings/shared_settings.h"
+
+using namespace report;
+
+namespace {
+
+db::Row ReadBill(int id)
+{
+    if (const auto bill = db::FirstRow(R"sql(
+            SELECT r.*, o.id_pac, CAST(o.dt_od AS date) AS data_sprzedazy,
+                   r.kwota_naleznosci - r.kwota_zaplacona AS kwota_pozostala,
+                   CAST(r.data_wpisu AS date) + coalesce(r.termin_zaplaty, 0) AS data_zaplaty,
+                   CASE r.sposob_zaplaty WHEN 'G' THEN 'gotówka' WHEN 'K' THEN 'karta' WHEN 'P' THEN 'przelew'
+                   END AS sposob
+              FROM opieka_rachunki r JOIN opieka o USING (id_opi) WHERE r.id_rachunku = :0)sql",
+                                       id))
+        return *bill;
+    throw Error("Nie znaleziono rachunku.");
+}
+
+void PrintVatSummary(Document& page, const SalesTable& table, const Decimal& total)
+{
+    const std::pair<const char*, Decimal> rates[] = {{"zw.", total}, {"3%", 0}, {"8%", 0},
+                                                     {"23%", 0},     {"0%", 0}, {"Razem", total}};
+    const auto cell = [&table](int column, double y) { return At{table.Cell(column).x, y, table.Cell(column).width}; };
+    const double left = cell(SalesTable::kNet, 0).x - 1;
+    constexpr double kLine = 4.5;
+
+    Band& band = page.Band(8 + kLine * std::size(rates)).KeepTogether();
+    band.Text({left, 2}, "Kwota należności według stawek VAT", kBold);
+    double y = 7;
+    for (const auto& [rate, amount] : rates) {
+        band.Box({left, y - 0.5, page.Width() - left, kLine}, Side::All, kHairline)
+            .Text(cell(SalesTable::kNet, y), AmountText(amount), kRight)
+            .Text(cell(SalesTable::kRate, y), rate, kCentre)
+            .Text(cell(SalesTable::kVat, y), AmountText(0), kRight)
+            .Text(cell(SalesTable::kGross, y), AmountText(amount), kRight);
+        y += kLine;
+    }
+}
+
+} // namespace
+
+TrKomRachunekPac::TrKomRachunekPac(int billId, QDate duplicateDate, VatColumns vat)
+    : bill_(ReadBill(billId)), duplicateDate_(duplicateDate), vat_(vat)
+{
+    title_ = (vat == VatColumns::With ? "Faktura VAT nr " : "Rachunek nr ") + bill_["numer"].AsString();
+}
+
+void TrKomRachunekPac::Build(Document& page)
+{
+    const bool invoice = vat_ == VatColumns::With;
+    const Decimal due = bill_["kwota_naleznosci"].AsDecimal();
+    const Party buyer = Party::ContractorOrPatient(bill_["id_kontr"].AsInt(), bill_["id_pac"].AsInt());
+
+    page.Footer(5).PageNumber({}, "Strona %1", kRight);
+    PrintHead(page);
+    PrintParties(page, {{"Sprzedawca:", Party::Clinic().BillText()}, {"Wystawca:", Party::Issuer().BillText()}},
+                 {{"Nabywca:", buyer.BillText()}});
+
+    SalesTable table(page, SettledBy::Bill, vat_);
+    table.Services(ServicesOfDocument(SettledBy::Bill, bill_["id_rachunku"].AsInt()));
+    table.TotalRow(due);
+    if (invoice)
+        PrintVatSummary(page, table, due);
+    PrintPayment(page);
+    if (invoice && !bill_["opis_dod"].IsBlank())
+        page.Band().Wrapped({0, 3}, bill_["opis_dod"]);
+
+    const QString document = invoice ? "faktury" : "rachunku";
+    PrintSignatures(page, "Podpis i pieczęć osoby uprawnionej do wystawienia " + document,
+                    "Imię i nazwisko oraz podpis osoby uprawnionej do odbioru " + document);
+}
+
+void TrKomRachunekPac::PrintHead(Document& page) const
+{
+    constexpr double kDates = 128, kValues = 172, kLine = 4.5;
+    Band& head = page.Band(17)
+                     .Text({0, 0, kDates}, title_, Size(14) | kBold)
+                     .Text({0, 7, kDates}, "ORYGINAŁ / KOPIA")
+                     .Labelled({kDates, 1}, "Data wystawienia", kValues, bill_["data_wystawienia"])
+                     .Labelled({kDates, 1 + kLine}, "Data sprzedaży", kValues, bill_["data_sprzedazy"]);
+    if (duplicateDate_.isValid())
+        head.Text({0, 11, kDates}, "DUPLIKAT", Size(11) | kBold)
+            .Labelled({kDates, 1 + 2 * kLine}, "Data wystawienia duplikatu", kValues, duplicateDate_);
+}
+
+void TrKomRachunekPac::PrintPayment(Document& page) const
+{
+    const Decimal due = bill_["kwota_naleznosci"].AsDecimal();
+    page.Band()
+        .KeepWithNext()
+        .Padding(2)
+        .Text({0, 4}, "Kwota należności: " + AmountText(due), Size(10) | kBold)
+        .Wrapped(AmountInWords(due).simplified());
+
+    const std::pair<const char*, Value> lines[] = {
+        {"Zapłacono:", AmountText(bill_["kwota_zaplacona"].AsDecimal())},
+        {"Pozostało do zapłaty:", AmountText(bill_["kwota_pozostala"].AsDecimal())},
+        {"Termin zapłaty:", bill_["data_zaplaty"]},
+        {"Sposób zapłaty:", bill_["sposob"]},
+    };
+    for (const auto& [label, value] : lines)
+        page.Band(4.5).KeepWithNext().Labelled({}, label, 36, value);
+}
+
+void PrintPatientBill(int billId, int copies, QDate duplicateDate)
+{
+    const auto print = [copies](TrKomRachunekPac&& paper) {
+        paper.copies = copies;
+        paper.Execute();
+    };
+    TPF_SysAdmin_FunDod::IsSettlementInvoice() ? print(TrKomFakturaPac(billId, duplicateDate))
+                                               : print(TrKomRachunekPac(billId, duplicateDate));
+}
