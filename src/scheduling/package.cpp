@@ -1,6 +1,11 @@
 #include "scheduling/package.h"
 
 #include "scheduling/activities.h"
+#include "scheduling/forms/queues/activities.h"
 #include "shell/program.h"
 
-void TPF_Rezerwacje([[maybe_unused]] Program& program) {}
+void TPF_Rezerwacje(Program& program)
+{
+    program.Add(QueueActivities());
+    program.AtLogon(AttachQueueDictionary);
+}

@@ -16,7 +16,6 @@ inline constexpr auto kDeleted = "T";
 /// plan_przyjecie.status
 namespace QueueEntryStatus {
 inline constexpr auto kNew = "0";
-inline constexpr auto kChanged = "1";
 inline constexpr auto kClosed = "3";
 } // namespace QueueEntryStatus
 

@@ -184,6 +184,14 @@ int MarkOverdueEntriesRealised(const std::vector<int>& entryIds, const QDateTime
                          entryIds, moment);
 }
 
+void MarkEntryChanged(int entryId)
+{
+    ChangeEntries(R"sql(
+        UPDATE plan_przyjecie SET status = CASE status WHEN '3' THEN '3' ELSE '1' END, data_modyf = DEFAULT, uzy_modyf = DEFAULT
+         WHERE id_plan_przyj = :0 RETURNING id_kolejki)sql",
+                  entryId);
+}
+
 void RestoreEntry(int entryId)
 {
     ChangeEntries(R"sql(

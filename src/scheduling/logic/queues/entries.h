@@ -57,6 +57,8 @@ void MarkEntryRealised(int entryId, int visitId);
 /// Closes those of the entries that are still active and planned by `moment`, each as of its planned date. Returns
 /// how many.
 int MarkOverdueEntriesRealised(const std::vector<int>& entryIds, const QDateTime& moment);
+/// After an edit of its data. A closed entry stays closed.
+void MarkEntryChanged(int entryId);
 /// Makes a closed entry active again.
 void RestoreEntry(int entryId);
 void DeleteEntry(int entryId);

@@ -77,6 +77,12 @@ void BumpQueueVersion(int queueId)
                 queueId);
 }
 
+void AdvanceAssessmentDate(int queueId, QDate reportingDate)
+{
+    db::Execute(R"sql(UPDATE kolejka SET data_oceny = greatest(data_oceny, :1) WHERE id_kolejki = :0)sql", queueId,
+                reportingDate);
+}
+
 void DeleteQueue(int queueId)
 {
     db::InTransaction([&] {

@@ -31,6 +31,8 @@ std::optional<ResortCodes> GetResortCodesOfCell(const QString& cellCode, int yea
 /// Starts a new version if the current one has been reported to the payer. Every change of a queue's definition,
 /// entries or statistics calls it.
 void BumpQueueVersion(int queueId);
+/// Makes it the queue's date of assessment, unless that is later.
+void AdvanceAssessmentDate(int queueId, QDate reportingDate);
 /// A queue that was ever reported, or has entries, is only marked as deleted.
 void DeleteQueue(int queueId);
 
