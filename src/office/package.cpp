@@ -1,0 +1,8 @@
+#include "office/package.h"
+
+#include "shell/program.h"
+
+void TPF_Gabinet(Program& /*program*/)
+{
+    // One line for each topic's activities and the pages that it plugs into the office window.
+}
