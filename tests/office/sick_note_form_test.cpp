@@ -99,3 +99,19 @@ TEST_F(SickNotes, SavingWithoutPrintingKeepsAnIncompleteNote)
     tab.Press("F9");
     EXPECT_EQ(OfficeRecords::Table("SELECT l_dni_zwol, data_pocz FROM zwol_lekar"), "3|");
 }
+
+TEST_F(SickNotes, ClosingAPageDeletesItsNoteAfterTheQuestion)
+{
+    auto tab = OpenTab();
+    FillPeriod(tab);
+    tab.Press("F9");
+    ASSERT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 1);
+    ExpectMessage("Czy na pewno usunąć zwolnienie?", Answer::No);
+    tab.Click("Usuń zwolnienie");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 1);
+    EXPECT_TRUE(tab.CanClick("Usuń zwolnienie"));
+    ExpectMessage("Czy na pewno usunąć zwolnienie?", Answer::Yes);
+    tab.Click("Usuń zwolnienie");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 0);
+    EXPECT_EQ(tab->PageCount(), 1) << "a new note takes the place of the last";
+}

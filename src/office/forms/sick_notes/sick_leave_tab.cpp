@@ -13,6 +13,7 @@ using namespace ui;
 void TfGabinetZwolnienia::Build()
 {
     SetCaption("Zwolnienia");
+    SetPreferredSize(1150, 760);
     Query(R"sql(SELECT id_zwol_lekar, wersja_form FROM zwol_lekar WHERE id_opi = :idopi ORDER BY id_zwol_lekar)sql")
         .Link("idopi", Key{1});
     datamgrMain.onOpenData = [this] { OpenNotes(); };
@@ -23,7 +24,7 @@ void TfGabinetZwolnienia::Build()
                   if (TfZwolnienieBase* editor = ActiveEditor())
                       editor->Print(false);
               }).EnabledWhen([this] { return ActiveEditor() != nullptr; });
-    AddAction("Usuń zwolnienie", [this] { DeleteActiveNote(); })
+    Action& remove = AddAction("Usuń zwolnienie", [this] { DeleteActiveNote(); })
         .Icon("edit-delete")
         .EnabledWhen([this] { return Allows(Op::Delete) && ActiveEditor() != nullptr; });
 
@@ -41,14 +42,16 @@ void TfGabinetZwolnienia::Build()
                              .VisibleWhen([this] { return PageCount() > 0; })
                              .Stretch();
     SetContent(Column{tabs, Label("Brak wystawionych zwolnień").Centered().VisibleWhen([this] { return PageCount() == 0; }),
-                      Row{Spacer(), Button(*print_)}});
+                      Row{Spacer(), Button(remove), Button(*print_)}});
 }
 
 QString TfGabinetZwolnienia::PageTitle(int index) const
 {
     if (index >= PageCount())
         return {};
-    return QString::number(index + 1) + (!pages_[size_t(index)].id.HasValue() ? " (nowe)" : "");
+    const NotePage& page = pages_[size_t(index)];
+    const bool stored = page.editor ? page.editor->GetSickNoteId().HasValue() : page.id.HasValue();
+    return QString::number(index + 1) + (stored ? "" : " (nowe)");
 }
 
 TfZwolnienieBase* TfGabinetZwolnienia::EditorOf(int page) const
@@ -145,10 +148,10 @@ void TfGabinetZwolnienia::DeleteActiveNote()
     if (!editor)
         return;
     const int index = tabs_->currentIndex();
-    const bool untouchedNew = !pages_[size_t(index)].id.HasValue() && !editor->IsModified();
-    if (!untouchedNew && !TMessageBox::ConfirmWarning("Czy na pewno usunąć zwolnienie?"))
+    const bool stored = editor->GetSickNoteId().HasValue();
+    if ((stored || editor->IsModified()) && !TMessageBox::ConfirmWarning("Czy na pewno usunąć zwolnienie?"))
         return;
-    if (!!pages_[size_t(index)].id.HasValue()) {
+    if (stored) {
         SaveChangesQuery(Asking::WithCancel);
         editor->datamgrMain.DeleteData();
     }
