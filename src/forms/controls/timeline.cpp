@@ -86,9 +86,12 @@ void TtvTimeline::paintEvent(QPaintEvent*)
         const bool division = step % subdivisions == 0;
         painter.setPen(division ? theme::kText : theme::kMutedText);
         painter.drawLine(QPointF(x, strip.top() - (division ? 6 : 3)), QPointF(x, strip.top()));
-        if (division && (step / subdivisions) % std::max(1, divisions / 12) == 0 && date.month() == 1)
+        const bool last = step == divisions * subdivisions;
+        if (last)
+            continue;
+        if (division && date.month() == 1)
             painter.drawText(QPointF(x + 2, strip.top() - line * 0.9), QString::number(date.year()));
-        else if (range_.subdivisionFormat.trimmed() == u"mmm" && step < divisions * subdivisions)
+        else if (range_.subdivisionFormat.trimmed() == u"mmm")
             painter.drawText(QPointF(x + 2, strip.top() - 8), kMonths[date.month() - 1]);
     }
 

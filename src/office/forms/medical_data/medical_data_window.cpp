@@ -45,6 +45,7 @@ int Index(MedicalDataTab tab)
 void TfGabinetDaneMed::Build()
 {
     SetCaption("Dane medyczne");
+    SetPreferredSize(1150, 720);
     Query(R"sql(SELECT 1 AS nic WHERE false)sql");
     autoSaveChanges = true;
     datamgrMain.onOpenData = [this] { OpenAll(); };
