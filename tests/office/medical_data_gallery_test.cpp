@@ -1,4 +1,5 @@
 #include "office/forms/medical_data/medical_data_window.h"
+#include "office/forms/medical_data/risk_factors.h"
 #include "office/logic/diagnoses.h"
 #include "office/logic/visit_lifecycle.h"
 #include "office/package.h"
@@ -18,3 +19,12 @@ TEST_F(Gallery, TfGabinetDaneMed)
     }
     Exhibit(*OpenForm<TfGabinetDaneMed>({.keys = {kPatient, 0, QString()}}), "form-TfGabinetDaneMed");
 }
+
+TEST_F(Gallery, TfDaneMedWywiady)
+{
+    db::Execute(R"sql(UPDATE pac_dane_med SET uczulenia = 'Penicylina <1 g', ped_wynik_apgar = 9, wywiad_rodz = 'Matka:
+cukrzyca typu 2' WHERE id_pac = 1)sql");
+    Exhibit(*OpenForm<TfDaneMedWywiady>({.keys = {1, 0, QString()}}), "form-TfDaneMedWywiady");
+}
+
+GALLERY_FORM(TfWywiady, .keys = {1})

@@ -2,6 +2,7 @@
 
 #include "office/forms/medical_data/diagnoses_tab.h"
 #include "office/forms/medical_data/medical_data_window.h"
+#include "office/forms/medical_data/risk_factors.h"
 #include "office/forms/office_slots.h"
 #include "patients/activities.h"
 
@@ -24,4 +25,5 @@ void AddMedicalData(Program& program)
     program.Extend({.id = 1210, .callables = {{.code = 1211, .caption = "Dane medyczne", .icon = "view-medical"}}});
     PlugIntoOffice<TfGabinetDaneMed>(program, OfficeSlot::MedicalDataPage);
     PlugIntoMedicalData<TfDaneMedRozpoznania>(program, MedicalDataTab::Diagnoses);
+    PlugIntoMedicalData<TfDaneMedWywiady>(program, MedicalDataTab::RiskFactors);
 }
