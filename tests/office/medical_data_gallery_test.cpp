@@ -1,5 +1,8 @@
 #include "office/forms/medical_data/medical_data_window.h"
 #include "office/forms/medical_data/risk_factors.h"
+#include "office/forms/medical_data/treatments.h"
+#include "office/prints/medical_data/treatment_print.h"
+#include "support/screens/printouts.h"
 #include "office/logic/diagnoses.h"
 #include "office/logic/visit_lifecycle.h"
 #include "office/package.h"
@@ -28,3 +31,33 @@ cukrzyca typu 2' WHERE id_pac = 1)sql");
 }
 
 GALLERY_FORM(TfWywiady, .keys = {1})
+
+namespace {
+
+int AddTreatment()
+{
+    return db::Scalar<int>(R"sql(
+        INSERT INTO zabiegi (id_pac, czy_opatrunek, czy_inny, nazwa, data_wykonania, idk_jos, id_uzytk_real, przebieg,
+                             opis)
+        SELECT 1, true, true, 'Płukanie ucha', current_date, '3', kod, 'bez powikłań', 'Opatrunek na lewym podudziu.'
+          FROM dbap_uzytkownicy WHERE nazwa = 'pielegniarka' OR kod = 2 ORDER BY kod DESC LIMIT 1
+        RETURNING id_zabiegu)sql");
+}
+
+} // namespace
+
+TEST_F(Gallery, TfDaneMedZabiegi)
+{
+    AddTreatment();
+    Exhibit(*OpenForm<TfDaneMedZabiegi>({.keys = {1, 0, QString()}}), "form-TfDaneMedZabiegi");
+}
+
+TEST_F(Gallery, TfZabieg)
+{
+    Exhibit(*OpenForm<TfZabieg>({.keys = {AddTreatment(), Variant(), 1}}), "form-TfZabieg");
+}
+
+TEST_F(Gallery, TrZabiegA5)
+{
+    ExhibitPrintout(TrZabiegA5(AddTreatment()).Prepare(), "TrZabiegA5");
+}

@@ -3,6 +3,7 @@
 #include "office/forms/medical_data/diagnoses_tab.h"
 #include "office/forms/medical_data/medical_data_window.h"
 #include "office/forms/medical_data/risk_factors.h"
+#include "office/forms/medical_data/treatments.h"
 #include "office/forms/office_slots.h"
 #include "patients/activities.h"
 
@@ -26,4 +27,5 @@ void AddMedicalData(Program& program)
     PlugIntoOffice<TfGabinetDaneMed>(program, OfficeSlot::MedicalDataPage);
     PlugIntoMedicalData<TfDaneMedRozpoznania>(program, MedicalDataTab::Diagnoses);
     PlugIntoMedicalData<TfDaneMedWywiady>(program, MedicalDataTab::RiskFactors);
+    PlugIntoMedicalData<TfDaneMedZabiegi>(program, MedicalDataTab::Treatments);
 }
