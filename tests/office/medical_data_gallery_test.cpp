@@ -1,6 +1,7 @@
 #include "office/forms/medical_data/medical_data_window.h"
 #include "office/forms/medical_data/risk_factors.h"
 #include "office/forms/medical_data/treatments.h"
+#include "office/forms/medical_data/vaccinations.h"
 #include "office/prints/medical_data/treatment_print.h"
 #include "support/screens/printouts.h"
 #include "office/logic/diagnoses.h"
@@ -61,3 +62,15 @@ TEST_F(Gallery, TrZabiegA5)
 {
     ExhibitPrintout(TrZabiegA5(AddTreatment()).Prepare(), "TrZabiegA5");
 }
+
+TEST_F(Gallery, TfDaneMedSzczepienia)
+{
+    db::Execute(R"sql(INSERT INTO szczepienie (id_pac, czy_z_kalendarza, kod_szczep, nr_dawki, termin, data_szczep)
+                      SELECT 3, true, kod_szczep, nr_dawki, p.data_ur + termin * 30, p.data_ur + termin * 30
+                        FROM szczepienie_kal, pacjent p WHERE p.id_pac = 3)sql");
+    db::Execute("INSERT INTO szczepienie (id_pac, kod_szczep, nazwa_leku, data_szczep) VALUES (3, 'GRYPA', "
+                "'Vaxigrip', current_date)");
+    Exhibit(*OpenForm<TfDaneMedSzczepienia>({.keys = {3, 0, QString()}}), "form-TfDaneMedSzczepienia");
+}
+
+GALLERY_FORM(TfSzczepienie, .keys = {Variant(), 3}, .start = Op::New, .param = TfSzczepienie::kPerformedOfCalendar)
