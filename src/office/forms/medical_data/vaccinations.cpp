@@ -16,8 +16,8 @@ using namespace ui;
 
 namespace {
 
-/// "Wiek" is the age at the planned date: "1r 3m", "2r ", "5m"; nothing before the birth.
-constexpr auto kList = R"sql(
+/// The calendar's list or the others' (%1). "Wiek" is the age at the planned date: "1r 3m", "2r ", "5m"; nothing before the birth.
+constexpr auto kList = R"frag(
     SELECT s.*, CASE WHEN s.kod_szczep = '0' THEN s.nazwa_leku ELSE r.nazwa END AS rodzaj,
            slu_nazwa('QOLT', 'NUMER_DAWKI', s.nr_dawki) AS dawka_nazwa,
            CASE WHEN a.y > 0 AND a.m > 0 THEN a.y || 'r ' || a.m || 'm' WHEN a.y > 0 THEN a.y || 'r '
@@ -29,7 +29,7 @@ constexpr auto kList = R"sql(
                                 CAST(extract(MONTH FROM age(s.termin, p.data_ur)) AS integer) AS m) a ON true
      WHERE s.id_pac = :idpac AND NOT s.czy_usuniete AND s.czy_z_kalendarza = %1
      ORDER BY coalesce(s.data_szczep, s.termin) DESC, upper(CASE WHEN s.kod_szczep = '0' THEN s.nazwa_leku
-                                                                 ELSE r.nazwa END))sql";
+                                                                 ELSE r.nazwa END))frag";
 
 } // namespace
 
