@@ -1,5 +1,7 @@
 #include "office/forms/medical_data/medical_data_window.h"
+#include "office/forms/medical_data/referral_choosers.h"
 #include "office/forms/medical_data/risk_factors.h"
+#include "office/forms/medical_data/spa_stays.h"
 #include "office/forms/medical_data/treatments.h"
 #include "office/forms/medical_data/vaccinations.h"
 #include "office/prints/medical_data/treatment_print.h"
@@ -74,3 +76,13 @@ TEST_F(Gallery, TfDaneMedSzczepienia)
 }
 
 GALLERY_FORM(TfSzczepienie, .keys = {Variant(), 3}, .start = Op::New, .param = TfSzczepienie::kPerformedOfCalendar)
+
+TEST_F(Gallery, TfDaneMedPobytyUzdr)
+{
+    db::Execute("INSERT INTO pobyty_uzdr (id_pac, data_od, data_do, nazwa, rodzaj_swiadcz, typ_uzdrowiska, opis) "
+                "VALUES (1, current_date - 40, current_date - 19, 'Krynica-Zdrój', 'N', 'G', 'Bez uwag.')");
+    Exhibit(*OpenForm<TfDaneMedPobytyUzdr>({.keys = {1, 0, QString()}}), "form-TfDaneMedPobytyUzdr");
+}
+
+GALLERY_FORM(TfPobytUzdrowiskowy, .keys = {Variant(), 1}, .start = Op::New)
+GALLERY_FORM(TfWyborSkierowaniaSanatorium, .keys = {1})

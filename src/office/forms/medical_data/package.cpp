@@ -3,6 +3,7 @@
 #include "office/forms/medical_data/diagnoses_tab.h"
 #include "office/forms/medical_data/medical_data_window.h"
 #include "office/forms/medical_data/risk_factors.h"
+#include "office/forms/medical_data/spa_stays.h"
 #include "office/forms/medical_data/treatments.h"
 #include "office/forms/medical_data/vaccinations.h"
 #include "office/forms/office_slots.h"
@@ -33,6 +34,7 @@ void AddMedicalData(Program& program)
     PlugIntoOffice<TfGabinetDaneMed>(program, OfficeSlot::MedicalDataPage);
     PlugIntoMedicalData<TfDaneMedRozpoznania>(program, MedicalDataTab::Diagnoses);
     PlugIntoMedicalData<TfDaneMedWywiady>(program, MedicalDataTab::RiskFactors);
+    PlugIntoMedicalData<TfDaneMedPobytyUzdr>(program, MedicalDataTab::SpaStays);
     PlugIntoMedicalData<TfDaneMedZabiegi>(program, MedicalDataTab::Treatments);
     PlugIntoMedicalData<TfDaneMedSzczepienia>(program, MedicalDataTab::Vaccinations);
     PlugIntoOffice<TfDaneMedSzczepienia>(program, OfficeSlot::VaccinationsRegister);
