@@ -1,5 +1,6 @@
 #include "office/forms/medical_data/medical_data_window.h"
 #include "office/forms/medical_data/referral_choosers.h"
+#include "office/forms/medical_data/rehabilitation.h"
 #include "office/forms/medical_data/risk_factors.h"
 #include "office/forms/medical_data/spa_stays.h"
 #include "office/forms/medical_data/treatments.h"
@@ -86,3 +87,13 @@ TEST_F(Gallery, TfDaneMedPobytyUzdr)
 
 GALLERY_FORM(TfPobytUzdrowiskowy, .keys = {Variant(), 1}, .start = Op::New)
 GALLERY_FORM(TfWyborSkierowaniaSanatorium, .keys = {1})
+
+TEST_F(Gallery, TfDaneMedRehabilitacje)
+{
+    db::Execute("INSERT INTO wyniki_rehab (id_pac, id_zabiegu, data_od, data_do, liczba_powt_lub_czas, okolica_ciala) "
+                "SELECT 1, id_zabiegu, current_date - 14, current_date - 4, '10', okolica_ciala FROM zabiegi_rehab");
+    Exhibit(*OpenForm<TfDaneMedRehabilitacje>({.keys = {1, 0, QString()}}), "form-TfDaneMedRehabilitacje");
+}
+
+GALLERY_FORM(TfWynikZabieguRehabZbiorczy, .keys = {1, Variant(), 1, 2}, .start = Op::New)
+GALLERY_FORM(TfWyborSkierowaniaRehab, .keys = {1})
