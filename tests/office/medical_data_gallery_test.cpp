@@ -1,5 +1,6 @@
 #include "office/forms/medical_data/medical_data_window.h"
 #include "office/forms/medical_data/referral_choosers.h"
+#include "office/forms/medical_data/referrals_tab.h"
 #include "office/forms/medical_data/rehabilitation.h"
 #include "office/forms/medical_data/risk_factors.h"
 #include "office/forms/medical_data/spa_stays.h"
@@ -97,3 +98,13 @@ TEST_F(Gallery, TfDaneMedRehabilitacje)
 
 GALLERY_FORM(TfWynikZabieguRehabZbiorczy, .keys = {1, Variant(), 1, 2}, .start = Op::New)
 GALLERY_FORM(TfWyborSkierowaniaRehab, .keys = {1})
+
+TEST_F(Gallery, TfDaneMedSkierowania)
+{
+    db::Execute("INSERT INTO skierowanie (id_pac, kod_elecz, t_elecz, nazwa, dt_wystawienia, id_lekarza_kier) "
+                "SELECT 1, 'BL001', 'BLXXX', 'Skierowanie do laboratorium', current_date - 3, min(id_lekarza) FROM lekarz");
+    db::Execute("INSERT INTO skier_badania_lab SELECT max(id_skier), min(id_badania) FROM skierowanie, badania_lab");
+    Exhibit(*OpenForm<TfDaneMedSkierowania>({.keys = {1, 0, QString()}}), "form-TfDaneMedSkierowania");
+}
+
+GALLERY_FORM(TfPodgladSkierowania, .keys = {"XYZ", 1, 1, 1})
