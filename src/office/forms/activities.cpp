@@ -5,6 +5,7 @@
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/history/visit_history_view.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_checks.h"
 #include "office/logic/visit_coupons.h"
@@ -299,7 +300,8 @@ Activities OfficeActivities()
         {.id = 3006,
          .rights = visits,
          .opens = {Main<TfDanePacInfo>({Sel{"pacjent/id_pac", "PokazHistorieWizyt - brak identyfikatora pacjenta."}},
-                                       Op::Refresh, Op::Refresh)}},
+                                       Op::Refresh, Op::Refresh),
+                   Lower<TfHistoriaWizyt>({}, Op::Refresh, Op::Refresh)}},
         {.id = 3010,
          .rights = {Right::ViewPatientsOfDay},
          .start = StartEntry{Section::Daily, "GABINET", "Lista pacjentów", "user-identity"},
