@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace TPF_Recepty {
+namespace TPF_Recepty_FunDod {
 
 std::vector<PrescriptionState> LoadPrescriptionStates(const PrescriptionContext& context)
 {
@@ -92,7 +92,8 @@ int AppendDrugLine(int prescription, const TLek& drug, bool firstLine)
         VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, :16, :17)
         RETURNING id_wpisu)sql",
                                      prescription, id, drug.liczba_opak, Variant(inPackage).NullIfZero(),
-                                     drug.jedn_w_opak, drug.ilosc_slownie,
+                                     drug.jedn_w_opak.isEmpty() ? drug.jednostka : drug.jedn_w_opak,
+                                     drug.ilosc_slownie,
                                      Variant(drug.dawkowanie_czestosc).NullIfZero(),
                                      drug.dawkowanie_ilosc > 0 ? Variant(drug.dawkowanie_ilosc) : Variant::Null(),
                                      drug.dawkowanie_jednostka, drug.podanie_sposob, drug.podanie_czas,
@@ -123,4 +124,4 @@ int AddDrug(const PrescriptionContext& context, const TLek& drug, int preferred)
     });
 }
 
-} // namespace TPF_Recepty
+} // namespace TPF_Recepty_FunDod

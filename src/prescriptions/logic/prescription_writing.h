@@ -24,7 +24,7 @@ struct PrescriptionState {
     bool chronicDisease = false;
 };
 
-namespace TPF_Recepty {
+namespace TPF_Recepty_FunDod {
 
 /// The prescriptions of the page, in the order of their ids.
 std::vector<PrescriptionState> LoadPrescriptionStates(const PrescriptionContext& context);
@@ -42,4 +42,4 @@ int AppendDrugLine(int prescription, const TLek& drug, bool firstLine);
 /// one transaction. Gives the prescription that took it.
 int AddDrug(const PrescriptionContext& context, const TLek& drug, int preferred);
 
-} // namespace TPF_Recepty
+} // namespace TPF_Recepty_FunDod

@@ -438,7 +438,7 @@ void LayOutSheet(Document& document, const PrescriptionSheet& s, const Prescript
     if (!s.regon.isEmpty()) {
         const double regonTop = S1 - 2.27 - 0.5;
         b.Text({40, regonTop, A - 2 - 40, 2.27}, "REGON:  " + s.regon, Arial(5) | kRight);
-        b.BarCode({40, regonTop - 7.18, A - 2 - 40, 7.18}, s.regonBarcode, Size(24) | kRight);
+        b.BarCode({40, regonTop - 7.18 - 0.3, A - 2 - 40, 7.18}, s.regonBarcode, Size(24) | kRight);
     }
     rule({0, S1}, {A, S1});
 
@@ -529,8 +529,10 @@ void LayOutSheet(Document& document, const PrescriptionSheet& s, const Prescript
                s.realisation.isValid() ? FormatDate(s.realisation) : QString("X"), Arial(9) | kCentre);
     }
     caption({23.5, t4 + 0.5, A - 24, 2.83}, "Dane id. i podpis lekarza", Arial(6) | kCentre);
-    b.Wrapped({23.5, t4 + 3.83, A - 24, 10.02}, Printable(s.doctor), Arial(8) | kCentre);
     const At footer = oldTemplate ? At{0.5, H - 2.83 - 0.5, A - 1, 2.83} : At{23.5, H - 2.83 - 0.5, A - 24, 2.83};
+    // The doctor's lines take the room down to his bar code, or to the footer.
+    const double doctorBottom = s.npwzBarcode.isEmpty() ? footer.y : footer.y - 9.64 - 0.5;
+    b.Wrapped({23.5, t4 + 3.83, A - 24, doctorBottom - t4 - 3.83}, Printable(s.doctor), Arial(8) | kCentre);
     if (frame || o.footerInOverprint)
         b.Text(footer, "Wydruk własny", Arial(6) | kCentre);
     b.BarCode({23.5, footer.y - 9.64 - 0.5, A - 24, 9.64}, s.npwzBarcode, Size(24) | kCentre);

@@ -190,7 +190,9 @@ Element TfGabinetRecepty::SourcePanel()
                         }}.Stretch());
     return Column{
         ButtonBar{Qt::Horizontal, items, [this](int index) { ShowSource(bar_->GetItem(index).tag); }}.As(bar_),
-        Pages{[this] { return source_; }, pages}.Stretch(),
+        Pages{[this] { return source_; }, pages}.Stretch().VisibleWhen([this] { return anySource_; }),
+        Label{"Żadne źródło leków nie jest dostępne."}.Muted().VisibleWhen([this] { return !anySource_; }),
+        Spacer{}.VisibleWhen([this] { return !anySource_; }),
     };
 }
 
@@ -350,7 +352,8 @@ void TfGabinetRecepty::RefreshButtonBar()
         if (visible && start < 0)
             start = source;
     }
-    bar_->setVisible(start >= 0);
+    anySource_ = start >= 0;
+    bar_->setVisible(anySource_);
     if (start < 0)
         start = int(DrugSource::Preferred);
     if (start == int(DrugSource::Chronic) && preferredShown && !TLek::PatientHasChronicDrugs(GetKeyValue(0).AsInt()))
@@ -520,7 +523,7 @@ void TfGabinetRecepty::AddPickedDrug()
     drug.odplatnosc = Input("odplatnosc").AsString();
 
     SaveEditor();
-    const int prescription = TPF_Recepty::AddDrug(PageContext(), drug, CurrentPrescription());
+    const int prescription = TPF_Recepty_FunDod::AddDrug(PageContext(), drug, CurrentPrescription());
     picked_.reset();
     ClearPanel();
     RefreshAndLocate("id_recepty", {prescription});
@@ -540,7 +543,7 @@ void TfGabinetRecepty::DrugsChosen(const std::vector<TLek>& drugs)
     int prescription = CurrentPrescription();
     db::InTransaction([&] {
         for (const TLek& drug : drugs)
-            prescription = TPF_Recepty::AddDrug(PageContext(), drug, prescription);
+            prescription = TPF_Recepty_FunDod::AddDrug(PageContext(), drug, prescription);
     });
     RefreshAndLocate("id_recepty", {prescription});
     ShowPrescription(prescription);

@@ -74,6 +74,7 @@ private:
     std::array<QWidget*, kDrugSourceCount> chooserHosts_{};
     std::array<TfBFDSets*, kDrugSourceCount> choosers_{};
     int source_ = 0;
+    bool anySource_ = false;
     std::optional<TLek> picked_;
     bool mayPrescribe_ = false;
     int shown_ = 0;
