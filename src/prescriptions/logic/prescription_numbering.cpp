@@ -74,7 +74,7 @@ TNumerRecepty GeneratePrescriptionNumber(const NumberRequest& request)
     return number;
 }
 
-TNumerRecepty EnsureNumber(int prescription)
+PrintNumber NumberForPrint(int prescription)
 {
     const db::Result found = db::Rows(R"sql(
         SELECT r.id_pac, r.id_opi, r.idk_jos_wyst, r.nr_umowy, r.uzy_wyst, r.czy_bez_numeru, r.nr_recepty, r.id_puli,
@@ -89,11 +89,11 @@ TNumerRecepty EnsureNumber(int prescription)
         return {};
     if (!row["nr_recepty"].IsNull() && !row["nr_recepty"].AsString().isEmpty()) {
         const bool fromPool = !row["id_puli"].IsNull();
-        return {.czy_poradnia = fromPool ? row["czy_poradnia"].AsBool() : true,
-                .czy_komercyjna = fromPool && row["pula_komercyjna"].AsBool(),
-                .id_puli = row["id_puli"].AsInt(),
-                .nr_ident = row["ident_umowy_refund"].AsString(),
-                .nr_recepty = row["nr_recepty"].AsString()};
+        return {{.czy_poradnia = fromPool ? row["czy_poradnia"].AsBool() : true,
+                 .czy_komercyjna = fromPool && row["pula_komercyjna"].AsBool(),
+                 .id_puli = row["id_puli"].AsInt(),
+                 .nr_ident = row["ident_umowy_refund"].AsString(),
+                 .nr_recepty = row["nr_recepty"].AsString()}};
     }
     const TNumerRecepty number = GeneratePrescriptionNumber({.patient = row["id_pac"].AsInt(),
                                                              .cell = row["idk_jos_wyst"].AsString(),
@@ -101,8 +101,21 @@ TNumerRecepty EnsureNumber(int prescription)
                                                              .commercial = row["czy_komercyjna"].AsBool(),
                                                              .visit = row["id_opi"].AsInt(),
                                                              .issuer = row["uzy_wyst"].AsInt()});
-    TRecepta::SetNumber(prescription, number);
-    return number;
+    return {number, true};
+}
+
+void MarkPrinted(int prescription, const PrintNumber& number)
+{
+    if (!number.isNew)
+        return TPF_Gabinet_FunDod::MarkPrescriptionPrinted(prescription);
+    const TNumerRecepty& taken = number.number;
+    const bool isFromPool = taken.id_puli != 0;
+    // As TRecepta::SetNumber stores it, with the time of printing in the same statement.
+    db::Execute(R"sql(
+        UPDATE recepta SET nr_recepty = :1, id_puli = :2, ident_umowy_refund = :3, data_wydruku = localtimestamp
+         WHERE id_recepty = :0)sql",
+                prescription, taken.nr_recepty, isFromPool ? Variant(taken.id_puli) : Variant::Null(),
+                isFromPool ? taken.nr_ident : QString());
 }
 
 } // namespace TrRecepta

@@ -24,8 +24,15 @@ namespace TrRecepta {
 /// that a failed print gives the number back.
 TNumerRecepty GeneratePrescriptionNumber(const NumberRequest& request);
 
-/// The stored number of a prescription; a new one, stored at once, when it has none and is not to go without one.
-/// Nothing when it is without a number.
-TNumerRecepty EnsureNumber(int prescription);
+struct PrintNumber {
+    TNumerRecepty number;
+    /// Taken now, and so still to be stored.
+    bool isNew = false;
+};
+/// The stored number of a prescription, or a new one when it has none and is not to go without one. Nothing when it is
+/// without a number.
+PrintNumber NumberForPrint(int prescription);
+/// Marks it printed now, storing a number that was taken for this print.
+void MarkPrinted(int prescription, const PrintNumber& number);
 
 } // namespace TrRecepta

@@ -15,12 +15,12 @@ void PrintPrescriptionsClassic(const std::vector<int>& prescriptions)
     const PrescriptionFormOptions options = PrescriptionFormOptions::Read();
     for (const int id : prescriptions) {
         db::InTransaction([&] {
-            const TNumerRecepty number = EnsureNumber(id);
-            std::optional<PrescriptionSheet> sheet = LoadPrescriptionSheet(id, number, options);
+            const PrintNumber number = NumberForPrint(id);
+            std::optional<PrescriptionSheet> sheet = LoadPrescriptionSheet(id, number.number, options);
             if (!sheet)
                 return;
             TrReceptaPrintout({std::move(*sheet)}, options).Print();
-            TPF_Gabinet_FunDod::MarkPrescriptionPrinted(id);
+            MarkPrinted(id, number);
         });
     }
 }
