@@ -20,6 +20,12 @@ bool StartsWithDigit(const QString& code)
 
 } // namespace
 
+Element EditorButtons(TfBFDSets& form)
+{
+    return Row{Button{form.ActDelete}.VisibleWhen([&form] { return form.Allows(Op::Delete); }), Spacer{},
+               Button{form.ActAccept}.Primary(), Button{form.ActExit}.Cancels()};
+}
+
 void TfSluKodChoroby::Build()
 {
     SetCaption("Kod choroby");
@@ -31,16 +37,16 @@ void TfSluKodChoroby::Build()
         .Link("kod", Key{1})
         .Table("kod_choroby")
         .UpdateByKey("klasyf_ch;kod_ch");
-    datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     datamgrMain.onDeleteData = [this] { Delete(); };
-    const auto payers = [this] { return IsPayersCode(); };
+    SetButtons(EditorButtons(*this));
+    const auto notPayers = [this] { return !IsPayersCode(); };
     SetContent(Column{
         Form{
             {"Klasyfikacja:", Combo{"klasyf_ch", "QOLT&KLASYF_CH"}.ReadOnly()},
             {"Kod:", Text{"kod_ch"}.MaxLength(10).InsertOnly().Required()},
-            {"Nazwa:", Text{"nazwa"}.MaxLength(254).Required().ReadOnlyWhen(payers)},
+            {"Nazwa:", Text{"nazwa"}.MaxLength(254).Required().EnabledWhen(notPayers)},
             {"Opis:", Memo{"tresc"}.Lines(5)},
-            {"", Check{"czy_drukowac_kod", "Drukuj kod na skierowaniu"}.ReadOnlyWhen(payers)},
+            {"", Check{"czy_drukowac_kod", "Drukuj kod na skierowaniu"}.EnabledWhen(notPayers)},
         },
         Label{"UWAGA: Wprowadzenie nowego kodu\nchoroby nie jest jednoznaczne \nz zaakceptowaniem go przez NFZ"}
             .Warning()
@@ -73,13 +79,13 @@ void TfSluKodChoroby::Validate()
     Require("nazwa", "Brak nazwy choroby.");
 }
 
-void TfSluKodChoroby::Save()
+void TfSluKodChoroby::Correct()
 {
     const int text = TPF_Gabinet_FunDod::SaveText(Field("tresc").AsString(), Field("txt_opis").AsInt());
     Field("txt_opis") = text == 0 ? Variant::Null() : Variant(text);
     if (IsInserting())
         dsetMain.Set({{"czy_zasadniczy", "0"}, {"czy_wlasciwy", "1"}});
-    datamgrMain.DoApplyData();
+    SetKeys({Field("klasyf_ch"), Field("kod_ch")});
 }
 
 void TfSluKodChoroby::Delete()
@@ -100,6 +106,7 @@ void TfSluKodChoroby::AfterAccept()
 {
     Slu().InvalidateTable("kod_choroby");
     resultValue = Field("kod_ch");
+    Close(ModalResult::Ok);
 }
 
 void TfSluWartoscKodowa::Build()
@@ -114,6 +121,7 @@ void TfSluWartoscKodowa::Build()
         resultValue = QString();
         Close(ModalResult::Ok);
     };
+    SetButtons(EditorButtons(*this));
     SetContent(Form{
         {"Kod:", Text{"kod"}.MaxLength(60).InsertOnly().Required()},
         {"Nazwa:", Text{"nazwa"}.MaxLength(254).Required()},
@@ -136,10 +144,16 @@ void TfSluWartoscKodowa::Validate()
     Require("nazwa", "Brak nazwy pozycji.");
 }
 
+void TfSluWartoscKodowa::Correct()
+{
+    SetKeys({Field("slownik"), Field("kod")});
+}
+
 void TfSluWartoscKodowa::AfterAccept()
 {
     Slu().InvalidateTable("wart_kodowa");
     resultValue = Field("kod");
+    Close(ModalResult::Ok);
 }
 
 void TfBadanieDiag::Build()
@@ -156,16 +170,16 @@ void TfBadanieDiag::Build()
                      WHERE id_badania = :id)sql")
             .Link("id", Key{0})
             .Id("id_badania", "badania_diag_seq");
-    const auto payers = [this] { return Field("id_badania").AsInt() < 0; };
+    const auto notPayers = [this] { return Field("id_badania").AsInt() >= 0; };
     std::vector<ListItem> groups;
     for (const QString& group : lab ? TBadanieLab::GetGroups() : TBadanieDiag::GetGroups())
         groups.emplace_back(group);
     SetContent(Form{
-        {"Nazwa:", Text{"nazwa"}.MaxLength(340).Required().ReadOnlyWhen(payers)},
-        {"Grupa:", Choice{"grupa", groups}.Editable().Required().ReadOnlyWhen(payers)},
+        {"Nazwa:", Text{"nazwa"}.MaxLength(340).Required().EnabledWhen(notPayers)},
+        {"Grupa:", Choice{"grupa", groups}.Editable().Required().EnabledWhen(notPayers)},
         lab ? FormLine{"Zalecenia:", Memo{"zalecenia"}.Lines(5)}
             : FormLine{"Opis przygotowań przed zabiegiem:", Memo{"opis_przyg_przed_zab"}.Lines(5)},
-        {"", Check{"czy_aktualne", "Czy aktualne"}.ReadOnlyWhen(payers)},
+        {"", Check{"czy_aktualne", "Czy aktualne"}.EnabledWhen(notPayers)},
     });
 }
 
@@ -190,6 +204,7 @@ void TfBadanieDiag::AfterAccept()
 {
     Slu().InvalidateTable(Table());
     resultValue = Field("id_badania");
+    Close(ModalResult::Ok);
 }
 
 void TfZabiegRehab::Build()
@@ -227,6 +242,7 @@ void TfZabiegRehab::AfterAccept()
 {
     Slu().InvalidateTable("zabiegi_rehab");
     resultValue = Field("id_zabiegu");
+    Close(ModalResult::Ok);
 }
 
 void TfPoradniaSpecOddzialSzpit::Build()
@@ -261,8 +277,14 @@ void TfPoradniaSpecOddzialSzpit::Validate()
     Require("nazwa", ward ? "Brak nazwy oddziału." : "Brak nazwy poradni.");
 }
 
+void TfPoradniaSpecOddzialSzpit::Correct()
+{
+    SetKeys({Field("slownik"), Field("kod")});
+}
+
 void TfPoradniaSpecOddzialSzpit::AfterAccept()
 {
     Slu().InvalidateTable("wart_kodowa");
     resultValue = Field("kod");
+    Close(ModalResult::Ok);
 }

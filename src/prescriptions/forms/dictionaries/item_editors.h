@@ -5,6 +5,9 @@
 
 #include "forms/base/dialog_form.h"
 
+/// "Usuń" where deleting is allowed, "Zatwierdź" and "Wyjście".
+ui::Element EditorButtons(TfBFDSets& form);
+
 /// Keys: classification and code.
 class TfSluKodChoroby : public TfABFDSetsDlg {
 protected:
@@ -12,11 +15,11 @@ protected:
     void IntActInitiateExecute() override;
     void InitNewRecord() override;
     void Validate() override;
+    void Correct() override;
     void AfterAccept() override;
 
 private:
     bool IsPayersCode() const;
-    void Save();
     void Delete();
 };
 
@@ -26,6 +29,7 @@ protected:
     void Build() override;
     void InitNewRecord() override;
     void Validate() override;
+    void Correct() override;
     void AfterAccept() override;
 };
 
@@ -61,6 +65,7 @@ protected:
     void Build() override;
     void InitNewRecord() override;
     void Validate() override;
+    void Correct() override;
     void AfterAccept() override;
 
 private:

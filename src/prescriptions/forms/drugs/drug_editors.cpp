@@ -3,6 +3,7 @@
 #include "data/dictionaries/registry.h"
 #include "dictionaries/controls/words.h"
 #include "office/logic/drug.h"
+#include "prescriptions/forms/dictionaries/item_editors.h"
 
 using namespace ui;
 
@@ -14,7 +15,10 @@ void DeleteDrug(TfBFDSets& form)
     TLek::Delete(form.Field("id_leku").AsInt());
     Slu().InvalidateTable("lek");
     form.resultValue = Variant::Null();
+    form.resultMask |= Op::Delete;
+    form.Close(ModalResult::Ok);
 }
+
 
 } // namespace
 
@@ -23,6 +27,7 @@ void TfLek::Build()
     SetCaption("Dane leku");
     Query(R"sql(SELECT * FROM lek WHERE id_leku = :id)sql").Link("id", Key{0}).Id("id_leku", "sysdbsequence");
     datamgrMain.onDeleteData = [this] { DeleteDrug(*this); };
+    SetButtons(EditorButtons(*this));
     SetContent(Form{
         {"Nazwa handlowa:", Text{"nazwa"}.MaxLength(120).Required()},
         {"Nazwa międzynarodowa:", Text{"nazwa_miedz"}.MaxLength(120)},
@@ -66,6 +71,7 @@ void TfLekRecepturowy::Build()
     SetCaption("Lek recepturowy");
     Query(R"sql(SELECT * FROM lek WHERE id_leku = :id)sql").Link("id", Key{0}).Id("id_leku", "sysdbsequence");
     datamgrMain.onDeleteData = [this] { DeleteDrug(*this); };
+    SetButtons(EditorButtons(*this));
     SetContent(Form{
         {"Nazwa:", Text{"nazwa"}.MaxLength(60).Required()},
         {"Skład:", Memo{"opis"}.Lines(6).Required()},
@@ -82,4 +88,16 @@ void TfLekRecepturowy::Validate()
 {
     Require("nazwa", "Brak nazwy leku.");
     Require("opis", "Brak składu leku.");
+}
+
+void TfLek::AfterAccept()
+{
+    Slu().InvalidateTable("lek");
+    Close(ModalResult::Ok);
+}
+
+void TfLekRecepturowy::AfterAccept()
+{
+    Slu().InvalidateTable("lek");
+    Close(ModalResult::Ok);
 }

@@ -9,6 +9,7 @@ protected:
     void Build() override;
     void InitNewRecord() override;
     void Validate() override;
+    void AfterAccept() override;
 };
 
 class TfLekRecepturowy : public TfABFDSetsDlg {
@@ -16,4 +17,5 @@ protected:
     void Build() override;
     void InitNewRecord() override;
     void Validate() override;
+    void AfterAccept() override;
 };
