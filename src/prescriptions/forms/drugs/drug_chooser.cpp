@@ -81,6 +81,11 @@ void TfLekiBase::ActRefreshExecute()
     TfBFDSetsBrw::ActRefreshExecute();
 }
 
+Element TfLekiBase::StandardButtons()
+{
+    return Row{Spacer{}, Button{ActExit}.Cancels()};
+}
+
 Element TfLekiBase::SearchPanel(const Element& more)
 {
     const auto refreshAtOnce = [this](QKeyEvent& event) {

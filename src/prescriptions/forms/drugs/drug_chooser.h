@@ -64,6 +64,8 @@ protected:
     void FilterEdited() override { RestartFilterTimer(); }
     void AfterBuild() override;
     void ActRefreshExecute() override;
+    /// Seen on its own, a chooser is only left.
+    ui::Element StandardButtons() override;
 
     DataGrid* grid_ = nullptr;
 

@@ -112,7 +112,8 @@ void TfLekiHistoria::Build()
          ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie),
                   coalesce(rl.dawkowanie_czestosc, 0), coalesce(rl.dawkowanie_ilosc, 0),
                   coalesce(rl.dawkowanie_jednostka, ''), r.dt_wyst DESC)sql")
-        .Link("idpac", Key{0});
+        .Link("idpac", Key{0})
+        .FetchOnDemand();
     SetContent(Column{
         SearchPanel(Check{"czy_grupowanie", "Grupuj"}.OnChange([this] { ActRefreshExecute(); })),
         DrugGrid({Col{"nazwa", 40, "Nazwa"}.Text(DisplayName),
@@ -160,7 +161,8 @@ void TfLekiPreferowane::Build()
              WHERE l.czy_recepturowy = '0' AND NOT l.czy_usuniety
                AND EXISTS (SELECT FROM recepta_leki rl JOIN recepta r USING (id_recepty)
                             WHERE rl.id_leku = l.id_leku AND r.uzy_wyst = CAST(:iduzytk AS integer)) --WHERE_COND
-             ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql");
+             ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql")
+            .FetchOnDemand();
     else
         Query(R"sql(
             SELECT l.czy_ilosc_slownie, l.czy_osobna_rec, l.dawka, l.id_bazyl, l.id_leku, l.id_pharmind,
@@ -172,7 +174,8 @@ void TfLekiPreferowane::Build()
              WHERE l.czy_recepturowy = '0' AND NOT l.czy_usuniety
                AND EXISTS (SELECT FROM recepta_leki rl JOIN recepta r USING (id_recepty)
                             WHERE rl.id_leku = l.id_leku AND r.uzy_wyst = CAST(:iduzytk AS integer)) --WHERE_COND
-             ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql");
+             ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql")
+            .FetchOnDemand();
     dsetMain.SetParam("iduzytk", AppCtxGeneral().GetUserId());
 
     const std::vector<ListItem> kinds{

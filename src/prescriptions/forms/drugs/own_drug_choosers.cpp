@@ -16,7 +16,8 @@ void TfLekiWlasne::Build()
           FROM lek
          WHERE NOT czy_usuniety AND czy_recepturowy = '0'
            AND coalesce(id_bazyl, '') = '' AND coalesce(id_pharmind, '') = '' --WHERE_COND
-         ORDER BY upper(nazwa), upper(postac), upper(dawka), upper(opakowanie))sql");
+         ORDER BY upper(nazwa), upper(postac), upper(dawka), upper(opakowanie))sql")
+        .FetchOnDemand();
     SetContent(Column{
         SearchPanel(Row{"Grupa:", Combo{"kod_grupy__EQ", "QOLT&GR_LEKU"}.AllowEmpty().Width(20)}),
         DrugGrid({Col{"nazwa", 40, "Nazwa"}.Text(DisplayName),
