@@ -1,3 +1,4 @@
+#include "prescriptions/forms/drugs/bazyl_chooser.h"
 #include "prescriptions/forms/drugs/drug_chooser.h"
 #include "prescriptions/forms/drugs/history_choosers.h"
 #include "prescriptions/forms/drugs/own_drug_choosers.h"
@@ -14,7 +15,7 @@ TfLekiBase& Embed(QWidget& host, const Opening& opening)
 
 bool IsDrugSourceBuilt(DrugSource source)
 {
-    return source != DrugSource::Pharmindex && source != DrugSource::Bazyl;
+    return source != DrugSource::Pharmindex;
 }
 
 TfLekiBase& EmbedDrugChooser(DrugSource source, QWidget& host, Opening opening)
@@ -24,6 +25,8 @@ TfLekiBase& EmbedDrugChooser(DrugSource source, QWidget& host, Opening opening)
         return Embed<TfLekiWlasne>(host, opening);
     case DrugSource::Compounded:
         return Embed<TfLekiRecepturowe>(host, opening);
+    case DrugSource::Bazyl:
+        return Embed<TfLekiBazyl>(host, opening);
     case DrugSource::History:
         return Embed<TfLekiHistoria>(host, opening);
     case DrugSource::Preferred:
