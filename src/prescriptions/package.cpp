@@ -2,11 +2,16 @@
 
 #include "office/forms/office_slots.h"
 #include "prescriptions/activities.h"
+#include "prescriptions/forms/dictionaries/office_dictionaries.h"
+#include "prescriptions/forms/drugs/activities.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 #include "shell/program.h"
 
 void TPF_Recepty(Program& program)
 {
+    // One line for each topic's activities and the pages that it plugs into the office window.
+    program.Add(DrugActivities());
+    program.AtLogon(AttachOfficeDictionaries);
     program.Add(PrescriptionActivities());
     PlugIntoOffice<TfGabinetRecepty>(program, OfficeSlot::PrescriptionsPage);
     // Prescriptions without a visit are written from the patient register.
