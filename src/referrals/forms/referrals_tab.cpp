@@ -58,7 +58,8 @@ void TfGabinetSkierowania::Build()
     SetContent(Column{
         ButtonBar(Qt::Horizontal, items,
                   [this](int index) { ChooseKind(KindOfButton(bar_->GetItem(index).tag)->code); })
-            .As(bar_),
+            .As(bar_)
+            .VisibleWhen([this] { return barShown_; }),
         Label{[this] { return kind_ ? kind_->NoneIssuedText() : QString(); }}.VisibleWhen(
             [this] { return kind_ && tabs_ && tabs_->PageCount() == 0; }),
         Custom<TtvDocumentTabs>()
@@ -97,7 +98,7 @@ void TfGabinetSkierowania::ApplyButtonBar()
         if (configured.IsVisible(position) && !first)
             first = KindOfButton(item->tag);
     }
-    bar_->setVisible(first != nullptr);
+    barShown_ = first != nullptr;
     const bool kept = kind_ && bar_->FindByTag(kind_->button)->isVisibleTo(bar_);
     if (!kept) {
         kind_ = first;
@@ -105,6 +106,7 @@ void TfGabinetSkierowania::ApplyButtonBar()
             RefreshData();
     }
     bar_->SetDown(kind_ ? bar_->IndexOf(*bar_->FindByTag(kind_->button)) : -1);
+    UpdateState();
 }
 
 void TfGabinetSkierowania::ChooseKind(const QString& code)
@@ -196,9 +198,15 @@ void TfGabinetSkierowania::ClosePage(int index)
 
 void TfGabinetSkierowania::AcceptEditors()
 {
+    bool saved = false;
     for (TfSkierowanieBase* editor : editors_)
-        if (editor->IsModified())
+        if (editor->IsModified()) {
             editor->datamgrMain.AcceptData();
+            saved = true;
+        }
+    // New documents have become stored ones, and their pages say so.
+    if (saved)
+        RefreshData();
 }
 
 bool TfGabinetSkierowania::AnyEditorModified() const

@@ -49,4 +49,5 @@ private:
     TtvButtonBar* bar_ = nullptr;
     TtvDocumentTabs* tabs_ = nullptr;
     Action* print_ = nullptr;
+    bool barShown_ = true;
 };
