@@ -5,6 +5,8 @@
 #include "office/forms/office_slots.h"
 #include "office/forms/procedures/procedures_page.h"
 #include "office/forms/visit/visit_form.h"
+#include "office/forms/medical_data/package.h"
+#include "office/forms/sick_notes/package.h"
 #include "shell/program.h"
 
 void TPF_Gabinet(Program& program)
@@ -13,4 +15,7 @@ void TPF_Gabinet(Program& program)
     PlugIntoOffice<TfGabinetWizyta>(program, OfficeSlot::VisitPage);
     PlugIntoOffice<TfGabinetProcedury>(program, OfficeSlot::ProceduresPage);
     PlugIntoOffice<TfHistoriaWizyt>(program, OfficeSlot::HistoryPage);
+    // One line for each topic's activities and the pages that it plugs into the office window.
+    AddMedicalData(program);
+    AddSickNotes(program);
 }

@@ -1,0 +1,29 @@
+#include "office/forms/medical_data/package.h"
+
+#include "office/forms/medical_data/diagnoses_tab.h"
+#include "office/forms/medical_data/medical_data_window.h"
+#include "office/forms/medical_data/risk_factors.h"
+#include "office/forms/office_slots.h"
+#include "patients/activities.h"
+
+namespace {
+
+Activities MedicalDataActivities()
+{
+    return {
+        {.id = 1211,
+         .rights = {Right::ViewMedicalData},
+         .opens = {Main<TfGabinetDaneMed>({kSelectedPatient}, Op::Refresh, kFullAccess, 1)}},
+    };
+}
+
+} // namespace
+
+void AddMedicalData(Program& program)
+{
+    program.Add(MedicalDataActivities());
+    program.Extend({.id = 1210, .callables = {{.code = 1211, .caption = "Dane medyczne", .icon = "view-medical"}}});
+    PlugIntoOffice<TfGabinetDaneMed>(program, OfficeSlot::MedicalDataPage);
+    PlugIntoMedicalData<TfDaneMedRozpoznania>(program, MedicalDataTab::Diagnoses);
+    PlugIntoMedicalData<TfDaneMedWywiady>(program, MedicalDataTab::RiskFactors);
+}

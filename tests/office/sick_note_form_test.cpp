@@ -1,0 +1,117 @@
+#include "office/forms/sick_notes/sick_leave_tab.h"
+#include "office/forms/sick_notes/sick_note_form.h"
+#include "office/logic/diagnoses.h"
+#include "records_fixture.h"
+#include "support/screens/form_driver.h"
+#include "support/screens/printouts.h"
+
+class SickNotes : public OfficeRecords {
+protected:
+    SickNotes()
+    {
+        db::Execute("UPDATE instytucja SET nip = '1112223344' WHERE id_inst = -1");
+        db::Execute("DELETE FROM pac_miejsca_pracy WHERE id_pac = :0", kPatient);
+        db::Execute(R"sql(INSERT INTO pac_miejsca_pracy (id_pac, id_miejsca_pracy, czy_glowne)
+                          SELECT :0, id_miejsca_pracy, true FROM miejsca_pracy WHERE nip = '5260001246')sql",
+                    kPatient);
+        db::Execute("UPDATE pacjent SET nr_dowosob = 'ABC123456' WHERE id_pac IN (:0, 191)", kPatient);
+        TPF_Gabinet_FunDod::AddVisitDiagnosis(visit, "ICD10", "ROKON", "ZAS", "J06.9");
+    }
+
+    DrivenForm<TfGabinetZwolnienia> OpenTab()
+    {
+        return OpenForm<TfGabinetZwolnienia>({.keys = {kPatient, visit}, .start = Op::Refresh});
+    }
+
+    static void FillPeriod(FormDriver& note)
+    {
+        note.Fill("08. Niezdolność do pracy od", "2024-04-08")
+            .Fill("10. Liczba dni", "5")
+            .Fill("12. Wskazania lekarskie", "chory może chodzić");
+    }
+
+    const int visit = AddVisit();
+    FakePrinters printers;
+};
+
+TEST_F(SickNotes, APrintedNoteHasItsValuesInTheirBoxesAndIsMarkedPrinted)
+{
+    auto tab = OpenTab();
+    EXPECT_EQ(tab->PageCount(), 1);
+    FillPeriod(tab);
+    EXPECT_EQ(tab.Read("09. Niezdolność do pracy do"), "2024-04-12");
+    EXPECT_EQ(tab.Read("23. Nazwa skrócona / nazwisko i imię płatnika"), "Fabryka Mebli Sosna sp. z o.o.");
+
+    tab.Click("Drukuj zwolnienie");
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    const report::Printout& paper = printers.Last();
+    for (const char* value : {"08042024", "12042024", "J06", "5260001246", "1112223344", "ABC123456"})
+        EXPECT_TRUE(FindAll(paper, value).size() > 0 || TextOf(paper).find(value) != std::string::npos) << value;
+    EXPECT_EQ(OfficeRecords::Table("SELECT powod_kod_chor, nr_stat_choroby, l_dni_zwol, czy_moze_chodzic, status, "
+                                   "wersja_form, czy_opieka, data_wydruku IS NOT NULL FROM zwol_lekar"),
+              "J06.9|J06|5|2|G|1|0|1");
+}
+
+TEST_F(SickNotes, AFailedPrintSavesTheNoteButLeavesItUnprinted)
+{
+    auto tab = OpenTab();
+    FillPeriod(tab);
+    printers.FailAfter(0);
+    ExpectMessage("Brak papieru.");
+    tab.Click("Drukuj zwolnienie");
+    EXPECT_EQ(OfficeRecords::Table("SELECT data_wydruku IS NULL, l_dni_zwol FROM zwol_lekar"), "1|5");
+}
+
+TEST_F(SickNotes, ACareNoteIsCheckedOnItsFirstPrint)
+{
+    db::Execute("UPDATE pacjent SET id_opiekuna = 191, opiekun_kod_pokrewienstwa = NULL WHERE id_pac = :0", kPatient);
+    auto tab = OpenTab();
+    FillPeriod(tab);
+    tab.Fill("Opieka dla:", db::Scalar<QString>("SELECT nazwisko || ' ' || imiona FROM pacjent WHERE id_pac = 191"));
+    ExpectMessage("Brak kodu pokrewieństwa.");
+    tab.Click("Drukuj zwolnienie");
+    EXPECT_TRUE(printers.jobs.empty());
+}
+
+TEST_F(SickNotes, ASecondNoteCopiesTheFirstButNotItsPayerNorItsPrint)
+{
+    auto tab = OpenTab();
+    FillPeriod(tab);
+    tab.Click("Drukuj zwolnienie");
+    tab.GoToTab("Dodaj");
+    EXPECT_EQ(tab->PageCount(), 2);
+    TfZwolnienieBase& copy = *tab->EditorOf(1);
+    EXPECT_EQ(tab->ActiveEditor(), &copy);
+    EXPECT_EQ(tab.Read("09. Niezdolność do pracy do[2]"), "2024-04-12");
+    Settle();
+    EXPECT_TRUE(copy.IsInserting());
+    EXPECT_EQ(copy.Field("czy_moze_chodzic").AsString(), "2");
+    EXPECT_TRUE(copy.Field("id_miejsca_pracy").IsNull());
+    EXPECT_TRUE(copy.Field("nip_platnika").IsNull());
+    EXPECT_TRUE(copy.Field("data_wydruku").IsNull());
+    EXPECT_FALSE(tab->EditorOf(0)->Field("data_wydruku").IsNull());
+}
+
+TEST_F(SickNotes, SavingWithoutPrintingKeepsAnIncompleteNote)
+{
+    auto tab = OpenTab();
+    tab.Fill("10. Liczba dni", "3");
+    tab.Press("F9");
+    EXPECT_EQ(OfficeRecords::Table("SELECT l_dni_zwol, data_pocz FROM zwol_lekar"), "3|");
+}
+
+TEST_F(SickNotes, ClosingAPageDeletesItsNoteAfterTheQuestion)
+{
+    auto tab = OpenTab();
+    FillPeriod(tab);
+    tab.Press("F9");
+    ASSERT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 1);
+    ExpectMessage("Czy na pewno usunąć zwolnienie?", Answer::No);
+    tab.Click("Usuń zwolnienie");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 1);
+    EXPECT_TRUE(tab.CanClick("Usuń zwolnienie"));
+    ExpectMessage("Czy na pewno usunąć zwolnienie?", Answer::Yes);
+    tab.Click("Usuń zwolnienie");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 0);
+    EXPECT_EQ(tab->PageCount(), 1) << "a new note takes the place of the last";
+}
