@@ -1,11 +1,13 @@
 #include "scheduling/package.h"
 
 #include "scheduling/activities.h"
+#include "scheduling/forms/booking/activities.h"
 #include "scheduling/forms/queues/activities.h"
 #include "shell/program.h"
 
 void TPF_Rezerwacje(Program& program)
 {
     program.Add(QueueActivities());
+    program.Add(BookingActivities());
     program.AtLogon(AttachQueueDictionary);
 }
