@@ -6,6 +6,10 @@
 #include "scheduling/forms/booking/appointment_book.h"
 #include "scheduling/forms/booking/booking_codes.h"
 #include "scheduling/forms/booking/booking_dialog.h"
+#include "scheduling/forms/booking/booking_editor.h"
+#include "commercial/forms/services/visit_settlement.h"
+#include "core/activities/activity_data.h"
+#include "data/dictionaries/registry.h"
 #include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
 
@@ -89,6 +93,32 @@ void ChangeBookEntry(TBryRunningActivity& activity)
         Flow().RunAs(kCorrectRegistration);
 }
 
+void Settle(TBryRunningActivity& activity)
+{
+    const int booking = RequiredBooking(activity, "RozliczRezerwacje - brak identyfikatora rezerwacji.");
+    const bool hasServices = BookingHasServicesOrCommercialVisit(booking);
+    if (activity.Selected(kStatus) != "P") {
+        if (hasServices)
+            Main<TfTerRozliczenieWizytyKom>().With(
+                {.keys = {booking}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit})(activity);
+        return;
+    }
+    if (hasServices || !Flow().CanStart(kSettleServices))
+        return;
+    Variant patient = activity.Selected(kPatient);
+    if (!patient.HasValue()) {
+        const auto chosen = Slu().ChooseItem(booking_dict::kPatients);
+        if (!chosen)
+            throw Abort();
+        patient = chosen->code.toInt();
+    }
+    if (TStructuredData* selection = activity.input.FindPath(kSourceSelection))
+        selection->Put(kPatient, patient);
+    else
+        activity.input.Put(QString(kSourceSelection) + "/" + kPatient, patient);
+    Flow().RunAs(kSettleServices);
+}
+
 bool CouponsAreKept()
 {
     const QString kind = GetAuthorizationKind();
@@ -161,6 +191,22 @@ Activities BookingActivities()
         BookingDialog(kNewBooking,
                       {Sel{}, Sel{kPatient}, Sel{kResource}, Sel{kVisitType}, Sel{kPlace}, Sel{kStart}}),
         BookingDialog(kChangeBooking, {Sel{kBooking, "ZmienRezerwacje - brak identyfikatora wydarzenia."}}),
+        {.id = kBookingData,
+         .rights = {Right::KeepBookings, Right::ViewPatients},
+         .opens = {Main<TfTerm_Rezerwacja>({Sel{kBooking, "PokazRezerwacje - brak identyfikatora wydarzenia."}},
+                                           Op::Refresh, Op::Refresh | Op::Edit)},
+         .gives = "id_wyd",
+         .callables = {{kDeleteBooking, "Usuń"},
+                       {kChangeBooking, "Zmień"},
+                       {kCancelBooking, "Anuluj"},
+                       {kRealiseBooking, "Zrealizuj"},
+                       {kSettleBooking, "Rozlicz"},
+                       {call::Tagged(1), "Dane skierowania"},
+                       {booking_activity::kQueueEntry, "Kolejka oczekujących"},
+                       {call::Tagged(2), "Wycofaj realizację", Place::Menu}},
+         .returns = {{{kSettleServices, kChangeBooking, kCancelBooking, kRealiseBooking, kDeleteBooking},
+                      HandOutput<TfTerm_Rezerwacja>(&TfTerm_Rezerwacja::BookingChanged)}}},
+        {.id = kSettleBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {Settle}},
         {.id = kCancelBooking, .rights = {Right::KeepBookings}, .opens = {CancelOne}},
         {.id = kDeleteBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {DeleteOne}},
         {.id = kRealiseBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {RealiseOne}},
