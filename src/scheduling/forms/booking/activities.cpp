@@ -7,6 +7,7 @@
 #include "scheduling/forms/booking/booking_codes.h"
 #include "scheduling/forms/booking/booking_dialog.h"
 #include "scheduling/forms/booking/booking_editor.h"
+#include "scheduling/forms/booking/bookings_browser.h"
 #include "commercial/forms/services/visit_settlement.h"
 #include "core/activities/activity_data.h"
 #include "data/dictionaries/registry.h"
@@ -155,6 +156,16 @@ Activity BookingDialog(int id, std::vector<Sel> keys)
     return row;
 }
 
+Activity PatientBookingChooser(int id, int variant)
+{
+    return {.id = id,
+            .rights = {Right::KeepBookings, Right::ViewPatients},
+            .opens = {Modal<TfTerm_RezerwacjePacWybor>(
+                {Sel{kPatient, "WyborRezerwacji - brak identyfikatora pacjenta."}}, Op::Refresh,
+                Op::Refresh | Op::Choice, variant)},
+            .gives = "id_wyd"};
+}
+
 } // namespace
 
 Activities BookingActivities()
@@ -206,6 +217,20 @@ Activities BookingActivities()
                        {call::Tagged(2), "Wycofaj realizację", Place::Menu}},
          .returns = {{{kSettleServices, kChangeBooking, kCancelBooking, kRealiseBooking, kDeleteBooking},
                       HandOutput<TfTerm_Rezerwacja>(&TfTerm_Rezerwacja::BookingChanged)}}},
+        {.id = kBookings,
+         .rights = {Right::ViewPatients, Right::KeepBookings},
+         .start = StartEntry{Section::Scheduling, "Lista rezerwacji"},
+         .opens = {Main<TfTerm_Rezerwacje>({Sel{kPatient}}, Op::Refresh, Op::Refresh)},
+         .callables = {{kNewBooking, "Nowa rezerwacja"},
+                       {kNewRegistration, "Nowa rejestracja"},
+                       {kRegistration, "Rejestracja"},
+                       {kBookingData, "Dane"},
+                       {kChangeBookEntry, "Zmień"},
+                       {kCancelBooking, "Odwołaj"},
+                       {kSettleBooking, "Rozlicz"}},
+         .returns = {{{}, HandOutput<TfTerm_Rezerwacje>(&TfTerm_Rezerwacje::BookingChanged)}}},
+        PatientBookingChooser(kChoosePatientBooking, 0),
+        PatientBookingChooser(kChooseBookingInOffice, TfTerm_RezerwacjePacWybor::kForOffice),
         {.id = kSettleBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {Settle}},
         {.id = kCancelBooking, .rights = {Right::KeepBookings}, .opens = {CancelOne}},
         {.id = kDeleteBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {DeleteOne}},
