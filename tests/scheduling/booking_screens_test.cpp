@@ -120,3 +120,31 @@ TEST_F(BookingScreens, TheBookColoursListsAndMeasuresItsRows)
     (void)realised;
     (void)registered;
 }
+
+TEST_F(BookingScreens, ABookingThatNeedsTheQueueGetsItsEntryAndIsRealisedWithIt)
+{
+    const int queue = AddQueue("Kardiologia");
+    OpenBook(monday, "LEKARZ2");
+    shell.Click("Nowa rezerwacja").Fill("Pacjent:", "12");
+    EXPECT_EQ(shell.Read("Komórka org.:"), "2");
+    shell.Click("Pierwszy wolny").Tick("Wymaga kolejki oczekujących");
+    shell.ExpectCalledScreen([&] {
+        EXPECT_EQ(shell.Read("Planowana data:"), FormatDate(monday) + " 08:00");
+        shell.Press("F9").Click("Wróć");
+    });
+    shell.Click("Rezerwuj");
+    const int entry = db::Scalar<int>("SELECT id_plan_przyj FROM plan_przyjecie WHERE id_kolejki = :0", queue);
+    EXPECT_EQ(shell.Grid().Cell("Kolejka"), "Tak");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE id_plan_przyj = :0 AND status = 'P'", entry),
+              1);
+
+    shell.Click("Zamknij").Click("Lista rezerwacji").Fill("ID:", "12").Click("Filtruj");
+    shell.Grid().Select("08:00");
+    ExpectMessage("Nie można odwołać rezerwacji, ponieważ istnieje aktywna pozycja w kolejce oczekujących.");
+    shell.Click("Odwołaj");
+    shell.Grid().DoubleClick();
+    ExpectMessage("Pozycja w kolejce oczekujących także zostanie zaznaczona jako zrealizowana.", Answer::Yes);
+    shell.Click("Zrealizuj");
+    EXPECT_EQ(Stored(entry, "status, powod_dezakt"), "3 1");
+    EXPECT_EQ(shell.Read("Status:"), "Zrealizowana");
+}
