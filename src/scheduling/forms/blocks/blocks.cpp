@@ -70,6 +70,7 @@ TStructuredData TfTerm_HarmonogramBlokada::GetSelectionData()
         selection.Put("ter_wpis_grafik/id_wpisu_grafiku", Field("id_wpisu_grafiku"));
         selection.Put("ter_wpis_grafik/idk_zas", Field("idk_zas"));
     } else {
+        selection.Put("ter_wpis_grafik/id_wpisu_grafiku", Variant::Null());
         selection.Put("ter_wpis_grafik/idk_zas", GetKeyValue(0));
     }
     return selection;

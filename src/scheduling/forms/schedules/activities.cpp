@@ -2,6 +2,8 @@
 
 #include "scheduling/forms/schedules/deletion.h"
 #include "scheduling/forms/schedules/generation.h"
+#include "scheduling/forms/schedules/schedule_window.h"
+#include "scheduling/forms/blocks/activities.h"
 
 using namespace schedule_activity;
 
@@ -9,6 +11,18 @@ Activities ScheduleActivities()
 {
     const std::vector<Right> keeping{Right::KeepSchedules};
     return {
+        {.id = kSchedule,
+         .rights = keeping,
+         .start = StartEntry{Section::Scheduling, "Harmonogram"},
+         .opens = {Main<TfTerm_Harmonogram>({Sel{"ter_sz_grafik/idk_zas"}, Sel{"ter_sz_grafik/d_pocz_obow"}},
+                                            Op::Refresh, Op::Refresh | Op::Edit | Op::Delete)},
+         .callables = {{.code = kGenerate, .caption = "Generuj", .icon = "run-build"},
+                       {.code = kDeletePeriod, .caption = "Usuń", .icon = "edit-delete"},
+                       {kPrintSchedule, "Drukuj harmonogram", Place::Print},
+                       {kPrintVisitPlan, "Drukuj plan wizyt", Place::Print},
+                       {call::kDelete, "Usuń pozycję"},
+                       {.code = block_activity::kBlocks, .caption = "Zablokuj", .icon = "object-locked"}},
+         .returns = {{{block_activity::kBlocks, kGenerate, kDeletePeriod}, RefreshMain()}}},
         {.id = kGenerate,
          .rights = keeping,
          .start = StartEntry{Section::Scheduling, "Generowanie harmonogramu"},

@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/dialogs/progress.h"
+#include "platform/ui/leaving.h"
 #include "scheduling/logic/schedules.h"
 
 using namespace ui;
@@ -41,6 +42,7 @@ void TfTerm_HarmonogramUsun::ValidateInput()
 
 void TfTerm_HarmonogramUsun::Delete()
 {
+    FlushFocusedEditor();
     ValidateInput();
     if (!TMessageBox::Question("Zostanie usunięty harmonogram pracy w podanym okresie.\r\nZaplanowane wizyty nie "
                               "zostaną usunięte.\r\n\r\nKontynuować?"))

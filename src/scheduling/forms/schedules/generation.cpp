@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/dialogs/progress.h"
+#include "platform/ui/leaving.h"
 #include "platform/ui/grid/grid.h"
 #include "scheduling/logic/schedule_generation.h"
 
@@ -75,6 +76,7 @@ void TfTerm_HarmonogramGeneruj::ValidateInput()
 
 void TfTerm_HarmonogramGeneruj::Generate()
 {
+    FlushFocusedEditor();
     ValidateInput();
     const GenerationOrder order{SelectedTemplates(), Input("id_r_wyd").AsString(), First(), Last()};
     QStringList collisions;
