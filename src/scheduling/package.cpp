@@ -6,6 +6,7 @@
 #include "scheduling/forms/resources/activities.h"
 #include "scheduling/forms/schedules/activities.h"
 #include "scheduling/forms/slots/activities.h"
+#include "scheduling/forms/templates/activities.h"
 #include "shell/program.h"
 
 void TPF_Rezerwacje(Program& program)
@@ -15,5 +16,6 @@ void TPF_Rezerwacje(Program& program)
     program.Add(BlockActivities());
     program.Add(ScheduleActivities());
     program.Add(SlotActivities());
+    program.Add(TemplateActivities());
     program.AtLogon(AttachQueueDictionary);
 }

@@ -7,6 +7,21 @@
 
 using namespace schedule_activity;
 
+namespace {
+
+/// From the list of templates, the staff member is the template's own, even below a place.
+void OpenScheduleWindow(TBryRunningActivity& activity)
+{
+    Variant staff = activity.Selected("ter_sz_grafik/idk_zas_szablonu");
+    if (staff.IsBlank())
+        staff = activity.Selected("ter_sz_grafik/idk_zas");
+    Main<TfTerm_Harmonogram>().With({.keys = {staff, activity.Selected("ter_sz_grafik/d_pocz_obow")},
+                                     .start = Op::Refresh,
+                                     .allow = Op::Refresh | Op::Edit | Op::Delete})(activity);
+}
+
+} // namespace
+
 Activities ScheduleActivities()
 {
     const std::vector<Right> keeping{Right::KeepSchedules};
@@ -14,8 +29,7 @@ Activities ScheduleActivities()
         {.id = kSchedule,
          .rights = keeping,
          .start = StartEntry{Section::Scheduling, "Harmonogram"},
-         .opens = {Main<TfTerm_Harmonogram>({Sel{"ter_sz_grafik/idk_zas"}, Sel{"ter_sz_grafik/d_pocz_obow"}},
-                                            Op::Refresh, Op::Refresh | Op::Edit | Op::Delete)},
+         .opens = {OpenScheduleWindow},
          .callables = {{.code = kGenerate, .caption = "Generuj", .icon = "run-build"},
                        {.code = kDeletePeriod, .caption = "Usuń", .icon = "edit-delete"},
                        {kPrintSchedule, "Drukuj harmonogram", Place::Print},
