@@ -7,6 +7,7 @@
 #include "scheduling/forms/schedules/activities.h"
 #include "scheduling/forms/slots/activities.h"
 #include "scheduling/forms/templates/activities.h"
+#include "scheduling/prints/activities.h"
 #include "shell/program.h"
 
 void TPF_Rezerwacje(Program& program)
@@ -17,5 +18,6 @@ void TPF_Rezerwacje(Program& program)
     program.Add(ScheduleActivities());
     program.Add(SlotActivities());
     program.Add(TemplateActivities());
+    program.Add(SchedulePrintActivities());
     program.AtLogon(AttachQueueDictionary);
 }

@@ -63,6 +63,7 @@ void WeekPlanner::SetUnit(int minutes)
         return;
     unit_ = minutes;
     UpdateScrollBars();
+    ScrollToMinute(scrolledTo_);
     viewport()->update();
 }
 
@@ -174,6 +175,7 @@ void WeekPlanner::UpdateScrollBars()
 
 void WeekPlanner::ScrollToMinute(int minute)
 {
+    scrolledTo_ = minute;
     (days_ == DaysAs::Rows ? horizontalScrollBar() : verticalScrollBar())->setValue(int(minute * MinutePixels()));
 }
 
@@ -299,6 +301,7 @@ void WeekPlanner::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    ScrollToMinute(scrolledTo_);
 }
 
 bool WeekPlanner::viewportEvent(QEvent* event)

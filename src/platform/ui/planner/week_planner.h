@@ -97,6 +97,8 @@ private:
     int unit_ = 30;
     std::vector<Item> items_;
     int selected_ = 0;
+    /// Kept until the view knows its size.
+    int scrolledTo_ = 0;
 
     Drag drag_ = Drag::None;
     QPointF dragFrom_;

@@ -125,32 +125,24 @@ Element TfTerm_Harmonogram::Header()
         }),
         Check{{}, "Pokaż rezerwacje"}.As(showBookings_).OnChange([this] { LoadPlannerItems(); }),
         Spacer{},
-        Label{[this] { return "Okres obowiązywania harmonogramu: " + period_; }},
     };
 }
 
 Element TfTerm_Harmonogram::Details()
 {
     const auto entry = [this] { return HasRow() && Field("r_szablonu_dnia") != kBlockDay; };
-    return Form{{
-        "Dzień:",
-        FieldText{"dzien"}.Width(14),
-        "Data:",
-        Date{"dt_start"}.ReadOnly(),
-        "od",
-        Time{"dt_start"}.EnabledWhen(entry),
-        "do",
-        Time{"dt_stop"}.EnabledWhen(entry),
-        "Komórka:",
-        Lookup{"id_r_wyd", "QOLT&TER_R_WYDARZ"}.ReadOnly(),
-        "Miejsce:",
-        Lookup{"idk_zas_miejsca", "QOLT&ZASOB^MIE"}.ReadOnly(),
-        "Średni czas wizyty:",
-        Number{"sredni_czas_wyd"}.Width(4).EnabledWhen(entry),
-        "Limit:",
-        Number{"maks_il_wydarzen"}.Width(4).EnabledWhen(entry),
-        Check{"czy_platnik_nfz", "Czy NFZ"}.Values("1", "0").EnabledWhen(entry),
-    }};
+    return Row{
+        Form{
+            {"Dzień:", FieldText{"dzien"}.Width(14), "Data:", Date{"dt_start"}.ReadOnly(), "od",
+             Time{"dt_start"}.EnabledWhen(entry), "do", Time{"dt_stop"}.EnabledWhen(entry)},
+            {"Komórka:", Lookup{"id_r_wyd", "QOLT&TER_R_WYDARZ"}.ReadOnly(), "Miejsce:",
+             Lookup{"idk_zas_miejsca", "QOLT&ZASOB^MIE"}.ReadOnly(), "Średni czas wizyty:",
+             Number{"sredni_czas_wyd"}.Width(4).EnabledWhen(entry), "Limit:",
+             Number{"maks_il_wydarzen"}.Width(4).EnabledWhen(entry)},
+        },
+        Column{Check{"czy_platnik_nfz", "Czy NFZ"}.Values("1", "0").EnabledWhen(entry),
+               Label{[this] { return "Okres obowiązywania harmonogramu: " + period_; }}},
+    };
 }
 
 void TfTerm_Harmonogram::IntActInitiateExecute()
