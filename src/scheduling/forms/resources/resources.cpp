@@ -59,11 +59,14 @@ void TfTerm_Zasob::Build()
         {"Nazwa krótka:", Text{"nazwa_krotka"}.Required()},
         {"Grupa:", Combo{"podtyp", ResourceGroupDictionary(GetKeyValue(1).AsString())}.As(group_)},
         {"", Check{"stan_dostepn", "Czy dostępny"}.Values("D", "Z")},
-        {Label{"Personel:"}.VisibleWhen([this] { return Kind() == kStaffKind; }),
-         Lookup{"zas_uzy", "QOLT&UZYTK"}.ReadOnly().VisibleWhen([this] { return Kind() == kStaffKind; })},
+        {"Personel:", Lookup{"zas_uzy", "QOLT&UZYTK"}.ReadOnly().VisibleWhen([this] { return Kind() == kStaffKind; })},
     });
-    if (!IsEmbedded())
-        SetButtons(Row{Button{ActDelete}, Spacer{}, Button{ActAccept}.Primary(), Button{ActExit}.Cancels()});
+    ActDelete.EnabledWhen([this] { return HasRow() && !IsInserting() && Field("typ") == kPlaceKind; });
+}
+
+Element TfTerm_Zasob::StandardButtons()
+{
+    return Row{Button{ActDelete}, Spacer{}, Button{ActAccept}.Primary(), Button{ActExit}.Cancels()};
 }
 
 QString TfTerm_Zasob::Kind() const

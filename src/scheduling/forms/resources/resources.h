@@ -20,6 +20,7 @@ private:
     void Correct() override;
     void AfterAccept() override;
     void ActDeleteExecute() override;
+    ui::Element StandardButtons() override;
 
     QString Kind() const;
 
