@@ -2,11 +2,11 @@
 
 #include "office/forms/activities.h"
 #include "office/forms/history/visit_history_view.h"
+#include "office/forms/medical_data/package.h"
 #include "office/forms/office_slots.h"
 #include "office/forms/procedures/procedures_page.h"
-#include "office/forms/visit/visit_form.h"
-#include "office/forms/medical_data/package.h"
 #include "office/forms/sick_notes/package.h"
+#include "office/forms/visit/visit_form.h"
 #include "shell/program.h"
 
 void TPF_Gabinet(Program& program)

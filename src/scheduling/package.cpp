@@ -1,10 +1,10 @@
 #include "scheduling/package.h"
 
 #include "scheduling/activities.h"
+#include "scheduling/forms/blocks/activities.h"
 #include "scheduling/forms/booking/activities.h"
 #include "scheduling/forms/queues/activities.h"
 #include "scheduling/forms/registration/activities.h"
-#include "scheduling/forms/blocks/activities.h"
 #include "scheduling/forms/resources/activities.h"
 #include "scheduling/forms/schedules/activities.h"
 #include "scheduling/forms/slots/activities.h"
