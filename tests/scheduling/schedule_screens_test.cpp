@@ -5,9 +5,11 @@
 #include "scheduling/forms/slots/free_slots.h"
 #include "scheduling/package.h"
 #include "support/expectations.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace {
 
@@ -132,6 +134,15 @@ TEST_F(ScheduleScreens, ABlockCountsItsBookingsAndHidesItsDaysFromTheFinder)
     EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', r_szablonu_dnia, status, czy_platnik_nfz, pow_niedost) "
                                   "FROM ter_wpis_grafik WHERE pow_niedost IS NOT NULL AND idk_zas = 'LEKARZ9'"),
               "X N 0 URLOP");
+    {
+        const FakePrinters printers;
+        const QString patient = db::Scalar<QString>("SELECT nazwisko || ' ' || imiona FROM pacjent WHERE id_pac = 181");
+        ExpectDialog([&](FormDriver& report) {
+            EXPECT_THAT(TextOf(PreviewOf([&] { report.Click("Drukuj"); })),
+                        HasSubstr((patient + " ").toStdString()));
+        });
+        block.ClickLink("wydrukuj raport");
+    }
 
     // The same reason may not overlap; one that only touches it may.
     shell.Click("Nowa");
