@@ -5,6 +5,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "dictionaries/controls/words.h"
+#include "platform/dataset/row_walk.h"
 #include "platform/postgres/database_error.h"
 #include "platform/ui/planner/week_planner.h"
 #include "platform/values/clock.h"
@@ -364,14 +365,13 @@ void TfTerm_Harmonogram::ConfirmBookingsLeftOutside()
 void TfTerm_Harmonogram::Validate()
 {
     // Only the changed rows: generation may have written limits that the editor would not accept.
-    datamgrMain.ForEachRecord(dsetMain, [this](Dataset& row) {
+    dsetMain.PostIfEditing();
+    for (Dataset& row : Walk(dsetMain))
         if (row.UpdateStatus() == RowStatus::Modified)
             CheckEntry();
-    });
-    datamgrMain.ForEachRecord(dsetMain, [this](Dataset& row) {
+    for (Dataset& row : Walk(dsetMain))
         if (row.UpdateStatus() == RowStatus::Modified)
             ConfirmBookingsLeftOutside();
-    });
 }
 
 void TfTerm_Harmonogram::ActCancelExecute()
