@@ -1,6 +1,7 @@
 #include "platform/ui/planner/week_planner.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "scheduling/forms/resources/resources.h"
 #include "scheduling/forms/templates/templates.h"
 #include "scheduling/package.h"
 #include "data/dictionaries/implementation.h"
@@ -121,4 +122,15 @@ TEST_F(ScheduleTemplates, ANewTemplateCopiesTheWindowsOfAnother)
                                   "JOIN ter_sz_grafik USING (id_sz_grafiku) WHERE idk_zas = 'LEKARZ9' AND "
                                   "r_szablonu_dnia IN ('CZ', 'PO')"),
               "CZ 08:00:00-13:00:00 15, PO 08:00:00-13:00:00 15");
+}
+
+TEST_F(ScheduleTemplates, ThePlacesTemplatesLeadToTheirStaffsSchedule)
+{
+    shell.Click("Szablony harmonogramów");
+    FormDriver resources(shell.MainForm<TfTerm_Zasoby1>());
+    resources.Fill("Rodzaj:", "Miejsce").Tick("Tylko posiadające szablony", false).Click("Filtruj");
+    resources.Grid().Select("POK2");
+    EXPECT_EQ(shell.LowerForm().Grid().Cell("nazwa_kom"), "Poradnia kardiologiczna");
+    shell.Click("Harmonogram");
+    EXPECT_EQ(shell.Read("Personel:"), "LEKARZ2");
 }
