@@ -1,3 +1,4 @@
+#include "core/activities/flow.h"
 #include "platform/ui/planner/week_planner.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -205,4 +206,37 @@ TEST_F(ScheduleScreens, AnEntryIsMovedItsLimitKeptAndItIsDeleted)
     shell.Click("Usuń pozycję");
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE idk_zas = 'LEKARZ9'"), 2);
+}
+
+TEST_F(ScheduleScreens, TheFinderGoesToFreeDaysAndHandsBackTheChosenOne)
+{
+    for (int day = 0; day < 3; ++day) {
+        db::Execute("INSERT INTO ter_wpis_grafik (idk_zas, dt_start, dt_stop, idk_zas_miejsca, maks_il_wydarzen, "
+                    "czy_platnik_nfz) VALUES ('LEKARZ9', :0, :1, 'POK1', 1, '1')",
+                    QDateTime(monday.addDays(day), QTime(8, 0)), QDateTime(monday.addDays(day), QTime(9, 0)));
+        if (day < 2)
+            db::Execute("INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, idk_zas_miejsca, dt_pocz, dt_konc) "
+                        "VALUES ('LEKARZ9', '1', 'POK1', :0, :0::timestamp + interval '20 minutes')",
+                        QDateTime(monday.addDays(day), QTime(8, 0)));
+    }
+    db::Execute("INSERT INTO ter_grwp_rwyd (id_wpisu_grafiku, id_r_wyd) SELECT id_wpisu_grafiku, '1' "
+                "FROM ter_wpis_grafik WHERE idk_zas = 'LEKARZ9'");
+
+    shell.Start(2445, {{"ter_wydarzenie/idk_zas", "LEKARZ9"}}).Click(">");
+    EXPECT_THAT(shell.Grid().Column("Wolne"), ElementsAre("1"));
+    shell.Tick("Tylko wolne", false).Click("Filtruj");
+    EXPECT_THAT(shell.Grid().Column("Wolne"), ElementsAre("0", "0", "1"));
+    shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Grid().Cell("Data"), FormatDate(monday.addDays(1)));
+    shell.Click("Pierwszy wolny");
+    EXPECT_EQ(shell.Grid().Cell("Data"), FormatDate(monday.addDays(2)));
+
+    shell.Grid().SelectRow(1);
+    ExpectMessage("W wybranym terminie brak wolnych slotów (limit = 0).", Answer::Yes);
+    shell.Click("Wybierz");
+    EXPECT_EQ(shell.ActivityId(), 0);
+    const TStructuredData chosen = Flow().LastFinishedOutput();
+    EXPECT_EQ(chosen.ValueAt("data").AsDate(), monday.addDays(1));
+    EXPECT_EQ(chosen.ValueAt("personel").AsString(), "LEKARZ9");
+    EXPECT_EQ(chosen.ValueAt("miejsce").AsString(), "POK1");
 }
