@@ -1,3 +1,4 @@
+#include "core/activities/flow.h"
 #include "platform/ui/planner/week_planner.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -5,9 +6,11 @@
 #include "scheduling/forms/slots/free_slots.h"
 #include "scheduling/package.h"
 #include "support/expectations.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace {
 
@@ -132,6 +135,15 @@ TEST_F(ScheduleScreens, ABlockCountsItsBookingsAndHidesItsDaysFromTheFinder)
     EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', r_szablonu_dnia, status, czy_platnik_nfz, pow_niedost) "
                                   "FROM ter_wpis_grafik WHERE pow_niedost IS NOT NULL AND idk_zas = 'LEKARZ9'"),
               "X N 0 URLOP");
+    {
+        const FakePrinters printers;
+        const QString patient = db::Scalar<QString>("SELECT nazwisko || ' ' || imiona FROM pacjent WHERE id_pac = 181");
+        ExpectDialog([&](FormDriver& report) {
+            EXPECT_THAT(TextOf(PreviewOf([&] { report.Click("Drukuj"); })),
+                        HasSubstr((patient + " ").toStdString()));
+        });
+        block.ClickLink("wydrukuj raport");
+    }
 
     // The same reason may not overlap; one that only touches it may.
     shell.Click("Nowa");
@@ -146,4 +158,85 @@ TEST_F(ScheduleScreens, ABlockCountsItsBookingsAndHidesItsDaysFromTheFinder)
 
     shell.Start(2445, {{"ter_wydarzenie/idk_zas", "LEKARZ9"}}).Click(">");
     EXPECT_THAT(shell.Grid().Column("Data"), ElementsAre(FormatDate(monday)));
+}
+
+TEST_F(ScheduleScreens, AnEntryIsMovedItsLimitKeptAndItIsDeleted)
+{
+    db::Execute("INSERT INTO ter_wpis_grafik (idk_zas, r_szablonu_dnia, dt_start, dt_stop, idk_zas_miejsca, status, "
+                "czy_platnik_nfz, sredni_czas_wyd, maks_il_wydarzen) VALUES ('LEKARZ9', 'WT', :0, :1, 'POK1', 'D', '1', "
+                "15, 8)",
+                QDateTime(monday.addDays(1), QTime(8, 0)), QDateTime(monday.addDays(1), QTime(10, 0)));
+    db::Execute("INSERT INTO ter_grwp_rwyd (id_wpisu_grafiku, id_r_wyd) SELECT id_wpisu_grafiku, '1' "
+                "FROM ter_wpis_grafik WHERE idk_zas = 'LEKARZ9'");
+    db::Execute("INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, idk_zas_miejsca, dt_pocz, dt_konc, pac_nii) "
+                "VALUES ('LEKARZ9', '1', 'POK1', :0, :1, 'Wtorkowy')",
+                QDateTime(monday.addDays(1), QTime(8, 30)), QDateTime(monday.addDays(1), QTime(8, 45)));
+    const auto stored = [] {
+        return db::Scalar<QString>("SELECT concat_ws(' ', r_szablonu_dnia, to_char(dt_start, 'ID HH24:MI'), "
+                                   "to_char(dt_stop, 'HH24:MI'), maks_il_wydarzen) FROM ter_wpis_grafik "
+                                   "WHERE idk_zas = 'LEKARZ9'");
+    };
+
+    shell.Start(2415, {{"ter_sz_grafik/idk_zas", "LEKARZ9"}, {"ter_sz_grafik/d_pocz_obow", monday}});
+    WeekPlanner* planner = nullptr;
+    for (QWidget* widget : shell.MainForm<TfTerm_Harmonogram>().findChildren<QWidget*>())
+        planner = planner ? planner : dynamic_cast<WeekPlanner*>(widget);
+    ASSERT_TRUE(planner->ChangeItem(planner->Items().front().id, 2, 9 * 60, 11 * 60));
+    EXPECT_EQ(shell.Read("Dzień:"), "Środa");
+    EXPECT_FALSE(shell.CanClick(">>"));
+    ExpectMessage("że przynajmniej jedna rezerwacja znajdzie się poza harmonogramem", Answer::Yes);
+    shell.Press("F9");
+    EXPECT_EQ(stored(), "SR 3 09:00 11:00 8");
+
+    shell.Fill("Limit:", "10");
+    ExpectMessage("Ustawić automatycznie limit?", Answer::No);
+    shell.Press("F9");
+    EXPECT_EQ(stored(), "SR 3 09:00 11:00 10");
+    // An end at midnight counts to midnight.
+    shell.Fill("od", "20:00").Fill("do", "00:00");
+    EXPECT_EQ(shell.Read("Limit:"), "16");
+    ExpectMessage("Anulować", Answer::Yes);
+    shell.Press("Escape");
+    EXPECT_EQ(shell.Read("od"), "09:00");
+
+    db::Execute("INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, idk_zas_miejsca, dt_pocz, dt_konc, pac_nii) "
+                "VALUES ('LEKARZ9', '1', 'POK1', :0, :1, 'Środowy')",
+                QDateTime(monday.addDays(2), QTime(10, 45)), QDateTime(monday.addDays(2), QTime(11, 0)));
+    ExpectMessage("W wybranym terminie istnieją zaplanowane rezerwacje.", Answer::Yes);
+    shell.Click("Usuń pozycję");
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE idk_zas = 'LEKARZ9'"), 2);
+}
+
+TEST_F(ScheduleScreens, TheFinderGoesToFreeDaysAndHandsBackTheChosenOne)
+{
+    for (int day = 0; day < 3; ++day) {
+        db::Execute("INSERT INTO ter_wpis_grafik (idk_zas, dt_start, dt_stop, idk_zas_miejsca, maks_il_wydarzen, "
+                    "czy_platnik_nfz) VALUES ('LEKARZ9', :0, :1, 'POK1', 1, '1')",
+                    QDateTime(monday.addDays(day), QTime(8, 0)), QDateTime(monday.addDays(day), QTime(9, 0)));
+        if (day < 2)
+            db::Execute("INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, idk_zas_miejsca, dt_pocz, dt_konc) "
+                        "VALUES ('LEKARZ9', '1', 'POK1', :0, :0::timestamp + interval '20 minutes')",
+                        QDateTime(monday.addDays(day), QTime(8, 0)));
+    }
+    db::Execute("INSERT INTO ter_grwp_rwyd (id_wpisu_grafiku, id_r_wyd) SELECT id_wpisu_grafiku, '1' "
+                "FROM ter_wpis_grafik WHERE idk_zas = 'LEKARZ9'");
+
+    shell.Start(2445, {{"ter_wydarzenie/idk_zas", "LEKARZ9"}}).Click(">");
+    EXPECT_THAT(shell.Grid().Column("Wolne"), ElementsAre("1"));
+    shell.Tick("Tylko wolne", false).Click("Filtruj");
+    EXPECT_THAT(shell.Grid().Column("Wolne"), ElementsAre("0", "0", "1"));
+    shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Grid().Cell("Data"), FormatDate(monday.addDays(1)));
+    shell.Click("Pierwszy wolny");
+    EXPECT_EQ(shell.Grid().Cell("Data"), FormatDate(monday.addDays(2)));
+
+    shell.Grid().SelectRow(1);
+    ExpectMessage("W wybranym terminie brak wolnych slotów (limit = 0).", Answer::Yes);
+    shell.Click("Wybierz");
+    EXPECT_EQ(shell.ActivityId(), 0);
+    const TStructuredData chosen = Flow().LastFinishedOutput();
+    EXPECT_EQ(chosen.ValueAt("data").AsDate(), monday.addDays(1));
+    EXPECT_EQ(chosen.ValueAt("personel").AsString(), "LEKARZ9");
+    EXPECT_EQ(chosen.ValueAt("miejsce").AsString(), "POK1");
 }

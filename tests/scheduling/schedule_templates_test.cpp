@@ -1,8 +1,11 @@
 #include "platform/ui/planner/week_planner.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "scheduling/forms/resources/resources.h"
 #include "scheduling/forms/templates/templates.h"
 #include "scheduling/package.h"
+#include "data/dictionaries/implementation.h"
+#include "platform/values/scoped.h"
 #include "support/expectations.h"
 #include "support/screens/shell.h"
 
@@ -93,4 +96,41 @@ TEST(ScheduleTemplateCapacity, CoversTheWindowWithinOneTo99)
                           Case{{20, 0}, {0, 0}, 30, 8}, Case{{8, 0}, {9, 0}, 0, 99}})
         EXPECT_EQ(TfTerm_SzablonHarm::EntryCapacity(c.start, c.stop, c.average), c.capacity)
             << c.start.toString() << "-" << c.stop.toString() << " / " << c.average;
+}
+
+TEST_F(ScheduleTemplates, ANewTemplateCopiesTheWindowsOfAnother)
+{
+    const int source = db::Scalar<int>("SELECT id_sz_grafiku FROM ter_sz_grafik WHERE idk_zas = 'LEKARZ2'");
+    const ScopedValue<DictChooser> chooser(DefaultChoosers().table, [&](auto&, const DictChoice&) {
+        return TDictItemArray{{.code = QString::number(source)}};
+    });
+    shell.Start(2413, {{"ter_sz_grafik/idk_zas", "LEKARZ9"}, {"ter_sz_grafik/typ", "OSO"}});
+    ExpectMessage("Średni czas wizyty musi się zawierać w przedziale 1 - 99.");
+    shell.Fill("Średni czas wizyty:", "100");
+    shell.Fill("Średni czas wizyty:", "");
+
+    Draw(6, 10 * 60, 11 * 60);
+    ExpectMessage("Kopiowanie szablonu spowoduje utratę dotychczas wprowadzonych danych.", Answer::Yes);
+    shell.Click("Kopiuj z...");
+    EXPECT_EQ(Planner().Items().size(), 5u);
+    EXPECT_EQ(shell.Read("Średni czas wizyty:"), "20");
+    shell.Fill("Komórka org:", "2").Fill("Miejsce:", "POK2").Fill("d_konc_obow", FormatDate(Today().addDays(30)));
+    shell.Press("F9");
+    EXPECT_FALSE(shell.CanClick("Kopiuj z..."));
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(r_szablonu_dnia || ' ' || g_start || '-' || g_stop || ' ' || "
+                                  "maks_il_wydarzen, ', ' ORDER BY r_szablonu_dnia) FROM ter_sz_grafwpis "
+                                  "JOIN ter_sz_grafik USING (id_sz_grafiku) WHERE idk_zas = 'LEKARZ9' AND "
+                                  "r_szablonu_dnia IN ('CZ', 'PO')"),
+              "CZ 08:00:00-13:00:00 15, PO 08:00:00-13:00:00 15");
+}
+
+TEST_F(ScheduleTemplates, ThePlacesTemplatesLeadToTheirStaffsSchedule)
+{
+    shell.Click("Szablony harmonogramów");
+    FormDriver resources(shell.MainForm<TfTerm_Zasoby1>());
+    resources.Fill("Rodzaj:", "Miejsce").Tick("Tylko posiadające szablony", false).Click("Filtruj");
+    resources.Grid().Select("POK2");
+    EXPECT_EQ(shell.LowerForm().Grid().Cell("nazwa_kom"), "Poradnia kardiologiczna");
+    shell.Click("Harmonogram");
+    EXPECT_EQ(shell.Read("Personel:"), "LEKARZ2");
 }

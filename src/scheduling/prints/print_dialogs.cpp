@@ -78,7 +78,7 @@ void TfTerm_ParGrafik::Build()
     SetCaption("Raport zaplanowanych wizyt");
     const ListItems reports{{"dzienny w pionie", "0"}, {"dzienny w poziomie", "1"}, {"tygodniowy", "2"}};
     SetContent(Row{
-        Custom<MonthCalendar>().As(calendar_),
+        Column{Custom<MonthCalendar>().As(calendar_), Spacer{}},
         Column{
             Form{
                 {"Personel:", Lookup{"idk_zas", kStaff}},

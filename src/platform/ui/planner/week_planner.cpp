@@ -114,7 +114,7 @@ void WeekPlanner::Select(int id)
 bool WeekPlanner::ChangeItem(int id, int day, int start, int end)
 {
     const auto found = std::ranges::find(items_, id, &Item::id);
-    if (found == items_.end() || found->fixed || day < 0 || day >= kDays || start < 0 || end > kDayMinutes ||
+    if (found == items_.end() || day < 0 || day >= kDays || start < 0 || end > kDayMinutes ||
         end <= start)
         return false;
     found->day = day;
@@ -256,8 +256,7 @@ void WeekPlanner::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Item& item : items_) {
         const QRectF box = ItemRect(item).adjusted(1, 1, -1, -1);
-        const QColor fill = item.colour.isValid() ? item.colour : theme::kAccentSoft;
-        painter.setBrush(fill);
+        painter.setBrush(theme::kAccentSoft);
         painter.setPen(QPen(item.id == selected_ ? theme::kAccentDark : theme::kAccent, item.id == selected_ ? 2 : 1));
         painter.drawRoundedRect(box, theme::kRadius, theme::kRadius);
         painter.setPen(theme::kText);
@@ -330,8 +329,6 @@ void WeekPlanner::mousePressEvent(QMouseEvent* event)
             viewport()->update();
             onSelect(item->id);
         }
-        if (item->fixed)
-            return;
         const QRectF box = ItemRect(*item);
         const double along = days_ == DaysAs::Rows ? event->position().x() : event->position().y();
         const double first = days_ == DaysAs::Rows ? box.left() : box.top();

@@ -6,7 +6,6 @@
 #include "platform/values/event.h"
 
 #include <QAbstractScrollArea>
-#include <QColor>
 #include <QStringList>
 
 #include <optional>
@@ -24,10 +23,6 @@ public:
         int end = 0;
         QString caption;
         QStringList lines;
-        /// Invalid for the theme's colour.
-        QColor colour = {};
-        /// Cannot be moved or resized.
-        bool fixed = false;
     };
 
     explicit WeekPlanner(DaysAs days = DaysAs::Columns);

@@ -99,24 +99,8 @@ void TfTerm_HarmonogramBlokada_aux::Build()
     FollowsSelection({"ter_wpis_grafik/id_wpisu_grafiku", "ter_wpis_grafik/idk_zas"});
 
     // Counted once for each row shown, and not for a new one.
-    dsetMain.AddCalculated("liczba_rezerwacji", FieldType::Integer, [](const DataRow& row) -> Variant {
-        if (row["id_wpisu_grafiku"].IsNull() || row["dt_start"].IsNull() || row["dt_stop"].IsNull())
-            return Variant::Null();
-        return db::Scalar<int>(R"sql(
-            SELECT count(*) FROM ter_wydarzenie
-             WHERE idk_zas = :0 AND status = 'P'
-               AND (dt_pocz >= :1 AND dt_pocz < :2 OR dt_konc > :1 AND dt_konc < :2))sql",
-                               row["idk_zas"], row["dt_start"], row["dt_stop"]);
-    });
-    dsetMain.AddCalculated("liczba_konfliktow", FieldType::Integer, [](const DataRow& row) -> Variant {
-        if (row["id_wpisu_grafiku"].IsNull() || row["dt_start"].IsNull() || row["dt_stop"].IsNull())
-            return Variant::Null();
-        return db::Scalar<int>(R"sql(
-            SELECT count(*) FROM ter_wpis_grafik
-             WHERE pow_niedost IS NOT NULL AND id_wpisu_grafiku <> :0
-               AND NOT (dt_stop <= :1 OR dt_start >= :2))sql",
-                               row["id_wpisu_grafiku"], row["dt_start"], row["dt_stop"]);
-    });
+    dsetMain.afterOpen = [this](Dataset&) { CountConflicts(); };
+    dsetMain.afterCancel = [this](Dataset&) { CountConflicts(); };
 
     SetContent(Column{
         Group{"Dane blokady",
@@ -128,12 +112,30 @@ void TfTerm_HarmonogramBlokada_aux::Build()
         Group{"Konflikty",
               Form{
                   {"Liczba rezerwacji pozostających w konflikcie z blokadą:",
-                   FieldText{"liczba_rezerwacji"}.Width(6)},
-                  {"Liczba konfliktów z innymi blokadami:", FieldText{"liczba_konfliktow"}.Width(6)},
+                   Label{[this] { return conflicts_ ? QString::number(conflicts_->bookings) : QString(); }}},
+                  {"Liczba konfliktów z innymi blokadami:",
+                   Label{[this] { return conflicts_ ? QString::number(conflicts_->blocks) : QString(); }}},
               }},
         Label{"Jeżeli chcesz zobaczyć szczegóły, <a href = \"link\">wydrukuj raport</a>."}.OnLink(
             [this] { PrintBookingsToMove(); }),
     });
+}
+
+void TfTerm_HarmonogramBlokada_aux::CountConflicts()
+{
+    conflicts_.reset();
+    if (!HasRow() || IsInserting() || Field("dt_start").IsNull() || Field("dt_stop").IsNull())
+        return;
+    const std::optional<db::Row> counts = db::FirstRow(R"sql(
+        SELECT (SELECT count(*) FROM ter_wydarzenie
+                 WHERE idk_zas = :1 AND status = 'P'
+                   AND (dt_pocz >= :2 AND dt_pocz < :3 OR dt_konc > :2 AND dt_konc < :3)) AS bookings,
+               (SELECT count(*) FROM ter_wpis_grafik
+                 WHERE pow_niedost IS NOT NULL AND id_wpisu_grafiku <> :0
+                   AND NOT (dt_stop <= :2 OR dt_start >= :3)) AS blocks)sql",
+                                                       Field("id_wpisu_grafiku"), Field("idk_zas"),
+                                                       Field("dt_start"), Field("dt_stop"));
+    conflicts_ = Conflicts{(*counts)["bookings"].AsInt(), (*counts)["blocks"].AsInt()};
 }
 
 QString TfTerm_HarmonogramBlokada_aux::GetFormTitle()

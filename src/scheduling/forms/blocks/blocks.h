@@ -4,6 +4,8 @@
 #include "forms/base/browse_form.h"
 #include "forms/base/dialog_form.h"
 
+#include <optional>
+
 class TtvSluEdit;
 
 /// Key 0 is the member of the staff; empty for all of them.
@@ -34,4 +36,11 @@ private:
     void ActDeleteExecute() override;
 
     void PrintBookingsToMove();
+    void CountConflicts();
+
+    struct Conflicts {
+        int bookings = 0;
+        int blocks = 0;
+    };
+    std::optional<Conflicts> conflicts_;
 };

@@ -5,6 +5,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "dictionaries/controls/words.h"
+#include "platform/dataset/row_walk.h"
 #include "platform/postgres/database_error.h"
 #include "platform/ui/planner/week_planner.h"
 #include "platform/values/clock.h"
@@ -218,13 +219,6 @@ void TfTerm_Harmonogram::LoadPlannerItems()
         const QDateTime start = Field("dt_start").AsDateTime();
         const QDateTime stop = Field("dt_stop").AsDateTime();
         const int id = Field("id_wpisu_grafiku").AsInt();
-        if (Field("r_szablonu_dnia") == kBlockDay) {
-            const QString reason = Slu().GetItemName("QOLT&TER_POW_BLOK", Field("pow_niedost").AsString());
-            for (QDate day = start.date(); QDateTime(day, QTime(0, 0)) < stop; day = day.addDays(1))
-                items.push_back({.id = id, .day = day.dayOfWeek() - 1, .start = 0, .end = kMinutesPerDay,
-                                 .caption = reason, .colour = QColor(0xFF, 0x0F, 0x0F), .fixed = true});
-            continue;
-        }
         earliest = std::min(earliest, MinuteOfDay(start.time()));
         items.push_back({.id = id,
                          .day = start.date().dayOfWeek() - 1,
@@ -364,14 +358,13 @@ void TfTerm_Harmonogram::ConfirmBookingsLeftOutside()
 void TfTerm_Harmonogram::Validate()
 {
     // Only the changed rows: generation may have written limits that the editor would not accept.
-    datamgrMain.ForEachRecord(dsetMain, [this](Dataset& row) {
+    dsetMain.PostIfEditing();
+    for (Dataset& row : Walk(dsetMain))
         if (row.UpdateStatus() == RowStatus::Modified)
             CheckEntry();
-    });
-    datamgrMain.ForEachRecord(dsetMain, [this](Dataset& row) {
+    for (Dataset& row : Walk(dsetMain))
         if (row.UpdateStatus() == RowStatus::Modified)
             ConfirmBookingsLeftOutside();
-    });
 }
 
 void TfTerm_Harmonogram::ActCancelExecute()
