@@ -109,8 +109,11 @@ VisitSummary VisitSummary::Load(int visit)
     VisitSummary s;
 
     s.institutionName = r["inst_nazwa"].AsString();
-    QStringList block{TPF_Pacjent_FunDod::FormatAddress(
-        {.street = r["adr_ulica_nr"].AsString(), .postalCode = r["adr_kod_poczt"].AsString(), .city = r["adr_miejsc"].AsString()})};
+    // The institution keeps its street with the number as one text, "ul." included.
+    QStringList place{(r["adr_kod_poczt"].AsString() + " " + r["adr_miejsc"].AsString()).trimmed(),
+                      r["adr_ulica_nr"].AsString()};
+    place.removeAll(QString());
+    QStringList block{place.join(", ")};
     if (!r["ofic_tel"].AsString().isEmpty())
         block << "Tel.: " + r["ofic_tel"].AsString();
     if (!r["regon"].AsString().isEmpty())

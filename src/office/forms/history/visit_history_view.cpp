@@ -85,14 +85,6 @@ void TfHistoriaWizyt::Build()
 
 Element TfHistoriaWizyt::Header()
 {
-    const QString order = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX", "0");
-    const int days = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", "0").toInt();
-    Input("kolejnosc") = order == "1" ? QString("1") : QString("0");
-    if (order != "1" && days > 0) {
-        Input("od") = Today().addDays(-days);
-        Input("do") = Today();
-    }
-
     std::vector<Action*> menu;
     for (int index = 0; index < kHistorySectionCount; ++index)
         menu.push_back(&AddAction(kHistorySectionNames[index].caption,
@@ -124,7 +116,18 @@ Element TfHistoriaWizyt::Header()
     };
 }
 
-void TfHistoriaWizyt::IntActInitiateExecute() {}
+void TfHistoriaWizyt::IntActInitiateExecute()
+{
+    if (IsCompact())
+        return;
+    const QString order = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX", "0");
+    const int days = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", "0").toInt();
+    Input("kolejnosc") = order == "1" ? QString("1") : QString("0");
+    if (order != "1" && days > 0) {
+        Input("od") = Today().addDays(-days);
+        Input("do") = Today();
+    }
+}
 
 void TfHistoriaWizyt::ApplySectionSetting()
 {
