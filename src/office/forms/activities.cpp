@@ -132,18 +132,15 @@ Step OpenForChosenPatient(bool commercial)
     };
 }
 
-QString ResourceQuestion(const QString& resource)
+/// Asks before a booking is taken up, warning when it belongs to another doctor.
+void AskToStart(const QString& resource)
 {
     if (resource != TPF_Rezerwacje_FunDod::GetUserResource())
-        return Format("Wizyta została zaplanowana do lekarza %s.\r\nRozpoczęcie realizacji spowoduje, że lekarz ten nie "
-                      "będzie miał możliwości edycji tej wizyty.\r\n\r\nCzy na pewno rozpocząć realizację wizyty?",
-                      Slu().GetItemName("QOLT&ZASOB", resource));
-    return "Wizyta nie została jeszcze rozpoczęta.\r\n\r\nCzy chcesz rozpocząć jej realizację?";
-}
-
-Message::Icon ResourceIcon(const QString& resource)
-{
-    return resource != TPF_Rezerwacje_FunDod::GetUserResource() ? Message::Icon::Warning : Message::Icon::Information;
+        return Ask(Format("Wizyta została zaplanowana do lekarza %s.\r\nRozpoczęcie realizacji spowoduje, że lekarz ten nie "
+                          "będzie miał możliwości edycji tej wizyty.\r\n\r\nCzy na pewno rozpocząć realizację wizyty?",
+                          Slu().GetItemName("QOLT&ZASOB", resource)),
+                   Message::Icon::Warning);
+    Ask("Wizyta nie została jeszcze rozpoczęta.\r\n\r\nCzy chcesz rozpocząć jej realizację?", Message::Icon::Information);
 }
 
 void OpenForSelection(TBryRunningActivity& activity)
@@ -169,7 +166,7 @@ void OpenForSelection(TBryRunningActivity& activity)
             Ask("Wizyta została oznaczona jako zrealizowana\r\n\r\nCzy mimo to chcesz otworzyć ją do realizacji?",
                 Message::Icon::Information);
         else
-            Ask(ResourceQuestion(resource), ResourceIcon(resource));
+            AskToStart(resource);
         if (!patient.HasValue())
             patient = ChoosePatient();
         bool commercial = false;
@@ -197,7 +194,7 @@ void OpenForSelection(TBryRunningActivity& activity)
         throw Error("PokazDaneWizyty - brak identyfikatora pacjenta.");
     const int visit = visitValue.AsInt();
     if (GetVisitOfficeStatus(visit) == VisitStatus::kRegistered) {
-        Ask(ResourceQuestion(resource), ResourceIcon(resource));
+        AskToStart(resource);
         db::InTransaction([&] {
             const QDate start = db::Scalar<QDate>(R"sql(SELECT CAST(dt_od AS date) FROM opieka WHERE id_opi = :0)sql", visit);
             OpenVisitInOffice(visit, event, FindPatientCoupon(patient.AsInt(), start));

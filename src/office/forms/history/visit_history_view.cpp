@@ -64,7 +64,9 @@ void TfHistoriaWizyt::Build()
     FollowsSelection({"pacjent/id_pac"});
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& update) { update.applied = true; };
     datamgrMain.onOpenData = [this] {
-        datamgrMain.DoOpenData();
+        // Beside a visit the patient's name is not shown, so only the report is read.
+        if (!IsCompact())
+            datamgrMain.DoOpenData();
         Generate();
     };
     print_ = &AddAction("Drukuj", [this] { Print(); }).Icon("document-print").EnabledWhen([this] { return HasRow(); });
@@ -150,11 +152,12 @@ void TfHistoriaWizyt::Generate()
         bool& flag;
         ~Done() { flag = false; }
     } done{generating_};
-    if (!HasRow()) {
+    const int patient = IsCompact() ? GetKeyValue(0).AsInt() : Field("id_pac").AsInt();
+    if (patient == 0) {
         browser_->clear();
         return;
     }
-    THistoriaWizyt history(Field("id_pac").AsInt(), IsCompact() ? GetKeyValue(1).AsInt() : 0);
+    THistoriaWizyt history(patient, IsCompact() ? GetKeyValue(1).AsInt() : 0);
     history.sections = sections_;
     if (!IsCompact()) {
         history.dateFrom = Input("od").AsDate();
