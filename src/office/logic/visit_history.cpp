@@ -250,43 +250,54 @@ QString THistoriaWizyt::BuildDocument()
     }();
 
     if (anyVisitSection) {
+        // Each doctor's groups once, and the names of plain code lists joined: a function call a visit adds up
+        // over hundreds of them.
         const db::Result visits = visitMode ? db::Rows(R"sql(
-            SELECT o.id_opi, o.dt_od, o.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
-                   l.nr_prawa_zawodu, slu_nazwa('QOLT', 'TRYB_PRZYJ_AMB', o.tryb_przyj_amb) AS tryb,
-                   (SELECT string_agg(n, ', ' ORDER BY upper(n)) FROM (
-                        SELECT slu_nazwa('QOLT', 'R_PERSONELU', g.kod_g) AS n FROM lekarz_gr_zaw g
-                         WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') t) AS grupy,
-                   (SELECT string_agg(n, ', ' ORDER BY upper(n)) FROM (
-                        SELECT slu_nazwa('QOLT', 'SPECJALNOSC_PERS', s.kod) AS n FROM lekarz_spec s
-                         WHERE s.id_lekarza = l.id_lekarza) t) AS specjalnosci,
-                   w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
-                   w.zalecenia, w.komentarz
-              FROM opieka o JOIN jos j ON j.idk_jos = o.idk_jos JOIN dbap_uzytkownicy u ON u.kod = o.id_lek_prow
-              LEFT JOIN lekarz l ON l.kod_uz_dbap = o.id_lek_prow
-              LEFT JOIN wyniki_wizyta w ON w.id_opi = o.id_opi
+            WITH v AS (SELECT o.* FROM opieka o
              WHERE o.id_pac = :0 AND o.czy_aktualna AND o.id_opi <> :1
                AND o.idk_jos = (SELECT idk_jos FROM opieka WHERE id_opi = :1)
-             ORDER BY o.dt_od DESC LIMIT 3)sql",
-                                                       patient_, visit_)
-                                            : db::Rows(R"sql(
-            SELECT o.id_opi, o.dt_od, o.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
-                   l.nr_prawa_zawodu, slu_nazwa('QOLT', 'TRYB_PRZYJ_AMB', o.tryb_przyj_amb) AS tryb,
-                   (SELECT string_agg(n, ', ' ORDER BY upper(n)) FROM (
-                        SELECT slu_nazwa('QOLT', 'R_PERSONELU', g.kod_g) AS n FROM lekarz_gr_zaw g
-                         WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') t) AS grupy,
-                   (SELECT string_agg(n, ', ' ORDER BY upper(n)) FROM (
-                        SELECT slu_nazwa('QOLT', 'SPECJALNOSC_PERS', s.kod) AS n FROM lekarz_spec s
-                         WHERE s.id_lekarza = l.id_lekarza) t) AS specjalnosci,
+             ORDER BY o.dt_od DESC LIMIT 3),
+            d AS (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
+                            JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
+                           WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') AS grupy,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_spec s
+                            JOIN wart_kodowa k ON k.slownik = 'SPECJALNOSC_PERS' AND k.kod = s.kod
+                           WHERE s.id_lekarza = l.id_lekarza) AS specjalnosci
+                    FROM lekarz l WHERE l.kod_uz_dbap IN (SELECT id_lek_prow FROM v))
+            SELECT v.id_opi, v.dt_od, v.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
+                   d.nr_prawa_zawodu, t.nazwa AS tryb, d.grupy, d.specjalnosci,
                    w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
                    w.zalecenia, w.komentarz
-              FROM opieka o JOIN jos j ON j.idk_jos = o.idk_jos JOIN dbap_uzytkownicy u ON u.kod = o.id_lek_prow
-              LEFT JOIN lekarz l ON l.kod_uz_dbap = o.id_lek_prow
-              LEFT JOIN wyniki_wizyta w ON w.id_opi = o.id_opi
+              FROM v JOIN jos j ON j.idk_jos = v.idk_jos JOIN dbap_uzytkownicy u ON u.kod = v.id_lek_prow
+              LEFT JOIN d ON d.kod_uz_dbap = v.id_lek_prow
+              LEFT JOIN wart_kodowa t ON t.slownik = 'TRYB_PRZYJ_AMB' AND t.kod = v.tryb_przyj_amb
+              LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi
+             ORDER BY v.dt_od DESC)sql",
+                                                       patient_, visit_)
+                                            : db::Rows(R"sql(
+            WITH v AS (SELECT o.* FROM opieka o
              WHERE o.id_pac = :0 AND o.czy_aktualna
                AND o.dt_od >= coalesce(CAST(:1 AS timestamp), '-infinity') AND o.dt_od < coalesce(CAST(:2 AS timestamp), 'infinity')
                AND (cardinality(CAST(:3 AS text[])) = 0 OR o.idk_jos = ANY(CAST(:3 AS text[])))
-               AND (cardinality(CAST(:4 AS integer[])) = 0 OR o.id_lek_prow = ANY(CAST(:4 AS integer[])))
-             ORDER BY o.dt_od DESC)sql",
+               AND (cardinality(CAST(:4 AS integer[])) = 0 OR o.id_lek_prow = ANY(CAST(:4 AS integer[])))),
+            d AS (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
+                            JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
+                           WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') AS grupy,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_spec s
+                            JOIN wart_kodowa k ON k.slownik = 'SPECJALNOSC_PERS' AND k.kod = s.kod
+                           WHERE s.id_lekarza = l.id_lekarza) AS specjalnosci
+                    FROM lekarz l WHERE l.kod_uz_dbap IN (SELECT id_lek_prow FROM v))
+            SELECT v.id_opi, v.dt_od, v.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
+                   d.nr_prawa_zawodu, t.nazwa AS tryb, d.grupy, d.specjalnosci,
+                   w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
+                   w.zalecenia, w.komentarz
+              FROM v JOIN jos j ON j.idk_jos = v.idk_jos JOIN dbap_uzytkownicy u ON u.kod = v.id_lek_prow
+              LEFT JOIN d ON d.kod_uz_dbap = v.id_lek_prow
+              LEFT JOIN wart_kodowa t ON t.slownik = 'TRYB_PRZYJ_AMB' AND t.kod = v.tryb_przyj_amb
+              LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi
+             ORDER BY v.dt_od DESC)sql",
                                                        patient_, from, to, cellList, doctorList);
         std::vector<int> ids;
         for (const db::Row& row : visits)
@@ -382,8 +393,9 @@ QString THistoriaWizyt::BuildDocument()
         if (some && Has(S::CommercialServices))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT w.id_opi, u.kod, u.nazwa, w.krotnosc, w.status_platnosci_pac,
-                       slu_nazwa('QOLT', 'ST_PLATNOSCI_PAC', w.status_platnosci_pac) AS status
+                       t.nazwa AS status
                   FROM opieka_wyk_uslugi w JOIN kom_uslugi u ON u.id_uslugi = w.id_uslugi
+                  LEFT JOIN wart_kodowa t ON t.slownik = 'ST_PLATNOSCI_PAC' AND t.kod = w.status_platnosci_pac
                  WHERE w.id_opi = ANY(CAST(:0 AS integer[]))
                  ORDER BY u.kod)sql",
                                                idList)) {
@@ -404,7 +416,7 @@ QString THistoriaWizyt::BuildDocument()
                        r.kod_jedn, r.kod_prod, j.nazwa AS komorka, r.koszt, r.krotn_fakt, r.krotnosc,
                        (coalesce(r.taryfa, 1) + coalesce(r.taryfa_dod, 0)) * coalesce(r.waga_efekt, 0)
                            * coalesce(r.krotnosc, 0) AS liczba_wyk_jedn,
-                       slu_nazwa('QOLT', 'MIESIACE', CAST(r.miesiac AS text)) AS miesiac,
+                       m.nazwa AS miesiac,
                        r.podst_ubezp, r.umowa_rok, slu_nazwa('QOLT', 'PS_ROZL_SPEC', r.spec_rozl) AS sposob_rozl,
                        slu_nazwa('QOLT', 'STATUS_OSOBA_UE', r.ue_dok_osoba_st) AS status_osoby, r.sygn_pisma_zgody,
                        r.umowa_nr, r.waga_efekt, coalesce((
@@ -414,6 +426,7 @@ QString THistoriaWizyt::BuildDocument()
                               AND pu.miesiac = r.miesiac AND pp.kod_jedn = r.kod_jedn
                             LIMIT 1), 0) AS wspolczynnik, r.wyroznik
                   FROM ps_rozliczenia r LEFT JOIN jos j ON j.idk_jos = r.idk_jos
+                  LEFT JOIN wart_kodowa m ON m.slownik = 'MIESIACE' AND m.kod = CAST(r.miesiac AS text)
                  WHERE r.id_opi = ANY(CAST(:0 AS integer[])) AND r.czy_usuniete = '0'
                  ORDER BY r.id_rozliczenia)sql",
                                                idList)) {
