@@ -5,6 +5,7 @@
 #include "office/forms/office_slots.h"
 #include "office/forms/procedures/procedures_page.h"
 #include "office/forms/visit/visit_form.h"
+#include "office/forms/vital_signs/chronic_drugs.h"
 #include "shell/program.h"
 
 void TPF_Gabinet(Program& program)
@@ -13,4 +14,5 @@ void TPF_Gabinet(Program& program)
     PlugIntoOffice<TfGabinetWizyta>(program, OfficeSlot::VisitPage);
     PlugIntoOffice<TfGabinetProcedury>(program, OfficeSlot::ProceduresPage);
     PlugIntoOffice<TfHistoriaWizyt>(program, OfficeSlot::HistoryPage);
+    PlugIntoOffice<TfDaneMedLekiStale>(program, OfficeSlot::ChronicDrugsRegister);
 }

@@ -2,6 +2,7 @@
 #include "office/forms/history/visit_history_view.h"
 #include "office/forms/templates/template_dialogs.h"
 #include "office/forms/visit/comment_dialog.h"
+#include "office/forms/vital_signs/chronic_drugs.h"
 #include "office/forms/recommendations/recommendations_dialog.h"
 #include "office/forms/window/office_window.h"
 #include "office/package.h"
@@ -83,4 +84,18 @@ TEST_F(Gallery, TrPodsumowanieWizytyA4)
 TEST_F(Gallery, TrPodsumowanieWizytyA5)
 {
     ExhibitPrintout(TrPodsumowanieWizytyA5(DemoVisit()).Prepare(), "TrPodsumowanieWizytyA5");
+}
+
+GALLERY_ACTIVITY(3020)
+
+TEST_F(Gallery, TfDaneMedLekiStale)
+{
+    Exhibit(*OpenForm<TfDaneMedLekiStale>({.keys = {PatientOf(DemoVisit())}, .allow = Op::Refresh | Op::Delete}),
+            "form-TfDaneMedLekiStale");
+}
+
+TEST_F(Gallery, TfHistoriaBadanFiz)
+{
+    Exhibit(*OpenForm<TfHistoriaBadanFiz>({.keys = {PatientOf(DemoVisit())}, .allow = Op::Refresh}),
+            "form-TfHistoriaBadanFiz");
 }

@@ -6,6 +6,7 @@
 #include "data/settings/setting.h"
 #include "office/forms/day_list/patients_of_the_day.h"
 #include "office/forms/history/visit_history_view.h"
+#include "office/forms/tests_list/tests_list.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_checks.h"
 #include "office/logic/visit_coupons.h"
@@ -317,6 +318,11 @@ Activities OfficeActivities()
                        {3110, "Słownik pr&ocedur", Place::Menu}},
          .returns = {{{1203, 2434, 2435, 2443, 2444, 2447, 3001, 3002, 3003, 3005}, RefreshDayList()},
                      {{1024}, RefreshLower()}}},
+        {.id = 3020,
+         .rights = {Right::ViewBooks},
+         .start = StartEntry{Section::Office, "Lista badań"},
+         .opens = {Main<TfListaBadan>({}, Op::Refresh, Op::Refresh)},
+         .callables = {{call::Tagged(1), "Dane"}}},
         {.id = 3100, .opens = {BrowseDiseases}},
         {.id = 3110, .opens = {BrowseProcedures}},
     };

@@ -7,6 +7,7 @@
 #include "dictionaries/controls/words.h"
 #include "office/forms/office_slots.h"
 #include "office/forms/standard_texts/pickers.h"
+#include "office/forms/vital_signs/chronic_drugs.h"
 #include "office/logic/button_bars.h"
 #include "office/logic/diagnoses.h"
 #include "office/logic/dispensary_groups.h"
@@ -193,7 +194,9 @@ Element TfGabinetWizyta::Examination()
     const Element signs = Row{"Ciśnienie:", Number{"cisnienie_skurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "/",
                               Number{"cisnienie_rozkurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "Temp.:",
                               Number{"temperatura"}.Decimals(1).Max(Decimal::FromUnits(999, 1)).Width(4), "Tętno:",
-                              Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(4)};
+                              Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+                              Tool("Historia badań fizykalnych", "view-history", [this] { ShowVitalSigns(); },
+                                   [this] { return HasRow(); })};
     return TextGroup("Badanie fizykalne", "badanie_fiz", "BADFIZ", false, signs).Stretch(3);
 }
 
@@ -624,6 +627,12 @@ void TfGabinetWizyta::OpenRegister(int button)
                                   .allow = drugs ? Op::Refresh | Op::Delete : kFullAccess,
                                   .param = 2});
     form->ExecuteModal();
+}
+
+void TfGabinetWizyta::ShowVitalSigns()
+{
+    SaveChangesQuery(Asking::Strict);
+    ShowModalKeys<TfHistoriaBadanFiz>({Field("id_pac").Value()}, Op::Refresh, Op::Refresh);
 }
 
 std::vector<PrintChoice> TfGabinetWizyta::ListPrintFormats()

@@ -59,6 +59,7 @@ private:
     void CopyPreviousText(const QString& field, bool interview);
     void PickStandardText(const QString& field, const QString& kind);
     void OpenRegister(int button);
+    void ShowVitalSigns();
     bool CanEdit() const { return Allows(Op::Edit); }
 
     Action* print_ = nullptr;
