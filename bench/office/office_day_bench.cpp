@@ -2,6 +2,8 @@
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/logic/visit_history.h"
+#include "support/screens/logged_on.h"
 #include "office/package.h"
 #include "patients/package.h"
 #include "support/screens/shell.h"
@@ -83,6 +85,31 @@ TEST_F(OfficeDay, OpeningAndClosingAVisit)
                                              shell.Fill("cisnienie_skurcz", "130");
                                          }});
     EXPECT_LE(closing.statements, 25);
+}
+
+} // namespace
+
+namespace {
+
+class History : public DemoTest {
+protected:
+    LoggedOnUser user{{}, "lekarz1"};
+};
+
+TEST_F(History, TheWholeHistoryOfThePatientWithTheMostVisits)
+{
+    const int patient = db::Scalar<int>(
+        "SELECT id_pac FROM opieka GROUP BY id_pac ORDER BY count(*) DESC, id_pac LIMIT 1");
+    THistoriaWizyt history(patient);
+    history.sections.set();
+    const Measurement whole = Measure("office: the whole history of a patient", [&] { history.Generate(); });
+    EXPECT_LE(whole.statements, 25);
+    const int visit = db::Scalar<int>("SELECT max(id_opi) FROM opieka WHERE id_pac = :0", patient);
+    THistoriaWizyt recent(patient, visit);
+    for (const HistorySection section : {HistorySection::VisitData, HistorySection::Interview,
+                                         HistorySection::Diagnoses, HistorySection::Prescriptions})
+        recent.sections.set(static_cast<int>(section));
+    Measure("office: the last visits beside a visit", [&] { recent.Generate(); });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "office/forms/procedures/procedures_page.h"
 #include "office/forms/sick_notes/package.h"
 #include "office/forms/visit/visit_form.h"
+#include "office/forms/vital_signs/chronic_drugs.h"
 #include "shell/program.h"
 
 void TPF_Gabinet(Program& program)
@@ -18,4 +19,5 @@ void TPF_Gabinet(Program& program)
     // One line for each topic's activities and the pages that it plugs into the office window.
     AddMedicalData(program);
     AddSickNotes(program);
+    PlugIntoOffice<TfDaneMedLekiStale>(program, OfficeSlot::ChronicDrugsRegister);
 }

@@ -6,6 +6,7 @@
 #include "data/settings/setting.h"
 #include "office/forms/day_list/patients_of_the_day.h"
 #include "office/forms/history/visit_history_view.h"
+#include "office/forms/tests_list/tests_list.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_checks.h"
 #include "office/logic/visit_coupons.h"
@@ -132,18 +133,15 @@ Step OpenForChosenPatient(bool commercial)
     };
 }
 
-QString ResourceQuestion(const QString& resource)
+/// Asks before a booking is taken up, warning when it belongs to another doctor.
+void AskToStart(const QString& resource)
 {
     if (resource != TPF_Rezerwacje_FunDod::GetUserResource())
-        return Format("Wizyta została zaplanowana do lekarza %s.\r\nRozpoczęcie realizacji spowoduje, że lekarz ten nie "
-                      "będzie miał możliwości edycji tej wizyty.\r\n\r\nCzy na pewno rozpocząć realizację wizyty?",
-                      Slu().GetItemName("QOLT&ZASOB", resource));
-    return "Wizyta nie została jeszcze rozpoczęta.\r\n\r\nCzy chcesz rozpocząć jej realizację?";
-}
-
-Message::Icon ResourceIcon(const QString& resource)
-{
-    return resource != TPF_Rezerwacje_FunDod::GetUserResource() ? Message::Icon::Warning : Message::Icon::Information;
+        return Ask(Format("Wizyta została zaplanowana do lekarza %s.\r\nRozpoczęcie realizacji spowoduje, że lekarz ten nie "
+                          "będzie miał możliwości edycji tej wizyty.\r\n\r\nCzy na pewno rozpocząć realizację wizyty?",
+                          Slu().GetItemName("QOLT&ZASOB", resource)),
+                   Message::Icon::Warning);
+    Ask("Wizyta nie została jeszcze rozpoczęta.\r\n\r\nCzy chcesz rozpocząć jej realizację?", Message::Icon::Information);
 }
 
 void OpenForSelection(TBryRunningActivity& activity)
@@ -169,7 +167,7 @@ void OpenForSelection(TBryRunningActivity& activity)
             Ask("Wizyta została oznaczona jako zrealizowana\r\n\r\nCzy mimo to chcesz otworzyć ją do realizacji?",
                 Message::Icon::Information);
         else
-            Ask(ResourceQuestion(resource), ResourceIcon(resource));
+            AskToStart(resource);
         if (!patient.HasValue())
             patient = ChoosePatient();
         bool commercial = false;
@@ -197,7 +195,7 @@ void OpenForSelection(TBryRunningActivity& activity)
         throw Error("PokazDaneWizyty - brak identyfikatora pacjenta.");
     const int visit = visitValue.AsInt();
     if (GetVisitOfficeStatus(visit) == VisitStatus::kRegistered) {
-        Ask(ResourceQuestion(resource), ResourceIcon(resource));
+        AskToStart(resource);
         db::InTransaction([&] {
             const QDate start = db::Scalar<QDate>(R"sql(SELECT CAST(dt_od AS date) FROM opieka WHERE id_opi = :0)sql", visit);
             OpenVisitInOffice(visit, event, FindPatientCoupon(patient.AsInt(), start));
@@ -320,6 +318,11 @@ Activities OfficeActivities()
                        {3110, "Słownik pr&ocedur", Place::Menu}},
          .returns = {{{1203, 2434, 2435, 2443, 2444, 2447, 3001, 3002, 3003, 3005}, RefreshDayList()},
                      {{1024}, RefreshLower()}}},
+        {.id = 3020,
+         .rights = {Right::ViewBooks},
+         .start = StartEntry{Section::Office, "Lista badań"},
+         .opens = {Main<TfListaBadan>({}, Op::Refresh, Op::Refresh)},
+         .callables = {{call::Tagged(1), "Dane"}}},
         {.id = 3100, .opens = {BrowseDiseases}},
         {.id = 3110, .opens = {BrowseProcedures}},
     };

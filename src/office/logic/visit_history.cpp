@@ -160,16 +160,20 @@ QString THistoriaWizyt::BuildDocument()
     const QString doctorList = IntArray(doctors);
 
     if (visitMode) {
+        const db::Result positions = db::Rows(R"sql(
+            SELECT r.kod_jedn, o.dt_od, r.status_potw, slu_nazwa('QOLT', 'PS_STATUS_POTW', r.status_potw) AS status
+              FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi
+             WHERE o.id_pac = :0 AND o.czy_aktualna AND r.czy_usuniete = '0'
+               AND r.kod_jedn IN ('5.01.01.2000001', '5.01.01.2000003')
+               AND o.idk_jos = (SELECT idk_jos FROM opieka WHERE id_opi = :1)
+             ORDER BY o.dt_od DESC)sql",
+                                              patient_, visit_);
         for (const auto& [element, product] : {std::pair{"wizyty-kompleksowe", "5.01.01.2000001"},
                                                std::pair{"wizyty-recepturowe", "5.01.01.2000003"}}) {
             head.Open(element);
-            for (const db::Row& row : db::Rows(R"sql(
-                SELECT o.dt_od, r.status_potw, slu_nazwa('QOLT', 'PS_STATUS_POTW', r.status_potw) AS status
-                  FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi
-                 WHERE o.id_pac = :0 AND o.czy_aktualna AND r.czy_usuniete = '0' AND r.kod_jedn = :1
-                   AND o.idk_jos = (SELECT idk_jos FROM opieka WHERE id_opi = :2)
-                 ORDER BY o.dt_od DESC)sql",
-                                               patient_, QString(product), visit_)) {
+            for (const db::Row& row : positions) {
+                if (row["kod_jedn"] != product)
+                    continue;
                 head.Open("wizyta").Leaf("data", FormatDate(row["dt_od"].AsDate())).Leaf("status", row["status"]);
                 head.Close("wizyta");
                 if (row["status_potw"] == "P")
@@ -246,26 +250,64 @@ QString THistoriaWizyt::BuildDocument()
     }();
 
     if (anyVisitSection) {
+        // Each doctor's groups once, and the names of plain code lists joined: a function call a visit adds up
+        // over hundreds of them.
         const db::Result visits = visitMode ? db::Rows(R"sql(
-            SELECT o.id_opi FROM opieka o
+            WITH v AS (SELECT o.* FROM opieka o
              WHERE o.id_pac = :0 AND o.czy_aktualna AND o.id_opi <> :1
                AND o.idk_jos = (SELECT idk_jos FROM opieka WHERE id_opi = :1)
-             ORDER BY o.dt_od DESC LIMIT 3)sql",
+             ORDER BY o.dt_od DESC LIMIT 3),
+            d AS (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
+                            JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
+                           WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') AS grupy,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_spec s
+                            JOIN wart_kodowa k ON k.slownik = 'SPECJALNOSC_PERS' AND k.kod = s.kod
+                           WHERE s.id_lekarza = l.id_lekarza) AS specjalnosci
+                    FROM lekarz l WHERE l.kod_uz_dbap IN (SELECT id_lek_prow FROM v))
+            SELECT v.id_opi, v.dt_od, v.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
+                   d.nr_prawa_zawodu, t.nazwa AS tryb, d.grupy, d.specjalnosci,
+                   w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
+                   w.zalecenia, w.komentarz
+              FROM v JOIN jos j ON j.idk_jos = v.idk_jos JOIN dbap_uzytkownicy u ON u.kod = v.id_lek_prow
+              LEFT JOIN d ON d.kod_uz_dbap = v.id_lek_prow
+              LEFT JOIN wart_kodowa t ON t.slownik = 'TRYB_PRZYJ_AMB' AND t.kod = v.tryb_przyj_amb
+              LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi
+             ORDER BY v.dt_od DESC)sql",
                                                        patient_, visit_)
                                             : db::Rows(R"sql(
-            SELECT o.id_opi FROM opieka o
+            WITH v AS (SELECT o.* FROM opieka o
              WHERE o.id_pac = :0 AND o.czy_aktualna
                AND o.dt_od >= coalesce(CAST(:1 AS timestamp), '-infinity') AND o.dt_od < coalesce(CAST(:2 AS timestamp), 'infinity')
                AND (cardinality(CAST(:3 AS text[])) = 0 OR o.idk_jos = ANY(CAST(:3 AS text[])))
-               AND (cardinality(CAST(:4 AS integer[])) = 0 OR o.id_lek_prow = ANY(CAST(:4 AS integer[]))))sql",
+               AND (cardinality(CAST(:4 AS integer[])) = 0 OR o.id_lek_prow = ANY(CAST(:4 AS integer[])))),
+            d AS (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
+                            JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
+                           WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') AS grupy,
+                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_spec s
+                            JOIN wart_kodowa k ON k.slownik = 'SPECJALNOSC_PERS' AND k.kod = s.kod
+                           WHERE s.id_lekarza = l.id_lekarza) AS specjalnosci
+                    FROM lekarz l WHERE l.kod_uz_dbap IN (SELECT id_lek_prow FROM v))
+            SELECT v.id_opi, v.dt_od, v.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
+                   d.nr_prawa_zawodu, t.nazwa AS tryb, d.grupy, d.specjalnosci,
+                   w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
+                   w.zalecenia, w.komentarz
+              FROM v JOIN jos j ON j.idk_jos = v.idk_jos JOIN dbap_uzytkownicy u ON u.kod = v.id_lek_prow
+              LEFT JOIN d ON d.kod_uz_dbap = v.id_lek_prow
+              LEFT JOIN wart_kodowa t ON t.slownik = 'TRYB_PRZYJ_AMB' AND t.kod = v.tryb_przyj_amb
+              LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi
+             ORDER BY v.dt_od DESC)sql",
                                                        patient_, from, to, cellList, doctorList);
         std::vector<int> ids;
         for (const db::Row& row : visits)
             ids.push_back(row["id_opi"].AsInt());
         const QString idList = IntArray(ids);
 
+        // Without visits there is nothing for the sections to add to.
+        const bool some = !ids.empty();
         ByVisit body;
-        if (Has(S::Diagnoses))
+        if (some && Has(S::Diagnoses))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT c.id_opi, c.kod_ch, k.nazwa
                   FROM chor_rozp c LEFT JOIN kod_choroby k ON k.kod_ch = c.kod_ch AND k.klasyf_ch = c.klasyf_ch
@@ -275,7 +317,7 @@ QString THistoriaWizyt::BuildDocument()
                 Append(body, row["id_opi"].AsInt(),
                        XmlText().Open("rozpoznanie").Leaf("kod", row["kod_ch"]).Leaf("nazwa", row["nazwa"]).Close("rozpoznanie").Text());
         ByVisit drugs;
-        if (Has(S::Prescriptions))
+        if (some && Has(S::Prescriptions))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT r.id_opi, l.nazwa, l.postac, l.dawka, l.opakowanie, l.pojemnosc_opak, l.jednostka, x.liczba_opak, x.ilosc_w_opak,
                    x.jedn_w_opak, x.adnotacja, x.zalecenia, r.upr_dod,
@@ -287,7 +329,7 @@ QString THistoriaWizyt::BuildDocument()
                                                idList))
                 Append(drugs, row["id_opi"].AsInt(), DrugLine(row));
         ByVisit referrals;
-        if (Has(S::Referrals))
+        if (some && Has(S::Referrals))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT s.id_opi, coalesce(s.nazwa, '') || coalesce(' - ' || CASE s.t_elecz
                            WHEN 'BLXXX' THEN (SELECT string_agg(b.nazwa, ', ' ORDER BY upper(b.nazwa))
@@ -311,7 +353,7 @@ QString THistoriaWizyt::BuildDocument()
                 Append(referrals, row["id_opi"].AsInt(), referral.Close("skierowanie").Text());
             }
         ByVisit notes;
-        if (Has(S::SickNotes))
+        if (some && Has(S::SickNotes))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT z.id_opi, z.czy_moze_chodzic, z.czy_opieka, z.data_konc, z.data_pocz, z.kod_niezd_do_pracy,
                        z.powod_kod_chor, k.nazwa AS nazwa_rozp, p.nazwisko || ' ' || p.imiona AS pacjent
@@ -334,7 +376,7 @@ QString THistoriaWizyt::BuildDocument()
                            .Close("zwolnienie")
                            .Text());
         ByVisit procedures;
-        if (Has(S::Procedures))
+        if (some && Has(S::Procedures))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT p.id_opi, p.kod_proc, k.nazwa, p.krotnosc
                   FROM procedury p LEFT JOIN kod_procmed k ON k.klasyf_proc = p.klasyf_proc AND k.kod_proc = p.kod_proc
@@ -348,11 +390,12 @@ QString THistoriaWizyt::BuildDocument()
                 Append(procedures, row["id_opi"].AsInt(), procedure.Close("procedura").Text());
             }
         ByVisit services;
-        if (Has(S::CommercialServices))
+        if (some && Has(S::CommercialServices))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT w.id_opi, u.kod, u.nazwa, w.krotnosc, w.status_platnosci_pac,
-                       slu_nazwa('QOLT', 'ST_PLATNOSCI_PAC', w.status_platnosci_pac) AS status
+                       t.nazwa AS status
                   FROM opieka_wyk_uslugi w JOIN kom_uslugi u ON u.id_uslugi = w.id_uslugi
+                  LEFT JOIN wart_kodowa t ON t.slownik = 'ST_PLATNOSCI_PAC' AND t.kod = w.status_platnosci_pac
                  WHERE w.id_opi = ANY(CAST(:0 AS integer[]))
                  ORDER BY u.kod)sql",
                                                idList)) {
@@ -365,7 +408,7 @@ QString THistoriaWizyt::BuildDocument()
                 Append(services, row["id_opi"].AsInt(), service.Close("usluga").Text());
             }
         ByVisit settlement;
-        if (Has(S::Settlement))
+        if (some && Has(S::Settlement))
             for (const db::Row& row : db::Rows(R"sql(
                 SELECT r.id_opi, r.czy_eksport, r.czy_rat_zycie, r.data_do, r.data_od,
                        slu_nazwa('QOLT', 'DECYZJE', CAST(r.id_dec AS text)) AS decyzja,
@@ -373,7 +416,7 @@ QString THistoriaWizyt::BuildDocument()
                        r.kod_jedn, r.kod_prod, j.nazwa AS komorka, r.koszt, r.krotn_fakt, r.krotnosc,
                        (coalesce(r.taryfa, 1) + coalesce(r.taryfa_dod, 0)) * coalesce(r.waga_efekt, 0)
                            * coalesce(r.krotnosc, 0) AS liczba_wyk_jedn,
-                       slu_nazwa('QOLT', 'MIESIACE', CAST(r.miesiac AS text)) AS miesiac,
+                       m.nazwa AS miesiac,
                        r.podst_ubezp, r.umowa_rok, slu_nazwa('QOLT', 'PS_ROZL_SPEC', r.spec_rozl) AS sposob_rozl,
                        slu_nazwa('QOLT', 'STATUS_OSOBA_UE', r.ue_dok_osoba_st) AS status_osoby, r.sygn_pisma_zgody,
                        r.umowa_nr, r.waga_efekt, coalesce((
@@ -383,6 +426,7 @@ QString THistoriaWizyt::BuildDocument()
                               AND pu.miesiac = r.miesiac AND pp.kod_jedn = r.kod_jedn
                             LIMIT 1), 0) AS wspolczynnik, r.wyroznik
                   FROM ps_rozliczenia r LEFT JOIN jos j ON j.idk_jos = r.idk_jos
+                  LEFT JOIN wart_kodowa m ON m.slownik = 'MIESIACE' AND m.kod = CAST(r.miesiac AS text)
                  WHERE r.id_opi = ANY(CAST(:0 AS integer[])) AND r.czy_usuniete = '0'
                  ORDER BY r.id_rozliczenia)sql",
                                                idList)) {
@@ -402,23 +446,7 @@ QString THistoriaWizyt::BuildDocument()
                 Append(settlement, row["id_opi"].AsInt(), position.Close("rozliczenie").Text());
             }
 
-        for (const db::Row& v : db::Rows(R"sql(
-            SELECT o.id_opi, o.dt_od, o.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
-                   l.nr_prawa_zawodu, slu_nazwa('QOLT', 'TRYB_PRZYJ_AMB', o.tryb_przyj_amb) AS tryb,
-                   (SELECT string_agg(n, ', ' ORDER BY upper(n)) FROM (
-                        SELECT slu_nazwa('QOLT', 'R_PERSONELU', g.kod_g) AS n FROM lekarz_gr_zaw g
-                         WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') t) AS grupy,
-                   (SELECT string_agg(n, ', ' ORDER BY upper(n)) FROM (
-                        SELECT slu_nazwa('QOLT', 'SPECJALNOSC_PERS', s.kod) AS n FROM lekarz_spec s
-                         WHERE s.id_lekarza = l.id_lekarza) t) AS specjalnosci,
-                   w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
-                   w.zalecenia, w.komentarz
-              FROM opieka o JOIN jos j ON j.idk_jos = o.idk_jos JOIN dbap_uzytkownicy u ON u.kod = o.id_lek_prow
-              LEFT JOIN lekarz l ON l.kod_uz_dbap = o.id_lek_prow
-              LEFT JOIN wyniki_wizyta w ON w.id_opi = o.id_opi
-             WHERE o.id_opi = ANY(CAST(:0 AS integer[]))
-             ORDER BY o.dt_od DESC)sql",
-                                         idList)) {
+        for (const db::Row& v : visits) {
             const int id = v["id_opi"].AsInt();
             const QDateTime start = v["dt_od"].AsDateTime();
             XmlText visit;

@@ -10,9 +10,9 @@ QString THistoriaWizyt::StyleSheet()
 
 <xsl:template match="/historia-wizyt">
 <html><head><style type="text/css">
-body { font-family: Tahoma, Arial, sans-serif; font-size: 9pt; color: #202020; }
-h2 { font-size: 12pt; margin: 0 0 4px 0; }
-h3 { font-size: 10pt; margin: 10px 0 2px 0; color: #1c4f8c; }
+body { font-family: Tahoma; font-size: 9pt; color: #202020; }
+.title { font-size: 12pt; font-weight: bold; }
+.head { font-weight: bold; color: #1c4f8c; margin-top: 8px; }
 .meta { color: #606060; }
 .caption { color: #606060; font-style: italic; }
 .entry { margin: 0 0 6px 0; }
@@ -30,7 +30,7 @@ td { padding: 1px 6px 1px 0; vertical-align: top; }
 </xsl:template>
 
 <xsl:template match="pacjent">
-<h2><xsl:value-of select="nazwisko"/><xsl:text> </xsl:text><xsl:value-of select="imiona"/></h2>
+<p class="title"><xsl:value-of select="nazwisko"/><xsl:text> </xsl:text><xsl:value-of select="imiona"/></p>
 <p class="meta">PESEL: <xsl:value-of select="pesel"/>, data ur.: <xsl:value-of select="data-urodzenia"/>,
 płeć: <xsl:value-of select="plec"/>, oddział NFZ: <xsl:value-of select="oddzial-nfz"/><br/>
 <xsl:value-of select="ulica"/><xsl:text> </xsl:text><xsl:value-of select="nr-domu"/>
@@ -40,30 +40,30 @@ płeć: <xsl:value-of select="plec"/>, oddział NFZ: <xsl:value-of select="oddzi
 </xsl:template>
 
 <xsl:template match="choroby-przewlekle">
-<h3>Choroby przewlekłe</h3>
+<p class="head">Choroby przewlekłe</p>
 <xsl:for-each select="choroba"><div><xsl:value-of select="kod"/> - <xsl:value-of select="nazwa"/>
 <span class="meta"> (od <xsl:value-of select="data-od"/>)</span></div></xsl:for-each>
 <xsl:if test="not(choroba)"><div class="meta">brak</div></xsl:if>
 </xsl:template>
 
 <xsl:template match="leki-stale">
-<h3>Stale podawane leki</h3>
+<p class="head">Stale podawane leki</p>
 <xsl:for-each select="lek"><div><xsl:value-of select="nazwa"/>
 <xsl:if test="string(dawka)"><span class="meta"> - <xsl:value-of select="dawka"/></span></xsl:if></div></xsl:for-each>
 <xsl:if test="not(lek)"><div class="meta">brak</div></xsl:if>
 </xsl:template>
 
 <xsl:template match="wizyty-kompleksowe|wizyty-recepturowe">
-<h3><xsl:choose><xsl:when test="self::wizyty-kompleksowe">Wizyty kompleksowe</xsl:when>
-<xsl:otherwise>Wizyty recepturowe</xsl:otherwise></xsl:choose></h3>
+<p class="head"><xsl:choose><xsl:when test="self::wizyty-kompleksowe">Wizyty kompleksowe</xsl:when>
+<xsl:otherwise>Wizyty recepturowe</xsl:otherwise></xsl:choose></p>
 <xsl:for-each select="wizyta"><div><xsl:value-of select="data"/>: <xsl:value-of select="status"/></div></xsl:for-each>
 <xsl:if test="not(wizyta)"><div class="meta">brak</div></xsl:if>
 </xsl:template>
 
 <xsl:template match="wizyta">
 <hr/>
-<h3>Wizyta <xsl:value-of select="data"/> godz. <xsl:value-of select="godzina-od"/> - <xsl:value-of select="godzina-do"/>,
-<xsl:value-of select="komorka"/></h3>
+<p class="head">Wizyta <xsl:value-of select="data"/> godz. <xsl:value-of select="godzina-od"/> - <xsl:value-of select="godzina-do"/>,
+<xsl:value-of select="komorka"/></p>
 <p class="meta"><xsl:value-of select="lekarz"/>
 <xsl:if test="string(grupa-zaw-lek)">; <xsl:value-of select="grupa-zaw-lek"/></xsl:if>
 <xsl:if test="string(spec-lek)">; <xsl:value-of select="spec-lek"/></xsl:if>
@@ -177,13 +177,13 @@ od <xsl:value-of select="data-od"/> do <xsl:value-of select="data-do"/>
 
 <xsl:template match="odwolana-wizyta">
 <hr/>
-<h3>Odwołana wizyta <xsl:value-of select="data"/> godz. <xsl:value-of select="godzina-od"/> - <xsl:value-of select="godzina-do"/></h3>
+<p class="head">Odwołana wizyta <xsl:value-of select="data"/> godz. <xsl:value-of select="godzina-od"/> - <xsl:value-of select="godzina-do"/></p>
 <p class="meta"><xsl:value-of select="komorka"/>, <xsl:value-of select="personel"/></p>
 </xsl:template>
 
 <xsl:template match="recepta-bez-wizyty">
 <hr/>
-<h3>Recepta bez wizyty <xsl:value-of select="data-wyst"/></h3>
+<p class="head">Recepta bez wizyty <xsl:value-of select="data-wyst"/></p>
 <p class="meta">Wystawił: <xsl:value-of select="wystawiajacy"/>, wpisał: <xsl:value-of select="wpisujacy"/>
 <xsl:if test="string(uprawnienie)">; upr.: <xsl:value-of select="uprawnienie"/></xsl:if></p>
 <div class="entry"><xsl:for-each select="lek"><xsl:if test="position() &gt; 1"><br/></xsl:if><xsl:call-template name="drug"/></xsl:for-each></div>
@@ -191,14 +191,14 @@ od <xsl:value-of select="data-od"/> do <xsl:value-of select="data-do"/>
 
 <xsl:template match="wynik-badania">
 <hr/>
-<h3>Wynik badania <xsl:value-of select="data"/>
-<xsl:choose><xsl:when test="rodzaj = 'BLXXX'"> (laboratoryjne)</xsl:when><xsl:otherwise> (diagnostyczne)</xsl:otherwise></xsl:choose></h3>
+<p class="head">Wynik badania <xsl:value-of select="data"/>
+<xsl:choose><xsl:when test="rodzaj = 'BLXXX'"> (laboratoryjne)</xsl:when><xsl:otherwise> (diagnostyczne)</xsl:otherwise></xsl:choose></p>
 <div class="entry"><xsl:call-template name="lines"><xsl:with-param name="text" select="opis"/></xsl:call-template></div>
 </xsl:template>
 
 <xsl:template match="zwolnienie-opieka">
 <hr/>
-<h3>Zwolnienie na opiekę od <xsl:value-of select="data-od"/> do <xsl:value-of select="data-do"/></h3>
+<p class="head">Zwolnienie na opiekę od <xsl:value-of select="data-od"/> do <xsl:value-of select="data-do"/></p>
 <p class="meta">Osoba pod opieką: <xsl:value-of select="pacjent"/></p>
 </xsl:template>
 

@@ -109,8 +109,11 @@ VisitSummary VisitSummary::Load(int visit)
     VisitSummary s;
 
     s.institutionName = r["inst_nazwa"].AsString();
-    QStringList block{TPF_Pacjent_FunDod::FormatAddress(
-        {.street = r["adr_ulica_nr"].AsString(), .postalCode = r["adr_kod_poczt"].AsString(), .city = r["adr_miejsc"].AsString()})};
+    // The institution keeps its street with the number as one text, "ul." included.
+    QStringList place{(r["adr_kod_poczt"].AsString() + " " + r["adr_miejsc"].AsString()).trimmed(),
+                      r["adr_ulica_nr"].AsString()};
+    place.removeAll(QString());
+    QStringList block{place.join(", ")};
     if (!r["ofic_tel"].AsString().isEmpty())
         block << "Tel.: " + r["ofic_tel"].AsString();
     if (!r["regon"].AsString().isEmpty())
@@ -290,13 +293,20 @@ void TrPodsumowanieWizytyA4::Build(Document& page)
         .Labelled({w * 0.77}, "Płatnik:", s.payer)
         .Padding(2);
 
-    page.Section("Wywiad:", s.interview.isEmpty() ? QString(" ") : s.interview);
+    // These captions stand even over an empty text.
+    const auto always = [&](const QString& heading, const QString& text) {
+        if (text.isEmpty())
+            page.Band(line + 1).Heading({0, 1}, heading);
+        else
+            page.Section(heading, text);
+    };
+    always("Wywiad:", s.interview);
     QStringList examination;
     for (const QString& part : {s.examination, s.vitalSigns})
         if (!part.isEmpty())
             examination << part;
-    page.Section("Badanie fizykalne:", examination.isEmpty() ? QString(" ") : examination.join("\n"));
-    page.Section("Rozpoznanie główne:", s.mainDiagnosis.isEmpty() ? QString(" ") : s.mainDiagnosis);
+    always("Badanie fizykalne:", examination.join("\n"));
+    always("Rozpoznanie główne:", s.mainDiagnosis);
     const std::pair<const char*, const QString*> sections[] = {
         {"Rozpoznania dodatkowe:", &s.otherDiagnoses}, {"Procedury:", &s.procedures},
         {"Wystawione skierowania/druki:", &s.referrals}, {"Przepisane leki:", &s.drugs},

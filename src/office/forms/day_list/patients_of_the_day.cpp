@@ -163,8 +163,8 @@ void TfWizytaPacjenci::ApplyPreset(Preset preset)
     if (Filter("w.id_r_wyd__EQ").IsBlank())
         Filter("w.id_r_wyd__EQ") = DefaultCellOfResource(resource);
     Filter("pacjent") = QString();
+    presetApplied_ = preset;
     ApplyFilter();
-    marked_ = preset;
 }
 
 QString TfWizytaPacjenci::DefaultCellOfResource(const QString& resource)
@@ -188,7 +188,7 @@ void TfWizytaPacjenci::qbldrMainApply()
     const QString typed = Filter("pacjent").AsString().trimmed();
     Filter("pacjent_EXPR") = typed.isEmpty() ? QString() : typed.front().isDigit() ? kByPesel : kByName;
     // Any apply but a preset's takes the marker away.
-    marked_.reset();
+    marked_ = std::exchange(presetApplied_, std::nullopt);
     TfABFDSetsBrw::qbldrMainApply();
 }
 

@@ -34,4 +34,5 @@ private:
     int Age() const;
 
     std::optional<Preset> marked_;
+    std::optional<Preset> presetApplied_;
 };

@@ -64,7 +64,9 @@ void TfHistoriaWizyt::Build()
     FollowsSelection({"pacjent/id_pac"});
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& update) { update.applied = true; };
     datamgrMain.onOpenData = [this] {
-        datamgrMain.DoOpenData();
+        // Beside a visit the patient's name is not shown, so only the report is read.
+        if (!IsCompact())
+            datamgrMain.DoOpenData();
         Generate();
     };
     print_ = &AddAction("Drukuj", [this] { Print(); }).Icon("document-print").EnabledWhen([this] { return HasRow(); });
@@ -85,14 +87,6 @@ void TfHistoriaWizyt::Build()
 
 Element TfHistoriaWizyt::Header()
 {
-    const QString order = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX", "0");
-    const int days = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", "0").toInt();
-    Input("kolejnosc") = order == "1" ? QString("1") : QString("0");
-    if (order != "1" && days > 0) {
-        Input("od") = Today().addDays(-days);
-        Input("do") = Today();
-    }
-
     std::vector<Action*> menu;
     for (int index = 0; index < kHistorySectionCount; ++index)
         menu.push_back(&AddAction(kHistorySectionNames[index].caption,
@@ -124,7 +118,18 @@ Element TfHistoriaWizyt::Header()
     };
 }
 
-void TfHistoriaWizyt::IntActInitiateExecute() {}
+void TfHistoriaWizyt::IntActInitiateExecute()
+{
+    if (IsCompact())
+        return;
+    const QString order = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX", "0");
+    const int days = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", "0").toInt();
+    Input("kolejnosc") = order == "1" ? QString("1") : QString("0");
+    if (order != "1" && days > 0) {
+        Input("od") = Today().addDays(-days);
+        Input("do") = Today();
+    }
+}
 
 void TfHistoriaWizyt::ApplySectionSetting()
 {
@@ -147,11 +152,12 @@ void TfHistoriaWizyt::Generate()
         bool& flag;
         ~Done() { flag = false; }
     } done{generating_};
-    if (!HasRow()) {
+    const int patient = IsCompact() ? GetKeyValue(0).AsInt() : Field("id_pac").AsInt();
+    if (patient == 0) {
         browser_->clear();
         return;
     }
-    THistoriaWizyt history(Field("id_pac").AsInt(), IsCompact() ? GetKeyValue(1).AsInt() : 0);
+    THistoriaWizyt history(patient, IsCompact() ? GetKeyValue(1).AsInt() : 0);
     history.sections = sections_;
     if (!IsCompact()) {
         history.dateFrom = Input("od").AsDate();

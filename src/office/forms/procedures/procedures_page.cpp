@@ -17,7 +17,7 @@ void TfGabinetProcedury::Build()
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& update) { update.applied = true; };
     Query(procedures, R"sql(
         SELECT p.id_proc, p.id_opi, p.klasyf_proc, p.kod_proc, p.dt_wykon, p.dt_zakoncz,
-               CAST(p.krotnosc AS varchar(3)) AS krotnosc,
+               CAST(p.krotnosc AS varchar(4)) AS krotnosc,
                CAST(k.nazwa AS varchar(254)) AS nazwa,
                CAST(slu_nazwa('QOLT', 'EDYCJA_ICD9', p.klasyf_proc) AS varchar(254)) AS edycja
           FROM procedury p LEFT JOIN kod_procmed k ON k.klasyf_proc = p.klasyf_proc AND k.kod_proc = p.kod_proc

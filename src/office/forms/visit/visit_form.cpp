@@ -7,6 +7,7 @@
 #include "dictionaries/controls/words.h"
 #include "office/forms/office_slots.h"
 #include "office/forms/standard_texts/pickers.h"
+#include "office/forms/vital_signs/chronic_drugs.h"
 #include "office/logic/button_bars.h"
 #include "office/logic/diagnoses.h"
 #include "office/logic/dispensary_groups.h"
@@ -127,33 +128,36 @@ void TfGabinetWizyta::Build()
     SetContent(Column{
         Registers(),
         Split{
-            Column{
-                history,
-                Group{"Czynniki ryzyka i wywiady", Scroll{Label{[this] { return risks_; }}.Wrapped()}}.Stretch(2),
-                ChronicDiseases(),
-            }
+            Column{history, Group{"Czynniki ryzyka i wywiady", Scroll{Label{[this] { return risks_; }}.Wrapped()}}.Stretch(2),
+                   ChronicDiseases()}
                 .Stretch(2),
-            Column{
-                Group{"Wywiad", Column{Memo{"wywiad"}.Lines(5).OnKey([this](QKeyEvent& key) {
-                                           if (key.key() != Qt::Key_F2 || !CanEdit())
-                                               return false;
-                                           PickStandardText("wywiad", "WYWST");
-                                           return true;
-                                       }),
-                                       Row{Spacer{},
-                                           Button{AddAction("Szablony...", [this] { PickStandardText("wywiad", "WYWST"); })
-                                                      .EnabledWhen([this] { return CanEdit(); })},
-                                           Button{AddAction("Kopiuj z poprzedniej wizyty",
-                                                            [this] { CopyPreviousText("wywiad", true); })
-                                                      .EnabledWhen([this] { return CanEdit(); })}}}}
-                    .Stretch(3),
-                Examination(),
-                Diagnoses(),
-            }
-                .Stretch(3),
+            Column{TextGroup("Wywiad", "wywiad", "WYWST", true).Stretch(3), Examination(), Diagnoses()}.Stretch(3),
         }
             .Stretch(),
     });
+}
+
+Element TfGabinetWizyta::Tool(const QString& caption, const QString& icon, Event<void()> work, Condition when)
+{
+    return Button{AddAction(caption, std::move(work)).Icon(icon).EnabledWhen(std::move(when))}.IconOnly().Flat();
+}
+
+Group TfGabinetWizyta::TextGroup(const QString& title, const QString& field, const QString& kind, bool interview,
+                                   Element extra)
+{
+    const auto editable = [this] { return CanEdit(); };
+    return Group{title,
+                 Column{Memo{field}.Lines(4).OnKey([this, field, kind](QKeyEvent& key) {
+                            if (key.key() != Qt::Key_F2 || !CanEdit())
+                                return false;
+                            PickStandardText(field, kind);
+                            return true;
+                        }),
+                        Row{extra, Spacer{},
+                            Tool("Teksty standardowe (F2)", "view-list-text", [this, field, kind] { PickStandardText(field, kind); },
+                                 editable),
+                            Tool("Kopiuj z poprzedniej wizyty", "edit-copy",
+                                 [this, field, interview] { CopyPreviousText(field, interview); }, editable)}}};
 }
 
 Element TfGabinetWizyta::Registers()
@@ -187,25 +191,13 @@ void TfGabinetWizyta::ApplyButtonBar()
 
 Element TfGabinetWizyta::Examination()
 {
-    return Group{"Badanie fizykalne",
-                 Column{
-                     Memo{"badanie_fiz"}.Lines(4).OnKey([this](QKeyEvent& key) {
-                         if (key.key() != Qt::Key_F2 || !CanEdit())
-                             return false;
-                         PickStandardText("badanie_fiz", "BADFIZ");
-                         return true;
-                     }),
-                     Row{"Ciśnienie:", Number{"cisnienie_skurcz"}.Max(Decimal::FromUnits(999, 0)).Width(5), "/",
-                         Number{"cisnienie_rozkurcz"}.Max(Decimal::FromUnits(999, 0)).Width(5), "Temp.:",
-                         Number{"temperatura"}.Decimals(1).Max(Decimal::FromUnits(999, 1)).Width(5), "Tętno:",
-                         Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(5), Spacer{},
-                         Button{AddAction("Szablony...", [this] { PickStandardText("badanie_fiz", "BADFIZ"); })
-                                    .EnabledWhen([this] { return CanEdit(); })},
-                         Button{AddAction("Kopiuj z poprzedniej wizyty",
-                                          [this] { CopyPreviousText("badanie_fiz", false); })
-                                    .EnabledWhen([this] { return CanEdit(); })}},
-                 }}
-        .Stretch(3);
+    const Element signs = Row{"Ciśnienie:", Number{"cisnienie_skurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "/",
+                              Number{"cisnienie_rozkurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "Temp.:",
+                              Number{"temperatura"}.Decimals(1).Max(Decimal::FromUnits(999, 1)).Width(4), "Tętno:",
+                              Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+                              Tool("Historia badań fizykalnych", "view-history", [this] { ShowVitalSigns(); },
+                                   [this] { return HasRow(); })};
+    return TextGroup("Badanie fizykalne", "badanie_fiz", "BADFIZ", false, signs).Stretch(3);
 }
 
 Element TfGabinetWizyta::Diagnoses()
@@ -224,19 +216,18 @@ Element TfGabinetWizyta::Diagnoses()
                 .WhenEmpty("Brak rozpoznań.")
                 .Height(5),
             Row{"Dodaj rozpoznanie o kodzie:",
-                Lookup{"kod_dodaj", "QOLT&KOD_CHOR"}.CodeOnly().Width(8).Source(Inputs()).OnChange([this] {
-                    AddTypedCode();
-                }).ReadOnlyWhen([this] { return !CanEdit(); }),
+                Lookup{"kod_dodaj", "QOLT&KOD_CHOR"}
+                    .CodeOnly()
+                    .Width(8)
+                    .Source(Inputs())
+                    .OnChange([this] { AddTypedCode(); })
+                    .ReadOnlyWhen([this] { return !CanEdit(); }),
                 Spacer{},
-                Button{AddAction("Dodaj rozpoznanie...", [this] { ChooseDiagnosis(); })
-                           .Icon("list-add")
-                           .EnabledWhen(editable)},
-                Button{AddAction("Usuń rozpoznanie", [this] { DeleteDiagnosis(); })
-                           .Icon("list-remove")
-                           .EnabledWhen(hasRow)},
-                Button{AddAction("Kopiuj rozpoznania z poprzedniej wizyty", [this] { CopyPreviousDiagnoses(); })
-                           .EnabledWhen(editable)},
-                Button{AddAction("Oznacz jako chorobę przewlekłą", [this] { MarkChronic(); }).EnabledWhen(hasRow)}},
+                Tool("Dodaj rozpoznanie...", "list-add", [this] { ChooseDiagnosis(); }, editable),
+                Tool("Usuń rozpoznanie", "list-remove", [this] { DeleteDiagnosis(); }, hasRow),
+                Tool("Kopiuj rozpoznania z poprzedniej wizyty", "edit-copy", [this] { CopyPreviousDiagnoses(); },
+                     editable),
+                Tool("Oznacz jako chorobę przewlekłą", "bookmark-new", [this] { MarkChronic(); }, hasRow)},
         }}
         .Stretch(3);
 }
@@ -247,17 +238,15 @@ Element TfGabinetWizyta::ChronicDiseases()
     return Group{"Choroby przewlekłe",
                  Column{
                      Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(4),
-                     Row{Button{AddAction("Dodaj do rozpoznań",
-                                          [this] {
-                                              AddDiagnosis(dsetChorPrzewl["kod_ch"].AsString(),
-                                                           dsetChorPrzewl["klasyf_ch"].AsString(),
-                                                           dsetChorPrzewl["nazwa"].AsString());
-                                          })
-                                    .EnabledWhen(hasRow)},
-                         Button{AddAction("Oznacz jako nieaktualną/wyleczoną", [this] { MarkChronicInactive(); })
-                                    .EnabledWhen(hasRow)},
-                         Button{AddAction("Usuń z historii", [this] { DeleteChronic(); }).EnabledWhen(hasRow)},
-                         Spacer{}},
+                     Row{Spacer{},
+                         Tool("Dodaj do rozpoznań", "go-next",
+                              [this] {
+                                  AddDiagnosis(dsetChorPrzewl["kod_ch"].AsString(), dsetChorPrzewl["klasyf_ch"].AsString(),
+                                               dsetChorPrzewl["nazwa"].AsString());
+                              },
+                              hasRow),
+                         Tool("Oznacz jako nieaktualną/wyleczoną", "dialog-ok", [this] { MarkChronicInactive(); }, hasRow),
+                         Tool("Usuń z historii", "edit-delete", [this] { DeleteChronic(); }, hasRow)},
                  }}
         .Stretch(2);
 }
@@ -638,6 +627,12 @@ void TfGabinetWizyta::OpenRegister(int button)
                                   .allow = drugs ? Op::Refresh | Op::Delete : kFullAccess,
                                   .param = 2});
     form->ExecuteModal();
+}
+
+void TfGabinetWizyta::ShowVitalSigns()
+{
+    SaveChangesQuery(Asking::Strict);
+    ShowModalKeys<TfHistoriaBadanFiz>({Field("id_pac").Value()}, Op::Refresh, Op::Refresh);
 }
 
 std::vector<PrintChoice> TfGabinetWizyta::ListPrintFormats()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/base/dialog_form.h"
+#include "platform/ui/layout.h"
 #include "office/forms/window/office_page.h"
 
 struct TPacDaneMed;
@@ -35,6 +36,9 @@ protected:
 
 private:
     ui::Element Registers();
+    ui::Element Tool(const QString& caption, const QString& icon, Event<void()> work, Condition when);
+    ui::Group TextGroup(const QString& title, const QString& field, const QString& kind, bool interview,
+                          ui::Element extra = {});
     ui::Element Examination();
     ui::Element Diagnoses();
     ui::Element ChronicDiseases();
@@ -55,6 +59,7 @@ private:
     void CopyPreviousText(const QString& field, bool interview);
     void PickStandardText(const QString& field, const QString& kind);
     void OpenRegister(int button);
+    void ShowVitalSigns();
     bool CanEdit() const { return Allows(Op::Edit); }
 
     Action* print_ = nullptr;

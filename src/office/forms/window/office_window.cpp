@@ -80,6 +80,7 @@ void TfNowyGabinet::Build()
 
     datamgrMain.onOpenData = [this] {
         datamgrMain.DoOpenData();
+        title_ = HasRow() ? TPF_Pacjent_FunDod::BuildPatientHeaderHtml(Field("id_pac").AsInt()) : QString();
         ApplyOperations();
         if (TfBFDSets* page = pages_[page_])
             page->RefreshData();
@@ -281,9 +282,8 @@ TfGabinetWizyta* TfNowyGabinet::VisitForm() const
 
 QString TfNowyGabinet::GetFormTitle()
 {
-    if (!HasRow())
-        return Caption();
-    return TPF_Pacjent_FunDod::BuildPatientHeaderHtml(Field("id_pac").AsInt());
+    // Asked after every batch of events, so it is read with the data.
+    return title_.isEmpty() ? Caption() : title_;
 }
 
 TStructuredData TfNowyGabinet::RetrieveAFData(TBryAFDataKind kind, int activityId)

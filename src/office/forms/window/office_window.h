@@ -63,6 +63,7 @@ private:
     void PrintAs(int position);
 
     std::array<TfBFDSets*, kPageCount> pages_{};
+    QString title_;
     int page_ = 0;
     int template_ = 0;
     std::vector<std::pair<int, QString>> templates_;
