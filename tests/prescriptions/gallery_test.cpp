@@ -1,4 +1,6 @@
 #include "data/db.h"
+#include "prescriptions/forms/blanks/blank_prescriptions.h"
+#include "prescriptions/forms/coupons/coupon_windows.h"
 #include "prescriptions/forms/prescription/prescribed_drug.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 #include "prescriptions/package.h"
@@ -45,3 +47,8 @@ TEST_F(Gallery, TrRecepta)
                         newTemplate ? "TrRecepta-nowy-wzor" : "TrRecepta");
     }
 }
+
+GALLERY_FORM(TfKuponWydruk, .keys = {1, QString(), QString()}, .start = Op::None, .allow = {})
+GALLERY_FORM(TfKuponRejestracja, .keys = {1}, .start = Op::None, .allow = {})
+GALLERY_FORM(TfKuponAnulowaniePrzywracanie, .start = Op::None, .allow = {})
+GALLERY_FORM(TfReceptyWydruk, .keys = {1}, .start = Op::None, .allow = {})
