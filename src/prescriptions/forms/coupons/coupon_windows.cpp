@@ -127,7 +127,7 @@ void TfKuponWydruk::Build()
                    Label{header}.Title(),
                    Form{
                        {"Poradnia:", Row{Combo{"poradnia", "QOLT&JOS"}.As(units_).OnChange([this] { UnitChanged(false); }),
-                                         Check{"biezacy_rok", ""}.Hint("Tylko poradnie z bieżącego roku").OnChange([this] {
+                                         Check{"biezacy_rok", "Bieżący rok"}.Hint("Tylko poradnie z bieżącego roku").OnChange([this] {
                                              units_->SetDictPar1(Input("biezacy_rok").AsBool() ? WorkYear() : QString());
                                          })}},
                        contract ? FormLine{{"Umowa:", Combo{"umowa", "QOLT&PS_UMOWY^JOS"}.AllowEmpty().As(contracts_)}}

@@ -59,7 +59,8 @@ void CouponCopy(Band& band, const CouponSheet& sheet, int side)
     const double headerTops[] = {15.08, 18.79, 22.23, 25.66, 25.66, 29.10, 29.10};
     const double headerLefts[] = {x, x, x, x, x2, x, x2};
     for (size_t line = 0; line < sheet.header.size(); ++line)
-        band.Text({headerLefts[line], headerTops[line] - (left ? 0 : (line > 0 ? 0.53 : 0)), 40, 5.03},
+        band.Text({headerLefts[line], headerTops[line] - (left ? 0 : (line > 0 ? 0.53 : 0)), line < 3 ? 88.0 : 44.0,
+                   5.03},
                   sheet.header[line], text);
     const std::array<QString, 10>& lines = left ? sheet.leftLines : sheet.rightLines;
     if (!sheet.descriptions[size_t(side)].isEmpty())
@@ -213,12 +214,30 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
     // The coupon part of formats 3 and 4.
     if (s.format == 3 || s.format == 4) {
         const double top = 206.11;
-        if (full)
+        const bool descriptive = full && !s.withVisitData && settings.PrintDescriptiveFields();
+        if (full) {
             band.Box({c.Pick(4.23, 107.69), top + 0.53, 97.90, 82.81}, Side::All, kHairline);
+            const double x = c.Pick(6.09, 109.01);
+            const double box = c.Pick(15.08, 117.74);
+            band.Text({x, top + 2.65, 9, 3}, "Zlecenie", Times(6)).Box({box, top + 2.65, 3.17, 3.17}, Side::All, kHairline);
+            band.Text({x, top + 7.94, 9, 3}, "Recepta", Times(6)).Box({box, top + 7.94, 3.17, 3.17}, Side::All, kHairline);
+            if (descriptive) {
+                band.Text({x, top + 13.23, 9, 3}, "Porada", Times(6))
+                    .Box({box, top + 13.23, 3.17, 3.17}, Side::All, kHairline);
+                const std::pair<double, const char*> lines[] = {
+                    {24.34, "Kod grupy: . . . . . . . . . . . . . . . . . . . . . . . . . . ."},
+                    {30.43, "Rozpoznania ICD10: . . . . . . . . . . . . . . . . . . ."},
+                    {36.51, "Procedury ICD9:  . . . . . . . . . . . . . . . . . . . . . ."},
+                    {42.60, "Kod świadczenia: . . . . . . . . . . . . . . . . . . . . . ."},
+                    {48.68, "Uwagi:"}};
+                for (const auto& [y, caption] : lines)
+                    band.Text({x, top + y, 90, 4}, caption, Times(9));
+            }
+        }
         band.Wrapped({c.Pick(25.40, 129.65), top + 1.59, 72.50, 17.20},
                      Printable(s.patientBlock + (s.pesel.isEmpty() ? QString() : "\r\n" + s.pesel)),
                      Times(settings.GetPatientTextSize()));
-        if (c.left && s.withVisitData)
+        if (c.left && s.withVisitData && !descriptive)
             band.Wrapped({6.09, top + 20.37, 91.81, 46.04}, JoinedLines(s.extraLines), Times(8));
         band.BarCode({c.Pick(7.80, 112.10), top + 68.00, 89.96, 10.5}, BarcodeOf(number), Size(38) | kRight);
         band.Text({c.Pick(19.84, 112.10), top + 78.85, c.Pick(78.05, 89.96), 3.97}, number, Times(8) | kRight);
