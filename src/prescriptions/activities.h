@@ -4,3 +4,5 @@
 #include "shell/activity.h"
 
 Activities PrescriptionActivities();
+Activities CouponActivities();
+Activities BlankPrescriptionActivities();

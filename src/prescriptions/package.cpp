@@ -13,7 +13,16 @@ void TPF_Recepty(Program& program)
     program.Add(DrugActivities());
     program.AtLogon(AttachOfficeDictionaries);
     program.Add(PrescriptionActivities());
+    program.Add(CouponActivities());
+    program.Add(BlankPrescriptionActivities());
     PlugIntoOffice<TfGabinetRecepty>(program, OfficeSlot::PrescriptionsPage);
     // Prescriptions without a visit are written from the patient register.
-    program.Extend({.id = 1210, .callables = {{3043, "Recepty bez wizyty", Place::Menu}}});
+    program.Extend({.id = 1210,
+                    .callables = {{3043, "Recepty bez wizyty", Place::Menu},
+                                  {1237, "Wydruk pustych r&ecept", Place::Menu},
+                                  {1215, "&Drukuj kupon", Place::Menu},
+                                  {1240, "&Wydruk wolnych kuponów", Place::Menu},
+                                  {1216, "&Rejestruj kupon", Place::Menu},
+                                  {1217, "&Anulowanie kuponów", Place::Menu},
+                                  {1218, "&Przywracanie kuponów", Place::Menu}}});
 }

@@ -1,5 +1,6 @@
 #include "office/records_fixture.h"
 
+#include "prescriptions/forms/prescription/drug_choosers.h"
 #include "prescriptions/forms/prescription/prescribed_drug.h"
 #include "prescriptions/forms/prescription/prescription_editor.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
@@ -233,4 +234,48 @@ TEST_F(PrescriptionsPage, TheLineDialogChecksAmountsAndCountsDays)
     EXPECT_EQ(Table("SELECT liczba_opak, ilosc_w_opak, dawkowanie_czestosc IS NULL FROM recepta_leki WHERE id_wpisu = :0",
                     line),
               "2|16|1");
+}
+
+namespace {
+
+/// Stands in for the window of interactions, which lives with the drug databases.
+class FakeInteractions : public TfABFDSetsDlg {
+public:
+    inline static Variant packages;
+    inline static Variant descriptions;
+
+protected:
+    void Build() override
+    {
+        SetCaption("Interakcje");
+        packages = ExtraValue(0);
+        descriptions = ExtraValue(1);
+    }
+};
+
+void PlugFakeInteractions(Program& program)
+{
+    PlugInteractionsWindow<FakeInteractions>(program);
+}
+
+} // namespace
+
+TEST_F(PrescriptionsPage, InteractionsAreCheckedForThePharmindexPackagesOfThePage)
+{
+    user.reset();
+    user.emplace(std::vector<Package>{PlugFakeInteractions}, "lekarz1");
+    db::Execute("UPDATE lek SET id_pharmind = '7', id_pharm_package = '70' WHERE id_leku = :0", drug.id_leku);
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    TLek other = drug;
+    other.id_leku = 0;
+    other.id_pharm_package = "71";
+    other.nazwa = "Polopiryna";
+    page->DrugChosen(other);
+    Settle();
+    ExpectDialog([](FormDriver& window) { window.CloseWindow(); });
+    page.Click("Interakcje");
+    EXPECT_EQ(FakeInteractions::packages, Variant(Variant::List{"70", "71"}));
+    EXPECT_EQ(FakeInteractions::descriptions.AsList().size(), 2u);
 }

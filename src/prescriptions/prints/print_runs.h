@@ -11,6 +11,9 @@ namespace TrRecepta {
 /// Each prescription is numbered, printed and marked printed in a transaction of its own; a failure undoes that
 /// prescription's number and ends the run, leaving those printed before it printed.
 void PrintPrescriptionsClassic(const std::vector<int>& prescriptions);
+/// Two to a sheet on the coupon-style form, each pair numbered, printed and marked printed in a transaction of its own.
+/// The prescriptions must be of one visit, patient, issuer, cell and contract.
+void PrintPrescriptionsOnCouponForm(const std::vector<int>& prescriptions);
 /// By ORGANIZACJA.RECEPTA\DRUKUJ_NA_KUPONIE: on the coupon-style form, two to a sheet, or on the classic one.
 void PrintPrescriptions(const std::vector<int>& prescriptions);
 

@@ -7,6 +7,7 @@
 namespace {
 
 std::map<DrugSource, FormFactory> factories;
+FormFactory interactions = nullptr;
 
 } // namespace
 
@@ -24,6 +25,24 @@ bool IsDrugChooserPlugged(DrugSource source)
 std::unique_ptr<TfBFDSets> CreateDrugChooser(DrugSource source, const Opening& opening)
 {
     std::unique_ptr<TfBFDSets> form = factories.at(source)();
+    form->Prepare(opening);
+    return form;
+}
+
+void PlugInteractionsWindow(Program& program, FormFactory factory)
+{
+    program.AtLogon([factory] { interactions = factory; });
+    program.AtLogout([] { interactions = nullptr; });
+}
+
+bool IsInteractionsWindowPlugged()
+{
+    return interactions != nullptr;
+}
+
+std::unique_ptr<TfBFDSets> CreateInteractionsWindow(const Opening& opening)
+{
+    std::unique_ptr<TfBFDSets> form = interactions();
     form->Prepare(opening);
     return form;
 }

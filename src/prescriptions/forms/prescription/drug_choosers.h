@@ -20,3 +20,16 @@ void PlugDrugChooser(Program& program, DrugSource source)
 bool IsDrugChooserPlugged(DrugSource source);
 /// Built but not initiated. The source must be plugged in.
 std::unique_ptr<TfBFDSets> CreateDrugChooser(DrugSource source, const Opening& opening);
+
+/// The window of drug interactions, opened with two lists as extra values 0 and 1: the Pharmindex package ids, and
+/// their descriptions in markup. Without it the page offers no check of interactions.
+void PlugInteractionsWindow(Program& program, FormFactory factory);
+
+template <class Form>
+void PlugInteractionsWindow(Program& program)
+{
+    PlugInteractionsWindow(program, []() -> std::unique_ptr<TfBFDSets> { return std::make_unique<Form>(); });
+}
+
+bool IsInteractionsWindowPlugged();
+std::unique_ptr<TfBFDSets> CreateInteractionsWindow(const Opening& opening);

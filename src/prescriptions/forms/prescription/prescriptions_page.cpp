@@ -155,6 +155,16 @@ void TfGabinetRecepty::Build()
     actDodajLek_ = &AddAction("Dodaj na receptę", [this] { AddPickedDrug(); })
                         .Icon("list-add")
                         .EnabledWhen([this] { return MayAddDrugs() && picked_.has_value(); });
+    actInterakcje_ = &AddAction("Interakcje", [this] { ShowInteractions(); }).Icon("dialog-warning").EnabledWhen([this] {
+        return HasRow() || (picked_ && !picked_->id_pharm_package.isEmpty());
+    });
+    actTogglePanel_ = &AddAction("Ukryj dane wpisu na receptę", [this] {
+                           panelShown_ = !panelShown_;
+                           actTogglePanel_->Named(panelShown_ ? "Ukryj dane wpisu na receptę"
+                                                              : "Pokaż dane wpisu na receptę");
+                       })
+                           .Icon("view-split-left-right")
+                           .VisibleWhen([this] { return picked_.has_value(); });
     for (int item = 0; item < kUsedItems; ++item) {
         dosageItems_.push_back(&AddAction("", [this, item] { UseDosage(item); }).VisibleWhen([this, item] {
             return picked_ && item < int(picked_->usedDosages.size());
@@ -254,11 +264,12 @@ Element TfGabinetRecepty::EntryPanel()
                                     Check{"czy_nie_zamieniac", "Nie zamieniać"}}}
                              .VisibleWhen(ordinary),
                          Spacer{}},
-                     Row{Spacer{}, Button{*actDodajLek_}.Primary()},
+                     Row{IsInteractionsWindowPlugged() ? Element(Button{*actInterakcje_}) : Element(), Spacer{},
+                         Button{*actDodajLek_}.Primary()},
                      Spacer{},
                  }
                      .Source(Inputs())}
-        .VisibleWhen([this] { return picked_.has_value(); });
+        .VisibleWhen([this] { return picked_.has_value() && panelShown_; });
 }
 
 Element TfGabinetRecepty::PrescriptionsPanel()
@@ -295,6 +306,7 @@ Element TfGabinetRecepty::PrescriptionsPanel()
                           .Source(Inputs()))
             : Element();
     return Column{
+        Row{Button{*actTogglePanel_}.IconOnly(), Spacer{}},
         choice,
         Grid{Col{"recepta", 40, "Recepta"}.Rich()}.NoTitles().WhenEmpty("Brak recept.").Height(5),
         Embedded{[this](QWidget& host) {
@@ -647,4 +659,40 @@ void TfGabinetRecepty::PrintAll()
     TrRecepta::PrintPrescriptions(ids);
     RefreshData();
     editor_->RefreshData();
+}
+
+void TfGabinetRecepty::ShowInteractions()
+{
+    Variant::List packages;
+    Variant::List descriptions;
+    QStringList seen;
+    const auto add = [&](const QString& package, const QString& name, const QString& form, const QString& dose) {
+        if (package.isEmpty() || seen.contains(package))
+            return;
+        seen << package;
+        packages.push_back(package);
+        descriptions.push_back(Format("<B>%s</B> %s %s", name, form, dose));
+    };
+    for (const db::Row& row : db::Rows(R"sql(
+             SELECT k.id_pharm_package, k.nazwa, k.postac, k.dawka
+               FROM recepta r JOIN recepta_leki l USING (id_recepty) JOIN lek k USING (id_leku)
+              WHERE k.id_pharm_package IS NOT NULL
+                AND r.id_recepty = ANY (SELECT unnest(string_to_array(:0, ','))::integer)
+              ORDER BY r.id_recepty, l.id_wpisu)sql",
+                                       PrescriptionIds()))
+        add(row["id_pharm_package"].AsString(), row["nazwa"].AsString(), row["postac"].AsString(),
+            row["dawka"].AsString());
+    if (picked_)
+        add(picked_->id_pharm_package, picked_->nazwa, picked_->postac, picked_->dawka);
+    if (packages.empty())
+        return;
+    CreateInteractionsWindow({.extras = {Variant(packages), Variant(descriptions)}})->ExecuteModal();
+}
+
+QString TfGabinetRecepty::PrescriptionIds()
+{
+    QStringList ids;
+    for (const DataRow& row : dsetMain)
+        ids << row["id_recepty"].AsString();
+    return ids.join(',');
 }

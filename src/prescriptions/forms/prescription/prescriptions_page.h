@@ -68,6 +68,9 @@ private:
     void DeleteLine();
     void PrintAll();
     void CellOrIssuerChanged(bool issuer);
+    void ShowInteractions();
+    /// "1,2,3"
+    QString PrescriptionIds();
 
     TfRecepta* editor_ = nullptr;
     TtvButtonBar* bar_ = nullptr;
@@ -80,6 +83,9 @@ private:
     int shown_ = 0;
     Action* actPrintAll_ = nullptr;
     Action* actDodajLek_ = nullptr;
+    Action* actInterakcje_ = nullptr;
+    Action* actTogglePanel_ = nullptr;
+    bool panelShown_ = true;
     std::vector<Action*> dosageItems_;
     std::vector<Action*> administrationItems_;
 };
