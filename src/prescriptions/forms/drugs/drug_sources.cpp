@@ -2,6 +2,7 @@
 #include "prescriptions/forms/drugs/drug_chooser.h"
 #include "prescriptions/forms/drugs/history_choosers.h"
 #include "prescriptions/forms/drugs/own_drug_choosers.h"
+#include "prescriptions/forms/drugs/pharmindex_chooser.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ TfLekiBase& Embed(QWidget& host, const Opening& opening)
 
 } // namespace
 
-bool IsDrugSourceBuilt(DrugSource source)
+bool IsDrugSourceBuilt(DrugSource /*source*/)
 {
-    return source != DrugSource::Pharmindex;
+    return true;
 }
 
 TfLekiBase& EmbedDrugChooser(DrugSource source, QWidget& host, Opening opening)
@@ -25,6 +26,8 @@ TfLekiBase& EmbedDrugChooser(DrugSource source, QWidget& host, Opening opening)
         return Embed<TfLekiWlasne>(host, opening);
     case DrugSource::Compounded:
         return Embed<TfLekiRecepturowe>(host, opening);
+    case DrugSource::Pharmindex:
+        return Embed<TfLekiPharmindex>(host, opening);
     case DrugSource::Bazyl:
         return Embed<TfLekiBazyl>(host, opening);
     case DrugSource::History:
