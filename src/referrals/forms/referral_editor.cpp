@@ -228,10 +228,11 @@ Element TfSkierowanieBase::GeneralPart()
 {
     return Column{
         Heading{"Dane ogólne"},
-        Form{{"Nr umowy:", Combo{"nr_umowy", "QOLT&PS_UMOWY^OPI"}
-                               .AllowEmpty()
-                               .Params(QString::number(GetVisitId()))
-                               .Width(24)}},
+        Form{{"Nr umowy:", Row{Combo{"nr_umowy", "QOLT&PS_UMOWY^OPI"}
+                                   .AllowEmpty()
+                                   .Params(QString::number(GetVisitId()))
+                                   .Width(24),
+                               Spacer{}}}},
     };
 }
 

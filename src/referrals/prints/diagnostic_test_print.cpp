@@ -1,7 +1,6 @@
 #include "referrals/prints/diagnostic_test_print.h"
 
 #include "data/db.h"
-#include "patients/logic/address.h"
 
 using namespace report;
 
@@ -15,6 +14,7 @@ db::Result LoadData(int referral)
                coalesce(i.czy_adres_na_skier, false) AS inst_czy_adres,
                coalesce(i.czy_uwagi_na_skier, false) AS inst_czy_uwagi, i.email AS inst_email, i.nazwa AS inst_nazwa,
                i.ofic_tel AS inst_telefon, i.uwagi AS inst_uwagi,
+               adres_as_string(i.adr_ulica_nr, NULL, NULL, i.adr_kod_poczt, i.adr_miejsc) AS inst_adres,
                (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel,
                (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'PRZ') AS przygotowania,
                (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS uwagi,
@@ -48,11 +48,8 @@ QString DiagnosticTargetText(const db::Row& data)
 {
     QString text = data["inst_nazwa"].AsString();
     if (data["inst_czy_adres"].AsBool()) {
-        const QString address = TPF_Pacjent_FunDod::FormatAddress(
-            {.street = data["inst_ulica"].AsString(), .postalCode = data["inst_kod_poczt"].AsString(),
-             .city = data["inst_miejsc"].AsString()});
-        if (!address.isEmpty())
-            text += "\r\n" + address;
+        if (!data["inst_adres"].IsBlank())
+            text += "\r\n" + data["inst_adres"].AsString();
         if (!data["inst_telefon"].IsBlank())
             text += "\r\nTel.: " + data["inst_telefon"].AsString();
         if (!data["inst_email"].IsBlank())
