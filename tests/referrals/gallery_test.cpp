@@ -4,9 +4,11 @@
 #include "office/package.h"
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
+#include "referrals/prints/lab_tests_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -61,7 +63,47 @@ int LongDiagnosticReferral()
     return referral.id_skier;
 }
 
+/// Cyclic, with every test of the dictionary, long remarks and recommendations.
+int LongLabReferral()
+{
+    const int visit = LongVisit();
+    db::Execute(R"(UPDATE instytucja SET nazwa = 'Laboratorium Analityczne Próbka i Centrum Diagnostyki Molekularnej sp. z o.o.'
+                    WHERE id_inst IN (SELECT id_inst FROM typy_inst WHERE kod_typu = 'LAB'))");
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "BLXXX";
+    referral.id_inst_do = db::Scalar<int>("SELECT id_inst FROM typy_inst WHERE kod_typu = 'LAB'");
+    referral.liczba_wyk = 12;
+    referral.data_wyk_do = Today().addYears(1);
+    referral.czestosc_wyk = "co miesiąc";
+    referral.SetText("UWG", "Pacjentka w trakcie leczenia przeciwkrzepliwego; proszę o pilne przekazanie wyników "
+                            "do poradni, najlepiej tego samego dnia, z adnotacją o wartościach krytycznych.");
+    referral.SetText("ZLC", "Na czczo, co najmniej 8 godzin bez jedzenia. Rano można wypić niewielką ilość wody. "
+                            "Leki przyjmowane na stałe proszę zażyć po pobraniu krwi.");
+    referral.Insert();
+    db::Execute("INSERT INTO skier_badania_lab (id_skier, id_badania) SELECT :0, id_badania FROM badania_lab",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieBadanieLab)
+{
+    const int referral = LongLabReferral();
+    ExhibitPrintout(TrSkierowanieBadanieLab(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieBadanieLabA4");
+    ExhibitPrintout(TrSkierowanieBadanieLab(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieBadanieLabA5");
+    ExhibitPrintout(TrSkierowanieBadanieLab(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieBadanieLabRec");
+}
+
+TEST_F(Gallery, TfSkierowanieBadanieLab)
+{
+    const int referral = LongLabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieBadanieLab>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieBadanieLab");
+}
+
+GALLERY_FORM(TfSchematBadanLab, .start = Op::New, .allow = Op::New, .extras = {Variant(std::vector<int>{-1, -2})})
 
 TEST_F(Gallery, TrSkierowanieBadanieDiag)
 {
