@@ -7,17 +7,21 @@
 #include <QTabBar>
 #include <QToolButton>
 
-TtvDocumentTabs::TtvDocumentTabs(const QString& addCaption) : adding_(new QWidget)
+TtvDocumentTabs::TtvDocumentTabs(const QString& addCaption) : adding_(new QToolButton(this))
 {
     adding_->setObjectName("tabDodaj");
-    addTab(adding_, Icon("list-add"), addCaption);
-    connect(this, &QTabWidget::currentChanged, this, [this](int index) { Changed(index); });
+    adding_->setText(addCaption);
+    adding_->setIcon(Icon("list-add"));
+    adding_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    adding_->setAutoRaise(true);
+    setCornerWidget(adding_, Qt::TopRightCorner);
+    connect(adding_, &QToolButton::clicked, this, [this] { Guarded([this] { onAddRequest(); }); });
 }
 
 QWidget& TtvDocumentTabs::AddPage(const QString& caption, bool closable)
 {
     auto* host = new QWidget;
-    const int index = insertTab(indexOf(adding_), host, caption);
+    const int index = addTab(host, caption);
     if (closable) {
         auto* close = new QToolButton;
         close->setAutoRaise(true);
@@ -34,54 +38,20 @@ QWidget& TtvDocumentTabs::AddPage(const QString& caption, bool closable)
 void TtvDocumentTabs::RemovePages()
 {
     const QSignalBlocker quiet(this);
-    while (count() > 1) {
-        QWidget* page = widget(0) == adding_ ? widget(1) : widget(0);
-        removeTab(indexOf(page));
+    while (count() > 0) {
+        QWidget* page = widget(0);
+        removeTab(0);
         delete page;
     }
-    previous_ = -1;
-}
-
-int TtvDocumentTabs::PageCount() const
-{
-    return count() - 1;
-}
-
-QWidget& TtvDocumentTabs::Page(int index) const
-{
-    return *widget(index);
-}
-
-int TtvDocumentTabs::ActivePage() const
-{
-    return currentWidget() == adding_ ? -1 : currentIndex();
 }
 
 void TtvDocumentTabs::SetActivePage(int index)
 {
-    if (index >= 0 && index < PageCount())
+    if (index >= 0 && index < count())
         setCurrentIndex(index);
 }
 
 void TtvDocumentTabs::SetAddVisible(bool visible)
 {
-    setTabVisible(indexOf(adding_), visible);
-}
-
-void TtvDocumentTabs::SetCaption(int index, const QString& caption)
-{
-    setTabText(index, caption);
-}
-
-void TtvDocumentTabs::Changed(int index)
-{
-    if (widget(index) != adding_) {
-        previous_ = index;
-        return;
-    }
-    {
-        const QSignalBlocker quiet(this);
-        setCurrentIndex(previous_ >= 0 && previous_ < PageCount() ? previous_ : -1);
-    }
-    Guarded([this] { onAddRequest(); });
+    adding_->setVisible(visible);
 }

@@ -152,7 +152,30 @@ void TfSkierowanieBase::ApplyDataset(Dataset& dataset)
             SaveCheckList(checkList);
             return;
         }
+    for (const ReferralLinkList& linkList : record.linkLists)
+        if (&dataset == linkList.list) {
+            SaveLinkList(linkList);
+            return;
+        }
     datamgrMain.DoApplyDSet(dataset);
+}
+
+void TfSkierowanieBase::SaveLinkList(const ReferralLinkList& linkList)
+{
+    Dataset& list = *linkList.list;
+    list.PostIfEditing();
+    if (list.ChangeCount() == 0)
+        return;
+    std::vector<int> ids;
+    for (const DataRow row : list)
+        ids.push_back(row[linkList.idColumn].AsInt());
+    // The table and column come from the kind's description.
+    db::Run(db::Statement(QString(R"frag(DELETE FROM %1 WHERE id_skier = :0)frag").arg(linkList.table), GetReferralId()));
+    if (!ids.empty())
+        db::Run(db::Statement(QString(R"frag(INSERT INTO %1 (id_skier, %2) SELECT DISTINCT :0::integer, unnest(:1::integer[]))frag")
+                                  .arg(linkList.table, linkList.idColumn),
+                              GetReferralId(), ids));
+    list.MergeChangeLog();
 }
 
 void TfSkierowanieBase::SaveMaster()
@@ -228,10 +251,11 @@ Element TfSkierowanieBase::GeneralPart()
 {
     return Column{
         Heading{"Dane ogólne"},
-        Form{{"Nr umowy:", Combo{"nr_umowy", "QOLT&PS_UMOWY^OPI"}
-                               .AllowEmpty()
-                               .Params(QString::number(GetVisitId()))
-                               .Width(24)}},
+        Form{{"Nr umowy:", Row{Combo{"nr_umowy", "QOLT&PS_UMOWY^OPI"}
+                                   .AllowEmpty()
+                                   .Params(QString::number(GetVisitId()))
+                                   .Width(24),
+                               Spacer{}}}},
     };
 }
 

@@ -37,6 +37,15 @@ struct ReferralCheckList {
     QString tickField = "czy_wybrany";
 };
 
+/// A list whose rows are what the referral asks for, such as its tests: each row's id is one row of `table`.
+struct ReferralLinkList {
+    Detail* list;
+    /// skier_badania_lab
+    QString table;
+    /// id_badania, in the list and in the table.
+    QString idColumn;
+};
+
 /// What the frame stores of a kind.
 struct ReferralRecord {
     /// skierowanie.nazwa of a new referral.
@@ -45,6 +54,7 @@ struct ReferralRecord {
     QStringList columns;
     std::vector<ReferralText> texts;
     std::vector<ReferralCheckList> checkLists;
+    std::vector<ReferralLinkList> linkLists;
 };
 
 class TfSkierowanieBase : public TfABFDSetsDlg {
@@ -94,11 +104,17 @@ protected:
     TfrmSkierRozpoznania& Diagnoses();
 
     bool IsPrinting() const { return printing_; }
+    /// For a change that no field of the master shows, such as a row added to a list.
+    void MarkModified() { modified_ = true; }
+    bool IsEditable() const { return GetFormMode() == fmodeEdit || GetFormMode() == fmodeInsert; }
+    /// The form may create or change referrals.
+    bool MayWrite() const { return GetOperations().HasAny(Op::New | Op::Edit); }
 
 private:
     void ApplyDataset(Dataset& dataset);
     void SaveMaster();
     void SaveCheckList(const ReferralCheckList& checkList);
+    void SaveLinkList(const ReferralLinkList& linkList);
 
     const ReferralKind& kind_;
     std::unique_ptr<TfrmSkierRozpoznania> diagnoses_;

@@ -30,6 +30,7 @@ TfGabinetSkierowania::~TfGabinetSkierowania() = default;
 void TfGabinetSkierowania::Build()
 {
     SetCaption("Skierowania");
+    SetPreferredSize(1000, 700);
     Query(R"sql(
         SELECT id_skier, status FROM skierowanie
          WHERE id_opi = :idopi AND (kod_elecz = :kodelecz OR t_elecz = :telecz)
@@ -72,7 +73,7 @@ void TfGabinetSkierowania::Build()
 void TfGabinetSkierowania::AfterBuild()
 {
     TfABFDSetsDlg::AfterBuild();
-    bar_->SetButtonSizes(95, 120);
+    bar_->SetButtonSizes(95, 0);
     for (int index = 0; index < bar_->Count(); ++index)
         bar_->GetItem(index).setObjectName(KindOfButton(bar_->GetItem(index).tag)->code);
     tabs_->onAddRequest = [this] {

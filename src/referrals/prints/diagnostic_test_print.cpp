@@ -1,7 +1,6 @@
 #include "referrals/prints/diagnostic_test_print.h"
 
 #include "data/db.h"
-#include "patients/logic/address.h"
 
 using namespace report;
 
@@ -15,6 +14,7 @@ db::Result LoadData(int referral)
                coalesce(i.czy_adres_na_skier, false) AS inst_czy_adres,
                coalesce(i.czy_uwagi_na_skier, false) AS inst_czy_uwagi, i.email AS inst_email, i.nazwa AS inst_nazwa,
                i.ofic_tel AS inst_telefon, i.uwagi AS inst_uwagi,
+               adres_as_string(i.adr_ulica_nr, NULL, NULL, i.adr_kod_poczt, i.adr_miejsc) AS inst_adres,
                (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel,
                (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'PRZ') AS przygotowania,
                (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS uwagi,
@@ -41,29 +41,6 @@ db::Result LoadData(int referral)
 }
 
 } // namespace
-
-namespace TPF_Skierowania_FunDod {
-
-QString DiagnosticTargetText(const db::Row& data)
-{
-    QString text = data["inst_nazwa"].AsString();
-    if (data["inst_czy_adres"].AsBool()) {
-        const QString address = TPF_Pacjent_FunDod::FormatAddress(
-            {.street = data["inst_ulica"].AsString(), .postalCode = data["inst_kod_poczt"].AsString(),
-             .city = data["inst_miejsc"].AsString()});
-        if (!address.isEmpty())
-            text += "\r\n" + address;
-        if (!data["inst_telefon"].IsBlank())
-            text += "\r\nTel.: " + data["inst_telefon"].AsString();
-        if (!data["inst_email"].IsBlank())
-            text += "\r\nEmail: " + data["inst_email"].AsString();
-    }
-    if (data["inst_czy_uwagi"].AsBool() && !data["inst_uwagi"].IsBlank())
-        text += "\r\n" + data["inst_uwagi"].AsString();
-    return text;
-}
-
-} // namespace TPF_Skierowania_FunDod
 
 TrSkierowanieBadanieDiag::TrSkierowanieBadanieDiag(int referral, ReferralPaper paper)
     : TrSkierowanieBaseA4("Skierowanie do pracowni diagnostycznej", referral, paper)
@@ -102,7 +79,7 @@ void TrSkierowanieBadanieDiag::Build(Document& page)
     // The QR code stands at the right of the target and the test, which keep clear of it.
     const double qr = IsPrescription() ? 0 : Paper() == ReferralPaper::A4 ? 42.3 : 25.7;
     const double beside = width - left - qr - 3;
-    const QString target = TPF_Skierowania_FunDod::DiagnosticTargetText(data);
+    const QString target = TPF_Skierowania_FunDod::TargetInstitutionText(data);
     Band& opening = page.Band(qr).KeepTogether();
     if (qr > 0)
         opening.QrCode({width - qr, 0, qr}, payload);
@@ -151,24 +128,5 @@ void TrSkierowanieBadanieDiag::Build(Document& page)
             .Signature({width - 55, 27, 50}, "czytelny podpis pracownika pracowni diagnostycznej");
     }
     if (!text("przygotowania").isEmpty())
-        PreparationPage(page, data);
-}
-
-void TrSkierowanieBadanieDiag::PreparationPage(Document& page, const db::Row& data) const
-{
-    const double width = page.Width();
-    page.NewPage();
-    page.Band(3.7)
-        .Wrapped({0, 0, width - 18}, Header()["inst_nazwa"], Size(8) | kBold)
-        .Text({width - 16, 0, 16}, Header()["skier_data"], Size(8) | kRight);
-    page.Band(3.7).Wrapped({0, 0, width}, Header().swiad_dane, Size(8));
-    page.Gap(IsPrescription() ? 5.0 : 10.1);
-    page.Band().Wrapped({Left(), 0, width - 2 * Left()}, "Opis przygotowań przed zabiegiem",
-                        Size(IsPrescription() ? 10 : 14) | kBold | kCentre);
-    page.Gap(IsPrescription() ? 3.0 : 6.0);
-    page.Band(4.5).Labelled({Left(), 0, width - Left()}, "Nazwisko i imię:", Header()["pac_nii"]);
-    page.Band(4.5).Labelled({Left(), 0, width - Left()}, "PESEL:", Header()["pac_pesel"]);
-    page.Band().Wrapped({Left(), 2, width - Left()}, data["przygotowania"]);
-    const double line = IsPrescription() ? 45 : 50;
-    page.Band(18).Signature({width - line - (IsPrescription() ? 0 : 5), 14, line}, "podpis lekarza kierującego");
+        PatientNotePage(page, "Opis przygotowań przed zabiegiem", text("przygotowania"));
 }

@@ -14,14 +14,4 @@ public:
 
 protected:
     void Build(report::Document& page) override;
-
-private:
-    void PreparationPage(report::Document& page, const db::Row& data) const;
 };
-
-namespace TPF_Skierowania_FunDod {
-
-/// The laboratory's name, and its address, contacts and remarks where it wants them on referrals.
-QString DiagnosticTargetText(const db::Row& data);
-
-} // namespace TPF_Skierowania_FunDod

@@ -51,6 +51,22 @@ PageSetup PrescriptionPageSetup()
     return {.paper = paper, .margins = margins, .font = Tahoma(8)};
 }
 
+QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels)
+{
+    QString text = data["inst_nazwa"].AsString();
+    if (data["inst_czy_adres"].AsBool()) {
+        if (!data["inst_adres"].IsBlank())
+            text += "\r\n" + data["inst_adres"].AsString();
+        if (!data["inst_telefon"].IsBlank())
+            text += (lowerCaseLabels ? "\r\ntel.: " : "\r\nTel.: ") + data["inst_telefon"].AsString();
+        if (!data["inst_email"].IsBlank())
+            text += (lowerCaseLabels ? "\r\nemail: " : "\r\nEmail: ") + data["inst_email"].AsString();
+    }
+    if (data["inst_czy_uwagi"].AsBool() && !data["inst_uwagi"].IsBlank())
+        text += "\r\n" + data["inst_uwagi"].AsString();
+    return text;
+}
+
 } // namespace TPF_Skierowania_FunDod
 
 TrSkierowanieBaseA4::TrSkierowanieBaseA4(const QString& title, int referral, ReferralPaper paper)
@@ -155,4 +171,22 @@ void TrSkierowanieBaseA4::DoctorAndSignature(Document& page, bool withCoupon, co
         signature.BarCode({Left(), 0, 60}, coupon, Size(36))
             .Text({Left(), 14, 60}, Header()["skier_nr_kuponu"], Size(8) | kCentre);
     signature.Signature({width - 55, 14, 50}, caption);
+}
+
+void TrSkierowanieBaseA4::PatientNotePage(Document& page, const QString& title, const QString& text) const
+{
+    const double width = page.Width();
+    page.NewPage();
+    page.Band(3.7)
+        .Wrapped({0, 0, width - 18}, Header()["inst_nazwa"], Size(8) | kBold)
+        .Text({width - 16, 0, 16}, Header()["skier_data"], Size(8) | kRight);
+    page.Band(3.7).Wrapped({0, 0, width}, Header().swiad_dane, Size(8));
+    page.Gap(IsPrescription() ? 5.0 : 10.1);
+    page.Band().Wrapped({Left(), 0, width - 2 * Left()}, title, Size(IsPrescription() ? 10 : 14) | kBold | kCentre);
+    page.Gap(IsPrescription() ? 3.0 : 6.0);
+    page.Band(4.5).Labelled({Left(), 0, width - Left()}, "Nazwisko i imię:", Header()["pac_nii"]);
+    page.Band(4.5).Labelled({Left(), 0, width - Left()}, "PESEL:", Header()["pac_pesel"]);
+    page.Band().Wrapped({Left(), 2, width - Left()}, text);
+    const double line = IsPrescription() ? 45 : 50;
+    page.Band(18).Signature({width - line - (IsPrescription() ? 0 : 5), 14, line}, "podpis lekarza kierującego");
 }

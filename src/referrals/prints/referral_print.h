@@ -45,6 +45,9 @@ protected:
     void DoctorAndSignature(report::Document& page, bool withCoupon = true,
                             const QString& caption = "czytelny podpis i pieczątka lekarza") const;
 
+    /// A page of its own for the patient to take away: the provider, the title, the patient's name and the text.
+    void PatientNotePage(report::Document& page, const QString& title, const QString& text) const;
+
     int referral_;
 
 private:
@@ -56,5 +59,10 @@ namespace TPF_Skierowania_FunDod {
 
 /// The page of a prescription-size printout: A4 with margins that leave the form where the settings place it.
 report::PageSetup PrescriptionPageSetup();
+
+/// The institution that a referral is for: its name, and its address, contacts and remarks where it wants them on
+/// referrals. From the columns inst_nazwa, inst_adres, inst_telefon, inst_email, inst_uwagi, inst_czy_adres and
+/// inst_czy_uwagi.
+QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels = false);
 
 } // namespace TPF_Skierowania_FunDod
