@@ -1,5 +1,11 @@
 #include "office/forms/medical_data/medical_data_window.h"
+#include "office/forms/medical_data/referral_choosers.h"
 #include "office/forms/medical_data/risk_factors.h"
+#include "office/forms/medical_data/spa_stays.h"
+#include "office/forms/medical_data/treatments.h"
+#include "office/forms/medical_data/vaccinations.h"
+#include "office/prints/medical_data/treatment_print.h"
+#include "support/screens/printouts.h"
 #include "office/logic/diagnoses.h"
 #include "office/logic/visit_lifecycle.h"
 #include "office/package.h"
@@ -28,3 +34,55 @@ cukrzyca typu 2' WHERE id_pac = 1)sql");
 }
 
 GALLERY_FORM(TfWywiady, .keys = {1})
+
+namespace {
+
+int AddTreatment()
+{
+    return db::Scalar<int>(R"sql(
+        INSERT INTO zabiegi (id_pac, czy_opatrunek, czy_inny, nazwa, data_wykonania, idk_jos, id_uzytk_real, przebieg,
+                             opis)
+        SELECT 1, true, true, 'Płukanie ucha', current_date, '3', kod, 'bez powikłań', 'Opatrunek na lewym podudziu.'
+          FROM dbap_uzytkownicy WHERE nazwa = 'pielegniarka' OR kod = 2 ORDER BY kod DESC LIMIT 1
+        RETURNING id_zabiegu)sql");
+}
+
+} // namespace
+
+TEST_F(Gallery, TfDaneMedZabiegi)
+{
+    AddTreatment();
+    Exhibit(*OpenForm<TfDaneMedZabiegi>({.keys = {1, 0, QString()}}), "form-TfDaneMedZabiegi");
+}
+
+TEST_F(Gallery, TfZabieg)
+{
+    Exhibit(*OpenForm<TfZabieg>({.keys = {AddTreatment(), Variant(), 1}}), "form-TfZabieg");
+}
+
+TEST_F(Gallery, TrZabiegA5)
+{
+    ExhibitPrintout(TrZabiegA5(AddTreatment()).Prepare(), "TrZabiegA5");
+}
+
+TEST_F(Gallery, TfDaneMedSzczepienia)
+{
+    db::Execute(R"sql(INSERT INTO szczepienie (id_pac, czy_z_kalendarza, kod_szczep, nr_dawki, termin, data_szczep)
+                      SELECT 3, true, kod_szczep, nr_dawki, p.data_ur + termin * 30, p.data_ur + termin * 30
+                        FROM szczepienie_kal, pacjent p WHERE p.id_pac = 3)sql");
+    db::Execute("INSERT INTO szczepienie (id_pac, kod_szczep, nazwa_leku, data_szczep) VALUES (3, 'GRYPA', "
+                "'Vaxigrip', current_date)");
+    Exhibit(*OpenForm<TfDaneMedSzczepienia>({.keys = {3, 0, QString()}}), "form-TfDaneMedSzczepienia");
+}
+
+GALLERY_FORM(TfSzczepienie, .keys = {Variant(), 3}, .start = Op::New, .param = TfSzczepienie::kPerformedOfCalendar)
+
+TEST_F(Gallery, TfDaneMedPobytyUzdr)
+{
+    db::Execute("INSERT INTO pobyty_uzdr (id_pac, data_od, data_do, nazwa, rodzaj_swiadcz, typ_uzdrowiska, opis) "
+                "VALUES (1, current_date - 40, current_date - 19, 'Krynica-Zdrój', 'N', 'G', 'Bez uwag.')");
+    Exhibit(*OpenForm<TfDaneMedPobytyUzdr>({.keys = {1, 0, QString()}}), "form-TfDaneMedPobytyUzdr");
+}
+
+GALLERY_FORM(TfPobytUzdrowiskowy, .keys = {Variant(), 1}, .start = Op::New)
+GALLERY_FORM(TfWyborSkierowaniaSanatorium, .keys = {1})
