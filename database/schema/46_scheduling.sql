@@ -147,6 +147,7 @@ CREATE TABLE ter_wydarzenie_uslugi (
     rodzaj        varchar(1),
     id_pakietu    integer REFERENCES kom_umowa_pakiety
 );
+CREATE INDEX ON ter_wydarzenie_uslugi (id_wydarzenia);
 
 -- Whom a booking is for, whether registered or not.
 CREATE VIEW v_ter_wydarz_pac AS

@@ -148,3 +148,21 @@ TEST_F(BookingScreens, ABookingThatNeedsTheQueueGetsItsEntryAndIsRealisedWithIt)
     EXPECT_EQ(Stored(entry, "status, powod_dezakt"), "3 1");
     EXPECT_EQ(shell.Read("Status:"), "Zrealizowana");
 }
+
+TEST_F(BookingScreens, APrivateBookingKeepsItsServices)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Pacjent:", "12").Click("Pierwszy wolny").Tick("Czy NFZ", false);
+    shell.GoToTab("&2. Rezerwacja usług");
+    // The chosen services come first, the price list of the cell second.
+    shell.Grid(1).Select("PORADA").DoubleClick();
+    const int chosen = 0;
+    shell.Grid(chosen).Fill("Krotność", "2");
+    EXPECT_EQ(shell.Grid(chosen).Cell("Opłata pac."), "200,00");
+    shell.Click("Rezerwuj");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', w.czy_platnik_nfz, u.kod, s.krotnosc, s.rodzaj) "
+                                  "FROM ter_wydarzenie w JOIN ter_wydarzenie_uslugi s USING (id_wydarzenia) "
+                                  "JOIN kom_uslugi u USING (id_uslugi) WHERE w.id_pac = 12 AND w.dt_pocz >= :0",
+                                  QDateTime(monday, QTime(0, 0))),
+              "0 PORADA 2 P");
+}

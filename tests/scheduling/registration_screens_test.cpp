@@ -118,3 +118,31 @@ TEST_F(RegistrationScreens, AVisitMayEndAtMidnightButNoLater)
                                   QDateTime(Today(), QTime(23, 0))),
               "G 01:00:00 01:00:00");
 }
+
+TEST_F(RegistrationScreens, ThePrivateServicesOfTheBookingArePricedAndStampedWithTheVisit)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    db::Execute("UPDATE ter_wydarzenie SET czy_platnik_nfz = '0' WHERE id_wydarzenia = :0", booking);
+    db::Execute("INSERT INTO ter_wydarzenie_uslugi (id_wydarzenia, id_uslugi, krotnosc, rodzaj) "
+                "SELECT :0, id_uslugi, 2, 'P' FROM kom_uslugi WHERE kod = 'PORADA'",
+                booking);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja");
+    EXPECT_TRUE(shell.IsTicked("Komercyjna/prywatna"));
+    shell.GoToTab("&2. Rejestracja usług");
+    int chosen = 0;
+    while (!shell.Grid(chosen).Titles().contains("Krotność"))
+        ++chosen;
+    GridDriver services = shell.Grid(chosen);
+    EXPECT_EQ(services.Cell("Krotność"), "2");
+    services.Fill("Wartość", "15").Fill("Jedn.", "zł");
+    EXPECT_EQ(services.Cell("Opłata pac."), "170,00");
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', s.oplata_pac, s.krotnosc, s.status_platnosci_pac, "
+                                  "o.czy_komercyjna, o.czy_eksport) FROM opieka_wyk_uslugi s JOIN opieka o USING (id_opi) "
+                                  "JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
+                                  booking),
+              "85.00 2 N t f");
+}

@@ -146,7 +146,9 @@ Activity BookingDialog(int id, std::vector<Sel> keys)
     Activity row{.id = id,
                  .rights = {Right::KeepBookings, Right::ViewPatients},
                  .opens = {Main<TfTerRezerwacja>(std::move(keys), Op::Refresh, Op::Refresh | Op::Edit)},
-                 .callables = {{kFreeSlots, "Wolne terminy"}, {kSchedule, "Harmonogram"}},
+                 .callables = {{kFreeSlots, "Wolne terminy"},
+                               {kSchedule, "Harmonogram"},
+                               {call::Tagged(1), "Dane skierowania"}},
                  .returns = {{{kFreeSlots}, HandOutput<TfTerRezerwacja>(&TfTerRezerwacja::ApplyChosenTerm)},
                              {{booking_activity::kQueueEntry}, BookAgainAfterQueue}}};
     if (id == kChangeBooking)

@@ -70,7 +70,7 @@ void TfTerm_Terminarz::Build()
 {
     SetCaption("Terminarz");
     // The day is a range of dt_pocz and the conflicts are EXISTS, so that the index on dt_pocz serves a day of a
-    // register of millions of bookings.
+    // register of millions of bookings. A working window lies within one day.
     Query(R"sql(
         SELECT row_number() OVER (ORDER BY w.dt_pocz, w.dt_konc, w.id_wydarzenia) AS numer, w.id_wydarzenia, w.id_pac, w.status, w.dt_pocz, w.dt_konc, w.czy_platnik_nfz, w.idk_zas,
                w.idk_zas_miejsca, w.id_r_wyd, w.uwagi, w.dt_tworz, w.id_opi,
@@ -92,7 +92,8 @@ void TfTerm_Terminarz::Build()
                 OR NOT EXISTS (SELECT 1 FROM ter_wpis_grafik cg JOIN ter_grwp_rwyd cr USING (id_wpisu_grafiku)
                                 WHERE cg.idk_zas = w.idk_zas AND cg.pow_niedost IS NULL AND cr.encja_r_wyd = 'R_WYD'
                                   AND cr.id_r_wyd = w.id_r_wyd AND cg.dt_start <= w.dt_pocz
-                                  AND cg.dt_stop > w.dt_pocz)) AS czy_konflikt,
+                                  AND cg.dt_start > w.dt_pocz - interval '1 day' AND cg.dt_stop > w.dt_pocz))
+                   AS czy_konflikt,
                EXISTS (SELECT 1 FROM ter_wydarzenie_uslugi s WHERE s.id_wydarzenia = w.id_wydarzenia)
                    AS czy_uslugi_rez,
                coalesce(o.czy_komercyjna, false) AS czy_uslugi_wiz,

@@ -1,5 +1,6 @@
 #include "scheduling/forms/booking/booking_dialog.h"
 
+#include "commercial/forms/services/service_choice.h"
 #include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "core/message_box.h"
@@ -50,6 +51,7 @@ void TfTerRezerwacja::Build()
     };
 
     SetContent(Layout());
+    EmbedChoicePanel();
 
     Input("id_pac").onChange = [this] { PatientChanged(); };
     Input("idk_zas").onChange = [this] { StaffChanged(); };
@@ -91,6 +93,12 @@ void TfTerRezerwacja::IntActInitiateExecute()
     ApplyControlModes();
     SetDictionaryParams();
     PostSlotRefresh();
+    choice_->SetServiceDate(Input("data").AsDate());
+    choice_->SetKomorka(db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Input("id_r_wyd"))
+                            .AsString());
+    choice_->SetKomorkaPersonelFilter(Input("idk_zas").AsString());
+    choice_->SetPatient(Input("id_pac").AsInt());
+    RefreshUnpaidServices();
 }
 
 void TfTerRezerwacja::LoadBooking()
@@ -98,7 +106,8 @@ void TfTerRezerwacja::LoadBooking()
     const std::optional<db::Row> found = db::FirstRow(R"sql(
         SELECT w.idk_zas, w.id_r_wyd, w.idk_zas_miejsca, w.dt_pocz, w.l_kat_dod, w.id_pac, v.pac_nii, v.pac_pesel,
                v.pac_data_ur, v.pac_kontakt, w.uwagi, w.czy_platnik_nfz, w.id_plan_przyj, p.id_kolejki, p.status_ost,
-               w.dt_konc
+               w.dt_konc, w.dt_skier, w.id_inst_kier, w.id_lekarza_kier, w.jos_kier_kod_res7, w.jos_kier_kod_res8,
+               w.kod_chor, w.uwagi_kier, w.typ_zlec
           FROM ter_wydarzenie w
           JOIN v_ter_wydarz_pac v ON v.id_wydarzenia = w.id_wydarzenia
           LEFT JOIN plan_przyjecie p ON p.id_plan_przyj = w.id_plan_przyj
@@ -129,6 +138,16 @@ void TfTerRezerwacja::LoadBooking()
     filling_ = false;
     RebuildDurations();
     Input("czas") = TPF_Rezerwacje_FunDod::BookingLength(oldStart_, row["dt_konc"].AsDateTime());
+    referral_.Set({{"dt_skier", row["dt_skier"]},
+                   {"id_inst_kier", row["id_inst_kier"]},
+                   {"id_lekarza_kier", row["id_lekarza_kier"]},
+                   {"jos_kier_kod_res7", row["jos_kier_kod_res7"]},
+                   {"jos_kier_kod_res8", row["jos_kier_kod_res8"]},
+                   {"kod_ch", row["kod_chor"]},
+                   {"skier_uwagi", row["uwagi_kier"]},
+                   {"typ_zlec", row["typ_zlec"]}});
+    referral_.Post();
+    LoadBookingServices();
 }
 
 void TfTerRezerwacja::ApplyControlModes()
@@ -160,6 +179,7 @@ void TfTerRezerwacja::PatientChanged()
     } else {
         Input("wymaga_kolejki") = false;
     }
+    ServicePatientChanged();
     ApplyControlModes();
 }
 
@@ -213,6 +233,8 @@ void TfTerRezerwacja::StaffChanged()
         const QString place = TPF_Rezerwacje_FunDod::GetSinglePlaceOnDay(staff, day);
         if (!place.isEmpty() && place != Input("idk_zas_miejsca").AsString())
             Input("idk_zas_miejsca") = place;
+        if (choice_)
+            choice_->SetKomorkaPersonelFilter(staff);
         const QString kind = TPF_SysAdmin_FunDod::LoadResourceStaffDefaults(staff).RodzWizyty;
         if (!kind.isEmpty())
             Input("l_kat_dod") = kind;
@@ -228,6 +250,7 @@ void TfTerRezerwacja::VisitTypeChanged()
         return;
     RebuildDurations();
     SetDefaultDuration();
+    ServiceCellChanged();
     PostSlotRefresh();
 }
 
@@ -259,8 +282,10 @@ void TfTerRezerwacja::DateChanged()
     }
     calendar_->SetDate(Input("data").AsDate());
     SetDictionaryParams();
-    if (!filling_)
+    if (!filling_) {
+        ServiceDateChanged();
         PostSlotRefresh();
+    }
 }
 
 TStructuredData TfTerRezerwacja::RetrieveAFData(TBryAFDataKind /*kind*/, int activityId)

@@ -3,10 +3,13 @@
 // visit type, place and day to start with.
 #pragma once
 
+#include "commercial/forms/services/service_lists.h"
 #include "forms/base/dialog_form.h"
 #include "scheduling/logic/schedule_scope.h"
 
 class MonthCalendar;
+class TfTerHistoriaUslug;
+class TfTerWyborUslugi;
 class TtvComboBox;
 class TtvSluEdit;
 
@@ -84,12 +87,37 @@ private:
     void FirstFreeSlot();
     void NextFreeSlot();
 
+    // booking_dialog_services.cpp
+    ui::Element ServicesPage();
+    ui::Element HistoryPage();
+    void EmbedChoicePanel();
+    void AddChosenService(const TWybranaUsluga& service);
+    void LoadBookingServices();
+    /// Whether no row was removed.
+    bool RepriceServices(bool remove);
+    void ServiceDateChanged();
+    void ServiceCellChanged();
+    void ServicePatientChanged();
+    void RefreshUnpaidServices();
+    void ValidateServices(bool nfzPayer);
+    void SaveServices(int bookingId);
+    void EditReferral();
+
     // booking_dialog_rules.cpp
     Values Collect();
     void ValidateBooking(const Values& values);
     int Save(const Values& values);
     void Book();
 
+    Dataset dsetUslugiWybrane_{"dsetUslugiWybrane"};
+    DataSource dsUslugiWybrane_{&dsetUslugiWybrane_};
+    UnpaidServices unpaid_;
+    Dataset referral_{"dsetSkierowanie"};
+    QWidget* pnlSlownikUslug_ = nullptr;
+    TfTerWyborUslugi* choice_ = nullptr;
+    TfTerHistoriaUslug* history_ = nullptr;
+    /// The question of the validation has said that they will not be saved.
+    bool dropServices_ = false;
     Dataset dsetSloty_{"dsetSloty"};
     DataSource dsSloty_{&dsetSloty_};
     TtvSluEdit* edPersonel_ = nullptr;

@@ -27,7 +27,10 @@ bool IsEnter(const QKeyEvent& key)
 
 Element TfTerRezerwacja::Layout()
 {
-    return Tabs{Page{"&1. Rezerwacja terminu", Row{Column{PatientGroup(), TermGroup()}, SlotPanel()}}};
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1);
+    return Tabs{Page{"&1. Rezerwacja terminu", Row{Column{PatientGroup(), TermGroup()}, SlotPanel()}},
+                Page{"&2. Rezerwacja usług", ServicesPage()},
+                Page{"&3. Historia realizacji usług", HistoryPage()}};
 }
 
 Element TfTerRezerwacja::PatientGroup()

@@ -93,10 +93,14 @@ void TfTerRezerwacja::ValidateBooking(const Values& values)
                 Format("Rezerwacja powiązana z pozycją w kolejce oczekujących.\r\n"
                        "Czy chcesz zmienić planowaną datę realizacji pozycji z %s na %s?",
                        DateAndTime(entry->plannedDate), DateAndTime(values.start)));
+    ValidateServices(values.nfzPayer);
 }
 
 int TfTerRezerwacja::Save(const Values& values)
 {
+    // An empty referral is stored as none.
+    const bool referred = !referral_["dt_skier"].IsNull();
+    const auto referral = [&](const char* field) { return referred ? referral_[field].Value() : Variant::Null(); };
     return db::InTransaction([&] {
         const int old = GetKeyValue(kBookingKey).AsInt();
         if (old)
@@ -106,19 +110,22 @@ int TfTerRezerwacja::Save(const Values& values)
                                         id_plan_przyj, uwagi, id_pac, pac_nii, pac_pesel, pac_data_ur, pac_kontakt,
                                         czy_platnik_nfz, l_kat_dod, id_wyd_poprz, dt_skier, id_lekarza_kier, typ_zlec,
                                         id_inst_kier, jos_kier_kod_res7, jos_kier_kod_res8, kod_chor, uwagi_kier)
-            SELECT :0, :1, :2, :3, :4, 'P', localtimestamp, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15,
-                   o.dt_skier, o.id_lekarza_kier, o.typ_zlec, o.id_inst_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8,
-                   o.kod_chor, o.uwagi_kier
-              FROM (SELECT 1) one LEFT JOIN ter_wydarzenie o ON o.id_wydarzenia = :15 AND o.dt_skier IS NOT NULL
+            VALUES (:0, :1, :2, :3, :4, 'P', localtimestamp, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15,
+                    :16, :17, :18, :19, :20, :21, :22, :23)
             RETURNING id_wydarzenia)sql",
                                        values.scope.resource, values.scope.visitType, values.scope.place, values.start,
                                        values.end, Variant(AppCtxGeneral().GetUserId()).NullIfZero(),
                                        Variant(linked_ ? queueEntry_ : 0).NullIfZero(), values.notes,
                                        Variant(values.patient).NullIfZero(), values.name, values.pesel,
                                        values.born.isValid() ? Variant(values.born) : Variant::Null(), values.contact,
-                                       values.nfzPayer ? "1" : "0", values.kind, Variant(old).NullIfZero());
+                                       values.nfzPayer ? "1" : "0", values.kind, Variant(old).NullIfZero(),
+                                       referral("dt_skier"), referral("id_lekarza_kier"), referral("typ_zlec"),
+                                       referral("id_inst_kier"), referral("jos_kier_kod_res7"),
+                                       referral("jos_kier_kod_res8"), referral("kod_ch"), referral("skier_uwagi"));
         if (linked_ && rescheduleEntry_)
             RescheduleLinkedQueueEntry(queueEntry_, values.start);
+        if (!values.nfzPayer)
+            SaveServices(id);
         return id;
     });
 }

@@ -41,7 +41,8 @@ const std::vector<StatusChoice> kStatusChoices{
     {"Do przeniesienia", R"frag(w.status = 'P' AND (
          NOT EXISTS (SELECT 1 FROM ter_wpis_grafik g JOIN ter_grwp_rwyd r USING (id_wpisu_grafiku)
                       WHERE g.idk_zas = w.idk_zas AND g.pow_niedost IS NULL AND r.id_r_wyd = w.id_r_wyd
-                        AND g.dt_start <= w.dt_pocz AND g.dt_stop > w.dt_pocz)
+                        AND g.dt_start <= w.dt_pocz AND g.dt_start > w.dt_pocz - interval '1 day'
+                        AND g.dt_stop > w.dt_pocz)
          OR EXISTS (SELECT 1 FROM ter_wpis_grafik g
                      WHERE g.idk_zas = w.idk_zas AND g.pow_niedost IS NOT NULL
                        AND g.dt_start <= w.dt_pocz AND g.dt_stop > w.dt_pocz)))frag"},

@@ -60,6 +60,10 @@ void TfTerRejestracja::Build()
          WHERE w.id_wydarzenia = :idwyd AND w.status = 'G')sql")
         .Link("idwyd", Key{kRegisteredKey})
         .Id("id_wydarzenia");
+    // The activity ends with the accept, so nothing is read again.
+    datamgrMain.refreshAfterAccept = false;
+    Query(dsetUslugiWybrane_, VisitServices::Sql()).Link("idopi", "id_opi", "id_opi");
+    Query(unpaid_, UnpaidServices::Sql()).Link("idpac", "id_pac");
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& update) {
         update.applied = true;
         if (update.kind == UpdateKind::Insert)
@@ -92,6 +96,7 @@ void TfTerRejestracja::Build()
     Field("dt_pocz").onChange = [this] { Field("dt_tworz") = Field("dt_pocz").Value(); };
     Field("id_pac").onChange = [this] { PatientChanged(); };
     SetContent(Layout());
+    EmbedChoicePanel();
 }
 
 void TfTerRejestracja::IntActInitiateExecute()
@@ -141,6 +146,7 @@ void TfTerRejestracja::InitNewRecord()
                 Field(field) = GetKeyValue(key);
     } else {
         LoadBookingValues();
+        LoadBookingServices();
     }
     if (Field("r_wizyty").IsBlank())
         Field("r_wizyty") = GetDefaultVisitKind();
@@ -152,6 +158,7 @@ void TfTerRejestracja::InitNewRecord()
 
 void TfTerRejestracja::AfterStart()
 {
+    FeedChoicePanel();
     SetDictionaryParams();
     RebuildDurations();
     RefreshSlots();
@@ -469,6 +476,7 @@ void TfTerRejestracja::Validate()
                            FormatDateTime((*other)[0].AsDateTime(), "yyyy-mm-dd hh:nn"), (*other)[1].AsString()));
     AskIf(scheduled && counts_.capacity > 0 && counts_.booked >= counts_.capacity,
           "Limit rejestracji dla harmonogramu został przekroczony.\r\n\r\nCzy kontynuować?");
+    ValidateServices();
 }
 
 void TfTerRejestracja::Correct()
@@ -479,6 +487,10 @@ void TfTerRejestracja::Correct()
         for (const QString& field : kReferralFields)
             Field(field).SetIfChanged(Variant::Null());
     Field("czy_platnik_nfz").SetIfChanged(Field("czy_komercyjna").AsBool() ? "0" : "1");
+    if (Field("czy_komercyjna").AsBool() && !Field("id_opi").IsNull())
+        StampServices(Field("id_opi").AsInt());
+    else if (!Field("czy_komercyjna").AsBool() && !HasSettledServices())
+        dsetUslugiWybrane_.DeleteAll();
 }
 
 void TfTerRejestracja::AfterAccept()

@@ -3,8 +3,11 @@
 // booking, and the staff member, visit type and place proposed for a walk-in.
 #pragma once
 
+#include "commercial/forms/services/service_lists.h"
 #include "forms/base/dialog_form.h"
 
+class TfTerHistoriaUslug;
+class TfTerWyborUslugi;
 class TtvComboBox;
 class TtvSluEdit;
 
@@ -53,10 +56,25 @@ private:
     bool CanCancelSlot();
     QString SlotPlace();
 
+    // registration_services.cpp
+    ui::Element ServicesPage();
+    void EmbedChoicePanel();
+    void FeedChoicePanel();
+    void AddChosenService(const TWybranaUsluga& service);
+    void LoadBookingServices();
+    void ValidateServices();
+    void StampServices(int visit);
+    bool HasSettledServices();
+
     // registration_saving.cpp
     int InsertRegistration();
     void UpdateRegistration();
 
+    VisitServices dsetUslugiWybrane_;
+    UnpaidServices unpaid_;
+    QWidget* pnlSlownikUslug_ = nullptr;
+    TfTerWyborUslugi* choice_ = nullptr;
+    TfTerHistoriaUslug* history_ = nullptr;
     Dataset dsetSloty_{"dsetSloty"};
     DataSource dsSloty_{&dsetSloty_};
     Dataset referral_{"dsetSkierowanie"};

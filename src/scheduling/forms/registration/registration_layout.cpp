@@ -1,3 +1,4 @@
+#include "commercial/forms/services/service_history.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
 #include "scheduling/forms/booking/booking_codes.h"
@@ -39,7 +40,12 @@ Element TfTerRejestracja::Layout()
             {"", Check{"czy_komercyjna", "Komercyjna/prywatna"}},
             {"Księga:", Row{FieldText{"id_ksiegi"}, FieldText{"nr_ksiegi"}, "/", FieldText{"rok_ksiegi"}}},
         }};
-    return Tabs{Page{"&1. Rejestracja terminu", Row{term, SlotPanel()}}};
+    return Tabs{Page{"&1. Rejestracja terminu", Row{term, SlotPanel()}},
+                Page{"&2. Rejestracja usług", ServicesPage()},
+                Page{"&4. Historia realizacji usług", Embedded{[this](QWidget& host) {
+                         history_ = &ShowEmbedded<TfTerHistoriaUslug>(host, {.start = Op::Refresh, .allow = Op::Refresh});
+                         history_->SetPatient(Field("id_pac").AsInt());
+                     }}}};
 }
 
 Element TfTerRejestracja::SlotPanel()

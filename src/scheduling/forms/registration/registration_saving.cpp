@@ -50,14 +50,17 @@ int TfTerRejestracja::InsertRegistration()
     }
 
     const QString mode = Field("tryb_przyj_skier").AsString();
+    const db::Row who = db::Rows(R"sql(
+        SELECT (SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0), (SELECT zas_uzy FROM zasob WHERE idk_zas = :1))sql",
+                                 cell, staff)[0];
     const int visit = TPF_Gabinet_FunDod::CreateVisit({.patient = patient,
-                                                       .cell = UnitOfCell(cell),
-                                                       .leadingUser = GetResourceUser(staff),
+                                                       .cell = who[0].AsString(),
+                                                       .leadingUser = who[1].HasValue() ? who[1].AsInt()
+                                                                                        : GetResourceUser(staff),
                                                        .start = details.time.from,
                                                        .end = details.time.to,
                                                        .kind = Field("r_wizyty").AsString(),
                                                        .admissionMode = mode});
-    db::Execute(R"sql(UPDATE opieka SET czy_skierowanie = :1 WHERE id_opi = :0)sql", visit, mode == "S");
     if (mode == "S" && !Field("dt_skier").IsNull())
         TPF_Gabinet_FunDod::SetVisitReferralData(visit, {.date = Field("dt_skier").AsDate(),
                                                          .doctor = Field("id_lekarza_kier").AsInt(),
@@ -67,10 +70,11 @@ int TfTerRejestracja::InsertRegistration()
                                                          .resortCode8 = Field("jos_kier_kod_res8").AsString(),
                                                          .diseaseCode = Field("kod_ch").AsString(),
                                                          .remarks = Field("skier_uwagi").AsString()});
-    SetBookingStatus(booking, BookingStatus::Registered);
-    SetBookingVisit(booking, visit);
-    if (Field("czy_komercyjna").AsBool())
+    db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'G', id_opi = :1 WHERE id_wydarzenia = :0)sql", booking, visit);
+    if (Field("czy_komercyjna").AsBool()) {
         TPF_Gabinet_FunDod::MarkVisitCommercial(visit);
+        StampServices(visit);
+    }
     return booking;
 }
 
