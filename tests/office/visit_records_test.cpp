@@ -12,7 +12,7 @@
 using testing::HasSubstr;
 using testing::Not;
 
-TEST(RiskFactors, StoredTextIsEscapedAndEveryValueStays)
+TEST(RiskFactorDigest, StoredTextIsEscapedAndEveryValueStays)
 {
     TPacDaneMed data;
     data.czy_wysw_uczul = true;
