@@ -1,6 +1,6 @@
+#include "bench/support/measure.h"
 #include "patients/package.h"
 #include "scheduling/package.h"
-#include "support/measure.h"
 #include "support/screens/shell.h"
 
 namespace {

@@ -61,7 +61,7 @@ INSERT INTO setting VALUES
     ('ORGANIZACJA.ZWOLNIENIE_WERSJA', 'USX', '1', NULL, 'Wersja druku zwolnienia', '1 albo 2.'),
     ('ORGANIZACJA.ZWOLNIENIE_WYMIARY', 'USX', NULL, NULL,
      'Przesunięcie nadruku zwolnienia', 'Od lewej i od góry, na przykład L=2^T=-1.'),
-    ('SYSTEM.KLASYF_PROC_MED', 'X', 'ICD9', 'EDYCJA_ICD9', 'Edycja klasyfikacji procedur', NULL),
+    ('SYSTEM.KLASYF_PROC_MED', 'X', 'ICD94', 'EDYCJA_ICD9', 'Edycja klasyfikacji procedur', NULL),
     ('SYSTEM.AUTONUM\SKIER', 'X', '1', 'TAK_NIE_10', 'Numeruj skierowania automatycznie', NULL),
     ('ORGANIZACJA.SKIER\DRUKUJ_DANE_LEKARZA', 'USX', '0', 'TAK_NIE_10', 'Skierowanie: drukuj dane lekarza', NULL),
     ('ORGANIZACJA.SKIER\DRUKUJ_KOD_RES_8', 'USX', '0', 'TAK_NIE_10',

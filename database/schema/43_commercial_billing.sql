@@ -155,3 +155,5 @@ CREATE TABLE opieka_wyk_uslugi (
     id_zwrotu            integer REFERENCES opieka_zwroty
 );
 CREATE INDEX ON opieka_wyk_uslugi (id_opi) WHERE status_platnosci_pac = 'N';
+-- The appointment book shows the payment state of each visit of the day.
+CREATE INDEX ON opieka_wyk_uslugi (id_opi);

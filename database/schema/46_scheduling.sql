@@ -135,6 +135,9 @@ CREATE TABLE ter_wydarzenie (
 CREATE INDEX ON ter_wydarzenie (idk_zas, dt_pocz);
 CREATE INDEX ON ter_wydarzenie (dt_pocz);
 CREATE INDEX ON ter_wydarzenie (id_pac, dt_pocz);
+-- The list of bookings searches the copies of the patient's data by their beginning.
+CREATE INDEX ON ter_wydarzenie (upper(pac_nii) text_pattern_ops);
+CREATE INDEX ON ter_wydarzenie (pac_pesel text_pattern_ops);
 
 -- Paid services planned for a booking.
 CREATE TABLE ter_wydarzenie_uslugi (
@@ -144,6 +147,7 @@ CREATE TABLE ter_wydarzenie_uslugi (
     rodzaj        varchar(1),
     id_pakietu    integer REFERENCES kom_umowa_pakiety
 );
+CREATE INDEX ON ter_wydarzenie_uslugi (id_wydarzenia);
 
 -- Whom a booking is for, whether registered or not.
 CREATE VIEW v_ter_wydarz_pac AS

@@ -1,12 +1,23 @@
 #include "office/package.h"
 
+#include "office/forms/activities.h"
+#include "office/forms/history/visit_history_view.h"
 #include "office/forms/medical_data/package.h"
+#include "office/forms/office_slots.h"
+#include "office/forms/procedures/procedures_page.h"
 #include "office/forms/sick_notes/package.h"
+#include "office/forms/visit/visit_form.h"
+#include "office/forms/vital_signs/chronic_drugs.h"
 #include "shell/program.h"
 
 void TPF_Gabinet(Program& program)
 {
+    program.Add(OfficeActivities());
+    PlugIntoOffice<TfGabinetWizyta>(program, OfficeSlot::VisitPage);
+    PlugIntoOffice<TfGabinetProcedury>(program, OfficeSlot::ProceduresPage);
+    PlugIntoOffice<TfHistoriaWizyt>(program, OfficeSlot::HistoryPage);
     // One line for each topic's activities and the pages that it plugs into the office window.
     AddMedicalData(program);
     AddSickNotes(program);
+    PlugIntoOffice<TfDaneMedLekiStale>(program, OfficeSlot::ChronicDrugsRegister);
 }

@@ -1,8 +1,10 @@
 #include "referrals/package.h"
 
+#include "office/forms/office_slots.h"
+#include "referrals/forms/referrals_tab.h"
 #include "shell/program.h"
 
-void TPF_Skierowania(Program& /*program*/)
+void TPF_Skierowania(Program& program)
 {
-    // One line for each topic's activities and the pages that it plugs into the office window.
+    PlugIntoOffice<TfGabinetSkierowania>(program, OfficeSlot::ReferralsPage);
 }

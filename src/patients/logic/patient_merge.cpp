@@ -92,6 +92,8 @@ QString FindMergeObstacle(MergedPair pair)
         return "Należy wskazać dwóch różnych pacjentów.";
     if (TPF_Dekl_FunDod::CountCommonActiveDeclarations(pair.kept, pair.duplicate) > 0)
         return "Obaj pacjenci mają aktywne deklaracje na tę samą listę. Należy najpierw wycofać jedną z nich.";
+    if (!TPF_Kolejki_FunDod::PatientsShareNoQueue(pair.kept, pair.duplicate))
+        return "Obydwaj pacjenci występują w tej samej kolejce oczekujących.\r\nScalenie danych niemożliwe.";
     if (!TPF_Gabinet_FunDod::CarePeriodsDoNotOverlap(pair.kept, pair.duplicate))
         return "Pacjenci mają wizyty w tym samym czasie w tej samej komórce.";
     if (db::Scalar<int>(R"sql(SELECT count(DISTINCT grupa_krwi) FROM pac_dane_med WHERE id_pac IN (:0, :1))sql",

@@ -18,6 +18,8 @@ struct Message {
     std::vector<Answer> buttons = {Answer::Ok};
     /// Counted from 0.
     int defaultButton = 0;
+    /// Captions of the buttons, in their order, in place of the standard ones; one missing or empty keeps its own.
+    std::vector<QString> captions = {};
 };
 
 class MessageBoxes {

@@ -74,7 +74,10 @@ Answer QtMessageBoxes::Show(const Message& message)
     const Answer escape = EscapeAnswer(message.buttons);
     std::vector<QPushButton*> buttons;
     for (const Answer answer : message.buttons) {
-        buttons.push_back(box.addButton(kAnswerCaptions[static_cast<int>(answer)], QMessageBox::ActionRole));
+        const size_t index = buttons.size();
+        const QString own = index < message.captions.size() ? message.captions[index] : QString();
+        buttons.push_back(box.addButton(own.isEmpty() ? QString(kAnswerCaptions[static_cast<int>(answer)]) : own,
+                                        QMessageBox::ActionRole));
         if (answer == escape)
             box.setEscapeButton(buttons.back());
     }

@@ -1,0 +1,67 @@
+#include "bench/support/measure.h"
+#include "data/db.h"
+#include "office/logic/visit_lifecycle.h"
+#include "platform/values/clock.h"
+#include "prescriptions/forms/prescription/prescriptions_page.h"
+#include "prescriptions/logic/prescription_writing.h"
+#include "prescriptions/prints/print_runs.h"
+#include "support/database.h"
+#include "support/paper/fake_printers.h"
+#include "support/screens/form_driver.h"
+#include "support/screens/logged_on.h"
+
+namespace {
+
+class Prescriptions : public DemoTest {
+protected:
+    static constexpr int kPatient = 1;
+
+    Prescriptions()
+    {
+        db::Execute("UPDATE lekarz SET min_liczba_nr_recept = NULL");
+        const QDateTime start(Today(), QTime(9, 0));
+        visit = TPF_Gabinet_FunDod::CreateVisit({.patient = kPatient,
+                                                 .cell = "1",
+                                                 .leadingUser = db::Scalar<int>("SELECT get_dbap_user()"),
+                                                 .start = start,
+                                                 .end = start.addSecs(900)});
+        drug.id_leku = db::Scalar<int>("SELECT min(id_leku) FROM lek WHERE czy_recepturowy = '0'");
+        drug.LoadFromDb();
+        drug.dawkowanie_czestosc = 2;
+        drug.dawkowanie_ilosc = 1;
+    }
+
+    LoggedOnUser user{{}, "lekarz1"};
+    FakePrinters printers;
+    int visit = 0;
+    TLek drug;
+};
+
+} // namespace
+
+TEST_F(Prescriptions, WritingADrugOnThePage)
+{
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient, visit}, .allow = kFullAccess});
+    const auto pick = [&] {
+        page->DrugChosen(drug);
+        Settle();
+    };
+    EXPECT_LE(Measure("prescriptions: write a drug", [&] { page.Click("Dodaj na receptę"); }, {.before = pick})
+                  .statements,
+              25);
+}
+
+TEST_F(Prescriptions, PrintingTwoPrescriptions)
+{
+    std::vector<int> written;
+    const auto write = [&] {
+        TLek separate = drug;
+        separate.czy_osobna_rec = true;
+        written = {TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, separate, 0),
+                   TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, separate, 0)};
+    };
+    EXPECT_LE(Measure("prescriptions: print two", [&] { TrRecepta::PrintPrescriptionsClassic(written); },
+                      {.before = write})
+                  .statements,
+              25);
+}

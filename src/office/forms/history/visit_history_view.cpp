@@ -1,0 +1,188 @@
+#include "office/forms/history/visit_history_view.h"
+
+#include "core/activities/flow.h"
+#include "core/app_context.h"
+#include "data/settings/setting.h"
+#include "dictionaries/controls/words.h"
+#include "forms/reports/report_base.h"
+#include "platform/values/clock.h"
+#include "platform/values/format.h"
+
+#include <QTextBrowser>
+#include <QTextDocument>
+
+using namespace ui;
+
+namespace {
+
+/// The compact panel of the visit form always shows these.
+constexpr HistorySection kCompactSections[] = {
+    HistorySection::PhysicalExamination, HistorySection::VisitData,  HistorySection::Procedures,
+    HistorySection::Prescriptions,       HistorySection::Diagnoses,  HistorySection::Referrals,
+    HistorySection::Interview,           HistorySection::Recommendations, HistorySection::SickNotes,
+};
+
+std::vector<int> Numbers(const QString& list)
+{
+    std::vector<int> numbers;
+    for (const QString& part : list.split(',', Qt::SkipEmptyParts))
+        numbers.push_back(part.trimmed().toInt());
+    return numbers;
+}
+
+/// The history on paper: its text under a running header.
+class TrHistoriaWizyt : public TqrRapBaseClear {
+public:
+    TrHistoriaWizyt(QString header, QString html)
+        : TqrRapBaseClear("Historia wizyt", {.font = report::Tahoma(9)}), header_(std::move(header)),
+          html_(std::move(html))
+    {
+    }
+
+protected:
+    void Build(report::Document& page) override
+    {
+        QTextDocument document;
+        document.setHtml(html_);
+        page.Header(6).Text({}, header_, report::Size(8));
+        page.Band().Wrapped({}, document.toPlainText());
+        page.Footer(5).PageNumber({}, "Strona %1/%2", report::Size(8) | report::kRight);
+    }
+
+private:
+    QString header_;
+    QString html_;
+};
+
+} // namespace
+
+void TfHistoriaWizyt::Build()
+{
+    SetCaption("Historia wizyt");
+    Query(R"sql(SELECT id_pac, imiona, nazwisko, pesel FROM pacjent WHERE id_pac = :id)sql").Link("id", Key{0});
+    dsMain.autoEdit = false;
+    FollowsSelection({"pacjent/id_pac"});
+    dsetMain.provider.beforeUpdateRecord = [](RowUpdate& update) { update.applied = true; };
+    datamgrMain.onOpenData = [this] {
+        // Beside a visit the patient's name is not shown, so only the report is read.
+        if (!IsCompact())
+            datamgrMain.DoOpenData();
+        Generate();
+    };
+    print_ = &AddAction("Drukuj", [this] { Print(); }).Icon("document-print").EnabledWhen([this] { return HasRow(); });
+
+    sections_.set();
+    if (IsCompact()) {
+        sections_.reset();
+        for (const HistorySection section : kCompactSections)
+            sections_.set(static_cast<int>(section));
+    } else {
+        ApplySectionSetting();
+    }
+    SetContent(Column{IsCompact() ? Element() : Header(), Custom<QTextBrowser>().As(browser_).Stretch()});
+    browser_->setOpenLinks(false);
+    if (IsCompact())
+        browser_->setStyleSheet("QTextBrowser { background: #F1F3F9; }");
+}
+
+Element TfHistoriaWizyt::Header()
+{
+    std::vector<Action*> menu;
+    for (int index = 0; index < kHistorySectionCount; ++index)
+        menu.push_back(&AddAction(kHistorySectionNames[index].caption,
+                                  [this, index] {
+                                      sections_.flip(index);
+                                      PostRefresh(Position::Reset);
+                                  })
+                            .CheckedWhen([this, index] { return sections_.test(index); }));
+    menu.push_back(nullptr);
+    menu.push_back(&AddAction("Wybierz wszystkie ", [this] {
+        sections_.set();
+        PostRefresh(Position::Reset);
+    }));
+    menu.push_back(&AddAction("Usuń wybór ", [this] {
+        sections_.reset();
+        PostRefresh(Position::Reset);
+    }));
+
+    const QString year = QString::number(AppCtxGeneral().GetWorkYear());
+    return Column{
+        Row{"Okres od:", Date{"od"}.Source(Inputs()), "do:", Date{"do"}.Source(Inputs()), "Kolejność:",
+            Radio{"kolejnosc", {{"od najstarszej do najnowszej", "1"}, {"od najnowszej do najstarszej", "0"}}}.Source(
+                Inputs()),
+            Spacer{}, Button{"Sekcje", menu}.Icon("view-filter"), Button{ActRefresh}, Button{*print_}.VisibleWhen([] {
+                return HasFlow() && Flow().CurrentActivity() && Flow().CurrentActivity()->id == 3006;
+            })},
+        Row{"Realizujący:", CheckCombo{"lekarze", "QOLT&UZYTK^PERS"}.Source(Inputs()).Stretch(), "Komórka org.:",
+            CheckCombo{"komorki", "QOLT&JOS"}.Params(year).Source(Inputs()).Stretch()},
+    };
+}
+
+void TfHistoriaWizyt::IntActInitiateExecute()
+{
+    if (IsCompact())
+        return;
+    const QString order = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX", "0");
+    const int days = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", "0").toInt();
+    Input("kolejnosc") = order == "1" ? QString("1") : QString("0");
+    if (order != "1" && days > 0) {
+        Input("od") = Today().addDays(-days);
+        Input("do") = Today();
+    }
+}
+
+void TfHistoriaWizyt::ApplySectionSetting()
+{
+    const QString filter = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\FILTR", "UX");
+    for (const QString& pair : filter.split('^', Qt::SkipEmptyParts)) {
+        const QString code = pair.section('=', 0, 0).trimmed();
+        const QString value = pair.section('=', 1).trimmed();
+        for (int index = 0; index < kHistorySectionCount; ++index)
+            if (code == kHistorySectionNames[index].code)
+                sections_.set(index, value == "1");
+    }
+}
+
+void TfHistoriaWizyt::Generate()
+{
+    if (generating_ || !browser_)
+        return;
+    generating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{generating_};
+    const int patient = IsCompact() ? GetKeyValue(0).AsInt() : Field("id_pac").AsInt();
+    if (patient == 0) {
+        browser_->clear();
+        return;
+    }
+    THistoriaWizyt history(patient, IsCompact() ? GetKeyValue(1).AsInt() : 0);
+    history.sections = sections_;
+    if (!IsCompact()) {
+        history.dateFrom = Input("od").AsDate();
+        history.dateTo = Input("do").AsDate();
+        history.ascending = Input("kolejnosc") == "1";
+        history.doctors = Numbers(Input("lekarze").AsString());
+        history.cells = Input("komorki").AsString().split(',', Qt::SkipEmptyParts);
+    }
+    history.Generate();
+    browser_->setHtml(history.Html());
+}
+
+QString TfHistoriaWizyt::Html() const
+{
+    return browser_ ? browser_->toHtml() : QString();
+}
+
+void TfHistoriaWizyt::PrintFormat(int)
+{
+    Print();
+}
+
+void TfHistoriaWizyt::Print()
+{
+    TrHistoriaWizyt(Format("Historia wizyt: %s %s (%s)", Field("nazwisko"), Field("imiona"), Field("pesel")),
+                    browser_->toHtml())
+        .Execute();
+}

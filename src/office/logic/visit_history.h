@@ -1,0 +1,74 @@
+// The patient's medical record as one report: visits with what was found, prescribed and settled, and cancelled
+// bookings, prescriptions without a visit, results and sick notes for care. Built as an XML document, which the style
+// sheet of visit_history_style.cpp turns into HTML. Each section is read once for all visits.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <bitset>
+#include <vector>
+
+/// The sections of the report, in the order of its menu.
+enum class HistorySection {
+    PhysicalExamination,
+    ChronicDiseases,
+    Settlement,
+    VisitData,
+    DentalCharts,
+    Comment,
+    CancelledVisits,
+    Procedures,
+    Prescriptions,
+    PrescriptionsWithoutVisit,
+    Diagnoses,
+    Referrals,
+    ChronicDrugs,
+    CommercialServices,
+    TestResults,
+    Interview,
+    Recommendations,
+    SickNotes,
+    SickNotesForCare,
+};
+inline constexpr int kHistorySectionCount = 19;
+using HistorySections = std::bitset<kHistorySectionCount>;
+
+struct HistorySectionName {
+    const char* code;
+    const char* caption;
+};
+/// By section.
+extern const HistorySectionName kHistorySectionNames[kHistorySectionCount];
+
+class THistoriaWizyt {
+public:
+    /// With a visit: the three earlier visits in its cell, and the cell's comprehensive and prescription visits.
+    explicit THistoriaWizyt(int patient, int visit = 0);
+
+    void Generate();
+    const QString& Html() const { return html_; }
+    /// The document of the last generation.
+    const QString& Xml() const { return xml_; }
+
+    static QString StyleSheet();
+
+    /// Invalid for no bound; the last day is included.
+    QDate dateFrom, dateTo;
+    /// Empty for all.
+    QStringList cells;
+    std::vector<int> doctors;
+    bool ascending = false;
+    HistorySections sections;
+
+    bool Has(HistorySection section) const { return sections.test(static_cast<int>(section)); }
+
+private:
+    QString BuildDocument();
+
+    int patient_;
+    int visit_;
+    QString html_;
+    QString xml_;
+};

@@ -1,0 +1,26 @@
+// Reads a small XML document into a tree of elements. The parser loads nothing from the network and expands no
+// external entities.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct XmlElement {
+    QString name;
+    std::vector<std::pair<QString, QString>> attributes;
+    /// The text directly inside, without that of the children.
+    QString text;
+    std::vector<XmlElement> children;
+
+    /// Empty when missing.
+    QString Attribute(const QString& attribute) const;
+    /// The first child of that name, or null.
+    const XmlElement* Child(const QString& child) const;
+    /// The text of the first child of that name; empty when there is none.
+    QString ChildText(const QString& child) const;
+};
+
+/// The document element of UTF-8 text. Raises Error when the text is not well formed.
+XmlElement ParseXml(const QByteArray& utf8);

@@ -1,0 +1,91 @@
+// The page on which a doctor writes the prescriptions of a visit, or those of a patient's day without a visit: the drug
+// sources at the left, the drug being completed in the middle, and the prescriptions at the right.
+//
+// Keys: 0 the patient, 1 the visit. Parameter 1 means prescriptions without a visit, for a cell and issuer chosen on the
+// page; keys 2 and 3 then hold them.
+#pragma once
+
+#include "forms/base/dialog_form.h"
+#include "office/forms/window/office_page.h"
+#include "office/logic/drug.h"
+#include "prescriptions/logic/drug_choice.h"
+
+#include <array>
+
+class TfRecepta;
+class TtvButtonBar;
+
+class TfGabinetRecepty : public TfABFDSetsDlg, public IGabinetWydruk, public PageWithButtonBar {
+public:
+    TfGabinetRecepty();
+    ~TfGabinetRecepty() override;
+
+    QString GetFormTitle() override;
+    Action& PrintAction() override { return *actPrintAll_; }
+    void ApplyButtonBar() override { RefreshButtonBar(); }
+    /// Arranges the sources as the settings say.
+    void RefreshButtonBar();
+
+    /// What the choosers report.
+    void DrugChosen(const TLek& drug);
+    void DrugsChosen(const std::vector<TLek>& drugs);
+
+    /// The prescription shown at the right; 0 for none.
+    int CurrentPrescription() const;
+    TfRecepta& Editor() const { return *editor_; }
+
+protected:
+    void Build() override;
+    void IntActInitiateExecute() override;
+    void dsMainDataChange(::Field* field) override;
+
+private:
+    bool IsWithoutVisit() const;
+    bool MayWrite() const;
+    bool MayAddDrugs() const;
+    /// Without a visit a user who may not prescribe so changes only the amounts and three flags.
+    bool IsLimited() const;
+    struct Context;
+    Context PageContext() const;
+
+    ui::Element SourcePanel();
+    ui::Element EntryPanel();
+    ui::Element PrescriptionsPanel();
+    void ShowSource(int source);
+    void RefreshChooser(bool always = false);
+    void FillPanel(const TLek& drug);
+    void ClearPanel();
+    void AddPickedDrug();
+    void FillAmountInWords();
+    void UseDosage(int index);
+    void UseAdministration(int index);
+
+    void SaveEditor();
+    void ShowPrescription(int prescription);
+    void Duplicate();
+    void MoveLine();
+    void DeletePrescription();
+    void DeleteLine();
+    void PrintAll();
+    void CellOrIssuerChanged(bool issuer);
+    void ShowInteractions();
+    /// "1,2,3"
+    QString PrescriptionIds();
+
+    TfRecepta* editor_ = nullptr;
+    TtvButtonBar* bar_ = nullptr;
+    std::array<QWidget*, kDrugSourceCount> chooserHosts_{};
+    std::array<TfBFDSets*, kDrugSourceCount> choosers_{};
+    int source_ = 0;
+    bool anySource_ = false;
+    std::optional<TLek> picked_;
+    bool mayPrescribe_ = false;
+    int shown_ = 0;
+    Action* actPrintAll_ = nullptr;
+    Action* actDodajLek_ = nullptr;
+    Action* actInterakcje_ = nullptr;
+    Action* actTogglePanel_ = nullptr;
+    bool panelShown_ = true;
+    std::vector<Action*> dosageItems_;
+    std::vector<Action*> administrationItems_;
+};

@@ -1,0 +1,32 @@
+// Which editor each kind has: one row a kind. A kind without a row shows no editor and prints nothing.
+#include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/referral_editor.h"
+
+namespace {
+
+template <class Editor>
+std::unique_ptr<TfSkierowanieBase> Make()
+{
+    return std::make_unique<Editor>();
+}
+
+struct EditorRow {
+    const char* code;
+    std::unique_ptr<TfSkierowanieBase> (*make)();
+};
+
+constexpr EditorRow kEditors[] = {
+    {"BDXXX", Make<TfSkierowanieBadanieDiag>},
+    {"BLXXX", Make<TfSkierowanieBadanieLab>},
+};
+
+} // namespace
+
+ReferralEditorFactory GetSkierowanieFormClass(const QString& code)
+{
+    for (const EditorRow& row : kEditors)
+        if (code == QLatin1String(row.code))
+            return row.make;
+    return {};
+}

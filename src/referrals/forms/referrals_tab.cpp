@@ -1,0 +1,267 @@
+#include "referrals/forms/referrals_tab.h"
+
+#include "core/message_box.h"
+#include "dictionaries/controls/words.h"
+#include "forms/controls/button_bar.h"
+#include "forms/controls/document_tabs.h"
+#include "office/logic/button_bars.h"
+#include "platform/values/scoped.h"
+#include "referrals/forms/referral_editor.h"
+
+using namespace ui;
+using namespace TPF_Skierowania_FunDod;
+
+namespace {
+
+const ReferralKind* KindOfButton(int button)
+{
+    for (const ReferralKind& kind : ReferralKinds())
+        if (kind.button == button)
+            return &kind;
+    return nullptr;
+}
+
+} // namespace
+
+TfGabinetSkierowania::TfGabinetSkierowania() = default;
+
+TfGabinetSkierowania::~TfGabinetSkierowania() = default;
+
+void TfGabinetSkierowania::Build()
+{
+    SetCaption("Skierowania");
+    SetPreferredSize(1000, 700);
+    Query(R"sql(
+        SELECT id_skier, status FROM skierowanie
+         WHERE id_opi = :idopi AND (kod_elecz = :kodelecz OR t_elecz = :telecz)
+         ORDER BY id_skier)sql")
+        .Link("idopi", Key{1});
+    datamgrMain.onOpenData = [this] { OpenData(); };
+    datamgrMain.onAcceptData = [this] { AcceptEditors(); };
+    datamgrMain.onCheckModified = [this] { return AnyEditorModified(); };
+
+    print_ = &AddAction("Drukuj skierowanie", [this] {
+                  if (TfSkierowanieBase* editor = ActiveEditor())
+                      editor->Print(editor->Kind().DefaultPrintFormat());
+              })
+                  .Icon("document-print")
+                  .EnabledWhen([this] { return ActiveEditor() != nullptr; });
+    print_->onUpdate = [this] { print_->caption = kind_ ? kind_->PrintCaption() : "Drukuj skierowanie"; };
+
+    for (const ReferralKind& kind : ReferralKinds())
+        buttons_.push_back(&kind);
+    std::sort(buttons_.begin(), buttons_.end(),
+              [](const ReferralKind* a, const ReferralKind* b) { return a->button < b->button; });
+    std::vector<BarItem> items;
+    for (const ReferralKind* kind : buttons_)
+        items.push_back({kind->buttonCaption, {}, kind->button});
+
+    SetContent(Column{
+        ButtonBar(Qt::Horizontal, items,
+                  [this](int index) { ChooseKind(KindOfButton(bar_->GetItem(index).tag)->code); })
+            .As(bar_)
+            .VisibleWhen([this] { return barShown_; }),
+        Label{[this] { return kind_ ? kind_->NoneIssuedText() : QString(); }}.VisibleWhen(
+            [this] { return kind_ && tabs_ && tabs_->PageCount() == 0; }),
+        Custom<TtvDocumentTabs>()
+            .As(tabs_)
+            .VisibleWhen([this] { return tabs_->PageCount() > 0; })
+            .Stretch(),
+    });
+}
+
+void TfGabinetSkierowania::AfterBuild()
+{
+    TfABFDSetsDlg::AfterBuild();
+    bar_->SetButtonSizes(95, 0);
+    for (int index = 0; index < bar_->Count(); ++index)
+        bar_->GetItem(index).setObjectName(KindOfButton(bar_->GetItem(index).tag)->code);
+    tabs_->onAddRequest = [this] {
+        AddNewPage();
+        tabs_->SetActivePage(tabs_->PageCount() - 1);
+    };
+    tabs_->onCloseRequest = [this](int index) { ClosePage(index); };
+    ApplyButtonBar();
+}
+
+void TfGabinetSkierowania::ApplyButtonBar()
+{
+    const TPasekPrzyciskow configured = TPasekPrzyciskow::CreateForBar(OfficeBar::Referrals);
+    const ReferralKind* first = nullptr;
+    for (int index = 0; index < bar_->Count(); ++index)
+        bar_->GetItem(index).setVisible(false);
+    for (int position = 0; position < configured.Count(); ++position) {
+        TtvButtonBarItem* item = bar_->FindByTag(configured.ButtonId(position));
+        if (!item)
+            continue;
+        bar_->MoveItem(*item, position);
+        item->setVisible(configured.IsVisible(position));
+        if (configured.IsVisible(position) && !first)
+            first = KindOfButton(item->tag);
+    }
+    barShown_ = first != nullptr;
+    const bool kept = kind_ && bar_->FindByTag(kind_->button)->isVisibleTo(bar_);
+    if (!kept) {
+        kind_ = first;
+        if (HasStarted())
+            RefreshData();
+    }
+    bar_->SetDown(kind_ ? bar_->IndexOf(*bar_->FindByTag(kind_->button)) : -1);
+    UpdateState();
+}
+
+void TfGabinetSkierowania::ChooseKind(const QString& code)
+{
+    const ReferralKind* chosen = FindReferralKind(code);
+    if (chosen == kind_)
+        return;
+    SaveChangesQuery(Asking::WithCancel);
+    kind_ = chosen;
+    if (kind_)
+        if (TtvButtonBarItem* item = bar_->FindByTag(kind_->button))
+            bar_->SetDown(bar_->IndexOf(*item));
+    RefreshData();
+}
+
+void TfGabinetSkierowania::OpenData()
+{
+    const bool byGroup = kind_ && IsListedByGroup(kind_->code);
+    Master().SetParam("kodelecz", kind_ && !byGroup ? kind_->code : QString());
+    Master().SetParam("telecz", kind_ && byGroup ? kind_->code : QString());
+    datamgrMain.DoOpenData();
+    setUpdatesEnabled(false);
+    const Finally resume([this] { setUpdatesEnabled(true); });
+    BuildPages();
+}
+
+void TfGabinetSkierowania::BuildPages()
+{
+    editors_.clear();
+    tabs_->RemovePages();
+    if (!kind_ || !GetSkierowanieFormClass(kind_->code))
+        return;
+    for (const DataRow row : Master())
+        AddPage(row["id_skier"].AsInt(), row["status"].AsString());
+    if (tabs_->PageCount() == 0 && Allows(Op::New))
+        AddNewPage();
+    tabs_->SetAddVisible(Allows(Op::New));
+    tabs_->SetActivePage(0);
+}
+
+void TfGabinetSkierowania::AddPage(int referral, const QString& status)
+{
+    const ReferralEditorFactory make = kind_ ? GetSkierowanieFormClass(kind_->code) : ReferralEditorFactory();
+    if (!make)
+        return;
+    const bool isNew = referral == 0;
+    const bool editable = isNew || status == u"W";
+    const int number = tabs_->PageCount() + 1;
+    QWidget& host = tabs_->AddPage(PageCaption(number, status, isNew), Allows(Op::Delete) && editable);
+
+    std::unique_ptr<TfSkierowanieBase> editor = make();
+    editor->Prepare({.keys = {referral, GetKeyValue(1), GetKeyValue(0)},
+                     .start = Op::None,
+                     .allow = editable ? GetOperations() : Operations(Op::Refresh)});
+    editor->EmbedInto(&host);
+    TfSkierowanieBase& embedded = *editor.release();
+    embedded.Initiate();
+    if (!editable)
+        embedded.dsMain.autoEdit = false;
+    editors_.push_back(&embedded);
+    embedded.OpenData();
+    if (isNew)
+        embedded.datamgrMain.NewData();
+}
+
+void TfGabinetSkierowania::AddNewPage()
+{
+    AddPage(0, {});
+}
+
+void TfGabinetSkierowania::ClosePage(int index)
+{
+    TfSkierowanieBase& editor = *editors_.at(size_t(index));
+    if (editor.GetReferralId() != 0 || editor.IsModified()) {
+        const Message question{.text = kind_->DeleteQuestion(),
+                               .icon = Message::Icon::Question,
+                               .buttons = {Answer::Yes, Answer::No},
+                               .defaultButton = 1};
+        if (ShowMessage(question) != Answer::Yes)
+            return;
+    }
+    // The other pages' changes are settled first, since the rebuild replaces every editor.
+    editor.datamgrMain.CancelData();
+    SaveChangesQuery(Asking::WithCancel);
+    editor.DeleteReferral();
+    RefreshData();
+    tabs_->SetActivePage(std::min(index, tabs_->PageCount() - 1));
+}
+
+void TfGabinetSkierowania::AcceptEditors()
+{
+    bool saved = false;
+    for (TfSkierowanieBase* editor : editors_)
+        if (editor->IsModified()) {
+            editor->datamgrMain.AcceptData();
+            saved = true;
+        }
+    // New documents have become stored ones, and their pages say so.
+    if (saved)
+        RefreshData();
+}
+
+bool TfGabinetSkierowania::AnyEditorModified() const
+{
+    return std::any_of(editors_.begin(), editors_.end(), [](TfSkierowanieBase* editor) { return editor->IsModified(); });
+}
+
+QString TfGabinetSkierowania::PageCaption(int number, const QString& status, bool isNew) const
+{
+    QString word = isNew               ? "nowe"
+                   : status == u"Z" ? "zrealizowane"
+                   : status == u"N" ? "nieaktualne"
+                   : status == u"O" ? "odrzucone"
+                                     : "";
+    return word.isEmpty() ? QString::number(number) : QString("%1 (%2)").arg(number).arg(word);
+}
+
+std::vector<TfSkierowanieBase*> TfGabinetSkierowania::Editors() const
+{
+    return editors_;
+}
+
+TfSkierowanieBase* TfGabinetSkierowania::ActiveEditor() const
+{
+    const int index = tabs_ ? tabs_->ActivePage() : -1;
+    return index >= 0 && index < std::ssize(editors_) ? editors_[size_t(index)] : nullptr;
+}
+
+std::vector<PrintChoice> TfGabinetSkierowania::ListPrintFormats()
+{
+    std::vector<PrintChoice> choices;
+    if (!kind_ || !GetSkierowanieFormClass(kind_->code))
+        return choices;
+    static const std::pair<::PrintFormat, const char*> kNames[] = {
+        {::PrintFormat::A4, "Format A4"},
+        {::PrintFormat::A5, "Format A5"},
+        {::PrintFormat::Prescription, "Format recepty"},
+        {::PrintFormat::Template, "Szablony wydruku"},
+    };
+    for (const auto& [format, name] : kNames)
+        if (kind_->formats.Has(format))
+            choices.push_back({int(format), name});
+    if (choices.size() == 1)
+        choices.clear();
+    return choices;
+}
+
+int TfGabinetSkierowania::GetDefaultPrintFormat()
+{
+    return kind_ && GetSkierowanieFormClass(kind_->code) ? int(kind_->DefaultPrintFormat()) : -1;
+}
+
+void TfGabinetSkierowania::PrintFormat(int id)
+{
+    if (TfSkierowanieBase* editor = ActiveEditor())
+        editor->Print(::PrintFormat(id));
+}

@@ -1,0 +1,192 @@
+#include "referrals/prints/referral_print.h"
+
+#include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
+#include "office/logic/print_settings.h"
+
+using namespace report;
+
+namespace {
+
+/// Where the patient block puts its columns, measured from the band's left edge.
+struct PatientColumns {
+    double label, value, rightLabel, rightValue, sexLabel, sexValue, identValue;
+};
+
+constexpr PatientColumns kA4Columns{5.0, 18.0, 123.6, 140.0, 162.2, 171.7, 51.9};
+constexpr PatientColumns kA5Columns{0.0, 13.0, 88.6, 105.0, 125.1, 134.7, 46.8};
+
+PageSetup SetupFor(ReferralPaper paper)
+{
+    switch (paper) {
+    case ReferralPaper::A4: return {.paper = kA4, .margins = 5, .font = Tahoma(10)};
+    case ReferralPaper::A5: return {.paper = kA5, .margins = 5, .font = Tahoma(10)};
+    case ReferralPaper::Prescription: break;
+    }
+    return TPF_Skierowania_FunDod::PrescriptionPageSetup();
+}
+
+QString SexLabel(const ReferralHeader& header)
+{
+    return header.Text("pac_plec") == u"K" ? "Pani:" : "Pan:";
+}
+
+} // namespace
+
+namespace TPF_Skierowania_FunDod {
+
+PageSetup PrescriptionPageSetup()
+{
+    const PrescriptionDimensions dimensions = TPF_Gabinet_FunDod::GetPrescriptionPrintDimensions();
+    const bool landscape = ReadSetting("ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX", "0") == u"1";
+    const Paper paper = landscape ? Landscape(kA4) : kA4;
+    const double a = dimensions.width.ToDouble();
+    const double m = dimensions.margin.ToDouble();
+    const double bottom = std::max(m, paper.height - dimensions.Height().ToDouble() + m);
+    Margins margins{m, m, paper.width - a + m, bottom};
+    if (dimensions.placement == PrescriptionDimensions::Placement::Right)
+        margins = {paper.width - a + m, m, m, bottom};
+    else if (dimensions.placement == PrescriptionDimensions::Placement::Centre)
+        margins = {m + (paper.width - a) / 2, m, m + (paper.width - a) / 2, bottom};
+    return {.paper = paper, .margins = margins, .font = Tahoma(8)};
+}
+
+QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels)
+{
+    QString text = data["inst_nazwa"].AsString();
+    if (data["inst_czy_adres"].AsBool()) {
+        if (!data["inst_adres"].IsBlank())
+            text += "\r\n" + data["inst_adres"].AsString();
+        if (!data["inst_telefon"].IsBlank())
+            text += (lowerCaseLabels ? "\r\ntel.: " : "\r\nTel.: ") + data["inst_telefon"].AsString();
+        if (!data["inst_email"].IsBlank())
+            text += (lowerCaseLabels ? "\r\nemail: " : "\r\nEmail: ") + data["inst_email"].AsString();
+    }
+    if (data["inst_czy_uwagi"].AsBool() && !data["inst_uwagi"].IsBlank())
+        text += "\r\n" + data["inst_uwagi"].AsString();
+    return text;
+}
+
+} // namespace TPF_Skierowania_FunDod
+
+TrSkierowanieBaseA4::TrSkierowanieBaseA4(const QString& title, int referral, ReferralPaper paper)
+    : TqrRapBaseClear(title, SetupFor(paper)), referral_(referral), paper_(paper)
+{
+    if (IsPrescription())
+        versionLine_ = Tahoma(5);
+}
+
+PrinterKind TrSkierowanieBaseA4::GetPrinterKind() const
+{
+    return IsPrescription() ? PrinterKind::Prescription : TqrRapBaseClear::GetPrinterKind();
+}
+
+void TrSkierowanieBaseA4::BuildTop(Document& page)
+{
+    header_ = ReferralHeader::Load(referral_);
+    const double width = page.Width();
+    page.Band(3.7)
+        .Wrapped({0, 0, width - 18}, Header()["inst_nazwa"], Size(8) | kBold)
+        .Text({width - 16, 0, 16}, Header()["skier_data"], Size(8) | kRight);
+    page.Band(3.7).Wrapped({0, 0, width}, Header().swiad_dane, Size(8));
+    const double gap = IsPrescription() ? 5.0 : 10.1;
+    page.Gap(gap);
+    page.Band(IsPrescription() ? 4.5 : 6.3)
+        .Wrapped({Left(), 0, width - 2 * Left()}, GetReportTitle(), Size(IsPrescription() ? 10 : 14) | kBold | kCentre);
+    page.Gap(gap);
+}
+
+void TrSkierowanieBaseA4::PatientBlock(Document& page) const
+{
+    const ReferralHeader& h = Header();
+    if (IsPrescription()) {
+        page.Band(3.7).Labelled({}, SexLabel(h), h["pac_nii"]);
+        page.Band(3.7).Labelled({0, 0, 40}, "Wiek:", h.pac_wiek).Labelled({40}, "Płeć:", h["pac_plec"]);
+        page.Band(3.7).Labelled({}, "Adres:", h["pac_adres"]);
+        if (!h.Text("pac_telefon").isEmpty())
+            page.Band(3.7).Labelled({}, "Telefon:", h["pac_telefon"]);
+        page.Band(3.7).Labelled({0, 0, 40}, "PESEL:", h["pac_pesel"]).Labelled({40}, "Data ur.:", h["pac_data_ur"]);
+        if (h.pac_czy_dane_matki)
+            page.Band(3.7).Labelled({}, "PESEL / dok. tożs. matki:", h.pac_nr_ident_matki);
+        if (h.pac_czy_dane_przedst)
+            page.Band(3.7).Labelled({}, "Przedst. ustawowy:", h.pac_dane_przedst);
+        return;
+    }
+    const PatientColumns& c = Paper() == ReferralPaper::A4 ? kA4Columns : kA5Columns;
+    const double width = page.Width();
+    page.Band(4.5)
+        .Labelled({c.label, 0, c.rightLabel - 3 - c.label}, SexLabel(h), c.value, h["pac_nii"])
+        .Labelled({c.rightLabel, 0, c.sexLabel - c.rightLabel}, "Wiek:", c.rightValue, h.pac_wiek)
+        .Labelled({c.sexLabel, 0, width - c.sexLabel}, "Płeć:", c.sexValue, h["pac_plec"]);
+    page.Band(4.5)
+        .Labelled({c.label, 0, c.rightLabel - 3 - c.label}, "Adres:", c.value, h["pac_adres"])
+        .Labelled({c.rightLabel, 0, width - c.rightLabel}, "Telefon:", c.rightValue, h["pac_telefon"]);
+    page.Band(4.5)
+        .Labelled({c.label, 0, c.rightLabel - 3 - c.label}, "PESEL:", c.value, h["pac_pesel"])
+        .Labelled({c.rightLabel, 0, width - c.rightLabel}, "Data ur.:", c.rightValue, h["pac_data_ur"]);
+    if (h.pac_czy_dane_matki)
+        page.Band(4.5).Labelled({c.label, 0, width - c.label}, "PESEL / dok. tożs. matki:", c.identValue,
+                                h.pac_nr_ident_matki);
+    if (h.pac_czy_dane_przedst)
+        page.Band(4.5).Labelled({c.label, 0, width - c.label}, "Przedstawiciel ustawowy:", c.identValue,
+                                h.pac_dane_przedst);
+}
+
+void TrSkierowanieBaseA4::DiagnosesBlock(Document& page, const QString& diagnoses) const
+{
+    if (diagnoses.isEmpty())
+        return;
+    page.Band().Heading({Left(), 1.5, page.Width() - Left()}, "Rozpoznanie:").Wrapped(diagnoses);
+}
+
+void TrSkierowanieBaseA4::TargetBlock(Document& page, const QString& heading, const QString& target) const
+{
+    if (target.isEmpty())
+        return;
+    Band& band = page.Band();
+    if (!heading.isEmpty())
+        band.Heading({Left(), 0, page.Width() - Left()}, heading).Wrapped(target);
+    else
+        band.Wrapped({Left(), 0, page.Width() - 2 * Left()}, target);
+}
+
+void TrSkierowanieBaseA4::DoctorAndSignature(Document& page, bool withCoupon, const QString& caption) const
+{
+    const double width = page.Width();
+    const QString coupon = withCoupon ? Header().skier_kod_kres_kuponu : QString();
+    if (IsPrescription()) {
+        if (!coupon.isEmpty())
+            page.Band(18.8)
+                .BarCode({0, 0, width}, coupon, Size(36) | kCentre)
+                .Text({0, 14, width}, Header()["skier_nr_kuponu"], Size(8) | kCentre);
+        if (TPF_SysAdmin_FunDod::IsReferralPrintDoctor())
+            page.Band(8.7).Wrapped({width - 45, 0, 45}, Header().lekarz_dane, Size(8) | kCentre);
+        page.Band(18).Signature({width - 45, 14, 45}, caption);
+        return;
+    }
+    if (TPF_SysAdmin_FunDod::IsReferralPrintDoctor())
+        page.Band().Wrapped({width - 55, 2, 50}, Header().lekarz_dane, Size(8) | kCentre);
+    Band& signature = page.Band(18).KeepTogether();
+    if (!coupon.isEmpty())
+        signature.BarCode({Left(), 0, 60}, coupon, Size(36))
+            .Text({Left(), 14, 60}, Header()["skier_nr_kuponu"], Size(8) | kCentre);
+    signature.Signature({width - 55, 14, 50}, caption);
+}
+
+void TrSkierowanieBaseA4::PatientNotePage(Document& page, const QString& title, const QString& text) const
+{
+    const double width = page.Width();
+    page.NewPage();
+    page.Band(3.7)
+        .Wrapped({0, 0, width - 18}, Header()["inst_nazwa"], Size(8) | kBold)
+        .Text({width - 16, 0, 16}, Header()["skier_data"], Size(8) | kRight);
+    page.Band(3.7).Wrapped({0, 0, width}, Header().swiad_dane, Size(8));
+    page.Gap(IsPrescription() ? 5.0 : 10.1);
+    page.Band().Wrapped({Left(), 0, width - 2 * Left()}, title, Size(IsPrescription() ? 10 : 14) | kBold | kCentre);
+    page.Gap(IsPrescription() ? 3.0 : 6.0);
+    page.Band(4.5).Labelled({Left(), 0, width - Left()}, "Nazwisko i imię:", Header()["pac_nii"]);
+    page.Band(4.5).Labelled({Left(), 0, width - Left()}, "PESEL:", Header()["pac_pesel"]);
+    page.Band().Wrapped({Left(), 2, width - Left()}, text);
+    const double line = IsPrescription() ? 45 : 50;
+    page.Band(18).Signature({width - line - (IsPrescription() ? 0 : 5), 14, line}, "podpis lekarza kierującego");
+}

@@ -1,0 +1,68 @@
+// The base of every printed referral, order and certificate. One layout serves A4, A5 and prescription size: the
+// places follow the width between the margins, and prescription size stands where the prescription settings put it.
+//
+//     void TrSkierowanieX::Build(Document& page)
+//     {
+//         page.Band(4.5).Labelled({Left()}, "Proszę o:", data.what);
+//         PatientBlock(page);
+//         DoctorAndSignature(page);
+//     }
+#pragma once
+
+#include "forms/reports/report_base.h"
+#include "referrals/logic/referral_header.h"
+
+enum class ReferralPaper { A4, A5, Prescription };
+
+class TrSkierowanieBaseA4 : public TqrRapBaseClear {
+public:
+    TrSkierowanieBaseA4(const QString& title, int referral, ReferralPaper paper);
+
+    PrinterKind GetPrinterKind() const override;
+    ReferralPaper Paper() const { return paper_; }
+
+protected:
+    /// Reads the header and prints the provider, the date and the title; kinds then add their bands.
+    void BuildTop(report::Document& page) override;
+
+    bool IsPrescription() const { return paper_ == ReferralPaper::Prescription; }
+    /// Where the left column of texts starts: 5 on A4, the margin itself on the narrower papers.
+    double Left() const { return paper_ == ReferralPaper::A4 ? 5 : 0; }
+    /// Of the texts, in points: 10, and 8 on prescription size.
+    double TextSize() const { return IsPrescription() ? 8 : 10; }
+    const ReferralHeader& Header() const { return header_; }
+
+    // The blocks that kinds share, in the order in which they usually follow one another.
+
+    /// Name, age, sex, address, telephone, PESEL, and where they apply the mother and the representative.
+    void PatientBlock(report::Document& page) const;
+    /// "Rozpoznanie:" with one diagnosis a line; nothing without any.
+    void DiagnosesBlock(report::Document& page, const QString& diagnoses) const;
+    /// The institution or unit that the referral is for, under its heading.
+    void TargetBlock(report::Document& page, const QString& heading, const QString& target) const;
+    /// The coupon's bar code (when coupons authorise services and `withCoupon`), the doctor where the settings
+    /// print him, and the line to sign on.
+    void DoctorAndSignature(report::Document& page, bool withCoupon = true,
+                            const QString& caption = "czytelny podpis i pieczątka lekarza") const;
+
+    /// A page of its own for the patient to take away: the provider, the title, the patient's name and the text.
+    void PatientNotePage(report::Document& page, const QString& title, const QString& text) const;
+
+    int referral_;
+
+private:
+    ReferralPaper paper_;
+    ReferralHeader header_;
+};
+
+namespace TPF_Skierowania_FunDod {
+
+/// The page of a prescription-size printout: A4 with margins that leave the form where the settings place it.
+report::PageSetup PrescriptionPageSetup();
+
+/// The institution that a referral is for: its name, and its address, contacts and remarks where it wants them on
+/// referrals. From the columns inst_nazwa, inst_adres, inst_telefon, inst_email, inst_uwagi, inst_czy_adres and
+/// inst_czy_uwagi.
+QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels = false);
+
+} // namespace TPF_Skierowania_FunDod

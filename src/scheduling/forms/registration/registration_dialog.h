@@ -1,0 +1,93 @@
+// Registers a visit: turns a booking, or a patient who has come unannounced, into a visit with its book entry and a
+// registered row of the appointment book; also corrects a registration. Keys: the registered row, the patient, the
+// booking, and the staff member, visit type and place proposed for a walk-in.
+#pragma once
+
+#include "commercial/forms/services/service_lists.h"
+#include "forms/base/dialog_form.h"
+
+class TfTerHistoriaUslug;
+class TfTerWyborUslugi;
+class TtvComboBox;
+class TtvSluEdit;
+
+class TfTerRejestracja : public TfABFDSetsDlg {
+public:
+    TfTerRejestracja();
+    ~TfTerRejestracja() override;
+
+    QString GetFormTitle() override;
+    TStructuredData RetrieveAFData(TBryAFDataKind kind, int activityId) override;
+    bool IsActivityCallEnabled(int code) override;
+
+private:
+    enum KeyIndex { kRegisteredKey, kPatientKey, kBookingKey, kStaffKey, kVisitTypeKey, kPlaceKey };
+
+    void Build() override;
+    void IntActInitiateExecute() override;
+    void InitNewRecord() override;
+    void AfterStart() override;
+    void Validate() override;
+    void Correct() override;
+    void AfterAccept() override;
+    void ActCancelExecute() override;
+
+    // registration_layout.cpp
+    ui::Element Layout();
+    ui::Element SlotPanel();
+
+    // registration_dialog.cpp
+    void LoadBookingValues();
+    void DateChanged();
+    void StaffChanged();
+    void VisitTypeChanged();
+    void TimeChanged();
+    void DurationChanged();
+    void PatientChanged();
+    void SetDictionaryParams();
+    void RebuildDurations();
+    void SetDefaultDuration();
+    void DurationChosen();
+    void RefreshSlots();
+    void SlotChosen();
+    void EditReferral();
+    void CancelSlot();
+    void ShowBlankCoupons();
+    bool CanCancelSlot();
+    QString SlotPlace();
+
+    // registration_services.cpp
+    ui::Element ServicesPage();
+    void EmbedChoicePanel();
+    void FeedChoicePanel();
+    void AddChosenService(const TWybranaUsluga& service);
+    void LoadBookingServices();
+    void ValidateServices();
+    void StampServices(int visit);
+    bool HasSettledServices();
+
+    // registration_saving.cpp
+    int InsertRegistration();
+    void UpdateRegistration();
+
+    VisitServices dsetUslugiWybrane_;
+    UnpaidServices unpaid_;
+    QWidget* pnlSlownikUslug_ = nullptr;
+    TfTerWyborUslugi* choice_ = nullptr;
+    TfTerHistoriaUslug* history_ = nullptr;
+    Dataset dsetSloty_{"dsetSloty"};
+    DataSource dsSloty_{&dsetSloty_};
+    Dataset referral_{"dsetSkierowanie"};
+    TtvSluEdit* edPersonel_ = nullptr;
+    TtvSluEdit* edKomorka_ = nullptr;
+    TtvSluEdit* edMiejsce_ = nullptr;
+    TtvComboBox* cmbCzasTrwania_ = nullptr;
+    struct Counts {
+        int total = 0;
+        int booked = 0;
+        int capacity = 0;
+    } counts_;
+    /// The booking being registered; none when it was registered already when the dialog opened.
+    int booking_ = 0;
+    bool reacting_ = false;
+};

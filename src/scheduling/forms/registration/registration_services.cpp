@@ -1,0 +1,153 @@
+#include "commercial/forms/services/service_choice.h"
+#include "commercial/forms/services/service_history.h"
+#include "commercial/logic/chosen_service.h"
+#include "core/message_box.h"
+#include "data/db.h"
+#include "dictionaries/controls/words.h"
+#include "platform/dataset/row_walk.h"
+#include "platform/values/format.h"
+#include "scheduling/forms/registration/registration_dialog.h"
+
+using namespace ui;
+
+Element TfTerRejestracja::ServicesPage()
+{
+    Action& remove = AddAction("Usuń usługę", [this] { dsetUslugiWybrane_.DeleteCurrent(); })
+                         .Icon("list-remove")
+                         .EnabledWhen([this] {
+                             return Master().Editing() && !dsetUslugiWybrane_.IsEmpty() &&
+                                    !dsetUslugiWybrane_.IsSettled();
+                         });
+    return Split{
+        Group{"Wybór usługi", Embedded{}.As(pnlSlownikUslug_).Stretch()}.Stretch(36),
+        Column{unpaid_.Panel(),
+               Group{"Usługi wybrane", Column{dsetUslugiWybrane_.Grid(), Row{remove, Spacer{}}}}.Stretch()}
+            .Stretch(64),
+    };
+}
+
+void TfTerRejestracja::EmbedChoicePanel()
+{
+    choice_ = &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug_, {.start = Op::None, .allow = Op::Refresh | Op::Choice});
+    choice_->SetDateReadOnly(true);
+    choice_->OnServiceChosen = [this](const TWybranaUsluga& service) { AddChosenService(service); };
+    choice_->OnKomorkaChange = [this] {
+        const QString unit = choice_->GetKomorka();
+        const Variant cell = db::Scalar(
+            R"sql(SELECT min(id_r_wyd) FROM ter_r_wydarz WHERE idk_jos = :0 AND st_aktual = 'A')sql", unit);
+        if (cell.HasValue() && cell != Field("id_r_wyd").Value()) {
+            Master().Edit();
+            Field("id_r_wyd") = cell;
+        }
+    };
+}
+
+void TfTerRejestracja::FeedChoicePanel()
+{
+    if (!choice_)
+        return;
+    choice_->SetServiceDate(Field("data").AsDate());
+    choice_->SetPatient(Field("id_pac").AsInt());
+    choice_->SetKomorkaPersonelFilter(Field("idk_zas").AsString());
+    choice_->SetKomorka(
+        db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Field("id_r_wyd")).AsString());
+    choice_->SetKomorkaReadOnly(HasSettledServices());
+    if (history_)
+        history_->SetPatient(Field("id_pac").AsInt());
+}
+
+bool TfTerRejestracja::HasSettledServices()
+{
+    return dsetUslugiWybrane_.Active() && dsetUslugiWybrane_.Find([](const DataRow& row) {
+        return row["czy_platnosc"].AsBool();
+    }).has_value();
+}
+
+void TfTerRejestracja::AddChosenService(const TWybranaUsluga& service)
+{
+    if (dsetUslugiWybrane_.HasSettled(service.id_uslugi)) {
+        TMessageBox::Info(Format("Usługa \"%s\" już znajduje się na liście wybranych usług.", service.nazwa));
+        return;
+    }
+    if (!CheckBeneficiary(service, Field("id_pac").AsInt()))
+        return;
+    Master().Edit();
+    dsetUslugiWybrane_.Put(service);
+    dsetMain.Set({{"czy_komercyjna", true}, {"r_wizyty", "X"}});
+    if (service.czy_wymaga_skier) {
+        Field("tryb_przyj_skier") = "S";
+        if (Field("dt_skier").IsNull())
+            TMessageBox::Warning("Wybrana usługa wymaga określenia danych skierowania.");
+    }
+    if (service.czy_platna_z_gory)
+        TMessageBox::Warning("Wybrana usługa wymaga opłaty z góry.");
+    dsetUslugiWybrane_.FocusColumn("krotnosc");
+}
+
+void TfTerRejestracja::LoadBookingServices()
+{
+    const db::Result planned = db::Rows(R"sql(
+        SELECT t.id_pakietu, t.id_uslugi, t.krotnosc, t.rodzaj, u.kod, u.nazwa
+          FROM ter_wydarzenie_uslugi t
+          JOIN ter_wydarzenie w ON w.id_wydarzenia = t.id_wydarzenia
+          JOIN kom_uslugi u ON u.id_uslugi = t.id_uslugi
+         WHERE w.id_wydarzenia = :0 AND w.status = 'P'
+         ORDER BY u.kod)sql",
+                                        booking_);
+    const QDate date = Field("data").AsDate();
+    for (const db::Row& row : planned) {
+        const auto priced = TWybranaUsluga::CreateForService(row["id_uslugi"].AsInt(), row["rodzaj"].AsString(), date,
+                                                             row["id_pakietu"].AsInt(), Field("id_pac").AsInt());
+        if (priced)
+            dsetUslugiWybrane_.Put(*priced);
+        else
+            // Not valid on the day of the visit: the validation says so.
+            dsetUslugiWybrane_.AppendRow({{"id_wyk_uslugi", -row["id_uslugi"].AsInt()},
+                                          {"id_uslugi", row["id_uslugi"]},
+                                          {"kod", row["kod"]},
+                                          {"nazwa", row["nazwa"]},
+                                          {"rodzaj", row["rodzaj"]},
+                                          {"id_pakietu", row["id_pakietu"]},
+                                          {"krotnosc", 1}});
+        dsetUslugiWybrane_.Set({{"krotnosc", row["krotnosc"]}});
+        dsetUslugiWybrane_.Post();
+    }
+    dsetUslugiWybrane_.First();
+}
+
+void TfTerRejestracja::ValidateServices()
+{
+    if (dsetUslugiWybrane_.IsEmpty())
+        return;
+    const CursorGuard keep(dsetUslugiWybrane_);
+    for (int index = 0; index < dsetUslugiWybrane_.RowCount(); ++index) {
+        dsetUslugiWybrane_.MoveTo(index);
+        const DataRow row = dsetUslugiWybrane_.CurrentRow();
+        if (row["id_wyk_uslugi"].AsInt() < 0) {
+            const auto refuse = [this](bool wrong, const QString& message) {
+                if (!wrong)
+                    return;
+                dsetUslugiWybrane_.FocusColumn("nazwa");
+                throw EValidateError(message, FindControl("dsetUslugiWybrane"));
+            };
+            refuse(!row["cena"].HasValue(), "Wybrana usługa nie obowiązuje w dniu rejestracji.");
+        }
+        dsetUslugiWybrane_.ValidateServiceRow();
+    }
+    if (!Field("czy_komercyjna").AsBool())
+        AskIf(true, "czy_komercyjna",
+              "Rejestracja obejmuje usługi komercyjne/prywatne, ale nie zaznaczono pola \"Komercyjna/prywatna\".\r\n"
+              "Zatwierdzenie danych spowoduje usunięcie wybranych usług.\r\n\r\nKontynuować?");
+}
+
+void TfTerRejestracja::StampServices(int visit)
+{
+    const CursorGuard keep(dsetUslugiWybrane_);
+    for (int index = 0; index < dsetUslugiWybrane_.RowCount(); ++index) {
+        dsetUslugiWybrane_.MoveTo(index);
+        dsetUslugiWybrane_.Set({{"id_opi", visit}});
+        if (dsetUslugiWybrane_["id_wyk_uslugi"].AsInt() < 0)
+            dsetUslugiWybrane_["id_wyk_uslugi"] = db::NextId("wyk_uslugi_seq");
+        dsetUslugiWybrane_.Post();
+    }
+}

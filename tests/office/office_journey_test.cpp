@@ -1,0 +1,195 @@
+#include "records_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/window/office_window.h"
+#include "office/logic/visit_templates.h"
+#include "office/package.h"
+#include "patients/package.h"
+#include "office/forms/procedures/procedures_page.h"
+#include "office/prints/visit_summary.h"
+#include "support/paper/paper.h"
+#include "support/screens/shell.h"
+
+namespace {
+
+/// The first doctor's day, from the list of patients.
+class OfficeDay : public DemoTest {
+protected:
+    OfficeDay() { AllowMessage("grupą dyspanseryjną", Answer::No); }
+
+    template <class... Values>
+    static QString Table(const char* sql, const Values&... values)
+    {
+        QStringList rows;
+        for (const db::Row& row : db::Rows(sql, values...)) {
+            QStringList cells;
+            for (int column = 0; column < static_cast<int>(row.Columns().size()); ++column)
+                cells << row[column].AsString();
+            rows << cells.join(u'|');
+        }
+        return rows.join("; ");
+    }
+
+    /// Today's first booking of the doctor that nobody has taken up yet.
+    static int FirstBooking()
+    {
+        return db::Scalar<int>(R"(SELECT id_wydarzenia FROM ter_wydarzenie
+                                   WHERE idk_zas = 'LEKARZ1' AND status = 'P' AND id_opi IS NULL
+                                     AND dt_pocz >= current_date AND dt_pocz < current_date + 1
+                                   ORDER BY dt_pocz LIMIT 1)");
+    }
+    static QString NameOf(int booking)
+    {
+        return db::Scalar<QString>("SELECT pac_nii FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking);
+    }
+    static int VisitOf(int booking)
+    {
+        return db::Scalar<int>("SELECT id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking);
+    }
+
+    /// Opens the booking's visit from the list, starting it when it has not been started.
+    void OpenFromList(int booking, bool start = true)
+    {
+        shell.Grid().Select(NameOf(booking));
+        if (start)
+            ExpectMessage("Wizyta nie została jeszcze rozpoczęta.", Answer::Yes);
+        shell.Click("Dane");
+        ASSERT_EQ(shell.ActivityId(), 3003);
+    }
+
+    void Document()
+    {
+        shell.Fill("wywiad", "Od dwóch dni katar i ból gardła.");
+        shell.Fill("cisnienie_skurcz", "140").Fill("cisnienie_rozkurcz", "90");
+        shell.Fill("Dodaj rozpoznanie o kodzie:", "J06.9");
+        shell.Fill("Dodaj rozpoznanie o kodzie:", "I10");
+    }
+
+    void CloseTheVisit()
+    {
+        ExpectMessage("Czy na pewno chcesz zakończyć wizytę?", Answer::Yes);
+        shell.Click("Zakończ wizytę");
+    }
+
+    RunningShell shell{{TPF_Pacjent, TPF_Gabinet}, "lekarz1"};
+};
+
+} // namespace
+
+TEST_F(OfficeDay, ABookingIsTakenUpDocumentedAndClosed)
+{
+    const int booking = FirstBooking();
+    shell.Start(3010);
+    OpenFromList(booking);
+    const int visit = VisitOf(booking);
+    EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
+
+    Document();
+    CloseTheVisit();
+
+    EXPECT_EQ(shell.ActivityId(), 3010);
+    EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "WYP");
+    EXPECT_EQ(Table("SELECT status FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "R");
+    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROKON' ORDER BY kod_ch",
+                    visit),
+              "I10|DOD; J06.9|ZAS");
+    EXPECT_EQ(Table("SELECT wywiad, cisnienie_skurcz, cisnienie_rozkurcz FROM wyniki_wizyta WHERE id_opi = :0", visit),
+              "Od dwóch dni katar i ból gardła.|140|90");
+    EXPECT_EQ(shell.Grid().Cell("Nazwisko i imię"), NameOf(booking));
+}
+
+TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
+{
+    const int booking = FirstBooking();
+    shell.Start(3010);
+    OpenFromList(booking);
+    const int visit = VisitOf(booking);
+    Document();
+    CloseTheVisit();
+
+    OpenFromList(booking, false);
+    EXPECT_FALSE(shell.CanClick("Zakończ wizytę"));
+    ExpectMessage("Czy na pewno chcesz otworzyć zakończoną wizytę do edycji?", Answer::Yes);
+    shell.Click("Otwórz wizytę do edycji");
+    EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
+
+    shell.Click("Procedury");
+    auto& window = shell.MainForm<TfNowyGabinet>();
+    auto* procedures = dynamic_cast<TfGabinetProcedury*>(window.PageForm(5));
+    ASSERT_NE(procedures, nullptr);
+    procedures->AddProcedures({"89.00"});
+    shell.Grid().Fill("Krotność", "2");
+
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Zalecenia:", "Odpoczynek").Press("F9"); });
+    shell.Click("Zalecenia");
+    EXPECT_EQ(Table("SELECT krotnosc, klasyf_proc FROM procedury WHERE id_opi = :0", visit), "2|ICD94");
+
+    shell.Click("Wizyta");
+    const std::string printed = TextOf(TrPodsumowanieWizytyA4(visit).Prepare());
+    EXPECT_THAT(printed, testing::HasSubstr("Ciśnienie: 140/90 mmHg"));
+    EXPECT_THAT(printed, testing::HasSubstr("(2x) 89.00 - Porada lekarska, konsultacja, asysta"));
+    EXPECT_THAT(printed, testing::HasSubstr("Odpoczynek"));
+    EXPECT_THAT(printed, testing::HasSubstr("J06.9 - Ostre zakażenie"));
+}
+
+TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
+{
+    const int first = FirstBooking();
+    shell.Start(3010);
+    OpenFromList(first);
+    Document();
+    auto& window = shell.MainForm<TfNowyGabinet>();
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Nazwa:", "Infekcja").Press("F9"); });
+    shell.Click("Dodaj schemat wizyty");
+    const int id = db::Scalar<int>("SELECT id_schematu FROM schematy_wizyt_gab WHERE nazwa = 'Infekcja'");
+    EXPECT_EQ(Table("SELECT wywiad, kod_rozp FROM schematy_wizyt_gab WHERE id_schematu = :0", id),
+              "Od dwóch dni katar i ból gardła.|J06.9");
+    CloseTheVisit();
+
+    const int second = FirstBooking();
+    OpenFromList(second);
+    shell.MainForm<TfNowyGabinet>().ApplyVisitTemplate(id);
+    Settle();
+    const int visit = VisitOf(second);
+    ExpectMessage("Czy na pewno chcesz zakończyć wizytę?", Answer::Yes);
+    shell.Click("Zakończ wizytę");
+    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
+    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0", visit), "J06.9|ZAS");
+    (void)window;
+
+    // Another doctor may look at the visit, and changes nothing by a template.
+    database.AtAnotherStation([&] {
+        db::Execute("UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0", visit);
+    });
+    RunningShell other({TPF_Pacjent, TPF_Gabinet}, "lekarz2");
+    other.Start(3003, {{"opieka/id_opi", visit},
+                       {"pacjent/id_pac", db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", visit)},
+                       {"ter_wydarzenie/id_wydarzenia", second},
+                       {"ter_wydarzenie/status", "W"}});
+    auto& foreign = other.MainForm<TfNowyGabinet>();
+    EXPECT_FALSE(foreign.CanEditVisit());
+    EXPECT_FALSE(other.CanClick("Zakończ wizytę"));
+    db::Execute("UPDATE schematy_wizyt_gab SET wywiad = 'Inny', kod_rozp = 'I10' WHERE id_schematu = :0", id);
+    foreign.ApplyVisitTemplate(id);
+    Settle();
+    EXPECT_FALSE(foreign.IsModified());
+    EXPECT_EQ(Table("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0", visit), "J06.9");
+}
+
+TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)
+{
+    const int booking = FirstBooking();
+    shell.Start(3010);
+    OpenFromList(booking);
+    const int visit = VisitOf(booking);
+    shell.Press("Esc");
+    ASSERT_EQ(shell.ActivityId(), 3010);
+    shell.Grid().Select(NameOf(booking));
+    EXPECT_TRUE(shell.CanClick("Usuń"));
+    ExpectMessage("Czy na pewno usunąć wizytę?", Answer::Yes);
+    shell.Click("Usuń");
+    EXPECT_EQ(Table("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "0");
+    EXPECT_EQ(Table("SELECT status, id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "P|");
+}

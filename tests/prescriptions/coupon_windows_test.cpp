@@ -1,0 +1,117 @@
+#include "office/records_fixture.h"
+
+#include "data/settings/setting.h"
+#include "patients/logic/coupons.h"
+#include "prescriptions/forms/blanks/blank_prescriptions.h"
+#include "prescriptions/forms/coupons/coupon_windows.h"
+#include "support/paper/fake_printers.h"
+#include "support/paper/paper.h"
+#include "support/screens/form_driver.h"
+
+namespace {
+
+class CouponWindows : public OfficeRecords {
+protected:
+    CouponWindows()
+    {
+        LogOn("rejestracja");
+        WriteSetting("SYSTEM.KUP_WYDR_KARTKA", 'S', "0");
+        db::Execute("UPDATE lekarz SET min_liczba_nr_recept = NULL");
+    }
+
+    static QString CouponStates(int patient)
+    {
+        return Table("SELECT status_pers, status_real FROM rum_kupon WHERE id_pac = :0 ORDER BY nr_kuponu", patient);
+    }
+
+    FakePrinters printers;
+};
+
+} // namespace
+
+TEST_F(CouponWindows, FreeCouponsOfAPatientAreConfirmedAfterPrinting)
+{
+    auto window = OpenForm<TfKuponWydruk>({.keys = {kPatient, QString(), QString()}, .start = Op::None, .allow = {}});
+    EXPECT_EQ(window.Title(), "Wydruk kuponów wolnych pacjenta");
+    window.Fill("Poradnia:", "Poradnia lekarza POZ");
+    window.Fill("Liczba kuponów do wydruku:", "2");
+    window.Fill("Liczba kuponów do wydruku:[2]", "0").Fill("Liczba kuponów do wydruku:[3]", "0");
+    ExpectMessage("Czy wszystkie kupony zostały prawidłowo wydrukowane?", Answer::Yes);
+    window.Click("Drukuj");
+
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(printers.Last().PageCount(), 1);
+    EXPECT_EQ(CodesOf(printers.Last()).size(), 2);
+    EXPECT_EQ(CouponStates(kPatient), "V|P; V|P");
+}
+
+TEST_F(CouponWindows, NoCountIsRefused)
+{
+    auto window = OpenForm<TfKuponWydruk>({.keys = {0, QString(), QString()}, .start = Op::None, .allow = {}});
+    window.Fill("Poradnia:", "Poradnia lekarza POZ");
+    // The demo keeps a group for each kind of coupon.
+    window.Fill("Liczba kuponów do wydruku:", "0")
+        .Fill("Liczba kuponów do wydruku:[2]", "0")
+        .Fill("Liczba kuponów do wydruku:[3]", "0");
+    ExpectMessage("Przynajmniej jedna z liczb kuponów musi być większa od 0.");
+    window.Click("Drukuj");
+    EXPECT_TRUE(printers.jobs.empty());
+}
+
+TEST_F(CouponWindows, ACouponIsCancelledAndRestored)
+{
+    const QString coupon = TKupony::CreateCoupon(TKupony::Source::Free, kPatient, "1");
+    TKupony::CommitPrintedCoupons(kPatient);
+
+    auto cancelling = OpenForm<TfKuponAnulowaniePrzywracanie>({.start = Op::None, .allow = {}, .param = 0});
+    cancelling.Fill("Nr kuponu:", coupon).Click("Zatwierdź");
+    EXPECT_TRUE(cancelling.Shows("Anulowano kupon"));
+    EXPECT_EQ(CouponStates(kPatient), "V|A");
+    cancelling.Fill("Nr kuponu:", coupon);
+    ExpectMessage("Nie można anulować kuponu.");
+    cancelling.Click("Zatwierdź");
+    EXPECT_EQ(cancelling.Read("Nr kuponu:"), coupon);
+
+    auto restoring = OpenForm<TfKuponAnulowaniePrzywracanie>({.start = Op::None, .allow = {}, .param = 1});
+    restoring.Fill("Nr kuponu:", coupon).Click("Zatwierdź");
+    EXPECT_TRUE(restoring.Shows("Przywrócono kupon"));
+    EXPECT_EQ(CouponStates(kPatient), "V|P");
+}
+
+TEST_F(CouponWindows, ARegisteredCouponGoesToThePatient)
+{
+    const QString coupon = TKupony::CreateCoupon(TKupony::Source::Blank, 0, "1");
+    TKupony::CommitPrintedCoupons(0);
+    auto window = OpenForm<TfKuponRejestracja>({.keys = {kPatient}, .start = Op::None, .allow = {}});
+    ExpectMessage("Brak numeru kuponu.");
+    window.Click("Zatwierdź");
+    window.Fill("Poradnia:", "Poradnia lekarza POZ").Fill("Nr kuponu:", coupon).Click("Zatwierdź");
+    EXPECT_TRUE(window.Shows("Zarejestrowano kupon"));
+    EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE nr_kuponu = :0 AND id_pac = :1", coupon, kPatient), "1");
+}
+
+TEST_F(CouponWindows, BlankPrescriptionsWithThePatientsDataTakeAndRegisterNumbers)
+{
+    LogOn("lekarz1");
+    db::Execute("DELETE FROM pula_recept");
+    const int pool = db::Scalar<int>(
+        "INSERT INTO pula_recept (id_uzytk, czy_poradnia) VALUES (:0, true) RETURNING id_puli", kDoctor);
+    for (const char* number : {"07000000000000010189", "07000000000000010282", "07000000000000010385"})
+        db::Execute("INSERT INTO pula_recept_numery VALUES (:0, :1)", pool, number);
+
+    auto window = OpenForm<TfReceptyWydruk>({.keys = {kPatient}, .start = Op::None, .allow = {}});
+    window.Fill("Poradnia:", "Poradnia lekarza POZ").Fill("Liczba recept do wydruku:", "101");
+    ExpectMessage("Liczba recept musi się zawierać w zakresie od 1 do 100");
+    window.Click("Drukuj");
+    EXPECT_EQ(window.Read("Liczba wolnych numerów recept w puli:"), "3");
+    window.Fill("Liczba recept do wydruku:", "2").Tick("Drukuj dane pacjenta").Tick("Recepty bez numerów", false);
+    window.Click("Drukuj");
+
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(printers.Last().PageCount(), 2);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 1);
+    EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu LIKE '070000000000000102%' OR "
+                    "id_pac = :0 AND nr_kuponu LIKE '070000000000000101%'",
+                    kPatient),
+              "2");
+}

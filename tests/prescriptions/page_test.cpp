@@ -1,0 +1,281 @@
+#include "office/records_fixture.h"
+
+#include "prescriptions/forms/prescription/drug_choosers.h"
+#include "prescriptions/forms/prescription/prescribed_drug.h"
+#include "prescriptions/forms/prescription/prescription_editor.h"
+#include "prescriptions/forms/prescription/prescriptions_page.h"
+#include "prescriptions/logic/prescription_writing.h"
+#include "support/paper/fake_printers.h"
+#include "support/paper/paper.h"
+#include "support/screens/form_driver.h"
+#include "platform/values/format.h"
+#include "data/settings/setting.h"
+
+namespace {
+
+constexpr auto kFirst = "07000000000000010189";
+constexpr auto kSecond = "07000000000000010282";
+
+class PrescriptionsPage : public OfficeRecords {
+protected:
+    PrescriptionsPage()
+    {
+        LogOn("lekarz1");
+        db::Execute("DELETE FROM pula_recept");
+        db::Execute("UPDATE lekarz SET min_liczba_nr_recept = NULL");
+        const int pool = db::Scalar<int>(
+            "INSERT INTO pula_recept (id_uzytk, czy_poradnia) VALUES (:0, true) RETURNING id_puli", kDoctor);
+        for (const char* number : {kFirst, kSecond, "07000000000000010385"})
+            db::Execute("INSERT INTO pula_recept_numery VALUES (:0, :1)", pool, number);
+        db::Execute("UPDATE pacjent SET kod_kasa_ch = '07' WHERE id_pac = :0", kPatient);
+        drug.id_leku = db::Scalar<int>(R"(INSERT INTO lek (nazwa, postac, dawka, opakowanie, pojemnosc_opak, jednostka)
+                                          VALUES ('Amoksycylina', 'tabl.', '500 mg', '16 tabl.', 16, 'tabl.')
+                                          RETURNING id_leku)");
+        EXPECT_TRUE(drug.LoadFromDb());
+        visit = AddVisit();
+    }
+
+    DrivenForm<TfGabinetRecepty> Open()
+    {
+        return OpenForm<TfGabinetRecepty>({.keys = {kPatient, visit}, .allow = kFullAccess});
+    }
+
+    /// Picks the drug and writes it as the doctor types it.
+    static void Write(DrivenForm<TfGabinetRecepty>& page, const TLek& drug, const QString& packages = "2")
+    {
+        page->DrugChosen(drug);
+        Settle();
+        page.Fill("Liczba opakowań:", packages).Fill("Dawkowanie:", "2").Fill("x po", "1").Fill("dawkowanie_jednostka", "tabl.");
+    }
+
+    QString Lines() const
+    {
+        return Table(R"(SELECT r.id_plat, l.liczba_opak, l.dawkowanie_czestosc, l.dawkowanie_ilosc,
+                               l.dawkowanie_jednostka, l.czy_lek_staly
+                          FROM recepta r JOIN recepta_leki l USING (id_recepty)
+                         WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
+                     visit);
+    }
+
+    FakePrinters printers;
+    TLek drug;
+    int visit = 0;
+};
+
+} // namespace
+
+TEST_F(PrescriptionsPage, AChosenDrugIsCompletedAndWritten)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Tick("Stale podawany");
+    EXPECT_EQ(page.Read("Liczba dni stosowania leku:"), "16");
+    page.Click("Dodaj na receptę");
+
+    EXPECT_EQ(Lines(), "07|2|2|1|tabl.|1");
+    EXPECT_EQ(page->Editor().LineCount(), 1);
+    EXPECT_THAT(page->Editor().Field("id_plat").AsString(), testing::Eq("07"));
+}
+
+TEST_F(PrescriptionsPage, ALineIsCheckedBeforeItIsWritten)
+{
+    auto page = Open();
+    page->DrugChosen(drug);
+    Settle();
+    page.Fill("Liczba opakowań:", "");
+    ExpectMessage("Brak liczby opakowań leku.");
+    page.Click("Dodaj na receptę");
+    EXPECT_TRUE(page.HasFocus("Liczba opakowań:"));
+
+    page.Fill("Liczba opakowań:", "1").Fill("Ilość w opakowaniu:", "17");
+    ExpectMessage("Ilość leku w opakowaniu nie może być większa niż 16.");
+    page.Click("Dodaj na receptę");
+
+    page.Fill("Ilość w opakowaniu:", "16").Fill("x po", "1");
+    ExpectMessage("Brak informacji o częstości dawkowania leku.");
+    page.Click("Dodaj na receptę");
+    EXPECT_EQ(Lines(), "");
+}
+
+TEST_F(PrescriptionsPage, AFullOrSeparatePrescriptionSendsTheDrugToAnother)
+{
+    WriteSetting("ORGANIZACJA.RECEPTA\\LICZBA_LEKOW", 'X', "2");
+    auto page = Open();
+    for (int drugs = 0; drugs < 3; ++drugs) {
+        Write(page, drug);
+        page.Click("Dodaj na receptę");
+    }
+    TLek separate = drug;
+    separate.czy_osobna_rec = true;
+    Write(page, separate);
+    page.Click("Dodaj na receptę");
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta_leki l JOIN recepta r USING (id_recepty) WHERE r.id_opi = :0 "
+                    "GROUP BY r.id_recepty ORDER BY r.id_recepty",
+                    visit),
+              "2; 1; 1");
+}
+
+TEST_F(PrescriptionsPage, PrintingAllNumbersEveryPrescriptionAndAsksBeforeAReprint)
+{
+    auto page = Open();
+    TLek other = drug;
+    other.czy_osobna_rec = true;
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    Write(page, other);
+    page.Click("Dodaj na receptę");
+
+    page.Click("Drukuj recepty");
+    ASSERT_EQ(printers.jobs.size(), 2u);
+    EXPECT_EQ(CodesOf(printers.jobs[0].printout), QStringList{kFirst});
+    EXPECT_EQ(CodesOf(printers.jobs[1].printout), QStringList{kSecond});
+    EXPECT_EQ(Table("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0 ORDER BY id_recepty",
+                    visit),
+              Format("%s|1; %s|1", kFirst, kSecond));
+    EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
+    EXPECT_FALSE(page.IsEditable("Płatnik:"));
+
+    ExpectMessage("Recepty były już drukowane i zostaną wydrukowane Z TYMI SAMYMI NUMERAMI, co poprzednio.\r\n\r\n"
+                  "Kontynuować?",
+                  Answer::No);
+    page.Click("Drukuj recepty");
+    EXPECT_EQ(printers.jobs.size(), 2u);
+}
+
+TEST_F(PrescriptionsPage, AFailedPrintLeavesThePrescriptionUnprinted)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    printers.FailAfter(0);
+    ExpectMessage("Brak papieru.");
+    page.Click("Drukuj recepty");
+    EXPECT_EQ(Table("SELECT coalesce(nr_recepty, '-'), data_wydruku IS NULL FROM recepta WHERE id_opi = :0", visit),
+              "-|1");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 3);
+}
+
+TEST_F(PrescriptionsPage, ADuplicateCopiesTheLinesWithTheirDoseUnit)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    page.Click("Drukuj recepty");
+    page.Click("Duplikuj recepte");
+    EXPECT_EQ(Table(R"(SELECT coalesce(r.nr_recepty, '-'), l.dawkowanie_czestosc, l.dawkowanie_jednostka
+                         FROM recepta r JOIN recepta_leki l USING (id_recepty)
+                        WHERE r.id_opi = :0 ORDER BY r.id_recepty)",
+                    visit),
+              Format("%s|2|tabl.; -|2|tabl.", kFirst));
+    EXPECT_EQ(page->Editor().LineCount(), 1);
+    EXPECT_FALSE(page->Editor().IsPrinted());
+}
+
+TEST_F(PrescriptionsPage, DeletingTheLastLineDeletesThePrescription)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    ExpectMessage("Czy na pewno usunąć lek z recepty?", Answer::Yes);
+    page.Click("Usuń lek");
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "0");
+}
+
+TEST_F(PrescriptionsPage, ALineCitedByAReferralStays)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    const int line = db::Scalar<int>(
+        "SELECT id_wpisu FROM recepta_leki l JOIN recepta r USING (id_recepty) WHERE r.id_opi = :0", visit);
+    const int referral = db::Scalar<int>("SELECT id_skier FROM skierowanie ORDER BY id_skier LIMIT 1");
+    db::Execute("INSERT INTO skier_recepta_leki VALUES (:0, :1)", referral, line);
+
+    ExpectMessage("Czy na pewno usunąć lek z recepty?", Answer::Yes);
+    ExpectMessage("Nie można usunąć leku, gdyż jest powiązany ze skierowaniem.");
+    page.Click("Usuń lek");
+    ExpectMessage("Czy na pewno usunąć receptę?", Answer::Yes);
+    ExpectMessage("Nie można usunąć recepty, gdyż zawiera lek powiązany ze skierowaniem.");
+    page.Click("Usuń receptę");
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta_leki WHERE id_wpisu = :0", line), "1");
+}
+
+TEST_F(PrescriptionsPage, WithoutAVisitOnlyTheRightfulIssuerWrites)
+{
+    // lekarz1 may prescribe without a visit, and so writes in his own name alone.
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient}, .allow = Op::Refresh | Op::Edit | Op::Delete, .param = 1});
+    page.Fill("Komórka org.:", "Poradnia lekarza POZ");
+    page->DrugsChosen({drug});
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
+
+    page.Fill("Wystawiający:", "Wójcik Piotr");
+    page->DrugsChosen({drug});
+    page->DrugChosen(drug);
+    Settle();
+    EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
+}
+
+TEST_F(PrescriptionsPage, TheLineDialogChecksAmountsAndCountsDays)
+{
+    const int line = [&] {
+        const int prescription = TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, drug, 0);
+        return db::Scalar<int>("SELECT id_wpisu FROM recepta_leki WHERE id_recepty = :0", prescription);
+    }();
+    auto dialog = OpenForm<TfPrzepisanyLek>({.keys = {line}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit});
+    dialog.Fill("Liczba opakowań:", "2").Fill("Ilość w opakowaniu:", "16").Fill("Dawkowanie:", "3").Fill("x po", "1");
+    EXPECT_EQ(dialog.Read("Liczba dni stos. leku:"), "10");
+    dialog.Fill("Ilość w opakowaniu:", "17");
+    ExpectMessage("Ilość leku w opakowaniu nie może być większa niż 16.");
+    dialog.Press("F9");
+    dialog.Fill("Ilość w opakowaniu:", "16").Fill("Dawkowanie:", "").Fill("x po", "").Fill("dawkowanie_jednostka", "");
+    ExpectMessage("Brak informacji o dawkowaniu leku.\r\nKontynuować?", Answer::Yes);
+    dialog.Press("F9");
+    EXPECT_EQ(Table("SELECT liczba_opak, ilosc_w_opak, dawkowanie_czestosc IS NULL FROM recepta_leki WHERE id_wpisu = :0",
+                    line),
+              "2|16|1");
+}
+
+namespace {
+
+/// Stands in for the window of interactions, which lives with the drug databases.
+class FakeInteractions : public TfABFDSetsDlg {
+public:
+    inline static Variant packages;
+    inline static Variant descriptions;
+
+protected:
+    void Build() override
+    {
+        SetCaption("Interakcje");
+        packages = ExtraValue(0);
+        descriptions = ExtraValue(1);
+    }
+};
+
+void PlugFakeInteractions(Program& program)
+{
+    PlugInteractionsWindow<FakeInteractions>(program);
+}
+
+} // namespace
+
+TEST_F(PrescriptionsPage, InteractionsAreCheckedForThePharmindexPackagesOfThePage)
+{
+    user.reset();
+    user.emplace(std::vector<Package>{PlugFakeInteractions}, "lekarz1");
+    db::Execute("UPDATE lek SET id_pharmind = '7', id_pharm_package = '70' WHERE id_leku = :0", drug.id_leku);
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    TLek other = drug;
+    other.id_leku = 0;
+    other.id_pharm_package = "71";
+    other.nazwa = "Polopiryna";
+    page->DrugChosen(other);
+    Settle();
+    ExpectDialog([](FormDriver& window) { window.CloseWindow(); });
+    page.Click("Interakcje");
+    EXPECT_EQ(FakeInteractions::packages, Variant(Variant::List{"70", "71"}));
+    EXPECT_EQ(FakeInteractions::descriptions.AsList().size(), 2u);
+}

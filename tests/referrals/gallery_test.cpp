@@ -1,0 +1,131 @@
+#include "data/db.h"
+#include "office/logic/referral.h"
+#include "office/logic/visit_lifecycle.h"
+#include "office/package.h"
+#include "platform/values/clock.h"
+#include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/referrals_tab.h"
+#include "referrals/package.h"
+#include "referrals/prints/diagnostic_test_print.h"
+#include "referrals/prints/lab_tests_print.h"
+#include "support/screens/printouts.h"
+
+GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
+
+namespace {
+
+constexpr int kPatient = 190;
+
+int LongVisit()
+{
+    db::Execute(R"(UPDATE pacjent SET nazwisko = 'Wielkopolska-Sienkiewiczówna', imiona = 'Bożydara Maria Antonina',
+                          ulica = 'Aleja Księcia Józefa Poniatowskiego', nr_domu = '123A', nr_lokalu = '45',
+                          miasto = 'Szczebrzeszyn Wielki', kod_poczt = '22-460', telefon = '+48 600 700 800'
+                    WHERE id_pac = :0)",
+                kPatient);
+    const QDateTime start(Today(), QTime(10, 0));
+    return TPF_Gabinet_FunDod::CreateVisit(
+        {.patient = kPatient, .cell = "1", .leadingUser = 13, .start = start, .end = start.addSecs(900)});
+}
+
+/// With every text long, an attached result and three diagnoses.
+int LongDiagnosticReferral()
+{
+    const int visit = LongVisit();
+    db::Execute(R"(UPDATE instytucja SET nazwa = 'Pracownia Diagnostyki Obrazowej i Medycyny Nuklearnej Widok sp. z o.o.',
+                          email = 'rejestracja@pracownia-widok.example', uwagi = 'Rejestracja od poniedziałku do piątku.',
+                          czy_uwagi_na_skier = true
+                    WHERE id_inst IN (SELECT id_inst FROM typy_inst WHERE kod_typu = 'PDG'))");
+    db::Execute(R"(INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES
+                       ('ICD10', 'K80.2', 'Kamica pęcherzyka żółciowego bez zapalenia pęcherzyka żółciowego'),
+                       ('ICD10', 'R10.1', 'Ból umiejscowiony w górnej części jamy brzusznej') ON CONFLICT DO NOTHING)");
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "BDXXX";
+    referral.nazwa = "Skierowanie do pracowni diagnostycznej";
+    referral.id_inst_do = db::Scalar<int>("SELECT id_inst FROM typy_inst WHERE kod_typu = 'PDG'");
+    referral.kod_ch = "K80.2";
+    referral.SetText("CEL", "Ocena pęcherzyka żółciowego i dróg żółciowych u pacjentki z nawracającymi bólami w prawym "
+                            "podżebrzu po posiłkach tłustych, trwającymi od trzech miesięcy, z okresowym nasileniem.");
+    referral.SetText("UWG", "Pacjentka z cukrzycą typu 2 na insulinie; prosimy o termin w godzinach porannych.");
+    referral.SetText("PRZ", "Badanie wykonuje się na czczo: co najmniej 6 godzin bez jedzenia, picia i palenia. "
+                            "Dzień przed badaniem lekkostrawna kolacja, bez napojów gazowanych i surowych warzyw.");
+    referral.SetText("BDW", "Gastroskopia w 2023 roku bez zmian; morfologia i próby wątrobowe z ubiegłego miesiąca.");
+    referral.Insert();
+    db::Execute("INSERT INTO skier_badania_diag (id_skier, id_badania) VALUES (:0, -4)", referral.id_skier);
+    db::Execute("INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch) VALUES (:0, 'ICD10', 'R10.1')",
+                referral.id_skier);
+    const int result = db::Scalar<int>(
+        "INSERT INTO wyniki_badania_diag (id_pac, nazwa, data_wykonania) VALUES (:0, :1, '2024-05-06') RETURNING id_wyniku",
+        kPatient, "Rentgen klatki piersiowej w projekcji tylno-przedniej i bocznej");
+    db::Execute("INSERT INTO skier_wyniki_badania_diag (id_skier, id_wyniku) VALUES (:0, :1)", referral.id_skier,
+                result);
+    return referral.id_skier;
+}
+
+/// Cyclic, with every test of the dictionary, long remarks and recommendations.
+int LongLabReferral()
+{
+    const int visit = LongVisit();
+    db::Execute(R"(UPDATE instytucja SET nazwa = 'Laboratorium Analityczne Próbka i Centrum Diagnostyki Molekularnej sp. z o.o.'
+                    WHERE id_inst IN (SELECT id_inst FROM typy_inst WHERE kod_typu = 'LAB'))");
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "BLXXX";
+    referral.id_inst_do = db::Scalar<int>("SELECT id_inst FROM typy_inst WHERE kod_typu = 'LAB'");
+    referral.liczba_wyk = 12;
+    referral.data_wyk_do = Today().addYears(1);
+    referral.czestosc_wyk = "co miesiąc";
+    referral.SetText("UWG", "Pacjentka w trakcie leczenia przeciwkrzepliwego; proszę o pilne przekazanie wyników "
+                            "do poradni, najlepiej tego samego dnia, z adnotacją o wartościach krytycznych.");
+    referral.SetText("ZLC", "Na czczo, co najmniej 8 godzin bez jedzenia. Rano można wypić niewielką ilość wody. "
+                            "Leki przyjmowane na stałe proszę zażyć po pobraniu krwi.");
+    referral.Insert();
+    db::Execute("INSERT INTO skier_badania_lab (id_skier, id_badania) SELECT :0, id_badania FROM badania_lab",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
+} // namespace
+
+TEST_F(Gallery, TrSkierowanieBadanieLab)
+{
+    const int referral = LongLabReferral();
+    ExhibitPrintout(TrSkierowanieBadanieLab(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieBadanieLabA4");
+    ExhibitPrintout(TrSkierowanieBadanieLab(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieBadanieLabA5");
+    ExhibitPrintout(TrSkierowanieBadanieLab(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieBadanieLabRec");
+}
+
+TEST_F(Gallery, TfSkierowanieBadanieLab)
+{
+    const int referral = LongLabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieBadanieLab>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieBadanieLab");
+}
+
+GALLERY_FORM(TfSchematBadanLab, .start = Op::New, .allow = Op::New, .extras = {Variant(std::vector<int>{-1, -2})})
+
+TEST_F(Gallery, TrSkierowanieBadanieDiag)
+{
+    const int referral = LongDiagnosticReferral();
+    ExhibitPrintout(TrSkierowanieBadanieDiag(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieBadanieDiagA4");
+    ExhibitPrintout(TrSkierowanieBadanieDiag(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieBadanieDiagA5");
+    ExhibitPrintout(TrSkierowanieBadanieDiag(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieBadanieDiagRec");
+}
+
+TEST_F(Gallery, TfSkierowanieBadanieDiag)
+{
+    const int referral = LongDiagnosticReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieBadanieDiag>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieBadanieDiag");
+}
+
+TEST_F(Gallery, TfGabinetSkierowania)
+{
+    const int referral = LongDiagnosticReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    auto tab = OpenForm<TfGabinetSkierowania>({.keys = {kPatient, visit}});
+    tab->ChooseKind("BDXXX");
+    Exhibit(*tab, "form-TfGabinetSkierowania");
+}

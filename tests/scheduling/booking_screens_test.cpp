@@ -1,0 +1,168 @@
+#include "patients/package.h"
+#include "platform/values/format.h"
+#include "queue_rows.h"
+#include "scheduling/logic/bookings.h"
+#include "scheduling/package.h"
+#include "support/expectations.h"
+#include "support/screens/shell.h"
+
+namespace {
+
+class BookingScreens : public QueueTest {
+protected:
+    /// The book on the doctor's day.
+    void OpenBook(QDate day, const QString& staff = "LEKARZ1")
+    {
+        shell.Click("Terminarz").Fill("Data:", FormatDate(day)).Fill("Personel:", staff);
+    }
+
+    static QString Bookings(QDate day)
+    {
+        return db::Scalar<QString>(
+            "SELECT string_agg(concat_ws(' ', to_char(dt_pocz, 'HH24:MI'), to_char(dt_konc, 'HH24:MI'), status, "
+            "idk_zas_miejsca, czy_platnik_nfz, pac_nii, id_wyd_poprz IS NOT NULL), ', ' ORDER BY id_wydarzenia) "
+            "FROM ter_wydarzenie WHERE dt_pocz >= :0 AND dt_pocz < :1 AND idk_zas = 'LEKARZ1'",
+            QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)));
+    }
+
+    static int Book(QDate day, QTime from, QTime to, int patient = 0, const QString& status = "P")
+    {
+        const int id = TPF_Rezerwacje_FunDod::CreateBooking(
+            {.patientId = patient, .scope = {"LEKARZ1", "1", "POK1"}, .time = {{day, from}, {day, to}}});
+        db::Execute("UPDATE ter_wydarzenie SET status = :1, dt_tworz = dt_pocz - interval '1 day' "
+                    "WHERE id_wydarzenia = :0",
+                    id, status);
+        return id;
+    }
+
+    RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
+    const QDate monday = Today().addDays(8 - Today().dayOfWeek());
+};
+
+} // namespace
+
+TEST_F(BookingScreens, ABookingIsMadeForSomebodyNewAndThenMoved)
+{
+    OpenBook(monday);
+    EXPECT_EQ(shell.Grid().RowCount(), 0);
+    shell.Click("Nowa rezerwacja");
+    EXPECT_EQ(shell.Read("Personel:"), "LEKARZ1");
+    ExpectMessage("Nie znaleziono pacjenta o podanym numerze PESEL.", Answer::No);
+    shell.Fill("PESEL:", "44051401359").Fill("Nazwisko i imię:", "Nowak Jan");
+    shell.Click("Pierwszy wolny");
+    EXPECT_EQ(shell.Read("Godzina:"), "08:00");
+    shell.Click("Rezerwuj");
+
+    EXPECT_EQ(Bookings(monday), "08:00 08:15 P POK1 1 Nowak Jan f");
+    EXPECT_EQ(shell.Grid().RowCount(), 1);
+    EXPECT_EQ(shell.Grid().Cell("Godzina"), "08:00");
+    EXPECT_EQ(shell.Grid().Cell("Pacjent"), "Nowak Jan");
+
+    shell.Click("Zmień").Fill("Godzina:", "09:00");
+    ExpectMessage(Format("Czy chcesz zmienić rezerwację z dnia %s 08:00 na dzień %s 09:00?",
+                         FormatDate(monday, "yyyy-mm-dd"), FormatDate(monday, "yyyy-mm-dd")),
+                  Answer::Yes);
+    shell.Click("Zmień");
+    EXPECT_EQ(Bookings(monday), "08:00 08:15 O POK1 1 Nowak Jan f, 09:00 09:15 P POK1 1 Nowak Jan t");
+    EXPECT_EQ(shell.Grid().Cell("Godzina"), "09:00");
+}
+
+TEST_F(BookingScreens, TheDialogRefusesWhatCannotBeBooked)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Nazwisko i imię:", "Nowak Jan");
+    struct Case {
+        const char* time;
+        const char* minutes;
+        const char* message;
+    };
+    for (const Case& wrong : {
+             Case{"00:00", "15", "Nie określono godziny rezerwacji."},
+             Case{"23:50", "15", "Rezerwacja może obowiązywać tylko w jednym dniu."},
+             Case{"23:45", "15", "Rezerwacja może obowiązywać tylko w jednym dniu."},
+         }) {
+        shell.Fill("czas", wrong.minutes).Fill("Godzina:", wrong.time);
+        ExpectMessage(wrong.message);
+        shell.Click("Rezerwuj");
+    }
+    shell.Fill("Godzina:", "20:00");
+    ExpectMessage("Rezerwacja poza obowiązującym harmonogramem.", Answer::Yes);
+    shell.Click("Rezerwuj");
+    EXPECT_EQ(Bookings(monday), "20:00 20:15 P POK1 1 Nowak Jan f");
+}
+
+TEST_F(BookingScreens, TheSecondDeskToTakeASlotIsAskedAboutTheCollision)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Nazwisko i imię:", "Nowak Jan").Click("Pierwszy wolny");
+    Book(monday, QTime(8, 0), QTime(8, 15), 12);
+    ExpectMessage("Rezerwacja koliduje z inną rezerwacją.", Answer::No);
+    shell.Click("Rezerwuj");
+    EXPECT_TRUE(shell.Shows("Pierwszy wolny"));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE pac_nii = 'Nowak Jan'"), 0);
+}
+
+TEST_F(BookingScreens, TheBookColoursListsAndMeasuresItsRows)
+{
+    const int realised = Book(monday, QTime(8, 0), QTime(9, 15), 0, "R");
+    const int outside = Book(monday, QTime(15, 0), QTime(15, 20));
+    const int registered = Book(monday, QTime(16, 0), QTime(16, 30), 0, "G");
+    Book(monday, QTime(23, 0), QTime(0, 0), 0, "G");
+    db::Execute("UPDATE ter_wydarzenie SET dt_konc = dt_konc + interval '1 day' WHERE dt_konc < dt_pocz");
+    Book(monday, QTime(9, 15), QTime(9, 30), 0, "O");
+    db::Execute("UPDATE ter_wydarzenie SET id_plan_przyj = NULL, czy_platnik_nfz = '0' WHERE id_wydarzenia = :0",
+                outside);
+    OpenBook(monday);
+    EXPECT_EQ(shell.Grid().Column("Godzina"), QStringList({"15:00", "16:00", "23:00"}));
+    EXPECT_EQ(shell.Grid().Column("Czas"), QStringList({"20", "30", "1:00"}));
+    shell.Tick("Pokaż zrealizowane");
+    EXPECT_EQ(shell.Grid().Column("Czas"), QStringList({"1:15", "20", "30", "1:00"}));
+    (void)realised;
+    (void)registered;
+}
+
+TEST_F(BookingScreens, ABookingThatNeedsTheQueueGetsItsEntryAndIsRealisedWithIt)
+{
+    const int queue = AddQueue("Kardiologia");
+    OpenBook(monday, "LEKARZ2");
+    shell.Click("Nowa rezerwacja").Fill("Pacjent:", "12");
+    EXPECT_EQ(shell.Read("Komórka org.:"), "2");
+    shell.Click("Pierwszy wolny").Tick("Wymaga kolejki oczekujących");
+    shell.ExpectCalledScreen([&] {
+        EXPECT_EQ(shell.Read("Planowana data:"), FormatDate(monday) + " 08:00");
+        shell.Press("F9").Click("Wróć");
+    });
+    shell.Click("Rezerwuj");
+    const int entry = db::Scalar<int>("SELECT id_plan_przyj FROM plan_przyjecie WHERE id_kolejki = :0", queue);
+    EXPECT_EQ(shell.Grid().Cell("Kolejka"), "Tak");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE id_plan_przyj = :0 AND status = 'P'", entry),
+              1);
+
+    shell.Click("Zamknij").Click("Lista rezerwacji").Fill("ID:", "12").Click("Filtruj");
+    shell.Grid().Select("08:00");
+    ExpectMessage("Nie można odwołać rezerwacji, ponieważ istnieje aktywna pozycja w kolejce oczekujących.");
+    shell.Click("Odwołaj");
+    shell.Grid().DoubleClick();
+    ExpectMessage("Pozycja w kolejce oczekujących także zostanie zaznaczona jako zrealizowana.", Answer::Yes);
+    shell.Click("Zrealizuj");
+    EXPECT_EQ(Stored(entry, "status, powod_dezakt"), "3 1");
+    EXPECT_EQ(shell.Read("Status:"), "Zrealizowana");
+}
+
+TEST_F(BookingScreens, APrivateBookingKeepsItsServices)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Pacjent:", "12").Click("Pierwszy wolny").Tick("Czy NFZ", false);
+    shell.GoToTab("&2. Rezerwacja usług");
+    // The chosen services come first, the price list of the cell second.
+    shell.Grid(1).Select("PORADA").DoubleClick();
+    const int chosen = 0;
+    shell.Grid(chosen).Fill("Krotność", "2");
+    EXPECT_EQ(shell.Grid(chosen).Cell("Opłata pac."), "200,00");
+    shell.Click("Rezerwuj");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', w.czy_platnik_nfz, u.kod, s.krotnosc, s.rodzaj) "
+                                  "FROM ter_wydarzenie w JOIN ter_wydarzenie_uslugi s USING (id_wydarzenia) "
+                                  "JOIN kom_uslugi u USING (id_uslugi) WHERE w.id_pac = 12 AND w.dt_pocz >= :0",
+                                  QDateTime(monday, QTime(0, 0))),
+              "0 PORADA 2 P");
+}

@@ -1,0 +1,148 @@
+#include "data/dictionaries/implementation.h"
+#include "patients/package.h"
+#include "platform/values/scoped.h"
+#include "platform/values/format.h"
+#include "queue_rows.h"
+#include "scheduling/logic/bookings.h"
+#include "scheduling/package.h"
+#include "support/expectations.h"
+#include "support/screens/shell.h"
+
+namespace {
+
+class RegistrationScreens : public QueueTest {
+protected:
+    RegistrationScreens()
+    {
+        db::Execute("DELETE FROM ter_wydarzenie WHERE dt_pocz >= current_date AND dt_pocz < current_date + 1");
+    }
+
+    /// Of the first doctor, made yesterday.
+    static int Book(QDate day, QTime from, int patient, int minutes = 15)
+    {
+        const QDateTime start(day, from);
+        const int id = TPF_Rezerwacje_FunDod::CreateBooking(
+            {.patientId = patient, .scope = {"LEKARZ1", "1", "POK1"}, .time = {start, start.addSecs(60 * minutes)}});
+        db::Execute("UPDATE ter_wydarzenie SET dt_tworz = current_timestamp - interval '1 day' WHERE id_wydarzenia = :0",
+                    id);
+        return id;
+    }
+
+    static QString Booking(int id)
+    {
+        return db::Scalar<QString>(
+            "SELECT concat_ws(' ', w.status, o.status_gab, o.tryb_przyj_skier, o.typ_zlec, o.czy_komercyjna, k.ks_przych_nr > 0, "
+            "c.kod_ch) FROM ter_wydarzenie w LEFT JOIN opieka o USING (id_opi) LEFT JOIN ks_amb k USING (id_opi) "
+            "LEFT JOIN chor_rozp c ON c.id_opi = o.id_opi AND c.id_elecz = 'ROSKI' WHERE w.id_wydarzenia = :0",
+            id);
+    }
+
+    void OpenBook()
+    {
+        shell.Click("Terminarz").Fill("Personel:", "LEKARZ1");
+    }
+
+    RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
+};
+
+} // namespace
+
+TEST_F(RegistrationScreens, ABookingIsRegisteredWithItsReferralAndWithdrawnFromTheSlotList)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja");
+    EXPECT_EQ(shell.Read("Godzina:"), "23:00");
+    EXPECT_EQ(shell.Read("czas_trwania"), "15");
+    shell.Fill("Przyjęcie:", "Ze skierowaniem");
+
+    const int doctor = db::Scalar<int>("SELECT id_lekarza FROM lekarz WHERE nazwisko = 'Jabłoński'");
+    const int institution = db::Scalar<int>("SELECT id_inst FROM instytucja WHERE regon = '123456785'");
+    ExpectDialog([&](FormDriver& referral) {
+        referral.Fill("Data skierowania:", FormatDate(Today())).Fill("Lekarz kierujący:", QString::number(doctor));
+        ExpectMessage("Wymagana instytucja kierująca.");
+        referral.Press("F9");
+        referral.Fill("Instytucja kierująca:", QString::number(institution));
+        EXPECT_EQ(referral.Read("Kod resortowy cz. VII:"), "001");
+        referral.Fill("Kod choroby:", "J06.9").Press("F9");
+    });
+    shell.Click("Dane skierowania");
+    shell.Press("F9");
+    EXPECT_EQ(Booking(booking), "G PO? S S f t J06.9");
+    EXPECT_EQ(shell.Grid().Cell("Status"), "Zarejestrowana");
+
+    shell.Click("Zmień");
+    shell.Grid().Select("23:00");
+    ExpectMessage("Czy na pewno chcesz wycofać rejestrację?", Answer::Yes);
+    shell.Click("Odwołaj");
+    EXPECT_EQ(Booking(booking), "P");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka WHERE id_pac = 12 AND dt_od = :0",
+                              QDateTime(Today(), QTime(23, 0))),
+              0);
+    EXPECT_EQ(shell.ActivityId(), 2460);
+}
+
+TEST_F(RegistrationScreens, ABookingRegisteredElsewhereMeanwhileIsNotRegisteredTwice)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja");
+    db::Execute("UPDATE ter_wydarzenie SET status = 'G' WHERE id_wydarzenia = :0", booking);
+    ExpectMessage("Pacjent posiada już rejestrację w tym dniu", Answer::Yes);
+    ExpectMessage("zarejestrowana lub usunięta przez innego użytkownika");
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka WHERE id_pac = 12 AND dt_od = :0",
+                              QDateTime(Today(), QTime(23, 0))),
+              0);
+}
+
+TEST_F(RegistrationScreens, AVisitMayEndAtMidnightButNoLater)
+{
+    OpenBook();
+    const ScopedValue<DictChooser> chooser(DefaultChoosers().table,
+                                           [](auto&, const DictChoice&) { return TDictItemArray{{.code = "12"}}; });
+    shell.Click("Nowa rejestracja");
+    shell.Fill("czas_trwania", "60").Fill("Godzina:", "23:30");
+    ExpectMessage("Rejestracja może obowiązywać tylko w jednym dniu.");
+    shell.Press("F9");
+    shell.Fill("Godzina:", "23:00");
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', w.status, w.dt_konc - w.dt_pocz, o.dt_do - o.dt_od) "
+                                  "FROM ter_wydarzenie w JOIN opieka o USING (id_opi) WHERE w.id_pac = 12 "
+                                  "AND w.dt_pocz = :0",
+                                  QDateTime(Today(), QTime(23, 0))),
+              "G 01:00:00 01:00:00");
+}
+
+TEST_F(RegistrationScreens, ThePrivateServicesOfTheBookingArePricedAndStampedWithTheVisit)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    db::Execute("UPDATE ter_wydarzenie SET czy_platnik_nfz = '0' WHERE id_wydarzenia = :0", booking);
+    db::Execute("INSERT INTO ter_wydarzenie_uslugi (id_wydarzenia, id_uslugi, krotnosc, rodzaj) "
+                "SELECT :0, id_uslugi, 2, 'P' FROM kom_uslugi WHERE kod = 'PORADA'",
+                booking);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja");
+    EXPECT_TRUE(shell.IsTicked("Komercyjna/prywatna"));
+    shell.GoToTab("&2. Rejestracja usług");
+    int chosen = 0;
+    while (!shell.Grid(chosen).Titles().contains("Krotność"))
+        ++chosen;
+    GridDriver services = shell.Grid(chosen);
+    EXPECT_EQ(services.Cell("Krotność"), "2");
+    services.Fill("Wartość", "15").Fill("Jedn.", "zł");
+    EXPECT_EQ(services.Cell("Opłata pac."), "170,00");
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', s.oplata_pac, s.krotnosc, s.status_platnosci_pac, "
+                                  "o.czy_komercyjna, o.czy_eksport) FROM opieka_wyk_uslugi s JOIN opieka o USING (id_opi) "
+                                  "JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
+                                  booking),
+              "85.00 2 N t f");
+}
