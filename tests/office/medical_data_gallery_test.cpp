@@ -44,8 +44,9 @@ int AddTreatment()
     return db::Scalar<int>(R"sql(
         INSERT INTO zabiegi (id_pac, czy_opatrunek, czy_inny, nazwa, data_wykonania, idk_jos, id_uzytk_real, przebieg,
                              opis)
-        SELECT 1, true, true, 'Płukanie ucha', current_date, '3', kod, 'bez powikłań', 'Opatrunek na lewym podudziu.'
-          FROM dbap_uzytkownicy WHERE nazwa = 'pielegniarka' OR kod = 2 ORDER BY kod DESC LIMIT 1
+        SELECT 1, true, true, 'Płukanie ucha', current_date, '3', min(kod_uz_dbap), 'bez powikłań',
+               'Opatrunek na lewym podudziu.'
+          FROM lekarz
         RETURNING id_zabiegu)sql");
 }
 
