@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
 #include "office/forms/standard_texts/pickers.h"
 #include "office/logic/medical_records.h"
@@ -291,10 +292,12 @@ void TfDaneMedZabiegi::Build()
     Action& remove = AddAction("Usuń zabieg", [this] { DeleteTreatment(); })
                          .Icon("edit-delete")
                          .EnabledWhen([this] { return Allows(Op::Delete) && HasRow(); });
-    Action& a5 = AddAction("Format A5", [this] { PrintA5(); }).EnabledWhen([this] { return HasRow(); });
-    Action& byTemplate = AddAction("Szablony wydruku", [this] { PrintByTemplate(); }).EnabledWhen([this] {
-        return HasRow();
-    });
+    Action& a5 = AddAction("Format A5", [this] { PrintA5(); })
+                     .EnabledWhen([this] { return HasRow(); })
+                     .CheckedWhen([this] { return defaultFormat_ == u"A5"; });
+    Action& byTemplate = AddAction("Szablony wydruku", [this] { PrintByTemplate(); })
+                             .EnabledWhen([this] { return HasRow(); })
+                             .CheckedWhen([this] { return defaultFormat_ == u"SZAB"; });
 
     const Element ordered = Group{
         "Zabiegi zlecone",
@@ -320,6 +323,12 @@ void TfDaneMedZabiegi::Build()
                Memo{"opis"}.ReadOnly().Height(3).EnabledWhen([this] { return HasRow(); })}};
     SetContent(Split{ordered, done}.Vertical());
     SetPreferredSize(980, 620);
+}
+
+/// The print button marks the format that the settings make the default.
+void TfDaneMedZabiegi::ApplySettings()
+{
+    defaultFormat_ = ReadSetting("ORGANIZACJA.ZABIEG\\DOM_FORMAT", "USX", "A5");
 }
 
 void TfDaneMedZabiegi::Open(const Variant& treatment, const Variant& order, Op start, Operations allow)

@@ -51,6 +51,9 @@ private:
 };
 
 class TfDaneMedZabiegi : public TfDaneMedBase {
+public:
+    void ApplySettings() override;
+
 protected:
     void Build() override;
 
@@ -63,4 +66,5 @@ private:
     void PrintByTemplate();
 
     Detail orders_{"dsetZlecenia"};
+    QString defaultFormat_;
 };
