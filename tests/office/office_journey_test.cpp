@@ -122,7 +122,7 @@ TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
     procedures->AddProcedures({"89.00"});
     shell.Grid().Fill("Krotność", "2");
 
-    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Zalecenia:", "Odpoczynek").Press("F9"); });
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Dodatkowe:", "Odpoczynek").Press("F9"); });
     shell.Click("Zalecenia");
     EXPECT_EQ(Table("SELECT krotnosc, klasyf_proc FROM procedury WHERE id_opi = :0", visit), "2|ICD94");
 
