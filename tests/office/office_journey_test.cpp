@@ -87,6 +87,10 @@ TEST_F(OfficeDay, ABookingIsTakenUpDocumentedAndClosed)
     EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
 
     Document();
+    // Turning to another page keeps what was typed.
+    shell.Click("Historia wizyt");
+    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
+    shell.Click("Wizyta");
     CloseTheVisit();
 
     EXPECT_EQ(shell.ActivityId(), 3010);

@@ -45,7 +45,7 @@ QString Listed(std::initializer_list<std::pair<bool, const char*>> flags, const 
     QString text;
     for (const auto& [set, word] : flags)
         if (set)
-            text += QString(word) + "; ";
+            text += word;
     if (!other.isEmpty())
         return text + WithBreaks(other);
     text.chop(std::min<qsizetype>(2, text.size()));
@@ -330,14 +330,14 @@ QString TfGabinetWizyta::BuildRiskFactorsHtml(const TPacDaneMed& d)
     };
 
     add(d.czy_wysw_uzal, "Uzależnienia",
-        Listed({{d.uzal_papierosy, "papierosy"},
-                {d.uzal_alkohol, "alkohol"},
-                {d.uzal_narkotyki, "narkotyki"},
-                {d.uzal_leki, "leki"},
-                {d.uzal_kawa, "kawa"}},
+        Listed({{d.uzal_papierosy, "papierosy; "},
+                {d.uzal_alkohol, "alkohol; "},
+                {d.uzal_narkotyki, "narkotyki; "},
+                {d.uzal_leki, "leki; "},
+                {d.uzal_kawa, "kawa; "}},
                d.uzal_inne));
     add(d.czy_wysw_uczul, "Uczulenia", WithBreaks(d.uczulenia));
-    add(d.czy_wysw_nosic, "Nosicielstwo", Listed({{d.nosic_wzw, "WZW"}, {d.nosic_hiv, "HIV"}}, d.nosic_inne));
+    add(d.czy_wysw_nosic, "Nosicielstwo", Listed({{d.nosic_wzw, "WZW; "}, {d.nosic_hiv, "HIV; "}}, d.nosic_inne));
     add(d.czy_wysw_grupy_dysp, "Grupy dyspanseryjne", WithBreaks(d.grupy_dysp));
     add(d.czy_wysw_inne, "Inne czynniki ryzyka", WithBreaks(d.inne_czynniki_ryzyka));
     add(d.czy_wysw_grupe_krwi, "Grupa krwi", WithBreaks(d.grupa_krwi));
