@@ -182,6 +182,17 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     EXPECT_EQ(Table("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0", visit), "J06.9");
 }
 
+TEST_F(OfficeDay, LeavingTheWindowKeepsWhatWasTyped)
+{
+    const int booking = FirstBooking();
+    shell.Start(3010);
+    OpenFromList(booking);
+    shell.Fill("badanie_fiz", "Gardło zaczerwienione.");
+    shell.Press("Esc");
+    EXPECT_EQ(shell.ActivityId(), 3010);
+    EXPECT_EQ(Table("SELECT badanie_fiz FROM wyniki_wizyta WHERE id_opi = :0", VisitOf(booking)), "Gardło zaczerwienione.");
+}
+
 TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)
 {
     const int booking = FirstBooking();
