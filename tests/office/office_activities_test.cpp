@@ -1,11 +1,17 @@
 #include "records_fixture.h"
 
+#include "office/forms/office_slots.h"
+#include "office/forms/visit/comment_dialog.h"
 #include "office/forms/visit/visit_form.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_templates.h"
 #include "office/package.h"
 #include "patients/package.h"
 #include "support/screens/shell.h"
+
+#include <QPushButton>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -142,4 +148,44 @@ TEST_F(VisitForm, AChronicDiseaseMarkedCuredStaysSoWhenTheVisitIsCancelled)
     form.Click("Oznacz jako nieaktualną/wyleczoną");
     form->datamgrMain.CancelData();
     EXPECT_EQ(Table("SELECT data_do = current_date FROM chor_przewl WHERE id_pac = :0", kPatient), "1");
+}
+
+namespace {
+
+/// Stands in for the medical data, which fill the registers of tests.
+void PlugTestRegisters(Program& program)
+{
+    PlugIntoOffice<TfKomentarz>(program, OfficeSlot::LabTestsRegister);
+    PlugIntoOffice<TfKomentarz>(program, OfficeSlot::DiagnosticTestsRegister);
+}
+
+class RegisterButtons : public OfficeRecords {
+protected:
+    RegisterButtons() { LogOn(); }
+    void LogOn()
+    {
+        user.reset();
+        user.emplace(std::vector<Package>{TPF_Gabinet, PlugTestRegisters}, "lekarz1");
+    }
+};
+
+} // namespace
+
+TEST_F(RegisterButtons, ATestRegisterWithUnreadResultsStandsOut)
+{
+    const int visit = AddVisit(0);
+    db::Execute(R"(INSERT INTO wyniki_powiadomienia (id_wyniku, kod_elecz, id_uzytk, id_pac, idk_jos)
+                   VALUES (1, 'BLXXX', :0, :1, '1'))",
+                kDoctor, kPatient);
+    auto form = OpenForm<TfGabinetWizyta>({.keys = {kPatient, visit}, .start = Op::Refresh});
+    Settle();
+    const auto style = [&](const QString& caption) {
+        for (const QPushButton* button : form.Widget().findChildren<QPushButton*>())
+            if (button->text().startsWith(caption))
+                return button->styleSheet().toStdString();
+        return std::string("none");
+    };
+    EXPECT_THAT(style("Badania lab."), testing::HasSubstr("bold"));
+    EXPECT_THAT(style("Badania diag."), testing::HasSubstr("#05528a"));
+    EXPECT_EQ(style("Konsultacje"), "none");
 }
