@@ -2,6 +2,7 @@
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/tests_list/tests_list.h"
 #include "office/logic/visit_history.h"
 #include "support/screens/logged_on.h"
 #include "office/package.h"
@@ -95,6 +96,13 @@ class History : public DemoTest {
 protected:
     LoggedOnUser user{{}, "lekarz1"};
 };
+
+TEST_F(OfficeDay, TheTestsList)
+{
+    shell.Start(3020);
+    auto& list = shell.MainForm<TfListaBadan>();
+    EXPECT_LE(Measure("office: the tests list", [&] { list.RefreshData(); }).statements, 25);
+}
 
 TEST_F(History, TheWholeHistoryOfThePatientWithTheMostVisits)
 {

@@ -6,6 +6,7 @@
 #include "office/forms/recommendations/recommendations_dialog.h"
 #include "office/forms/window/office_window.h"
 #include "office/package.h"
+#include "office/prints/recommendations.h"
 #include "office/prints/visit_summary.h"
 #include "patients/package.h"
 #include "support/screens/printouts.h"
@@ -98,4 +99,14 @@ TEST_F(Gallery, TfHistoriaBadanFiz)
 {
     Exhibit(*OpenForm<TfHistoriaBadanFiz>({.keys = {PatientOf(DemoVisit())}, .allow = Op::Refresh}),
             "form-TfHistoriaBadanFiz");
+}
+
+TEST_F(Gallery, TrZaleceniaA5)
+{
+    ExhibitPrintout(TrZaleceniaA5(DemoVisit()).Prepare(), "TrZaleceniaA5");
+}
+
+TEST_F(Gallery, TrZaleceniaRec)
+{
+    ExhibitPrintout(TrZaleceniaRec(DemoVisit()).Prepare(), "TrZaleceniaRec");
 }

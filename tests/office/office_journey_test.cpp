@@ -87,6 +87,10 @@ TEST_F(OfficeDay, ABookingIsTakenUpDocumentedAndClosed)
     EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
 
     Document();
+    // Turning to another page keeps what was typed.
+    shell.Click("Historia wizyt");
+    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
+    shell.Click("Wizyta");
     CloseTheVisit();
 
     EXPECT_EQ(shell.ActivityId(), 3010);
@@ -122,7 +126,7 @@ TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
     procedures->AddProcedures({"89.00"});
     shell.Grid().Fill("Krotność", "2");
 
-    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Zalecenia:", "Odpoczynek").Press("F9"); });
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Dodatkowe:", "Odpoczynek").Press("F9"); });
     shell.Click("Zalecenia");
     EXPECT_EQ(Table("SELECT krotnosc, klasyf_proc FROM procedury WHERE id_opi = :0", visit), "2|ICD94");
 
@@ -176,6 +180,17 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     Settle();
     EXPECT_FALSE(foreign.IsModified());
     EXPECT_EQ(Table("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0", visit), "J06.9");
+}
+
+TEST_F(OfficeDay, LeavingTheWindowKeepsWhatWasTyped)
+{
+    const int booking = FirstBooking();
+    shell.Start(3010);
+    OpenFromList(booking);
+    shell.Fill("badanie_fiz", "Gardło zaczerwienione.");
+    shell.Press("Esc");
+    EXPECT_EQ(shell.ActivityId(), 3010);
+    EXPECT_EQ(Table("SELECT badanie_fiz FROM wyniki_wizyta WHERE id_opi = :0", VisitOf(booking)), "Gardło zaczerwienione.");
 }
 
 TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)

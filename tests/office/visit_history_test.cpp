@@ -1,6 +1,10 @@
 #include "records_fixture.h"
 
+#include "data/settings/setting.h"
+#include "office/forms/history/visit_history_view.h"
 #include "office/logic/visit_history.h"
+#include "platform/values/format.h"
+#include "support/screens/form_driver.h"
 #include "settlement/logic/package_coefficient.h"
 
 #include <gmock/gmock.h>
@@ -143,4 +147,24 @@ TEST_F(VisitHistory, ASettlementPositionShowsTheCoefficientOfItsPackage)
     Generated(history);
     EXPECT_THAT(history.Xml().toStdString(), HasSubstr("<wspolczynnik>1,25</wspolczynnik>"));
     EXPECT_THAT(history.Xml().toStdString(), HasSubstr("<liczba-wyk-jedn>6</liczba-wyk-jedn>"));
+}
+
+TEST_F(VisitHistory, TheViewTakesItsSectionsAndPeriodFromTheSettings)
+{
+    WriteSetting("ORGANIZACJA.HISTORIA_WIZYT\\FILTR", 'U', QString("ZAL=0^ZWOL=1^NIEZNANY=0"));
+    WriteSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", 'U', QString("30"));
+    auto full = OpenForm<TfHistoriaWizyt>({.keys = {kPatient}, .allow = Op::Refresh});
+    HistorySections expected;
+    expected.set();
+    expected.reset(static_cast<int>(HistorySection::Recommendations));
+    EXPECT_EQ(full->Sections(), expected);
+    EXPECT_EQ(full.Read("Okres od:"), FormatDate(Today().addDays(-30)));
+
+    WriteSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", 'U', QString("1"));
+    auto oldestFirst = OpenForm<TfHistoriaWizyt>({.keys = {kPatient}, .allow = Op::Refresh});
+    EXPECT_EQ(oldestFirst.Read("Okres od:"), "");
+
+    auto compact = OpenForm<TfHistoriaWizyt>({.keys = {kPatient, AddVisit(0)}, .allow = Op::Refresh, .param = 1});
+    EXPECT_EQ(compact->Sections().count(), 9u);
+    EXPECT_TRUE(compact->Sections().test(static_cast<int>(HistorySection::Recommendations)));
 }

@@ -74,12 +74,15 @@ void AskAboutTodaysVisits(int patient, const QString& cell)
     if (!open)
         return;
     const bool inCell = (*open)["id_r_wyd"] == cell;
+    const bool underWay = (*open)["status"] == "W";
     const QString name = inCell ? Slu().GetItemName("QOLT&TER_R_WYDARZ", cell)
                                 : Slu().GetItemName("QOLT&ZASOB^OSO", resource);
-    const bool underWay = (*open)["status"] == "W";
-    const QString what = underWay ? "otwartą wizytę" : "rejestrację";
-    Ask(Format("Pacjent posiada %s na dzień dzisiejszy do %s %s.\r\n\r\nKontynuować?", what,
-               inCell ? "komórki" : "lekarza", name));
+    const char* question =
+        underWay ? (inCell ? "Pacjent posiada otwartą wizytę na dzień dzisiejszy do komórki %s.\r\n\r\nKontynuować?"
+                           : "Pacjent posiada otwartą wizytę na dzień dzisiejszy do lekarza %s.\r\n\r\nKontynuować?")
+                 : (inCell ? "Pacjent posiada rejestrację na dzień dzisiejszy do komórki %s.\r\n\r\nKontynuować?"
+                           : "Pacjent posiada rejestrację na dzień dzisiejszy do lekarza %s.\r\n\r\nKontynuować?");
+    Ask(Format(question, name));
 }
 
 /// The new visit of a patient chosen from a list, for the cell of the list's filter.

@@ -54,7 +54,7 @@ void TfListaBadan::Build()
         {"nazwa_rodzaju", 19, "Rodzaj"},
         {"nazwa", 26, "Nazwa"},
         {"pac_nii", 21, "Pacjent"},
-        {"pesel", 11, "PESEL"},
+        {"pesel", 13, "PESEL"},
     }
                    .WhenEmpty("Nie znaleziono wyników badań.")
                    .OnActivate([this] { OpenResult(); }));

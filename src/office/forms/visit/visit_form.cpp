@@ -21,6 +21,8 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
+#include <QPushButton>
+
 using namespace ui;
 
 namespace {
@@ -45,7 +47,7 @@ QString Listed(std::initializer_list<std::pair<bool, const char*>> flags, const 
     QString text;
     for (const auto& [set, word] : flags)
         if (set)
-            text += QString(word) + "; ";
+            text += word;
     if (!other.isEmpty())
         return text + WithBreaks(other);
     text.chop(std::min<qsizetype>(2, text.size()));
@@ -59,13 +61,26 @@ QString Grey(const QString& caption)
 
 } // namespace
 
+namespace {
+
+constexpr int kLabTests = 1;
+constexpr int kDiagnosticTests = 2;
+
+} // namespace
+
 void TfGabinetWizyta::Build()
 {
     SetCaption("Wizyta lekarska");
     autoSaveChanges = true;
     Query(R"sql(
         SELECT o.id_opi, o.id_pac, o.idk_jos, w.wywiad, w.badanie_fiz, w.zalecenia, w.cisnienie_skurcz,
-               w.cisnienie_rozkurcz, w.tetno, w.temperatura
+               w.cisnienie_rozkurcz, w.tetno, w.temperatura,
+               EXISTS (SELECT 1 FROM wyniki_powiadomienia n
+                        WHERE n.kod_elecz = 'BLXXX' AND n.id_pac = o.id_pac AND n.idk_jos = o.idk_jos
+                          AND (n.id_uzytk = get_dbap_user() OR NOT n.czy_przeczytany_przez_innych)) AS czy_nowe_lab,
+               EXISTS (SELECT 1 FROM wyniki_powiadomienia n
+                        WHERE n.kod_elecz = 'BDXXX' AND n.id_pac = o.id_pac AND n.idk_jos = o.idk_jos
+                          AND (n.id_uzytk = get_dbap_user() OR NOT n.czy_przeczytany_przez_innych)) AS czy_nowe_diag
           FROM opieka o LEFT JOIN wyniki_wizyta w ON w.id_opi = o.id_opi
          WHERE o.id_opi = :idopi)sql")
         .Link("idopi", Key{1});
@@ -135,6 +150,7 @@ void TfGabinetWizyta::Build()
         }
             .Stretch(),
     });
+    MarkUnreadResults();
 }
 
 Element TfGabinetWizyta::Tool(const QString& caption, const QString& icon, Event<void()> work, Condition when)
@@ -168,6 +184,7 @@ Element TfGabinetWizyta::Registers()
         const int button = bar.ButtonId(position);
         if (button < 1 || button > 8 || !IsFilled(kRegisterOfButton[button - 1]))
             continue;
+        QPushButton** shown = button == kLabTests ? &labButton_ : button == kDiagnosticTests ? &diagButton_ : &otherButton_;
         buttons.push_back(Button{AddAction(bar.ButtonCaption(position), [this, button] { OpenRegister(button); })
                                      .VisibleWhen([this, button] {
                                          const TPasekPrzyciskow now = TPasekPrzyciskow::CreateForBar(OfficeBar::Visit);
@@ -176,12 +193,31 @@ Element TfGabinetWizyta::Registers()
                                                  return now.IsVisible(i);
                                          return false;
                                      })}
-                              .Flat());
+                              .Flat()
+                              .As(*shown));
     }
     if (buttons.empty())
         return {};
     buttons.push_back(Spacer{});
     return Row{buttons};
+}
+
+/// The registers that have results nobody has read yet stand out.
+void TfGabinetWizyta::MarkUnreadResults()
+{
+    const auto mark = [this](QPushButton* button, const char* field) {
+        if (!button)
+            return;
+        Watch(*button, [this, button, field, last = std::optional<bool>()]() mutable {
+            const bool unread = HasRow() && Field(field).AsBool();
+            if (last == unread)
+                return;
+            last = unread;
+            button->setStyleSheet(unread ? "color: #c00000; font-weight: bold;" : "color: #05528a;");
+        });
+    };
+    mark(labButton_, "czy_nowe_lab");
+    mark(diagButton_, "czy_nowe_diag");
 }
 
 void TfGabinetWizyta::ApplyButtonBar()
@@ -330,14 +366,14 @@ QString TfGabinetWizyta::BuildRiskFactorsHtml(const TPacDaneMed& d)
     };
 
     add(d.czy_wysw_uzal, "Uzależnienia",
-        Listed({{d.uzal_papierosy, "papierosy"},
-                {d.uzal_alkohol, "alkohol"},
-                {d.uzal_narkotyki, "narkotyki"},
-                {d.uzal_leki, "leki"},
-                {d.uzal_kawa, "kawa"}},
+        Listed({{d.uzal_papierosy, "papierosy; "},
+                {d.uzal_alkohol, "alkohol; "},
+                {d.uzal_narkotyki, "narkotyki; "},
+                {d.uzal_leki, "leki; "},
+                {d.uzal_kawa, "kawa; "}},
                d.uzal_inne));
     add(d.czy_wysw_uczul, "Uczulenia", WithBreaks(d.uczulenia));
-    add(d.czy_wysw_nosic, "Nosicielstwo", Listed({{d.nosic_wzw, "WZW"}, {d.nosic_hiv, "HIV"}}, d.nosic_inne));
+    add(d.czy_wysw_nosic, "Nosicielstwo", Listed({{d.nosic_wzw, "WZW; "}, {d.nosic_hiv, "HIV; "}}, d.nosic_inne));
     add(d.czy_wysw_grupy_dysp, "Grupy dyspanseryjne", WithBreaks(d.grupy_dysp));
     add(d.czy_wysw_inne, "Inne czynniki ryzyka", WithBreaks(d.inne_czynniki_ryzyka));
     add(d.czy_wysw_grupe_krwi, "Grupa krwi", WithBreaks(d.grupa_krwi));
@@ -627,6 +663,8 @@ void TfGabinetWizyta::OpenRegister(int button)
                                   .allow = drugs ? Op::Refresh | Op::Delete : kFullAccess,
                                   .param = 2});
     form->ExecuteModal();
+    if (button == kLabTests || button == kDiagnosticTests)
+        RefreshData();
 }
 
 void TfGabinetWizyta::ShowVitalSigns()

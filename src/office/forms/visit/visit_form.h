@@ -8,6 +8,7 @@
 
 struct TPacDaneMed;
 struct TSchematWizyty;
+class QPushButton;
 
 class TfGabinetWizyta : public TfABFDSetsDlg, public IGabinetWydruk, public PageWithButtonBar {
 public:
@@ -62,7 +63,12 @@ private:
     void ShowVitalSigns();
     bool CanEdit() const { return Allows(Op::Edit); }
 
+    void MarkUnreadResults();
+
     Action* print_ = nullptr;
+    QPushButton* labButton_ = nullptr;
+    QPushButton* diagButton_ = nullptr;
+    QPushButton* otherButton_ = nullptr;
     QString risks_;
     QString typedCode_;
     bool walking_ = false;

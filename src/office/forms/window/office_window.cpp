@@ -182,7 +182,8 @@ Element TfNowyGabinet::Actions()
         Button{"Format", {&AddAction("Format A4", [this] { PrintAs(0); }),
                           &AddAction("Format A5", [this] { PrintAs(1); }),
                           &AddAction("Szablony wydruku", [this] { PrintAs(2); })}}
-            .VisibleWhen([this] { return dynamic_cast<IGabinetWydruk*>(pages_[page_]) != nullptr; }),
+            // Its items are those of the visit form; another page's own formats are its own business.
+            .VisibleWhen([this] { return page_ == kVisitPage && pages_[kVisitPage] != nullptr; }),
         Button{AddAction("Zalecenia", [this] { OpenRecommendations(); }).Icon("view-task").EnabledWhen([this] {
             return HasRow();
         })},
