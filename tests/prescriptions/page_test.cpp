@@ -8,6 +8,8 @@
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/shell.h"
+#include "prescriptions/package.h"
 #include "platform/ui/layout.h"
 #include "platform/values/format.h"
 #include "data/settings/setting.h"
@@ -333,4 +335,30 @@ TEST_F(PrescriptionsPage, StartsOnTheChronicDrugsOnceThePatientHasThem)
     visit = AddVisit();
     auto page = Open();
     ASSERT_NE(FakeChooser<DrugSource::Chronic>::shown, nullptr);
+}
+
+TEST_F(PrescriptionsPage, RealisationMayBeAtMostThreeMonthsAfterTheIssue)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    const QDate issued = page->Editor().Field("dt_wyst").AsDateTime().date();
+    page.Fill("Data realizacji od:", FormatDate(issued.addMonths(3).addDays(1)));
+    ExpectMessage(Format("Data realizacji nie może być późniejsza o więcej niż 3 miesiące od daty wystawienia recepty "
+                         "(%s).",
+                         FormatDate(issued)));
+    page.Click("Drukuj receptę");
+    EXPECT_TRUE(printers.jobs.empty());
+    page.Fill("Data realizacji od:", FormatDate(issued.addMonths(3)));
+    page.Click("Drukuj receptę");
+    EXPECT_EQ(printers.jobs.size(), 1u);
+}
+
+TEST_F(PrescriptionsPage, PrescriptionsWithoutAVisitAreReachedFromTheRegister)
+{
+    user.reset();
+    RunningShell shell{{TPF_Recepty}, "lekarz1"};
+    shell.Start(3043, {{"pacjent/id_pac", kPatient}});
+    EXPECT_TRUE(shell.Shows("Komórka org.:"));
+    EXPECT_TRUE(shell.Shows("Drukuj recepty"));
 }
