@@ -318,8 +318,8 @@ Element TfGabinetRecepty::PrescriptionsPanel()
             editor_->Show(CurrentPrescription());
             shown_ = CurrentPrescription();
         }}.Stretch(),
-        Row{Button{duplicate}, Button{remove}, Button{removeLine}, Button{editLine}, Button{move}},
-        Row{Spacer{}, Button{printOne}, Button{*actPrintAll_}.Primary()},
+        Row{Button{duplicate}, Button{remove}, Button{removeLine}, Button{editLine}, Spacer{}},
+        Row{Button{move}, Spacer{}, Button{printOne}, Button{*actPrintAll_}.Primary()},
     };
 }
 
