@@ -362,3 +362,20 @@ TEST_F(PrescriptionsPage, PrescriptionsWithoutAVisitAreReachedFromTheRegister)
     EXPECT_TRUE(shell.Shows("Komórka org.:"));
     EXPECT_TRUE(shell.Shows("Drukuj recepty"));
 }
+
+TEST_F(PrescriptionsPage, AClosedVisitIsOnlyShownUntilItIsOpenedAgain)
+{
+    TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, drug, 0);
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient, visit}, .allow = Op::Refresh});
+    page->DrugChosen(drug);
+    Settle();
+    EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
+    EXPECT_FALSE(page.IsEditable("Płatnik:"));
+    EXPECT_FALSE(page.CanClick("Drukuj recepty"));
+
+    page->SetOperations(kFullAccess);
+    page->RefreshData();
+    Settle();
+    EXPECT_TRUE(page.CanClick("Dodaj na receptę"));
+    EXPECT_TRUE(page.IsEditable("Płatnik:"));
+}
