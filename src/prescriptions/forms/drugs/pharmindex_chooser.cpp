@@ -50,7 +50,7 @@ void TfLekiPharmindex::Build()
           JOIN pharm_package p ON p.product_id = d.product_id
           JOIN pharm_producer pr ON pr.producer_id = d.producer_id
           LEFT JOIN LATERAL (SELECT v.pays, v.ills FROM v_pharm_illness_payments v
-                              WHERE v.package_id = p.package_id) v ON true
+                              WHERE v.package_id = p.package_id OFFSET 0) v ON true
          WHERE TRUE --WHERE_COND
          ORDER BY upper(d.drug_sort), upper(p.package))sql")
         .FetchOnDemand();
@@ -139,6 +139,8 @@ void TfLekiPharmindex::IntActInitiateExecute()
 void TfLekiPharmindex::qbldrMainApply()
 {
     TfLekiBase::qbldrMainApply();
+    // A typed name narrows the list through its index; only the whole list comes in packets, in its order.
+    dsetMain.SetFetchOnDemand(qbldrMain["filtr"].IsBlank());
     const QString substance = qbldrMain["substancja"].AsString();
     qbldrMain["substancja_EXPR"] =
         substance.isEmpty() ? QString()
