@@ -3,6 +3,7 @@
 
 #include "platform/values/code_page.h"
 #include "prescriptions/forms/drugs/interactions_window.h"
+#include "prescriptions/forms/drugs/pharmindex_browser.h"
 #include "prescriptions/forms/drugs/pharmindex_chooser.h"
 #include "prescriptions/forms/drugs/pharmindex_description.h"
 #include "prescriptions/logic/drugs/pharmindex_texts.h"
@@ -174,4 +175,30 @@ TEST_F(Pharmindex, AGenericChosenThereIsChosenHere)
     EXPECT_TRUE(description.Grid().Column("Leki").join("").contains("Metfodemo"));
     description.Grid().SelectRow(0).DoubleClick();
     EXPECT_EQ(description->resultValue.AsInt(), 2);
+}
+
+TEST_F(Interactions, TheBrowserChecksTheMarkedPackages)
+{
+    library.answers[{1, 2}] = SimulatedDrugLibrary::Answer(1, 2, {4});
+    db::Execute("INSERT INTO pharm_drug_atc VALUES (1, 'A')"); // a second row of the same package
+    auto browser = OpenForm<TfPharmindex>({.allow = Op::Refresh});
+    browser.Click("ATC");
+    browser.Grid(0).Select("Leki stosowane w cukrzycy").DoubleClick();
+    EXPECT_EQ(browser.Grid(1).RowCount(), 2) << "Glukoprzyk and Metfodemo";
+
+    browser.Click("Leki");
+    ASSERT_EQ(browser.Grid().RowCount(), 5);
+    browser.Grid().SelectRow(1).SelectRow(2, Qt::ControlModifier);
+    ASSERT_EQ(browser->GetSelectionData().FieldByName("productline_id").GetValue().AsInt(), 1);
+    browser.Click("Interakcje");
+    EXPECT_EQ(library.calls, 0) << "the same package twice is one";
+
+    browser.Grid().SelectRow(3, Qt::ControlModifier);
+    ExpectDialog([](FormDriver& window) {
+        EXPECT_EQ(window.Title(), "Interakcje");
+        EXPECT_TRUE(window.Shows("Umiarkowana"));
+        window.CloseWindow();
+    });
+    browser.Click("Interakcje");
+    EXPECT_EQ(library.calls, 1);
 }
