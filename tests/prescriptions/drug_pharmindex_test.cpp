@@ -92,6 +92,9 @@ TEST(PharmindexTexts, AtcCodesNestByTheirLength)
 {
     EXPECT_EQ(pharmindex::AtcParents({"A", "A10", "A10B", "A10BA", "A10BA02", "C", "C09", "A11"}),
               (std::vector<int>{-1, 0, 1, 2, 3, -1, 5, 5}));
+    const QHash<QString, int> depths = pharmindex::AtcDepths(QStringList{"A", "A10", "A10BA", "A10BA02", "A11"});
+    EXPECT_EQ(depths["A10BA02"], 3) << "a missing level counts no depth";
+    EXPECT_EQ(depths["A11"], 1) << "a code of length 3 after one of 7 goes under the nearest of level 0";
 }
 
 class Interactions : public DrugTest {

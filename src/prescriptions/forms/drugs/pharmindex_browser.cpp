@@ -8,6 +8,7 @@
 #include "platform/values/format.h"
 #include "prescriptions/forms/drugs/interactions_window.h"
 #include "prescriptions/forms/drugs/pharmindex_description.h"
+#include "prescriptions/logic/drugs/pharmindex_texts.h"
 
 using namespace ui;
 
@@ -27,7 +28,7 @@ QString PriceText(const DataRow& row)
 {
     QString text;
     if (row["cena_detal"].AsDecimal() > 0)
-        text = "Detaliczna: <B>" + row["cena_detal"].AsDecimal().ToString() + "</B> PLN";
+        text = "Detaliczna: <B>" + FormatNumber(row["cena_detal"].AsDecimal(), "0.00") + "</B> PLN";
     if (!row["cena_ref"].AsString().isEmpty())
         text += Format("<BR>Refundowana: <B>%s</B> PLN (%s)", row["cena_ref"], row["odpl_chp"]);
     return text;
@@ -110,8 +111,8 @@ void TfPharmindex::Build()
         Split{
             Column{Pages{sideIndex,
                          {
-                             Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([](const DataRow& row) {
-                                 return QString(row["poziom"].AsInt() * 4, QChar(0xA0)) + "<B>" +
+                             Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([this](const DataRow& row) {
+                                 return QString(atcDepths_.value(row["atc_code"].AsString()) * 4, QChar(0xA0)) + "<B>" +
                                         row["atc_code"].AsString().toHtmlEscaped() + "</B> - " +
                                         CleanPharmindexHtml(row["atc_desc"].AsString());
                              })}
@@ -154,9 +155,8 @@ void TfPharmindex::Build()
             LocatePharmindexDescription(Field("package_id").Value());
     };
     atc_.Open(R"sql(
-        SELECT atc_code, atc_desc,
-               CASE length(atc_code) WHEN 1 THEN 0 WHEN 3 THEN 1 WHEN 4 THEN 2 WHEN 5 THEN 3 ELSE 4 END AS poziom
-          FROM pharm_atc ORDER BY atc_code)sql");
+        SELECT atc_code, atc_desc FROM pharm_atc ORDER BY atc_code)sql");
+        atcDepths_ = pharmindex::AtcDepths(atc_);
     substances_.Open(R"sql(SELECT active_sub_id, active_sub_name FROM pharm_active_sub ORDER BY sort)sql");
     producers_.Open(R"sql(
         SELECT p.producer_id, p.producer_name, c.company_name, c.adres, c.tel, c.www, c.email

@@ -32,6 +32,7 @@ private:
 
     Category category_ = Category::Drugs;
     Dataset atc_{"atc"};
+    QHash<QString, int> atcDepths_;
     Dataset substances_{"substances"};
     Dataset producers_{"producers"};
     DataGrid* packages_ = nullptr;

@@ -106,8 +106,8 @@ Element TfLekiPharmindex::SidePanel()
 {
     return Pages{[this] { return view_ ? static_cast<int>(*view_) : 0; },
                  {
-                     Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([](const DataRow& row) {
-                         return QString(row["poziom"].AsInt() * 4, QChar(0xA0)) +
+                     Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([this](const DataRow& row) {
+                         return QString(atcDepths_.value(row["atc_code"].AsString()) * 4, QChar(0xA0)) +
                                 CleanPharmindexHtml(Format("<B>%s</B> - %s", row["atc_code"], row["atc_desc"]));
                      })}
                          .On(atc_)
@@ -175,10 +175,8 @@ void TfLekiPharmindex::ToggleView(View view)
     case View::Atc:
         if (!atc_.Active())
             atc_.Open(R"sql(
-                SELECT atc_code, atc_desc,
-                       CASE length(atc_code) WHEN 1 THEN 0 WHEN 3 THEN 1 WHEN 4 THEN 2 WHEN 5 THEN 3 ELSE 4 END
-                           AS poziom
-                  FROM pharm_atc ORDER BY atc_code)sql");
+                SELECT atc_code, atc_desc FROM pharm_atc ORDER BY atc_code)sql");
+        atcDepths_ = pharmindex::AtcDepths(atc_);
         break;
     case View::Substances:
         if (!substances_.Active())
