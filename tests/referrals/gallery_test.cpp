@@ -5,10 +5,13 @@
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/rehabilitation.h"
+#include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
 #include "referrals/prints/lab_tests_print.h"
+#include "referrals/prints/rehabilitation_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -85,7 +88,42 @@ int LongLabReferral()
     return referral.id_skier;
 }
 
+/// Five procedures with long names and values, two diagnoses and a long purpose.
+int LongRehabReferral()
+{
+    const int visit = LongVisit();
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "RHXXX";
+    referral.kod_ch = "M54.5";
+    referral.SetText("CEL", "Zmniejszenie dolegliwości bólowych odcinka lędźwiowo-krzyżowego kręgosłupa, poprawa "
+                            "zakresu ruchomości i siły mięśniowej po długotrwałym unieruchomieniu.");
+    referral.Insert();
+    db::Execute(R"(INSERT INTO skier_zabiegi_rehab (id_skier, numer, id_zabiegu, liczba_powt_lub_czas, parametry, okolica_ciala)
+                   SELECT :0, row_number() OVER (ORDER BY id_zabiegu), id_zabiegu, '10 x 15min',
+                          'natężenie średnie, częstotliwość zmienna', 'kręgosłup lędźwiowy i staw biodrowy prawy'
+                     FROM zabiegi_rehab ORDER BY id_zabiegu LIMIT 5)",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieRehab)
+{
+    const int referral = LongRehabReferral();
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieRehabA4");
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieRehabA5");
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::Prescription).Prepare(), "TrSkierowanieRehabRec");
+}
+
+TEST_F(Gallery, TfSkierowanieRehab)
+{
+    const int referral = LongRehabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieRehab>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieRehab");
+}
+
+GALLERY_FORM(TfSchematZabiegowRehab, .start = Op::New, .allow = Op::New, .extras = {"[]"})
 
 TEST_F(Gallery, TrSkierowanieBadanieLab)
 {

@@ -1,5 +1,6 @@
 #include "referrals/prints/referral_print.h"
 
+#include "data/db.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "office/logic/print_settings.h"
@@ -65,6 +66,20 @@ QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels)
     if (data["inst_czy_uwagi"].AsBool() && !data["inst_uwagi"].IsBlank())
         text += "\r\n" + data["inst_uwagi"].AsString();
     return text;
+}
+
+QString DiagnosesText(int referral)
+{
+    // By classification and code, so that a code of two classifications prints once.
+    return db::Scalar<QString>(R"sql(
+        SELECT string_agg(CASE WHEN k.czy_drukowac_kod THEN r.kod_ch || ' - ' || k.nazwa ELSE k.nazwa END,
+                          E'\r\n' ORDER BY r.pozycja, r.kod_ch)
+          FROM (SELECT 0 AS pozycja, coalesce(klasyf_ch, 'ICD10') AS klasyf_ch, kod_ch FROM skierowanie
+                 WHERE id_skier = :0 AND kod_ch <> ''
+                UNION ALL
+                SELECT 1, klasyf_ch, kod_ch FROM skier_rozpoznania_dod WHERE id_skier = :0) r
+          JOIN kod_choroby k ON k.klasyf_ch = r.klasyf_ch AND k.kod_ch = r.kod_ch)sql",
+                               referral);
 }
 
 } // namespace TPF_Skierowania_FunDod

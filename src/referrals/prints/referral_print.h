@@ -65,4 +65,8 @@ report::PageSetup PrescriptionPageSetup();
 /// inst_czy_uwagi.
 QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels = false);
 
+/// The referral's main diagnosis, then its additional ones by code, one to a line: the code and the name, or the
+/// name alone for a disease whose code is not printed.
+QString DiagnosesText(int referral);
+
 } // namespace TPF_Skierowania_FunDod
