@@ -4,12 +4,14 @@
 #include "office/package.h"
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
+#include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/lab_tests_print.h"
 #include "referrals/prints/rehabilitation_print.h"
 #include "support/screens/printouts.h"
@@ -106,7 +108,35 @@ int LongRehabReferral()
     return referral.id_skier;
 }
 
+int LongGeneralRehabReferral()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "RHOGO";
+    referral.kod_ch = "M54.5";
+    referral.SetText("CEL", "Proszę o rehabilitację ogólnoustrojową w ośrodku dziennym po przebytym udarze "
+                            "niedokrwiennym mózgu z niedowładem połowiczym prawostronnym i zaburzeniami równowagi.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieRehabOgolnoustr)
+{
+    const int referral = LongGeneralRehabReferral();
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieRehabOgolnoustrA4");
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieRehabOgolnoustrA5");
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieRehabOgolnoustrRec");
+}
+
+TEST_F(Gallery, TfSkierowanieRehabOgolnoustr)
+{
+    const int referral = LongGeneralRehabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieRehabOgolnoustr>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieRehabOgolnoustr");
+}
 
 TEST_F(Gallery, TrSkierowanieRehab)
 {

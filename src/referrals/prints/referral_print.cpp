@@ -111,9 +111,28 @@ void TrSkierowanieBaseA4::BuildTop(Document& page)
     page.Gap(gap);
 }
 
-void TrSkierowanieBaseA4::PatientBlock(Document& page) const
+void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style) const
 {
     const ReferralHeader& h = Header();
+    if (style == PatientBlockStyle::Short && IsPrescription()) {
+        page.Band(3.7).Labelled({}, SexLabel(h), h["pac_nii"]);
+        page.Band(3.7).Labelled({}, "Adres:", h["pac_adres"]);
+        if (!h.Text("pac_telefon").isEmpty())
+            page.Band(3.7).Labelled({}, "Telefon:", h["pac_telefon"]);
+        page.Band(3.7).Labelled({0, 0, 40}, "PESEL:", h["pac_pesel"]).Labelled({40}, "Data ur.:", h["pac_data_ur"]);
+        return;
+    }
+    if (style == PatientBlockStyle::Short) {
+        const double value = Paper() == ReferralPaper::A4 ? 18.3 : 13.2;
+        const double phone = Paper() == ReferralPaper::A4 ? 50.0 : 45.0;
+        const double width = page.Width();
+        page.Band(4.5).Labelled({Left(), 0, width - Left()}, SexLabel(h), value, h["pac_nii"]);
+        page.Band(4.5).Labelled({Left(), 0, width - Left()}, "Adres:", value, h["pac_adres"]);
+        Band& identity = page.Band(4.5).Labelled({Left(), 0, phone - 2 - Left()}, "PESEL:", value, h["pac_pesel"]);
+        if (!h.Text("pac_telefon").isEmpty())
+            identity.Labelled({phone, 0, width - phone}, "Telefon:", phone + 15.1, h["pac_telefon"]);
+        return;
+    }
     if (IsPrescription()) {
         page.Band(3.7).Labelled({}, SexLabel(h), h["pac_nii"]);
         page.Band(3.7).Labelled({0, 0, 40}, "Wiek:", h.pac_wiek).Labelled({40}, "Płeć:", h["pac_plec"]);
