@@ -4,11 +4,16 @@
 #include "office/package.h"
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/rehabilitation.h"
+#include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
+#include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/lab_tests_print.h"
+#include "referrals/prints/rehabilitation_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -85,7 +90,70 @@ int LongLabReferral()
     return referral.id_skier;
 }
 
+/// Five procedures with long names and values, two diagnoses and a long purpose.
+int LongRehabReferral()
+{
+    const int visit = LongVisit();
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "RHXXX";
+    referral.kod_ch = "M54.5";
+    referral.SetText("CEL", "Zmniejszenie dolegliwości bólowych odcinka lędźwiowo-krzyżowego kręgosłupa, poprawa "
+                            "zakresu ruchomości i siły mięśniowej po długotrwałym unieruchomieniu.");
+    referral.Insert();
+    db::Execute(R"(INSERT INTO skier_zabiegi_rehab (id_skier, numer, id_zabiegu, liczba_powt_lub_czas, parametry, okolica_ciala)
+                   SELECT :0, row_number() OVER (ORDER BY id_zabiegu), id_zabiegu, '10 x 15min',
+                          'natężenie średnie, częstotliwość zmienna', 'kręgosłup lędźwiowy i staw biodrowy prawy'
+                     FROM zabiegi_rehab ORDER BY id_zabiegu LIMIT 5)",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
+int LongGeneralRehabReferral()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "RHOGO";
+    referral.kod_ch = "M54.5";
+    referral.SetText("CEL", "Proszę o rehabilitację ogólnoustrojową w ośrodku dziennym po przebytym udarze "
+                            "niedokrwiennym mózgu z niedowładem połowiczym prawostronnym i zaburzeniami równowagi.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieRehabOgolnoustr)
+{
+    const int referral = LongGeneralRehabReferral();
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieRehabOgolnoustrA4");
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieRehabOgolnoustrA5");
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieRehabOgolnoustrRec");
+}
+
+TEST_F(Gallery, TfSkierowanieRehabOgolnoustr)
+{
+    const int referral = LongGeneralRehabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieRehabOgolnoustr>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieRehabOgolnoustr");
+}
+
+TEST_F(Gallery, TrSkierowanieRehab)
+{
+    const int referral = LongRehabReferral();
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieRehabA4");
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieRehabA5");
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::Prescription).Prepare(), "TrSkierowanieRehabRec");
+}
+
+TEST_F(Gallery, TfSkierowanieRehab)
+{
+    const int referral = LongRehabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieRehab>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieRehab");
+}
+
+GALLERY_FORM(TfSchematZabiegowRehab, .start = Op::New, .allow = Op::New, .extras = {"[]"})
 
 TEST_F(Gallery, TrSkierowanieBadanieLab)
 {
