@@ -1,5 +1,7 @@
 #include "office/forms/medical_data/medical_data_window.h"
 #include "office/forms/medical_data/referral_choosers.h"
+#include "office/forms/medical_data/referrals_tab.h"
+#include "office/forms/medical_data/rehabilitation.h"
 #include "office/forms/medical_data/risk_factors.h"
 #include "office/forms/medical_data/spa_stays.h"
 #include "office/forms/medical_data/treatments.h"
@@ -42,8 +44,9 @@ int AddTreatment()
     return db::Scalar<int>(R"sql(
         INSERT INTO zabiegi (id_pac, czy_opatrunek, czy_inny, nazwa, data_wykonania, idk_jos, id_uzytk_real, przebieg,
                              opis)
-        SELECT 1, true, true, 'Płukanie ucha', current_date, '3', kod, 'bez powikłań', 'Opatrunek na lewym podudziu.'
-          FROM dbap_uzytkownicy WHERE nazwa = 'pielegniarka' OR kod = 2 ORDER BY kod DESC LIMIT 1
+        SELECT 1, true, true, 'Płukanie ucha', current_date, '3', min(kod_uz_dbap), 'bez powikłań',
+               'Opatrunek na lewym podudziu.'
+          FROM lekarz
         RETURNING id_zabiegu)sql");
 }
 
@@ -86,3 +89,23 @@ TEST_F(Gallery, TfDaneMedPobytyUzdr)
 
 GALLERY_FORM(TfPobytUzdrowiskowy, .keys = {Variant(), 1}, .start = Op::New)
 GALLERY_FORM(TfWyborSkierowaniaSanatorium, .keys = {1})
+
+TEST_F(Gallery, TfDaneMedRehabilitacje)
+{
+    db::Execute("INSERT INTO wyniki_rehab (id_pac, id_zabiegu, data_od, data_do, liczba_powt_lub_czas, okolica_ciala) "
+                "SELECT 1, id_zabiegu, current_date - 14, current_date - 4, '10', okolica_ciala FROM zabiegi_rehab");
+    Exhibit(*OpenForm<TfDaneMedRehabilitacje>({.keys = {1, 0, QString()}}), "form-TfDaneMedRehabilitacje");
+}
+
+GALLERY_FORM(TfWynikZabieguRehabZbiorczy, .keys = {1, Variant(), 1, 2}, .start = Op::New)
+GALLERY_FORM(TfWyborSkierowaniaRehab, .keys = {1})
+
+TEST_F(Gallery, TfDaneMedSkierowania)
+{
+    db::Execute("INSERT INTO skierowanie (id_pac, kod_elecz, t_elecz, nazwa, dt_wystawienia, id_lekarza_kier) "
+                "SELECT 1, 'BL001', 'BLXXX', 'Skierowanie do laboratorium', current_date - 3, min(id_lekarza) FROM lekarz");
+    db::Execute("INSERT INTO skier_badania_lab SELECT max(id_skier), min(id_badania) FROM skierowanie, badania_lab");
+    Exhibit(*OpenForm<TfDaneMedSkierowania>({.keys = {1, 0, QString()}}), "form-TfDaneMedSkierowania");
+}
+
+GALLERY_FORM(TfPodgladSkierowania, .keys = {"XYZ", 1, 1, 1})

@@ -4,6 +4,8 @@
 #include "office/logic/button_bars.h"
 #include "office/logic/diagnoses.h"
 #include "office/package.h"
+#include "patients/package.h"
+#include "support/screens/shell.h"
 #include "records_fixture.h"
 #include "support/screens/form_driver.h"
 
@@ -125,4 +127,18 @@ TEST(MedicalDataTimeline, TheRangeIsDividedByItsYearsAndTheColoursRepeatAfterTwe
     }
     EXPECT_EQ(TfDaneMedRozpoznania::CodeColour(12), TfDaneMedRozpoznania::CodeColour(0));
     EXPECT_NE(TfDaneMedRozpoznania::CodeColour(11), TfDaneMedRozpoznania::CodeColour(0));
+}
+
+TEST_F(MedicalData, ThePatientRegisterOpensTheMedicalDataAndTheVaccinations)
+{
+    user.reset();
+    RunningShell shell{{TPF_Pacjent, TPF_Gabinet}, "lekarz1"};
+    shell.Start(1211, {{"pacjent/id_pac", kPatient}});
+    auto& window = shell.MainForm<TfGabinetDaneMed>();
+    EXPECT_EQ(window.Param(), 1);
+    ASSERT_TRUE(window.GetCurrentTab());
+    EXPECT_EQ(window.GetCurrentTab()->GetKeyValue(0).AsInt(), kPatient);
+    shell.Click("Zamknij");
+    shell.Start(1228, {{"pacjent/id_pac", kPatient}});
+    EXPECT_TRUE(shell.Shows("Zaplanuj szczepienia wg kalendarza"));
 }

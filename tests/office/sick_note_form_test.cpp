@@ -1,5 +1,6 @@
 #include "office/forms/sick_notes/sick_leave_tab.h"
 #include "office/forms/sick_notes/sick_note_form.h"
+#include "data/settings/setting.h"
 #include "office/logic/diagnoses.h"
 #include "records_fixture.h"
 #include "support/screens/form_driver.h"
@@ -114,4 +115,23 @@ TEST_F(SickNotes, ClosingAPageDeletesItsNoteAfterTheQuestion)
     tab.Click("Usuń zwolnienie");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 0);
     EXPECT_EQ(tab->PageCount(), 1) << "a new note takes the place of the last";
+}
+
+TEST_F(SickNotes, TheSecondEditionAsksAboutAMissingPayerOfAPatientWithoutBranch)
+{
+    WriteSetting("ORGANIZACJA.ZWOLNIENIE_WERSJA", u'X', "2");
+    db::Execute("UPDATE pacjent SET kod_kasa_ch = '099' WHERE id_pac = :0", kPatient);
+    db::Execute("DELETE FROM pac_miejsca_pracy WHERE id_pac = :0", kPatient);
+    auto tab = OpenTab();
+    ASSERT_EQ(tab->EditorOf(0)->Edition(), 2);
+    tab.Fill("13. Niezdolność do pracy od", "2024-04-08")
+        .Fill("14. Niezdolność do pracy do", "2024-04-12")
+        .Fill("16. Wskazania lekarskie", "chory może chodzić");
+    ExpectMessage("Brak numeru NIP płatnika.\n\nKontynuować?", Answer::No);
+    tab.Click("Drukuj zwolnienie");
+    EXPECT_TRUE(printers.jobs.empty());
+    ExpectMessage("Brak numeru NIP płatnika.\n\nKontynuować?", Answer::Yes);
+    tab.Click("Drukuj zwolnienie");
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(OfficeRecords::Table("SELECT l_dni_zwol, wersja_form FROM zwol_lekar"), "5|2");
 }

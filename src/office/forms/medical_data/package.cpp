@@ -2,6 +2,8 @@
 
 #include "office/forms/medical_data/diagnoses_tab.h"
 #include "office/forms/medical_data/medical_data_window.h"
+#include "office/forms/medical_data/referrals_tab.h"
+#include "office/forms/medical_data/rehabilitation.h"
 #include "office/forms/medical_data/risk_factors.h"
 #include "office/forms/medical_data/spa_stays.h"
 #include "office/forms/medical_data/treatments.h"
@@ -34,6 +36,9 @@ void AddMedicalData(Program& program)
     PlugIntoOffice<TfGabinetDaneMed>(program, OfficeSlot::MedicalDataPage);
     PlugIntoMedicalData<TfDaneMedRozpoznania>(program, MedicalDataTab::Diagnoses);
     PlugIntoMedicalData<TfDaneMedWywiady>(program, MedicalDataTab::RiskFactors);
+    PlugIntoMedicalData<TfDaneMedSkierowania>(program, MedicalDataTab::Referrals);
+    PlugIntoMedicalData<TfDaneMedRehabilitacje>(program, MedicalDataTab::Rehabilitation);
+    PlugIntoOffice<TfDaneMedRehabilitacje>(program, OfficeSlot::RehabilitationRegister);
     PlugIntoMedicalData<TfDaneMedPobytyUzdr>(program, MedicalDataTab::SpaStays);
     PlugIntoMedicalData<TfDaneMedZabiegi>(program, MedicalDataTab::Treatments);
     PlugIntoMedicalData<TfDaneMedSzczepienia>(program, MedicalDataTab::Vaccinations);

@@ -1,5 +1,6 @@
 #include "office/forms/medical_data/risk_factors.h"
 
+#include "core/rights.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "platform/dataset/row_walk.h"
@@ -71,7 +72,7 @@ void TfDaneMedWywiady::Build()
     SetContent(Column{Row{Button(edit), Spacer()}, Grid{Col{"flaga", 3, "", Tick{true, false}}
                         .Editable()
                         .Hint([](const DataRow&) { return QString("Pokazuj na głównym ekranie wizyty"); })
-                        .Hidden(!Allows(Op::Edit))
+                        .Hidden(!Allows(Op::Edit) || !Rights().HasRight(Right::ChangeMedicalData))
                         .Fixed(),
                     Col{"nazwa", 22, "Dane"}.Fixed(), Col{"tekst", 80, "Opis"}.Wrap()}
                    .Source(sectionsSource_)

@@ -12,7 +12,7 @@ Activities SickNoteActivities()
         {.id = 3028,
          .rights = {Right::ViewPatients},
          .start = StartEntry{Section::Office, "Lista zwolnień", "Wystawione zwolnienia lekarskie"},
-         .opens = {Main<TfListaZwolnien>()},
+         .opens = {Main<TfListaZwolnien>({}, Op::Refresh, Op::Refresh)},
          .callables = {{call::Tagged(TfListaZwolnien::kShow), "Dane zwolnienia"},
                        {1203, "Dane pacjenta"},
                        {call::Tagged(TfListaZwolnien::kMarkIssued), "Wypisano"},

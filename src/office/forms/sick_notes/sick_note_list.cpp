@@ -14,6 +14,7 @@ using namespace ui;
 void TfListaZwolnien::Build()
 {
     SetCaption("Lista zwolnień");
+    SetPreferredSize(1280, 560);
     Query(R"sql(
         SELECT p.pesel, z.data_konc, z.data_pocz, z.data_wydruku, z.dt_wyst, z.id_opi, z.id_pac, z.id_zwol_lekar,
                z.l_dni_zwol, z.status, z.wersja_form, concat_ws(' ', p.nazwisko, p.imiona) AS pac_nii,
@@ -45,12 +46,12 @@ void TfListaZwolnien::Build()
 
     SetContent(Grid{
         Col{"dt_wyst", 11, "Data~wystawienia"},
-        {"lekarz_nii", 24, "Wystawił"},
+        {"lekarz_nii", 18, "Wystawił"},
         {"data_pocz", 11, "Data od"},
         {"data_konc", 11, "Data do"},
         {"l_dni_zwol", 7, "Liczba~dni"},
         {"status", 7, "Do~wypisania"},
-        {"pac_nii", 28, "Pacjent"},
+        {"pac_nii", 22, "Pacjent"},
         {"pesel", 12, "PESEL"},
         {"nip_platnika", 14, "NIP płatnika"},
         {"data_wydruku", 17, "Data wydruku"},
