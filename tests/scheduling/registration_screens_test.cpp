@@ -146,3 +146,18 @@ TEST_F(RegistrationScreens, ThePrivateServicesOfTheBookingArePricedAndStampedWit
                                   booking),
               "85.00 2 N t f");
 }
+
+TEST_F(RegistrationScreens, TakingPaymentSavesTheRegistrationFirstAndStays)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja").GoToTab("&2. Rejestracja usług");
+    shell.Grid(1).Select("PORADA").DoubleClick();
+    EXPECT_TRUE(shell.IsTicked("Komercyjna/prywatna"));
+    ExpectDialog([](FormDriver& document) { document.Click("Wyjście"); });
+    shell.Click(shell.CanClick("Paragon") ? "Paragon" : "Potwierdzenie zapłaty");
+    EXPECT_EQ(Booking(booking), "G PO? B t t");
+    EXPECT_EQ(shell.ActivityId(), 2442);
+}

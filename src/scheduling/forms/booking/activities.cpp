@@ -13,6 +13,7 @@
 #include "data/dictionaries/registry.h"
 #include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
+#include "templates/logic/print_templates.h"
 
 using namespace booking_activity;
 using namespace booking_path;
@@ -118,6 +119,12 @@ void Settle(TBryRunningActivity& activity)
     else
         activity.input.Put(QString(kSourceSelection) + "/" + kPatient, patient);
     Flow().RunAs(kSettleServices);
+}
+
+void PrintBooking(TBryRunningActivity& activity)
+{
+    const Variant booking = activity.Required(kBooking, "Brak identyfikatora termimnu.");
+    TPF_WykPis::PrintTemplateByParamCode("WYDARZENIE", {booking.AsString()});
 }
 
 bool CouponsAreKept()
@@ -238,5 +245,6 @@ Activities BookingActivities()
         {.id = kDeleteBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {DeleteOne}},
         {.id = kRealiseBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {RealiseOne}},
         {.id = kChangeBookEntry, .opens = {ChangeBookEntry}},
+        {.id = kPrintBooking, .opens = {PrintBooking}},
     };
 }

@@ -1,5 +1,6 @@
 #include "scheduling/forms/registration/registration_dialog.h"
 
+#include "commercial/forms/insurance/patient_insurance.h"
 #include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "core/message_box.h"
@@ -70,6 +71,8 @@ void TfTerRejestracja::Build()
             SetKeyValue(kRegisteredKey, InsertRegistration());
         else if (update.kind == UpdateKind::Modify)
             UpdateRegistration();
+        if (insurance_ && insurance_->IsModified())
+            insurance_->datamgrMain.AcceptData();
     };
 
     for (const auto& [field, type] : std::vector<std::pair<const char*, FieldType>>{
@@ -495,6 +498,10 @@ void TfTerRejestracja::Correct()
 
 void TfTerRejestracja::AfterAccept()
 {
+    if (staying_) {
+        RefreshData(Position::Reset);
+        return;
+    }
     Flow().FinishActivity(TStructuredData("id_wyd", GetKeyValue(kRegisteredKey)));
 }
 

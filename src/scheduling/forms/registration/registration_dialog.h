@@ -3,9 +3,11 @@
 // booking, and the staff member, visit type and place proposed for a walk-in.
 #pragma once
 
+#include "commercial/forms/cash_desk/cash_documents.h"
 #include "commercial/forms/services/service_lists.h"
 #include "forms/base/dialog_form.h"
 
+class TfPacUbezpieczenieKom;
 class TfTerHistoriaUslug;
 class TfTerWyborUslugi;
 class TtvComboBox;
@@ -65,6 +67,8 @@ private:
     void ValidateServices();
     void StampServices(int visit);
     bool HasSettledServices();
+    void Issue(CashDocument document);
+    void ServicesPageShown();
 
     // registration_saving.cpp
     int InsertRegistration();
@@ -75,6 +79,10 @@ private:
     QWidget* pnlSlownikUslug_ = nullptr;
     TfTerWyborUslugi* choice_ = nullptr;
     TfTerHistoriaUslug* history_ = nullptr;
+    TfPacUbezpieczenieKom* insurance_ = nullptr;
+    /// A payment accepts the registration first, and the dialog stays open for it.
+    bool staying_ = false;
+    bool insuranceNoticeShown_ = false;
     Dataset dsetSloty_{"dsetSloty"};
     DataSource dsSloty_{&dsetSloty_};
     Dataset referral_{"dsetSkierowanie"};

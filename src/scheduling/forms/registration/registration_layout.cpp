@@ -1,3 +1,4 @@
+#include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/services/service_history.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
@@ -40,12 +41,21 @@ Element TfTerRejestracja::Layout()
             {"", Check{"czy_komercyjna", "Komercyjna/prywatna"}},
             {"Księga:", Row{FieldText{"id_ksiegi"}, FieldText{"nr_ksiegi"}, "/", FieldText{"rok_ksiegi"}}},
         }};
-    return Tabs{Page{"&1. Rejestracja terminu", Row{term, SlotPanel()}},
+    return Tabs{std::vector<Page>{Page{"&1. Rejestracja terminu", Row{term, SlotPanel()}},
                 Page{"&2. Rejestracja usług", ServicesPage()},
+                Page{"&3. Ubezpieczenie komercyjne", Embedded{[this](QWidget& host) {
+                         insurance_ = &ShowEmbedded<TfPacUbezpieczenieKom>(
+                             host, {.keys = {Field("id_pac")}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit});
+                         JoinEditing(*insurance_);
+                     }}},
                 Page{"&4. Historia realizacji usług", Embedded{[this](QWidget& host) {
                          history_ = &ShowEmbedded<TfTerHistoriaUslug>(host, {.start = Op::Refresh, .allow = Op::Refresh});
                          history_->SetPatient(Field("id_pac").AsInt());
-                     }}}};
+                     }}}}}
+        .OnChange([this](int page) {
+            if (page == 1)
+                ServicesPageShown();
+        });
 }
 
 Element TfTerRejestracja::SlotPanel()

@@ -1,7 +1,11 @@
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
 #include "commercial/logic/chosen_service.h"
+#include "commercial/forms/insurance/patient_insurance.h"
+#include "core/activities/flow.h"
 #include "core/message_box.h"
+#include "platform/ui/leaving.h"
+#include "platform/values/scoped.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "platform/dataset/row_walk.h"
@@ -18,10 +22,13 @@ Element TfTerRejestracja::ServicesPage()
                              return Master().Editing() && !dsetUslugiWybrane_.IsEmpty() &&
                                     !dsetUslugiWybrane_.IsSettled();
                          });
+    const Elements documents = CashDocumentButtons(
+        *this, [this] { return !dsetUslugiWybrane_.IsEmpty(); }, [this](CashDocument document) { Issue(document); });
     return Split{
         Group{"Wybór usługi", Embedded{}.As(pnlSlownikUslug_).Stretch()}.Stretch(36),
-        Column{unpaid_.Panel(),
-               Group{"Usługi wybrane", Column{dsetUslugiWybrane_.Grid(), Row{remove, Spacer{}}}}.Stretch()}
+        Column{unpaid_.Panel(), Group{"Usługi wybrane", Column{dsetUslugiWybrane_.Grid(),
+                                                                Row{remove, Spacer{}, Row{documents}}}}
+                                    .Stretch()}
             .Stretch(64),
     };
 }
@@ -40,6 +47,31 @@ void TfTerRejestracja::EmbedChoicePanel()
             Field("id_r_wyd") = cell;
         }
     };
+}
+
+void TfTerRejestracja::Issue(CashDocument document)
+{
+    FlushFocusedEditor(this);
+    if (IsModified() || IsInserting()) {
+        const ScopedValue staying(staying_, true);
+        datamgrMain.AcceptData();
+        if (IsModified() || IsInserting())
+            return;
+    }
+    if (!IssueCashDocument(document, Field("id_opi").AsInt(), Field("id_pac").AsInt()))
+        return;
+    RefreshData(Position::Reset);
+    if (document != CashDocument::Bill)
+        if (auto* activity = Flow().ActivityOf(*this))
+            activity->output = {"id_wyd", GetKeyValue(kRegisteredKey)};
+}
+
+void TfTerRejestracja::ServicesPageShown()
+{
+    if (insuranceNoticeShown_ || !insurance_ || insurance_->dsetUbezpieczenia.IsEmpty())
+        return;
+    insuranceNoticeShown_ = true;
+    Post([] { TMessageBox::Info("Dane dotyczące uprawnień pacjenta do umów komercyjnych wymagają weryfikacji."); });
 }
 
 void TfTerRejestracja::FeedChoicePanel()
