@@ -29,19 +29,20 @@ TEST_F(Gallery, ActivitiesOfTodaysBookings)
     RunningShell(GalleryPackages()).ExhibitActivity(2434, {{"ter_wydarzenie/id_wydarzenia", booked}});
     RunningShell(GalleryPackages())
         .ExhibitActivity(2442, {{"ter_wydarzenie/id_wydarzenia", booked},
-                                {"pacjent/id_pac", db::Scalar("SELECT id_pac FROM ter_wydarzenie WHERE id_wydarzenia = :0",
-                                                              booked)}});
+                                {"pacjent/id_pac",
+                                 db::Scalar("SELECT id_pac FROM ter_wydarzenie WHERE id_wydarzenia = :0", booked)}});
     RunningShell(GalleryPackages())
-        .ExhibitActivity(2443, {{"ter_wydarzenie/id_wydarzenia", registered},
-                                {"pacjent/id_pac", db::Scalar("SELECT id_pac FROM ter_wydarzenie WHERE id_wydarzenia = :0",
-                                                              registered)}});
+        .ExhibitActivity(
+            2443,
+            {{"ter_wydarzenie/id_wydarzenia", registered},
+             {"pacjent/id_pac", db::Scalar("SELECT id_pac FROM ter_wydarzenie WHERE id_wydarzenia = :0", registered)}});
 }
 
 TEST_F(Gallery, TfPrzyjeteSkierowanie)
 {
     Dataset referral;
     DefineReferralRecord(referral);
-    Exhibit(*OpenForm<TfPrzyjeteSkierowanie>({.start = Op::Refresh, .allow = Op::Refresh | Op::Edit,
-                                                .extras = {Today()}, .dataset = &referral}),
+    Exhibit(*OpenForm<TfPrzyjeteSkierowanie>(
+                {.start = Op::Refresh, .allow = Op::Refresh | Op::Edit, .extras = {Today()}, .dataset = &referral}),
             "form-TfPrzyjeteSkierowanie");
 }

@@ -1,7 +1,7 @@
 #include "data/dictionaries/implementation.h"
 #include "patients/package.h"
-#include "platform/values/scoped.h"
 #include "platform/values/format.h"
+#include "platform/values/scoped.h"
 #include "queue_rows.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/package.h"
@@ -23,8 +23,8 @@ protected:
         const QDateTime start(day, from);
         const int id = TPF_Rezerwacje_FunDod::CreateBooking(
             {.patientId = patient, .scope = {"LEKARZ1", "1", "POK1"}, .time = {start, start.addSecs(60 * minutes)}});
-        db::Execute("UPDATE ter_wydarzenie SET dt_tworz = current_timestamp - interval '1 day' WHERE id_wydarzenia = :0",
-                    id);
+        db::Execute(
+            "UPDATE ter_wydarzenie SET dt_tworz = current_timestamp - interval '1 day' WHERE id_wydarzenia = :0", id);
         return id;
     }
 
@@ -37,10 +37,7 @@ protected:
             id);
     }
 
-    void OpenBook()
-    {
-        shell.Click("Terminarz").Fill("Personel:", "LEKARZ1");
-    }
+    void OpenBook() { shell.Click("Terminarz").Fill("Personel:", "LEKARZ1"); }
 
     RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
 };
@@ -140,11 +137,12 @@ TEST_F(RegistrationScreens, ThePrivateServicesOfTheBookingArePricedAndStampedWit
     services.Fill("Wartość", "15").Fill("Jedn.", "zł");
     EXPECT_EQ(services.Cell("Opłata pac."), "170,00");
     shell.Press("F9");
-    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', s.oplata_pac, s.krotnosc, s.status_platnosci_pac, "
-                                  "o.czy_komercyjna, o.czy_eksport) FROM opieka_wyk_uslugi s JOIN opieka o USING (id_opi) "
-                                  "JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
-                                  booking),
-              "85.00 2 N t f");
+    EXPECT_EQ(
+        db::Scalar<QString>("SELECT concat_ws(' ', s.oplata_pac, s.krotnosc, s.status_platnosci_pac, "
+                            "o.czy_komercyjna, o.czy_eksport) FROM opieka_wyk_uslugi s JOIN opieka o USING (id_opi) "
+                            "JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
+                            booking),
+        "85.00 2 N t f");
 }
 
 TEST_F(RegistrationScreens, TakingPaymentSavesTheRegistrationFirstAndStays)

@@ -1,47 +1,48 @@
+#include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
 #include "commercial/logic/chosen_service.h"
-#include "commercial/forms/insurance/patient_insurance.h"
 #include "core/activities/flow.h"
 #include "core/message_box.h"
-#include "platform/ui/leaving.h"
-#include "platform/values/scoped.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "platform/dataset/row_walk.h"
+#include "platform/ui/leaving.h"
 #include "platform/values/format.h"
+#include "platform/values/scoped.h"
 #include "scheduling/forms/registration/registration_dialog.h"
 
 using namespace ui;
 
 Element TfTerRejestracja::ServicesPage()
 {
-    Action& remove = AddAction("Usuń usługę", [this] { dsetUslugiWybrane_.DeleteCurrent(); })
-                         .Icon("list-remove")
-                         .EnabledWhen([this] {
-                             return Master().Editing() && !dsetUslugiWybrane_.IsEmpty() &&
-                                    !dsetUslugiWybrane_.IsSettled();
-                         });
+    Action& remove =
+        AddAction("Usuń usługę", [this] { dsetUslugiWybrane_.DeleteCurrent(); })
+            .Icon("list-remove")
+            .EnabledWhen([this] {
+                return Master().Editing() && !dsetUslugiWybrane_.IsEmpty() && !dsetUslugiWybrane_.IsSettled();
+            });
     const Elements documents = CashDocumentButtons(
         *this, [this] { return !dsetUslugiWybrane_.IsEmpty(); }, [this](CashDocument document) { Issue(document); });
     return Split{
         Group{"Wybór usługi", Embedded{}.As(pnlSlownikUslug_).Stretch()}.Stretch(36),
-        Column{unpaid_.Panel(), Group{"Usługi wybrane", Column{dsetUslugiWybrane_.Grid(),
-                                                                Row{remove, Spacer{}, Row{documents}}}}
-                                    .Stretch()}
+        Column{
+            unpaid_.Panel(),
+            Group{"Usługi wybrane", Column{dsetUslugiWybrane_.Grid(), Row{remove, Spacer{}, Row{documents}}}}.Stretch()}
             .Stretch(64),
     };
 }
 
 void TfTerRejestracja::EmbedChoicePanel()
 {
-    choice_ = &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug_, {.start = Op::None, .allow = Op::Refresh | Op::Choice});
+    choice_ =
+        &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug_, {.start = Op::None, .allow = Op::Refresh | Op::Choice});
     choice_->SetDateReadOnly(true);
     choice_->OnServiceChosen = [this](const TWybranaUsluga& service) { AddChosenService(service); };
     choice_->OnKomorkaChange = [this] {
         const QString unit = choice_->GetKomorka();
-        const Variant cell = db::Scalar(
-            R"sql(SELECT min(id_r_wyd) FROM ter_r_wydarz WHERE idk_jos = :0 AND st_aktual = 'A')sql", unit);
+        const Variant cell =
+            db::Scalar(R"sql(SELECT min(id_r_wyd) FROM ter_r_wydarz WHERE idk_jos = :0 AND st_aktual = 'A')sql", unit);
         if (cell.HasValue() && cell != Field("id_r_wyd").Value()) {
             Master().Edit();
             Field("id_r_wyd") = cell;
@@ -90,9 +91,8 @@ void TfTerRejestracja::FeedChoicePanel()
 
 bool TfTerRejestracja::HasSettledServices()
 {
-    return dsetUslugiWybrane_.Active() && dsetUslugiWybrane_.Find([](const DataRow& row) {
-        return row["czy_platnosc"].AsBool();
-    }).has_value();
+    return dsetUslugiWybrane_.Active() &&
+           dsetUslugiWybrane_.Find([](const DataRow& row) { return row["czy_platnosc"].AsBool(); }).has_value();
 }
 
 void TfTerRejestracja::AddChosenService(const TWybranaUsluga& service)
