@@ -159,3 +159,40 @@ TEST_F(RegistrationScreens, TakingPaymentSavesTheRegistrationFirstAndStays)
     EXPECT_EQ(Booking(booking), "G PO? B t t");
     EXPECT_EQ(shell.ActivityId(), 2442);
 }
+
+TEST_F(RegistrationScreens, TheKeptBookingTakesTheEditedNotesAndACorrectionToCommercialLeavesThePayer)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja").Fill("Uwagi:", "przyniesie wyniki").Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', status, uwagi, czy_platnik_nfz) FROM ter_wydarzenie "
+                                  "WHERE id_wydarzenia = :0",
+                                  booking),
+              "G przyniesie wyniki 1");
+
+    const auto exported = [&] {
+        return db::Scalar<QString>("SELECT concat_ws(' ', o.czy_komercyjna, o.czy_eksport, w.czy_platnik_nfz) "
+                                   "FROM opieka o JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
+                                   booking);
+    };
+    EXPECT_EQ(exported(), "f t 1");
+    shell.Click("Zmień").Tick("Komercyjna/prywatna").Press("F9");
+    EXPECT_EQ(exported(), "t f 0");
+    shell.Click("Zmień").Tick("Komercyjna/prywatna", false).Press("F9");
+    EXPECT_EQ(exported(), "f t 1");
+}
+
+TEST_F(RegistrationScreens, ARegisteredRowHandedToANewRegistrationIsAWalkIn)
+{
+    const int registered = Book(Today(), QTime(22, 0), 12);
+    db::Execute("UPDATE ter_wydarzenie SET status = 'G' WHERE id_wydarzenia = :0", registered);
+    AllowMessage("Czy kontynuować?", Answer::Yes);
+    shell.Start(2441, {{"pacjent/id_pac", 12}, {"ter_wydarzenie/id_wydarzenia", registered}});
+    shell.Fill("Personel:", "LEKARZ1").Fill("Godzina:", "23:00").Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(concat_ws(' ', to_char(dt_pocz, 'HH24:MI'), status, id_opi IS NULL), "
+                                  "', ' ORDER BY dt_pocz) FROM ter_wydarzenie WHERE id_pac = 12 "
+                                  "AND dt_pocz >= current_date"),
+              "22:00 G t, 23:00 G f");
+}
