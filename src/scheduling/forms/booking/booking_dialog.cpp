@@ -95,12 +95,15 @@ void TfTerRezerwacja::IntActInitiateExecute()
     ApplyControlModes();
     SetDictionaryParams();
     PostSlotRefresh();
+    // A new booking has told the panel each value as it was set.
     choice_->SetServiceDate(Input("data").AsDate());
-    choice_->SetKomorka(
-        db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Input("id_r_wyd")).AsString());
-    choice_->SetKomorkaPersonelFilter(Input("idk_zas").AsString());
-    choice_->SetPatient(Input("id_pac").AsInt());
-    RefreshUnpaidServices();
+    if (IsChange()) {
+        choice_->SetKomorka(
+            db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Input("id_r_wyd")).AsString());
+        choice_->SetKomorkaPersonelFilter(Input("idk_zas").AsString());
+        choice_->SetPatient(Input("id_pac").AsInt());
+        RefreshUnpaidServices();
+    }
 }
 
 void TfTerRezerwacja::LoadBooking()

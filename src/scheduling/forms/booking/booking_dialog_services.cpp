@@ -214,7 +214,11 @@ void TfTerRezerwacja::ServicePatientChanged()
 
 void TfTerRezerwacja::RefreshUnpaidServices()
 {
-    unpaid_.SetParam("idpac", Variant(Input("id_pac").AsInt()).NullIfZero());
+    if (Input("id_pac").IsBlank()) {
+        unpaid_.Close();
+        return;
+    }
+    unpaid_.SetParam("idpac", Input("id_pac").AsInt());
     unpaid_.Reopen();
 }
 
@@ -262,5 +266,12 @@ void TfTerRezerwacja::SaveServices(int bookingId)
 
 void TfTerRezerwacja::EditReferral()
 {
-    ::EditReferral(referral_, Input("data").AsDate());
+    const NamedValues before = referral_.CurrentRow().Values();
+    if (::EditReferral(referral_, Input("data").AsDate()))
+        return;
+    // The dialog proposes an ordering party as it opens; leaving it takes that back too.
+    if (referral_.Editing())
+        referral_.Cancel();
+    referral_.Set(before);
+    referral_.Post();
 }
