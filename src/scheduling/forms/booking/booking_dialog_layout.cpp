@@ -117,6 +117,7 @@ Element TfTerRezerwacja::SlotPanel()
             {"nazwa_miejsca", 30, "Nazwa miejsca"},
         }
             .Source(dsSloty_)
+            .As(brwRezerwacje_)
             .Style([](const DataRow& row) { return CellStyle{.text = StoredColour(row["kolor"])}; })
             .OnActivate(book)
             .Stretch(),

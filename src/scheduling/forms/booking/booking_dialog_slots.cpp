@@ -5,6 +5,7 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "scheduling/forms/booking/booking_dialog.h"
+#include "scheduling/forms/booking/slot_columns.h"
 #include "scheduling/forms/slots/month_colours.h"
 #include "scheduling/logic/days.h"
 #include "scheduling/logic/slot_generator.h"
@@ -99,15 +100,18 @@ void TfTerRezerwacja::ColourCalendar()
 void TfTerRezerwacja::RebuildDurations()
 {
     ListItems items{{"", ""}};
-    if (const auto type = db::FirstRow(R"sql(
+    const auto type = db::FirstRow(R"sql(
             SELECT naz_okrrez_skro, okr_rez_skro, naz_okrrez_typo, okr_rez_typo, naz_okrrez_wydl, okr_rez_wydl,
                    czy_rez_godz
               FROM ter_r_wydarz WHERE id_r_wyd = :0)sql",
-                                       Input("id_r_wyd")))
+                                   Input("id_r_wyd"));
+    if (type)
         for (const auto& [name, minutes] :
              {std::pair{"naz_okrrez_skro", "okr_rez_skro"}, std::pair{"naz_okrrez_typo", "okr_rez_typo"},
               std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
             items.emplace_back((*type)[name].AsString(), QString::number((*type)[minutes].AsInt()));
+    if (type)
+        OrderSlotColumns(*brwRezerwacje_, (*type)["czy_rez_godz"] == "1");
     filling_ = true;
     cmbCzasTrwania_->SetItems(items);
     cmbCzasTrwania_->SetItemIndex(0);

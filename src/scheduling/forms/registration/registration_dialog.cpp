@@ -14,6 +14,7 @@
 #include "platform/values/format.h"
 #include "platform/values/scoped.h"
 #include "scheduling/forms/booking/booking_codes.h"
+#include "scheduling/forms/booking/slot_columns.h"
 #include "scheduling/forms/registration/referral_dialog.h"
 #include "scheduling/logic/days.h"
 #include "scheduling/logic/schedules.h"
@@ -294,15 +295,18 @@ void TfTerRejestracja::RebuildDurations()
     if (!cmbCzasTrwania_)
         return;
     ListItems items{{"", ""}};
-    if (const auto type = db::FirstRow(R"sql(
+    const auto type = db::FirstRow(R"sql(
             SELECT naz_okrrez_skro, okr_rez_skro, naz_okrrez_typo, okr_rez_typo, naz_okrrez_wydl, okr_rez_wydl,
                    czy_rez_godz
               FROM ter_r_wydarz WHERE id_r_wyd = :0)sql",
-                                       Field("id_r_wyd")))
+                                   Field("id_r_wyd"));
+    if (type)
         for (const auto& [name, minutes] :
              {std::pair{"naz_okrrez_skro", "okr_rez_skro"}, std::pair{"naz_okrrez_typo", "okr_rez_typo"},
               std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
             items.emplace_back((*type)[name].AsString(), QString::number((*type)[minutes].AsInt()));
+    if (type && brwSloty_)
+        OrderSlotColumns(*brwSloty_, (*type)["czy_rez_godz"] == "1");
     const ScopedValue quiet(reacting_, true);
     cmbCzasTrwania_->SetItems(items);
     cmbCzasTrwania_->SetItemIndex(items.size() > 1 &&

@@ -7,6 +7,7 @@
 #include "commercial/forms/services/service_lists.h"
 #include "forms/base/dialog_form.h"
 
+class DataGrid;
 class TfPacUbezpieczenieKom;
 class TfTerHistoriaUslug;
 class TfTerWyborUslugi;
@@ -90,6 +91,7 @@ private:
     TtvSluEdit* edKomorka_ = nullptr;
     TtvSluEdit* edMiejsce_ = nullptr;
     TtvComboBox* cmbCzasTrwania_ = nullptr;
+    DataGrid* brwSloty_ = nullptr;
     struct Counts {
         int total = 0;
         int booked = 0;

@@ -80,6 +80,7 @@ Element TfTerRejestracja::SlotPanel()
             {"nazwa_miejsca", 30, "Nazwa miejsca"},
         }
             .Source(dsSloty_)
+            .As(brwSloty_)
             .Style([](const DataRow& row) { return CellStyle{.text = StoredColour(row["kolor"])}; })
             .OnActivate(ActAccept)
             .Stretch(),
