@@ -84,6 +84,8 @@ private:
     /// A payment accepts the registration first, and the dialog stays open for it.
     bool staying_ = false;
     bool insuranceNoticeShown_ = false;
+    /// The services that came with the booking.
+    std::vector<int> fromBooking_;
     Dataset dsetSloty_{"dsetSloty"};
     DataSource dsSloty_{&dsetSloty_};
     Dataset referral_{"dsetSkierowanie"};

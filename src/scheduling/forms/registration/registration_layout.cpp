@@ -25,21 +25,25 @@ Element TfTerRejestracja::Layout()
         return Field("tryb_przyj_skier") == "S";
     });
     const Element term = Group{
-        "Termin", Form{
-                      {"Personel:", Lookup{"idk_zas", booking_dict::kStaffOfDay}.Required().As(edPersonel_)},
-                      {"Komórka org.:", Lookup{"id_r_wyd", booking_dict::kVisitTypesOfDay}.Required().As(edKomorka_)},
-                      {"Miejsce:", Lookup{"idk_zas_miejsca", booking_dict::kPlacesOfDay}.As(edMiejsce_)},
-                      {"Data:", Date{"data"}.ReadOnly()},
-                      {"Godzina:", Time{"godzina"}.Required()},
-                      {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
-                                            Number{"czas_trwania"}.Width(4).Required(), "min."}},
-                      {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}},
-                      {"Wizyta:", Combo{"r_wizyty", "QOLT&WIZYTA_G"}.Required()},
-                      {"Przyjęcie:", Combo{"tryb_przyj_skier", "QOLT&TRYB_PRZYJECIA"}},
-                      {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Height(3)},
-                      {"", Check{"czy_komercyjna", "Komercyjna/prywatna"}},
-                      {"Księga:", Row{FieldText{"id_ksiegi"}, FieldText{"nr_ksiegi"}, "/", FieldText{"rok_ksiegi"}}},
-                  }};
+        "Termin",
+        Form{
+            {"Personel:", Lookup{"idk_zas", booking_dict::kStaffOfDay}.Required().As(edPersonel_)},
+            {"Komórka org.:",
+             Lookup{"id_r_wyd", booking_dict::kVisitTypesOfDay}.Required().As(edKomorka_).EnabledWhen([this] {
+                 return !HasSettledServices();
+             })},
+            {"Miejsce:", Lookup{"idk_zas_miejsca", booking_dict::kPlacesOfDay}.As(edMiejsce_)},
+            {"Data:", Date{"data"}.ReadOnly()},
+            {"Godzina:", Time{"godzina"}.Required()},
+            {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
+                                  Number{"czas_trwania"}.Width(4).Required(), "min."}},
+            {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}},
+            {"Wizyta:", Combo{"r_wizyty", "QOLT&WIZYTA_G"}.Required()},
+            {"Przyjęcie:", Combo{"tryb_przyj_skier", "QOLT&TRYB_PRZYJECIA"}},
+            {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Height(3)},
+            {"", Check{"czy_komercyjna", "Komercyjna/prywatna"}.EnabledWhen([this] { return !HasSettledServices(); })},
+            {"Księga:", Row{FieldText{"id_ksiegi"}, FieldText{"nr_ksiegi"}, "/", FieldText{"rok_ksiegi"}}},
+        }};
     return Tabs{
         std::vector<Page>{
             Page{"&1. Rejestracja terminu", Row{term, SlotPanel()}}, Page{"&2. Rejestracja usług", ServicesPage()},

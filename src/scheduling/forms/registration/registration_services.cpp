@@ -128,6 +128,7 @@ void TfTerRejestracja::LoadBookingServices()
                                         booking_);
     const QDate date = Field("data").AsDate();
     for (const db::Row& row : planned) {
+        fromBooking_.push_back(row["id_uslugi"].AsInt());
         const auto priced = TWybranaUsluga::CreateForService(row["id_uslugi"].AsInt(), row["rodzaj"].AsString(), date,
                                                              row["id_pakietu"].AsInt(), Field("id_pac").AsInt());
         if (priced)
@@ -163,6 +164,13 @@ void TfTerRejestracja::ValidateServices()
                 throw EValidateError(message, FindControl("dsetUslugiWybrane"));
             };
             refuse(!row["cena"].HasValue(), "Wybrana usługa nie obowiązuje w dniu rejestracji.");
+            if (std::ranges::find(fromBooking_, row["id_uslugi"].AsInt()) != fromBooking_.end()) {
+                if (row["czy_wymaga_skier"].AsBool() && Field("dt_skier").IsNull())
+                    TMessageBox::Warning(
+                        Format("Usługa \"%s\" wymaga określenia danych skierowania.", row["nazwa"].AsString()));
+                if (row["czy_platna_z_gory"].AsBool())
+                    TMessageBox::Warning(Format("Usługa \"%s\" wymaga płatności z góry.", row["nazwa"].AsString()));
+            }
         }
         dsetUslugiWybrane_.ValidateServiceRow();
     }
