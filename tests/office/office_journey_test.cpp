@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/procedures/procedures_page.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_templates.h"
 #include "office/package.h"
-#include "patients/package.h"
-#include "office/forms/procedures/procedures_page.h"
 #include "office/prints/visit_summary.h"
+#include "patients/package.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
 
@@ -164,9 +164,7 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     (void)window;
 
     // Another doctor may look at the visit, and changes nothing by a template.
-    database.AtAnotherStation([&] {
-        db::Execute("UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0", visit);
-    });
+    database.AtAnotherStation([&] { db::Execute("UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0", visit); });
     RunningShell other({TPF_Pacjent, TPF_Gabinet}, "lekarz2");
     other.Start(3003, {{"opieka/id_opi", visit},
                        {"pacjent/id_pac", db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", visit)},
@@ -190,7 +188,8 @@ TEST_F(OfficeDay, LeavingTheWindowKeepsWhatWasTyped)
     shell.Fill("badanie_fiz", "Gardło zaczerwienione.");
     shell.Press("Esc");
     EXPECT_EQ(shell.ActivityId(), 3010);
-    EXPECT_EQ(Table("SELECT badanie_fiz FROM wyniki_wizyta WHERE id_opi = :0", VisitOf(booking)), "Gardło zaczerwienione.");
+    EXPECT_EQ(Table("SELECT badanie_fiz FROM wyniki_wizyta WHERE id_opi = :0", VisitOf(booking)),
+              "Gardło zaczerwienione.");
 }
 
 TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)
