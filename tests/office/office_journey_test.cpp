@@ -207,3 +207,29 @@ TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)
     EXPECT_EQ(Table("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "0");
     EXPECT_EQ(Table("SELECT status, id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "P|");
 }
+
+TEST_F(OfficeDay, TheListIsSearchedByNameOrPesel)
+{
+    const int booking = FirstBooking();
+    const QString name = NameOf(booking);
+    const QString pesel = db::Scalar<QString>("SELECT pac_pesel FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking);
+    shell.Start(3010);
+    const int all = shell.Grid().RowCount();
+    ASSERT_GT(all, 2);
+    EXPECT_EQ(shell.Grid().Column("Nazwisko i imię").filter(name).size(), 1);
+
+    shell.Fill("Nazwisko / PESEL:", name.left(name.indexOf(' '))).Press("Enter");
+    Settle();
+    EXPECT_LT(shell.Grid().RowCount(), all);
+    EXPECT_TRUE(shell.Grid().Column("Nazwisko i imię").contains(name));
+    shell.Fill("Nazwisko / PESEL:", pesel.left(6)).Press("Enter");
+    Settle();
+    EXPECT_TRUE(shell.Grid().Column("Nazwisko i imię").contains(name));
+    EXPECT_LT(shell.Grid().RowCount(), all);
+
+    // A booking is neither settled nor withdrawn from here.
+    shell.Grid().Select(name);
+    EXPECT_FALSE(shell.CanClick("Usuń"));
+    EXPECT_FALSE(shell.CanClick("Rozlicz"));
+    EXPECT_TRUE(shell.CanClick("Dane"));
+}
