@@ -116,7 +116,7 @@ void TfWizytaPacjenci::Build()
         Col{"dt_tworz", 17, "Zarejestrowany"}.Format("yyyy-mm-dd hh:nn"),
         Col{"dt_pocz", 17, "Umówiony na"}.Format("yyyy-mm-dd hh:nn"),
         {"rodzaj", 20, "Rodzaj"},
-        {"nazwa_statusu", 12, "Status"},
+        {"nazwa_statusu", 15, "Status"},
         {"uwagi", 40, "Uwagi"},
         {"czy_platnik_nfz", 7, "Czy NFZ", Tick{}},
         {"status_platnosci", 15, "Status płatności"},
