@@ -4,8 +4,8 @@
 #include "office/forms/history/visit_history_view.h"
 #include "office/logic/visit_history.h"
 #include "platform/values/format.h"
-#include "support/screens/form_driver.h"
 #include "settlement/logic/package_coefficient.h"
+#include "support/screens/form_driver.h"
 
 #include <gmock/gmock.h>
 
@@ -20,10 +20,12 @@ protected:
     int AddDocumentedVisit(int daysAgo, const QString& interview)
     {
         const int visit = AddVisit(daysAgo);
-        db::Execute("INSERT INTO wyniki_wizyta (id_opi, wywiad, cisnienie_skurcz, cisnienie_rozkurcz) VALUES (:0, :1, 120, 80)",
-                    visit, interview);
-        db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, klasyf_ch, kod_ch, znacz_chor) VALUES (:0, 'ROKON', 'ICD10', 'J06.9', 'ZAS')",
-                    visit);
+        db::Execute(
+            "INSERT INTO wyniki_wizyta (id_opi, wywiad, cisnienie_skurcz, cisnienie_rozkurcz) VALUES (:0, :1, 120, 80)",
+            visit, interview);
+        db::Execute(
+            "INSERT INTO chor_rozp (id_opi, id_elecz, klasyf_ch, kod_ch, znacz_chor) VALUES (:0, 'ROKON', 'ICD10', 'J06.9', 'ZAS')",
+            visit);
         const int prescription = db::Scalar<int>(
             "INSERT INTO recepta (id_pac, id_opi, dt_wyst, upr_dod) VALUES (:0, :1, localtimestamp, 'X') RETURNING id_recepty",
             kPatient, visit);
@@ -49,8 +51,9 @@ TEST_F(VisitHistory, AllSectionsShowTheFourNewestFirstEscaped)
     db::Execute(R"(INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, status, id_pac)
                    VALUES ('LEKARZ1', '1', current_date - 10 + time '09:00', current_date - 10 + time '09:15', 'O', :0))",
                 kPatient);
-    db::Execute("INSERT INTO wyniki_badania_lab (id_pac, data_wykonania, opis) VALUES (:0, current_date - 2, 'Morfologia w normie')",
-                kPatient);
+    db::Execute(
+        "INSERT INTO wyniki_badania_lab (id_pac, data_wykonania, opis) VALUES (:0, current_date - 2, 'Morfologia w normie')",
+        kPatient);
 
     THistoriaWizyt history(kPatient);
     history.sections.set();

@@ -100,24 +100,24 @@ Margins PrescriptionSheetMargins(const Paper& paper)
     const double margin = d.margin.ToDouble();
     const double bottom = paper.height - d.Height().ToDouble() + margin;
     switch (d.placement) {
-    case PrescriptionDimensions::Placement::Right:
-        return {paper.width - width + margin, margin, margin, bottom};
+    case PrescriptionDimensions::Placement::Right: return {paper.width - width + margin, margin, margin, bottom};
     case PrescriptionDimensions::Placement::Centre: {
         const double side = margin + (paper.width - width) / 2;
         return {side, margin, side, bottom};
     }
-    default:
-        return {margin, margin, paper.width - width + margin, bottom};
+    default: return {margin, margin, paper.width - width + margin, bottom};
     }
 }
 
-TrZaleceniaA5::TrZaleceniaA5(int visit) : TrZaleceniaA5(visit, {.paper = kA5, .margins = 10, .font = Tahoma(kOwnFontSize)})
+TrZaleceniaA5::TrZaleceniaA5(int visit)
+    : TrZaleceniaA5(visit, {.paper = kA5, .margins = 10, .font = Tahoma(kOwnFontSize)})
 {
 }
 
 TrZaleceniaA5::TrZaleceniaA5(int visit, const PageSetup& setup) : TqrRapBaseClear("Zalecenia", setup), visit_(visit) {}
 
-TrZaleceniaRec::TrZaleceniaRec(int visit) : TrZaleceniaA5(visit, {.paper = kA4, .margins = 5, .font = Tahoma(kOwnFontSize)})
+TrZaleceniaRec::TrZaleceniaRec(int visit)
+    : TrZaleceniaA5(visit, {.paper = kA4, .margins = 5, .font = Tahoma(kOwnFontSize)})
 {
     const bool landscape = ReadSetting("ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX") == "1";
     setup_.paper = landscape ? Paper{kA4.height, kA4.width} : kA4;

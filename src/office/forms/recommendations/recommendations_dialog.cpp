@@ -46,7 +46,8 @@ void TfZalecenia::Build()
     };
     const QString format = ReadSetting("ORGANIZACJA.ZALECENIA\\DOM_FORMAT", "USX", "REC");
     const auto item = [&](const char* caption, int id, const char* code) -> Action* {
-        return &AddAction(format == code ? QString(caption) + " (domyślny)" : QString(caption), [this, id] { PrintItem(id); });
+        return &AddAction(format == code ? QString(caption) + " (domyślny)" : QString(caption),
+                          [this, id] { PrintItem(id); });
     };
     SetContent(Column{
         Group{"Przepisane leki:", Scroll{summary(&drugs_)}}.Stretch(2),
@@ -65,8 +66,9 @@ void TfZalecenia::Build()
         Button{AddAction("Szablony zaleceń", [this] { PickText(); }).Icon("view-list-text").VisibleWhen([this] {
             return Allows(Op::Edit);
         })},
-        Button{"Drukuj...", {item("Format A5", kA5, "A5"), item("Format recepty", kPrescriptionSize, "REC"),
-                             item("Szablony wydruku", kTemplates, "SZAB")}}
+        Button{"Drukuj...",
+               {item("Format A5", kA5, "A5"), item("Format recepty", kPrescriptionSize, "REC"),
+                item("Szablony wydruku", kTemplates, "SZAB")}}
             .Icon("document-print"),
         Spacer{},
         Button{ActAccept}.Default().VisibleWhen([this] { return Allows(Op::Edit); }),

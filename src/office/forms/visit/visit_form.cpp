@@ -127,23 +127,25 @@ void TfGabinetWizyta::Build()
 
     print_ = &AddAction("Drukuj podsumowanie", [this] { PrintFormat(GetDefaultPrintFormat()); }).Icon("document-print");
 
-    const Element history = IsFilled(OfficeSlot::HistoryPage)
-                                ? Element(Group{"Ostatnie wizyty", Embedded{[this](QWidget& host) {
-                                                    auto form = CreateForm(OfficeSlot::HistoryPage,
-                                                                           {.keys = {GetKeyValue(0), GetKeyValue(1)},
-                                                                            .start = Op::Refresh,
-                                                                            .allow = Op::Refresh,
-                                                                            .param = 1});
-                                                    form->EmbedInto(&host);
-                                                    form->Initiate();
-                                                    form.release();
-                                                }}}.Stretch(2))
-                                : Element();
+    const Element history =
+        IsFilled(OfficeSlot::HistoryPage)
+            ? Element(Group{
+                  "Ostatnie wizyty", Embedded{[this](QWidget& host) {
+                      auto form = CreateForm(OfficeSlot::HistoryPage, {.keys = {GetKeyValue(0), GetKeyValue(1)},
+                                                                       .start = Op::Refresh,
+                                                                       .allow = Op::Refresh,
+                                                                       .param = 1});
+                      form->EmbedInto(&host);
+                      form->Initiate();
+                      form.release();
+                  }}}.Stretch(2))
+            : Element();
 
     SetContent(Column{
         Registers(),
         Split{
-            Column{history, Group{"Czynniki ryzyka i wywiady", Scroll{Label{[this] { return risks_; }}.Wrapped()}}.Stretch(2),
+            Column{history,
+                   Group{"Czynniki ryzyka i wywiady", Scroll{Label{[this] { return risks_; }}.Wrapped()}}.Stretch(2),
                    ChronicDiseases()}
                 .Stretch(2),
             Column{TextGroup("Wywiad", "wywiad", "WYWST", true).Stretch(3), Examination(), Diagnoses()}.Stretch(3),
@@ -159,21 +161,22 @@ Element TfGabinetWizyta::Tool(const QString& caption, const QString& icon, Event
 }
 
 Group TfGabinetWizyta::TextGroup(const QString& title, const QString& field, const QString& kind, bool interview,
-                                   Element extra)
+                                 Element extra)
 {
     const auto editable = [this] { return CanEdit(); };
-    return Group{title,
-                 Column{Memo{field}.Lines(4).OnKey([this, field, kind](QKeyEvent& key) {
-                            if (key.key() != Qt::Key_F2 || !CanEdit())
-                                return false;
-                            PickStandardText(field, kind);
-                            return true;
-                        }),
-                        Row{extra, Spacer{},
-                            Tool("Teksty standardowe (F2)", "view-list-text", [this, field, kind] { PickStandardText(field, kind); },
-                                 editable),
-                            Tool("Kopiuj z poprzedniej wizyty", "edit-copy",
-                                 [this, field, interview] { CopyPreviousText(field, interview); }, editable)}}};
+    return Group{title, Column{Memo{field}.Lines(4).OnKey([this, field, kind](QKeyEvent& key) {
+                                   if (key.key() != Qt::Key_F2 || !CanEdit())
+                                       return false;
+                                   PickStandardText(field, kind);
+                                   return true;
+                               }),
+                               Row{extra, Spacer{},
+                                   Tool(
+                                       "Teksty standardowe (F2)", "view-list-text",
+                                       [this, field, kind] { PickStandardText(field, kind); }, editable),
+                                   Tool(
+                                       "Kopiuj z poprzedniej wizyty", "edit-copy",
+                                       [this, field, interview] { CopyPreviousText(field, interview); }, editable)}}};
 }
 
 Element TfGabinetWizyta::Registers()
@@ -184,7 +187,9 @@ Element TfGabinetWizyta::Registers()
         const int button = bar.ButtonId(position);
         if (button < 1 || button > 8 || !IsFilled(kRegisterOfButton[button - 1]))
             continue;
-        QPushButton** shown = button == kLabTests ? &labButton_ : button == kDiagnosticTests ? &diagButton_ : &otherButton_;
+        QPushButton** shown = button == kLabTests          ? &labButton_
+                              : button == kDiagnosticTests ? &diagButton_
+                                                           : &otherButton_;
         buttons.push_back(Button{AddAction(bar.ButtonCaption(position), [this, button] { OpenRegister(button); })
                                      .VisibleWhen([this, button] {
                                          const TPasekPrzyciskow now = TPasekPrzyciskow::CreateForBar(OfficeBar::Visit);
@@ -227,12 +232,17 @@ void TfGabinetWizyta::ApplyButtonBar()
 
 Element TfGabinetWizyta::Examination()
 {
-    const Element signs = Row{"Ciśnienie:", Number{"cisnienie_skurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "/",
-                              Number{"cisnienie_rozkurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "Temp.:",
-                              Number{"temperatura"}.Decimals(1).Max(Decimal::FromUnits(999, 1)).Width(4), "Tętno:",
-                              Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(4),
-                              Tool("Historia badań fizykalnych", "view-history", [this] { ShowVitalSigns(); },
-                                   [this] { return HasRow(); })};
+    const Element signs = Row{
+        "Ciśnienie:",
+        Number{"cisnienie_skurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+        "/",
+        Number{"cisnienie_rozkurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+        "Temp.:",
+        Number{"temperatura"}.Decimals(1).Max(Decimal::FromUnits(999, 1)).Width(4),
+        "Tętno:",
+        Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+        Tool(
+            "Historia badań fizykalnych", "view-history", [this] { ShowVitalSigns(); }, [this] { return HasRow(); })};
     return TextGroup("Badanie fizykalne", "badanie_fiz", "BADFIZ", false, signs).Stretch(3);
 }
 
@@ -240,50 +250,57 @@ Element TfGabinetWizyta::Diagnoses()
 {
     const auto editable = [this] { return CanEdit(); };
     const auto hasRow = [this] { return CanEdit() && !dsetRozpoznania.IsEmpty(); };
-    return Group{
-        "Rozpoznania",
-        Column{
-            Grid{
-                {"nazwa", 40, "Nazwa"},
-                Col{"znacz_chor", 7, "Główne", Tick{"ZAS", "DOD"}}.Editable(
-                    [](const DataRow& row) { return row["klasyf_ch"] == Diagnosis::kIcd10; }),
-            }
-                .Source(dsetRozpoznania)
-                .WhenEmpty("Brak rozpoznań.")
-                .Height(5),
-            Row{"Dodaj rozpoznanie o kodzie:",
-                Lookup{"kod_dodaj", "QOLT&KOD_CHOR"}
-                    .CodeOnly()
-                    .Width(8)
-                    .Source(Inputs())
-                    .OnChange([this] { AddTypedCode(); })
-                    .ReadOnlyWhen([this] { return !CanEdit(); }),
-                Spacer{},
-                Tool("Dodaj rozpoznanie...", "list-add", [this] { ChooseDiagnosis(); }, editable),
-                Tool("Usuń rozpoznanie", "list-remove", [this] { DeleteDiagnosis(); }, hasRow),
-                Tool("Kopiuj rozpoznania z poprzedniej wizyty", "edit-copy", [this] { CopyPreviousDiagnoses(); },
-                     editable),
-                Tool("Oznacz jako chorobę przewlekłą", "bookmark-new", [this] { MarkChronic(); }, hasRow)},
-        }}
+    return Group{"Rozpoznania",
+                 Column{
+                     Grid{
+                         {"nazwa", 40, "Nazwa"},
+                         Col{"znacz_chor", 7, "Główne", Tick{"ZAS", "DOD"}}.Editable(
+                             [](const DataRow& row) { return row["klasyf_ch"] == Diagnosis::kIcd10; }),
+                     }
+                         .Source(dsetRozpoznania)
+                         .WhenEmpty("Brak rozpoznań.")
+                         .Height(5),
+                     Row{"Dodaj rozpoznanie o kodzie:",
+                         Lookup{"kod_dodaj", "QOLT&KOD_CHOR"}
+                             .CodeOnly()
+                             .Width(8)
+                             .Source(Inputs())
+                             .OnChange([this] { AddTypedCode(); })
+                             .ReadOnlyWhen([this] { return !CanEdit(); }),
+                         Spacer{},
+                         Tool(
+                             "Dodaj rozpoznanie...", "list-add", [this] { ChooseDiagnosis(); }, editable),
+                         Tool(
+                             "Usuń rozpoznanie", "list-remove", [this] { DeleteDiagnosis(); }, hasRow),
+                         Tool(
+                             "Kopiuj rozpoznania z poprzedniej wizyty", "edit-copy",
+                             [this] { CopyPreviousDiagnoses(); }, editable),
+                         Tool(
+                             "Oznacz jako chorobę przewlekłą", "bookmark-new", [this] { MarkChronic(); }, hasRow)},
+                 }}
         .Stretch(3);
 }
 
 Element TfGabinetWizyta::ChronicDiseases()
 {
     const auto hasRow = [this] { return CanEdit() && !dsetChorPrzewl.IsEmpty(); };
-    return Group{"Choroby przewlekłe",
-                 Column{
-                     Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(4),
-                     Row{Spacer{},
-                         Tool("Dodaj do rozpoznań", "go-next",
-                              [this] {
-                                  AddDiagnosis(dsetChorPrzewl["kod_ch"].AsString(), dsetChorPrzewl["klasyf_ch"].AsString(),
-                                               dsetChorPrzewl["nazwa"].AsString());
-                              },
-                              hasRow),
-                         Tool("Oznacz jako nieaktualną/wyleczoną", "dialog-ok", [this] { MarkChronicInactive(); }, hasRow),
-                         Tool("Usuń z historii", "edit-delete", [this] { DeleteChronic(); }, hasRow)},
-                 }}
+    return Group{
+        "Choroby przewlekłe",
+        Column{
+            Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(4),
+            Row{Spacer{},
+                Tool(
+                    "Dodaj do rozpoznań", "go-next",
+                    [this] {
+                        AddDiagnosis(dsetChorPrzewl["kod_ch"].AsString(), dsetChorPrzewl["klasyf_ch"].AsString(),
+                                     dsetChorPrzewl["nazwa"].AsString());
+                    },
+                    hasRow),
+                Tool(
+                    "Oznacz jako nieaktualną/wyleczoną", "dialog-ok", [this] { MarkChronicInactive(); }, hasRow),
+                Tool(
+                    "Usuń z historii", "edit-delete", [this] { DeleteChronic(); }, hasRow)},
+        }}
         .Stretch(2);
 }
 
@@ -351,7 +368,8 @@ void TfGabinetWizyta::SaveChronicDisease(RowUpdate& update)
 
 void TfGabinetWizyta::OpenRisks()
 {
-    const std::optional<TPacDaneMed> data = HasRow() ? TPacDaneMed::CreateLoaded(Field("id_pac").AsInt()) : std::nullopt;
+    const std::optional<TPacDaneMed> data =
+        HasRow() ? TPacDaneMed::CreateLoaded(Field("id_pac").AsInt()) : std::nullopt;
     risks_ = data ? BuildRiskFactorsHtml(*data) : QString();
 }
 
@@ -433,18 +451,19 @@ void TfGabinetWizyta::AddDiagnosis(const QString& code, const QString& classific
 {
     if (code.isEmpty() || dsetRozpoznania.Locate("kod_ch", code))
         return;
-    const bool hasMain = dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; })
-                             .has_value();
+    const bool hasMain =
+        dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; }).has_value();
     QString group;
     if (classification == Diagnosis::kIcd10) {
         group = TGrupaDyspanseryjna::GroupForIcd10(code);
         const int patient = Field("id_pac").AsInt();
         const bool carried =
             dsetRozpoznania.Find([&](const DataRow& row) { return row["kod_grupy_dysp"] == group; }).has_value();
-        if (!group.isEmpty() && (TGrupaDyspanseryjna::HasGroup(patient, group) || carried ||
-                                 !TMessageBox::Question(Format("Rozpoznanie o kodzie \"%s\" jest powiązane z grupą "
-                                                               "dyspanseryjną \"%s\".\r\nCzy dodać pacjenta do tej grupy?",
-                                                               code, TGrupaDyspanseryjna::GroupName(group)))))
+        if (!group.isEmpty() &&
+            (TGrupaDyspanseryjna::HasGroup(patient, group) || carried ||
+             !TMessageBox::Question(Format("Rozpoznanie o kodzie \"%s\" jest powiązane z grupą "
+                                           "dyspanseryjną \"%s\".\r\nCzy dodać pacjenta do tej grupy?",
+                                           code, TGrupaDyspanseryjna::GroupName(group)))))
             group.clear();
     }
     walking_ = true;
@@ -551,9 +570,8 @@ void TfGabinetWizyta::MarkChronic()
 {
     const QString code = dsetRozpoznania["kod_ch"].AsString();
     const QString classification = dsetRozpoznania["klasyf_ch"].AsString();
-    if (dsetChorPrzewl.Find([&](const DataRow& row) {
-            return row["kod_ch"] == code && row["klasyf_ch"] == classification;
-        }))
+    if (dsetChorPrzewl.Find(
+            [&](const DataRow& row) { return row["kod_ch"] == code && row["klasyf_ch"] == classification; }))
         return;
     dsetChorPrzewl.AppendRow({{"data_od", Today()},
                               {"id_pac", Field("id_pac").Value()},
@@ -620,8 +638,7 @@ void TfGabinetWizyta::FillTemplate(TSchematWizyty& visitTemplate)
     visitTemplate.wywiad = Field("wywiad").AsString();
     visitTemplate.badanie_fiz = Field("badanie_fiz").AsString();
     visitTemplate.zalecenia = Field("zalecenia").AsString();
-    const auto main =
-        dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; });
+    const auto main = dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; });
     visitTemplate.kod_rozp = main ? (*main)["kod_ch"].AsString() : QString();
 }
 
@@ -633,9 +650,9 @@ void TfGabinetWizyta::ApplyTemplate(const TSchematWizyty& visitTemplate)
     FlushFocusedEditor(this);
     const bool empties = visitTemplate.czy_uwzgledniac_puste;
     dsetMain.Edit();
-    const std::pair<const char*, const QString*> texts[] = {
-        {"wywiad", &visitTemplate.wywiad}, {"badanie_fiz", &visitTemplate.badanie_fiz},
-        {"zalecenia", &visitTemplate.zalecenia}};
+    const std::pair<const char*, const QString*> texts[] = {{"wywiad", &visitTemplate.wywiad},
+                                                            {"badanie_fiz", &visitTemplate.badanie_fiz},
+                                                            {"zalecenia", &visitTemplate.zalecenia}};
     for (const auto& [field, value] : texts)
         if (!value->isEmpty() || empties)
             Field(field) = *value;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "forms/base/dialog_form.h"
-#include "platform/ui/layout.h"
 #include "office/forms/window/office_page.h"
+#include "platform/ui/layout.h"
 
 struct TPacDaneMed;
 struct TSchematWizyty;
@@ -39,7 +39,7 @@ private:
     ui::Element Registers();
     ui::Element Tool(const QString& caption, const QString& icon, Event<void()> work, Condition when);
     ui::Group TextGroup(const QString& title, const QString& field, const QString& kind, bool interview,
-                          ui::Element extra = {});
+                        ui::Element extra = {});
     ui::Element Examination();
     ui::Element Diagnoses();
     ui::Element ChronicDiseases();
