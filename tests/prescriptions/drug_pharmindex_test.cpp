@@ -8,6 +8,8 @@
 #include "prescriptions/forms/drugs/pharmindex_description.h"
 #include "prescriptions/logic/drugs/pharmindex_texts.h"
 
+#include <QApplication>
+
 namespace {
 
 constexpr Operations kChoosing{Op::Refresh, Op::Edit};
@@ -204,4 +206,43 @@ TEST_F(Interactions, TheBrowserChecksTheMarkedPackages)
     });
     browser.Click("Interakcje");
     EXPECT_EQ(library.calls, 1);
+}
+
+TEST_F(Pharmindex, AGenericPickedInTheDescriptionIsChosenByTheChooser)
+{
+    SimulatedDrugLibrary library;
+    auto chooser = OpenForm<TfLekiPharmindex>({.allow = kChoosing});
+    Handed handed;
+    handed.Listen(*chooser);
+    chooser.Fill("Szukaj:", "Gluko").Press("Enter");
+    chooser.Click("Odpowiedniki");
+    QWidget* generics = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Generyki")
+            generics = window;
+    ASSERT_TRUE(generics);
+    FormDriver(*generics).Grid().SelectRow(0).DoubleClick();
+    ASSERT_TRUE(WaitUntil([&] { return !handed.drugs.empty(); }));
+    EXPECT_EQ(handed.drugs[0].nazwa, "Metfodemo");
+    EXPECT_EQ(chooser.Read("Szukaj:"), "") << "the filters are cleared";
+}
+
+TEST_F(Pharmindex, OneDescriptionWindowFollowsThePackage)
+{
+    SimulatedDrugLibrary library;
+    ShowPharmindexDrugDescription(1, TfPharmindex_aux::kDescription);
+    ShowPharmindexDrugDescription(2, TfPharmindex_aux::kDescription);
+    const auto open = [] {
+        std::vector<QWidget*> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == "Opis leku")
+                windows.push_back(window);
+        return windows;
+    };
+    ASSERT_EQ(open().size(), 1u);
+    EXPECT_TRUE(FormDriver(*open()[0]).Shows("Glukoprzyk"));
+    LocatePharmindexDescription(3);
+    Settle();
+    EXPECT_TRUE(FormDriver(*open()[0]).Shows("Tensoprzyk"));
+    FormDriver(*open()[0]).CloseWindow();
 }
