@@ -3,6 +3,7 @@
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/kinds/rehabilitation.h"
+#include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/referral_editor.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr EditorRow kEditors[] = {
     {"BLXXX", Make<TfSkierowanieBadanieLab>},
     {"RHXXX", Make<TfSkierowanieRehab>},
     {"RHOGO", Make<TfSkierowanieRehabOgolnoustr>},
+    {"SKSAN", Make<TfSkierowanieSanatorium>},
 };
 
 } // namespace
