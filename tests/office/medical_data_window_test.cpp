@@ -142,3 +142,17 @@ TEST_F(MedicalData, ThePatientRegisterOpensTheMedicalDataAndTheVaccinations)
     shell.Start(1228, {{"pacjent/id_pac", kPatient}});
     EXPECT_TRUE(shell.Shows("Zaplanuj szczepienia wg kalendarza"));
 }
+
+TEST_F(MedicalData, LeavingATabSavesItsChangesWithoutAsking)
+{
+    auto window = Open();
+    window->ShowTab(MedicalDataTab::RiskFactors);
+    Settle();
+    auto* risks = window->GetTabForm(MedicalDataTab::RiskFactors);
+    ASSERT_TRUE(risks);
+    window.Grid().Select("Urazy").ClickCell("flaga");
+    EXPECT_TRUE(window->IsModified());
+    window->ShowTab(MedicalDataTab::Diagnoses);
+    EXPECT_EQ(Table("SELECT czy_wysw_urazy FROM pac_dane_med WHERE id_pac = :0", kPatient), "0");
+    EXPECT_FALSE(window->IsModified());
+}

@@ -91,6 +91,15 @@ TEST_F(SickNotes, ASecondNoteCopiesTheFirstButNotItsPayerNorItsPrint)
     EXPECT_TRUE(copy.Field("nip_platnika").IsNull());
     EXPECT_TRUE(copy.Field("data_wydruku").IsNull());
     EXPECT_FALSE(tab->EditorOf(0)->Field("data_wydruku").IsNull());
+
+    ExpectMessage("Brak nazwy płatnika.");
+    tab.Click("Drukuj zwolnienie");
+    tab.Fill("23. Nazwa skrócona / nazwisko i imię płatnika[1]", "Fabryka Mebli Sosna sp. z o.o.");
+    tab.Click("Drukuj zwolnienie");
+    EXPECT_EQ(printers.jobs.size(), 2u);
+    EXPECT_EQ(OfficeRecords::Table("SELECT data_pocz, nip_platnika, data_wydruku IS NULL FROM zwol_lekar "
+                                   "ORDER BY id_zwol_lekar"),
+              "2024-04-08|5260001246|0; 2024-04-08|5260001246|0");
 }
 
 TEST_F(SickNotes, SavingWithoutPrintingKeepsAnIncompleteNote)

@@ -327,6 +327,9 @@ void TfZwolnienieBase::Print(bool forEmployer)
 {
     printing_ = true;
     try {
+        // An untouched copy of the first note is still to be stored.
+        if (IsInserting() && !IsModified())
+            dsetMain.SetModified(true);
         if (IsModified())
             datamgrMain.AcceptData();
         else
@@ -336,6 +339,8 @@ void TfZwolnienieBase::Print(bool forEmployer)
         throw;
     }
     printing_ = false;
+    if (!GetSickNoteId().HasValue())
+        return;
     const int note = GetSickNoteId().AsInt();
     const std::unique_ptr<TqrRapBaseClear> printout =
         PrintoutClass(QString::number(Edition()), forEmployer, note);
