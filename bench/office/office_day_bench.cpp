@@ -2,10 +2,11 @@
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/tests_list/tests_list.h"
 #include "office/logic/visit_history.h"
-#include "support/screens/logged_on.h"
 #include "office/package.h"
 #include "patients/package.h"
+#include "support/screens/logged_on.h"
 #include "support/screens/shell.h"
 
 namespace {
@@ -59,10 +60,12 @@ TEST_F(OfficeDay, TheListOfPatients)
     shell.Start(3010);
     auto& list = shell.MainForm<TfWizytaPacjenci>();
     EXPECT_LE(Measure("office: refresh the day's list", [&] { list.RefreshData(); }).statements, 25);
-    EXPECT_LE(Measure("office: the list of tomorrow", [&] {
-                  list.ApplyPreset(TfWizytaPacjenci::Preset::BookedTomorrow);
-                  Settle();
-              }).statements,
+    EXPECT_LE(Measure("office: the list of tomorrow",
+                      [&] {
+                          list.ApplyPreset(TfWizytaPacjenci::Preset::BookedTomorrow);
+                          Settle();
+                      })
+                  .statements,
               25);
 }
 
@@ -70,20 +73,19 @@ TEST_F(OfficeDay, OpeningAndClosingAVisit)
 {
     shell.Start(3010);
     int booking = 0;
-    const Measurement opening = Measure("office: open a visit", [&] { OpenBooking(booking); },
-                                        {.before = [&] {
-                                             BackToList();
-                                             booking = Book();
-                                         }});
+    const Measurement opening = Measure("office: open a visit", [&] { OpenBooking(booking); }, {.before = [&] {
+                                            BackToList();
+                                            booking = Book();
+                                        }});
     EXPECT_LE(opening.statements, 40);
 
-    const Measurement closing = Measure("office: close a visit", [&] { shell.Click("Zakończ wizytę"); },
-                                        {.before = [&] {
-                                             BackToList();
-                                             OpenBooking(Book());
-                                             shell.Fill("wywiad", "Kaszel od tygodnia.");
-                                             shell.Fill("cisnienie_skurcz", "130");
-                                         }});
+    const Measurement closing =
+        Measure("office: close a visit", [&] { shell.Click("Zakończ wizytę"); }, {.before = [&] {
+                    BackToList();
+                    OpenBooking(Book());
+                    shell.Fill("wywiad", "Kaszel od tygodnia.");
+                    shell.Fill("cisnienie_skurcz", "130");
+                }});
     EXPECT_LE(closing.statements, 25);
 }
 
@@ -96,10 +98,17 @@ protected:
     LoggedOnUser user{{}, "lekarz1"};
 };
 
+TEST_F(OfficeDay, TheTestsList)
+{
+    shell.Start(3020);
+    auto& list = shell.MainForm<TfListaBadan>();
+    EXPECT_LE(Measure("office: the tests list", [&] { list.RefreshData(); }).statements, 25);
+}
+
 TEST_F(History, TheWholeHistoryOfThePatientWithTheMostVisits)
 {
-    const int patient = db::Scalar<int>(
-        "SELECT id_pac FROM opieka GROUP BY id_pac ORDER BY count(*) DESC, id_pac LIMIT 1");
+    const int patient =
+        db::Scalar<int>("SELECT id_pac FROM opieka GROUP BY id_pac ORDER BY count(*) DESC, id_pac LIMIT 1");
     THistoriaWizyt history(patient);
     history.sections.set();
     const Measurement whole = Measure("office: the whole history of a patient", [&] { history.Generate(); });

@@ -1,6 +1,7 @@
 #include "bench/support/measure.h"
 #include "prescriptions/forms/drugs/history_choosers.h"
 #include "prescriptions/forms/drugs/own_drug_choosers.h"
+#include "prescriptions/forms/drugs/pharmindex_chooser.h"
 #include "prescriptions/package.h"
 #include "support/database.h"
 #include "support/screens/form_driver.h"
@@ -19,6 +20,9 @@ protected:
     void SetUp() override
     {
         BeginDriving();
+        // The data stay for the next test of the run.
+        if (db::Exists(R"sql(SELECT FROM lek WHERE nazwa = 'Polopiryna 100')sql"))
+            return;
         const int drugs = IsLargeRun() ? 50000 : 500;
         db::Execute(R"sql(
             INSERT INTO lek (nazwa, postac, dawka, opakowanie, pojemnosc_opak, jednostka)
@@ -37,6 +41,22 @@ protected:
               CROSS JOIN LATERAL (SELECT id_leku FROM lek WHERE nazwa LIKE 'Polopiryna%'
                                    ORDER BY id_leku OFFSET p.id_recepty % 10 LIMIT 3) l)sql",
                     kPatient);
+        db::Execute(R"sql(
+            INSERT INTO pharm_drugs (product_id, productline_id, product_name, producer_id, producer_name, form_dose,
+                                     drug_sort)
+            SELECT 1000 + n, 1, CASE WHEN n % 100 = 0 THEN 'Pol<sub>' || n || '</sub>' ELSE 'Produkt ' || n END, 1,
+                   'Przykład', 'tabl. 5 mg', 'P' || n
+              FROM generate_series(1, CAST(:0 AS integer)) n)sql",
+                    drugs);
+        db::Execute(R"sql(
+            INSERT INTO pharm_package (package_id, product_id, package, id_presc, price_full)
+            SELECT product_id, product_id, '30 tabl.', 1, 1000 FROM pharm_drugs WHERE product_id > 1000)sql");
+        db::Execute(R"sql(
+            INSERT INTO pharm_package_illness (package_id, id_illness, id_illness_payment, price_patient)
+            SELECT package_id, 10, 2, 320 FROM pharm_package WHERE package_id > 1000)sql");
+        db::Execute("ANALYZE pharm_drugs");
+        db::Execute("ANALYZE pharm_package");
+        db::Execute("ANALYZE pharm_package_illness");
         db::Execute("ANALYZE lek");
         db::Execute("ANALYZE recepta_leki");
         db::Execute("ANALYZE recepta");
@@ -55,6 +75,12 @@ TEST_F(DrugChoosers, Searching)
                   .statements,
               25);
     Measure("prescriptions: search own drugs for Lek 4", [&] { own.Press("Enter"); }, {.before = typed("Lek 4")});
+
+    auto pharmindex = OpenForm<TfLekiPharmindex>({.keys = {kPatient}, .allow = kChoosing});
+    EXPECT_LE(Measure("prescriptions: search Pharmindex for Pol", [&] { pharmindex.Press("Enter"); },
+                      {.before = [&] { pharmindex.Fill("Szukaj:", "Pol"); }})
+                  .statements,
+              25);
 
     auto preferred = OpenForm<TfLekiPreferowane>({.keys = {kPatient}, .allow = kChoosing});
     EXPECT_LE(Measure("prescriptions: search preferred drugs for Pol", [&] { preferred.Press("Enter"); },

@@ -5,6 +5,8 @@
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 #include "prescriptions/logic/prescription_writing.h"
 #include "prescriptions/prints/print_runs.h"
+#include "prescriptions/prints/coupons/coupon_engine.h"
+#include "data/settings/setting.h"
 #include "support/database.h"
 #include "support/paper/fake_printers.h"
 #include "support/screens/form_driver.h"
@@ -64,4 +66,41 @@ TEST_F(Prescriptions, PrintingTwoPrescriptions)
                       {.before = write})
                   .statements,
               25);
+}
+
+TEST_F(Prescriptions, PrintingTwoPrescriptionsOnTheCouponForm)
+{
+    WriteSetting("SYSTEM.KUP_WYDR_KARTKA", 'S', "2");
+    WriteSetting("ORGANIZACJA.RECEPTA\\DRUKUJ_NA_KUPONIE", 'S', "1");
+    std::vector<int> written;
+    const auto write = [&] {
+        TLek separate = drug;
+        separate.czy_osobna_rec = true;
+        written = {TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, separate, 0),
+                   TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, separate, 0)};
+    };
+    EXPECT_LE(Measure("prescriptions: print two on the coupon form",
+                      [&] { TrRecepta::PrintPrescriptions(written); }, {.before = write})
+                  .statements,
+              25);
+}
+
+TEST_F(Prescriptions, PrintingTwoFreeCoupons)
+{
+    WriteSetting("SYSTEM.KUP_WYDR_KARTKA", 'S', "0");
+    const TKuponUstawienia settings;
+    Measure("prescriptions: print two free coupons of a patient", [&] {
+        TDrukKuponow engine(settings, true);
+        engine.SetSource('V');
+        engine.PatientId = kPatient;
+        engine.UnitId = "1";
+        engine.Print(2);
+    });
+}
+
+TEST_F(Prescriptions, PrintingAHundredBlankPrescriptions)
+{
+    const int doctor = db::Scalar<int>("SELECT id_lekarza FROM lekarz WHERE kod_uz_dbap = get_dbap_user()");
+    Measure("prescriptions: print 100 blank forms", [&] { TrRecepta::PrintBlankPrescriptions(100, 0, true, {}, doctor, "1"); },
+            {.count = 3});
 }

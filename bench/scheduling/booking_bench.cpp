@@ -37,27 +37,28 @@ TEST_F(Booking, BookingDialog)
     };
     Measure("booking: open the booking dialog", [&] { shell.Click("Nowa rezerwacja"); }, {.before = openBook});
     int person = 0;
-    Measure("booking: book the first free slot", [&] { shell.Click("Rezerwuj"); },
-            {.before = [&] {
-                 openBook();
-                 shell.Click("Nowa rezerwacja")
-                     .Fill("Nazwisko i imię:", QString("Nowak %1").arg(++person))
-                     .Click("Pierwszy wolny");
-             }});
+    Measure("booking: book the first free slot", [&] { shell.Click("Rezerwuj"); }, {.before = [&] {
+                openBook();
+                shell.Click("Nowa rezerwacja")
+                    .Fill("Nazwisko i imię:", QString("Nowak %1").arg(++person))
+                    .Click("Pierwszy wolny");
+            }});
 }
 
 TEST_F(Booking, Registration)
 {
     AllowMessage("Czy kontynuować?", Answer::Yes);
     const QString patient = db::Scalar<QString>("SELECT min(id_pac) FROM pacjent");
-    Measure("registration: open the dialog for a walk-in", [&] { shell.Start(2441, {{"pacjent/id_pac", patient}}); },
+    Measure("registration: open the dialog for a walk-in",
+            [&] {
+                shell.Start(2441, {{"pacjent/id_pac", patient}});
+            },
             {.before = [&] { Leave(); }});
-    Measure("registration: save a walk-in", [&] { shell.Press("F9"); },
-            {.before = [&] {
-                 Leave();
-                 shell.Start(2441, {{"pacjent/id_pac", patient}});
-                 shell.Fill("Personel:", "LEKARZ1");
-             }});
+    Measure("registration: save a walk-in", [&] { shell.Press("F9"); }, {.before = [&] {
+                Leave();
+                shell.Start(2441, {{"pacjent/id_pac", patient}});
+                shell.Fill("Personel:", "LEKARZ1");
+            }});
 }
 
 TEST_F(Booking, BookingList)

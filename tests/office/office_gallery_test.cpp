@@ -1,11 +1,12 @@
 #include "data/db.h"
 #include "office/forms/history/visit_history_view.h"
+#include "office/forms/recommendations/recommendations_dialog.h"
 #include "office/forms/templates/template_dialogs.h"
 #include "office/forms/visit/comment_dialog.h"
 #include "office/forms/vital_signs/chronic_drugs.h"
-#include "office/forms/recommendations/recommendations_dialog.h"
 #include "office/forms/window/office_window.h"
 #include "office/package.h"
+#include "office/prints/recommendations.h"
 #include "office/prints/visit_summary.h"
 #include "patients/package.h"
 #include "support/screens/printouts.h"
@@ -60,7 +61,8 @@ TEST_F(Gallery, TfNowyGabinetPages)
 
 TEST_F(Gallery, TfHistoriaWizyt)
 {
-    Exhibit(*OpenForm<TfHistoriaWizyt>({.keys = {PatientOf(DemoVisit())}, .allow = Op::Refresh}), "form-TfHistoriaWizyt-3006");
+    Exhibit(*OpenForm<TfHistoriaWizyt>({.keys = {PatientOf(DemoVisit())}, .allow = Op::Refresh}),
+            "form-TfHistoriaWizyt-3006");
 }
 
 TEST_F(Gallery, TfKomentarz)
@@ -98,4 +100,14 @@ TEST_F(Gallery, TfHistoriaBadanFiz)
 {
     Exhibit(*OpenForm<TfHistoriaBadanFiz>({.keys = {PatientOf(DemoVisit())}, .allow = Op::Refresh}),
             "form-TfHistoriaBadanFiz");
+}
+
+TEST_F(Gallery, TrZaleceniaA5)
+{
+    ExhibitPrintout(TrZaleceniaA5(DemoVisit()).Prepare(), "TrZaleceniaA5");
+}
+
+TEST_F(Gallery, TrZaleceniaRec)
+{
+    ExhibitPrintout(TrZaleceniaRec(DemoVisit()).Prepare(), "TrZaleceniaRec");
 }

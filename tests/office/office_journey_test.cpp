@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/procedures/procedures_page.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_templates.h"
 #include "office/package.h"
-#include "patients/package.h"
-#include "office/forms/procedures/procedures_page.h"
 #include "office/prints/visit_summary.h"
+#include "patients/package.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
 
@@ -87,6 +87,10 @@ TEST_F(OfficeDay, ABookingIsTakenUpDocumentedAndClosed)
     EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
 
     Document();
+    // Turning to another page keeps what was typed.
+    shell.Click("Historia wizyt");
+    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
+    shell.Click("Wizyta");
     CloseTheVisit();
 
     EXPECT_EQ(shell.ActivityId(), 3010);
@@ -122,7 +126,7 @@ TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
     procedures->AddProcedures({"89.00"});
     shell.Grid().Fill("Krotność", "2");
 
-    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Zalecenia:", "Odpoczynek").Press("F9"); });
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Dodatkowe:", "Odpoczynek").Press("F9"); });
     shell.Click("Zalecenia");
     EXPECT_EQ(Table("SELECT krotnosc, klasyf_proc FROM procedury WHERE id_opi = :0", visit), "2|ICD94");
 
@@ -160,9 +164,7 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     (void)window;
 
     // Another doctor may look at the visit, and changes nothing by a template.
-    database.AtAnotherStation([&] {
-        db::Execute("UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0", visit);
-    });
+    database.AtAnotherStation([&] { db::Execute("UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0", visit); });
     RunningShell other({TPF_Pacjent, TPF_Gabinet}, "lekarz2");
     other.Start(3003, {{"opieka/id_opi", visit},
                        {"pacjent/id_pac", db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", visit)},
@@ -176,6 +178,18 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     Settle();
     EXPECT_FALSE(foreign.IsModified());
     EXPECT_EQ(Table("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0", visit), "J06.9");
+}
+
+TEST_F(OfficeDay, LeavingTheWindowKeepsWhatWasTyped)
+{
+    const int booking = FirstBooking();
+    shell.Start(3010);
+    OpenFromList(booking);
+    shell.Fill("badanie_fiz", "Gardło zaczerwienione.");
+    shell.Press("Esc");
+    EXPECT_EQ(shell.ActivityId(), 3010);
+    EXPECT_EQ(Table("SELECT badanie_fiz FROM wyniki_wizyta WHERE id_opi = :0", VisitOf(booking)),
+              "Gardło zaczerwienione.");
 }
 
 TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)
@@ -192,4 +206,30 @@ TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)
     shell.Click("Usuń");
     EXPECT_EQ(Table("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "0");
     EXPECT_EQ(Table("SELECT status, id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "P|");
+}
+
+TEST_F(OfficeDay, TheListIsSearchedByNameOrPesel)
+{
+    const int booking = FirstBooking();
+    const QString name = NameOf(booking);
+    const QString pesel = db::Scalar<QString>("SELECT pac_pesel FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking);
+    shell.Start(3010);
+    const int all = shell.Grid().RowCount();
+    ASSERT_GT(all, 2);
+    EXPECT_EQ(shell.Grid().Column("Nazwisko i imię").filter(name).size(), 1);
+
+    shell.Fill("Nazwisko / PESEL:", name.left(name.indexOf(' '))).Press("Enter");
+    Settle();
+    EXPECT_LT(shell.Grid().RowCount(), all);
+    EXPECT_TRUE(shell.Grid().Column("Nazwisko i imię").contains(name));
+    shell.Fill("Nazwisko / PESEL:", pesel.left(6)).Press("Enter");
+    Settle();
+    EXPECT_TRUE(shell.Grid().Column("Nazwisko i imię").contains(name));
+    EXPECT_LT(shell.Grid().RowCount(), all);
+
+    // A booking is neither settled nor withdrawn from here.
+    shell.Grid().Select(name);
+    EXPECT_FALSE(shell.CanClick("Usuń"));
+    EXPECT_FALSE(shell.CanClick("Rozlicz"));
+    EXPECT_TRUE(shell.CanClick("Dane"));
 }

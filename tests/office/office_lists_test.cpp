@@ -36,8 +36,7 @@ TEST_F(OfficeLists, AChronicDrugIsListedOnceWithItsLatestDosageUntilRemoved)
     ASSERT_EQ(drugs.Grid().RowCount(), 1);
     EXPECT_EQ(drugs.Grid().Cell("Data pierwszej rec."), FormatDate(Today().addDays(-30)));
     EXPECT_EQ(drugs.Grid().Cell("Data ost. rec."), FormatDate(Today().addDays(-10)));
-    EXPECT_EQ(drugs.Grid().Cell("Dawkowanie"),
-              db::Scalar<QString>("SELECT dawkowanie_as_string(3, 1, 'tabl.')"));
+    EXPECT_EQ(drugs.Grid().Cell("Dawkowanie"), db::Scalar<QString>("SELECT dawkowanie_as_string(3, 1, 'tabl.')"));
     EXPECT_EQ(drugs.Grid().Cell("Podanie"), "doustnie");
 
     ExpectMessage("Na pewno skasować?", Answer::Ok);
@@ -57,8 +56,9 @@ TEST_F(OfficeLists, TheVitalSignsOfVisitsThatHaveThem)
     const int full = AddVisit(1);
     db::Execute("INSERT INTO wyniki_wizyta (id_opi, cisnienie_rozkurcz) VALUES (:0, 80)", onlyDiastolic);
     db::Execute("INSERT INTO wyniki_wizyta (id_opi, wywiad) VALUES (:0, 'bez badania')", none);
-    db::Execute("INSERT INTO wyniki_wizyta (id_opi, cisnienie_skurcz, cisnienie_rozkurcz, tetno) VALUES (:0, 130, 85, 70)",
-                full);
+    db::Execute(
+        "INSERT INTO wyniki_wizyta (id_opi, cisnienie_skurcz, cisnienie_rozkurcz, tetno) VALUES (:0, 130, 85, 70)",
+        full);
     auto history = OpenForm<TfHistoriaBadanFiz>({.keys = {kPatient}, .allow = Op::Refresh});
     EXPECT_EQ(history.Grid().Column("Ciśnienie"), (QStringList{"130 / 85", "- / 80"}));
 }

@@ -1,7 +1,11 @@
 #include "records_fixture.h"
 
+#include "data/settings/setting.h"
+#include "office/forms/history/visit_history_view.h"
 #include "office/logic/visit_history.h"
+#include "platform/values/format.h"
 #include "settlement/logic/package_coefficient.h"
+#include "support/screens/form_driver.h"
 
 #include <gmock/gmock.h>
 
@@ -16,10 +20,12 @@ protected:
     int AddDocumentedVisit(int daysAgo, const QString& interview)
     {
         const int visit = AddVisit(daysAgo);
-        db::Execute("INSERT INTO wyniki_wizyta (id_opi, wywiad, cisnienie_skurcz, cisnienie_rozkurcz) VALUES (:0, :1, 120, 80)",
-                    visit, interview);
-        db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, klasyf_ch, kod_ch, znacz_chor) VALUES (:0, 'ROKON', 'ICD10', 'J06.9', 'ZAS')",
-                    visit);
+        db::Execute(
+            "INSERT INTO wyniki_wizyta (id_opi, wywiad, cisnienie_skurcz, cisnienie_rozkurcz) VALUES (:0, :1, 120, 80)",
+            visit, interview);
+        db::Execute(
+            "INSERT INTO chor_rozp (id_opi, id_elecz, klasyf_ch, kod_ch, znacz_chor) VALUES (:0, 'ROKON', 'ICD10', 'J06.9', 'ZAS')",
+            visit);
         const int prescription = db::Scalar<int>(
             "INSERT INTO recepta (id_pac, id_opi, dt_wyst, upr_dod) VALUES (:0, :1, localtimestamp, 'X') RETURNING id_recepty",
             kPatient, visit);
@@ -45,8 +51,9 @@ TEST_F(VisitHistory, AllSectionsShowTheFourNewestFirstEscaped)
     db::Execute(R"(INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, status, id_pac)
                    VALUES ('LEKARZ1', '1', current_date - 10 + time '09:00', current_date - 10 + time '09:15', 'O', :0))",
                 kPatient);
-    db::Execute("INSERT INTO wyniki_badania_lab (id_pac, data_wykonania, opis) VALUES (:0, current_date - 2, 'Morfologia w normie')",
-                kPatient);
+    db::Execute(
+        "INSERT INTO wyniki_badania_lab (id_pac, data_wykonania, opis) VALUES (:0, current_date - 2, 'Morfologia w normie')",
+        kPatient);
 
     THistoriaWizyt history(kPatient);
     history.sections.set();
@@ -143,4 +150,24 @@ TEST_F(VisitHistory, ASettlementPositionShowsTheCoefficientOfItsPackage)
     Generated(history);
     EXPECT_THAT(history.Xml().toStdString(), HasSubstr("<wspolczynnik>1,25</wspolczynnik>"));
     EXPECT_THAT(history.Xml().toStdString(), HasSubstr("<liczba-wyk-jedn>6</liczba-wyk-jedn>"));
+}
+
+TEST_F(VisitHistory, TheViewTakesItsSectionsAndPeriodFromTheSettings)
+{
+    WriteSetting("ORGANIZACJA.HISTORIA_WIZYT\\FILTR", 'U', QString("ZAL=0^ZWOL=1^NIEZNANY=0"));
+    WriteSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", 'U', QString("30"));
+    auto full = OpenForm<TfHistoriaWizyt>({.keys = {kPatient}, .allow = Op::Refresh});
+    HistorySections expected;
+    expected.set();
+    expected.reset(static_cast<int>(HistorySection::Recommendations));
+    EXPECT_EQ(full->Sections(), expected);
+    EXPECT_EQ(full.Read("Okres od:"), FormatDate(Today().addDays(-30)));
+
+    WriteSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", 'U', QString("1"));
+    auto oldestFirst = OpenForm<TfHistoriaWizyt>({.keys = {kPatient}, .allow = Op::Refresh});
+    EXPECT_EQ(oldestFirst.Read("Okres od:"), "");
+
+    auto compact = OpenForm<TfHistoriaWizyt>({.keys = {kPatient, AddVisit(0)}, .allow = Op::Refresh, .param = 1});
+    EXPECT_EQ(compact->Sections().count(), 9u);
+    EXPECT_TRUE(compact->Sections().test(static_cast<int>(HistorySection::Recommendations)));
 }

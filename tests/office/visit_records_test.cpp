@@ -1,11 +1,15 @@
 #include "records_fixture.h"
 
+#include "data/settings/setting.h"
 #include "office/forms/procedures/procedures_page.h"
+#include "office/forms/recommendations/recommendations_dialog.h"
 #include "office/forms/visit/visit_form.h"
 #include "office/logic/patient_medical_data.h"
+#include "office/prints/recommendations.h"
 #include "office/prints/visit_summary.h"
 #include "support/paper/paper.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/printouts.h"
 
 #include <gmock/gmock.h>
 
@@ -86,4 +90,37 @@ TEST_F(VisitRecords, ProceduresKeepTheirMultiplicityWithinLimitsAndDropEmptyCode
                     "FROM procedury WHERE id_opi = :0 ORDER BY kod_proc",
                     visit),
               "89.00|3|ICD94|1; 93.57|1|ICD94|1");
+}
+
+TEST_F(VisitRecords, TheRecommendationsSheetListsWhatWasIssuedAndTheNextVisit)
+{
+    const int visit = AddVisit(0);
+    db::Execute(R"(INSERT INTO skierowanie (id_pac, id_opi, nazwa, kod_elecz, t_elecz) VALUES
+                   (:0, :1, 'Skierowanie do poradni', 'KNXXX', 'KNXXX'), (:0, :1, 'Karta informacyjna', 'ODODM', 'ODODM'))",
+                kPatient, visit);
+    db::Execute(R"(INSERT INTO zwol_lekar (id_opi, id_pac, data_pocz, data_konc, czy_moze_chodzic)
+                   VALUES (:0, :1, '2031-01-02', '2031-01-05', '2'))",
+                visit, kPatient);
+    const RecommendationTexts texts = RecommendationTexts::Load(visit);
+    EXPECT_EQ(texts.referrals.split("\r\n"),
+              (QStringList{"Karta informacyjna", "Skierowanie do poradni",
+                           "Zwolnienie - od 2031-01-02 do 2031-01-05; chory może chodzić"}));
+
+    auto dialog = OpenForm<TfZalecenia>({.keys = {visit}, .start = Op::Refresh});
+    dialog.Fill("Dodatkowe:", "Dużo pić").Fill("Termin następnej wizyty:", "2031-02-01");
+    FakePrinters printers;
+    const std::string sheet = TextOf(PreviewOf([&] { dialog->PrintItem(TfZalecenia::kA5); }));
+    EXPECT_THAT(sheet, HasSubstr("Dodatkowe: Dużo pić"));
+    EXPECT_THAT(sheet, HasSubstr("Następna wizyta: 2031-02-01"));
+    EXPECT_EQ(Table("SELECT zalecenia FROM wyniki_wizyta WHERE id_opi = :0", visit), "Dużo pić");
+    EXPECT_TRUE(dialog.IsOpen());
+}
+
+TEST_F(VisitRecords, TheSheetsFontIsKeptBetweenEightAndFourteenPoints)
+{
+    EXPECT_EQ(RecommendationFontSize(10), 10);
+    for (const auto& [stored, used] : {std::pair{"20", 14}, {"6", 8}, {"12", 12}}) {
+        WriteSetting("ORGANIZACJA.ZALECENIA\\ROZMIAR_CZCIONKI", 'U', QString(stored));
+        EXPECT_EQ(RecommendationFontSize(10), used) << stored;
+    }
 }

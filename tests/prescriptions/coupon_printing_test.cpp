@@ -6,6 +6,7 @@
 #include "platform/values/format.h"
 #include "prescriptions/prints/coupons/coupon_engine.h"
 #include "prescriptions/prints/print_runs.h"
+#include "support/card_reader.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
 
@@ -140,4 +141,27 @@ TEST_F(CouponPrinting, FreeCouponsForAPatientShareOneSheet)
     EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu IN (:1, :2)", kPatient,
                     numbers.value(0), numbers.value(1)),
               "2");
+}
+
+TEST_F(CouponPrinting, AWrittenPrescriptionNamesTheCardsHolderOnlyWhenTheCardIsThePatients)
+{
+    SimulatedCardReader reader;
+    reader.card = TSDanePacjentaZKarty{.cardNumber = "07000000000000000099",
+                                       .surname = "Obcy",
+                                       .givenNames = "Karol",
+                                       .postalCode = "00950",
+                                       .city = "Warszawa",
+                                       .pesel = "80010112345",
+                                       .birthDate = "19800101"};
+    const QString own = db::Scalar<QString>("SELECT nazwisko FROM pacjent WHERE id_pac = :0", kPatient);
+    const int first = Prescribe(true);
+    const int second = Prescribe(true);
+    TrRecepta::PrintPrescriptions({first, second});
+    EXPECT_THAT(TextOf(printers.Last()), testing::HasSubstr(own.toStdString()));
+    EXPECT_THAT(TextOf(printers.Last()), testing::Not(testing::HasSubstr("Obcy")));
+
+    db::Execute("UPDATE pacjent SET nr_karty_ubezp = 7000000000000000099 WHERE id_pac = :0", kPatient);
+    db::Execute("UPDATE recepta SET data_wydruku = NULL WHERE id_recepty IN (:0, :1)", first, second);
+    TrRecepta::PrintPrescriptions({first, second});
+    EXPECT_THAT(TextOf(printers.Last()), testing::HasSubstr("Obcy"));
 }

@@ -101,3 +101,19 @@ TEST_F(OfficeDictionaries, AUsedDiseaseCodeIsNotDeleted)
     editor.Press("F8");
     EXPECT_TRUE(db::Exists("SELECT FROM kod_choroby WHERE kod_ch = 'Z-02'"));
 }
+
+TEST_F(OfficeDictionaries, ThePayersTestsAreListedApart)
+{
+    db::Execute("INSERT INTO badania_lab (id_badania, nazwa, grupa) VALUES (-96, 'Glukoza refundowana', 'Biochemia'), "
+                "(9096, 'Glukoza własna', 'Biochemia')");
+    ExpectDialog([](FormDriver& list) {
+        EXPECT_TRUE(list.Grid().Column("naz").contains("Glukoza własna"));
+        list.Tick("Tylko refundowane");
+        list.Press("F3");
+        EXPECT_FALSE(list.Grid().Column("naz").contains("Glukoza własna"));
+        list.Grid().Select("Glukoza refundowana").DoubleClick();
+    });
+    const std::optional<TDictItem> chosen = Slu().ChooseItem("QOLT&BADANIE_LAB");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->code, "-96");
+}

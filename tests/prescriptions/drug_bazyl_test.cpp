@@ -132,3 +132,19 @@ TEST_F(BazylDrugs, TheUnitAndSizeComeFromThePackageText)
         EXPECT_EQ(drug.pojemnosc_opak, test.size);
     }
 }
+
+TEST_F(BazylDrugs, ABufferedCopyIsSearchedInTheDatabase)
+{
+    WriteSetting("SYSTEM.BAZYL\\BUFOROWANIE", 'S', "1");
+    db::Execute("INSERT INTO bazyl VALUES ('000201', 'ŻELAZO FORTE', 'TABL.', '100 MG', '50 TABL.'), "
+                "('000202', 'ZYRTEC', 'TABL.', '10 MG', '20 TABL.')");
+    auto chooser = OpenForm<TfLekiBazyl>({.allow = Op::Refresh | Op::Edit});
+    chooser.Focus("Szukaj:").Type("że").Press("Enter");
+    EXPECT_EQ(chooser.Grid().Column("nazwa"), QStringList{"ŻELAZO FORTE TABL. 100 MG"}) << "not the file's";
+    Handed handed;
+    handed.Listen(*chooser);
+    chooser.Grid().SelectRow(0).DoubleClick();
+    ASSERT_EQ(handed.drugs.size(), 1u);
+    EXPECT_EQ(handed.drugs[0].id_bazyl, "000201");
+    EXPECT_EQ(handed.drugs[0].pojemnosc_opak, 50);
+}

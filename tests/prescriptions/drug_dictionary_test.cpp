@@ -3,6 +3,7 @@
 #include "data/dictionaries/registry.h"
 #include "prescriptions/forms/drugs/drug_dictionary.h"
 #include "prescriptions/forms/drugs/drug_editors.h"
+#include "prescriptions/forms/drugs/own_drug_choosers.h"
 
 class DrugDictionary : public DrugTest {};
 
@@ -125,4 +126,43 @@ TEST_F(DrugDictionary, WithoutTheRightTheDrugsAreOnlyLookedAt)
         editor.CloseWindow();
     });
     window.Click("Dane");
+}
+
+TEST_F(DrugDictionary, APharmindexPackageIsKeptOnceWhenChosen)
+{
+    for (int time = 0; time < 2; ++time) {
+        ExpectDialog([](FormDriver& window) {
+            window.Click("Baza leków");
+            window.Focus("Szukaj:").Type("Gluko").Press("Enter");
+            window.Grid().SelectRow(0).DoubleClick();
+        });
+        const std::optional<TDictItem> chosen = Slu().ChooseItem("QOLT&LEKI");
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->name, "Glukoprzyk");
+    }
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM lek WHERE id_pharmind = '1' AND id_pharm_package = '1'"), 1);
+}
+
+TEST_F(DrugDictionary, WithoutPharmindexItsPageIsNotShown)
+{
+    database.AtAnotherStation([] { db::Execute("DROP TABLE pharm_description CASCADE"); });
+    LogOn("lekarz1");
+    auto window = OpenForm<TfSlownikLekow>({.allow = Op::Refresh | Op::Edit | Op::Choice});
+    ExpectMessage("Baza nie posiada informacji o słowniku leków Pharmindex");
+    window.Click("Baza leków");
+    EXPECT_EQ(window->ActiveSource(), DrugSource::Own);
+}
+
+TEST_F(DrugDictionary, TheChooserOfCompoundedDrugsTakesOneFromItsDictionary)
+{
+    const int drug = AddCompounded("Pasta cynkowa");
+    auto chooser = OpenForm<TfLekiRecepturowe>({.allow = Op::Refresh | Op::Edit, .param = TfLekiRecepturowe::kUsersOwn});
+    EXPECT_EQ(chooser.Grid().RowCount(), 0) << "never prescribed by this user";
+    Handed handed;
+    handed.Listen(*chooser);
+    ExpectDialog([](FormDriver& list) { list.Grid().Select("Pasta cynkowa").DoubleClick(); });
+    chooser.Click("Słownik leków recepturowych");
+    ASSERT_EQ(handed.drugs.size(), 1u);
+    EXPECT_EQ(handed.drugs[0].id_leku, drug);
+    EXPECT_EQ(handed.drugs[0].opis, "Aqua ad 100,0");
 }

@@ -3,6 +3,7 @@
 #include "prescriptions/forms/drugs/drug_editors.h"
 #include "prescriptions/forms/drugs/history_choosers.h"
 #include "prescriptions/forms/drugs/own_drug_choosers.h"
+#include "prescriptions/forms/drugs/pharmindex_browser.h"
 #include "prescriptions/forms/drugs/pharmindex_chooser.h"
 #include "prescriptions/package.h"
 #include "data/db.h"
@@ -18,6 +19,7 @@ GALLERY_FORM(TfLekRecepturowy, .start = Op::New, .allow = Op::Refresh | Op::New)
 GALLERY_FORM(TfLekiWlasne, .allow = Op::Refresh | Op::Edit)
 GALLERY_FORM(TfLekiRecepturowe, .allow = Op::Refresh | Op::Edit, .param = 2)
 GALLERY_FORM(TfLekiPharmindex, .keys = {1}, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfPharmindex, .allow = Op::Refresh)
 GALLERY_FORM(TfLekiHistoria, .keys = {1}, .allow = Op::Refresh | Op::Edit)
 GALLERY_FORM(TfLekiPreferowane, .allow = Op::Refresh | Op::Edit)
 GALLERY_FORM(TfLekiStale, .keys = {1}, .allow = Op::Refresh | Op::Edit)

@@ -3,9 +3,12 @@
 
 #include "platform/values/code_page.h"
 #include "prescriptions/forms/drugs/interactions_window.h"
+#include "prescriptions/forms/drugs/pharmindex_browser.h"
 #include "prescriptions/forms/drugs/pharmindex_chooser.h"
 #include "prescriptions/forms/drugs/pharmindex_description.h"
 #include "prescriptions/logic/drugs/pharmindex_texts.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -91,6 +94,9 @@ TEST(PharmindexTexts, AtcCodesNestByTheirLength)
 {
     EXPECT_EQ(pharmindex::AtcParents({"A", "A10", "A10B", "A10BA", "A10BA02", "C", "C09", "A11"}),
               (std::vector<int>{-1, 0, 1, 2, 3, -1, 5, 5}));
+    const QHash<QString, int> depths = pharmindex::AtcDepths(QStringList{"A", "A10", "A10BA", "A10BA02", "A11"});
+    EXPECT_EQ(depths["A10BA02"], 3) << "a missing level counts no depth";
+    EXPECT_EQ(depths["A11"], 1) << "a code of length 3 after one of 7 goes under the nearest of level 0";
 }
 
 class Interactions : public DrugTest {
@@ -174,4 +180,69 @@ TEST_F(Pharmindex, AGenericChosenThereIsChosenHere)
     EXPECT_TRUE(description.Grid().Column("Leki").join("").contains("Metfodemo"));
     description.Grid().SelectRow(0).DoubleClick();
     EXPECT_EQ(description->resultValue.AsInt(), 2);
+}
+
+TEST_F(Interactions, TheBrowserChecksTheMarkedPackages)
+{
+    library.answers[{1, 2}] = SimulatedDrugLibrary::Answer(1, 2, {4});
+    db::Execute("INSERT INTO pharm_drug_atc VALUES (1, 'A')"); // a second row of the same package
+    auto browser = OpenForm<TfPharmindex>({.allow = Op::Refresh});
+    browser.Click("ATC");
+    browser.Grid(0).Select("Leki stosowane w cukrzycy").DoubleClick();
+    EXPECT_EQ(browser.Grid(1).RowCount(), 2) << "Glukoprzyk and Metfodemo";
+
+    browser.Click("Leki");
+    ASSERT_EQ(browser.Grid().RowCount(), 5);
+    browser.Grid().SelectRow(1).SelectRow(2, Qt::ControlModifier);
+    ASSERT_EQ(browser->GetSelectionData().FieldByName("productline_id").GetValue().AsInt(), 1);
+    browser.Click("Interakcje");
+    EXPECT_EQ(library.calls, 0) << "the same package twice is one";
+
+    browser.Grid().SelectRow(3, Qt::ControlModifier);
+    ExpectDialog([](FormDriver& window) {
+        EXPECT_EQ(window.Title(), "Interakcje");
+        EXPECT_TRUE(window.Shows("Umiarkowana"));
+        window.CloseWindow();
+    });
+    browser.Click("Interakcje");
+    EXPECT_EQ(library.calls, 1);
+}
+
+TEST_F(Pharmindex, AGenericPickedInTheDescriptionIsChosenByTheChooser)
+{
+    SimulatedDrugLibrary library;
+    auto chooser = OpenForm<TfLekiPharmindex>({.allow = kChoosing});
+    Handed handed;
+    handed.Listen(*chooser);
+    chooser.Fill("Szukaj:", "Gluko").Press("Enter");
+    chooser.Click("Odpowiedniki");
+    QWidget* generics = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Generyki")
+            generics = window;
+    ASSERT_TRUE(generics);
+    FormDriver(*generics).Grid().SelectRow(0).DoubleClick();
+    ASSERT_TRUE(WaitUntil([&] { return !handed.drugs.empty(); }));
+    EXPECT_EQ(handed.drugs[0].nazwa, "Metfodemo");
+    EXPECT_EQ(chooser.Read("Szukaj:"), "") << "the filters are cleared";
+}
+
+TEST_F(Pharmindex, OneDescriptionWindowFollowsThePackage)
+{
+    SimulatedDrugLibrary library;
+    ShowPharmindexDrugDescription(1, TfPharmindex_aux::kDescription);
+    ShowPharmindexDrugDescription(2, TfPharmindex_aux::kDescription);
+    const auto open = [] {
+        std::vector<QWidget*> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == "Opis leku")
+                windows.push_back(window);
+        return windows;
+    };
+    ASSERT_EQ(open().size(), 1u);
+    EXPECT_TRUE(FormDriver(*open()[0]).Shows("Glukoprzyk"));
+    LocatePharmindexDescription(3);
+    Settle();
+    EXPECT_TRUE(FormDriver(*open()[0]).Shows("Tensoprzyk"));
+    FormDriver(*open()[0]).CloseWindow();
 }

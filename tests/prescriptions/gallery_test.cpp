@@ -24,8 +24,13 @@ db::Row DemoPrescription()
 TEST_F(Gallery, TfGabinetRecepty)
 {
     const db::Row prescription = DemoPrescription();
-    Exhibit(*OpenForm<TfGabinetRecepty>({.keys = {prescription["id_pac"], prescription["id_opi"]}}),
-            "form-TfGabinetRecepty");
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {prescription["id_pac"], prescription["id_opi"]}});
+    Exhibit(*page, "form-TfGabinetRecepty");
+    TLek drug(db::Scalar<int>("SELECT min(id_leku) FROM lek WHERE czy_recepturowy = '0'"));
+    drug.LoadFromDb();
+    page->DrugChosen(drug);
+    Settle();
+    Exhibit(*page, "form-TfGabinetRecepty-lek");
 }
 
 TEST_F(Gallery, TfPrzepisanyLek)
@@ -70,9 +75,10 @@ TEST_F(Gallery, TrapKupon)
 TEST_F(Gallery, TrapRecepta)
 {
     const TKuponUstawienia settings;
-    for (const int format : {2, 4}) {
+    for (const int format : {2, 4, 3}) {
         CouponSheet sheet;
         sheet.format = format;
+        sheet.oldLayout = format == 3;
         sheet.fullPrint = true;
         sheet.ruledLines = true;
         sheet.provider = "Przychodnia Pod Lipami sp. z o.o.\n05-300 Mińsk Mazowiecki ul. Lipowa 12\nREGON: 146123459";
@@ -92,6 +98,8 @@ TEST_F(Gallery, TrapRecepta)
         sheet.numbers = {"07000000000000010189", "07000000000000010282"};
         report::Document document(CouponPage(format));
         LayOutPrescriptionForm(document, sheet, settings);
-        ExhibitPrintout(document.LayOut("Recepty"), format == 2 ? "TrapRecepta" : "TrapRecepta-A4");
+        ExhibitPrintout(document.LayOut("Recepty"), format == 2   ? "TrapRecepta"
+                                                    : format == 4 ? "TrapRecepta-A4"
+                                                                  : "TrapRecepta-stary-wzor");
     }
 }

@@ -8,6 +8,9 @@
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/shell.h"
+#include "prescriptions/package.h"
+#include "platform/ui/layout.h"
 #include "platform/values/format.h"
 #include "data/settings/setting.h"
 
@@ -278,4 +281,101 @@ TEST_F(PrescriptionsPage, InteractionsAreCheckedForThePharmindexPackagesOfThePag
     page.Click("Interakcje");
     EXPECT_EQ(FakeInteractions::packages, Variant(Variant::List{"70", "71"}));
     EXPECT_EQ(FakeInteractions::descriptions.AsList().size(), 2u);
+}
+
+namespace {
+
+/// Stands in for the window of a drug source, which its own topic provides.
+template <DrugSource source>
+class FakeChooser : public TfABFDSetsDlg, public IDrugChooser {
+public:
+    inline static FakeChooser* shown = nullptr;
+
+    ~FakeChooser() override
+    {
+        if (shown == this)
+            shown = nullptr;
+    }
+
+protected:
+    void Build() override
+    {
+        SetContent(ui::Label{"Wybór leku"});
+        shown = this;
+    }
+};
+
+void PlugFakeChoosers(Program& program)
+{
+    PlugDrugChooser<FakeChooser<DrugSource::Chronic>>(program, DrugSource::Chronic);
+    PlugDrugChooser<FakeChooser<DrugSource::Preferred>>(program, DrugSource::Preferred);
+}
+
+} // namespace
+
+TEST_F(PrescriptionsPage, StartsOnTheChronicDrugsOnceThePatientHasThem)
+{
+    user.reset();
+    user.emplace(std::vector<Package>{PlugFakeChoosers}, "lekarz1");
+    {
+        auto page = Open();
+        EXPECT_TRUE(page.Shows("Leki preferowane"));
+        EXPECT_FALSE(page.Shows("Baza leków"));
+        EXPECT_NE(FakeChooser<DrugSource::Preferred>::shown, nullptr);
+        EXPECT_EQ(FakeChooser<DrugSource::Chronic>::shown, nullptr);
+        TLek chronic = drug;
+        chronic.czy_lek_staly = true;
+        chronic.dawkowanie_czestosc = 2;
+        chronic.dawkowanie_ilosc = 1;
+        chronic.dawkowanie_jednostka = "tabl.";
+        // Drugs handed over together are written as they come.
+        FakeChooser<DrugSource::Preferred>::shown->onDrugsChosen({chronic});
+        EXPECT_EQ(Lines(), "07|1|2|1|tabl.|1");
+    }
+    visit = AddVisit();
+    auto page = Open();
+    ASSERT_NE(FakeChooser<DrugSource::Chronic>::shown, nullptr);
+}
+
+TEST_F(PrescriptionsPage, RealisationMayBeAtMostThreeMonthsAfterTheIssue)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    const QDate issued = page->Editor().Field("dt_wyst").AsDateTime().date();
+    page.Fill("Data realizacji od:", FormatDate(issued.addMonths(3).addDays(1)));
+    ExpectMessage(Format("Data realizacji nie może być późniejsza o więcej niż 3 miesiące od daty wystawienia recepty "
+                         "(%s).",
+                         FormatDate(issued)));
+    page.Click("Drukuj receptę");
+    EXPECT_TRUE(printers.jobs.empty());
+    page.Fill("Data realizacji od:", FormatDate(issued.addMonths(3)));
+    page.Click("Drukuj receptę");
+    EXPECT_EQ(printers.jobs.size(), 1u);
+}
+
+TEST_F(PrescriptionsPage, PrescriptionsWithoutAVisitAreReachedFromTheRegister)
+{
+    user.reset();
+    RunningShell shell{{TPF_Recepty}, "lekarz1"};
+    shell.Start(3043, {{"pacjent/id_pac", kPatient}});
+    EXPECT_TRUE(shell.Shows("Komórka org.:"));
+    EXPECT_TRUE(shell.Shows("Drukuj recepty"));
+}
+
+TEST_F(PrescriptionsPage, AClosedVisitIsOnlyShownUntilItIsOpenedAgain)
+{
+    TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, drug, 0);
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient, visit}, .allow = Op::Refresh});
+    page->DrugChosen(drug);
+    Settle();
+    EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
+    EXPECT_FALSE(page.IsEditable("Płatnik:"));
+    EXPECT_FALSE(page.CanClick("Drukuj recepty"));
+
+    page->SetOperations(kFullAccess);
+    page->RefreshData();
+    Settle();
+    EXPECT_TRUE(page.CanClick("Dodaj na receptę"));
+    EXPECT_TRUE(page.IsEditable("Płatnik:"));
 }

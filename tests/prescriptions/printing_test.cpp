@@ -132,8 +132,27 @@ TEST_F(PrescriptionPrinting, TheCardInTheReaderMustBeThePatients)
     EXPECT_EQ(FreeNumbers(), 3);
 }
 
+TEST_F(PrescriptionPrinting, ACouponThatTheCardAuthorisedTodayBecomesTheNumber)
+{
+    constexpr auto kCoupon = "07551012190088000019";
+    db::Execute(R"(INSERT INTO rum_kupon (nr_kuponu, id_pac, idk_jos, status_real, status_pers, m_autoryz_karta)
+                   VALUES (:0, :1, '1', 'P', 'S', localtimestamp))",
+                kCoupon, kPatient);
+    const int visit = AddVisit();
+    const int prescription = Prescribe(visit);
+    TrRecepta::PrintPrescriptionsClassic({prescription});
+    EXPECT_EQ(CodesOf(printers.Last()), QStringList{kCoupon});
+    EXPECT_EQ(PrintedState(prescription), Format("%s|1|-", kCoupon));
+    EXPECT_EQ(Table("SELECT status_real, rodzaj_danych, id_opi FROM rum_kupon WHERE nr_kuponu = :0", kCoupon),
+              Format("R|R|%d", visit));
+    EXPECT_EQ(FreeNumbers(), 3);
+}
+
 TEST_F(PrescriptionPrinting, ACommercialPoolComesFirstWithoutAVisit)
 {
+    db::Execute(R"(INSERT INTO rum_kupon (nr_kuponu, id_pac, idk_jos, status_real, status_pers, m_autoryz_karta)
+                   VALUES ('07551012190088000019', :0, '1', 'P', 'S', localtimestamp))",
+                kPatient);
     const int commercial = db::Scalar<int>(R"(INSERT INTO pula_recept (id_uzytk, czy_komercyjna, nr_umowy, nr_ident)
                                               VALUES (:0, true, 'K1', 'PRAKTYKA 1') RETURNING id_puli)",
                                            kDoctor);

@@ -4,11 +4,18 @@
 #include "office/package.h"
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/rehabilitation.h"
+#include "referrals/forms/kinds/scheme_dialog.h"
+#include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
+#include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/lab_tests_print.h"
+#include "referrals/prints/rehabilitation_print.h"
+#include "referrals/prints/spa_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -85,7 +92,112 @@ int LongLabReferral()
     return referral.id_skier;
 }
 
+/// Five procedures with long names and values, two diagnoses and a long purpose.
+int LongRehabReferral()
+{
+    const int visit = LongVisit();
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "RHXXX";
+    referral.kod_ch = "M54.5";
+    referral.SetText("CEL", "Zmniejszenie dolegliwości bólowych odcinka lędźwiowo-krzyżowego kręgosłupa, poprawa "
+                            "zakresu ruchomości i siły mięśniowej po długotrwałym unieruchomieniu.");
+    referral.Insert();
+    db::Execute(R"(INSERT INTO skier_zabiegi_rehab (id_skier, numer, id_zabiegu, liczba_powt_lub_czas, parametry, okolica_ciala)
+                   SELECT :0, row_number() OVER (ORDER BY id_zabiegu), id_zabiegu, '10 x 15min',
+                          'natężenie średnie, częstotliwość zmienna', 'kręgosłup lędźwiowy i staw biodrowy prawy'
+                     FROM zabiegi_rehab ORDER BY id_zabiegu LIMIT 5)",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
+int LongGeneralRehabReferral()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "RHOGO";
+    referral.kod_ch = "M54.5";
+    referral.SetText("CEL", "Proszę o rehabilitację ogólnoustrojową w ośrodku dziennym po przebytym udarze "
+                            "niedokrwiennym mózgu z niedowładem połowiczym prawostronnym i zaburzeniami równowagi.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
+/// A child's spa rehabilitation with every text long, three coexisting diseases and a correspondence address.
+int LongSpaReferral()
+{
+    const int visit = LongVisit();
+    db::Execute(R"(UPDATE pacjent SET data_ur = :1, asz_ulica = 'ul. Długa i Kręta', asz_nr_domu = '7', asz_kod_poczt = '00-950',
+                          asz_miasto = 'Warszawa', opiekun_nii = 'Wielkopolska-Sienkiewiczówna Anna Maria',
+                          opiekun_pesel = '80010112345'
+                    WHERE id_pac = :0)",
+                kPatient, Today().addYears(-12));
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "SKSAN";
+    referral.kod_ch = "M54.5";
+    const QString longText = "Dolegliwości nasilające się w okresie jesienno-zimowym, z napadami duszności w nocy i po "
+                             "wysiłku, leczona wziewnie od trzech lat z umiarkowaną poprawą; kontrola co kwartał.";
+    for (const char* code : {"UZD", "SWC", "SCP", "UKR", "UMO", "UNE", "UOD", "URU", "UTR", "UZS", "WMO", "WEK", "WIN",
+                             "WMF", "WOB", "WRK", "WYW"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute(R"(INSERT INTO skier_uzdr (id_skier, rodzaj_skier, rodzaj_swiadcz, typ_uzdrowiska, czy_samoobsluga,
+                                           ocena_sprawnosci_ruch, srodek_ruchu, czy_przeciwwskazania, waga, wzrost,
+                                           cisnienie_skurcz, cisnienie_rozkurcz, tetno, ms_klasa)
+                   VALUES (:0, 'R', 'E', 'G', false, 'P', 'wózek inwalidzki', false, 41.5, 152, 110, 70, 88, 6))",
+                referral.id_skier);
+    db::Execute(R"(INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch)
+                   SELECT :0, klasyf_ch, kod_ch FROM kod_choroby WHERE klasyf_ch = 'ICD10' AND kod_ch <> 'M54.5'
+                    ORDER BY kod_ch LIMIT 4)",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieSanatorium)
+{
+    ExhibitPrintout(TrSkierowanieSanatorium(LongSpaReferral()).Prepare(), "TrSkierowanieSanatorium");
+}
+
+TEST_F(Gallery, TfSkierowanieSanatorium)
+{
+    const int referral = LongSpaReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieSanatorium>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieSanatorium");
+}
+
+TEST_F(Gallery, TrSkierowanieRehabOgolnoustr)
+{
+    const int referral = LongGeneralRehabReferral();
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieRehabOgolnoustrA4");
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieRehabOgolnoustrA5");
+    ExhibitPrintout(TrSkierowanieRehabOgolnoustr(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieRehabOgolnoustrRec");
+}
+
+TEST_F(Gallery, TfSkierowanieRehabOgolnoustr)
+{
+    const int referral = LongGeneralRehabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieRehabOgolnoustr>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieRehabOgolnoustr");
+}
+
+TEST_F(Gallery, TrSkierowanieRehab)
+{
+    const int referral = LongRehabReferral();
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieRehabA4");
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieRehabA5");
+    ExhibitPrintout(TrSkierowanieRehab(referral, ReferralPaper::Prescription).Prepare(), "TrSkierowanieRehabRec");
+}
+
+TEST_F(Gallery, TfSkierowanieRehab)
+{
+    const int referral = LongRehabReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieRehab>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieRehab");
+}
+
+GALLERY_FORM(TfSchematZabiegowRehab, .start = Op::New, .allow = Op::New, .extras = {"[]"})
 
 TEST_F(Gallery, TrSkierowanieBadanieLab)
 {

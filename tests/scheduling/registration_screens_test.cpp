@@ -1,7 +1,7 @@
 #include "data/dictionaries/implementation.h"
 #include "patients/package.h"
-#include "platform/values/scoped.h"
 #include "platform/values/format.h"
+#include "platform/values/scoped.h"
 #include "queue_rows.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/package.h"
@@ -23,8 +23,8 @@ protected:
         const QDateTime start(day, from);
         const int id = TPF_Rezerwacje_FunDod::CreateBooking(
             {.patientId = patient, .scope = {"LEKARZ1", "1", "POK1"}, .time = {start, start.addSecs(60 * minutes)}});
-        db::Execute("UPDATE ter_wydarzenie SET dt_tworz = current_timestamp - interval '1 day' WHERE id_wydarzenia = :0",
-                    id);
+        db::Execute(
+            "UPDATE ter_wydarzenie SET dt_tworz = current_timestamp - interval '1 day' WHERE id_wydarzenia = :0", id);
         return id;
     }
 
@@ -37,10 +37,7 @@ protected:
             id);
     }
 
-    void OpenBook()
-    {
-        shell.Click("Terminarz").Fill("Personel:", "LEKARZ1");
-    }
+    void OpenBook() { shell.Click("Terminarz").Fill("Personel:", "LEKARZ1"); }
 
     RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
 };
@@ -140,9 +137,62 @@ TEST_F(RegistrationScreens, ThePrivateServicesOfTheBookingArePricedAndStampedWit
     services.Fill("Wartość", "15").Fill("Jedn.", "zł");
     EXPECT_EQ(services.Cell("Opłata pac."), "170,00");
     shell.Press("F9");
-    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', s.oplata_pac, s.krotnosc, s.status_platnosci_pac, "
-                                  "o.czy_komercyjna, o.czy_eksport) FROM opieka_wyk_uslugi s JOIN opieka o USING (id_opi) "
-                                  "JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
+    EXPECT_EQ(
+        db::Scalar<QString>("SELECT concat_ws(' ', s.oplata_pac, s.krotnosc, s.status_platnosci_pac, "
+                            "o.czy_komercyjna, o.czy_eksport) FROM opieka_wyk_uslugi s JOIN opieka o USING (id_opi) "
+                            "JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
+                            booking),
+        "85.00 2 N t f");
+}
+
+TEST_F(RegistrationScreens, TakingPaymentSavesTheRegistrationFirstAndStays)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja").GoToTab("&2. Rejestracja usług");
+    shell.Grid(1).Select("PORADA").DoubleClick();
+    EXPECT_TRUE(shell.IsTicked("Komercyjna/prywatna"));
+    ExpectDialog([](FormDriver& document) { document.Click("Wyjście"); });
+    shell.Click(shell.CanClick("Paragon") ? "Paragon" : "Potwierdzenie zapłaty");
+    EXPECT_EQ(Booking(booking), "G PO? B t t");
+    EXPECT_EQ(shell.ActivityId(), 2442);
+}
+
+TEST_F(RegistrationScreens, TheKeptBookingTakesTheEditedNotesAndACorrectionToCommercialLeavesThePayer)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja").Fill("Uwagi:", "przyniesie wyniki").Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', status, uwagi, czy_platnik_nfz) FROM ter_wydarzenie "
+                                  "WHERE id_wydarzenia = :0",
                                   booking),
-              "85.00 2 N t f");
+              "G przyniesie wyniki 1");
+
+    const auto exported = [&] {
+        return db::Scalar<QString>("SELECT concat_ws(' ', o.czy_komercyjna, o.czy_eksport, w.czy_platnik_nfz) "
+                                   "FROM opieka o JOIN ter_wydarzenie w USING (id_opi) WHERE w.id_wydarzenia = :0",
+                                   booking);
+    };
+    EXPECT_EQ(exported(), "f t 1");
+    shell.Click("Zmień").Tick("Komercyjna/prywatna").Press("F9");
+    EXPECT_EQ(exported(), "t f 0");
+    shell.Click("Zmień").Tick("Komercyjna/prywatna", false).Press("F9");
+    EXPECT_EQ(exported(), "f t 1");
+}
+
+TEST_F(RegistrationScreens, ARegisteredRowHandedToANewRegistrationIsAWalkIn)
+{
+    const int registered = Book(Today(), QTime(22, 0), 12);
+    db::Execute("UPDATE ter_wydarzenie SET status = 'G' WHERE id_wydarzenia = :0", registered);
+    AllowMessage("Czy kontynuować?", Answer::Yes);
+    shell.Start(2441, {{"pacjent/id_pac", 12}, {"ter_wydarzenie/id_wydarzenia", registered}});
+    shell.Fill("Personel:", "LEKARZ1").Fill("Godzina:", "23:00").Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(concat_ws(' ', to_char(dt_pocz, 'HH24:MI'), status, id_opi IS NULL), "
+                                  "', ' ORDER BY dt_pocz) FROM ter_wydarzenie WHERE id_pac = 12 "
+                                  "AND dt_pocz >= current_date"),
+              "22:00 G t, 23:00 G f");
 }

@@ -51,6 +51,8 @@ CREATE TABLE pharm_drugs (
     new_reg        varchar(1)
 );
 CREATE INDEX ON pharm_drugs (upper(product_name) text_pattern_ops);
+-- The name as it is shown, which the chooser searches: without its tags and numeric entities.
+CREATE INDEX ON pharm_drugs (upper(regexp_replace(product_name, '<[^>]*>|&#[0-9]+;', '', 'g')) text_pattern_ops);
 CREATE INDEX ON pharm_drugs (upper(drug_sort));
 CREATE INDEX ON pharm_drugs (producer_id);
 

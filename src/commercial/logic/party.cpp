@@ -29,13 +29,18 @@ Party Read(const char* sql, int id)
     };
 }
 
+/// The institution's street is written with its "ul.", which the address adds anyway.
 Party Institution(int id)
 {
-    return Read(R"sql(
+    Party institution = Read(R"sql(
         SELECT nazwa, adr_ulica_nr AS ulica, adr_kod_poczt AS kod_poczt, adr_miejsc AS miasto, nip, regon,
                ofic_tel AS telefon, ofic_fax AS fax, email, nazwa_banku, nr_konta
           FROM instytucja WHERE id_inst = :0)sql",
-                id);
+                            id);
+    QString& street = institution.address.street;
+    if (street.startsWith("ul. "))
+        street = street.mid(4).trimmed();
+    return institution;
 }
 
 QString Labelled(const char* label, const QString& value)

@@ -74,12 +74,15 @@ void AskAboutTodaysVisits(int patient, const QString& cell)
     if (!open)
         return;
     const bool inCell = (*open)["id_r_wyd"] == cell;
-    const QString name = inCell ? Slu().GetItemName("QOLT&TER_R_WYDARZ", cell)
-                                : Slu().GetItemName("QOLT&ZASOB^OSO", resource);
     const bool underWay = (*open)["status"] == "W";
-    const QString what = underWay ? "otwartą wizytę" : "rejestrację";
-    Ask(Format("Pacjent posiada %s na dzień dzisiejszy do %s %s.\r\n\r\nKontynuować?", what,
-               inCell ? "komórki" : "lekarza", name));
+    const QString name =
+        inCell ? Slu().GetItemName("QOLT&TER_R_WYDARZ", cell) : Slu().GetItemName("QOLT&ZASOB^OSO", resource);
+    const char* question =
+        underWay ? (inCell ? "Pacjent posiada otwartą wizytę na dzień dzisiejszy do komórki %s.\r\n\r\nKontynuować?"
+                           : "Pacjent posiada otwartą wizytę na dzień dzisiejszy do lekarza %s.\r\n\r\nKontynuować?")
+                 : (inCell ? "Pacjent posiada rejestrację na dzień dzisiejszy do komórki %s.\r\n\r\nKontynuować?"
+                           : "Pacjent posiada rejestrację na dzień dzisiejszy do lekarza %s.\r\n\r\nKontynuować?");
+    Ask(Format(question, name));
 }
 
 /// The new visit of a patient chosen from a list, for the cell of the list's filter.
@@ -137,11 +140,13 @@ Step OpenForChosenPatient(bool commercial)
 void AskToStart(const QString& resource)
 {
     if (resource != TPF_Rezerwacje_FunDod::GetUserResource())
-        return Ask(Format("Wizyta została zaplanowana do lekarza %s.\r\nRozpoczęcie realizacji spowoduje, że lekarz ten nie "
-                          "będzie miał możliwości edycji tej wizyty.\r\n\r\nCzy na pewno rozpocząć realizację wizyty?",
-                          Slu().GetItemName("QOLT&ZASOB", resource)),
-                   Message::Icon::Warning);
-    Ask("Wizyta nie została jeszcze rozpoczęta.\r\n\r\nCzy chcesz rozpocząć jej realizację?", Message::Icon::Information);
+        return Ask(
+            Format("Wizyta została zaplanowana do lekarza %s.\r\nRozpoczęcie realizacji spowoduje, że lekarz ten nie "
+                   "będzie miał możliwości edycji tej wizyty.\r\n\r\nCzy na pewno rozpocząć realizację wizyty?",
+                   Slu().GetItemName("QOLT&ZASOB", resource)),
+            Message::Icon::Warning);
+    Ask("Wizyta nie została jeszcze rozpoczęta.\r\n\r\nCzy chcesz rozpocząć jej realizację?",
+        Message::Icon::Information);
 }
 
 void OpenForSelection(TBryRunningActivity& activity)
@@ -152,8 +157,8 @@ void OpenForSelection(TBryRunningActivity& activity)
     Variant patient = activity.Selected("pacjent/id_pac");
     if (patient.IsUnassigned())
         throw Error("PokazDaneWizyty - brak identyfikatora pacjenta.");
-    const int event = activity.Required("ter_wydarzenie/id_wydarzenia", "PokazDaneWizyty - brak identyfikatora wydarzenia.")
-                          .AsInt();
+    const int event =
+        activity.Required("ter_wydarzenie/id_wydarzenia", "PokazDaneWizyty - brak identyfikatora wydarzenia.").AsInt();
     const QString status =
         activity.Required("ter_wydarzenie/status", "PokazDaneWizyty - brak statusu wydarzenia.").AsString();
     const QString resource = activity.Selected("zasob/idk_zas").AsString();
@@ -183,7 +188,8 @@ void OpenForSelection(TBryRunningActivity& activity)
         int visit = 0;
         db::InTransaction([&] {
             visit = CreateVisitFromAppointment(event, patient.AsInt()).visit;
-            const QDate start = db::Scalar<QDate>(R"sql(SELECT CAST(dt_od AS date) FROM opieka WHERE id_opi = :0)sql", visit);
+            const QDate start =
+                db::Scalar<QDate>(R"sql(SELECT CAST(dt_od AS date) FROM opieka WHERE id_opi = :0)sql", visit);
             OpenVisitInOffice(visit, event, FindPatientCoupon(patient.AsInt(), start));
             if (commercial)
                 MarkVisitCommercial(visit);
@@ -197,7 +203,8 @@ void OpenForSelection(TBryRunningActivity& activity)
     if (GetVisitOfficeStatus(visit) == VisitStatus::kRegistered) {
         AskToStart(resource);
         db::InTransaction([&] {
-            const QDate start = db::Scalar<QDate>(R"sql(SELECT CAST(dt_od AS date) FROM opieka WHERE id_opi = :0)sql", visit);
+            const QDate start =
+                db::Scalar<QDate>(R"sql(SELECT CAST(dt_od AS date) FROM opieka WHERE id_opi = :0)sql", visit);
             OpenVisitInOffice(visit, event, FindPatientCoupon(patient.AsInt(), start));
         });
     }
@@ -206,8 +213,9 @@ void OpenForSelection(TBryRunningActivity& activity)
 
 void CancelPosition(TBryRunningActivity& activity)
 {
-    const QString status = activity.Required("ter_wydarzenie/status", "OdwolajPozycjeTerminarza - brak statusu "
-                                                                       "wydarzenia.")
+    const QString status = activity
+                               .Required("ter_wydarzenie/status", "OdwolajPozycjeTerminarza - brak statusu "
+                                                                  "wydarzenia.")
                                .AsString();
     if (status == "P")
         Flow().RunAs(kCancelBooking);
@@ -226,7 +234,7 @@ void WithdrawRealisation(TBryRunningActivity& activity)
         throw Abort();
     }
     Ask(GetVisitOfficeStatus(visit) == VisitStatus::kRegistered ? "Czy na pewno wycofać rejestrację?"
-                                                                 : "Czy na pewno usunąć wizytę?");
+                                                                : "Czy na pewno usunąć wizytę?");
     db::InTransaction([&] {
         TPF_Rezerwacje_FunDod::UndoVisitBookings(visit);
         DeleteVisit(visit);

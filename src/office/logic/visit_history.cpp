@@ -10,15 +10,24 @@
 #include <algorithm>
 
 const HistorySectionName kHistorySectionNames[kHistorySectionCount] = {
-    {"BAD_FIZ", "Badanie fizykalne"},     {"CHOR_PRZEWL", "Choroby przewlekłe"},
-    {"DANE_ROZL", "Dane rozliczeniowe"},  {"DANE_WIZ", "Dane wizyty"},
-    {"DIAG_ZEB", "Diagramy zębowe"},      {"KOMENT", "Komentarz do wizyty"},
-    {"ODWOL", "Odwołane wizyty"},         {"PROC", "Procedury"},
-    {"REC", "Recepty"},                   {"REC_BEZ_WIZ", "Recepty bez wizyty"},
-    {"ROZP", "Rozpoznania"},              {"SKIER", "Skierowania"},
-    {"STALE_LEKI", "Stale podawane leki"}, {"USLUGI_KOM", "Usługi komercyjne"},
-    {"WYN_BAD", "Wyniki badań"},          {"WYWIAD", "Wywiad"},
-    {"ZAL", "Zalecenia"},                 {"ZWOL", "Zwolnienia"},
+    {"BAD_FIZ", "Badanie fizykalne"},
+    {"CHOR_PRZEWL", "Choroby przewlekłe"},
+    {"DANE_ROZL", "Dane rozliczeniowe"},
+    {"DANE_WIZ", "Dane wizyty"},
+    {"DIAG_ZEB", "Diagramy zębowe"},
+    {"KOMENT", "Komentarz do wizyty"},
+    {"ODWOL", "Odwołane wizyty"},
+    {"PROC", "Procedury"},
+    {"REC", "Recepty"},
+    {"REC_BEZ_WIZ", "Recepty bez wizyty"},
+    {"ROZP", "Rozpoznania"},
+    {"SKIER", "Skierowania"},
+    {"STALE_LEKI", "Stale podawane leki"},
+    {"USLUGI_KOM", "Usługi komercyjne"},
+    {"WYN_BAD", "Wyniki badań"},
+    {"WYWIAD", "Wywiad"},
+    {"ZAL", "Zalecenia"},
+    {"ZWOL", "Zwolnienia"},
     {"ZWOL_OPIEKA", "Zwolnienia na opiekę"},
 };
 
@@ -123,8 +132,9 @@ QString DrugLine(const db::Row& row)
         if (!row[part].AsString().isEmpty())
             name += " " + row[part].AsString();
     lek.Leaf("nazwa", name);
-    const bool ownPackage = row["ilosc_w_opak"].HasValue() && (row["ilosc_w_opak"].AsInt() != row["pojemnosc_opak"].AsInt() ||
-                                                                row["jedn_w_opak"].AsString() != row["jednostka"].AsString());
+    const bool ownPackage =
+        row["ilosc_w_opak"].HasValue() && (row["ilosc_w_opak"].AsInt() != row["pojemnosc_opak"].AsInt() ||
+                                           row["jedn_w_opak"].AsString() != row["jednostka"].AsString());
     lek.Leaf("opakowanie", ownPackage ? row["ilosc_w_opak"].AsString() + " " + row["jedn_w_opak"].AsString()
                                       : row["opakowanie"].AsString());
     lek.Leaf("uwagi", row["adnotacja"].AsString().isEmpty() ? row["zalecenia"] : row["adnotacja"]);
@@ -132,8 +142,6 @@ QString DrugLine(const db::Row& row)
         lek.Leaf("uprawnienie", row["upr_dod"]);
     return lek.Close("lek").Text();
 }
-
-
 
 } // namespace
 
@@ -168,8 +176,8 @@ QString THistoriaWizyt::BuildDocument()
                AND o.idk_jos = (SELECT idk_jos FROM opieka WHERE id_opi = :1)
              ORDER BY o.dt_od DESC)sql",
                                               patient_, visit_);
-        for (const auto& [element, product] : {std::pair{"wizyty-kompleksowe", "5.01.01.2000001"},
-                                               std::pair{"wizyty-recepturowe", "5.01.01.2000003"}}) {
+        for (const auto& [element, product] :
+             {std::pair{"wizyty-kompleksowe", "5.01.01.2000001"}, std::pair{"wizyty-recepturowe", "5.01.01.2000003"}}) {
             head.Open(element);
             for (const db::Row& row : positions) {
                 if (row["kod_jedn"] != product)
@@ -315,7 +323,12 @@ QString THistoriaWizyt::BuildDocument()
                  ORDER BY c.id_opi, c.znacz_chor = 'ZAS' DESC, c.kod_ch)sql",
                                                idList))
                 Append(body, row["id_opi"].AsInt(),
-                       XmlText().Open("rozpoznanie").Leaf("kod", row["kod_ch"]).Leaf("nazwa", row["nazwa"]).Close("rozpoznanie").Text());
+                       XmlText()
+                           .Open("rozpoznanie")
+                           .Leaf("kod", row["kod_ch"])
+                           .Leaf("nazwa", row["nazwa"])
+                           .Close("rozpoznanie")
+                           .Text());
         ByVisit drugs;
         if (some && Has(S::Prescriptions))
             for (const db::Row& row : db::Rows(R"sql(
@@ -432,16 +445,29 @@ QString THistoriaWizyt::BuildDocument()
                                                idList)) {
                 XmlText position;
                 position.Open("rozliczenie");
-                for (const auto& [element, column] :
-                     {std::pair{"czy-eksport", "czy_eksport"}, {"czy-ratujace-zycie", "czy_rat_zycie"},
-                      {"data-do", "data_do"}, {"data-od", "data_od"}, {"decyzja", "decyzja"},
-                      {"dokument-ue", "dokument_ue"}, {"kod-prod-jedn", "kod_jedn"}, {"kod-prod-kontr", "kod_prod"},
-                      {"komorka", "komorka"}, {"koszt", "koszt"}, {"krotnosc-fakt", "krotn_fakt"},
-                      {"krotnosc-rozl", "krotnosc"}, {"liczba-wyk-jedn", "liczba_wyk_jedn"}, {"miesiac", "miesiac"},
-                      {"podstawa-ubezp", "podst_ubezp"}, {"rok", "umowa_rok"}, {"sposob-rozl", "sposob_rozl"},
-                      {"status-osoby", "status_osoby"}, {"sygn-pisma-zgody", "sygn_pisma_zgody"},
-                      {"umowa", "umowa_nr"}, {"waga", "waga_efekt"}, {"wspolczynnik", "wspolczynnik"},
-                      {"wyroznik", "wyroznik"}})
+                for (const auto& [element, column] : {std::pair{"czy-eksport", "czy_eksport"},
+                                                      {"czy-ratujace-zycie", "czy_rat_zycie"},
+                                                      {"data-do", "data_do"},
+                                                      {"data-od", "data_od"},
+                                                      {"decyzja", "decyzja"},
+                                                      {"dokument-ue", "dokument_ue"},
+                                                      {"kod-prod-jedn", "kod_jedn"},
+                                                      {"kod-prod-kontr", "kod_prod"},
+                                                      {"komorka", "komorka"},
+                                                      {"koszt", "koszt"},
+                                                      {"krotnosc-fakt", "krotn_fakt"},
+                                                      {"krotnosc-rozl", "krotnosc"},
+                                                      {"liczba-wyk-jedn", "liczba_wyk_jedn"},
+                                                      {"miesiac", "miesiac"},
+                                                      {"podstawa-ubezp", "podst_ubezp"},
+                                                      {"rok", "umowa_rok"},
+                                                      {"sposob-rozl", "sposob_rozl"},
+                                                      {"status-osoby", "status_osoby"},
+                                                      {"sygn-pisma-zgody", "sygn_pisma_zgody"},
+                                                      {"umowa", "umowa_nr"},
+                                                      {"waga", "waga_efekt"},
+                                                      {"wspolczynnik", "wspolczynnik"},
+                                                      {"wyroznik", "wyroznik"}})
                     position.Leaf(element, row[column]);
                 Append(settlement, row["id_opi"].AsInt(), position.Close("rozliczenie").Text());
             }

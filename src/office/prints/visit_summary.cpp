@@ -19,9 +19,8 @@ QString Joined(const db::Result& rows, const QString& separator = "\n")
 
 QString PaymentText(const QString& code)
 {
-    static const std::pair<const char*, const char*> kTexts[] = {{"PP", "100%"}, {"R", "Ryczałt"}, {"B", "Bezpłatny"},
-                                                                 {"P", "P"},     {"X", "X"},       {"30", "30%"},
-                                                                 {"50", "50%"}};
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"PP", "100%"}, {"R", "Ryczałt"}, {"B", "Bezpłatny"}, {"P", "P"}, {"X", "X"}, {"30", "30%"}, {"50", "50%"}};
     for (const auto& [stored, text] : kTexts)
         if (code == stored)
             return text;
@@ -43,8 +42,8 @@ QString DrugLine(const db::Row& row)
         text += row["opis"].AsString();
     } else {
         text += row["liczba_opak"].AsString() + " op. x ";
-        const bool ownQuantity = row["ilosc_w_opak"].HasValue() &&
-                                 (row["ilosc_w_opak"] != row["pojemnosc_opak"] || row["jedn_w_opak"] != row["jednostka"]);
+        const bool ownQuantity = row["ilosc_w_opak"].HasValue() && (row["ilosc_w_opak"] != row["pojemnosc_opak"] ||
+                                                                    row["jedn_w_opak"] != row["jednostka"]);
         text += ownQuantity ? row["ilosc_w_opak"].AsString() + " " + row["jedn_w_opak"].AsString()
                             : row["opakowanie"].AsString();
         if (const QString dosage = row["dawkowanie_txt"].AsString(); !dosage.isEmpty())
@@ -53,8 +52,8 @@ QString DrugLine(const db::Row& row)
     const QString manner = row["podanie_sposob"].AsString();
     const QString time = row["podanie_czas"].AsString();
     if (!manner.isEmpty() || !time.isEmpty())
-        text += QString(compounded ? "\n" : "; ") + "podanie: " +
-                (manner.isEmpty() || time.isEmpty() ? manner + time : manner + ", " + time);
+        text += QString(compounded ? "\n" : "; ") +
+                "podanie: " + (manner.isEmpty() || time.isEmpty() ? manner + time : manner + ", " + time);
     if (const QString notes = row["zalecenia"].AsString(); !notes.isEmpty())
         text += "\nuwagi: " + notes;
     if (const QString payment = PaymentText(row["odplatnosc"].AsString()); !payment.isEmpty())
@@ -138,8 +137,8 @@ VisitSummary VisitSummary::Load(int visit)
     s.phone = r["telefon"].AsString();
     s.payerBranch = r["kod_kasa_ch"].AsString();
     const QString motherPesel = r["matka_pesel"].AsString();
-    s.motherId = !motherPesel.isEmpty() && motherPesel != "00000000000" ? motherPesel
-                                                                        : r["matka_nr_dok_ident"].AsString();
+    s.motherId =
+        !motherPesel.isEmpty() && motherPesel != "00000000000" ? motherPesel : r["matka_nr_dok_ident"].AsString();
     s.representative = r["przedst_ustaw_nii"].AsString();
     if (const QString address = r["przedst_ustaw_adres"].AsString(); !address.isEmpty())
         s.representative += (s.representative.isEmpty() ? "" : ", ") + address;
@@ -307,11 +306,13 @@ void TrPodsumowanieWizytyA4::Build(Document& page)
             examination << part;
     always("Badanie fizykalne:", examination.join("\n"));
     always("Rozpoznanie główne:", s.mainDiagnosis);
-    const std::pair<const char*, const QString*> sections[] = {
-        {"Rozpoznania dodatkowe:", &s.otherDiagnoses}, {"Procedury:", &s.procedures},
-        {"Wystawione skierowania/druki:", &s.referrals}, {"Przepisane leki:", &s.drugs},
-        {"Zalecenia:", &s.recommendations},          {"Zwolnienia:", &s.sickNotes},
-        {"Komentarz:", &s.comment}};
+    const std::pair<const char*, const QString*> sections[] = {{"Rozpoznania dodatkowe:", &s.otherDiagnoses},
+                                                               {"Procedury:", &s.procedures},
+                                                               {"Wystawione skierowania/druki:", &s.referrals},
+                                                               {"Przepisane leki:", &s.drugs},
+                                                               {"Zalecenia:", &s.recommendations},
+                                                               {"Zwolnienia:", &s.sickNotes},
+                                                               {"Komentarz:", &s.comment}};
     for (const auto& [heading, text] : sections)
         if (!text->isEmpty())
             page.Section(heading, *text);

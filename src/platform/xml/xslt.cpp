@@ -72,8 +72,9 @@ QString TransformXml(const QString& document, const QString& styleSheet)
     sheetDocument.release(); // the style sheet owns it now
 
     std::unique_ptr<xsltSecurityPrefs, SecurityDeleter> security(xsltNewSecurityPrefs());
-    for (const xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                                            XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
+    for (const xsltSecurityOption option :
+         {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
+          XSLT_SECPREF_WRITE_NETWORK})
         xsltSetSecurityPrefs(security.get(), option, xsltSecurityForbid);
     xsltTransformContextPtr context = xsltNewTransformContext(sheet.get(), source.get());
     xsltSetCtxtSecurityPrefs(security.get(), context);

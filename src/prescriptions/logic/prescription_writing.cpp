@@ -45,6 +45,7 @@ TRecepta NewPrescription(const PrescriptionContext& context)
     prescription.czy_bez_numeru = TPF_SysAdmin_FunDod::IsRxWithoutNumber();
     prescription.upr_typu_p = "X";
     prescription.id_pac = context.patient;
+    bool commercial = false;
     if (context.visit == 0) {
         prescription.dt_wyst = Now();
         prescription.idk_jos_wyst = context.cell;
@@ -54,20 +55,30 @@ TRecepta NewPrescription(const PrescriptionContext& context)
             SELECT o.dt_od, o.idk_jos, o.id_lek_prow, o.czy_komercyjna FROM opieka o WHERE o.id_opi = :0)sql",
                                           context.visit);
         if (!visit.IsEmpty()) {
+            commercial = visit[0]["czy_komercyjna"].AsBool();
             prescription.id_opi = context.visit;
             prescription.dt_wyst = visit[0]["dt_od"].AsDateTime();
             prescription.idk_jos_wyst = visit[0]["idk_jos"].AsString();
             prescription.uzy_wyst = visit[0]["id_lek_prow"].AsInt();
         }
     }
-    // The contract is printed only where the clinic wants it; it is one of the cell's contracts of that year.
+    // The contract is printed only where the clinic wants it; it is one of those that the editor offers.
     if (context.visit == 0 || TPF_SysAdmin_FunDod::IsRxPrintContractNo()) {
         const int year = prescription.dt_wyst.date().year();
-        const QString contract =
-            TPF_SysAdmin_FunDod::LoadUserStaffDefaultsForYear(prescription.uzy_wyst, year).UmowaNr;
-        if (!contract.isEmpty() && Slu().ItemExists("QOLT&PS_UMOWY^JOS", contract,
-                                                    {.par1 = QString::number(year), .par3 = prescription.idk_jos_wyst}))
-            prescription.nr_umowy = contract;
+        const QString cell = prescription.idk_jos_wyst;
+        const DictParams params = context.visit == 0
+                                      ? DictParams{QString::number(year), QString::number(prescription.uzy_wyst), cell}
+                                  : commercial ? DictParams{QString::number(prescription.uzy_wyst), {}, cell}
+                                               : DictParams{QString::number(year), {}, cell};
+        const QString list = context.visit == 0 ? "QOLT&REC_UMOWA_BEZ_WIZ"
+                             : commercial       ? "QOLT&REC_UMOWA_UPRAW"
+                                                : "QOLT&PS_UMOWY^JOS";
+        const QString preferred =
+            commercial ? QString() : TPF_SysAdmin_FunDod::LoadUserStaffDefaultsForYear(prescription.uzy_wyst, year).UmowaNr;
+        if (!preferred.isEmpty() && Slu().ItemExists(list, preferred, params))
+            prescription.nr_umowy = preferred;
+        else if (context.visit != 0)
+            prescription.nr_umowy = Slu().GetItemNames(list, params).value(0);
     }
     const TRecepta::PayerAndEntitlement defaults =
         TRecepta::GetDefaultPayerAndEntitlement(context.patient, prescription.dt_wyst.date());

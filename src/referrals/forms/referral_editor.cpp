@@ -9,6 +9,10 @@
 #include "referrals/forms/diagnoses_frame.h"
 #include "templates/logic/print_templates.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace ui;
 
 TfSkierowanieBase::TfSkierowanieBase(const ReferralKind& kind) : kind_(kind) {}
@@ -166,15 +170,22 @@ void TfSkierowanieBase::SaveLinkList(const ReferralLinkList& linkList)
     list.PostIfEditing();
     if (list.ChangeCount() == 0)
         return;
-    std::vector<int> ids;
-    for (const DataRow row : list)
-        ids.push_back(row[linkList.idColumn].AsInt());
-    // The table and column come from the kind's description.
+    QJsonArray rows;
+    int number = 0;
+    for (const DataRow row : list) {
+        QJsonObject values{{"id_skier", GetReferralId()}};
+        for (const QString& column : linkList.columns)
+            values.insert(column, row[column].IsBlank() ? QJsonValue() : QJsonValue(row[column].AsString()));
+        if (!linkList.ordinal.isEmpty())
+            values.insert(linkList.ordinal, ++number);
+        rows.append(values);
+    }
+    // The table comes from the kind's description; the rows travel as one value, whatever their number.
     db::Run(db::Statement(QString(R"frag(DELETE FROM %1 WHERE id_skier = :0)frag").arg(linkList.table), GetReferralId()));
-    if (!ids.empty())
-        db::Run(db::Statement(QString(R"frag(INSERT INTO %1 (id_skier, %2) SELECT DISTINCT :0::integer, unnest(:1::integer[]))frag")
-                                  .arg(linkList.table, linkList.idColumn),
-                              GetReferralId(), ids));
+    if (!rows.isEmpty())
+        db::Run(db::Statement(
+            QString(R"frag(INSERT INTO %1 SELECT * FROM jsonb_populate_recordset(NULL::%1, :0::jsonb))frag").arg(linkList.table),
+            QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))));
     list.MergeChangeLog();
 }
 

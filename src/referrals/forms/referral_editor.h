@@ -37,13 +37,16 @@ struct ReferralCheckList {
     QString tickField = "czy_wybrany";
 };
 
-/// A list whose rows are what the referral asks for, such as its tests: each row's id is one row of `table`.
+/// A list whose rows are what the referral asks for, such as its tests or procedures: each row is one row of
+/// `table`, which is rewritten whole when the list has changed.
 struct ReferralLinkList {
     Detail* list;
     /// skier_badania_lab
     QString table;
-    /// id_badania, in the list and in the table.
-    QString idColumn;
+    /// Written from the list's fields of the same names.
+    QStringList columns;
+    /// Numbers the rows from 1 in the list's order, as skier_zabiegi_rehab.numer.
+    QString ordinal = {};
 };
 
 /// What the frame stores of a kind.

@@ -1,6 +1,9 @@
 // Which editor each kind has: one row a kind. A kind without a row shows no editor and prints nothing.
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/rehabilitation.h"
+#include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/referral_editor.h"
 
 namespace {
@@ -19,6 +22,9 @@ struct EditorRow {
 constexpr EditorRow kEditors[] = {
     {"BDXXX", Make<TfSkierowanieBadanieDiag>},
     {"BLXXX", Make<TfSkierowanieBadanieLab>},
+    {"RHXXX", Make<TfSkierowanieRehab>},
+    {"RHOGO", Make<TfSkierowanieRehabOgolnoustr>},
+    {"SKSAN", Make<TfSkierowanieSanatorium>},
 };
 
 } // namespace

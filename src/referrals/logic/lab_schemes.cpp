@@ -43,6 +43,43 @@ void LabScheme::SaveTests(int scheme, const std::vector<int>& tests)
     });
 }
 
+std::vector<RehabScheme> RehabScheme::ListFor(int user)
+{
+    std::vector<RehabScheme> schemes;
+    for (const db::Row& row : db::Rows(R"sql(
+        SELECT s.id_schematu, s.nazwa,
+               (SELECT string_agg(z.nazwa, ' | ' ORDER BY upper(z.nazwa))
+                  FROM schematy_zabiegow_rehab_zabiegi t JOIN zabiegi_rehab z USING (id_zabiegu)
+                 WHERE t.id_schematu = s.id_schematu) AS zabiegi
+          FROM schematy_zabiegow_rehab s
+         WHERE s.id_uzytk IS NULL OR s.id_uzytk = :0
+         ORDER BY upper(s.nazwa))sql",
+                                       user))
+        schemes.push_back({row["id_schematu"].AsInt(), row["nazwa"].AsString(), row["zabiegi"].AsString()});
+    return schemes;
+}
+
+bool RehabScheme::IsNameTaken(const QString& name, int scheme)
+{
+    return db::Exists(R"sql(
+        SELECT FROM schematy_zabiegow_rehab
+         WHERE upper(nazwa) = upper(:0) AND id_schematu IS DISTINCT FROM :1::integer)sql",
+                      name, Variant(scheme).NullIfZero());
+}
+
+void RehabScheme::SaveEntries(int scheme, const QString& entries)
+{
+    db::InTransaction([&] {
+        db::Execute(R"sql(DELETE FROM schematy_zabiegow_rehab_zabiegi WHERE id_schematu = :0)sql", scheme);
+        db::Execute(R"sql(
+            INSERT INTO schematy_zabiegow_rehab_zabiegi (id_schematu, id_zabiegu, liczba_powt_lub_czas, parametry,
+                                                         okolica_ciala)
+            SELECT :0::integer, e.id_zabiegu, e.liczba_powt_lub_czas, e.parametry, e.okolica_ciala
+              FROM jsonb_populate_recordset(NULL::schematy_zabiegow_rehab_zabiegi, :1::jsonb) e)sql",
+                    scheme, entries);
+    });
+}
+
 namespace TPF_Skierowania_FunDod {
 
 QString JoinRecommendations(const std::vector<QString>& recommendations)

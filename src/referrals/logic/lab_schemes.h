@@ -1,4 +1,4 @@
-// Sets of laboratory tests that a doctor orders often, kept under a name: shared, or private to their author.
+// Sets of laboratory tests or rehabilitation procedures that a doctor orders often, kept under a name: shared, or private to their author.
 #pragma once
 
 #include <QString>
@@ -19,6 +19,18 @@ struct LabScheme {
     static bool IsNameTaken(const QString& name, int scheme);
     /// Replaces the tests of the scheme.
     static void SaveTests(int scheme, const std::vector<int>& tests);
+};
+
+/// The same for rehabilitation procedures, each with its count or time, parameters and part of the body.
+struct RehabScheme {
+    int id_schematu = 0;
+    QString nazwa;
+    QString procedures;
+
+    static std::vector<RehabScheme> ListFor(int user);
+    static bool IsNameTaken(const QString& name, int scheme);
+    /// A JSON array of id_zabiegu, liczba_powt_lub_czas, parametry and okolica_ciala.
+    static void SaveEntries(int scheme, const QString& entries);
 };
 
 namespace TPF_Skierowania_FunDod {

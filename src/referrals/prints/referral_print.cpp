@@ -1,5 +1,6 @@
 #include "referrals/prints/referral_print.h"
 
+#include "data/db.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "office/logic/print_settings.h"
@@ -67,6 +68,20 @@ QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels)
     return text;
 }
 
+QString DiagnosesText(int referral)
+{
+    // By classification and code, so that a code of two classifications prints once.
+    return db::Scalar<QString>(R"sql(
+        SELECT string_agg(CASE WHEN k.czy_drukowac_kod THEN r.kod_ch || ' - ' || k.nazwa ELSE k.nazwa END,
+                          E'\r\n' ORDER BY r.pozycja, r.kod_ch)
+          FROM (SELECT 0 AS pozycja, coalesce(klasyf_ch, 'ICD10') AS klasyf_ch, kod_ch FROM skierowanie
+                 WHERE id_skier = :0 AND kod_ch <> ''
+                UNION ALL
+                SELECT 1, klasyf_ch, kod_ch FROM skier_rozpoznania_dod WHERE id_skier = :0) r
+          JOIN kod_choroby k ON k.klasyf_ch = r.klasyf_ch AND k.kod_ch = r.kod_ch)sql",
+                               referral);
+}
+
 } // namespace TPF_Skierowania_FunDod
 
 TrSkierowanieBaseA4::TrSkierowanieBaseA4(const QString& title, int referral, ReferralPaper paper)
@@ -96,9 +111,28 @@ void TrSkierowanieBaseA4::BuildTop(Document& page)
     page.Gap(gap);
 }
 
-void TrSkierowanieBaseA4::PatientBlock(Document& page) const
+void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style) const
 {
     const ReferralHeader& h = Header();
+    if (style == PatientBlockStyle::Short && IsPrescription()) {
+        page.Band(3.7).Labelled({}, SexLabel(h), h["pac_nii"]);
+        page.Band(3.7).Labelled({}, "Adres:", h["pac_adres"]);
+        if (!h.Text("pac_telefon").isEmpty())
+            page.Band(3.7).Labelled({}, "Telefon:", h["pac_telefon"]);
+        page.Band(3.7).Labelled({0, 0, 40}, "PESEL:", h["pac_pesel"]).Labelled({40}, "Data ur.:", h["pac_data_ur"]);
+        return;
+    }
+    if (style == PatientBlockStyle::Short) {
+        const double value = Paper() == ReferralPaper::A4 ? 18.3 : 13.2;
+        const double phone = Paper() == ReferralPaper::A4 ? 50.0 : 45.0;
+        const double width = page.Width();
+        page.Band(4.5).Labelled({Left(), 0, width - Left()}, SexLabel(h), value, h["pac_nii"]);
+        page.Band(4.5).Labelled({Left(), 0, width - Left()}, "Adres:", value, h["pac_adres"]);
+        Band& identity = page.Band(4.5).Labelled({Left(), 0, phone - 2 - Left()}, "PESEL:", value, h["pac_pesel"]);
+        if (!h.Text("pac_telefon").isEmpty())
+            identity.Labelled({phone, 0, width - phone}, "Telefon:", phone + 15.1, h["pac_telefon"]);
+        return;
+    }
     if (IsPrescription()) {
         page.Band(3.7).Labelled({}, SexLabel(h), h["pac_nii"]);
         page.Band(3.7).Labelled({0, 0, 40}, "Wiek:", h.pac_wiek).Labelled({40}, "Płeć:", h["pac_plec"]);

@@ -14,6 +14,9 @@
 
 enum class ReferralPaper { A4, A5, Prescription };
 
+/// Short: name, address, PESEL and telephone, without the age, the sex, the mother and the representative.
+enum class PatientBlockStyle { Standard, Short };
+
 class TrSkierowanieBaseA4 : public TqrRapBaseClear {
 public:
     TrSkierowanieBaseA4(const QString& title, int referral, ReferralPaper paper);
@@ -35,7 +38,7 @@ protected:
     // The blocks that kinds share, in the order in which they usually follow one another.
 
     /// Name, age, sex, address, telephone, PESEL, and where they apply the mother and the representative.
-    void PatientBlock(report::Document& page) const;
+    void PatientBlock(report::Document& page, PatientBlockStyle style = PatientBlockStyle::Standard) const;
     /// "Rozpoznanie:" with one diagnosis a line; nothing without any.
     void DiagnosesBlock(report::Document& page, const QString& diagnoses) const;
     /// The institution or unit that the referral is for, under its heading.
@@ -64,5 +67,9 @@ report::PageSetup PrescriptionPageSetup();
 /// referrals. From the columns inst_nazwa, inst_adres, inst_telefon, inst_email, inst_uwagi, inst_czy_adres and
 /// inst_czy_uwagi.
 QString TargetInstitutionText(const db::Row& data, bool lowerCaseLabels = false);
+
+/// The referral's main diagnosis, then its additional ones by code, one to a line: the code and the name, or the
+/// name alone for a disease whose code is not printed.
+QString DiagnosesText(int referral);
 
 } // namespace TPF_Skierowania_FunDod

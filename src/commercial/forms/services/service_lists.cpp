@@ -89,6 +89,7 @@ ui::Element VisitServices::Grid()
     return ui::Grid{columns}
         .Source(*this)
         .As(grid_)
+        .Proportional()
         .PostAtOnce()
         .WhenEmpty("Nie wybrano żadnej usługi")
         .EditableRows([](const DataRow& row) { return !row["czy_platnosc"].AsBool(); });

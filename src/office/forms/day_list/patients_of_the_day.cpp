@@ -46,8 +46,7 @@ constexpr auto kResource =
     R"frag(coalesce(CASE WHEN o.id_opi IS NOT NULL THEN zp.idk_zas END, w.idk_zas) = '#realizujacy#')frag";
 constexpr auto kByName =
     R"frag(upper(CASE WHEN w.id_pac IS NULL THEN w.pac_nii ELSE p.nazwisko || ' ' || p.imiona END) LIKE upper('#pacjent#%'))frag";
-constexpr auto kByPesel =
-    R"frag(CASE WHEN w.id_pac IS NULL THEN w.pac_pesel ELSE p.pesel END LIKE '#pacjent#%')frag";
+constexpr auto kByPesel = R"frag(CASE WHEN w.id_pac IS NULL THEN w.pac_pesel ELSE p.pesel END LIKE '#pacjent#%')frag";
 
 QString StatusOf(const DataRow& row)
 {
@@ -117,7 +116,7 @@ void TfWizytaPacjenci::Build()
         Col{"dt_tworz", 17, "Zarejestrowany"}.Format("yyyy-mm-dd hh:nn"),
         Col{"dt_pocz", 17, "Umówiony na"}.Format("yyyy-mm-dd hh:nn"),
         {"rodzaj", 20, "Rodzaj"},
-        {"nazwa_statusu", 12, "Status"},
+        {"nazwa_statusu", 15, "Status"},
         {"uwagi", 40, "Uwagi"},
         {"czy_platnik_nfz", 7, "Czy NFZ", Tick{}},
         {"status_platnosci", 15, "Status płatności"},
@@ -197,14 +196,10 @@ bool TfWizytaPacjenci::IsActivityCallEnabled(int code)
     const QString status = HasRow() ? StatusOf(dsetMain.CurrentRow()) : QString();
     switch (code) {
     case kChangeBooking:
-    case kCancelPosition:
-        return status == "P" || status == "G";
-    case kOfficeForVisit:
-        return HasRow();
-    case kWithdrawVisit:
-        return status == "W";
-    default:
-        return TfABFDSetsBrw::IsActivityCallEnabled(code);
+    case kCancelPosition: return status == "P" || status == "G";
+    case kOfficeForVisit: return HasRow();
+    case kWithdrawVisit: return status == "W";
+    default: return TfABFDSetsBrw::IsActivityCallEnabled(code);
     }
 }
 
@@ -254,9 +249,8 @@ void TfWizytaPacjenci::SearchRow(const QString& text)
 {
     const QString wanted = text.trimmed();
     if (!wanted.isEmpty())
-        dsetMain.Locate([&](const DataRow& row) {
-            return row["pac_nii"].AsString().startsWith(wanted, Qt::CaseInsensitive);
-        });
+        dsetMain.Locate(
+            [&](const DataRow& row) { return row["pac_nii"].AsString().startsWith(wanted, Qt::CaseInsensitive); });
 }
 
 void TfWizytaPacjenci::RefreshAfterChild(const TStructuredData& output)

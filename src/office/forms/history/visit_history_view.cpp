@@ -17,8 +17,8 @@ namespace {
 
 /// The compact panel of the visit form always shows these.
 constexpr HistorySection kCompactSections[] = {
-    HistorySection::PhysicalExamination, HistorySection::VisitData,  HistorySection::Procedures,
-    HistorySection::Prescriptions,       HistorySection::Diagnoses,  HistorySection::Referrals,
+    HistorySection::PhysicalExamination, HistorySection::VisitData,       HistorySection::Procedures,
+    HistorySection::Prescriptions,       HistorySection::Diagnoses,       HistorySection::Referrals,
     HistorySection::Interview,           HistorySection::Recommendations, HistorySection::SickNotes,
 };
 
@@ -34,7 +34,8 @@ std::vector<int> Numbers(const QString& list)
 class TrHistoriaWizyt : public TqrRapBaseClear {
 public:
     TrHistoriaWizyt(QString header, QString html)
-        : TqrRapBaseClear("Historia wizyt", {.font = report::Tahoma(9)}), header_(std::move(header)),
+        : TqrRapBaseClear("Historia wizyt", {.font = report::Tahoma(9)}),
+          header_(std::move(header)),
           html_(std::move(html))
     {
     }
@@ -89,12 +90,10 @@ Element TfHistoriaWizyt::Header()
 {
     std::vector<Action*> menu;
     for (int index = 0; index < kHistorySectionCount; ++index)
-        menu.push_back(&AddAction(kHistorySectionNames[index].caption,
-                                  [this, index] {
-                                      sections_.flip(index);
-                                      PostRefresh(Position::Reset);
-                                  })
-                            .CheckedWhen([this, index] { return sections_.test(index); }));
+        menu.push_back(&AddAction(kHistorySectionNames[index].caption, [this, index] {
+                            sections_.flip(index);
+                            PostRefresh(Position::Reset);
+                        }).CheckedWhen([this, index] { return sections_.test(index); }));
     menu.push_back(nullptr);
     menu.push_back(&AddAction("Wybierz wszystkie ", [this] {
         sections_.set();
@@ -113,8 +112,8 @@ Element TfHistoriaWizyt::Header()
             Spacer{}, Button{"Sekcje", menu}.Icon("view-filter"), Button{ActRefresh}, Button{*print_}.VisibleWhen([] {
                 return HasFlow() && Flow().CurrentActivity() && Flow().CurrentActivity()->id == 3006;
             })},
-        Row{"Realizujący:", CheckCombo{"lekarze", "QOLT&UZYTK^PERS"}.Source(Inputs()).Stretch(), "Komórka org.:",
-            CheckCombo{"komorki", "QOLT&JOS"}.Params(year).Source(Inputs()).Stretch()},
+        Row{"Realizujący:", CheckCombo{"lekarze", "QOLT&UZYTK^PERS"}.Source(Inputs()).Stretch(),
+            "Komórka org.:", CheckCombo{"komorki", "QOLT&JOS"}.Params(year).Source(Inputs()).Stretch()},
     };
 }
 

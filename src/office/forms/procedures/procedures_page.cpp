@@ -44,9 +44,8 @@ void TfGabinetProcedury::Build()
 
     const auto editable = [this] { return Allows(Op::New) || Allows(Op::Edit); };
     SetContent(Column{
-        Row{"Edycja:", Combo{"edycja", "QOLT&EDYCJA_ICD9"}.Source(Inputs()).Width(16).ReadOnlyWhen([=] {
-                return !editable();
-            }),
+        Row{"Edycja:",
+            Combo{"edycja", "QOLT&EDYCJA_ICD9"}.Source(Inputs()).Width(16).ReadOnlyWhen([=] { return !editable(); }),
             Spacer{},
             Button{AddAction("Nowa procedura", [this] { ChooseProcedures(); })
                        .Icon("list-add")
@@ -108,8 +107,8 @@ void TfGabinetProcedury::FillNewRow()
 void TfGabinetProcedury::LookUpName()
 {
     const QString code = procedures["kod_proc"].AsString();
-    const QString edition = procedures["klasyf_proc"].AsString().isEmpty() ? Edition()
-                                                                           : procedures["klasyf_proc"].AsString();
+    const QString edition =
+        procedures["klasyf_proc"].AsString().isEmpty() ? Edition() : procedures["klasyf_proc"].AsString();
     procedures["nazwa"] =
         code.isEmpty() ? QString() : Slu().GetItemName(GetProcedureDictKey(edition), code, {"1", VisitStart()});
 }

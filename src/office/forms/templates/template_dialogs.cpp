@@ -16,14 +16,15 @@ QString DescriptionLine(const DataRow& row, const char* field, const char* capti
     text.replace("\r\n", " ").replace('\n', ' ');
     if (text.isEmpty() && !row["czy_uwzgledniac_puste"].AsBool())
         return {};
-    return Markup(QString("<I>%1</I> %2<BR>"), QString(caption), text.isEmpty() ? QString("(brak)") : text);
+    return QString(caption) + " " + EscapeMarkup(text.isEmpty() ? QString("(brak)") : text) + "<BR>";
 }
 
 QString Description(const DataRow& row)
 {
-    return Markup("<B>%1</B><BR>", row["nazwa"].AsString()) + DescriptionLine(row, "wywiad", "Wywiad:") +
-           DescriptionLine(row, "badanie_fiz", "Bad. fiz.:") + DescriptionLine(row, "kod_rozp", "Rozpoznanie:") +
-           DescriptionLine(row, "zalecenia", "Zalecenia:");
+    return Markup("<B>%1</B><BR>", row["nazwa"].AsString()) + DescriptionLine(row, "wywiad", "<I>Wywiad:</I>") +
+           DescriptionLine(row, "badanie_fiz", "<I>Bad. fiz.:</I>") +
+           DescriptionLine(row, "kod_rozp", "<I>Rozpoznanie:</I>") +
+           DescriptionLine(row, "zalecenia", "<I>Zalecenia:</I>");
 }
 
 } // namespace

@@ -46,7 +46,8 @@ void TfListaBadan::Build()
     SetFilter(Fields{
         {"Data wykonania od - do:", Row{Date{"data_wykonania__GE"}, Date{"data_wykonania__LE"}}},
         {"Nazwisko / PESEL pacjenta:", Text{"pacjent"}.UpperCase().MaxLength(80)},
-        {"Rodzaj:", Choice{"rodzaj__EQ", {{"", ""}, {"Badanie diagnostyczne", "BDXXX"}, {"Badanie laboratoryjne", "BLXXX"}}}},
+        {"Rodzaj:",
+         Choice{"rodzaj__EQ", {{"", ""}, {"Badanie diagnostyczne", "BDXXX"}, {"Badanie laboratoryjne", "BLXXX"}}}},
         {"Nazwa:", Text{"nazwa__ILIKE"}.MaxLength(100)},
     });
     SetContent(Grid{
@@ -54,7 +55,7 @@ void TfListaBadan::Build()
         {"nazwa_rodzaju", 19, "Rodzaj"},
         {"nazwa", 26, "Nazwa"},
         {"pac_nii", 21, "Pacjent"},
-        {"pesel", 11, "PESEL"},
+        {"pesel", 13, "PESEL"},
     }
                    .WhenEmpty("Nie znaleziono wyników badań.")
                    .OnActivate([this] { OpenResult(); }));
@@ -81,8 +82,8 @@ void TfListaBadan::OpenResult()
     const OfficeSlot slot = EditorOf(Field("rodzaj").AsString());
     if (!HasRow() || !IsFilled(slot))
         return;
-    auto editor = CreateForm(slot, {.keys = {Field("id_wyniku").Value()}, .start = Op::Refresh,
-                                    .allow = Operations{Op::Refresh, Op::Edit}});
+    auto editor = CreateForm(
+        slot, {.keys = {Field("id_wyniku").Value()}, .start = Op::Refresh, .allow = Operations{Op::Refresh, Op::Edit}});
     if (const FormResult saved = editor->ExecuteModal(); saved && saved.value.HasValue()) {
         RefreshData(Position::Reset);
         dsetMain.Locate("id_wyniku", saved.value);

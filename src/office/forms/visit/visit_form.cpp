@@ -21,6 +21,8 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
+#include <QPushButton>
+
 using namespace ui;
 
 namespace {
@@ -45,7 +47,7 @@ QString Listed(std::initializer_list<std::pair<bool, const char*>> flags, const 
     QString text;
     for (const auto& [set, word] : flags)
         if (set)
-            text += QString(word) + "; ";
+            text += word;
     if (!other.isEmpty())
         return text + WithBreaks(other);
     text.chop(std::min<qsizetype>(2, text.size()));
@@ -59,13 +61,26 @@ QString Grey(const QString& caption)
 
 } // namespace
 
+namespace {
+
+constexpr int kLabTests = 1;
+constexpr int kDiagnosticTests = 2;
+
+} // namespace
+
 void TfGabinetWizyta::Build()
 {
     SetCaption("Wizyta lekarska");
     autoSaveChanges = true;
     Query(R"sql(
         SELECT o.id_opi, o.id_pac, o.idk_jos, w.wywiad, w.badanie_fiz, w.zalecenia, w.cisnienie_skurcz,
-               w.cisnienie_rozkurcz, w.tetno, w.temperatura
+               w.cisnienie_rozkurcz, w.tetno, w.temperatura,
+               EXISTS (SELECT 1 FROM wyniki_powiadomienia n
+                        WHERE n.kod_elecz = 'BLXXX' AND n.id_pac = o.id_pac AND n.idk_jos = o.idk_jos
+                          AND (n.id_uzytk = get_dbap_user() OR NOT n.czy_przeczytany_przez_innych)) AS czy_nowe_lab,
+               EXISTS (SELECT 1 FROM wyniki_powiadomienia n
+                        WHERE n.kod_elecz = 'BDXXX' AND n.id_pac = o.id_pac AND n.idk_jos = o.idk_jos
+                          AND (n.id_uzytk = get_dbap_user() OR NOT n.czy_przeczytany_przez_innych)) AS czy_nowe_diag
           FROM opieka o LEFT JOIN wyniki_wizyta w ON w.id_opi = o.id_opi
          WHERE o.id_opi = :idopi)sql")
         .Link("idopi", Key{1});
@@ -112,29 +127,32 @@ void TfGabinetWizyta::Build()
 
     print_ = &AddAction("Drukuj podsumowanie", [this] { PrintFormat(GetDefaultPrintFormat()); }).Icon("document-print");
 
-    const Element history = IsFilled(OfficeSlot::HistoryPage)
-                                ? Element(Group{"Ostatnie wizyty", Embedded{[this](QWidget& host) {
-                                                    auto form = CreateForm(OfficeSlot::HistoryPage,
-                                                                           {.keys = {GetKeyValue(0), GetKeyValue(1)},
-                                                                            .start = Op::Refresh,
-                                                                            .allow = Op::Refresh,
-                                                                            .param = 1});
-                                                    form->EmbedInto(&host);
-                                                    form->Initiate();
-                                                    form.release();
-                                                }}}.Stretch(2))
-                                : Element();
+    const Element history =
+        IsFilled(OfficeSlot::HistoryPage)
+            ? Element(Group{
+                  "Ostatnie wizyty", Embedded{[this](QWidget& host) {
+                      auto form = CreateForm(OfficeSlot::HistoryPage, {.keys = {GetKeyValue(0), GetKeyValue(1)},
+                                                                       .start = Op::Refresh,
+                                                                       .allow = Op::Refresh,
+                                                                       .param = 1});
+                      form->EmbedInto(&host);
+                      form->Initiate();
+                      form.release();
+                  }}}.Stretch(2))
+            : Element();
 
     SetContent(Column{
         Registers(),
         Split{
-            Column{history, Group{"Czynniki ryzyka i wywiady", Scroll{Label{[this] { return risks_; }}.Wrapped()}}.Stretch(2),
+            Column{history,
+                   Group{"Czynniki ryzyka i wywiady", Scroll{Label{[this] { return risks_; }}.Wrapped()}}.Stretch(2),
                    ChronicDiseases()}
                 .Stretch(2),
             Column{TextGroup("Wywiad", "wywiad", "WYWST", true).Stretch(3), Examination(), Diagnoses()}.Stretch(3),
         }
             .Stretch(),
     });
+    MarkUnreadResults();
 }
 
 Element TfGabinetWizyta::Tool(const QString& caption, const QString& icon, Event<void()> work, Condition when)
@@ -143,21 +161,22 @@ Element TfGabinetWizyta::Tool(const QString& caption, const QString& icon, Event
 }
 
 Group TfGabinetWizyta::TextGroup(const QString& title, const QString& field, const QString& kind, bool interview,
-                                   Element extra)
+                                 Element extra)
 {
     const auto editable = [this] { return CanEdit(); };
-    return Group{title,
-                 Column{Memo{field}.Lines(4).OnKey([this, field, kind](QKeyEvent& key) {
-                            if (key.key() != Qt::Key_F2 || !CanEdit())
-                                return false;
-                            PickStandardText(field, kind);
-                            return true;
-                        }),
-                        Row{extra, Spacer{},
-                            Tool("Teksty standardowe (F2)", "view-list-text", [this, field, kind] { PickStandardText(field, kind); },
-                                 editable),
-                            Tool("Kopiuj z poprzedniej wizyty", "edit-copy",
-                                 [this, field, interview] { CopyPreviousText(field, interview); }, editable)}}};
+    return Group{title, Column{Memo{field}.Lines(4).OnKey([this, field, kind](QKeyEvent& key) {
+                                   if (key.key() != Qt::Key_F2 || !CanEdit())
+                                       return false;
+                                   PickStandardText(field, kind);
+                                   return true;
+                               }),
+                               Row{extra, Spacer{},
+                                   Tool(
+                                       "Teksty standardowe (F2)", "view-list-text",
+                                       [this, field, kind] { PickStandardText(field, kind); }, editable),
+                                   Tool(
+                                       "Kopiuj z poprzedniej wizyty", "edit-copy",
+                                       [this, field, interview] { CopyPreviousText(field, interview); }, editable)}}};
 }
 
 Element TfGabinetWizyta::Registers()
@@ -168,6 +187,9 @@ Element TfGabinetWizyta::Registers()
         const int button = bar.ButtonId(position);
         if (button < 1 || button > 8 || !IsFilled(kRegisterOfButton[button - 1]))
             continue;
+        QPushButton** shown = button == kLabTests          ? &labButton_
+                              : button == kDiagnosticTests ? &diagButton_
+                                                           : &otherButton_;
         buttons.push_back(Button{AddAction(bar.ButtonCaption(position), [this, button] { OpenRegister(button); })
                                      .VisibleWhen([this, button] {
                                          const TPasekPrzyciskow now = TPasekPrzyciskow::CreateForBar(OfficeBar::Visit);
@@ -176,12 +198,31 @@ Element TfGabinetWizyta::Registers()
                                                  return now.IsVisible(i);
                                          return false;
                                      })}
-                              .Flat());
+                              .Flat()
+                              .As(*shown));
     }
     if (buttons.empty())
         return {};
     buttons.push_back(Spacer{});
     return Row{buttons};
+}
+
+/// The registers that have results nobody has read yet stand out.
+void TfGabinetWizyta::MarkUnreadResults()
+{
+    const auto mark = [this](QPushButton* button, const char* field) {
+        if (!button)
+            return;
+        Watch(*button, [this, button, field, last = std::optional<bool>()]() mutable {
+            const bool unread = HasRow() && Field(field).AsBool();
+            if (last == unread)
+                return;
+            last = unread;
+            button->setStyleSheet(unread ? "color: #c00000; font-weight: bold;" : "color: #05528a;");
+        });
+    };
+    mark(labButton_, "czy_nowe_lab");
+    mark(diagButton_, "czy_nowe_diag");
 }
 
 void TfGabinetWizyta::ApplyButtonBar()
@@ -191,12 +232,17 @@ void TfGabinetWizyta::ApplyButtonBar()
 
 Element TfGabinetWizyta::Examination()
 {
-    const Element signs = Row{"Ciśnienie:", Number{"cisnienie_skurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "/",
-                              Number{"cisnienie_rozkurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4), "Temp.:",
-                              Number{"temperatura"}.Decimals(1).Max(Decimal::FromUnits(999, 1)).Width(4), "Tętno:",
-                              Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(4),
-                              Tool("Historia badań fizykalnych", "view-history", [this] { ShowVitalSigns(); },
-                                   [this] { return HasRow(); })};
+    const Element signs = Row{
+        "Ciśnienie:",
+        Number{"cisnienie_skurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+        "/",
+        Number{"cisnienie_rozkurcz"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+        "Temp.:",
+        Number{"temperatura"}.Decimals(1).Max(Decimal::FromUnits(999, 1)).Width(4),
+        "Tętno:",
+        Number{"tetno"}.Max(Decimal::FromUnits(999, 0)).Width(4),
+        Tool(
+            "Historia badań fizykalnych", "view-history", [this] { ShowVitalSigns(); }, [this] { return HasRow(); })};
     return TextGroup("Badanie fizykalne", "badanie_fiz", "BADFIZ", false, signs).Stretch(3);
 }
 
@@ -204,50 +250,57 @@ Element TfGabinetWizyta::Diagnoses()
 {
     const auto editable = [this] { return CanEdit(); };
     const auto hasRow = [this] { return CanEdit() && !dsetRozpoznania.IsEmpty(); };
-    return Group{
-        "Rozpoznania",
-        Column{
-            Grid{
-                {"nazwa", 40, "Nazwa"},
-                Col{"znacz_chor", 7, "Główne", Tick{"ZAS", "DOD"}}.Editable(
-                    [](const DataRow& row) { return row["klasyf_ch"] == Diagnosis::kIcd10; }),
-            }
-                .Source(dsetRozpoznania)
-                .WhenEmpty("Brak rozpoznań.")
-                .Height(5),
-            Row{"Dodaj rozpoznanie o kodzie:",
-                Lookup{"kod_dodaj", "QOLT&KOD_CHOR"}
-                    .CodeOnly()
-                    .Width(8)
-                    .Source(Inputs())
-                    .OnChange([this] { AddTypedCode(); })
-                    .ReadOnlyWhen([this] { return !CanEdit(); }),
-                Spacer{},
-                Tool("Dodaj rozpoznanie...", "list-add", [this] { ChooseDiagnosis(); }, editable),
-                Tool("Usuń rozpoznanie", "list-remove", [this] { DeleteDiagnosis(); }, hasRow),
-                Tool("Kopiuj rozpoznania z poprzedniej wizyty", "edit-copy", [this] { CopyPreviousDiagnoses(); },
-                     editable),
-                Tool("Oznacz jako chorobę przewlekłą", "bookmark-new", [this] { MarkChronic(); }, hasRow)},
-        }}
+    return Group{"Rozpoznania",
+                 Column{
+                     Grid{
+                         {"nazwa", 40, "Nazwa"},
+                         Col{"znacz_chor", 7, "Główne", Tick{"ZAS", "DOD"}}.Editable(
+                             [](const DataRow& row) { return row["klasyf_ch"] == Diagnosis::kIcd10; }),
+                     }
+                         .Source(dsetRozpoznania)
+                         .WhenEmpty("Brak rozpoznań.")
+                         .Height(5),
+                     Row{"Dodaj rozpoznanie o kodzie:",
+                         Lookup{"kod_dodaj", "QOLT&KOD_CHOR"}
+                             .CodeOnly()
+                             .Width(8)
+                             .Source(Inputs())
+                             .OnChange([this] { AddTypedCode(); })
+                             .ReadOnlyWhen([this] { return !CanEdit(); }),
+                         Spacer{},
+                         Tool(
+                             "Dodaj rozpoznanie...", "list-add", [this] { ChooseDiagnosis(); }, editable),
+                         Tool(
+                             "Usuń rozpoznanie", "list-remove", [this] { DeleteDiagnosis(); }, hasRow),
+                         Tool(
+                             "Kopiuj rozpoznania z poprzedniej wizyty", "edit-copy",
+                             [this] { CopyPreviousDiagnoses(); }, editable),
+                         Tool(
+                             "Oznacz jako chorobę przewlekłą", "bookmark-new", [this] { MarkChronic(); }, hasRow)},
+                 }}
         .Stretch(3);
 }
 
 Element TfGabinetWizyta::ChronicDiseases()
 {
     const auto hasRow = [this] { return CanEdit() && !dsetChorPrzewl.IsEmpty(); };
-    return Group{"Choroby przewlekłe",
-                 Column{
-                     Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(4),
-                     Row{Spacer{},
-                         Tool("Dodaj do rozpoznań", "go-next",
-                              [this] {
-                                  AddDiagnosis(dsetChorPrzewl["kod_ch"].AsString(), dsetChorPrzewl["klasyf_ch"].AsString(),
-                                               dsetChorPrzewl["nazwa"].AsString());
-                              },
-                              hasRow),
-                         Tool("Oznacz jako nieaktualną/wyleczoną", "dialog-ok", [this] { MarkChronicInactive(); }, hasRow),
-                         Tool("Usuń z historii", "edit-delete", [this] { DeleteChronic(); }, hasRow)},
-                 }}
+    return Group{
+        "Choroby przewlekłe",
+        Column{
+            Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(4),
+            Row{Spacer{},
+                Tool(
+                    "Dodaj do rozpoznań", "go-next",
+                    [this] {
+                        AddDiagnosis(dsetChorPrzewl["kod_ch"].AsString(), dsetChorPrzewl["klasyf_ch"].AsString(),
+                                     dsetChorPrzewl["nazwa"].AsString());
+                    },
+                    hasRow),
+                Tool(
+                    "Oznacz jako nieaktualną/wyleczoną", "dialog-ok", [this] { MarkChronicInactive(); }, hasRow),
+                Tool(
+                    "Usuń z historii", "edit-delete", [this] { DeleteChronic(); }, hasRow)},
+        }}
         .Stretch(2);
 }
 
@@ -315,7 +368,8 @@ void TfGabinetWizyta::SaveChronicDisease(RowUpdate& update)
 
 void TfGabinetWizyta::OpenRisks()
 {
-    const std::optional<TPacDaneMed> data = HasRow() ? TPacDaneMed::CreateLoaded(Field("id_pac").AsInt()) : std::nullopt;
+    const std::optional<TPacDaneMed> data =
+        HasRow() ? TPacDaneMed::CreateLoaded(Field("id_pac").AsInt()) : std::nullopt;
     risks_ = data ? BuildRiskFactorsHtml(*data) : QString();
 }
 
@@ -330,14 +384,14 @@ QString TfGabinetWizyta::BuildRiskFactorsHtml(const TPacDaneMed& d)
     };
 
     add(d.czy_wysw_uzal, "Uzależnienia",
-        Listed({{d.uzal_papierosy, "papierosy"},
-                {d.uzal_alkohol, "alkohol"},
-                {d.uzal_narkotyki, "narkotyki"},
-                {d.uzal_leki, "leki"},
-                {d.uzal_kawa, "kawa"}},
+        Listed({{d.uzal_papierosy, "papierosy; "},
+                {d.uzal_alkohol, "alkohol; "},
+                {d.uzal_narkotyki, "narkotyki; "},
+                {d.uzal_leki, "leki; "},
+                {d.uzal_kawa, "kawa; "}},
                d.uzal_inne));
     add(d.czy_wysw_uczul, "Uczulenia", WithBreaks(d.uczulenia));
-    add(d.czy_wysw_nosic, "Nosicielstwo", Listed({{d.nosic_wzw, "WZW"}, {d.nosic_hiv, "HIV"}}, d.nosic_inne));
+    add(d.czy_wysw_nosic, "Nosicielstwo", Listed({{d.nosic_wzw, "WZW; "}, {d.nosic_hiv, "HIV; "}}, d.nosic_inne));
     add(d.czy_wysw_grupy_dysp, "Grupy dyspanseryjne", WithBreaks(d.grupy_dysp));
     add(d.czy_wysw_inne, "Inne czynniki ryzyka", WithBreaks(d.inne_czynniki_ryzyka));
     add(d.czy_wysw_grupe_krwi, "Grupa krwi", WithBreaks(d.grupa_krwi));
@@ -397,18 +451,19 @@ void TfGabinetWizyta::AddDiagnosis(const QString& code, const QString& classific
 {
     if (code.isEmpty() || dsetRozpoznania.Locate("kod_ch", code))
         return;
-    const bool hasMain = dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; })
-                             .has_value();
+    const bool hasMain =
+        dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; }).has_value();
     QString group;
     if (classification == Diagnosis::kIcd10) {
         group = TGrupaDyspanseryjna::GroupForIcd10(code);
         const int patient = Field("id_pac").AsInt();
         const bool carried =
             dsetRozpoznania.Find([&](const DataRow& row) { return row["kod_grupy_dysp"] == group; }).has_value();
-        if (!group.isEmpty() && (TGrupaDyspanseryjna::HasGroup(patient, group) || carried ||
-                                 !TMessageBox::Question(Format("Rozpoznanie o kodzie \"%s\" jest powiązane z grupą "
-                                                               "dyspanseryjną \"%s\".\r\nCzy dodać pacjenta do tej grupy?",
-                                                               code, TGrupaDyspanseryjna::GroupName(group)))))
+        if (!group.isEmpty() &&
+            (TGrupaDyspanseryjna::HasGroup(patient, group) || carried ||
+             !TMessageBox::Question(Format("Rozpoznanie o kodzie \"%s\" jest powiązane z grupą "
+                                           "dyspanseryjną \"%s\".\r\nCzy dodać pacjenta do tej grupy?",
+                                           code, TGrupaDyspanseryjna::GroupName(group)))))
             group.clear();
     }
     walking_ = true;
@@ -515,9 +570,8 @@ void TfGabinetWizyta::MarkChronic()
 {
     const QString code = dsetRozpoznania["kod_ch"].AsString();
     const QString classification = dsetRozpoznania["klasyf_ch"].AsString();
-    if (dsetChorPrzewl.Find([&](const DataRow& row) {
-            return row["kod_ch"] == code && row["klasyf_ch"] == classification;
-        }))
+    if (dsetChorPrzewl.Find(
+            [&](const DataRow& row) { return row["kod_ch"] == code && row["klasyf_ch"] == classification; }))
         return;
     dsetChorPrzewl.AppendRow({{"data_od", Today()},
                               {"id_pac", Field("id_pac").Value()},
@@ -584,8 +638,7 @@ void TfGabinetWizyta::FillTemplate(TSchematWizyty& visitTemplate)
     visitTemplate.wywiad = Field("wywiad").AsString();
     visitTemplate.badanie_fiz = Field("badanie_fiz").AsString();
     visitTemplate.zalecenia = Field("zalecenia").AsString();
-    const auto main =
-        dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; });
+    const auto main = dsetRozpoznania.Find([](const DataRow& row) { return row["znacz_chor"] == Diagnosis::kMain; });
     visitTemplate.kod_rozp = main ? (*main)["kod_ch"].AsString() : QString();
 }
 
@@ -597,9 +650,9 @@ void TfGabinetWizyta::ApplyTemplate(const TSchematWizyty& visitTemplate)
     FlushFocusedEditor(this);
     const bool empties = visitTemplate.czy_uwzgledniac_puste;
     dsetMain.Edit();
-    const std::pair<const char*, const QString*> texts[] = {
-        {"wywiad", &visitTemplate.wywiad}, {"badanie_fiz", &visitTemplate.badanie_fiz},
-        {"zalecenia", &visitTemplate.zalecenia}};
+    const std::pair<const char*, const QString*> texts[] = {{"wywiad", &visitTemplate.wywiad},
+                                                            {"badanie_fiz", &visitTemplate.badanie_fiz},
+                                                            {"zalecenia", &visitTemplate.zalecenia}};
     for (const auto& [field, value] : texts)
         if (!value->isEmpty() || empties)
             Field(field) = *value;
@@ -627,6 +680,8 @@ void TfGabinetWizyta::OpenRegister(int button)
                                   .allow = drugs ? Op::Refresh | Op::Delete : kFullAccess,
                                   .param = 2});
     form->ExecuteModal();
+    if (button == kLabTests || button == kDiagnosticTests)
+        RefreshData();
 }
 
 void TfGabinetWizyta::ShowVitalSigns()

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "forms/base/dialog_form.h"
-#include "platform/ui/layout.h"
 #include "office/forms/window/office_page.h"
+#include "platform/ui/layout.h"
 
 struct TPacDaneMed;
 struct TSchematWizyty;
+class QPushButton;
 
 class TfGabinetWizyta : public TfABFDSetsDlg, public IGabinetWydruk, public PageWithButtonBar {
 public:
@@ -38,7 +39,7 @@ private:
     ui::Element Registers();
     ui::Element Tool(const QString& caption, const QString& icon, Event<void()> work, Condition when);
     ui::Group TextGroup(const QString& title, const QString& field, const QString& kind, bool interview,
-                          ui::Element extra = {});
+                        ui::Element extra = {});
     ui::Element Examination();
     ui::Element Diagnoses();
     ui::Element ChronicDiseases();
@@ -62,7 +63,12 @@ private:
     void ShowVitalSigns();
     bool CanEdit() const { return Allows(Op::Edit); }
 
+    void MarkUnreadResults();
+
     Action* print_ = nullptr;
+    QPushButton* labButton_ = nullptr;
+    QPushButton* diagButton_ = nullptr;
+    QPushButton* otherButton_ = nullptr;
     QString risks_;
     QString typedCode_;
     bool walking_ = false;

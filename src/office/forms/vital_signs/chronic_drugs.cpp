@@ -39,10 +39,11 @@ void TfDaneMedLekiStale::Build()
         {"data_max", 11, "Data ost. rec."},
     }
                    .WhenEmpty("Pacjent nie ma stale podawanych leków."));
-    SetButtons(Row{Button{AddAction("Usuń lek stały", [this] { ActDeleteExecute(); })
-                              .Icon("list-remove")
-                              .EnabledWhen([this] { return Allows(Op::Delete) && HasRow(); })},
-                   Spacer{}, Button{"Wyjście", ModalResult::Cancel}.Cancels()});
+    SetButtons(
+        Row{Button{AddAction("Usuń lek stały", [this] { ActDeleteExecute(); }).Icon("list-remove").EnabledWhen([this] {
+                return Allows(Op::Delete) && HasRow();
+            })},
+            Spacer{}, Button{"Wyjście", ModalResult::Cancel}.Cancels()});
 }
 
 void TfHistoriaBadanFiz::Build()

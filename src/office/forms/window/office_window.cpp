@@ -7,10 +7,10 @@
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "forms/validation/validation.h"
+#include "office/forms/recommendations/recommendations_dialog.h"
 #include "office/forms/templates/template_dialogs.h"
 #include "office/forms/visit/comment_dialog.h"
 #include "office/forms/visit/visit_form.h"
-#include "office/forms/recommendations/recommendations_dialog.h"
 #include "office/forms/window/office_page.h"
 #include "office/logic/visit_lifecycle.h"
 #include "office/logic/visit_templates.h"
@@ -114,7 +114,8 @@ QWidget* TfNowyGabinet::BuildHeaderPart()
                    .Icon("view-list-text")},
         Button{AddAction("Dodaj schemat wizyty", [this] { AddTemplate(false); }).Icon("list-add").EnabledWhen(editable)}
             .IconOnly(),
-        Button{AddAction("Edytuj schemat wizyty", [this] { AddTemplate(true); }).Icon("document-edit").EnabledWhen(chosen)}
+        Button{
+            AddAction("Edytuj schemat wizyty", [this] { AddTemplate(true); }).Icon("document-edit").EnabledWhen(chosen)}
             .IconOnly(),
         Button{AddAction("Usuń schemat wizyty", [this] { DeleteTemplate(); }).Icon("list-remove").EnabledWhen(chosen)}
             .IconOnly(),
@@ -179,10 +180,11 @@ Element TfNowyGabinet::Actions()
                          })
                    .Icon("document-print")
                    .VisibleWhen([this] { return dynamic_cast<IGabinetWydruk*>(pages_[page_]) != nullptr; })},
-        Button{"Format", {&AddAction("Format A4", [this] { PrintAs(0); }),
-                          &AddAction("Format A5", [this] { PrintAs(1); }),
-                          &AddAction("Szablony wydruku", [this] { PrintAs(2); })}}
-            .VisibleWhen([this] { return dynamic_cast<IGabinetWydruk*>(pages_[page_]) != nullptr; }),
+        Button{"Format",
+               {&AddAction("Format A4", [this] { PrintAs(0); }), &AddAction("Format A5", [this] { PrintAs(1); }),
+                &AddAction("Szablony wydruku", [this] { PrintAs(2); })}}
+            // Its items are those of the visit form; another page's own formats are its own business.
+            .VisibleWhen([this] { return page_ == kVisitPage && pages_[kVisitPage] != nullptr; }),
         Button{AddAction("Zalecenia", [this] { OpenRecommendations(); }).Icon("view-task").EnabledWhen([this] {
             return HasRow();
         })},
@@ -469,9 +471,9 @@ void TfNowyGabinet::AddTemplate(bool edit)
         filled.Load();
     if (TfGabinetWizyta* visit = VisitForm())
         visit->FillTemplate(filled);
-    auto dialog = CreateForm<TfSchematWizyty>(
-        {.keys = {edit ? Variant(template_) : Variant()}, .start = edit ? Op::Edit : Op::New,
-         .allow = Operations{Op::Refresh, Op::New, Op::Edit}});
+    auto dialog = CreateForm<TfSchematWizyty>({.keys = {edit ? Variant(template_) : Variant()},
+                                               .start = edit ? Op::Edit : Op::New,
+                                               .allow = Operations{Op::Refresh, Op::New, Op::Edit}});
     dialog->source = filled;
     if (const FormResult saved = dialog->ExecuteModal(); saved && saved.value.HasValue())
         LoadVisitTemplates(saved.value.AsInt());

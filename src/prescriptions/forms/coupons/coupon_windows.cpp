@@ -44,6 +44,16 @@ QString PatientHeader(int patient)
     return Markup(" <B>%1</B> (%2)", found[0]["nii"].AsString(), found[0]["plec"].AsString());
 }
 
+/// The register keeps card numbers as numbers, without their leading zeros.
+bool IsSameCard(QString read, QString stored)
+{
+    while (read.startsWith('0'))
+        read.remove(0, 1);
+    while (stored.startsWith('0'))
+        stored.remove(0, 1);
+    return read == stored;
+}
+
 QString WorkYear()
 {
     return QString::number(AppCtxGeneral().GetWorkYear());
@@ -71,7 +81,7 @@ void PrintPatientCoupons(TBryRunningActivity& activity, int patient)
                 card.clear();
             }
         }
-        if (!card.isEmpty() && card != own) {
+        if (!card.isEmpty() && !IsSameCard(card, own)) {
             const Answer answer = TMessageBox::YesNoCancel(
                 "Włożona karta pacjenta nie jest kartą pacjenta wybranego z listy.\r\n\r\n"
                 "Czy chcesz wydrukować kupony dla pacjenta z karty?\r\n"

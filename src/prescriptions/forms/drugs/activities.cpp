@@ -1,6 +1,8 @@
 #include "prescriptions/forms/drugs/activities.h"
 
+#include "office/logic/pharmindex.h"
 #include "prescriptions/forms/drugs/drug_dictionary.h"
+#include "prescriptions/forms/drugs/pharmindex_browser.h"
 
 Activities DrugActivities()
 {
@@ -9,5 +11,12 @@ Activities DrugActivities()
         {.id = 3090,
          .start = StartEntry{Section::Dictionaries, "Słownik leków"},
          .opens = {Main<TfSlownikLekow>({}, Op::Refresh, Op::Refresh | Op::New | Op::Delete)}},
+        {.id = 3044,
+         .start = StartEntry{Section::Dictionaries, "PHARMINDEX®", "Baza leków Pharmindex"},
+         .opens = {[](TBryRunningActivity& activity) {
+             if (!TPF_Gabinet_FunDod::IsPharmindexInstalled(TPF_Gabinet_FunDod::WhenAbsent::Tell))
+                 throw Abort();
+             Main<TfPharmindex>({}, Op::Refresh, Op::Refresh)(activity);
+         }}},
     };
 }

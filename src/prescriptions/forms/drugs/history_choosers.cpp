@@ -155,9 +155,13 @@ void TfLekiPreferowane::Build()
                    l.nazwa_subst_czynnej, l.opakowanie, l.pojemnosc_opak, l.postac,
                    coalesce(l.id_pharmind, '') <> '' AS czy_pharmindex, CAST(v.pays AS varchar(64)) AS odplatnosc
               FROM lek l
-              LEFT JOIN pharm_package p ON CAST(p.product_id AS text) = l.id_pharmind
-                                       AND CAST(p.package_id AS text) = l.id_pharm_package
-              LEFT JOIN v_pharm_illness_payments v ON v.package_id = p.package_id
+              LEFT JOIN LATERAL (
+                  SELECT v.pays FROM v_pharm_illness_payments v
+                   WHERE v.package_id = CAST(CASE WHEN l.id_pharm_package ~ '^[0-9]{1,9}$'
+                                                  THEN l.id_pharm_package END AS integer)
+                     AND EXISTS (SELECT FROM pharm_package p
+                                  WHERE p.package_id = v.package_id AND CAST(p.product_id AS text) = l.id_pharmind)
+                  OFFSET 0) v ON true
              WHERE l.czy_recepturowy = '0' AND NOT l.czy_usuniety
                AND EXISTS (SELECT FROM recepta_leki rl JOIN recepta r USING (id_recepty)
                             WHERE rl.id_leku = l.id_leku AND r.uzy_wyst = CAST(:iduzytk AS integer)) --WHERE_COND
@@ -240,9 +244,13 @@ void TfLekiStale::Build()
                    coalesce(l.id_pharmind, '') <> '' AS czy_pharmindex, CAST(v.pays AS varchar(64)) AS odplatnosc
               FROM recepta_leki rl
               JOIN lek l USING (id_leku)
-              LEFT JOIN pharm_package p ON CAST(p.product_id AS text) = l.id_pharmind
-                                       AND CAST(p.package_id AS text) = l.id_pharm_package
-              LEFT JOIN v_pharm_illness_payments v ON v.package_id = p.package_id
+              LEFT JOIN LATERAL (
+                  SELECT v.pays FROM v_pharm_illness_payments v
+                   WHERE v.package_id = CAST(CASE WHEN l.id_pharm_package ~ '^[0-9]{1,9}$'
+                                                  THEN l.id_pharm_package END AS integer)
+                     AND EXISTS (SELECT FROM pharm_package p
+                                  WHERE p.package_id = v.package_id AND CAST(p.product_id AS text) = l.id_pharmind)
+                  OFFSET 0) v ON true
              WHERE rl.id_wpisu IN (SELECT max(rl1.id_wpisu) FROM recepta_leki rl1 JOIN recepta r1 USING (id_recepty)
                                     WHERE r1.id_pac = CAST(:idpac AS integer) AND rl1.czy_lek_staly
                                     GROUP BY rl1.id_leku)

@@ -50,7 +50,7 @@ void TfLekiPharmindex::Build()
           JOIN pharm_package p ON p.product_id = d.product_id
           JOIN pharm_producer pr ON pr.producer_id = d.producer_id
           LEFT JOIN LATERAL (SELECT v.pays, v.ills FROM v_pharm_illness_payments v
-                              WHERE v.package_id = p.package_id) v ON true
+                              WHERE v.package_id = p.package_id OFFSET 0) v ON true
          WHERE TRUE --WHERE_COND
          ORDER BY upper(d.drug_sort), upper(p.package))sql")
         .FetchOnDemand();
@@ -106,8 +106,8 @@ Element TfLekiPharmindex::SidePanel()
 {
     return Pages{[this] { return view_ ? static_cast<int>(*view_) : 0; },
                  {
-                     Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([](const DataRow& row) {
-                         return QString(row["poziom"].AsInt() * 4, QChar(0xA0)) +
+                     Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([this](const DataRow& row) {
+                         return QString(atcDepths_.value(row["atc_code"].AsString()) * 4, QChar(0xA0)) +
                                 CleanPharmindexHtml(Format("<B>%s</B> - %s", row["atc_code"], row["atc_desc"]));
                      })}
                          .On(atc_)
@@ -139,6 +139,8 @@ void TfLekiPharmindex::IntActInitiateExecute()
 void TfLekiPharmindex::qbldrMainApply()
 {
     TfLekiBase::qbldrMainApply();
+    // A typed name narrows the list through its index; only the whole list comes in packets, in its order.
+    dsetMain.SetFetchOnDemand(qbldrMain["filtr"].IsBlank());
     const QString substance = qbldrMain["substancja"].AsString();
     qbldrMain["substancja_EXPR"] =
         substance.isEmpty() ? QString()
@@ -173,10 +175,8 @@ void TfLekiPharmindex::ToggleView(View view)
     case View::Atc:
         if (!atc_.Active())
             atc_.Open(R"sql(
-                SELECT atc_code, atc_desc,
-                       CASE length(atc_code) WHEN 1 THEN 0 WHEN 3 THEN 1 WHEN 4 THEN 2 WHEN 5 THEN 3 ELSE 4 END
-                           AS poziom
-                  FROM pharm_atc ORDER BY atc_code)sql");
+                SELECT atc_code, atc_desc FROM pharm_atc ORDER BY atc_code)sql");
+        atcDepths_ = pharmindex::AtcDepths(atc_);
         break;
     case View::Substances:
         if (!substances_.Active())

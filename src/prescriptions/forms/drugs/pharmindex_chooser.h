@@ -35,6 +35,7 @@ private:
     void DescriptionClosed();
 
     Dataset atc_{"atc"};
+    QHash<QString, int> atcDepths_;
     Dataset substances_{"substances"};
     Dataset producers_{"producers"};
     std::optional<View> view_;

@@ -102,6 +102,7 @@ QString TfPharmindex_aux::DescriptionText(const DataRow& package, const std::vec
 void TfPharmindex_aux::Build()
 {
     library_ = &drug_library::Load("Błąd ładowania biblioteki interpretacji interakcji. \r");
+    SetCaption(GetFormCaption());
     Query(R"sql(
         SELECT dg.otc, dg.product_id, dg.product_name, dg.producer_name, CAST(dg.form_dose AS varchar(255)) AS form_dose,
                ds.sklad, ds.dzial, ds.wskaz, ds.przec, ds.ostro, ds.ciaza, ds.niepo, ds.inter, ds.dawko, ds.uwagi,

@@ -32,7 +32,12 @@ bool IsCitedByReferral(const db::DatabaseError& error)
 void TfRecepta::Build()
 {
     SetCaption("Recepta");
-    Query(R"sql(SELECT * FROM recepta WHERE id_recepty = :idrec)sql").Link("idrec", Key{0});
+    Query(R"sql(
+        SELECT r.*, o.czy_komercyjna AS wizyta_komercyjna, o.id_lek_prow
+          FROM recepta r LEFT JOIN opieka o USING (id_opi)
+         WHERE r.id_recepty = :idrec)sql")
+        .Link("idrec", Key{0})
+        .Table("recepta");
     Query(lines_, R"sql(
         SELECT l.*, k.nazwa, k.postac, k.dawka, k.opakowanie, k.opis, k.pojemnosc_opak, k.jednostka,
                k.czy_recepturowy, k.czy_ilosc_slownie, '<B>' || w.kod_mnem || '</B>' AS odpl_wysw
@@ -72,7 +77,8 @@ void TfRecepta::Build()
             {"Adnotacja:", Combo{"adnotacja", "QOLT&ADNOTACJA_REC"}.AllowEmpty().ReadOnlyWhen([=] { return !editable(); }),
              "Data realizacji od:", Date{"dt_realizacji_od"}.ReadOnlyWhen([=] { return !editable(); })},
             {"Ch. przewl.:", Text{"upr_typu_p"}.ReadOnly().Width(3).VisibleWhen(beforeChronicEnd)},
-            contractShown ? FormLine{{"Nr umowy:", Combo{"nr_umowy", "QOLT&PS_UMOWY^JOS"}
+            contractShown ? FormLine{{"Nr umowy:", Combo{"nr_umowy", Param() == kWithoutVisit ? "QOLT&REC_UMOWA_BEZ_WIZ"
+                                                                                              : "QOLT&PS_UMOWY^JOS"}
                                                        .AllowEmpty()
                                                        .As(contract_)
                                                        .ReadOnlyWhen([=] { return !editable(); })
@@ -123,8 +129,14 @@ void TfRecepta::ApplyContractList()
     if (!contract_ || !HasRow())
         return;
     const QDate issued = Field("dt_wyst").AsDateTime().date();
-    contract_->SetParams({.par1 = issued.isValid() ? QString::number(issued.year()) : QString(),
-                          .par3 = Field("idk_jos_wyst").AsString()});
+    const QString year = issued.isValid() ? QString::number(issued.year()) : QString();
+    const QString cell = Field("idk_jos_wyst").AsString();
+    if (Param() == kWithoutVisit)
+        contract_->SetParams({.par1 = year, .par2 = Field("uzy_wyst").AsString(), .par3 = cell});
+    else if (Field("wizyta_komercyjna").AsBool())
+        contract_->SetDictionary("QOLT&REC_UMOWA_UPRAW", {.par1 = Field("id_lek_prow").AsString(), .par3 = cell});
+    else
+        contract_->SetDictionary("QOLT&PS_UMOWY^JOS", {.par1 = year, .par3 = cell});
 }
 
 void TfRecepta::EntitlementChanged()

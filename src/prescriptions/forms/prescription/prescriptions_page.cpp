@@ -140,6 +140,15 @@ void TfGabinetRecepty::Build()
     else
         Query(list + R"frag( WHERE r.id_opi = :idopi ORDER BY r.id_recepty)frag").Link("idopi", Key{1});
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& row) { row.applied = true; };
+    // The office opens the visit again, or closes it, while the page lives: its forms follow.
+    datamgrMain.onOpenData = [this] {
+        datamgrMain.DoOpenData();
+        if (editor_)
+            editor_->SetOperations(GetOperations());
+        for (TfBFDSets* chooser : choosers_)
+            if (chooser)
+                chooser->SetOperations(GetOperations());
+    };
     dsetMain.AddCalculated("recepta", FieldType::String, [](const DataRow& row) -> Variant {
         QString state = "nowa";
         if (!row["data_wydruku"].IsNull())
@@ -318,8 +327,8 @@ Element TfGabinetRecepty::PrescriptionsPanel()
             editor_->Show(CurrentPrescription());
             shown_ = CurrentPrescription();
         }}.Stretch(),
-        Row{Button{duplicate}, Button{remove}, Button{removeLine}, Button{editLine}, Button{move}},
-        Row{Spacer{}, Button{printOne}, Button{*actPrintAll_}.Primary()},
+        Row{Button{duplicate}, Button{remove}, Button{removeLine}, Button{editLine}, Spacer{}},
+        Row{Button{move}, Spacer{}, Button{printOne}, Button{*actPrintAll_}.Primary()},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "prescriptions/logic/drugs/pharmindex_texts.h"
 
+#include "platform/dataset/dataset.h"
+
 namespace pharmindex {
 
 QString HighlightIndications(const QString& indications, const QStringList& patientCodes)
@@ -51,6 +53,26 @@ std::vector<int> AtcParents(const QStringList& codes)
         last = static_cast<int>(parents.size()) - 1;
     }
     return parents;
+}
+
+QHash<QString, int> AtcDepths(const QStringList& codes)
+{
+    const std::vector<int> parents = AtcParents(codes);
+    std::vector<int> depths(parents.size(), 0);
+    QHash<QString, int> byCode;
+    for (size_t i = 0; i < parents.size(); ++i) {
+        depths[i] = parents[i] < 0 ? 0 : depths[parents[i]] + 1;
+        byCode.insert(codes[static_cast<int>(i)], depths[i]);
+    }
+    return byCode;
+}
+
+QHash<QString, int> AtcDepths(const Dataset& atc)
+{
+    QStringList codes;
+    for (int row = 0; row < atc.RowCount(); ++row)
+        codes << atc.RowAt(row)["atc_code"].AsString();
+    return AtcDepths(codes);
 }
 
 } // namespace pharmindex

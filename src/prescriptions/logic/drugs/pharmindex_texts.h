@@ -2,9 +2,12 @@
 // diseases in bold, and the nesting of the ATC codes.
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 
 #include <vector>
+
+class Dataset;
 
 namespace pharmindex {
 
@@ -18,5 +21,9 @@ int AtcLevel(const QString& code);
 /// For codes in their order, the index of each one's parent, -1 for a root: a deeper code goes under the last one
 /// above it that is not as deep.
 std::vector<int> AtcParents(const QStringList& codes);
+/// How deep each code stands in that tree, 0 for a root.
+QHash<QString, int> AtcDepths(const QStringList& codes);
+/// The same for the rows of a list of pharm_atc ordered by atc_code.
+QHash<QString, int> AtcDepths(const Dataset& atc);
 
 } // namespace pharmindex

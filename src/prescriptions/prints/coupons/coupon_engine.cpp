@@ -185,15 +185,15 @@ void TDrukKuponow::LoadPatient(bool fromCard)
     const db::Result found = db::Rows(R"sql(
         SELECT p.*, adres_as_string(p.ulica, p.nr_domu, p.nr_lokalu, p.kod_poczt, p.miasto) AS adres,
                p.data_ur > CURRENT_DATE - INTERVAL '18 years' AS czy_nieletni,
-               p.nr_karty_ubezp::text AS karta
+               p.nr_karty_ubezp::text = ltrim(:1, '0') AS karta_pacjenta
           FROM pacjent p WHERE p.id_pac = :0)sql",
-                                      PatientId);
+                                      PatientId, CardData.cardNumber);
     if (found.IsEmpty())
         return;
     const db::Row row = found[0];
     const auto text = [&](const char* column) { return row[column].AsString(); };
     // A written prescription names the card's holder only when the card is this patient's.
-    const bool cardIsPatients = source_ == u'S' || (!CardData.cardNumber.isEmpty() && CardData.cardNumber == text("karta"));
+    const bool cardIsPatients = source_ == u'S' || row["karta_pacjenta"].AsBool();
     const bool useCard = fromCard && cardIsPatients && !CardData.cardNumber.isEmpty();
     QString address = text("adres");
     bool minor = row["czy_nieletni"].AsBool();

@@ -108,17 +108,26 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         band.Box({c.Pick(4.23, 107.69), 2.91, 97.90, 32.81}, Side::All, kHairline);
         band.Box({c.Pick(4.23, 107.69), 74.08, 97.90, 93.93}, Side::All, kHairline);
         band.Line({c.Pick(71.70, 175.15), 35.72}, {c.Pick(71.70, 175.15), 74.08}, kHairline);
-        band.Box({c.Pick(72.23, 175.68), 55.03, 29.10, 19.05}, Side::Top | Side::Bottom, kHairline);
-        band.Box({c.Pick(4.23, 107.69), 184.15, 30.16, 15.08}, Side::All, kHairline);
+        if (s.oldLayout) {
+            band.Box({c.Pick(72.23, 175.68), 49.23, 29.10, 13.0}, Side::Top | Side::Bottom, kHairline);
+            band.Box({c.Pick(4.23, 107.69), 175.65, 29.9, 7.9}, Side::Top | Side::Bottom, kHairline);
+        } else {
+            band.Box({c.Pick(72.23, 175.68), 55.03, 29.10, 19.05}, Side::Top | Side::Bottom, kHairline);
+            band.Box({c.Pick(4.23, 107.69), 184.15, 30.16, 15.08}, Side::All, kHairline);
+        }
         if (!s.oldLayout)
             band.Box({c.Pick(4.23, 107.69), 168.01, 30.16, 16.14}, Side::Left | Side::Right, kHairline);
         const double x = c.Pick(6.09, 109.01);
         band.Text({x, 3.17, 25, 5.29}, "Recepta", Times(12) | kBold);
         band.Text({x, 30.96, 40, 4}, "Świadczeniodawca", Times(9));
         band.Text({x, 37.57, 20, 4}, "Pacjent", Times(9));
-        band.Text({c.Pick(73.82, 177.27), 37.57, 25, 4}, "Oddział NFZ", Times(9));
-        band.Wrapped({c.Pick(73.29, 177.27), 55.83, 25, 7.41}, s.oldLayout ? "Uprawnienia" : "Uprawnienia\ndodatkowe",
-                     Times(8));
+        if (s.oldLayout) {
+            band.Text({c.Pick(76.72, 181.47), 44.67, 25, 4}, "Oddział NFZ", Times(9));
+            band.Text({c.Pick(77.29, 181.97), 57.43, 25, 4}, "Uprawnienia", Times(8));
+        } else {
+            band.Text({c.Pick(73.82, 177.27), 37.57, 25, 4}, "Oddział NFZ", Times(9));
+            band.Wrapped({c.Pick(73.29, 177.27), 55.83, 25, 7.41}, "Uprawnienia\ndodatkowe", Times(8));
+        }
         if (s.oldLayout)
             band.Text({c.Pick(75.94, 180.71), 69.59, 25, 4}, "Ch. przewlekłe", Times(7));
         band.Text({x, 69.32, 15, 4}, "PESEL", Times(9));
@@ -126,9 +135,11 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         if (!s.oldLayout)
             band.Text({c.Pick(84.14, 188.38) - 4, 74.35, 18, 4}, "Odpłatność", Times(7) | kRight);
         band.Text({c.Pick(77.79, 182.03) - 20, 168.01, 44, 3}, "Dane i podpis lekarza", Times(6) | kRight);
-        band.Text({x, 169.60, 28, 3}, s.oldLayout ? "Data wystawienia" : "Data wystawienia:", Times(6));
-        band.Text({x, 186.00, 28, 3}, s.oldLayout ? "Data realizacji od dnia" : "Data realizacji \"od dnia\":",
-                  Times(6));
+        const double titleShift = s.oldLayout && !c.left ? 1 : 0;
+        band.Text({x + titleShift, s.oldLayout ? 168.5 : 169.60, 28, 3},
+                  s.oldLayout ? "Data wystawienia" : "Data wystawienia:", Times(6));
+        band.Text({x + titleShift, s.oldLayout ? 175.9 : 186.00, 28, 3},
+                  s.oldLayout ? "Data realizacji od dnia" : "Data realizacji \"od dnia\":", Times(6));
     }
     if (s.ruledLines && !s.oldLayout) {
         band.Line({c.Pick(4.23, 107.69), 78.3}, {c.Pick(102.13, 205.59), 78.3}, kDotted);
@@ -154,8 +165,10 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
     band.Wrapped({c.Pick(6.88, 109.80), 43.13, 63.5, 17.99}, Printable(s.patientBlock),
                  Times(settings.GetPatientTextSize()));
     const QString branch = s.sideData ? data.branch : s.payerBranch;
-    band.Text({c.Pick(81.49, 185.74) - 3, s.oldLayout ? 40 : 46.30, 16, 4.5}, branch, text | kCentre);
-    band.Text({c.Pick(81.49, 185.74) - 3, s.oldLayout ? 52.74 : 63.24, 16, 4.5}, data.entitlement, text | kCentre);
+    const double boxShift = s.oldLayout ? c.Pick(4.2, 4.3) : 0;
+    band.Text({c.Pick(81.49, 185.74) - 3 + boxShift, s.oldLayout ? 40 : 46.30, 16, 4.5}, branch, text | kCentre);
+    band.Text({c.Pick(81.49, 185.74) - 3 + boxShift, s.oldLayout ? 52.74 : 63.24, 16, 4.5}, data.entitlement,
+              text | kCentre);
     if (s.oldLayout)
         band.Text({c.Pick(85.72, 189.97) - 3, 64.82, 13, 4.5}, data.chronic, text | kCentre);
     if (!s.peselBarcode.isEmpty() && settings.PrintPeselBarcode())
@@ -196,8 +209,10 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
                      Times(8) | kCentre);
     }
     const bool issueShown = s.sideData && data.issued.isValid();
+    const double dateShift = s.oldLayout && !c.left ? 1.6 : 0;
     if (issueShown)
-        band.Text({c.Pick(9.26, 112.18), 174.90, 20.90, 4.23}, FormatDate(data.issued), text | kCentre);
+        band.Text({c.Pick(9.26, 112.18) + dateShift, s.oldLayout ? 171.2 : 174.90, 20.90, 4.23}, FormatDate(data.issued),
+                  text | kCentre);
     else if (c.left && s.fromDates[0].size() == 6)
         band.Text({9.26, 174.90, 20.90, 4.23},
                   "20" + s.fromDates[0].left(2) + "-" + s.fromDates[0].mid(2, 2) + "-" + s.fromDates[0].mid(4, 2),
@@ -206,9 +221,13 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         band.BarCode({c.Pick(36.25, 139.44), 187.32 + regonRoom, 64.29, 7.0},
                      BarcodeOf(TPF_Gabinet_FunDod::NpwzBarcodeText(s.licence)), Size(24) | kCentre);
     if (issueShown)
-        band.Text({c.Pick(9.26, 112.18), 192.09, 20.90, 4.23},
+        band.Text({c.Pick(9.26, 112.18) + dateShift, s.oldLayout ? 179.39 : 192.09, 20.90, 4.23},
                   data.realisation.isValid() ? FormatDate(data.realisation) : QString("X"), text | kCentre);
-    band.Text({c.Pick(35.19, 138.64), 195.79, 66.15, 3.17}, s.footer.isEmpty() ? "Wydruk własny" : Printable(s.footer),
+    // The new form has the REGON where the old one had its footer; the old one gives the footer more room.
+    QString footer = s.footer.isEmpty() ? QString("Wydruk własny") : Printable(s.footer);
+    if (!s.oldLayout && regonShown)
+        footer = "REGON:  " + s.regon;
+    band.Text({c.Pick(35.19, 138.64) - (s.oldLayout ? 30 : 0), 195.79, 66.15 + (s.oldLayout ? 30 : 0), 3.17}, footer,
               Times(6) | kCentre);
 
     // The coupon part of formats 3 and 4.

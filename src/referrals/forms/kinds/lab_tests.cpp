@@ -14,6 +14,7 @@
 #include "platform/ui/markup.h"
 #include "platform/values/scoped.h"
 #include "referrals/logic/lab_schemes.h"
+#include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/prints/lab_tests_print.h"
 
 #include <QKeyEvent>
@@ -42,7 +43,7 @@ void TfSkierowanieBadanieLab::Build()
         .name = "Skierowanie do laboratorium",
         .columns = {"id_inst_do", "liczba_wyk", "data_wyk_do", "czestosc_wyk"},
         .texts = {{"uwagi", "UWG"}, {"zalecenia", "ZLC"}},
-        .linkLists = {{&tests_, "skier_badania_lab", "id_badania"}},
+        .linkLists = {{&tests_, "skier_badania_lab", {"id_badania"}}},
     };
 
     const auto editable = [this] { return IsEditable(); };
@@ -235,45 +236,4 @@ std::unique_ptr<TqrRapBaseClear> TfSkierowanieBadanieLab::CreatePrintout(PrintFo
         return std::make_unique<TrSkierowanieBadanieLab>(GetReferralId(), ReferralPaper::Prescription);
     default: return nullptr;
     }
-}
-
-void TfSchematBadanLab::Build()
-{
-    SetCaption("Schemat badań laboratoryjnych");
-    Query(R"sql(
-        SELECT id_schematu, id_uzytk, nazwa, id_uzytk IS NOT NULL AS czy_prywatny
-          FROM schematy_badan_lab WHERE id_schematu = :id)sql")
-        .Link("id", Key{0})
-        .Id("id_schematu", "sysdbsequence");
-    dsetMain.NeverWrite("czy_prywatny");
-    datamgrMain.onApplyData = [this] {
-        datamgrMain.Atomically([this] {
-            datamgrMain.DoApplyData();
-            std::vector<int> tests;
-            for (const Variant& id : ExtraValue(0).AsList())
-                tests.push_back(id.AsInt());
-            LabScheme::SaveTests(Field("id_schematu").AsInt(), tests);
-        });
-    };
-    SetContent(Form{
-        {"Nazwa:", Text{"nazwa"}.MaxLength(60).Width(40).Required()},
-        {"", Check{"czy_prywatny", "Czy prywatny"}},
-    });
-}
-
-void TfSchematBadanLab::InitNewRecord()
-{
-    Field("czy_prywatny") = false;
-}
-
-void TfSchematBadanLab::Validate()
-{
-    Require("nazwa", "Brak nazwy schematu.");
-    Refuse(LabScheme::IsNameTaken(Field("nazwa").AsString(), Field("id_schematu").AsInt()), "nazwa",
-           "Schemat o podanej nazwie już istnieje.");
-}
-
-void TfSchematBadanLab::Correct()
-{
-    Field("id_uzytk") = Field("czy_prywatny").AsBool() ? Variant(AppCtxGeneral().GetUserId()) : Variant();
 }

@@ -34,12 +34,3 @@ private:
     TtvTouchComboGlowButton* schemes_ = nullptr;
     MemoEdit* recommendations_ = nullptr;
 };
-
-/// Keys: 0 the scheme. Extra 0: the ids of the tests that it is to hold.
-class TfSchematBadanLab : public TfABFDSetsDlg {
-protected:
-    void Build() override;
-    void InitNewRecord() override;
-    void Validate() override;
-    void Correct() override;
-};

@@ -1,6 +1,9 @@
 #include "scheduling/forms/booking/activities.h"
 
+#include "commercial/forms/services/visit_settlement.h"
+#include "core/activities/activity_data.h"
 #include "core/message_box.h"
+#include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
 #include "platform/postgres/database_error.h"
 #include "scheduling/forms/booking/appointment_book.h"
@@ -8,11 +11,9 @@
 #include "scheduling/forms/booking/booking_dialog.h"
 #include "scheduling/forms/booking/booking_editor.h"
 #include "scheduling/forms/booking/bookings_browser.h"
-#include "commercial/forms/services/visit_settlement.h"
-#include "core/activities/activity_data.h"
-#include "data/dictionaries/registry.h"
 #include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
+#include "templates/logic/print_templates.h"
 
 using namespace booking_activity;
 using namespace booking_path;
@@ -120,6 +121,12 @@ void Settle(TBryRunningActivity& activity)
     Flow().RunAs(kSettleServices);
 }
 
+void PrintBooking(TBryRunningActivity& activity)
+{
+    const Variant booking = activity.Required(kBooking, "Brak identyfikatora termimnu.");
+    TPF_WykPis::PrintTemplateByParamCode("WYDARZENIE", {booking.AsString()});
+}
+
 bool CouponsAreKept()
 {
     const QString kind = GetAuthorizationKind();
@@ -143,14 +150,13 @@ void BookAgainAfterQueue(TBryRunningActivity& activity)
 
 Activity BookingDialog(int id, std::vector<Sel> keys)
 {
-    Activity row{.id = id,
-                 .rights = {Right::KeepBookings, Right::ViewPatients},
-                 .opens = {Main<TfTerRezerwacja>(std::move(keys), Op::Refresh, Op::Refresh | Op::Edit)},
-                 .callables = {{kFreeSlots, "Wolne terminy"},
-                               {kSchedule, "Harmonogram"},
-                               {call::Tagged(1), "Dane skierowania"}},
-                 .returns = {{{kFreeSlots}, HandOutput<TfTerRezerwacja>(&TfTerRezerwacja::ApplyChosenTerm)},
-                             {{booking_activity::kQueueEntry}, BookAgainAfterQueue}}};
+    Activity row{
+        .id = id,
+        .rights = {Right::KeepBookings, Right::ViewPatients},
+        .opens = {Main<TfTerRezerwacja>(std::move(keys), Op::Refresh, Op::Refresh | Op::Edit)},
+        .callables = {{kFreeSlots, "Wolne terminy"}, {kSchedule, "Harmonogram"}, {call::Tagged(1), "Dane skierowania"}},
+        .returns = {{{kFreeSlots}, HandOutput<TfTerRezerwacja>(&TfTerRezerwacja::ApplyChosenTerm)},
+                    {{booking_activity::kQueueEntry}, BookAgainAfterQueue}}};
     if (id == kChangeBooking)
         row.callables.push_back({booking_activity::kQueueEntry, "Kolejka oczekujących"});
     else
@@ -160,12 +166,12 @@ Activity BookingDialog(int id, std::vector<Sel> keys)
 
 Activity PatientBookingChooser(int id, int variant)
 {
-    return {.id = id,
-            .rights = {Right::KeepBookings, Right::ViewPatients},
-            .opens = {Modal<TfTerm_RezerwacjePacWybor>(
-                {Sel{kPatient, "WyborRezerwacji - brak identyfikatora pacjenta."}}, Op::Refresh,
-                Op::Refresh | Op::Choice, variant)},
-            .gives = "id_wyd"};
+    return {
+        .id = id,
+        .rights = {Right::KeepBookings, Right::ViewPatients},
+        .opens = {Modal<TfTerm_RezerwacjePacWybor>({Sel{kPatient, "WyborRezerwacji - brak identyfikatora pacjenta."}},
+                                                   Op::Refresh, Op::Refresh | Op::Choice, variant)},
+        .gives = "id_wyd"};
 }
 
 } // namespace
@@ -177,32 +183,32 @@ Activities BookingActivities()
         {kRegisterCoupon, "&Rejestruj kupon", Place::Menu, {}, {}, {}, CouponsAreKept},
         {kFreeCouponsPrint, "&Wydruk wolnych kuponów", Place::Menu, {}, {}, {}, CouponsAreKept},
     };
-    Activity book{
-        .id = kAppointmentBook,
-        .rights = {Right::KeepBookings},
-        .start = StartEntry{Section::Daily, "Terminarz", "Rezerwacje i rejestracje dnia", "view-calendar-day"},
-        .opens = {Main<TfTerm_Terminarz>({}, Op::Refresh, Op::Refresh)},
-        .callables = {{kFreeSlots, "Wolne terminy"},
-                      {kNewBooking, "Nowa rezerwacja"},
-                      {kNewRegistration, "Nowa rejestracja"},
-                      {kRegistration, "Rejestracja"},
-                      {kBookingData, "Dane"},
-                      {kChangeBookEntry, "Zmień"},
-                      {kSettleBooking, "Rozlicz"}},
-        .returns = {{{kFreeSlots}, HandOutput<TfTerm_Terminarz>(&TfTerm_Terminarz::ApplyChosenTerm)},
-                    {{}, HandOutput<TfTerm_Terminarz>(&TfTerm_Terminarz::BookingChanged)}}};
+    Activity book{.id = kAppointmentBook,
+                  .rights = {Right::KeepBookings},
+                  .start =
+                      StartEntry{Section::Daily, "Terminarz", "Rezerwacje i rejestracje dnia", "view-calendar-day"},
+                  .opens = {Main<TfTerm_Terminarz>({}, Op::Refresh, Op::Refresh)},
+                  .callables = {{kFreeSlots, "Wolne terminy"},
+                                {kNewBooking, "Nowa rezerwacja"},
+                                {kNewRegistration, "Nowa rejestracja"},
+                                {kRegistration, "Rejestracja"},
+                                {kBookingData, "Dane"},
+                                {kChangeBookEntry, "Zmień"},
+                                {kSettleBooking, "Rozlicz"}},
+                  .returns = {{{kFreeSlots}, HandOutput<TfTerm_Terminarz>(&TfTerm_Terminarz::ApplyChosenTerm)},
+                              {{}, HandOutput<TfTerm_Terminarz>(&TfTerm_Terminarz::BookingChanged)}}};
     book.callables.insert(book.callables.end(), coupons.begin(), coupons.end());
-    book.callables.insert(book.callables.end(), {
-                                                    {kPrintBlankPrescriptions, "Wydruk pustych r&ecept", Place::Menu},
-                                                    {call::kSeparator, "-", Place::Menu},
-                                                    {kPlannedVisitsReport, "&Zestawienie zaplanowanych wizyt", Place::Menu},
-                                                    {kPrintBooking, "Dr&ukuj dane terminu", Place::Menu},
-                                                    {kPrintPatientData, "Dru&kuj dane pacjenta", Place::Menu},
-                                                });
+    book.callables.insert(book.callables.end(),
+                          {
+                              {kPrintBlankPrescriptions, "Wydruk pustych r&ecept", Place::Menu},
+                              {call::kSeparator, "-", Place::Menu},
+                              {kPlannedVisitsReport, "&Zestawienie zaplanowanych wizyt", Place::Menu},
+                              {kPrintBooking, "Dr&ukuj dane terminu", Place::Menu},
+                              {kPrintPatientData, "Dru&kuj dane pacjenta", Place::Menu},
+                          });
     return {
         std::move(book),
-        BookingDialog(kNewBooking,
-                      {Sel{}, Sel{kPatient}, Sel{kResource}, Sel{kVisitType}, Sel{kPlace}, Sel{kStart}}),
+        BookingDialog(kNewBooking, {Sel{}, Sel{kPatient}, Sel{kResource}, Sel{kVisitType}, Sel{kPlace}, Sel{kStart}}),
         BookingDialog(kChangeBooking, {Sel{kBooking, "ZmienRezerwacje - brak identyfikatora wydarzenia."}}),
         {.id = kBookingData,
          .rights = {Right::KeepBookings, Right::ViewPatients},
@@ -238,5 +244,6 @@ Activities BookingActivities()
         {.id = kDeleteBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {DeleteOne}},
         {.id = kRealiseBooking, .rights = {Right::KeepBookings, Right::ViewPatients}, .opens = {RealiseOne}},
         {.id = kChangeBookEntry, .opens = {ChangeBookEntry}},
+        {.id = kPrintBooking, .opens = {PrintBooking}},
     };
 }

@@ -117,8 +117,8 @@ void TfTerm_Terminarz::Build()
         return TPF_Rezerwacje_FunDod::BookingLength(row["dt_pocz"].AsDateTime(), row["dt_konc"].AsDateTime());
     });
     dsetMain.AddCalculated("nazwa_statusu_platnosci", FieldType::String, [](const DataRow& row) -> Variant {
-        static const QHash<QString, QString> names{{"N", "Do zapłaty"}, {"D", "Do zwrotu"}, {"Z", "Zapłacona"},
-                                                   {"U", "Zwrot"},      {"X", "Nie dotyczy"}};
+        static const QHash<QString, QString> names{
+            {"N", "Do zapłaty"}, {"D", "Do zwrotu"}, {"Z", "Zapłacona"}, {"U", "Zwrot"}, {"X", "Nie dotyczy"}};
         return names.value(row["status_platnosci"].AsString());
     });
 
@@ -133,9 +133,8 @@ void TfTerm_Terminarz::Build()
     const Element dayControls =
         Form{
             {"Data:", Date{kDay}.OnChange([this] { DayChanged(); })},
-            {"Personel:", Lookup{kResource, booking_dict::kStaffOfDay}.As(edPersonel_).OnChange([this] {
-                 ResourceChanged();
-             })},
+            {"Personel:",
+             Lookup{kResource, booking_dict::kStaffOfDay}.As(edPersonel_).OnChange([this] { ResourceChanged(); })},
             {"Komórka:", Lookup{kVisitType, booking_dict::kVisitTypesOfDay}.As(edKomorka_)},
             {"Miejsce:", Lookup{kPlace, booking_dict::kPlacesOfDay}.As(edMiejsce_)},
             {"", Row{Check{kShowRealised, "Pokaż zrealizowane"}, Check{kQueueOnly, "Tylko wymagające kolejki oczek."}}},
@@ -167,9 +166,9 @@ void TfTerm_Terminarz::Build()
     SetContent(Column{
         Row{Group{"Dzień", dayControls}.Stretch(),
             Column{Custom<MonthCalendar>().As(calendar_), Label{[] { return Clock(); }}}},
-        Grid(columns)
-            .Style([](const DataRow& row) { return CellStyle{.text = RowColour(row)}; })
-            .OnActivate([this] { Flow().RunCallable(kBookingData, this); }),
+        Grid(columns).Style([](const DataRow& row) { return CellStyle{.text = RowColour(row)}; }).OnActivate([this] {
+            Flow().RunCallable(kBookingData, this);
+        }),
         Legend(),
     });
     calendar_->onDayChosen = [&day](QDate chosen) { day.Set(kDay, chosen); };

@@ -82,8 +82,10 @@ void TfTerRezerwacja::IntActInitiateExecute()
     if (!IsChange()) {
         const Variant day = GetKeyValue(kDateKey);
         Input("data") = day.HasValue() ? day.AsDate() : Today();
-        const std::vector<std::pair<KeyIndex, const char*>> given{
-            {kPatientKey, "id_pac"}, {kStaffKey, "idk_zas"}, {kVisitTypeKey, "id_r_wyd"}, {kPlaceKey, "idk_zas_miejsca"}};
+        const std::vector<std::pair<KeyIndex, const char*>> given{{kPatientKey, "id_pac"},
+                                                                  {kStaffKey, "idk_zas"},
+                                                                  {kVisitTypeKey, "id_r_wyd"},
+                                                                  {kPlaceKey, "idk_zas_miejsca"}};
         for (const auto& [key, field] : given)
             if (GetKeyValue(key).HasValue())
                 Input(field) = GetKeyValue(key);
@@ -93,12 +95,15 @@ void TfTerRezerwacja::IntActInitiateExecute()
     ApplyControlModes();
     SetDictionaryParams();
     PostSlotRefresh();
+    // A new booking has told the panel each value as it was set.
     choice_->SetServiceDate(Input("data").AsDate());
-    choice_->SetKomorka(db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Input("id_r_wyd"))
-                            .AsString());
-    choice_->SetKomorkaPersonelFilter(Input("idk_zas").AsString());
-    choice_->SetPatient(Input("id_pac").AsInt());
-    RefreshUnpaidServices();
+    if (IsChange()) {
+        choice_->SetKomorka(
+            db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Input("id_r_wyd")).AsString());
+        choice_->SetKomorkaPersonelFilter(Input("idk_zas").AsString());
+        choice_->SetPatient(Input("id_pac").AsInt());
+        RefreshUnpaidServices();
+    }
 }
 
 void TfTerRezerwacja::LoadBooking()

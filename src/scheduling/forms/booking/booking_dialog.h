@@ -7,6 +7,7 @@
 #include "forms/base/dialog_form.h"
 #include "scheduling/logic/schedule_scope.h"
 
+class DataGrid;
 class MonthCalendar;
 class TfTerHistoriaUslug;
 class TfTerWyborUslugi;
@@ -125,6 +126,7 @@ private:
     TtvSluEdit* edMiejsce_ = nullptr;
     TtvComboBox* cmbCzasTrwania_ = nullptr;
     MonthCalendar* calendar_ = nullptr;
+    DataGrid* brwRezerwacje_ = nullptr;
     ScheduleScope colouredScope_;
     QDate colouredMonth_;
     struct Counts {

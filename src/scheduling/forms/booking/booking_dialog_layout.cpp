@@ -29,36 +29,35 @@ Element TfTerRezerwacja::Layout()
 {
     AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1);
     return Tabs{Page{"&1. Rezerwacja terminu", Row{Column{PatientGroup(), TermGroup()}, SlotPanel()}},
-                Page{"&2. Rezerwacja usług", ServicesPage()},
-                Page{"&3. Historia realizacji usług", HistoryPage()}};
+                Page{"&2. Rezerwacja usług", ServicesPage()}, Page{"&3. Historia realizacji usług", HistoryPage()}};
 }
 
 Element TfTerRezerwacja::PatientGroup()
 {
     const auto noPatient = [this] { return !IsChange() && Input("id_pac").IsBlank(); };
-    return Group{
-        "Pacjent",
-        Form{
-            {"Pacjent:", Lookup{"id_pac", booking_dict::kPatients}
-                             .CodeOnly()
-                             .EnabledWhen([this] { return !IsChange(); })
-                             .With([](TtvSluEdit& edit) {
-                                 edit.allowedChars = "0123456789";
-                                 edit.setMaxLength(9);
-                             })},
-            {"Nazwisko i imię:", Text{"nazwisko"}.MaxLength(120).Required().EnabledWhen(noPatient)},
-            {"PESEL:", Text{"pesel"}
-                           .MaxLength(11)
-                           .EnabledWhen(noPatient)
-                           .OnExit([this] { FindPatientByPesel(); })
-                           .OnKey([this](QKeyEvent& key) {
-                               if (IsEnter(key))
-                                   Post([this] { FindPatientByPesel(); });
-                               return false;
-                           })},
-            {"Data urodzenia:", Date{"data_ur"}.EnabledWhen(noPatient)},
-            {"Kontakt:", Text{"kontakt"}.MaxLength(40)},
-        }.Source(Inputs())};
+    return Group{"Pacjent",
+                 Form{
+                     {"Pacjent:", Lookup{"id_pac", booking_dict::kPatients}
+                                      .CodeOnly()
+                                      .EnabledWhen([this] { return !IsChange(); })
+                                      .With([](TtvSluEdit& edit) {
+                                          edit.allowedChars = "0123456789";
+                                          edit.setMaxLength(9);
+                                      })},
+                     {"Nazwisko i imię:", Text{"nazwisko"}.MaxLength(120).Required().EnabledWhen(noPatient)},
+                     {"PESEL:", Text{"pesel"}
+                                    .MaxLength(11)
+                                    .EnabledWhen(noPatient)
+                                    .OnExit([this] { FindPatientByPesel(); })
+                                    .OnKey([this](QKeyEvent& key) {
+                                        if (IsEnter(key))
+                                            Post([this] { FindPatientByPesel(); });
+                                        return false;
+                                    })},
+                     {"Data urodzenia:", Date{"data_ur"}.EnabledWhen(noPatient)},
+                     {"Kontakt:", Text{"kontakt"}.MaxLength(40)},
+                 }
+                     .Source(Inputs())};
 }
 
 Element TfTerRezerwacja::TermGroup()
@@ -74,39 +73,40 @@ Element TfTerRezerwacja::TermGroup()
             {"Miejsce:", Row{Lookup{"idk_zas_miejsca", booking_dict::kPlacesOfDay}.As(edMiejsce_).Stretch(),
                              Check{"domowe", "Domowe"}.OnChange([this] { HomeVisitClicked(); })}},
             {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}},
-            {"Czas trwania:",
-             Row{Choice{}.As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
-                 Number{"czas"}.Width(5).Required().OnExit([this] { DurationTyped(); }), "min."}},
+            {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
+                                  Number{"czas"}.Width(5).Required().OnExit([this] { DurationTyped(); }), "min."}},
             {"Data:", Date{"data"}.Required().OnKey([](QKeyEvent& key) { return key.key() == Qt::Key_Delete; })},
             {"Godzina:", Time{"godzina"}.Required()},
             {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Height(3)},
             {"", Check{"czy_nfz", "Czy NFZ"}.EnabledWhen([this] { return !(IsChange() && queueEntry_ != 0); })},
             {"", Check{"wymaga_kolejki", "Wymaga kolejki oczekujących"}.EnabledWhen(queueAllowed)},
-        }.Source(Inputs())};
+        }
+            .Source(Inputs())};
 }
 
 Element TfTerRezerwacja::SlotPanel()
 {
-    Action& first = AddAction("Pierwszy wolny", [this] { FirstFreeSlot(); })
-                        .Icon("go-first")
-                        .EnabledWhen([this] { return CanListSlots(); });
-    Action& next = AddAction("Następny wolny", [this] { NextFreeSlot(); })
-                       .Icon("go-next")
-                       .EnabledWhen([this] { return CanListSlots(); });
+    Action& first = AddAction("Pierwszy wolny", [this] { FirstFreeSlot(); }).Icon("go-first").EnabledWhen([this] {
+        return CanListSlots();
+    });
+    Action& next = AddAction("Następny wolny", [this] { NextFreeSlot(); }).Icon("go-next").EnabledWhen([this] {
+        return CanListSlots();
+    });
     Action& book = AddAction(IsChange() ? "Zmień" : "Rezerwuj", [this] { Book(); }).Icon("dialog-ok").Shortcut("F9");
     const auto count = [this](int Counts::*member) {
         return [this, member] { return QString::number(counts_.*member); };
     };
     return Column{
         Row{Column{Custom<MonthCalendar>().As(calendar_)},
-            Column{Group{" Pora wizyty ", Radio{"pora", {{"dowolne", "0"}, {"poranne", "1"}, {"popołudniowe", "2"}}}
-                                              .Vertical()},
+            Column{Group{" Pora wizyty ",
+                         Radio{"pora", {{"dowolne", "0"}, {"poranne", "1"}, {"popołudniowe", "2"}}}.Vertical()},
                    Check{"tylko_wolne", "Tylko wolne"}, Button(first), Button(next)}}
             .Source(Inputs()),
         Grid{
             {"numer", 4, "L.p."},
             GridColumn{"godzina", 7, "Godzina"}.Format("hh:nn"),
-            GridColumn{"dlugosc", 6, "Czas"}.Text([](const DataRow& row) { return FormatBookingLength(row["dlugosc"]); }),
+            GridColumn{"dlugosc", 6, "Czas"}.Text(
+                [](const DataRow& row) { return FormatBookingLength(row["dlugosc"]); }),
             {"czy_nfz", 3, "NFZ", Tick{}},
             {"miejsce", 10, "Miejsce"},
             {"pacjent", 30, "Pacjent"},
@@ -117,6 +117,7 @@ Element TfTerRezerwacja::SlotPanel()
             {"nazwa_miejsca", 30, "Nazwa miejsca"},
         }
             .Source(dsSloty_)
+            .As(brwRezerwacje_)
             .Style([](const DataRow& row) { return CellStyle{.text = StoredColour(row["kolor"])}; })
             .OnActivate(book)
             .Stretch(),

@@ -47,8 +47,8 @@ TfTerRezerwacja::Values TfTerRezerwacja::Collect()
     values.notes = Input("uwagi").AsString().trimmed();
     values.born = Input("data_ur").AsDate();
     values.nfzPayer = Input("czy_nfz").AsBool();
-    values.needsQueue = values.nfzPayer && values.patient && !(IsChange() && queueEntry_) &&
-                        Input("wymaga_kolejki").AsBool();
+    values.needsQueue =
+        values.nfzPayer && values.patient && !(IsChange() && queueEntry_) && Input("wymaga_kolejki").AsBool();
     return values;
 }
 
@@ -81,7 +81,8 @@ void TfTerRezerwacja::ValidateBooking(const Values& values)
     AskIf(HasCollidingBooking(values.scope, values.start, GetKeyValue(kBookingKey).AsInt()),
           "Rezerwacja koliduje z inną rezerwacją.\r\n\r\nCzy kontynuować?");
     if (values.patient)
-        if (const auto other = FindPatientBookingOnDay(values.patient, values.date, GetKeyValue(kBookingKey).AsInt(), "PG"))
+        if (const auto other =
+                FindPatientBookingOnDay(values.patient, values.date, GetKeyValue(kBookingKey).AsInt(), "PG"))
             AskIf(true, Format("Pacjent posiada już rezerwację w tym dniu (data: %s, do: %s).\r\n\r\nCzy kontynuować?",
                                DateAndTime(other->start), other->staffName));
     AskIf(counts_.capacity > 0 && counts_.booked >= counts_.capacity,
@@ -89,10 +90,10 @@ void TfTerRezerwacja::ValidateBooking(const Values& values)
     if (IsChange() && linked_)
         if (const auto entry = TPF_Kolejki_FunDod::GetEntryDetails(queueEntry_);
             entry && entry->plannedDate != values.start)
-            rescheduleEntry_ = TMessageBox::Question(
-                Format("Rezerwacja powiązana z pozycją w kolejce oczekujących.\r\n"
-                       "Czy chcesz zmienić planowaną datę realizacji pozycji z %s na %s?",
-                       DateAndTime(entry->plannedDate), DateAndTime(values.start)));
+            rescheduleEntry_ =
+                TMessageBox::Question(Format("Rezerwacja powiązana z pozycją w kolejce oczekujących.\r\n"
+                                             "Czy chcesz zmienić planowaną datę realizacji pozycji z %s na %s?",
+                                             DateAndTime(entry->plannedDate), DateAndTime(values.start)));
     ValidateServices(values.nfzPayer);
 }
 
@@ -105,7 +106,8 @@ int TfTerRezerwacja::Save(const Values& values)
         const int old = GetKeyValue(kBookingKey).AsInt();
         if (old)
             SetBookingStatus(old, BookingStatus::Cancelled);
-        const int id = db::Scalar<int>(R"sql(
+        const int id = db::Scalar<int>(
+            R"sql(
             INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, idk_zas_miejsca, dt_pocz, dt_konc, status, dt_tworz, uzy_tworz,
                                         id_plan_przyj, uwagi, id_pac, pac_nii, pac_pesel, pac_data_ur, pac_kontakt,
                                         czy_platnik_nfz, l_kat_dod, id_wyd_poprz, dt_skier, id_lekarza_kier, typ_zlec,
@@ -113,15 +115,13 @@ int TfTerRezerwacja::Save(const Values& values)
             VALUES (:0, :1, :2, :3, :4, 'P', localtimestamp, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15,
                     :16, :17, :18, :19, :20, :21, :22, :23)
             RETURNING id_wydarzenia)sql",
-                                       values.scope.resource, values.scope.visitType, values.scope.place, values.start,
-                                       values.end, Variant(AppCtxGeneral().GetUserId()).NullIfZero(),
-                                       Variant(linked_ ? queueEntry_ : 0).NullIfZero(), values.notes,
-                                       Variant(values.patient).NullIfZero(), values.name, values.pesel,
-                                       values.born.isValid() ? Variant(values.born) : Variant::Null(), values.contact,
-                                       values.nfzPayer ? "1" : "0", values.kind, Variant(old).NullIfZero(),
-                                       referral("dt_skier"), referral("id_lekarza_kier"), referral("typ_zlec"),
-                                       referral("id_inst_kier"), referral("jos_kier_kod_res7"),
-                                       referral("jos_kier_kod_res8"), referral("kod_ch"), referral("skier_uwagi"));
+            values.scope.resource, values.scope.visitType, values.scope.place, values.start, values.end,
+            Variant(AppCtxGeneral().GetUserId()).NullIfZero(), Variant(linked_ ? queueEntry_ : 0).NullIfZero(),
+            values.notes, Variant(values.patient).NullIfZero(), values.name, values.pesel,
+            values.born.isValid() ? Variant(values.born) : Variant::Null(), values.contact, values.nfzPayer ? "1" : "0",
+            values.kind, Variant(old).NullIfZero(), referral("dt_skier"), referral("id_lekarza_kier"),
+            referral("typ_zlec"), referral("id_inst_kier"), referral("jos_kier_kod_res7"),
+            referral("jos_kier_kod_res8"), referral("kod_ch"), referral("skier_uwagi"));
         if (linked_ && rescheduleEntry_)
             RescheduleLinkedQueueEntry(queueEntry_, values.start);
         if (!values.nfzPayer)
@@ -136,10 +136,9 @@ void TfTerRezerwacja::Book()
     ValidateBooking(values);
     const int id = Save(values);
     if (values.needsQueue) {
-        const TStructuredData entry =
-            Flow().CallActivity(booking_activity::kNewQueueEntry,
-                                CreateActivityInputFrom(RetrieveAFData(TBryAFDataKind::StartedActivity,
-                                                                       booking_activity::kNewQueueEntry)));
+        const TStructuredData entry = Flow().CallActivity(
+            booking_activity::kNewQueueEntry,
+            CreateActivityInputFrom(RetrieveAFData(TBryAFDataKind::StartedActivity, booking_activity::kNewQueueEntry)));
         if (entry.IsSimple() && entry.IsNamed("id_poz") && entry.GetValue().HasValue())
             SetBookingQueueEntry(id, entry.GetValue().AsInt());
     }

@@ -85,13 +85,14 @@ Element TfTerRezerwacja::HistoryPage()
 
 void TfTerRezerwacja::EmbedChoicePanel()
 {
-    choice_ = &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug_, {.start = Op::None, .allow = Op::Refresh | Op::Choice});
+    choice_ =
+        &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug_, {.start = Op::None, .allow = Op::Refresh | Op::Choice});
     choice_->OnServiceChosen = [this](const TWybranaUsluga& service) { AddChosenService(service); };
     choice_->OnDateChange = [this] { Input("data") = choice_->GetServiceDate(); };
     choice_->OnKomorkaChange = [this] {
-        const Variant cell = db::Scalar(
-            R"sql(SELECT min(id_r_wyd) FROM ter_r_wydarz WHERE idk_jos = :0 AND st_aktual = 'A')sql",
-            choice_->GetKomorka());
+        const Variant cell =
+            db::Scalar(R"sql(SELECT min(id_r_wyd) FROM ter_r_wydarz WHERE idk_jos = :0 AND st_aktual = 'A')sql",
+                       choice_->GetKomorka());
         if (cell.HasValue())
             Input("id_r_wyd") = cell;
     };
@@ -116,8 +117,8 @@ void TfTerRezerwacja::AddChosenService(const TWybranaUsluga& service)
         TMessageBox::Warning("Wybrana usługa wymaga określenia danych skierowania.");
     if (service.czy_zamknieta) {
         const int patient = Input("id_pac").AsInt();
-        const std::vector<int> packages = patient ? TUmowa::GetPatientPackages(patient, service.id_umowy_podst)
-                                                  : std::vector<int>{};
+        const std::vector<int> packages =
+            patient ? TUmowa::GetPatientPackages(patient, service.id_umowy_podst) : std::vector<int>{};
         if (packages.empty())
             TMessageBox::Warning(
                 "Wybrana usługa pochodzi z umowy zamkniętej, a pacjent nie jest beneficjentem tej umowy.");
@@ -171,8 +172,8 @@ bool TfTerRezerwacja::RepriceServices(bool remove)
         dsetUslugiWybrane_.Set({
             {"czy_wymaga_skier", priced ? priced->czy_wymaga_skier : false},
             {"oplata_pac", priced ? Variant(priced->cena_jedn_pac) : Variant::Null()},
-            {"oplata_kontr", priced && priced->rodzaj == PriceSource::kPackage ? Variant(priced->oplata_kontr)
-                                                                                : Variant::Null()},
+            {"oplata_kontr",
+             priced && priced->rodzaj == PriceSource::kPackage ? Variant(priced->oplata_kontr) : Variant::Null()},
         });
         dsetUslugiWybrane_.Post();
     }
@@ -213,7 +214,11 @@ void TfTerRezerwacja::ServicePatientChanged()
 
 void TfTerRezerwacja::RefreshUnpaidServices()
 {
-    unpaid_.SetParam("idpac", Variant(Input("id_pac").AsInt()).NullIfZero());
+    if (Input("id_pac").IsBlank()) {
+        unpaid_.Close();
+        return;
+    }
+    unpaid_.SetParam("idpac", Input("id_pac").AsInt());
     unpaid_.Reopen();
 }
 
@@ -261,5 +266,12 @@ void TfTerRezerwacja::SaveServices(int bookingId)
 
 void TfTerRezerwacja::EditReferral()
 {
-    ::EditReferral(referral_, Input("data").AsDate());
+    const NamedValues before = referral_.CurrentRow().Values();
+    if (::EditReferral(referral_, Input("data").AsDate()))
+        return;
+    // The dialog proposes an ordering party as it opens; leaving it takes that back too.
+    if (referral_.Editing())
+        referral_.Cancel();
+    referral_.Set(before);
+    referral_.Post();
 }

@@ -5,6 +5,7 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "scheduling/forms/booking/booking_dialog.h"
+#include "scheduling/forms/booking/slot_columns.h"
 #include "scheduling/forms/slots/month_colours.h"
 #include "scheduling/logic/days.h"
 #include "scheduling/logic/slot_generator.h"
@@ -99,15 +100,18 @@ void TfTerRezerwacja::ColourCalendar()
 void TfTerRezerwacja::RebuildDurations()
 {
     ListItems items{{"", ""}};
-    if (const auto type = db::FirstRow(R"sql(
+    const auto type = db::FirstRow(R"sql(
             SELECT naz_okrrez_skro, okr_rez_skro, naz_okrrez_typo, okr_rez_typo, naz_okrrez_wydl, okr_rez_wydl,
                    czy_rez_godz
               FROM ter_r_wydarz WHERE id_r_wyd = :0)sql",
-                                       Input("id_r_wyd")))
-        for (const auto& [name, minutes] : {std::pair{"naz_okrrez_skro", "okr_rez_skro"},
-                                            std::pair{"naz_okrrez_typo", "okr_rez_typo"},
-                                            std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
+                                   Input("id_r_wyd"));
+    if (type)
+        for (const auto& [name, minutes] :
+             {std::pair{"naz_okrrez_skro", "okr_rez_skro"}, std::pair{"naz_okrrez_typo", "okr_rez_typo"},
+              std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
             items.emplace_back((*type)[name].AsString(), QString::number((*type)[minutes].AsInt()));
+    if (type)
+        OrderSlotColumns(*brwRezerwacje_, (*type)["czy_rez_godz"] == "1");
     filling_ = true;
     cmbCzasTrwania_->SetItems(items);
     cmbCzasTrwania_->SetItemIndex(0);
@@ -120,14 +124,14 @@ void TfTerRezerwacja::SetDefaultDuration()
     const QDate day = Input("data").AsDate();
     Variant average;
     if (!staff.isEmpty() && day.isValid())
-        average = db::Scalar(R"sql(
+        average =
+            db::Scalar(R"sql(
             SELECT g.sredni_czas_wyd FROM ter_wpis_grafik g JOIN ter_grwp_rwyd r USING (id_wpisu_grafiku)
              WHERE r.encja_r_wyd = 'R_WYD' AND g.idk_zas = :0 AND (CAST(:1 AS text) IS NULL OR r.id_r_wyd = :1)
                AND g.dt_start >= :2 AND g.dt_stop < :3
              ORDER BY g.dt_start
              LIMIT 1)sql",
-                             staff, Input("id_r_wyd"), QDateTime(day, QTime(0, 0)),
-                             QDateTime(day.addDays(1), QTime(0, 0)));
+                       staff, Input("id_r_wyd"), QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)));
     filling_ = true;
     if (!average.HasValue()) {
         if (cmbCzasTrwania_->ItemCount() > 1) {
@@ -209,7 +213,7 @@ void TfTerRezerwacja::NextFreeSlot()
     for (;;) {
         const QDate to = from.addDays(kSearchWindowDays);
         if (const auto found = TPF_Rezerwacje_FunDod::FindFirstFreeSlot(scope, from, to, period.from.time(),
-                                                                         period.to.time(), length)) {
+                                                                        period.to.time(), length)) {
             Input("data") = found->date();
             Input("godzina") = found->time();
             GenerateSlots();

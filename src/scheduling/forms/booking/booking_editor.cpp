@@ -96,9 +96,8 @@ void TfTerm_Rezerwacja::Build()
     SetContent(Column{
         Row{Group{"Pacjent",
                   Form{
-                      {"Pacjent:", Lookup{"id_pac", booking_dict::kPatients}.CodeOnly().EnabledWhen([this] {
-                           return IsPlanned() && Field("id_pac").OldValue().IsNull();
-                       })},
+                      {"Pacjent:", Lookup{"id_pac", booking_dict::kPatients}.CodeOnly().EnabledWhen(
+                                       [this] { return IsPlanned() && Field("id_pac").OldValue().IsNull(); })},
                       {"Nazwisko i imię:", Text{"pac_nii"}.MaxLength(120).EnabledWhen(noPatient)},
                       {"PESEL:", Text{"pac_pesel"}.MaxLength(11).EnabledWhen(noPatient)},
                       {"Data urodzenia:", Date{"pac_data_ur"}.EnabledWhen(noPatient)},
@@ -113,22 +112,20 @@ void TfTerm_Rezerwacja::Build()
                       {"Miejsce:", Lookup{"idk_zas_miejsca", booking_dict::kPlaces}.ReadOnly()},
                       {"Data:", Date{"dt_pocz"}.ReadOnly()},
                       {"Godzina:", Time{"godzina"}.EnabledWhen(editable)},
-                      {"Czas trwania:",
-                       Row{Choice{}.As(cmbCzasTrwania_).EnabledWhen(editable).OnChange([this] {
-                               const int index = cmbCzasTrwania_->ItemIndex();
-                               if (reacting_ || index < 1)
-                                   return;
-                               const int minutes = cmbCzasTrwania_->GetItemValue(index).toInt();
-                               Master().Edit();
-                               Field("czas") = minutes > 0 ? Variant(minutes) : Variant::Null();
-                           }),
-                           Number{"czas"}.Width(5).EnabledWhen(editable), "min."}},
+                      {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).EnabledWhen(editable).OnChange([this] {
+                                                const int index = cmbCzasTrwania_->ItemIndex();
+                                                if (reacting_ || index < 1)
+                                                    return;
+                                                const int minutes = cmbCzasTrwania_->GetItemValue(index).toInt();
+                                                Master().Edit();
+                                                Field("czas") = minutes > 0 ? Variant(minutes) : Variant::Null();
+                                            }),
+                                            Number{"czas"}.Width(5).EnabledWhen(editable), "min."}},
                       {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}.EnabledWhen(editable)},
                       {"Status:", Combo{"status", booking_dict::kStatuses}.ReadOnly()},
                       {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Height(3).EnabledWhen(editable)},
-                      {"", Check{"czy_platnik_nfz", "Czy NFZ"}.EnabledWhen([this] {
-                           return IsPlanned() && Field("id_plan_przyj").IsNull();
-                       })},
+                      {"", Check{"czy_platnik_nfz", "Czy NFZ"}.EnabledWhen(
+                               [this] { return IsPlanned() && Field("id_plan_przyj").IsNull(); })},
                       {"", Check{"wymaga_kolejki", "Wymaga kolejki oczekujących"}.EnabledWhen([this] {
                            return IsPlanned() && Field("czy_platnik_nfz") == "1" && !Field("id_pac").IsNull() &&
                                   Field("id_plan_przyj").IsNull();
@@ -187,9 +184,9 @@ void TfTerm_Rezerwacja::RebuildDurations()
         return;
     const ScopedValue quiet(reacting_, true);
     ListItems items{{"", ""}};
-    for (const auto& [name, minutes] : {std::pair{"naz_okrrez_skro", "okr_rez_skro"},
-                                        std::pair{"naz_okrrez_typo", "okr_rez_typo"},
-                                        std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
+    for (const auto& [name, minutes] :
+         {std::pair{"naz_okrrez_skro", "okr_rez_skro"}, std::pair{"naz_okrrez_typo", "okr_rez_typo"},
+          std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
         items.emplace_back(Field(name).AsString(), QString::number(Field(minutes).AsInt()));
     cmbCzasTrwania_->SetItems(items);
     int chosen = 0;
@@ -259,10 +256,10 @@ void TfTerm_Rezerwacja::Validate()
     const int entry = Field("id_plan_przyj").AsInt();
     if (entry && !TPF_Kolejki_FunDod::IsEntryDeactivated(entry))
         if (const auto details = TPF_Kolejki_FunDod::GetEntryDetails(entry); details && details->plannedDate != start)
-            rescheduleEntry_ = TMessageBox::Question(
-                Format("Rezerwacja powiązana z pozycją w kolejce oczekujących.\r\n"
-                       "Czy chcesz zmienić planowaną datę realizacji pozycji z %s na %s?",
-                       DateAndTime(details->plannedDate), DateAndTime(start)));
+            rescheduleEntry_ =
+                TMessageBox::Question(Format("Rezerwacja powiązana z pozycją w kolejce oczekujących.\r\n"
+                                             "Czy chcesz zmienić planowaną datę realizacji pozycji z %s na %s?",
+                                             DateAndTime(details->plannedDate), DateAndTime(start)));
     if (!dsetUslugi_.IsEmpty() && Field("czy_platnik_nfz") == "1") {
         AskIf(true, "czy_platnik_nfz",
               "Rezerwacja obejmuje usługi komercyjne/prywatne, ale jednocześnie zaznaczono pole \"Czy NFZ\".\r\n"
@@ -295,7 +292,8 @@ void TfTerm_Rezerwacja::WriteBooking(RowUpdate& update)
     if (dropServices_)
         db::Execute(R"sql(DELETE FROM ter_wydarzenie_uslugi WHERE id_wydarzenia = :0)sql", GetKeyValue(0));
     if (rescheduleEntry_)
-        TPF_Rezerwacje_FunDod::RescheduleLinkedQueueEntry(Field("id_plan_przyj").AsInt(), Field("dt_pocz").AsDateTime());
+        TPF_Rezerwacje_FunDod::RescheduleLinkedQueueEntry(Field("id_plan_przyj").AsInt(),
+                                                          Field("dt_pocz").AsDateTime());
 }
 
 void TfTerm_Rezerwacja::AfterAccept()
@@ -378,10 +376,11 @@ void TfTerm_Rezerwacja::RestorePlanned()
 {
     const int entry = Field("id_plan_przyj").AsInt();
     const bool struckOff = entry && Field("status_poz_kolejki") == "3";
-    if (!TMessageBox::ConfirmWarning(struckOff ? "Rezerwacja zostanie oznaczona jako zaplanowana.\r\n"
-                                                 "Wykreślona pozycja w kolejce oczekujących zostanie przywrócona.\r\n\r\n"
-                                                 "Kontynuować?"
-                                               : "Rezerwacja zostanie oznaczona jako zaplanowana.\r\n\r\nKontynuować?"))
+    if (!TMessageBox::ConfirmWarning(struckOff
+                                         ? "Rezerwacja zostanie oznaczona jako zaplanowana.\r\n"
+                                           "Wykreślona pozycja w kolejce oczekujących zostanie przywrócona.\r\n\r\n"
+                                           "Kontynuować?"
+                                         : "Rezerwacja zostanie oznaczona jako zaplanowana.\r\n\r\nKontynuować?"))
         return;
     db::InTransaction([&] {
         TPF_Rezerwacje_FunDod::SetBookingStatus(GetKeyValue(0).AsInt(), BookingStatus::Booked);

@@ -100,9 +100,8 @@ void TfTerm_Rezerwacje::Build()
     SetFilter(Column{
         Group{"Dane pacjenta",
               Fields{
-                  {"ID:", Lookup{kPatientFilter, booking_dict::kPatients}.CodeOnly().OnChange([this] {
-                       PatientChosen();
-                   })},
+                  {"ID:",
+                   Lookup{kPatientFilter, booking_dict::kPatients}.CodeOnly().OnChange([this] { PatientChosen(); })},
                   {"Nazwisko i imię:", Text{"nazwisko"}.UpperCase().MaxLength(150).EnabledWhen(noPatient)},
                   {"Data urodzenia:", Date{"data_ur"}.EnabledWhen(noPatient)},
                   {"PESEL:", Text{"pesel"}.MaxLength(11).EnabledWhen(noPatient)},
@@ -156,8 +155,8 @@ void TfTerm_Rezerwacje::ActFilterClearExecute()
 
 void TfTerm_Rezerwacje::PatientChosen()
 {
-    const auto patient = db::FirstRow(R"sql(SELECT data_ur, pesel, telefon FROM pacjent WHERE id_pac = :0)sql",
-                                      Filter(kPatientFilter));
+    const auto patient =
+        db::FirstRow(R"sql(SELECT data_ur, pesel, telefon FROM pacjent WHERE id_pac = :0)sql", Filter(kPatientFilter));
     Filter("data_ur") = patient ? (*patient)[0] : Variant::Null();
     Filter("pesel") = patient ? (*patient)[1] : Variant::Null();
     Filter("kontakt") = patient ? (*patient)[2] : Variant::Null();
@@ -176,7 +175,8 @@ QString TfTerm_Rezerwacje::Conditions()
     if (qbldrMain[kPatientFilter].IsBlank()) {
         // The copies kept in the booking row, each compared by its beginning.
         if (const QString name = Filter("nazwisko").AsString(); !name.isEmpty())
-            qbldrMain.AddParamCondition(where, "upper(w.pac_nii) LIKE upper(:nazwisko)", "nazwisko", EscapedPrefix(name));
+            qbldrMain.AddParamCondition(where, "upper(w.pac_nii) LIKE upper(:nazwisko)", "nazwisko",
+                                        EscapedPrefix(name));
         if (!Filter("data_ur").IsNull())
             qbldrMain.AddParamCondition(where, "w.pac_data_ur = :data_ur", "data_ur", Filter("data_ur").AsDate());
         if (const QString pesel = Filter("pesel").AsString(); !pesel.isEmpty())
@@ -195,9 +195,9 @@ TStructuredData TfTerm_Rezerwacje::RetrieveAFData(TBryAFDataKind /*kind*/, int a
     auto selection = TStructuredData::CreateRecord(kSelection);
     if (!Filter(kFrom).IsNull())
         selection.Put(booking_path::kStart, QDateTime(Filter(kFrom).AsDate(), QTime(0, 0)));
-    for (const auto& [filter, path] : {std::pair{"w.idk_zas__EQ", booking_path::kResource},
-                                       std::pair{"w.id_r_wyd__EQ", booking_path::kVisitType},
-                                       std::pair{"w.idk_zas_miejsca__EQ", booking_path::kPlace}})
+    for (const auto& [filter, path] :
+         {std::pair{"w.idk_zas__EQ", booking_path::kResource}, std::pair{"w.id_r_wyd__EQ", booking_path::kVisitType},
+          std::pair{"w.idk_zas_miejsca__EQ", booking_path::kPlace}})
         if (!Filter(filter).IsBlank())
             selection.Put(path, Filter(filter));
     if (HasRow() && activityId != kNewBooking && activityId != kNewRegistration) {
@@ -270,11 +270,11 @@ void TfTerm_RezerwacjePacWybor::ActChoiceExecute()
         !TMessageBox::ConfirmWarning("Wybrano rezerwację zaplanowaną na przyszły termin\r\n\r\nKontynuować?"))
         return;
     if (Param() == kForOffice && Field("idk_zas").AsString() != TPF_Rezerwacje_FunDod::GetUserResource(0) &&
-        !TMessageBox::ConfirmWarning(
-            Format("Wizyta została zaplanowana do lekarza %s.\r\n"
-                   "Rozpoczęcie realizacji spowoduje, że lekarz ten nie będzie miał możliwości edycji tej wizyty.\r\n\r\n"
-                   "Czy na pewno rozpocząć realizację wizyty?",
-                   Field("nazwa_personel").AsString())))
+        !TMessageBox::ConfirmWarning(Format(
+            "Wizyta została zaplanowana do lekarza %s.\r\n"
+            "Rozpoczęcie realizacji spowoduje, że lekarz ten nie będzie miał możliwości edycji tej wizyty.\r\n\r\n"
+            "Czy na pewno rozpocząć realizację wizyty?",
+            Field("nazwa_personel").AsString())))
         return;
     resultValue = Field("id_wydarzenia");
     if (auto* activity = HasFlow() ? Flow().ActivityOf(*this) : nullptr)

@@ -47,7 +47,8 @@ void RegisterVisit(TBryRunningActivity& activity)
         db::Exists(R"sql(
             SELECT 1 FROM ter_wydarzenie WHERE id_pac = :0 AND status = 'P' AND dt_pocz >= current_date)sql",
                    patient)) {
-        const TStructuredData chosen = Flow().CallActivity(kChoosePatientBooking, CreateActivityInput({{kPatient, patient}}));
+        const TStructuredData chosen =
+            Flow().CallActivity(kChoosePatientBooking, CreateActivityInput({{kPatient, patient}}));
         if (chosen.IsSimple() && chosen.IsNamed("id_wyd"))
             booking = chosen.GetValue();
     }
@@ -104,10 +105,9 @@ Activities RegistrationActivities()
         Registration(kRegistration),
         {.id = kCorrectRegistration,
          .rights = {Right::RegisterVisits, Right::ViewPatients},
-         .opens = {Main<TfTerRejestracja>(
-             {Sel{kBooking, "KorektaDanychRejestracji - brak identyfikatora wydarzenia."},
-              Sel{kPatient, "KorektaDanychRejestracji - brak identyfikatora pacjenta."}},
-             Op::Refresh, Op::Refresh | Op::Edit)},
+         .opens = {Main<TfTerRejestracja>({Sel{kBooking, "KorektaDanychRejestracji - brak identyfikatora wydarzenia."},
+                                           Sel{kPatient, "KorektaDanychRejestracji - brak identyfikatora pacjenta."}},
+                                          Op::Refresh, Op::Refresh | Op::Edit)},
          .callables = {{call::Tagged(2), "Dane skierowania"}}},
         {.id = kWithdrawRegistration, .rights = {Right::RegisterVisits, Right::ViewPatients}, .opens = {Withdraw}},
     };

@@ -36,8 +36,7 @@ void DefineReferralRecord(Dataset& record)
 
 bool EditReferral(Dataset& record, QDate date)
 {
-    return ShowModalOnDataSet<TfPrzyjeteSkierowanie>(record, Op::Refresh, Op::Refresh | Op::Edit, {date}).value ==
-           true;
+    return ShowModalOnDataSet<TfPrzyjeteSkierowanie>(record, Op::Refresh, Op::Refresh | Op::Edit, {date}).value == true;
 }
 
 void TfPrzyjeteSkierowanie::Build()

@@ -1,5 +1,6 @@
 #include "scheduling/forms/registration/registration_dialog.h"
 
+#include "commercial/forms/insurance/patient_insurance.h"
 #include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "core/message_box.h"
@@ -13,6 +14,7 @@
 #include "platform/values/format.h"
 #include "platform/values/scoped.h"
 #include "scheduling/forms/booking/booking_codes.h"
+#include "scheduling/forms/booking/slot_columns.h"
 #include "scheduling/forms/registration/referral_dialog.h"
 #include "scheduling/logic/days.h"
 #include "scheduling/logic/schedules.h"
@@ -70,14 +72,24 @@ void TfTerRejestracja::Build()
             SetKeyValue(kRegisteredKey, InsertRegistration());
         else if (update.kind == UpdateKind::Modify)
             UpdateRegistration();
+        if (insurance_ && insurance_->IsModified())
+            insurance_->datamgrMain.AcceptData();
     };
 
     for (const auto& [field, type] : std::vector<std::pair<const char*, FieldType>>{
-             {"godzina", FieldType::Time},    {"dlugosc", FieldType::Integer}, {"czy_nfz", FieldType::String},
-             {"miejsce", FieldType::String},  {"pacjent", FieldType::String},  {"uwagi", FieldType::String},
-             {"rodzaj_wizyty", FieldType::String}, {"nazwa_miejsca", FieldType::String},
-             {"numer", FieldType::Integer},   {"status", FieldType::String},   {"id_wyd", FieldType::Integer},
-             {"kolor", FieldType::Integer},   {"id_pac", FieldType::Integer},
+             {"godzina", FieldType::Time},
+             {"dlugosc", FieldType::Integer},
+             {"czy_nfz", FieldType::String},
+             {"miejsce", FieldType::String},
+             {"pacjent", FieldType::String},
+             {"uwagi", FieldType::String},
+             {"rodzaj_wizyty", FieldType::String},
+             {"nazwa_miejsca", FieldType::String},
+             {"numer", FieldType::Integer},
+             {"status", FieldType::String},
+             {"id_wyd", FieldType::Integer},
+             {"kolor", FieldType::Integer},
+             {"id_pac", FieldType::Integer},
          })
         dsetSloty_.AddField(field, type);
     dsetSloty_.Open();
@@ -134,7 +146,8 @@ void TfTerRejestracja::InitNewRecord()
 {
     reacting_ = true;
     const QDateTime now = Now();
-    dsetMain.Set({{"data", now.date()}, {"godzina", QTime(now.time().hour(), now.time().minute())},
+    dsetMain.Set({{"data", now.date()},
+                  {"godzina", QTime(now.time().hour(), now.time().minute())},
                   {"id_pac", GetKeyValue(kPatientKey)}});
     reacting_ = false;
     if (!booking_) {
@@ -262,7 +275,8 @@ void TfTerRejestracja::DurationChanged()
         const ScopedValue quiet(reacting_, true);
         Field("czas_trwania") = Variant::Null();
     }
-    if (cmbCzasTrwania_ && cmbCzasTrwania_->GetItemValue(cmbCzasTrwania_->ItemIndex()) != Field("czas_trwania").AsString())
+    if (cmbCzasTrwania_ &&
+        cmbCzasTrwania_->GetItemValue(cmbCzasTrwania_->ItemIndex()) != Field("czas_trwania").AsString())
         cmbCzasTrwania_->SetItemIndex(0);
     TimeChanged();
     RefreshSlots();
@@ -270,8 +284,8 @@ void TfTerRejestracja::DurationChanged()
 
 void TfTerRejestracja::PatientChanged()
 {
-    const auto patient = db::FirstRow(R"sql(SELECT imiona, nazwisko, pesel, plec FROM pacjent WHERE id_pac = :0)sql",
-                                      Field("id_pac"));
+    const auto patient =
+        db::FirstRow(R"sql(SELECT imiona, nazwisko, pesel, plec FROM pacjent WHERE id_pac = :0)sql", Field("id_pac"));
     for (const char* field : {"imiona", "nazwisko", "pesel", "plec"})
         Field(field) = patient ? (*patient)[field] : Variant::Null();
 }
@@ -281,18 +295,22 @@ void TfTerRejestracja::RebuildDurations()
     if (!cmbCzasTrwania_)
         return;
     ListItems items{{"", ""}};
-    if (const auto type = db::FirstRow(R"sql(
+    const auto type = db::FirstRow(R"sql(
             SELECT naz_okrrez_skro, okr_rez_skro, naz_okrrez_typo, okr_rez_typo, naz_okrrez_wydl, okr_rez_wydl,
                    czy_rez_godz
               FROM ter_r_wydarz WHERE id_r_wyd = :0)sql",
-                                       Field("id_r_wyd")))
-        for (const auto& [name, minutes] : {std::pair{"naz_okrrez_skro", "okr_rez_skro"},
-                                            std::pair{"naz_okrrez_typo", "okr_rez_typo"},
-                                            std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
+                                   Field("id_r_wyd"));
+    if (type)
+        for (const auto& [name, minutes] :
+             {std::pair{"naz_okrrez_skro", "okr_rez_skro"}, std::pair{"naz_okrrez_typo", "okr_rez_typo"},
+              std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
             items.emplace_back((*type)[name].AsString(), QString::number((*type)[minutes].AsInt()));
+    if (type && brwSloty_)
+        OrderSlotColumns(*brwSloty_, (*type)["czy_rez_godz"] == "1");
     const ScopedValue quiet(reacting_, true);
     cmbCzasTrwania_->SetItems(items);
-    cmbCzasTrwania_->SetItemIndex(items.size() > 1 && cmbCzasTrwania_->IndexOfValue(Field("czas_trwania").AsString()) > 0
+    cmbCzasTrwania_->SetItemIndex(items.size() > 1 &&
+                                          cmbCzasTrwania_->IndexOfValue(Field("czas_trwania").AsString()) > 0
                                       ? cmbCzasTrwania_->IndexOfValue(Field("czas_trwania").AsString())
                                       : 0);
 }
@@ -303,14 +321,14 @@ void TfTerRejestracja::SetDefaultDuration()
     const QDate day = Field("data").AsDate();
     if (staff.isEmpty() || !day.isValid() || !cmbCzasTrwania_)
         return;
-    const Variant average = db::Scalar(R"sql(
+    const Variant average =
+        db::Scalar(R"sql(
         SELECT g.sredni_czas_wyd FROM ter_wpis_grafik g JOIN ter_grwp_rwyd r USING (id_wpisu_grafiku)
          WHERE r.encja_r_wyd = 'R_WYD' AND g.idk_zas = :0 AND (CAST(:1 AS text) IS NULL OR r.id_r_wyd = :1)
            AND g.dt_start >= :2 AND g.dt_stop < :3
          ORDER BY g.dt_start
          LIMIT 1)sql",
-                                       staff, Field("id_r_wyd"), QDateTime(day, QTime(0, 0)),
-                                       QDateTime(day.addDays(1), QTime(0, 0)));
+                   staff, Field("id_r_wyd"), QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)));
     if (!average.HasValue()) {
         if (cmbCzasTrwania_->ItemCount() > 1) {
             cmbCzasTrwania_->SetItemIndex(2);
@@ -401,7 +419,7 @@ void TfTerRejestracja::ShowBlankCoupons()
                           GROUP BY k.idk_jos, j.nazwa
                           ORDER BY upper(j.nazwa)),
                    E'\r\n'))sql",
-                                                   Field("id_pac"));
+                                               Field("id_pac"));
     TMessageBox::Info(counts.isEmpty() ? "Brak pustych kuponów." : counts,
                       "Puste kupony - " + Field("nazwisko").AsString() + " " + Field("imiona").AsString());
 }
@@ -464,7 +482,7 @@ void TfTerRejestracja::Validate()
                    WHERE id_wydarzenia <> :0 AND id_wydarzenia <> :5 AND status <> 'O' AND idk_zas = :1
                      AND id_r_wyd = :2 AND idk_zas_miejsca = :3 AND dt_pocz <= :4
                      AND dt_pocz > CAST(:4 AS timestamp) - interval '1 day' AND dt_konc > :4))sql",
-                                 GetKeyValue(kRegisteredKey).AsInt(), staff, cell, place, start, booking_),
+                           GetKeyValue(kRegisteredKey).AsInt(), staff, cell, place, start, booking_),
           "Rejestracja koliduje z inną rejestracją lub rezerwacją.\r\n\r\nCzy kontynuować?");
     if (const auto other = db::FirstRow(R"sql(
             SELECT w.dt_pocz, z.nazwa FROM ter_wydarzenie w JOIN zasob z ON z.idk_zas = w.idk_zas
@@ -495,6 +513,10 @@ void TfTerRejestracja::Correct()
 
 void TfTerRejestracja::AfterAccept()
 {
+    if (staying_) {
+        RefreshData(Position::Reset);
+        return;
+    }
     Flow().FinishActivity(TStructuredData("id_wyd", GetKeyValue(kRegisteredKey)));
 }
 

@@ -3,9 +3,12 @@
 // booking, and the staff member, visit type and place proposed for a walk-in.
 #pragma once
 
+#include "commercial/forms/cash_desk/cash_documents.h"
 #include "commercial/forms/services/service_lists.h"
 #include "forms/base/dialog_form.h"
 
+class DataGrid;
+class TfPacUbezpieczenieKom;
 class TfTerHistoriaUslug;
 class TfTerWyborUslugi;
 class TtvComboBox;
@@ -65,6 +68,8 @@ private:
     void ValidateServices();
     void StampServices(int visit);
     bool HasSettledServices();
+    void Issue(CashDocument document);
+    void ServicesPageShown();
 
     // registration_saving.cpp
     int InsertRegistration();
@@ -75,6 +80,12 @@ private:
     QWidget* pnlSlownikUslug_ = nullptr;
     TfTerWyborUslugi* choice_ = nullptr;
     TfTerHistoriaUslug* history_ = nullptr;
+    TfPacUbezpieczenieKom* insurance_ = nullptr;
+    /// A payment accepts the registration first, and the dialog stays open for it.
+    bool staying_ = false;
+    bool insuranceNoticeShown_ = false;
+    /// The services that came with the booking.
+    std::vector<int> fromBooking_;
     Dataset dsetSloty_{"dsetSloty"};
     DataSource dsSloty_{&dsetSloty_};
     Dataset referral_{"dsetSkierowanie"};
@@ -82,6 +93,7 @@ private:
     TtvSluEdit* edKomorka_ = nullptr;
     TtvSluEdit* edMiejsce_ = nullptr;
     TtvComboBox* cmbCzasTrwania_ = nullptr;
+    DataGrid* brwSloty_ = nullptr;
     struct Counts {
         int total = 0;
         int booked = 0;

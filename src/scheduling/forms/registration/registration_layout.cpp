@@ -1,3 +1,4 @@
+#include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/services/service_history.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
@@ -20,14 +21,17 @@ QColor StoredColour(const Variant& colour)
 Element TfTerRejestracja::Layout()
 {
     AddAction("Puste kupony", [this] { ShowBlankCoupons(); }).Tag(1);
-    AddAction("Dane skierowania", [this] { EditReferral(); })
-        .Tag(2)
-        .EnabledWhen([this] { return Field("tryb_przyj_skier") == "S"; });
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(2).EnabledWhen([this] {
+        return Field("tryb_przyj_skier") == "S";
+    });
     const Element term = Group{
         "Termin",
         Form{
             {"Personel:", Lookup{"idk_zas", booking_dict::kStaffOfDay}.Required().As(edPersonel_)},
-            {"Komórka org.:", Lookup{"id_r_wyd", booking_dict::kVisitTypesOfDay}.Required().As(edKomorka_)},
+            {"Komórka org.:",
+             Lookup{"id_r_wyd", booking_dict::kVisitTypesOfDay}.Required().As(edKomorka_).EnabledWhen([this] {
+                 return !HasSettledServices();
+             })},
             {"Miejsce:", Lookup{"idk_zas_miejsca", booking_dict::kPlacesOfDay}.As(edMiejsce_)},
             {"Data:", Date{"data"}.ReadOnly()},
             {"Godzina:", Time{"godzina"}.Required()},
@@ -37,22 +41,32 @@ Element TfTerRejestracja::Layout()
             {"Wizyta:", Combo{"r_wizyty", "QOLT&WIZYTA_G"}.Required()},
             {"Przyjęcie:", Combo{"tryb_przyj_skier", "QOLT&TRYB_PRZYJECIA"}},
             {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Height(3)},
-            {"", Check{"czy_komercyjna", "Komercyjna/prywatna"}},
+            {"", Check{"czy_komercyjna", "Komercyjna/prywatna"}.EnabledWhen([this] { return !HasSettledServices(); })},
             {"Księga:", Row{FieldText{"id_ksiegi"}, FieldText{"nr_ksiegi"}, "/", FieldText{"rok_ksiegi"}}},
         }};
-    return Tabs{Page{"&1. Rejestracja terminu", Row{term, SlotPanel()}},
-                Page{"&2. Rejestracja usług", ServicesPage()},
-                Page{"&4. Historia realizacji usług", Embedded{[this](QWidget& host) {
-                         history_ = &ShowEmbedded<TfTerHistoriaUslug>(host, {.start = Op::Refresh, .allow = Op::Refresh});
-                         history_->SetPatient(Field("id_pac").AsInt());
-                     }}}};
+    return Tabs{
+        std::vector<Page>{
+            Page{"&1. Rejestracja terminu", Row{term, SlotPanel()}}, Page{"&2. Rejestracja usług", ServicesPage()},
+            Page{"&3. Ubezpieczenie komercyjne", Embedded{[this](QWidget& host) {
+                     insurance_ = &ShowEmbedded<TfPacUbezpieczenieKom>(
+                         host, {.keys = {Field("id_pac")}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit});
+                     JoinEditing(*insurance_);
+                 }}},
+            Page{"&4. Historia realizacji usług", Embedded{[this](QWidget& host) {
+                     history_ = &ShowEmbedded<TfTerHistoriaUslug>(host, {.start = Op::Refresh, .allow = Op::Refresh});
+                     history_->SetPatient(Field("id_pac").AsInt());
+                 }}}}}
+        .OnChange([this](int page) {
+            if (page == 1)
+                ServicesPageShown();
+        });
 }
 
 Element TfTerRejestracja::SlotPanel()
 {
-    Action& cancel = AddAction("Odwołaj", [this] { CancelSlot(); })
-                         .Icon("edit-delete")
-                         .EnabledWhen([this] { return CanCancelSlot(); });
+    Action& cancel = AddAction("Odwołaj", [this] { CancelSlot(); }).Icon("edit-delete").EnabledWhen([this] {
+        return CanCancelSlot();
+    });
     const auto count = [this](int Counts::*member) {
         return [this, member] { return QString::number(counts_.*member); };
     };
@@ -60,7 +74,8 @@ Element TfTerRejestracja::SlotPanel()
         Grid{
             {"numer", 4, "L.p."},
             GridColumn{"godzina", 7, "Godzina"}.Format("hh:nn"),
-            GridColumn{"dlugosc", 6, "Czas"}.Text([](const DataRow& row) { return FormatBookingLength(row["dlugosc"]); }),
+            GridColumn{"dlugosc", 6, "Czas"}.Text(
+                [](const DataRow& row) { return FormatBookingLength(row["dlugosc"]); }),
             {"czy_nfz", 3, "NFZ", Tick{}},
             {"miejsce", 10, "Miejsce"},
             {"pacjent", 30, "Pacjent"},
@@ -69,6 +84,7 @@ Element TfTerRejestracja::SlotPanel()
             {"nazwa_miejsca", 30, "Nazwa miejsca"},
         }
             .Source(dsSloty_)
+            .As(brwSloty_)
             .Style([](const DataRow& row) { return CellStyle{.text = StoredColour(row["kolor"])}; })
             .OnActivate(ActAccept)
             .Stretch(),

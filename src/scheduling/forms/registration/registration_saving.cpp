@@ -53,14 +53,14 @@ int TfTerRejestracja::InsertRegistration()
     const db::Row who = db::Rows(R"sql(
         SELECT (SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0), (SELECT zas_uzy FROM zasob WHERE idk_zas = :1))sql",
                                  cell, staff)[0];
-    const int visit = TPF_Gabinet_FunDod::CreateVisit({.patient = patient,
-                                                       .cell = who[0].AsString(),
-                                                       .leadingUser = who[1].HasValue() ? who[1].AsInt()
-                                                                                        : GetResourceUser(staff),
-                                                       .start = details.time.from,
-                                                       .end = details.time.to,
-                                                       .kind = Field("r_wizyty").AsString(),
-                                                       .admissionMode = mode});
+    const int visit =
+        TPF_Gabinet_FunDod::CreateVisit({.patient = patient,
+                                         .cell = who[0].AsString(),
+                                         .leadingUser = who[1].HasValue() ? who[1].AsInt() : GetResourceUser(staff),
+                                         .start = details.time.from,
+                                         .end = details.time.to,
+                                         .kind = Field("r_wizyty").AsString(),
+                                         .admissionMode = mode});
     if (mode == "S" && !Field("dt_skier").IsNull())
         TPF_Gabinet_FunDod::SetVisitReferralData(visit, {.date = Field("dt_skier").AsDate(),
                                                          .doctor = Field("id_lekarza_kier").AsInt(),
@@ -70,7 +70,8 @@ int TfTerRejestracja::InsertRegistration()
                                                          .resortCode8 = Field("jos_kier_kod_res8").AsString(),
                                                          .diseaseCode = Field("kod_ch").AsString(),
                                                          .remarks = Field("skier_uwagi").AsString()});
-    db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'G', id_opi = :1 WHERE id_wydarzenia = :0)sql", booking, visit);
+    db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'G', id_opi = :1 WHERE id_wydarzenia = :0)sql", booking,
+                visit);
     if (Field("czy_komercyjna").AsBool()) {
         TPF_Gabinet_FunDod::MarkVisitCommercial(visit);
         StampServices(visit);

@@ -1,45 +1,78 @@
+#include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
 #include "commercial/logic/chosen_service.h"
+#include "core/activities/flow.h"
 #include "core/message_box.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "platform/dataset/row_walk.h"
+#include "platform/ui/leaving.h"
 #include "platform/values/format.h"
+#include "platform/values/scoped.h"
 #include "scheduling/forms/registration/registration_dialog.h"
 
 using namespace ui;
 
 Element TfTerRejestracja::ServicesPage()
 {
-    Action& remove = AddAction("Usuń usługę", [this] { dsetUslugiWybrane_.DeleteCurrent(); })
-                         .Icon("list-remove")
-                         .EnabledWhen([this] {
-                             return Master().Editing() && !dsetUslugiWybrane_.IsEmpty() &&
-                                    !dsetUslugiWybrane_.IsSettled();
-                         });
+    Action& remove =
+        AddAction("Usuń usługę", [this] { dsetUslugiWybrane_.DeleteCurrent(); })
+            .Icon("list-remove")
+            .EnabledWhen([this] {
+                return Master().Editing() && !dsetUslugiWybrane_.IsEmpty() && !dsetUslugiWybrane_.IsSettled();
+            });
+    const Elements documents = CashDocumentButtons(
+        *this, [this] { return !dsetUslugiWybrane_.IsEmpty(); }, [this](CashDocument document) { Issue(document); });
     return Split{
         Group{"Wybór usługi", Embedded{}.As(pnlSlownikUslug_).Stretch()}.Stretch(36),
-        Column{unpaid_.Panel(),
-               Group{"Usługi wybrane", Column{dsetUslugiWybrane_.Grid(), Row{remove, Spacer{}}}}.Stretch()}
+        Column{
+            unpaid_.Panel(),
+            Group{"Usługi wybrane", Column{dsetUslugiWybrane_.Grid(), Row{remove, Spacer{}, Row{documents}}}}.Stretch()}
             .Stretch(64),
     };
 }
 
 void TfTerRejestracja::EmbedChoicePanel()
 {
-    choice_ = &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug_, {.start = Op::None, .allow = Op::Refresh | Op::Choice});
+    choice_ =
+        &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug_, {.start = Op::None, .allow = Op::Refresh | Op::Choice});
     choice_->SetDateReadOnly(true);
     choice_->OnServiceChosen = [this](const TWybranaUsluga& service) { AddChosenService(service); };
     choice_->OnKomorkaChange = [this] {
         const QString unit = choice_->GetKomorka();
-        const Variant cell = db::Scalar(
-            R"sql(SELECT min(id_r_wyd) FROM ter_r_wydarz WHERE idk_jos = :0 AND st_aktual = 'A')sql", unit);
+        const Variant cell =
+            db::Scalar(R"sql(SELECT min(id_r_wyd) FROM ter_r_wydarz WHERE idk_jos = :0 AND st_aktual = 'A')sql", unit);
         if (cell.HasValue() && cell != Field("id_r_wyd").Value()) {
             Master().Edit();
             Field("id_r_wyd") = cell;
         }
     };
+}
+
+void TfTerRejestracja::Issue(CashDocument document)
+{
+    FlushFocusedEditor(this);
+    if (IsModified() || IsInserting()) {
+        const ScopedValue staying(staying_, true);
+        datamgrMain.AcceptData();
+        if (IsModified() || IsInserting())
+            return;
+    }
+    if (!IssueCashDocument(document, Field("id_opi").AsInt(), Field("id_pac").AsInt()))
+        return;
+    RefreshData(Position::Reset);
+    if (document != CashDocument::Bill)
+        if (auto* activity = Flow().ActivityOf(*this))
+            activity->output = {"id_wyd", GetKeyValue(kRegisteredKey)};
+}
+
+void TfTerRejestracja::ServicesPageShown()
+{
+    if (insuranceNoticeShown_ || !insurance_ || insurance_->dsetUbezpieczenia.IsEmpty())
+        return;
+    insuranceNoticeShown_ = true;
+    Post([] { TMessageBox::Info("Dane dotyczące uprawnień pacjenta do umów komercyjnych wymagają weryfikacji."); });
 }
 
 void TfTerRejestracja::FeedChoicePanel()
@@ -58,9 +91,8 @@ void TfTerRejestracja::FeedChoicePanel()
 
 bool TfTerRejestracja::HasSettledServices()
 {
-    return dsetUslugiWybrane_.Active() && dsetUslugiWybrane_.Find([](const DataRow& row) {
-        return row["czy_platnosc"].AsBool();
-    }).has_value();
+    return dsetUslugiWybrane_.Active() &&
+           dsetUslugiWybrane_.Find([](const DataRow& row) { return row["czy_platnosc"].AsBool(); }).has_value();
 }
 
 void TfTerRejestracja::AddChosenService(const TWybranaUsluga& service)
@@ -96,6 +128,7 @@ void TfTerRejestracja::LoadBookingServices()
                                         booking_);
     const QDate date = Field("data").AsDate();
     for (const db::Row& row : planned) {
+        fromBooking_.push_back(row["id_uslugi"].AsInt());
         const auto priced = TWybranaUsluga::CreateForService(row["id_uslugi"].AsInt(), row["rodzaj"].AsString(), date,
                                                              row["id_pakietu"].AsInt(), Field("id_pac").AsInt());
         if (priced)
@@ -131,6 +164,13 @@ void TfTerRejestracja::ValidateServices()
                 throw EValidateError(message, FindControl("dsetUslugiWybrane"));
             };
             refuse(!row["cena"].HasValue(), "Wybrana usługa nie obowiązuje w dniu rejestracji.");
+            if (std::ranges::find(fromBooking_, row["id_uslugi"].AsInt()) != fromBooking_.end()) {
+                if (row["czy_wymaga_skier"].AsBool() && Field("dt_skier").IsNull())
+                    TMessageBox::Warning(
+                        Format("Usługa \"%s\" wymaga określenia danych skierowania.", row["nazwa"].AsString()));
+                if (row["czy_platna_z_gory"].AsBool())
+                    TMessageBox::Warning(Format("Usługa \"%s\" wymaga płatności z góry.", row["nazwa"].AsString()));
+            }
         }
         dsetUslugiWybrane_.ValidateServiceRow();
     }

@@ -1,0 +1,147 @@
+#include "billing.h"
+#include "commercial/forms/cash_desk/patient_bill.h"
+#include "commercial/forms/cash_desk/payment_confirmation.h"
+#include "commercial/forms/cash_desk/receipt.h"
+#include "commercial/forms/cash_desk/refund.h"
+#include "commercial/forms/contractors/contractor_dialog.h"
+#include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/insurance/patient_insurance.h"
+#include "commercial/forms/services/service_choice.h"
+#include "commercial/forms/services/service_history.h"
+#include "commercial/forms/services/visit_settlement.h"
+#include "commercial/package.h"
+#include "commercial/prints/cash_vouchers.h"
+#include "commercial/prints/patient_bill.h"
+#include "data/dictionaries/registry.h"
+#include "data/settings/setting.h"
+#include "support/screens/printouts.h"
+
+GALLERY_PACKAGES(TPF_Komercja)
+
+namespace {
+
+/// A visit with a service of each state, and a document of each kind over them.
+class BillingGallery : public Gallery {
+protected:
+    BillingGallery()
+    {
+        paid = visit.AddService("KONS-KARD", "N", 1, 10);
+        visit.AddService("PORADA", "N", 2);
+        visit.AddService("EKG");
+        refunded = visit.AddService("ZASW");
+        payment = visit.Pay({paid, refunded});
+        refund = visit.Refund({refunded}, "Pacjent zrezygnował z zaświadczenia");
+        bill = visit.Bill({paid}, Contractor());
+    }
+
+    Opening NewDocument() const
+    {
+        return {.keys = {{}, visit.visit, visit.patient}, .start = Op::New, .allow = Op::Refresh | Op::Edit};
+    }
+
+    CommercialVisit visit;
+    int paid = 0;
+    int refunded = 0;
+    int payment = 0;
+    int refund = 0;
+    int bill = 0;
+};
+
+} // namespace
+
+TEST_F(BillingGallery, TheSettlementOfAVisit)
+{
+    Exhibit(*OpenForm<TfTerRozliczenieWizytyKom>(
+                {.keys = {visit.booking}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfTerRozliczenieWizytyKom");
+}
+
+TEST_F(BillingGallery, TheSettlementInTheDoctorsOffice)
+{
+    Exhibit(*OpenForm<TfTerRozliczenieWizytyKom>({.keys = {visit.booking},
+                                                  .start = Op::Refresh,
+                                                  .allow = Op::Refresh | Op::Edit,
+                                                  .param = TfTerRozliczenieWizytyKom::kOfficeMode}),
+            "form-TfTerRozliczenieWizytyKom-office");
+}
+
+TEST_F(BillingGallery, TheServiceHistory)
+{
+    Exhibit(*OpenForm<TfTerHistoriaUslug>({.keys = {visit.patient}, .start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfTerHistoriaUslug");
+}
+
+TEST_F(BillingGallery, TheServiceChoice)
+{
+    auto choice = OpenForm<TfTerWyborUslugi>({.allow = Op::Refresh | Op::Choice});
+    choice->SetPatient(visit.patient);
+    choice->SetKomorka("1");
+    Settle();
+    Exhibit(*choice, "form-TfTerWyborUslugi");
+}
+
+TEST_F(BillingGallery, TheReceipt)
+{
+    const WithFiscalPrinter printer;
+    Exhibit(*OpenForm<TfKomParagon>(NewDocument()), "form-TfKomParagon");
+}
+
+TEST_F(BillingGallery, ThePaymentConfirmation)
+{
+    Exhibit(*OpenForm<TfKomPotwierdzenieZaplaty>(NewDocument()), "form-TfKomPotwierdzenieZaplaty");
+}
+
+TEST_F(BillingGallery, TheBill)
+{
+    Exhibit(*OpenForm<TfKomRachunekPac>(NewDocument()), "form-TfKomRachunekPac");
+}
+
+TEST_F(BillingGallery, TheInvoice)
+{
+    WriteSetting("SYSTEM.ROZL\\CZY_FAKTURA", 'X', "1");
+    Exhibit(*OpenForm<TfKomRachunekPac>(NewDocument()), "form-TfKomRachunekPac-invoice");
+}
+
+TEST_F(BillingGallery, TheRefund)
+{
+    visit.AddService("ECHO", "Z");
+    Exhibit(*OpenForm<TfKomZwrotPlatnosci>(NewDocument()), "form-TfKomZwrotPlatnosci");
+}
+
+TEST_F(BillingGallery, AStoredRefund)
+{
+    Exhibit(*OpenForm<TfKomZwrotPlatnosci>(
+                {.keys = {refund, visit.visit, visit.patient}, .start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfKomZwrotPlatnosci-stored");
+}
+
+TEST_F(BillingGallery, TheContractor)
+{
+    Exhibit(*OpenForm<TfKomRejestrKontrahentow_aux>({.keys = {Contractor()}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRejestrKontrahentow_aux");
+}
+
+TEST_F(BillingGallery, TheContractorChooser)
+{
+    ExhibitDialog("form-TfSluKomKontrahenci", [] { Slu().ChooseItem(kContractors); });
+}
+
+TEST_F(BillingGallery, ThePatientsInsurance)
+{
+    Exhibit(*OpenForm<TfPacUbezpieczenieKom>({.keys = {visit.patient}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
+            "form-TfPacUbezpieczenieKom");
+}
+
+TEST_F(BillingGallery, ThePrintouts)
+{
+    using Confirmation = TrKomPotwierdzenieZaplaty;
+    ExhibitPrintout(Confirmation(payment, Confirmation::Kind::PayersCopy).Prepare(), "TrKomPotwierdzenieZaplaty");
+    ExhibitPrintout(Confirmation(payment, Confirmation::Kind::BookingOrder).Prepare(),
+                    "TrKomPotwierdzenieZaplaty-polecenie");
+    ExhibitPrintout(TrKomPotwierdzenieWyplaty(refund).Prepare(), "TrKomPotwierdzenieWyplaty");
+    ExhibitPrintout(TrKomZwrotPlatnosci(refund).Prepare(), "TrKomZwrotPlatnosci");
+    ExhibitPrintout(TrKomZwrotPlatnosciVat(refund).Prepare(), "TrKomZwrotPlatnosciVat");
+    ExhibitPrintout(TrKomRachunekPac(bill).Prepare(), "TrKomRachunekPac");
+    ExhibitPrintout(TrKomRachunekPac(bill, QDate(2026, 12, 30)).Prepare(), "TrKomRachunekPac-duplikat");
+    ExhibitPrintout(TrKomFakturaPac(bill).Prepare(), "TrKomFakturaPac");
+}
