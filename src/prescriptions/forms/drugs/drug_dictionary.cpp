@@ -214,6 +214,7 @@ void TfSlownikLekowWlasnych::BuildList(const QString& caption, const QString& sq
         {"Grupa:", Combo{"kod_grupy__EQ", "QOLT&GR_LEKU"}.AllowEmpty().OnChange([this] { ApplyFilter(); })},
     });
     ActNew.VisibleWhen([this] { return Allows(Op::New); });
+    ActEdit.caption = "Dane (F6)";
     ActEdit.VisibleWhen([this] { return Allows(Op::Edit); });
     SetContent(Grid{std::move(columns)}.Proportional().WhenEmpty("Brak leków.").OnActivate([this] {
         if (!ActChoice.Execute())
