@@ -5,6 +5,7 @@
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
+#include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/scheme_dialog.h"
@@ -13,6 +14,7 @@
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
 #include "referrals/prints/general_rehabilitation_print.h"
+#include "referrals/prints/health_certificate_print.h"
 #include "referrals/prints/lab_tests_print.h"
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
@@ -151,7 +153,53 @@ int LongSpaReferral()
     return referral.id_skier;
 }
 
+/// Every list linked, every text filled, an identity card and an unfit traveller.
+int LongHealthCertificate()
+{
+    const int visit = LongVisit();
+    db::Execute("UPDATE pacjent SET nr_dowosob = 'ABC123456' WHERE id_pac = :0", kPatient);
+    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+    referral.kod_elecz = "ZASTZ";
+    referral.kod_ch = "M54.5";
+    referral.dt_pierwszego_rozp = Today().addYears(-3);
+    referral.czy_zdolny_do_podrozy = "0";
+    referral.powod_niezd_do_podrozy = "unieruchomienie w łóżku";
+    for (const char* code : {"BDW", "BLW", "SZP", "KNW", "UZD", "OCW", "ZAL", "ZWO"})
+        referral.SetText(code, "Stan po leczeniu operacyjnym kręgosłupa lędźwiowego, z utrzymującym się zespołem "
+                               "bólowym korzeniowym i ograniczeniem ruchomości.");
+    referral.Insert();
+    const int id = referral.id_skier;
+    db::Execute("INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch) SELECT :0, klasyf_ch, kod_ch "
+                "FROM kod_choroby WHERE klasyf_ch = 'ICD10' AND kod_ch <> 'M54.5' ORDER BY kod_ch LIMIT 3",
+                id);
+    db::Execute("WITH n AS (INSERT INTO zwol_lekar (id_pac, powod_kod_chor, data_pocz, data_konc, l_dni_zwol) "
+                "VALUES (:1, 'M54.5', '2024-03-01', '2024-03-30', 30) RETURNING id_zwol_lekar) "
+                "INSERT INTO skier_zwol_lekar SELECT :0, id_zwol_lekar FROM n",
+                id, kPatient);
+    db::Execute("WITH n AS (INSERT INTO pobyty_szpit (id_pac, data_od, data_do, nazwa_oddzialu) VALUES "
+                "(:1, '2024-01-10', '2024-01-20', 'Oddział Neurochirurgii z Pododdziałem Chirurgii Kręgosłupa') "
+                "RETURNING id_pob_szpit) INSERT INTO skier_pobyty_szpit SELECT :0, id_pob_szpit FROM n",
+                id, kPatient);
+    db::Execute("WITH n AS (INSERT INTO wyniki_badania_lab (id_pac, nazwa, data_wykonania, opis) VALUES "
+                "(:1, 'Morfologia krwi obwodowej', '2024-02-01', 'w normie') RETURNING id_wyniku) "
+                "INSERT INTO skier_wyniki_badania_lab SELECT :0, id_wyniku FROM n",
+                id, kPatient);
+    return id;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieDrukZusN9)
+{
+    ExhibitPrintout(TrSkierowanieDrukZusN9(LongHealthCertificate()).Prepare(), "TrSkierowanieDrukZusN9");
+}
+
+TEST_F(Gallery, TfSkierowanieDrukZusN9)
+{
+    const int referral = LongHealthCertificate();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieDrukZusN9>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieDrukZusN9");
+}
 
 TEST_F(Gallery, TrSkierowanieSanatorium)
 {

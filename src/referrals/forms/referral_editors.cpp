@@ -1,6 +1,7 @@
 // Which editor each kind has: one row a kind. A kind without a row shows no editor and prints nothing.
 #include "referrals/forms/kinds/diagnostic_test.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
+#include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/spa.h"
@@ -25,6 +26,7 @@ constexpr EditorRow kEditors[] = {
     {"RHXXX", Make<TfSkierowanieRehab>},
     {"RHOGO", Make<TfSkierowanieRehabOgolnoustr>},
     {"SKSAN", Make<TfSkierowanieSanatorium>},
+    {"ZASTZ", Make<TfSkierowanieDrukZusN9>},
 };
 
 } // namespace
