@@ -60,7 +60,8 @@ TEST_F(OfficeDictionaries, OwnCodesOfClinicsAndWards)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.code);
-        auto editor = OpenForm<TfPoradniaSpecOddzialSzpit>({.keys = {test.list}, .start = Op::New, .allow = Op::Edit | Op::New});
+        auto editor =
+            OpenForm<TfPoradniaSpecOddzialSzpit>({.keys = {test.list}, .start = Op::New, .allow = Op::Edit | Op::New});
         editor.Fill("Kod:", test.code).Fill("Nazwa:", "Nowa");
         if (test.refusal)
             ExpectMessage(test.refusal);
@@ -94,7 +95,8 @@ TEST_F(OfficeDictionaries, DiseaseCodes)
 TEST_F(OfficeDictionaries, AUsedDiseaseCodeIsNotDeleted)
 {
     db::Execute("INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ZZZ', 'Z-02', 'Własna')");
-    db::Execute("UPDATE chor_rozp SET klasyf_ch = 'ZZZ', kod_ch = 'Z-02' WHERE id_opi = (SELECT min(id_opi) FROM chor_rozp)");
+    db::Execute(
+        "UPDATE chor_rozp SET klasyf_ch = 'ZZZ', kod_ch = 'Z-02' WHERE id_opi = (SELECT min(id_opi) FROM chor_rozp)");
     auto editor = OpenForm<TfSluKodChoroby>({.keys = {"ZZZ", "Z-02"}, .allow = Op::Edit | Op::Delete});
     ExpectMessage("Na pewno skasować?", Answer::Ok);
     ExpectMessage("Nie można usunąć kodu choroby, który został wykorzystany w rozpoznaniach.");

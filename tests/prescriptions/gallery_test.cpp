@@ -1,3 +1,4 @@
+#include "data/db.h"
 #include "prescriptions/forms/dictionaries/item_editors.h"
 #include "prescriptions/forms/drugs/drug_dictionary.h"
 #include "prescriptions/forms/drugs/drug_editors.h"
@@ -6,7 +7,6 @@
 #include "prescriptions/forms/drugs/pharmindex_browser.h"
 #include "prescriptions/forms/drugs/pharmindex_chooser.h"
 #include "prescriptions/package.h"
-#include "data/db.h"
 #include "support/screens/gallery.h"
 
 GALLERY_PACKAGES(TPF_Recepty)
@@ -14,8 +14,9 @@ GALLERY_PACKAGES(TPF_Recepty)
 GALLERY_FORM(TfSlownikLekow, .allow = Op::Refresh | Op::New | Op::Edit | Op::Choice)
 GALLERY_FORM(TfSlownikLekowWlasnych, .allow = Op::Refresh | Op::New | Op::Edit | Op::Choice)
 GALLERY_FORM(TfSlownikLekowRecepturowych, .allow = Op::Refresh | Op::New | Op::Edit | Op::Choice)
-GALLERY_DIALOG(TfLek, ShowModalKeys<TfLek>({db::Scalar<int>("SELECT min(id_leku) FROM lek WHERE czy_recepturowy = '0'")},
-                                            Op::Refresh, Op::Refresh | Op::Edit | Op::Delete))
+GALLERY_DIALOG(TfLek,
+               ShowModalKeys<TfLek>({db::Scalar<int>("SELECT min(id_leku) FROM lek WHERE czy_recepturowy = '0'")},
+                                    Op::Refresh, Op::Refresh | Op::Edit | Op::Delete))
 GALLERY_FORM(TfLekRecepturowy, .start = Op::New, .allow = Op::Refresh | Op::New)
 GALLERY_FORM(TfLekiWlasne, .allow = Op::Refresh | Op::Edit)
 GALLERY_FORM(TfLekiRecepturowe, .allow = Op::Refresh | Op::Edit, .param = 2)

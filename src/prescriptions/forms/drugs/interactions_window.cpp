@@ -56,11 +56,8 @@ void TfPharmindex_Inter::Build()
 
     std::vector<GridColumn> columns{Col{"label", 36, "Lek"}.Rich(), Col{"nr", 3, ""}.Center().Fixed()};
     for (int column = 1; column <= static_cast<int>(matrix_.size()); ++column)
-        columns.push_back(Col{QString("c%1").arg(column), 3, QString::number(column)}
-                              .Center()
-                              .Fixed()
-                              .Rich()
-                              .Style([this, column](const DataRow& row) { return CellOf(row, column); }));
+        columns.push_back(Col{QString("c%1").arg(column), 3, QString::number(column)}.Center().Fixed().Rich().Style(
+            [this, column](const DataRow& row) { return CellOf(row, column); }));
     const auto severity = [](const DataRow& row) {
         const QColor background = SeverityColor(row["ranga"].AsInt());
         return CellStyle{.text = ContrastColor(background), .background = background, .bold = true};
@@ -70,10 +67,8 @@ void TfPharmindex_Inter::Build()
         Grid{std::move(columns)}.On(rows_).OnLink([this](const QString& pair) {
             ShowInteractionsOf(pair.section(u',', 0, 0).toInt(), pair.section(u',', 1, 1).toInt());
         }),
-        Grid{Col{"stopien", 14, "Stopień"}.Style(severity).Wrap(),
-             Col{"substancje", 30, "Substancje"}.Rich(),
-             Col{"opis", 40, "Opis"}.Rich(),
-             Col{"zrodlo", 24, "Źródło"}.Rich()}
+        Grid{Col{"stopien", 14, "Stopień"}.Style(severity).Wrap(), Col{"substancje", 30, "Substancje"}.Rich(),
+             Col{"opis", 40, "Opis"}.Rich(), Col{"zrodlo", 24, "Źródło"}.Rich()}
             .On(details_)
             .Proportional()
             .WhenEmpty("Wybierz parę leków pod przekątną.")
@@ -132,9 +127,9 @@ void TfPharmindex_Inter::ComputeInteractions()
         NamedValues values{{"nr", static_cast<int>(n)}, {"label", matrix_[n - 1].label}};
         for (size_t column = 1; column < n; ++column)
             if (ranks_.contains({static_cast<int>(column), static_cast<int>(n)}))
-                values.push_back({QString("c%1").arg(column),
-                                  QString("<A href=\"%1,%2\">&#9632;</A>")
-                                      .arg(matrix_[column - 1].package, matrix_[n - 1].package)});
+                values.push_back(
+                    {QString("c%1").arg(column), QString("<A href=\"%1,%2\">&#9632;</A>")
+                                                     .arg(matrix_[column - 1].package, matrix_[n - 1].package)});
         rows_.AppendRow(values);
     }
     rows_.MergeChangeLog();
