@@ -3,6 +3,7 @@
 #include "data/dictionaries/dictionary.h"
 #include "data/dictionaries/implementation.h"
 #include "data/dictionaries/registry.h"
+#include "dictionaries/controls/words.h"
 #include "prescriptions/forms/dictionaries/item_editors.h"
 
 class OfficeDictionaries : public DrugTest {};
@@ -118,4 +119,30 @@ TEST_F(OfficeDictionaries, ThePayersTestsAreListedApart)
     const std::optional<TDictItem> chosen = Slu().ChooseItem("QOLT&BADANIE_LAB");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->code, "-96");
+}
+
+namespace {
+
+/// A control of the lab tests, as any screen has one.
+class LabTestControl : public TfABFDSetsDlg {
+    void Build() override { SetContent(ui::Form{{"Badanie:", ui::Lookup{"badanie", "QOLT&BADANIE_LAB"}}}.Source(Inputs())); }
+};
+
+} // namespace
+
+TEST_F(OfficeDictionaries, ATestAddedThroughAControlIsListed)
+{
+    auto form = OpenForm<LabTestControl>({.allow = Op::Refresh});
+    ExpectDialog([](FormDriver& chooser) {
+        ExpectDialog([](FormDriver& editor) {
+            editor.Fill("Nazwa:", "Ferrytyna wolna").Fill("Grupa:", "Biochemia").Click("Zatwierdź");
+        });
+        chooser.Click("Nowa...");
+        EXPECT_EQ(chooser.Grid().Cell("naz"), "Ferrytyna wolna") << "the list stands on the new test";
+        EXPECT_TRUE(chooser.Grid().Column("naz").contains("Ferrytyna"));
+        chooser.Press("F4");
+    });
+    form.Focus("Badanie:").Press("F2").Press("Tab");
+    EXPECT_EQ(form.Read("Badanie:"),
+              db::Scalar<QString>("SELECT id_badania FROM badania_lab WHERE nazwa = 'Ferrytyna wolna'"));
 }
