@@ -120,6 +120,7 @@ TEST_F(Interactions, OnlyThePackagesThatInteractEnterTheMatrix)
     EXPECT_EQ(window->RankBetween(1, 2), 5) << "the worst of the pair";
     EXPECT_EQ(SeverityColor(window->RankBetween(1, 2)), QColor(Qt::black));
     EXPECT_EQ(window.Grid(1).RowCount(), 2) << "both interactions at first";
+    EXPECT_EQ(window.Grid(0).Titles(), (QStringList{"Lek", "", "1", "2"}));
     EXPECT_EQ(window->Interactions().FindBetween(3, 1).size(), 2u);
 }
 

@@ -18,13 +18,14 @@ const QColor kUpper(0xFD, 0xCA, 0x3B);
 
 QString Legend()
 {
-    QString cells;
+    const QString gap(QChar(0xA0));
+    QStringList cells;
     for (const int rank : {0, 1, 2, 3, 4, 5}) {
         const QColor color = SeverityColor(rank);
-        cells += QString("<TD bgcolor=\"%1\"><FONT color=\"%2\">&nbsp;%3&nbsp;</FONT></TD>")
-                     .arg(color.name(), ContrastColor(color).name(), SeverityName(rank));
+        cells << QString("<FONT bgcolor=\"%1\" color=\"%2\">%3%4%3</FONT>")
+                     .arg(color.name(), ContrastColor(color).name(), gap + gap, SeverityName(rank));
     }
-    return "<TABLE cellspacing=\"2\"><TR>" + cells + "</TR></TABLE>";
+    return cells.join(" ");
 }
 
 QString Escaped(const QString& text)
