@@ -125,7 +125,10 @@ namespace {
 
 /// A control of the lab tests, as any screen has one.
 class LabTestControl : public TfABFDSetsDlg {
-    void Build() override { SetContent(ui::Form{{"Badanie:", ui::Lookup{"badanie", "QOLT&BADANIE_LAB"}}}.Source(Inputs())); }
+    void Build() override
+    {
+        SetContent(ui::Form{{"Badanie:", ui::Lookup{"badanie", "QOLT&BADANIE_LAB"}}}.Source(Inputs()));
+    }
 };
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "data/db.h"
 #include "drug_library_simulator.h"
-#include "prescriptions/forms/drugs/interactions_window.h"
-#include "prescriptions/forms/drugs/pharmindex_description.h"
 #include "prescriptions/forms/dictionaries/item_editors.h"
 #include "prescriptions/forms/drugs/drug_dictionary.h"
 #include "prescriptions/forms/drugs/drug_editors.h"
 #include "prescriptions/forms/drugs/history_choosers.h"
+#include "prescriptions/forms/drugs/interactions_window.h"
 #include "prescriptions/forms/drugs/own_drug_choosers.h"
 #include "prescriptions/forms/drugs/pharmindex_browser.h"
 #include "prescriptions/forms/drugs/pharmindex_chooser.h"
+#include "prescriptions/forms/drugs/pharmindex_description.h"
 #include "prescriptions/package.h"
 #include "support/screens/gallery.h"
 
@@ -41,12 +41,14 @@ TEST_F(Gallery, TfPharmindex_Inter)
     SimulatedDrugLibrary library;
     library.answers[{1, 3}] = SimulatedDrugLibrary::Answer(1, 3, {2, 4});
     library.answers[{2, 3}] = SimulatedDrugLibrary::Answer(2, 3, {1});
-    Exhibit(*OpenForm<TfPharmindex_Inter>({.start = Op::Refresh, .allow = Op::Refresh,
-                                           .extras = {Variant(Variant::List{"1", "2", "3"}),
-                                                      Variant(Variant::List{"<B>Glukoprzyk</B> tabl. 500 mg 60 tabl.",
-                                                                            "<B>Metfodemo</B> tabl. 500 mg 60 tabl.",
-                                                                            "<B>Tensoprzyk</B> tabl. 5 mg 28 tabl."})}}),
-            "form-TfPharmindex_Inter");
+    Exhibit(
+        *OpenForm<TfPharmindex_Inter>({.start = Op::Refresh,
+                                       .allow = Op::Refresh,
+                                       .extras = {Variant(Variant::List{"1", "2", "3"}),
+                                                  Variant(Variant::List{"<B>Glukoprzyk</B> tabl. 500 mg 60 tabl.",
+                                                                        "<B>Metfodemo</B> tabl. 500 mg 60 tabl.",
+                                                                        "<B>Tensoprzyk</B> tabl. 5 mg 28 tabl."})}}),
+        "form-TfPharmindex_Inter");
 }
 
 TEST_F(Gallery, TfPharmindex_aux)

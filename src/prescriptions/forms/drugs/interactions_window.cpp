@@ -127,10 +127,11 @@ void TfPharmindex_Inter::ComputeInteractions()
     for (size_t n = 1; n <= matrix_.size(); ++n) {
         NamedValues values{{"nr", static_cast<int>(n)}, {"label", matrix_[n - 1].label}};
         for (size_t column = 1; column < n; ++column)
-            if (ranks_.contains({static_cast<int>(column), static_cast<int>(n)}))
-                values.push_back(
-                    {QString("c%1").arg(column), QString("<A href=\"%1,%2\">&#9632;</A>")
-                                                     .arg(matrix_[column - 1].package, matrix_[n - 1].package)});
+            if (const int rank = RankBetween(static_cast<int>(column), static_cast<int>(n)); rank >= 0)
+                values.push_back({QString("c%1").arg(column),
+                                  QString("<A href=\"%1,%2\"><FONT color=\"%3\">%4</FONT></A>")
+                                      .arg(matrix_[column - 1].package, matrix_[n - 1].package,
+                                           ContrastColor(SeverityColor(rank)).name(), QString(QChar(0x25A0)))});
         rows_.AppendRow(values);
     }
     rows_.MergeChangeLog();

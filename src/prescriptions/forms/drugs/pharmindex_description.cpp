@@ -79,14 +79,15 @@ QString TfPharmindex_aux::DescriptionText(const DataRow& package, const std::vec
                    category, package["presc_full"]);
     text += "<FONT size=\"12\">";
     if (package["cena"].AsDecimal() > 0)
-        text += Format("<B>%s:</B> %s PLN %s<BR>", "Cena detaliczna", Price(package["cena"]), "");
+        text += Format("<B>%s:</B> %s PLN %s<BR>", "Cena detaliczna", FormatNumber(package["cena"].AsDecimal(), "0.00"),
+                       "");
     QString rows;
     for (const DataRow& refund : refunds) {
         const QString ills = refund["ch_ills"].AsString();
         rows += ills.isEmpty() ? Format(kNbsp + "•" + kNbsp + " %s<BR>", refund["description"])
                                : Format(kNbsp + "•" + kNbsp + " %s (%s)<BR>", refund["description"], ills);
-        rows += Format(kNbsp + kNbsp + kNbsp + kNbsp + "Cena: %s PLN (Odpłatność: %s)<BR>", Price(refund["ch_price"]),
-                       refund["ch_pays"]);
+        rows += Format(kNbsp + kNbsp + kNbsp + kNbsp + "Cena: %s PLN (Odpłatność: %s)<BR>",
+                       FormatNumber(refund["ch_price"].AsDecimal(), "0.00"), refund["ch_pays"]);
     }
     text += rows.isEmpty() ? QString("<BR>")
                            : Format("<B>%s:</B><BR>%s<BR><BR>", "<BR>Wartość refundacji dla wskazań", rows);
