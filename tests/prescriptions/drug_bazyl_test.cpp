@@ -115,12 +115,9 @@ TEST_F(BazylDrugs, TheUnitAndSizeComeFromThePackageText)
         int size;
     };
     const Case cases[] = {
-        {"TABL. POWL.", "30 TABL.", "tabl.", 30},
-        {"KAPS.", "14 KAPS.", "kaps.", 14},
-        {"ROZTWÓR", "5 AMP. 1 ML", "amp.", 5},
-        {"ROZTWÓR", "1 FIOLKA", "", 0},
-        {"TABL.", "X TABL.", "tabl.", 0},
-        {"TABL.", "TABL.", "", 0},
+        {"TABL. POWL.", "30 TABL.", "tabl.", 30}, {"KAPS.", "14 KAPS.", "kaps.", 14},
+        {"ROZTWÓR", "5 AMP. 1 ML", "amp.", 5},    {"ROZTWÓR", "1 FIOLKA", "", 0},
+        {"TABL.", "X TABL.", "tabl.", 0},         {"TABL.", "TABL.", "", 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.package);
