@@ -3,6 +3,7 @@
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/referring_doctor_info.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/referral_editor.h"
@@ -27,6 +28,7 @@ constexpr EditorRow kEditors[] = {
     {"RHOGO", Make<TfSkierowanieRehabOgolnoustr>},
     {"SKSAN", Make<TfSkierowanieSanatorium>},
     {"ZASTZ", Make<TfSkierowanieDrukZusN9>},
+    {"ZAKIE", Make<TfSkierowanieInfoDlaLekKier>},
 };
 
 } // namespace
