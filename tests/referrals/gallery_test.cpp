@@ -7,7 +7,9 @@
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/nurse_order.h"
 #include "referrals/forms/kinds/referring_doctor_info.h"
+#include "referrals/forms/kinds/refusal.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/kinds/spa.h"
@@ -17,7 +19,9 @@
 #include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/health_certificate_print.h"
 #include "referrals/prints/lab_tests_print.h"
+#include "referrals/prints/nurse_order_print.h"
 #include "referrals/prints/referring_doctor_info_print.h"
+#include "referrals/prints/refusal_print.h"
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
 #include "support/screens/printouts.h"
@@ -208,7 +212,55 @@ int LongReferringDoctorInfo()
     return referral.id_skier;
 }
 
+int LongRefusal()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ODODM";
+    referral.SetText("UWG", "Oświadczam, że zostałam poinformowana o konieczności hospitalizacji w oddziale chorób "
+                            "wewnętrznych oraz o możliwych następstwach jej odmowy, i mimo to nie wyrażam na nią zgody.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
+int LongNurseOrder()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "SKPIE";
+    const QString longText = "Zmiana opatrunku na owrzodzeniu podudzia lewego z oczyszczeniem rany i oceną gojenia.";
+    for (const char* code : {"ZSZ", "ZLE", "ZMA", "ZOP", "ZIN"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute("INSERT INTO skier_pielegniarka VALUES (:0, true, true, true, true, true, 12, 'D')", referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieOdmowaPac)
+{
+    const int referral = LongRefusal();
+    ExhibitPrintout(TrSkierowanieOdmowaPac(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieOdmowaPacA4");
+    ExhibitPrintout(TrSkierowanieOdmowaPac(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieOdmowaPacA5");
+}
+
+TEST_F(Gallery, TfSkierowanieOdmowaPac)
+{
+    const int referral = LongRefusal();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieOdmowaPac>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieOdmowaPac");
+}
+
+TEST_F(Gallery, TrSkierowaniePielegniarka)
+{
+    ExhibitPrintout(TrSkierowaniePielegniarka(LongNurseOrder()).Prepare(), "TrSkierowaniePielegniarkaRec");
+}
+
+TEST_F(Gallery, TfSkierowaniePielegniarka)
+{
+    const int referral = LongNurseOrder();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowaniePielegniarka>({.keys = {referral, visit, kPatient}}), "form-TfSkierowaniePielegniarka");
+}
 
 TEST_F(Gallery, TrSkierowanieInfoDlaLekKier)
 {
