@@ -7,6 +7,9 @@
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/nurse_order.h"
+#include "referrals/forms/kinds/referring_doctor_info.h"
+#include "referrals/forms/kinds/refusal.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/kinds/spa.h"
@@ -16,6 +19,9 @@
 #include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/health_certificate_print.h"
 #include "referrals/prints/lab_tests_print.h"
+#include "referrals/prints/nurse_order_print.h"
+#include "referrals/prints/referring_doctor_info_print.h"
+#include "referrals/prints/refusal_print.h"
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
 #include "support/screens/printouts.h"
@@ -187,7 +193,91 @@ int LongHealthCertificate()
     return id;
 }
 
+int LongReferringDoctorInfo()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ZAKIE";
+    referral.kod_ch = "M54.5";
+    referral.czy_wymaga_leczenia_spec = "T";
+    referral.kod_res_8_do = db::Scalar<QString>("SELECT kod FROM wart_kodowa WHERE slownik = 'KOD_RESORT8_SPEC_2' "
+                                                "AND kod LIKE '1%' ORDER BY kod LIMIT 1");
+    const QString longText = "Zalecana kontrola parametrów morfologii krwi i prób wątrobowych co trzy miesiące, "
+                             "z oceną tolerancji leczenia i ewentualną modyfikacją dawek.";
+    for (const char* code : {"BDW", "BLW", "OPS", "WSD", "WSF", "WSI"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute("INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch) SELECT :0, klasyf_ch, kod_ch "
+                "FROM kod_choroby WHERE klasyf_ch = 'ICD10' AND kod_ch <> 'M54.5' ORDER BY kod_ch LIMIT 5",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
+int LongRefusal()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ODODM";
+    referral.SetText("UWG", "Oświadczam, że zostałam poinformowana o konieczności hospitalizacji w oddziale chorób "
+                            "wewnętrznych oraz o możliwych następstwach jej odmowy, i mimo to nie wyrażam na nią zgody.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
+int LongNurseOrder()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "SKPIE";
+    const QString longText = "Zmiana opatrunku na owrzodzeniu podudzia lewego z oczyszczeniem rany i oceną gojenia.";
+    for (const char* code : {"ZSZ", "ZLE", "ZMA", "ZOP", "ZIN"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute("INSERT INTO skier_pielegniarka VALUES (:0, true, true, true, true, true, 12, 'D')", referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieOdmowaPac)
+{
+    const int referral = LongRefusal();
+    ExhibitPrintout(TrSkierowanieOdmowaPac(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieOdmowaPacA4");
+    ExhibitPrintout(TrSkierowanieOdmowaPac(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieOdmowaPacA5");
+}
+
+TEST_F(Gallery, TfSkierowanieOdmowaPac)
+{
+    const int referral = LongRefusal();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieOdmowaPac>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieOdmowaPac");
+}
+
+TEST_F(Gallery, TrSkierowaniePielegniarka)
+{
+    ExhibitPrintout(TrSkierowaniePielegniarka(LongNurseOrder()).Prepare(), "TrSkierowaniePielegniarkaRec");
+}
+
+TEST_F(Gallery, TfSkierowaniePielegniarka)
+{
+    const int referral = LongNurseOrder();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowaniePielegniarka>({.keys = {referral, visit, kPatient}}), "form-TfSkierowaniePielegniarka");
+}
+
+TEST_F(Gallery, TrSkierowanieInfoDlaLekKier)
+{
+    const int referral = LongReferringDoctorInfo();
+    ExhibitPrintout(TrSkierowanieInfoDlaLekKier(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieInfoDlaLekKierA4");
+    ExhibitPrintout(TrSkierowanieInfoDlaLekKier(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieInfoDlaLekKierA5");
+    ExhibitPrintout(TrSkierowanieInfoDlaLekKier(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieInfoDlaLekKierRec");
+}
+
+TEST_F(Gallery, TfSkierowanieInfoDlaLekKier)
+{
+    const int referral = LongReferringDoctorInfo();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieInfoDlaLekKier>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieInfoDlaLekKier");
+}
 
 TEST_F(Gallery, TrSkierowanieDrukZusN9)
 {

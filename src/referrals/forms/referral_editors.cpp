@@ -3,6 +3,9 @@
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/nurse_order.h"
+#include "referrals/forms/kinds/referring_doctor_info.h"
+#include "referrals/forms/kinds/refusal.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/referral_editor.h"
@@ -27,6 +30,9 @@ constexpr EditorRow kEditors[] = {
     {"RHOGO", Make<TfSkierowanieRehabOgolnoustr>},
     {"SKSAN", Make<TfSkierowanieSanatorium>},
     {"ZASTZ", Make<TfSkierowanieDrukZusN9>},
+    {"ZAKIE", Make<TfSkierowanieInfoDlaLekKier>},
+    {"ODODM", Make<TfSkierowanieOdmowaPac>},
+    {"SKPIE", Make<TfSkierowaniePielegniarka>},
 };
 
 } // namespace
