@@ -173,3 +173,25 @@ TEST_F(BookingScreens, APrivateBookingKeepsItsServices)
                                   QDateTime(monday, QTime(0, 0))),
               "0 PORADA 2 P");
 }
+
+TEST_F(BookingScreens, TheNextFreeSlotIsSoughtDayAfterDayAndMonthAfterMonth)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Nazwisko i imię:", "Nowak Jan").Click("Pierwszy wolny");
+    for (int slot = 0; slot < 23; ++slot)
+        shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Read("Godzina:"), "13:45");
+    shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Read("Data:"), FormatDate(monday.addDays(1)));
+    EXPECT_EQ(shell.Read("Godzina:"), "08:00");
+
+    // The schedules end eight weeks from today.
+    const QDate beyond = Today().addDays(60);
+    shell.Fill("Data:", FormatDate(beyond));
+    ExpectMessage(Format("W okresie od %s do %s nie znaleziono wolnych slotów.", FormatDate(beyond.addDays(1)),
+                         FormatDate(beyond.addDays(30))),
+                  Answer::Yes);
+    ExpectMessage("nie znaleziono wolnych slotów", Answer::No);
+    shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Read("Data:"), FormatDate(beyond));
+}
