@@ -217,9 +217,11 @@ void TfTerRezerwacja::SetDictionaryParams()
 {
     const QString date = FormatDate(Input("data").AsDate(), "yyyy-mm-dd");
     const QString staff = Input("idk_zas").AsString();
-    edPersonel_->SetDictPar1(date);
+    if (edPersonel_->Params().par1 != date)
+        edPersonel_->SetDictPar1(date);
     for (TtvSluEdit* edit : {edKomorka_, edMiejsce_})
-        edit->SetParams({date, staff});
+        if (edit->Params() != DictParams{date, staff})
+            edit->SetParams({date, staff});
 }
 
 void TfTerRezerwacja::StaffChanged()
