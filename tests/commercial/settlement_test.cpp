@@ -55,7 +55,9 @@ TEST_F(Settlement, AServiceIsDiscountedAndThenPaidByCardOnTheFiscalPrinter)
 
     ExpectDialog([](FormDriver& receipt) {
         receipt.Click("Karta");
-        ExpectMessage("Razem: \t180,00 zł");
+        // The percent goes with the amount that it came to, which decides the value.
+        ExpectMessage("PORADA LEKARSKA \t2 x 100,00 zł \tE\tR: 10,00% = 10,00 zł\r\n" + QString(35, '-') +
+                      "\r\nRazem: \t180,00 zł\r\nSposób zapłaty: \tkarta");
         receipt.Press("F9");
     });
     form.Click("Paragon");
