@@ -265,3 +265,20 @@ TEST_F(CashDesk, WhereAFiscalPrinterSellsOnlyWhatItHasPrintedIsInvoiced)
     auto invoice = OpenNew<TfKomRachunekPac>();
     EXPECT_EQ(invoice.Grid().Column("Kod usługi"), QStringList({"EKG"}));
 }
+
+TEST_F(CashDesk, AConfirmationWithoutPapersNamesNoPayerAndIsRememberedSo)
+{
+    WriteSetting("ORGANIZACJA.ROZL\\DOM_DRUK_KP", 'U', "3");
+    visit.AddService("EKG");
+    auto form = OpenNew<TfKomPotwierdzenieZaplaty>();
+    EXPECT_TRUE(form.IsTicked("Drukuj pokwitowanie") && form.IsTicked("Drukuj polecenie księgowania"));
+    form.Click("Kontrahent");
+    ExpectMessage("Brak kontrahenta.");
+    form.Press("F9");
+    form.Tick("Drukuj pokwitowanie", false).Tick("Drukuj polecenie księgowania", false);
+    EXPECT_FALSE(form.IsEditable("Pacjent") || form.IsTicked("Kontrahent"));
+    form.Press("F9");
+    EXPECT_TRUE(printers.jobs.empty());
+    EXPECT_EQ(ReadSetting("ORGANIZACJA.ROZL\\DOM_DRUK_KP", "U"), "0");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_platnosci WHERE id_kontr IS NULL"), 1);
+}
