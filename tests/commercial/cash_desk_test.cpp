@@ -232,3 +232,53 @@ TEST_F(CashDesk, AReceiptPrintedBeforeTheSaveFailedIsSavedAgainAndNotPrintedTwic
     EXPECT_EQ(Payments(), "20261228101500 XXX00000000 G");
     EXPECT_EQ(visit.Status(service), "Z");
 }
+
+TEST_F(CashDesk, AReceiptNeedsTicksAndNamesForThePaperAndTakesOnlyUnpaidServices)
+{
+    const WithFiscalPrinter printer;
+    db::Execute("UPDATE kom_uslugi SET nazwa_paragon = NULL WHERE kod = 'ZASW'");
+    visit.Pay({visit.AddService("EKG")});
+    visit.AddService("INIEKCJA", "X");
+    visit.AddService("PORADA");
+    visit.AddService("ZASW");
+    auto receipt = OpenNew<TfKomParagon>();
+    GridDriver services = receipt.Grid();
+    EXPECT_EQ(services.Column("Kod usługi"), QStringList({"PORADA", "ZASW"}));
+    ExpectMessage("Usługa \"Zaświadczenie lekarskie na życzenie\" nie ma określonej nazwy na paragonie.");
+    receipt.Press("F9");
+    services.Select("ZASW").ClickCell("czy_wybrana");
+    services.Select("PORADA").ClickCell("czy_wybrana");
+    ExpectMessage("Brak wybranych pozycji.");
+    receipt.Press("F9");
+    services.ClickCell("czy_wybrana");
+    ExpectMessage("PORADA LEKARSKA \t1 x 100,00 zł \tE\r\n");
+    receipt.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_wyk_uslugi WHERE status_platnosci_pac = 'N'"), 1);
+}
+
+TEST_F(CashDesk, WhereAFiscalPrinterSellsOnlyWhatItHasPrintedIsInvoiced)
+{
+    WriteSetting("SYSTEM.ROZL\\CZY_FAKTURA", 'X', "1");
+    const WithFiscalPrinter printer;
+    visit.AddService("PORADA");
+    visit.Pay({visit.AddService("EKG")});
+    auto invoice = OpenNew<TfKomRachunekPac>();
+    EXPECT_EQ(invoice.Grid().Column("Kod usługi"), QStringList({"EKG"}));
+}
+
+TEST_F(CashDesk, AConfirmationWithoutPapersNamesNoPayerAndIsRememberedSo)
+{
+    WriteSetting("ORGANIZACJA.ROZL\\DOM_DRUK_KP", 'U', "3");
+    visit.AddService("EKG");
+    auto form = OpenNew<TfKomPotwierdzenieZaplaty>();
+    EXPECT_TRUE(form.IsTicked("Drukuj pokwitowanie") && form.IsTicked("Drukuj polecenie księgowania"));
+    form.Click("Kontrahent");
+    ExpectMessage("Brak kontrahenta.");
+    form.Press("F9");
+    form.Tick("Drukuj pokwitowanie", false).Tick("Drukuj polecenie księgowania", false);
+    EXPECT_FALSE(form.IsEditable("Pacjent") || form.IsTicked("Kontrahent"));
+    form.Press("F9");
+    EXPECT_TRUE(printers.jobs.empty());
+    EXPECT_EQ(ReadSetting("ORGANIZACJA.ROZL\\DOM_DRUK_KP", "U"), "0");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_platnosci WHERE id_kontr IS NULL"), 1);
+}

@@ -1,4 +1,5 @@
 #include "billing.h"
+#include "commercial/logic/catalogue.h"
 #include "commercial/logic/chosen_service.h"
 #include "commercial/logic/contracts.h"
 #include "commercial/logic/documents.h"
@@ -164,4 +165,29 @@ TEST_F(Documents, OnlyAnOfferedContractIsDeletedAndItsUnusedPackagesWithIt)
     TUmowa::Delete(offer);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowy WHERE id_umowy = :0", offer), 0);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowa_pakiety"), 1);
+}
+
+TEST_F(Documents, TheCatalogueKnowsWhatIsTakenAndWhatIsInUse)
+{
+    const int service = Service("PORADA");
+    const int list = db::Scalar<int>("SELECT min(id_cennika) FROM kom_cenniki");
+    const QDate start = db::Scalar<QDate>("SELECT data_od FROM kom_cenniki WHERE id_cennika = :0", list);
+    EXPECT_TRUE(TUsluga::CodeExists(0, "PORADA"));
+    EXPECT_FALSE(TUsluga::CodeExists(service, "PORADA"));
+    EXPECT_TRUE(TUsluga::ReceiptNameExists(0, "porada lekarska"));
+    EXPECT_TRUE(TCennik::OpenListStartsBefore(0, start.addDays(1)));
+    EXPECT_FALSE(TCennik::OpenListStartsBefore(list, start.addDays(1)));
+    // An open list is caught by OpenListStartsBefore; here it counts only on its first day.
+    EXPECT_TRUE(TCennik::Overlaps(0, start.addDays(-30), {}));
+    EXPECT_FALSE(TCennik::Overlaps(0, start.addYears(5), {}));
+    EXPECT_FALSE(TCennik::Overlaps(0, start.addDays(-30), start.addDays(-1)));
+
+    const auto loaded = TUsluga::LoadById(service);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->cena, Decimal(100));
+    EXPECT_EQ(loaded->stawka_ptu, "E");
+    EXPECT_FALSE(TUsluga::Delete(service));
+    const int range = db::Scalar<int>("SELECT id_zakresu FROM kom_uslugi WHERE id_uslugi = :0", service);
+    EXPECT_FALSE(TZakresUslug::IsUnused(range));
+    EXPECT_FALSE(TZakresUslug::Delete(range));
 }
