@@ -13,6 +13,7 @@
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/kinds/spa.h"
+#include "referrals/forms/kinds/specialist.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
@@ -24,6 +25,7 @@
 #include "referrals/prints/refusal_print.h"
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
+#include "referrals/prints/specialist_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -234,7 +236,41 @@ int LongNurseOrder()
     return referral.id_skier;
 }
 
+int LongSpecialistReferral()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "KNXXX";
+    referral.kat_skier = "L";
+    referral.kod_ch = "M54.5";
+    referral.kod_res_8_do = db::Scalar<QString>("SELECT kod FROM wart_kodowa WHERE slownik = 'KOD_RESORT8_SPEC_2' "
+                                                "AND kod LIKE '1%' ORDER BY length(nazwa) DESC LIMIT 1");
+    const QString longText = "Nawracające bóle odcinka lędźwiowego z promieniowaniem do kończyny dolnej prawej, "
+                             "bez poprawy po leczeniu zachowawczym i rehabilitacji w ciągu ostatnich sześciu miesięcy.";
+    for (const char* code : {"CEL", "BLW", "BDW"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute("INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch) SELECT :0, klasyf_ch, kod_ch "
+                "FROM kod_choroby WHERE klasyf_ch = 'ICD10' AND kod_ch <> 'M54.5' ORDER BY kod_ch LIMIT 3",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieSpec)
+{
+    const int referral = LongSpecialistReferral();
+    ExhibitPrintout(TrSkierowanieSpec(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieSpecA4");
+    ExhibitPrintout(TrSkierowanieSpec(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieSpecA5");
+    ExhibitPrintout(TrSkierowanieSpec(referral, ReferralPaper::Prescription).Prepare(), "TrSkierowanieSpecRec");
+}
+
+TEST_F(Gallery, TfSkierowanieSpec)
+{
+    const int referral = LongSpecialistReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieSpec>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieSpec");
+}
 
 TEST_F(Gallery, TrSkierowanieOdmowaPac)
 {

@@ -8,6 +8,7 @@
 #include "referrals/forms/kinds/refusal.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/spa.h"
+#include "referrals/forms/kinds/specialist.h"
 #include "referrals/forms/referral_editor.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr EditorRow kEditors[] = {
     {"ZAKIE", Make<TfSkierowanieInfoDlaLekKier>},
     {"ODODM", Make<TfSkierowanieOdmowaPac>},
     {"SKPIE", Make<TfSkierowaniePielegniarka>},
+    {"KNXXX", Make<TfSkierowanieSpec>},
 };
 
 } // namespace
