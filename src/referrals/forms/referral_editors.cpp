@@ -2,6 +2,7 @@
 #include "referrals/forms/kinds/diagnostic_test.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
+#include "referrals/forms/kinds/hospital.h"
 #include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/kinds/nurse_order.h"
 #include "referrals/forms/kinds/referring_doctor_info.h"
@@ -35,6 +36,7 @@ constexpr EditorRow kEditors[] = {
     {"ODODM", Make<TfSkierowanieOdmowaPac>},
     {"SKPIE", Make<TfSkierowaniePielegniarka>},
     {"KNXXX", Make<TfSkierowanieSpec>},
+    {"SKSZP", Make<TfSkierowanieSzpital>},
 };
 
 } // namespace
