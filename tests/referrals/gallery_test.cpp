@@ -6,6 +6,7 @@
 #include "referrals/forms/kinds/diagnostic_test.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
+#include "referrals/forms/kinds/hospital.h"
 #include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/kinds/nurse_order.h"
 #include "referrals/forms/kinds/referring_doctor_info.h"
@@ -13,17 +14,20 @@
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/kinds/spa.h"
+#include "referrals/forms/kinds/specialist.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
 #include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/health_certificate_print.h"
+#include "referrals/prints/hospital_print.h"
 #include "referrals/prints/lab_tests_print.h"
 #include "referrals/prints/nurse_order_print.h"
 #include "referrals/prints/referring_doctor_info_print.h"
 #include "referrals/prints/refusal_print.h"
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
+#include "referrals/prints/specialist_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -234,7 +238,74 @@ int LongNurseOrder()
     return referral.id_skier;
 }
 
+int LongSpecialistReferral()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "KNXXX";
+    referral.kat_skier = "L";
+    referral.kod_ch = "M54.5";
+    referral.kod_res_8_do = db::Scalar<QString>("SELECT kod FROM wart_kodowa WHERE slownik = 'KOD_RESORT8_SPEC_2' "
+                                                "AND kod LIKE '1%' ORDER BY length(nazwa) DESC LIMIT 1");
+    const QString longText = "Nawracające bóle odcinka lędźwiowego z promieniowaniem do kończyny dolnej prawej, "
+                             "bez poprawy po leczeniu zachowawczym i rehabilitacji w ciągu ostatnich sześciu miesięcy.";
+    for (const char* code : {"CEL", "BLW", "BDW"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute("INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch) SELECT :0, klasyf_ch, kod_ch "
+                "FROM kod_choroby WHERE klasyf_ch = 'ICD10' AND kod_ch <> 'M54.5' ORDER BY kod_ch LIMIT 3",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
+int LongHospitalReferral()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "SKSZP";
+    referral.kat_skier = "K";
+    referral.kod_ch = "M54.5";
+    referral.id_inst_do = db::Scalar<int>("SELECT id_inst FROM typy_inst WHERE kod_typu = 'SZP'");
+    referral.adres_inst_do = "05-300 Mińsk Mazowiecki, ul. Szpitalna 1";
+    referral.kod_res_8_do = db::Scalar<QString>("SELECT kod FROM wart_kodowa WHERE slownik = 'KOD_RESORT8_SPEC_2' "
+                                                "AND kod LIKE '4%' ORDER BY length(nazwa) DESC LIMIT 1");
+    const QString longText = "Pilna diagnostyka i leczenie operacyjne przepukliny krążka międzykręgowego L4-L5 z "
+                             "narastającym niedowładem kończyny dolnej prawej.";
+    for (const char* code : {"CEL", "BLW", "BDW", "LEK"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieSzpital)
+{
+    const int referral = LongHospitalReferral();
+    ExhibitPrintout(TrSkierowanieSzpital(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieSzpitalA4");
+    ExhibitPrintout(TrSkierowanieSzpital(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieSzpitalA5");
+    ExhibitPrintout(TrSkierowanieSzpital(referral, ReferralPaper::Prescription).Prepare(), "TrSkierowanieSzpitalRec");
+}
+
+TEST_F(Gallery, TfSkierowanieSzpital)
+{
+    const int referral = LongHospitalReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieSzpital>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieSzpital");
+}
+
+TEST_F(Gallery, TrSkierowanieSpec)
+{
+    const int referral = LongSpecialistReferral();
+    ExhibitPrintout(TrSkierowanieSpec(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieSpecA4");
+    ExhibitPrintout(TrSkierowanieSpec(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieSpecA5");
+    ExhibitPrintout(TrSkierowanieSpec(referral, ReferralPaper::Prescription).Prepare(), "TrSkierowanieSpecRec");
+}
+
+TEST_F(Gallery, TfSkierowanieSpec)
+{
+    const int referral = LongSpecialistReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieSpec>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieSpec");
+}
 
 TEST_F(Gallery, TrSkierowanieOdmowaPac)
 {

@@ -2,12 +2,14 @@
 #include "referrals/forms/kinds/diagnostic_test.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
+#include "referrals/forms/kinds/hospital.h"
 #include "referrals/forms/kinds/lab_tests.h"
 #include "referrals/forms/kinds/nurse_order.h"
 #include "referrals/forms/kinds/referring_doctor_info.h"
 #include "referrals/forms/kinds/refusal.h"
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/spa.h"
+#include "referrals/forms/kinds/specialist.h"
 #include "referrals/forms/referral_editor.h"
 
 namespace {
@@ -33,6 +35,8 @@ constexpr EditorRow kEditors[] = {
     {"ZAKIE", Make<TfSkierowanieInfoDlaLekKier>},
     {"ODODM", Make<TfSkierowanieOdmowaPac>},
     {"SKPIE", Make<TfSkierowaniePielegniarka>},
+    {"KNXXX", Make<TfSkierowanieSpec>},
+    {"SKSZP", Make<TfSkierowanieSzpital>},
 };
 
 } // namespace

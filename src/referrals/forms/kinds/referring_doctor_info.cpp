@@ -5,6 +5,7 @@
 #include "office/forms/standard_texts/pickers.h"
 #include "platform/ui/grid/grid.h"
 #include "referrals/forms/diagnoses_frame.h"
+#include "referrals/forms/result_lists.h"
 #include "referrals/prints/referring_doctor_info_print.h"
 
 #include <QKeyEvent>
@@ -31,22 +32,8 @@ void TfSkierowanieInfoDlaLekKier::Build()
                  FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});
-    Query(labResults_, R"sql(
-        SELECT w.data_wykonania, w.id_wyniku, l.id_skier IS NOT NULL AS czy_wybrany, w.nazwa::varchar(459), w.opis
-          FROM wyniki_badania_lab w
-          LEFT JOIN skier_wyniki_badania_lab l ON l.id_skier = :idskier AND l.id_wyniku = w.id_wyniku
-         WHERE w.id_pac = :idpac AND (NOT w.czy_usuniety OR l.id_skier IS NOT NULL)
-         ORDER BY czy_wybrany DESC, w.data_wykonania DESC NULLS LAST, upper(w.nazwa))sql")
-        .Link("idskier", Key{0})
-        .Link("idpac", Key{2});
-    Query(diagnosticResults_, R"sql(
-        SELECT w.data_wykonania, w.id_wyniku, l.id_skier IS NOT NULL AS czy_wybrany,
-               coalesce(b.nazwa, w.nazwa)::varchar(459) AS nazwa, w.opis
-          FROM wyniki_badania_diag w
-          LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
-          LEFT JOIN skier_wyniki_badania_diag l ON l.id_skier = :idskier AND l.id_wyniku = w.id_wyniku
-         WHERE w.id_pac = :idpac AND (NOT w.czy_usuniety OR l.id_skier IS NOT NULL)
-         ORDER BY czy_wybrany DESC, w.data_wykonania DESC NULLS LAST, upper(coalesce(b.nazwa, w.nazwa)))sql")
+    Query(labResults_, TPF_Skierowania_FunDod::kLabResultsQuery).Link("idskier", Key{0}).Link("idpac", Key{2});
+    Query(diagnosticResults_, TPF_Skierowania_FunDod::kDiagnosticResultsQuery)
         .Link("idskier", Key{0})
         .Link("idpac", Key{2});
     record = {
