@@ -76,7 +76,6 @@ TEST_F(Gallery, TfZalecenia)
 }
 
 GALLERY_FORM(TfSchematWizyty, .start = Op::New, .allow = Op::New)
-GALLERY_FORM(TfSchematyWizyt, .allow = Op::Refresh | Op::Choice)
 
 TEST_F(Gallery, TrPodsumowanieWizytyA4)
 {

@@ -154,8 +154,9 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
 
     const int second = FirstBooking();
     OpenFromList(second);
-    shell.MainForm<TfNowyGabinet>().ApplyVisitTemplate(id);
-    Settle();
+    EXPECT_TRUE(shell.Shows("Schematy wizyt"));
+    shell.Click("Infekcja");
+    EXPECT_TRUE(shell.Shows("Infekcja"));
     const int visit = VisitOf(second);
     ExpectMessage("Czy na pewno chcesz zakończyć wizytę?", Answer::Yes);
     shell.Click("Zakończ wizytę");
@@ -173,6 +174,7 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     auto& foreign = other.MainForm<TfNowyGabinet>();
     EXPECT_FALSE(foreign.CanEditVisit());
     EXPECT_FALSE(other.CanClick("Zakończ wizytę"));
+    EXPECT_FALSE(other.CanClick("Infekcja"));
     db::Execute("UPDATE schematy_wizyt_gab SET wywiad = 'Inny', kod_rozp = 'I10' WHERE id_schematu = :0", id);
     foreign.ApplyVisitTemplate(id);
     Settle();

@@ -122,6 +122,15 @@ public:
     Label& OnLink(Event<void(const QString&)> handler);
 };
 
+/// An entry of a list that drops down from a button.
+struct DropItem {
+    int id = 0;
+    QString name;
+    /// Markup, shown as the entry's hint.
+    QString hint;
+    bool enabled = true;
+};
+
 class Button : public Word<Button, QPushButton> {
 public:
     explicit Button(Action& action);
@@ -130,6 +139,9 @@ public:
     Button(const QString& caption, ModalResult result);
     /// Drops down a menu; a null entry is a separator.
     Button(const QString& caption, const std::vector<Action*>& menu);
+    /// Drops down `items`, asked each time that it opens, with a line that filters them by name when there are more
+    /// than one; a click on one hands its id to `pick`. The caption follows `caption`, which must send no statement.
+    Button(LiveText caption, std::function<std::vector<DropItem>()> items, Event<void(int)> pick);
 
     Button& Icon(const QString& name);
     /// The caption becomes the hint.

@@ -5,11 +5,14 @@
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
 #include "forms/reports/report_base.h"
+#include "platform/ui/dialogs/progress.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QTextBrowser>
 #include <QTextDocument>
+
+#include <optional>
 
 using namespace ui;
 
@@ -80,7 +83,14 @@ void TfHistoriaWizyt::Build()
     } else {
         ApplySectionSetting();
     }
-    SetContent(Column{IsCompact() ? Element() : Header(), Custom<QTextBrowser>().As(browser_).Stretch()});
+    Action& copy = AddAction("&Kopiuj", [this] { browser_->copy(); }).EnabledWhen([this] {
+        return browser_ && browser_->textCursor().hasSelection();
+    });
+    Action& selectAll = AddAction("&Zaznacz wszystko", [this] { browser_->selectAll(); }).EnabledWhen([this] {
+        return browser_ && !browser_->document()->isEmpty();
+    });
+    SetContent(Column{IsCompact() ? Element() : Header(),
+                      Custom<QTextBrowser>().As(browser_).ContextMenu({&copy, &selectAll}).Stretch()});
     browser_->setOpenLinks(false);
     if (IsCompact())
         browser_->setStyleSheet("QTextBrowser { background: #F1F3F9; }");
@@ -156,6 +166,10 @@ void TfHistoriaWizyt::Generate()
         browser_->clear();
         return;
     }
+    // Beside a visit the panel is small and quick; the whole history may take a moment.
+    std::optional<ScopedProgress> progress;
+    if (!IsCompact())
+        progress.emplace("Generowanie raportu...");
     THistoriaWizyt history(patient, IsCompact() ? GetKeyValue(1).AsInt() : 0);
     history.sections = sections_;
     if (!IsCompact()) {

@@ -2,7 +2,6 @@
 
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
-#include "platform/ui/grid/grid.h"
 #include "platform/ui/markup.h"
 
 using namespace ui;
@@ -10,44 +9,23 @@ using namespace ui;
 namespace {
 
 /// Line breaks become blanks; an empty text shows only where the template clears the visit's.
-QString DescriptionLine(const DataRow& row, const char* field, const char* caption)
+QString DescriptionLine(QString text, bool keepsEmpty, const char* caption)
 {
-    QString text = row[field].AsString();
     text.replace("\r\n", " ").replace('\n', ' ');
-    if (text.isEmpty() && !row["czy_uwzgledniac_puste"].AsBool())
+    if (text.isEmpty() && !keepsEmpty)
         return {};
     return QString(caption) + " " + EscapeMarkup(text.isEmpty() ? QString("(brak)") : text) + "<BR>";
 }
 
-QString Description(const DataRow& row)
-{
-    return Markup("<B>%1</B><BR>", row["nazwa"].AsString()) + DescriptionLine(row, "wywiad", "<I>Wywiad:</I>") +
-           DescriptionLine(row, "badanie_fiz", "<I>Bad. fiz.:</I>") +
-           DescriptionLine(row, "kod_rozp", "<I>Rozpoznanie:</I>") +
-           DescriptionLine(row, "zalecenia", "<I>Zalecenia:</I>");
-}
-
 } // namespace
 
-void TfSchematyWizyt::Build()
+QString DescribeTemplate(const TSchematWizyty& scheme)
 {
-    SetCaption("Schematy wizyt");
-    SetPreferredSize(720, 480);
-    Query(R"sql(
-        SELECT id_schematu, nazwa, wywiad, badanie_fiz, zalecenia, kod_rozp, czy_uwzgledniac_puste
-          FROM schematy_wizyt_gab
-         WHERE (NOT czy_prywatny OR id_uzytk = get_dbap_user()) --WHERE_COND
-         ORDER BY upper(nazwa))sql");
-    SetFilter(Form{{"Nazwa:", Text{"_U_nazwa__LIKE"}}});
-    SetContent(Grid{Col{"nazwa", 24, "Nazwa"}, Col{"opis", 60, "Opis"}.Rich().Text(Description)}
-                   .WhenEmpty("Brak schematów wizyt.")
-                   .OnActivate(ActChoice));
-}
-
-void TfSchematyWizyt::ActChoiceExecute()
-{
-    resultValue = Field("id_schematu");
-    TfABFDSetsDict::ActChoiceExecute();
+    const bool empties = scheme.czy_uwzgledniac_puste;
+    return Markup("<B>%1</B><BR>", scheme.nazwa) + DescriptionLine(scheme.wywiad, empties, "<I>Wywiad:</I>") +
+           DescriptionLine(scheme.badanie_fiz, empties, "<I>Bad. fiz.:</I>") +
+           DescriptionLine(scheme.kod_rozp, empties, "<I>Rozpoznanie:</I>") +
+           DescriptionLine(scheme.zalecenia, empties, "<I>Zalecenia:</I>");
 }
 
 void TfSchematWizyty::Build()

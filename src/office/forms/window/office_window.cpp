@@ -92,6 +92,7 @@ void TfNowyGabinet::Build()
         Row{Navigation(), PageArea()}.Stretch(),
         Actions(),
     });
+    LoadVisitTemplates();
 }
 
 QWidget* TfNowyGabinet::BuildHeaderPart()
@@ -99,19 +100,24 @@ QWidget* TfNowyGabinet::BuildHeaderPart()
     const auto editable = [this] { return CanEditVisit(); };
     const auto chosen = [this] { return CanEditVisit() && template_ != 0; };
     return BuildPart(Row{
-        Label{[this] {
-            for (const auto& [id, name] : templates_)
-                if (id == template_)
-                    return Markup("Schemat: <B>%1</B>", name);
-            return QString();
-        }},
-        Button{AddAction("Schematy wizyt",
-                         [this] {
-                             const Variant chosen = ChooseRecord<TfSchematyWizyt>({}, template_);
-                             if (chosen.HasValue())
-                                 ApplyVisitTemplate(chosen.AsInt());
-                         })
-                   .Icon("view-list-text")},
+        Button{[this] {
+                   for (const TSchematWizyty& scheme : templates_)
+                       if (scheme.id_schematu == template_)
+                           return scheme.nazwa;
+                   return QString("Schematy wizyt");
+               },
+               [this] {
+                   // Only a visit that may be edited takes a template; the others show what there is.
+                   std::vector<DropItem> items;
+                   for (const TSchematWizyty& scheme : templates_)
+                       items.push_back({.id = scheme.id_schematu,
+                                        .name = scheme.nazwa,
+                                        .hint = DescribeTemplate(scheme),
+                                        .enabled = CanEditVisit()});
+                   return items;
+               },
+               [this](int id) { ApplyVisitTemplate(id); }}
+            .Icon("view-list-text"),
         Button{AddAction("Dodaj schemat wizyty", [this] { AddTemplate(false); }).Icon("list-add").EnabledWhen(editable)}
             .IconOnly(),
         Button{
@@ -440,25 +446,22 @@ void TfNowyGabinet::ApplyButtonBars()
 
 void TfNowyGabinet::LoadVisitTemplates(int selected)
 {
-    templates_.clear();
-    for (const TSchematWizyty& available : TSchematWizyty::LoadAvailable())
-        templates_.emplace_back(available.id_schematu, available.nazwa);
+    templates_ = TSchematWizyty::LoadAvailable();
     template_ = 0;
-    for (const auto& [id, name] : templates_)
-        if (id == selected)
-            template_ = id;
+    for (const TSchematWizyty& scheme : templates_)
+        if (scheme.id_schematu == selected)
+            template_ = selected;
 }
 
 void TfNowyGabinet::ApplyVisitTemplate(int id)
 {
+    // A closed visit, or another doctor's, keeps its texts and diagnoses.
+    if (!CanEditVisit())
+        return;
     TSchematWizyty chosen(id);
     if (!chosen.Load())
         return;
     template_ = id;
-    LoadVisitTemplates(id);
-    // A closed visit, or another doctor's, keeps its texts and diagnoses.
-    if (!CanEditVisit())
-        return;
     if (TfGabinetWizyta* visit = VisitForm())
         visit->ApplyTemplate(chosen);
 }

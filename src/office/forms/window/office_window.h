@@ -4,6 +4,7 @@
 
 #include "forms/base/dialog_form.h"
 #include "office/forms/office_slots.h"
+#include "office/logic/visit_templates.h"
 
 class TfGabinetWizyta;
 
@@ -66,6 +67,5 @@ private:
     QString title_;
     int page_ = 0;
     int template_ = 0;
-    std::vector<std::pair<int, QString>> templates_;
-    std::vector<QString> templateHints_;
+    std::vector<TSchematWizyty> templates_;
 };

@@ -4,7 +4,11 @@
 #include "platform/ui/theme.h"
 #include "platform/values/error.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QWidgetAction>
 
 namespace ui {
 namespace {
@@ -55,6 +59,48 @@ QWidget* BuildActionButton(Action& action, const BuildContext& context)
     return button;
 }
 
+/// Fills the menu with the items each time it opens; a filter line above them when there are more than one.
+void FillDropList(QMenu& menu, const std::vector<DropItem>& items, const Event<void(int)>& pick)
+{
+    menu.clear();
+    std::vector<QAction*> entries;
+    QLineEdit* filter = nullptr;
+    if (items.size() > 1) {
+        filter = new QLineEdit(&menu);
+        filter->setPlaceholderText("Szukaj...");
+        filter->setClearButtonEnabled(true);
+        auto* line = new QWidgetAction(&menu);
+        line->setDefaultWidget(filter);
+        menu.addAction(line);
+        menu.addSeparator();
+    }
+    for (const DropItem& item : items) {
+        QAction* entry = menu.addAction(item.name);
+        entry->setToolTip(item.hint);
+        entry->setEnabled(item.enabled);
+        QObject::connect(entry, &QAction::triggered, &menu, [pick, id = item.id] { Guarded([&] { pick(id); }); });
+        entries.push_back(entry);
+    }
+    if (items.empty())
+        menu.addAction("(brak)")->setEnabled(false);
+    if (!filter)
+        return;
+    QObject::connect(filter, &QLineEdit::textChanged, &menu, [entries](const QString& text) {
+        for (QAction* entry : entries)
+            entry->setVisible(entry->text().contains(text.trimmed(), Qt::CaseInsensitive));
+    });
+    // Enter takes the first entry left in sight.
+    QObject::connect(filter, &QLineEdit::returnPressed, &menu, [&menu, entries] {
+        for (QAction* entry : entries)
+            if (entry->isVisible() && entry->isEnabled()) {
+                menu.close();
+                entry->trigger();
+                return;
+            }
+    });
+    QMetaObject::invokeMethod(filter, [filter] { filter->setFocus(); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 Button::Button(Action& action)
@@ -86,6 +132,20 @@ Button::Button(const QString& caption, ModalResult result)
 Button::Button(const QString& caption, const std::vector<Action*>& menu) : Button(caption, Event<void()>())
 {
     With([menu](QPushButton& button) { button.setMenu(NewActionMenu(menu, &button)); });
+}
+
+Button::Button(LiveText caption, std::function<std::vector<DropItem>()> items, Event<void(int)> pick)
+    : Word([=](const BuildContext& context) {
+          auto* button = new PushButton(caption(), {});
+          auto* menu = new QMenu(button);
+          menu->setToolTipsVisible(true);
+          QObject::connect(menu, &QMenu::aboutToShow, menu,
+                           [menu, items, pick] { Guarded([&] { FillDropList(*menu, items(), pick); }); });
+          button->setMenu(menu);
+          Follow(context.window, *button, caption, [button](const QString& now) { button->ShowCaption(now, {}); });
+          return button;
+      })
+{
 }
 
 Button& Button::Icon(const QString& name)
