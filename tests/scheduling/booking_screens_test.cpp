@@ -195,3 +195,21 @@ TEST_F(BookingScreens, TheNextFreeSlotIsSoughtDayAfterDayAndMonthAfterMonth)
     shell.Click("Następny wolny");
     EXPECT_EQ(shell.Read("Data:"), FormatDate(beyond));
 }
+
+TEST_F(BookingScreens, ABookingForThePayerDropsTheChosenServicesAfterAsking)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Pacjent:", "12").Click("Pierwszy wolny");
+    shell.GoToTab("&2. Rezerwacja usług");
+    shell.Grid(1).Select("PORADA").DoubleClick();
+    EXPECT_TRUE(shell.IsTicked("Czy NFZ"));
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::No);
+    shell.Click("Rezerwuj");
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::Yes);
+    shell.Click("Rezerwuj");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', w.czy_platnik_nfz, count(s.id_uslugi)) FROM ter_wydarzenie w "
+                                  "LEFT JOIN ter_wydarzenie_uslugi s USING (id_wydarzenia) "
+                                  "WHERE w.id_pac = 12 AND w.dt_pocz >= :0 GROUP BY w.czy_platnik_nfz",
+                                  QDateTime(monday, QTime(0, 0))),
+              "1 0");
+}
