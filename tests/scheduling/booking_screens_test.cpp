@@ -213,3 +213,28 @@ TEST_F(BookingScreens, ABookingForThePayerDropsTheChosenServicesAfterAsking)
                                   QDateTime(monday, QTime(0, 0))),
               "1 0");
 }
+
+TEST_F(BookingScreens, TheReferralOfABookingGoesWithItWhenItMoves)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Nazwisko i imię:", "Nowak Jan").Click("Pierwszy wolny");
+    ExpectDialog([](FormDriver& referral) { referral.Click("Wyjście"); });
+    shell.Click("Dane skierowania");
+    ExpectDialog([](FormDriver& referral) {
+        referral.Fill("Data skierowania:", FormatDate(Today()))
+            .Fill("Lekarz kierujący:",
+                  db::Scalar<QString>("SELECT id_lekarza FROM lekarz WHERE nazwisko = 'Jabłoński'"))
+            .Fill("Instytucja kierująca:",
+                  db::Scalar<QString>("SELECT id_inst FROM instytucja WHERE regon = '123456785'"))
+            .Fill("Kod choroby:", "J06.9")
+            .Press("F9");
+    });
+    shell.Click("Dane skierowania").Click("Rezerwuj");
+    shell.Click("Zmień").Fill("Godzina:", "09:00");
+    AllowMessage("Czy chcesz zmienić rezerwację", Answer::Yes);
+    shell.Click("Zmień");
+    EXPECT_EQ(
+        db::Scalar<QString>("SELECT string_agg(concat_ws(' ', status, typ_zlec, jos_kier_kod_res7, kod_chor), ', ' "
+                            "ORDER BY id_wydarzenia) FROM ter_wydarzenie WHERE pac_nii = 'Nowak Jan'"),
+        "O S 001 J06.9, P S 001 J06.9");
+}
