@@ -138,7 +138,7 @@ void TfGabinetWizyta::Build()
                       form->EmbedInto(&host);
                       form->Initiate();
                       form.release();
-                  }}}.Stretch(2))
+                  }}}.Stretch(3))
             : Element();
 
     SetContent(Column{
@@ -287,7 +287,7 @@ Element TfGabinetWizyta::ChronicDiseases()
     return Group{
         "Choroby przewlekłe",
         Column{
-            Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(4),
+            Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(3),
             Row{Spacer{},
                 Tool(
                     "Dodaj do rozpoznań", "go-next",
@@ -301,7 +301,7 @@ Element TfGabinetWizyta::ChronicDiseases()
                 Tool(
                     "Usuń z historii", "edit-delete", [this] { DeleteChronic(); }, hasRow)},
         }}
-        .Stretch(2);
+        .Stretch(1);
 }
 
 // --- Saving
