@@ -287,7 +287,7 @@ Element TfGabinetWizyta::ChronicDiseases()
     return Group{
         "Choroby przewlekłe",
         Column{
-            Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(3),
+            Grid{{"nazwa", 40, "Nazwa"}}.Source(dsetChorPrzewl).WhenEmpty("Brak chorób przewlekłych.").Height(4),
             Row{Spacer{},
                 Tool(
                     "Dodaj do rozpoznań", "go-next",
@@ -301,7 +301,7 @@ Element TfGabinetWizyta::ChronicDiseases()
                 Tool(
                     "Usuń z historii", "edit-delete", [this] { DeleteChronic(); }, hasRow)},
         }}
-        .Stretch(1);
+        .Stretch(2);
 }
 
 // --- Saving
