@@ -1,5 +1,38 @@
 #include "office/forms/records/anthropometry.h"
+#include "office/forms/records/results/referral_chooser.h"
+#include "office/forms/records/results/stays_consultations.h"
+#include "office/forms/records/results/test_results.h"
+#include "office/prints/records/result_prints.h"
+#include "data/db.h"
 #include "support/screens/gallery.h"
+#include "support/screens/printouts.h"
 
-GALLERY_FORM(TfDaneMedAntropometria, .keys = {1, 0, "1"})
+namespace {
+
+int LabResult()
+{
+    return db::Scalar<int>("SELECT min(id_wyniku) FROM wyniki_badania_lab");
+}
+/// Has lab results and measurements.
+int Patient()
+{
+    return db::Scalar<int>("SELECT id_pac FROM wyniki_badania_lab WHERE id_wyniku = :0", LabResult());
+}
+
+} // namespace
+
+GALLERY_FORM(TfDaneMedAntropometria, .keys = {Patient(), 0, "1"})
 GALLERY_FORM(TfWynikAntropometria, .keys = {{}, 1}, .start = Op::New, .allow = Op::Refresh | Op::New)
+GALLERY_FORM(TfDaneMedBadaniaLab, .keys = {Patient(), 0, "1"})
+GALLERY_FORM(TfDaneMedBadaniaDiag, .keys = {Patient(), 0, "1"})
+GALLERY_FORM(TfDaneMedKonsultacje, .keys = {Patient(), 0, "1"})
+GALLERY_FORM(TfDaneMedHospitalizacje, .keys = {Patient(), 0, "1"})
+GALLERY_FORM(TfWynikBadaniaLab, .keys = {{}, 1}, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_FORM(TfWynikBadaniaDiag, .keys = {{}, 1}, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_FORM(TfKonsultacja, .keys = {{}, 1}, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_FORM(TfHospitalizacja, .keys = {{}, 1}, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_FORM(TfWyborSkierowaniaBadanieLab, .keys = {Patient()}, .allow = Op::Refresh | Op::Choice)
+GALLERY_FORM(TfWyborSkierowaniaBadanieDiag, .keys = {Patient()}, .allow = Op::Refresh | Op::Choice)
+GALLERY_PRINTOUT(TrWynikBadaniaLabA4, LabResult())
+GALLERY_PRINTOUT(TrWynikBadaniaLabA5, LabResult())
+GALLERY_PRINTOUT(TrWynikBadaniaLabRec, LabResult())

@@ -2,8 +2,16 @@
 
 #include "office/forms/office_slots.h"
 #include "office/forms/records/anthropometry.h"
+#include "office/forms/records/results/stays_consultations.h"
+#include "office/forms/records/results/test_results.h"
 
 void TPF_Gabinet_DaneMed(Program& program)
 {
     PlugIntoOffice<TfDaneMedAntropometria>(program, OfficeSlot::AnthropometryRegister);
+    PlugIntoOffice<TfDaneMedBadaniaLab>(program, OfficeSlot::LabTestsRegister);
+    PlugIntoOffice<TfDaneMedBadaniaDiag>(program, OfficeSlot::DiagnosticTestsRegister);
+    PlugIntoOffice<TfDaneMedKonsultacje>(program, OfficeSlot::ConsultationsRegister);
+    PlugIntoOffice<TfDaneMedHospitalizacje>(program, OfficeSlot::HospitalStaysRegister);
+    PlugIntoOffice<TfWynikBadaniaLab>(program, OfficeSlot::LabResultEditor);
+    PlugIntoOffice<TfWynikBadaniaDiag>(program, OfficeSlot::DiagnosticResultEditor);
 }
