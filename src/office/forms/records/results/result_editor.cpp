@@ -53,12 +53,12 @@ void TfWynikBadaniaBase::BuildResult(const QString& sql, const Element& controls
           FROM wyniki_zalaczniki
          WHERE id_wyniku = :idwyniku
          ORDER BY data_wpisu DESC, id_zalacznika)sql")
-        .Link("idwyniku", Key{0}, "id_wyniku")
+        .Link("idwyniku", GetResultIdField(), "id_wyniku")
         .Id("id_zalacznika", "sysdbsequence");
     attachments_.afterOpen = [this] { strip_.Load(); };
     datamgrMain.refreshAfterAccept = false;
     datamgrMain.onApplyData = [this] {
-        const bool inserted = IsInserting();
+        const bool inserted = Master().UpdateStatus() == RowStatus::Inserted;
         datamgrMain.Atomically([&] {
             datamgrMain.DoApplyData();
             AfterApply(inserted);
