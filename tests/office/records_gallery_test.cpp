@@ -1,5 +1,6 @@
 #include "office/forms/records/anthropometry.h"
 #include "office/forms/records/results/referral_chooser.h"
+#include "office/forms/records/results/scanning.h"
 #include "office/forms/records/results/stays_consultations.h"
 #include "office/forms/records/results/test_results.h"
 #include "office/prints/records/result_prints.h"
@@ -36,3 +37,4 @@ GALLERY_FORM(TfWyborSkierowaniaBadanieDiag, .keys = {Patient()}, .allow = Op::Re
 GALLERY_PRINTOUT(TrWynikBadaniaLabA4, LabResult())
 GALLERY_PRINTOUT(TrWynikBadaniaLabA5, LabResult())
 GALLERY_PRINTOUT(TrWynikBadaniaLabRec, LabResult())
+GALLERY_DIALOG(TfSkanZalacznika, TfSkanZalacznika::Execute())

@@ -1,5 +1,7 @@
 #include "office/forms/records/results/result_editor.h"
 
+#include "office/forms/records/results/scanning.h"
+
 #include "core/app_context.h"
 #include "core/message_box.h"
 #include "dictionaries/controls/words.h"
@@ -16,7 +18,8 @@ TfWynikBadaniaBase::TfWynikBadaniaBase()
               AddAttachment(*file);
       })),
       actSkanujZalacznik(AddAction("Skanuj załącznik...", [this] {
-          // SCAN
+          if (const auto scan = TZalacznik::ScanAttachment())
+              AddAttachment(*scan);
       })),
       actUsunZalacznik(AddAction("Usuń załącznik", [this] { DeleteAttachment(); })),
       actZapiszZalacznik(AddAction("Zapisz załącznik...", [this] { strip_.SaveCurrent(); })),
@@ -30,7 +33,7 @@ TfWynikBadaniaBase::TfWynikBadaniaBase()
 {
     const auto changing = [this] { return Allows(Op::Edit) || (IsInserting() && Allows(Op::New)); };
     actDodajZalacznik.Icon("list-add").EnabledWhen(changing);
-    actSkanujZalacznik.Icon("scanner").EnabledWhen(changing).visible = false;
+    actSkanujZalacznik.Icon("scanner").EnabledWhen(changing);
     actUsunZalacznik.Icon("list-remove").EnabledWhen([this, changing] { return changing() && OwnsCurrentAttachment(); });
     actZapiszZalacznik.Icon("document-save-as").EnabledWhen([this] { return HasAttachments(); });
     actOtworzZalacznik.Icon("document-open").EnabledWhen([this] { return HasAttachments(); });
