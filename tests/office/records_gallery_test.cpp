@@ -1,4 +1,6 @@
 #include "office/forms/records/anthropometry.h"
+#include "office/forms/records/pregnancy/pregnancy_card.h"
+#include "office/forms/records/pregnancy/pregnancy_tab.h"
 #include "office/forms/records/results/referral_chooser.h"
 #include "office/forms/records/results/scanning.h"
 #include "office/forms/records/results/stays_consultations.h"
@@ -38,3 +40,5 @@ GALLERY_PRINTOUT(TrWynikBadaniaLabA4, LabResult())
 GALLERY_PRINTOUT(TrWynikBadaniaLabA5, LabResult())
 GALLERY_PRINTOUT(TrWynikBadaniaLabRec, LabResult())
 GALLERY_DIALOG(TfSkanZalacznika, TfSkanZalacznika::Execute())
+GALLERY_FORM(TfDaneMedKartyCiazy, .keys = {Patient(), 0, "1"})
+GALLERY_FORM(TfKartaCiazy, .keys = {{}, {}, Patient(), 0, "1"}, .start = Op::New, .allow = Op::Refresh)

@@ -116,7 +116,7 @@ void TfSkanZalacznika::Build()
                         .NotEmpty()
                         .Spin()
                         .Initial(90)
-                        .Width(3)
+                        .Width(6)
                         .EnabledWhen([this] { return Format() != ScanFormat::Tiff; })
                         .As(quality_)},
     });
