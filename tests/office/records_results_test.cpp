@@ -166,3 +166,34 @@ TEST_F(TestResults, APrescriptionSizeResultLiesWherePrescriptionsDo)
     EXPECT_EQ((std::vector<double>{left.left, left.top, left.right, left.bottom}),
               (std::vector<double>{5, 5, 115, 96}));
 }
+
+TEST_F(TestResults, AFileTooLargeUnreadableOrNoPictureIsRefusedAndTheResultStays)
+{
+    const auto file = [](const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(ScratchFolder()).filePath(name);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return path;
+    };
+    const QString folder = QDir(ScratchFolder()).filePath("wynik.pdf");
+    QDir().mkpath(folder);
+
+    auto editor = OpenForm<TfWynikBadaniaLab>(
+        {.keys = {Variant{}, kPatient}, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit});
+    editor.Fill("Nazwa:", "Morfologia").GoToTab("Załączniki");
+    ChooseFile(file("duży.pdf", QByteArray(TZalacznik::kMaxStoredBytes + 1, 'a')));
+    ChooseFile({});
+    ExpectMessage("Maksymalny rozmiar pliku załącznika wynosi 5 MB.");
+    editor.Click("Dodaj załącznik...");
+    ChooseFile(file("zdjęcie.png", "to nie jest obraz"));
+    ExpectMessage("Plik „zdjęcie” nie zawiera obrazu PNG.");
+    editor.Click("Dodaj załącznik...");
+    ChooseFile(folder);
+    ExpectMessage("Nie można odczytać pliku");
+    editor.Click("Dodaj załącznik...");
+
+    EXPECT_TRUE(editor.IsOpen());
+    EXPECT_EQ(editor->Field("nazwa").AsString(), "Morfologia");
+    EXPECT_FALSE(editor.CanClick("Usuń załącznik")) << "nothing was attached";
+}

@@ -143,3 +143,9 @@ void TfDaneMedKartyCiazy::DeleteEntry()
     TKartaCiazy::DeleteVisitEntries(Field("id_karty").AsInt(), entries_["id_opi"].AsInt());
     RefreshData();
 }
+
+void TfDaneMedKartyCiazy::ConfirmDelete()
+{
+    if (!TMessageBox::ConfirmWarning("Czy na pewno usunąć kartę ciąży wraz ze wszystkimi wpisami?"))
+        throw Abort();
+}

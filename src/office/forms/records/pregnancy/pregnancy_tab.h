@@ -16,6 +16,7 @@ protected:
     void IntActInitiateExecute() override;
     void ActNewExecute() override;
     void ActShowExecute() override;
+    void ConfirmDelete() override;
 
 private:
     void OpenCard(const Variant& card, const Variant& entryVisit, Op start, const Variant& locateVisit);

@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "forms/controls/thumbnail_strip.h"
+#include "forms/controls/words.h"
 #include "platform/dataset/dataset.h"
 #include "platform/values/format.h"
 
@@ -25,6 +26,18 @@ bool AttachmentStrip::IsMultimedia(const QString& kind)
 }
 
 ui::Element AttachmentStrip::View()
+{
+    using namespace ui;
+    const auto scroll = [this](const char* caption, const char* icon, int step) {
+        return Button{caption, [this, step] { Select(SelectedIndex() + step); }}
+            .Icon(icon)
+            .IconOnly()
+            .EnabledWhen([this] { return Count() > 0; });
+    };
+    return Row{scroll("Przewiń w lewo", "go-previous", -1), Strip(), scroll("Przewiń w prawo", "go-next", 1)};
+}
+
+ui::Element AttachmentStrip::Strip()
 {
     return ui::Custom<ThumbnailStrip>().Stretch().With([this](ThumbnailStrip& strip) {
         strip_ = &strip;

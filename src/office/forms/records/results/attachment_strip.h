@@ -34,6 +34,7 @@ public:
     static bool IsMultimedia(const QString& kind);
 
 private:
+    ui::Element Strip();
     void AddItem();
 
     Dataset& attachments_;

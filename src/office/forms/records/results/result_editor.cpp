@@ -6,7 +6,9 @@
 #include "core/message_box.h"
 #include "dictionaries/controls/words.h"
 #include "office/forms/standard_texts/pickers.h"
+#include "forms/controls/thumbnail_strip.h"
 #include "platform/values/clock.h"
+#include "platform/values/format.h"
 
 #include <QTabWidget>
 
@@ -126,6 +128,12 @@ bool TfWynikBadaniaBase::OwnsCurrentAttachment() const
 
 void TfWynikBadaniaBase::AddAttachment(const Attachment& attachment)
 {
+    const QString kind = attachment.extension.toUpper();
+    if (AttachmentStrip::IsPicture(kind) && !attachment.content.isEmpty() &&
+        ThumbnailStrip::Thumbnail(TZalacznik::DecodeContent(attachment.content)).isNull()) {
+        TMessageBox::Error(::Format("Plik „%s” nie zawiera obrazu %s.", attachment.name, kind));
+        return;
+    }
     attachments_.AppendRow({
         {"data_wpisu", Now()},
         {"id_uzytk_wpis", AppCtxGeneral().GetUserId()},
