@@ -1,4 +1,6 @@
 #include "office/forms/records/anthropometry.h"
+#include "office/forms/records/nursing/nursing_card.h"
+#include "office/forms/records/nursing/nursing_tab.h"
 #include "office/forms/records/pregnancy/pregnancy_card.h"
 #include "office/forms/records/pregnancy/pregnancy_tab.h"
 #include "office/forms/records/results/referral_chooser.h"
@@ -42,3 +44,5 @@ GALLERY_PRINTOUT(TrWynikBadaniaLabRec, LabResult())
 GALLERY_DIALOG(TfSkanZalacznika, TfSkanZalacznika::Execute())
 GALLERY_FORM(TfDaneMedKartyCiazy, .keys = {Patient(), 0, "1"})
 GALLERY_FORM(TfKartaCiazy, .keys = {{}, {}, Patient(), 0, "1"}, .start = Op::New, .allow = Op::Refresh)
+GALLERY_FORM(TfDaneMedKartyOpiekiPiel, .keys = {Patient(), 0, "1"})
+GALLERY_FORM(TfKartaOpiekiPiel, .keys = {{}, {}, 5, 0}, .start = Op::New, .allow = Op::Refresh)

@@ -2,6 +2,7 @@
 
 #include "office/forms/office_slots.h"
 #include "office/forms/records/anthropometry.h"
+#include "office/forms/records/nursing/nursing_tab.h"
 #include "office/forms/records/pregnancy/pregnancy_tab.h"
 #include "office/forms/records/results/stays_consultations.h"
 #include "office/forms/records/results/test_results.h"

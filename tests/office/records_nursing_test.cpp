@@ -1,0 +1,107 @@
+#include "records_fixture.h"
+
+#include "office/forms/records/nursing/nursing_card.h"
+#include "office/forms/records/nursing/nursing_tab.h"
+#include "support/screens/form_driver.h"
+
+class NursingCard : public OfficeRecords {
+protected:
+    /// Has a doctor's and a nurse's declaration.
+    static constexpr int kDeclared = 5;
+
+    void SetUp() override
+    {
+        BeginDriving();
+        db::Execute("DELETE FROM chor_przewl WHERE id_pac = :0", kDeclared);
+        db::Execute("INSERT INTO chor_przewl (id_pac, klasyf_ch, kod_ch, data_od) VALUES (:0, 'ICD10', 'E11', '2020-01-01')",
+                    kDeclared);
+        db::Execute(R"(INSERT INTO pac_dane_med (id_pac, uczulenia) VALUES (:0, 'penicylina')
+                       ON CONFLICT (id_pac) DO UPDATE SET uczulenia = 'penicylina', uzal_papierosy = false)",
+                    kDeclared);
+    }
+    static int OpenVisit(int daysAgo = 0)
+    {
+        const int visit = AddVisit(daysAgo, kDeclared);
+        TPF_Gabinet_FunDod::OpenVisitInOffice(visit);
+        return visit;
+    }
+    static QString Count(const char* table) { return Table(QString("SELECT count(*) FROM %1").arg(table).toUtf8()); }
+
+    /// Chory, Papierosy, E11 as the principal disease, one housemate and the entry "opatrunek".
+    void CreateCard(DrivenForm<TfDaneMedKartyOpiekiPiel>& tab)
+    {
+        ExpectDialog([](FormDriver& card) {
+            EXPECT_TRUE(card.Shows("Pacjent"));
+            card.Click("Stan zdrowia cz. 1").Tick("Chory").Tick("Papierosy");
+            card.Grid(0).Select("E11").ClickCell("czy_wybrane");
+            card.Click("Wywiad środowiskowo-\n-rodzinny cz. 1").Fill("Liczba:", "1");
+            card.Grid(0).Fill("Nazwisko i imię", "Kowalska Anna").Fill("Data ur.", "1950-03-01");
+            card.Click("Świadczenia").Fill("opis", "opatrunek").Press("F9");
+        });
+        tab.Click("Nowa karta opieki pielęgniarskiej");
+    }
+};
+
+TEST_F(NursingCard, ACardKeepsItsAnswersDiseasesHousematesAndEntryAndGoesWithItsOnlyEntry)
+{
+    const int visit = OpenVisit();
+    auto tab = OpenForm<TfDaneMedKartyOpiekiPiel>({.keys = {kDeclared, visit, "3"}});
+    CreateCard(tab);
+
+    EXPECT_EQ(tab.Grid().RowCount(), 1);
+    EXPECT_EQ(Table("SELECT stan_zdr_czy_zdrowy, stan_zdr_czy_uzal_papierosy, stan_zdr_uczulenia FROM karta_opieki_piel"),
+              "0|1|penicylina");
+    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM karta_opieki_piel_rozp"), "E11|ZAS");
+    EXPECT_EQ(Table("SELECT nazwisko, data_ur FROM karta_opieki_piel_osoby"), "Kowalska Anna|1950-03-01");
+    EXPECT_EQ(Table("SELECT opis FROM karta_opieki_piel_wpis"), "opatrunek");
+    EXPECT_EQ(Table("SELECT uzal_papierosy, uczulenia FROM pac_dane_med WHERE id_pac = :0", kDeclared), "1|penicylina");
+    EXPECT_FALSE(tab.CanClick("Nowy wpis na karcie opieki pielęgniarskiej...")) << "this visit has its entry";
+
+    ExpectMessage("Czy na pewno usunąć wpis z karty opieki pielęgniarskiej?\nJeśli jest to ostatni wpis na karcie, "
+                  "zostanie usunięta cała karta.",
+                  Answer::Yes);
+    tab.Click("Usuń wpis z karty opieki pielęgniarskiej");
+    EXPECT_EQ(tab.Grid().RowCount(), 0);
+    for (const char* table : {"karta_opieki_piel", "karta_opieki_piel_rozp", "karta_opieki_piel_osoby",
+                              "karta_opieki_piel_leki", "karta_opieki_piel_wpis"})
+        EXPECT_EQ(Count(table), "0") << table;
+}
+
+TEST_F(NursingCard, AnOldCardChangesOnlyWhatWasChangedInThePatientsData)
+{
+    {
+        const int visit = OpenVisit(7);
+        auto tab = OpenForm<TfDaneMedKartyOpiekiPiel>({.keys = {kDeclared, visit, "3"}});
+        CreateCard(tab);
+    }
+    db::Execute("UPDATE pac_dane_med SET uczulenia = 'penicylina, jod' WHERE id_pac = :0", kDeclared);
+    const int visit = OpenVisit();
+    auto tab = OpenForm<TfDaneMedKartyOpiekiPiel>({.keys = {kDeclared, visit, "3"}});
+    ExpectDialog([](FormDriver& card) {
+        card.Click("Stan zdrowia cz. 1").Tick("Kawa");
+        EXPECT_TRUE(card.IsTicked("Chory")) << "a stored false shows as the second box";
+        card.Tick("Chory", false);
+        card.Click("Świadczenia").Fill("opis", "iniekcja").Press("F9");
+    });
+    tab.Click("Nowy wpis na karcie opieki pielęgniarskiej...");
+    EXPECT_EQ(Table("SELECT uzal_kawa, uzal_papierosy, uczulenia FROM pac_dane_med WHERE id_pac = :0", kDeclared),
+              "1|1|penicylina, jod");
+    EXPECT_EQ(Table("SELECT coalesce(stan_zdr_czy_zdrowy::text, 'null') FROM karta_opieki_piel"), "null")
+        << "unticking the only ticked box leaves no answer";
+    EXPECT_EQ(Table("SELECT count(*) FROM karta_opieki_piel_wpis"), "2");
+}
+
+TEST_F(NursingCard, WithoutADeclarationThereIsNoCard)
+{
+    const int visit = AddVisit(0, kPatient);
+    TPF_Gabinet_FunDod::OpenVisitInOffice(visit);
+    auto tab = OpenForm<TfDaneMedKartyOpiekiPiel>({.keys = {kPatient, visit, "3"}});
+    ExpectDialog([](FormDriver& card) {
+        ExpectMessage("Brak deklaracji do lekarza POZ.");
+        card.Press("F9");
+        card.Click("Wyjście");
+    });
+    AllowMessage("Czy zapisać zmiany danych?", Answer::No);
+    tab.Click("Nowa karta opieki pielęgniarskiej");
+    EXPECT_EQ(Count("karta_opieki_piel"), "0");
+}
