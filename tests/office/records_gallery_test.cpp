@@ -46,3 +46,14 @@ GALLERY_FORM(TfDaneMedKartyCiazy, .keys = {Patient(), 0, "1"})
 GALLERY_FORM(TfKartaCiazy, .keys = {{}, {}, Patient(), 0, "1"}, .start = Op::New, .allow = Op::Refresh)
 GALLERY_FORM(TfDaneMedKartyOpiekiPiel, .keys = {Patient(), 0, "1"})
 GALLERY_FORM(TfKartaOpiekiPiel, .keys = {{}, {}, 5, 0}, .start = Op::New, .allow = Op::Refresh)
+
+TEST_F(Gallery, TfKartaOpiekiPielPages)
+{
+    auto card = OpenForm<TfKartaOpiekiPiel>({.keys = {{}, {}, 5, 0}, .start = Op::New, .allow = Op::Refresh});
+    const char* const pages[] = {"Stan zdrowia cz. 1", "Wywiad środowiskowo-\n-rodzinny cz. 1",
+                                 "Dane o funkcjonalności\nświadczeniobiorcy cz. 1",
+                                 "Dane o funkcjonalności\nświadczeniobiorcy cz. 2"};
+    int n = 0;
+    for (const char* page : pages)
+        Exhibit(card.Click(page).Widget(), QString("form-TfKartaOpiekiPiel-page%1").arg(++n));
+}

@@ -238,7 +238,7 @@ Element TfKartaOpiekiPiel::Control(const CardAnswer& answer)
     case AnswerKind::Text:
         return dependent(Text{answer.column});
     case AnswerKind::Memo:
-        return Memo{answer.column}.Lines(3);
+        return Memo{answer.column}.Lines(3).Stretch();
     case AnswerKind::Number:
         return dependent(Number{answer.column}.Decimals(answer.decimals).Width(6));
     case AnswerKind::Date:
@@ -253,6 +253,9 @@ Element TfKartaOpiekiPiel::AnswerPage(int index)
     Elements groups;
     for (const AnswerGroup& group : page.groups) {
         std::vector<FormLine> lines;
+        // A line without a heading goes on under the answers of the line above.
+        const bool headed = std::any_of(group.questions.begin(), group.questions.end(),
+                                        [](const Question& question) { return *question.heading != 0; });
         for (const Question& question : group.questions) {
             Elements cells;
             for (const CardAnswer& answer : question.answers) {
@@ -260,9 +263,12 @@ Element TfKartaOpiekiPiel::AnswerPage(int index)
                     cells.push_back(Label{answer.caption});
                 cells.push_back(Control(answer));
             }
-            cells.push_back(Spacer{});
+            const bool wide = std::any_of(question.answers.begin(), question.answers.end(),
+                                          [](const CardAnswer& answer) { return answer.kind == AnswerKind::Memo; });
+            if (!wide)
+                cells.push_back(Spacer{});
             const Element row = Row{cells};
-            lines.push_back(*question.heading ? FormLine{question.heading, row} : FormLine{row});
+            lines.push_back(headed ? FormLine{question.heading, row} : FormLine{row});
         }
         groups.push_back(Group{group.title, Form{lines}});
     }
