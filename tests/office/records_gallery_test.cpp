@@ -1,6 +1,7 @@
 #include "office/forms/records/anthropometry.h"
 #include "office/forms/records/nursing/nursing_card.h"
 #include "office/forms/records/nursing/nursing_tab.h"
+#include "office/prints/records/nursing_card_prints.h"
 #include "office/forms/records/pregnancy/pregnancy_card.h"
 #include "office/forms/records/pregnancy/pregnancy_tab.h"
 #include "office/forms/records/results/referral_chooser.h"
@@ -56,4 +57,18 @@ TEST_F(Gallery, TfKartaOpiekiPielPages)
     int n = 0;
     for (const char* page : pages)
         Exhibit(card.Click(page).Widget(), QString("form-TfKartaOpiekiPiel-page%1").arg(++n));
+}
+
+TEST_F(Gallery, TrKartaOpiekiPiel)
+{
+    const int visit = db::Scalar<int>("SELECT min(id_opi) FROM opieka WHERE id_pac = 5");
+    const int card = db::Scalar<int>(R"(
+        INSERT INTO karta_opieki_piel (id_pac, id_lekarza_poz, id_pielegniarki_poz, stan_zdr_czy_zdrowy,
+                                       war_byt_dom, war_byt_pietro, kontakt_czy_latwy, zagr_czy_choroby, zagr_choroby)
+        SELECT 5, min(id_lekarza), max(id_lekarza), false, 'M', 2, true, true, 'cukrzyca' FROM lekarz
+        RETURNING id_karty)");
+    db::Execute("INSERT INTO karta_opieki_piel_wpis (id_karty, id_opi, opis) VALUES (:0, :1, 'opatrunek rany')", card,
+                visit);
+    ExhibitPrintout(TrKartaOpiekiPiel(card).Prepare(), "TrKartaOpiekiPiel");
+    ExhibitPrintout(TrWpisKartyOpiekiPiel(visit, card).Prepare(), "TrWpisKartyOpiekiPiel");
 }

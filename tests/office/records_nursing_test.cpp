@@ -2,6 +2,8 @@
 
 #include "office/forms/records/nursing/nursing_card.h"
 #include "office/forms/records/nursing/nursing_tab.h"
+#include "office/prints/records/nursing_card_prints.h"
+#include "support/paper/paper.h"
 #include "support/screens/form_driver.h"
 
 class NursingCard : public OfficeRecords {
@@ -56,6 +58,15 @@ TEST_F(NursingCard, ACardKeepsItsAnswersDiseasesHousematesAndEntryAndGoesWithIts
     EXPECT_EQ(Table("SELECT opis FROM karta_opieki_piel_wpis"), "opatrunek");
     EXPECT_EQ(Table("SELECT uzal_papierosy, uczulenia FROM pac_dane_med WHERE id_pac = :0", kDeclared), "1|penicylina");
     EXPECT_FALSE(tab.CanClick("Nowy wpis na karcie opieki pielęgniarskiej...")) << "this visit has its entry";
+
+    const report::Printout printout = TrKartaOpiekiPiel(tab->Field("id_karty").AsInt()).Prepare();
+    const std::string text = TextOf(printout);
+    for (const char* marked : {"X Chory", "X Papierosy", "E11 - Cukrzyca insulinoniezależna"})
+        EXPECT_NE(text.find(marked), std::string::npos) << marked << " in " << text;
+    EXPECT_EQ(text.find("X Zdrowy"), std::string::npos);
+    EXPECT_EQ(Find(printout, "1.").page, 4) << "the entries begin on the fourth page";
+    EXPECT_NE(TextOf(TrWpisKartyOpiekiPiel(visit, tab->Field("id_karty").AsInt()).Prepare()).find("1. "),
+              std::string::npos);
 
     ExpectMessage("Czy na pewno usunąć wpis z karty opieki pielęgniarskiej?\nJeśli jest to ostatni wpis na karcie, "
                   "zostanie usunięta cała karta.",

@@ -4,7 +4,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "dictionaries/controls/words.h"
-#include "office/forms/records/nursing/card_answers.h"
+#include "office/prints/records/card_answers.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"

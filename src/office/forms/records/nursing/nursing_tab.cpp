@@ -5,6 +5,7 @@
 #include "dictionaries/controls/words.h"
 #include "office/forms/records/nursing/nursing_card.h"
 #include "office/logic/visit_lifecycle.h"
+#include "office/prints/records/nursing_card_prints.h"
 #include "platform/ui/grid/grid.h"
 
 using namespace ui;
@@ -34,8 +35,16 @@ TfDaneMedKartyOpiekiPiel::TfDaneMedKartyOpiekiPiel()
       actEdytujWpis(AddAction("Dane wpisu na karcie opieki pielęgniarskiej", [this] {
           OpenCard(entries_["id_karty"].Value(), entries_["id_opi"].Value(), Op::Refresh, entries_["id_opi"].Value());
       })),
-      actUsunWpis(AddAction("Usuń wpis z karty opieki pielęgniarskiej", [this] { DeleteEntry(); }))
+      actUsunWpis(AddAction("Usuń wpis z karty opieki pielęgniarskiej", [this] { DeleteEntry(); })),
+      ActPrint(AddAction("Drukuj kartę opieki pielęgniarskiej",
+                         [this] { TrKartaOpiekiPiel(Field("id_karty").AsInt()).Execute(); })),
+      actDrukujWpis(AddAction("Drukuj wpis karty opieki pielęgniarskiej", [this] {
+          TrWpisKartyOpiekiPiel(entries_["id_opi"].AsInt(), entries_["id_karty"].AsInt()).Execute();
+      }))
 {
+    ActPrint.Hint("Drukuj kartę").Icon("document-print").EnabledWhen([this] { return HasRow(); });
+    actDrukujWpis.Hint("Drukuj wpis").Icon("document-print").EnabledWhen(
+        [this] { return HasRow() && entries_.Active() && !entries_.IsEmpty(); });
     actDodajWpis.Hint("Nowy wpis...").Icon("list-add").EnabledWhen([this] {
         return Allows(Op::Edit) && HasRow() && !Field("czy_biezacy_wpis").AsBool();
     });
@@ -88,7 +97,7 @@ void TfDaneMedKartyOpiekiPiel::Build()
     SetContent(Column{
         Row{Grid{cards}.Proportional().WhenEmpty("Pacjent nie ma kart opieki pielęgniarskiej.").OnActivate(ActShow)
                 .Stretch(),
-            ListButtons()}
+            ListButtons({Button{ActPrint}.IconOnly()})}
             .Stretch(),
         Group{"Udzielone świadczenia",
               Row{Grid{entries}
@@ -98,7 +107,7 @@ void TfDaneMedKartyOpiekiPiel::Build()
                       .OnActivate(actEdytujWpis)
                       .Stretch(),
                   Column{Button{actDodajWpis}.IconOnly(), Button{actEdytujWpis}.IconOnly(),
-                         Button{actUsunWpis}.IconOnly(), Spacer{}}}}
+                         Button{actUsunWpis}.IconOnly(), Button{actDrukujWpis}.IconOnly(), Spacer{}}}}
             .Stretch(),
     });
 }

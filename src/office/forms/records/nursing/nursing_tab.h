@@ -17,6 +17,8 @@ public:
     Action& actDodajWpis;
     Action& actEdytujWpis;
     Action& actUsunWpis;
+    Action& ActPrint;
+    Action& actDrukujWpis;
 
 protected:
     void Build() override;

@@ -1,4 +1,4 @@
-#include "office/forms/records/nursing/card_answers.h"
+#include "office/prints/records/card_answers.h"
 
 namespace {
 
