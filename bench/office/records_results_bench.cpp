@@ -1,6 +1,8 @@
 // The daily work on a patient's results and measurements.
 #include "bench/support/measure.h"
 #include "office/forms/records/anthropometry.h"
+#include "office/forms/records/nursing/nursing_card.h"
+#include "office/forms/records/nursing/nursing_tab.h"
 #include "office/forms/records/pregnancy/pregnancy_tab.h"
 #include "office/forms/records/results/test_results.h"
 #include "office/logic/attachments.h"
@@ -80,6 +82,19 @@ TEST_F(MedicalRecords, OpeningThePregnancyCards)
     BeginDriving();
     Measure("medical data: open the pregnancy cards",
             [&] { auto tab = OpenForm<TfDaneMedKartyCiazy>({.keys = {kPatient, 0, "1"}}); });
+}
+
+TEST_F(MedicalRecords, OpeningANewNursingCard)
+{
+    BeginDriving();
+    const int visit = db::Scalar<int>("SELECT max(id_opi) FROM opieka WHERE id_pac = :0", kPatient);
+    const Measurement open = Measure("medical data: open a new nursing-care card", [&] {
+        auto card = OpenForm<TfKartaOpiekiPiel>(
+            {.keys = {Variant{}, Variant{}, kPatient, visit}, .start = Op::New, .allow = kFullAccess});
+    });
+    EXPECT_LE(open.statements, 25);
+    Measure("medical data: open the nursing-care cards",
+            [&] { auto tab = OpenForm<TfDaneMedKartyOpiekiPiel>({.keys = {kPatient, visit, "1"}}); });
 }
 
 } // namespace

@@ -274,7 +274,7 @@ Element TfKartaOpiekiPiel::AnswerPage(int index)
     }
     // The lists that stand beside the answers of their page.
     if (index == 0) {
-        groups.insert(groups.begin() + 2, Row{Column{Label{"Pomiar:"}, Date{"stan_zdr_data_pomiaru_antrop"}.ReadOnly()},
+        groups.insert(groups.begin() + 2, Row{Form{{"Data pomiaru:", Date{"stan_zdr_data_pomiaru_antrop"}.ReadOnly()}},
                                               Spacer{}});
         groups.push_back(DiseaseList(0));
         groups.push_back(DiseaseList(1));
