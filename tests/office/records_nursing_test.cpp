@@ -116,3 +116,54 @@ TEST_F(NursingCard, WithoutADeclarationThereIsNoCard)
     tab.Click("Nowa karta opieki pielęgniarskiej");
     EXPECT_EQ(Count("karta_opieki_piel"), "0");
 }
+
+TEST_F(NursingCard, AnswersClearTheirOppositesAndWhatDependsOnThem)
+{
+    const int visit = OpenVisit();
+    const int card = db::Scalar<int>(R"(
+        INSERT INTO karta_opieki_piel (id_pac, id_lekarza_poz, id_pielegniarki_poz, kontakt_czy_latwy,
+                                       kontakt_czy_logiczny, odlez_czy_wystepowanie, odlez_stopien, wyd_opiek_deficyt)
+        SELECT :0, min(id_lekarza), max(id_lekarza), true, false, true, 'II', 4 FROM lekarz RETURNING id_karty)",
+                                     kDeclared);
+    db::Execute("INSERT INTO karta_opieki_piel_wpis (id_karty, id_opi) VALUES (:0, :1)", card, visit);
+    auto editor = OpenForm<TfKartaOpiekiPiel>({.keys = {card, {}, kDeclared, visit}, .allow = Op::Refresh | Op::Edit});
+    editor.Click("Dane o funkcjonalności\nświadczeniobiorcy cz. 1");
+    EXPECT_TRUE(editor.IsTicked("Nie logiczny")) << "a stored false is the second box";
+    editor.Tick("Brak kontaktu");
+    for (const char* cleared : {"Łatwy do nawiązania", "Ograniczony", "Logiczny", "Nie logiczny"})
+        EXPECT_FALSE(editor.IsTicked(cleared)) << cleared;
+    editor.Tick("Logiczny");
+    EXPECT_FALSE(editor.IsTicked("Brak kontaktu"));
+
+    editor.Click("Dane o funkcjonalności\nświadczeniobiorcy cz. 2").Tick("Występowanie odleżyn", false);
+    EXPECT_FALSE(editor.IsEditable("odlez_stopien"));
+    editor.Click("Wywiad środowiskowo-\n-rodzinny cz. 2").Tick("Wydolność pełna");
+    EXPECT_FALSE(editor.IsEditable("wyd_opiek_deficyt"));
+    editor.Press("F9");
+    EXPECT_EQ(Table(R"(SELECT kontakt_czy_latwy IS NULL, kontakt_czy_logiczny, kontakt_czy_brak IS NULL,
+                              odlez_stopien IS NULL, wyd_opiek_deficyt IS NULL FROM karta_opieki_piel)"),
+              "1|1|1|1|1");
+}
+
+TEST_F(NursingCard, AConstantDrugTickedAgainStaysOneRow)
+{
+    const int visit = OpenVisit();
+    const int line = db::Scalar<int>(R"(
+        WITH r AS (INSERT INTO recepta (id_pac, dt_wyst) VALUES (:0, localtimestamp) RETURNING id_recepty)
+        INSERT INTO recepta_leki (id_recepty, id_leku, czy_lek_staly)
+        SELECT id_recepty, (SELECT min(id_leku) FROM lek), true FROM r RETURNING id_wpisu)",
+                                     kDeclared);
+    const int card = db::Scalar<int>(R"(
+        INSERT INTO karta_opieki_piel (id_pac, id_lekarza_poz, id_pielegniarki_poz)
+        SELECT :0, min(id_lekarza), max(id_lekarza) FROM lekarz RETURNING id_karty)",
+                                     kDeclared);
+    db::Execute("INSERT INTO karta_opieki_piel_wpis (id_karty, id_opi) VALUES (:0, :1)", card, visit);
+    db::Execute("INSERT INTO karta_opieki_piel_leki VALUES (:0, :1)", card, line);
+    auto editor = OpenForm<TfKartaOpiekiPiel>({.keys = {card, {}, kDeclared, visit}, .allow = Op::Refresh | Op::Edit});
+    editor.Click("Stan zdrowia cz. 2");
+    GridDriver drugs = editor.Grid(1);
+    drugs.SelectRow(0).ClickCell("czy_wybrane");
+    drugs.ClickCell("czy_wybrane");
+    editor.Press("F9");
+    EXPECT_EQ(Table("SELECT count(*) FROM karta_opieki_piel_leki"), "1");
+}
