@@ -100,3 +100,19 @@ TEST_F(PregnancyCard, AClosedVisitChangesNothing)
     auto tab = OpenForm<TfDaneMedKartyCiazy>({.keys = {kPatient, visit, "1"}});
     EXPECT_FALSE(tab.CanClick("Nowa karta ciąży"));
 }
+
+TEST_F(PregnancyCard, AChangedDiagnosisReplacesTheVisitsMainOne)
+{
+    const int visit = OpenVisit(0);
+    TPF_Gabinet_FunDod::SaveVisitDiagnoses({{.id_opi = visit, .kod_ch = "I10"}});
+    auto tab = OpenForm<TfDaneMedKartyCiazy>({.keys = {kPatient, visit, "1"}});
+    ExpectDialog([](FormDriver& card) {
+        card.Fill("Data ostatniej miesiączki:", Day(40)).Click("Wizyty").Fill("Rozpoznanie główne:", "E11").Press("F9");
+    });
+    tab.Click("Nowa karta ciąży");
+    EXPECT_EQ(Diagnoses(visit), "E11") << "one main diagnosis, the entry's";
+
+    ExpectDialog([](FormDriver& card) { card.Fill("Rozpoznanie główne:", "").Press("F9"); });
+    tab.Click("Dane wpisu na karcie ciąży");
+    EXPECT_EQ(Diagnoses(visit), "");
+}

@@ -131,7 +131,7 @@ Element TfKartaCiazy::GeneralPage()
         if (MemoEdit* memo = dynamic_cast<MemoEdit*>(FindControl("badanie_gin", &dsMain)))
             TPF_Gabinet_FunDod::PickStandardTextIntoMemo("BADFIZ", *memo);
     });
-    texts.EnabledWhen([this] { return Allows(Op::Edit); });
+    texts.Icon("insert-text").EnabledWhen([this] { return Allows(Op::Edit); });
     const auto F2 = [&texts](QKeyEvent& key) { return key.key() == Qt::Key_F2 && texts.Execute(); };
     return Row{
         Form{
@@ -168,7 +168,7 @@ Element TfKartaCiazy::EntriesPage()
             if (MemoEdit* memo = dynamic_cast<MemoEdit*>(FindControl(field, &entries_.source)))
                 TPF_Gabinet_FunDod::PickStandardTextIntoMemo(category, *memo);
         });
-        action.EnabledWhen([this] { return Allows(Op::Edit) && EntryIsOwn(); });
+        action.Icon("insert-text").EnabledWhen([this] { return Allows(Op::Edit) && EntryIsOwn(); });
         return action;
     };
     Action& examination = entryTexts("Szablony badania ginekologicznego", "BADFIZ", "badanie_gin");
