@@ -167,3 +167,30 @@ TEST_F(NursingCard, AConstantDrugTickedAgainStaysOneRow)
     editor.Press("F9");
     EXPECT_EQ(Table("SELECT count(*) FROM karta_opieki_piel_leki"), "1");
 }
+
+TEST_F(NursingCard, TheHousematesFollowTheirCountAndAnUnnamedOneIsAskedAbout)
+{
+    const int visit = OpenVisit();
+    const int card = db::Scalar<int>(R"(
+        INSERT INTO karta_opieki_piel (id_pac, id_lekarza_poz, id_pielegniarki_poz, war_byt_liczba_osob)
+        SELECT :0, min(id_lekarza), max(id_lekarza), 3 FROM lekarz RETURNING id_karty)",
+                                     kDeclared);
+    db::Execute("INSERT INTO karta_opieki_piel_wpis (id_karty, id_opi) VALUES (:0, :1)", card, visit);
+    db::Execute(R"(INSERT INTO karta_opieki_piel_osoby VALUES (:0, 'Adam', '1950-01-01', 'mąż'),
+                       (:0, 'Beata', '1980-01-01', 'córka'), (:0, 'Cezary', '2010-01-01', 'wnuk'))",
+                card);
+    auto editor = OpenForm<TfKartaOpiekiPiel>({.keys = {card, {}, kDeclared, visit}, .allow = Op::Refresh | Op::Edit});
+    editor.Click("Wywiad środowiskowo-\n-rodzinny cz. 1");
+    editor.Grid(0).SelectRow(0);
+    editor.Fill("Liczba:", "1");
+    EXPECT_EQ(editor.Grid(0).Column("Nazwisko i imię"), QStringList{"Cezary"}) << "the rows at the cursor go first";
+    editor.Fill("Liczba:", "2");
+    const QString question = "Brak nazwiska i imienia i/lub daty urodzenia osoby współzamieszkującej. Dane te są "
+                             "wymagane przez rozporządzenie o dokumentacji medycznej.\r\n\r\nKontynuować?";
+    ExpectMessage(question, Answer::No);
+    editor.Press("F9");
+    EXPECT_EQ(Table("SELECT string_agg(nazwisko, ',') FROM karta_opieki_piel_osoby"), "Adam,Beata,Cezary");
+    ExpectMessage(question, Answer::Yes);
+    editor.Press("F9");
+    EXPECT_EQ(Table("SELECT count(*), count(nazwisko) FROM karta_opieki_piel_osoby"), "2|1");
+}
