@@ -209,7 +209,7 @@ void TfKartaOpiekiPiel::Build()
     bar.push_back({"Świadczenia"});
     pages.push_back(EntriesPage());
     SetContent(Row{
-        ButtonBar{Qt::Vertical, bar, [this](int index) { page_ = index; }},
+        ButtonBar{Qt::Vertical, bar, [this](int index) { page_ = index; }}.As(bar_),
         Pages{[this] { return page_; }, pages}.Stretch(),
     });
     SetPreferredSize(1100, 720);
@@ -465,7 +465,7 @@ void TfKartaOpiekiPiel::AfterStart()
     const bool general = GetKeyValue(1).IsUnassigned() && (!IsInserting() || GetKeyValue(0).IsUnassigned());
     if (general && !(GetKeyValue(0).HasValue() && entries_.Active() && entries_.UpdateStatus() == RowStatus::Inserted))
         return;
-    page_ = kEntriesPage;
+    ShowPage(kEntriesPage);
     if (GetKeyValue(1).HasValue())
         entries_.Locate("id_opi", GetKeyValue(1));
 }
@@ -476,7 +476,7 @@ void TfKartaOpiekiPiel::ActNewExecute()
         return TfABFDSetsDlg::ActNewExecute();
     datamgrMain.OpenData();
     AppendEntry();
-    page_ = kEntriesPage;
+    ShowPage(kEntriesPage);
 }
 
 /// From the patient's active declarations, medical data and latest measurement.
@@ -662,7 +662,7 @@ void TfKartaOpiekiPiel::DiseaseTicked(int role)
 void TfKartaOpiekiPiel::Validate()
 {
     if (Field("id_lekarza_poz").IsNull() || Field("id_pielegniarki_poz").IsNull())
-        page_ = 0;
+        ShowPage(0);
     Refuse(Field("id_lekarza_poz").IsNull(), "dane_lekarza", "Brak deklaracji do lekarza POZ.");
     Refuse(Field("id_pielegniarki_poz").IsNull(), "dane_pielegniarki", "Brak deklaracji do pielęgniarki POZ.");
     if (!persons_.Active())
@@ -675,7 +675,7 @@ void TfKartaOpiekiPiel::Validate()
                                         "Dane te są wymagane przez rozporządzenie o dokumentacji medycznej.\r\n\r\n"
                                         "Kontynuować?"))
             return;
-        page_ = kHomePage;
+        ShowPage(kHomePage);
         throw Abort();
     }
 }
@@ -789,4 +789,11 @@ void TfKartaOpiekiPiel::ActAcceptExecute()
     TfABFDSetsDlg::ActAcceptExecute();
     if (!IsEmbedded())
         Close(ModalResult::Ok);
+}
+
+void TfKartaOpiekiPiel::ShowPage(int page)
+{
+    page_ = page;
+    if (bar_)
+        bar_->SetDown(page);
 }

@@ -9,6 +9,7 @@
 #include "forms/base/dialog_form.h"
 
 struct CardAnswer;
+class TtvButtonBar;
 
 class TfKartaOpiekiPiel : public TfABFDSetsDlg {
 public:
@@ -48,7 +49,11 @@ private:
     Detail drugs_{"dsetLekiStale"};
     Detail persons_{"dsetOsoby"};
     Detail entries_{"dsetWpisy"};
+    /// Turns to the page, with its button of the bar down.
+    void ShowPage(int page);
+
     int page_ = 0;
+    TtvButtonBar* bar_ = nullptr;
     /// While a change handler writes another field, that field's own handler stays quiet.
     bool quiet_ = false;
     bool filling_ = false;

@@ -116,7 +116,7 @@ void TfKartaCiazy::Build()
                                    {"Badania diagnostyczne"}, {"Konsultacje"}, {"Hospitalizacje"},
                                    {"Leczenie ambulatoryjne"}};
     SetContent(Column{
-        ButtonBar{Qt::Horizontal, bar, [this](int index) { page_ = index; }},
+        ButtonBar{Qt::Horizontal, bar, [this](int index) { page_ = index; }}.As(bar_),
         Pages{[this] { return page_; },
               {GeneralPage(), EntriesPage(), TabPage(kLab), TabPage(kDiagnostic), TabPage(kConsultations),
                TabPage(kStays), AmbulatoryPage()}}
@@ -279,7 +279,7 @@ void TfKartaCiazy::AfterStart()
     const bool general = GetKeyValue(1).IsUnassigned() && (IsInserting() || !entries_.Active() ||
                                                             GetKeyValue(0).IsUnassigned() || !Master().Editing());
     if (!general) {
-        page_ = kEntries;
+        ShowPage(kEntries);
         if (!GetKeyValue(1).IsUnassigned())
             entries_.Locate("id_opi", GetKeyValue(1));
     }
@@ -292,7 +292,7 @@ void TfKartaCiazy::ActNewExecute()
     // A new entry on a card that exists.
     datamgrMain.OpenData();
     AppendEntry();
-    page_ = kEntries;
+    ShowPage(kEntries);
 }
 
 void TfKartaCiazy::InitNewRecord()
@@ -400,7 +400,7 @@ void TfKartaCiazy::Validate()
         Require("liczba_urodz_martwych", "Brak liczby urodzonych dzieci martwych.");
         Require("liczba_poronien", "Brak liczby poronień.");
     } catch (...) {
-        page_ = kGeneral;
+        ShowPage(kGeneral);
         throw;
     }
 }
@@ -461,4 +461,11 @@ void TfKartaCiazy::WriteBack()
         }
     }
     entries_.GotoBookmark(bookmark);
+}
+
+void TfKartaCiazy::ShowPage(int page)
+{
+    page_ = page;
+    if (bar_)
+        bar_->SetDown(page);
 }

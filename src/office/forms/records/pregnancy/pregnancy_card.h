@@ -9,6 +9,7 @@
 #include "forms/base/dialog_form.h"
 
 class MemoEdit;
+class TtvButtonBar;
 class TfDaneMedBase;
 
 class TfKartaCiazy : public TfABFDSetsDlg {
@@ -43,6 +44,10 @@ private:
     Detail ambulatory_{"dsetLeczenieAmb"};
     /// The lists of results, consultations and stays, as their pages are first shown.
     std::array<TfDaneMedBase*, 4> tabs_{};
+    /// Turns to the page, with its button of the bar down.
+    void ShowPage(int page);
+
     int page_ = 0;
+    TtvButtonBar* bar_ = nullptr;
     MemoEdit* drugs_ = nullptr;
 };
