@@ -294,7 +294,8 @@ Element TfKartaOpiekiPiel::AnswerPage(int index)
         groups.insert(groups.begin() + 1,
                       Group{"Osoby współzamieszkujące",
                             Column{Form{{"Liczba:", Number{"war_byt_liczba_osob"}.Width(4)}},
-                                   Grid{Col{"nazwisko", 30, "Nazwisko i imię"}.Editable(),
+                                   Grid{Col{"nazwisko", 30, "Nazwisko i imię"}.Editor(
+                                            ButtonText{"nazwisko", [this] { ChooseHousemate(); }}),
                                         Col{"data_ur", 12, "Data ur."}.Editable(),
                                         Col{"stopien_pokrew", 20, "Stopień pokrewieństwa"}.Editable()}
                                        .Source(persons_.source)
@@ -574,6 +575,19 @@ void TfKartaOpiekiPiel::ChooseCarer()
                      chosen->code);
     if (carer)
         dsetMain.Set({{"opiekun_nii", (*carer)["nii"]}, {"opiekun_telefon", (*carer)["telefon"]}});
+}
+
+void TfKartaOpiekiPiel::ChooseHousemate()
+{
+    const auto chosen = Slu().ChooseItem("QOLT&PACJENCI_MOD");
+    if (!chosen)
+        return;
+    const auto person = db::FirstRow(
+        R"sql(SELECT data_ur, nazwisko || ' ' || imiona AS nii FROM pacjent WHERE id_pac = :0)sql", chosen->code);
+    if (!person)
+        return;
+    persons_.Set({{"data_ur", (*person)["data_ur"]}, {"nazwisko", (*person)["nii"]}});
+    persons_.Post();
 }
 
 void TfKartaOpiekiPiel::ChooseInstitution()

@@ -37,6 +37,7 @@ private:
     void AppendEntry();
     void ChooseCarer();
     void ChooseInstitution();
+    void ChooseHousemate();
     void AddDiseaseTo(const QString& field);
     void InstitutionChanged();
     void HousematesCounted();
