@@ -8,15 +8,15 @@
 namespace {
 
 /// SANE is initialised once for each use and left again, so that a scanner plugged in meanwhile is found.
-class SaneSession {
+class SaneLibrary {
 public:
-    SaneSession() { ok_ = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
-    ~SaneSession()
+    SaneLibrary() { ok_ = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
+    ~SaneLibrary()
     {
         if (ok_)
             sane_exit();
     }
-    SaneSession(const SaneSession&) = delete;
+    SaneLibrary(const SaneLibrary&) = delete;
     bool Ok() const { return ok_; }
 
 private:
@@ -118,8 +118,8 @@ Page ScanPage(SANE_Handle handle, std::vector<QImage>& pages)
 
 std::vector<ScannerSource> scanner::ListSources()
 {
-    SaneSession session;
-    if (!session.Ok())
+    SaneLibrary sane;
+    if (!sane.Ok())
         return {};
     const SANE_Device** devices = nullptr;
     if (sane_get_devices(&devices, SANE_TRUE) != SANE_STATUS_GOOD || !devices)
@@ -133,8 +133,8 @@ std::vector<ScannerSource> scanner::ListSources()
 
 std::vector<QImage> scanner::Acquire(const QString& source, const std::function<bool(int)>& another)
 {
-    SaneSession session;
-    if (!session.Ok())
+    SaneLibrary sane;
+    if (!sane.Ok())
         throw ScanStartFailure("SANE");
     Device device(source);
     if (!device.Handle())
