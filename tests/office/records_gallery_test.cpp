@@ -72,3 +72,11 @@ TEST_F(Gallery, TrKartaOpiekiPiel)
     ExhibitPrintout(TrKartaOpiekiPiel(card).Prepare(), "TrKartaOpiekiPiel");
     ExhibitPrintout(TrWpisKartyOpiekiPiel(visit, card).Prepare(), "TrWpisKartyOpiekiPiel");
 }
+
+TEST_F(Gallery, TfKartaCiazyEntries)
+{
+    const int visit = db::Scalar<int>("SELECT max(id_opi) FROM opieka WHERE id_pac = :0", Patient());
+    db::Execute("UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0", visit);
+    auto card = OpenForm<TfKartaCiazy>({.keys = {{}, {}, Patient(), visit, "1"}, .start = Op::New, .allow = kFullAccess});
+    Exhibit(card.Click("Wizyty").Widget(), "form-TfKartaCiazy-entries");
+}
