@@ -10,6 +10,7 @@
 #include "platform/values/format.h"
 
 #include <QJsonArray>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -204,7 +205,10 @@ void TfKartaOpiekiPiel::Build()
     Elements pages{FirstPage()};
     for (size_t i = 0; i < nursing_card::AnswerPages().size(); ++i) {
         bar.push_back({nursing_card::AnswerPages()[i].barCaption});
-        pages.push_back(AnswerPage(static_cast<int>(i)));
+        // Some 250 controls: each page is built when it first comes into sight.
+        pages.push_back(Embedded{[this, i](QWidget& host) {
+            host.layout()->addWidget(BuildPart(AnswerPage(static_cast<int>(i))));
+        }});
     }
     bar.push_back({"Świadczenia"});
     pages.push_back(EntriesPage());
@@ -293,7 +297,7 @@ Element TfKartaOpiekiPiel::AnswerPage(int index)
     } else if (index == 2) {
         groups.insert(groups.begin() + 1,
                       Group{"Osoby współzamieszkujące",
-                            Column{Form{{"Liczba:", Number{"war_byt_liczba_osob"}.Width(4)}},
+                            Column{Form{{"Liczba:", Row{Number{"war_byt_liczba_osob"}.Width(4), Spacer{}}}},
                                    Grid{Col{"nazwisko", 30, "Nazwisko i imię"}.Editor(
                                             ButtonText{"nazwisko", [this] { ChooseHousemate(); }}),
                                         Col{"data_ur", 12, "Data ur."}.Editable(),
