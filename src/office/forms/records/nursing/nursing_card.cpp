@@ -154,8 +154,9 @@ void TfKartaOpiekiPiel::Build()
                                 FROM recepta r JOIN recepta_leki rl ON rl.id_recepty = r.id_recepty
                                WHERE r.id_pac = :idpac AND rl.czy_lek_staly
                                  AND r.dt_wyst >= localtimestamp - interval '3 months'
-                               GROUP BY rl.id_leku)
-            OR l.id_wpisu IN (SELECT id_wpisu FROM karta_opieki_piel_leki WHERE id_karty = :idkarty)
+                               GROUP BY rl.id_leku
+                              UNION
+                              SELECT id_wpisu FROM karta_opieki_piel_leki WHERE id_karty = :idkarty)
          ORDER BY czy_wybrane DESC, upper(d.nazwa), d.postac, d.dawka)sql")
         .Link("idkarty", "id_karty")
         .Link("idpac", Key{2});
