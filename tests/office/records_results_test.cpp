@@ -1,5 +1,6 @@
 #include "records_fixture.h"
 
+#include "data/settings/setting.h"
 #include "office/forms/records/results/stays_consultations.h"
 #include "office/forms/records/results/test_results.h"
 #include "office/logic/referral.h"
@@ -196,4 +197,17 @@ TEST_F(TestResults, AFileTooLargeUnreadableOrNoPictureIsRefusedAndTheResultStays
     EXPECT_TRUE(editor.IsOpen());
     EXPECT_EQ(editor->Field("nazwa").AsString(), "Morfologia");
     EXPECT_FALSE(editor.CanClick("Usuń załącznik")) << "nothing was attached";
+}
+
+TEST_F(TestResults, TheDefaultPrintFormatIsTheSettingsAndAnUnknownOneIsNone)
+{
+    const struct {
+        const char* stored;
+        int format;
+    } cases[] = {{"", 0}, {"A5", 1}, {"REC", 2}, {"SZAB", 3}, {"XYZ", -1}};
+    for (const auto& c : cases) {
+        WriteSetting("ORGANIZACJA.WYNIK_KONS\\DOM_FORMAT", u'U', c.stored);
+        auto tab = OpenForm<TfDaneMedKonsultacje>({.keys = {kPatient, visit, "1"}});
+        EXPECT_EQ(tab->DefaultPrintFormat(), c.format) << c.stored;
+    }
 }
