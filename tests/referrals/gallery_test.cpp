@@ -15,6 +15,7 @@
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/kinds/specialist.h"
+#include "referrals/forms/kinds/supplies.h"
 #include "referrals/forms/kinds/transport.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
@@ -29,6 +30,7 @@
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
 #include "referrals/prints/specialist_print.h"
+#include "referrals/prints/supplies_print.h"
 #include "referrals/prints/transport_print.h"
 #include "support/screens/printouts.h"
 
@@ -298,7 +300,48 @@ int LongTransportOrder(const char* kind)
     return referral.id_skier;
 }
 
+int LongSupplyOrder(const char* kind)
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = kind;
+    referral.kod_ch = "M54.5";
+    referral.SetText("ZID", "Obwód uda 52 cm, obwód łydki 38 cm; pacjentka leworęczna, wymaga zapięć na rzepy.");
+    referral.Insert();
+    db::Execute(R"(INSERT INTO skier_zaopatrzenie (id_skier, id_przedm, liczba_sztuk, dokument_upraw, nr_ewidencyjny,
+                                                  czy_dysfunkcja_trwala, czy_zaopatrz_prawostronne, socz_dal_prawe_sfera,
+                                                  socz_dal_prawe_cylinder, socz_dal_prawe_os, socz_dal_odl_zrenic,
+                                                  socz_bliz_lewe_sfera, miesiace)
+                   VALUES (:0, (SELECT min(id_przedm) FROM zaopatrzenie_przedmioty), 2,
+                           'Legitymacja emeryta-rencisty nr 1234567/2020/ZUS', '2024/06/000123', true, true,
+                           '-1,5', '-0,75', '180', '64', '+2,25',
+                           ARRAY[true, false, true, false, false, false, false, false, false, false, true, false]))",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieZaopatrzenie)
+{
+    ExhibitPrintout(TrSkierowanieZaopatrzenieA4(LongSupplyOrder("ZAOPA")).Prepare(), "TrSkierowanieZaopatrzenieA4");
+    ExhibitPrintout(TrSkierowanieZaopatrzenieMiesA4(LongSupplyOrder("ZAOPAMIES")).Prepare(),
+                    "TrSkierowanieZaopatrzenieMiesA4");
+}
+
+TEST_F(Gallery, TfSkierowanieZaopatrzenie)
+{
+    const int referral = LongSupplyOrder("ZAOPA");
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaopatrzenie>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieZaopatrzenie");
+}
+
+TEST_F(Gallery, TfSkierowanieZaopatrzenieMies)
+{
+    const int referral = LongSupplyOrder("ZAOPAMIES");
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaopatrzenieMies>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieZaopatrzenieMies");
+}
 
 TEST_F(Gallery, TrSkierowanieTransport)
 {

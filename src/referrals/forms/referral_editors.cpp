@@ -10,6 +10,7 @@
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/kinds/specialist.h"
+#include "referrals/forms/kinds/supplies.h"
 #include "referrals/forms/kinds/transport.h"
 #include "referrals/forms/referral_editor.h"
 
@@ -40,6 +41,8 @@ constexpr EditorRow kEditors[] = {
     {"SKSZP", Make<TfSkierowanieSzpital>},
     {"TRZEW", Make<TfSkierowanieTransport>},
     {"TRZEWPOZ", Make<TfSkierowanieTransportPoz>},
+    {"ZAOPA", Make<TfSkierowanieZaopatrzenie>},
+    {"ZAOPAMIES", Make<TfSkierowanieZaopatrzenieMies>},
 };
 
 } // namespace
