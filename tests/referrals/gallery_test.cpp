@@ -8,6 +8,7 @@
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/hospital.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/medical_certificate.h"
 #include "referrals/forms/kinds/nurse_order.h"
 #include "referrals/forms/kinds/referring_doctor_info.h"
 #include "referrals/forms/kinds/refusal.h"
@@ -24,6 +25,7 @@
 #include "referrals/prints/health_certificate_print.h"
 #include "referrals/prints/hospital_print.h"
 #include "referrals/prints/lab_tests_print.h"
+#include "referrals/prints/medical_certificate_print.h"
 #include "referrals/prints/nurse_order_print.h"
 #include "referrals/prints/referring_doctor_info_print.h"
 #include "referrals/prints/refusal_print.h"
@@ -319,7 +321,34 @@ int LongSupplyOrder(const char* kind)
     return referral.id_skier;
 }
 
+int LongMedicalCertificate()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ZALEK";
+    referral.kod_ch = "M54.5";
+    referral.dokument = "dowód osobisty ABC123456 wydany przez Prezydenta Miasta Szczebrzeszyn Wielki";
+    referral.SetText("CEL", "Do przedłożenia w szkole w celu zwolnienia z zajęć wychowania fizycznego do końca "
+                            "bieżącego roku szkolnego.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieZaswLekarskie)
+{
+    const int referral = LongMedicalCertificate();
+    ExhibitPrintout(TrSkierowanieZaswLekarskie(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieZaswLekarskieA5");
+    ExhibitPrintout(TrSkierowanieZaswLekarskie(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieZaswLekarskieRec");
+}
+
+TEST_F(Gallery, TfSkierowanieZaswLekarskie)
+{
+    const int referral = LongMedicalCertificate();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaswLekarskie>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieZaswLekarskie");
+}
 
 TEST_F(Gallery, TrSkierowanieZaopatrzenie)
 {

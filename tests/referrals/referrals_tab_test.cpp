@@ -52,7 +52,7 @@ TEST_F(ReferralsTab, AKindOfAGroupListsEveryDocumentOfTheGroupAndARealisedOneIsR
     auto form = Open();
     EXPECT_EQ(form->CurrentKind()->code, "BLXXX") << "the first button of the bar";
     EXPECT_EQ(Captions(form), QStringList({"1"}));
-    form->ChooseKind("ZAOPA");
+    form->ChooseKind("ZASZCZ");
     EXPECT_EQ(Captions(form), QStringList()) << "no editor of its own yet";
     form->PrintAction().Update();
     EXPECT_FALSE(form->PrintAction().enabled);

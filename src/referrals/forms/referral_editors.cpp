@@ -4,6 +4,7 @@
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/hospital.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/medical_certificate.h"
 #include "referrals/forms/kinds/nurse_order.h"
 #include "referrals/forms/kinds/referring_doctor_info.h"
 #include "referrals/forms/kinds/refusal.h"
@@ -43,6 +44,7 @@ constexpr EditorRow kEditors[] = {
     {"TRZEWPOZ", Make<TfSkierowanieTransportPoz>},
     {"ZAOPA", Make<TfSkierowanieZaopatrzenie>},
     {"ZAOPAMIES", Make<TfSkierowanieZaopatrzenieMies>},
+    {"ZALEK", Make<TfSkierowanieZaswLekarskie>},
 };
 
 } // namespace
