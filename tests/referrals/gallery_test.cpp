@@ -4,6 +4,7 @@
 #include "office/package.h"
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/disability_certificate.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/hospital.h"
@@ -21,6 +22,7 @@
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
+#include "referrals/prints/disability_certificate_print.h"
 #include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/health_certificate_print.h"
 #include "referrals/prints/hospital_print.h"
@@ -333,7 +335,38 @@ int LongMedicalCertificate()
     return referral.id_skier;
 }
 
+int LongDisabilityCertificate()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ZANPS";
+    referral.kod_ch = "M54.5";
+    const QString longText = "Choroba zwyrodnieniowa kręgosłupa lędźwiowego rozpoznana w 2015 roku na podstawie badania "
+                             "rezonansu magnetycznego, z postępującym ograniczeniem ruchomości i zespołem bólowym.";
+    for (const char* code : {"BDW", "BLW", "KNW", "OCW", "PRS", "USZ", "ZAO"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute("INSERT INTO skier_niepelnospr VALUES (:0, '2015-03-01', '2010-01-01', true, true, false, true, 'W')",
+                referral.id_skier);
+    db::Execute("INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch) SELECT :0, klasyf_ch, kod_ch "
+                "FROM kod_choroby WHERE klasyf_ch = 'ICD10' AND kod_ch <> 'M54.5' ORDER BY kod_ch LIMIT 3",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieZaswNiepelnospr)
+{
+    ExhibitPrintout(TrSkierowanieZaswNiepelnospr(LongDisabilityCertificate()).Prepare(), "TrSkierowanieZaswNiepelnospr");
+}
+
+TEST_F(Gallery, TfSkierowanieZaswNiepelnospr)
+{
+    const int referral = LongDisabilityCertificate();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaswNiepelnospr>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieZaswNiepelnospr");
+}
 
 TEST_F(Gallery, TrSkierowanieZaswLekarskie)
 {

@@ -1,5 +1,6 @@
 // Which editor each kind has: one row a kind. A kind without a row shows no editor and prints nothing.
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/disability_certificate.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/hospital.h"
@@ -45,6 +46,7 @@ constexpr EditorRow kEditors[] = {
     {"ZAOPA", Make<TfSkierowanieZaopatrzenie>},
     {"ZAOPAMIES", Make<TfSkierowanieZaopatrzenieMies>},
     {"ZALEK", Make<TfSkierowanieZaswLekarskie>},
+    {"ZANPS", Make<TfSkierowanieZaswNiepelnospr>},
 };
 
 } // namespace
