@@ -19,6 +19,7 @@
 #include "referrals/forms/kinds/specialist.h"
 #include "referrals/forms/kinds/supplies.h"
 #include "referrals/forms/kinds/transport.h"
+#include "referrals/forms/kinds/vaccination_certificate.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
@@ -36,6 +37,7 @@
 #include "referrals/prints/specialist_print.h"
 #include "referrals/prints/supplies_print.h"
 #include "referrals/prints/transport_print.h"
+#include "referrals/prints/vaccination_certificate_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -353,7 +355,38 @@ int LongDisabilityCertificate()
     return referral.id_skier;
 }
 
+int LongVaccinationCertificate()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ZASZCZ";
+    referral.kat_skier = "PD";
+    referral.id_sz_kal = db::Scalar<int>("SELECT kod::integer FROM wart_kodowa WHERE slownik = 'SZCZEPIENIA_OBOW' "
+                                         "AND kod ~ '^[0-9]+$' ORDER BY kod LIMIT 1");
+    referral.id_inst_do = db::Scalar<int>("SELECT id_inst FROM typy_inst WHERE kod_typu = 'SZP'");
+    referral.SetText("UWG", "Konsultacja w poradni immunologicznej przed kolejną dawką; do tego czasu unikać kontaktu "
+                            "z osobami z infekcją.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieZaswSzczepienie)
+{
+    const int referral = LongVaccinationCertificate();
+    ExhibitPrintout(TrSkierowanieZaswSzczepienie(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieZaswSzczepienieA4");
+    ExhibitPrintout(TrSkierowanieZaswSzczepienie(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieZaswSzczepienieA5");
+    ExhibitPrintout(TrSkierowanieZaswSzczepienie(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieZaswSzczepienieRec");
+}
+
+TEST_F(Gallery, TfSkierowanieZaswSzczepienie)
+{
+    const int referral = LongVaccinationCertificate();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaswSzczepienie>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieZaswSzczepienie");
+}
 
 TEST_F(Gallery, TrSkierowanieZaswNiepelnospr)
 {

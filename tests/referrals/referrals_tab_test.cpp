@@ -52,11 +52,12 @@ TEST_F(ReferralsTab, AKindOfAGroupListsEveryDocumentOfTheGroupAndARealisedOneIsR
     auto form = Open();
     EXPECT_EQ(form->CurrentKind()->code, "BLXXX") << "the first button of the bar";
     EXPECT_EQ(Captions(form), QStringList({"1"}));
-    form->ChooseKind("ZASZCZ");
-    EXPECT_EQ(Captions(form), QStringList()) << "no editor of its own yet";
+    form->ChooseKind("SKPIE");
+    EXPECT_EQ(form->ListPrintFormats(), (std::vector<PrintChoice>{{3, "Format recepty"}, {4, "Szablony wydruku"}}));
+    EXPECT_EQ(form->GetDefaultPrintFormat(), 3);
     form->PrintAction().Update();
-    EXPECT_FALSE(form->PrintAction().enabled);
-    EXPECT_EQ(form->GetDefaultPrintFormat(), -1);
+    EXPECT_EQ(form->PrintAction().caption, "Drukuj zlecenie");
+    EXPECT_FALSE(GetSkierowanieFormClass("XYZ"));
 
     form.Click("Badania diag.");
     EXPECT_EQ(Captions(form), QStringList({"1 (zrealizowane)", "2"}));

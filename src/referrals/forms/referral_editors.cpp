@@ -14,6 +14,7 @@
 #include "referrals/forms/kinds/specialist.h"
 #include "referrals/forms/kinds/supplies.h"
 #include "referrals/forms/kinds/transport.h"
+#include "referrals/forms/kinds/vaccination_certificate.h"
 #include "referrals/forms/referral_editor.h"
 
 namespace {
@@ -47,6 +48,7 @@ constexpr EditorRow kEditors[] = {
     {"ZAOPAMIES", Make<TfSkierowanieZaopatrzenieMies>},
     {"ZALEK", Make<TfSkierowanieZaswLekarskie>},
     {"ZANPS", Make<TfSkierowanieZaswNiepelnospr>},
+    {"ZASZCZ", Make<TfSkierowanieZaswSzczepienie>},
 };
 
 } // namespace
