@@ -130,7 +130,7 @@ void TrSkierowanieZaopatrzenieA4::Build(Document& page)
                      "ortopedycznymi oraz środkami pomocniczymi " +
                      (monthly_ ? "dla środka pomocniczego"
                                : "dla przedmiotu ortopedycznego (PO) / środka pomocniczego (SP)") +
-                     " z wykazu zawartego w rozporządzeniu Ministra Zdrowia z dnia 29 sierpnia 2009 r. w sprawie "
+                     (monthly_ ? " z wykazu" : " z zwykazu") + " zawartego w rozporządzeniu Ministra Zdrowia z dnia 29 sierpnia 2009 r. w sprawie "
                      "świadczeń gwarantowanych z zakresu zaopatrzenia w wyroby medyczne będące przedmiotami "
                      "ortopedycznymi oraz środki pomocnicze (Dz. U. Nr 139, poz. 1141) zwanym dalej \"rozporządzeniem MZ\".",
                  kNote);
@@ -207,7 +207,7 @@ void TrSkierowanieZaopatrzenieA4::Build(Document& page)
     Blank(payer, 8, "Kod tytułu uprawnienia:");
     Blank(payer, 15, "Kod tytułu uprawnienia dodatkowego:");
     Blank(payer, 22, "Nazwa Oddziału Funduszu:");
-    Blank(payer, 29, "Nr Oddziału Funduszu:");
+    Blank(payer, 29, "Nr Oddzialu Funduszu:");
     payer.Text({kInside, 36}, "KOD " + item + ":");
     double cell = kInside + 20;
     const std::vector<int> groups = monthly_ ? std::vector<int>{4, 2} : std::vector<int>{4, 2, 2, 2, 2};

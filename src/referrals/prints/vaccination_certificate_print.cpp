@@ -41,7 +41,9 @@ void TrSkierowanieZaswSzczepienie::Build(Document& page)
                             .arg(Value(visit.date()).text, visit.time().toString("HH:mm")));
     page.Band().Labelled({left, IsPrescription() ? 3.0 : 4.0, inner}, woman ? "u Pani:" : "u Pana:", h["pac_nii"], kPlain);
     page.Band().Labelled({left, 0, inner}, woman ? "urodzonej w dniu:" : "urodzonego w dniu:", h["pac_data_ur"], kPlain);
-    page.Band().Labelled({left, 0, inner}, woman ? "zamieszkałej w:" : "zamieszkałego w:", h["pac_adres"], kPlain);
+    // The prescription-size form has always read "zmieszkałego".
+    page.Band().Labelled({left, 0, inner}, woman ? "zamieszkałej w:" : IsPrescription() ? "zmieszkałego w:" : "zamieszkałego w:",
+                         h["pac_adres"], kPlain);
     page.Band().Wrapped({left, 0, inner},
                         "PESEL lub nr dokumentu tożsamości - w przypadku osób nie posiadających numeru PESEL: " +
                             text("nr_ident"));
