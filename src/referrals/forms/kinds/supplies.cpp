@@ -24,9 +24,8 @@ QStringList LensFields()
 }
 
 /// What both orders show above their own part.
-Element Common(TfSkierowanieBase& form, const QString& itemCaption, const QString& dictionary, int visit)
+Element Common(const QString& itemCaption, const QString& dictionary, int visit)
 {
-    (void)form;
     return Column{
         Form{
             {"Data zlecenia:", Date{"dt_wystawienia"}.Named("dtData")},
@@ -133,7 +132,7 @@ void TfSkierowanieZaopatrzenie::Build()
     };
     SetContent(Column{
         GeneralPart(),
-        Common(*this, "Kod PO/SP:", "QOLT&ZAOPATRZ_PRZEDM", GetVisitId()),
+        Common("Kod PO/SP:", "QOLT&ZAOPATRZ_PRZEDM", GetVisitId()),
         Form{
             {"Dysfunkcja:", Row{Check{"czy_dysfunkcja_trwala", "Trwała"}, Check{"czy_dysf_czasowa", "Czasowa"}}},
             {"Zaopatrzenie:", Row{Check{"czy_zaopatrz_prawostronne", "Prawostronne"},
@@ -204,7 +203,7 @@ void TfSkierowanieZaopatrzenieMies::Build()
                 TPF_Skierowania_FunDod::MonthFields()[month]));
     SetContent(Column{
         GeneralPart(),
-        Common(*this, "Kod SP:", "QOLT&ZAOPATRZ_PRZEDM^SP", GetVisitId()),
+        Common("Kod SP:", "QOLT&ZAOPATRZ_PRZEDM^SP", GetVisitId()),
         Group{"Zaopatrzenie:", Column{Row(first), Row(second)}},
     });
 }
