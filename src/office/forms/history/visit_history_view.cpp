@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include <optional>
+#include <utility>
 
 using namespace ui;
 
@@ -98,28 +99,33 @@ void TfHistoriaWizyt::Build()
 
 Element TfHistoriaWizyt::Header()
 {
+    // The sections are ticked in a menu that stays open; the report is made again once it closes after a change.
     std::vector<Action*> menu;
     for (int index = 0; index < kHistorySectionCount; ++index)
         menu.push_back(&AddAction(kHistorySectionNames[index].caption, [this, index] {
                             sections_.flip(index);
-                            PostRefresh(Position::Reset);
+                            sectionsChanged_ = true;
                         }).CheckedWhen([this, index] { return sections_.test(index); }));
     menu.push_back(nullptr);
     menu.push_back(&AddAction("Wybierz wszystkie ", [this] {
         sections_.set();
-        PostRefresh(Position::Reset);
+        sectionsChanged_ = true;
     }));
     menu.push_back(&AddAction("Usuń wybór ", [this] {
         sections_.reset();
-        PostRefresh(Position::Reset);
+        sectionsChanged_ = true;
     }));
+    const auto closed = [this] {
+        if (std::exchange(sectionsChanged_, false))
+            PostRefresh(Position::Reset);
+    };
 
     const QString year = QString::number(AppCtxGeneral().GetWorkYear());
     return Column{
         Row{"Okres od:", Date{"od"}.Source(Inputs()), "do:", Date{"do"}.Source(Inputs()), "Kolejność:",
             Radio{"kolejnosc", {{"od najstarszej do najnowszej", "1"}, {"od najnowszej do najstarszej", "0"}}}.Source(
                 Inputs()),
-            Spacer{}, Button{"Sekcje", menu}.Icon("view-filter"), Button{ActRefresh}, Button{*print_}.VisibleWhen([] {
+            Spacer{}, Button{"Sekcje", menu}.Icon("view-filter").StickyMenu(closed), Button{ActRefresh}, Button{*print_}.VisibleWhen([] {
                 return HasFlow() && Flow().CurrentActivity() && Flow().CurrentActivity()->id == 3006;
             })},
         Row{"Realizujący:", CheckCombo{"lekarze", "QOLT&UZYTK^PERS"}.Source(Inputs()).Stretch(),
