@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/history/visit_history_view.h"
 #include "office/forms/procedures/procedures_page.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_templates.h"
@@ -136,6 +137,15 @@ TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
     EXPECT_THAT(printed, testing::HasSubstr("(2x) 89.00 - Porada lekarska, konsultacja, asysta"));
     EXPECT_THAT(printed, testing::HasSubstr("Odpoczynek"));
     EXPECT_THAT(printed, testing::HasSubstr("J06.9 - Ostre zakażenie"));
+
+    // The history page shows the visit with what was added on reopening.
+    shell.Click("Historia wizyt");
+    auto* history = dynamic_cast<TfHistoriaWizyt*>(window.PageForm(8));
+    ASSERT_NE(history, nullptr);
+    const std::string shown = history->Html().toStdString();
+    EXPECT_THAT(shown, testing::HasSubstr("Od dwóch dni katar i ból gardła."));
+    EXPECT_THAT(shown, testing::HasSubstr("89.00"));
+    EXPECT_THAT(shown, testing::HasSubstr("Odpoczynek"));
 }
 
 TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
