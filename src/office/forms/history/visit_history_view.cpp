@@ -4,13 +4,12 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
-#include "forms/reports/report_base.h"
+#include "office/prints/visit_history.h"
 #include "platform/ui/dialogs/progress.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QTextBrowser>
-#include <QTextDocument>
 
 #include <optional>
 #include <utility>
@@ -33,31 +32,6 @@ std::vector<int> Numbers(const QString& list)
         numbers.push_back(part.trimmed().toInt());
     return numbers;
 }
-
-/// The history on paper: its text under a running header.
-class TrHistoriaWizyt : public TqrRapBaseClear {
-public:
-    TrHistoriaWizyt(QString header, QString html)
-        : TqrRapBaseClear("Historia wizyt", {.font = report::Tahoma(9)}),
-          header_(std::move(header)),
-          html_(std::move(html))
-    {
-    }
-
-protected:
-    void Build(report::Document& page) override
-    {
-        QTextDocument document;
-        document.setHtml(html_);
-        page.Header(6).Text({}, header_, report::Size(8));
-        page.Band().Wrapped({}, document.toPlainText());
-        page.Footer(5).PageNumber({}, "Strona %1/%2", report::Size(8) | report::kRight);
-    }
-
-private:
-    QString header_;
-    QString html_;
-};
 
 } // namespace
 
