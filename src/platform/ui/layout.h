@@ -179,6 +179,8 @@ public:
     Button(LiveText caption, std::function<std::vector<DropItem>()> items, Event<void(int)> pick);
 
     Button& Icon(const QString& name);
+    /// Its menu stays open while ticks are set in it, and `onClose` is posted when it closes.
+    Button& StickyMenu(Event<void()> onClose);
     /// The caption becomes the hint.
     Button& IconOnly();
     Button& Primary();
