@@ -105,8 +105,7 @@ public:
     /// A tab shows a close button while `closable(index)` holds. Pressing it calls `onClose(index)`, which removes the
     /// tab from the set itself if it agrees.
     FormTabs& Closable(std::function<bool(int)> closable, Event<void(int)> onClose);
-    /// A last tab that is never in front: choosing it calls `onAdd` instead, which adds a tab and brings it forward.
-    /// It is there while `offered` holds.
+    /// A button at the end of the tabs' row, there while `offered` holds: `onAdd` adds a tab and brings it forward.
     FormTabs& Adding(const QString& caption, Event<void()> onAdd, Condition offered = {});
     /// Gets the tab that the user brought forward.
     FormTabs& OnChange(Event<void(int)> handler);
