@@ -203,6 +203,22 @@ TEST_F(PrescriptionsPage, ALineCitedByAReferralStays)
     EXPECT_EQ(Table("SELECT count(*) FROM recepta_leki WHERE id_wpisu = :0", line), "1");
 }
 
+TEST_F(PrescriptionsPage, AnyOtherRefusalToDeleteIsShownAndThePrescriptionStays)
+{
+    AsOwner(R"(CREATE FUNCTION keep_recepta() RETURNS trigger LANGUAGE plpgsql AS
+               $$ BEGIN RAISE EXCEPTION 'Recepta jest zablokowana.'; END $$;
+               CREATE TRIGGER keep_recepta BEFORE DELETE ON recepta FOR EACH ROW EXECUTE FUNCTION keep_recepta())");
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    ExpectMessage("Czy na pewno usunąć receptę?", Answer::Yes);
+    ExpectMessage("Recepta jest zablokowana.");
+    page.Click("Usuń receptę");
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "1");
+    EXPECT_EQ(page->TabCount(), 1);
+    EXPECT_EQ(page->Editor().LineCount(), 1);
+}
+
 TEST_F(PrescriptionsPage, WithoutAVisitOnlyTheRightfulIssuerWrites)
 {
     // lekarz1 may prescribe without a visit, and so writes in his own name alone.

@@ -212,7 +212,9 @@ void TfGabinetRecepty::Build()
         }));
     }
 
-    SetContent(Split{Column{SourcePanel()}.Stretch(30), Column{EntryPanel()}.Stretch(30),
+    // The middle gives its room to the prescriptions while no drug is being written.
+    SetContent(Split{Column{SourcePanel()}.Stretch(30),
+                     Column{EntryPanel()}.Stretch(30).VisibleWhen([this] { return picked_.has_value() && panelShown_; }),
                      Column{PrescriptionsPanel()}.Stretch(40)});
 }
 
