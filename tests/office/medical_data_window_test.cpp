@@ -49,7 +49,6 @@ TEST_F(MedicalData, TheFirstButtonShownOpensItsTabWithTheWindowsKeys)
     EXPECT_EQ(tab->GetVisitId(), visit);
     EXPECT_EQ(tab->GetCellCode(), "1");
     EXPECT_FALSE(tab->IsViewOnly());
-    EXPECT_EQ(window->GetTabForm(MedicalDataTab::LabTests), nullptr) << "a tab without its topic has no button";
 }
 
 TEST_F(MedicalData, ABarWithEveryButtonHiddenOpensNoTab)

@@ -15,6 +15,7 @@
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/kinds/specialist.h"
+#include "referrals/forms/kinds/transport.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
@@ -28,6 +29,7 @@
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
 #include "referrals/prints/specialist_print.h"
+#include "referrals/prints/transport_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -275,7 +277,52 @@ int LongHospitalReferral()
     return referral.id_skier;
 }
 
+int LongTransportOrder(const char* kind)
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = kind;
+    referral.kod_ch = "M54.5";
+    referral.SetText("UZS", "Pacjent po rozległym zabiegu operacyjnym, wymagający kontynuacji leczenia w ośrodku "
+                            "referencyjnym odległym o ponad 200 km, niezdolny do podróży środkami publicznymi.");
+    referral.Insert();
+    db::Execute(R"(INSERT INTO skier_transport (id_skier, adres_startowy, adres_koncowy, cel_przewozu, stopien_niespr,
+                                               data_transportu, godzina_transportu, pozycja, doplata_pac, czy_z_powrotem,
+                                               id_inst_real, wnioskujacy_nii, wnioskujacy_telefon, wnioskujacy_ulica,
+                                               wnioskujacy_kod_poczt, wnioskujacy_miejsc, zalacznik)
+                   VALUES (:0, 'Aleja Księcia Józefa Poniatowskiego 123A/45, 22-460 Szczebrzeszyn Wielki',
+                           'Uniwersytecki Szpital Kliniczny im. Jana Mikulicza-Radeckiego, ul. Borowska 213, 50-556 Wrocław',
+                           '3', '2', '2024-06-03', '09:30', 'L', 12.5, true,
+                           (SELECT id_inst FROM typy_inst WHERE kod_typu = 'RTR'), 'Wielkopolska-Sienkiewiczówna Anna Maria',
+                           '+48 600 700 800', 'ul. Długa i Kręta 7', '00-950', 'Warszawa', 'A'))",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieTransport)
+{
+    ExhibitPrintout(TrSkierowanieTransport(LongTransportOrder("TRZEW")).Prepare(), "TrSkierowanieTransportA4");
+}
+
+TEST_F(Gallery, TrSkierowanieTransportPoz)
+{
+    ExhibitPrintout(TrSkierowanieTransportPoz(LongTransportOrder("TRZEWPOZ")).Prepare(), "TrSkierowanieTransportPozA4");
+}
+
+TEST_F(Gallery, TfSkierowanieTransport)
+{
+    const int referral = LongTransportOrder("TRZEW");
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieTransport>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieTransport");
+}
+
+TEST_F(Gallery, TfSkierowanieTransportPoz)
+{
+    const int referral = LongTransportOrder("TRZEWPOZ");
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieTransportPoz>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieTransportPoz");
+}
 
 TEST_F(Gallery, TrSkierowanieSzpital)
 {

@@ -195,3 +195,46 @@ TEST_F(BookingScreens, TheNextFreeSlotIsSoughtDayAfterDayAndMonthAfterMonth)
     shell.Click("Następny wolny");
     EXPECT_EQ(shell.Read("Data:"), FormatDate(beyond));
 }
+
+TEST_F(BookingScreens, ABookingForThePayerDropsTheChosenServicesAfterAsking)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Pacjent:", "12").Click("Pierwszy wolny");
+    shell.GoToTab("&2. Rezerwacja usług");
+    shell.Grid(1).Select("PORADA").DoubleClick();
+    EXPECT_TRUE(shell.IsTicked("Czy NFZ"));
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::No);
+    shell.Click("Rezerwuj");
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::Yes);
+    shell.Click("Rezerwuj");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', w.czy_platnik_nfz, count(s.id_uslugi)) FROM ter_wydarzenie w "
+                                  "LEFT JOIN ter_wydarzenie_uslugi s USING (id_wydarzenia) "
+                                  "WHERE w.id_pac = 12 AND w.dt_pocz >= :0 GROUP BY w.czy_platnik_nfz",
+                                  QDateTime(monday, QTime(0, 0))),
+              "1 0");
+}
+
+TEST_F(BookingScreens, TheReferralOfABookingGoesWithItWhenItMoves)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Nazwisko i imię:", "Nowak Jan").Click("Pierwszy wolny");
+    ExpectDialog([](FormDriver& referral) { referral.Click("Wyjście"); });
+    shell.Click("Dane skierowania");
+    ExpectDialog([](FormDriver& referral) {
+        referral.Fill("Data skierowania:", FormatDate(Today()))
+            .Fill("Lekarz kierujący:",
+                  db::Scalar<QString>("SELECT id_lekarza FROM lekarz WHERE nazwisko = 'Jabłoński'"))
+            .Fill("Instytucja kierująca:",
+                  db::Scalar<QString>("SELECT id_inst FROM instytucja WHERE regon = '123456785'"))
+            .Fill("Kod choroby:", "J06.9")
+            .Press("F9");
+    });
+    shell.Click("Dane skierowania").Click("Rezerwuj");
+    shell.Click("Zmień").Fill("Godzina:", "09:00");
+    AllowMessage("Czy chcesz zmienić rezerwację", Answer::Yes);
+    shell.Click("Zmień");
+    EXPECT_EQ(
+        db::Scalar<QString>("SELECT string_agg(concat_ws(' ', status, typ_zlec, jos_kier_kod_res7, kod_chor), ', ' "
+                            "ORDER BY id_wydarzenia) FROM ter_wydarzenie WHERE pac_nii = 'Nowak Jan'"),
+        "O S 001 J06.9, P S 001 J06.9");
+}

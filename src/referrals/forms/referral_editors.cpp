@@ -10,6 +10,7 @@
 #include "referrals/forms/kinds/rehabilitation.h"
 #include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/kinds/specialist.h"
+#include "referrals/forms/kinds/transport.h"
 #include "referrals/forms/referral_editor.h"
 
 namespace {
@@ -37,6 +38,8 @@ constexpr EditorRow kEditors[] = {
     {"SKPIE", Make<TfSkierowaniePielegniarka>},
     {"KNXXX", Make<TfSkierowanieSpec>},
     {"SKSZP", Make<TfSkierowanieSzpital>},
+    {"TRZEW", Make<TfSkierowanieTransport>},
+    {"TRZEWPOZ", Make<TfSkierowanieTransportPoz>},
 };
 
 } // namespace

@@ -23,21 +23,24 @@ OfficeSlot EditorOf(const QString& kind)
 void TfListaBadan::Build()
 {
     SetCaption("Lista badań");
-    // Both tables are read in the order of their dates' indexes, a packet at a time.
+    // Each branch comes in the order of its date index, so that the server merges the two and sorts only the rows of
+    // one day by name: a packet at a time, not the whole of both tables.
     Query(R"sql(
         SELECT * FROM (
-            SELECT 'BLXXX' AS rodzaj, w.id_wyniku, w.data_wykonania, CAST(w.nazwa AS varchar(1000)) AS nazwa,
-                   p.pesel, p.nazwisko, CAST(p.nazwisko || ' ' || p.imiona AS varchar(150)) AS pac_nii,
-                   CAST('Badania laboratoryjne' AS varchar(25)) AS nazwa_rodzaju
-              FROM wyniki_badania_lab w JOIN pacjent p ON p.id_pac = w.id_pac
-             WHERE NOT w.czy_usuniety
+            (SELECT 'BLXXX' AS rodzaj, w.id_wyniku, w.data_wykonania, CAST(w.nazwa AS varchar(1000)) AS nazwa,
+                    p.pesel, p.nazwisko, CAST(p.nazwisko || ' ' || p.imiona AS varchar(150)) AS pac_nii,
+                    CAST('Badania laboratoryjne' AS varchar(25)) AS nazwa_rodzaju
+               FROM wyniki_badania_lab w JOIN pacjent p ON p.id_pac = w.id_pac
+              WHERE NOT w.czy_usuniety
+              ORDER BY w.data_wykonania DESC)
             UNION ALL
-            SELECT 'BDXXX', w.id_wyniku, w.data_wykonania, CAST(coalesce(b.nazwa, w.nazwa) AS varchar(1000)),
-                   p.pesel, p.nazwisko, CAST(p.nazwisko || ' ' || p.imiona AS varchar(150)),
-                   CAST('Badanie diagnostyczne' AS varchar(25))
-              FROM wyniki_badania_diag w JOIN pacjent p ON p.id_pac = w.id_pac
-              LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
-             WHERE NOT w.czy_usuniety
+            (SELECT 'BDXXX', w.id_wyniku, w.data_wykonania, CAST(coalesce(b.nazwa, w.nazwa) AS varchar(1000)),
+                    p.pesel, p.nazwisko, CAST(p.nazwisko || ' ' || p.imiona AS varchar(150)),
+                    CAST('Badanie diagnostyczne' AS varchar(25))
+               FROM wyniki_badania_diag w JOIN pacjent p ON p.id_pac = w.id_pac
+               LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
+              WHERE NOT w.czy_usuniety
+              ORDER BY w.data_wykonania DESC)
         ) t --WHERE_PHRASE
          ORDER BY data_wykonania DESC, upper(nazwa), upper(nazwisko))sql")
         .FetchOnDemand();

@@ -138,7 +138,7 @@ void TfGabinetWizyta::Build()
                       form->EmbedInto(&host);
                       form->Initiate();
                       form.release();
-                  }}}.Stretch(2))
+                  }}}.Stretch(3))
             : Element();
 
     SetContent(Column{

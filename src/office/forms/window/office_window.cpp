@@ -92,7 +92,6 @@ void TfNowyGabinet::Build()
         Row{Navigation(), PageArea()}.Stretch(),
         Actions(),
     });
-    LoadVisitTemplates();
 }
 
 QWidget* TfNowyGabinet::BuildHeaderPart()
@@ -107,6 +106,9 @@ QWidget* TfNowyGabinet::BuildHeaderPart()
                    return QString("Schematy wizyt");
                },
                [this] {
+                   // Read when first dropped down: until then nothing is chosen, and the button says so.
+                   if (!templatesRead_)
+                       LoadVisitTemplates(template_);
                    // Only a visit that may be edited takes a template; the others show what there is.
                    std::vector<DropItem> items;
                    for (const TSchematWizyty& scheme : templates_)
@@ -447,6 +449,7 @@ void TfNowyGabinet::ApplyButtonBars()
 void TfNowyGabinet::LoadVisitTemplates(int selected)
 {
     templates_ = TSchematWizyty::LoadAvailable();
+    templatesRead_ = true;
     template_ = 0;
     for (const TSchematWizyty& scheme : templates_)
         if (scheme.id_schematu == selected)

@@ -68,4 +68,5 @@ private:
     int page_ = 0;
     int template_ = 0;
     std::vector<TSchematWizyty> templates_;
+    bool templatesRead_ = false;
 };

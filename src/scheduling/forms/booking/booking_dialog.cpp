@@ -157,10 +157,11 @@ void TfTerRezerwacja::LoadBooking()
 
 void TfTerRezerwacja::ApplyControlModes()
 {
-    // The conditions of the controls are asked again after every batch of events; this only keeps the box honest.
-    if (!Input("czy_nfz").AsBool() || Input("id_pac").IsBlank() || (IsChange() && queueEntry_ != 0))
-        if (!IsChange() || queueEntry_ == 0)
-            Input("wymaga_kolejki").SetIfChanged(false);
+    // The controls ask their conditions themselves; this only unticks a box that can no longer be ticked. That of a
+    // changed booking with an entry stays as it is.
+    const bool keepsEntry = IsChange() && queueEntry_ != 0;
+    if (!keepsEntry && (!Input("czy_nfz").AsBool() || Input("id_pac").IsBlank()))
+        Input("wymaga_kolejki").SetIfChanged(false);
 }
 
 void TfTerRezerwacja::PatientChanged()
