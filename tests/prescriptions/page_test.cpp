@@ -7,6 +7,8 @@
 #include "prescriptions/logic/prescription_writing.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
+#include "support/paper/pdf.h"
+#include "platform/report/export.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/shell.h"
 #include "prescriptions/package.h"
@@ -135,8 +137,16 @@ TEST_F(PrescriptionsPage, PrintingAllNumbersEveryPrescriptionAndAsksBeforeARepri
     EXPECT_EQ(Table("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0 ORDER BY id_recepty",
                     visit),
               Format("%s|1; %s|1", kFirst, kSecond));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 1);
+    for (const auto& [job, number] : {std::pair{0, kFirst}, std::pair{1, kSecond}}) {
+        const report::Printout& printout = printers.jobs[size_t(job)].printout;
+        EXPECT_TRUE(ScanCodes(report::ToPdf(printout)).contains(number)) << number;
+        EXPECT_THAT(TextOf(printout), testing::HasSubstr("Amoksycylina tabl. 500 mg"));
+    }
     EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
     EXPECT_FALSE(page.IsEditable("Płatnik:"));
+    page.GoToTab("2");
+    EXPECT_FALSE(page.IsEditable("Płatnik:")) << "every tab is printed";
 
     ExpectMessage("Recepty były już drukowane i zostaną wydrukowane Z TYMI SAMYMI NUMERAMI, co poprzednio.\r\n\r\n"
                   "Kontynuować?",
