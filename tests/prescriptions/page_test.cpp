@@ -363,6 +363,18 @@ TEST_F(PrescriptionsPage, TheSourcesFollowTheBarSettings)
     EXPECT_FALSE(page.Shows("Żadne źródło leków nie jest dostępne."));
 }
 
+TEST_F(PrescriptionsPage, AcceptingThePageSavesAChangedPrescription)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    const QDate from = Today().addDays(3);
+    page.Fill("Data realizacji od:", FormatDate(from));
+    ASSERT_TRUE(page.CanClick("Zatwierdź"));
+    page.Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<QDate>("SELECT dt_realizacji_od FROM recepta WHERE id_opi = :0", visit), from);
+}
+
 TEST_F(PrescriptionsPage, RealisationMayBeAtMostThreeMonthsAfterTheIssue)
 {
     auto page = Open();

@@ -169,6 +169,10 @@ void TfGabinetRecepty::Build()
     else
         Query(list + R"frag( WHERE r.id_opi = :idopi ORDER BY r.id_recepty)frag").Link("idopi", Key{1});
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& row) { row.applied = true; };
+    datamgrMain.onApplyData = [this] {
+        datamgrMain.DoApplyData();
+        SaveEditor();
+    };
     // The office opens the visit again, or closes it, while the page lives: its forms follow.
     datamgrMain.onOpenData = [this] {
         datamgrMain.DoOpenData();
@@ -629,6 +633,8 @@ void TfGabinetRecepty::SyncTabs()
              .param = Param()},
             index, Variant(ids[size_t(index)]));
         editor.onLinesChanged = [this] { PostRefresh(); };
+        // A changed header makes the page changed; accepting the page saves it.
+        JoinEditing(editor);
     }
 }
 
