@@ -16,6 +16,8 @@
 #include "platform/values/format.h"
 #include "data/settings/setting.h"
 
+#include <QTabWidget>
+
 namespace {
 
 constexpr auto kFirst = "07000000000000010189";
@@ -192,6 +194,41 @@ TEST_F(PrescriptionsPage, DeletingTheLastLineDeletesThePrescription)
     ExpectMessage("Czy na pewno usunąć lek z recepty?", Answer::Yes);
     page.Click("Usuń lek");
     EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "0");
+}
+
+TEST_F(PrescriptionsPage, TabsStayNumberedInOrderAndAReprintIsNamed)
+{
+    auto page = Open();
+    TLek separate = drug;
+    separate.czy_osobna_rec = true;
+    for (int written = 0; written < 4; ++written) {
+        Write(page, separate);
+        page.Click("Dodaj na receptę");
+    }
+    ASSERT_EQ(page->TabCount(), 4);
+    const auto captions = [&] {
+        QStringList texts;
+        const QTabWidget* tabs = page->findChild<QTabWidget*>();
+        for (int index = 0; index < tabs->count(); ++index)
+            if (tabs->isTabVisible(index))
+                texts << tabs->tabText(index);
+        return texts.join(",");
+    };
+    page.GoToTab("2");
+    ExpectMessage("Czy na pewno usunąć lek z recepty?", Answer::Yes);
+    page.Click("Usuń lek");
+    EXPECT_EQ(captions(), "1,2,3");
+    EXPECT_EQ(page->TabCount(), 3);
+
+    for (const char* tab : {"1", "3"}) {
+        page.GoToTab(tab);
+        page.Click("Drukuj receptę");
+    }
+    ExpectMessage("Recepty 1, 3 były już drukowane i zostaną wydrukowane Z TYMI SAMYMI NUMERAMI, co poprzednio.\r\n\r\n"
+                  "Kontynuować?",
+                  Answer::No);
+    page.Click("Drukuj recepty");
+    EXPECT_EQ(printers.jobs.size(), 2u);
 }
 
 TEST_F(PrescriptionsPage, ALineCitedByAReferralStays)
