@@ -143,17 +143,18 @@ TEST_F(MedicalDataTabs, TheWindowsLabButtonStandsOutUntilItsTabHasShownTheNewRes
     AddUnreadResult(visit);
     auto window = Open(0, visit);
     Settle();
-    const auto bold = [&] {
-        for (const QToolButton* button : window.Widget().findChildren<QToolButton*>())
-            if (button->text() == "Badania lab.")
-                return button->font().bold();
-        ADD_FAILURE() << "no button of the laboratory tests";
-        return false;
+    const auto button = [&]() -> const QToolButton& {
+        for (const QToolButton* each : window.Widget().findChildren<QToolButton*>())
+            if (each->text() == "Badania lab.")
+                return *each;
+        throw std::runtime_error("no button of the laboratory tests");
     };
+    const auto bold = [&] { return button().font().bold(); };
     EXPECT_TRUE(bold());
     window->ShowTab(MedicalDataTab::LabTests);
     Settle();
     EXPECT_EQ(window.Grid().Cell("Nazwa"), "Morfologia");
+    EXPECT_TRUE(button().isChecked()) << "the bar shows the tab that is open";
     window->ShowTab(MedicalDataTab::Diagnoses);
     Settle();
     EXPECT_FALSE(bold()) << "seen on its tab";
