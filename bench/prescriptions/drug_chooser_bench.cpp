@@ -1,12 +1,16 @@
 #include "bench/support/measure.h"
+#include "data/settings/setting.h"
+#include "prescriptions/forms/drugs/bazyl_chooser.h"
 #include "prescriptions/forms/drugs/history_choosers.h"
 #include "prescriptions/forms/drugs/own_drug_choosers.h"
 #include "prescriptions/forms/drugs/pharmindex_chooser.h"
 #include "prescriptions/package.h"
 #include "support/database.h"
+#include "support/messages.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/grid_driver.h"
 #include "support/screens/logged_on.h"
+#include "tests/prescriptions/dbase_file.h"
 
 namespace {
 
@@ -97,4 +101,27 @@ TEST_F(DrugChoosers, Searching)
     auto chronic = OpenForm<TfLekiStale>({.keys = {kPatient}, .allow = kChoosing});
     EXPECT_LE(Measure("prescriptions: list the chronic drugs", [&] { chronic->RefreshData(); }).statements, 25);
     EXPECT_GT(chronic.Grid().RowCount(), 0);
+}
+
+TEST_F(DrugChoosers, SearchingBazyl)
+{
+    // The BAZYL file of 50,000 packages, every hundredth a "POLOPIRYNA".
+    const int count = IsLargeRun() ? 50000 : 500;
+    std::vector<std::vector<QString>> records;
+    records.reserve(size_t(count));
+    for (int n = 1; n <= count; ++n)
+        records.push_back({QString::number(n).rightJustified(6, '0'),
+                           (n % 100 == 0 ? "POLOPIRYNA " : "LEK ") + QString::number(n), "TABL.", "300 MG",
+                           "20 TABL."});
+    WriteDbase(ScratchFolder() + "/PODSTAW.DBF",
+               {{"BAZYL", 6}, {"NAZWA", 120}, {"POSTAC", 32}, {"DAWKA", 42}, {"OPAKOWANIE", 42}}, records);
+    WriteSetting("SYSTEM.BAZYL", 'S', ScratchFolder());
+    WriteSetting("SYSTEM.BAZYL_WLACZ", 'S', "1");
+
+    auto bazyl = OpenForm<TfLekiBazyl>({.allow = kChoosing});
+    const auto typed = [&](const QString& text) { return [&bazyl, text] { bazyl.Fill("Szukaj:", text); }; };
+    EXPECT_LE(Measure("prescriptions: search BAZYL for Pol", [&] { bazyl.Press("Enter"); }, {.before = typed("Pol")})
+                  .statements,
+              25);
+    EXPECT_EQ(bazyl.Grid().RowCount(), count / 100);
 }

@@ -5,6 +5,7 @@
 #include "office/forms/medical_data/package.h"
 #include "office/forms/office_slots.h"
 #include "office/forms/procedures/procedures_page.h"
+#include "office/forms/records/records_package.h"
 #include "office/forms/sick_notes/package.h"
 #include "office/forms/visit/visit_form.h"
 #include "office/forms/vital_signs/chronic_drugs.h"
@@ -20,4 +21,5 @@ void TPF_Gabinet(Program& program)
     AddMedicalData(program);
     AddSickNotes(program);
     PlugIntoOffice<TfDaneMedLekiStale>(program, OfficeSlot::ChronicDrugsRegister);
+    TPF_Gabinet_DaneMed(program);
 }

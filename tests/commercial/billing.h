@@ -29,8 +29,11 @@ struct CommercialVisit {
 
     // Documents stored the short way, as their forms leave them: the services become paid, billed or refunded.
     int Pay(const std::vector<int>& serviceRows, int contractor = 0) const;
+    int PayByReceipt(const std::vector<int>& serviceRows) const;
     int Refund(const std::vector<int>& serviceRows, const QString& reason) const;
     int Bill(const std::vector<int>& serviceRows, int contractor = 0) const;
+
+    static void Settle(const std::vector<int>& serviceRows, int paymentId);
 
     int booking = 0;
     int visit = 0;

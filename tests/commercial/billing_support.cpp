@@ -10,7 +10,10 @@ CommercialVisit::CommercialVisit(int patientId) : patient(patientId)
          WHERE o.idk_jos = '1' ORDER BY w.id_wydarzenia LIMIT 1)");
     booking = chosen["id_wydarzenia"].AsInt();
     visit = chosen["id_opi"].AsInt();
-    db::Execute("UPDATE opieka SET id_pac = :1, czy_komercyjna = true WHERE id_opi = :0", visit, patient);
+    db::Execute("UPDATE opieka SET id_pac = :1, czy_komercyjna = true, dt_od = CAST(current_date AS timestamp) + "
+                "(dt_od - date_trunc('day', dt_od)), dt_do = CAST(current_date AS timestamp) + (dt_do - date_trunc('day', dt_od)) "
+                "WHERE id_opi = :0",
+                visit, patient);
     db::Execute("UPDATE ter_wydarzenie SET id_pac = :1 WHERE id_wydarzenia = :0", booking, patient);
 }
 
@@ -53,10 +56,25 @@ int CommercialVisit::Pay(const std::vector<int>& serviceRows, int contractor) co
           FROM (SELECT coalesce(max(nr_w_roku), 0) + 1 AS n FROM opieka_platnosci) next
         RETURNING id_platnosci)",
                                    visit, Variant(contractor).NullIfZero());
+    Settle(serviceRows, id);
+    return id;
+}
+
+int CommercialVisit::PayByReceipt(const std::vector<int>& serviceRows) const
+{
+    const int id = db::Scalar<int>(R"(
+        INSERT INTO opieka_platnosci (id_opi, czy_paragon, numer, nr_drukarki, sposob_zaplaty)
+        VALUES (:0, true, '20261228090000', 'XXX00000000', 'G') RETURNING id_platnosci)",
+                                   visit);
+    Settle(serviceRows, id);
+    return id;
+}
+
+void CommercialVisit::Settle(const std::vector<int>& serviceRows, int id)
+{
     db::Execute("UPDATE opieka_wyk_uslugi SET id_platnosci = :0, status_platnosci_pac = 'Z' "
                 "WHERE id_wyk_uslugi = ANY(CAST(:1 AS integer[]))",
                 id, Ids(serviceRows));
-    return id;
 }
 
 int CommercialVisit::Refund(const std::vector<int>& serviceRows, const QString& reason) const

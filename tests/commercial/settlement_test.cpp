@@ -1,4 +1,6 @@
 #include "billing.h"
+#include "commercial/forms/services/service_choice.h"
+#include "commercial/forms/services/service_history.h"
 #include "commercial/forms/services/visit_settlement.h"
 #include "commercial/logic/chosen_service.h"
 #include "commercial/package.h"
@@ -53,7 +55,9 @@ TEST_F(Settlement, AServiceIsDiscountedAndThenPaidByCardOnTheFiscalPrinter)
 
     ExpectDialog([](FormDriver& receipt) {
         receipt.Click("Karta");
-        ExpectMessage("Razem: \t180,00 zł");
+        // The percent goes with the amount that it came to, which decides the value.
+        ExpectMessage("PORADA LEKARSKA \t2 x 100,00 zł \tE\tR: 10,00% = 10,00 zł\r\n" + QString(35, '-') +
+                      "\r\nRazem: \t180,00 zł\r\nSposób zapłaty: \tkarta");
         receipt.Press("F9");
     });
     form.Click("Paragon");
@@ -172,4 +176,44 @@ TEST_F(Settlement, APercentIsChargedInWholeGroszeAndAnAmountMustLeaveSomethingTo
     EXPECT_EQ(services.Cell("Opłata pac."), "24,68");
     form.Press("F9");
     EXPECT_EQ(Stored(visit.visit, "w.cena_jedn_pac, w.rabat_pac_pr, w.rabat_pac_zl, w.oplata_pac"), "12.34 12.34");
+}
+
+TEST_F(Settlement, TheChoicePanelKeepsItsContractAndTellsItsHostOnlyOfTheUsersChanges)
+{
+    auto choice = OpenForm<TfTerWyborUslugi>({.allow = Op::Refresh | Op::Choice});
+    int dateChanges = 0;
+    choice->OnDateChange = [&] { ++dateChanges; };
+    choice->SetServiceDate({});
+    choice->SetKomorka("1");
+    choice->SetPatient(101);
+    Settle();
+    EXPECT_EQ(choice->GetServiceDate(), Today());
+    EXPECT_EQ(dateChanges, 0);
+    EXPECT_EQ(choice.Read("Umowa:"), "SOSNA/1");
+    EXPECT_EQ(choice.Read("Pakiet:"), "Pakiet pracowniczy");
+
+    choice.Fill("Data:", Today().addDays(-1).toString(Qt::ISODate));
+    Settle();
+    EXPECT_EQ(dateChanges, 1);
+    EXPECT_EQ(choice.Read("Umowa:"), "SOSNA/1");
+    EXPECT_EQ(Offered(choice).RowCount(), 2);
+
+    choice.Fill("Umowa:", "");
+    Settle();
+    EXPECT_EQ(choice.Read("Pakiet:"), "");
+    choice.Fill("Usługa:", "ek").Press("Enter");
+    EXPECT_EQ(Offered(choice).Rows(), QStringList({"EKG\nEKG spoczynkowe z opisem | 40,00"}));
+}
+
+TEST_F(Settlement, TheHistoryCountsWhatThePatientPaysAndWhatIsStillUnpaid)
+{
+    const CommercialVisit visit(1);
+    visit.AddService("PORADA");
+    visit.Pay({visit.AddService("EKG")});
+    visit.Refund({visit.AddService("ZASW", "Z")}, "Pomyłka");
+    visit.AddService("INIEKCJA", "X");
+    auto history = OpenForm<TfTerHistoriaUslug>({.keys = {visit.patient}, .start = Op::Refresh, .allow = Op::Refresh});
+    EXPECT_EQ(history.Grid().RowCount(), 4);
+    EXPECT_TRUE(history.Shows("140,00"));
+    EXPECT_TRUE(history.Shows("100,00"));
 }

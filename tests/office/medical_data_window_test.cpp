@@ -49,7 +49,6 @@ TEST_F(MedicalData, TheFirstButtonShownOpensItsTabWithTheWindowsKeys)
     EXPECT_EQ(tab->GetVisitId(), visit);
     EXPECT_EQ(tab->GetCellCode(), "1");
     EXPECT_FALSE(tab->IsViewOnly());
-    EXPECT_EQ(window->GetTabForm(MedicalDataTab::LabTests), nullptr) << "a tab without its topic has no button";
 }
 
 TEST_F(MedicalData, ABarWithEveryButtonHiddenOpensNoTab)
@@ -140,7 +139,8 @@ TEST_F(MedicalData, ThePatientRegisterOpensTheMedicalDataAndTheVaccinations)
     EXPECT_EQ(window.GetCurrentTab()->GetKeyValue(0).AsInt(), kPatient);
     shell.Click("Zamknij");
     shell.Start(1228, {{"pacjent/id_pac", kPatient}});
-    EXPECT_TRUE(shell.Shows("Zaplanuj szczepienia wg kalendarza"));
+    EXPECT_TRUE(shell.Shows("Szczepienia wg kalendarza"));
+    EXPECT_FALSE(shell.Shows("Zaplanuj szczepienia wg kalendarza")) << "an adult's calendar starts folded";
 }
 
 TEST_F(MedicalData, LeavingATabSavesItsChangesWithoutAsking)

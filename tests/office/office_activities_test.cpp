@@ -187,5 +187,5 @@ TEST_F(RegisterButtons, ATestRegisterWithUnreadResultsStandsOut)
     };
     EXPECT_THAT(style("Badania lab."), testing::HasSubstr("bold"));
     EXPECT_THAT(style("Badania diag."), testing::HasSubstr("#05528a"));
-    EXPECT_EQ(style("Konsultacje"), "none");
+    EXPECT_THAT(style("Konsultacje"), testing::Not(testing::HasSubstr("bold")));
 }

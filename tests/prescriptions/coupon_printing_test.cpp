@@ -165,3 +165,35 @@ TEST_F(CouponPrinting, AWrittenPrescriptionNamesTheCardsHolderOnlyWhenTheCardIsT
     TrRecepta::PrintPrescriptions({first, second});
     EXPECT_THAT(TextOf(printers.Last()), testing::HasSubstr("Obcy"));
 }
+
+TEST_F(CouponPrinting, EverySheetOfARunIsDecidedAnew)
+{
+    // Sheet 1: a numbered one and one without a number; sheet 2: two numbered ones.
+    const std::vector<int> written{Prescribe(), Prescribe(true), Prescribe(), Prescribe()};
+    TrRecepta::PrintPrescriptions(written);
+    ASSERT_EQ(printers.jobs.size(), 2u) << "a sheet for each pair";
+    EXPECT_EQ(CodesOf(printers.jobs[0].printout).filter(QRegularExpression("^07")), QStringList{kFirst});
+    EXPECT_EQ(FindAll(printers.jobs[0].printout, "Amoksycylina").size(), 2u) << "the copy without a number prints";
+    EXPECT_EQ(CodesOf(printers.jobs[1].printout).filter(QRegularExpression("^07")),
+              (QStringList{kSecond, "07000000000000010385"}))
+        << "the right copy of the second sheet prints its number";
+    EXPECT_EQ(FindAll(printers.jobs[1].printout, "Amoksycylina").size(), 2u);
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_recepty = ANY (CAST(:0 AS integer[])) "
+                    "AND data_wydruku IS NOT NULL",
+                    QString("{%1,%2,%3,%4}").arg(written[0]).arg(written[1]).arg(written[2]).arg(written[3])),
+              "4");
+    EXPECT_EQ(FreeNumbers(), 0);
+}
+
+TEST_F(CouponPrinting, TheDoctorsOwnPracticeOnlyForACommercialPool)
+{
+    db::Execute("UPDATE pula_recept SET czy_poradnia = false");
+    const int first = Prescribe();
+    const int second = Prescribe();
+    TrRecepta::PrintPrescriptions({first, second});
+    EXPECT_THAT(TextOf(printers.Last()), testing::Not(testing::HasSubstr("Wydruk własny"))) << "first print";
+    TrRecepta::PrintPrescriptions({first, second});
+    ASSERT_EQ(printers.jobs.size(), 2u);
+    EXPECT_THAT(TextOf(printers.Last()), testing::Not(testing::HasSubstr("Wydruk własny"))) << "reprint";
+    EXPECT_EQ(CodesOf(printers.Last()).filter(QRegularExpression("^07")), (QStringList{kFirst, kSecond}));
+}

@@ -8,6 +8,8 @@
 #include "support/paper/paper.h"
 #include "support/screens/form_driver.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class CouponWindows : public OfficeRecords {
@@ -114,4 +116,37 @@ TEST_F(CouponWindows, BlankPrescriptionsWithThePatientsDataTakeAndRegisterNumber
                     "id_pac = :0 AND nr_kuponu LIKE '070000000000000101%'",
                     kPatient),
               "2");
+}
+
+TEST_F(CouponWindows, BlankCouponStyleFormsWithoutNumbersTakeNoneAndLieAlike)
+{
+    LogOn("lekarz1");
+    WriteSetting("SYSTEM.KUP_WYDR_KARTKA", 'S', "2");
+    WriteSetting("ORGANIZACJA.RECEPTA\\DRUKUJ_NA_KUPONIE", 'X', "1");
+    db::Execute("DELETE FROM pula_recept");
+    const int pool = db::Scalar<int>(
+        "INSERT INTO pula_recept (id_uzytk, czy_poradnia) VALUES (:0, true) RETURNING id_puli", kDoctor);
+    for (const char* number : {"07000000000000010189", "07000000000000010282", "07000000000000010385"})
+        db::Execute("INSERT INTO pula_recept_numery VALUES (:0, :1)", pool, number);
+    const int coupons = db::Scalar<int>("SELECT count(*) FROM rum_kupon WHERE id_pac = :0", kPatient);
+
+    auto window = OpenForm<TfReceptyWydruk>({.keys = {kPatient}, .start = Op::None, .allow = {}});
+    window.Fill("Poradnia:", "Poradnia lekarza POZ").Fill("Liczba recept do wydruku:", "4");
+    window.Tick("Drukuj dane pacjenta").Tick("Recepty bez numerów");
+    window.Click("Drukuj");
+
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    const report::Printout& printout = printers.Last();
+    ASSERT_EQ(printout.PageCount(), 2) << "two forms to a sheet";
+    EXPECT_TRUE(CodesOf(printout).filter(QRegularExpression("^07")).isEmpty()) << "no number printed";
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 3);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM rum_kupon WHERE id_pac = :0", kPatient), coupons);
+    const QString name = db::Scalar<QString>("SELECT nazwisko FROM pacjent WHERE id_pac = :0", kPatient);
+    const std::vector<PlacedText> patients = FindAll(printout, name);
+    ASSERT_EQ(patients.size(), 4u) << "the right copies print although their numbers are empty";
+    EXPECT_EQ(patients[2].page, 2);
+    for (size_t copy : {0u, 1u}) {
+        EXPECT_DOUBLE_EQ(patients[copy + 2].y, patients[copy].y) << "nothing drifts down on the second sheet";
+        EXPECT_DOUBLE_EQ(patients[copy + 2].x, patients[copy].x);
+    }
 }

@@ -3,6 +3,7 @@
 #include "data/dictionaries/dictionary.h"
 #include "data/dictionaries/implementation.h"
 #include "data/dictionaries/registry.h"
+#include "dictionaries/controls/words.h"
 #include "prescriptions/forms/dictionaries/item_editors.h"
 
 class OfficeDictionaries : public DrugTest {};
@@ -60,7 +61,8 @@ TEST_F(OfficeDictionaries, OwnCodesOfClinicsAndWards)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.code);
-        auto editor = OpenForm<TfPoradniaSpecOddzialSzpit>({.keys = {test.list}, .start = Op::New, .allow = Op::Edit | Op::New});
+        auto editor =
+            OpenForm<TfPoradniaSpecOddzialSzpit>({.keys = {test.list}, .start = Op::New, .allow = Op::Edit | Op::New});
         editor.Fill("Kod:", test.code).Fill("Nazwa:", "Nowa");
         if (test.refusal)
             ExpectMessage(test.refusal);
@@ -94,7 +96,8 @@ TEST_F(OfficeDictionaries, DiseaseCodes)
 TEST_F(OfficeDictionaries, AUsedDiseaseCodeIsNotDeleted)
 {
     db::Execute("INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ZZZ', 'Z-02', 'Własna')");
-    db::Execute("UPDATE chor_rozp SET klasyf_ch = 'ZZZ', kod_ch = 'Z-02' WHERE id_opi = (SELECT min(id_opi) FROM chor_rozp)");
+    db::Execute(
+        "UPDATE chor_rozp SET klasyf_ch = 'ZZZ', kod_ch = 'Z-02' WHERE id_opi = (SELECT min(id_opi) FROM chor_rozp)");
     auto editor = OpenForm<TfSluKodChoroby>({.keys = {"ZZZ", "Z-02"}, .allow = Op::Edit | Op::Delete});
     ExpectMessage("Na pewno skasować?", Answer::Ok);
     ExpectMessage("Nie można usunąć kodu choroby, który został wykorzystany w rozpoznaniach.");
@@ -116,4 +119,33 @@ TEST_F(OfficeDictionaries, ThePayersTestsAreListedApart)
     const std::optional<TDictItem> chosen = Slu().ChooseItem("QOLT&BADANIE_LAB");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->code, "-96");
+}
+
+namespace {
+
+/// A control of the lab tests, as any screen has one.
+class LabTestControl : public TfABFDSetsDlg {
+    void Build() override
+    {
+        SetContent(ui::Form{{"Badanie:", ui::Lookup{"badanie", "QOLT&BADANIE_LAB"}}}.Source(Inputs()));
+    }
+};
+
+} // namespace
+
+TEST_F(OfficeDictionaries, ATestAddedThroughAControlIsListed)
+{
+    auto form = OpenForm<LabTestControl>({.allow = Op::Refresh});
+    ExpectDialog([](FormDriver& chooser) {
+        ExpectDialog([](FormDriver& editor) {
+            editor.Fill("Nazwa:", "Ferrytyna wolna").Fill("Grupa:", "Biochemia").Click("Zatwierdź");
+        });
+        chooser.Click("Nowa...");
+        EXPECT_EQ(chooser.Grid().Cell("naz"), "Ferrytyna wolna") << "the list stands on the new test";
+        EXPECT_TRUE(chooser.Grid().Column("naz").contains("Ferrytyna"));
+        chooser.Press("F4");
+    });
+    form.Focus("Badanie:").Press("F2").Press("Tab");
+    EXPECT_EQ(form.Read("Badanie:"),
+              db::Scalar<QString>("SELECT id_badania FROM badania_lab WHERE nazwa = 'Ferrytyna wolna'"));
 }

@@ -182,3 +182,23 @@ TEST_F(DrugHistory, PreferredDrugsAreThoseTheUserPrescribed)
     ASSERT_TRUE(WaitUntil([&] { return preferred.Grid().RowCount() < all; }));
     EXPECT_FALSE(preferred.Grid().Column("nazwa").contains("Amoksycylina tabl. 500 mg"));
 }
+
+TEST_F(DrugHistory, ANewOwnDrugIsHandedOutFromThePreferredDrugs)
+{
+    auto preferred = OpenForm<TfLekiPreferowane>({.keys = {kPatient}, .allow = kChoosing});
+    Handed handed;
+    handed.Listen(*preferred);
+    ExpectDialog([](FormDriver& list) {
+        ExpectDialog([](FormDriver& editor) {
+            editor.Fill("Nazwa handlowa:", "Amoksycylina").Fill("Postać:", "tabl.").Fill("Dawka:", "500 mg");
+            editor.Fill("Ilość w opakowaniu:", "16").Fill("jednostka", "tabl.").Click("Zatwierdź");
+        });
+        list.Click("Nowy");
+        list.Click("Wybierz");
+    });
+    preferred.Click("Słownik leków własnych");
+    ASSERT_EQ(handed.drugs.size(), 1u);
+    EXPECT_EQ(handed.drugs[0].FullName(), "Amoksycylina tabl. 500 mg");
+    EXPECT_EQ(handed.drugs[0].pojemnosc_opak, 16);
+    EXPECT_EQ(handed.drugs[0].jednostka, "tabl.");
+}

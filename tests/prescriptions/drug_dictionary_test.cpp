@@ -52,7 +52,8 @@ TEST_F(DrugDictionary, TheEditorOfAnOwnDrugChecksTheAmounts)
         SCOPED_TRACE(test.refusal ? test.refusal : "accepted");
         auto editor = OpenForm<TfLek>({.start = Op::New, .allow = Op::Refresh | Op::New});
         editor.Fill("Nazwa handlowa:", "Próbny");
-        for (const auto& [field, value] : {std::pair("pojemnosc_opak", test.amount), {"jednostka", test.unit},
+        for (const auto& [field, value] : {std::pair("pojemnosc_opak", test.amount),
+                                           {"jednostka", test.unit},
                                            {"ilosc_subst_czynnej", test.substance},
                                            {"jedn_subst_czynnej", test.substanceUnit},
                                            {"nazwa_subst_czynnej", test.substanceName}})
@@ -156,7 +157,8 @@ TEST_F(DrugDictionary, WithoutPharmindexItsPageIsNotShown)
 TEST_F(DrugDictionary, TheChooserOfCompoundedDrugsTakesOneFromItsDictionary)
 {
     const int drug = AddCompounded("Pasta cynkowa");
-    auto chooser = OpenForm<TfLekiRecepturowe>({.allow = Op::Refresh | Op::Edit, .param = TfLekiRecepturowe::kUsersOwn});
+    auto chooser =
+        OpenForm<TfLekiRecepturowe>({.allow = Op::Refresh | Op::Edit, .param = TfLekiRecepturowe::kUsersOwn});
     EXPECT_EQ(chooser.Grid().RowCount(), 0) << "never prescribed by this user";
     Handed handed;
     handed.Listen(*chooser);

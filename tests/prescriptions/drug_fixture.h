@@ -28,10 +28,7 @@ protected:
         user.emplace(std::vector<Package>{TPF_Recepty}, login);
     }
     static int UserId() { return AppCtxGeneral().GetUserId(); }
-    static int OtherDoctor()
-    {
-        return db::Scalar<int>("SELECT kod FROM dbap_uzytkownicy WHERE login = 'lekarz2'");
-    }
+    static int OtherDoctor() { return db::Scalar<int>("SELECT kod FROM dbap_uzytkownicy WHERE login = 'lekarz2'"); }
 
     /// An own drug.
     static int AddDrug(const QString& name, const QString& form = "tabl.", const QString& dose = "500 mg")

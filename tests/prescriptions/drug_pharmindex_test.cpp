@@ -107,9 +107,11 @@ protected:
 TEST_F(Interactions, OnlyThePackagesThatInteractEnterTheMatrix)
 {
     library.answers[{1, 3}] = SimulatedDrugLibrary::Answer(1, 3, {2, 5});
-    auto window = OpenForm<TfPharmindex_Inter>({.start = Op::Refresh, .allow = Op::Refresh,
-                                                .extras = {Variant(Variant::List{"1", "2", "0", "x", "3"}),
-                                                           Variant(Variant::List{"<B>A</B>", "<B>B</B>", "", "", "<B>C</B>"})}});
+    auto window =
+        OpenForm<TfPharmindex_Inter>({.start = Op::Refresh,
+                                      .allow = Op::Refresh,
+                                      .extras = {Variant(Variant::List{"1", "2", "0", "x", "3"}),
+                                                 Variant(Variant::List{"<B>A</B>", "<B>B</B>", "", "", "<B>C</B>"})}});
     EXPECT_EQ(library.calls, 3) << "the pairs of three packages";
     EXPECT_EQ(library.last.login, "lekarz1");
     ASSERT_EQ(window->MatrixPackages().size(), 2u);
@@ -118,6 +120,7 @@ TEST_F(Interactions, OnlyThePackagesThatInteractEnterTheMatrix)
     EXPECT_EQ(window->RankBetween(1, 2), 5) << "the worst of the pair";
     EXPECT_EQ(SeverityColor(window->RankBetween(1, 2)), QColor(Qt::black));
     EXPECT_EQ(window.Grid(1).RowCount(), 2) << "both interactions at first";
+    EXPECT_EQ(window.Grid(0).Titles(), (QStringList{"Lek", "", "1", "2"}));
     EXPECT_EQ(window->Interactions().FindBetween(3, 1).size(), 2u);
 }
 
@@ -245,4 +248,17 @@ TEST_F(Pharmindex, OneDescriptionWindowFollowsThePackage)
     Settle();
     EXPECT_TRUE(FormDriver(*open()[0]).Shows("Tensoprzyk"));
     FormDriver(*open()[0]).CloseWindow();
+}
+
+TEST_F(Pharmindex, TheSideListsFilterByGroupAndSubstance)
+{
+    WriteSetting("SYSTEM.SLU_LEK_FILTR_ZNAK", 'X', 3);
+    auto chooser = OpenForm<TfLekiPharmindex>({.allow = kChoosing});
+    chooser.Click("ATC");
+    chooser.Grid(1).Select("Leki stosowane w cukrzycy").DoubleClick();
+    EXPECT_EQ(chooser.Grid().RowCount(), 2);
+    chooser.Click("Substancje czynne");
+    chooser.Grid(1).Select("Ramipril").DoubleClick();
+    ASSERT_EQ(chooser.Grid().RowCount(), 1) << "the group's filter is gone";
+    EXPECT_TRUE(chooser.Grid().Column("Leki").join("").contains("Tensoprzyk"));
 }

@@ -1,18 +1,22 @@
 #include "office/records_fixture.h"
 
-#include "prescriptions/forms/prescription/drug_choosers.h"
+#include "drug_library_simulator.h"
 #include "prescriptions/forms/prescription/prescribed_drug.h"
 #include "prescriptions/forms/prescription/prescription_editor.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 #include "prescriptions/logic/prescription_writing.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
+#include "support/paper/pdf.h"
+#include "platform/report/export.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/shell.h"
 #include "prescriptions/package.h"
 #include "platform/ui/layout.h"
 #include "platform/values/format.h"
 #include "data/settings/setting.h"
+
+#include <QTabWidget>
 
 namespace {
 
@@ -135,8 +139,16 @@ TEST_F(PrescriptionsPage, PrintingAllNumbersEveryPrescriptionAndAsksBeforeARepri
     EXPECT_EQ(Table("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0 ORDER BY id_recepty",
                     visit),
               Format("%s|1; %s|1", kFirst, kSecond));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 1);
+    for (const auto& [job, number] : {std::pair{0, kFirst}, std::pair{1, kSecond}}) {
+        const report::Printout& printout = printers.jobs[size_t(job)].printout;
+        EXPECT_TRUE(ScanCodes(report::ToPdf(printout)).contains(number)) << number;
+        EXPECT_THAT(TextOf(printout), testing::HasSubstr("Amoksycylina tabl. 500 mg"));
+    }
     EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
     EXPECT_FALSE(page.IsEditable("Płatnik:"));
+    page.GoToTab("2");
+    EXPECT_FALSE(page.IsEditable("Płatnik:")) << "every tab is printed";
 
     ExpectMessage("Recepty były już drukowane i zostaną wydrukowane Z TYMI SAMYMI NUMERAMI, co poprzednio.\r\n\r\n"
                   "Kontynuować?",
@@ -184,6 +196,41 @@ TEST_F(PrescriptionsPage, DeletingTheLastLineDeletesThePrescription)
     EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "0");
 }
 
+TEST_F(PrescriptionsPage, TabsStayNumberedInOrderAndAReprintIsNamed)
+{
+    auto page = Open();
+    TLek separate = drug;
+    separate.czy_osobna_rec = true;
+    for (int written = 0; written < 4; ++written) {
+        Write(page, separate);
+        page.Click("Dodaj na receptę");
+    }
+    ASSERT_EQ(page->TabCount(), 4);
+    const auto captions = [&] {
+        QStringList texts;
+        const QTabWidget* tabs = page->findChild<QTabWidget*>();
+        for (int index = 0; index < tabs->count(); ++index)
+            if (tabs->isTabVisible(index))
+                texts << tabs->tabText(index);
+        return texts.join(",");
+    };
+    page.GoToTab("2");
+    ExpectMessage("Czy na pewno usunąć lek z recepty?", Answer::Yes);
+    page.Click("Usuń lek");
+    EXPECT_EQ(captions(), "1,2,3");
+    EXPECT_EQ(page->TabCount(), 3);
+
+    for (const char* tab : {"1", "3"}) {
+        page.GoToTab(tab);
+        page.Click("Drukuj receptę");
+    }
+    ExpectMessage("Recepty 1, 3 były już drukowane i zostaną wydrukowane Z TYMI SAMYMI NUMERAMI, co poprzednio.\r\n\r\n"
+                  "Kontynuować?",
+                  Answer::No);
+    page.Click("Drukuj recepty");
+    EXPECT_EQ(printers.jobs.size(), 2u);
+}
+
 TEST_F(PrescriptionsPage, ALineCitedByAReferralStays)
 {
     auto page = Open();
@@ -201,6 +248,22 @@ TEST_F(PrescriptionsPage, ALineCitedByAReferralStays)
     ExpectMessage("Nie można usunąć recepty, gdyż zawiera lek powiązany ze skierowaniem.");
     page.Click("Usuń receptę");
     EXPECT_EQ(Table("SELECT count(*) FROM recepta_leki WHERE id_wpisu = :0", line), "1");
+}
+
+TEST_F(PrescriptionsPage, AnyOtherRefusalToDeleteIsShownAndThePrescriptionStays)
+{
+    AsOwner(R"(CREATE FUNCTION keep_recepta() RETURNS trigger LANGUAGE plpgsql AS
+               $$ BEGIN RAISE EXCEPTION 'Recepta jest zablokowana.'; END $$;
+               CREATE TRIGGER keep_recepta BEFORE DELETE ON recepta FOR EACH ROW EXECUTE FUNCTION keep_recepta())");
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    ExpectMessage("Czy na pewno usunąć receptę?", Answer::Yes);
+    ExpectMessage("Recepta jest zablokowana.");
+    page.Click("Usuń receptę");
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "1");
+    EXPECT_EQ(page->TabCount(), 1);
+    EXPECT_EQ(page->Editor().LineCount(), 1);
 }
 
 TEST_F(PrescriptionsPage, WithoutAVisitOnlyTheRightfulIssuerWrites)
@@ -239,102 +302,114 @@ TEST_F(PrescriptionsPage, TheLineDialogChecksAmountsAndCountsDays)
               "2|16|1");
 }
 
-namespace {
-
-/// Stands in for the window of interactions, which lives with the drug databases.
-class FakeInteractions : public TfABFDSetsDlg {
-public:
-    inline static Variant packages;
-    inline static Variant descriptions;
-
-protected:
-    void Build() override
-    {
-        SetCaption("Interakcje");
-        packages = ExtraValue(0);
-        descriptions = ExtraValue(1);
-    }
-};
-
-void PlugFakeInteractions(Program& program)
-{
-    PlugInteractionsWindow<FakeInteractions>(program);
-}
-
-} // namespace
-
-TEST_F(PrescriptionsPage, InteractionsAreCheckedForThePharmindexPackagesOfThePage)
+TEST_F(PrescriptionsPage, AnOwnDrugFromItsDictionaryIsWrittenAndPrinted)
 {
     user.reset();
-    user.emplace(std::vector<Package>{PlugFakeInteractions}, "lekarz1");
-    db::Execute("UPDATE lek SET id_pharmind = '7', id_pharm_package = '70' WHERE id_leku = :0", drug.id_leku);
+    user.emplace(std::vector<Package>{TPF_Recepty}, "lekarz1");
     auto page = Open();
-    Write(page, drug);
+    ASSERT_EQ(page->ShownSource(), 1) << "no chronic drugs yet: the preferred drugs";
+    ExpectDialog([](FormDriver& list) {
+        ExpectDialog([](FormDriver& editor) {
+            editor.Fill("Nazwa handlowa:", "Amoksycylina").Fill("Postać:", "tabl.").Fill("Dawka:", "500 mg");
+            editor.Fill("Ilość w opakowaniu:", "16").Fill("jednostka", "tabl.").Click("Zatwierdź");
+        });
+        list.Click("Nowy");
+        list.Click("Wybierz");
+    });
+    page.Click("Słownik leków własnych");
+    EXPECT_EQ(page.Read("nazwa"), "Amoksycylina tabl. 500 mg");
+    page.Fill("Liczba opakowań:", "2").Fill("Dawkowanie:", "2").Fill("x po", "1").Fill("dawkowanie_jednostka", "tabl.");
+    page.Tick("Stale podawany");
+    EXPECT_EQ(page.Read("Liczba dni stosowania leku:"), "16");
     page.Click("Dodaj na receptę");
-    TLek other = drug;
-    other.id_leku = 0;
-    other.id_pharm_package = "71";
-    other.nazwa = "Polopiryna";
-    page->DrugChosen(other);
-    Settle();
-    ExpectDialog([](FormDriver& window) { window.CloseWindow(); });
-    page.Click("Interakcje");
-    EXPECT_EQ(FakeInteractions::packages, Variant(Variant::List{"70", "71"}));
-    EXPECT_EQ(FakeInteractions::descriptions.AsList().size(), 2u);
+    EXPECT_EQ(Lines(), "07|2|2|1|tabl.|1");
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "1");
+    ASSERT_EQ(page->TabCount(), 1);
+
+    page.Click("Drukuj recepty");
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(CodesOf(printers.jobs[0].printout), QStringList{kFirst});
+    EXPECT_FALSE(FindAll(printers.jobs[0].printout, "Amoksycylina").empty());
 }
 
-namespace {
-
-/// Stands in for the window of a drug source, which its own topic provides.
-template <DrugSource source>
-class FakeChooser : public TfABFDSetsDlg, public IDrugChooser {
-public:
-    inline static FakeChooser* shown = nullptr;
-
-    ~FakeChooser() override
-    {
-        if (shown == this)
-            shown = nullptr;
-    }
-
-protected:
-    void Build() override
-    {
-        SetContent(ui::Label{"Wybór leku"});
-        shown = this;
-    }
-};
-
-void PlugFakeChoosers(Program& program)
+TEST_F(PrescriptionsPage, TheChronicDrugsOfTheLastVisitArePrescribedAgainAndDuplicated)
 {
-    PlugDrugChooser<FakeChooser<DrugSource::Chronic>>(program, DrugSource::Chronic);
-    PlugDrugChooser<FakeChooser<DrugSource::Preferred>>(program, DrugSource::Preferred);
-}
-
-} // namespace
-
-TEST_F(PrescriptionsPage, StartsOnTheChronicDrugsOnceThePatientHasThem)
-{
-    user.reset();
-    user.emplace(std::vector<Package>{PlugFakeChoosers}, "lekarz1");
     {
         auto page = Open();
-        EXPECT_TRUE(page.Shows("Leki preferowane"));
-        EXPECT_FALSE(page.Shows("Baza leków"));
-        EXPECT_NE(FakeChooser<DrugSource::Preferred>::shown, nullptr);
-        EXPECT_EQ(FakeChooser<DrugSource::Chronic>::shown, nullptr);
         TLek chronic = drug;
         chronic.czy_lek_staly = true;
-        chronic.dawkowanie_czestosc = 2;
-        chronic.dawkowanie_ilosc = 1;
-        chronic.dawkowanie_jednostka = "tabl.";
-        // Drugs handed over together are written as they come.
-        FakeChooser<DrugSource::Preferred>::shown->onDrugsChosen({chronic});
-        EXPECT_EQ(Lines(), "07|1|2|1|tabl.|1");
+        Write(page, chronic);
+        page.Click("Dodaj na receptę");
     }
     visit = AddVisit();
     auto page = Open();
-    ASSERT_NE(FakeChooser<DrugSource::Chronic>::shown, nullptr);
+    ASSERT_EQ(page->ShownSource(), 0) << "the chronic drugs first";
+    EXPECT_TRUE(page.Shows("Stale podawane leki"));
+    page.Grid(0).SelectRow(0);
+    page.Click("Przepisz zaznaczone");
+    EXPECT_EQ(Lines(), "07|2|2|1|tabl.|1");
+
+    page.Click("Duplikuj recepte");
+    ASSERT_EQ(page->TabCount(), 2);
+    EXPECT_EQ(page->CurrentPrescription(), db::Scalar<int>("SELECT max(id_recepty) FROM recepta WHERE id_opi = :0", visit));
+    page.GoToTab("2");
+    EXPECT_EQ(Lines(), "07|2|2|1|tabl.|1; 07|2|2|1|tabl.|1");
+    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0 AND nr_recepty IS NULL", visit), "2");
+    EXPECT_EQ(page->EditorAt(1)->LineCount(), 1);
+}
+
+TEST_F(PrescriptionsPage, PharmindexPackagesAreCheckedForInteractions)
+{
+    std::optional<SimulatedDrugLibrary> library{std::in_place};
+    library->answers[{1, 2}] = SimulatedDrugLibrary::Answer(1, 2, {4});
+    auto page = Open();
+    ASSERT_TRUE(page.Shows("Baza leków"));
+    for (const char* name : {"Glukoprzyk", "Metfodemo"}) {
+        page.Click("Baza leków");
+        page.Fill("Szukaj:", name).Press("Enter");
+        page.Grid(0).SelectRow(0).DoubleClick();
+        EXPECT_EQ(page.Read("nazwa").section(' ', 0, 0), name);
+        page.Fill("Liczba opakowań:", "1").Fill("Dawkowanie:", "1").Fill("x po", "1");
+        page.Click("Dodaj na receptę");
+    }
+    EXPECT_EQ(Table(R"(SELECT k.id_pharmind, k.id_pharm_package FROM recepta r JOIN recepta_leki l USING (id_recepty)
+                         JOIN lek k USING (id_leku) WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
+                    visit),
+              "1|1; 2|2");
+    ExpectDialog([](FormDriver& window) {
+        EXPECT_EQ(window.Title(), "Interakcje");
+        EXPECT_EQ(window.Grid(0).RowCount(), 2) << "a matrix of the two packages";
+        window.CloseWindow();
+    });
+    page.Click("Interakcje");
+    EXPECT_EQ(library->calls, 1);
+
+    library.reset();
+    ExpectMessage("Błąd ładowania biblioteki obsługującej słownik Pharmindex. \rNie zainstalowano biblioteki dostawcy "
+                  "bazy leków.");
+    page.Click("Interakcje");
+}
+
+TEST_F(PrescriptionsPage, TheSourcesFollowTheBarSettings)
+{
+    WriteSetting("SYSTEM.PHARMINDEX_WLACZ", 'S', "0");
+    auto page = Open();
+    EXPECT_TRUE(page.Shows("Leki preferowane"));
+    EXPECT_TRUE(page.Shows("Historia leków"));
+    EXPECT_FALSE(page.Shows("Baza leków")) << "neither BAZYL nor Pharmindex is switched on";
+    EXPECT_FALSE(page.Shows("Żadne źródło leków nie jest dostępne."));
+}
+
+TEST_F(PrescriptionsPage, AcceptingThePageSavesAChangedPrescription)
+{
+    auto page = Open();
+    Write(page, drug);
+    page.Click("Dodaj na receptę");
+    const QDate from = Today().addDays(3);
+    page.Fill("Data realizacji od:", FormatDate(from));
+    ASSERT_TRUE(page.CanClick("Zatwierdź"));
+    page.Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<QDate>("SELECT dt_realizacji_od FROM recepta WHERE id_opi = :0", visit), from);
 }
 
 TEST_F(PrescriptionsPage, RealisationMayBeAtMostThreeMonthsAfterTheIssue)

@@ -195,3 +195,19 @@ TEST_F(PrescriptionPrinting, BlankFormsTakeNumbersAndRegisterThemToThePatient)
     EXPECT_EQ(CodesOf(printers.Last()), (QStringList{"551012190088", "551012190088"}));
     EXPECT_EQ(FreeNumbers(), 1);
 }
+
+TEST_F(PrescriptionPrinting, ARunReadsWhatItsPrescriptionsShareOnce)
+{
+    const int first = Prescribe();
+    const int second = Prescribe();
+    const int third = Prescribe();
+    StatementCounter one;
+    TrRecepta::PrintPrescriptionsClassic({first});
+    const size_t single = one.Statements().size();
+    StatementCounter two;
+    TrRecepta::PrintPrescriptionsClassic({second, third});
+    EXPECT_LE(two.Statements().size(), 2 * single - 3) << two.Listing().toStdString();
+    ASSERT_EQ(printers.jobs.size(), 3u);
+    EXPECT_EQ(CodesOf(printers.jobs[2].printout), QStringList{kThird});
+    EXPECT_EQ(PrintedState(third).section('|', 0, 1), Format("%s|1", kThird));
+}

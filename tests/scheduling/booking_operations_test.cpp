@@ -103,3 +103,24 @@ TEST_F(BookingOperations, TheEditorMovesTheTimeWithinTheDayAndDropsServicesForTh
     ExpectMessage("Rezerwacja może obowiązywać tylko w jednym dniu.");
     shell.Press("F9");
 }
+
+TEST_F(BookingOperations, WithdrawingTheRealisationRestoresTheStruckOffEntry)
+{
+    const int queue = AddQueue("Kardiologia");
+    const int entry = AddEntry(queue, {181});
+    const int booking = Book(QTime(8, 0), QTime(8, 15));
+    TPF_Rezerwacje_FunDod::SetBookingQueueEntry(booking, entry);
+    ExpectMessage("Kontynuować?", Answer::Yes);
+    shell.Start(2437, {{"ter_wydarzenie/id_wydarzenia", booking}});
+    ReportQueues();
+    const int version = Version(queue);
+
+    shell.Start(2433, {{"ter_wydarzenie/id_wydarzenia", booking}});
+    EXPECT_FALSE(shell.CanClick("Zmień"));
+    ExpectMessage("Wykreślona pozycja w kolejce oczekujących zostanie przywrócona.", Answer::Yes);
+    shell.Click("Wycofaj realizację");
+    EXPECT_EQ(Status(booking), "P");
+    EXPECT_EQ(Stored(entry, "status"), "1");
+    EXPECT_GT(Version(queue), version);
+    EXPECT_TRUE(shell.CanClick("Zmień"));
+}

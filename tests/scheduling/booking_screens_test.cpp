@@ -1,6 +1,7 @@
 #include "patients/package.h"
 #include "platform/values/format.h"
 #include "queue_rows.h"
+#include "scheduling/forms/booking/appointment_book.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/package.h"
 #include "support/expectations.h"
@@ -102,23 +103,29 @@ TEST_F(BookingScreens, TheSecondDeskToTakeASlotIsAskedAboutTheCollision)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE pac_nii = 'Nowak Jan'"), 0);
 }
 
-TEST_F(BookingScreens, TheBookColoursListsAndMeasuresItsRows)
+TEST_F(BookingScreens, TheBookListsMeasuresAndMarksTheConflictsOfItsRows)
 {
-    const int realised = Book(monday, QTime(8, 0), QTime(9, 15), 0, "R");
+    Book(monday, QTime(8, 0), QTime(9, 15), 0, "R");
+    Book(monday, QTime(8, 30), QTime(8, 45));
+    Book(monday, QTime(10, 0), QTime(10, 15));
     const int outside = Book(monday, QTime(15, 0), QTime(15, 20));
-    const int registered = Book(monday, QTime(16, 0), QTime(16, 30), 0, "G");
     Book(monday, QTime(23, 0), QTime(0, 0), 0, "G");
     db::Execute("UPDATE ter_wydarzenie SET dt_konc = dt_konc + interval '1 day' WHERE dt_konc < dt_pocz");
     Book(monday, QTime(9, 15), QTime(9, 30), 0, "O");
-    db::Execute("UPDATE ter_wydarzenie SET id_plan_przyj = NULL, czy_platnik_nfz = '0' WHERE id_wydarzenia = :0",
-                outside);
+    db::Execute("UPDATE ter_wydarzenie SET czy_platnik_nfz = '0' WHERE id_wydarzenia = :0", outside);
+    db::Execute("INSERT INTO ter_wpis_grafik (idk_zas, dt_start, dt_stop, pow_niedost) VALUES ('LEKARZ1', :0, :1, 'U')",
+                QDateTime(monday, QTime(10, 0)), QDateTime(monday, QTime(11, 0)));
     OpenBook(monday);
-    EXPECT_EQ(shell.Grid().Column("Godzina"), QStringList({"15:00", "16:00", "23:00"}));
-    EXPECT_EQ(shell.Grid().Column("Czas"), QStringList({"20", "30", "1:00"}));
+    EXPECT_EQ(shell.Grid().Column("Godzina"), QStringList({"08:30", "10:00", "15:00", "23:00"}));
+    EXPECT_EQ(shell.Grid().Column("Czas"), QStringList({"15", "15", "20", "1:00"}));
     shell.Tick("Pokaż zrealizowane");
-    EXPECT_EQ(shell.Grid().Column("Czas"), QStringList({"1:15", "20", "30", "1:00"}));
-    (void)realised;
-    (void)registered;
+    EXPECT_EQ(shell.Grid().Column("Czas"), QStringList({"1:15", "15", "15", "20", "1:00"}));
+
+    // Inside the realised booking, inside a block, outside the schedule.
+    QStringList conflicts;
+    for (const DataRow row : shell.MainForm<TfTerm_Terminarz>().dsetMain)
+        conflicts << FormatTime(row["dt_pocz"].AsDateTime().time()) + (row["czy_konflikt"].AsBool() ? "!" : "");
+    EXPECT_EQ(conflicts, QStringList({"08:00", "08:30!", "10:00!", "15:00!", "23:00!"}));
 }
 
 TEST_F(BookingScreens, ABookingThatNeedsTheQueueGetsItsEntryAndIsRealisedWithIt)
@@ -165,4 +172,69 @@ TEST_F(BookingScreens, APrivateBookingKeepsItsServices)
                                   "JOIN kom_uslugi u USING (id_uslugi) WHERE w.id_pac = 12 AND w.dt_pocz >= :0",
                                   QDateTime(monday, QTime(0, 0))),
               "0 PORADA 2 P");
+}
+
+TEST_F(BookingScreens, TheNextFreeSlotIsSoughtDayAfterDayAndMonthAfterMonth)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Nazwisko i imię:", "Nowak Jan").Click("Pierwszy wolny");
+    for (int slot = 0; slot < 23; ++slot)
+        shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Read("Godzina:"), "13:45");
+    shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Read("Data:"), FormatDate(monday.addDays(1)));
+    EXPECT_EQ(shell.Read("Godzina:"), "08:00");
+
+    // The schedules end eight weeks from today.
+    const QDate beyond = Today().addDays(60);
+    shell.Fill("Data:", FormatDate(beyond));
+    ExpectMessage(Format("W okresie od %s do %s nie znaleziono wolnych slotów.", FormatDate(beyond.addDays(1)),
+                         FormatDate(beyond.addDays(30))),
+                  Answer::Yes);
+    ExpectMessage("nie znaleziono wolnych slotów", Answer::No);
+    shell.Click("Następny wolny");
+    EXPECT_EQ(shell.Read("Data:"), FormatDate(beyond));
+}
+
+TEST_F(BookingScreens, ABookingForThePayerDropsTheChosenServicesAfterAsking)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Pacjent:", "12").Click("Pierwszy wolny");
+    shell.GoToTab("&2. Rezerwacja usług");
+    shell.Grid(1).Select("PORADA").DoubleClick();
+    EXPECT_TRUE(shell.IsTicked("Czy NFZ"));
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::No);
+    shell.Click("Rezerwuj");
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::Yes);
+    shell.Click("Rezerwuj");
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', w.czy_platnik_nfz, count(s.id_uslugi)) FROM ter_wydarzenie w "
+                                  "LEFT JOIN ter_wydarzenie_uslugi s USING (id_wydarzenia) "
+                                  "WHERE w.id_pac = 12 AND w.dt_pocz >= :0 GROUP BY w.czy_platnik_nfz",
+                                  QDateTime(monday, QTime(0, 0))),
+              "1 0");
+}
+
+TEST_F(BookingScreens, TheReferralOfABookingGoesWithItWhenItMoves)
+{
+    OpenBook(monday);
+    shell.Click("Nowa rezerwacja").Fill("Nazwisko i imię:", "Nowak Jan").Click("Pierwszy wolny");
+    ExpectDialog([](FormDriver& referral) { referral.Click("Wyjście"); });
+    shell.Click("Dane skierowania");
+    ExpectDialog([](FormDriver& referral) {
+        referral.Fill("Data skierowania:", FormatDate(Today()))
+            .Fill("Lekarz kierujący:",
+                  db::Scalar<QString>("SELECT id_lekarza FROM lekarz WHERE nazwisko = 'Jabłoński'"))
+            .Fill("Instytucja kierująca:",
+                  db::Scalar<QString>("SELECT id_inst FROM instytucja WHERE regon = '123456785'"))
+            .Fill("Kod choroby:", "J06.9")
+            .Press("F9");
+    });
+    shell.Click("Dane skierowania").Click("Rezerwuj");
+    shell.Click("Zmień").Fill("Godzina:", "09:00");
+    AllowMessage("Czy chcesz zmienić rezerwację", Answer::Yes);
+    shell.Click("Zmień");
+    EXPECT_EQ(
+        db::Scalar<QString>("SELECT string_agg(concat_ws(' ', status, typ_zlec, jos_kier_kod_res7, kod_chor), ', ' "
+                            "ORDER BY id_wydarzenia) FROM ter_wydarzenie WHERE pac_nii = 'Nowak Jan'"),
+        "O S 001 J06.9, P S 001 J06.9");
 }

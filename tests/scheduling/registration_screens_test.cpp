@@ -182,6 +182,10 @@ TEST_F(RegistrationScreens, TheKeptBookingTakesTheEditedNotesAndACorrectionToCom
     EXPECT_EQ(exported(), "t f 0");
     shell.Click("Zmień").Tick("Komercyjna/prywatna", false).Press("F9");
     EXPECT_EQ(exported(), "f t 1");
+
+    shell.Click("Zmień").Fill("Wizyta:", "Hospitalizacja");
+    ExpectMessage("Nie można zmienić wizyty z hospitalizacji na inną wartość lub odwrotnie.");
+    shell.Press("F9");
 }
 
 TEST_F(RegistrationScreens, ARegisteredRowHandedToANewRegistrationIsAWalkIn)

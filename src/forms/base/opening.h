@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/base/data_form.h"
+#include "platform/ui/tab_set.h"
 
 /// Built but not initiated, for a caller that places and shows it.
 template <class Form>
@@ -78,4 +79,21 @@ Form& ShowEmbedded(QWidget& host, const Opening& opening)
     form->EmbedInto(&host);
     form->Initiate();
     return *form.release();
+}
+
+/// Puts a prepared form into a new tab of `tabs` at `index` (at the end when out of range) and initiates it. The set
+/// owns the form; its data are opened by the caller.
+template <class Form>
+Form& ShowInTab(ui::TabSet& tabs, std::unique_ptr<Form> prepared, int index = -1, const Variant& key = {})
+{
+    Form& form = *prepared;
+    tabs.Insert(index, std::move(prepared), key);
+    form.Initiate();
+    return form;
+}
+
+template <class Form>
+Form& ShowInTab(ui::TabSet& tabs, const Opening& opening, int index = -1, const Variant& key = {})
+{
+    return ShowInTab(tabs, CreateForm<Form>(opening), index, key);
 }

@@ -93,6 +93,40 @@ public:
     Tabs& OnChange(Event<void(int)> handler);
 };
 
+class TabSet;
+
+/// The tabs of a TabSet (`platform/ui/tab_set.h`): one for each record that the form shows, each holding a form, added,
+/// closed and moved while the form runs.
+class FormTabs : public Word<FormTabs, QTabWidget> {
+public:
+    explicit FormTabs(TabSet& set);
+    /// The caption of the tab at `index`, asked again after every batch of events: numbers follow the order.
+    FormTabs& Titled(std::function<QString(int)> title);
+    /// A tab shows a close button while `closable(index)` holds. Pressing it calls `onClose(index)`, which removes the
+    /// tab from the set itself if it agrees.
+    FormTabs& Closable(std::function<bool(int)> closable, Event<void(int)> onClose);
+    /// A button at the end of the tabs' row, there while `offered` holds: `onAdd` adds a tab and brings it forward.
+    FormTabs& Adding(const QString& caption, Event<void()> onAdd, Condition offered = {});
+    /// Gets the tab that the user brought forward.
+    FormTabs& OnChange(Event<void(int)> handler);
+};
+
+/// A panel that its caption folds away to the caption alone and opens again: the arrow at its right, or a double
+/// click on the caption. Without Collapsed it starts open and keeps its state itself.
+class Collapsible : public Word<Collapsible> {
+public:
+    Collapsible(const QString& title, const Element& content);
+    /// Folded while the member holds, which the user's folding changes too.
+    Collapsible& Collapsed(bool& collapsed);
+};
+
+/// Collapsible panels one under another, the open ones sharing the height. Where the height does not hold them all
+/// open (a small screen), one is open at a time: opening a panel folds the others, and folding it opens its neighbour.
+class Folds : public Word<Folds> {
+public:
+    Folds(std::initializer_list<Element> panels);
+};
+
 /// Pages without tabs, one shown at a time.
 class Pages : public Word<Pages, QStackedWidget> {
 public:

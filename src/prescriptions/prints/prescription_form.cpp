@@ -10,6 +10,9 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
+#include <map>
+#include <tuple>
+
 using namespace report;
 using namespace TPF_SysAdmin_FunDod;
 
@@ -312,8 +315,32 @@ PrescriptionFormOptions PrescriptionFormOptions::Read(bool newTemplateByDefault)
 
 namespace TrRecepta {
 
+struct SheetCache::Data {
+    std::map<std::pair<QString, QDate>, Provider> providers;
+    std::map<std::tuple<int, QString, QString>, Doctor> doctors;
+    std::map<std::pair<int, QDate>, Patient> patients;
+};
+
+SheetCache::SheetCache() : data(std::make_unique<Data>()) {}
+SheetCache::~SheetCache() = default;
+
+namespace {
+
+template <class Key, class Value, class Load>
+Value Cached(std::map<Key, Value>* cache, const Key& key, Load load)
+{
+    if (!cache)
+        return load();
+    const auto found = cache->find(key);
+    if (found != cache->end())
+        return found->second;
+    return cache->emplace(key, load()).first->second;
+}
+
+} // namespace
+
 std::optional<PrescriptionSheet> LoadPrescriptionSheet(int prescription, const TNumerRecepty& number,
-                                                       const PrescriptionFormOptions& options)
+                                                       const PrescriptionFormOptions& options, SheetCache* cache)
 {
     const db::Result found = db::Rows(R"sql(
         SELECT r.*, o.czy_komercyjna AS wizyta_komercyjna, p.czy_komercyjna AS pula_komercyjna,
@@ -330,8 +357,13 @@ std::optional<PrescriptionSheet> LoadPrescriptionSheet(int prescription, const T
     const QString contract = row["nr_umowy"].AsString();
 
     PrescriptionSheet sheet;
-    const Provider provider = LoadProvider(row["idk_jos_wyst"].AsString(), issued);
-    const Doctor doctor = LoadDoctor(0, row["uzy_wyst"].AsInt(), number.nr_ident, contract);
+    SheetCache::Data* shared = cache ? cache->data.get() : nullptr;
+    const QString cell = row["idk_jos_wyst"].AsString();
+    const int issuer = row["uzy_wyst"].AsInt();
+    const Provider provider = Cached(shared ? &shared->providers : nullptr, std::pair{cell, issued},
+                                     [&] { return LoadProvider(cell, issued); });
+    const Doctor doctor = Cached(shared ? &shared->doctors : nullptr, std::tuple{issuer, number.nr_ident, contract},
+                                 [&] { return LoadDoctor(0, issuer, number.nr_ident, contract); });
     // A commercial prescription from the doctor's own pool names his practice as the provider.
     const bool ownPractice = commercial && !number.czy_poradnia;
     FillHeader(sheet, provider, doctor, ownPractice, contract, options);
@@ -340,7 +372,9 @@ std::optional<PrescriptionSheet> LoadPrescriptionSheet(int prescription, const T
         sheet.regonBarcode.clear();
     }
 
-    const Patient patient = LoadPatient(row["id_pac"].AsInt(), issued);
+    const int patientId = row["id_pac"].AsInt();
+    const Patient patient = Cached(shared ? &shared->patients : nullptr, std::pair{patientId, issued},
+                                   [&] { return LoadPatient(patientId, issued); });
     sheet.patient = patient.text;
     sheet.pesel = patient.pesel;
     if (options.peselBarcode)

@@ -2,6 +2,8 @@
 // alone over a pre-printed form. Its geometry follows the dimensions of the settings, in millimetres.
 #pragma once
 
+#include <memory>
+
 #include "forms/reports/report_base.h"
 #include "office/logic/prescription_numbers.h"
 #include "office/logic/print_settings.h"
@@ -69,9 +71,20 @@ struct PrescriptionPrintData {
 
 namespace TrRecepta {
 
-/// Nothing when there is no such prescription. `number` is the one to print.
+/// What the prescriptions of one print run share: the provider, the doctor and the patient, read once for the run.
+class SheetCache {
+public:
+    SheetCache();
+    ~SheetCache();
+    struct Data;
+    std::unique_ptr<Data> data;
+};
+
+/// Nothing when there is no such prescription. `number` is the one to print. With `cache`, what an earlier sheet of the
+/// run read is not read again.
 std::optional<PrescriptionSheet> LoadPrescriptionSheet(int prescription, const TNumerRecepty& number,
-                                                       const PrescriptionFormOptions& options);
+                                                       const PrescriptionFormOptions& options,
+                                                       SheetCache* cache = nullptr);
 
 /// The header of a form that belongs to no written prescription: provider, doctor and, with a patient, his data.
 /// Nothing when the cell or the doctor is unknown.

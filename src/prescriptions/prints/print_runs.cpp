@@ -16,10 +16,12 @@ namespace TrRecepta {
 void PrintPrescriptionsClassic(const std::vector<int>& prescriptions)
 {
     const PrescriptionFormOptions options = PrescriptionFormOptions::Read();
+    // Each prescription is printed and marked in a transaction of its own; what they share is read once.
+    SheetCache shared;
     for (const int id : prescriptions) {
         db::InTransaction([&] {
             const PrintNumber number = NumberForPrint(id);
-            std::optional<PrescriptionSheet> sheet = LoadPrescriptionSheet(id, number.number, options);
+            std::optional<PrescriptionSheet> sheet = LoadPrescriptionSheet(id, number.number, options, &shared);
             if (!sheet)
                 return;
             TrReceptaPrintout({std::move(*sheet)}, options).Print();

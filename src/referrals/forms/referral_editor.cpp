@@ -227,6 +227,16 @@ void TfSkierowanieBase::SaveMaster()
         update.Append(R"frag( WHERE id_skier = :0)frag", id);
         db::Run(update);
     }
+    if (!record.detailTable.isEmpty()) {
+        // The table and its columns come from the kind's description.
+        db::Run(db::Statement(
+            QString(R"frag(INSERT INTO %1 (id_skier) VALUES (:0) ON CONFLICT DO NOTHING)frag").arg(record.detailTable), id));
+        db::Statement detail(QString(R"frag(UPDATE %1 SET id_skier = id_skier)frag").arg(record.detailTable));
+        for (const QString& column : record.detailColumns)
+            detail.Append(QString(R"frag(, %1 = :0)frag").arg(column), Field(column).Value());
+        detail.Append(R"frag( WHERE id_skier = :0)frag", id);
+        db::Run(detail);
+    }
     SaveKindRows(id, inserted);
     master.MergeChangeLog();
 }

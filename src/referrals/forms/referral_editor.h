@@ -58,6 +58,9 @@ struct ReferralRecord {
     std::vector<ReferralText> texts;
     std::vector<ReferralCheckList> checkLists;
     std::vector<ReferralLinkList> linkLists;
+    /// A table with one row a referral of this kind, as skier_uzdr, whose columns the master holds by their names.
+    QString detailTable = {};
+    QStringList detailColumns = {};
 };
 
 class TfSkierowanieBase : public TfABFDSetsDlg {

@@ -47,31 +47,14 @@ TrSkierowanieBadanieDiag::TrSkierowanieBadanieDiag(int referral, ReferralPaper p
 {
 }
 
-TQrCodeData TrSkierowanieBadanieDiag::QrData(const db::Row& data) const
-{
-    const ReferralHeader& h = Header();
-    const auto t = [&](const char* column) { return h.Text(column); };
-    return {
-        .Kind = 0,
-        .NrKuponu = t("skier_nr_kuponu"),
-        .Pac8 = {t("pac_pesel"), t("pac_imie_1"), t("pac_imie_2"), t("pac_nazwisko"), h["pac_data_ur"].AsDate(),
-                 t("pac_plec"), t("pac_kod_kasa_ch"), t("pac_miasto"), t("pac_kod_poczt"), t("pac_ulica"),
-                 t("pac_nr_domu"), t("pac_nr_lokalu"), t("pac_telefon")},
-        .LekKier = {t("lek_nr_prawa"), t("lek_nazwisko"), t("lek_imie")},
-        .JednKier = {t("inst_regon"), t("inst_nazwa"), t("kom_kod_res_7"), t("kom_kod_res_8"), t("inst_miasto"),
-                     t("inst_kod_poczt"), t("inst_ulica"), t("inst_telefon")},
-        .Skier = {h["skier_data"].AsDate(), data["inst_nazwa"].AsString(), data["rozpoznania"].AsString(),
-                  data["cel"].AsString()},
-    };
-}
-
 void TrSkierowanieBadanieDiag::Build(Document& page)
 {
     const db::Result result = LoadData(referral_);
     if (result.IsEmpty())
         return;
     const db::Row data = result[0];
-    const QString payload = TPF_Skierowania_FunDod::BuildQrPayload(QrData(data));
+    const QString payload = TPF_Skierowania_FunDod::BuildQrPayload(
+        QrData(data["inst_nazwa"].AsString(), data["rozpoznania"].AsString(), data["cel"].AsString()));
     const double width = page.Width();
     const double left = Left();
     const auto text = [&](const char* column) { return data[column].AsString(); };

@@ -2,15 +2,11 @@
 // needs one, a page of how to prepare for it.
 #pragma once
 
-#include "referrals/logic/qr_payload.h"
 #include "referrals/prints/referral_print.h"
 
 class TrSkierowanieBadanieDiag : public TrSkierowanieBaseA4 {
 public:
     TrSkierowanieBadanieDiag(int referral, ReferralPaper paper);
-
-    /// What the QR code of the printout holds, before transcoding.
-    TQrCodeData QrData(const db::Row& data) const;
 
 protected:
     void Build(report::Document& page) override;

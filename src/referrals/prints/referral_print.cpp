@@ -111,11 +111,12 @@ void TrSkierowanieBaseA4::BuildTop(Document& page)
     page.Gap(gap);
 }
 
-void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style) const
+void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style, const QString& title) const
 {
     const ReferralHeader& h = Header();
+    const QString sexLabel = title.isEmpty() ? SexLabel(h) : title;
     if (style == PatientBlockStyle::Short && IsPrescription()) {
-        page.Band(3.7).Labelled({}, SexLabel(h), h["pac_nii"]);
+        page.Band(3.7).Labelled({}, sexLabel, h["pac_nii"]);
         page.Band(3.7).Labelled({}, "Adres:", h["pac_adres"]);
         if (!h.Text("pac_telefon").isEmpty())
             page.Band(3.7).Labelled({}, "Telefon:", h["pac_telefon"]);
@@ -126,7 +127,7 @@ void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style) 
         const double value = Paper() == ReferralPaper::A4 ? 18.3 : 13.2;
         const double phone = Paper() == ReferralPaper::A4 ? 50.0 : 45.0;
         const double width = page.Width();
-        page.Band(4.5).Labelled({Left(), 0, width - Left()}, SexLabel(h), value, h["pac_nii"]);
+        page.Band(4.5).Labelled({Left(), 0, width - Left()}, sexLabel, value, h["pac_nii"]);
         page.Band(4.5).Labelled({Left(), 0, width - Left()}, "Adres:", value, h["pac_adres"]);
         Band& identity = page.Band(4.5).Labelled({Left(), 0, phone - 2 - Left()}, "PESEL:", value, h["pac_pesel"]);
         if (!h.Text("pac_telefon").isEmpty())
@@ -134,7 +135,7 @@ void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style) 
         return;
     }
     if (IsPrescription()) {
-        page.Band(3.7).Labelled({}, SexLabel(h), h["pac_nii"]);
+        page.Band(3.7).Labelled({}, sexLabel, h["pac_nii"]);
         page.Band(3.7).Labelled({0, 0, 40}, "Wiek:", h.pac_wiek).Labelled({40}, "Płeć:", h["pac_plec"]);
         page.Band(3.7).Labelled({}, "Adres:", h["pac_adres"]);
         if (!h.Text("pac_telefon").isEmpty())
@@ -148,8 +149,10 @@ void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style) 
     }
     const PatientColumns& c = Paper() == ReferralPaper::A4 ? kA4Columns : kA5Columns;
     const double width = page.Width();
+    // A longer title than "Pani:" moves the name to the right.
+    const double nameX = title.isEmpty() ? c.value : c.value + 12.7;
     page.Band(4.5)
-        .Labelled({c.label, 0, c.rightLabel - 3 - c.label}, SexLabel(h), c.value, h["pac_nii"])
+        .Labelled({c.label, 0, c.rightLabel - 3 - c.label}, sexLabel, nameX, h["pac_nii"])
         .Labelled({c.rightLabel, 0, c.sexLabel - c.rightLabel}, "Wiek:", c.rightValue, h.pac_wiek)
         .Labelled({c.sexLabel, 0, width - c.sexLabel}, "Płeć:", c.sexValue, h["pac_plec"]);
     page.Band(4.5)
@@ -223,4 +226,21 @@ void TrSkierowanieBaseA4::PatientNotePage(Document& page, const QString& title, 
     page.Band().Wrapped({Left(), 2, width - Left()}, text);
     const double line = IsPrescription() ? 45 : 50;
     page.Band(18).Signature({width - line - (IsPrescription() ? 0 : 5), 14, line}, "podpis lekarza kierującego");
+}
+
+TQrCodeData TrSkierowanieBaseA4::QrData(const QString& target, const QString& diagnoses, const QString& purpose) const
+{
+    const ReferralHeader& h = Header();
+    const auto t = [&](const char* column) { return h.Text(column); };
+    return {
+        .Kind = 0,
+        .NrKuponu = t("skier_nr_kuponu"),
+        .Pac8 = {t("pac_pesel"), t("pac_imie_1"), t("pac_imie_2"), t("pac_nazwisko"), h["pac_data_ur"].AsDate(),
+                 t("pac_plec"), t("pac_kod_kasa_ch"), t("pac_miasto"), t("pac_kod_poczt"), t("pac_ulica"),
+                 t("pac_nr_domu"), t("pac_nr_lokalu"), t("pac_telefon")},
+        .LekKier = {t("lek_nr_prawa"), t("lek_nazwisko"), t("lek_imie")},
+        .JednKier = {t("inst_regon"), t("inst_nazwa"), t("kom_kod_res_7"), t("kom_kod_res_8"), t("inst_miasto"),
+                     t("inst_kod_poczt"), t("inst_ulica"), t("inst_telefon")},
+        .Skier = {h["skier_data"].AsDate(), target, diagnoses, purpose},
+    };
 }

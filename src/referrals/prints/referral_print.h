@@ -10,6 +10,7 @@
 #pragma once
 
 #include "forms/reports/report_base.h"
+#include "referrals/logic/qr_payload.h"
 #include "referrals/logic/referral_header.h"
 
 enum class ReferralPaper { A4, A5, Prescription };
@@ -38,7 +39,9 @@ protected:
     // The blocks that kinds share, in the order in which they usually follow one another.
 
     /// Name, age, sex, address, telephone, PESEL, and where they apply the mother and the representative.
-    void PatientBlock(report::Document& page, PatientBlockStyle style = PatientBlockStyle::Standard) const;
+    /// `title` replaces "Pan:" and "Pani:".
+    void PatientBlock(report::Document& page, PatientBlockStyle style = PatientBlockStyle::Standard,
+                      const QString& title = {}) const;
     /// "Rozpoznanie:" with one diagnosis a line; nothing without any.
     void DiagnosesBlock(report::Document& page, const QString& diagnoses) const;
     /// The institution or unit that the referral is for, under its heading.
@@ -47,6 +50,10 @@ protected:
     /// print him, and the line to sign on.
     void DoctorAndSignature(report::Document& page, bool withCoupon = true,
                             const QString& caption = "czytelny podpis i pieczątka lekarza") const;
+
+    /// What the QR code holds: the header's patient, doctor and provider, and the referral's target, diagnoses and
+    /// purpose.
+    TQrCodeData QrData(const QString& target, const QString& diagnoses, const QString& purpose) const;
 
     /// A page of its own for the patient to take away: the provider, the title, the patient's name and the text.
     void PatientNotePage(report::Document& page, const QString& title, const QString& text) const;

@@ -40,7 +40,8 @@ void TfTerHistoriaUslug::Build()
             Col{"oplata_kontr", 9, "Opłata~kontr."}.Money(),
             {"status_platnosci_pac", 11, "Status~płatności", PaymentStatus::kDictionary},
             {"przyczyna", 20, "Przyczyna zwrotu"},
-        },
+        }
+            .Proportional(),
         Row{Spacer{}, "Razem opłaty pacjenta:", Label{[this] { return AmountText(charged_); }}.Bold(),
             "w tym niezapłacone:", Label{[this] { return AmountText(unpaid_); }}.Bold()},
     });

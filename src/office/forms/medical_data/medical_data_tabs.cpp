@@ -1,6 +1,7 @@
 #include "office/forms/medical_data/medical_data_tabs.h"
 
 #include "core/rights.h"
+#include "dictionaries/controls/words.h"
 
 #include <map>
 
@@ -9,6 +10,11 @@ namespace {
 std::map<MedicalDataTab, FormFactory> factories;
 
 } // namespace
+
+bool medical_data::MayChange()
+{
+    return Rights().HasRight(Right::ChangeMedicalData);
+}
 
 void PlugIntoMedicalData(Program& program, MedicalDataTab tab, FormFactory factory)
 {
@@ -44,7 +50,7 @@ TfDaneMedBase::TfDaneMedBase()
 void TfDaneMedBase::IntActInitiateExecute()
 {
     ApplySettings();
-    if (!Rights().HasRight(Right::ChangeMedicalData) || !Allows(Op::Edit)) {
+    if (!medical_data::MayChange() || !Allows(Op::Edit)) {
         SetOperations(Op::Refresh);
         dsMain.autoEdit = false;
     }
@@ -53,4 +59,32 @@ void TfDaneMedBase::IntActInitiateExecute()
 Operations TfDaneMedBase::EditorOperations(Operations edit) const
 {
     return IsViewOnly() ? Operations(Op::Refresh) : edit;
+}
+
+void TfDaneMedBase::Relocate(const FormResult& saved, const QString& keyField)
+{
+    if (saved.value.HasValue() && !saved.value.IsNull())
+        RefreshAndLocate(keyField, {saved.value});
+}
+
+void MedicalRecordEditor::IntActInitiateExecute()
+{
+    if (!medical_data::MayChange() || (!Allows(Op::Edit) && !Allows(Op::New))) {
+        SetOperations(Op::Refresh);
+        dsMain.autoEdit = false;
+    }
+    ActAccept.VisibleWhen([this] { return Allows(Op::Edit) || Allows(Op::New); });
+}
+
+void MedicalRecordEditor::ActAcceptExecute()
+{
+    TfABFDSetsDlg::ActAcceptExecute();
+    if (!IsEmbedded())
+        Close(ModalResult::Ok);
+}
+
+ui::Element MedicalRecordEditor::StandardButtons()
+{
+    using namespace ui;
+    return Row{Spacer{}, Button{ActAccept}.Primary().Default(), Button{ActExit}.Cancels()};
 }

@@ -45,6 +45,13 @@ std::unique_ptr<TfBFDSets> CreateTab(MedicalDataTab tab, const Opening& opening)
 /// The button of an office button number (9 to 22); none for any other.
 std::optional<MedicalDataTab> ButtonToTab(int button);
 
+namespace medical_data {
+
+/// Whether the logged-on user may change medical data.
+bool MayChange();
+
+} // namespace medical_data
+
 /// The base of the tabs. A tab whose operations lack Edit, or whose user may not change medical data, only shows
 /// them: its editors open view-only.
 class TfDaneMedBase : public TfABFDSetsDlg {
@@ -63,4 +70,16 @@ public:
 
 protected:
     void IntActInitiateExecute() override;
+    /// After an editor: goes to the row that it saved, if any.
+    void Relocate(const FormResult& saved, const QString& keyField);
+};
+
+/// The editor of one record of a tab: view-only without the right to change medical data, or when the tab that opens
+/// it is (it then passes Refresh alone).
+class MedicalRecordEditor : public TfABFDSetsDlg {
+protected:
+    void IntActInitiateExecute() override;
+    /// Saves and closes.
+    void ActAcceptExecute() override;
+    ui::Element StandardButtons() override;
 };

@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
 #include "office/forms/standard_texts/pickers.h"
 #include "office/logic/medical_records.h"
@@ -272,6 +273,7 @@ void TfDaneMedZabiegi::Build()
         .Link("idpac", Key{0});
     dsMain.autoEdit = false;
     orders_.source.autoEdit = false;
+    orders_.afterOpen = [this] { ordersFolded_ = orders_.IsEmpty(); };
 
     const auto kinds = [](const DataRow& row) { return TreatmentKinds(row); };
     const Condition anyOrder = [this] { return !orders_.IsEmpty(); };
@@ -291,12 +293,14 @@ void TfDaneMedZabiegi::Build()
     Action& remove = AddAction("Usuń zabieg", [this] { DeleteTreatment(); })
                          .Icon("edit-delete")
                          .EnabledWhen([this] { return Allows(Op::Delete) && HasRow(); });
-    Action& a5 = AddAction("Format A5", [this] { PrintA5(); }).EnabledWhen([this] { return HasRow(); });
-    Action& byTemplate = AddAction("Szablony wydruku", [this] { PrintByTemplate(); }).EnabledWhen([this] {
-        return HasRow();
-    });
+    Action& a5 = AddAction("Format A5", [this] { PrintA5(); })
+                     .EnabledWhen([this] { return HasRow(); })
+                     .CheckedWhen([this] { return defaultFormat_ == u"A5"; });
+    Action& byTemplate = AddAction("Szablony wydruku", [this] { PrintByTemplate(); })
+                             .EnabledWhen([this] { return HasRow(); })
+                             .CheckedWhen([this] { return defaultFormat_ == u"SZAB"; });
 
-    const Element ordered = Group{
+    const Element ordered = Collapsible{
         "Zabiegi zlecone",
         Column{Row{Button(realise), Button(notCurrent), Spacer()},
                Grid{{"dt_wystawienia", 12, "Data wystawienia"},
@@ -305,8 +309,9 @@ void TfDaneMedZabiegi::Build()
                     {"komorka_zlecajaca", 24, "Komórka org."}}
                    .Source(orders_)
                    .WhenEmpty("Brak zleconych zabiegów.")
-                   .OnActivate(realise)}};
-    const Element done = Group{
+                   .OnActivate(realise)
+                   .Stretch()}}.Collapsed(ordersFolded_);
+    const Element done = Collapsible{
         "Zabiegi wykonane",
         Column{Row{Button(add), Button(edit), Button(remove), Button("Drukuj dane zabiegu", {&a5, &byTemplate}),
                    Spacer()},
@@ -318,8 +323,14 @@ void TfDaneMedZabiegi::Build()
                    .OnActivate(edit)
                    .Stretch(),
                Memo{"opis"}.ReadOnly().Height(3).EnabledWhen([this] { return HasRow(); })}};
-    SetContent(Split{ordered, done}.Vertical());
+    SetContent(Folds{ordered, done});
     SetPreferredSize(980, 620);
+}
+
+/// The print button marks the format that the settings make the default.
+void TfDaneMedZabiegi::ApplySettings()
+{
+    defaultFormat_ = ReadSetting("ORGANIZACJA.ZABIEG\\DOM_FORMAT", "USX", "A5");
 }
 
 void TfDaneMedZabiegi::Open(const Variant& treatment, const Variant& order, Op start, Operations allow)

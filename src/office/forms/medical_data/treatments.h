@@ -51,6 +51,9 @@ private:
 };
 
 class TfDaneMedZabiegi : public TfDaneMedBase {
+public:
+    void ApplySettings() override;
+
 protected:
     void Build() override;
 
@@ -63,4 +66,7 @@ private:
     void PrintByTemplate();
 
     Detail orders_{"dsetZlecenia"};
+    /// Folded while there is no order to realise.
+    bool ordersFolded_ = false;
+    QString defaultFormat_;
 };

@@ -191,12 +191,12 @@ void TfBadanieDiag::InitNewRecord()
 void TfBadanieDiag::Validate()
 {
     Require("nazwa", "Brak nazwy badania.");
-    const char* duplicate = Table() == u"badania_lab"
-                                ? R"sql(SELECT FROM badania_lab WHERE upper(nazwa) = upper(:0)
+    const char* duplicate = Table() == u"badania_lab" ? R"sql(SELECT FROM badania_lab WHERE upper(nazwa) = upper(:0)
                                           AND id_badania IS DISTINCT FROM CAST(:1 AS integer))sql"
-                                : R"sql(SELECT FROM badania_diag WHERE upper(nazwa) = upper(:0)
+                                                      : R"sql(SELECT FROM badania_diag WHERE upper(nazwa) = upper(:0)
                                           AND id_badania IS DISTINCT FROM CAST(:1 AS integer))sql";
-    Refuse(db::Exists(duplicate, Field("nazwa"), Field("id_badania")), "nazwa", "Badanie o podanej nazwie już istnieje.");
+    Refuse(db::Exists(duplicate, Field("nazwa"), Field("id_badania")), "nazwa",
+           "Badanie o podanej nazwie już istnieje.");
     Require("grupa", "Brak grupy.");
 }
 
@@ -270,7 +270,8 @@ void TfPoradniaSpecOddzialSzpit::Validate()
     const bool ward = IsWard();
     Require("kod", ward ? "Brak kodu oddziału." : "Brak kodu poradni.");
     Refuse(StartsWithDigit(Field("kod").AsString()), "kod",
-           ward ? "Własny kod oddziału nie może się zaczynać cyfrą." : "Własny kod poradni nie może się zaczynać cyfrą.");
+           ward ? "Własny kod oddziału nie może się zaczynać cyfrą."
+                : "Własny kod poradni nie może się zaczynać cyfrą.");
     if (IsInserting())
         Refuse(Slu().ItemExists("QOLT&" + GetKeyValue(0).AsString(), Field("kod").AsString()), "kod",
                ward ? "Oddział o podanym kodzie już istnieje." : "Poradnia o podanym kodzie już istnieje.");

@@ -49,8 +49,8 @@ private:
     Element Filters() override
     {
         std::vector<ListItem> groups;
-        for (const QString& group : lab ? TBadanieLab::GetGroups(EmptyItem::First)
-                                        : TBadanieDiag::GetGroups(EmptyItem::First))
+        for (const QString& group :
+             lab ? TBadanieLab::GetGroups(EmptyItem::First) : TBadanieDiag::GetGroups(EmptyItem::First))
             groups.emplace_back(group);
         return Column{
             Row{"Grupa:", Choice{"grupa", groups}.Editable().Where(Matching("sl.grupa", "grupa")).Stretch()},

@@ -7,9 +7,14 @@
 //     chooser.OnDrugsChosen = [this](TfLekiBase&, const std::vector<TLek>& drugs) { AddLines(drugs); };
 //
 // Keys: 0 the patient, 1 the visit (both may be missing; the history and the chronic drugs need the patient). The
-// embedder permits Refresh and Edit; without Edit nothing is handed out. The drug lives only while the handler runs:
-// a handler that keeps it copies it. The form parameter: 0 makes the compounded drugs those that the user has
-// prescribed, 1 hides the button of the dictionary; the other choosers ignore it.
+// opening's default permits Refresh and Edit; without Edit nothing is handed out. The drug lives only while the handler
+// runs: a handler that keeps it copies it. A drug of an outside database comes without id_leku, until
+// TLek::StoreBazylDrug or StorePharmindexDrug keeps it in lek. The form parameter: 0 makes the compounded drugs those
+// that the user has prescribed, 1 hides the button of their dictionary; the other choosers ignore it.
+//
+// Offer the BAZYL source only when SYSTEM.BAZYL_WLACZ is "1", and Pharmindex only when SYSTEM.PHARMINDEX_WLACZ is "1"
+// and TPF_Gabinet_FunDod::IsPharmindexInstalled holds. The interactions of packages are ShowDrugInteractions of
+// interactions_window.h; a drug of any source is chosen in a window of its own by Slu().ChooseItem("QOLT&LEKI").
 #pragma once
 
 #include "forms/base/browse_form.h"
@@ -77,7 +82,7 @@ private:
 /// Whether this program has the chooser of the source.
 bool IsDrugSourceBuilt(DrugSource source);
 /// The chooser of a source, embedded in `host`, which owns it. Its data open unless `opening.start` is Op::None.
-TfLekiBase& EmbedDrugChooser(DrugSource source, QWidget& host, Opening opening);
+TfLekiBase& EmbedDrugChooser(DrugSource source, QWidget& host, Opening opening = {.allow = Op::Refresh | Op::Edit});
 
 /// The fields that every chooser of the clinic's own drugs copies from its row.
 void CopyOwnDrugColumns(const DataRow& row, TLek& drug);

@@ -48,15 +48,17 @@ void TfSlownikLekow::Build()
     Action& bazyl = sourceAction("Baza leków BAZYL", DrugSource::Bazyl);
 
     const auto listed = [this] { return ActiveChooser() && ActiveChooser()->HasRow(); };
-    Action& choose = AddAction("Wybierz", [this] {
-                         if (TfLekiBase* chooser = ActiveChooser())
-                             chooser->ChooseCurrentDrug();
-                     })
+    Action& choose = AddAction("Wybierz",
+                               [this] {
+                                   if (TfLekiBase* chooser = ActiveChooser())
+                                       chooser->ChooseCurrentDrug();
+                               })
                          .Icon("dialog-ok")
                          .EnabledWhen([=, this] { return Allows(Op::Choice) && listed(); });
-    Action& newOwn = AddAction("Nowy własny...", [this] { NewDrug(DrugSource::Own); })
-                         .Icon("list-add")
-                         .VisibleWhen([this] { return Allows(Op::New); });
+    Action& newOwn =
+        AddAction("Nowy własny...", [this] { NewDrug(DrugSource::Own); }).Icon("list-add").VisibleWhen([this] {
+            return Allows(Op::New);
+        });
     Action& newCompounded = AddAction("Nowy recepturowy...", [this] { NewDrug(DrugSource::Compounded); })
                                 .Icon("list-add")
                                 .VisibleWhen([this] { return Allows(Op::New); });
@@ -68,8 +70,7 @@ void TfSlownikLekow::Build()
     for (int page = 0; page < kPageCount; ++page)
         pages.push_back(Embedded{[this, page](QWidget& host) { FillPage(static_cast<DrugSource>(page), host); }});
     SetContent(Row{
-        Column{Button{own}.Flat(), Button{compounded}.Flat(), Button{pharmindex}.Flat(), Button{bazyl}.Flat(),
-               Spacer{}}
+        Column{Button{own}.Flat(), Button{compounded}.Flat(), Button{pharmindex}.Flat(), Button{bazyl}.Flat(), Spacer{}}
             .Width(18),
         Pages{[this] { return PageOf(source_); }, pages}.Stretch(),
     });
@@ -89,14 +90,10 @@ bool TfSlownikLekow::IsOffered(DrugSource source) const
 {
     switch (source) {
     case DrugSource::Own:
-    case DrugSource::Compounded:
-        return true;
-    case DrugSource::Pharmindex:
-        return pharmindexOn_ && IsDrugSourceBuilt(source);
-    case DrugSource::Bazyl:
-        return bazylOn_ && IsDrugSourceBuilt(source);
-    default:
-        return false;
+    case DrugSource::Compounded: return true;
+    case DrugSource::Pharmindex: return pharmindexOn_ && IsDrugSourceBuilt(source);
+    case DrugSource::Bazyl: return bazylOn_ && IsDrugSourceBuilt(source);
+    default: return false;
     }
 }
 
@@ -195,13 +192,14 @@ void TfSlownikLekow::ShowDrug()
 
 void TfSlownikLekowWlasnych::Build()
 {
-    BuildList("Leki własne", R"sql(
+    BuildList(
+        "Leki własne", R"sql(
         SELECT id_leku, kod_grupy, opakowanie, nazwa, postac, dawka,
                CAST(concat_ws(' ', nazwa, nullif(postac, ''), nullif(dawka, '')) AS varchar(640)) AS nazwa_wysw
           FROM lek
          WHERE NOT czy_usuniety AND czy_recepturowy = '0' AND coalesce(id_bazyl, id_pharmind, '') = '' --WHERE_COND
          ORDER BY upper(nazwa), upper(postac), upper(dawka), upper(opakowanie))sql",
-              {{"nazwa_wysw", 40, "Nazwa"}, {"opakowanie", 20, "Opakowanie"}, {"kod_grupy", 16, "Grupa", "QOLT&GR_LEKU"}});
+        {{"nazwa_wysw", 40, "Nazwa"}, {"opakowanie", 20, "Opakowanie"}, {"kod_grupy", 16, "Grupa", "QOLT&GR_LEKU"}});
 }
 
 void TfSlownikLekowWlasnych::BuildList(const QString& caption, const QString& sql, std::vector<GridColumn> columns)
@@ -214,6 +212,7 @@ void TfSlownikLekowWlasnych::BuildList(const QString& caption, const QString& sq
         {"Grupa:", Combo{"kod_grupy__EQ", "QOLT&GR_LEKU"}.AllowEmpty().OnChange([this] { ApplyFilter(); })},
     });
     ActNew.VisibleWhen([this] { return Allows(Op::New); });
+    ActEdit.caption = "Dane (F6)";
     ActEdit.VisibleWhen([this] { return Allows(Op::Edit); });
     SetContent(Grid{std::move(columns)}.Proportional().WhenEmpty("Brak leków.").OnActivate([this] {
         if (!ActChoice.Execute())

@@ -19,7 +19,6 @@ void DeleteDrug(TfBFDSets& form)
     form.Close(ModalResult::Ok);
 }
 
-
 } // namespace
 
 void TfLek::Build()
@@ -37,9 +36,9 @@ void TfLek::Build()
         {"Opakowanie:", Text{"opakowanie"}.MaxLength(255)},
         {"Ilość w opakowaniu:",
          Row{Number{"pojemnosc_opak"}.Max(999).Width(6), Suggest{"jednostka", "JEDN_LEKU_W_OPAK"}.Width(12), Spacer{}}},
-        {"Ilość i nazwa\nsubstancji czynnej:",
-         Row{Number{"ilosc_subst_czynnej"}.Decimals(2).Width(8), Suggest{"jedn_subst_czynnej", "JEDN_SUBST_CZYNNEJ"}.Width(8),
-             Text{"nazwa_subst_czynnej"}.MaxLength(40).Stretch()}},
+        {"Ilość i nazwa\nsubstancji czynnej:", Row{Number{"ilosc_subst_czynnej"}.Decimals(2).Width(8),
+                                                   Suggest{"jedn_subst_czynnej", "JEDN_SUBST_CZYNNEJ"}.Width(8),
+                                                   Text{"nazwa_subst_czynnej"}.MaxLength(40).Stretch()}},
         {"", Row{Check{"czy_osobna_rec", "Osobna recepta"}.Values("1", "0"),
                  Check{"czy_ilosc_slownie", "Ilość słownie"}.Values("1", "0"), Spacer{}}},
         {"Opis:", Memo{"opis"}.Lines(4)},

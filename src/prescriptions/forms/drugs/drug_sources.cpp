@@ -22,21 +22,13 @@ bool IsDrugSourceBuilt(DrugSource /*source*/)
 TfLekiBase& EmbedDrugChooser(DrugSource source, QWidget& host, Opening opening)
 {
     switch (source) {
-    case DrugSource::Own:
-        return Embed<TfLekiWlasne>(host, opening);
-    case DrugSource::Compounded:
-        return Embed<TfLekiRecepturowe>(host, opening);
-    case DrugSource::Pharmindex:
-        return Embed<TfLekiPharmindex>(host, opening);
-    case DrugSource::Bazyl:
-        return Embed<TfLekiBazyl>(host, opening);
-    case DrugSource::History:
-        return Embed<TfLekiHistoria>(host, opening);
-    case DrugSource::Preferred:
-        return Embed<TfLekiPreferowane>(host, opening);
-    case DrugSource::Chronic:
-        return Embed<TfLekiStale>(host, opening);
-    default:
-        throw Error("Ten program nie ma okna wyboru leków z tej bazy.");
+    case DrugSource::Own: return Embed<TfLekiWlasne>(host, opening);
+    case DrugSource::Compounded: return Embed<TfLekiRecepturowe>(host, opening);
+    case DrugSource::Pharmindex: return Embed<TfLekiPharmindex>(host, opening);
+    case DrugSource::Bazyl: return Embed<TfLekiBazyl>(host, opening);
+    case DrugSource::History: return Embed<TfLekiHistoria>(host, opening);
+    case DrugSource::Preferred: return Embed<TfLekiPreferowane>(host, opening);
+    case DrugSource::Chronic: return Embed<TfLekiStale>(host, opening);
+    default: throw Error("Ten program nie ma okna wyboru leków z tej bazy.");
     }
 }

@@ -204,9 +204,9 @@ void TfLekiPreferowane::Build()
 void TfLekiPreferowane::qbldrMainApply()
 {
     static const std::map<QString, QString> kConditions{
-        {"W", "coalesce(l.id_bazyl, '') = '' AND coalesce(l.id_pharmind, '') = ''"},
-        {"B", "coalesce(l.id_bazyl, '') <> ''"},
-        {"P", "coalesce(l.id_pharmind, '') <> ''"},
+        {"W", R"frag(coalesce(l.id_bazyl, '') = '' AND coalesce(l.id_pharmind, '') = '')frag"},
+        {"B", R"frag(coalesce(l.id_bazyl, '') <> '')frag"},
+        {"P", R"frag(coalesce(l.id_pharmind, '') <> '')frag"},
     };
     const auto kind = kConditions.find(qbldrMain["rodzaj"].AsString());
     qbldrMain["rodzaj_EXPR"] = kind == kConditions.end() ? QString() : kind->second;
@@ -275,9 +275,10 @@ void TfLekiStale::Build()
             .Link("idpac", Key{0});
 
     const auto selected = [this] { return grid_ && !grid_->SelectedRows().empty(); };
-    Action& prescribe = AddAction("Przepisz zaznaczone", [this] { PrescribeSelected(); })
-                            .Icon("list-add")
-                            .EnabledWhen([=, this] { return Allows(Op::Edit) && selected(); });
+    Action& prescribe =
+        AddAction("Przepisz zaznaczone", [this] { PrescribeSelected(); }).Icon("list-add").EnabledWhen([=, this] {
+            return Allows(Op::Edit) && selected();
+        });
     Action& end = AddAction("Usuń zaznaczone", [this] { EndSelected(); })
                       .Icon("list-remove")
                       .EnabledWhen(selected)

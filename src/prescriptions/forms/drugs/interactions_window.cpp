@@ -18,13 +18,14 @@ const QColor kUpper(0xFD, 0xCA, 0x3B);
 
 QString Legend()
 {
-    QString cells;
+    const QString gap(QChar(0xA0));
+    QStringList cells;
     for (const int rank : {0, 1, 2, 3, 4, 5}) {
         const QColor color = SeverityColor(rank);
-        cells += QString("<TD bgcolor=\"%1\"><FONT color=\"%2\">&nbsp;%3&nbsp;</FONT></TD>")
-                     .arg(color.name(), ContrastColor(color).name(), SeverityName(rank));
+        cells << QString("<FONT bgcolor=\"%1\" color=\"%2\">%3%4%3</FONT>")
+                     .arg(color.name(), ContrastColor(color).name(), gap + gap, SeverityName(rank));
     }
-    return "<TABLE cellspacing=\"2\"><TR>" + cells + "</TR></TABLE>";
+    return cells.join(" ");
 }
 
 QString Escaped(const QString& text)
@@ -56,11 +57,8 @@ void TfPharmindex_Inter::Build()
 
     std::vector<GridColumn> columns{Col{"label", 36, "Lek"}.Rich(), Col{"nr", 3, ""}.Center().Fixed()};
     for (int column = 1; column <= static_cast<int>(matrix_.size()); ++column)
-        columns.push_back(Col{QString("c%1").arg(column), 3, QString::number(column)}
-                              .Center()
-                              .Fixed()
-                              .Rich()
-                              .Style([this, column](const DataRow& row) { return CellOf(row, column); }));
+        columns.push_back(Col{QString("c%1").arg(column), 3, QString::number(column)}.Center().Fixed().Rich().Style(
+            [this, column](const DataRow& row) { return CellOf(row, column); }));
     const auto severity = [](const DataRow& row) {
         const QColor background = SeverityColor(row["ranga"].AsInt());
         return CellStyle{.text = ContrastColor(background), .background = background, .bold = true};
@@ -70,10 +68,8 @@ void TfPharmindex_Inter::Build()
         Grid{std::move(columns)}.On(rows_).OnLink([this](const QString& pair) {
             ShowInteractionsOf(pair.section(u',', 0, 0).toInt(), pair.section(u',', 1, 1).toInt());
         }),
-        Grid{Col{"stopien", 14, "Stopień"}.Style(severity).Wrap(),
-             Col{"substancje", 30, "Substancje"}.Rich(),
-             Col{"opis", 40, "Opis"}.Rich(),
-             Col{"zrodlo", 24, "Źródło"}.Rich()}
+        Grid{Col{"stopien", 14, "Stopień"}.Style(severity).Wrap(), Col{"substancje", 30, "Substancje"}.Rich(),
+             Col{"opis", 40, "Opis"}.Rich(), Col{"zrodlo", 24, "Źródło"}.Rich()}
             .On(details_)
             .Proportional()
             .WhenEmpty("Wybierz parę leków pod przekątną.")
@@ -131,10 +127,11 @@ void TfPharmindex_Inter::ComputeInteractions()
     for (size_t n = 1; n <= matrix_.size(); ++n) {
         NamedValues values{{"nr", static_cast<int>(n)}, {"label", matrix_[n - 1].label}};
         for (size_t column = 1; column < n; ++column)
-            if (ranks_.contains({static_cast<int>(column), static_cast<int>(n)}))
+            if (const int rank = RankBetween(static_cast<int>(column), static_cast<int>(n)); rank >= 0)
                 values.push_back({QString("c%1").arg(column),
-                                  QString("<A href=\"%1,%2\">&#9632;</A>")
-                                      .arg(matrix_[column - 1].package, matrix_[n - 1].package)});
+                                  QString("<A href=\"%1,%2\"><FONT color=\"%3\">%4</FONT></A>")
+                                      .arg(matrix_[column - 1].package, matrix_[n - 1].package,
+                                           ContrastColor(SeverityColor(rank)).name(), QString(QChar(0x25A0)))});
         rows_.AppendRow(values);
     }
     rows_.MergeChangeLog();

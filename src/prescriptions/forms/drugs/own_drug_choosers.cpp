@@ -50,15 +50,12 @@ void TfLekiRecepturowe::Build()
     Action& dictionary = AddAction("Słownik leków recepturowych", [this] { ChooseFromDictionary(); })
                              .Icon("document-open")
                              .EnabledWhen([this] { return Param() != kWithoutDictionary; });
-    const Element group = usersOwn ? Element() : Element(Row{"Grupa:", Combo{"l.kod_grupy__EQ", "QOLT&GR_LEKU"}
-                                                                         .AllowEmpty()
-                                                                         .Width(20)});
+    const Element group =
+        usersOwn ? Element() : Element(Row{"Grupa:", Combo{"l.kod_grupy__EQ", "QOLT&GR_LEKU"}.AllowEmpty().Width(20)});
     std::vector<GridColumn> columns{{"nazwa", 40, "Nazwa"}};
     if (!usersOwn)
         columns.push_back({"grupa", 20, "Grupa"});
-    const Element actions = Param() == kWithoutDictionary
-                                ? Element()
-                                : Element(Row{Spacer{}, Button{dictionary}});
+    const Element actions = Param() == kWithoutDictionary ? Element() : Element(Row{Spacer{}, Button{dictionary}});
     SetContent(Column{SearchPanel(group), DrugGrid(std::move(columns)), actions});
 }
 

@@ -43,9 +43,9 @@ QString ProducerText(const DataRow& row)
 
 QString CompanyHint(const DataRow& row)
 {
-    return Format("<B><FONT size=\"10\">%s</FONT></B><BR><FONT color=\"#808080\" size=\"8\">%s<BR>%s<BR>%s<BR>%s</FONT>",
-                  CleanPharmindexHtml(row["company_name"].AsString()), row["adres"], row["tel"], row["www"],
-                  row["email"]);
+    return Format(
+        "<B><FONT size=\"10\">%s</FONT></B><BR><FONT color=\"#808080\" size=\"8\">%s<BR>%s<BR>%s<BR>%s</FONT>",
+        CleanPharmindexHtml(row["company_name"].AsString()), row["adres"], row["tel"], row["www"], row["email"]);
 }
 
 } // namespace
@@ -93,15 +93,17 @@ void TfPharmindex::Build()
     Action& description = AddAction("Opis leku (F5)", [this] { ShowPharmindexDrugDescription(Field("package_id"), 0); })
                               .Shortcut("F5")
                               .EnabledWhen(listed);
-    Action& generics =
-        AddAction("Odpowiedniki", [this] { ShowPharmindexDrugDescription(Field("package_id"), 1); }).EnabledWhen(listed);
+    Action& generics = AddAction("Odpowiedniki", [this] {
+                           ShowPharmindexDrugDescription(Field("package_id"), 1);
+                       }).EnabledWhen(listed);
     Action& sameIllness = AddAction("Na tą samą chorobę", [this] {
                               ShowPharmindexDrugDescription(Field("package_id"), 2);
                           }).EnabledWhen(listed);
     Action& interactions = AddAction("Interakcje", [this] { CheckInteractions(); }).EnabledWhen(listed);
 
-    const auto side = [this] { return category_ == Category::Atc || category_ == Category::Substances ||
-                                      category_ == Category::Producers; };
+    const auto side = [this] {
+        return category_ == Category::Atc || category_ == Category::Substances || category_ == Category::Producers;
+    };
     const auto sideIndex = [this] {
         return category_ == Category::Atc ? 0 : category_ == Category::Substances ? 1 : 2;
     };
@@ -115,17 +117,19 @@ void TfPharmindex::Build()
                                  return QString(atcDepths_.value(row["atc_code"].AsString()) * 4, QChar(0xA0)) + "<B>" +
                                         row["atc_code"].AsString().toHtmlEscaped() + "</B> - " +
                                         CleanPharmindexHtml(row["atc_desc"].AsString());
-                             })}
-                                 .On(atc_)
-                                 .OnActivate([this] { ApplyCategoryFilter("da.atc_code__LIKE", atc_["atc_code"].Value()); }),
+                             })}.On(atc_)
+                                 .OnActivate(
+                                     [this] { ApplyCategoryFilter("da.atc_code__LIKE", atc_["atc_code"].Value()); }),
                              Grid{Col{"active_sub_name", 30, "Substancje czynne"}.Rich().Text([](const DataRow& row) {
                                  return CleanPharmindexHtml(row["active_sub_name"].AsString());
-                             })}
-                                 .On(substances_)
+                             })}.On(substances_)
                                  .OnActivate([this] {
                                      ApplyCategoryFilter("das.active_sub_id__EQ", substances_["active_sub_id"].Value());
                                  }),
-                             Grid{Col{"producer_name", 30, "Firmy farmaceutyczne"}.Rich().Text(ProducerText).Hint(CompanyHint)}
+                             Grid{Col{"producer_name", 30, "Firmy farmaceutyczne"}
+                                      .Rich()
+                                      .Text(ProducerText)
+                                      .Hint(CompanyHint)}
                                  .On(producers_)
                                  .OnActivate([this] {
                                      ApplyCategoryFilter("d.producer_id__EQ", producers_["producer_id"].Value());
@@ -156,7 +160,7 @@ void TfPharmindex::Build()
     };
     atc_.Open(R"sql(
         SELECT atc_code, atc_desc FROM pharm_atc ORDER BY atc_code)sql");
-        atcDepths_ = pharmindex::AtcDepths(atc_);
+    atcDepths_ = pharmindex::AtcDepths(atc_);
     substances_.Open(R"sql(SELECT active_sub_id, active_sub_name FROM pharm_active_sub ORDER BY sort)sql");
     producers_.Open(R"sql(
         SELECT p.producer_id, p.producer_name, c.company_name, c.adres, c.tel, c.www, c.email
@@ -188,27 +192,21 @@ void TfPharmindex::SearchRow(const QString& text)
 {
     if (text.isEmpty())
         return;
-    Master().Locate([text](const DataRow& row) {
-        return row["nazwa_clear"].AsString().startsWith(text, Qt::CaseInsensitive);
-    });
+    Master().Locate(
+        [text](const DataRow& row) { return row["nazwa_clear"].AsString().startsWith(text, Qt::CaseInsensitive); });
 }
 
 void TfPharmindex::ShowCategory(Category category)
 {
     category_ = category;
     switch (category) {
-    case Category::Drugs:
-        ApplyCategoryFilter({}, {});
-        break;
-    case Category::NewRegistrations:
-        ApplyCategoryFilter("d.new_reg__EQ", "0");
-        break;
+    case Category::Drugs: ApplyCategoryFilter({}, {}); break;
+    case Category::NewRegistrations: ApplyCategoryFilter("d.new_reg__EQ", "0"); break;
     case Category::Producers:
         if (producers_.Active() && !producers_.IsEmpty())
             ApplyCategoryFilter("d.producer_id__EQ", producers_["producer_id"].Value());
         break;
-    default:
-        break;
+    default: break;
     }
     UpdateState();
 }
@@ -229,7 +227,8 @@ void TfPharmindex::CheckInteractions()
     std::vector<PackageLabel> packages;
     for (const DataRow& row : packages_->ChosenRows()) {
         const QString package = row["package_id"].AsString();
-        if (std::any_of(packages.begin(), packages.end(), [&](const PackageLabel& known) { return known.package == package; }))
+        if (std::any_of(packages.begin(), packages.end(),
+                        [&](const PackageLabel& known) { return known.package == package; }))
             continue;
         packages.push_back({package, Format("<B>%s</B> %s %s", CleanPharmindexHtml(row["product_name"].AsString()),
                                             row["form_dose"], row["package"])});

@@ -13,7 +13,8 @@ using namespace ui;
 namespace {
 
 /// The name as it is shown, for the search: each tag and each numeric entity goes, the text between them stays.
-constexpr auto kShownName = R"frag(upper(regexp_replace(d.product_name, '<[^>]*>|&#[0-9]+;', '', 'g')) LIKE upper(:nazwa) || '%')frag";
+constexpr auto kShownName =
+    R"frag(upper(regexp_replace(d.product_name, '<[^>]*>|&#[0-9]+;', '', 'g')) LIKE upper(:nazwa) || '%')frag";
 
 QString ProducerText(const DataRow& row)
 {
@@ -104,26 +105,25 @@ void TfLekiPharmindex::Build()
 
 Element TfLekiPharmindex::SidePanel()
 {
-    return Pages{[this] { return view_ ? static_cast<int>(*view_) : 0; },
-                 {
-                     Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([this](const DataRow& row) {
-                         return QString(atcDepths_.value(row["atc_code"].AsString()) * 4, QChar(0xA0)) +
-                                CleanPharmindexHtml(Format("<B>%s</B> - %s", row["atc_code"], row["atc_desc"]));
-                     })}
-                         .On(atc_)
-                         .OnActivate([this] { ApplyViewFilter("atc", atc_["atc_code"].Value()); }),
-                     Grid{Col{"active_sub_name", 30, "Substancje czynne"}.Rich().Text([](const DataRow& row) {
-                         return CleanPharmindexHtml(row["active_sub_name"].AsString());
-                     })}
-                         .On(substances_)
-                         .OnActivate([this] { ApplyViewFilter("substancja", substances_["active_sub_id"].Value()); }),
-                     Grid{Col{"producer_name", 30, "Firmy farmaceutyczne"}
-                              .Rich()
-                              .Text([](const DataRow& row) { return ProducerText(row).section("<BR>@", 0, 0); })
-                              .Hint([](const DataRow& row) { return AfterMarker(ProducerText(row)); })}
-                         .On(producers_)
-                         .OnActivate([this] { ApplyViewFilter("d.producer_id__EQ", producers_["producer_id"].Value()); }),
-                 }};
+    return Pages{
+        [this] { return view_ ? static_cast<int>(*view_) : 0; },
+        {
+            Grid{Col{"atc_desc", 30, "ATC"}.Rich().Text([this](const DataRow& row) {
+                return QString(atcDepths_.value(row["atc_code"].AsString()) * 4, QChar(0xA0)) +
+                       CleanPharmindexHtml(Format("<B>%s</B> - %s", row["atc_code"], row["atc_desc"]));
+            })}.On(atc_)
+                .OnActivate([this] { ApplyViewFilter("atc", atc_["atc_code"].Value()); }),
+            Grid{Col{"active_sub_name", 30, "Substancje czynne"}.Rich().Text([](const DataRow& row) {
+                return CleanPharmindexHtml(row["active_sub_name"].AsString());
+            })}.On(substances_)
+                .OnActivate([this] { ApplyViewFilter("substancja", substances_["active_sub_id"].Value()); }),
+            Grid{Col{"producer_name", 30, "Firmy farmaceutyczne"}
+                     .Rich()
+                     .Text([](const DataRow& row) { return ProducerText(row).section("<BR>@", 0, 0); })
+                     .Hint([](const DataRow& row) { return AfterMarker(ProducerText(row)); })}
+                .On(producers_)
+                .OnActivate([this] { ApplyViewFilter("d.producer_id__EQ", producers_["producer_id"].Value()); }),
+        }};
 }
 
 void TfLekiPharmindex::IntActInitiateExecute()
@@ -143,13 +143,13 @@ void TfLekiPharmindex::qbldrMainApply()
     dsetMain.SetFetchOnDemand(qbldrMain["filtr"].IsBlank());
     const QString substance = qbldrMain["substancja"].AsString();
     qbldrMain["substancja_EXPR"] =
-        substance.isEmpty() ? QString()
-                            : QString("EXISTS (SELECT FROM pharm_drug_active_sub s WHERE s.productline_id = "
-                                      "d.productline_id AND CAST(s.active_sub_id AS text) = '#substancja#')");
+        substance.isEmpty() ? QString() : QString(R"frag(EXISTS (SELECT FROM pharm_drug_active_sub s
+                                              WHERE s.productline_id = d.productline_id
+                                                AND CAST(s.active_sub_id AS text) = '#substancja#'))frag");
     const QString atc = qbldrMain["atc"].AsString();
-    qbldrMain["atc_EXPR"] = atc.isEmpty() ? QString()
-                                          : QString("EXISTS (SELECT FROM pharm_drug_atc a WHERE a.productline_id = "
-                                                    "d.productline_id AND a.atc_code LIKE '#atc#' || '%')");
+    qbldrMain["atc_EXPR"] = atc.isEmpty() ? QString() : QString(R"frag(EXISTS (SELECT FROM pharm_drug_atc a
+                                                                    WHERE a.productline_id = d.productline_id
+                                                                      AND a.atc_code LIKE '#atc#' || '%'))frag");
     // A choice from a side list lists its drugs without typing.
     if (!substance.isEmpty() || !atc.isEmpty() || !qbldrMain["d.producer_id__EQ"].IsBlank())
         qbldrMain["blokada_EXPR"] = QString();

@@ -79,14 +79,15 @@ QString TfPharmindex_aux::DescriptionText(const DataRow& package, const std::vec
                    category, package["presc_full"]);
     text += "<FONT size=\"12\">";
     if (package["cena"].AsDecimal() > 0)
-        text += Format("<B>%s:</B> %s PLN %s<BR>", "Cena detaliczna", Price(package["cena"]), "");
+        text += Format("<B>%s:</B> %s PLN %s<BR>", "Cena detaliczna", FormatNumber(package["cena"].AsDecimal(), "0.00"),
+                       "");
     QString rows;
     for (const DataRow& refund : refunds) {
         const QString ills = refund["ch_ills"].AsString();
         rows += ills.isEmpty() ? Format(kNbsp + "•" + kNbsp + " %s<BR>", refund["description"])
                                : Format(kNbsp + "•" + kNbsp + " %s (%s)<BR>", refund["description"], ills);
         rows += Format(kNbsp + kNbsp + kNbsp + kNbsp + "Cena: %s PLN (Odpłatność: %s)<BR>",
-                       Price(refund["ch_price"]), refund["ch_pays"]);
+                       FormatNumber(refund["ch_price"].AsDecimal(), "0.00"), refund["ch_pays"]);
     }
     text += rows.isEmpty() ? QString("<BR>")
                            : Format("<B>%s:</B><BR>%s<BR><BR>", "<BR>Wartość refundacji dla wskazań", rows);
@@ -123,11 +124,15 @@ void TfPharmindex_aux::Build()
         Pages{[this] { return std::clamp(Param(), 0, 2); },
               {
                   Scroll{Label{[this] { return description_; }}.Wrapped()},
-                  Grid{drug, Col{"cena", 12, "Cena"}.Text([](const DataRow& row) { return PricesText(row); }).Rich(),
-                       {"package", 16, "Opakowanie"}, {"producer_name", 20, "Producent"}, {"form_dose", 16, "Dawka"}}
+                  Grid{drug,
+                       Col{"cena", 12, "Cena"}.Text([](const DataRow& row) { return PricesText(row); }).Rich(),
+                       {"package", 16, "Opakowanie"},
+                       {"producer_name", 20, "Producent"},
+                       {"form_dose", 16, "Dawka"}}
                       .On(generics_)
                       .OnActivate([this] { Pick(); }),
-                  Grid{drug, Col{"cena", 16, "Cena"}.Text([](const DataRow& row) { return PricesText(row); }).Rich(),
+                  Grid{drug,
+                       Col{"cena", 16, "Cena"}.Text([](const DataRow& row) { return PricesText(row); }).Rich(),
                        {"package", 16, "Opakowanie"}}
                       .On(sameIllness_)
                       .OnActivate([this] { Pick(); }),
@@ -141,12 +146,9 @@ void TfPharmindex_aux::Build()
 QString TfPharmindex_aux::GetFormCaption()
 {
     switch (Param()) {
-    case kGenerics:
-        return "Generyki";
-    case kSameIllness:
-        return "Leki refundowane na tą samą chorobę";
-    default:
-        return "Opis leku";
+    case kGenerics: return "Generyki";
+    case kSameIllness: return "Leki refundowane na tą samą chorobę";
+    default: return "Opis leku";
     }
 }
 
@@ -222,7 +224,8 @@ void ShowPharmindexDrugDescription(const Variant& package, int mode)
     std::unique_ptr<TfPharmindex_aux>& window = Registered();
     if (window && window->isVisible())
         return;
-    window = CreateForm<TfPharmindex_aux>({.keys = {package}, .start = Op::Refresh, .allow = Op::Refresh, .param = mode});
+    window =
+        CreateForm<TfPharmindex_aux>({.keys = {package}, .start = Op::Refresh, .allow = Op::Refresh, .param = mode});
     window->Initiate();
     window->ShowWindow();
 }

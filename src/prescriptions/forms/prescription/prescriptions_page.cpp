@@ -8,6 +8,7 @@
 #include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
 #include "dictionaries/controls/words.h"
+#include "forms/base/opening.h"
 #include "forms/controls/button_bar.h"
 #include "office/logic/button_bars.h"
 #include "office/logic/pharmindex.h"
@@ -18,7 +19,8 @@
 #include "platform/ui/leaving.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
-#include "prescriptions/forms/prescription/drug_choosers.h"
+#include "prescriptions/forms/drugs/drug_chooser.h"
+#include "prescriptions/forms/drugs/interactions_window.h"
 #include "prescriptions/forms/prescription/prescription_editor.h"
 #include "prescriptions/logic/drug_lines.h"
 #include "prescriptions/logic/prescription_writing.h"
@@ -35,14 +37,23 @@ constexpr int kUsedItems = 12;
 constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
 constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
 
-const char* const kSourceCaptions[kDrugSourceCount] = {"Stale podawane leki", "Leki preferowane", "Baza leków",
-                                                       "Baza leków",          "Leki recepturowe", "Historia leków"};
+// The bar's sources by their tags; button 41 + tag stands for each in the stored bar.
+constexpr int kChronic = 0;
+constexpr int kPreferred = 1;
+constexpr int kPharmindex = 2;
+constexpr int kBazyl = 3;
+constexpr int kCompounded = 4;
+constexpr int kHistory = 5;
+constexpr DrugSource kBarSources[kBarSourceCount] = {DrugSource::Chronic, DrugSource::Preferred,
+                                                      DrugSource::Pharmindex, DrugSource::Bazyl,
+                                                      DrugSource::Compounded, DrugSource::History};
+const char* const kSourceCaptions[kBarSourceCount] = {"Stale podawane leki", "Leki preferowane", "Baza leków",
+                                                      "Baza leków",          "Leki recepturowe", "Historia leków"};
 
 /// Sources whose lists change with what is written, and so are read again when shown.
 bool FollowsWriting(int source)
 {
-    return source == int(DrugSource::Chronic) || source == int(DrugSource::Preferred) ||
-           source == int(DrugSource::Compounded) || source == int(DrugSource::History);
+    return source == kChronic || source == kPreferred || source == kCompounded || source == kHistory;
 }
 
 QString DosageCaption(const TLek::TUzyteDawk& dosage)
@@ -116,7 +127,25 @@ bool TfGabinetRecepty::IsLimited() const
 
 int TfGabinetRecepty::CurrentPrescription() const
 {
-    return HasRow() ? Field("id_recepty").AsInt() : 0;
+    return tabs_.IsEmpty() ? 0 : tabs_.KeyOf(tabs_.Current()).AsInt();
+}
+
+TfRecepta* TfGabinetRecepty::CurrentEditor() const
+{
+    return tabs_.CurrentAs<TfRecepta>();
+}
+
+TfRecepta& TfGabinetRecepty::Editor() const
+{
+    TfRecepta* editor = CurrentEditor();
+    if (!editor)
+        throw Error("Brak recepty.");
+    return *editor;
+}
+
+TfRecepta* TfGabinetRecepty::EditorAt(int index) const
+{
+    return tabs_.As<TfRecepta>(index);
 }
 
 void TfGabinetRecepty::Build()
@@ -140,12 +169,16 @@ void TfGabinetRecepty::Build()
     else
         Query(list + R"frag( WHERE r.id_opi = :idopi ORDER BY r.id_recepty)frag").Link("idopi", Key{1});
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& row) { row.applied = true; };
+    datamgrMain.onApplyData = [this] {
+        datamgrMain.DoApplyData();
+        SaveEditor();
+    };
     // The office opens the visit again, or closes it, while the page lives: its forms follow.
     datamgrMain.onOpenData = [this] {
         datamgrMain.DoOpenData();
-        if (editor_)
-            editor_->SetOperations(GetOperations());
-        for (TfBFDSets* chooser : choosers_)
+        for (int index = 0; index < tabs_.Count(); ++index)
+            EditorAt(index)->SetOperations(GetOperations());
+        for (TfLekiBase* chooser : choosers_)
             if (chooser)
                 chooser->SetOperations(GetOperations());
     };
@@ -160,12 +193,12 @@ void TfGabinetRecepty::Build()
     actPrintAll_ = &AddAction("Drukuj recepty", [this] { PrintAll(); })
                         .Icon("document-print")
                         .Tag(1)
-                        .EnabledWhen([this] { return MayWrite() && HasRow(); });
+                        .EnabledWhen([this] { return MayWrite() && HasPrescription(); });
     actDodajLek_ = &AddAction("Dodaj na receptę", [this] { AddPickedDrug(); })
                         .Icon("list-add")
                         .EnabledWhen([this] { return MayAddDrugs() && picked_.has_value(); });
     actInterakcje_ = &AddAction("Interakcje", [this] { ShowInteractions(); }).Icon("dialog-warning").EnabledWhen([this] {
-        return HasRow() || (picked_ && !picked_->id_pharm_package.isEmpty());
+        return HasPrescription() || (picked_ && !picked_->id_pharm_package.isEmpty());
     });
     actTogglePanel_ = &AddAction("Ukryj dane wpisu na receptę", [this] {
                            panelShown_ = !panelShown_;
@@ -183,29 +216,30 @@ void TfGabinetRecepty::Build()
         }));
     }
 
-    SetContent(Split{Column{SourcePanel()}.Stretch(30), Column{EntryPanel()}.Stretch(30),
+    // The middle gives its room to the prescriptions while no drug is being written.
+    SetContent(Split{Column{SourcePanel()}.Stretch(30),
+                     Column{EntryPanel()}.Stretch(30).VisibleWhen([this] { return picked_.has_value() && panelShown_; }),
                      Column{PrescriptionsPanel()}.Stretch(40)});
 }
 
 Element TfGabinetRecepty::SourcePanel()
 {
     std::vector<BarItem> items;
-    for (int source = 0; source < kDrugSourceCount; ++source)
+    for (int source = 0; source < kBarSourceCount; ++source)
         items.push_back({kSourceCaptions[source], {}, source});
     Elements pages;
-    for (int source = 0; source < kDrugSourceCount; ++source)
+    for (int source = 0; source < kBarSourceCount; ++source)
         pages.push_back(Embedded{[this, source](QWidget& host) {
-                            if (!IsDrugChooserPlugged(DrugSource(source)))
+                            if (!IsDrugSourceBuilt(kBarSources[source]))
                                 return;
-                            std::unique_ptr<TfBFDSets> form = CreateDrugChooser(
-                                DrugSource(source), {.keys = {GetKeyValue(0), GetKeyValue(1)}, .allow = GetOperations()});
-                            if (auto* chooser = dynamic_cast<IDrugChooser*>(form.get())) {
-                                chooser->onDrugChosen = [this](const TLek& drug) { DrugChosen(drug); };
-                                chooser->onDrugsChosen = [this](const std::vector<TLek>& drugs) { DrugsChosen(drugs); };
-                            }
-                            form->EmbedInto(&host);
-                            form->Initiate();
-                            choosers_[size_t(source)] = form.release();
+                            TfLekiBase& chooser = EmbedDrugChooser(
+                                kBarSources[source], host,
+                                {.keys = {GetKeyValue(0), GetKeyValue(1)}, .allow = GetOperations()});
+                            chooser.OnDrugChosen = [this](TfLekiBase&, const TLek& drug) { DrugChosen(drug); };
+                            chooser.OnDrugsChosen = [this](TfLekiBase&, const std::vector<TLek>& drugs) {
+                                DrugsChosen(drugs);
+                            };
+                            choosers_[size_t(source)] = &chooser;
                         }}.Stretch());
     return Column{
         ButtonBar{Qt::Horizontal, items, [this](int index) { ShowSource(bar_->GetItem(index).tag); }}.As(bar_),
@@ -273,8 +307,7 @@ Element TfGabinetRecepty::EntryPanel()
                                     Check{"czy_nie_zamieniac", "Nie zamieniać"}}}
                              .VisibleWhen(ordinary),
                          Spacer{}},
-                     Row{IsInteractionsWindowPlugged() ? Element(Button{*actInterakcje_}) : Element(), Spacer{},
-                         Button{*actDodajLek_}.Primary()},
+                     Row{Spacer{}, Button{*actDodajLek_}.Primary()},
                      Spacer{},
                  }
                      .Source(Inputs())}
@@ -283,26 +316,30 @@ Element TfGabinetRecepty::EntryPanel()
 
 Element TfGabinetRecepty::PrescriptionsPanel()
 {
-    const auto hasPrescription = [this] { return MayWrite() && HasRow(); };
+    const auto hasPrescription = [this] { return MayWrite() && HasPrescription(); };
     const Condition lineChangeable = [this] {
-        return MayWrite() && editor_ && editor_->LineCount() > 0 && !editor_->IsPrinted();
+        const TfRecepta* editor = CurrentEditor();
+        return MayWrite() && editor && editor->LineCount() > 0 && !editor->IsPrinted();
     };
     Action& duplicate = AddAction("Duplikuj recepte", [this] { Duplicate(); }).Icon("edit-copy").EnabledWhen(hasPrescription);
     Action& remove =
         AddAction("Usuń receptę", [this] { DeletePrescription(); }).Icon("edit-delete").EnabledWhen(hasPrescription);
     Action& removeLine =
         AddAction("Usuń lek", [this] { DeleteLine(); }).Icon("list-remove").EnabledWhen(lineChangeable);
-    Action& editLine = AddAction("Zmień dane leku", [this] { editor_->actEdytujLek->Execute(); })
+    Action& editLine = AddAction("Zmień dane leku", [this] { Editor().actEdytujLek->Execute(); })
                            .Icon("document-edit")
                            .EnabledWhen(lineChangeable);
     Action& move = AddAction("Przenieś lek", [this] { MoveLine(); })
                        .Icon("go-next")
                        .Hint("Przenieś lek na nową receptę")
                        .EnabledWhen([this] {
-                           return MayWrite() && HasRow() && editor_ && editor_->LineCount() >= 2 &&
-                                  !editor_->IsPrinted();
+                           const TfRecepta* editor = CurrentEditor();
+                           return MayWrite() && editor && editor->LineCount() >= 2 && !editor->IsPrinted();
                        });
-    Action& printOne = AddAction("Drukuj receptę", [this] { editor_->actDrukuj->Execute(); })
+    Action& printOne = AddAction("Drukuj receptę", [this] {
+                               Editor().actDrukuj->Execute();
+                               RefreshData();
+                           })
                            .Icon("document-print")
                            .EnabledWhen(hasPrescription);
 
@@ -317,18 +354,11 @@ Element TfGabinetRecepty::PrescriptionsPanel()
     return Column{
         Row{Button{*actTogglePanel_}.IconOnly(), Spacer{}},
         choice,
-        Grid{Col{"recepta", 40, "Recepta"}.Rich()}.NoTitles().WhenEmpty("Brak recept.").Height(5),
-        Embedded{[this](QWidget& host) {
-            editor_ = &ShowEmbedded<TfRecepta>(host, {.keys = {Variant::Null(), GetKeyValue(1), GetKeyValue(0),
-                                                               PageContext().cell, PageContext().issuer},
-                                                      .allow = GetOperations(),
-                                                      .param = Param()});
-            editor_->onLinesChanged = [this] { PostRefresh(); };
-            editor_->Show(CurrentPrescription());
-            shown_ = CurrentPrescription();
-        }}.Stretch(),
+        FormTabs{tabs_}.Titled([](int index) { return QString::number(index + 1); }).Stretch(),
+        Label{"Brak recept."}.Muted().VisibleWhen([this] { return !HasPrescription(); }),
         Row{Button{duplicate}, Button{remove}, Button{removeLine}, Button{editLine}, Spacer{}},
-        Row{Button{move}, Spacer{}, Button{printOne}, Button{*actPrintAll_}.Primary()},
+        // The interactions are those of everything written, and of the drug being written.
+        Row{Button{move}, Button{*actInterakcje_}, Spacer{}, Button{printOne}, Button{*actPrintAll_}.Primary()},
     };
 }
 
@@ -354,17 +384,16 @@ void TfGabinetRecepty::RefreshButtonBar()
     bool preferredShown = false;
     for (int position = 0; position < buttons.Count(); ++position) {
         const int source = buttons.ButtonId(position) - kFirstSourceButton;
-        if (source < 0 || source >= kDrugSourceCount)
+        if (source < 0 || source >= kBarSourceCount)
             continue;
-        bool visible = buttons.IsVisible(position) && IsDrugChooserPlugged(DrugSource(source));
-        if (IsWithoutVisit() && !mayPrescribe_ && source != int(DrugSource::Chronic) &&
-            source != int(DrugSource::History))
+        bool visible = buttons.IsVisible(position) && IsDrugSourceBuilt(kBarSources[source]);
+        if (IsWithoutVisit() && !mayPrescribe_ && source != kChronic && source != kHistory)
             visible = false;
-        if (source == int(DrugSource::Bazyl) && !IsBazylOn())
+        if (source == kBazyl && !IsBazylOn())
             visible = false;
-        if (source == int(DrugSource::Pharmindex) && !IsPharmindexOn())
+        if (source == kPharmindex && !IsPharmindexOn())
             visible = false;
-        if (source == int(DrugSource::Preferred) && visible)
+        if (source == kPreferred && visible)
             preferredShown = true;
         if (TtvButtonBarItem* item = bar_->FindByTag(source)) {
             bar_->MoveItem(*item, position);
@@ -376,9 +405,9 @@ void TfGabinetRecepty::RefreshButtonBar()
     anySource_ = start >= 0;
     bar_->setVisible(anySource_);
     if (start < 0)
-        start = int(DrugSource::Preferred);
-    if (start == int(DrugSource::Chronic) && preferredShown && !TLek::PatientHasChronicDrugs(GetKeyValue(0).AsInt()))
-        start = int(DrugSource::Preferred);
+        start = kPreferred;
+    if (start == kChronic && preferredShown && !TLek::PatientHasChronicDrugs(GetKeyValue(0).AsInt()))
+        start = kPreferred;
     if (TtvButtonBarItem* item = bar_->FindByTag(start))
         bar_->SetDown(bar_->IndexOf(*item));
     ShowSource(start);
@@ -386,7 +415,7 @@ void TfGabinetRecepty::RefreshButtonBar()
 
 void TfGabinetRecepty::ShowSource(int source)
 {
-    if (source == int(DrugSource::Pharmindex) &&
+    if (source == kPharmindex &&
         !TPF_Gabinet_FunDod::IsPharmindexInstalled(TPF_Gabinet_FunDod::WhenAbsent::Tell))
         return;
     const bool shownBefore = choosers_[size_t(source)] != nullptr;
@@ -397,7 +426,7 @@ void TfGabinetRecepty::ShowSource(int source)
 
 void TfGabinetRecepty::RefreshChooser(bool always)
 {
-    TfBFDSets* chooser = choosers_[size_t(source_)];
+    TfLekiBase* chooser = choosers_[size_t(source_)];
     if (chooser && (always || FollowsWriting(source_)))
         chooser->RefreshData();
 }
@@ -549,9 +578,8 @@ void TfGabinetRecepty::AddPickedDrug()
     ClearPanel();
     RefreshAndLocate("id_recepty", {prescription});
     ShowPrescription(prescription);
-    if ((drug.czy_lek_staly && source_ == int(DrugSource::Chronic)) ||
-        (drug.czy_recepturowy && source_ == int(DrugSource::Compounded)) || source_ == int(DrugSource::Preferred) ||
-        source_ == int(DrugSource::History))
+    if ((drug.czy_lek_staly && source_ == kChronic) || (drug.czy_recepturowy && source_ == kCompounded) ||
+        source_ == kPreferred || source_ == kHistory)
         RefreshChooser(true);
 }
 
@@ -577,26 +605,54 @@ void TfGabinetRecepty::dsMainDataChange(::Field* field)
 {
     TfABFDSetsDlg::dsMainDataChange(field);
     if (field == nullptr)
-        ShowPrescription(CurrentPrescription());
+        SyncTabs();
+}
+
+void TfGabinetRecepty::SyncTabs()
+{
+    std::vector<int> ids;
+    if (dsetMain.Active())
+        for (const DataRow& row : dsetMain)
+            ids.push_back(row["id_recepty"].AsInt());
+    for (int index = tabs_.Count() - 1; index >= 0; --index)
+        if (std::find(ids.begin(), ids.end(), tabs_.KeyOf(index).AsInt()) == ids.end())
+            tabs_.Remove(index);
+    for (int index = 0; index < int(ids.size()); ++index) {
+        const int at = tabs_.IndexOf(Variant(ids[size_t(index)]));
+        if (at == index)
+            continue;
+        if (at >= 0) {
+            tabs_.Move(at, index);
+            continue;
+        }
+        const Context context = PageContext();
+        TfRecepta& editor = ShowInTab<TfRecepta>(
+            tabs_,
+            {.keys = {ids[size_t(index)], GetKeyValue(1), GetKeyValue(0), context.cell, context.issuer},
+             .allow = GetOperations(),
+             .param = Param()},
+            index, Variant(ids[size_t(index)]));
+        editor.onLinesChanged = [this] { PostRefresh(); };
+        // A changed header makes the page changed; accepting the page saves it.
+        JoinEditing(editor);
+    }
 }
 
 void TfGabinetRecepty::SaveEditor()
 {
-    if (editor_ && editor_->IsModified())
-        editor_->datamgrMain.AcceptData();
+    for (int index = 0; index < tabs_.Count(); ++index)
+        if (TfRecepta* editor = EditorAt(index); editor->IsModified())
+            editor->datamgrMain.AcceptData();
 }
 
 void TfGabinetRecepty::ShowPrescription(int prescription)
 {
-    if (!editor_)
+    const int index = tabs_.IndexOf(Variant(prescription));
+    if (index < 0)
         return;
-    if (prescription == shown_) {
-        editor_->RefreshData();
-        return;
-    }
-    SaveEditor();
-    shown_ = prescription;
-    editor_->Show(prescription);
+    tabs_.SetCurrent(index);
+    if (TfRecepta* editor = EditorAt(index); editor->dsetMain.Active())
+        editor->RefreshData();
 }
 
 void TfGabinetRecepty::Duplicate()
@@ -605,46 +661,51 @@ void TfGabinetRecepty::Duplicate()
     TRecepta copy(CurrentPrescription());
     if (!copy.Duplicate())
         return;
-    RefreshAndLocate("id_recepty", {copy.id_recepty});
+    RefreshData();
+    ShowPrescription(copy.id_recepty);
 }
 
 void TfGabinetRecepty::MoveLine()
 {
     SaveEditor();
-    TRecepta copy(CurrentPrescription());
-    if (!copy.Duplicate(editor_->CurrentLineId()))
+    const int source = CurrentPrescription();
+    TRecepta copy(source);
+    if (!copy.Duplicate(Editor().CurrentLineId()))
         return;
-    RefreshAndLocate("id_recepty", {copy.id_recepty});
+    if (TfRecepta* editor = CurrentEditor())
+        editor->RefreshData();
+    RefreshData();
+    ShowPrescription(copy.id_recepty);
 }
 
 void TfGabinetRecepty::DeletePrescription()
 {
     if (!TMessageBox::Question("Czy na pewno usunąć receptę?"))
         return;
-    if (!editor_->DeletePrescription())
+    if (!Editor().DeletePrescription())
         return;
-    shown_ = 0;
     RefreshData();
     RefreshChooser();
 }
 
 void TfGabinetRecepty::DeleteLine()
 {
-    editor_->actUsunLek->Execute();
+    Editor().actUsunLek->Execute();
     RefreshData();
     RefreshChooser();
 }
 
 void TfGabinetRecepty::PrintAll()
 {
-    if (!editor_ || !HasRow())
+    if (!HasPrescription())
         return;
-    if (dsetMain.RowCount() == 1) {
-        editor_->actDrukuj->Execute();
+    if (tabs_.Count() == 1) {
+        Editor().actDrukuj->Execute();
         RefreshData();
         return;
     }
-    editor_->SaveBeforePrint(false);
+    for (int index = 0; index < tabs_.Count(); ++index)
+        EditorAt(index)->SaveBeforePrint(false);
     std::vector<int> ids;
     QStringList reprinted;
     for (const DataRow& row : dsetMain) {
@@ -667,20 +728,19 @@ void TfGabinetRecepty::PrintAll()
     }
     TrRecepta::PrintPrescriptions(ids);
     RefreshData();
-    editor_->RefreshData();
+    for (int index = 0; index < tabs_.Count(); ++index)
+        EditorAt(index)->RefreshData();
 }
 
 void TfGabinetRecepty::ShowInteractions()
 {
-    Variant::List packages;
-    Variant::List descriptions;
+    std::vector<PackageLabel> packages;
     QStringList seen;
     const auto add = [&](const QString& package, const QString& name, const QString& form, const QString& dose) {
         if (package.isEmpty() || seen.contains(package))
             return;
         seen << package;
-        packages.push_back(package);
-        descriptions.push_back(Format("<B>%s</B> %s %s", name, form, dose));
+        packages.push_back({package, Format("<B>%s</B> %s %s", name, form, dose)});
     };
     for (const db::Row& row : db::Rows(R"sql(
              SELECT k.id_pharm_package, k.nazwa, k.postac, k.dawka
@@ -695,7 +755,7 @@ void TfGabinetRecepty::ShowInteractions()
         add(picked_->id_pharm_package, picked_->nazwa, picked_->postac, picked_->dawka);
     if (packages.empty())
         return;
-    CreateInteractionsWindow({.extras = {Variant(packages), Variant(descriptions)}})->ExecuteModal();
+    ShowDrugInteractions(packages);
 }
 
 QString TfGabinetRecepty::PrescriptionIds()

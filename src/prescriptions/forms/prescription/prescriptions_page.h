@@ -8,12 +8,16 @@
 #include "forms/base/dialog_form.h"
 #include "office/forms/window/office_page.h"
 #include "office/logic/drug.h"
-#include "prescriptions/logic/drug_choice.h"
+#include "platform/ui/tab_set.h"
 
 #include <array>
 
+class TfLekiBase;
 class TfRecepta;
 class TtvButtonBar;
+
+/// The sources of the page's bar, in the order of their buttons 41..46.
+inline constexpr int kBarSourceCount = 6;
 
 class TfGabinetRecepty : public TfABFDSetsDlg, public IGabinetWydruk, public PageWithButtonBar {
 public:
@@ -30,9 +34,16 @@ public:
     void DrugChosen(const TLek& drug);
     void DrugsChosen(const std::vector<TLek>& drugs);
 
-    /// The prescription shown at the right; 0 for none.
+    /// The prescription of the tab in front; 0 for none.
     int CurrentPrescription() const;
-    TfRecepta& Editor() const { return *editor_; }
+    /// The editor of the tab in front; there must be one.
+    TfRecepta& Editor() const;
+    /// One tab for each prescription, in the order of their ids.
+    int TabCount() const { return tabs_.Count(); }
+    TfRecepta* EditorAt(int index) const;
+    /// The chooser of the bar's source `slot` (0 the chronic drugs .. 5 the history), once it has been shown.
+    TfLekiBase* Chooser(int slot) const { return choosers_[size_t(slot)]; }
+    int ShownSource() const { return source_; }
 
 protected:
     void Build() override;
@@ -61,6 +72,10 @@ private:
     void UseAdministration(int index);
 
     void SaveEditor();
+    bool HasPrescription() const { return !tabs_.IsEmpty(); }
+    TfRecepta* CurrentEditor() const;
+    /// Makes the tabs those of the list's rows, keeping the editors of prescriptions that stay.
+    void SyncTabs();
     void ShowPrescription(int prescription);
     void Duplicate();
     void MoveLine();
@@ -72,15 +87,13 @@ private:
     /// "1,2,3"
     QString PrescriptionIds();
 
-    TfRecepta* editor_ = nullptr;
+    ui::TabSet tabs_;
     TtvButtonBar* bar_ = nullptr;
-    std::array<QWidget*, kDrugSourceCount> chooserHosts_{};
-    std::array<TfBFDSets*, kDrugSourceCount> choosers_{};
+    std::array<TfLekiBase*, kBarSourceCount> choosers_{};
     int source_ = 0;
     bool anySource_ = false;
     std::optional<TLek> picked_;
     bool mayPrescribe_ = false;
-    int shown_ = 0;
     Action* actPrintAll_ = nullptr;
     Action* actDodajLek_ = nullptr;
     Action* actInterakcje_ = nullptr;

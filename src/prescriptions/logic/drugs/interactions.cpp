@@ -106,18 +106,12 @@ int ParseInteractionXml(const QByteArray& answer, TInteractions& interactions)
 QColor SeverityColor(int rank)
 {
     switch (rank) {
-    case 1:
-        return QColor(0xF8, 0xF8, 0x40);
-    case 2:
-        return QColor(0xF8, 0x90, 0x00);
-    case 3:
-        return QColor(0xF8, 0x00, 0x00);
-    case 4:
-        return QColor(0xC0, 0x50, 0x00);
-    case 5:
-        return Qt::black;
-    default:
-        return Qt::white;
+    case 1: return QColor(0xF8, 0xF8, 0x40);
+    case 2: return QColor(0xF8, 0x90, 0x00);
+    case 3: return QColor(0xF8, 0x00, 0x00);
+    case 4: return QColor(0xC0, 0x50, 0x00);
+    case 5: return Qt::black;
+    default: return Qt::white;
     }
 }
 
@@ -128,7 +122,7 @@ QColor ContrastColor(const QColor& background)
 
 QString SeverityName(int rank)
 {
-    static const char* const names[] = {"Brak danych", "Słaba", "Wymagana ostrożność", "O małym znaczeniu",
-                                        "Umiarkowana", "Poważna"};
+    static const char* const names[] = {"Brak danych",       "Słaba",       "Wymagana ostrożność",
+                                        "O małym znaczeniu", "Umiarkowana", "Poważna"};
     return names[rank >= 1 && rank <= 5 ? rank : 0];
 }

@@ -25,18 +25,13 @@ QString HighlightIndications(const QString& indications, const QStringList& pati
 int AtcLevel(const QString& code)
 {
     switch (code.length()) {
-    case 1:
-        return 0;
+    case 1: return 0;
     case 2:
-    case 3:
-        return 1;
-    case 4:
-        return 2;
+    case 3: return 1;
+    case 4: return 2;
     case 5:
-    case 6:
-        return 3;
-    default:
-        return 4;
+    case 6: return 3;
+    default: return 4;
     }
 }
 

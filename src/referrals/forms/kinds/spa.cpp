@@ -96,6 +96,8 @@ void TfSkierowanieSanatorium::Build()
         .name = "Skierowanie do sanatorium",
         .texts = kTexts,
         .checkLists = {{&vaccinations_, "skier_szczepienia", "id_szczep"}, {&stays_, "skier_pobyty_uzdr", "id_pob_uzdr"}},
+        .detailTable = "skier_uzdr",
+        .detailColumns = kSpaColumns,
     };
     Field("rodzaj_skier").onChange = [this] { Field("rodzaj_swiadcz") = Variant(); };
     Field("ocena_sprawnosci_ruch").onChange = [this] {
@@ -327,17 +329,6 @@ void TfSkierowanieSanatorium::ValidateKind()
     Refuse(Field("typ_uzdrowiska").IsBlank(), "rgUzdrowisko", "Brak rodzaju uzdrowiska.");
     Refuse(Field("rodzaj_swiadcz").IsBlank(), Field("rodzaj_skier") == "R" ? "rgRehabilitacja" : "rgLeczenie",
            "Brak rodzaju świadczenia.");
-}
-
-void TfSkierowanieSanatorium::SaveKindRows(int referral, bool /*inserted*/)
-{
-    db::Execute(R"sql(INSERT INTO skier_uzdr (id_skier) VALUES (:0) ON CONFLICT DO NOTHING)sql", referral);
-    // One row a referral, whose columns the master holds under the same names.
-    db::Statement update(R"frag(UPDATE skier_uzdr SET id_skier = id_skier)frag");
-    for (const QString& column : kSpaColumns)
-        update.Append(QString(R"frag(, %1 = :0)frag").arg(column), Field(column).Value());
-    update.Append(R"frag( WHERE id_skier = :0)frag", referral);
-    db::Run(update);
 }
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieSanatorium::CreatePrintout(PrintFormat format)

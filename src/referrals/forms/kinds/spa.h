@@ -18,7 +18,6 @@ protected:
     void AfterStart() override;
     void NewDataDefaults() override;
     void ValidateKind() override;
-    void SaveKindRows(int referral, bool inserted) override;
 
 private:
     bool IsChild() const;

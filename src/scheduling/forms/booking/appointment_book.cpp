@@ -180,9 +180,8 @@ void TfTerm_Terminarz::IntActInitiateExecute()
     TBrySQLQryBuilder& day = SecondFilter();
     day.Set(kShowRealised, false);
     day.Set(kQueueOnly, false);
+    // Posted as the data open, which happens once.
     day.Set(kDay, Today());
-    day.Record().PostIfEditing();
-    ApplyFilter();
     clock_.StartRepeating();
 }
 
@@ -213,9 +212,11 @@ void TfTerm_Terminarz::ResourceChanged()
     // The day's staff, and the visit types and places that the chosen member of the staff serves that day.
     const QString date = FormatDate(Day(), "yyyy-mm-dd");
     const QString resource = SecondFilter()[kResource].AsString();
-    edPersonel_->SetDictPar1(date);
+    if (edPersonel_->Params().par1 != date)
+        edPersonel_->SetDictPar1(date);
     for (TtvSluEdit* edit : {edKomorka_, edMiejsce_})
-        edit->SetParams({date, resource});
+        if (edit->Params() != DictParams{date, resource})
+            edit->SetParams({date, resource});
 }
 
 QString TfTerm_Terminarz::DayConditions()

@@ -157,10 +157,11 @@ void TfTerRezerwacja::LoadBooking()
 
 void TfTerRezerwacja::ApplyControlModes()
 {
-    // The conditions of the controls are asked again after every batch of events; this only keeps the box honest.
-    if (!Input("czy_nfz").AsBool() || Input("id_pac").IsBlank() || (IsChange() && queueEntry_ != 0))
-        if (!IsChange() || queueEntry_ == 0)
-            Input("wymaga_kolejki").SetIfChanged(false);
+    // The controls ask their conditions themselves; this only unticks a box that can no longer be ticked. That of a
+    // changed booking with an entry stays as it is.
+    const bool keepsEntry = IsChange() && queueEntry_ != 0;
+    if (!keepsEntry && (!Input("czy_nfz").AsBool() || Input("id_pac").IsBlank()))
+        Input("wymaga_kolejki").SetIfChanged(false);
 }
 
 void TfTerRezerwacja::PatientChanged()
@@ -217,9 +218,11 @@ void TfTerRezerwacja::SetDictionaryParams()
 {
     const QString date = FormatDate(Input("data").AsDate(), "yyyy-mm-dd");
     const QString staff = Input("idk_zas").AsString();
-    edPersonel_->SetDictPar1(date);
+    if (edPersonel_->Params().par1 != date)
+        edPersonel_->SetDictPar1(date);
     for (TtvSluEdit* edit : {edKomorka_, edMiejsce_})
-        edit->SetParams({date, staff});
+        if (edit->Params() != DictParams{date, staff})
+            edit->SetParams({date, staff});
 }
 
 void TfTerRezerwacja::StaffChanged()

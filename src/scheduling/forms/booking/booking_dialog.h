@@ -7,6 +7,7 @@
 #include "forms/base/dialog_form.h"
 #include "scheduling/logic/schedule_scope.h"
 
+class Action;
 class DataGrid;
 class MonthCalendar;
 class TfTerHistoriaUslug;
@@ -127,6 +128,7 @@ private:
     TtvComboBox* cmbCzasTrwania_ = nullptr;
     MonthCalendar* calendar_ = nullptr;
     DataGrid* brwRezerwacje_ = nullptr;
+    Action* book_ = nullptr;
     ScheduleScope colouredScope_;
     QDate colouredMonth_;
     struct Counts {

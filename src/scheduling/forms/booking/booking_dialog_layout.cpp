@@ -27,6 +27,9 @@ bool IsEnter(const QKeyEvent& key)
 
 Element TfTerRezerwacja::Layout()
 {
+    // Always in sight, under the pages.
+    book_ = &AddAction(IsChange() ? "Zmień" : "Rezerwuj", [this] { Book(); }).Icon("dialog-ok").Shortcut("F9");
+    SetButtons(Row{Spacer{}, Button(*book_)});
     AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1);
     return Tabs{Page{"&1. Rezerwacja terminu", Row{Column{PatientGroup(), TermGroup()}, SlotPanel()}},
                 Page{"&2. Rezerwacja usług", ServicesPage()}, Page{"&3. Historia realizacji usług", HistoryPage()}};
@@ -92,7 +95,7 @@ Element TfTerRezerwacja::SlotPanel()
     Action& next = AddAction("Następny wolny", [this] { NextFreeSlot(); }).Icon("go-next").EnabledWhen([this] {
         return CanListSlots();
     });
-    Action& book = AddAction(IsChange() ? "Zmień" : "Rezerwuj", [this] { Book(); }).Icon("dialog-ok").Shortcut("F9");
+    Action& book = *book_;
     const auto count = [this](int Counts::*member) {
         return [this, member] { return QString::number(counts_.*member); };
     };
@@ -123,7 +126,7 @@ Element TfTerRezerwacja::SlotPanel()
             .Stretch(),
         Row{"Stan:", "Ogółem", Label{count(&Counts::total)}, "Zajęte", Label{count(&Counts::booked)}, "Wolne",
             Label{[this] { return QString::number(counts_.total - counts_.booked); }}, "Limit",
-            Label{count(&Counts::capacity)}, Spacer{}, Button(book)},
+            Label{count(&Counts::capacity)}, Spacer{}},
     }
         .Stretch();
 }

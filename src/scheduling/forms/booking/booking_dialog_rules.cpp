@@ -102,6 +102,12 @@ int TfTerRezerwacja::Save(const Values& values)
     // An empty referral is stored as none.
     const bool referred = !referral_["dt_skier"].IsNull();
     const auto referral = [&](const char* field) { return referred ? referral_[field].Value() : Variant::Null(); };
+    // A struck-off entry stays with the new row, as with the old one; a deleted one is gone.
+    const int entry = queueEntry_ && (linked_ || db::Exists(R"sql(
+                                          SELECT 1 FROM plan_przyjecie WHERE id_plan_przyj = :0)sql",
+                                                            queueEntry_))
+                          ? queueEntry_
+                          : 0;
     return db::InTransaction([&] {
         const int old = GetKeyValue(kBookingKey).AsInt();
         if (old)
@@ -116,8 +122,8 @@ int TfTerRezerwacja::Save(const Values& values)
                     :16, :17, :18, :19, :20, :21, :22, :23)
             RETURNING id_wydarzenia)sql",
             values.scope.resource, values.scope.visitType, values.scope.place, values.start, values.end,
-            Variant(AppCtxGeneral().GetUserId()).NullIfZero(), Variant(linked_ ? queueEntry_ : 0).NullIfZero(),
-            values.notes, Variant(values.patient).NullIfZero(), values.name, values.pesel,
+            Variant(AppCtxGeneral().GetUserId()).NullIfZero(), Variant(entry).NullIfZero(), values.notes,
+            Variant(values.patient).NullIfZero(), values.name, values.pesel,
             values.born.isValid() ? Variant(values.born) : Variant::Null(), values.contact, values.nfzPayer ? "1" : "0",
             values.kind, Variant(old).NullIfZero(), referral("dt_skier"), referral("id_lekarza_kier"),
             referral("typ_zlec"), referral("id_inst_kier"), referral("jos_kier_kod_res7"),

@@ -106,6 +106,14 @@ void TfPrzyjeteSkierowanie::Validate()
     Require("jos_kier_kod_res8", "Wymagana cz. VIII kodu resortowego jednostki kierującej.");
 }
 
+/// Leaves the caller's record as it was, with the ordering party that the opening proposed.
+void TfPrzyjeteSkierowanie::ActExitExecute()
+{
+    if (Master().Editing())
+        Master().Cancel();
+    Close();
+}
+
 void TfPrzyjeteSkierowanie::AfterAccept()
 {
     resultValue = true;

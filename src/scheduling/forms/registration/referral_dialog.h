@@ -11,6 +11,7 @@ private:
     void AfterStart() override;
     void Validate() override;
     void AfterAccept() override;
+    void ActExitExecute() override;
     void InstitutionChosen();
 };
 

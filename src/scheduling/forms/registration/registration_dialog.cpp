@@ -210,9 +210,11 @@ void TfTerRejestracja::SetDictionaryParams()
     const QString staff = Field("idk_zas").AsString();
     if (!edPersonel_)
         return;
-    edPersonel_->SetDictPar1(date);
+    if (edPersonel_->Params().par1 != date)
+        edPersonel_->SetDictPar1(date);
     for (TtvSluEdit* edit : {edKomorka_, edMiejsce_})
-        edit->SetParams({date, staff});
+        if (edit->Params() != DictParams{date, staff})
+            edit->SetParams({date, staff});
 }
 
 void TfTerRejestracja::DateChanged()

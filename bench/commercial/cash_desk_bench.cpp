@@ -1,0 +1,78 @@
+// The cash desk's day: the settlement of a visit, and a payment confirmation opened and saved.
+#include "bench/support/measure.h"
+#include "commercial/forms/cash_desk/payment_confirmation.h"
+#include "commercial/forms/services/visit_settlement.h"
+#include "commercial/package.h"
+#include "data/db.h"
+#include "data/settings/setting.h"
+#include "support/database.h"
+#include "support/screens/form_driver.h"
+#include "support/screens/logged_on.h"
+
+namespace {
+
+class CashDesk : public DemoTest {
+protected:
+    CashDesk()
+    {
+        const db::Row chosen = *db::FirstRow(R"(
+            SELECT w.id_wydarzenia, w.id_opi, o.id_pac FROM ter_wydarzenie w JOIN opieka o USING (id_opi)
+             WHERE o.idk_jos = '1' ORDER BY w.id_wydarzenia DESC LIMIT 1)");
+        booking = chosen["id_wydarzenia"].AsInt();
+        visit = chosen["id_opi"].AsInt();
+        patient = chosen["id_pac"].AsInt();
+        db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = :0", visit);
+        for (const char* code : {"PORADA", "EKG", "ZASW"})
+            AddService(code);
+    }
+
+    /// Unpaid, as the settlement stores it.
+    void AddService(const char* code) const
+    {
+        db::Execute(R"(
+            INSERT INTO opieka_wyk_uslugi (id_wyk_uslugi, id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac,
+                                           krotnosc, stawka_ptu, status_platnosci_pac)
+            SELECT nextval('wyk_uslugi_seq'), :0, u.id_uslugi, 'P', p.cena, p.cena, p.cena, 1, p.stawka_ptu, 'N'
+              FROM kom_uslugi u JOIN price_list_on(current_date) p USING (id_uslugi) WHERE u.kod = :1)",
+                    visit, code);
+    }
+
+    Opening NewDocument() const
+    {
+        return {.keys = {{}, visit, patient}, .start = Op::New, .allow = Op::Refresh | Op::Edit};
+    }
+
+    LoggedOnUser user{{TPF_Komercja}};
+    int booking = 0;
+    int visit = 0;
+    int patient = 0;
+};
+
+TEST_F(CashDesk, Settlement)
+{
+    Measure("commercial: open the settlement of a visit", [&] {
+        auto form = OpenForm<TfTerRozliczenieWizytyKom>(
+            {.keys = {booking}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit});
+        Settle();
+    });
+}
+
+TEST_F(CashDesk, PaymentConfirmation)
+{
+    Measure("commercial: open a payment confirmation", [&] {
+        auto form = OpenForm<TfKomPotwierdzenieZaplaty>(NewDocument());
+        Settle();
+    });
+
+    std::unique_ptr<DrivenForm<TfKomPotwierdzenieZaplaty>> form;
+    Measure("commercial: save a payment confirmation", [&] { form->Press("F9"); },
+            {.before = [&] {
+                 form.reset();
+                 AddService("EKG");
+                 BeginDriving();
+                 form = std::make_unique<DrivenForm<TfKomPotwierdzenieZaplaty>>(
+                     ShowModeless<TfKomPotwierdzenieZaplaty>(NewDocument()));
+             }});
+}
+
+} // namespace

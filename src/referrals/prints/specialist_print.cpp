@@ -1,0 +1,66 @@
+#include "referrals/prints/specialist_print.h"
+
+#include "data/db.h"
+
+using namespace report;
+
+TrSkierowanieSpec::TrSkierowanieSpec(int referral, ReferralPaper paper)
+    : TrSkierowanieBaseA4("Skierowanie do poradni specjalistycznej", referral, paper)
+{
+}
+
+void TrSkierowanieSpec::Build(Document& page)
+{
+    const db::Result result = db::Rows(R"sql(
+        SELECT s.kat_skier, slu_nazwa('QOLT', 'PORADNIA_SPEC', s.kod_res_8_do) AS nazwa_poradni,
+               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel,
+               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BLW') AS badania_lab_inne,
+               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BDW') AS badania_diag_inne,
+               (SELECT string_agg(w.data_wykonania || ' - ' || w.nazwa || coalesce(': ' || w.opis, ''), E'\r\n'
+                                  ORDER BY w.data_wykonania DESC NULLS LAST, upper(w.nazwa))
+                  FROM skier_wyniki_badania_lab l JOIN wyniki_badania_lab w USING (id_wyniku)
+                 WHERE l.id_skier = s.id_skier) AS badania_lab_std,
+               (SELECT string_agg(w.data_wykonania || ' - ' || coalesce(b.nazwa, w.nazwa) || coalesce(': ' || w.opis, ''),
+                                  E'\r\n' ORDER BY w.data_wykonania DESC NULLS LAST, upper(coalesce(b.nazwa, w.nazwa)))
+                  FROM skier_wyniki_badania_diag l JOIN wyniki_badania_diag w USING (id_wyniku)
+                  LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
+                 WHERE l.id_skier = s.id_skier) AS badania_diag_std
+          FROM skierowanie s
+         WHERE s.id_skier = :0)sql",
+                                       referral_);
+    if (result.IsEmpty())
+        return;
+    const db::Row data = result[0];
+    const auto text = [&](const char* column) { return data[column].AsString(); };
+    const double width = page.Width();
+    const double left = Left();
+    const double inner = width - left;
+
+    page.Band(IsPrescription() ? 3.7 : 4.5).Wrapped({0, 0, width}, text("nazwa_poradni"), kCentre);
+    page.Band(IsPrescription() ? 8 : 9.8)
+        .Text({left, IsPrescription() ? 3.0 : 4.5, inner},
+              text("kat_skier") == u"L" ? "Proszę o objęcie leczeniem specjalistycznym." : "Proszę o poradę specjalistyczną.",
+              kBold);
+    PatientBlock(page);
+    DiagnosesBlock(page, TPF_Skierowania_FunDod::DiagnosesText(referral_));
+    if (!text("cel").isEmpty())
+        page.Band().Heading({left, 2, inner}, "Cel porady (uzasadnienie):").Wrapped(text("cel"));
+    const char* tests[] = {"badania_lab_std", "badania_lab_inne", "badania_diag_std", "badania_diag_inne"};
+    if (std::any_of(std::begin(tests), std::end(tests), [&](const char* column) { return !text(column).isEmpty(); })) {
+        Band& band = page.Band().Heading({left, 2, inner}, "Badania dotychczas wykonane:");
+        for (const char* column : tests)
+            if (!text(column).isEmpty())
+                band.Wrapped({left, band.Bottom(), inner}, text(column));
+    }
+    DoctorAndSignature(page);
+    if (Paper() == ReferralPaper::A4)
+        page.Band(49.5)
+            .KeepTogether()
+            .Rule({left, 1, inner}, kDashed)
+            .Text({left, 9.8}, "Uwagi poradni specjalistycznej", kItalic)
+            .Text({left, 15.9}, "Data zgłoszenia się pacjenta ze skierowaniem:")
+            .Rule({77.8, 20.1, 40})
+            .Text({left, 22.0}, "Wyznaczony termin porady:")
+            .Rule({48.9, 26.2, 68.8})
+            .Signature({width - 55, 46.6, 50}, "czytelny podpis pracownika poradni specjalistycznej");
+}
