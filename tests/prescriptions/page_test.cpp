@@ -15,6 +15,7 @@
 #include "prescriptions/package.h"
 #include "platform/ui/layout.h"
 #include "platform/values/format.h"
+#include "core/rights.h"
 #include "data/settings/setting.h"
 
 #include <QTabWidget>
@@ -281,6 +282,24 @@ TEST_F(PrescriptionsPage, WithoutAVisitOnlyTheRightfulIssuerWrites)
     Settle();
     EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
     EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
+}
+
+TEST_F(PrescriptionsPage, WithoutTheRightToPrescribeOnlyAmountsAndFlagsChange)
+{
+    LogOn("rejestracja");
+    ASSERT_FALSE(Rights().HasRight(Right::PrescribeWithoutVisit));
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient}, .allow = Op::Refresh | Op::Edit | Op::Delete, .param = 1});
+    EXPECT_TRUE(page.Shows("Stale podawane leki"));
+    EXPECT_TRUE(page.Shows("Historia leków"));
+    for (const char* hidden : {"Leki preferowane", "Baza leków", "Leki recepturowe"})
+        EXPECT_FALSE(page.Shows(hidden)) << hidden;
+    page->DrugChosen(drug);
+    Settle();
+    for (const char* open : {"Liczba opakowań:", "Ilość w opakowaniu:", "Ilość słownie:", "Osobna recepta", "Cito",
+                             "Nie zamieniać"})
+        EXPECT_TRUE(page.IsEditable(open)) << open;
+    for (const char* closed : {"Dawkowanie:", "x po", "Odpłatność:", "Uwagi/zalecenia:", "Stale podawany"})
+        EXPECT_FALSE(page.IsEditable(closed)) << closed;
 }
 
 TEST_F(PrescriptionsPage, TheLineDialogChecksAmountsAndCountsDays)

@@ -118,12 +118,6 @@ int TfRecepta::CurrentLineId() const
     return lines_.IsEmpty() ? 0 : lines_["id_wpisu"].AsInt();
 }
 
-void TfRecepta::Show(int prescription)
-{
-    SetKeyValue(0, prescription == 0 ? Variant::Null() : Variant(prescription));
-    RefreshData(Position::Reset);
-}
-
 void TfRecepta::ApplyContractList()
 {
     if (!contract_ || !HasRow())
