@@ -4,6 +4,8 @@
 #include "office/logic/visit_lifecycle.h"
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/disability_certificate.h"
+#include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/prints/diagnostic_test_print.h"
 #include "support/database.h"
@@ -66,6 +68,27 @@ TEST_F(Referrals, WritingAndPrintingADiagnosticReferral)
     const int referral = IssueReferral();
     EXPECT_LE(Measure("referrals: lay out a diagnostic referral on A4",
                       [&] { TrSkierowanieBadanieDiag(referral, ReferralPaper::A4).Prepare(); })
+                  .statements,
+              25);
+}
+
+TEST_F(Referrals, OpeningNewCertificates)
+{
+    std::unique_ptr<DrivenForm<TfSkierowanieDrukZusN9>> n9;
+    EXPECT_LE(Measure("referrals: open a new N-9 certificate", [&] {
+                  n9 = std::make_unique<DrivenForm<TfSkierowanieDrukZusN9>>(
+                      ShowModeless<TfSkierowanieDrukZusN9>({.keys = {0, visit, kPatient}, .start = Op::New}));
+                  Settle();
+              }, {.before = [&] { n9.reset(); }})
+                  .statements,
+              25);
+    n9.reset();
+    std::unique_ptr<DrivenForm<TfSkierowanieZaswNiepelnospr>> board;
+    EXPECT_LE(Measure("referrals: open a new disability certificate", [&] {
+                  board = std::make_unique<DrivenForm<TfSkierowanieZaswNiepelnospr>>(
+                      ShowModeless<TfSkierowanieZaswNiepelnospr>({.keys = {0, visit, kPatient}, .start = Op::New}));
+                  Settle();
+              }, {.before = [&] { board.reset(); }})
                   .statements,
               25);
 }

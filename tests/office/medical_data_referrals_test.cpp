@@ -27,6 +27,8 @@ TEST_F(ReferralsTab, EachKindSaysWhatItAsksForAndTheGroupsFilterAsOneKind)
 
     auto tab = OpenForm<TfDaneMedSkierowania>({.keys = {kPatient, 0, QString()}});
     EXPECT_EQ(tab.Grid().RowCount(), 4);
+    for (const char* change : {"Nowy (F7)", "Edycja (F6)", "Usuń (F8)"})
+        EXPECT_FALSE(tab.CanClick(change)) << change << ": the referrals are changed where they are issued";
     const QStringList summaries = tab.Grid().Column("Dane");
     EXPECT_TRUE(summaries.contains("2024-04-08, dysfunkcja narządu ruchu")) << summaries.join(" | ").toStdString();
     EXPECT_TRUE(summaries.contains("uzdrowisko górskie"));

@@ -1,4 +1,6 @@
 #include "office/forms/medical_data/risk_factors.h"
+#include "office/forms/visit/visit_form.h"
+#include "office/logic/patient_medical_data.h"
 #include "records_fixture.h"
 #include "support/screens/form_driver.h"
 
@@ -60,4 +62,22 @@ TEST_F(RiskFactors, TheEditorSavesTheGroupsThatChangedAndClearsTheCareWithItsTic
                     "WHERE id_pac = :0",
                     kPatient),
               "penicylina <1 g|0||");
+}
+
+TEST_F(RiskFactors, AnAllergyEnteredAndTickedStandsWholeInTheVisitsDigest)
+{
+    db::Execute("INSERT INTO pac_dane_med (id_pac, czy_wysw_uczul) VALUES (:0, false)", kPatient);
+    const auto digest = [] { return TfGabinetWizyta::BuildRiskFactorsHtml(*TPacDaneMed::CreateLoaded(kPatient)); };
+    auto tab = OpenTab();
+    ExpectDialog([](FormDriver& editor) {
+        editor.Fill("Uczulenia", "penicylina <1 g").Press("F9");
+        editor.Click("Wyjście");
+    });
+    tab.Click("Edytuj dane");
+    EXPECT_EQ(TextOf(*tab, "Uczulenia"), "penicylina <1 g");
+    EXPECT_THAT(digest().toStdString(), testing::Not(testing::HasSubstr("Uczulenia"))) << "not ticked yet";
+    tab.Grid().Select("Uczulenia").ClickCell("flaga");
+    tab.Press("F9");
+    EXPECT_THAT(digest().toStdString(), testing::HasSubstr("Uczulenia"));
+    EXPECT_THAT(digest().toStdString(), testing::HasSubstr("penicylina &lt;1 g"));
 }

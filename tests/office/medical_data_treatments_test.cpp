@@ -6,6 +6,8 @@
 #include "support/screens/form_driver.h"
 #include "support/screens/printouts.h"
 
+#include <QAbstractButton>
+
 class Treatments : public OfficeRecords {
 protected:
     Treatments()
@@ -27,6 +29,14 @@ protected:
                     order);
         db::Execute("INSERT INTO skier_teksty VALUES (:0, 'ZOP', 'lewe podudzie')", order);
         return order;
+    }
+
+    static bool InSight(FormDriver& tab, const QString& button)
+    {
+        for (const QAbstractButton* part : tab.Widget().findChildren<QAbstractButton*>())
+            if (part->text() == button)
+                return part->isVisible();
+        return false;
     }
 
     QString book;
@@ -51,8 +61,8 @@ TEST_F(Treatments, RealisingAnOrderNumbersTheTreatmentInTheBookAndDeletingItIssu
     EXPECT_EQ(Table("SELECT idk_ksiegi, ksiega_rok, ksiega_nr, czy_opatrunek, id_inst_zlec FROM zabiegi"),
               Format("%s|%d|1|1|-1", book, Today().year()));
     EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", order), "Z");
-    EXPECT_EQ(tab.Grid(0).RowCount(), 0);
-    EXPECT_EQ(tab.Grid(1).RowCount(), 1);
+    EXPECT_FALSE(InSight(tab, "Zrealizuj zlecony zabieg")) << "the orders fold away when none is left";
+    EXPECT_EQ(tab.Grid(0).RowCount(), 1);
 
     const std::string paper = TextOf(TrZabiegA5(db::Scalar<int>("SELECT id_zabiegu FROM zabiegi")).Prepare());
     EXPECT_NE(paper.find("Rodzaj: opatrunek"), std::string::npos) << paper;
@@ -62,6 +72,12 @@ TEST_F(Treatments, RealisingAnOrderNumbersTheTreatmentInTheBookAndDeletingItIssu
     ExpectMessage("Czy na pewno usunąć zabieg?", Answer::Yes);
     tab.Click("Usuń zabieg");
     EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", order), "W");
+    EXPECT_TRUE(InSight(tab, "Zrealizuj zlecony zabieg")) << "the order is back, and its panel open";
+
+    ExpectMessage("Czy na pewno oznaczyć zlecenie jako nieaktualne?", Answer::Yes);
+    tab.Click("Oznacz zlecenie zabiegu jako nieaktualne");
+    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", order), "N");
+    EXPECT_FALSE(InSight(tab, "Zrealizuj zlecony zabieg"));
 }
 
 TEST_F(Treatments, ATreatmentOfItsOwnNeedsAKindAndOutsideABookAsksNothing)

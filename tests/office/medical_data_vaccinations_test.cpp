@@ -3,6 +3,8 @@
 #include "records_fixture.h"
 #include "support/screens/form_driver.h"
 
+#include <QAbstractButton>
+
 class Vaccinations : public OfficeRecords {
 protected:
     Vaccinations()
@@ -91,4 +93,26 @@ TEST_F(Vaccinations, APatientWithoutBirthDateGetsNoPlanAndTheSameVaccinationTwic
     });
     tab.Click("Nowe wykonane szczepienie inne");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM szczepienie"), 1);
+}
+
+TEST_F(Vaccinations, AnAdultsCalendarStartsFoldedAndOpensByItsArrow)
+{
+    const auto calendarInSight = [](FormDriver& tab) {
+        for (const QAbstractButton* button : tab.Widget().findChildren<QAbstractButton*>())
+            if (button->text() == "Zaplanuj szczepienia wg kalendarza")
+                return button->isVisible();
+        return false;
+    };
+    {
+        auto child = OpenTab();
+        EXPECT_TRUE(calendarInSight(child));
+    }
+    db::Execute("UPDATE pacjent SET data_ur = CAST(:1 AS date) WHERE id_pac = :0", kPatient,
+                Today().addYears(-21).addDays(-1));
+    auto adult = OpenTab();
+    EXPECT_FALSE(calendarInSight(adult));
+    EXPECT_TRUE(adult.Shows("Szczepienia wg kalendarza"));
+    EXPECT_TRUE(adult.CanClick("Nowe wykonane szczepienie inne"));
+    adult.Click("Rozwiń");
+    EXPECT_TRUE(calendarInSight(adult));
 }

@@ -139,7 +139,8 @@ TEST_F(MedicalData, ThePatientRegisterOpensTheMedicalDataAndTheVaccinations)
     EXPECT_EQ(window.GetCurrentTab()->GetKeyValue(0).AsInt(), kPatient);
     shell.Click("Zamknij");
     shell.Start(1228, {{"pacjent/id_pac", kPatient}});
-    EXPECT_TRUE(shell.Shows("Zaplanuj szczepienia wg kalendarza"));
+    EXPECT_TRUE(shell.Shows("Szczepienia wg kalendarza"));
+    EXPECT_FALSE(shell.Shows("Zaplanuj szczepienia wg kalendarza")) << "an adult's calendar starts folded";
 }
 
 TEST_F(MedicalData, LeavingATabSavesItsChangesWithoutAsking)

@@ -7,6 +7,7 @@
 #include "office/forms/window/office_window.h"
 #include "office/package.h"
 #include "office/prints/recommendations.h"
+#include "office/prints/visit_history.h"
 #include "office/prints/visit_summary.h"
 #include "patients/package.h"
 #include "support/screens/printouts.h"
@@ -80,6 +81,12 @@ GALLERY_FORM(TfSchematWizyty, .start = Op::New, .allow = Op::New)
 TEST_F(Gallery, TrPodsumowanieWizytyA4)
 {
     ExhibitPrintout(TrPodsumowanieWizytyA4(DemoVisit()).Prepare(), "TrPodsumowanieWizytyA4");
+}
+
+TEST_F(Gallery, TrHistoriaWizyt)
+{
+    auto view = OpenForm<TfHistoriaWizyt>({.keys = {PatientOf(DemoVisit())}, .allow = Op::Refresh});
+    ExhibitPrintout(TrHistoriaWizyt("Historia wizyt", view->Html()).Prepare(), "TrHistoriaWizyt");
 }
 
 TEST_F(Gallery, TrPodsumowanieWizytyA5)

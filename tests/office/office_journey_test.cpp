@@ -2,8 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
 #include "office/forms/day_list/patients_of_the_day.h"
+#include "office/forms/history/visit_history_view.h"
 #include "office/forms/procedures/procedures_page.h"
+#include "office/forms/visit/visit_form.h"
 #include "office/forms/window/office_window.h"
 #include "office/logic/visit_templates.h"
 #include "office/package.h"
@@ -136,6 +142,15 @@ TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
     EXPECT_THAT(printed, testing::HasSubstr("(2x) 89.00 - Porada lekarska, konsultacja, asysta"));
     EXPECT_THAT(printed, testing::HasSubstr("Odpoczynek"));
     EXPECT_THAT(printed, testing::HasSubstr("J06.9 - Ostre zakażenie"));
+
+    // The history page shows the visit with what was added on reopening.
+    shell.Click("Historia wizyt");
+    auto* history = dynamic_cast<TfHistoriaWizyt*>(window.PageForm(8));
+    ASSERT_NE(history, nullptr);
+    const std::string shown = history->Html().toStdString();
+    EXPECT_THAT(shown, testing::HasSubstr("Od dwóch dni katar i ból gardła."));
+    EXPECT_THAT(shown, testing::HasSubstr("89.00"));
+    EXPECT_THAT(shown, testing::HasSubstr("Odpoczynek"));
 }
 
 TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
@@ -180,6 +195,44 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     Settle();
     EXPECT_FALSE(foreign.IsModified());
     EXPECT_EQ(Table("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0", visit), "J06.9");
+}
+
+TEST_F(OfficeDay, TheTemplatesDropDownDescribedAndFilteredByName)
+{
+    db::Execute(R"(INSERT INTO schematy_wizyt_gab (id_schematu, nazwa, id_uzytk, czy_prywatny, czy_uwzgledniac_puste,
+                                                   wywiad, kod_rozp, zalecenia)
+                   VALUES (nextval('sysdbsequence'), 'Angina <ropna>', 13, false, false, 'Ból gardła' || chr(13) || chr(10)
+                           || 'od <3> dni', 'J03.9', ''),
+                          (nextval('sysdbsequence'), 'Nadciśnienie', 13, false, true, 'Kontrola', 'I10', ''))");
+    shell.Start(3010);
+    OpenFromList(FirstBooking());
+    QMenu* menu = nullptr;
+    for (QPushButton* button : shell.Widget().findChildren<QPushButton*>())
+        if (button->text() == "Schematy wizyt" && button->menu())
+            menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    const auto item = [&](const QString& name) -> QAction& {
+        for (QAction* action : menu->actions())
+            if (action->text() == name)
+                return *action;
+        throw std::runtime_error(name.toStdString());
+    };
+    EXPECT_EQ(item("Angina <ropna>").toolTip(),
+              "<B>Angina &lt;ropna&gt;</B><BR><I>Wywiad:</I> Ból gardła od &lt;3&gt; dni<BR>"
+              "<I>Rozpoznanie:</I> J03.9<BR>");
+    EXPECT_THAT(item("Nadciśnienie").toolTip().toStdString(), testing::HasSubstr("<I>Zalecenia:</I> (brak)<BR>"));
+
+    auto* filter = menu->findChild<QLineEdit*>();
+    ASSERT_NE(filter, nullptr);
+    filter->setText("NADC");
+    EXPECT_TRUE(item("Nadciśnienie").isVisible());
+    EXPECT_FALSE(item("Angina <ropna>").isVisible());
+    menu->hide();
+
+    shell.Click("Nadciśnienie");
+    EXPECT_TRUE(shell.Shows("Nadciśnienie"));
+    EXPECT_EQ(shell.MainForm<TfNowyGabinet>().VisitForm()->Field("wywiad").AsString(), "Kontrola");
 }
 
 TEST_F(OfficeDay, LeavingTheWindowKeepsWhatWasTyped)

@@ -6,6 +6,10 @@
 #include "support/screens/form_driver.h"
 #include "support/screens/printouts.h"
 
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
 class SickNotes : public OfficeRecords {
 protected:
     SickNotes()
@@ -22,6 +26,27 @@ protected:
     DrivenForm<TfGabinetZwolnienia> OpenTab()
     {
         return OpenForm<TfGabinetZwolnienia>({.keys = {kPatient, visit}, .start = Op::Refresh});
+    }
+
+    /// The captions of the pages, with " x" for a close button.
+    static QStringList Pages(TfGabinetZwolnienia& form)
+    {
+        QStringList captions;
+        const auto& tabs = *form.findChild<QTabWidget*>();
+        for (int index = 0; index < tabs.count(); ++index)
+            if (tabs.isTabVisible(index))
+                captions << tabs.tabText(index) + (CloseButton(form, index) ? " x" : "");
+        return captions;
+    }
+    static QWidget* CloseButton(TfGabinetZwolnienia& form, int page)
+    {
+        QWidget* button = form.findChild<QTabWidget*>()->tabBar()->tabButton(page, QTabBar::RightSide);
+        return button && button->isVisibleTo(form.findChild<QTabWidget*>()) ? button : nullptr;
+    }
+    static void ClosePage(TfGabinetZwolnienia& form, int page)
+    {
+        QTest::mouseClick(CloseButton(form, page), Qt::LeftButton);
+        Settle();
     }
 
     static void FillPeriod(FormDriver& note)
@@ -79,7 +104,7 @@ TEST_F(SickNotes, ASecondNoteCopiesTheFirstButNotItsPayerNorItsPrint)
     auto tab = OpenTab();
     FillPeriod(tab);
     tab.Click("Drukuj zwolnienie");
-    tab.GoToTab("Dodaj");
+    tab.Click("Dodaj");
     EXPECT_EQ(tab->PageCount(), 2);
     TfZwolnienieBase& copy = *tab->EditorOf(1);
     EXPECT_EQ(tab->ActiveEditor(), &copy);
@@ -116,14 +141,49 @@ TEST_F(SickNotes, ClosingAPageDeletesItsNoteAfterTheQuestion)
     FillPeriod(tab);
     tab.Press("F9");
     ASSERT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 1);
+    tab.Click("Dodaj");
+    EXPECT_EQ(Pages(*tab), QStringList({"1 x", "2 (nowe) x"}));
+    ClosePage(*tab, 1);
+    EXPECT_EQ(Pages(*tab), QStringList({"1 x"})) << "an untouched new note goes without a question";
+
     ExpectMessage("Czy na pewno usunąć zwolnienie?", Answer::No);
-    tab.Click("Usuń zwolnienie");
+    ClosePage(*tab, 0);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 1);
-    EXPECT_TRUE(tab.CanClick("Usuń zwolnienie"));
+    EXPECT_EQ(tab->PageCount(), 1);
     ExpectMessage("Czy na pewno usunąć zwolnienie?", Answer::Yes);
-    tab.Click("Usuń zwolnienie");
+    ClosePage(*tab, 0);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM zwol_lekar"), 0);
-    EXPECT_EQ(tab->PageCount(), 1) << "a new note takes the place of the last";
+    EXPECT_EQ(Pages(*tab), QStringList({"1 (nowe) x"})) << "a new note takes the place of the last";
+    EXPECT_TRUE(tab->ActiveEditor()->IsInserting());
+}
+
+TEST_F(SickNotes, PagesCloseOnlyWhereNotesMayBeDeletedAndAreAddedOnlyWhereNew)
+{
+    for (int note = 0; note < 2; ++note)
+        db::Execute("INSERT INTO zwol_lekar (id_opi, id_pac, wersja_form, status) VALUES (:0, :1, '1', 'G')", visit,
+                    kPatient);
+    {
+        auto tab = OpenForm<TfGabinetZwolnienia>(
+            {.keys = {kPatient, visit}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit});
+        EXPECT_EQ(Pages(*tab), QStringList({"1", "2"}));
+        EXPECT_FALSE(tab.Shows("Dodaj"));
+        EXPECT_EQ(tab->ActiveEditor(), tab->EditorOf(0));
+        tab.GoToTab("2");
+        EXPECT_EQ(tab->ActiveEditor(), tab->EditorOf(1));
+    }
+    db::Execute("DELETE FROM zwol_lekar");
+    auto tab = OpenForm<TfGabinetZwolnienia>({.keys = {kPatient, visit}, .start = Op::Refresh, .allow = Op::Refresh});
+    EXPECT_EQ(tab->PageCount(), 0);
+    EXPECT_TRUE(tab.Shows("Brak wystawionych zwolnień"));
+    EXPECT_FALSE(tab.CanClick("Drukuj zwolnienie"));
+}
+
+TEST_F(SickNotes, ThePayerNipOfTheSecondEditionTakesOnlyDigitsAndDashes)
+{
+    WriteSetting("ORGANIZACJA.ZWOLNIENIE_WERSJA", u'X', "2");
+    auto tab = OpenTab();
+    tab.Focus("21. NIP płatnika").Type("52a6-0 0,1");
+    EXPECT_EQ(tab.Read("21. NIP płatnika"), "526-001");
 }
 
 TEST_F(SickNotes, TheSecondEditionAsksAboutAMissingPayerOfAPatientWithoutBranch)

@@ -9,6 +9,11 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
 using testing::HasSubstr;
 using testing::Not;
 
@@ -170,4 +175,51 @@ TEST_F(VisitHistory, TheViewTakesItsSectionsAndPeriodFromTheSettings)
     auto compact = OpenForm<TfHistoriaWizyt>({.keys = {kPatient, AddVisit(0)}, .allow = Op::Refresh, .param = 1});
     EXPECT_EQ(compact->Sections().count(), 9u);
     EXPECT_TRUE(compact->Sections().test(static_cast<int>(HistorySection::Recommendations)));
+}
+
+TEST_F(VisitHistory, TheSectionMenuStaysOpenAndRemakesTheReportOnceClosed)
+{
+    AddDocumentedVisit(2, "Kaszel suchy.");
+    auto view = OpenForm<TfHistoriaWizyt>({.keys = {kPatient}, .allow = Op::Refresh});
+    ASSERT_THAT(view->Html().toStdString(), HasSubstr("Kaszel suchy."));
+    QMenu* menu = nullptr;
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == "Sekcje")
+            menu = button->menu();
+    ASSERT_TRUE(menu);
+
+    const auto item = [&](const QString& caption) {
+        for (QAction* action : menu->actions())
+            if (action->text() == caption)
+                return action;
+        throw std::runtime_error(caption.toStdString());
+    };
+    const auto click = [&](const QString& caption) {
+        menu->setActiveAction(item(caption));
+        QMouseEvent release(QEvent::MouseButtonRelease, menu->actionGeometry(item(caption)).center(),
+                            menu->mapToGlobal(menu->actionGeometry(item(caption)).center()), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &release);
+        Settle();
+    };
+
+    // Closed without a change, it leaves the report as it is.
+    menu->popup(view->mapToGlobal(QPoint()));
+    Settle();
+    menu->hide();
+    Settle();
+    EXPECT_THAT(view->Html().toStdString(), HasSubstr("Kaszel suchy."));
+
+    menu->popup(view->mapToGlobal(QPoint()));
+    Settle();
+    click("Wywiad");
+    click("Zalecenia");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(item("Wywiad")->isChecked());
+    EXPECT_THAT(view->Html().toStdString(), HasSubstr("Kaszel suchy."));
+    menu->hide();
+    Settle();
+    EXPECT_FALSE(view->Sections().test(static_cast<int>(HistorySection::Interview)));
+    EXPECT_FALSE(view->Sections().test(static_cast<int>(HistorySection::Recommendations)));
+    EXPECT_THAT(view->Html().toStdString(), Not(HasSubstr("Kaszel suchy.")));
 }

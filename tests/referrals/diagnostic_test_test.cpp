@@ -111,3 +111,24 @@ TEST_F(DiagnosticReferral, WithoutALaboratoryTheDoctorIsAskedAndNoStopsThePrint)
     EXPECT_THAT(TextOf(printout), HasSubstr("Proszę o badanie: USG jamy brzusznej"));
     EXPECT_THAT(LayoutFaults(printout), IsEmpty());
 }
+
+TEST_F(DiagnosticReferral, ACodeOfTwoClassificationsPrintsOnceAndEveryPaperCarriesTheCode)
+{
+    db::Execute("INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ZZZ', 'M54.5', 'Nazwa własna kliniki')");
+    db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, klasyf_ch, kod_ch, znacz_chor) "
+                "VALUES (:0, 'ROKON', 'ICD10', 'M54.5', 'ZAS')",
+                visit);
+    auto form = OpenNew();
+    ChooseTest(form, "USG jamy brzusznej");
+    for (const PrintFormat format : {PrintFormat::A4, PrintFormat::A5, PrintFormat::Prescription}) {
+        const report::Printout printout = PreviewOf([&] { form->Print(format); });
+        EXPECT_THAT(TextOf(printout), HasSubstr("M54.5 - Ból okolicy lędźwiowo-krzyżowej"));
+        EXPECT_THAT(TextOf(printout), testing::Not(HasSubstr("Nazwa własna kliniki")));
+        EXPECT_THAT(LayoutFaults(printout), IsEmpty());
+        const QStringList codes = ScanCodes(report::ToPdf(printout));
+        EXPECT_TRUE(std::any_of(codes.begin(), codes.end(), [](const QString& code) { return code.startsWith("6494965555"); }))
+            << int(format) << ": " << codes.join(", ").toStdString();
+    }
+    ExpectMessage("Dla tych danych nie zdefiniowano żadnego szablonu wydruku.");
+    form->Print(PrintFormat::Template);
+}

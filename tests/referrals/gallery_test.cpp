@@ -4,10 +4,12 @@
 #include "office/package.h"
 #include "platform/values/clock.h"
 #include "referrals/forms/kinds/diagnostic_test.h"
+#include "referrals/forms/kinds/disability_certificate.h"
 #include "referrals/forms/kinds/general_rehabilitation.h"
 #include "referrals/forms/kinds/health_certificate.h"
 #include "referrals/forms/kinds/hospital.h"
 #include "referrals/forms/kinds/lab_tests.h"
+#include "referrals/forms/kinds/medical_certificate.h"
 #include "referrals/forms/kinds/nurse_order.h"
 #include "referrals/forms/kinds/referring_doctor_info.h"
 #include "referrals/forms/kinds/refusal.h"
@@ -15,21 +17,27 @@
 #include "referrals/forms/kinds/scheme_dialog.h"
 #include "referrals/forms/kinds/spa.h"
 #include "referrals/forms/kinds/specialist.h"
+#include "referrals/forms/kinds/supplies.h"
 #include "referrals/forms/kinds/transport.h"
+#include "referrals/forms/kinds/vaccination_certificate.h"
 #include "referrals/forms/referrals_tab.h"
 #include "referrals/package.h"
 #include "referrals/prints/diagnostic_test_print.h"
+#include "referrals/prints/disability_certificate_print.h"
 #include "referrals/prints/general_rehabilitation_print.h"
 #include "referrals/prints/health_certificate_print.h"
 #include "referrals/prints/hospital_print.h"
 #include "referrals/prints/lab_tests_print.h"
+#include "referrals/prints/medical_certificate_print.h"
 #include "referrals/prints/nurse_order_print.h"
 #include "referrals/prints/referring_doctor_info_print.h"
 #include "referrals/prints/refusal_print.h"
 #include "referrals/prints/rehabilitation_print.h"
 #include "referrals/prints/spa_print.h"
 #include "referrals/prints/specialist_print.h"
+#include "referrals/prints/supplies_print.h"
 #include "referrals/prints/transport_print.h"
+#include "referrals/prints/vaccination_certificate_print.h"
 #include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Gabinet, TPF_Skierowania)
@@ -298,7 +306,137 @@ int LongTransportOrder(const char* kind)
     return referral.id_skier;
 }
 
+int LongSupplyOrder(const char* kind)
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = kind;
+    referral.kod_ch = "M54.5";
+    referral.SetText("ZID", "Obwód uda 52 cm, obwód łydki 38 cm; pacjentka leworęczna, wymaga zapięć na rzepy.");
+    referral.Insert();
+    db::Execute(R"(INSERT INTO skier_zaopatrzenie (id_skier, id_przedm, liczba_sztuk, dokument_upraw, nr_ewidencyjny,
+                                                  czy_dysfunkcja_trwala, czy_zaopatrz_prawostronne, socz_dal_prawe_sfera,
+                                                  socz_dal_prawe_cylinder, socz_dal_prawe_os, socz_dal_odl_zrenic,
+                                                  socz_bliz_lewe_sfera, miesiace)
+                   VALUES (:0, (SELECT min(id_przedm) FROM zaopatrzenie_przedmioty), 2,
+                           'Legitymacja emeryta-rencisty nr 1234567/2020/ZUS', '2024/06/000123', true, true,
+                           '-1,5', '-0,75', '180', '64', '+2,25',
+                           ARRAY[true, false, true, false, false, false, false, false, false, false, true, false]))",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
+int LongMedicalCertificate()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ZALEK";
+    referral.kod_ch = "M54.5";
+    referral.dokument = "dowód osobisty ABC123456 wydany przez Prezydenta Miasta Szczebrzeszyn Wielki";
+    referral.SetText("CEL", "Do przedłożenia w szkole w celu zwolnienia z zajęć wychowania fizycznego do końca "
+                            "bieżącego roku szkolnego.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
+int LongDisabilityCertificate()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ZANPS";
+    referral.kod_ch = "M54.5";
+    const QString longText = "Choroba zwyrodnieniowa kręgosłupa lędźwiowego rozpoznana w 2015 roku na podstawie badania "
+                             "rezonansu magnetycznego, z postępującym ograniczeniem ruchomości i zespołem bólowym.";
+    for (const char* code : {"BDW", "BLW", "KNW", "OCW", "PRS", "USZ", "ZAO"})
+        referral.SetText(code, longText);
+    referral.Insert();
+    db::Execute("INSERT INTO skier_niepelnospr VALUES (:0, '2015-03-01', '2010-01-01', true, true, false, true, 'W')",
+                referral.id_skier);
+    db::Execute("INSERT INTO skier_rozpoznania_dod (id_skier, klasyf_ch, kod_ch) SELECT :0, klasyf_ch, kod_ch "
+                "FROM kod_choroby WHERE klasyf_ch = 'ICD10' AND kod_ch <> 'M54.5' ORDER BY kod_ch LIMIT 3",
+                referral.id_skier);
+    return referral.id_skier;
+}
+
+int LongVaccinationCertificate()
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(LongVisit());
+    referral.kod_elecz = "ZASZCZ";
+    referral.kat_skier = "PD";
+    referral.id_sz_kal = db::Scalar<int>("SELECT kod::integer FROM wart_kodowa WHERE slownik = 'SZCZEPIENIA_OBOW' "
+                                         "AND kod ~ '^[0-9]+$' ORDER BY kod LIMIT 1");
+    referral.id_inst_do = db::Scalar<int>("SELECT id_inst FROM typy_inst WHERE kod_typu = 'SZP'");
+    referral.SetText("UWG", "Konsultacja w poradni immunologicznej przed kolejną dawką; do tego czasu unikać kontaktu "
+                            "z osobami z infekcją.");
+    referral.Insert();
+    return referral.id_skier;
+}
+
 } // namespace
+
+TEST_F(Gallery, TrSkierowanieZaswSzczepienie)
+{
+    const int referral = LongVaccinationCertificate();
+    ExhibitPrintout(TrSkierowanieZaswSzczepienie(referral, ReferralPaper::A4).Prepare(), "TrSkierowanieZaswSzczepienieA4");
+    ExhibitPrintout(TrSkierowanieZaswSzczepienie(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieZaswSzczepienieA5");
+    ExhibitPrintout(TrSkierowanieZaswSzczepienie(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieZaswSzczepienieRec");
+}
+
+TEST_F(Gallery, TfSkierowanieZaswSzczepienie)
+{
+    const int referral = LongVaccinationCertificate();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaswSzczepienie>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieZaswSzczepienie");
+}
+
+TEST_F(Gallery, TrSkierowanieZaswNiepelnospr)
+{
+    ExhibitPrintout(TrSkierowanieZaswNiepelnospr(LongDisabilityCertificate()).Prepare(), "TrSkierowanieZaswNiepelnospr");
+}
+
+TEST_F(Gallery, TfSkierowanieZaswNiepelnospr)
+{
+    const int referral = LongDisabilityCertificate();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaswNiepelnospr>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieZaswNiepelnospr");
+}
+
+TEST_F(Gallery, TrSkierowanieZaswLekarskie)
+{
+    const int referral = LongMedicalCertificate();
+    ExhibitPrintout(TrSkierowanieZaswLekarskie(referral, ReferralPaper::A5).Prepare(), "TrSkierowanieZaswLekarskieA5");
+    ExhibitPrintout(TrSkierowanieZaswLekarskie(referral, ReferralPaper::Prescription).Prepare(),
+                    "TrSkierowanieZaswLekarskieRec");
+}
+
+TEST_F(Gallery, TfSkierowanieZaswLekarskie)
+{
+    const int referral = LongMedicalCertificate();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaswLekarskie>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieZaswLekarskie");
+}
+
+TEST_F(Gallery, TrSkierowanieZaopatrzenie)
+{
+    ExhibitPrintout(TrSkierowanieZaopatrzenieA4(LongSupplyOrder("ZAOPA")).Prepare(), "TrSkierowanieZaopatrzenieA4");
+    ExhibitPrintout(TrSkierowanieZaopatrzenieMiesA4(LongSupplyOrder("ZAOPAMIES")).Prepare(),
+                    "TrSkierowanieZaopatrzenieMiesA4");
+}
+
+TEST_F(Gallery, TfSkierowanieZaopatrzenie)
+{
+    const int referral = LongSupplyOrder("ZAOPA");
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaopatrzenie>({.keys = {referral, visit, kPatient}}), "form-TfSkierowanieZaopatrzenie");
+}
+
+TEST_F(Gallery, TfSkierowanieZaopatrzenieMies)
+{
+    const int referral = LongSupplyOrder("ZAOPAMIES");
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    Exhibit(*OpenForm<TfSkierowanieZaopatrzenieMies>({.keys = {referral, visit, kPatient}}),
+            "form-TfSkierowanieZaopatrzenieMies");
+}
 
 TEST_F(Gallery, TrSkierowanieTransport)
 {

@@ -8,6 +8,7 @@
 #include "referrals/forms/referral_editor.h"
 #include "referrals/forms/referrals_tab.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/printouts.h"
 
 #include <QToolButton>
 
@@ -52,11 +53,12 @@ TEST_F(ReferralsTab, AKindOfAGroupListsEveryDocumentOfTheGroupAndARealisedOneIsR
     auto form = Open();
     EXPECT_EQ(form->CurrentKind()->code, "BLXXX") << "the first button of the bar";
     EXPECT_EQ(Captions(form), QStringList({"1"}));
-    form->ChooseKind("ZAOPA");
-    EXPECT_EQ(Captions(form), QStringList()) << "no editor of its own yet";
+    form->ChooseKind("SKPIE");
+    EXPECT_EQ(form->ListPrintFormats(), (std::vector<PrintChoice>{{3, "Format recepty"}, {4, "Szablony wydruku"}}));
+    EXPECT_EQ(form->GetDefaultPrintFormat(), 3);
     form->PrintAction().Update();
-    EXPECT_FALSE(form->PrintAction().enabled);
-    EXPECT_EQ(form->GetDefaultPrintFormat(), -1);
+    EXPECT_EQ(form->PrintAction().caption, "Drukuj zlecenie");
+    EXPECT_FALSE(GetSkierowanieFormClass("XYZ"));
 
     form.Click("Badania diag.");
     EXPECT_EQ(Captions(form), QStringList({"1 (zrealizowane)", "2"}));
@@ -121,4 +123,18 @@ TEST_F(ReferralsTab, TheBarFollowsTheSettingsAndWithoutButtonsThereIsNoKind)
         }
     }
     EXPECT_TRUE(Captions(form).isEmpty());
+}
+
+TEST_F(ReferralsTab, ARealisedReferralIsPrintedAsItStands)
+{
+    const int id = AddReferral("BDXXX", "Z");
+    auto form = OpenForm<TfGabinetSkierowania>({.keys = {kPatient, visit}});
+    form.Click("Badania diag.");
+    ASSERT_EQ(Captions(form), QStringList({"1 (zrealizowane)"}));
+    TfSkierowanieBase* editor = form->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->Allows(Op::Edit));
+    const report::Printout printout = PreviewOf([&] { form->PrintFormat(1); });
+    EXPECT_THAT(TextOf(printout), testing::HasSubstr("Skierowanie do pracowni diagnostycznej"));
+    EXPECT_EQ(db::Scalar<QString>("SELECT status FROM skierowanie WHERE id_skier = :0", id), "Z");
 }

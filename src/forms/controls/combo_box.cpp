@@ -178,11 +178,35 @@ bool TtvComboBox::HandleKey(QKeyEvent& key)
         QApplication::clipboard()->setText(ClosedText());
         return true;
     }
+    if (isEditable() && !allowedChars.isEmpty() && TakesOnlyAllowed(key))
+        return true;
     if (!WorksTheList(key))
         return RestoresOnEscape(key);
     if (CanModify())
         EnsureItems();
     return !CanModify();
+}
+
+/// Drops a typed character that the box does not take, and pastes only those it takes.
+bool TtvComboBox::TakesOnlyAllowed(const QKeyEvent& key)
+{
+    const auto allowed = [this](QChar character) { return allowedChars.contains(character); };
+    if (key.matches(QKeySequence::Paste)) {
+        const QString pasted = QApplication::clipboard()->text();
+        if (std::all_of(pasted.cbegin(), pasted.cend(), allowed))
+            return false;
+        QString kept;
+        std::copy_if(pasted.cbegin(), pasted.cend(), std::back_inserter(kept), allowed);
+        if (CanModify() && !kept.isEmpty()) {
+            lineEdit()->insert(kept);
+            const ScopedValue typing(immediateDataUpdate, false);
+            TakeUserChange();
+        }
+        return true;
+    }
+    const QString typed = key.text();
+    return !typed.isEmpty() && typed.at(0).isPrint() && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+           !std::all_of(typed.cbegin(), typed.cend(), allowed);
 }
 
 void TtvComboBox::keyPressEvent(QKeyEvent* event)

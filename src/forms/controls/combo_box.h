@@ -29,6 +29,8 @@ public:
 
     /// The items become suggestions, and any text may be typed.
     void AllowEdit();
+    /// What a box that takes typing takes; empty: any character.
+    QString allowedChars;
     /// Adds a button to a box that takes typing; F2 presses it.
     void ShowEditButton(const QString& hint, Event<void()> onClick);
 
@@ -47,6 +49,7 @@ protected:
     void ShowModifiable(bool modifiable) override;
     bool HandleKey(QKeyEvent& key) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool TakesOnlyAllowed(const QKeyEvent& key);
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -174,6 +174,11 @@ Choice& Choice::Editable()
     return With([=](TtvComboBox& box) { box.AllowEdit(); });
 }
 
+Choice& Choice::Only(const QString& characters)
+{
+    return Assign(&TtvComboBox::allowedChars, characters);
+}
+
 CheckChoice::CheckChoice(QString field, const ListItems& items) : InputWord(std::move(field), ValueKind::Text, items) {}
 
 CheckChoice& CheckChoice::SumValues()

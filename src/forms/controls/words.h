@@ -148,6 +148,8 @@ public:
     explicit Choice(QString field = {}, const ListItems& items = {});
     /// The items are mere suggestions.
     Choice& Editable();
+    /// Typing and pasting into an editable box keep to these characters.
+    Choice& Only(const QString& characters);
 };
 
 /// A combo box with fixed items to tick; stores "A,C".

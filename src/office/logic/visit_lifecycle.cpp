@@ -70,10 +70,16 @@ void OpenVisitInOffice(int visit, int booking, const QString& coupon)
         if (booking != 0)
             TPF_Rezerwacje_FunDod::SetBookingStatus(booking, BookingStatus::TakenUp);
 
-        const auto row = db::FirstRow(R"sql(SELECT id_lek_prow, r_wizyty FROM opieka WHERE id_opi = :0)sql", visit);
+        // The staff member of the leading user comes with the visit.
+        const auto row = db::FirstRow(R"sql(
+            SELECT o.r_wizyty, l.id_lekarza
+              FROM opieka o LEFT JOIN lekarz l ON l.kod_uz_dbap = o.id_lek_prow
+             WHERE o.id_opi = :0)sql",
+                                      visit);
         if (!row)
             throw Error("Wizyta została usunięta.");
-        const TParDomPers defaults = TPF_SysAdmin_FunDod::LoadUserStaffDefaults((*row)["id_lek_prow"].AsInt());
+        const int staff = (*row)["id_lekarza"].AsInt();
+        const TParDomPers defaults = staff ? TPF_SysAdmin_FunDod::LoadStaffDefaults(staff) : TParDomPers{};
         const bool isOrdinary = (*row)["r_wizyty"] == VisitKind::kOrdinary;
         db::Execute(R"sql(
             UPDATE opieka

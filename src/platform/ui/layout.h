@@ -105,8 +105,7 @@ public:
     /// A tab shows a close button while `closable(index)` holds. Pressing it calls `onClose(index)`, which removes the
     /// tab from the set itself if it agrees.
     FormTabs& Closable(std::function<bool(int)> closable, Event<void(int)> onClose);
-    /// A last tab that is never in front: choosing it calls `onAdd` instead, which adds a tab and brings it forward.
-    /// It is there while `offered` holds.
+    /// A button at the end of the tabs' row, there while `offered` holds: `onAdd` adds a tab and brings it forward.
     FormTabs& Adding(const QString& caption, Event<void()> onAdd, Condition offered = {});
     /// Gets the tab that the user brought forward.
     FormTabs& OnChange(Event<void(int)> handler);
@@ -179,6 +178,8 @@ public:
     Button(LiveText caption, std::function<std::vector<DropItem>()> items, Event<void(int)> pick);
 
     Button& Icon(const QString& name);
+    /// Its menu stays open while ticks are set in it, and `onClose` is posted when it closes.
+    Button& StickyMenu(Event<void()> onClose);
     /// The caption becomes the hint.
     Button& IconOnly();
     Button& Primary();

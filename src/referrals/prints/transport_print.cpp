@@ -14,8 +14,8 @@ std::optional<db::Row> LoadTransport(int referral)
     return db::FirstRow(R"sql(
         SELECT s.kod_ch, k.nazwa AS nazwa_ch, s.dt_wystawienia, p.data_ur, p.imiona, p.nazwisko, p.ulica, p.nr_domu,
                p.nr_lokalu, p.kod_poczt, p.miasto, p.pesel, p.plec, p.telefon, t.*,
-               i.nazwa AS inst_nazwa, i.adr_ulica_nr AS inst_ulica, i.adr_miejsc AS inst_miasto,
-               i.adr_kod_poczt AS inst_kod_poczt, i.ofic_tel AS inst_telefon,
+               i.nazwa AS inst_nazwa, i.ofic_tel AS inst_telefon,
+               adres_as_string(i.adr_ulica_nr, NULL, NULL, i.adr_kod_poczt, i.adr_miejsc) AS inst_adres,
                l.imie AS imie_lekarza, l.nazwisko AS nazwisko_lekarza,
                (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UZS') AS tresc
           FROM skierowanie s
@@ -179,11 +179,8 @@ void TrSkierowanieTransportPoz::Build(Document& page)
         page.Band().Heading({5, 2, 190}, "Załączniki:")
             .Wrapped(QString("• zaświadczenie od świadczeniodawcy udzielającego świadczeń ") +
                      (text("zalacznik") == u"S" ? "szpitalnych" : "ambulatoryjnej opieki specjalistycznej"));
-    const QString provider =
-        text("inst_nazwa") + ", " +
-        TPF_Pacjent_FunDod::FormatAddress(
-            {.street = text("inst_ulica"), .postalCode = text("inst_kod_poczt"), .city = text("inst_miasto")}) +
-        (text("inst_telefon").isEmpty() ? QString() : ", tel. " + text("inst_telefon"));
+    const QString provider = text("inst_nazwa") + ", " + text("inst_adres") +
+                             (text("inst_telefon").isEmpty() ? QString() : ", tel. " + text("inst_telefon"));
     page.Band()
         .KeepTogether()
         .Wrapped({5, 5, 190},

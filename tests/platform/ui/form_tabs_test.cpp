@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ private:
     std::vector<QString>* closed_;
 };
 
-/// A tab per record, numbered, closable while `closable`, and a last tab "Dodaj" that adds one.
+/// A tab per record, numbered, closable while `closable`, and a button "Dodaj" that adds one.
 class Records : public Window {
 public:
     TabSet tabs;
@@ -62,6 +63,19 @@ public:
     {
         QWidget* button = Widget().tabBar()->tabButton(index, QTabBar::RightSide);
         return button && button->isVisibleTo(&Widget());
+    }
+    void PressAdd()
+    {
+        for (QToolButton* button : findChildren<QToolButton*>())
+            if (button->text() == "Dodaj")
+                QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool OffersAdding() const
+    {
+        for (QToolButton* button : findChildren<QToolButton*>())
+            if (button->text() == "Dodaj")
+                return button->isVisible();
+        return false;
     }
     void PressClose(int index) { QTest::mouseClick(Widget().tabBar()->tabButton(index, QTabBar::RightSide), Qt::LeftButton); }
 
@@ -104,13 +118,13 @@ TEST_F(FormTabsTest, TabsAreAddedAndMovedWhileTheCurrentOneStaysWithItsRecord)
     records.Add("b", 1);
     UpdateWindows();
     EXPECT_EQ(records.Names(), "a,b,c");
-    EXPECT_EQ(records.Captions(), QStringList({"1 a", "2 b", "3 c", "Dodaj"})) << "numbers follow the order";
+    EXPECT_EQ(records.Captions(), QStringList({"1 a", "2 b", "3 c"})) << "numbers follow the order";
     EXPECT_EQ(records.tabs.CurrentAs<Editor>()->Name(), "c");
 
     records.tabs.Move(2, 0);
     UpdateWindows();
     EXPECT_EQ(records.Names(), "c,a,b");
-    EXPECT_EQ(records.Captions(), QStringList({"1 c", "2 a", "3 b", "Dodaj"}));
+    EXPECT_EQ(records.Captions(), QStringList({"1 c", "2 a", "3 b"}));
     EXPECT_EQ(records.tabs.Current(), 0);
     EXPECT_EQ(records.tabs.IndexOf(Variant("b")), 2);
     EXPECT_TRUE(records.tabs.ShowKey("a"));
@@ -119,19 +133,19 @@ TEST_F(FormTabsTest, TabsAreAddedAndMovedWhileTheCurrentOneStaysWithItsRecord)
     EXPECT_FALSE(records.tabs.ShowKey("x"));
 }
 
-TEST_F(FormTabsTest, ChoosingTheAddingTabAddsATabAndBringsItForwardInstead)
+TEST_F(FormTabsTest, TheAddingButtonAddsATabWhileOffered)
 {
     records.Add("a");
     UpdateWindows();
-    records.Widget().setCurrentIndex(1);
+    EXPECT_TRUE(records.OffersAdding());
+    records.PressAdd();
     EXPECT_EQ(records.added, 1);
     EXPECT_EQ(records.Names(), "a,n1");
     EXPECT_EQ(records.tabs.Current(), 1);
-    EXPECT_EQ(records.Widget().currentIndex(), 1) << "the adding tab never stays in front";
 
     records.adding = false;
     UpdateWindows();
-    EXPECT_EQ(records.Captions(), QStringList({"1 a", "2 n1"}));
+    EXPECT_FALSE(records.OffersAdding());
 
     records.tabs.Clear();
     EXPECT_EQ(records.closed, std::vector<QString>({"n1", "a"}));
@@ -144,7 +158,6 @@ TEST_F(FormTabsTest, AClosedTabTakesItsWindowAwayAndItsNeighbourComesForward)
         records.Add(name);
     UpdateWindows();
     EXPECT_TRUE(records.ShowsClose(0));
-    EXPECT_FALSE(records.ShowsClose(3)) << "the adding tab cannot be closed";
     records.closable = false;
     UpdateWindows();
     EXPECT_FALSE(records.ShowsClose(1));
@@ -158,7 +171,7 @@ TEST_F(FormTabsTest, AClosedTabTakesItsWindowAwayAndItsNeighbourComesForward)
     EXPECT_EQ(records.closeRequests, std::vector<int>{2});
     EXPECT_EQ(records.closed, std::vector<QString>{"c"});
     EXPECT_EQ(records.Names(), "a,b");
-    EXPECT_EQ(records.tabs.Current(), 1) << "the last but one, never the adding tab";
+    EXPECT_EQ(records.tabs.Current(), 1) << "the one before comes forward";
 
     records.tabs.SetCurrent(1);
     records.tabs.Remove(0);

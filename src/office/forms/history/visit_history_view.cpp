@@ -4,15 +4,15 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
-#include "forms/reports/report_base.h"
+#include "office/prints/visit_history.h"
 #include "platform/ui/dialogs/progress.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QTextBrowser>
-#include <QTextDocument>
 
 #include <optional>
+#include <utility>
 
 using namespace ui;
 
@@ -32,31 +32,6 @@ std::vector<int> Numbers(const QString& list)
         numbers.push_back(part.trimmed().toInt());
     return numbers;
 }
-
-/// The history on paper: its text under a running header.
-class TrHistoriaWizyt : public TqrRapBaseClear {
-public:
-    TrHistoriaWizyt(QString header, QString html)
-        : TqrRapBaseClear("Historia wizyt", {.font = report::Tahoma(9)}),
-          header_(std::move(header)),
-          html_(std::move(html))
-    {
-    }
-
-protected:
-    void Build(report::Document& page) override
-    {
-        QTextDocument document;
-        document.setHtml(html_);
-        page.Header(6).Text({}, header_, report::Size(8));
-        page.Band().Wrapped({}, document.toPlainText());
-        page.Footer(5).PageNumber({}, "Strona %1/%2", report::Size(8) | report::kRight);
-    }
-
-private:
-    QString header_;
-    QString html_;
-};
 
 } // namespace
 
@@ -98,28 +73,33 @@ void TfHistoriaWizyt::Build()
 
 Element TfHistoriaWizyt::Header()
 {
+    // The sections are ticked in a menu that stays open; the report is made again once it closes after a change.
     std::vector<Action*> menu;
     for (int index = 0; index < kHistorySectionCount; ++index)
         menu.push_back(&AddAction(kHistorySectionNames[index].caption, [this, index] {
                             sections_.flip(index);
-                            PostRefresh(Position::Reset);
+                            sectionsChanged_ = true;
                         }).CheckedWhen([this, index] { return sections_.test(index); }));
     menu.push_back(nullptr);
     menu.push_back(&AddAction("Wybierz wszystkie ", [this] {
         sections_.set();
-        PostRefresh(Position::Reset);
+        sectionsChanged_ = true;
     }));
     menu.push_back(&AddAction("Usuń wybór ", [this] {
         sections_.reset();
-        PostRefresh(Position::Reset);
+        sectionsChanged_ = true;
     }));
+    const auto closed = [this] {
+        if (std::exchange(sectionsChanged_, false))
+            PostRefresh(Position::Reset);
+    };
 
     const QString year = QString::number(AppCtxGeneral().GetWorkYear());
     return Column{
         Row{"Okres od:", Date{"od"}.Source(Inputs()), "do:", Date{"do"}.Source(Inputs()), "Kolejność:",
             Radio{"kolejnosc", {{"od najstarszej do najnowszej", "1"}, {"od najnowszej do najstarszej", "0"}}}.Source(
                 Inputs()),
-            Spacer{}, Button{"Sekcje", menu}.Icon("view-filter"), Button{ActRefresh}, Button{*print_}.VisibleWhen([] {
+            Spacer{}, Button{"Sekcje", menu}.Icon("view-filter").StickyMenu(closed), Button{ActRefresh}, Button{*print_}.VisibleWhen([] {
                 return HasFlow() && Flow().CurrentActivity() && Flow().CurrentActivity()->id == 3006;
             })},
         Row{"Realizujący:", CheckCombo{"lekarze", "QOLT&UZYTK^PERS"}.Source(Inputs()).Stretch(),

@@ -34,4 +34,5 @@ private:
     Action* print_ = nullptr;
     HistorySections sections_;
     bool generating_ = false;
+    bool sectionsChanged_ = false;
 };

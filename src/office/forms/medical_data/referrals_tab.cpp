@@ -7,7 +7,7 @@ using namespace ui;
 
 namespace {
 
-ReferralEditorFactory editors = nullptr;
+ReferralPreviewFactory editors = nullptr;
 
 /// The three groups of kinds count as one kind each.
 constexpr auto kReferrals = R"sql(
@@ -65,7 +65,7 @@ constexpr auto kReferrals = R"sql(
 
 } // namespace
 
-void PlugReferralEditors(Program& program, ReferralEditorFactory factory)
+void PlugReferralEditors(Program& program, ReferralPreviewFactory factory)
 {
     program.AtLogon([factory] { editors = factory; });
     program.AtLogout([] { editors = nullptr; });
@@ -76,28 +76,35 @@ void PlugReferralEditors(Program& program, ReferralEditorFactory factory)
 void TfPodgladSkierowania::Build()
 {
     SetCaption("Skierowanie");
-    SetContent(Embedded{[this](QWidget& host) { host_ = &host; }});
+    SetContent(Embedded{[this](QWidget& host) {
+        host_ = &host;
+        ShowEditor();
+    }});
     SetButtons(Row{Spacer(), Button("Wyjście", ModalResult::Cancel).Cancels()});
     SetPreferredSize(900, 650);
 }
 
 void TfPodgladSkierowania::IntActInitiateExecute()
 {
-    std::unique_ptr<TfBFDSets> editor = editors ? editors(GetKeyValue(0).AsString()) : nullptr;
-    if (!editor)
+    prepared_ = editors ? editors(GetKeyValue(0).AsString()) : nullptr;
+    if (!prepared_)
         return;
-    editor->Prepare({.keys = {GetKeyValue(1), GetKeyValue(2), GetKeyValue(3)},
-                     .start = Op::Refresh,
-                     .allow = Op::Refresh,
-                     .param = 1});
-    editor->dsMain.autoEdit = false;
-    EnsureBuilt();
-    if (!host_)
+    prepared_->Prepare({.keys = {GetKeyValue(1), GetKeyValue(2), GetKeyValue(3)},
+                        .start = Op::Refresh,
+                        .allow = Op::Refresh,
+                        .param = 1});
+    prepared_->dsMain.autoEdit = false;
+    ShowEditor();
+}
+
+void TfPodgladSkierowania::ShowEditor()
+{
+    if (!host_ || !prepared_)
         return;
-    SetCaption(editor->Caption());
-    editor->EmbedInto(host_);
-    editor->Initiate();
-    editor_ = editor.release();
+    prepared_->EmbedInto(host_);
+    prepared_->Initiate();
+    SetCaption(prepared_->Caption());
+    editor_ = prepared_.release();
 }
 
 // --- The tab
@@ -126,6 +133,13 @@ void TfDaneMedSkierowania::Build()
                           .Stretch()});
     SetPreferredSize(1000, 600);
     ApplyFilter();
+}
+
+void TfDaneMedSkierowania::IntActInitiateExecute()
+{
+    TfBFDSetsBrw::IntActInitiateExecute();
+    SetOperations(Op::Refresh);
+    dsMain.autoEdit = false;
 }
 
 void TfDaneMedSkierowania::ShowReferral()

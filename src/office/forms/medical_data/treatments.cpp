@@ -273,6 +273,7 @@ void TfDaneMedZabiegi::Build()
         .Link("idpac", Key{0});
     dsMain.autoEdit = false;
     orders_.source.autoEdit = false;
+    orders_.afterOpen = [this] { ordersFolded_ = orders_.IsEmpty(); };
 
     const auto kinds = [](const DataRow& row) { return TreatmentKinds(row); };
     const Condition anyOrder = [this] { return !orders_.IsEmpty(); };
@@ -299,7 +300,7 @@ void TfDaneMedZabiegi::Build()
                              .EnabledWhen([this] { return HasRow(); })
                              .CheckedWhen([this] { return defaultFormat_ == u"SZAB"; });
 
-    const Element ordered = Group{
+    const Element ordered = Collapsible{
         "Zabiegi zlecone",
         Column{Row{Button(realise), Button(notCurrent), Spacer()},
                Grid{{"dt_wystawienia", 12, "Data wystawienia"},
@@ -308,8 +309,9 @@ void TfDaneMedZabiegi::Build()
                     {"komorka_zlecajaca", 24, "Komórka org."}}
                    .Source(orders_)
                    .WhenEmpty("Brak zleconych zabiegów.")
-                   .OnActivate(realise)}};
-    const Element done = Group{
+                   .OnActivate(realise)
+                   .Stretch()}}.Collapsed(ordersFolded_);
+    const Element done = Collapsible{
         "Zabiegi wykonane",
         Column{Row{Button(add), Button(edit), Button(remove), Button("Drukuj dane zabiegu", {&a5, &byTemplate}),
                    Spacer()},
@@ -321,7 +323,7 @@ void TfDaneMedZabiegi::Build()
                    .OnActivate(edit)
                    .Stretch(),
                Memo{"opis"}.ReadOnly().Height(3).EnabledWhen([this] { return HasRow(); })}};
-    SetContent(Split{ordered, done}.Vertical());
+    SetContent(Folds{ordered, done});
     SetPreferredSize(980, 620);
 }
 

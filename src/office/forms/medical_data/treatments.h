@@ -66,5 +66,7 @@ private:
     void PrintByTemplate();
 
     Detail orders_{"dsetZlecenia"};
+    /// Folded while there is no order to realise.
+    bool ordersFolded_ = false;
     QString defaultFormat_;
 };

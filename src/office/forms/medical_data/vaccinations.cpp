@@ -178,7 +178,7 @@ void TfDaneMedSzczepienia::Build()
                         }).EnabledWhen(rows(others_));
     Action& otherDelete = AddAction("Usuń szczepienie inne", [this] { Delete(others_); }).EnabledWhen(mayDelete(others_));
 
-    const Element calendarList = Group{
+    const Element calendarList = Collapsible{
         "Szczepienia wg kalendarza",
         Column{Row{Button(calPlanned).Icon("list-add"), Button(calDone).Icon("list-add"), Button(calEdit),
                    Button(calDelete).Icon("edit-delete"), Button(plan).Icon("view-calendar"), Spacer()},
@@ -191,8 +191,8 @@ void TfDaneMedSzczepienia::Build()
                    .Source(calendar_)
                    .WhenEmpty("Brak szczepień z kalendarza.")
                    .OnActivate(calEdit)
-                   .Stretch()}};
-    const Element otherList = Group{
+                   .Stretch()}}.Collapsed(calendarFolded_);
+    const Element otherList = Collapsible{
         "Szczepienia inne",
         Column{Row{Button(otherPlanned).Icon("list-add"), Button(otherDone).Icon("list-add"), Button(otherEdit),
                    Button(otherDelete).Icon("edit-delete"), Spacer()},
@@ -205,8 +205,15 @@ void TfDaneMedSzczepienia::Build()
                    .WhenEmpty("Brak innych szczepień.")
                    .OnActivate(otherEdit)
                    .Stretch()}};
-    SetContent(Split{calendarList, otherList}.Vertical());
+    SetContent(Folds{calendarList, otherList});
     SetPreferredSize(1000, 640);
+}
+
+void TfDaneMedSzczepienia::IntActInitiateExecute()
+{
+    TfDaneMedBase::IntActInitiateExecute();
+    const QDate born = TPF_Pacjent_FunDod::GetBirthDate(GetPatientId());
+    calendarFolded_ = born.isValid() && TPF_Pacjent_FunDod::AgeInYears(born) > 20;
 }
 
 void TfDaneMedSzczepienia::Open(Detail& list, TfSzczepienie::Mode mode, bool existing)

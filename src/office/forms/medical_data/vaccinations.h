@@ -31,6 +31,7 @@ public:
 
 protected:
     void Build() override;
+    void IntActInitiateExecute() override;
 
 private:
     void Open(Detail& list, TfSzczepienie::Mode mode, bool existing);
@@ -38,4 +39,6 @@ private:
 
     Detail calendar_{"dsetKalendarz"};
     Detail others_{"dsetInne"};
+    /// An adult's calendar starts folded away.
+    bool calendarFolded_ = false;
 };

@@ -4,9 +4,6 @@
 #include "dictionaries/controls/words.h"
 #include "office/forms/sick_notes/sick_note_form.h"
 #include "office/logic/sick_notes.h"
-#include "platform/values/scoped.h"
-
-#include <QTabWidget>
 
 using namespace ui;
 
@@ -24,44 +21,31 @@ void TfGabinetZwolnienia::Build()
                   if (TfZwolnienieBase* editor = ActiveEditor())
                       editor->Print(false);
               }).EnabledWhen([this] { return ActiveEditor() != nullptr; });
-    Action& remove = AddAction("Usuń zwolnienie", [this] { DeleteActiveNote(); })
-        .Icon("edit-delete")
-        .EnabledWhen([this] { return Allows(Op::Delete) && ActiveEditor() != nullptr; });
 
-    std::vector<Page> pages;
-    for (int index = 0; index < kMostNotes; ++index)
-        pages.push_back(Page(QString::number(index + 1), Embedded{[this, index](QWidget& host) { FillHost(index, host); }})
-                            .VisibleWhen([this, index] { return index < PageCount(); })
-                            .Titled([this, index] { return PageTitle(index); }));
-    pages.push_back(Page("Dodaj", Label("")).VisibleWhen([this] { return Allows(Op::New) && PageCount() < kMostNotes; }));
-    const Element tabs = Tabs(pages).OnChange([this](int index) {
-                                  if (index == kMostNotes && opened_ && !opening_ && Allows(Op::New))
-                                      AddNewNote();
-                              })
-                             .As(tabs_)
-                             .VisibleWhen([this] { return PageCount() > 0; })
-                             .Stretch();
+    const Element tabs = FormTabs{notes_}
+                             .Titled([this](int index) { return PageTitle(index); })
+                             .Closable([this](int) { return Allows(Op::Delete); }, [this](int index) { CloseNote(index); })
+                             .Adding("Dodaj", [this] { AddNewNote(); }, [this] { return Allows(Op::New); })
+                             .VisibleWhen([this] { return PageCount() > 0; });
     SetContent(Column{tabs, Label("Brak wystawionych zwolnień").Centered().VisibleWhen([this] { return PageCount() == 0; }),
-                      Row{Spacer(), Button(remove), Button(*print_)}});
+                      Row{Spacer(), Button(*print_)}});
 }
 
 QString TfGabinetZwolnienia::PageTitle(int index) const
 {
-    if (index >= PageCount())
-        return {};
-    const NotePage& page = pages_[size_t(index)];
-    const bool stored = page.editor ? page.editor->GetSickNoteId().HasValue() : page.id.HasValue();
+    const TfZwolnienieBase* editor = EditorOf(index);
+    const bool stored = editor ? editor->GetSickNoteId().HasValue() : false;
     return QString::number(index + 1) + (stored ? "" : " (nowe)");
 }
 
 TfZwolnienieBase* TfGabinetZwolnienia::EditorOf(int page) const
 {
-    return page >= 0 && page < PageCount() ? pages_[size_t(page)].editor : nullptr;
+    return notes_.As<TfZwolnienieBase>(page);
 }
 
 TfZwolnienieBase* TfGabinetZwolnienia::ActiveEditor() const
 {
-    return tabs_ ? EditorOf(tabs_->currentIndex()) : nullptr;
+    return notes_.CurrentAs<TfZwolnienieBase>();
 }
 
 void TfGabinetZwolnienia::PrintFormat(int id)
@@ -72,107 +56,75 @@ void TfGabinetZwolnienia::PrintFormat(int id)
 
 void TfGabinetZwolnienia::OpenNotes()
 {
-    const ScopedValue opening(opening_, true);
     datamgrMain.DoOpenData();
-    DropEditors();
-    pages_.clear();
+    notes_.Clear();
     for (const DataRow& note : dsetMain)
-        if (PageCount() < kMostNotes)
-            AddPage(note["id_zwol_lekar"], note["wersja_form"].AsString());
-    if (pages_.empty() && Allows(Op::New))
+        AddPage(note["id_zwol_lekar"], note["wersja_form"].AsString());
+    if (notes_.IsEmpty() && Allows(Op::New))
         AddPage({}, {});
+    notes_.SetCurrent(0);
     UpdateState();
-    if (tabs_ && !pages_.empty())
-        tabs_->setCurrentIndex(0);
-    opened_ = true;
 }
 
+/// A new note starts as a copy of the first page's, with what is typed there but not yet posted.
 void TfGabinetZwolnienia::AddPage(const Variant& id, const QString& edition)
 {
-    if (!TfZwolnienieBase::GetZwolnienieFormClass(edition))
+    const auto formClass = TfZwolnienieBase::GetZwolnienieFormClass(edition);
+    if (!formClass)
         return;
-    pages_.push_back({id, edition.isEmpty() ? QString::number(TZwolnienie::GetFormVersion()) : edition});
-    const int index = PageCount() - 1;
-    if (hosts_[size_t(index)])
-        CreateEditor(index);
-}
-
-void TfGabinetZwolnienia::FillHost(int index, QWidget& host)
-{
-    hosts_[size_t(index)] = &host;
-    if (index < PageCount() && !pages_[size_t(index)].editor)
-        CreateEditor(index);
-}
-
-void TfGabinetZwolnienia::CreateEditor(int index)
-{
-    NotePage& page = pages_[size_t(index)];
     TfZwolnienieBase* first = EditorOf(0);
-    if (first && first != page.editor && first->dsetMain.Editing())
+    if (first && first->dsetMain.Editing())
         first->dsetMain.UpdateRecord();
-    std::unique_ptr<TfZwolnienieBase> editor = TfZwolnienieBase::GetZwolnienieFormClass(page.edition)();
-    editor->Prepare({.keys = {page.id, GetKeyValue(1), GetKeyValue(0)},
+    std::unique_ptr<TfZwolnienieBase> editor = formClass();
+    editor->Prepare({.keys = {id, GetKeyValue(1), GetKeyValue(0)},
                      .start = Op::None,
                      .allow = GetOperations(),
                      .extras = {first ? Variant::Handle(first) : Variant()}});
     if (!Allows(Op::Edit))
         editor->dsMain.autoEdit = false;
-    editor->EmbedInto(hosts_[size_t(index)]);
-    editor->Initiate();
-    page.editor = editor.release();
-    page.editor->OpenData();
-    if (!page.id.HasValue())
-        page.editor->StartOperation(Op::New);
-}
-
-void TfGabinetZwolnienia::DropEditors()
-{
-    for (NotePage& page : pages_)
-        if (page.editor) {
-            page.editor->Dismiss();
-            delete page.editor;
-            page.editor = nullptr;
-        }
+    TfZwolnienieBase& shown = ShowInTab(notes_, std::move(editor), -1, id);
+    shown.OpenData();
+    if (!id.HasValue())
+        shown.StartOperation(Op::New);
 }
 
 void TfGabinetZwolnienia::AddNewNote()
 {
     AddPage({}, {});
+    notes_.SetCurrent(PageCount() - 1);
     UpdateState();
-    tabs_->setCurrentIndex(PageCount() - 1);
 }
 
-void TfGabinetZwolnienia::DeleteActiveNote()
+/// The pages are built again from the notes that are left, and the one at the same place comes forward.
+void TfGabinetZwolnienia::CloseNote(int index)
 {
-    TfZwolnienieBase* editor = ActiveEditor();
+    TfZwolnienieBase* editor = EditorOf(index);
     if (!editor)
         return;
-    const int index = tabs_->currentIndex();
+    notes_.SetCurrent(index);
     const bool stored = editor->GetSickNoteId().HasValue();
     if ((stored || editor->IsModified()) && !TMessageBox::ConfirmWarning("Czy na pewno usunąć zwolnienie?"))
         return;
-    if (stored) {
-        SaveChangesQuery(Asking::WithCancel);
+    SaveChangesQuery(Asking::WithCancel);
+    if (stored)
         editor->datamgrMain.DeleteData();
-    }
     RefreshData();
-    if (PageCount() > 0)
-        tabs_->setCurrentIndex(std::min(index, PageCount() - 1));
+    notes_.SetCurrent(std::min(index, PageCount() - 1));
 }
 
 void TfGabinetZwolnienia::AcceptNotes()
 {
-    for (NotePage& page : pages_)
-        if (page.editor && page.editor->IsModified()) {
-            page.editor->datamgrMain.AcceptData();
-            page.id = page.editor->GetSickNoteId();
+    for (int index = 0; index < PageCount(); ++index)
+        if (TfZwolnienieBase* editor = EditorOf(index); editor && editor->IsModified()) {
+            editor->datamgrMain.AcceptData();
+            notes_.SetKey(index, editor->GetSickNoteId());
         }
 }
 
 bool TfGabinetZwolnienia::AnyChanged()
 {
-    for (const NotePage& page : pages_)
-        if (page.editor && page.editor->IsModified())
+    for (int index = 0; index < PageCount(); ++index)
+        if (EditorOf(index) && EditorOf(index)->IsModified())
             return true;
     return false;
 }

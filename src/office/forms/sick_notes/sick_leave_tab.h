@@ -4,23 +4,18 @@
 
 #include "forms/base/dialog_form.h"
 #include "office/forms/window/office_page.h"
+#include "platform/ui/tab_set.h"
 
-#include <array>
-
-class QTabWidget;
 class TfZwolnienieBase;
 
 class TfGabinetZwolnienia : public TfABFDSetsDlg, public IGabinetWydruk {
 public:
-    /// More notes than this in one visit are not shown.
-    static constexpr int kMostNotes = 12;
-
     Action& PrintAction() override { return *print_; }
     std::vector<PrintChoice> ListPrintFormats() override { return {{0, "Drukuj dla zakładu"}}; }
     int GetDefaultPrintFormat() override { return -1; }
     void PrintFormat(int id) override;
 
-    int PageCount() const { return int(pages_.size()); }
+    int PageCount() const { return notes_.Count(); }
     TfZwolnienieBase* EditorOf(int page) const;
     TfZwolnienieBase* ActiveEditor() const;
 
@@ -28,27 +23,15 @@ protected:
     void Build() override;
 
 private:
-    struct NotePage {
-        Variant id;
-        QString edition;
-        TfZwolnienieBase* editor = nullptr;
-    };
-
     void OpenNotes();
     void AcceptNotes();
     bool AnyChanged();
+    /// A page for a stored note, or for a new one when `id` is empty; none for an edition without an editor.
     void AddPage(const Variant& id, const QString& edition);
-    void FillHost(int index, QWidget& host);
-    void CreateEditor(int index);
-    void DropEditors();
     void AddNewNote();
-    void DeleteActiveNote();
+    void CloseNote(int index);
     QString PageTitle(int index) const;
 
-    std::vector<NotePage> pages_;
-    std::array<QWidget*, kMostNotes> hosts_{};
-    QTabWidget* tabs_ = nullptr;
+    ui::TabSet notes_;
     Action* print_ = nullptr;
-    bool opening_ = false;
-    bool opened_ = false;
 };

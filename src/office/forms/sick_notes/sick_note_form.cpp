@@ -486,7 +486,7 @@ Element TfGabinetZwolnienieV2::EditionFields()
          Shown("20. Data urodzenia\nosoby pozostającej\npod opieką", "data_ur_podop")},
     };
     const Form doctor{
-        {"21. NIP płatnika", Choice{"nip_platnika"}.Editable().As(payerNip_)},
+        {"21. NIP płatnika", Choice{"nip_platnika"}.Editable().Only("0123456789-").As(payerNip_)},
         {Shown("22. Identyfikator lekarza", "nr_prawa_zawodu"), "23. Data wystawienia dokumentu", Date{"dt_wyst"}},
     };
     return Column{Group{"Ubezpieczony", insured}, Group{"Adres pobytu w czasie niezdolności do pracy", address},

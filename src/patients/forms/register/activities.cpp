@@ -9,7 +9,7 @@ Activities PatientRegisterActivities()
     return {
         {.id = 1210,
          .rights = {Right::ViewPatients},
-         .start = StartEntry{Section::Daily, "REJESTRACJA", "Kartoteka pacjentów", "system-users"},
+         .start = StartEntry{Section::Daily, "REJESTRACJA", "Kartoteka pacjentów", "group"},
          .opens = {Main<TfPacjenciKartoteka>({}, Op::Refresh, Op::Refresh | Op::Delete), summary},
          .callables = {{1202, "Nowy", Place::Bar, "F7"},
                        {1203, "Dane", Place::Bar, "F6"},

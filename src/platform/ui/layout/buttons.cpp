@@ -59,6 +59,30 @@ QWidget* BuildActionButton(Action& action, const BuildContext& context)
     return button;
 }
 
+/// A click, Enter or Space on an item that can be ticked ticks it and leaves the menu open.
+class StickyTicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu)
+            return false;
+        const bool click = event->type() == QEvent::MouseButtonRelease;
+        const bool key = event->type() == QEvent::KeyPress && [event] {
+            const int pressed = static_cast<QKeyEvent*>(event)->key();
+            return pressed == Qt::Key_Return || pressed == Qt::Key_Enter || pressed == Qt::Key_Space;
+        }();
+        QAction* item = menu->activeAction();
+        if (!(click || key) || !item || !item->isCheckable() || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    }
+};
+
 /// Fills the menu with the items each time it opens; a filter line above them when there are more than one.
 void FillDropList(QMenu& menu, const std::vector<DropItem>& items, const Event<void(int)>& pick)
 {
@@ -151,6 +175,20 @@ Button::Button(LiveText caption, std::function<std::vector<DropItem>()> items, E
 Button& Button::Icon(const QString& name)
 {
     return With([name](QPushButton& button) { button.setIcon(::Icon(name)); });
+}
+
+Button& Button::StickyMenu(Event<void()> onClose)
+{
+    return With([onClose](QPushButton& button) {
+        QMenu* menu = button.menu();
+        if (!menu)
+            return;
+        menu->installEventFilter(new StickyTicks(menu));
+        // The item that closed it is carried out after this, so the call waits for it.
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, onClose] {
+            QMetaObject::invokeMethod(menu, [onClose] { Guarded(onClose); }, Qt::QueuedConnection);
+        });
+    });
 }
 
 Button& Button::IconOnly()

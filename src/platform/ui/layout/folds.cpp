@@ -136,7 +136,8 @@ private:
         folded_ = folded;
         body_->setVisible(!folded);
         arrow_->setArrowType(folded ? Qt::DownArrow : Qt::UpArrow);
-        arrow_->setToolTip(folded ? "Rozwiń" : "Zwiń");
+        arrow_->setText(folded ? "Rozwiń" : "Zwiń");
+        arrow_->setToolTip(arrow_->text());
         setSizePolicy(QSizePolicy::Preferred, folded ? QSizePolicy::Fixed : QSizePolicy::Expanding);
         if (auto* box = dynamic_cast<FoldBox*>(parentWidget()))
             static_cast<QBoxLayout*>(box->layout())->setStretchFactor(this, folded ? 0 : 1);
@@ -205,7 +206,8 @@ QSize FoldBox::minimumSizeHint() const
 void FoldBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    Guarded([this] { Couple(nullptr); });
+    if (isVisible())
+        Guarded([this] { Couple(nullptr); });
 }
 
 } // namespace

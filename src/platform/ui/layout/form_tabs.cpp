@@ -1,3 +1,4 @@
+#include "platform/ui/icons.h"
 #include "platform/ui/layout/parts.h"
 #include "platform/ui/tab_set.h"
 #include "platform/ui/theme.h"
@@ -6,13 +7,14 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ui {
 namespace {
 
-/// The tab widget of a TabSet: the set's tabs, then perhaps the one that adds a tab. Changes made by the set itself
-/// are quiet; a choice of the adding tab is taken back before anything is painted.
+/// The tab widget of a TabSet, with the button that adds a tab at the end of the tabs' row. Changes made by the set
+/// itself are quiet.
 class SetTabs : public QTabWidget {
 public:
     SetTabs(TabSet& set, Window* window) : set_(set), window_(window)
@@ -48,10 +50,13 @@ public:
     {
         onAdd = std::move(handler);
         offered_ = std::move(offered);
-        {
-            const ScopedValue quiet(quiet_, true);
-            addTab(new QWidget, caption);
-        }
+        adder_ = new QToolButton;
+        adder_->setText(caption);
+        adder_->setIcon(Icon("list-add"));
+        adder_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        adder_->setAutoRaise(true);
+        setCornerWidget(adder_, Qt::TopRightCorner);
+        connect(adder_, &QToolButton::clicked, this, [this] { Guarded([this] { onAdd(); }); });
         Watch();
     }
 
@@ -69,22 +74,9 @@ public:
     Event<void(int)> onChange;
 
 private:
-    bool IsAdding(int index) const { return onAdd && index == set_.Count(); }
-
     void Turned(int index)
     {
-        if (quiet_)
-            return;
-        if (IsAdding(index)) {
-            {
-                const ScopedValue quiet(quiet_, true);
-                if (front_ >= 0 && front_ < set_.Count())
-                    setCurrentIndex(front_);
-            }
-            Guarded([this] { onAdd(); });
-            return;
-        }
-        if (index == front_)
+        if (quiet_ || index == front_)
             return;
         front_ = index;
         Guarded([&] { onChange(index); });
@@ -109,13 +101,8 @@ private:
             if (tabsClosable())
                 ShowCloseButton(index, closable_ && closable_(index));
         }
-        if (onAdd) {
-            if (tabsClosable())
-                ShowCloseButton(count, false);
-            const bool offered = !offered_ || offered_();
-            if (isTabVisible(count) != offered)
-                Quietly([&] { setTabVisible(count, offered); });
-        }
+        if (adder_)
+            adder_->setVisible(!offered_ || offered_());
     }
 
     void ShowCloseButton(int index, bool shown)
@@ -130,6 +117,7 @@ private:
     std::function<QString(int)> titles_;
     std::function<bool(int)> closable_;
     Condition offered_;
+    QToolButton* adder_ = nullptr;
     int front_ = -1;
     bool quiet_ = false;
     bool watching_ = false;

@@ -4,7 +4,6 @@
 #include "dictionaries/controls/words.h"
 #include "office/forms/standard_texts/pickers.h"
 #include "office/logic/default_institution.h"
-#include "patients/logic/address.h"
 #include "platform/ui/grid/grid.h"
 #include "referrals/forms/diagnoses_frame.h"
 #include "referrals/forms/result_lists.h"
@@ -104,12 +103,10 @@ void TfSkierowanieSzpital::HospitalChanged()
         Field("adres_inst_do") = Variant();
         return;
     }
-    const auto hospital = db::FirstRow(
-        R"sql(SELECT adr_kod_poczt, adr_miejsc, adr_ulica_nr FROM instytucja WHERE id_inst = :0)sql", Field("id_inst_do").Value());
-    if (hospital)
-        Field("adres_inst_do") = TPF_Pacjent_FunDod::FormatAddress({.street = (*hospital)["adr_ulica_nr"].AsString(),
-                                                                    .postalCode = (*hospital)["adr_kod_poczt"].AsString(),
-                                                                    .city = (*hospital)["adr_miejsc"].AsString()});
+    // The stored street of an institution carries its "ul." already, which the server's formatter knows.
+    Field("adres_inst_do") = db::Scalar<Variant>(R"sql(
+        SELECT adres_as_string(adr_ulica_nr, NULL, NULL, adr_kod_poczt, adr_miejsc) FROM instytucja WHERE id_inst = :0)sql",
+                                                 Field("id_inst_do").Value());
 }
 
 void TfSkierowanieSzpital::NewDataDefaults()

@@ -33,21 +33,17 @@ namespace TPF_Skierowania_FunDod {
 
 QStringList TransportAddresses(int patient)
 {
-    QStringList addresses;
-    for (const db::Row& row : db::Rows(R"sql(
-            SELECT nazwa, adr_ulica_nr AS ulica, NULL AS nr_domu, NULL AS nr_lokalu, adr_kod_poczt AS kod_poczt,
-                   adr_miejsc AS miasto, 0 AS n
+    const std::vector<QString> addresses = db::Column<QString>(R"sql(
+        SELECT a FROM (
+            SELECT concat_ws(', ', nazwa, adres_as_string(adr_ulica_nr, NULL, NULL, adr_kod_poczt, adr_miejsc)) AS a,
+                   adres_as_string(adr_ulica_nr, NULL, NULL, adr_kod_poczt, adr_miejsc) AS adres, 0 AS n
               FROM instytucja WHERE id_inst = -1
             UNION ALL
-            SELECT NULL, ulica, nr_domu, nr_lokalu, kod_poczt, miasto, 1 FROM pacjent WHERE id_pac = :0
-             ORDER BY n)sql",
-                                       patient)) {
-        const QString address = TPF_Pacjent_FunDod::FormatAddress(Address::Of(row));
-        if (address.isEmpty())
-            continue;
-        addresses << (row["nazwa"].IsBlank() ? address : row["nazwa"].AsString() + ", " + address);
-    }
-    return addresses;
+            SELECT adres_as_string(ulica, nr_domu, nr_lokalu, kod_poczt, miasto), 'x', 1 FROM pacjent WHERE id_pac = :0) t
+         WHERE a IS NOT NULL AND adres IS NOT NULL
+         ORDER BY n)sql",
+                                                               patient);
+    return QStringList(addresses.begin(), addresses.end());
 }
 
 void ChooseInstitutionAddress(TfBFDSets& form, const QString& field)
@@ -55,15 +51,14 @@ void ChooseInstitutionAddress(TfBFDSets& form, const QString& field)
     const auto chosen = Slu().ChooseItem("QOLT&INSTYTUCJA");
     if (!chosen)
         return;
-    const auto institution = db::FirstRow(
-        R"sql(SELECT nazwa, adr_ulica_nr, adr_miejsc, adr_kod_poczt FROM instytucja WHERE id_inst = :0)sql", chosen->code);
+    const auto institution = db::FirstRow(R"sql(
+        SELECT concat_ws(', ', nazwa, adres_as_string(adr_ulica_nr, NULL, NULL, adr_kod_poczt, adr_miejsc)) AS adres
+          FROM instytucja WHERE id_inst = :0)sql",
+                                          chosen->code);
     if (!institution)
         return;
     form.Master().Edit();
-    form.Field(field) = (*institution)["nazwa"].AsString() + ", " +
-                        TPF_Pacjent_FunDod::FormatAddress({.street = (*institution)["adr_ulica_nr"].AsString(),
-                                                           .postalCode = (*institution)["adr_kod_poczt"].AsString(),
-                                                           .city = (*institution)["adr_miejsc"].AsString()});
+    form.Field(field) = (*institution)["adres"];
 }
 
 } // namespace TPF_Skierowania_FunDod

@@ -1,0 +1,362 @@
+// Hostile text in every text field and filter of every screen that the program registers. Each screen is reached as a
+// person reaches it: from a task of the start page, through the callables of the screens on the way. Each text is
+// typed into every enabled text edit and memo, the field is left, a filter is applied and an edit is accepted. What
+// the user types is refused with a message, or kept as typed but for the field's length and letter case; a database
+// error or an exception that is not the program's own fails the test.
+#include "app/packages.h"
+#include "dictionaries/controls/dict_edit.h"
+#include "forms/base/data_form.h"
+#include "forms/base/filter_controls.h"
+#include "forms/controls/date_time_picker.h"
+#include "forms/controls/edits.h"
+#include "forms/controls/ip_address_edit.h"
+#include "forms/controls/numeric_edit.h"
+#include "platform/postgres/database_error.h"
+#include "platform/ui/control.h"
+#include "platform/ui/leaving.h"
+#include "shell/flow/flow_control.h"
+#include "support/screens/shell.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+struct HostileText {
+    const char* name;
+    QString text;
+};
+
+/// The long one is made to fit each field: longer than its column.
+const std::vector<HostileText> kTexts = {
+    {"quote", "O'Brien \"x\""}, {"backslash", "C:\\dane\\n"}, {"hash", "#nazwa# #"}, {"at", "@@id @x"},
+    {"format", "%s %d %1 %%"},  {"markup", "<b>gruby</b>&amp;"},  {"polish", "Żółć Łódź ąęśń ĄĘŚŃ"},
+    {"long", {}},
+};
+
+/// Faults in screens whose developers are still at work: (activity, field, text). The test lets exactly these pass,
+/// and the list is to be emptied as they are mended. A field of "*" stands for the whole screen.
+struct KnownFault {
+    int activity;
+    std::string field;
+    std::string text;
+
+    auto operator<=>(const KnownFault&) const = default;
+};
+
+const std::set<KnownFault> kKnownFaults = {};
+
+bool IsKnown(int activity, const QString& field, const std::string& text)
+{
+    return kKnownFaults.contains({activity, field.toStdString(), text}) || kKnownFaults.contains({activity, "*", text});
+}
+
+/// One step of the way to a screen: the activity, and whether the lower form's selection starts it.
+struct Step {
+    int activity;
+    bool fromLower;
+};
+
+using Way = std::vector<Step>;
+
+/// The shortest way to each activity that can be reached from the start page.
+std::vector<Way> Ways()
+{
+    const Program program(AllPackages());
+    std::vector<Way> ways;
+    std::set<int> reached;
+    std::deque<Way> open;
+    for (const auto& [id, activity] : program.All())
+        if (activity.start && reached.insert(id).second)
+            open.push_back({{id, false}});
+    while (!open.empty()) {
+        Way way = std::move(open.front());
+        open.pop_front();
+        const Activity& last = *program.Find(way.back().activity);
+        ways.push_back(way);
+        // A dialog ends its activity, so nothing is started from it here.
+        for (const bool lower : {false, true})
+            for (const TBryCallableActivity& callable : lower ? last.lowerCallables : last.callables)
+                if (program.Find(callable.code) && reached.insert(callable.code).second) {
+                    Way longer = way;
+                    longer.push_back({callable.code, lower});
+                    open.push_back(std::move(longer));
+                }
+    }
+    return ways;
+}
+
+std::string WayName(const testing::TestParamInfo<Way>& info)
+{
+    std::string name;
+    for (const Step& step : info.param)
+        name += (name.empty() ? "" : "_") + std::to_string(step.activity) + (step.fromLower ? "L" : "");
+    return name;
+}
+
+bool IsTextEdit(QWidget& widget)
+{
+    if (dynamic_cast<TtvNumericEdit*>(&widget) || dynamic_cast<TtvDateTimePicker*>(&widget) ||
+        dynamic_cast<TIPAddressControl*>(&widget))
+        return false;
+    auto* control = dynamic_cast<DataControl*>(&widget);
+    if (!control || !(dynamic_cast<TtvCustomEdit*>(&widget) || dynamic_cast<MemoEdit*>(&widget)))
+        return false;
+    const Field* field = control->GetField();
+    return widget.isVisible() && widget.isEnabled() && control->CanModify() && (!field || field->IsText());
+}
+
+bool IsFilter(const QWidget& widget)
+{
+    for (const QWidget* part = widget.parentWidget(); part; part = part->parentWidget())
+        if (dynamic_cast<const FilterPanel*>(part))
+            return true;
+    return false;
+}
+
+TfBFDSets* FormOf(QWidget& widget)
+{
+    for (QWidget* part = &widget; part; part = part->parentWidget())
+        if (auto* form = dynamic_cast<TfBFDSets*>(part))
+            return form;
+    return nullptr;
+}
+
+QString NameOf(QWidget& widget)
+{
+    const Field* field = dynamic_cast<DataControl&>(widget).GetField();
+    return field ? field->Name() : widget.metaObject()->className();
+}
+
+/// The length limit of the control, 0 for none.
+int LimitOf(QWidget& widget)
+{
+    const Field* field = dynamic_cast<DataControl&>(widget).GetField();
+    int limit = field && field->IsText() ? field->Size() : 0;
+    const auto narrow = [&](int other) { limit = limit > 0 ? std::min(limit, other) : other; };
+    if (auto* memo = dynamic_cast<MemoEdit*>(&widget); memo && memo->maxLength > 0)
+        narrow(memo->maxLength);
+    if (auto* edit = dynamic_cast<QLineEdit*>(&widget); edit && edit->maxLength() < QLineEdit().maxLength())
+        narrow(edit->maxLength());
+    return limit;
+}
+
+QString LongText(int limit)
+{
+    const QString piece = "Długi tekst ";
+    const int length = limit > 0 ? limit + 7 : 300;
+    return piece.repeated(length / piece.size() + 1).left(length);
+}
+
+/// What the field should hold after `typed`: recased, cut to its limit, without the characters that it never takes.
+QString Expected(QWidget& widget, const QString& typed)
+{
+    QString kept = typed;
+    if (auto* edit = dynamic_cast<TtvCustomEdit*>(&widget)) {
+        if (edit->recase)
+            kept = edit->recase(kept);
+        if (!edit->allowedChars.isEmpty())
+            kept.removeIf([&](QChar character) { return !edit->allowedChars.contains(character); });
+    } else {
+        kept.replace('\n', ' ');
+    }
+    if (const int limit = LimitOf(widget); limit > 0)
+        kept.truncate(limit);
+    return kept;
+}
+
+bool LooksLikeDatabaseError(const QString& text)
+{
+    static const QStringList signs = {"ERROR:",       "SQLSTATE",       "syntax",           "unterminated",
+                                      "invalid input", "value too long", "does not exist",   "operator",
+                                      "argument of",  "could not",      "bind message",     "parameter $"};
+    return std::any_of(signs.begin(), signs.end(), [&](const QString& sign) { return text.contains(sign); });
+}
+
+class EveryTextField : public DemoTest, public testing::WithParamInterface<Way> {
+protected:
+    EveryTextField()
+    {
+        previousReporter_ = SetErrorReporter([this](const std::exception& error) {
+            if (dynamic_cast<const db::DatabaseError*>(&error) || !dynamic_cast<const Error*>(&error))
+                faults_.push_back(ErrorText(error));
+            previousReporter_(error);
+        });
+    }
+    ~EveryTextField() override { SetErrorReporter(previousReporter_); }
+
+    /// Goes the way, and works the screen at its end with the text.
+    void Try(RunningShell& shell, const HostileText& hostile)
+    {
+        text_ = &hostile;
+        const Way& way = GetParam();
+        target_ = way.back().activity;
+        reachingTarget_ = false;
+        Guarded([&] {
+            for (std::size_t index = 0; index < way.size(); ++index) {
+                const Step step = way[index];
+                reachingTarget_ = index + 1 == way.size();
+                TBryRunningActivity* current = Flow().CurrentActivity();
+                if (index == 0) {
+                    Flow().StartActivity(step.activity, TStructuredData());
+                } else {
+                    if (!current || current->id != way[index - 1].activity)
+                        return;
+                    TfBFDSets* form = step.fromLower ? (current->extraForms.empty() ? nullptr
+                                                                                     : current->extraForms[0].get())
+                                                     : current->mainForm.get();
+                    if (!form)
+                        return;
+                    Flow().StartFromForm(step.activity, *form);
+                }
+                Settle();
+            }
+        });
+        const TBryRunningActivity* current = Flow().CurrentActivity();
+        if (current && current->id == target_ && !dialogWorked_) {
+            if (current->mainForm)
+                Work(*current->mainForm);
+            for (const auto& extra : current->extraForms)
+                if (extra)
+                    Work(*extra);
+        }
+        dialogWorked_ = false;
+        shell.window.FlowControl().DropAllTasks();
+        Settle();
+    }
+
+    /// Any window that comes up: the screen itself when it is a dialog, else a chooser or the like, which is closed.
+    void Dialog(FormDriver& dialog)
+    {
+        if (reachingTarget_ && !working_ && !dialogWorked_) {
+            dialogWorked_ = true;
+            Work(dialog.Widget());
+        }
+        else
+            ++dialogs_;
+        if (dialog.IsOpen())
+            dialog.Widget().hide();
+    }
+
+    void Work(QWidget& screen)
+    {
+        working_ = true;
+        std::vector<QPointer<QWidget>> edits;
+        for (QWidget* widget : screen.findChildren<QWidget*>())
+            if (IsTextEdit(*widget))
+                edits.emplace_back(widget);
+        std::set<TfBFDSets*> edited;
+        std::vector<std::tuple<QPointer<QWidget>, QString, QString>> stored;
+        for (const QPointer<QWidget>& edit : edits) {
+            if (!edit || !edit->isVisible() || !IsTextEdit(*edit))
+                continue;
+            const QString field = NameOf(*edit);
+            const QString typed = text_->text.isEmpty() ? LongText(LimitOf(*edit)) : text_->text;
+            const QString expected = Expected(*edit, typed);
+            const bool filter = IsFilter(*edit);
+            SCOPED_TRACE(QString("activity %1, field %2, text %3").arg(target_).arg(field, text_->name).toStdString());
+            const int dialogsBefore = dialogs_;
+            if (!Type(*edit, typed, filter))
+                continue;
+            ++typedCount_;
+            // A control that offered a choice is a search: what it keeps is what was chosen.
+            const bool offeredChoice = dialogs_ != dialogsBefore;
+            Check(field);
+            if (!edit)
+                continue;
+            const Field* bound = dynamic_cast<DataControl&>(*edit).GetField();
+            const bool lookup = dynamic_cast<TtvSluEdit*>(edit.data()) != nullptr;
+            if (bound && !lookup && !offeredChoice && !IsKnown(target_, field, text_->name)) {
+                EXPECT_EQ(bound->AsString().toStdString(), expected.toStdString())
+                    << "activity " << target_ << ", field " << field.toStdString() << ", text " << text_->name;
+                if (!filter)
+                    stored.emplace_back(edit, field, expected);
+            }
+            if (!filter)
+                if (TfBFDSets* form = FormOf(*edit))
+                    edited.insert(form);
+        }
+        for (TfBFDSets* form : edited) {
+            const QPointer<QWidget> alive = form;
+            if (!alive || !form->ActAccept.visible)
+                continue;
+            form->ActAccept.Update();
+            if (form->ActAccept.enabled)
+                Guarded([&] { FlushFocusedEditor(form); });
+            if (alive && form->ActAccept.enabled)
+                Guarded([&] { form->ActAccept.Execute(); });
+            Settle();
+            Check("(accept)");
+        }
+        working_ = false;
+    }
+
+    /// Types as a person does, and leaves the control; false when it could not be reached.
+    bool Type(QWidget& edit, const QString& typed, bool filter)
+    {
+        const QPointer<QWidget> alive = &edit;
+        FocusControl(edit);
+        Settle();
+        if (!alive || edit.window()->focusWidget() != &edit)
+            return false;
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        for (const QChar character : typed) {
+            if (!alive || edit.window()->focusWidget() != &edit)
+                break;
+            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key(character.toUpper().unicode()), character, {});
+        }
+        Settle();
+        if (!alive)
+            return false;
+        if (filter && edit.window()->focusWidget() == &edit)
+            QTest::keyClick(&edit, Qt::Key_Return);
+        else if (!Guarded([&] { LeaveFocusedEditor(edit.window()); }) && alive)
+            Guarded([&] { dynamic_cast<DataControl&>(edit).Refresh(); });
+        Settle();
+        return alive;
+    }
+
+    void Check(const QString& field)
+    {
+        const std::vector<Message>& shown = ShownMessages();
+        for (; seen_ < shown.size(); ++seen_)
+            if (LooksLikeDatabaseError(shown[seen_].text))
+                faults_.push_back(shown[seen_].text);
+        for (const QString& fault : std::exchange(faults_, {}))
+            if (!IsKnown(target_, field, text_->name))
+                ADD_FAILURE() << "activity " << target_ << ", field " << field.toStdString() << ", text "
+                              << text_->name << ": " << fault.simplified().toStdString();
+    }
+
+private:
+    ErrorReporter previousReporter_;
+    std::vector<QString> faults_;
+    std::size_t seen_ = 0;
+    const HostileText* text_ = nullptr;
+    int target_ = 0;
+    bool reachingTarget_ = false;
+    bool working_ = false;
+    bool dialogWorked_ = false;
+    int dialogs_ = 0;
+
+public:
+    int typedCount_ = 0;
+};
+
+TEST_P(EveryTextField, TakesHostileText)
+{
+    AllowMessage("", Answer::Yes);
+    RunningShell shell(AllPackages());
+    AllowDialogs([this](FormDriver& dialog) { Dialog(dialog); });
+    for (const HostileText& hostile : kTexts)
+        Try(shell, hostile);
+    if (qEnvironmentVariableIsSet("TAVREL_COVERAGE"))
+        std::printf("COVER %s typed %d\n", testing::UnitTest::GetInstance()->current_test_info()->name(), typedCount_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryTextField, testing::ValuesIn(Ways()), WayName);
+
+} // namespace
