@@ -89,7 +89,7 @@ void TfRecepta::Build()
                           : FormLine{Spacer{}},
             {"", Check{"czy_bez_numeru", "Recepta bez numeru"}.ReadOnlyWhen([=] { return !editable(); })},
         },
-        Grid{Col{"opis_leku", 60, "Lek"}.Rich(), Col{"odpl_wysw", 8, "Odpł."}.Rich()}
+        Grid{Col{"opis_leku", 40, "Lek"}.Rich(), Col{"odpl_wysw", 8, "Odpł."}.Rich().Fixed()}
             .Source(lines_)
             .NoTitles()
             .WhenEmpty("Recepta nie zawiera leków.")
