@@ -1,6 +1,7 @@
 #include "office/records_fixture.h"
 
 #include "drug_library_simulator.h"
+#include "prescriptions/forms/drugs/interactions_window.h"
 #include "prescriptions/forms/prescription/prescribed_drug.h"
 #include "prescriptions/forms/prescription/prescription_editor.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
@@ -14,6 +15,7 @@
 #include "prescriptions/package.h"
 #include "platform/ui/layout.h"
 #include "platform/values/format.h"
+#include "core/rights.h"
 #include "data/settings/setting.h"
 
 #include <QTabWidget>
@@ -282,6 +284,24 @@ TEST_F(PrescriptionsPage, WithoutAVisitOnlyTheRightfulIssuerWrites)
     EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
 }
 
+TEST_F(PrescriptionsPage, WithoutTheRightToPrescribeOnlyAmountsAndFlagsChange)
+{
+    LogOn("rejestracja");
+    ASSERT_FALSE(Rights().HasRight(Right::PrescribeWithoutVisit));
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient}, .allow = Op::Refresh | Op::Edit | Op::Delete, .param = 1});
+    EXPECT_TRUE(page.Shows("Stale podawane leki"));
+    EXPECT_TRUE(page.Shows("Historia leków"));
+    for (const char* hidden : {"Leki preferowane", "Baza leków", "Leki recepturowe"})
+        EXPECT_FALSE(page.Shows(hidden)) << hidden;
+    page->DrugChosen(drug);
+    Settle();
+    for (const char* open : {"Liczba opakowań:", "Ilość w opakowaniu:", "Ilość słownie:", "Osobna recepta", "Cito",
+                             "Nie zamieniać"})
+        EXPECT_TRUE(page.IsEditable(open)) << open;
+    for (const char* closed : {"Dawkowanie:", "x po", "Odpłatność:", "Uwagi/zalecenia:", "Stale podawany"})
+        EXPECT_FALSE(page.IsEditable(closed)) << closed;
+}
+
 TEST_F(PrescriptionsPage, TheLineDialogChecksAmountsAndCountsDays)
 {
     const int line = [&] {
@@ -360,25 +380,38 @@ TEST_F(PrescriptionsPage, TheChronicDrugsOfTheLastVisitArePrescribedAgainAndDupl
 
 TEST_F(PrescriptionsPage, PharmindexPackagesAreCheckedForInteractions)
 {
+    for (const auto& [id, name] : {std::pair{21, "Polopiryna S"}, std::pair{22, "Polocard"}}) {
+        db::Execute(R"(INSERT INTO pharm_drugs (product_id, productline_id, product_name, producer_id, producer_name,
+                                                form_dose, drug_sort)
+                       VALUES (:0, 1, :1, 1, 'Przykład', 'tabl. 75 mg', upper(:1)))",
+                    id, name);
+        db::Execute(R"(INSERT INTO pharm_package (package_id, product_id, package, id_presc, price_full)
+                       VALUES (:0, :0, '60 tabl.', 1, 1000))",
+                    id);
+    }
     std::optional<SimulatedDrugLibrary> library{std::in_place};
-    library->answers[{1, 2}] = SimulatedDrugLibrary::Answer(1, 2, {4});
+    library->answers[{22, 21}] = SimulatedDrugLibrary::Answer(22, 21, {4});
     auto page = Open();
     ASSERT_TRUE(page.Shows("Baza leków"));
-    for (const char* name : {"Glukoprzyk", "Metfodemo"}) {
-        page.Click("Baza leków");
-        page.Fill("Szukaj:", name).Press("Enter");
-        page.Grid(0).SelectRow(0).DoubleClick();
-        EXPECT_EQ(page.Read("nazwa").section(' ', 0, 0), name);
+    page.Click("Baza leków");
+    for (const char* name : {"Polocard", "Polopiryna S"}) {
+        page.Fill("Szukaj:", "Pol").Press("Enter");
+        ASSERT_EQ(page.Grid(0).RowCount(), 2);
+        page.Grid(0).Select(name).DoubleClick();
+        EXPECT_TRUE(page.Read("nazwa").startsWith(name)) << page.Read("nazwa").toStdString();
         page.Fill("Liczba opakowań:", "1").Fill("Dawkowanie:", "1").Fill("x po", "1");
         page.Click("Dodaj na receptę");
     }
     EXPECT_EQ(Table(R"(SELECT k.id_pharmind, k.id_pharm_package FROM recepta r JOIN recepta_leki l USING (id_recepty)
                          JOIN lek k USING (id_leku) WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
                     visit),
-              "1|1; 2|2");
+              "22|22; 21|21");
     ExpectDialog([](FormDriver& window) {
         EXPECT_EQ(window.Title(), "Interakcje");
-        EXPECT_EQ(window.Grid(0).RowCount(), 2) << "a matrix of the two packages";
+        auto* matrix = dynamic_cast<TfPharmindex_Inter*>(&window.Widget());
+        ASSERT_NE(matrix, nullptr);
+        ASSERT_EQ(matrix->MatrixPackages().size(), 2u) << "a matrix of the two packages";
+        EXPECT_EQ(matrix->RankBetween(1, 2), 4) << "its one cell in the colour of the answer's severity";
         window.CloseWindow();
     });
     page.Click("Interakcje");

@@ -89,7 +89,7 @@ void TfRecepta::Build()
                           : FormLine{Spacer{}},
             {"", Check{"czy_bez_numeru", "Recepta bez numeru"}.ReadOnlyWhen([=] { return !editable(); })},
         },
-        Grid{Col{"opis_leku", 60, "Lek"}.Rich(), Col{"odpl_wysw", 8, "Odpł."}.Rich()}
+        Grid{Col{"opis_leku", 40, "Lek"}.Rich(), Col{"odpl_wysw", 8, "Odpł."}.Rich().Fixed()}
             .Source(lines_)
             .NoTitles()
             .WhenEmpty("Recepta nie zawiera leków.")
@@ -116,12 +116,6 @@ int TfRecepta::LineCount() const
 int TfRecepta::CurrentLineId() const
 {
     return lines_.IsEmpty() ? 0 : lines_["id_wpisu"].AsInt();
-}
-
-void TfRecepta::Show(int prescription)
-{
-    SetKeyValue(0, prescription == 0 ? Variant::Null() : Variant(prescription));
-    RefreshData(Position::Reset);
 }
 
 void TfRecepta::ApplyContractList()

@@ -1,4 +1,4 @@
-// One prescription: its header and its drug lines. The prescriptions page shows the one that the doctor has chosen.
+// One prescription: its header and its drug lines. The prescriptions page shows each in a tab of its own.
 // Keys: 0 the prescription, 1 the visit, 2 the patient, 3 the issuing cell, 4 the issuer; parameter 1 means a
 // prescription without a visit.
 #pragma once
@@ -14,8 +14,6 @@ public:
     bool IsPrinted() const;
     int LineCount() const;
     int CurrentLineId() const;
-    /// Shows that prescription; 0 for none.
-    void Show(int prescription);
     /// Deletes it with all its lines. False when it is kept.
     bool DeletePrescription();
 

@@ -1,5 +1,5 @@
 // The page on which a doctor writes the prescriptions of a visit, or those of a patient's day without a visit: the drug
-// sources at the left, the drug being completed in the middle, and the prescriptions at the right.
+// sources at the left, the drug being completed in the middle, and at the right a tab for each prescription.
 //
 // Keys: 0 the patient, 1 the visit. Parameter 1 means prescriptions without a visit, for a cell and issuer chosen on the
 // page; keys 2 and 3 then hold them.
