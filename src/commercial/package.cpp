@@ -1,8 +1,10 @@
 #include "commercial/package.h"
 
 #include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/logic/fiscal/device.h"
 #include "core/message_box.h"
+#include "patients/forms/patient/patient_card_pages.h"
 #include "shell/program.h"
 
 namespace {
@@ -24,4 +26,5 @@ void TPF_Komercja(Program& program)
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
+    PlugIntoPatientCard<TfPacUbezpieczenieKom>(program, "Ubezpieczenie komercyjne");
 }

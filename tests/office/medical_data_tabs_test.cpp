@@ -11,6 +11,7 @@
 #include "support/screens/form_driver.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 class MedicalDataTabs : public OfficeRecords {
 protected:
@@ -25,6 +26,21 @@ protected:
         user.reset();
         user.emplace(std::vector<Package>{TPF_Gabinet}, login);
     }
+    /// A nurse's laboratory result for the first doctor's referral of the visit, which that doctor has not seen.
+    void AddUnreadResult(int visit)
+    {
+        TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
+        referral.kod_elecz = "BLXXX";
+        referral.nazwa = "Skierowanie";
+        referral.Insert();
+        LogOn("pielegniarka");
+        const int result = db::Scalar<int>(R"(INSERT INTO wyniki_badania_lab (id_pac, id_skier, nazwa, data_wykonania)
+                                              VALUES (:0, :1, 'Morfologia', current_date) RETURNING id_wyniku)",
+                                           kPatient, referral.id_skier);
+        TPowiadomienieWyniku::NotifyReferringDoctor(result, "BLXXX");
+        LogOn();
+    }
+
     DrivenForm<TfGabinetDaneMed> Open(int param, int visit = 0)
     {
         return OpenForm<TfGabinetDaneMed>(
@@ -100,17 +116,7 @@ TEST_F(MedicalDataTabs, TheOfficesRegistersAndResultEditorsAreTheRecordsForms)
 TEST_F(MedicalDataTabs, TheVisitsLabButtonStandsOutUntilTheDoctorHasSeenTheNewResult)
 {
     const int visit = AddVisit();
-    TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
-    referral.kod_elecz = "BLXXX";
-    referral.nazwa = "Skierowanie";
-    referral.Insert();
-    LogOn("pielegniarka");
-    const int result = db::Scalar<int>(R"(INSERT INTO wyniki_badania_lab (id_pac, id_skier, nazwa, data_wykonania)
-                                          VALUES (:0, :1, 'Morfologia', current_date) RETURNING id_wyniku)",
-                                       kPatient, referral.id_skier);
-    TPowiadomienieWyniku::NotifyReferringDoctor(result, "BLXXX");
-
-    LogOn();
+    AddUnreadResult(visit);
     auto form = OpenForm<TfGabinetWizyta>({.keys = {kPatient, visit}, .start = Op::Refresh});
     Settle();
     const auto style = [&](const QString& caption) {
@@ -129,4 +135,27 @@ TEST_F(MedicalDataTabs, TheVisitsLabButtonStandsOutUntilTheDoctorHasSeenTheNewRe
     form.Click("Badania lab.");
     Settle();
     EXPECT_THAT(style("Badania lab."), testing::Not(testing::HasSubstr("bold"))) << "seen in the register";
+}
+
+TEST_F(MedicalDataTabs, TheWindowsLabButtonStandsOutUntilItsTabHasShownTheNewResult)
+{
+    const int visit = AddVisit();
+    AddUnreadResult(visit);
+    auto window = Open(0, visit);
+    Settle();
+    const auto button = [&]() -> const QToolButton& {
+        for (const QToolButton* each : window.Widget().findChildren<QToolButton*>())
+            if (each->text() == "Badania lab.")
+                return *each;
+        throw std::runtime_error("no button of the laboratory tests");
+    };
+    const auto bold = [&] { return button().font().bold(); };
+    EXPECT_TRUE(bold());
+    window->ShowTab(MedicalDataTab::LabTests);
+    Settle();
+    EXPECT_EQ(window.Grid().Cell("Nazwa"), "Morfologia");
+    EXPECT_TRUE(button().isChecked()) << "the bar shows the tab that is open";
+    window->ShowTab(MedicalDataTab::Diagnoses);
+    Settle();
+    EXPECT_FALSE(bold()) << "seen on its tab";
 }

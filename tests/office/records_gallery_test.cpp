@@ -10,6 +10,8 @@
 #include "office/forms/records/results/test_results.h"
 #include "office/prints/records/result_prints.h"
 #include "data/db.h"
+#include "office/forms/medical_data/medical_data_window.h"
+#include "office/package.h"
 #include "support/screens/gallery.h"
 #include "support/screens/printouts.h"
 
@@ -79,4 +81,14 @@ TEST_F(Gallery, TfKartaCiazyEntries)
     db::Execute("UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0", visit);
     auto card = OpenForm<TfKartaCiazy>({.keys = {{}, {}, Patient(), visit, "1"}, .start = Op::New, .allow = kFullAccess});
     Exhibit(card.Click("Wizyty").Widget(), "form-TfKartaCiazy-entries");
+}
+
+TEST_F(Gallery, TfGabinetDaneMedResults)
+{
+    user.reset();
+    user.emplace(std::vector<Package>{TPF_Gabinet}, "lekarz1");
+    auto window = OpenForm<TfGabinetDaneMed>({.keys = {Patient(), 0, QString()}});
+    window->ShowTab(MedicalDataTab::LabTests);
+    Settle();
+    Exhibit(window.Widget(), "form-TfGabinetDaneMed-results");
 }

@@ -223,3 +223,13 @@ TEST_F(VisitHistory, TheSectionMenuStaysOpenAndRemakesTheReportOnceClosed)
     EXPECT_FALSE(view->Sections().test(static_cast<int>(HistorySection::Recommendations)));
     EXPECT_THAT(view->Html().toStdString(), Not(HasSubstr("Kaszel suchy.")));
 }
+
+TEST_F(VisitHistory, EnterInThePeriodMakesTheReportAgain)
+{
+    AddDocumentedVisit(5, "Kaszel suchy.");
+    auto view = OpenForm<TfHistoriaWizyt>({.keys = {kPatient}, .allow = Op::Refresh});
+    ASSERT_THAT(view->Html().toStdString(), HasSubstr("Kaszel suchy."));
+    view.Focus("Okres od:").Type(FormatDate(Today().addDays(-1))).Press("Enter");
+    Settle();
+    EXPECT_THAT(view->Html().toStdString(), Not(HasSubstr("Kaszel suchy.")));
+}

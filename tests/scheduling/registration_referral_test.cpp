@@ -1,3 +1,5 @@
+#include "forms/controls/edits.h"
+#include "forms/controls/standard_text_hook.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "scheduling/forms/registration/referral_dialog.h"
@@ -69,4 +71,35 @@ TEST_F(Referral, AReferralFromTomorrowIsRefusedAsLaterThanToday)
     form.Fill("Data skierowania:", FormatDate(Today().addDays(1)));
     ExpectMessage("Data skierowania nie może być większa od daty bieżącej.");
     form.Press("F9");
+}
+
+/// The library of standard texts belongs to the office, which fills the hook at logon; here a stand-in picks.
+TEST_F(Referral, F2InTheRemarksPicksAStandardTextAndLeavingTakesItBack)
+{
+    QStringList asked;
+    SetStandardTextPicker([&asked](const QString& kind, MemoEdit& memo) {
+        asked << kind + ": " + memo.toPlainText();
+        memo.GetField()->Owner().Edit();
+        memo.SetValue(memo.toPlainText() + "kontrola za 3 miesiące");
+    });
+    const auto unplug = qScopeGuard([] { SetStandardTextPicker({}); });
+    record.Edit();
+    record["skier_uwagi"] = "Po zabiegu, ";
+    record.Post();
+    {
+        auto form = Open();
+        form.Focus("Kod resortowy cz. VII:").Press("F2");
+        EXPECT_TRUE(asked.isEmpty()) << "only the remarks offer the texts";
+        form.Focus("Uwagi:").Press("F2");
+        EXPECT_EQ(asked, QStringList{"ROZNE: Po zabiegu, "});
+        EXPECT_EQ(form.Read("Uwagi:"), "Po zabiegu, kontrola za 3 miesiące");
+        form.Click("Wyjście");
+    }
+    EXPECT_EQ(record["skier_uwagi"], "Po zabiegu, ");
+
+    auto form = Open();
+    form.Focus("Uwagi:").Press("F2");
+    FillValid(form);
+    form.Press("F9");
+    EXPECT_EQ(record["skier_uwagi"], "Po zabiegu, kontrola za 3 miesiące");
 }

@@ -200,3 +200,45 @@ TEST_F(RegistrationScreens, ARegisteredRowHandedToANewRegistrationIsAWalkIn)
                                   "AND dt_pocz >= current_date"),
               "22:00 G t, 23:00 G f");
 }
+
+TEST_F(RegistrationScreens, TheCommercialInsuranceIsKeptOnItsOwnTabAndSavedWithTheRegistration)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja").GoToTab("&3. Ubezpieczenie komercyjne");
+    shell.Click("Dodaj ubezpieczenie").Fill("Umowa:", "SOSNA/1");
+    EXPECT_EQ(shell.Read("Pakiet:"), "Pakiet pracowniczy");
+    shell.Fill("Nr karty:", "SOS-12").Press("F9");
+    EXPECT_EQ(Booking(booking), "G PO? B f t");
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(nr_karty, ', ') FROM kom_umowa_beneficjenci WHERE id_pac = 12"),
+              "SOS-12");
+}
+
+/// The package of a closed contract covers only its beneficiaries; one who was struck off after the booking, or
+/// while the desk was registering, cannot be registered with its service.
+TEST_F(RegistrationScreens, AServiceOfAClosedPackageIsRefusedOnSavingForSomebodyNoLongerInIt)
+{
+    const int patient = 101;
+    const int booking = Book(Today(), QTime(23, 0), patient);
+    db::Execute("UPDATE ter_wydarzenie SET czy_platnik_nfz = '0' WHERE id_wydarzenia = :0", booking);
+    db::Execute("INSERT INTO ter_wydarzenie_uslugi (id_wydarzenia, id_uslugi, krotnosc, rodzaj, id_pakietu) "
+                "SELECT :0, u.id_uslugi, 1, 'K', p.id_pakietu FROM kom_uslugi u, kom_umowa_pakiety p "
+                "WHERE u.kod = 'EKG'",
+                booking);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    AllowMessage("Pacjent posiada już rejestrację w tym dniu", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja");
+    db::Execute("DELETE FROM kom_umowa_beneficjenci WHERE id_pac = :0", patient);
+    ExpectMessage("Pacjent nie jest beneficjentem pakietu umowy, z którego wybrano usługę \"");
+    shell.Press("F9");
+    EXPECT_EQ(Booking(booking), "P");
+
+    db::Execute("INSERT INTO kom_umowa_beneficjenci (id_pac, id_pakietu) SELECT :0, id_pakietu FROM kom_umowa_pakiety",
+                patient);
+    shell.Press("F9");
+    EXPECT_EQ(Booking(booking), "G PO? B t t");
+}

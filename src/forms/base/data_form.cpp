@@ -209,6 +209,8 @@ void TfBFDSets::JoinEditing(TfBFDSets& inner)
 {
     d_->joined.emplace_back(&inner);
     inner.SetOperations(GetOperations() | Op::Refresh);
+    // One edit has one accept: F9 in the inner form saves the whole, as the outer form's apply saves the inner one.
+    inner.ActAccept.onExecute = [this] { ActAccept.Execute(); };
     d_->subscriptions.push_back(inner.AddModeListener([this, &inner] {
         if (inner.Master().Editing())
             SlaveAutoEdit();

@@ -118,7 +118,7 @@ protected:
     /// For a lower form: keys 0, 1... come from these paths, and typing starts an edit only while there is a key 0.
     void FollowsSelection(const QStringList& paths);
     /// An embedded form is edited as a part of this one: it gets the same permissions, its changes count as this
-    /// form's, and a cancel reaches it. Saving it is left to this form's apply.
+    /// form's, and a cancel reaches it. Saving it is left to this form's apply, and its accept is this form's.
     void JoinEditing(TfBFDSets& inner);
 
     // --- For Validate. `control` is a control's field or name; it gets the focus, on whatever page it is.

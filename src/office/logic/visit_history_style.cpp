@@ -55,9 +55,9 @@ płeć: <xsl:value-of select="plec"/>, oddział NFZ: <xsl:value-of select="oddzi
 
 <xsl:template match="wizyty-kompleksowe|wizyty-recepturowe">
 <p class="head"><xsl:choose><xsl:when test="self::wizyty-kompleksowe">Wizyty kompleksowe</xsl:when>
-<xsl:otherwise>Wizyty recepturowe</xsl:otherwise></xsl:choose></p>
+<xsl:otherwise>Wizyty recepturowe</xsl:otherwise></xsl:choose>
+<xsl:if test="not(wizyta)"><span class="meta">: brak</span></xsl:if></p>
 <xsl:for-each select="wizyta"><div><xsl:value-of select="data"/>: <xsl:value-of select="status"/></div></xsl:for-each>
-<xsl:if test="not(wizyta)"><div class="meta">brak</div></xsl:if>
 </xsl:template>
 
 <xsl:template match="wizyta">

@@ -6,9 +6,7 @@
 #include <QTextTable>
 
 TrHistoriaWizyt::TrHistoriaWizyt(QString header, QString html)
-    : TqrRapBaseClear("Historia wizyt", {.font = report::Tahoma(9)}),
-      header_(std::move(header)),
-      html_(std::move(html))
+    : TqrRapBaseClear("Historia wizyt", {.font = report::Tahoma(9)}), header_(std::move(header)), html_(std::move(html))
 {
 }
 

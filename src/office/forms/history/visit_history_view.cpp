@@ -6,9 +6,11 @@
 #include "dictionaries/controls/words.h"
 #include "office/prints/visit_history.h"
 #include "platform/ui/dialogs/progress.h"
+#include "platform/ui/leaving.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
+#include <QKeyEvent>
 #include <QTextBrowser>
 
 #include <optional>
@@ -95,15 +97,24 @@ Element TfHistoriaWizyt::Header()
     };
 
     const QString year = QString::number(AppCtxGeneral().GetWorkYear());
+    // Enter in any of them makes the report again with what was typed.
+    const auto enter = [this](QKeyEvent& key) {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        FlushFocusedEditor(this);
+        PostRefresh(Position::Reset);
+        return true;
+    };
     return Column{
-        Row{"Okres od:", Date{"od"}.Source(Inputs()), "do:", Date{"do"}.Source(Inputs()), "Kolejność:",
+        Row{"Okres od:", Date{"od"}.Source(Inputs()).OnKey(enter), "do:", Date{"do"}.Source(Inputs()).OnKey(enter),
+            "Kolejność:",
             Radio{"kolejnosc", {{"od najstarszej do najnowszej", "1"}, {"od najnowszej do najstarszej", "0"}}}.Source(
                 Inputs()),
-            Spacer{}, Button{"Sekcje", menu}.Icon("view-filter").StickyMenu(closed), Button{ActRefresh}, Button{*print_}.VisibleWhen([] {
-                return HasFlow() && Flow().CurrentActivity() && Flow().CurrentActivity()->id == 3006;
-            })},
-        Row{"Realizujący:", CheckCombo{"lekarze", "QOLT&UZYTK^PERS"}.Source(Inputs()).Stretch(),
-            "Komórka org.:", CheckCombo{"komorki", "QOLT&JOS"}.Params(year).Source(Inputs()).Stretch()},
+            Spacer{}, Button{"Sekcje", menu}.Icon("view-filter").StickyMenu(closed), Button{ActRefresh},
+            Button{*print_}.VisibleWhen(
+                [] { return HasFlow() && Flow().CurrentActivity() && Flow().CurrentActivity()->id == 3006; })},
+        Row{"Realizujący:", CheckCombo{"lekarze", "QOLT&UZYTK^PERS"}.Source(Inputs()).OnKey(enter).Stretch(),
+            "Komórka org.:", CheckCombo{"komorki", "QOLT&JOS"}.Params(year).Source(Inputs()).OnKey(enter).Stretch()},
     };
 }
 

@@ -82,12 +82,8 @@ void TfGabinetDaneMed::IntActInitiateExecute()
         SetOperations(Op::Refresh);
         dsMain.autoEdit = false;
     }
-    if (const std::optional<MedicalDataTab> first = ArrangeButtons()) {
-        for (int index = 0; index < bar_->Count(); ++index)
-            if (bar_->GetItem(index).tag == Index(*first))
-                bar_->SetDown(index);
+    if (const std::optional<MedicalDataTab> first = ArrangeButtons())
         ShowTab(*first, true);
-    }
 }
 
 QString TfGabinetDaneMed::GetFormTitle()
@@ -134,6 +130,10 @@ void TfGabinetDaneMed::ShowTab(MedicalDataTab tab, bool initial)
     const int tag = Index(tab);
     const bool existed = tabs_[size_t(tag)] != nullptr;
     current_ = tag;
+    // The bar shows the tab as chosen, also when code has turned to it.
+    for (int index = 0; index < bar_->Count(); ++index)
+        if (bar_->GetItem(index).tag == tag)
+            bar_->SetDown(index);
     if (hosts_[size_t(tag)] && !existed)
         CreateTab(tab);
     UpdateState();

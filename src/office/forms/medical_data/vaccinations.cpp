@@ -148,6 +148,13 @@ void TfDaneMedSzczepienia::Build()
     Query(calendar_, QString(kList).arg("true")).Link("idpac", Key{0});
     Query(others_, QString(kList).arg("false")).Link("idpac", Key{0});
     dsMain.autoEdit = false;
+    // Folded once for each patient, when the patient is first read.
+    dsetMain.afterOpen = [this] {
+        if (std::exchange(foldedFor_, GetPatientId()) == GetPatientId())
+            return;
+        const QDate born = HasRow() ? Field("data_ur").AsDate() : QDate();
+        calendarFolded_ = born.isValid() && TPF_Pacjent_FunDod::AgeInYears(born) > 20;
+    };
     calendar_.source.autoEdit = false;
     others_.source.autoEdit = false;
 
@@ -207,13 +214,6 @@ void TfDaneMedSzczepienia::Build()
                    .Stretch()}};
     SetContent(Folds{calendarList, otherList});
     SetPreferredSize(1000, 640);
-}
-
-void TfDaneMedSzczepienia::IntActInitiateExecute()
-{
-    TfDaneMedBase::IntActInitiateExecute();
-    const QDate born = TPF_Pacjent_FunDod::GetBirthDate(GetPatientId());
-    calendarFolded_ = born.isValid() && TPF_Pacjent_FunDod::AgeInYears(born) > 20;
 }
 
 void TfDaneMedSzczepienia::Open(Detail& list, TfSzczepienie::Mode mode, bool existing)

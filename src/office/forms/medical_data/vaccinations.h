@@ -31,7 +31,6 @@ public:
 
 protected:
     void Build() override;
-    void IntActInitiateExecute() override;
 
 private:
     void Open(Detail& list, TfSzczepienie::Mode mode, bool existing);
@@ -41,4 +40,5 @@ private:
     Detail others_{"dsetInne"};
     /// An adult's calendar starts folded away.
     bool calendarFolded_ = false;
+    int foldedFor_ = 0;
 };

@@ -1,4 +1,5 @@
-// The patient's medical records as the office shows them: measurements, results, stays and consultations.
+// The patient's medical records: measurements, results, stays, consultations and the care cards, as tabs of the
+// medical data and as the office's registers and result editors.
 #pragma once
 
 class Program;

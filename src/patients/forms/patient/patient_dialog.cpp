@@ -179,6 +179,9 @@ void TfPacjentDane::Save()
     TPF_Dekl_FunDod::SyncDeclarationsWithPatient(patient, Identity(), withdrawalDate_);
     datamgrMain.DoApplyData();
     UpdateWardsData(patient);
+    for (TfBFDSets* page : plugged_)
+        if (page->IsModified())
+            page->datamgrMain.AcceptData();
 }
 
 void TfPacjentDane::AfterAccept()

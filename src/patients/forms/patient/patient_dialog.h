@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/base/dialog_form.h"
+#include "shell/activity.h"
 
 class QTabWidget;
 
@@ -40,6 +41,8 @@ private:
     ui::Element PersonCard();
     ui::Element CarerCards();
     ui::Element WorkplacesCard();
+    /// A page that another module adds; see patient_card_pages.h.
+    ui::Element PluggedPage(FormFactory factory);
 
     // patient_dialog_rules.cpp
     void ValidatePesel();
@@ -52,6 +55,8 @@ private:
 
     Detail workplaces_{"workplaces"};
     QTabWidget* tabs_ = nullptr;
+    /// The forms of the plugged pages that have been shown; their host owns them.
+    std::vector<TfBFDSets*> plugged_;
     QString peselWarning_;
     /// Of the declarations that this save replaces.
     QDate withdrawalDate_;

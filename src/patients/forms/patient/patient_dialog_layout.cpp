@@ -1,4 +1,5 @@
 #include "dictionaries/controls/words.h"
+#include "patients/forms/patient/patient_card_pages.h"
 #include "patients/forms/patient/patient_dialog.h"
 #include "patients/logic/identity.h"
 #include "platform/ui/grid/grid.h"
@@ -92,13 +93,28 @@ Element TfPacjentDane::Layout()
             Group{"Adres zameldowania", registeredAddress}.Stretch()},
         ContactCard(),
     };
-    Tabs tabs{
+    std::vector<Page> pages{
         {"Dane osobowe", person},
         {"Opiekunowie", Column{CarerCards(), Row{RepresentativeCard().Stretch(), MotherCard().Stretch()}}},
         {"Ubezpieczenie i praca", Column{InsuranceCard(), IdentityPapersCard(), WorkplacesCard()}},
         {"Uwagi", NotesCard()},
     };
-    return tabs.As(tabs_);
+    if (GetKeyValue(0).HasValue())
+        for (const PatientCardPage& page : PatientCardPages())
+            pages.emplace_back(page.caption, PluggedPage(page.factory));
+    return Tabs{std::move(pages)}.As(tabs_);
+}
+
+Element TfPacjentDane::PluggedPage(FormFactory factory)
+{
+    return Embedded{[this, factory](QWidget& host) {
+        std::unique_ptr<TfBFDSets> form = factory();
+        form->Prepare({.keys = {GetKeyValue(0)}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit});
+        form->EmbedInto(&host);
+        form->Initiate();
+        plugged_.push_back(form.release());
+        JoinEditing(*plugged_.back());
+    }};
 }
 
 Element TfPacjentDane::PersonCard()

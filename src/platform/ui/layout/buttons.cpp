@@ -122,7 +122,8 @@ void FillDropList(QMenu& menu, const std::vector<DropItem>& items, const Event<v
                 return;
             }
     });
-    QMetaObject::invokeMethod(filter, [filter] { filter->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        filter, [filter] { filter->setFocus(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -186,7 +187,8 @@ Button& Button::StickyMenu(Event<void()> onClose)
         menu->installEventFilter(new StickyTicks(menu));
         // The item that closed it is carried out after this, so the call waits for it.
         QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, onClose] {
-            QMetaObject::invokeMethod(menu, [onClose] { Guarded(onClose); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                menu, [onClose] { Guarded(onClose); }, Qt::QueuedConnection);
         });
     });
 }

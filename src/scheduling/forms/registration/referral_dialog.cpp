@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
+#include "forms/controls/standard_text_hook.h"
 #include "platform/values/clock.h"
 
 using namespace ui;
@@ -51,7 +52,9 @@ void TfPrzyjeteSkierowanie::Build()
         {"Kod resortowy cz. VII:", Text{"jos_kier_kod_res7"}.MaxLength(4)},
         {"Kod resortowy cz. VIII:", Lookup{"jos_kier_kod_res8", "QOLT&KOD_RESORT8_SPEC_2"}},
         {"Kod choroby:", Lookup{"kod_ch", "QOLT&KOD_CHOR^ICD10"}},
-        {"Uwagi:", Memo{"skier_uwagi"}.Height(3)},
+        {"Uwagi:", Memo{"skier_uwagi"}.Height(3).As(mlUwagi_).OnKey([this](QKeyEvent& key) {
+             return PickStandardTextOnF2(key, "ROZNE", *mlUwagi_, Allows(Op::Edit));
+         })},
     });
 }
 

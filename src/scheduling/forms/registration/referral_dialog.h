@@ -4,6 +4,8 @@
 
 #include "forms/base/dialog_form.h"
 
+class MemoEdit;
+
 class TfPrzyjeteSkierowanie : public TfABFDSetsDlg {
 private:
     void Build() override;
@@ -13,6 +15,8 @@ private:
     void AfterAccept() override;
     void ActExitExecute() override;
     void InstitutionChosen();
+
+    MemoEdit* mlUwagi_ = nullptr;
 };
 
 /// The fields that the dialog edits, each with the name of its column in opieka.

@@ -7,6 +7,8 @@
 #include "commercial/forms/services/service_lists.h"
 #include "forms/base/dialog_form.h"
 
+#include <set>
+
 class DataGrid;
 class TfPacUbezpieczenieKom;
 class TfTerHistoriaUslug;
@@ -66,6 +68,7 @@ private:
     void AddChosenService(const TWybranaUsluga& service);
     void LoadBookingServices();
     void ValidateServices();
+    std::set<int> PackagesOfOthers();
     void StampServices(int visit);
     bool HasSettledServices();
     void Issue(CashDocument document);

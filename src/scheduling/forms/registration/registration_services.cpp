@@ -12,6 +12,8 @@
 #include "platform/values/scoped.h"
 #include "scheduling/forms/registration/registration_dialog.h"
 
+#include <set>
+
 using namespace ui;
 
 Element TfTerRejestracja::ServicesPage()
@@ -148,10 +150,37 @@ void TfTerRejestracja::LoadBookingServices()
     dsetUslugiWybrane_.First();
 }
 
+/// The packages of closed contracts from which services were added since the dialog opened, but of which the patient
+/// is not a beneficiary: the patient may have been changed, or struck off the package, since the service was picked.
+std::set<int> TfTerRejestracja::PackagesOfOthers()
+{
+    std::vector<int> packages;
+    std::vector<int> contracts;
+    for (const DataRow row : dsetUslugiWybrane_)
+        if (row["id_wyk_uslugi"].AsInt() < 0 && row["id_pakietu"].HasValue() && row["id_umowy"].HasValue()) {
+            packages.push_back(row["id_pakietu"].AsInt());
+            contracts.push_back(row["id_umowy"].AsInt());
+        }
+    std::set<int> refused;
+    if (packages.empty())
+        return refused;
+    const db::Result rows = db::Rows(R"sql(
+        SELECT s.pakiet
+          FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS integer[])) AS s (pakiet, umowa)
+          JOIN kom_umowy u ON u.id_umowy = s.umowa
+         WHERE u.wariant = 'Z'
+           AND NOT EXISTS (SELECT 1 FROM kom_umowa_beneficjenci b WHERE b.id_pakietu = s.pakiet AND b.id_pac = :2))sql",
+                                     packages, contracts, Field("id_pac"));
+    for (const db::Row& row : rows)
+        refused.insert(row["pakiet"].AsInt());
+    return refused;
+}
+
 void TfTerRejestracja::ValidateServices()
 {
     if (dsetUslugiWybrane_.IsEmpty())
         return;
+    const std::set<int> foreign = PackagesOfOthers();
     const CursorGuard keep(dsetUslugiWybrane_);
     for (int index = 0; index < dsetUslugiWybrane_.RowCount(); ++index) {
         dsetUslugiWybrane_.MoveTo(index);
@@ -164,6 +193,9 @@ void TfTerRejestracja::ValidateServices()
                 throw EValidateError(message, FindControl("dsetUslugiWybrane"));
             };
             refuse(!row["cena"].HasValue(), "Wybrana usługa nie obowiązuje w dniu rejestracji.");
+            refuse(foreign.contains(row["id_pakietu"].AsInt()),
+                   Format("Pacjent nie jest beneficjentem pakietu umowy, z którego wybrano usługę \"%s\".",
+                          row["nazwa"].AsString()));
             if (std::ranges::find(fromBooking_, row["id_uslugi"].AsInt()) != fromBooking_.end()) {
                 if (row["czy_wymaga_skier"].AsBool() && Field("dt_skier").IsNull())
                     TMessageBox::Warning(

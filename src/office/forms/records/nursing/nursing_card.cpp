@@ -456,6 +456,7 @@ void TfKartaOpiekiPiel::SetUpRules()
 
 void TfKartaOpiekiPiel::IntActInitiateExecute()
 {
+    ShowPage(page_); // the bar shows which page is open from the start
     if (CurrentVisit() == 0)
         SetOperations(Op::Refresh);
     if (!Allows(Op::Edit) && !Allows(Op::New)) {

@@ -262,6 +262,7 @@ Element TfKartaCiazy::StandardButtons()
 
 void TfKartaCiazy::IntActInitiateExecute()
 {
+    ShowPage(page_); // the bar shows which page is open from the start
     if (CurrentVisit() == 0)
         SetOperations(Op::Refresh);
     if (!Allows(Op::Edit)) {
