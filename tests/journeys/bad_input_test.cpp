@@ -18,6 +18,7 @@
 #include "support/screens/shell.h"
 
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <set>
@@ -31,8 +32,13 @@ struct HostileText {
 
 /// The long one is made to fit each field: longer than its column.
 const std::vector<HostileText> kTexts = {
-    {"quote", "O'Brien \"x\""}, {"backslash", "C:\\dane\\n"}, {"hash", "#nazwa# #"}, {"at", "@@id @x"},
-    {"format", "%s %d %1 %%"},  {"markup", "<b>gruby</b>&amp;"},  {"polish", "Żółć Łódź ąęśń ĄĘŚŃ"},
+    {"quote", "O'Brien \"x\""},
+    {"backslash", "C:\\dane\\n"},
+    {"hash", "#nazwa# #"},
+    {"at", "@@id @x"},
+    {"format", "%s %d %1 %%"},
+    {"markup", "<b>gruby</b>&amp;"},
+    {"polish", "Żółć Łódź ąęśń ĄĘŚŃ"},
     {"long", {}},
 };
 
@@ -169,9 +175,9 @@ QString Expected(QWidget& widget, const QString& typed)
 
 bool LooksLikeDatabaseError(const QString& text)
 {
-    static const QStringList signs = {"ERROR:",       "SQLSTATE",       "syntax",           "unterminated",
-                                      "invalid input", "value too long", "does not exist",   "operator",
-                                      "argument of",  "could not",      "bind message",     "parameter $"};
+    static const QStringList signs = {"ERROR:",        "SQLSTATE",       "syntax",         "unterminated",
+                                      "invalid input", "value too long", "does not exist", "operator",
+                                      "argument of",   "could not",      "bind message",   "parameter $"};
     return std::any_of(signs.begin(), signs.end(), [&](const QString& sign) { return text.contains(sign); });
 }
 
@@ -204,9 +210,9 @@ protected:
                 } else {
                     if (!current || current->id != way[index - 1].activity)
                         return;
-                    TfBFDSets* form = step.fromLower ? (current->extraForms.empty() ? nullptr
-                                                                                     : current->extraForms[0].get())
-                                                     : current->mainForm.get();
+                    TfBFDSets* form = step.fromLower
+                                          ? (current->extraForms.empty() ? nullptr : current->extraForms[0].get())
+                                          : current->mainForm.get();
                     if (!form)
                         return;
                     Flow().StartFromForm(step.activity, *form);
@@ -233,9 +239,9 @@ protected:
         if (reachingTarget_ && !working_ && !dialogWorked_) {
             dialogWorked_ = true;
             Work(dialog.Widget());
-        }
-        else
+        } else {
             ++dialogs_;
+        }
         if (dialog.IsOpen())
             dialog.Widget().hide();
     }
@@ -243,54 +249,128 @@ protected:
     void Work(QWidget& screen)
     {
         working_ = true;
-        std::vector<QPointer<QWidget>> edits;
-        for (QWidget* widget : screen.findChildren<QWidget*>())
-            if (IsTextEdit(*widget))
-                edits.emplace_back(widget);
+        const QPointer<QWidget> alive = &screen;
+        std::set<const QWidget*> done;
         std::set<TfBFDSets*> edited;
-        std::vector<std::tuple<QPointer<QWidget>, QString, QString>> stored;
-        for (const QPointer<QWidget>& edit : edits) {
-            if (!edit || !edit->isVisible() || !IsTextEdit(*edit))
-                continue;
-            const QString field = NameOf(*edit);
-            const QString typed = text_->text.isEmpty() ? LongText(LimitOf(*edit)) : text_->text;
-            const QString expected = Expected(*edit, typed);
-            const bool filter = IsFilter(*edit);
-            SCOPED_TRACE(QString("activity %1, field %2, text %3").arg(target_).arg(field, text_->name).toStdString());
-            const int dialogsBefore = dialogs_;
-            if (!Type(*edit, typed, filter))
-                continue;
-            ++typedCount_;
-            // A control that offered a choice is a search: what it keeps is what was chosen.
-            const bool offeredChoice = dialogs_ != dialogsBefore;
-            Check(field);
-            if (!edit)
-                continue;
-            const Field* bound = dynamic_cast<DataControl&>(*edit).GetField();
-            const bool lookup = dynamic_cast<TtvSluEdit*>(edit.data()) != nullptr;
-            if (bound && !lookup && !offeredChoice && !IsKnown(target_, field, text_->name)) {
-                EXPECT_EQ(bound->AsString().toStdString(), expected.toStdString())
-                    << "activity " << target_ << ", field " << field.toStdString() << ", text " << text_->name;
-                if (!filter)
-                    stored.emplace_back(edit, field, expected);
+        std::vector<Typed> stored;
+        const auto typeInSight = [&] {
+            std::vector<QPointer<QWidget>> edits;
+            for (QWidget* widget : screen.findChildren<QWidget*>())
+                if (IsTextEdit(*widget) && done.insert(widget).second)
+                    edits.emplace_back(widget);
+            for (const QPointer<QWidget>& edit : edits)
+                if (edit && edit->isVisible() && IsTextEdit(*edit))
+                    TypeInto(*edit, edited, stored);
+        };
+        typeInSight();
+        // The pages of tabs are made when they are first shown.
+        std::set<const QTabWidget*> turned;
+        for (bool more = true; more && alive;) {
+            more = false;
+            const QList<QTabWidget*> all = screen.findChildren<QTabWidget*>();
+            for (const QPointer<QTabWidget>& tabs : QList<QPointer<QTabWidget>>(all.begin(), all.end())) {
+                if (!tabs || !tabs->isVisible() || !turned.insert(tabs).second)
+                    continue;
+                more = true;
+                for (int index = 0; tabs && index < tabs->count(); ++index) {
+                    if (!tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
+                        continue;
+                    Guarded([&] { LeaveFocusedEditor(tabs); });
+                    tabs->setCurrentIndex(index);
+                    Settle();
+                    typeInSight();
+                }
             }
-            if (!filter)
-                if (TfBFDSets* form = FormOf(*edit))
-                    edited.insert(form);
         }
-        for (TfBFDSets* form : edited) {
-            const QPointer<QWidget> alive = form;
-            if (!alive || !form->ActAccept.visible)
-                continue;
+        for (TfBFDSets* form : edited)
+            Accept(form, stored);
+        working_ = false;
+    }
+
+    struct Typed {
+        QPointer<QWidget> edit;
+        QString field;
+        QString expected;
+        Variant before;
+    };
+
+    void TypeInto(QWidget& widget, std::set<TfBFDSets*>& edited, std::vector<Typed>& stored)
+    {
+        const QPointer<QWidget> edit = &widget;
+        const QString field = NameOf(widget);
+        const QString typed = text_->text.isEmpty() ? LongText(LimitOf(widget)) : text_->text;
+        const QString expected = Expected(widget, typed);
+        const bool filter = IsFilter(widget);
+        // A field that takes none of the characters (digits only) keeps its value, so that the rest can be saved.
+        if (expected.isEmpty())
+            return;
+        SCOPED_TRACE(QString("activity %1, field %2, text %3").arg(target_).arg(field, text_->name).toStdString());
+        const int dialogsBefore = dialogs_;
+        const Field* original = dynamic_cast<DataControl&>(widget).GetField();
+        const Variant before = original ? original->Value() : Variant();
+        if (!Type(widget, typed, filter))
+            return;
+        // A control that offered a choice is a search: what it keeps is what was chosen.
+        const bool offeredChoice = dialogs_ != dialogsBefore;
+        Check(field);
+        if (!edit)
+            return;
+        const Field* bound = dynamic_cast<DataControl&>(*edit).GetField();
+        const bool lookup = dynamic_cast<TtvSluEdit*>(edit.data()) != nullptr;
+        if (bound && !lookup && !offeredChoice && !IsKnown(target_, field, text_->name)) {
+            EXPECT_EQ(bound->AsString().toStdString(), expected.toStdString())
+                << "activity " << target_ << ", field " << field.toStdString() << ", text " << text_->name;
+            if (!filter && bound->AsString() == expected)
+                stored.push_back({edit, field, expected, before});
+        }
+        if (!filter)
+            if (TfBFDSets* form = FormOf(*edit))
+                edited.insert(form);
+    }
+
+    /// Accepts where the form allows it; a field that the form refuses gets its old value back, and the rest are
+    /// saved and read back after the refresh.
+    void Accept(TfBFDSets* form, std::vector<Typed> stored)
+    {
+        const QPointer<QWidget> alive = form;
+        if (!alive || !form->ActAccept.visible)
+            return;
+        Guarded([&] { FlushFocusedEditor(form); });
+        bool saved = false;
+        for (int attempt = 0; attempt < 12 && alive && !saved; ++attempt) {
             form->ActAccept.Update();
-            if (form->ActAccept.enabled)
-                Guarded([&] { FlushFocusedEditor(form); });
-            if (alive && form->ActAccept.enabled)
-                Guarded([&] { form->ActAccept.Execute(); });
+            if (!form->ActAccept.enabled)
+                return;
+            const std::size_t messagesBefore = ShownMessages().size();
+            const bool ran = Guarded([&] { form->ActAccept.Execute(); });
             Settle();
             Check("(accept)");
+            if (!alive)
+                return;
+            saved = ran && ShownMessages().size() == messagesBefore && form->GetFormMode() == fmodeView;
+            if (saved || form->GetFormMode() == fmodeView)
+                break;
+            QWidget* refused = form->window()->focusWidget();
+            const auto it =
+                std::find_if(stored.begin(), stored.end(), [&](const Typed& typed) { return typed.edit == refused; });
+            if (it == stored.end())
+                return;
+            auto& control = dynamic_cast<DataControl&>(*refused);
+            Guarded([&] { control.SetValue(it->before); });
+            stored.erase(it);
         }
-        working_ = false;
+        if (!saved || !alive || !form->isVisible() || !form->HasRow())
+            return;
+        for (const Typed& typed : stored) {
+            if (!typed.edit || FormOf(*typed.edit) != form || IsKnown(target_, typed.field, text_->name))
+                continue;
+            const Field* bound = dynamic_cast<DataControl&>(*typed.edit).GetField();
+            if (bound && &bound->Owner() == &form->Master()) {
+                EXPECT_EQ(bound->AsString().toStdString(), typed.expected.toStdString())
+                    << "stored: activity " << target_ << ", field " << typed.field.toStdString() << ", text "
+                    << text_->name;
+            }
+        }
     }
 
     /// Types as a person does, and leaves the control; false when it could not be reached.
@@ -327,8 +407,8 @@ protected:
                 faults_.push_back(shown[seen_].text);
         for (const QString& fault : std::exchange(faults_, {}))
             if (!IsKnown(target_, field, text_->name))
-                ADD_FAILURE() << "activity " << target_ << ", field " << field.toStdString() << ", text "
-                              << text_->name << ": " << fault.simplified().toStdString();
+                ADD_FAILURE() << "activity " << target_ << ", field " << field.toStdString() << ", text " << text_->name
+                              << ": " << fault.simplified().toStdString();
     }
 
 private:
@@ -341,9 +421,6 @@ private:
     bool working_ = false;
     bool dialogWorked_ = false;
     int dialogs_ = 0;
-
-public:
-    int typedCount_ = 0;
 };
 
 TEST_P(EveryTextField, TakesHostileText)
@@ -353,8 +430,6 @@ TEST_P(EveryTextField, TakesHostileText)
     AllowDialogs([this](FormDriver& dialog) { Dialog(dialog); });
     for (const HostileText& hostile : kTexts)
         Try(shell, hostile);
-    if (qEnvironmentVariableIsSet("TAVREL_COVERAGE"))
-        std::printf("COVER %s typed %d\n", testing::UnitTest::GetInstance()->current_test_info()->name(), typedCount_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryTextField, testing::ValuesIn(Ways()), WayName);
