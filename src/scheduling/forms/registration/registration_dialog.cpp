@@ -68,9 +68,12 @@ void TfTerRejestracja::Build()
     Query(unpaid_, UnpaidServices::Sql()).Link("idpac", "id_pac");
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& update) {
         update.applied = true;
-        if (update.kind == UpdateKind::Insert)
-            SetKeyValue(kRegisteredKey, InsertRegistration());
-        else if (update.kind == UpdateKind::Modify)
+        if (update.kind == UpdateKind::Insert) {
+            // The row takes its id too, which the accept hands back as the key: a form that stays reads it again.
+            const int booking = InsertRegistration();
+            update["id_wydarzenia"] = booking;
+            SetKeyValue(kRegisteredKey, booking);
+        } else if (update.kind == UpdateKind::Modify)
             UpdateRegistration();
         if (insurance_ && insurance_->IsModified())
             insurance_->datamgrMain.AcceptData();
