@@ -149,6 +149,8 @@ protected:
                     AllOf(HasSubstr("Razem: \t100,00 zł"), HasSubstr("Sposób zapłaty: \tgotówka")));
         desk.Press("Esc");
         ASSERT_EQ(desk.ActivityId(), 2460);
+        desk.Grid().Select("10:00");
+        EXPECT_EQ(desk.Grid().Cell("Status"), "Zarejestrowana");
         desk.Click("Wyloguj");
         EXPECT_FALSE(desk.window.isVisible());
     }
@@ -199,6 +201,7 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
 
     office.Fill("wywiad", "Od dwóch dni katar, ból gardła i stan podgorączkowy.");
     office.Fill("Dodaj rozpoznanie o kodzie:", "J06.9");
+    office.In("Rozpoznania").Grid().Select("J06.9");
 
     // A prescription of a drug from the chooser. Turning to another page keeps what was typed.
     office.Click("Recepty");
