@@ -9,15 +9,18 @@
 #include "data/settings/setting.h"
 #include "office/forms/history/visit_history_view.h"
 #include "office/forms/window/office_window.h"
+#include "platform/report/export.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
+#include "support/paper/pdf.h"
 #include "support/screens/shell.h"
 
 #include <gmock/gmock.h>
 
 #include <QFile>
+#include <QTextDocument>
 
 using testing::AllOf;
 using testing::HasSubstr;
@@ -73,7 +76,10 @@ protected:
         return db::Scalar<int>("SELECT id_wydarzenia FROM ter_wydarzenie WHERE id_pac = :0 AND status <> 'O'",
                                Patient());
     }
-    static int Visit() { return db::Scalar<int>("SELECT id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", Booking()); }
+    static int Visit()
+    {
+        return db::Scalar<int>("SELECT id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", Booking());
+    }
 
     /// The registrar's morning: the patient is new, is booked into the doctor's first free slot of today, and is
     /// registered with a paid consultation, paid for by a receipt.
@@ -90,13 +96,20 @@ protected:
                 .Fill("Miejscowość:", "Mińsk Mazowiecki")
                 .Fill("Ulica:", "Polna")
                 .Fill("Nr domu:", "7");
+            // What a sick note needs of her.
+            dialog.Fill("Ubezpieczony w:", "ZUS").Fill("Dowód osobisty:", "abc123456");
+            dialog.GoToTab("Ubezpieczenie i praca").Click("Dodaj pracodawcę");
+            dialog.Grid().Fill("Pracodawca", "Tartak Lipno").Fill("NIP", "1234563218");
             dialog.Press("F9");
         });
         desk.Press("F7");
         EXPECT_EQ(desk.Grid().Cell("PESEL"), kPesel);
         EXPECT_TRUE(desk.LowerForm().Shows(kName));
-        EXPECT_EQ(Table("SELECT nazwisko, imiona, plec, data_ur FROM pacjent WHERE pesel = :0", kPesel),
-                  "Żurawska|Ewa|K|1985-07-15");
+        EXPECT_EQ(Table("SELECT p.nazwisko, p.imiona, p.plec, p.data_ur, p.ubezpieczony_w, p.nr_dowosob, m.nazwa "
+                        "FROM pacjent p JOIN pac_miejsca_pracy USING (id_pac) JOIN miejsca_pracy m "
+                        "USING (id_miejsca_pracy) WHERE p.pesel = :0",
+                        kPesel),
+                  "Żurawska|Ewa|K|1985-07-15|1|ABC123456|Tartak Lipno");
 
         desk.Press("Esc");
         ASSERT_EQ(desk.ActivityId(), 0);
@@ -132,7 +145,37 @@ protected:
                         "JOIN opieka_platnosci p USING (id_opi) WHERE w.id_wydarzenia = :0",
                         Booking()),
                   "G|1|Z|XXX00000000");
+        EXPECT_THAT(ShownMessages().back().text.toStdString(),
+                    AllOf(HasSubstr("Razem: \t100,00 zł"), HasSubstr("Sposób zapłaty: \tgotówka")));
         desk.Press("Esc");
+        ASSERT_EQ(desk.ActivityId(), 2460);
+        desk.Grid().Select("10:00");
+        EXPECT_EQ(desk.Grid().Cell("Status"), "Zarejestrowana");
+        desk.Click("Wyloguj");
+        EXPECT_FALSE(desk.window.isVisible());
+    }
+
+    static std::string PdfOf(const report::Printout& printout)
+    {
+        return PdfText(report::ToPdf(printout)).toStdString();
+    }
+
+    /// The printout goes to a PDF file from its preview, and then to the printer. Returns the text of the file.
+    static QString PrintThroughPreview(FormDriver& screen, const QString& button, const QString& name)
+    {
+        const QString path = ScratchFolder() + "/" + name + ".pdf";
+        ExpectDialog([&](FormDriver& preview) {
+            ChooseFile(path);
+            ExpectMessage("Zakończono export do pliku");
+            preview.Click("Zapisz");
+            ExpectDialog([](FormDriver& range) { range.Click("Drukuj"); });
+            preview.Click("Drukuj");
+            if (preview.IsOpen())
+                preview.Press("Esc");
+        });
+        screen.Click(button);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? PdfText(file.readAll()) : QString();
     }
 
     FakePrinters printers;
@@ -158,6 +201,7 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
 
     office.Fill("wywiad", "Od dwóch dni katar, ból gardła i stan podgorączkowy.");
     office.Fill("Dodaj rozpoznanie o kodzie:", "J06.9");
+    office.In("Rozpoznania").Grid().Select("J06.9");
 
     // A prescription of a drug from the chooser. Turning to another page keeps what was typed.
     office.Click("Recepty");
@@ -173,9 +217,68 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
               "Bólodemo|1|3");
     office.Click("Drukuj recepty");
     ASSERT_EQ(printers.jobs.size(), 1u);
-    EXPECT_THAT(TextOf(printers.Last()), AllOf(HasSubstr("Bólodemo"), HasSubstr("Żurawska")));
+    EXPECT_THAT(PdfOf(printers.Last()),
+                AllOf(HasSubstr("Bólodemo"), HasSubstr("Żurawska Ewa"), HasSubstr(kPrivateNumber)));
     EXPECT_EQ(CodesOf(printers.Last()).value(0), kPrivateNumber);
     EXPECT_EQ(Table("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0", visit),
               QString(kPrivateNumber) + "|1");
 
+    // A referral to an ear, nose and throat clinic.
+    office.Click("Skierowania");
+    office.Click("Do specjalisty");
+    office.Fill("Poradnia:", "1610");
+    const QString referral = PrintThroughPreview(office, "Drukuj", "skierowanie");
+    ASSERT_EQ(printers.jobs.size(), 2u);
+    EXPECT_THAT(TextOf(printers.Last()), AllOf(HasSubstr("Poradnia otolaryngologiczna"), HasSubstr("J06.9")));
+    EXPECT_THAT(referral.toStdString(), AllOf(HasSubstr("Poradnia otolaryngologiczna"), HasSubstr("Żurawska")));
+    EXPECT_EQ(Table("SELECT kod_elecz, kod_res_8_do, status FROM skierowanie WHERE id_opi = :0", visit),
+              "KNXXX|1610|W");
+
+    // Three days off work.
+    office.Click("Zwolnienia");
+    office.Fill("08. Niezdolność do pracy od", FormatDate(Today()))
+        .Fill("10. Liczba dni", "3")
+        .Fill("12. Wskazania lekarskie", "chory powinien leżeć");
+    EXPECT_EQ(office.Read("09. Niezdolność do pracy do"), FormatDate(Today().addDays(2)));
+    EXPECT_EQ(office.Read("23. Nazwa skrócona / nazwisko i imię płatnika"), "Tartak Lipno");
+    office.Click("Drukuj zwolnienie");
+    ASSERT_EQ(printers.jobs.size(), 3u);
+    EXPECT_THAT(TextOf(printers.Last()), AllOf(HasSubstr("J06"), HasSubstr(kPesel), HasSubstr("1234563218")));
+    // The boxes of the form are letter-spaced.
+    EXPECT_THAT(PdfOf(printers.Last()), AllOf(HasSubstr("A B C 1 2 3 4 5 6"), HasSubstr("Tartak Lipno")));
+    EXPECT_EQ(Table("SELECT powod_kod_chor, l_dni_zwol, czy_moze_chodzic, data_wydruku IS NOT NULL FROM zwol_lekar "
+                    "WHERE id_opi = :0",
+                    visit),
+              "J06.9|3|1|1");
+
+    office.Click("Wizyta");
+    ExpectMessage("Czy na pewno chcesz zakończyć wizytę?", Answer::Yes);
+    office.Click("Zakończ wizytę");
+    ASSERT_EQ(office.ActivityId(), 3010);
+    EXPECT_EQ(Table("SELECT o.status_gab, w.status FROM opieka o JOIN ter_wydarzenie w USING (id_opi) "
+                    "WHERE o.id_opi = :0",
+                    visit),
+              "WYP|R");
+    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit),
+              "Od dwóch dni katar, ból gardła i stan podgorączkowy.");
+
+    // The closed visit, looked at again, and its history.
+    office.Grid().Select(kName);
+    office.Click("Dane");
+    ASSERT_EQ(office.ActivityId(), 3003);
+    EXPECT_FALSE(office.CanClick("Zakończ wizytę"));
+    office.Click("Historia wizyt");
+    auto* history = dynamic_cast<TfHistoriaWizyt*>(office.MainForm<TfNowyGabinet>().PageForm(8));
+    ASSERT_NE(history, nullptr);
+    QTextDocument page;
+    page.setHtml(history->Html());
+    const std::string shown = page.toPlainText().simplified().toStdString();
+    EXPECT_THAT(shown, AllOf(HasSubstr("Wizyta " + FormatDate(Today()).toStdString() + " godz. 10:00 - 10:15"),
+                             HasSubstr("Wywiad: Od dwóch dni katar, ból gardła i stan podgorączkowy."),
+                             HasSubstr("Rozpoznania: J06.9 - Ostre zakażenie górnych dróg oddechowych"),
+                             HasSubstr("Recepty: Bólodemo tabl. 500 mg, 1 op. x 20 tabl.; dawkowanie: 3 x 1"),
+                             HasSubstr("Skierowania: Skierowanie do specjalisty - Poradnia otolaryngologiczna"),
+                             HasSubstr("Zwolnienia: od " + FormatDate(Today()).toStdString() + " do " +
+                                       FormatDate(Today().addDays(2)).toStdString()),
+                             HasSubstr("Usługi komercyjne: PORADA - Porada lekarza rodzinnego [Zapłacona]")));
 }
