@@ -16,6 +16,7 @@
 #include "platform/ui/leaving.h"
 #include "platform/values/scoped.h"
 #include "shell/flow/flow_control.h"
+#include "shell/flow/search_box.h"
 #include "support/screens/captions.h"
 #include "support/screens/shell.h"
 
@@ -234,6 +235,8 @@ protected:
             for (const auto& extra : current->extraForms)
                 if (extra)
                     Work(*extra);
+            if (current->mainForm && current->mainForm->OffersSearch())
+                Search(shell.window);
         }
         dialogWorked_ = false;
         shell.window.FlowControl().DropAllTasks();
@@ -414,6 +417,25 @@ protected:
                     << "stored: activity " << target_ << ", field " << typed.field.toStdString() << ", text "
                     << text_->name;
             }
+        }
+    }
+
+    /// The main window's search box, for a list that offers one.
+    void Search(QWidget& window)
+    {
+        for (const QPointer<SearchBox> box : window.findChildren<SearchBox*>()) {
+            if (!box || !box->isVisible())
+                continue;
+            const QString typed = text_->text.isEmpty() ? LongText(0) : text_->text;
+            SCOPED_TRACE(QString("activity %1, search, text %2").arg(target_).arg(text_->name).toStdString());
+            FocusControl(*box);
+            for (const QChar character : typed)
+                if (box)
+                    QTest::sendKeyEvent(QTest::Click, box, Qt::Key(character.toUpper().unicode()), character, {});
+            if (box)
+                QTest::keyClick(box, Qt::Key_Return);
+            Settle();
+            Check("(search)");
         }
     }
 
