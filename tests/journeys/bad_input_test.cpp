@@ -14,9 +14,13 @@
 #include "platform/postgres/database_error.h"
 #include "platform/ui/control.h"
 #include "platform/ui/leaving.h"
+#include "platform/values/scoped.h"
 #include "shell/flow/flow_control.h"
+#include "shell/flow/search_box.h"
+#include "support/screens/captions.h"
 #include "support/screens/shell.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -67,6 +71,11 @@ struct Step {
 
 using Way = std::vector<Step>;
 
+void PrintTo(const Step& step, std::ostream* out)
+{
+    *out << step.activity << (step.fromLower ? " (from the lower form)" : "");
+}
+
 /// The shortest way to each activity that can be reached from the start page.
 std::vector<Way> Ways()
 {
@@ -82,7 +91,6 @@ std::vector<Way> Ways()
         open.pop_front();
         const Activity& last = *program.Find(way.back().activity);
         ways.push_back(way);
-        // A dialog ends its activity, so nothing is started from it here.
         for (const bool lower : {false, true})
             for (const TBryCallableActivity& callable : lower ? last.lowerCallables : last.callables)
                 if (program.Find(callable.code) && reached.insert(callable.code).second) {
@@ -227,6 +235,8 @@ protected:
             for (const auto& extra : current->extraForms)
                 if (extra)
                     Work(*extra);
+            if (current->mainForm && current->mainForm->OffersSearch())
+                Search(shell.window);
         }
         dialogWorked_ = false;
         shell.window.FlowControl().DropAllTasks();
@@ -241,6 +251,16 @@ protected:
             Work(dialog.Widget());
         } else {
             ++dialogs_;
+            // A chooser that a field has opened has filters of its own.
+            if (working_ && !inChooser_) {
+                const ScopedValue inside(inChooser_, true);
+                std::set<TfBFDSets*> edited;
+                std::vector<Typed> stored;
+                const QList<QWidget*> parts = dialog.Widget().findChildren<QWidget*>();
+                for (const QPointer<QWidget>& edit : QList<QPointer<QWidget>>(parts.begin(), parts.end()))
+                    if (edit && dialog.IsOpen() && IsTextEdit(*edit) && IsFilter(*edit))
+                        TypeInto(*edit, edited, stored);
+            }
         }
         if (dialog.IsOpen())
             dialog.Widget().hide();
@@ -328,38 +348,65 @@ protected:
                 edited.insert(form);
     }
 
+    /// By the standard action, or by the button of a dialog that has its own; false when there is none to press.
+    static bool AcceptOnce(TfBFDSets& form)
+    {
+        form.ActAccept.Update();
+        if (form.ActAccept.visible)
+            return form.ActAccept.enabled && (Guarded([&] { form.ActAccept.Execute(); }), true);
+        for (const QString caption : {"Zatwierdź", "OK", "Zapisz"})
+            if (QAbstractButton* button = FindButton(form, caption);
+                button && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
     /// Accepts where the form allows it; a field that the form refuses gets its old value back, and the rest are
     /// saved and read back after the refresh.
     void Accept(TfBFDSets* form, std::vector<Typed> stored)
     {
         const QPointer<QWidget> alive = form;
-        if (!alive || !form->ActAccept.visible)
+        if (!alive)
             return;
         Guarded([&] { FlushFocusedEditor(form); });
+        const std::size_t messagesAtStart = ShownMessages().size();
         bool saved = false;
         for (int attempt = 0; attempt < 12 && alive && !saved; ++attempt) {
-            form->ActAccept.Update();
-            if (!form->ActAccept.enabled)
-                return;
             const std::size_t messagesBefore = ShownMessages().size();
-            const bool ran = Guarded([&] { form->ActAccept.Execute(); });
+            const bool ran = AcceptOnce(*form);
+            if (!ran)
+                return;
             Settle();
             Check("(accept)");
             if (!alive)
                 return;
-            saved = ran && ShownMessages().size() == messagesBefore && form->GetFormMode() == fmodeView;
-            if (saved || form->GetFormMode() == fmodeView)
+            // A question answered does not stop the save; a refusal keeps the changes pending.
+            saved = !form->isVisible() || !form->IsModified();
+            if (saved)
                 break;
             QWidget* refused = form->window()->focusWidget();
             const auto it =
                 std::find_if(stored.begin(), stored.end(), [&](const Typed& typed) { return typed.edit == refused; });
-            if (it == stored.end())
+            // A question that was answered may have changed the data, and the next try may pass.
+            if (it == stored.end() && ShownMessages().size() > messagesBefore)
+                continue;
+            if (it == stored.end()) {
+                if (ShownMessages().size() == messagesBefore && !IsKnown(target_, "(accept)", text_->name))
+                    ADD_FAILURE() << "activity " << target_ << ", text " << text_->name
+                                  << ": the accept kept the changes and said nothing";
                 return;
+            }
             auto& control = dynamic_cast<DataControl&>(*refused);
             Guarded([&] { control.SetValue(it->before); });
             stored.erase(it);
         }
-        if (!saved || !alive || !form->isVisible() || !form->HasRow())
+        // A question that the user answers may change other fields on purpose, as a postal code does the town.
+        const auto& shown = ShownMessages();
+        const bool asked = std::any_of(shown.begin() + messagesAtStart, shown.end(),
+                                       [](const Message& message) { return message.buttons.size() > 1; });
+        if (!saved || asked || !alive || !form->isVisible() || !form->HasRow())
             return;
         for (const Typed& typed : stored) {
             if (!typed.edit || FormOf(*typed.edit) != form || IsKnown(target_, typed.field, text_->name))
@@ -370,6 +417,25 @@ protected:
                     << "stored: activity " << target_ << ", field " << typed.field.toStdString() << ", text "
                     << text_->name;
             }
+        }
+    }
+
+    /// The main window's search box, for a list that offers one.
+    void Search(QWidget& window)
+    {
+        for (const QPointer<SearchBox> box : window.findChildren<SearchBox*>()) {
+            if (!box || !box->isVisible())
+                continue;
+            const QString typed = text_->text.isEmpty() ? LongText(0) : text_->text;
+            SCOPED_TRACE(QString("activity %1, search, text %2").arg(target_).arg(text_->name).toStdString());
+            FocusControl(*box);
+            for (const QChar character : typed)
+                if (box)
+                    QTest::sendKeyEvent(QTest::Click, box, Qt::Key(character.toUpper().unicode()), character, {});
+            if (box)
+                QTest::keyClick(box, Qt::Key_Return);
+            Settle();
+            Check("(search)");
         }
     }
 
@@ -421,6 +487,7 @@ private:
     bool working_ = false;
     bool dialogWorked_ = false;
     int dialogs_ = 0;
+    bool inChooser_ = false;
 };
 
 TEST_P(EveryTextField, TakesHostileText)
