@@ -118,6 +118,19 @@ void TestDatabase::CutConnection() const
     AtAnotherStation([&] { db::Execute("SELECT pg_terminate_backend(:0, 10000)", session); });
 }
 
+CutBeforeStatement::CutBeforeStatement(int statement)
+    : left_(statement),
+      server_(TestDatabase::Current().Settings()),
+      trace_(db::StatementTrace().Subscribe([this](const db::Statement&) {
+          // Our own statement to the server is announced too, and counts for nothing.
+          if (cut_ || --left_ > 0)
+              return;
+          cut_ = true;
+          server_.Run(db::Statement("SELECT pg_terminate_backend(:0, 10000)", db::DefaultConnection().SessionId()));
+      }))
+{
+}
+
 StatementCounter::StatementCounter()
     : trace_(db::StatementTrace().Subscribe([this](const db::Statement& sent) { statements_.push_back(sent); }))
 {

@@ -71,3 +71,19 @@ private:
     std::vector<db::Statement> statements_;
     Subscription trace_;
 };
+
+/// Ends the default connection's session from the server's side just before the `statement`-th statement that is
+/// sent while it lives (1 is the next one), as a cable pulled at the worst moment would.
+class CutBeforeStatement {
+public:
+    explicit CutBeforeStatement(int statement);
+
+    /// Whether that statement came.
+    bool HasCut() const { return cut_; }
+
+private:
+    int left_;
+    bool cut_ = false;
+    db::Connection server_;
+    Subscription trace_;
+};

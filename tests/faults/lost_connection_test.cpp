@@ -1,0 +1,372 @@
+// The connection is lost before each statement in turn of the four saves of a clinic's day: a registration, a visit
+// closed in the office, a drug written on a prescription and a payment at the cash desk. Each try has a clinic of its
+// own. The database holds all of the save or none of it, the user is told, what was typed is still on screen, and
+// saving again stores exactly one copy. A save whose lost statement came outside a transaction may also go through
+// whole over the reopened connection, and then nobody needs telling.
+#include "commercial/forms/cash_desk/payment_confirmation.h"
+#include "commercial/package.h"
+#include "data/dictionaries/implementation.h"
+#include "data/settings/setting.h"
+#include "office/forms/visit/visit_form.h"
+#include "office/logic/drug.h"
+#include "office/logic/visit_lifecycle.h"
+#include "office/package.h"
+#include "patients/package.h"
+#include "platform/values/clock.h"
+#include "platform/values/scoped.h"
+#include "prescriptions/forms/prescription/prescriptions_page.h"
+#include "prescriptions/package.h"
+#include "scheduling/package.h"
+#include "support/database.h"
+#include "support/messages.h"
+#include "support/paper/fake_printers.h"
+#include "support/screens/form_driver.h"
+#include "support/screens/logged_on.h"
+#include "support/screens/shell.h"
+
+#include <set>
+
+namespace {
+
+/// What went wrong at one statement of one save.
+enum class Fault { Partial, Untold, TypingLost, SecondSaveFails };
+
+const char* NameOf(Fault fault)
+{
+    constexpr const char* kNames[] = {"part of the save stayed", "nobody was told", "the typing was lost",
+                                      "saving again failed"};
+    return kNames[int(fault)];
+}
+
+struct Observed {
+    std::string save;
+    int statement;
+    Fault fault;
+
+    auto operator<=>(const Observed&) const = default;
+};
+
+/// The statements that follow the visit's own transaction when it is closed.
+std::set<Observed> VisitFaults()
+{
+    // The office window accepts the visit's data in one transaction and closes the visit in another: lost in between,
+    // the data stay and the visit stays open.
+    std::set<Observed> faults;
+    for (int statement = 15; statement <= 24; ++statement)
+        faults.insert({"visit", statement, Fault::Partial});
+    // Lost while the window reads the saved visit back, the visit's fields are left empty.
+    faults.insert({"visit", 17, Fault::TypingLost});
+    return faults;
+}
+
+/// Faults in screens whose developers are still at work. The test lets exactly these pass, and the list is to be
+/// emptied as they are mended.
+const std::set<Observed> kKnownFaults = VisitFaults();
+
+template <class... Values>
+QString Table(const char* sql, const Values&... values)
+{
+    QStringList rows;
+    for (const db::Row& row : db::Rows(sql, values...)) {
+        QStringList cells;
+        for (size_t column = 0; column < row.Columns().size(); ++column)
+            cells << row[static_cast<int>(column)].AsString();
+        rows << cells.join(u'|');
+    }
+    return rows.join("; ");
+}
+
+/// One try: a clinic of its own, the form opened and filled as its user does it.
+class Stage {
+public:
+    virtual ~Stage() = default;
+    /// The rows that the save writes, without the numbers that sequences give.
+    virtual QString Stored() const = 0;
+    virtual void Save() = 0;
+    /// What the user typed, as the form shows it now.
+    virtual QString Typed() const = 0;
+
+protected:
+    TestDatabase database{TestDatabase::Contents::DemoClinic, "admin"};
+};
+
+class Registration : public Stage {
+public:
+    static constexpr auto kName = "registration";
+    static void Allow() { AllowMessage("poza obowiązującym harmonogramem", Answer::Yes); }
+
+    Registration()
+    {
+        db::Execute("DELETE FROM ter_wydarzenie WHERE dt_pocz >= current_date AND dt_pocz < current_date + 1");
+        shell.Click("Terminarz").Fill("Personel:", "LEKARZ1");
+        shell.Click("Nowa rejestracja");
+        shell.Fill("czas_trwania", "60").Fill("Godzina:", "22:00");
+    }
+
+    QString Stored() const override
+    {
+        return Table(R"(SELECT w.status, w.dt_pocz, w.dt_konc, o.dt_od, o.dt_do, o.id_pac, k.ks_przych_nr
+                          FROM ter_wydarzenie w LEFT JOIN opieka o USING (id_opi) LEFT JOIN ks_amb k USING (id_opi)
+                         WHERE w.id_pac = 12 AND w.dt_pocz >= current_date ORDER BY w.dt_pocz)");
+    }
+    void Save() override { shell.Press("F9"); }
+    QString Typed() const override
+    {
+        return const_cast<RunningShell&>(shell).Read("Godzina:") + ' ' +
+               const_cast<RunningShell&>(shell).Read("czas_trwania");
+    }
+
+private:
+    RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
+    ScopedValue<DictChooser> chooser_{DefaultChoosers().table,
+                                      [](auto&, const DictChoice&) { return TDictItemArray{{.code = "12"}}; }};
+};
+
+class VisitClosing : public Stage {
+public:
+    static constexpr auto kName = "visit";
+    static void Allow()
+    {
+        AllowMessage("grupą dyspanseryjną", Answer::No);
+        AllowMessage("Wizyta nie została jeszcze rozpoczęta.", Answer::Yes);
+        AllowMessage("Czy na pewno chcesz zakończyć wizytę?", Answer::Yes);
+    }
+
+    VisitClosing()
+    {
+        booking_ = db::Scalar<int>(R"(SELECT id_wydarzenia FROM ter_wydarzenie
+                                       WHERE idk_zas = 'LEKARZ1' AND status = 'P' AND id_opi IS NULL
+                                         AND dt_pocz >= current_date AND dt_pocz < current_date + 1
+                                       ORDER BY dt_pocz LIMIT 1)");
+        shell.Start(3010);
+        shell.Grid().Select(db::Scalar<QString>("SELECT pac_nii FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking_));
+        shell.Click("Dane");
+        EXPECT_EQ(shell.ActivityId(), 3003);
+        shell.Fill("wywiad", "Od dwóch dni katar i ból gardła.");
+        shell.Fill("cisnienie_skurcz", "140").Fill("cisnienie_rozkurcz", "90");
+        shell.Fill("Dodaj rozpoznanie o kodzie:", "J06.9");
+    }
+
+    QString Stored() const override
+    {
+        return Table(R"(SELECT o.status_gab, w.status, r.wywiad, r.cisnienie_skurcz, r.cisnienie_rozkurcz,
+                               (SELECT string_agg(concat_ws(' ', c.kod_ch, c.id_elecz, c.znacz_chor), ', '
+                                                  ORDER BY c.id_elecz, c.kod_ch)
+                                  FROM chor_rozp c WHERE c.id_opi = o.id_opi)
+                          FROM ter_wydarzenie w JOIN opieka o USING (id_opi)
+                          LEFT JOIN wyniki_wizyta r ON r.id_opi = o.id_opi
+                         WHERE w.id_wydarzenia = :0)",
+                     booking_);
+    }
+    void Save() override
+    {
+        if (shell.ActivityId() == 3003)
+            shell.Click("Zakończ wizytę");
+    }
+    QString Typed() const override
+    {
+        auto& driver = const_cast<RunningShell&>(shell);
+        if (driver.ActivityId() != 3003)
+            return "the visit's window is gone";
+        return driver.Read("wywiad") + ' ' + driver.Read("cisnienie_skurcz") + ' ' + driver.Read("cisnienie_rozkurcz");
+    }
+
+private:
+    int booking_ = 0;
+    RunningShell shell{{TPF_Pacjent, TPF_Gabinet}, "lekarz1"};
+};
+
+class Prescription : public Stage {
+public:
+    static constexpr auto kName = "prescription";
+    static void Allow() {}
+
+    Prescription()
+    {
+        page_->DrugChosen(drug_);
+        Settle();
+        page_.Fill("Liczba opakowań:", "2").Fill("Dawkowanie:", "3").Fill("x po", "1");
+    }
+
+    QString Stored() const override
+    {
+        return Table(R"(SELECT r.id_plat, r.nr_recepty, l.id_leku, l.liczba_opak, l.dawkowanie_czestosc,
+                               l.dawkowanie_ilosc
+                          FROM recepta r JOIN recepta_leki l USING (id_recepty)
+                         WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
+                     visit_);
+    }
+    void Save() override { page_.Click("Dodaj na receptę"); }
+    QString Typed() const override
+    {
+        return page_.Read("Liczba opakowań:") + ' ' + page_.Read("Dawkowanie:") + ' ' + page_.Read("x po");
+    }
+
+private:
+    DrivenForm<TfGabinetRecepty> Open()
+    {
+        db::Execute("DELETE FROM pula_recept");
+        db::Execute("UPDATE lekarz SET min_liczba_nr_recept = NULL");
+        const int pool = db::Scalar<int>(
+            "INSERT INTO pula_recept (id_uzytk, czy_poradnia) VALUES (13, true) RETURNING id_puli");
+        for (const char* number : {"07000000000000010189", "07000000000000010282", "07000000000000010385"})
+            db::Execute("INSERT INTO pula_recept_numery VALUES (:0, :1)", pool, number);
+        db::Execute("UPDATE pacjent SET kod_kasa_ch = '07' WHERE id_pac = 190");
+        drug_.id_leku = db::Scalar<int>(R"(INSERT INTO lek (nazwa, postac, dawka, opakowanie, pojemnosc_opak, jednostka)
+                                           VALUES ('Amoksycylina', 'tabl.', '500 mg', '16 tabl.', 16, 'tabl.')
+                                           RETURNING id_leku)");
+        EXPECT_TRUE(drug_.LoadFromDb());
+        const QDateTime start(Today(), QTime(10, 0));
+        visit_ = TPF_Gabinet_FunDod::CreateVisit(
+            {.patient = 190, .cell = "1", .leadingUser = 13, .start = start, .end = start.addSecs(900)});
+        user_.emplace(std::vector<Package>{}, "lekarz1");
+        return OpenForm<TfGabinetRecepty>({.keys = {190, visit_}, .allow = kFullAccess});
+    }
+
+    TLek drug_;
+    int visit_ = 0;
+    std::optional<LoggedOnUser> user_;
+    FakePrinters printers_;
+    DrivenForm<TfGabinetRecepty> page_ = Open();
+};
+
+class Payment : public Stage {
+public:
+    static constexpr auto kName = "payment";
+    static void Allow() {}
+
+    Payment() { form_.Fill("Numer w roku:", "7"); }
+
+    QString Stored() const override
+    {
+        return Table(R"(SELECT u.status_platnosci_pac,
+                               (SELECT string_agg(concat_ws(' ', p.numer, p.sposob_zaplaty), ', ')
+                                  FROM opieka_platnosci p WHERE p.id_opi = u.id_opi)
+                          FROM opieka_wyk_uslugi u WHERE u.id_opi = :0 ORDER BY u.id_wyk_uslugi)",
+                     visit_);
+    }
+    void Save() override
+    {
+        if (form_.IsOpen())
+            form_.Press("F9");
+    }
+    QString Typed() const override { return form_.IsOpen() ? form_.Read("Numer w roku:") : "the form is gone"; }
+
+private:
+    DrivenForm<TfKomPotwierdzenieZaplaty> Open()
+    {
+        WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0");
+        const db::Row chosen = *db::FirstRow(R"(
+            SELECT w.id_wydarzenia, w.id_opi FROM ter_wydarzenie w JOIN opieka o USING (id_opi)
+             WHERE o.idk_jos = '1' ORDER BY w.id_wydarzenia LIMIT 1)");
+        visit_ = chosen["id_opi"].AsInt();
+        db::Execute("UPDATE opieka SET id_pac = 101, czy_komercyjna = true WHERE id_opi = :0", visit_);
+        db::Execute("UPDATE ter_wydarzenie SET id_pac = 101 WHERE id_wydarzenia = :0", chosen["id_wydarzenia"].AsInt());
+        db::Execute(R"(INSERT INTO opieka_wyk_uslugi (id_wyk_uslugi, id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac,
+                                                      oplata_pac, krotnosc, stawka_ptu, status_platnosci_pac)
+                       SELECT nextval('wyk_uslugi_seq'), :0, u.id_uslugi, 'P', p.cena, p.cena, p.cena, 1, p.stawka_ptu, 'N'
+                         FROM kom_uslugi u JOIN price_list_on(current_date) p USING (id_uslugi)
+                        WHERE u.kod = 'PORADA')",
+                    visit_);
+        user_.emplace(std::vector<Package>{TPF_Komercja});
+        return OpenForm<TfKomPotwierdzenieZaplaty>(
+            {.keys = {{}, visit_, 101}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    }
+
+    int visit_ = 0;
+    std::optional<LoggedOnUser> user_;
+    FakePrinters printers_;
+    DrivenForm<TfKomPotwierdzenieZaplaty> form_ = Open();
+};
+
+bool Told(std::size_t since)
+{
+    const std::vector<Message>& shown = ShownMessages();
+    for (std::size_t message = since; message < shown.size(); ++message)
+        if (shown[message].text.contains("Utracono połączenie"))
+            return true;
+    return false;
+}
+
+/// Tries the save with the connection lost before each of its statements, and returns the faults it showed.
+template <class Save>
+std::set<Observed> EveryStatementOf()
+{
+    Save::Allow();
+    AllowMessage("");
+    QString before;
+    QString after;
+    int count = 0;
+    {
+        Save clean;
+        before = clean.Stored();
+        const StatementCounter counter;
+        clean.Save();
+        count = counter.Count();
+        if (qEnvironmentVariableIsSet("TAVREL_LIST_STATEMENTS"))
+            std::cout << counter.Listing().toStdString();
+        after = clean.Stored();
+        EXPECT_NE(before, after) << "The clean save stored nothing.";
+        EXPECT_GT(count, 0);
+    }
+    std::set<Observed> faults;
+    for (int statement = 1; statement <= count; ++statement) {
+        SCOPED_TRACE(statement);
+        const auto fault = [&](Fault kind) { faults.insert({Save::kName, statement, kind}); };
+        Save stage;
+        const QString typed = stage.Typed();
+        const std::size_t shown = ShownMessages().size();
+        {
+            const CutBeforeStatement cut(statement);
+            stage.Save();
+            Settle();
+        }
+        const QString stored = stage.Stored();
+        if (stored == after)
+            continue;
+        if (stored != before) {
+            fault(Fault::Partial);
+            std::cout << Save::kName << " " << statement << " stored: " << stored.toStdString() << "\n  before: "
+                      << before.toStdString() << "\n  after: " << after.toStdString() << '\n';
+        }
+        if (!Told(shown))
+            fault(Fault::Untold);
+        if (stage.Typed() != typed) {
+            fault(Fault::TypingLost);
+            std::cout << Save::kName << " " << statement << " shows: " << stage.Typed().toStdString() << '\n';
+        }
+        stage.Save();
+        Settle();
+        if (stage.Stored() != after)
+            fault(Fault::SecondSaveFails);
+    }
+    std::cout << Save::kName << ": " << count << " statements tried\n";
+    return faults;
+}
+
+std::string Listing(const std::set<Observed>& faults)
+{
+    std::string listing;
+    for (const Observed& observed : faults)
+        listing += observed.save + " before statement " + std::to_string(observed.statement) + ": " +
+                   NameOf(observed.fault) + '\n';
+    return listing;
+}
+
+template <class Save>
+void ExpectOnlyKnownFaults()
+{
+    std::set<Observed> known;
+    for (const Observed& observed : kKnownFaults)
+        if (observed.save == Save::kName)
+            known.insert(observed);
+    const std::set<Observed> faults = EveryStatementOf<Save>();
+    EXPECT_EQ(faults, known) << "Seen:\n" << Listing(faults) << "Known:\n" << Listing(known);
+}
+
+} // namespace
+
+TEST(ALostConnection, LeavesARegistrationWholeOrUndone) { ExpectOnlyKnownFaults<Registration>(); }
+TEST(ALostConnection, LeavesAClosedVisitWholeOrUndone) { ExpectOnlyKnownFaults<VisitClosing>(); }
+TEST(ALostConnection, LeavesAPrescriptionWholeOrUndone) { ExpectOnlyKnownFaults<Prescription>(); }
+TEST(ALostConnection, LeavesAPaymentWholeOrUndone) { ExpectOnlyKnownFaults<Payment>(); }
