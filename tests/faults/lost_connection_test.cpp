@@ -101,6 +101,7 @@ public:
         shell.Click("Terminarz").Fill("Personel:", "LEKARZ1");
         shell.Click("Nowa rejestracja");
         shell.Fill("czas_trwania", "60").Fill("Godzina:", "22:00");
+        form_ = shell.ActivityId();
     }
 
     QString Stored() const override
@@ -109,14 +110,21 @@ public:
                           FROM ter_wydarzenie w LEFT JOIN opieka o USING (id_opi) LEFT JOIN ks_amb k USING (id_opi)
                          WHERE w.id_pac = 12 AND w.dt_pocz >= current_date ORDER BY w.dt_pocz)");
     }
-    void Save() override { shell.Press("F9"); }
+    void Save() override
+    {
+        if (shell.ActivityId() == form_)
+            shell.Press("F9");
+    }
     QString Typed() const override
     {
-        return const_cast<RunningShell&>(shell).Read("Godzina:") + ' ' +
-               const_cast<RunningShell&>(shell).Read("czas_trwania");
+        auto& driver = const_cast<RunningShell&>(shell);
+        if (driver.ActivityId() != form_)
+            return "the registration's window is gone";
+        return driver.Read("Godzina:") + ' ' + driver.Read("czas_trwania");
     }
 
 private:
+    int form_ = 0;
     RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
     ScopedValue<DictChooser> chooser_{DefaultChoosers().table,
                                       [](auto&, const DictChoice&) { return TDictItemArray{{.code = "12"}}; }};
@@ -196,7 +204,11 @@ public:
                          WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
                      visit_);
     }
-    void Save() override { page_.Click("Dodaj na receptę"); }
+    void Save() override
+    {
+        if (page_.CanClick("Dodaj na receptę"))
+            page_.Click("Dodaj na receptę");
+    }
     QString Typed() const override
     {
         return page_.Read("Liczba opakowań:") + ' ' + page_.Read("Dawkowanie:") + ' ' + page_.Read("x po");
@@ -310,9 +322,14 @@ std::set<Observed> EveryStatementOf()
         EXPECT_GT(count, 0);
     }
     std::set<Observed> faults;
+    int undone = 0;
     for (int statement = 1; statement <= count; ++statement) {
         SCOPED_TRACE(statement);
-        const auto fault = [&](Fault kind) { faults.insert({Save::kName, statement, kind}); };
+        const auto fault = [&](Fault kind, const QString& detail = {}) {
+            faults.insert({Save::kName, statement, kind});
+            if (!detail.isEmpty())
+                std::cout << Save::kName << " before statement " << statement << ": " << detail.toStdString() << '\n';
+        };
         Save stage;
         const QString typed = stage.Typed();
         const std::size_t shown = ShownMessages().size();
@@ -322,25 +339,29 @@ std::set<Observed> EveryStatementOf()
             Settle();
         }
         const QString stored = stage.Stored();
-        if (stored == after)
+        const bool told = Told(shown);
+        if (stored == after && told)
+            std::cout << Save::kName << " before statement " << statement << ": saved whole, and told to try again\n";
+        // Gone through whole over the reopened connection, and nobody asked to try again.
+        if (stored == after && !told)
             continue;
-        if (stored != before) {
-            fault(Fault::Partial);
-            std::cout << Save::kName << " " << statement << " stored: " << stored.toStdString() << "\n  before: "
-                      << before.toStdString() << "\n  after: " << after.toStdString() << '\n';
-        }
-        if (!Told(shown))
+        if (stored == before)
+            ++undone;
+        else if (stored != after)
+            fault(Fault::Partial, "stored " + stored);
+        if (!told)
             fault(Fault::Untold);
-        if (stage.Typed() != typed) {
-            fault(Fault::TypingLost);
-            std::cout << Save::kName << " " << statement << " shows: " << stage.Typed().toStdString() << '\n';
-        }
+        // Saved whole after all, the form may have closed as after any save.
+        if (stored != after && stage.Typed() != typed)
+            fault(Fault::TypingLost, "shows " + stage.Typed());
+        // Told to try again, the user does.
         stage.Save();
         Settle();
-        if (stage.Stored() != after)
-            fault(Fault::SecondSaveFails);
+        if (const QString again = stage.Stored(); again != after)
+            fault(Fault::SecondSaveFails, "stored " + again);
     }
-    std::cout << Save::kName << ": " << count << " statements tried\n";
+    EXPECT_GT(undone, 0) << "No lost statement undid the save.";
+    std::cout << Save::kName << ": " << count << " statements tried, " << undone << " undid the save\n";
     return faults;
 }
 
