@@ -45,11 +45,6 @@ protected:
         file.write("[DEVICES]\nVirtualFiscalPrinter=1\n");
         file.close();
         AppCtxGeneral().SetDebugIniFile(path);
-        // The demo clinic keeps no pool for private prescriptions, and the visit of the day is a private one.
-        const int pool = db::Scalar<int>(R"(INSERT INTO pula_recept (id_uzytk, czy_poradnia, czy_komercyjna, nr_umowy)
-                                             SELECT kod, true, true, 'PRYWATNA' FROM dbap_uzytkownicy
-                                              WHERE login = 'lekarz1' RETURNING id_puli)");
-        db::Execute("SELECT dodaj_do_puli_recept(:0, :1, 30)", pool, kPrivateNumber);
     }
     ~ClinicDay() override
     {
@@ -227,7 +222,8 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
     office.Click("Skierowania");
     office.Click("Do specjalisty");
     office.Fill("Poradnia:", "1610");
-    const QString referral = PrintThroughPreview(office, "Drukuj", "skierowanie");
+    EXPECT_TRUE(office.CanClick("Format A5"));
+    const QString referral = PrintThroughPreview(office, "Drukuj skierowanie", "skierowanie");
     ASSERT_EQ(printers.jobs.size(), 2u);
     EXPECT_THAT(TextOf(printers.Last()), AllOf(HasSubstr("Poradnia otolaryngologiczna"), HasSubstr("J06.9")));
     EXPECT_THAT(referral.toStdString(), AllOf(HasSubstr("Poradnia otolaryngologiczna"), HasSubstr("Żurawska")));
