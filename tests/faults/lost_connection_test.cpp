@@ -29,12 +29,12 @@
 namespace {
 
 /// What went wrong at one statement of one save.
-enum class Fault { Partial, Untold, TypingLost, SecondSaveFails };
+enum class Fault { Partial, Untold, TypingLost, SecondSaveFails, Misled };
 
 const char* NameOf(Fault fault)
 {
     constexpr const char* kNames[] = {"part of the save stayed", "nobody was told", "the typing was lost",
-                                      "saving again failed"};
+                                      "saving again failed", "saved whole, yet told to try again"};
     return kNames[int(fault)];
 }
 
@@ -46,22 +46,29 @@ struct Observed {
     auto operator<=>(const Observed&) const = default;
 };
 
-/// The statements that follow the visit's own transaction when it is closed.
-std::set<Observed> VisitFaults()
+/// What the screens of the visit, the book and the prescriptions still do wrong.
+std::set<Observed> FaultsOfOtherScreens()
 {
+    std::set<Observed> faults;
+    const auto add = [&](const char* save, int first, int last, Fault fault) {
+        for (int statement = first; statement <= last; ++statement)
+            faults.insert({save, statement, fault});
+    };
     // The office window accepts the visit's data in one transaction and closes the visit in another: lost in between,
     // the data stay and the visit stays open.
-    std::set<Observed> faults;
-    for (int statement = 15; statement <= 24; ++statement)
-        faults.insert({"visit", statement, Fault::Partial});
+    add("visit", 15, 24, Fault::Partial);
     // Lost while the window reads the saved visit back, the visit's fields are left empty.
-    faults.insert({"visit", 17, Fault::TypingLost});
+    add("visit", 17, 17, Fault::TypingLost);
+    // Lost while the screens read back what they have stored, the user is told to do it again.
+    add("visit", 25, 26, Fault::Misled);
+    add("registration", 24, 30, Fault::Misled);
+    add("prescription", 13, 20, Fault::Misled);
     return faults;
 }
 
 /// Faults in screens whose developers are still at work. The test lets exactly these pass, and the list is to be
 /// emptied as they are mended.
-const std::set<Observed> kKnownFaults = VisitFaults();
+const std::set<Observed> kKnownFaults = FaultsOfOtherScreens();
 
 template <class... Values>
 QString Table(const char* sql, const Values&... values)
@@ -291,11 +298,11 @@ private:
     DrivenForm<TfKomPotwierdzenieZaplaty> form_ = Open();
 };
 
-bool Told(std::size_t since)
+bool Told(std::size_t since, const QString& text = "połączenie z serwerem")
 {
     const std::vector<Message>& shown = ShownMessages();
     for (std::size_t message = since; message < shown.size(); ++message)
-        if (shown[message].text.contains("Utracono połączenie"))
+        if (shown[message].text.contains(text))
             return true;
     return false;
 }
@@ -340,8 +347,8 @@ std::set<Observed> EveryStatementOf()
         }
         const QString stored = stage.Stored();
         const bool told = Told(shown);
-        if (stored == after && told)
-            std::cout << Save::kName << " before statement " << statement << ": saved whole, and told to try again\n";
+        if (stored == after && Told(shown, "spróbuj ją powtórzyć"))
+            fault(Fault::Misled);
         // Gone through whole over the reopened connection, and nobody asked to try again.
         if (stored == after && !told)
             continue;

@@ -140,4 +140,6 @@ private:
     std::vector<TDSetLink> links_;
     Mode mode_ = Mode::None;
     CheckPhase checkPhase_ = CheckPhase::None;
+    /// The accept under way has committed its changes.
+    bool committed_ = false;
 };

@@ -19,6 +19,16 @@ bool FillsMasterField(const TDSetLink& link)
     return link.dataset && !link.field.isEmpty() && link.fieldReverse && !link.master.field.isEmpty();
 }
 
+/// The changes have been committed, and only reading them back has failed: they must not be typed or stored again.
+class StoredButNotRead : public db::ConnectionError {
+public:
+    StoredButNotRead()
+        : ConnectionError("Zmiany zostały zapisane, lecz utracono połączenie z serwerem bazy danych, zanim zostały "
+                          "odczytane ponownie. Nie trzeba ich powtarzać.")
+    {
+    }
+};
+
 /// Passing on a key in the middle of an apply is no edit of the user's, so the form must not react to it.
 Suspend Unnoticed(Dataset& dataset)
 {
@@ -37,6 +47,7 @@ void TDSetsMgr::DoAcceptData()
 {
     {
         const ScopedValue mode(mode_, Mode::Accepting);
+        committed_ = false;
         try {
             Master().UpdateRecord();
             Validate();
@@ -54,6 +65,11 @@ void TDSetsMgr::DoAcceptData()
             Reedit();
             throw;
         } catch (const std::exception& error) {
+            // Lost once the changes were committed: editing them again would store them twice.
+            if (committed_ && dynamic_cast<const db::ConnectionError*>(&error)) {
+                CopyKeysBack();
+                throw StoredButNotRead();
+            }
             if (!canReedit)
                 throw EReeditError("W trakcie zatwierdzania danych wystąpił błąd:\r\r" + ErrorText(error) +
                                    "\r\rUWAGA! Powrót do edycji już wpisanych danych jest obecnie niemożliwy. "
@@ -289,8 +305,10 @@ void TDSetsMgr::Atomically(const std::function<void()>& work)
             work();
         else if (db::IsTransactionOpen())
             db::UnderSavepoint(work);
-        else
+        else {
             db::InTransaction(work);
+            committed_ = true;
+        }
     } catch (...) {
         // Providers restore what they applied; this is for datasets that a handler stored in its own way.
         for (const Pending& entry : pending)

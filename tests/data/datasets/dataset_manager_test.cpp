@@ -80,6 +80,31 @@ TEST_F(DatasetManager, AFailedDetailStoresNothingAndTheAcceptCanBeRepeated)
     EXPECT_EQ(Stored(), "Żak Długa 111, Żak Długa 333");
 }
 
+TEST_F(DatasetManager, ALossWhileReadingBackWhatWasStoredSaysSoAndKeepsItStoredOnce)
+{
+    Enter();
+    bool committed = false;
+    bool cut = false;
+    const Subscription trace = db::StatementTrace().Subscribe([&](const db::Statement& sent) {
+        if (std::exchange(committed, false) && !std::exchange(cut, true))
+            database.CutConnection();
+        committed = sent.text == "COMMIT";
+    });
+    try {
+        manager.AcceptData();
+        ADD_FAILURE() << "The lost connection went unnoticed.";
+    } catch (const db::ConnectionError& error) {
+        EXPECT_THAT(error.what(), HasText("Zmiany zostały zapisane"));
+    }
+    EXPECT_EQ(Stored(), "Żak Długa 111, Żak Długa 222");
+    EXPECT_FALSE(person.Editing() || manager.IsModified());
+
+    manager.RefreshData();
+    EXPECT_EQ(person["nazwisko"].AsString(), "Żak");
+    manager.AcceptData();
+    EXPECT_EQ(Stored(), "Żak Długa 111, Żak Długa 222");
+}
+
 TEST_F(DatasetManager, ARefusalIsShownOnceAndFocusesItsField)
 {
     DataLink editor;

@@ -7,6 +7,7 @@
 #include "commercial/logic/party.h"
 #include "data/dictionaries/registry.h"
 #include "forms/controls/words.h"
+#include "platform/postgres/database_error.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
@@ -149,7 +150,15 @@ void CashDocumentForm::PrintOnce()
 /// The document is recorded, so the form closes whatever becomes of its papers.
 void CashDocumentForm::AfterAccept()
 {
-    Guarded([this] { AfterIssue(); });
+    Guarded([this] {
+        try {
+            AfterIssue();
+        } catch (const db::ConnectionError&) {
+            // The connection's own words would have the cashier take the payment again.
+            throw db::ConnectionError("Dokument został zapisany, lecz utracono połączenie z serwerem bazy danych przed "
+                                      "zakończeniem jego wydruków.");
+        }
+    });
     Close(ModalResult::Ok);
 }
 
