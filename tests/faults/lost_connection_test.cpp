@@ -61,7 +61,7 @@ std::set<Observed> FaultsOfOtherScreens()
     add("visit", 17, 17, Fault::TypingLost);
     // Lost while the screens read back what they have stored, the user is told to do it again.
     add("visit", 25, 26, Fault::Misled);
-    add("registration", 24, 30, Fault::Misled);
+    add("registration", 24, 27, Fault::Misled);
     add("prescription", 13, 20, Fault::Misled);
     return faults;
 }
