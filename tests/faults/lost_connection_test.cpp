@@ -67,7 +67,7 @@ std::set<Observed> FaultsOfOtherScreens()
 }
 
 /// Faults in screens whose developers are still at work. The test lets exactly these pass, and the list is to be
-/// emptied as they are mended.
+/// emptied as they are mended. The numbers count the statements of a clean save; the test prints each one it sees.
 const std::set<Observed> kKnownFaults = FaultsOfOtherScreens();
 
 template <class... Values>
@@ -316,14 +316,15 @@ std::set<Observed> EveryStatementOf()
     QString before;
     QString after;
     int count = 0;
+    std::vector<QString> sent;
     {
         Save clean;
         before = clean.Stored();
         const StatementCounter counter;
         clean.Save();
         count = counter.Count();
-        if (qEnvironmentVariableIsSet("TAVREL_LIST_STATEMENTS"))
-            std::cout << counter.Listing().toStdString();
+        for (const db::Statement& statement : counter.Statements())
+            sent.push_back(statement.text.simplified().left(80));
         after = clean.Stored();
         EXPECT_NE(before, after) << "The clean save stored nothing.";
         EXPECT_GT(count, 0);
@@ -334,8 +335,8 @@ std::set<Observed> EveryStatementOf()
         SCOPED_TRACE(statement);
         const auto fault = [&](Fault kind, const QString& detail = {}) {
             faults.insert({Save::kName, statement, kind});
-            if (!detail.isEmpty())
-                std::cout << Save::kName << " before statement " << statement << ": " << detail.toStdString() << '\n';
+            std::cout << Save::kName << " before statement " << statement << " (" << sent[statement - 1].toStdString()
+                      << "): " << NameOf(kind) << (detail.isEmpty() ? "" : ", " + detail.toStdString()) << '\n';
         };
         Save stage;
         const QString typed = stage.Typed();
