@@ -45,19 +45,25 @@ protected:
               CROSS JOIN LATERAL (SELECT id_leku FROM lek WHERE nazwa LIKE 'Polopiryna%'
                                    ORDER BY id_leku OFFSET p.id_recepty % 10 LIMIT 3) l)sql",
                     kPatient);
+        // Above the numbers of the drugs and packages that the clinic has already.
+        const int first = db::Scalar<int>(R"sql(
+            SELECT greatest((SELECT max(product_id) FROM pharm_drugs), (SELECT max(package_id) FROM pharm_package),
+                            1000))sql");
         db::Execute(R"sql(
             INSERT INTO pharm_drugs (product_id, productline_id, product_name, producer_id, producer_name, form_dose,
                                      drug_sort)
-            SELECT 1000 + n, 1, CASE WHEN n % 100 = 0 THEN 'Pol<sub>' || n || '</sub>' ELSE 'Produkt ' || n END, 1,
+            SELECT :1 + n, 1, CASE WHEN n % 100 = 0 THEN 'Pol<sub>' || n || '</sub>' ELSE 'Produkt ' || n END, 1,
                    'Przykład', 'tabl. 5 mg', 'P' || n
               FROM generate_series(1, CAST(:0 AS integer)) n)sql",
-                    drugs);
+                    drugs, first);
         db::Execute(R"sql(
             INSERT INTO pharm_package (package_id, product_id, package, id_presc, price_full)
-            SELECT product_id, product_id, '30 tabl.', 1, 1000 FROM pharm_drugs WHERE product_id > 1000)sql");
+            SELECT product_id, product_id, '30 tabl.', 1, 1000 FROM pharm_drugs WHERE product_id > :0)sql",
+                    first);
         db::Execute(R"sql(
             INSERT INTO pharm_package_illness (package_id, id_illness, id_illness_payment, price_patient)
-            SELECT package_id, 10, 2, 320 FROM pharm_package WHERE package_id > 1000)sql");
+            SELECT package_id, 10, 2, 320 FROM pharm_package WHERE package_id > :0)sql",
+                    first);
         db::Execute("ANALYZE pharm_drugs");
         db::Execute("ANALYZE pharm_package");
         db::Execute("ANALYZE pharm_package_illness");

@@ -68,6 +68,24 @@ TEST_F(Prescriptions, PrintingTwoPrescriptions)
               25);
 }
 
+TEST_F(Prescriptions, PrintingTwoPrescriptionsFromThePage)
+{
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient, visit}, .allow = kFullAccess});
+    const auto write = [&] {
+        db::Execute("DELETE FROM recepta WHERE id_opi = :0", visit);
+        TLek separate = drug;
+        separate.czy_osobna_rec = true;
+        TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, separate, 0);
+        TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, separate, 0);
+        page->RefreshData();
+        Settle();
+    };
+    EXPECT_LE(Measure("prescriptions: print two from the page", [&] { page.Click("Drukuj recepty"); },
+                      {.before = write})
+                  .statements,
+              25);
+}
+
 TEST_F(Prescriptions, PrintingTwoPrescriptionsOnTheCouponForm)
 {
     WriteSetting("SYSTEM.KUP_WYDR_KARTKA", 'S', "2");

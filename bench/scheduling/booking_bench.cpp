@@ -4,6 +4,7 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "scheduling/package.h"
+#include "support/database.h"
 #include "support/screens/shell.h"
 
 namespace {
@@ -48,15 +49,20 @@ TEST_F(Booking, BookingDialog)
 TEST_F(Booking, Registration)
 {
     AllowMessage("Czy kontynuować?", Answer::Yes);
-    const QString patient = db::Scalar<QString>("SELECT min(id_pac) FROM pacjent");
-    Measure("registration: open the dialog for a walk-in",
-            [&] {
-                shell.Start(2441, {{"pacjent/id_pac", patient}});
-            },
-            {.before = [&] { Leave(); }});
+    // Patients with no booking still to come, whose registration would offer to take it up.
+    QStringList patients;
+    for (const db::Row& row : db::Rows(R"sql(
+            SELECT id_pac FROM pacjent p
+             WHERE NOT EXISTS (SELECT FROM ter_wydarzenie w
+                                WHERE w.id_pac = p.id_pac AND w.status = 'P' AND w.dt_pocz >= current_date)
+             ORDER BY id_pac LIMIT 20)sql"))
+        patients << row[0].AsString();
+    int run = 0;
+    const auto start = [&] { shell.Start(2441, {{"pacjent/id_pac", patients[run++ % patients.size()]}}); };
+    Measure("registration: open the dialog for a walk-in", start, {.before = [&] { Leave(); }});
     Measure("registration: save a walk-in", [&] { shell.Press("F9"); }, {.before = [&] {
                 Leave();
-                shell.Start(2441, {{"pacjent/id_pac", patient}});
+                start();
                 shell.Fill("Personel:", "LEKARZ1");
             }});
 }

@@ -44,9 +44,8 @@ TEST_F(PatientCardInsurance, IsSavedAndRemovedWithTheCard)
     EXPECT_EQ(Cards(), "SOS-1");
     EXPECT_EQ(db::Scalar<QString>("SELECT telefon FROM pacjent WHERE id_pac = 1"), "601 100 100");
 
-    ExpectDialog([](FormDriver& card) {
-        card.GoToTab("Ubezpieczenie komercyjne").Click("Usuń ubezpieczenie").Press("F9");
-    });
+    ExpectDialog(
+        [](FormDriver& card) { card.GoToTab("Ubezpieczenie komercyjne").Click("Usuń ubezpieczenie").Press("F9"); });
     shell.Press("F6");
     EXPECT_EQ(Cards(), "");
 }

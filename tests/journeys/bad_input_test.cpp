@@ -14,10 +14,15 @@
 #include "platform/postgres/database_error.h"
 #include "platform/ui/control.h"
 #include "platform/ui/leaving.h"
+#include "platform/values/scoped.h"
 #include "shell/flow/flow_control.h"
+#include "shell/flow/search_box.h"
+#include "support/screens/captions.h"
 #include "support/screens/shell.h"
 
+#include <QAbstractButton>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <set>
@@ -31,8 +36,13 @@ struct HostileText {
 
 /// The long one is made to fit each field: longer than its column.
 const std::vector<HostileText> kTexts = {
-    {"quote", "O'Brien \"x\""}, {"backslash", "C:\\dane\\n"}, {"hash", "#nazwa# #"}, {"at", "@@id @x"},
-    {"format", "%s %d %1 %%"},  {"markup", "<b>gruby</b>&amp;"},  {"polish", "Żółć Łódź ąęśń ĄĘŚŃ"},
+    {"quote", "O'Brien \"x\""},
+    {"backslash", "C:\\dane\\n"},
+    {"hash", "#nazwa# #"},
+    {"at", "@@id @x"},
+    {"format", "%s %d %1 %%"},
+    {"markup", "<b>gruby</b>&amp;"},
+    {"polish", "Żółć Łódź ąęśń ĄĘŚŃ"},
     {"long", {}},
 };
 
@@ -61,6 +71,11 @@ struct Step {
 
 using Way = std::vector<Step>;
 
+void PrintTo(const Step& step, std::ostream* out)
+{
+    *out << step.activity << (step.fromLower ? " (from the lower form)" : "");
+}
+
 /// The shortest way to each activity that can be reached from the start page.
 std::vector<Way> Ways()
 {
@@ -76,7 +91,6 @@ std::vector<Way> Ways()
         open.pop_front();
         const Activity& last = *program.Find(way.back().activity);
         ways.push_back(way);
-        // A dialog ends its activity, so nothing is started from it here.
         for (const bool lower : {false, true})
             for (const TBryCallableActivity& callable : lower ? last.lowerCallables : last.callables)
                 if (program.Find(callable.code) && reached.insert(callable.code).second) {
@@ -169,9 +183,9 @@ QString Expected(QWidget& widget, const QString& typed)
 
 bool LooksLikeDatabaseError(const QString& text)
 {
-    static const QStringList signs = {"ERROR:",       "SQLSTATE",       "syntax",           "unterminated",
-                                      "invalid input", "value too long", "does not exist",   "operator",
-                                      "argument of",  "could not",      "bind message",     "parameter $"};
+    static const QStringList signs = {"ERROR:",        "SQLSTATE",       "syntax",         "unterminated",
+                                      "invalid input", "value too long", "does not exist", "operator",
+                                      "argument of",   "could not",      "bind message",   "parameter $"};
     return std::any_of(signs.begin(), signs.end(), [&](const QString& sign) { return text.contains(sign); });
 }
 
@@ -204,9 +218,9 @@ protected:
                 } else {
                     if (!current || current->id != way[index - 1].activity)
                         return;
-                    TfBFDSets* form = step.fromLower ? (current->extraForms.empty() ? nullptr
-                                                                                     : current->extraForms[0].get())
-                                                     : current->mainForm.get();
+                    TfBFDSets* form = step.fromLower
+                                          ? (current->extraForms.empty() ? nullptr : current->extraForms[0].get())
+                                          : current->mainForm.get();
                     if (!form)
                         return;
                     Flow().StartFromForm(step.activity, *form);
@@ -221,6 +235,8 @@ protected:
             for (const auto& extra : current->extraForms)
                 if (extra)
                     Work(*extra);
+            if (current->mainForm && current->mainForm->OffersSearch())
+                Search(shell.window);
         }
         dialogWorked_ = false;
         shell.window.FlowControl().DropAllTasks();
@@ -233,9 +249,19 @@ protected:
         if (reachingTarget_ && !working_ && !dialogWorked_) {
             dialogWorked_ = true;
             Work(dialog.Widget());
-        }
-        else
+        } else {
             ++dialogs_;
+            // A chooser that a field has opened has filters of its own.
+            if (working_ && !inChooser_) {
+                const ScopedValue inside(inChooser_, true);
+                std::set<TfBFDSets*> edited;
+                std::vector<Typed> stored;
+                const QList<QWidget*> parts = dialog.Widget().findChildren<QWidget*>();
+                for (const QPointer<QWidget>& edit : QList<QPointer<QWidget>>(parts.begin(), parts.end()))
+                    if (edit && dialog.IsOpen() && IsTextEdit(*edit) && IsFilter(*edit))
+                        TypeInto(*edit, edited, stored);
+            }
+        }
         if (dialog.IsOpen())
             dialog.Widget().hide();
     }
@@ -243,54 +269,174 @@ protected:
     void Work(QWidget& screen)
     {
         working_ = true;
-        std::vector<QPointer<QWidget>> edits;
-        for (QWidget* widget : screen.findChildren<QWidget*>())
-            if (IsTextEdit(*widget))
-                edits.emplace_back(widget);
+        const QPointer<QWidget> alive = &screen;
+        std::set<const QWidget*> done;
         std::set<TfBFDSets*> edited;
-        std::vector<std::tuple<QPointer<QWidget>, QString, QString>> stored;
-        for (const QPointer<QWidget>& edit : edits) {
-            if (!edit || !edit->isVisible() || !IsTextEdit(*edit))
-                continue;
-            const QString field = NameOf(*edit);
-            const QString typed = text_->text.isEmpty() ? LongText(LimitOf(*edit)) : text_->text;
-            const QString expected = Expected(*edit, typed);
-            const bool filter = IsFilter(*edit);
-            SCOPED_TRACE(QString("activity %1, field %2, text %3").arg(target_).arg(field, text_->name).toStdString());
-            const int dialogsBefore = dialogs_;
-            if (!Type(*edit, typed, filter))
-                continue;
-            ++typedCount_;
-            // A control that offered a choice is a search: what it keeps is what was chosen.
-            const bool offeredChoice = dialogs_ != dialogsBefore;
-            Check(field);
-            if (!edit)
-                continue;
-            const Field* bound = dynamic_cast<DataControl&>(*edit).GetField();
-            const bool lookup = dynamic_cast<TtvSluEdit*>(edit.data()) != nullptr;
-            if (bound && !lookup && !offeredChoice && !IsKnown(target_, field, text_->name)) {
-                EXPECT_EQ(bound->AsString().toStdString(), expected.toStdString())
-                    << "activity " << target_ << ", field " << field.toStdString() << ", text " << text_->name;
-                if (!filter)
-                    stored.emplace_back(edit, field, expected);
+        std::vector<Typed> stored;
+        const auto typeInSight = [&] {
+            std::vector<QPointer<QWidget>> edits;
+            for (QWidget* widget : screen.findChildren<QWidget*>())
+                if (IsTextEdit(*widget) && done.insert(widget).second)
+                    edits.emplace_back(widget);
+            for (const QPointer<QWidget>& edit : edits)
+                if (edit && edit->isVisible() && IsTextEdit(*edit))
+                    TypeInto(*edit, edited, stored);
+        };
+        typeInSight();
+        // The pages of tabs are made when they are first shown.
+        std::set<const QTabWidget*> turned;
+        for (bool more = true; more && alive;) {
+            more = false;
+            const QList<QTabWidget*> all = screen.findChildren<QTabWidget*>();
+            for (const QPointer<QTabWidget>& tabs : QList<QPointer<QTabWidget>>(all.begin(), all.end())) {
+                if (!tabs || !tabs->isVisible() || !turned.insert(tabs).second)
+                    continue;
+                more = true;
+                for (int index = 0; tabs && index < tabs->count(); ++index) {
+                    if (!tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
+                        continue;
+                    Guarded([&] { LeaveFocusedEditor(tabs); });
+                    tabs->setCurrentIndex(index);
+                    Settle();
+                    typeInSight();
+                }
             }
-            if (!filter)
-                if (TfBFDSets* form = FormOf(*edit))
-                    edited.insert(form);
         }
-        for (TfBFDSets* form : edited) {
-            const QPointer<QWidget> alive = form;
-            if (!alive || !form->ActAccept.visible)
-                continue;
-            form->ActAccept.Update();
-            if (form->ActAccept.enabled)
-                Guarded([&] { FlushFocusedEditor(form); });
-            if (alive && form->ActAccept.enabled)
-                Guarded([&] { form->ActAccept.Execute(); });
+        for (TfBFDSets* form : edited)
+            Accept(form, stored);
+        working_ = false;
+    }
+
+    struct Typed {
+        QPointer<QWidget> edit;
+        QString field;
+        QString expected;
+        Variant before;
+    };
+
+    void TypeInto(QWidget& widget, std::set<TfBFDSets*>& edited, std::vector<Typed>& stored)
+    {
+        const QPointer<QWidget> edit = &widget;
+        const QString field = NameOf(widget);
+        const QString typed = text_->text.isEmpty() ? LongText(LimitOf(widget)) : text_->text;
+        const QString expected = Expected(widget, typed);
+        const bool filter = IsFilter(widget);
+        // A field that takes none of the characters (digits only) keeps its value, so that the rest can be saved.
+        if (expected.isEmpty())
+            return;
+        SCOPED_TRACE(QString("activity %1, field %2, text %3").arg(target_).arg(field, text_->name).toStdString());
+        const int dialogsBefore = dialogs_;
+        const Field* original = dynamic_cast<DataControl&>(widget).GetField();
+        const Variant before = original ? original->Value() : Variant();
+        if (!Type(widget, typed, filter))
+            return;
+        // A control that offered a choice is a search: what it keeps is what was chosen.
+        const bool offeredChoice = dialogs_ != dialogsBefore;
+        Check(field);
+        if (!edit)
+            return;
+        const Field* bound = dynamic_cast<DataControl&>(*edit).GetField();
+        const bool lookup = dynamic_cast<TtvSluEdit*>(edit.data()) != nullptr;
+        if (bound && !lookup && !offeredChoice && !IsKnown(target_, field, text_->name)) {
+            EXPECT_EQ(bound->AsString().toStdString(), expected.toStdString())
+                << "activity " << target_ << ", field " << field.toStdString() << ", text " << text_->name;
+            if (!filter && bound->AsString() == expected)
+                stored.push_back({edit, field, expected, before});
+        }
+        if (!filter)
+            if (TfBFDSets* form = FormOf(*edit))
+                edited.insert(form);
+    }
+
+    /// By the standard action, or by the button of a dialog that has its own; false when there is none to press.
+    static bool AcceptOnce(TfBFDSets& form)
+    {
+        form.ActAccept.Update();
+        if (form.ActAccept.visible)
+            return form.ActAccept.enabled && (Guarded([&] { form.ActAccept.Execute(); }), true);
+        for (const QString caption : {"Zatwierdź", "OK", "Zapisz"})
+            if (QAbstractButton* button = FindButton(form, caption);
+                button && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
+    /// Accepts where the form allows it; a field that the form refuses gets its old value back, and the rest are
+    /// saved and read back after the refresh.
+    void Accept(TfBFDSets* form, std::vector<Typed> stored)
+    {
+        const QPointer<QWidget> alive = form;
+        if (!alive)
+            return;
+        Guarded([&] { FlushFocusedEditor(form); });
+        const std::size_t messagesAtStart = ShownMessages().size();
+        bool saved = false;
+        for (int attempt = 0; attempt < 12 && alive && !saved; ++attempt) {
+            const std::size_t messagesBefore = ShownMessages().size();
+            const bool ran = AcceptOnce(*form);
+            if (!ran)
+                return;
             Settle();
             Check("(accept)");
+            if (!alive)
+                return;
+            // A question answered does not stop the save; a refusal keeps the changes pending.
+            saved = !form->isVisible() || !form->IsModified();
+            if (saved)
+                break;
+            QWidget* refused = form->window()->focusWidget();
+            const auto it =
+                std::find_if(stored.begin(), stored.end(), [&](const Typed& typed) { return typed.edit == refused; });
+            // A question that was answered may have changed the data, and the next try may pass.
+            if (it == stored.end() && ShownMessages().size() > messagesBefore)
+                continue;
+            if (it == stored.end()) {
+                if (ShownMessages().size() == messagesBefore && !IsKnown(target_, "(accept)", text_->name))
+                    ADD_FAILURE() << "activity " << target_ << ", text " << text_->name
+                                  << ": the accept kept the changes and said nothing";
+                return;
+            }
+            auto& control = dynamic_cast<DataControl&>(*refused);
+            Guarded([&] { control.SetValue(it->before); });
+            stored.erase(it);
         }
-        working_ = false;
+        // A question that the user answers may change other fields on purpose, as a postal code does the town.
+        const auto& shown = ShownMessages();
+        const bool asked = std::any_of(shown.begin() + messagesAtStart, shown.end(),
+                                       [](const Message& message) { return message.buttons.size() > 1; });
+        if (!saved || asked || !alive || !form->isVisible() || !form->HasRow())
+            return;
+        for (const Typed& typed : stored) {
+            if (!typed.edit || FormOf(*typed.edit) != form || IsKnown(target_, typed.field, text_->name))
+                continue;
+            const Field* bound = dynamic_cast<DataControl&>(*typed.edit).GetField();
+            if (bound && &bound->Owner() == &form->Master()) {
+                EXPECT_EQ(bound->AsString().toStdString(), typed.expected.toStdString())
+                    << "stored: activity " << target_ << ", field " << typed.field.toStdString() << ", text "
+                    << text_->name;
+            }
+        }
+    }
+
+    /// The main window's search box, for a list that offers one.
+    void Search(QWidget& window)
+    {
+        for (const QPointer<SearchBox> box : window.findChildren<SearchBox*>()) {
+            if (!box || !box->isVisible())
+                continue;
+            const QString typed = text_->text.isEmpty() ? LongText(0) : text_->text;
+            SCOPED_TRACE(QString("activity %1, search, text %2").arg(target_).arg(text_->name).toStdString());
+            FocusControl(*box);
+            for (const QChar character : typed)
+                if (box)
+                    QTest::sendKeyEvent(QTest::Click, box, Qt::Key(character.toUpper().unicode()), character, {});
+            if (box)
+                QTest::keyClick(box, Qt::Key_Return);
+            Settle();
+            Check("(search)");
+        }
     }
 
     /// Types as a person does, and leaves the control; false when it could not be reached.
@@ -327,8 +473,8 @@ protected:
                 faults_.push_back(shown[seen_].text);
         for (const QString& fault : std::exchange(faults_, {}))
             if (!IsKnown(target_, field, text_->name))
-                ADD_FAILURE() << "activity " << target_ << ", field " << field.toStdString() << ", text "
-                              << text_->name << ": " << fault.simplified().toStdString();
+                ADD_FAILURE() << "activity " << target_ << ", field " << field.toStdString() << ", text " << text_->name
+                              << ": " << fault.simplified().toStdString();
     }
 
 private:
@@ -341,9 +487,7 @@ private:
     bool working_ = false;
     bool dialogWorked_ = false;
     int dialogs_ = 0;
-
-public:
-    int typedCount_ = 0;
+    bool inChooser_ = false;
 };
 
 TEST_P(EveryTextField, TakesHostileText)
@@ -353,8 +497,6 @@ TEST_P(EveryTextField, TakesHostileText)
     AllowDialogs([this](FormDriver& dialog) { Dialog(dialog); });
     for (const HostileText& hostile : kTexts)
         Try(shell, hostile);
-    if (qEnvironmentVariableIsSet("TAVREL_COVERAGE"))
-        std::printf("COVER %s typed %d\n", testing::UnitTest::GetInstance()->current_test_info()->name(), typedCount_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryTextField, testing::ValuesIn(Ways()), WayName);

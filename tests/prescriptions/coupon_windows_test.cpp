@@ -111,6 +111,9 @@ TEST_F(CouponWindows, BlankPrescriptionsWithThePatientsDataTakeAndRegisterNumber
 
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(printers.Last().PageCount(), 2);
+    const QString name = db::Scalar<QString>("SELECT nazwisko FROM pacjent WHERE id_pac = :0", kPatient);
+    EXPECT_EQ(FindAll(printers.Last(), name).size(), 2u) << "his data on both forms";
+    EXPECT_EQ(CodesOf(printers.Last()).filter(QRegularExpression("^07")).size(), 2) << "both numbered";
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 1);
     EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu LIKE '070000000000000102%' OR "
                     "id_pac = :0 AND nr_kuponu LIKE '070000000000000101%'",

@@ -481,9 +481,16 @@ TEST_F(PrescriptionsPage, AClosedVisitIsOnlyShownUntilItIsOpenedAgain)
     EXPECT_FALSE(page.IsEditable("Płatnik:"));
     EXPECT_FALSE(page.CanClick("Drukuj recepty"));
 
+    const QStringList before = page.Grid(0).Column("nazwa");
+    TLek other = drug;
+    other.id_leku = db::Scalar<int>("INSERT INTO lek (nazwa, postac) VALUES ('Ramipryl', 'tabl.') RETURNING id_leku");
+    other.nazwa = "Ramipryl";
+    TPF_Recepty_FunDod::AddDrug({.patient = kPatient, .visit = visit}, other, 0);
+
     page->SetOperations(kFullAccess);
     page->RefreshData();
     Settle();
     EXPECT_TRUE(page.CanClick("Dodaj na receptę"));
     EXPECT_TRUE(page.IsEditable("Płatnik:"));
+    EXPECT_EQ(page.Grid(0).Column("nazwa").size(), before.size() + 1) << "the source is read again";
 }

@@ -1,6 +1,5 @@
 #include "referrals_fixture.h"
 
-#include "forms/controls/document_tabs.h"
 #include "platform/report/export.h"
 #include "referrals/forms/kinds/hospital.h"
 #include "referrals/forms/referrals_tab.h"
@@ -57,8 +56,7 @@ TEST_F(ReferralTest, AHospitalReferralKeepsItsTicksAcrossPagesAndGoesWithItsRows
 
     const QString coupon = db::Scalar<QString>("SELECT nr_kuponu FROM skierowanie WHERE id_skier = :0", id);
     ExpectMessage("Czy na pewno usunąć skierowanie?", Answer::Yes);
-    tab.Widget().findChild<TtvDocumentTabs*>()->onCloseRequest(0);
-    Settle();
+    ClosePage(tab, 0);
     EXPECT_FALSE(db::Exists("SELECT 1 FROM skierowanie WHERE id_skier = :0", id));
     EXPECT_EQ(Table("SELECT count(*) FROM skier_wyniki_badania_lab WHERE id_skier = :0", id), "0");
     EXPECT_EQ(db::Scalar<QString>("SELECT status_real FROM rum_kupon WHERE nr_kuponu = :0", coupon), "P");

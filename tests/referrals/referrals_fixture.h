@@ -7,7 +7,12 @@
 #include "support/database.h"
 #include "support/expectations.h"
 #include "support/messages.h"
+#include "support/screens/form_driver.h"
 #include "support/screens/logged_on.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 class ReferralTest : public DemoTest {
 protected:
@@ -34,6 +39,21 @@ protected:
             rows << cells.join(u'|');
         }
         return rows.join("; ");
+    }
+
+    /// The close button of a page of the referrals' tabs; null when that page has none.
+    static QWidget* CloseButton(FormDriver& form, int page)
+    {
+        const auto* tabs = form.Widget().findChild<QTabWidget*>();
+        QWidget* button = tabs->tabBar()->tabButton(page, QTabBar::RightSide);
+        return button && button->isVisibleTo(tabs) ? button : nullptr;
+    }
+    static void ClosePage(FormDriver& form, int page)
+    {
+        QWidget* button = CloseButton(form, page);
+        ASSERT_TRUE(button) << "page " << page << " has no close button";
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
     }
 
     std::optional<LoggedOnUser> user{std::in_place, std::vector<Package>{}, "lekarz1"};

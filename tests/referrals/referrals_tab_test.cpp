@@ -2,7 +2,6 @@
 
 #include "data/settings/setting.h"
 #include "forms/controls/button_bar.h"
-#include "forms/controls/document_tabs.h"
 #include "office/logic/button_bars.h"
 #include "office/logic/referral.h"
 #include "referrals/forms/referral_editor.h"
@@ -10,7 +9,6 @@
 #include "support/screens/form_driver.h"
 #include "support/screens/printouts.h"
 
-#include <QToolButton>
 
 class ReferralsTab : public ReferralTest {
 protected:
@@ -31,16 +29,11 @@ protected:
     }
     static QStringList Captions(FormDriver& form)
     {
-        const auto& tabs = *form.Widget().findChild<TtvDocumentTabs*>();
+        const auto& tabs = *form.Widget().findChild<QTabWidget*>();
         QStringList captions;
-        for (int index = 0; index < tabs.PageCount(); ++index)
+        for (int index = 0; index < tabs.count(); ++index)
             captions << tabs.tabText(index);
         return captions;
-    }
-    static void ClosePage(FormDriver& form, int index)
-    {
-        form.Widget().findChild<TtvDocumentTabs*>()->onCloseRequest(index);
-        Settle();
     }
     int visit = 0;
 };
@@ -66,7 +59,8 @@ TEST_F(ReferralsTab, AKindOfAGroupListsEveryDocumentOfTheGroupAndARealisedOneIsR
     ASSERT_EQ(editors.size(), 2u);
     EXPECT_FALSE(editors[0]->Allows(Op::Edit));
     EXPECT_TRUE(editors[1]->Allows(Op::Edit));
-    EXPECT_EQ(form.Widget().findChildren<QToolButton*>("btnZamknij").size(), 1) << "only the issued one closes";
+    EXPECT_FALSE(CloseButton(form, 0)) << "only the issued one closes";
+    EXPECT_TRUE(CloseButton(form, 1));
     EXPECT_EQ(form->ListPrintFormats(), (std::vector<PrintChoice>{
                                             {1, "Format A4"}, {2, "Format A5"}, {3, "Format recepty"}, {4, "Szablony wydruku"}}));
     EXPECT_EQ(form->GetDefaultPrintFormat(), 3);

@@ -195,10 +195,11 @@ TEST_F(RegistrationScreens, ARegisteredRowHandedToANewRegistrationIsAWalkIn)
     AllowMessage("Czy kontynuować?", Answer::Yes);
     shell.Start(2441, {{"pacjent/id_pac", 12}, {"ter_wydarzenie/id_wydarzenia", registered}});
     shell.Fill("Personel:", "LEKARZ1").Fill("Godzina:", "23:00").Press("F9");
-    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(concat_ws(' ', to_char(dt_pocz, 'HH24:MI'), status, id_opi IS NULL), "
-                                  "', ' ORDER BY dt_pocz) FROM ter_wydarzenie WHERE id_pac = 12 "
-                                  "AND dt_pocz >= current_date"),
-              "22:00 G t, 23:00 G f");
+    EXPECT_EQ(
+        db::Scalar<QString>("SELECT string_agg(concat_ws(' ', to_char(dt_pocz, 'HH24:MI'), status, id_opi IS NULL), "
+                            "', ' ORDER BY dt_pocz) FROM ter_wydarzenie WHERE id_pac = 12 "
+                            "AND dt_pocz >= current_date"),
+        "22:00 G t, 23:00 G f");
 }
 
 TEST_F(RegistrationScreens, TheCommercialInsuranceIsKeptOnItsOwnTabAndSavedWithTheRegistration)

@@ -138,7 +138,7 @@ od <xsl:value-of select="data-od"/> do <xsl:value-of select="data-do"/>
 <xsl:if test="usluga"><div class="entry"><span class="caption">Usługi komercyjne:</span>
 <xsl:for-each select="usluga"><br/><xsl:if test="string(krotnosc)">(<xsl:value-of select="krotnosc"/>x) </xsl:if>
 <xsl:value-of select="kod"/> - <xsl:value-of select="nazwa"/>
-<xsl:if test="string(status)"> <span class="meta">[<xsl:value-of select="status"/>]</span></xsl:if></xsl:for-each></div></xsl:if>
+<xsl:if test="string(status)"><xsl:text> </xsl:text><span class="meta">[<xsl:value-of select="status"/>]</span></xsl:if></xsl:for-each></div></xsl:if>
 </xsl:template>
 
 <xsl:template match="diagramy-zebowe">
@@ -153,7 +153,7 @@ od <xsl:value-of select="data-od"/> do <xsl:value-of select="data-do"/>
 <xsl:for-each select="rozliczenie"><tr>
 <td><xsl:value-of select="umowa"/>/<xsl:value-of select="rok"/></td>
 <td><xsl:value-of select="miesiac"/></td>
-<td><xsl:value-of select="kod-prod-jedn"/> <xsl:value-of select="kod-prod-kontr"/></td>
+<td><xsl:value-of select="kod-prod-jedn"/><xsl:text> </xsl:text><xsl:value-of select="kod-prod-kontr"/></td>
 <td><xsl:value-of select="krotnosc-rozl"/> (<xsl:value-of select="krotnosc-fakt"/>)</td>
 <td><xsl:value-of select="waga"/></td>
 <td><xsl:value-of select="wspolczynnik"/></td>

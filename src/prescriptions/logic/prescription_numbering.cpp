@@ -78,13 +78,18 @@ PrintNumber NumberForPrint(int prescription)
 {
     const db::Result found = db::Rows(R"sql(
         SELECT r.id_pac, r.id_opi, r.idk_jos_wyst, r.nr_umowy, r.uzy_wyst, r.czy_bez_numeru, r.nr_recepty, r.id_puli,
-               r.ident_umowy_refund, o.czy_komercyjna, p.czy_poradnia, p.czy_komercyjna AS pula_komercyjna
+               r.ident_umowy_refund, o.czy_komercyjna AS wizyta_komercyjna, p.czy_poradnia,
+               p.czy_komercyjna AS pula_komercyjna
           FROM recepta r LEFT JOIN opieka o USING (id_opi) LEFT JOIN pula_recept p ON p.id_puli = r.id_puli
          WHERE r.id_recepty = :0)sql",
                                       prescription);
     if (found.IsEmpty())
         return {};
-    const db::Row row = found[0];
+    return NumberForPrint(found[0]);
+}
+
+PrintNumber NumberForPrint(const db::Row& row)
+{
     if (row["czy_bez_numeru"].AsBool())
         return {};
     if (!row["nr_recepty"].IsNull() && !row["nr_recepty"].AsString().isEmpty()) {
@@ -98,7 +103,7 @@ PrintNumber NumberForPrint(int prescription)
     const TNumerRecepty number = GeneratePrescriptionNumber({.patient = row["id_pac"].AsInt(),
                                                              .cell = row["idk_jos_wyst"].AsString(),
                                                              .contract = row["nr_umowy"].AsString(),
-                                                             .commercial = row["czy_komercyjna"].AsBool(),
+                                                             .commercial = row["wizyta_komercyjna"].AsBool(),
                                                              .visit = row["id_opi"].AsInt(),
                                                              .issuer = row["uzy_wyst"].AsInt()});
     return {number, true};

@@ -2,6 +2,7 @@
 // patient's insurance card authorised today, a coupon made from the card in the reader, or the doctor's pool.
 #pragma once
 
+#include "data/db.h"
 #include "office/logic/prescription_numbers.h"
 
 struct NumberRequest {
@@ -32,6 +33,8 @@ struct PrintNumber {
 /// The stored number of a prescription, or a new one when it has none and is not to go without one. Nothing when it is
 /// without a number.
 PrintNumber NumberForPrint(int prescription);
+/// The same from the prescription's row, as LoadPrescriptionRow reads it.
+PrintNumber NumberForPrint(const db::Row& row);
 /// Marks it printed now, storing a number that was taken for this print.
 void MarkPrinted(int prescription, const PrintNumber& number);
 

@@ -339,18 +339,32 @@ Value Cached(std::map<Key, Value>* cache, const Key& key, Load load)
 
 } // namespace
 
-std::optional<PrescriptionSheet> LoadPrescriptionSheet(int prescription, const TNumerRecepty& number,
-                                                       const PrescriptionFormOptions& options, SheetCache* cache)
+std::optional<db::Row> LoadPrescriptionRow(int prescription)
 {
     const db::Result found = db::Rows(R"sql(
-        SELECT r.*, o.czy_komercyjna AS wizyta_komercyjna, p.czy_komercyjna AS pula_komercyjna,
+        SELECT r.*, o.czy_komercyjna AS wizyta_komercyjna, p.czy_komercyjna AS pula_komercyjna, p.czy_poradnia,
                slu_nazwa('QOLT', 'ADNOTACJA_REC', r.adnotacja) AS adnotacja_nazwa
           FROM recepta r LEFT JOIN opieka o USING (id_opi) LEFT JOIN pula_recept p ON p.id_puli = r.id_puli
          WHERE r.id_recepty = :0)sql",
                                       prescription);
     if (found.IsEmpty())
         return std::nullopt;
-    const db::Row row = found[0];
+    return found[0];
+}
+
+std::optional<PrescriptionSheet> LoadPrescriptionSheet(int prescription, const TNumerRecepty& number,
+                                                       const PrescriptionFormOptions& options, SheetCache* cache)
+{
+    const std::optional<db::Row> row = LoadPrescriptionRow(prescription);
+    if (!row)
+        return std::nullopt;
+    return LoadPrescriptionSheet(*row, number, options, cache);
+}
+
+std::optional<PrescriptionSheet> LoadPrescriptionSheet(const db::Row& row, const TNumerRecepty& number,
+                                                       const PrescriptionFormOptions& options, SheetCache* cache)
+{
+    const int prescription = row["id_recepty"].AsInt();
     const QDate issued = row["dt_wyst"].AsDateTime().date().isValid() ? row["dt_wyst"].AsDateTime().date() : Today();
     const bool commercial = !row["id_opi"].IsNull() ? row["wizyta_komercyjna"].AsBool()
                                                     : (number.czy_komercyjna || row["pula_komercyjna"].AsBool());

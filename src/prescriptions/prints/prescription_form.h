@@ -2,14 +2,15 @@
 // alone over a pre-printed form. Its geometry follows the dimensions of the settings, in millimetres.
 #pragma once
 
-#include <memory>
-
+#include "data/db.h"
 #include "forms/reports/report_base.h"
 #include "office/logic/prescription_numbers.h"
 #include "office/logic/print_settings.h"
 #include "prescriptions/logic/drug_lines.h"
 
 #include <QDate>
+
+#include <memory>
 
 /// The options of the form, read once for a run.
 struct PrescriptionFormOptions {
@@ -83,6 +84,11 @@ public:
 /// Nothing when there is no such prescription. `number` is the one to print. With `cache`, what an earlier sheet of the
 /// run read is not read again.
 std::optional<PrescriptionSheet> LoadPrescriptionSheet(int prescription, const TNumerRecepty& number,
+                                                       const PrescriptionFormOptions& options,
+                                                       SheetCache* cache = nullptr);
+/// The prescription's row with what its print needs; nothing when there is none.
+std::optional<db::Row> LoadPrescriptionRow(int prescription);
+std::optional<PrescriptionSheet> LoadPrescriptionSheet(const db::Row& prescription, const TNumerRecepty& number,
                                                        const PrescriptionFormOptions& options,
                                                        SheetCache* cache = nullptr);
 

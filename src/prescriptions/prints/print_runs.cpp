@@ -20,8 +20,11 @@ void PrintPrescriptionsClassic(const std::vector<int>& prescriptions)
     SheetCache shared;
     for (const int id : prescriptions) {
         db::InTransaction([&] {
-            const PrintNumber number = NumberForPrint(id);
-            std::optional<PrescriptionSheet> sheet = LoadPrescriptionSheet(id, number.number, options, &shared);
+            const std::optional<db::Row> row = LoadPrescriptionRow(id);
+            if (!row)
+                return;
+            const PrintNumber number = NumberForPrint(*row);
+            std::optional<PrescriptionSheet> sheet = LoadPrescriptionSheet(*row, number.number, options, &shared);
             if (!sheet)
                 return;
             TrReceptaPrintout({std::move(*sheet)}, options).Print();

@@ -3,7 +3,7 @@
 #include "core/message_box.h"
 #include "dictionaries/controls/words.h"
 #include "forms/controls/button_bar.h"
-#include "forms/controls/document_tabs.h"
+#include "forms/base/opening.h"
 #include "office/logic/button_bars.h"
 #include "platform/values/scoped.h"
 #include "referrals/forms/referral_editor.h"
@@ -62,11 +62,18 @@ void TfGabinetSkierowania::Build()
             .As(bar_)
             .VisibleWhen([this] { return barShown_; }),
         Label{[this] { return kind_ ? kind_->NoneIssuedText() : QString(); }}.VisibleWhen(
-            [this] { return kind_ && tabs_ && tabs_->PageCount() == 0; }),
-        Custom<TtvDocumentTabs>()
-            .As(tabs_)
-            .VisibleWhen([this] { return tabs_->PageCount() > 0; })
-            .Stretch(),
+            [this] { return kind_ && pages_.IsEmpty(); }),
+        FormTabs{pages_}
+            .Titled([this](int index) { return index < std::ssize(captions_) ? captions_[size_t(index)] : QString(); })
+            .Closable([this](int index) { return Editors().at(size_t(index))->Allows(Op::Delete); },
+                      [this](int index) { ClosePage(index); })
+            .Adding("Dodaj",
+                    [this] {
+                        AddNewPage();
+                        pages_.SetCurrent(pages_.Count() - 1);
+                    },
+                    [this] { return Allows(Op::New); })
+            .VisibleWhen([this] { return !pages_.IsEmpty(); }),
     });
 }
 
@@ -76,11 +83,6 @@ void TfGabinetSkierowania::AfterBuild()
     bar_->SetButtonSizes(95, 0);
     for (int index = 0; index < bar_->Count(); ++index)
         bar_->GetItem(index).setObjectName(KindOfButton(bar_->GetItem(index).tag)->code);
-    tabs_->onAddRequest = [this] {
-        AddNewPage();
-        tabs_->SetActivePage(tabs_->PageCount() - 1);
-    };
-    tabs_->onCloseRequest = [this](int index) { ClosePage(index); };
     ApplyButtonBar();
 }
 
@@ -136,16 +138,15 @@ void TfGabinetSkierowania::OpenData()
 
 void TfGabinetSkierowania::BuildPages()
 {
-    editors_.clear();
-    tabs_->RemovePages();
+    pages_.Clear();
+    captions_.clear();
     if (!kind_ || !GetSkierowanieFormClass(kind_->code))
         return;
     for (const DataRow row : Master())
         AddPage(row["id_skier"].AsInt(), row["status"].AsString());
-    if (tabs_->PageCount() == 0 && Allows(Op::New))
+    if (pages_.IsEmpty() && Allows(Op::New))
         AddNewPage();
-    tabs_->SetAddVisible(Allows(Op::New));
-    tabs_->SetActivePage(0);
+    pages_.SetCurrent(0);
 }
 
 void TfGabinetSkierowania::AddPage(int referral, const QString& status)
@@ -155,19 +156,16 @@ void TfGabinetSkierowania::AddPage(int referral, const QString& status)
         return;
     const bool isNew = referral == 0;
     const bool editable = isNew || status == u"W";
-    const int number = tabs_->PageCount() + 1;
-    QWidget& host = tabs_->AddPage(PageCaption(number, status, isNew), Allows(Op::Delete) && editable);
+    captions_.push_back(PageCaption(pages_.Count() + 1, status, isNew));
 
+    // A page that may not be edited offers no deleting either, and so no close button.
     std::unique_ptr<TfSkierowanieBase> editor = make();
     editor->Prepare({.keys = {referral, GetKeyValue(1), GetKeyValue(0)},
                      .start = Op::None,
                      .allow = editable ? GetOperations() : Operations(Op::Refresh)});
-    editor->EmbedInto(&host);
-    TfSkierowanieBase& embedded = *editor.release();
-    embedded.Initiate();
+    TfSkierowanieBase& embedded = ShowInTab(pages_, std::move(editor));
     if (!editable)
         embedded.dsMain.autoEdit = false;
-    editors_.push_back(&embedded);
     embedded.OpenData();
     if (isNew)
         embedded.datamgrMain.NewData();
@@ -180,7 +178,7 @@ void TfGabinetSkierowania::AddNewPage()
 
 void TfGabinetSkierowania::ClosePage(int index)
 {
-    TfSkierowanieBase& editor = *editors_.at(size_t(index));
+    TfSkierowanieBase& editor = *Editors().at(size_t(index));
     if (editor.GetReferralId() != 0 || editor.IsModified()) {
         const Message question{.text = kind_->DeleteQuestion(),
                                .icon = Message::Icon::Question,
@@ -194,13 +192,13 @@ void TfGabinetSkierowania::ClosePage(int index)
     SaveChangesQuery(Asking::WithCancel);
     editor.DeleteReferral();
     RefreshData();
-    tabs_->SetActivePage(std::min(index, tabs_->PageCount() - 1));
+    pages_.SetCurrent(std::min(index, pages_.Count() - 1));
 }
 
 void TfGabinetSkierowania::AcceptEditors()
 {
     bool saved = false;
-    for (TfSkierowanieBase* editor : editors_)
+    for (TfSkierowanieBase* editor : Editors())
         if (editor->IsModified()) {
             editor->datamgrMain.AcceptData();
             saved = true;
@@ -212,10 +210,11 @@ void TfGabinetSkierowania::AcceptEditors()
 
 bool TfGabinetSkierowania::AnyEditorModified() const
 {
-    return std::any_of(editors_.begin(), editors_.end(), [](TfSkierowanieBase* editor) { return editor->IsModified(); });
+    const std::vector<TfSkierowanieBase*> editors = Editors();
+    return std::any_of(editors.begin(), editors.end(), [](TfSkierowanieBase* editor) { return editor->IsModified(); });
 }
 
-QString TfGabinetSkierowania::PageCaption(int number, const QString& status, bool isNew) const
+QString TfGabinetSkierowania::PageCaption(int number, const QString& status, bool isNew)
 {
     QString word = isNew               ? "nowe"
                    : status == u"Z" ? "zrealizowane"
@@ -227,13 +226,15 @@ QString TfGabinetSkierowania::PageCaption(int number, const QString& status, boo
 
 std::vector<TfSkierowanieBase*> TfGabinetSkierowania::Editors() const
 {
-    return editors_;
+    std::vector<TfSkierowanieBase*> editors;
+    for (int index = 0; index < pages_.Count(); ++index)
+        editors.push_back(pages_.As<TfSkierowanieBase>(index));
+    return editors;
 }
 
 TfSkierowanieBase* TfGabinetSkierowania::ActiveEditor() const
 {
-    const int index = tabs_ ? tabs_->ActivePage() : -1;
-    return index >= 0 && index < std::ssize(editors_) ? editors_[size_t(index)] : nullptr;
+    return pages_.CurrentAs<TfSkierowanieBase>();
 }
 
 std::vector<PrintChoice> TfGabinetSkierowania::ListPrintFormats()

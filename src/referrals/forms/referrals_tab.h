@@ -4,10 +4,10 @@
 
 #include "forms/base/dialog_form.h"
 #include "office/forms/window/office_page.h"
+#include "platform/ui/tab_set.h"
 
 class TfSkierowanieBase;
 class TtvButtonBar;
-class TtvDocumentTabs;
 struct ReferralKind;
 
 class TfGabinetSkierowania : public TfABFDSetsDlg, public IGabinetWydruk, public PageWithButtonBar {
@@ -40,14 +40,15 @@ private:
     void ClosePage(int index);
     void AcceptEditors();
     bool AnyEditorModified() const;
-    QString PageCaption(int number, const QString& status, bool isNew) const;
+    static QString PageCaption(int number, const QString& status, bool isNew);
 
     const ReferralKind* kind_ = nullptr;
     /// The kinds of the bar's buttons, in their order.
     std::vector<const ReferralKind*> buttons_;
-    std::vector<TfSkierowanieBase*> editors_;
+    ui::TabSet pages_;
+    /// The captions of the pages, which are built again after every change.
+    std::vector<QString> captions_;
     TtvButtonBar* bar_ = nullptr;
-    TtvDocumentTabs* tabs_ = nullptr;
     Action* print_ = nullptr;
     bool barShown_ = true;
 };

@@ -12,8 +12,37 @@
 #include "forms/reports/report_base.h"
 #include "referrals/logic/qr_payload.h"
 #include "referrals/logic/referral_header.h"
+#include "referrals/logic/referral_kinds.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 
 enum class ReferralPaper { A4, A5, Prescription };
+
+/// The paper that a format of printing is; none for a template.
+inline std::optional<ReferralPaper> PaperOf(PrintFormat format)
+{
+    switch (format) {
+    case PrintFormat::A4: return ReferralPaper::A4;
+    case PrintFormat::A5: return ReferralPaper::A5;
+    case PrintFormat::Prescription: return ReferralPaper::Prescription;
+    default: return std::nullopt;
+    }
+}
+
+/// A referral's printout in `format`, when that is one of the `papers` that the printout is laid out on.
+template <class Printout>
+std::unique_ptr<TqrRapBaseClear> PrintoutOnPaper(int referral, PrintFormat format,
+                                                 std::initializer_list<ReferralPaper> papers = {
+                                                     ReferralPaper::A4, ReferralPaper::A5, ReferralPaper::Prescription})
+{
+    const std::optional<ReferralPaper> paper = PaperOf(format);
+    if (!paper || std::find(papers.begin(), papers.end(), *paper) == papers.end())
+        return nullptr;
+    return std::make_unique<Printout>(referral, *paper);
+}
 
 /// Short: name, address, PESEL and telephone, without the age, the sex, the mother and the representative.
 enum class PatientBlockStyle { Standard, Short };

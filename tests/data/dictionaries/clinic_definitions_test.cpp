@@ -21,6 +21,8 @@ TEST_F(ClinicDefinitions, ParametersNarrowWhatIsOffered)
     const QString cardiology = "07R-02-1234-" + year.right(2);
     const QString visit = Text("SELECT max(id_opi) FROM opieka WHERE idk_jos = '2'");
     db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, kod_ch) VALUES (:0, 'ROKON', 'I48')", visit);
+    // Only this contract's pool: the demo doctors' own private pools would be offered too.
+    db::Execute("DELETE FROM pula_recept WHERE czy_komercyjna");
     db::Execute("INSERT INTO pula_recept (id_uzytk, czy_komercyjna, nr_umowy) VALUES (14, true, '98-1')");
     db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac) VALUES ('1', 7), ('2', 8)");
     db::Execute("UPDATE jos_kody_nfz SET miesiac_do = 6 WHERE idk_jos = '3'");

@@ -2,6 +2,7 @@
 
 #include "core/rights.h"
 #include "dictionaries/controls/words.h"
+#include "platform/ui/grid/grid.h"
 
 #include <map>
 
@@ -65,6 +66,22 @@ void TfDaneMedBase::Relocate(const FormResult& saved, const QString& keyField)
 {
     if (saved.value.HasValue() && !saved.value.IsNull())
         RefreshAndLocate(keyField, {saved.value});
+}
+
+ui::Element TfDaneMedBase::RecordList(const std::array<QString, 3>& captions, ui::Grid list)
+{
+    using namespace ui;
+    Action& add = AddAction(captions[0], [this] { ActNewExecute(); }).Icon("list-add").EnabledWhen([this] {
+        return Allows(Op::New);
+    });
+    Action& show = AddAction(captions[1], [this] { ActEditExecute(); }).Icon("document-edit").EnabledWhen([this] {
+        return HasRow();
+    });
+    Action& remove = AddAction(captions[2], [this] { ActDeleteExecute(); }).Icon("edit-delete").EnabledWhen([this] {
+        return Allows(Op::Delete) && HasRow();
+    });
+    return Column{Row{Button(add), Button(show), Button(remove), Spacer()}, list.OnActivate(show).Stretch(),
+                  Memo{"opis"}.ReadOnly().Height(3).EnabledWhen([this] { return HasRow(); })};
 }
 
 void MedicalRecordEditor::IntActInitiateExecute()

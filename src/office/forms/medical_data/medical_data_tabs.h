@@ -9,6 +9,12 @@
 #include "forms/base/dialog_form.h"
 #include "shell/program.h"
 
+#include <array>
+
+namespace ui {
+class Grid;
+}
+
 /// The numbers are the tabs' places in the window, and the office's medical-data buttons 9 to 22 less 8.
 enum class MedicalDataTab {
     Diagnoses = 1,
@@ -72,6 +78,9 @@ protected:
     void IntActInitiateExecute() override;
     /// After an editor: goes to the row that it saved, if any.
     void Relocate(const FormResult& saved, const QString& keyField);
+    /// A tab of records that each open in an editor: buttons above the list that add, show and delete a record (the
+    /// actions' captions, in that order), and below it the current record's description (`opis`), read-only.
+    ui::Element RecordList(const std::array<QString, 3>& captions, ui::Grid list);
 };
 
 /// The editor of one record of a tab: view-only without the right to change medical data, or when the tab that opens

@@ -61,10 +61,10 @@ void TfWynikZabieguRehabZbiorczy::Build()
         slots_.push_back(std::make_unique<Slot>(slot + 1));
         Dataset& data = slots_.back()->data;
         for (const char* field : kSlotFields)
-            data.AddField(field, QLatin1StringView(field) == "id_zabiegu" ? FieldType::Integer
-                                 : QLatin1StringView(field) == "wykonano"  ? FieldType::Boolean
+            data.AddField(field, QLatin1StringView(field) == "id_zabiegu"                          ? FieldType::Integer
+                                 : QLatin1StringView(field) == "wykonano"                          ? FieldType::Boolean
                                  : QLatin1StringView(field).startsWith(QLatin1StringView("data_")) ? FieldType::Date
-                                                                                : FieldType::String);
+                                                                                                   : FieldType::String);
         data.Reopen();
     }
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
@@ -83,31 +83,31 @@ Element TfWynikZabieguRehabZbiorczy::SlotPanel(int slot)
     Slot& own = *slots_[size_t(slot)];
     const Condition usable = [this, slot] { return IsPerformed(slot); };
     const Condition filled = [this, slot] { return IsFilled(slot); };
-    Action& choose = AddAction("...", [this, slot] { ChooseProcedures(slot); })
-                         .Hint("Wybierz zabieg...")
-                         .VisibleWhen([this] { return !HasReferral(); });
+    Action& choose =
+        AddAction("...", [this, slot] { ChooseProcedures(slot); }).Hint("Wybierz zabieg...").VisibleWhen([this] {
+            return !HasReferral();
+        });
     Action& remove = AddAction("Usuń zabieg", [this, slot] { slots_[size_t(slot)]->data.EmptyDataset(); })
                          .Icon("edit-delete")
                          .VisibleWhen([this] { return !HasReferral(); })
                          .EnabledWhen(filled);
-    Action& texts = AddAction("Szablony tekstów", [&own] {
-                        TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *own.memo);
-                    }).Icon("document-edit").EnabledWhen(usable);
+    Action& texts =
+        AddAction("Szablony tekstów", [&own] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *own.memo); })
+            .Icon("document-edit")
+            .EnabledWhen(usable);
     return Group{
         "Zabieg " + QString::number(slot + 1),
         Form{
-            {"Data od:", Row{Date{"data_od"}.EnabledWhen(usable), "Data do:", Date{"data_do"}.EnabledWhen(usable),
-                             Check{"wykonano", "Wykonano"}
-                                 .VisibleWhen([this] { return HasReferral(); })
-                                 .EnabledWhen(filled),
-                             Spacer(), Button(choose), Button(remove).IconOnly()}},
+            {"Data od:",
+             Row{Date{"data_od"}.EnabledWhen(usable), "Data do:", Date{"data_do"}.EnabledWhen(usable),
+                 Check{"wykonano", "Wykonano"}.VisibleWhen([this] { return HasReferral(); }).EnabledWhen(filled),
+                 Spacer(), Button(choose), Button(remove).IconOnly()}},
             {"Nazwa:", FieldText{"nazwa"}.Bold()},
             {"Liczba powt. /\nczas zabiegu:", Text{"liczba_powt_lub_czas"}.MaxLength(10).EnabledWhen(usable),
              "Parametry:", Text{"parametry"}.MaxLength(50).EnabledWhen(usable)},
             {"Okolica ciała:", Suggest{"okolica_ciala", "OKOLICA_CIALA"}.EnabledWhen(usable)},
-            {"Opis:", Row{Memo{"opis"}.Height(2).As(own.memo).EnabledWhen(usable).OnKey([&own](QKeyEvent& key) {
-                              return PickOnF2(key, own.memo);
-                          }),
+            {"Opis:", Row{Memo{"opis"}.Height(2).As(own.memo).EnabledWhen(usable).OnKey(
+                              [&own](QKeyEvent& key) { return PickOnF2(key, own.memo); }),
                           Button(texts).IconOnly()}},
         }}
         .Source(own.source);
@@ -241,16 +241,16 @@ void TfWynikZabieguRehab::Build()
           FROM wyniki_rehab WHERE id_wyniku = :id)sql")
         .Link("id", Key{0})
         .Id("id_wyniku", "sysdbsequence");
-    Action& texts = AddAction("Szablony tekstów", [this] {
-                        TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_);
-                    }).Icon("document-edit").VisibleWhen([this] { return Allows(Op::Edit); });
+    Action& texts =
+        AddAction("Szablony tekstów", [this] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_); })
+            .Icon("document-edit")
+            .VisibleWhen([this] { return Allows(Op::Edit); });
     SetContent(Form{
         {"Data od:", Row{Date{"data_od"}, "Data do:", Date{"data_do"}, Spacer()}},
-        {"Zabieg:", Lookup{"id_zabiegu", "QOLT&ZABIEG_REHAB"}.ReadOnlyWhen([this] {
-             return !Field("id_skier").IsNull();
-         })},
-        {"Liczba powtórzeń\n/ czas zabiegu:", Text{"liczba_powt_lub_czas"}.MaxLength(10), "Parametry:",
-         Text{"parametry"}.MaxLength(50)},
+        {"Zabieg:",
+         Lookup{"id_zabiegu", "QOLT&ZABIEG_REHAB"}.ReadOnlyWhen([this] { return !Field("id_skier").IsNull(); })},
+        {"Liczba powtórzeń\n/ czas zabiegu:", Text{"liczba_powt_lub_czas"}.MaxLength(10),
+         "Parametry:", Text{"parametry"}.MaxLength(50)},
         {"Okolica ciała:", Suggest{"okolica_ciala", "OKOLICA_CIALA"}},
         {"Opis:", Memo{"opis"}.Height(4).As(description_).OnKey([this](QKeyEvent& key) {
              return Allows(Op::Edit) && PickOnF2(key, description_);
@@ -299,26 +299,15 @@ void TfDaneMedRehabilitacje::Build()
         TWynikRehab::Delete(Field("id_wyniku").AsInt());
         PostRefresh();
     };
-    Action& add = AddAction("Nowy zabieg rehabilitacyjny", [this] { ActNewExecute(); })
-                      .Icon("list-add")
-                      .EnabledWhen([this] { return Allows(Op::New); });
-    Action& edit = AddAction("Dane zabiegu rehabilitacyjnego", [this] { ActEditExecute(); })
-                       .Icon("document-edit")
-                       .EnabledWhen([this] { return HasRow(); });
-    Action& remove = AddAction("Usuń zabieg rehabilitacyjny", [this] { ActDeleteExecute(); })
-                         .Icon("edit-delete")
-                         .EnabledWhen([this] { return Allows(Op::Delete) && HasRow(); });
-    SetContent(Column{Row{Button(add), Button(edit), Button(remove), Spacer()},
-                      Grid{{"data_od", 11, "Od"},
-                           {"data_do", 11, "Do"},
-                           {"nazwa", 30, "Nazwa"},
-                           {"liczba_powt_lub_czas", 12, "Liczba powt. /~czas zabiegu"},
-                           {"parametry", 18, "Parametry"},
-                           {"okolica_ciala", 18, "Okolica ciała"}}
-                          .WhenEmpty("Pacjent nie ma wykonanych zabiegów rehabilitacyjnych.")
-                          .OnActivate(edit)
-                          .Stretch(),
-                      Memo{"opis"}.ReadOnly().Height(3).EnabledWhen([this] { return HasRow(); })});
+    SetContent(
+        RecordList({"Nowy zabieg rehabilitacyjny", "Dane zabiegu rehabilitacyjnego", "Usuń zabieg rehabilitacyjny"},
+                   Grid{{"data_od", 11, "Od"},
+                        {"data_do", 11, "Do"},
+                        {"nazwa", 30, "Nazwa"},
+                        {"liczba_powt_lub_czas", 12, "Liczba powt. /~czas zabiegu"},
+                        {"parametry", 18, "Parametry"},
+                        {"okolica_ciala", 18, "Okolica ciała"}}
+                       .WhenEmpty("Pacjent nie ma wykonanych zabiegów rehabilitacyjnych.")));
     SetPreferredSize(900, 560);
 }
 
@@ -339,19 +328,13 @@ void TfDaneMedRehabilitacje::ActNewExecute()
         } else
             keys[1] = referral;
     }
-    Located(ShowModalForm<TfWynikZabieguRehabZbiorczy>(keys, Op::New, Op::Refresh | Op::New, {}).value);
+    Relocate(ShowModalForm<TfWynikZabieguRehabZbiorczy>(keys, Op::New, Op::Refresh | Op::New, {}), "id_wyniku");
 }
 
 void TfDaneMedRehabilitacje::ActEditExecute()
 {
     SaveChangesQuery(Asking::WithCancel);
-    Located(ShowModalForm<TfWynikZabieguRehab>({Field("id_wyniku")}, Op::Refresh,
-                                               EditorOperations(Op::Refresh | Op::Edit), {})
-                .value);
-}
-
-void TfDaneMedRehabilitacje::Located(const Variant& result)
-{
-    if (result.HasValue())
-        RefreshAndLocate("id_wyniku", {result});
+    Relocate(ShowModalForm<TfWynikZabieguRehab>({Field("id_wyniku")}, Op::Refresh,
+                                                EditorOperations(Op::Refresh | Op::Edit), {}),
+             "id_wyniku");
 }

@@ -57,7 +57,4 @@ protected:
     void Build() override;
     void ActNewExecute() override;
     void ActEditExecute() override;
-
-private:
-    void Located(const Variant& result);
 };

@@ -40,15 +40,18 @@ void TfPobytUzdrowiskowy::Build()
             datamgrMain.DoApplyData();
         });
     };
-    Action& texts = AddAction("Szablony tekstów", [this] {
-                        TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_);
-                    }).Icon("document-edit").VisibleWhen([this] { return Allows(Op::Edit); });
+    Action& texts =
+        AddAction("Szablony tekstów", [this] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_); })
+            .Icon("document-edit")
+            .VisibleWhen([this] { return Allows(Op::Edit); });
     SetContent(Form{
         {"Data od:", Row{Date{"data_od"}, "Data do:", Date{"data_do"}, Spacer()}},
         {"Nazwa / miejsce:", Text{"nazwa"}.MaxLength(120)},
         {"Rodzaj świadczenia:", Choices("rodzaj_swiadcz", 1,
-                                        {{"S", "Leczenie szpitalne"}, {"N", "Leczenie sanatoryjne"},
-                                         {"P", "Leczenie ambulatoryjne"}, {"R", "Rehabilitacja szpitalna"},
+                                        {{"S", "Leczenie szpitalne"},
+                                         {"N", "Leczenie sanatoryjne"},
+                                         {"P", "Leczenie ambulatoryjne"},
+                                         {"R", "Rehabilitacja szpitalna"},
                                          {"E", "Rehabilitacja sanatoryjna"}})},
         {"Uzdrowisko:",
          Choices("typ_uzdrowiska", 2, {{"M", "Nadmorskie"}, {"N", "Nizinne"}, {"P", "Podgórskie"}, {"G", "Górskie"}})},
@@ -115,25 +118,13 @@ void TfDaneMedPobytyUzdr::Build()
         TPobytUzdr::Delete(Field("id_pob_uzdr").AsInt());
         PostRefresh();
     };
-    Action& add = AddAction("Nowy pobyt w sanatorium", [this] { ActNewExecute(); })
-                      .Icon("list-add")
-                      .EnabledWhen([this] { return Allows(Op::New); });
-    Action& edit = AddAction("Dane pobytu w sanatorium", [this] { ActEditExecute(); })
-                       .Icon("document-edit")
-                       .EnabledWhen([this] { return HasRow(); });
-    Action& remove = AddAction("Usuń pobyt w sanatorium", [this] { ActDeleteExecute(); })
-                         .Icon("edit-delete")
-                         .EnabledWhen([this] { return Allows(Op::Delete) && HasRow(); });
-    SetContent(Column{Row{Button(add), Button(edit), Button(remove), Spacer()},
-                      Grid{{"data_od", 11, "Od"},
-                           {"data_do", 11, "Do"},
-                           {"nazwa", 30, "Nazwa"},
-                           {"rodzaj_nazwa", 24, "Rodzaj świadczenia"},
-                           {"typ_nazwa", 14, "Uzdrowisko"}}
-                          .WhenEmpty("Pacjent nie ma pobytów w sanatorium.")
-                          .OnActivate(edit)
-                          .Stretch(),
-                      Memo{"opis"}.ReadOnly().Height(3).EnabledWhen([this] { return HasRow(); })});
+    SetContent(RecordList({"Nowy pobyt w sanatorium", "Dane pobytu w sanatorium", "Usuń pobyt w sanatorium"},
+                          Grid{{"data_od", 11, "Od"},
+                               {"data_do", 11, "Do"},
+                               {"nazwa", 30, "Nazwa"},
+                               {"rodzaj_nazwa", 24, "Rodzaj świadczenia"},
+                               {"typ_nazwa", 14, "Uzdrowisko"}}
+                              .WhenEmpty("Pacjent nie ma pobytów w sanatorium.")));
     SetPreferredSize(900, 560);
 }
 
@@ -146,17 +137,15 @@ void TfDaneMedPobytyUzdr::ActNewExecute()
         if (referral.IsUnassigned())
             return;
     }
-    if (const FormResult saved = ShowModalForm<TfPobytUzdrowiskowy>(
-            {Variant(), GetPatientId(), referral.IsNull() ? Variant() : referral}, Op::New, Op::Refresh | Op::New, {});
-        saved.value.HasValue())
-        RefreshAndLocate("id_pob_uzdr", {saved.value});
+    Relocate(ShowModalForm<TfPobytUzdrowiskowy>({Variant(), GetPatientId(), referral.IsNull() ? Variant() : referral},
+                                                Op::New, Op::Refresh | Op::New, {}),
+             "id_pob_uzdr");
 }
 
 void TfDaneMedPobytyUzdr::ActEditExecute()
 {
     SaveChangesQuery(Asking::WithCancel);
-    if (const FormResult saved = ShowModalForm<TfPobytUzdrowiskowy>(
-            {Field("id_pob_uzdr")}, Op::Refresh, EditorOperations(Op::Refresh | Op::Edit), {});
-        saved.value.HasValue())
-        RefreshAndLocate("id_pob_uzdr", {saved.value});
+    Relocate(ShowModalForm<TfPobytUzdrowiskowy>({Field("id_pob_uzdr")}, Op::Refresh,
+                                                EditorOperations(Op::Refresh | Op::Edit), {}),
+             "id_pob_uzdr");
 }

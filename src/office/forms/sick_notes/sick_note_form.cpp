@@ -384,7 +384,7 @@ Element TfGabinetZwolnienieV1::EditionFields()
         {"08. Niezdolność do pracy od", Date{"data_pocz"}, "09. Niezdolność do pracy do", Date{"data_konc"}},
         {"10. Liczba dni", Number{"l_dni_zwol"}.Range(0, 999).Width(5), "11. Dni w szpitalu",
          Number{"l_dni_w_szpitalu"}.Range(0, 999).Width(5)},
-        {"12. Wskazania lekarskie", Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}, "13. Kod niezdolności",
+        {"12. Wskazania lekarskie", Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}.Width(18), "13. Kod niezdolności",
          CheckCombo{"kod_niezd_do_pracy", "QOLT&KOD_NIEZDOLNOSCI"}},
         {"14. Numer\nstatystyczny\nchoroby", Text{"nr_stat_choroby"}.MaxLength(3).Width(5),
          Shown("15. Kod pokrewieństwa", "kod_pokrewienstwa")},
@@ -479,7 +479,7 @@ Element TfGabinetZwolnienieV2::EditionFields()
     const Form note{
         {"13. Niezdolność do pracy od", Date{"data_pocz"}, "14. Niezdolność do pracy do", Date{"data_konc"}},
         {"15. Dni w szpitalu", Number{"l_dni_w_szpitalu"}.Range(0, 999).Width(5), "16. Wskazania lekarskie",
-         Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}},
+         Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}.Width(18)},
         {"17. Kod niezdolności", CheckCombo{"kod_niezd_do_pracy", "QOLT&KOD_NIEZDOLNOSCI"},
          "18. Numer\nstatystyczny\nchoroby", Text{"nr_stat_choroby"}.MaxLength(3).Width(5)},
         {Shown("19. Kod pokrewieństwa", "kod_pokrewienstwa"),

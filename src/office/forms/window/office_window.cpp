@@ -181,18 +181,11 @@ Element TfNowyGabinet::Actions()
                    .EnabledWhen(editable)
                    .VisibleWhen([] { return HasFlow() && Flow().CanStart(kBookNextActivity); })},
         Spacer{},
-        Button{AddAction("Drukuj",
-                         [this] {
-                             if (auto* printing = dynamic_cast<IGabinetWydruk*>(pages_[page_]))
-                                 printing->PrintFormat(printing->GetDefaultPrintFormat());
-                         })
-                   .Icon("document-print")
-                   .VisibleWhen([this] { return dynamic_cast<IGabinetWydruk*>(pages_[page_]) != nullptr; })},
-        Button{"Format",
-               {&AddAction("Format A4", [this] { PrintAs(0); }), &AddAction("Format A5", [this] { PrintAs(1); }),
-                &AddAction("Szablony wydruku", [this] { PrintAs(2); })}}
-            // Its items are those of the visit form; another page's own formats are its own business.
-            .VisibleWhen([this] { return page_ == kVisitPage && pages_[kVisitPage] != nullptr; }),
+        Button{PrintButton()},
+        Button{"Format", PrintMenu()}.VisibleWhen([this] {
+            IGabinetWydruk* printing = CurrentPrinting();
+            return printing && !printing->ListPrintFormats().empty();
+        }),
         Button{AddAction("Zalecenia", [this] { OpenRecommendations(); }).Icon("view-task").EnabledWhen([this] {
             return HasRow();
         })},
@@ -427,9 +420,65 @@ void TfNowyGabinet::OpenComment()
     }
 }
 
+IGabinetWydruk* TfNowyGabinet::CurrentPrinting() const
+{
+    return dynamic_cast<IGabinetWydruk*>(pages_[page_]);
+}
+
+// The button takes its caption and state from the current page's print action, after every batch of events. It
+// prints the page's default format, or runs that action when the page has none.
+Action& TfNowyGabinet::PrintButton()
+{
+    Action& print = AddAction("Drukuj", [this] {
+                        IGabinetWydruk* printing = CurrentPrinting();
+                        if (!printing)
+                            return;
+                        if (const int format = printing->GetDefaultPrintFormat(); format >= 0)
+                            printing->PrintFormat(format);
+                        else
+                            printing->PrintAction().Execute();
+                    }).Icon("document-print");
+    print.onUpdate = [this, &print] {
+        IGabinetWydruk* printing = CurrentPrinting();
+        print.visible = printing != nullptr;
+        if (!printing) {
+            print.enabled = false;
+            return;
+        }
+        Action& own = printing->PrintAction();
+        own.Update();
+        print.caption = own.caption;
+        print.hint = own.hint;
+        print.enabled = own.enabled;
+    };
+    return print;
+}
+
+// One item for each of the page's formats, in its order; the default one is ticked.
+std::vector<Action*> TfNowyGabinet::PrintMenu()
+{
+    std::vector<Action*> items;
+    for (int position = 0; position < kPrintFormatSlots; ++position) {
+        Action& item = AddAction(QString("Format %1").arg(position + 1), [this, position] { PrintAs(position); });
+        item.onUpdate = [this, position, &item] {
+            IGabinetWydruk* printing = CurrentPrinting();
+            const std::vector<PrintChoice> formats =
+                printing ? printing->ListPrintFormats() : std::vector<PrintChoice>{};
+            item.visible = position < static_cast<int>(formats.size());
+            if (!item.visible)
+                return;
+            item.caption = formats[position].name;
+            item.checked = formats[position].id == printing->GetDefaultPrintFormat();
+            item.enabled = printing->PrintAction().enabled;
+        };
+        items.push_back(&item);
+    }
+    return items;
+}
+
 void TfNowyGabinet::PrintAs(int position)
 {
-    auto* printing = dynamic_cast<IGabinetWydruk*>(pages_[page_]);
+    IGabinetWydruk* printing = CurrentPrinting();
     if (!printing)
         return;
     const std::vector<PrintChoice> formats = printing->ListPrintFormats();

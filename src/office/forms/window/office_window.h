@@ -6,6 +6,7 @@
 #include "office/forms/office_slots.h"
 #include "office/logic/visit_templates.h"
 
+class IGabinetWydruk;
 class TfGabinetWizyta;
 
 class TfNowyGabinet : public TfABFDSetsDlg {
@@ -15,6 +16,8 @@ public:
     static constexpr int kVisitPage = 0;
     static constexpr int kSickNotesPage = 4;
     static constexpr int kServicesPage = 7;
+    /// Room in the print button's menu: no page offers more formats.
+    static constexpr int kPrintFormatSlots = 6;
 
     /// The user holds the office right, the visit is his own and not closed.
     bool CanEditVisit() const;
@@ -61,6 +64,9 @@ private:
     void AddTemplate(bool edit);
     void DeleteTemplate();
     bool HasServices() const;
+    IGabinetWydruk* CurrentPrinting() const;
+    Action& PrintButton();
+    std::vector<Action*> PrintMenu();
     void PrintAs(int position);
 
     std::array<TfBFDSets*, kPageCount> pages_{};

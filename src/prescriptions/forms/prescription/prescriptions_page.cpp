@@ -181,6 +181,9 @@ void TfGabinetRecepty::Build()
         for (TfLekiBase* chooser : choosers_)
             if (chooser)
                 chooser->SetOperations(GetOperations());
+        // Opened again from outside, the page reads the active source again too.
+        if (!ownReload_)
+            RefreshChooser();
     };
     dsetMain.AddCalculated("recepta", FieldType::String, [](const DataRow& row) -> Variant {
         QString state = "nowa";
@@ -338,7 +341,7 @@ Element TfGabinetRecepty::PrescriptionsPanel()
                        });
     Action& printOne = AddAction("Drukuj receptę", [this] {
                                Editor().actDrukuj->Execute();
-                               RefreshData();
+                               ReloadList();
                            })
                            .Icon("document-print")
                            .EnabledWhen(hasPrescription);
@@ -427,8 +430,23 @@ void TfGabinetRecepty::ShowSource(int source)
 void TfGabinetRecepty::RefreshChooser(bool always)
 {
     TfLekiBase* chooser = choosers_[size_t(source_)];
-    if (chooser && (always || FollowsWriting(source_)))
+    if (chooser && chooser->dsetMain.Active() && (always || FollowsWriting(source_)))
         chooser->RefreshData();
+}
+
+void TfGabinetRecepty::ReloadList(int locate)
+{
+    ownReload_ = true;
+    try {
+        if (locate != 0)
+            RefreshAndLocate("id_recepty", {locate});
+        else
+            RefreshData();
+    } catch (...) {
+        ownReload_ = false;
+        throw;
+    }
+    ownReload_ = false;
 }
 
 QString TfGabinetRecepty::GetFormTitle()
@@ -576,7 +594,7 @@ void TfGabinetRecepty::AddPickedDrug()
     const int prescription = TPF_Recepty_FunDod::AddDrug(PageContext(), drug, CurrentPrescription());
     picked_.reset();
     ClearPanel();
-    RefreshAndLocate("id_recepty", {prescription});
+    ReloadList(prescription);
     ShowPrescription(prescription);
     if ((drug.czy_lek_staly && source_ == kChronic) || (drug.czy_recepturowy && source_ == kCompounded) ||
         source_ == kPreferred || source_ == kHistory)
@@ -594,7 +612,7 @@ void TfGabinetRecepty::DrugsChosen(const std::vector<TLek>& drugs)
         for (const TLek& drug : drugs)
             prescription = TPF_Recepty_FunDod::AddDrug(PageContext(), drug, prescription);
     });
-    RefreshAndLocate("id_recepty", {prescription});
+    ReloadList(prescription);
     ShowPrescription(prescription);
     RefreshChooser();
 }
@@ -661,7 +679,7 @@ void TfGabinetRecepty::Duplicate()
     TRecepta copy(CurrentPrescription());
     if (!copy.Duplicate())
         return;
-    RefreshData();
+    ReloadList();
     ShowPrescription(copy.id_recepty);
 }
 
@@ -674,7 +692,7 @@ void TfGabinetRecepty::MoveLine()
         return;
     if (TfRecepta* editor = CurrentEditor())
         editor->RefreshData();
-    RefreshData();
+    ReloadList();
     ShowPrescription(copy.id_recepty);
 }
 
@@ -684,14 +702,14 @@ void TfGabinetRecepty::DeletePrescription()
         return;
     if (!Editor().DeletePrescription())
         return;
-    RefreshData();
+    ReloadList();
     RefreshChooser();
 }
 
 void TfGabinetRecepty::DeleteLine()
 {
     Editor().actUsunLek->Execute();
-    RefreshData();
+    ReloadList();
     RefreshChooser();
 }
 
@@ -701,7 +719,7 @@ void TfGabinetRecepty::PrintAll()
         return;
     if (tabs_.Count() == 1) {
         Editor().actDrukuj->Execute();
-        RefreshData();
+        ReloadList();
         return;
     }
     for (int index = 0; index < tabs_.Count(); ++index)
@@ -727,7 +745,7 @@ void TfGabinetRecepty::PrintAll()
             return;
     }
     TrRecepta::PrintPrescriptions(ids);
-    RefreshData();
+    ReloadList();
     for (int index = 0; index < tabs_.Count(); ++index)
         EditorAt(index)->RefreshData();
 }

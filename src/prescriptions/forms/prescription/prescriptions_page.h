@@ -64,6 +64,8 @@ private:
     ui::Element PrescriptionsPanel();
     void ShowSource(int source);
     void RefreshChooser(bool always = false);
+    /// Reads the list of prescriptions again after the page's own change, which refreshes what it needs itself.
+    void ReloadList(int locate = 0);
     void FillPanel(const TLek& drug);
     void ClearPanel();
     void AddPickedDrug();
@@ -92,6 +94,7 @@ private:
     std::array<TfLekiBase*, kBarSourceCount> choosers_{};
     int source_ = 0;
     bool anySource_ = false;
+    bool ownReload_ = false;
     std::optional<TLek> picked_;
     bool mayPrescribe_ = false;
     Action* actPrintAll_ = nullptr;

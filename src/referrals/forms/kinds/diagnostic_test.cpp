@@ -13,7 +13,8 @@
 
 using namespace ui;
 
-TfSkierowanieBadanieDiag::TfSkierowanieBadanieDiag() : TfSkierowanieBase(*TPF_Skierowania_FunDod::FindReferralKind("BDXXX"))
+TfSkierowanieBadanieDiag::TfSkierowanieBadanieDiag()
+    : TfSkierowanieBase(*TPF_Skierowania_FunDod::FindReferralKind("BDXXX"))
 {
 }
 
@@ -105,7 +106,8 @@ void TfSkierowanieBadanieDiag::NewDataDefaults()
 void TfSkierowanieBadanieDiag::ValidateKind()
 {
     Refuse(Field("id_badania").IsBlank(), "btnBadanie", "Brak badania diagnostycznego.");
-    AskIf(Field("id_inst_do").IsBlank(), "id_inst_do", "Nie wybrano docelowej pracowni diagnostycznej.\r\nKontynuować?");
+    AskIf(Field("id_inst_do").IsBlank(), "id_inst_do",
+          "Nie wybrano docelowej pracowni diagnostycznej.\r\nKontynuować?");
 }
 
 void TfSkierowanieBadanieDiag::SaveKindRows(int referral, bool inserted)
@@ -124,8 +126,8 @@ void TfSkierowanieBadanieDiag::ChooseTest()
     const auto chosen = Slu().ChooseItem("QOLT&BADANIE_DIAG", Field("id_badania").AsString());
     if (!chosen)
         return;
-    const auto test = db::FirstRow(R"sql(SELECT nazwa, opis_przyg_przed_zab FROM badania_diag WHERE id_badania = :0)sql",
-                                   chosen->code);
+    const auto test = db::FirstRow(
+        R"sql(SELECT nazwa, opis_przyg_przed_zab FROM badania_diag WHERE id_badania = :0)sql", chosen->code);
     if (!test)
         return;
     Master().Edit();
@@ -143,11 +145,5 @@ void TfSkierowanieBadanieDiag::PickTemplate(MemoEdit* memo)
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieBadanieDiag::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieBadanieDiag>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieBadanieDiag>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieBadanieDiag>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieBadanieDiag>(GetReferralId(), format);
 }

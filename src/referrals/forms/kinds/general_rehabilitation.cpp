@@ -59,11 +59,5 @@ void TfSkierowanieRehabOgolnoustr::ValidateKind()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieRehabOgolnoustr::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieRehabOgolnoustr>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieRehabOgolnoustr>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieRehabOgolnoustr>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieRehabOgolnoustr>(GetReferralId(), format);
 }

@@ -54,9 +54,8 @@ void TfSkierowanieSzpital::Build()
     };
     Field("id_inst_do").onChange = [this] { HospitalChanged(); };
 
-    Action& templates = AddAction("Szablony celów wydania", [this] {
-                            TPF_Gabinet_FunDod::PickStandardTextIntoMemo("SKXXX", *purpose_);
-                        })
+    Action& templates = AddAction("Szablony celów wydania",
+                                  [this] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("SKXXX", *purpose_); })
                             .Hint("Szablony tekstów standardowych")
                             .EnabledWhen([this] { return MayWrite(); });
     const auto f2 = [this, &templates](QKeyEvent& key) {
@@ -65,8 +64,8 @@ void TfSkierowanieSzpital::Build()
         templates.Execute();
         return true;
     };
-    const auto results = std::vector<GridColumn>{{"data_wykonania", 10, "Data"}, {"nazwa", 24, "Nazwa"},
-                                                 {"opis", 20, "Wynik"}};
+    const auto results =
+        std::vector<GridColumn>{{"data_wykonania", 10, "Data"}, {"nazwa", 24, "Nazwa"}, {"opis", 20, "Wynik"}};
     SetContent(Column{
         GeneralPart(),
         Row{
@@ -92,7 +91,8 @@ void TfSkierowanieSzpital::Build()
             Column{Heading{"Badania diagnostyczne"}, CheckListPart(diagnosticResults_, results, "badania_diag")},
         },
         Heading{"Stale podawane leki"},
-        CheckListPart(drugs_, {{"nazwa", 40, "Nazwa"}, {"opakowanie", 20, "Opakowanie"}, {"dawkowanie", 16, "Dawkowanie"}},
+        CheckListPart(drugs_,
+                      {{"nazwa", 40, "Nazwa"}, {"opakowanie", 20, "Opakowanie"}, {"dawkowanie", 16, "Dawkowanie"}},
                       "leki_stale"),
     });
 }
@@ -134,11 +134,5 @@ void TfSkierowanieSzpital::ValidateKind()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieSzpital::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieSzpital>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieSzpital>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieSzpital>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieSzpital>(GetReferralId(), format);
 }

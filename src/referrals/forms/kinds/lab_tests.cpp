@@ -13,15 +13,18 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/markup.h"
 #include "platform/values/scoped.h"
-#include "referrals/logic/lab_schemes.h"
 #include "referrals/forms/kinds/scheme_dialog.h"
+#include "referrals/logic/lab_schemes.h"
 #include "referrals/prints/lab_tests_print.h"
 
 #include <QKeyEvent>
 
 using namespace ui;
 
-TfSkierowanieBadanieLab::TfSkierowanieBadanieLab() : TfSkierowanieBase(*TPF_Skierowania_FunDod::FindReferralKind("BLXXX")) {}
+TfSkierowanieBadanieLab::TfSkierowanieBadanieLab()
+    : TfSkierowanieBase(*TPF_Skierowania_FunDod::FindReferralKind("BLXXX"))
+{
+}
 
 void TfSkierowanieBadanieLab::Build()
 {
@@ -52,13 +55,14 @@ void TfSkierowanieBadanieLab::Build()
     Action& remove = AddAction("Usuń badanie", [this] { RemoveTest(); }).EnabledWhen([this] {
         return IsEditable() && !tests_.IsEmpty();
     });
-    Action& addScheme = AddAction("Dodaj schemat", [this] { OpenSchemeEditor(0); }).EnabledWhen([this] {
-        return !tests_.IsEmpty();
+    Action& addScheme =
+        AddAction("Dodaj schemat", [this] { OpenSchemeEditor(0); }).EnabledWhen([this] { return !tests_.IsEmpty(); });
+    Action& editScheme = AddAction("Edytuj schemat", [this] {
+                             OpenSchemeEditor(schemes_->SelectedId());
+                         }).EnabledWhen([this] { return schemes_->SelectedId() != 0 && !tests_.IsEmpty(); });
+    Action& deleteScheme = AddAction("Usuń schemat", [this] { DeleteScheme(); }).EnabledWhen([this] {
+        return schemes_->SelectedId() != 0;
     });
-    Action& editScheme = AddAction("Edytuj schemat", [this] { OpenSchemeEditor(schemes_->SelectedId()); })
-                             .EnabledWhen([this] { return schemes_->SelectedId() != 0 && !tests_.IsEmpty(); });
-    Action& deleteScheme =
-        AddAction("Usuń schemat", [this] { DeleteScheme(); }).EnabledWhen([this] { return schemes_->SelectedId() != 0; });
     Action& templates = AddAction("Szablony zaleceń", [this] {
                             TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *recommendations_);
                         }).EnabledWhen([this] { return MayWrite(); });
@@ -74,12 +78,18 @@ void TfSkierowanieBadanieLab::Build()
         Form{{"Do laboratorium:", Lookup{"id_inst_do", "QOLT&INSTYTUCJA"}.Params("LAB").Named("edLaboratorium")}},
         Heading{"Badania"},
         Row{
-            Grid{{"nazwa", 50, "Nazwa"}}.Source(tests_).WhenEmpty("Brak wybranych badań").Named("brwBadania").Height(6).Stretch(),
+            Grid{{"nazwa", 50, "Nazwa"}}
+                .Source(tests_)
+                .WhenEmpty("Brak wybranych badań")
+                .Named("brwBadania")
+                .Height(6)
+                .Stretch(),
             preview ? Element()
                     : Element(Column{
                           Button{add},
                           Button{remove},
-                          TouchButton{"Schematy badań", {}, [this](const TouchButton::Item& item) { ChooseScheme(item.id); }}
+                          TouchButton{
+                              "Schematy badań", {}, [this](const TouchButton::Item& item) { ChooseScheme(item.id); }}
                               .FixedCaption()
                               .As(schemes_)
                               .EnabledWhen(editable),
@@ -97,15 +107,16 @@ void TfSkierowanieBadanieLab::Build()
                 preview ? Element() : Element(Row{Spacer{}, Button{templates}.Hint("Szablony zaleceń")}),
             },
         },
-        Group{"Skierowanie cykliczne", Form{{
-                                           "Liczba wykonań:",
-                                           Number{"liczba_wyk"}.Max(999).Width(5),
-                                           "Do dnia:",
-                                           Date{"data_wyk_do"}.EnabledWhen([this] { return Field("liczba_wyk").AsInt() > 1; }),
-                                           "Częstość:",
-                                           Suggest{"czestosc_wyk", "CZESTOSC_WYK_BADANIA"}.EnabledWhen(
-                                               [this] { return Field("liczba_wyk").AsInt() > 1; }),
-                                       }}},
+        Group{"Skierowanie cykliczne",
+              Form{{
+                  "Liczba wykonań:",
+                  Number{"liczba_wyk"}.Max(999).Width(5),
+                  "Do dnia:",
+                  Date{"data_wyk_do"}.EnabledWhen([this] { return Field("liczba_wyk").AsInt() > 1; }),
+                  "Częstość:",
+                  Suggest{"czestosc_wyk", "CZESTOSC_WYK_BADANIA"}.EnabledWhen(
+                      [this] { return Field("liczba_wyk").AsInt() > 1; }),
+              }}},
     });
 }
 
@@ -143,7 +154,9 @@ void TfSkierowanieBadanieLab::AddTest(int test)
     const auto found = db::FirstRow(R"sql(SELECT nazwa, zalecenia FROM badania_lab WHERE id_badania = :0)sql", test);
     if (!found)
         return;
-    tests_.AppendRow({{"id_badania", test}, {"id_skier", GetReferralId()}, {"nazwa", (*found)["nazwa"]},
+    tests_.AppendRow({{"id_badania", test},
+                      {"id_skier", GetReferralId()},
+                      {"nazwa", (*found)["nazwa"]},
                       {"zalecenia", (*found)["zalecenia"]}});
     MarkModified();
 }
@@ -169,8 +182,8 @@ void TfSkierowanieBadanieLab::RecomputeRecommendations()
 void TfSkierowanieBadanieLab::ExecutionsChanged()
 {
     // A single execution is no cycle.
-    if (Field("liczba_wyk").AsInt() > 1 || (Field("liczba_wyk").IsNull() && Field("data_wyk_do").IsNull() &&
-                                            Field("czestosc_wyk").IsBlank()))
+    if (Field("liczba_wyk").AsInt() > 1 ||
+        (Field("liczba_wyk").IsNull() && Field("data_wyk_do").IsNull() && Field("czestosc_wyk").IsBlank()))
         return;
     Field("liczba_wyk") = Variant();
     Field("data_wyk_do") = Variant();
@@ -195,9 +208,9 @@ void TfSkierowanieBadanieLab::LoadSchemeList(int chosen)
 {
     schemes_->items.clear();
     for (const LabScheme& scheme : LabScheme::ListFor(AppCtxGeneral().GetUserId()))
-        schemes_->items.push_back(
-            {.id = scheme.id_schematu, .name = scheme.nazwa,
-             .description = Markup("<B>%1</B><BR>%2", scheme.nazwa, scheme.tests)});
+        schemes_->items.push_back({.id = scheme.id_schematu,
+                                   .name = scheme.nazwa,
+                                   .description = Markup("<B>%1</B><BR>%2", scheme.nazwa, scheme.tests)});
     schemes_->showFilter = schemes_->items.size() > 10;
     schemes_->SelectById(chosen);
 }
@@ -229,11 +242,5 @@ void TfSkierowanieBadanieLab::DeleteScheme()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieBadanieLab::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieBadanieLab>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieBadanieLab>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieBadanieLab>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieBadanieLab>(GetReferralId(), format);
 }

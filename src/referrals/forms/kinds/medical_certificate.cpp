@@ -28,11 +28,10 @@ void TfSkierowanieZaswLekarskie::Build()
         SELECT coalesce('dowód osobisty ' || nullif(nr_dowosob, ''), 'paszport ' || nullif(nr_paszport, ''))
           FROM pacjent WHERE id_pac = :0)sql",
                                                  GetPatientId());
-    Action& templates = AddAction("Szablony tekstów", [this] {
-                            TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *purpose_);
-                        })
-                            .Hint("Szablony tekstów")
-                            .EnabledWhen([this] { return MayWrite(); });
+    Action& templates =
+        AddAction("Szablony tekstów", [this] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *purpose_); })
+            .Hint("Szablony tekstów")
+            .EnabledWhen([this] { return MayWrite(); });
     const auto f2 = [this, &templates](QKeyEvent& key) {
         if (key.key() != Qt::Key_F2 || key.modifiers() != Qt::NoModifier)
             return false;
@@ -66,10 +65,6 @@ void TfSkierowanieZaswLekarskie::ValidateKind()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieZaswLekarskie::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieZaswLekarskie>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieZaswLekarskie>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieZaswLekarskie>(GetReferralId(), format,
+                                                       {ReferralPaper::A5, ReferralPaper::Prescription});
 }

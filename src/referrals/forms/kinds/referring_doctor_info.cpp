@@ -39,8 +39,12 @@ void TfSkierowanieInfoDlaLekKier::Build()
     record = {
         .name = "Informacja dla lekarza kierującego",
         .columns = {"kod_res_8_do", "czy_wymaga_leczenia_spec"},
-        .texts = {{"badania_diag", "BDW"}, {"badania_lab", "BLW"}, {"opis_swiadczenia", "OPS"},
-                  {"wskazowki_diag", "WSD"}, {"wskazowki_farm", "WSF"}, {"wskazowki_inne", "WSI"}},
+        .texts = {{"badania_diag", "BDW"},
+                  {"badania_lab", "BLW"},
+                  {"opis_swiadczenia", "OPS"},
+                  {"wskazowki_diag", "WSD"},
+                  {"wskazowki_farm", "WSF"},
+                  {"wskazowki_inne", "WSI"}},
         .checkLists = {{&labResults_, "skier_wyniki_badania_lab", "id_wyniku"},
                        {&diagnosticResults_, "skier_wyniki_badania_diag", "id_wyniku"}},
     };
@@ -57,13 +61,12 @@ void TfSkierowanieInfoDlaLekKier::Build()
             templates.Execute();
             return true;
         };
-        return Column{Heading{caption},
-                      Row{Memo{field}.Lines(3).As(*memo).OnKey(f2).Stretch(),
-                          preview ? Element() : Element(Column{Button{templates}, Spacer{}})}};
+        return Column{Heading{caption}, Row{Memo{field}.Lines(3).As(*memo).OnKey(f2).Stretch(),
+                                            preview ? Element() : Element(Column{Button{templates}, Spacer{}})}};
     };
     const auto swallowF2 = [](QKeyEvent& key) { return key.key() == Qt::Key_F2; };
-    const auto results = std::vector<GridColumn>{{"data_wykonania", 10, "Data"}, {"nazwa", 30, "Nazwa"},
-                                                 {"opis", 30, "Wynik"}};
+    const auto results =
+        std::vector<GridColumn>{{"data_wykonania", 10, "Data"}, {"nazwa", 30, "Nazwa"}, {"opis", 30, "Wynik"}};
     SetContent(Column{
         GeneralPart(),
         Form{{"Poradnia specjalistyczna:", Lookup{"kod_res_8_do", "QOLT&PORADNIA_SPEC"}.Named("edPoradnia")}},
@@ -133,11 +136,5 @@ void TfSkierowanieInfoDlaLekKier::ValidateKind()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieInfoDlaLekKier::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieInfoDlaLekKier>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieInfoDlaLekKier>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieInfoDlaLekKier>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieInfoDlaLekKier>(GetReferralId(), format);
 }

@@ -8,7 +8,9 @@
 
 using namespace ui;
 
-TfSkierowanieOdmowaPac::TfSkierowanieOdmowaPac() : TfSkierowanieBase(*TPF_Skierowania_FunDod::FindReferralKind("ODODM")) {}
+TfSkierowanieOdmowaPac::TfSkierowanieOdmowaPac() : TfSkierowanieBase(*TPF_Skierowania_FunDod::FindReferralKind("ODODM"))
+{
+}
 
 void TfSkierowanieOdmowaPac::Build()
 {
@@ -19,9 +21,8 @@ void TfSkierowanieOdmowaPac::Build()
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});
     record = {.name = "Odmowa pacjenta", .texts = {{"tresc", "UWG"}}};
-    Action& templates = AddAction("Szablony odmów pacjenta", [this] {
-                            TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *content_);
-                        })
+    Action& templates = AddAction("Szablony odmów pacjenta",
+                                  [this] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *content_); })
                             .Hint("Szablony tekstów standardowych")
                             .EnabledWhen([this] { return Allows(Op::Edit); });
     const auto f2 = [this, &templates](QKeyEvent& key) {
@@ -45,9 +46,5 @@ void TfSkierowanieOdmowaPac::ValidateKind()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieOdmowaPac::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieOdmowaPac>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieOdmowaPac>(GetReferralId(), ReferralPaper::A5);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieOdmowaPac>(GetReferralId(), format, {ReferralPaper::A4, ReferralPaper::A5});
 }

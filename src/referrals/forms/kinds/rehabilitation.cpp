@@ -40,21 +40,26 @@ void TfSkierowanieRehab::Build()
     record = {
         .name = "Skierowanie na zabiegi fizjoterapeutyczne",
         .texts = {{"cel", "CEL"}},
-        .linkLists = {{&procedures_, "skier_zabiegi_rehab",
-                       {"id_zabiegu", "liczba_powt_lub_czas", "parametry", "okolica_ciala"}, "numer"}},
+        .linkLists = {{&procedures_,
+                       "skier_zabiegi_rehab",
+                       {"id_zabiegu", "liczba_powt_lub_czas", "parametry", "okolica_ciala"},
+                       "numer"}},
     };
 
     const auto editable = [this] { return IsEditable(); };
     const bool preview = Param() == 1;
-    Action& choose = AddAction("Wybierz zabieg", [this] { ChooseProcedures(); }).EnabledWhen([this] { return MayWrite(); });
+    Action& choose =
+        AddAction("Wybierz zabieg", [this] { ChooseProcedures(); }).EnabledWhen([this] { return MayWrite(); });
     Action& remove = AddAction("Usuń zabieg", [this] { RemoveProcedure(); }).EnabledWhen([this] {
         return IsEditable() && !procedures_.IsEmpty();
     });
     Action& addScheme = AddAction("Dodaj schemat", [this] { OpenSchemeEditor(0); });
-    Action& editScheme = AddAction("Edytuj schemat", [this] { OpenSchemeEditor(schemes_->SelectedId()); })
-                             .EnabledWhen([this] { return schemes_->SelectedId() != 0; });
-    Action& deleteScheme =
-        AddAction("Usuń schemat", [this] { DeleteScheme(); }).EnabledWhen([this] { return schemes_->SelectedId() != 0; });
+    Action& editScheme = AddAction("Edytuj schemat", [this] {
+                             OpenSchemeEditor(schemes_->SelectedId());
+                         }).EnabledWhen([this] { return schemes_->SelectedId() != 0; });
+    Action& deleteScheme = AddAction("Usuń schemat", [this] { DeleteScheme(); }).EnabledWhen([this] {
+        return schemes_->SelectedId() != 0;
+    });
 
     SetContent(Column{
         GeneralPart(),
@@ -80,7 +85,8 @@ void TfSkierowanieRehab::Build()
                     : Element(Column{
                           Button{choose},
                           Button{remove},
-                          TouchButton{"Schematy zabiegów", {}, [this](const TouchButton::Item& item) { ChooseScheme(item.id); }}
+                          TouchButton{
+                              "Schematy zabiegów", {}, [this](const TouchButton::Item& item) { ChooseScheme(item.id); }}
                               .FixedCaption()
                               .As(schemes_)
                               .EnabledWhen(editable),
@@ -135,9 +141,12 @@ void TfSkierowanieRehab::FillSlot(int id, bool replacing)
         id);
     if (!found)
         return;
-    const NamedValues values{{"id_zabiegu", id}, {"id_skier", GetReferralId()}, {"nazwa", (*found)["nazwa"]},
+    const NamedValues values{{"id_zabiegu", id},
+                             {"id_skier", GetReferralId()},
+                             {"nazwa", (*found)["nazwa"]},
                              {"liczba_powt_lub_czas", (*found)["liczba_powt_lub_czas"]},
-                             {"parametry", (*found)["parametry"]}, {"okolica_ciala", (*found)["okolica_ciala"]}};
+                             {"parametry", (*found)["parametry"]},
+                             {"okolica_ciala", (*found)["okolica_ciala"]}};
     if (replacing) {
         procedures_.Edit();
         procedures_.Set(values);
@@ -174,10 +183,13 @@ void TfSkierowanieRehab::ChooseScheme(int scheme)
              ORDER BY upper(z.nazwa)
              LIMIT 5)sql",
                                          scheme))
-        procedures_.AppendRow({{"id_zabiegu", entry["id_zabiegu"]}, {"id_skier", GetReferralId()},
-                               {"numer", ++number}, {"nazwa", entry["nazwa"]},
+        procedures_.AppendRow({{"id_zabiegu", entry["id_zabiegu"]},
+                               {"id_skier", GetReferralId()},
+                               {"numer", ++number},
+                               {"nazwa", entry["nazwa"]},
                                {"liczba_powt_lub_czas", entry["liczba_powt_lub_czas"]},
-                               {"parametry", entry["parametry"]}, {"okolica_ciala", entry["okolica_ciala"]}});
+                               {"parametry", entry["parametry"]},
+                               {"okolica_ciala", entry["okolica_ciala"]}});
     MarkModified();
     schemes_->SelectById(scheme);
 }
@@ -186,7 +198,8 @@ void TfSkierowanieRehab::LoadSchemeList(int chosen)
 {
     schemes_->items.clear();
     for (const RehabScheme& scheme : RehabScheme::ListFor(AppCtxGeneral().GetUserId()))
-        schemes_->items.push_back({.id = scheme.id_schematu, .name = scheme.nazwa,
+        schemes_->items.push_back({.id = scheme.id_schematu,
+                                   .name = scheme.nazwa,
                                    .description = Markup("<B>%1</B><BR>%2", scheme.nazwa, scheme.procedures)});
     schemes_->showFilter = schemes_->items.size() > 10;
     schemes_->SelectById(chosen);
@@ -227,11 +240,5 @@ void TfSkierowanieRehab::DeleteScheme()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieRehab::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieRehab>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieRehab>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieRehab>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieRehab>(GetReferralId(), format);
 }

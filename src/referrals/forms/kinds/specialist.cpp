@@ -34,19 +34,18 @@ void TfSkierowanieSpec::Build()
         .checkLists = {{&labResults_, "skier_wyniki_badania_lab", "id_wyniku"},
                        {&diagnosticResults_, "skier_wyniki_badania_diag", "id_wyniku"}},
     };
-    Action& templates = AddAction("Szablony celów porady", [this] {
-                            TPF_Gabinet_FunDod::PickStandardTextIntoMemo("SKXXX", *purpose_);
-                        })
-                            .Hint("Szablony tekstów standardowych")
-                            .EnabledWhen([this] { return Allows(Op::Edit); });
+    Action& templates =
+        AddAction("Szablony celów porady", [this] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("SKXXX", *purpose_); })
+            .Hint("Szablony tekstów standardowych")
+            .EnabledWhen([this] { return Allows(Op::Edit); });
     const auto f2 = [this, &templates](QKeyEvent& key) {
         if (key.key() != Qt::Key_F2 || key.modifiers() != Qt::NoModifier)
             return false;
         templates.Execute();
         return true;
     };
-    const auto results = std::vector<GridColumn>{{"data_wykonania", 10, "Data"}, {"nazwa", 24, "Nazwa"},
-                                                 {"opis", 20, "Wynik"}};
+    const auto results =
+        std::vector<GridColumn>{{"data_wykonania", 10, "Data"}, {"nazwa", 24, "Nazwa"}, {"opis", 20, "Wynik"}};
     SetContent(Column{
         GeneralPart(),
         Form{{"Poradnia:", Lookup{"kod_res_8_do", "QOLT&PORADNIA_SPEC"}.Named("edPoradnia")}},
@@ -54,7 +53,8 @@ void TfSkierowanieSpec::Build()
         Heading{"Rozpoznania"},
         DiagnosesPart(),
         Row{
-            Column{Heading{"Badania laboratoryjne dotychczas wykonane"}, CheckListPart(labResults_, results, "wyniki_lab")},
+            Column{Heading{"Badania laboratoryjne dotychczas wykonane"},
+                   CheckListPart(labResults_, results, "wyniki_lab")},
             Column{Heading{"Badania diagnostyczne dotychczas wykonane"},
                    CheckListPart(diagnosticResults_, results, "wyniki_diag")},
         },
@@ -80,11 +80,5 @@ void TfSkierowanieSpec::ValidateKind()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieSpec::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieSpec>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieSpec>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieSpec>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieSpec>(GetReferralId(), format);
 }

@@ -31,12 +31,11 @@ void TfSkierowanieZaswSzczepienie::Build()
             Field("data_wyk_do") = Variant();
     };
     Field("id_inst_do").onChange = [this] {
-        Field("adres_inst") = Field("id_inst_do").IsBlank()
-                                  ? Variant()
-                                  : db::Scalar<Variant>(R"sql(
+        Field("adres_inst") = Field("id_inst_do").IsBlank() ? Variant()
+                                                            : db::Scalar<Variant>(R"sql(
                                         SELECT left(adres_as_string(adr_ulica_nr, NULL, NULL, adr_kod_poczt, adr_miejsc), 140)
                                           FROM instytucja WHERE id_inst = :0)sql",
-                                                        Field("id_inst_do").Value());
+                                                                                  Field("id_inst_do").Value());
     };
     const auto result = [](const QString& caption, const char* code) {
         return Check{"kat_skier", caption}.Values(code, "").InGroup(1).Immediate();
@@ -53,8 +52,9 @@ void TfSkierowanieZaswSzczepienie::Build()
                "konsultację specjalistyczną",
                "PD"),
         Form{
-            {"Poradnia:", Lookup{"id_inst_do", "QOLT&INSTYTUCJA"}.Immediate().Named("edPoradnia").EnabledWhen(
-                              [this] { return Field("kat_skier") == "PD"; })},
+            {"Poradnia:", Lookup{"id_inst_do", "QOLT&INSTYTUCJA"}.Immediate().Named("edPoradnia").EnabledWhen([this] {
+                 return Field("kat_skier") == "PD";
+             })},
             // Shown from the clinic's record; nothing here stores it.
             {"Adres:", Text{"adres_inst"}.ReadOnly()},
         },
@@ -79,11 +79,5 @@ void TfSkierowanieZaswSzczepienie::ValidateKind()
 
 std::unique_ptr<TqrRapBaseClear> TfSkierowanieZaswSzczepienie::CreatePrintout(PrintFormat format)
 {
-    switch (format) {
-    case PrintFormat::A4: return std::make_unique<TrSkierowanieZaswSzczepienie>(GetReferralId(), ReferralPaper::A4);
-    case PrintFormat::A5: return std::make_unique<TrSkierowanieZaswSzczepienie>(GetReferralId(), ReferralPaper::A5);
-    case PrintFormat::Prescription:
-        return std::make_unique<TrSkierowanieZaswSzczepienie>(GetReferralId(), ReferralPaper::Prescription);
-    default: return nullptr;
-    }
+    return PrintoutOnPaper<TrSkierowanieZaswSzczepienie>(GetReferralId(), format);
 }

@@ -142,7 +142,14 @@ void TfTerRezerwacja::LoadBooking()
     Input("wymaga_kolejki") = queueEntry_ != 0;
     filling_ = false;
     RebuildDurations();
-    Input("czas") = TPF_Rezerwacje_FunDod::BookingLength(oldStart_, row["dt_konc"].AsDateTime());
+    const int length = TPF_Rezerwacje_FunDod::BookingLength(oldStart_, row["dt_konc"].AsDateTime());
+    Input("czas") = length;
+    // The kind of duration that has this length, so that the choice is not left empty.
+    if (const int index = cmbCzasTrwania_->IndexOfValue(QString::number(length)); index > 0) {
+        filling_ = true;
+        cmbCzasTrwania_->SetItemIndex(index);
+        filling_ = false;
+    }
     referral_.Set({{"dt_skier", row["dt_skier"]},
                    {"id_inst_kier", row["id_inst_kier"]},
                    {"id_lekarza_kier", row["id_lekarza_kier"]},

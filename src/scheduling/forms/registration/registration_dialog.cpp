@@ -68,9 +68,12 @@ void TfTerRejestracja::Build()
     Query(unpaid_, UnpaidServices::Sql()).Link("idpac", "id_pac");
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& update) {
         update.applied = true;
-        if (update.kind == UpdateKind::Insert)
-            SetKeyValue(kRegisteredKey, InsertRegistration());
-        else if (update.kind == UpdateKind::Modify)
+        if (update.kind == UpdateKind::Insert) {
+            // The row takes its id too, which the accept hands back as the key: a form that stays reads it again.
+            const int booking = InsertRegistration();
+            update["id_wydarzenia"] = booking;
+            SetKeyValue(kRegisteredKey, booking);
+        } else if (update.kind == UpdateKind::Modify)
             UpdateRegistration();
         if (insurance_ && insurance_->IsModified())
             insurance_->datamgrMain.AcceptData();
@@ -102,7 +105,10 @@ void TfTerRejestracja::Build()
     Field("data").onChange = [this] { DateChanged(); };
     Field("idk_zas").onChange = [this] { StaffChanged(); };
     Field("id_r_wyd").onChange = [this] { VisitTypeChanged(); };
-    Field("idk_zas_miejsca").onChange = [this] { RefreshSlots(); };
+    Field("idk_zas_miejsca").onChange = [this] {
+        if (!reacting_)
+            RefreshSlots();
+    };
     Field("godzina").onChange = [this] { TimeChanged(); };
     Field("czas_trwania").onChange = [this] { DurationChanged(); };
     Field("dt_pocz").onChange = [this] { Field("dt_tworz") = Field("dt_pocz").Value(); };
@@ -501,8 +507,11 @@ void TfTerRejestracja::Validate()
 
 void TfTerRejestracja::Correct()
 {
-    if (Field("idk_zas_miejsca").IsBlank())
+    if (Field("idk_zas_miejsca").IsBlank()) {
+        // Taken from the slot list, which thus has nothing new to show.
+        const ScopedValue quiet(reacting_, true);
         Field("idk_zas_miejsca") = SlotPlace();
+    }
     if (Field("tryb_przyj_skier") != kOnReferral)
         for (const QString& field : kReferralFields)
             Field(field).SetIfChanged(Variant::Null());

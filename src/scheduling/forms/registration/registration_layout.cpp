@@ -35,7 +35,7 @@ Element TfTerRejestracja::Layout()
             {"Miejsce:", Lookup{"idk_zas_miejsca", booking_dict::kPlacesOfDay}.As(edMiejsce_)},
             {"Data:", Date{"data"}.ReadOnly()},
             {"Godzina:", Time{"godzina"}.Required()},
-            {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
+            {"Czas trwania:", Row{Choice{}.Width(12).As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
                                   Number{"czas_trwania"}.Width(4).Required(), "min."}},
             {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}},
             {"Wizyta:", Combo{"r_wizyty", "QOLT&WIZYTA_G"}.Required()},

@@ -51,9 +51,10 @@ constexpr auto kWaiting = R"sql(
      GROUP BY asked, kat_medyczna)sql";
 
 // The queue of a cell takes in the cell's other reported queues that are not on the extended list. A patient moved to
-// another queue counts as removed.
+// another queue counts as removed. The scope is made first: joined by its condition, each removal of the clinic would be
+// tried against each queue asked for.
 constexpr auto kRemovals = R"sql(
-    WITH scope AS (
+    WITH scope AS MATERIALIZED (
         SELECT asked.id_kolejki AS asked, q.id_kolejki
           FROM kolejka asked
           JOIN kolejka q ON q.id_kolejki = asked.id_kolejki

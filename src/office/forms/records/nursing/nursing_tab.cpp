@@ -1,10 +1,8 @@
 #include "office/forms/records/nursing/nursing_tab.h"
 
-#include "core/message_box.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "office/forms/records/nursing/nursing_card.h"
-#include "office/logic/visit_lifecycle.h"
 #include "office/prints/records/nursing_card_prints.h"
 #include "platform/ui/grid/grid.h"
 
@@ -30,12 +28,9 @@ void TKartaOpiekiPiel::DeleteVisitEntries(int card, int visit)
 }
 
 TfDaneMedKartyOpiekiPiel::TfDaneMedKartyOpiekiPiel()
-    : actDodajWpis(AddAction("Nowy wpis na karcie opieki pielęgniarskiej...",
-                             [this] { OpenCard(Field("id_karty"), {}, Op::New, GetVisitId()); })),
-      actEdytujWpis(AddAction("Dane wpisu na karcie opieki pielęgniarskiej", [this] {
-          OpenCard(entries_["id_karty"].Value(), entries_["id_opi"].Value(), Op::Refresh, entries_["id_opi"].Value());
-      })),
-      actUsunWpis(AddAction("Usuń wpis z karty opieki pielęgniarskiej", [this] { DeleteEntry(); })),
+    : TfDaneMedKartyBase({.name = "opieki pielęgniarskiej",
+                          .deleteCard = TKartaOpiekiPiel::Delete,
+                          .deleteVisitEntries = TKartaOpiekiPiel::DeleteVisitEntries}),
       ActPrint(AddAction("Drukuj kartę opieki pielęgniarskiej",
                          [this] { TrKartaOpiekiPiel(Field("id_karty").AsInt()).Execute(); })),
       actDrukujWpis(AddAction("Drukuj wpis karty opieki pielęgniarskiej", [this] {
@@ -43,15 +38,7 @@ TfDaneMedKartyOpiekiPiel::TfDaneMedKartyOpiekiPiel()
       }))
 {
     ActPrint.Hint("Drukuj kartę").Icon("document-print").EnabledWhen([this] { return HasRow(); });
-    actDrukujWpis.Hint("Drukuj wpis").Icon("document-print").EnabledWhen(
-        [this] { return HasRow() && entries_.Active() && !entries_.IsEmpty(); });
-    actDodajWpis.Hint("Nowy wpis...").Icon("list-add").EnabledWhen([this] {
-        return Allows(Op::Edit) && HasRow() && !Field("czy_biezacy_wpis").AsBool();
-    });
-    actEdytujWpis.Hint("Dane wpisu").Icon("document-properties").EnabledWhen(
-        [this] { return HasRow() && entries_.Active() && !entries_.IsEmpty(); });
-    actUsunWpis.Hint("Usuń wpis").Icon("list-remove").EnabledWhen(
-        [this] { return Allows(Op::Edit) && HasRow() && entries_.Active() && !entries_.IsEmpty(); });
+    actDrukujWpis.Hint("Drukuj wpis").Icon("document-print").EnabledWhen([this] { return HasEntry(); });
 }
 
 void TfDaneMedKartyOpiekiPiel::Build()
@@ -79,13 +66,7 @@ void TfDaneMedKartyOpiekiPiel::Build()
          WHERE w.id_karty = :idkarty AND NOT w.czy_usuniety
          ORDER BY w.data_wpisu DESC)sql")
         .Link("idkarty", "id_karty");
-    ActNew.Hint("Nowa karta...").caption = "Nowa karta opieki pielęgniarskiej";
-    ActShow.Hint("Dane karty").caption = "Dane karty opieki pielęgniarskiej";
-    ActDelete.Hint("Usuń kartę").caption = "Usuń kartę opieki pielęgniarskiej";
-    datamgrMain.onDeleteData = [this] {
-        TKartaOpiekiPiel::Delete(Field("id_karty").AsInt());
-        RefreshData();
-    };
+    NameCardActions();
 
     const Grid cards{
         {"data_wpisu", 12, "Data utworzenia"},
@@ -95,66 +76,27 @@ void TfDaneMedKartyOpiekiPiel::Build()
     };
     const Grid entries{{"data_wpisu", 12, "Data"}, {"wpisujacy", 25, "Realizujący"}, {"opis", 60, "Opis"}};
     SetContent(Column{
-        Row{Grid{cards}.Proportional().WhenEmpty("Pacjent nie ma kart opieki pielęgniarskiej.").OnActivate(ActShow)
+        Row{Grid{cards}
+                .Proportional()
+                .WhenEmpty("Pacjent nie ma kart opieki pielęgniarskiej.")
+                .OnActivate(ActShow)
                 .Stretch(),
             ListButtons({Button{ActPrint}.IconOnly()})}
             .Stretch(),
-        Group{"Udzielone świadczenia",
-              Row{Grid{entries}
-                      .Source(entries_.source)
-                      .Proportional()
-                      .WhenEmpty("Karta nie ma wpisów.")
-                      .OnActivate(actEdytujWpis)
-                      .Stretch(),
-                  Column{Button{actDodajWpis}.IconOnly(), Button{actEdytujWpis}.IconOnly(),
-                         Button{actUsunWpis}.IconOnly(), Button{actDrukujWpis}.IconOnly(), Spacer{}}}}
+        Group{"Udzielone świadczenia", Row{Grid{entries}
+                                               .Source(entries_.source)
+                                               .Proportional()
+                                               .WhenEmpty("Karta nie ma wpisów.")
+                                               .OnActivate(actEdytujWpis)
+                                               .Stretch(),
+                                           EntryButtons({Button{actDrukujWpis}.IconOnly()})}}
             .Stretch(),
     });
 }
 
-void TfDaneMedKartyOpiekiPiel::IntActInitiateExecute()
+Variant TfDaneMedKartyOpiekiPiel::EditCard(const Variant& card, const Variant& entryVisit, Op start)
 {
-    TfDaneMedListaBase::IntActInitiateExecute();
-    if (GetVisitId() == 0 || TPF_Gabinet_FunDod::GetVisitOfficeStatus(GetVisitId()) != "POB")
-        SetOperations(Op::Refresh);
-}
-
-void TfDaneMedKartyOpiekiPiel::ActNewExecute()
-{
-    TfDaneMedListaBase::ActNewExecute();
-    OpenCard({}, {}, Op::New, GetVisitId());
-}
-
-void TfDaneMedKartyOpiekiPiel::ActShowExecute()
-{
-    TfDaneMedListaBase::ActShowExecute();
-    OpenCard(Field("id_karty"), {}, Op::Refresh, {});
-}
-
-void TfDaneMedKartyOpiekiPiel::ConfirmDelete()
-{
-    if (!TMessageBox::ConfirmWarning("Czy na pewno usunąć kartę opieki pielęgniarskiej wraz ze wszystkimi wpisami?"))
-        throw Abort();
-}
-
-void TfDaneMedKartyOpiekiPiel::OpenCard(const Variant& card, const Variant& entryVisit, Op start,
-                                        const Variant& locateVisit)
-{
-    SaveChangesQuery();
-    const FormResult saved = ShowModalEx<TfKartaOpiekiPiel>(
-        {.keys = {card, entryVisit, GetPatientId(), GetVisitId()}, .start = start, .allow = GetOperations()});
-    if (!saved.value.HasValue())
-        return;
-    RefreshAndLocate("id_karty", {saved.value});
-    if (locateVisit.HasValue())
-        entries_.Locate("id_opi", locateVisit);
-}
-
-void TfDaneMedKartyOpiekiPiel::DeleteEntry()
-{
-    if (!TMessageBox::ConfirmWarning("Czy na pewno usunąć wpis z karty opieki pielęgniarskiej?\nJeśli jest to ostatni "
-                                     "wpis na karcie, zostanie usunięta cała karta."))
-        return;
-    TKartaOpiekiPiel::DeleteVisitEntries(entries_["id_karty"].AsInt(), entries_["id_opi"].AsInt());
-    RefreshData();
+    return ShowModalEx<TfKartaOpiekiPiel>(
+               {.keys = {card, entryVisit, GetPatientId(), GetVisitId()}, .start = start, .allow = GetOperations()})
+        .value;
 }

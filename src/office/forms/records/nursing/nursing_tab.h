@@ -2,7 +2,7 @@
 // change only from a visit open in the office.
 #pragma once
 
-#include "office/forms/records/medical_data_tab.h"
+#include "office/forms/records/card_tab.h"
 
 namespace TKartaOpiekiPiel {
 void Delete(int card);
@@ -10,26 +10,14 @@ void Delete(int card);
 void DeleteVisitEntries(int card, int visit);
 } // namespace TKartaOpiekiPiel
 
-class TfDaneMedKartyOpiekiPiel : public TfDaneMedListaBase {
+class TfDaneMedKartyOpiekiPiel : public TfDaneMedKartyBase {
 public:
     TfDaneMedKartyOpiekiPiel();
 
-    Action& actDodajWpis;
-    Action& actEdytujWpis;
-    Action& actUsunWpis;
     Action& ActPrint;
     Action& actDrukujWpis;
 
 protected:
     void Build() override;
-    void IntActInitiateExecute() override;
-    void ActNewExecute() override;
-    void ActShowExecute() override;
-    void ConfirmDelete() override;
-
-private:
-    void OpenCard(const Variant& card, const Variant& entryVisit, Op start, const Variant& locateVisit);
-    void DeleteEntry();
-
-    Detail entries_{"dsetWpisy"};
+    Variant EditCard(const Variant& card, const Variant& entryVisit, Op start) override;
 };

@@ -1,30 +1,16 @@
 #include "office/forms/records/pregnancy/pregnancy_tab.h"
 
-#include "core/message_box.h"
 #include "dictionaries/controls/words.h"
 #include "office/forms/records/pregnancy/pregnancy_card.h"
 #include "office/logic/medical_records.h"
-#include "office/logic/visit_lifecycle.h"
 #include "platform/ui/grid/grid.h"
 
 using namespace ui;
 
 TfDaneMedKartyCiazy::TfDaneMedKartyCiazy()
-    : actDodajWpis(AddAction("Nowy wpis na karcie ciąży...", [this] {
-          OpenCard(Field("id_karty"), {}, Op::New, GetVisitId());
-      })),
-      actEdytujWpis(AddAction("Dane wpisu na karcie ciąży", [this] {
-          OpenCard(Field("id_karty"), entries_["id_opi"].Value(), Op::Refresh, entries_["id_opi"].Value());
-      })),
-      actUsunWpis(AddAction("Usuń wpis z karty ciąży", [this] { DeleteEntry(); }))
+    : TfDaneMedKartyBase(
+          {.name = "ciąży", .deleteCard = TKartaCiazy::Delete, .deleteVisitEntries = TKartaCiazy::DeleteVisitEntries})
 {
-    actDodajWpis.Hint("Nowy wpis...").Icon("list-add").EnabledWhen([this] {
-        return Allows(Op::Edit) && HasRow() && !Field("czy_biezacy_wpis").AsBool();
-    });
-    actEdytujWpis.Hint("Dane wpisu").Icon("document-properties").EnabledWhen(
-        [this] { return HasRow() && entries_.Active() && !entries_.IsEmpty(); });
-    actUsunWpis.Hint("Usuń wpis").Icon("list-remove").EnabledWhen(
-        [this] { return Allows(Op::Edit) && HasRow() && entries_.Active() && !entries_.IsEmpty(); });
 }
 
 void TfDaneMedKartyCiazy::Build()
@@ -66,13 +52,7 @@ void TfDaneMedKartyCiazy::Build()
          WHERE w.id_karty = :idkarty AND NOT w.czy_usuniety
          ORDER BY w.data_wpisu DESC)sql")
         .Link("idkarty", "id_karty");
-    ActNew.Hint("Nowa karta...").caption = "Nowa karta ciąży";
-    ActShow.Hint("Dane karty").caption = "Dane karty ciąży";
-    ActDelete.Hint("Usuń kartę").caption = "Usuń kartę ciąży";
-    datamgrMain.onDeleteData = [this] {
-        TKartaCiazy::Delete(Field("id_karty").AsInt());
-        RefreshData();
-    };
+    NameCardActions();
 
     const Grid cards{
         {"data_wpisu", 16, "Data utworzenia"},
@@ -81,71 +61,30 @@ void TfDaneMedKartyCiazy::Build()
         {"data_porodu", 12, "Data porodu"},
         {"czy_aktualna", 5, "Akt.", Tick{}},
     };
-    const Grid entries = Grid{
-        {"data_wpisu", 16, "Data"},
-        {"tydzien_ciazy", 8, "Tydzień ciąży"},
-        {"wpisujacy", 25, "Realizujący"},
-        {"skierowania", 40, "Wydane skierowania"},
-    }
-                             .Source(entries_.source)
-                             .Proportional()
-                             .WhenEmpty("Karta nie ma wpisów.")
-                             .OnActivate(actEdytujWpis);
+    const Grid entries =
+        Grid{
+            {"data_wpisu", 16, "Data"},
+            {"tydzien_ciazy", 8, "Tydzień ciąży"},
+            {"wpisujacy", 25, "Realizujący"},
+            {"skierowania", 40, "Wydane skierowania"},
+        }
+            .Source(entries_.source)
+            .Proportional()
+            .WhenEmpty("Karta nie ma wpisów.")
+            .OnActivate(actEdytujWpis);
     SetContent(Column{
         Row{Grid{cards}.Proportional().WhenEmpty("Pacjentka nie ma kart ciąży.").OnActivate(ActShow).Stretch(),
             ListButtons()}
             .Stretch(),
         Label{"Wizyty w trakcie ciąży"}.Bold(),
-        Row{Grid{entries}.Stretch(), Column{Button{actDodajWpis}.IconOnly(), Button{actEdytujWpis}.IconOnly(),
-                                      Button{actUsunWpis}.IconOnly(), Spacer{}}}
-            .Stretch(),
+        Row{Grid{entries}.Stretch(), EntryButtons()}.Stretch(),
     });
 }
 
-void TfDaneMedKartyCiazy::IntActInitiateExecute()
+Variant TfDaneMedKartyCiazy::EditCard(const Variant& card, const Variant& entryVisit, Op start)
 {
-    TfDaneMedListaBase::IntActInitiateExecute();
-    if (GetVisitId() == 0 || TPF_Gabinet_FunDod::GetVisitOfficeStatus(GetVisitId()) != "POB")
-        SetOperations(Op::Refresh);
-}
-
-void TfDaneMedKartyCiazy::ActNewExecute()
-{
-    TfDaneMedListaBase::ActNewExecute();
-    OpenCard({}, {}, Op::New, GetVisitId());
-}
-
-void TfDaneMedKartyCiazy::ActShowExecute()
-{
-    TfDaneMedListaBase::ActShowExecute();
-    OpenCard(Field("id_karty"), {}, Op::Refresh, {});
-}
-
-void TfDaneMedKartyCiazy::OpenCard(const Variant& card, const Variant& entryVisit, Op start,
-                                   const Variant& locateVisit)
-{
-    SaveChangesQuery();
-    const FormResult saved = ShowModalEx<TfKartaCiazy>(
-        {.keys = {card, entryVisit, GetPatientId(), GetVisitId(), GetCellCode()}, .start = start,
-         .allow = GetOperations()});
-    if (!saved.value.HasValue())
-        return;
-    RefreshAndLocate("id_karty", {saved.value});
-    if (locateVisit.HasValue())
-        entries_.Locate("id_opi", locateVisit);
-}
-
-void TfDaneMedKartyCiazy::DeleteEntry()
-{
-    if (!TMessageBox::ConfirmWarning("Czy na pewno usunąć wpis z karty ciąży?\nJeśli jest to ostatni wpis na karcie, "
-                                     "zostanie usunięta cała karta."))
-        return;
-    TKartaCiazy::DeleteVisitEntries(Field("id_karty").AsInt(), entries_["id_opi"].AsInt());
-    RefreshData();
-}
-
-void TfDaneMedKartyCiazy::ConfirmDelete()
-{
-    if (!TMessageBox::ConfirmWarning("Czy na pewno usunąć kartę ciąży wraz ze wszystkimi wpisami?"))
-        throw Abort();
+    return ShowModalEx<TfKartaCiazy>({.keys = {card, entryVisit, GetPatientId(), GetVisitId(), GetCellCode()},
+                                      .start = start,
+                                      .allow = GetOperations()})
+        .value;
 }

@@ -1,0 +1,24 @@
+// The admissions book, as it opens on this month's entries.
+#include "bench/support/measure.h"
+#include "registers/forms/book_list.h"
+#include "support/database.h"
+#include "support/screens/form_driver.h"
+#include "support/screens/logged_on.h"
+
+namespace {
+
+class Books : public DemoTest {
+protected:
+    LoggedOnUser user{{}, "lekarz1"};
+};
+
+TEST_F(Books, OpeningTheAdmissionsBook)
+{
+    EXPECT_LE(Measure("registers: open the admissions book", [&] {
+                  auto list = OpenForm<TfKsiegaPrzyjec>();
+                  Settle();
+              }).statements,
+              25);
+}
+
+} // namespace

@@ -1,8 +1,0 @@
-#include "data/server_clock.h"
-
-#include "data/db.h"
-
-QDateTime GetServerTimestamp()
-{
-    return db::Scalar<QDateTime>(R"sql(SELECT localtimestamp)sql");
-}
