@@ -38,37 +38,38 @@ const char* NameOf(Fault fault)
     return kNames[int(fault)];
 }
 
+/// Where the lost statement stands among the save's own transactions.
+enum class Phase { BeforeTheCommit, BetweenTwoTransactions, AfterTheLastCommit };
+
+const char* NameOf(Phase phase)
+{
+    constexpr const char* kNames[] = {"before the commit", "between two transactions", "after the last commit"};
+    return kNames[int(phase)];
+}
+
 struct Observed {
     std::string save;
-    int statement;
+    Phase phase;
     Fault fault;
 
     auto operator<=>(const Observed&) const = default;
 };
 
 /// What the screens of the visit, the book and the prescriptions still do wrong.
-std::set<Observed> FaultsOfOtherScreens()
-{
-    std::set<Observed> faults;
-    const auto add = [&](const char* save, int first, int last, Fault fault) {
-        for (int statement = first; statement <= last; ++statement)
-            faults.insert({save, statement, fault});
-    };
+const std::set<Observed> kOtherScreens = {
     // The office window accepts the visit's data in one transaction and closes the visit in another: lost in between,
-    // the data stay and the visit stays open.
-    add("visit", 15, 24, Fault::Partial);
-    // Lost while the window reads the saved visit back, the visit's fields are left empty.
-    add("visit", 17, 17, Fault::TypingLost);
+    // the data stay and the visit stays open; lost while the window reads the data back, its fields are left empty.
+    {"visit", Phase::BetweenTwoTransactions, Fault::Partial},
+    {"visit", Phase::BetweenTwoTransactions, Fault::TypingLost},
     // Lost while the screens read back what they have stored, the user is told to do it again.
-    add("visit", 25, 26, Fault::Misled);
-    add("registration", 24, 27, Fault::Misled);
-    add("prescription", 13, 20, Fault::Misled);
-    return faults;
-}
+    {"visit", Phase::AfterTheLastCommit, Fault::Misled},
+    {"registration", Phase::AfterTheLastCommit, Fault::Misled},
+    {"prescription", Phase::AfterTheLastCommit, Fault::Misled},
+};
 
 /// Faults in screens whose developers are still at work. The test lets exactly these pass, and the list is to be
-/// emptied as they are mended.
-const std::set<Observed> kKnownFaults = FaultsOfOtherScreens();
+/// emptied as they are mended. The test prints each fault with the statement before which it came.
+const std::set<Observed> kKnownFaults = kOtherScreens;
 
 template <class... Values>
 QString Table(const char* sql, const Values&... values)
@@ -316,26 +317,36 @@ std::set<Observed> EveryStatementOf()
     QString before;
     QString after;
     int count = 0;
+    std::vector<QString> sent;
     {
         Save clean;
         before = clean.Stored();
         const StatementCounter counter;
         clean.Save();
         count = counter.Count();
-        if (qEnvironmentVariableIsSet("TAVREL_LIST_STATEMENTS"))
-            std::cout << counter.Listing().toStdString();
+        for (const db::Statement& statement : counter.Statements())
+            sent.push_back(statement.text.simplified());
         after = clean.Stored();
         EXPECT_NE(before, after) << "The clean save stored nothing.";
         EXPECT_GT(count, 0);
     }
+    std::vector<int> commits;
+    for (int statement = 1; statement <= count; ++statement)
+        if (sent[statement - 1] == "COMMIT")
+            commits.push_back(statement);
+    const auto phaseOf = [&](int statement) {
+        if (commits.empty() || statement <= commits.front())
+            return Phase::BeforeTheCommit;
+        return statement <= commits.back() ? Phase::BetweenTwoTransactions : Phase::AfterTheLastCommit;
+    };
     std::set<Observed> faults;
     int undone = 0;
     for (int statement = 1; statement <= count; ++statement) {
         SCOPED_TRACE(statement);
         const auto fault = [&](Fault kind, const QString& detail = {}) {
-            faults.insert({Save::kName, statement, kind});
-            if (!detail.isEmpty())
-                std::cout << Save::kName << " before statement " << statement << ": " << detail.toStdString() << '\n';
+            faults.insert({Save::kName, phaseOf(statement), kind});
+            std::cout << Save::kName << " before statement " << statement << " ("
+                      << sent[statement - 1].left(80).toStdString() << "): " << NameOf(kind) << (detail.isEmpty() ? "" : ", " + detail.toStdString()) << '\n';
         };
         Save stage;
         const QString typed = stage.Typed();
@@ -376,8 +387,7 @@ std::string Listing(const std::set<Observed>& faults)
 {
     std::string listing;
     for (const Observed& observed : faults)
-        listing += observed.save + " before statement " + std::to_string(observed.statement) + ": " +
-                   NameOf(observed.fault) + '\n';
+        listing += observed.save + ", " + NameOf(observed.phase) + ": " + NameOf(observed.fault) + '\n';
     return listing;
 }
 
