@@ -13,6 +13,7 @@
 #include "office/logic/visit_lifecycle.h"
 #include "platform/postgres/database_error.h"
 #include "platform/values/clock.h"
+#include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/logic/slot_generator.h"
 #include "support/database.h"
@@ -136,19 +137,29 @@ protected:
             const ScheduleScope scope = ScopeOf(doctor);
             const int minutes = SlotMinutesOf(doctor);
             try {
+                // The first free slot, and the next one whenever another desk has booked it meanwhile.
+                std::optional<int> booked;
                 std::optional<QDateTime> slot;
-                for (QDate& from = searchFrom[doctor]; !slot && from < Today().addDays(200); from = from.addDays(14))
-                    slot = TPF_Rezerwacje_FunDod::FindFirstFreeSlot(scope, from, from.addDays(14), QTime(8, 0),
-                                                                     QTime(0, 0), minutes);
-                if (!slot) {
+                for (int attempt = 0; !booked && attempt < 100; ++attempt) {
+                    slot.reset();
+                    for (QDate& from = searchFrom[doctor]; !slot && from < Today().addDays(200);
+                         from = from.addDays(14))
+                        slot = TPF_Rezerwacje_FunDod::FindFirstFreeSlot(scope, from, from.addDays(14), QTime(8, 0),
+                                                                         QTime(0, 0), minutes);
+                    if (!slot)
+                        break;
+                    booked = TPF_Rezerwacje_FunDod::BookIfFree({.patientId = patient,
+                                                                .scope = scope,
+                                                                .time = {*slot, slot->addSecs(60 * minutes)},
+                                                                .kind = scope.visitType});
+                    if (!booked)
+                        journal.Note("slot taken");
+                }
+                if (!booked) {
                     journal.Note("full", scope.resource);
                     continue;
                 }
-                const int booking = TPF_Rezerwacje_FunDod::CreateBooking(
-                    {.patientId = patient,
-                     .scope = scope,
-                     .time = {*slot, slot->addSecs(60 * minutes)},
-                     .kind = scope.visitType});
+                const int booking = *booked;
                 journal.Note("booking", QString::number(booking));
 
                 const BookedVisit visit = TPF_Gabinet_FunDod::CreateVisitFromAppointment(booking, patient);
@@ -184,8 +195,8 @@ protected:
         }
     }
 
-    /// A service of the visit paid in cash at the desk, as the payment confirmation saves it. When another desk has
-    /// taken the proposed number first, the desk is told so, as the form tells it, and saves with the next one.
+    /// A service of the visit paid in cash at the desk, as the payment confirmation saves it with the number that it
+    /// proposed. Another desk that took that number first makes it give way to the next free one.
     static int TakePayment(int visit, int year, Journal& journal)
     {
         TPF_Gabinet_FunDod::MarkVisitCommercial(visit);
@@ -197,10 +208,9 @@ protected:
             RETURNING id_wyk_uslugi, oplata_pac)sql",
                                                      visit);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const int number = TWplata::NextNumber(year);
             const std::optional<int> payment = db::InTransaction([&]() -> std::optional<int> {
-                if (!TWplata::Claim(year, number))
-                    return std::nullopt;
+                // The clerk keeps the proposed number, so the form takes the next free one under the lock.
+                const int number = TWplata::TakeFreeNumber(year);
                 const int id = db::Scalar<int>(R"sql(
                     INSERT INTO opieka_platnosci (id_opi, nr_w_roku, numer, sposob_zaplaty)
                     VALUES (:0, :1, :2, 'G') RETURNING id_platnosci)sql",
@@ -309,6 +319,8 @@ TEST_F(Workstations, ADayOfTwentyDesksAtOnce)
                                              bookings);
     ReportFigure("load: payments refused a taken number, for each saved",
                  static_cast<double>(CountOf("number taken")) / std::max(CountOf("payment"), 1));
+    ReportFigure("load: bookings that found their free slot taken, for each saved",
+                 static_cast<double>(CountOf("slot taken")) / std::max(CountOf("booking"), 1));
     ReportFigure("load: bookings that share their slot with another", doubleBooked);
 
     // Nothing that a desk was told of is missing.

@@ -172,18 +172,38 @@ TEST_F(CashDesk, TheSecondOfTwoDesksPayingOneServiceIsToldAndRecordsNothing)
 {
     const int service = visit.AddService("PORADA");
     auto form = OpenNew<TfKomPotwierdzenieZaplaty>();
-    database.AtAnotherStation([&] { visit.Pay({visit.AddService("EKG")}); });
+    database.AtAnotherStation([&] {
+        visit.Pay({visit.AddService("EKG")});
+        visit.Pay({});
+    });
+    // A number typed by the user is refused when another desk has it.
+    form.Fill("Numer w roku:", "2");
     ExpectMessage("Wpłata o podanym numerze już istnieje.");
     form.Press("F9");
-    form.Fill("Numer w roku:", "2");
-    EXPECT_EQ(form.Read("Nr wpłaty:"), "KP/2/" + ThisYear());
+    form.Fill("Numer w roku:", "3");
+    EXPECT_EQ(form.Read("Nr wpłaty:"), "KP/3/" + ThisYear());
 
     database.AtAnotherStation([&] { visit.PayByReceipt({service}); });
     ExpectMessage("zostały w międzyczasie zmienione lub rozliczone");
     form.Press("F9");
     EXPECT_TRUE(form.IsOpen());
-    EXPECT_EQ(Payments(), "KP/1/" + ThisYear() + " G; 20261228090000 XXX00000000 G");
+    EXPECT_EQ(Payments(), "KP/1/" + ThisYear() + " G; KP/2/" + ThisYear() + " G; 20261228090000 XXX00000000 G");
     EXPECT_EQ(form.Grid().RowCount(), 0);
+}
+
+TEST_F(CashDesk, AProposedNumberTakenMeanwhileGivesWayToTheNextFreeOne)
+{
+    const int service = visit.AddService("PORADA");
+    auto form = OpenNew<TfKomPotwierdzenieZaplaty>();
+    EXPECT_EQ(form.Read("Nr wpłaty:"), "KP/1/" + ThisYear());
+    database.AtAnotherStation([&] { visit.Pay({visit.AddService("EKG")}); });
+    form.Tick("Drukuj pokwitowanie");
+    form.Press("F9");
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_EQ(Payments(), "KP/1/" + ThisYear() + " G; KP/2/" + ThisYear() + " G");
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_THAT(Printed(0), HasSubstr("Potwierdzenie wpłaty nr KP/2/" + ThisYear().toStdString()));
+    EXPECT_EQ(visit.Status(service), "Z");
 }
 
 TEST_F(CashDesk, AFiscalPrinterThatFailsLeavesNothingPaid)

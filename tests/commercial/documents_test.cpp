@@ -73,6 +73,33 @@ TEST_F(Documents, EightDesksIssuingPaymentsNeverShareANumber)
               "120 120 120");
 }
 
+// As the forms save a number that the user left as proposed: no desk is refused, and none shares its number.
+TEST_F(Documents, EightDesksTakingTheNextFreeNumberAreNeverRefusedNorShareOne)
+{
+    const std::vector<std::pair<int (*)(int), const char*>> series{
+        {TWplata::TakeFreeNumber, "INSERT INTO kom_wplaty (nr_w_roku, kwota) VALUES (:0, 10)"},
+        {TWyplata::TakeFreeNumber, "INSERT INTO kom_wyplaty (nr_w_roku, kwota) VALUES (:0, 10)"},
+        {TRachunek::TakeFreeNumber, "INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, "
+                                    "data_wystawienia) SELECT min(id_umowy), extract(YEAR FROM current_date), 1, :0, "
+                                    "current_date FROM kom_umowy"},
+    };
+    database.AtManyStations(8, [&](int) {
+        for (int issued = 0; issued < 8; ++issued)
+            for (const auto& [take, insert] : series)
+                db::InTransaction([&] {
+                    const int number = take(year);
+                    // Long enough for the other desks to read the same highest number.
+                    db::Execute("SELECT pg_sleep(0.002)");
+                    db::Execute(insert, number);
+                });
+    });
+    for (const char* table : {"kom_wplaty", "kom_wyplaty", "kom_rachunki"})
+        EXPECT_EQ(db::Scalar<QString>(QString("SELECT concat_ws(' ', count(*), count(DISTINCT nr_w_roku), "
+                                              "max(nr_w_roku)) FROM %1").arg(table)),
+                  "64 64 64")
+            << table;
+}
+
 TEST_F(Documents, TwoDesksPayingOneServiceAtOnceRecordOnePayment)
 {
     const int service = visit.AddService("PORADA");

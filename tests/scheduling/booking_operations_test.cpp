@@ -1,6 +1,7 @@
 #include "patients/package.h"
 #include "platform/values/format.h"
 #include "queue_rows.h"
+#include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/package.h"
 #include "support/expectations.h"
@@ -30,6 +31,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BookingOperations, EightDesksBookingOneFreeSlotAtOnceMakeOneBooking)
+{
+    const BookingDetails slot{
+        .patientId = 181, .scope = {"LEKARZ1", "1", "POK1"}, .time = {{monday, QTime(8, 0)}, {monday, QTime(8, 15)}}};
+    database.AtManyStations(8, [&](int) {
+        // Each desk commits a while after its check, so that without the lock all of them would find the slot free.
+        db::InTransaction([&] {
+            TPF_Rezerwacje_FunDod::BookIfFree(slot);
+            db::Execute("SELECT pg_sleep(0.1)");
+        });
+    });
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE idk_zas = 'LEKARZ1' AND dt_pocz = :0",
+                              slot.time.from),
+              1);
+    // A booking made in any other way waits for the lock too, so the check sees it.
+    EXPECT_FALSE(TPF_Rezerwacje_FunDod::BookIfFree(slot));
+}
 
 TEST_F(BookingOperations, ABookingWithAnActiveQueueEntryIsRealisedWithItsEntry)
 {

@@ -23,6 +23,12 @@ void LockSeries(const char* series, int year)
 
 // Each table has an index on the year, written as here, and the number.
 
+int TRachunek::TakeFreeNumber(int year)
+{
+    LockSeries("rachunki", year);
+    return NextNumber(year);
+}
+
 int TRachunek::NextNumber(int year)
 {
     return 1 + db::Scalar<int>(R"sql(
@@ -74,6 +80,12 @@ bool TRachunekKontr::Exists(int baseContractId, int year, int month)
                       baseContractId, year, month);
 }
 
+int TKorektaRachunku::TakeFreeNumber(int year)
+{
+    LockSeries("korekty", year);
+    return NextNumber(year);
+}
+
 int TKorektaRachunku::NextNumber(int year)
 {
     return 1 + db::Scalar<int>(R"sql(
@@ -99,6 +111,12 @@ bool TKorektaRachunku::Claim(int year, int number)
 {
     LockSeries("korekty", year);
     return !NumberExists(year, number);
+}
+
+int TWplata::TakeFreeNumber(int year)
+{
+    LockSeries("wplaty", year);
+    return NextNumber(year);
 }
 
 int TWplata::NextNumber(int year)
@@ -127,6 +145,12 @@ bool TWplata::Claim(int year, int number)
 {
     LockSeries("wplaty", year);
     return !NumberExists(year, number);
+}
+
+int TWyplata::TakeFreeNumber(int year)
+{
+    LockSeries("wyplaty", year);
+    return NextNumber(year);
 }
 
 int TWyplata::NextNumber(int year)

@@ -1,7 +1,8 @@
 // Bills and cash documents: their yearly numbers, and deleting them.
 //
 // No constraint guards a number, as each series runs over two tables. NextNumber only proposes one. The saving
-// transaction calls Claim, which waits for other desks, keeps them out until the commit, and is false for a taken one.
+// transaction calls Claim, which waits for other desks, keeps them out until the commit, and is false for a taken one;
+// or TakeFreeNumber, which waits likewise and gives the next number free by then, for a proposal the user has kept.
 #pragma once
 
 #include <QDate>
@@ -10,6 +11,7 @@
 /// Patients' and contractors' bills share one series.
 namespace TRachunek {
 int NextNumber(int year);
+int TakeFreeNumber(int year);
 QString NumberText(int number, int year, int month);
 bool Claim(int year, int number, int billId = 0);
 } // namespace TRachunek
@@ -28,6 +30,7 @@ bool Exists(int baseContractId, int year, int month);
 
 namespace TKorektaRachunku {
 int NextNumber(int year);
+int TakeFreeNumber(int year);
 bool NumberExists(int year, int number);
 QString NumberText(int number, QDate date);
 bool Claim(int year, int number);
@@ -36,6 +39,7 @@ bool Claim(int year, int number);
 /// Payment confirmations and cash paid in.
 namespace TWplata {
 int NextNumber(int year);
+int TakeFreeNumber(int year);
 bool NumberExists(int year, int number);
 QString NumberText(int number, QDate date);
 bool Claim(int year, int number);
@@ -44,6 +48,7 @@ bool Claim(int year, int number);
 /// Refunds and cash paid out.
 namespace TWyplata {
 int NextNumber(int year);
+int TakeFreeNumber(int year);
 bool NumberExists(int year, int number);
 QString NumberText(int number, QDate date);
 bool Claim(int year, int number);

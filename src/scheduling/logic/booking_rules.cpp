@@ -53,6 +53,21 @@ bool HasCollidingBooking(const ScheduleScope& scope, const QDateTime& time, int 
                       scope.resource, scope.visitType, scope.place, time, exceptBookingId);
 }
 
+void LockResourceBookings(const QString& resource)
+{
+    db::Execute(R"sql(SELECT pg_advisory_xact_lock(hashtext('ter_wydarzenie'), hashtext(:0)))sql", resource);
+}
+
+std::optional<int> BookIfFree(const BookingDetails& details)
+{
+    return db::InTransaction([&]() -> std::optional<int> {
+        LockResourceBookings(details.scope.resource);
+        if (HasCollidingBooking(details.scope, details.time.from, 0))
+            return std::nullopt;
+        return CreateBooking(details);
+    });
+}
+
 void DeleteBookingChain(int bookingId)
 {
     db::InTransaction([&] {

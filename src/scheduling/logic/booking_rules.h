@@ -3,6 +3,7 @@
 
 #include "platform/values/timestamp.h"
 #include "platform/values/variant.h"
+#include "scheduling/logic/bookings.h"
 #include "scheduling/logic/schedule_scope.h"
 
 #include <optional>
@@ -27,6 +28,12 @@ std::optional<BookingOnDay> FindPatientBookingOnDay(int patientId, QDate day, in
 /// Whether a booking other than `exceptBookingId`, not cancelled, of the same staff, visit type and place, is under way
 /// at `time`.
 bool HasCollidingBooking(const ScheduleScope& scope, const QDateTime& time, int exceptBookingId);
+/// Keeps other desks from booking the resource until the end of the transaction. CreateBooking takes it too, so a
+/// check made after it stays true until the commit.
+void LockResourceBookings(const QString& resource);
+/// A booking into a slot found free, with the collision check and the insert under the resource's lock. Empty, and
+/// nothing written, when another desk has booked the slot meanwhile.
+std::optional<int> BookIfFree(const BookingDetails& details);
 
 /// Deletes the booking with every booking that it replaced, in one transaction.
 void DeleteBookingChain(int bookingId);

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "data/db.h"
+#include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/queues/entries.h"
 #include "scheduling/logic/schedules.h"
 
@@ -34,6 +35,7 @@ namespace TPF_Rezerwacje_FunDod {
 int CreateBooking(const BookingDetails& details, int previousBookingId, int queueEntryId)
 {
     return db::InTransaction([&] {
+        LockResourceBookings(details.scope.resource);
         const int id =
             db::Scalar<int>(R"sql(
             INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, idk_zas_miejsca, dt_pocz, dt_konc, dt_tworz, status,

@@ -178,7 +178,8 @@ void NumberedDocumentForm::StartDocument()
 {
     Field("id_opi") = GetKeyValue(1);
     Field(series_.dateField) = Now();
-    Field("nr_w_roku") = series_.next(Year());
+    proposed_ = series_.next(Year());
+    Field("nr_w_roku") = proposed_;
 }
 
 void NumberedDocumentForm::NoteFiscalPrinter()
@@ -190,11 +191,21 @@ void NumberedDocumentForm::NoteFiscalPrinter()
 void NumberedDocumentForm::ValidateNumber()
 {
     Require("nr_w_roku", series_.missing);
-    Refuse(series_.exists(Year(), Field("nr_w_roku").AsInt()), "nr_w_roku", series_.taken);
+    Refuse(!IsProposed() && series_.exists(Year(), Field("nr_w_roku").AsInt()), "nr_w_roku", series_.taken);
 }
 
+/// Other desks take numbers between the proposal and the saving; the clerk did not choose it, so is not refused it.
 void NumberedDocumentForm::ClaimNumber()
 {
+    if (IsProposed()) {
+        taken_ = series_.takeFree(Year());
+        if (Field("nr_w_roku").AsInt() != taken_) {
+            Master().Edit();
+            Field("nr_w_roku") = taken_;
+            Master().PostIfEditing();
+        }
+        return;
+    }
     Refuse(!series_.claim(Year(), Field("nr_w_roku").AsInt()), "nr_w_roku", series_.taken);
 }
 

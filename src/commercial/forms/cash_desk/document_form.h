@@ -62,6 +62,8 @@ private:
 struct NumberSeries {
     const char* dateField;
     int (*next)(int year);
+    /// The next number under the series' lock, for a proposal that the user has left as it was.
+    int (*takeFree)(int year);
     bool (*exists)(int year, int number);
     bool (*claim)(int year, int number);
     QString (*text)(int number, QDate date);
@@ -79,6 +81,7 @@ protected:
     void StartDocument();
     /// For a document that the fiscal printer prints too.
     void NoteFiscalPrinter();
+    /// A number that the user typed is refused when taken; the proposal is replaced by the next free one on saving.
     void ValidateNumber();
     void ClaimNumber() override;
 
@@ -91,6 +94,15 @@ private:
     bool IsForContractor() const { return Field("czy_kontrahent") == "1"; }
     void ChooseContractor();
 
+    bool IsProposed() const
+    {
+        const int number = Field("nr_w_roku").AsInt();
+        return number != 0 && (number == proposed_ || number == taken_);
+    }
+
     NumberSeries series_;
+    /// The number that StartDocument proposed, and the one that a saving took in its place.
+    int proposed_ = 0;
+    int taken_ = 0;
     MemoEdit* partyText_ = nullptr;
 };

@@ -18,6 +18,7 @@ namespace {
 constexpr NumberSeries kSeries{
     .dateField = "data_wystawienia",
     .next = TRachunek::NextNumber,
+    .takeFree = TRachunek::TakeFreeNumber,
     .exists = [](int year, int number) { return TRachunekPac::NumberExists(year, number); },
     .claim = [](int year, int number) { return TRachunek::Claim(year, number); },
     .text = TRachunekPac::NumberTextForDate,

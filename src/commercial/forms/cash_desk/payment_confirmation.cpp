@@ -18,6 +18,7 @@ constexpr int kBookingOrder = 2;
 constexpr NumberSeries kSeries{
     .dateField = "data_wpisu",
     .next = TWplata::NextNumber,
+    .takeFree = TWplata::TakeFreeNumber,
     .exists = TWplata::NumberExists,
     .claim = TWplata::Claim,
     .text = TWplata::NumberText,

@@ -19,6 +19,7 @@ constexpr int kVoucher = 2;
 constexpr NumberSeries kSeries{
     .dateField = "data_wpisu",
     .next = TWyplata::NextNumber,
+    .takeFree = TWyplata::TakeFreeNumber,
     .exists = TWyplata::NumberExists,
     .claim = TWyplata::Claim,
     .text = TWyplata::NumberText,
