@@ -230,12 +230,15 @@ protected:
         });
         const TBryRunningActivity* current = Flow().CurrentActivity();
         if (current && current->id == target_ && !dialogWorked_) {
-            if (current->mainForm)
-                Work(*current->mainForm);
+            // Accepting one of them may end the activity, and with it the others.
+            std::vector<QPointer<QWidget>> forms{current->mainForm.get()};
             for (const auto& extra : current->extraForms)
-                if (extra)
-                    Work(*extra);
-            if (current->mainForm && current->mainForm->OffersSearch())
+                forms.emplace_back(extra.get());
+            for (const QPointer<QWidget>& form : forms)
+                if (form)
+                    Work(*form);
+            const TBryRunningActivity* still = Flow().CurrentActivity();
+            if (still && still->id == target_ && still->mainForm && still->mainForm->OffersSearch())
                 Search(shell.window);
         }
         dialogWorked_ = false;
