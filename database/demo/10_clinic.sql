@@ -40,9 +40,9 @@ SELECT setup.add_staff('pielegniarka', '18', '0712345P', '82071904825');
 SELECT setup.add_prescription_pool('lekarz1', with_check_digit('0700000000005000018', '{1,3,7,9}'), 300);
 SELECT setup.add_prescription_pool('lekarz2', with_check_digit('0700000000006000018', '{1,3,7,9}'), 300);
 -- Private prescriptions, written at commercial visits, come from a pool of their own contract.
-SELECT setup.add_prescription_pool('lekarz1', with_check_digit('0700000000000001018', '{1,3,7,9}'), 100,
+SELECT setup.add_prescription_pool('lekarz1', with_check_digit('0700000000007000018', '{1,3,7,9}'), 100,
                                    contract => 'PRYWATNA');
-SELECT setup.add_prescription_pool('lekarz2', with_check_digit('0700000000000002018', '{1,3,7,9}'), 100,
+SELECT setup.add_prescription_pool('lekarz2', with_check_digit('0700000000008000018', '{1,3,7,9}'), 100,
                                    contract => 'PRYWATNA');
 UPDATE lekarz SET min_liczba_nr_recept = 20 WHERE r_personelu = '11';
 

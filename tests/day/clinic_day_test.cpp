@@ -29,7 +29,7 @@ namespace {
 
 constexpr auto kPesel = "85071512348";
 constexpr auto kName = "Żurawska Ewa";
-constexpr auto kPrivateNumber = "07000000000000010189";
+constexpr auto kPrivateNumber = "07000000000070000187";
 
 class ClinicDay : public DemoTest {
 protected:
