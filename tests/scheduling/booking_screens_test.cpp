@@ -103,6 +103,29 @@ TEST_F(BookingScreens, TheSecondDeskToTakeASlotIsAskedAboutTheCollision)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE pac_nii = 'Nowak Jan'"), 0);
 }
 
+TEST_F(BookingScreens, ASlotTakenByAnotherDeskDuringValidationIsAskedAboutOnSaving)
+{
+    Book(monday, QTime(10, 0), QTime(10, 15), 12);
+    OpenBook(monday);
+    shell.Click("Zmień").Fill("Godzina:", "08:00");
+    const QString question = Format("Czy chcesz zmienić rezerwację z dnia %s 10:00 na dzień %s 08:00?",
+                                    FormatDate(monday, "yyyy-mm-dd"), FormatDate(monday, "yyyy-mm-dd"));
+    // The other desk books the slot after this one has found it free.
+    ExpectMessage(question, Answer::Yes,
+                  [&] { database.AtManyStations(1, [&](int) { Book(monday, QTime(8, 0), QTime(8, 15)); }); });
+    ExpectMessage("Rezerwacja koliduje z inną rezerwacją.", Answer::No);
+    shell.Click("Zmień");
+    EXPECT_EQ(Bookings(monday), "10:00 10:15 P POK1 1 Kozłowska Ewa f, 08:00 08:15 P POK1 1 f");
+    EXPECT_EQ(shell.Read("Godzina:"), "08:00");
+
+    // Accepted once during validation, the collision is not asked about again.
+    ExpectMessage(question, Answer::Yes);
+    ExpectMessage("Rezerwacja koliduje z inną rezerwacją.", Answer::Yes);
+    shell.Click("Zmień");
+    EXPECT_EQ(Bookings(monday),
+              "10:00 10:15 O POK1 1 Kozłowska Ewa f, 08:00 08:15 P POK1 1 f, 08:00 08:15 P POK1 1 Kozłowska Ewa t");
+}
+
 TEST_F(BookingScreens, TheBookListsMeasuresAndMarksTheConflictsOfItsRows)
 {
     Book(monday, QTime(8, 0), QTime(9, 15), 0, "R");

@@ -147,4 +147,6 @@ private:
     QDateTime oldStart_;
     bool linked_ = false;
     bool rescheduleEntry_ = false;
+    /// Whether validation found the slot taken (and the user booked anyway).
+    bool collided_ = false;
 };

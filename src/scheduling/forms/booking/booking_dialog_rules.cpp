@@ -17,6 +17,8 @@ using namespace TPF_Rezerwacje_FunDod;
 
 namespace {
 
+const QString kCollisionQuestion = "Rezerwacja koliduje z inną rezerwacją.\r\n\r\nCzy kontynuować?";
+
 QString DateAndTime(const QDateTime& moment)
 {
     return FormatDateTime(moment, "yyyy-mm-dd hh:nn");
@@ -78,8 +80,8 @@ void TfTerRezerwacja::ValidateBooking(const Values& values)
         AskIf(true, Format("Rezerwacja w trakcie blokady (przyczyna: %s).\r\n\r\nCzy kontynuować?", block->name));
     AskIf(!IsTimeInSchedule(values.scope.resource, values.scope.visitType, values.start),
           "Rezerwacja poza obowiązującym harmonogramem.\r\n\r\nCzy kontynuować?");
-    AskIf(HasCollidingBooking(values.scope, values.start, GetKeyValue(kBookingKey).AsInt()),
-          "Rezerwacja koliduje z inną rezerwacją.\r\n\r\nCzy kontynuować?");
+    collided_ = HasCollidingBooking(values.scope, values.start, GetKeyValue(kBookingKey).AsInt());
+    AskIf(collided_, kCollisionQuestion);
     if (values.patient)
         if (const auto other =
                 FindPatientBookingOnDay(values.patient, values.date, GetKeyValue(kBookingKey).AsInt(), "PG"))
@@ -110,6 +112,11 @@ int TfTerRezerwacja::Save(const Values& values)
                           : 0;
     return db::InTransaction([&] {
         const int old = GetKeyValue(kBookingKey).AsInt();
+        // Validation asked outside the transaction; another desk may have booked the slot since. Under the
+        // resource's lock the check stays true until the commit; No rolls back and keeps the dialog as typed.
+        LockResourceBookings(values.scope.resource);
+        if (!collided_)
+            AskIf(HasCollidingBooking(values.scope, values.start, old), kCollisionQuestion);
         if (old)
             SetBookingStatus(old, BookingStatus::Cancelled);
         const int id = db::Scalar<int>(
