@@ -110,13 +110,17 @@ bool ChooserList::SearchesOrderedNames(const ChooserFilter& filter)
     return db::Run(rows_.Query()).IsEmpty();
 }
 
-/// Told where the names begin, the server need not walk the whole alphabet to find those on "Ż". The sub-select keeps
-/// it from concluding that two conditions on the name leave fewer rows than one, and sorting them all.
+/// Told where the names begin, the server need not walk the whole alphabet to find those on "Ż". The beginning is a
+/// range on the order's own expression (nothing sorts above U+FFFF in the collation), which the server estimates well
+/// and walks in order. The exact beginning is checked in a CASE, which it does not estimate: as a plain LIKE beside the
+/// range it would conclude that the two leave a few dozen rows of the thousands, and sort them all.
 QString ChooserList::QueryFromPrefix(ChooserFilter filter)
 {
-    filter.searchColumns = {"naz"};
+    filter.searchColumns = {};
     rows_.SetParam("poczatek", filter.searchText.trimmed());
-    return FilteredQuery(filter) + " AND sl.sort >= (SELECT upper(:poczatek))";
+    return FilteredQuery(filter) +
+           " AND sl.sort >= upper(:poczatek) AND sl.sort < upper(:poczatek) || chr(65535)"
+           " AND CASE WHEN upper(CAST(sl.naz AS text)) LIKE upper(:searchText) THEN true ELSE false END";
 }
 
 void ChooserList::Prepare(const QString& query, const ChooserFilter& filter)

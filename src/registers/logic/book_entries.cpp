@@ -2,6 +2,8 @@
 
 #include "registers/logic/books.h"
 
+#include <string_view>
+
 namespace TKsiega {
 
 const BookKind kAdmissionsBook{kAdmissions, "Księga przyjęć", "Rozpoznania"};
@@ -11,6 +13,28 @@ const BookKind kAmbulanceBook{kAmbulance, "Księga ratownictwa medycznego", "Wyj
 
 db::Statement EntriesQuery(const BookKind& kind, const BookExcerpt& excerpt)
 {
+    // The admissions book, the largest, straight on its tables: through the union of the books' view the server
+    // cannot walk the visits in the order of time, and sorts a whole month to show its first screenful.
+    // What it returns is the view's branch of that book.
+    if (std::string_view(kind.code) == kAdmissions)
+        return db::Statement(R"sql(
+        SELECT o.id_pac, o.id_opi, o.kupon_rum_nr AS nr_kuponu, NULL::integer AS id_zabiegu, NULL::integer AS id_skier,
+               o.dt_od, o.dt_do, k.nr_ksiegi, b.ks_przych_nr || '/' || b.ks_przych_rok AS numer,
+               p.nazwisko || ' ' || p.imiona AS pacjent, p.data_ur, nullif(p.pesel, '00000000000') AS pesel,
+               adres_as_string(p.ulica, p.nr_domu, p.nr_lokalu, p.kod_poczt, p.miasto) AS adres,
+               j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS personel,
+               concat_ws('; ', (SELECT string_agg(r.kod_ch, ', ' ORDER BY r.znacz_chor DESC NULLS LAST, r.kod_ch)
+                                  FROM chor_rozp r WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON')) AS opis
+          FROM opieka o
+          JOIN ks_amb b ON b.id_opi = o.id_opi
+          JOIN ksiega k ON k.idk_ksiegi = b.idk_ks_przych AND k.idk_ksiegi <> :3
+          JOIN pacjent p ON p.id_pac = o.id_pac
+          LEFT JOIN jos j ON j.idk_jos = o.idk_jos
+          LEFT JOIN dbap_uzytkownicy u ON u.kod = o.id_lek_prow
+         WHERE o.czy_aktualna AND (:0 IS NULL OR o.dt_od >= :0) AND (:1 IS NULL OR o.dt_od < :1)
+           AND (:2 IS NULL OR b.idk_ks_przych = :2)
+         ORDER BY o.dt_od, b.idk_ks_przych, b.ks_przych_nr)sql",
+                             excerpt.from, excerpt.to.addDays(1), excerpt.book, kPlaceholderBook);
     return db::Statement(R"sql(
         SELECT w.id_pac, w.id_opi, w.nr_kuponu, w.id_zabiegu, w.id_skier, w.dt_od, w.dt_do, k.nr_ksiegi,
                w.nr || '/' || w.rok AS numer, p.nazwisko || ' ' || p.imiona AS pacjent, p.data_ur,
