@@ -85,6 +85,7 @@ TEST_F(CouponWindows, ARegisteredCouponGoesToThePatient)
     const QString coupon = TKupony::CreateCoupon(TKupony::Source::Blank, 0, "1");
     TKupony::CommitPrintedCoupons(0);
     auto window = OpenForm<TfKuponRejestracja>({.keys = {kPatient}, .start = Op::None, .allow = {}});
+    EXPECT_NE(window.Read("Poradnia:"), "") << "with no unit remembered the first one is proposed";
     ExpectMessage("Brak numeru kuponu.");
     window.Click("Zatwierdź");
     window.Fill("Poradnia:", "Poradnia lekarza POZ").Fill("Nr kuponu:", coupon).Click("Zatwierdź");

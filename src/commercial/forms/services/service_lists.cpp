@@ -72,8 +72,8 @@ ui::Element VisitServices::Grid()
     });
     const ui::Element unit = ui::Choice{"czy_rabat_kwotowy", {{"%", "0"}, {"zł", "1"}}};
     const std::vector<Col> columns{
-        Col{"kod", 11, "Kod"}.Footer("Razem:"),
-        {"nazwa", 20, "Nazwa"},
+        Col{"kod", 10, "Kod"}.Footer("Razem:"),
+        {"nazwa", 26, "Nazwa"},
         Col{"cena_jedn_pac", 9, "Cena~jedn. pac."}.Money().Editor(price).Editable(HasPriceRange),
         Col{"rabat_wartosc", 8, "Wartość"}
             .Group("Rabat")

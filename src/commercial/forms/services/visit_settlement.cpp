@@ -31,10 +31,10 @@ void TfTerRozliczenieWizytyKom::Build()
 
     QWidget* pnlSlownikUslug = nullptr;
     SetContent(Split{
-        Group{"Wybór usługi", Embedded{}.As(pnlSlownikUslug).Stretch()}.Stretch(36).VisibleWhen(
+        Group{"Wybór usługi", Embedded{}.As(pnlSlownikUslug).Stretch()}.Stretch(32).VisibleWhen(
             [this] { return Allows(Op::Edit) && HasRow(); }),
         Column{unpaid_.Panel(), Group{"Usługi wybrane", Column{dsetUslugiWybrane.Grid(), Buttons()}}.Stretch()}.Stretch(
-            64),
+            68),
     });
 
     choice_ = &ShowEmbedded<TfTerWyborUslugi>(*pnlSlownikUslug, {.start = Op::None, .allow = Op::Refresh | Op::Choice});

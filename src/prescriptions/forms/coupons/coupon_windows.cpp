@@ -301,7 +301,14 @@ void TfKuponRejestracja::Build()
                }
                    .Source(Inputs()));
     SetButtons(Row{Spacer{}, Button{confirm}.Primary().Default(), Button{"Wyjście (Alt-F4)", ModalResult::Cancel}.Cancels()});
-    Input("poradnia") = GetRegistrationUnit();
+    QString unit = GetRegistrationUnit();
+    if (unit.isEmpty())
+        unit = db::Scalar<QString>(R"sql(
+            SELECT j.idk_jos FROM jos j JOIN jos_kody_nfz k USING (idk_jos)
+             WHERE j.stan_dostepn = 'D' AND k.rok = :0
+             GROUP BY j.idk_jos, j.nazwa ORDER BY upper(j.nazwa), j.idk_jos LIMIT 1)sql",
+                                   AppCtxGeneral().GetWorkYear());
+    Input("poradnia") = unit;
 }
 
 QString TfKuponRejestracja::PatientLine() const

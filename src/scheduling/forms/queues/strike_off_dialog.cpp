@@ -30,7 +30,8 @@ void TfKol_WykreslPozycje::Build()
 {
     SetCaption("Wykreślenie pozycji z kolejki oczekujących");
     Query(R"sql(
-        SELECT id_plan_przyj, id_kolejki, id_pac, dt_rozp, powod_dezakt, powod_dezakt_opis, powod_dezakt_inny_kod,
+        SELECT id_plan_przyj, id_kolejki, id_pac, dt_rozp, NULLIF(powod_dezakt, '0') AS powod_dezakt,
+               powod_dezakt_opis, powod_dezakt_inny_kod,
                id_opi_realiz, CAST(:today AS date) AS data_skreslenia
           FROM plan_przyjecie WHERE id_plan_przyj = :id)sql")
         .Link("id", Key{0})
