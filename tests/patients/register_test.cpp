@@ -57,6 +57,8 @@ TEST_F(Register, RefusesAWrongPeselAndPointsOutAKnownOne)
 {
     ExpectDialog([](FormDriver& dialog) {
         EXPECT_TRUE(dialog.HasFocus("PESEL:"));
+        EXPECT_TRUE(dialog.Press("Tab").HasFocus("Nazwisko:")) << "tab goes down the first column";
+        EXPECT_TRUE(dialog.Press("Tab").HasFocus("Imię:"));
         dialog.Fill("PESEL:", "85071512340").Fill("Nazwisko:", "Nowak").Fill("Imię:", "Piotr");
         ExpectMessage("Błędny numer PESEL.");
         EXPECT_TRUE(dialog.Press("F9").HasFocus("PESEL:"));

@@ -42,6 +42,9 @@ class Form : public Word<Form> {
 public:
     Form(std::initializer_list<FormLine> lines);
     explicit Form(std::vector<FormLine> lines);
+    /// Tab goes down the first caption and control of every line, then down the next pair: for a form of two
+    /// columns that reads column by column.
+    Form& ByColumns();
 };
 
 /// Like a Form, but each caption stands above its control: for narrow panels.

@@ -125,7 +125,7 @@ Element TfPacjentDane::PersonCard()
                Field("plec") == known->sex;
     };
     const Label warning = Label{[this] { return peselWarning_; }}.Warning().Stretch();
-    const Form fields{
+    const Form fields = Form{
         {"PESEL:", Row{Text{"pesel"}.Digits().Width(13), warning}.Required(),
          "Status PESEL:", Combo{"status_nr_pesel", "QOLT&ST_NR_PESEL"}.Required()},
         {"Nazwisko:", Text{"nazwisko"}.Capitalized().Required(), "Nazwisko rodowe:", Text{"nazw_pan"}.Capitalized()},
@@ -133,7 +133,7 @@ Element TfPacjentDane::PersonCard()
         {"Data urodzenia:", Date{"data_ur"}.Required().ReadOnlyWhen(fromPesel),
          "Miejsce urodzenia:", Text{"miejsce_ur"}.Capitalized()},
         {"Płeć:", Combo{"plec", "QOLT&PLEC"}.Required().ReadOnlyWhen(fromPesel), "Id dodatkowy:", Text{"id_dodatkowy"}},
-    };
+    }.ByColumns();
     return Group{"Pacjent", fields};
 }
 

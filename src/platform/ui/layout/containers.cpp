@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QSplitter>
 
+#include <algorithm>
+#include <tuple>
+
 namespace ui {
 namespace {
 
@@ -172,6 +175,45 @@ Form::Form(std::initializer_list<FormLine> lines) : Form(std::vector(lines)) {}
 Form::Form(std::vector<FormLine> lines)
     : Word([lines = std::move(lines)](const BuildContext& context) { return BuildForm(lines, context); })
 {
+}
+
+Form& Form::ByColumns()
+{
+    return With([](QWidget& form) {
+        auto* grid = form.layout()->findChild<QGridLayout*>(QString(), Qt::FindDirectChildrenOnly);
+        struct Stop {
+            int pair, row, column;
+            QWidget* widget;
+        };
+        std::vector<Stop> stops;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (QWidget* widget = grid->itemAt(i)->widget(); widget && !qobject_cast<QLabel*>(widget))
+                stops.push_back({column / 2, row, column, widget});
+        }
+        std::ranges::sort(stops, {}, [](const Stop& stop) { return std::tuple(stop.pair, stop.row, stop.column); });
+        // Each control goes with the widgets inside it, in their own order.
+        std::vector<QWidget*> chain;
+        for (const Stop& stop : stops) {
+            if (stop.widget->focusPolicy() != Qt::NoFocus)
+                chain.push_back(stop.widget);
+            for (QWidget* inner : TabStops(*stop.widget))
+                chain.push_back(inner);
+        }
+        // Qt orders only widgets that take the focus.
+        for (size_t i = 1; i < chain.size(); ++i) {
+            QWidget& first = *chain[i - 1];
+            QWidget& second = *chain[i];
+            const std::pair policies(first.focusPolicy(), second.focusPolicy());
+            for (QWidget* widget : {&first, &second})
+                if (widget->focusPolicy() == Qt::NoFocus)
+                    widget->setFocusPolicy(Qt::TabFocus);
+            QWidget::setTabOrder(&first, &second);
+            first.setFocusPolicy(policies.first);
+            second.setFocusPolicy(policies.second);
+        }
+    });
 }
 
 Fields::Fields(std::initializer_list<FormLine> lines) : Word(Stacked(lines)) {}
