@@ -97,6 +97,32 @@ TEST_F(RegistrationScreens, ABookingRegisteredElsewhereMeanwhileIsNotRegisteredT
               0);
 }
 
+TEST_F(RegistrationScreens, ATimeTakenByAnotherDeskDuringValidationIsAskedAboutOnSaving)
+{
+    OpenBook();
+    const ScopedValue<DictChooser> chooser(DefaultChoosers().table,
+                                           [](auto&, const DictChoice&) { return TDictItemArray{{.code = "12"}}; });
+    shell.Click("Nowa rejestracja");
+    shell.Fill("Godzina:", "23:00");
+    // The other desk books the time after this one has found it free.
+    ExpectMessage("poza obowiązującym harmonogramem", Answer::Yes,
+                  [&] { database.AtManyStations(1, [&](int) { Book(Today(), QTime(23, 0), 181); }); });
+    ExpectMessage("Rejestracja koliduje z inną rejestracją lub rezerwacją.", Answer::No);
+    shell.Press("F9");
+    const auto visits = [&] {
+        return db::Scalar<int>("SELECT count(*) FROM opieka WHERE id_pac = 12 AND dt_od = :0",
+                               QDateTime(Today(), QTime(23, 0)));
+    };
+    EXPECT_EQ(visits(), 0);
+    EXPECT_EQ(shell.Read("Godzina:"), "23:00");
+
+    // Accepted once during validation, the collision is not asked about again.
+    ExpectMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    ExpectMessage("Rejestracja koliduje z inną rejestracją lub rezerwacją.", Answer::Yes);
+    shell.Press("F9");
+    EXPECT_EQ(visits(), 1);
+}
+
 TEST_F(RegistrationScreens, AVisitMayEndAtMidnightButNoLater)
 {
     OpenBook();

@@ -461,6 +461,18 @@ void TfTerRejestracja::CancelSlot()
     RefreshSlots();
 }
 
+bool TfTerRejestracja::Collides(const ScheduleScope& scope, const QDateTime& start)
+{
+    return db::Scalar<bool>(
+        R"sql(
+       SELECT EXISTS (
+           SELECT 1 FROM ter_wydarzenie
+            WHERE id_wydarzenia <> :0 AND id_wydarzenia <> :5 AND status <> 'O' AND idk_zas = :1
+              AND id_r_wyd = :2 AND idk_zas_miejsca = :3 AND dt_pocz <= :4
+              AND dt_pocz > CAST(:4 AS timestamp) - interval '1 day' AND dt_konc > :4))sql",
+        GetKeyValue(kRegisteredKey).AsInt(), scope.resource, scope.visitType, scope.place, start, booking_);
+}
+
 void TfTerRejestracja::Validate()
 {
     const QString place = Field("idk_zas_miejsca").IsBlank() ? SlotPlace() : Field("idk_zas_miejsca").AsString();
@@ -484,14 +496,8 @@ void TfTerRejestracja::Validate()
     const bool scheduled = TPF_Rezerwacje_FunDod::HasCellScheduleOnDay(staff, cell, start.date());
     AskIf(scheduled && !TPF_Rezerwacje_FunDod::IsTimeInSchedule(staff, cell, start),
           "Rejestracja poza obowiązującym harmonogramem.\r\n\r\nCzy kontynuować?");
-    AskIf(db::Scalar<bool>(R"sql(
-              SELECT EXISTS (
-                  SELECT 1 FROM ter_wydarzenie
-                   WHERE id_wydarzenia <> :0 AND id_wydarzenia <> :5 AND status <> 'O' AND idk_zas = :1
-                     AND id_r_wyd = :2 AND idk_zas_miejsca = :3 AND dt_pocz <= :4
-                     AND dt_pocz > CAST(:4 AS timestamp) - interval '1 day' AND dt_konc > :4))sql",
-                           GetKeyValue(kRegisteredKey).AsInt(), staff, cell, place, start, booking_),
-          "Rejestracja koliduje z inną rejestracją lub rezerwacją.\r\n\r\nCzy kontynuować?");
+    collided_ = Collides({staff, cell, place}, start);
+    AskIf(collided_, kCollisionQuestion);
     if (const auto other = db::FirstRow(R"sql(
             SELECT w.dt_pocz, z.nazwa FROM ter_wydarzenie w JOIN zasob z ON z.idk_zas = w.idk_zas
              WHERE w.id_wydarzenia <> :0 AND w.status = 'G' AND w.id_pac = :1

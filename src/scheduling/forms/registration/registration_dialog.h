@@ -3,6 +3,8 @@
 // booking, and the staff member, visit type and place proposed for a walk-in.
 #pragma once
 
+#include "scheduling/logic/schedule_scope.h"
+
 #include "commercial/forms/cash_desk/cash_documents.h"
 #include "commercial/forms/services/service_lists.h"
 #include "forms/base/dialog_form.h"
@@ -74,6 +76,12 @@ private:
     void Issue(CashDocument document);
     void ServicesPageShown();
 
+    /// Whether another booking or registration, not cancelled, of the same staff, cell and place is under way at
+    /// `start`.
+    bool Collides(const ScheduleScope& scope, const QDateTime& start);
+    static constexpr auto kCollisionQuestion = "Rejestracja koliduje z inną rejestracją lub rezerwacją.\r\n\r\n"
+                                               "Czy kontynuować?";
+
     // registration_saving.cpp
     int InsertRegistration();
     void UpdateRegistration();
@@ -87,6 +95,8 @@ private:
     /// A payment accepts the registration first, and the dialog stays open for it.
     bool staying_ = false;
     bool insuranceNoticeShown_ = false;
+    /// Whether validation found the time taken (and the user registered anyway).
+    bool collided_ = false;
     /// The services that came with the booking.
     std::vector<int> fromBooking_;
     Dataset dsetSloty_{"dsetSloty"};

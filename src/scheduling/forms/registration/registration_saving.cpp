@@ -32,6 +32,11 @@ int TfTerRejestracja::InsertRegistration()
                                  .kind = Field("l_kat_dod").AsString(),
                                  .notes = Field("uwagi").AsString(),
                                  .nfzPayer = Field("czy_platnik_nfz") == "1"};
+    // Validation asked outside the transaction; another desk may have taken the time since. Under the staff's lock
+    // the check stays true until the commit.
+    LockResourceBookings(staff);
+    if (!collided_)
+        AskIf(Collides(details.scope, details.time.from), kCollisionQuestion);
     int booking = booking_;
     if (booking) {
         // Another desk may have registered it since the dialog opened.
