@@ -123,6 +123,34 @@ TEST_F(BookingOperations, TheEditorMovesTheTimeWithinTheDayAndDropsServicesForTh
     shell.Press("F9");
 }
 
+TEST_F(BookingOperations, TheEditorAsksAgainWhenAnotherDeskTookTheTimeDuringItsValidation)
+{
+    const int booking = Book(QTime(8, 0), QTime(8, 20));
+    db::Execute("UPDATE ter_wydarzenie SET czy_platnik_nfz = '0' WHERE id_wydarzenia = :0", booking);
+    db::Execute("INSERT INTO ter_wydarzenie_uslugi (id_wydarzenia, id_uslugi, krotnosc, rodzaj) "
+                "SELECT :0, min(id_uslugi), 1, 'P' FROM kom_uslugi",
+                booking);
+    shell.Start(2433, {{"ter_wydarzenie/id_wydarzenia", booking}});
+    shell.Fill("Godzina:", "09:30").Tick("Czy NFZ");
+    // The other desk books the time after this one has found it free.
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::Yes,
+                  [&] { database.AtManyStations(1, [&](int) { Book(QTime(9, 30), QTime(9, 45)); }); });
+    ExpectMessage("Rezerwacja koliduje z inną rezerwacją.", Answer::No);
+    shell.Press("F9");
+    const auto time = [&] {
+        return db::Scalar<QString>("SELECT to_char(dt_pocz, 'HH24:MI') FROM ter_wydarzenie WHERE id_wydarzenia = :0",
+                                   booking);
+    };
+    EXPECT_EQ(time(), "08:00");
+    EXPECT_EQ(shell.Read("Godzina:"), "09:30");
+
+    // Accepted once during the validation, the collision is not asked about again.
+    ExpectMessage("Rezerwacja koliduje z inną rezerwacją.", Answer::Yes);
+    ExpectMessage("Zatwierdzenie danych spowoduje usunięcie wybranych usług.", Answer::Yes);
+    shell.Press("F9");
+    EXPECT_EQ(time(), "09:30");
+}
+
 TEST_F(BookingOperations, WithdrawingTheRealisationRestoresTheStruckOffEntry)
 {
     const int queue = AddQueue("Kardiologia");

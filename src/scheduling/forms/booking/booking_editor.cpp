@@ -233,6 +233,12 @@ void TfTerm_Rezerwacja::PatientChanged()
                       {"pac_kontakt", (*patient)["telefon"]}});
 }
 
+namespace {
+
+const char* const kCollisionQuestion = "Rezerwacja koliduje z inną rezerwacją.\r\n\r\nCzy kontynuować?";
+
+} // namespace
+
 void TfTerm_Rezerwacja::Validate()
 {
     using namespace TPF_Rezerwacje_FunDod;
@@ -251,8 +257,8 @@ void TfTerm_Rezerwacja::Validate()
         AskIf(true, Format("Rezerwacja w trakcie blokady (przyczyna: %s).\r\n\r\nCzy kontynuować?", block->name));
     AskIf(!IsTimeInSchedule(scope.resource, scope.visitType, start),
           "Rezerwacja poza obowiązującym harmonogramem.\r\n\r\nCzy kontynuować?");
-    AskIf(HasCollidingBooking(scope, start, GetKeyValue(0).AsInt()),
-          "Rezerwacja koliduje z inną rezerwacją.\r\n\r\nCzy kontynuować?");
+    collided_ = HasCollidingBooking(scope, start, GetKeyValue(0).AsInt());
+    AskIf(collided_, kCollisionQuestion);
     const int entry = Field("id_plan_przyj").AsInt();
     if (entry && !TPF_Kolejki_FunDod::IsEntryDeactivated(entry))
         if (const auto details = TPF_Kolejki_FunDod::GetEntryDetails(entry); details && details->plannedDate != start)
@@ -274,6 +280,13 @@ void TfTerm_Rezerwacja::WriteBooking(RowUpdate& update)
     update.applied = true;
     if (update.kind != UpdateKind::Modify)
         return;
+    // Another desk may have booked the time since the validation found it free: the lock keeps it from doing so now.
+    const QDateTime start = Field("dt_pocz").AsDateTime();
+    const ScheduleScope scope{Field("idk_zas").AsString(), Field("id_r_wyd").AsString(),
+                              Field("idk_zas_miejsca").AsString()};
+    TPF_Rezerwacje_FunDod::LockResourceBookings(scope.resource);
+    if (!collided_)
+        AskIf(TPF_Rezerwacje_FunDod::HasCollidingBooking(scope, start, GetKeyValue(0).AsInt()), kCollisionQuestion);
     const bool referred = !Field("dt_skier").IsNull();
     const auto referral = [&](const char* column) { return referred ? Field(column).Value() : Variant::Null(); };
     db::Execute(R"sql(

@@ -40,5 +40,7 @@ private:
     bool reacting_ = false;
     bool rescheduleEntry_ = false;
     bool dropServices_ = false;
+    /// The validation found a collision and the user accepted it.
+    bool collided_ = false;
     bool needsQueue_ = false;
 };
