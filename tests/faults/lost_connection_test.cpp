@@ -57,10 +57,6 @@ struct Observed {
 
 /// What the screens of the visit, the book and the prescriptions still do wrong.
 const std::set<Observed> kOtherScreens = {
-    // The office window accepts the visit's data in one transaction and closes the visit in another: lost in between,
-    // the data stay and the visit stays open; lost while the window reads the data back, its fields are left empty.
-    {"visit", Phase::BetweenTwoTransactions, Fault::Partial},
-    {"visit", Phase::BetweenTwoTransactions, Fault::TypingLost},
     // Lost while the screens read back what they have stored, the user is told to do it again.
     {"visit", Phase::AfterTheLastCommit, Fault::Misled},
     {"registration", Phase::AfterTheLastCommit, Fault::Misled},

@@ -111,7 +111,8 @@ void TfBFDSets::UpdateFormMode()
 /// Turns what happened behind the manager's back, such as typing into a control, into its operations.
 void TfBFDSets::dsMainStateChange()
 {
-    if (datamgrMain.GetMode() != Mode::None)
+    // A rolled-back transaction that the accept had joined puts its rows back: that is neither a post nor an edit.
+    if (datamgrMain.GetMode() != Mode::None || Master().Restoring())
         return;
     const DatasetState now = dsMain.State();
     const DatasetState before = d_->previousState;

@@ -249,6 +249,8 @@ public:
     Snapshot TakeSnapshot() const;
     /// Cancels an edit and returns to the snapshot; does nothing if the dataset was closed since.
     void Restore(const Snapshot& snapshot);
+    /// True while Restore puts the rows back, so that the state it leaves is not taken for the user's post or cancel.
+    bool Restoring() const { return restoring_; }
 
     // --- Filter and order. Both outlive a reopen, and neither touches pending changes.
 
@@ -307,6 +309,7 @@ private:
     bool filtered_ = false;
     std::vector<SortKey> sortKeys_;
     int disableCount_ = 0;
+    bool restoring_ = false;
     std::unique_ptr<Internals> d_;
 };
 

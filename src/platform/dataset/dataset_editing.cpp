@@ -2,6 +2,7 @@
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/dataset_internals.h"
 #include "platform/dataset/row_walk.h"
+#include "platform/values/scoped.h"
 
 void Dataset::Edit()
 {
@@ -272,7 +273,8 @@ void Dataset::Restore(const Snapshot& snapshot)
 {
     if (!Active() || snapshot.openNumber_ != d_->openNumber)
         return;
-    // Nobody may look until the view suits the rows again.
+    // Nobody may look until the view suits the rows again; the controls then hear of it as a restore.
+    const ScopedValue restoring(restoring_, true);
     const ControlsOff controlsOff(*this);
     d_->DropEdit();
     d_->store = *snapshot.rows_;

@@ -19,6 +19,9 @@
 #include "platform/ui/leaving.h"
 #include "platform/ui/markup.h"
 #include "platform/values/format.h"
+#include "platform/values/scoped.h"
+
+#include <deque>
 
 using namespace ui;
 
@@ -342,10 +345,19 @@ void TfNowyGabinet::CloseVisit()
         }
     }
     FlushFocusedEditor(this);
-    if (IsModified())
-        datamgrMain.AcceptData();
     const int visit = Field("id_opi").AsInt();
-    TPF_Gabinet_FunDod::CloseVisit(visit);
+    // The visit's data and its close are stored together: a lost connection leaves neither half. Read back inside
+    // the transaction, the forms would show rows that a rollback takes away; the window is read once it has ended.
+    std::deque<ScopedValue<bool>> noReadBack;
+    noReadBack.emplace_back(datamgrMain.refreshAfterAccept, false);
+    for (TfBFDSets* page : pages_)
+        if (page)
+            noReadBack.emplace_back(page->datamgrMain.refreshAfterAccept, false);
+    db::InTransaction([&] {
+        if (IsModified())
+            datamgrMain.AcceptData();
+        TPF_Gabinet_FunDod::CloseVisit(visit);
+    });
     if (HasFlow())
         Flow().FinishActivity(TStructuredData("id_opi", visit));
     else
