@@ -112,15 +112,15 @@ bool ChooserList::SearchesOrderedNames(const ChooserFilter& filter)
 
 /// Told where the names begin, the server need not walk the whole alphabet to find those on "Ż". The beginning is a
 /// range on the order's own expression (nothing sorts above U+FFFF in the collation), which the server estimates well
-/// and walks in order. The exact beginning is checked in a CASE, which it does not estimate: as a plain LIKE beside the
-/// range it would conclude that the two leave a few dozen rows of the thousands, and sort them all.
+/// and walks in order. The exact beginning is checked in a form it counts as keeping nearly every row: as a plain LIKE
+/// beside the range it would conclude that the two leave a few dozen rows of the thousands, and sort them all.
 QString ChooserList::QueryFromPrefix(ChooserFilter filter)
 {
     filter.searchColumns = {};
     rows_.SetParam("poczatek", filter.searchText.trimmed());
     return FilteredQuery(filter) +
            " AND sl.sort >= upper(:poczatek) AND sl.sort < upper(:poczatek) || chr(65535)"
-           " AND CASE WHEN upper(CAST(sl.naz AS text)) LIKE upper(:searchText) THEN true ELSE false END";
+           " AND CASE WHEN upper(CAST(sl.naz AS text)) LIKE upper(:searchText) THEN 1 ELSE 0 END <> 0";
 }
 
 void ChooserList::Prepare(const QString& query, const ChooserFilter& filter)

@@ -23,11 +23,11 @@ constexpr int kNewPatientToChoose = 1204;
 
 /// The range on the index's own expression lets the server start in the middle of the sorted index and walk it in
 /// name order: nothing sorts above U+FFFF in the collation, so the range holds every name with that beginning, and the
-/// server estimates it well. The exact beginning is then checked in a CASE, which the server does not estimate: as a
-/// plain LIKE it would multiply the two, expect a few dozen names where thousands begin so, and sort them all.
+/// server estimates it. The exact beginning is then checked in a form the server counts as keeping nearly every row: as
+/// a plain LIKE it would multiply the two, expect a few dozen names where thousands begin so, and sort them all.
 constexpr auto kSurnameBegins =
     R"frag(upper(nazwisko) >= upper('#nazwisko#') AND upper(nazwisko) < upper('#nazwisko#') || chr(65535)
-       AND CASE WHEN upper(nazwisko) LIKE upper('#nazwisko#') || '%' THEN true ELSE false END)frag";
+       AND CASE WHEN upper(nazwisko) LIKE upper('#nazwisko#') || '%' THEN 1 ELSE 0 END <> 0)frag";
 
 QString AgeOf(const DataRow& row)
 {
