@@ -78,6 +78,17 @@ TEST_F(Register, SearchesByTheBeginningOfTheSurname)
     shell.Fill("Nazwisko:", "nowa").Press("Enter");
     EXPECT_EQ(shell.Grid().RowCount(), db::Scalar<int>("SELECT count(*) FROM pacjent WHERE nazwisko LIKE 'Nowa%'"));
 
+    // Each typed beginning finds exactly the surnames that begin so, whatever the collation puts beside them.
+    db::Execute("INSERT INTO pacjent (nazwisko, imiona, pesel) VALUES ('Zając', 'Jan', '00000000000'), "
+                "('Żak-Nowak', 'Ewa', '00000000000'), ('Łukasik', 'Ola', '00000000000'), "
+                "('Lukas', 'Adam', '00000000000'), ('Kowal-Nowak', 'Iga', '00000000000')");
+    for (const QString typed : {"z", "ż", "ł", "l", "kowal", "kowal-", "żak-n"}) {
+        shell.Fill("Nazwisko:", typed).Press("Enter");
+        EXPECT_EQ(shell.Grid().RowCount(),
+                  db::Scalar<int>("SELECT count(*) FROM pacjent WHERE upper(nazwisko) LIKE upper(:0) || '%'", typed))
+            << typed.toStdString();
+    }
+
     shell.Fill("Nazwisko:", "o'x").Press("Enter");
     EXPECT_EQ(shell.Grid().RowCount(), 0);
     EXPECT_FALSE(shell.CanClick("Dane"));
