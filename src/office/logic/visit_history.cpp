@@ -260,35 +260,19 @@ QString THistoriaWizyt::BuildDocument()
     if (anyVisitSection) {
         // Each doctor's groups once, and the names of plain code lists joined: a function call a visit adds up
         // over hundreds of them.
-        const db::Result visits = visitMode ? db::Rows(R"sql(
-            WITH v AS (SELECT o.* FROM opieka o
-             WHERE o.id_pac = :0 AND o.czy_aktualna AND o.id_opi <> :1
-               AND o.idk_jos = (SELECT idk_jos FROM opieka WHERE id_opi = :1)
-             ORDER BY o.dt_od DESC LIMIT 3),
-            d AS (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
-                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
-                            JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
-                           WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') AS grupy,
-                         (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_spec s
-                            JOIN wart_kodowa k ON k.slownik = 'SPECJALNOSC_PERS' AND k.kod = s.kod
-                           WHERE s.id_lekarza = l.id_lekarza) AS specjalnosci
-                    FROM lekarz l WHERE l.kod_uz_dbap IN (SELECT id_lek_prow FROM v))
-            SELECT v.id_opi, v.dt_od, v.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
-                   d.nr_prawa_zawodu, t.nazwa AS tryb, d.grupy, d.specjalnosci,
-                   w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
-                   w.zalecenia, w.komentarz
-              FROM v JOIN jos j ON j.idk_jos = v.idk_jos JOIN dbap_uzytkownicy u ON u.kod = v.id_lek_prow
-              LEFT JOIN d ON d.kod_uz_dbap = v.id_lek_prow
-              LEFT JOIN wart_kodowa t ON t.slownik = 'TRYB_PRZYJ_AMB' AND t.kod = v.tryb_przyj_amb
-              LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi
-             ORDER BY v.dt_od DESC)sql",
-                                                       patient_, visit_)
-                                            : db::Rows(R"sql(
+        // Beside a visit: the last three others of its cell; otherwise those of the period, cells and doctors asked.
+        const db::Result visits = db::Rows(R"sql(
             WITH v AS (SELECT o.* FROM opieka o
              WHERE o.id_pac = :0 AND o.czy_aktualna
-               AND o.dt_od >= coalesce(CAST(:1 AS timestamp), '-infinity') AND o.dt_od < coalesce(CAST(:2 AS timestamp), 'infinity')
-               AND (cardinality(CAST(:3 AS text[])) = 0 OR o.idk_jos = ANY(CAST(:3 AS text[])))
-               AND (cardinality(CAST(:4 AS integer[])) = 0 OR o.id_lek_prow = ANY(CAST(:4 AS integer[])))),
+               AND (CAST(:1 AS integer) = 0
+                    OR (o.id_opi <> CAST(:1 AS integer)
+                        AND o.idk_jos = (SELECT idk_jos FROM opieka WHERE id_opi = CAST(:1 AS integer))))
+               AND (CAST(:1 AS integer) <> 0
+                    OR (o.dt_od >= coalesce(CAST(:2 AS timestamp), '-infinity')
+                        AND o.dt_od < coalesce(CAST(:3 AS timestamp), 'infinity')
+                        AND (cardinality(CAST(:4 AS text[])) = 0 OR o.idk_jos = ANY(CAST(:4 AS text[])))
+                        AND (cardinality(CAST(:5 AS integer[])) = 0 OR o.id_lek_prow = ANY(CAST(:5 AS integer[])))))
+             ORDER BY o.dt_od DESC LIMIT CASE WHEN CAST(:1 AS integer) = 0 THEN NULL ELSE 3 END),
             d AS (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
                          (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
                             JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
@@ -306,7 +290,7 @@ QString THistoriaWizyt::BuildDocument()
               LEFT JOIN wart_kodowa t ON t.slownik = 'TRYB_PRZYJ_AMB' AND t.kod = v.tryb_przyj_amb
               LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi
              ORDER BY v.dt_od DESC)sql",
-                                                       patient_, from, to, cellList, doctorList);
+                                           patient_, visit_, from, to, cellList, doctorList);
         std::vector<int> ids;
         for (const db::Row& row : visits)
             ids.push_back(row["id_opi"].AsInt());

@@ -99,52 +99,21 @@ void TfTerRezerwacja::ColourCalendar()
 
 void TfTerRezerwacja::RebuildDurations()
 {
-    ListItems items{{"", ""}};
-    const auto type = db::FirstRow(R"sql(
-            SELECT naz_okrrez_skro, okr_rez_skro, naz_okrrez_typo, okr_rez_typo, naz_okrrez_wydl, okr_rez_wydl,
-                   czy_rez_godz
-              FROM ter_r_wydarz WHERE id_r_wyd = :0)sql",
-                                   Input("id_r_wyd"));
-    if (type)
-        for (const auto& [name, minutes] :
-             {std::pair{"naz_okrrez_skro", "okr_rez_skro"}, std::pair{"naz_okrrez_typo", "okr_rez_typo"},
-              std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
-            items.emplace_back((*type)[name].AsString(), QString::number((*type)[minutes].AsInt()));
-    if (type)
-        OrderSlotColumns(*brwRezerwacje_, (*type)["czy_rez_godz"] == "1");
+    const SlotDurations durations = ReadSlotDurations(Input("id_r_wyd"));
+    if (durations.byHour)
+        OrderSlotColumns(*brwRezerwacje_, *durations.byHour);
     filling_ = true;
-    cmbCzasTrwania_->SetItems(items);
+    cmbCzasTrwania_->SetItems(durations.items);
     cmbCzasTrwania_->SetItemIndex(0);
     filling_ = false;
 }
 
 void TfTerRezerwacja::SetDefaultDuration()
 {
-    const QString staff = Input("idk_zas").AsString();
-    const QDate day = Input("data").AsDate();
-    Variant average;
-    if (!staff.isEmpty() && day.isValid())
-        average =
-            db::Scalar(R"sql(
-            SELECT g.sredni_czas_wyd FROM ter_wpis_grafik g JOIN ter_grwp_rwyd r USING (id_wpisu_grafiku)
-             WHERE r.encja_r_wyd = 'R_WYD' AND g.idk_zas = :0 AND (CAST(:1 AS text) IS NULL OR r.id_r_wyd = :1)
-               AND g.dt_start >= :2 AND g.dt_stop < :3
-             ORDER BY g.dt_start
-             LIMIT 1)sql",
-                       staff, Input("id_r_wyd"), QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)));
     filling_ = true;
-    if (!average.HasValue()) {
-        if (cmbCzasTrwania_->ItemCount() > 1) {
-            cmbCzasTrwania_->SetItemIndex(2);
-            Input("czas") = cmbCzasTrwania_->GetItemValue(2).toInt();
-        }
-    } else if (const int index = cmbCzasTrwania_->IndexOfValue(QString::number(average.AsInt())); index > 0) {
-        cmbCzasTrwania_->SetItemIndex(index);
-        Input("czas") = average.AsInt();
-    } else {
-        cmbCzasTrwania_->SetItemIndex(0);
-        Input("czas") = average.AsInt();
-    }
+    if (const std::optional<int> minutes = ShowDuration(
+            *cmbCzasTrwania_, AverageVisitTime(Input("idk_zas").AsString(), Input("id_r_wyd"), Input("data").AsDate())))
+        Input("czas") = *minutes;
     filling_ = false;
 }
 

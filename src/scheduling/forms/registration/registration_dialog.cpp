@@ -302,25 +302,13 @@ void TfTerRejestracja::RebuildDurations()
 {
     if (!cmbCzasTrwania_)
         return;
-    ListItems items{{"", ""}};
-    const auto type = db::FirstRow(R"sql(
-            SELECT naz_okrrez_skro, okr_rez_skro, naz_okrrez_typo, okr_rez_typo, naz_okrrez_wydl, okr_rez_wydl,
-                   czy_rez_godz
-              FROM ter_r_wydarz WHERE id_r_wyd = :0)sql",
-                                   Field("id_r_wyd"));
-    if (type)
-        for (const auto& [name, minutes] :
-             {std::pair{"naz_okrrez_skro", "okr_rez_skro"}, std::pair{"naz_okrrez_typo", "okr_rez_typo"},
-              std::pair{"naz_okrrez_wydl", "okr_rez_wydl"}})
-            items.emplace_back((*type)[name].AsString(), QString::number((*type)[minutes].AsInt()));
-    if (type && brwSloty_)
-        OrderSlotColumns(*brwSloty_, (*type)["czy_rez_godz"] == "1");
+    const SlotDurations durations = ReadSlotDurations(Field("id_r_wyd"));
+    if (durations.byHour && brwSloty_)
+        OrderSlotColumns(*brwSloty_, *durations.byHour);
     const ScopedValue quiet(reacting_, true);
-    cmbCzasTrwania_->SetItems(items);
-    cmbCzasTrwania_->SetItemIndex(items.size() > 1 &&
-                                          cmbCzasTrwania_->IndexOfValue(Field("czas_trwania").AsString()) > 0
-                                      ? cmbCzasTrwania_->IndexOfValue(Field("czas_trwania").AsString())
-                                      : 0);
+    cmbCzasTrwania_->SetItems(durations.items);
+    const int stored = cmbCzasTrwania_->IndexOfValue(Field("czas_trwania").AsString());
+    cmbCzasTrwania_->SetItemIndex(durations.items.size() > 1 && stored > 0 ? stored : 0);
 }
 
 void TfTerRejestracja::SetDefaultDuration()
@@ -329,24 +317,9 @@ void TfTerRejestracja::SetDefaultDuration()
     const QDate day = Field("data").AsDate();
     if (staff.isEmpty() || !day.isValid() || !cmbCzasTrwania_)
         return;
-    const Variant average =
-        db::Scalar(R"sql(
-        SELECT g.sredni_czas_wyd FROM ter_wpis_grafik g JOIN ter_grwp_rwyd r USING (id_wpisu_grafiku)
-         WHERE r.encja_r_wyd = 'R_WYD' AND g.idk_zas = :0 AND (CAST(:1 AS text) IS NULL OR r.id_r_wyd = :1)
-           AND g.dt_start >= :2 AND g.dt_stop < :3
-         ORDER BY g.dt_start
-         LIMIT 1)sql",
-                   staff, Field("id_r_wyd"), QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)));
-    if (!average.HasValue()) {
-        if (cmbCzasTrwania_->ItemCount() > 1) {
-            cmbCzasTrwania_->SetItemIndex(2);
-            Field("czas_trwania") = cmbCzasTrwania_->GetItemValue(2).toInt();
-        }
-        return;
-    }
-    const int index = cmbCzasTrwania_->IndexOfValue(QString::number(average.AsInt()));
-    Field("czas_trwania") = average.AsInt();
-    cmbCzasTrwania_->SetItemIndex(std::max(index, 0));
+    if (const std::optional<int> minutes =
+            ShowDuration(*cmbCzasTrwania_, AverageVisitTime(staff, Field("id_r_wyd"), day)))
+        Field("czas_trwania") = *minutes;
 }
 
 void TfTerRejestracja::DurationChosen()
