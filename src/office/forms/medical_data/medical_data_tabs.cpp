@@ -84,6 +84,21 @@ ui::Element TfDaneMedBase::RecordList(const std::array<QString, 3>& captions, ui
                   Memo{"opis"}.ReadOnly().Height(3).EnabledWhen([this] { return HasRow(); })};
 }
 
+void MedicalRecordDialog::IntActInitiateExecute()
+{
+    if (!medical_data::MayChange()) {
+        SetOperations(Op::Refresh);
+        dsMain.autoEdit = false;
+    }
+}
+
+ui::Element MedicalRecordDialog::RecordButtons(ui::Element tool)
+{
+    using namespace ui;
+    return Row{std::move(tool), Spacer(), Button(ActAccept).Primary().VisibleWhen([this] { return Allows(Op::Edit); }),
+               Button("Wyjście", ModalResult::Cancel).Cancels()};
+}
+
 void MedicalRecordEditor::IntActInitiateExecute()
 {
     if (!medical_data::MayChange() || (!Allows(Op::Edit) && !Allows(Op::New))) {

@@ -85,6 +85,14 @@ protected:
 
 /// The editor of one record of a tab: view-only without the right to change medical data, or when the tab that opens
 /// it is (it then passes Refresh alone).
+/// The dialog of one record that lays out its own buttons: view-only without the right to change medical data.
+class MedicalRecordDialog : public TfABFDSetsDlg {
+protected:
+    void IntActInitiateExecute() override;
+    /// `tool` at the left, then "Zatwierdź" while the record may be changed, and "Wyjście".
+    ui::Element RecordButtons(ui::Element tool);
+};
+
 class MedicalRecordEditor : public TfABFDSetsDlg {
 protected:
     void IntActInitiateExecute() override;

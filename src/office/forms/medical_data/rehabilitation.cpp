@@ -256,17 +256,7 @@ void TfWynikZabieguRehab::Build()
              return Allows(Op::Edit) && PickOnF2(key, description_);
          })},
     });
-    SetButtons(Row{Button(texts).IconOnly(), Spacer(),
-                   Button(ActAccept).Primary().VisibleWhen([this] { return Allows(Op::Edit); }),
-                   Button("Wyjście", ModalResult::Cancel).Cancels()});
-}
-
-void TfWynikZabieguRehab::IntActInitiateExecute()
-{
-    if (!Rights().HasRight(Right::ChangeMedicalData)) {
-        SetOperations(Op::Refresh);
-        dsMain.autoEdit = false;
-    }
+    SetButtons(RecordButtons(Button(texts).IconOnly()));
 }
 
 void TfWynikZabieguRehab::Validate()

@@ -41,10 +41,9 @@ private:
 };
 
 /// Key: the result. Its procedure is fixed when it realises a referral.
-class TfWynikZabieguRehab : public TfABFDSetsDlg {
+class TfWynikZabieguRehab : public MedicalRecordDialog {
 protected:
     void Build() override;
-    void IntActInitiateExecute() override;
     void Validate() override;
     void AfterAccept() override;
 

@@ -62,17 +62,7 @@ void TfPobytUzdrowiskowy::Build()
              return true;
          })},
     });
-    SetButtons(Row{Button(texts).IconOnly(), Spacer(),
-                   Button(ActAccept).Primary().VisibleWhen([this] { return Allows(Op::Edit); }),
-                   Button("Wyjście", ModalResult::Cancel).Cancels()});
-}
-
-void TfPobytUzdrowiskowy::IntActInitiateExecute()
-{
-    if (!Rights().HasRight(Right::ChangeMedicalData)) {
-        SetOperations(Op::Refresh);
-        dsMain.autoEdit = false;
-    }
+    SetButtons(RecordButtons(Button(texts).IconOnly()));
 }
 
 void TfPobytUzdrowiskowy::InitNewRecord()

@@ -6,10 +6,9 @@
 
 class MemoEdit;
 
-class TfPobytUzdrowiskowy : public TfABFDSetsDlg {
+class TfPobytUzdrowiskowy : public MedicalRecordDialog {
 protected:
     void Build() override;
-    void IntActInitiateExecute() override;
     void InitNewRecord() override;
     void Validate() override;
     void AfterAccept() override;
