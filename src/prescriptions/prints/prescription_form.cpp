@@ -9,6 +9,7 @@
 #include "patients/logic/age.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "prescriptions/prints/patient_documents.h"
 
 #include <map>
 #include <tuple>
@@ -173,12 +174,10 @@ Doctor LoadDoctor(int doctor, int user, const QString& poolIdent, const QString&
                           result.npwz};
         result.text = Joined(lines, "\r\n");
     }
-    QStringList own{description.trimmed().isEmpty()
-                        ? Joined({row["nazwisko"].AsString(), row["imie"].AsString()})
-                        : description,
-                    row["adres"].AsString(),
-                    row["telefon"].AsString().isEmpty() ? QString() : "Tel.: " + row["telefon"].AsString(), poolIdent,
-                    IsRxPrintContractNo() && !contract.isEmpty() ? "Umowa: " + contract : QString()};
+    QStringList own{
+        description.trimmed().isEmpty() ? Joined({row["nazwisko"].AsString(), row["imie"].AsString()}) : description,
+        row["adres"].AsString(), row["telefon"].AsString().isEmpty() ? QString() : "Tel.: " + row["telefon"].AsString(),
+        poolIdent, IsRxPrintContractNo() && !contract.isEmpty() ? "Umowa: " + contract : QString()};
     result.ownPractice = Joined(own, "\r\n");
     return result;
 }
@@ -226,17 +225,10 @@ Patient LoadPatient(int patient, QDate day)
     else if (IsUsablePesel(text("opiekun2_pesel")))
         guardianPesel = text("opiekun2_pesel");
     if (!IsUsablePesel(pesel)) {
-        const std::pair<const char*, const char*> documents[] = {{"Dowód osob.: ", "nr_dowosob"},
-                                                                 {"Paszport: ", "nr_paszport"},
-                                                                 {"Karta pobytu: ", "nr_kartypobytu"},
-                                                                 {"Dok. tożs.: ", "nr_inny_dok"}};
-        bool documented = false;
-        for (const auto& [label, column] : documents)
-            if (!text(column).isEmpty()) {
-                block += "\r\n" + QString(label) + text(column);
-                documented = true;
-                break;
-            }
+        const QString document = IdentityDocumentLine(row);
+        const bool documented = !document.isEmpty();
+        if (documented)
+            block += "\r\n" + document;
         if (!documented && text("status_nr_pesel") == u"D" && !guardianInstead && !guardianPesel.isEmpty())
             block += "\r\nPESEL opiekuna: " + guardianPesel;
     }
@@ -564,8 +556,8 @@ void LayOutSheet(Document& document, const PrescriptionSheet& s, const Prescript
     const double t4 = H - S4;
     const double dateLine = oldTemplate ? t4 + 12 : t4 + S4 / 2;
     caption({0.5, t4 + 0.5, 22, 2.83}, oldTemplate ? "Data wystawienia" : "Data wystawienia:", Arial(5));
-    caption({0.5, dateLine + 0.5, 22, 2.83}, oldTemplate ? "Data realizacji od dnia" : "Data realizacji \"od dnia\":",
-            Arial(5));
+    caption({0.5, dateLine + 0.5, 22, 2.83},
+            oldTemplate ? "Data realizacji od dnia" : "Data realizacji \"od dnia\":", Arial(5));
     rule({0, dateLine}, {23, dateLine});
     if (oldTemplate)
         rule({0, t4 + 24}, {23, t4 + 24});

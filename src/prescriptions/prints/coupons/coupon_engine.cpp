@@ -4,6 +4,7 @@
 #include "core/text/barcode_font.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
+#include "data/settings/setting.h"
 #include "data/users.h"
 #include "office/logic/barcode_texts.h"
 #include "office/logic/payer_info.h"
@@ -15,7 +16,7 @@
 #include "platform/report/printer.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
-#include "data/settings/setting.h"
+#include "prescriptions/prints/patient_documents.h"
 #include "prescriptions/prints/print_runs.h"
 
 namespace {
@@ -127,9 +128,7 @@ QString TDrukKuponow::Print(int count)
             RightLines = CutIntoLines(RightText);
     }
     switch (source_.unicode()) {
-    case 'V':
-        LoadPatient(false), LoadDoctor(), LoadProvider();
-        break;
+    case 'V': LoadPatient(false), LoadDoctor(), LoadProvider(); break;
     case 'S':
         CardData = TCzytnikKartUbezp::ReadPatientData();
         LoadDoctor(), LoadProvider(), LoadPatient(true);
@@ -148,8 +147,7 @@ QString TDrukKuponow::Print(int count)
         LoadPatient(false), LoadDoctor(), LoadProvider();
         LeftDrugs = RightDrugs = TLekInfos(5);
         break;
-    default:
-        LoadProvider(), LoadDoctor();
+    default: LoadProvider(), LoadDoctor();
     }
     PrintSheets(Fill());
     return numbers_[1];
@@ -170,11 +168,13 @@ void TDrukKuponow::ObtainTheNumbers()
         }
         return;
     }
-    const auto kind = source_ == u'S' ? TKupony::Source::Card : source_ == u'V' ? TKupony::Source::Free
-                                                                                : TKupony::Source::Blank;
+    const auto kind = source_ == u'S'   ? TKupony::Source::Card
+                      : source_ == u'V' ? TKupony::Source::Free
+                                        : TKupony::Source::Blank;
     for (int position = 1; position <= Count; ++position)
-        numbers_[size_t(position)] = TKupony::CreateCoupon(kind, kind == TKupony::Source::Blank ? 0 : PatientId, UnitId,
-                                                           PrintEnabled ? TKupony::Printed::Here : TKupony::Printed::No);
+        numbers_[size_t(position)] =
+            TKupony::CreateCoupon(kind, kind == TKupony::Source::Blank ? 0 : PatientId, UnitId,
+                                  PrintEnabled ? TKupony::Printed::Here : TKupony::Printed::No);
 }
 
 void TDrukKuponow::LoadPatient(bool fromCard)
@@ -225,8 +225,8 @@ void TDrukKuponow::LoadPatient(bool fromCard)
         if (!(cardCode.isEmpty() || cardCode == u"00-000") || holder.address.city != patient_.city)
             patient_.postalCode = holder.address.postalCode;
         patient_.teryt = holder.teryt;
-        address = TPF_Pacjent_FunDod::FormatAddress({patient_.street, patient_.house, patient_.flat,
-                                                     patient_.postalCode, patient_.city});
+        address = TPF_Pacjent_FunDod::FormatAddress(
+            {patient_.street, patient_.house, patient_.flat, patient_.postalCode, patient_.city});
         minor = holder.birthDate.isValid() && TPF_Pacjent_FunDod::AgeInYears(holder.birthDate) < 18;
         infant = holder.birthDate.isValid() && TPF_Pacjent_FunDod::AgeInMonths(holder.birthDate) < 6;
     }
@@ -244,17 +244,10 @@ void TDrukKuponow::LoadPatient(bool fromCard)
         block += "\r\n" + address;
     const bool guardian = settings_.PrintPatientGuardian();
     if (!IsUsablePesel(patient_.pesel)) {
-        const std::pair<const char*, const char*> documents[] = {{"Dowód osob.: ", "nr_dowosob"},
-                                                                 {"Paszport: ", "nr_paszport"},
-                                                                 {"Karta pobytu: ", "nr_kartypobytu"},
-                                                                 {"Dok. tożs.: ", "nr_inny_dok"}};
-        bool documented = false;
-        for (const auto& [label, column] : documents)
-            if (!text(column).isEmpty()) {
-                block += "\r\n" + QString(label) + text(column);
-                documented = true;
-                break;
-            }
+        const QString document = IdentityDocumentLine(row);
+        const bool documented = !document.isEmpty();
+        if (documented)
+            block += "\r\n" + document;
         if (!documented && infant && !guardian) {
             if (IsUsablePesel(text("opiekun_pesel")))
                 block += "\r\nPESEL opiekuna: " + text("opiekun_pesel");
@@ -360,10 +353,11 @@ void TDrukKuponow::LoadProvider()
                     (street.startsWith("ul.") ? " " : " ul. ") + street + "\n\r" + "REGON: " + text("regon");
     if (!text("ofic_tel").isEmpty())
         block += ", tel. " + text("ofic_tel");
-    if (prescriptionForm && !(text("kod_resort1") + text("nr_wpisu_rej") + text("kod_resort5") + text("kod_res_7")).isEmpty()) {
-        QString line = !text("kod_resort1").isEmpty() ? "Kod res. I: " + text("kod_resort1")
-                                                      : (text("nr_wpisu_rej").isEmpty() ? QString()
-                                                                                        : "Nr wpisu do rej.: " + text("nr_wpisu_rej"));
+    if (prescriptionForm &&
+        !(text("kod_resort1") + text("nr_wpisu_rej") + text("kod_resort5") + text("kod_res_7")).isEmpty()) {
+        QString line = !text("kod_resort1").isEmpty()
+                           ? "Kod res. I: " + text("kod_resort1")
+                           : (text("nr_wpisu_rej").isEmpty() ? QString() : "Nr wpisu do rej.: " + text("nr_wpisu_rej"));
         if (!text("kod_resort5").isEmpty()) {
             line += (line.isEmpty() ? "K" : "; k") + QString("od res. V: ") + text("kod_resort5");
             if (!text("nazwa_jedn_org").isEmpty())
@@ -428,7 +422,8 @@ CouponSheet TDrukKuponow::Fill() const
             sheet.header = {Joined({patient_.surname, patient_.names}),
                             StreetLine(patient_.street, patient_.house, patient_.flat),
                             TownLine(patient_.postalCode, patient_.city, patient_.teryt),
-                            Joined({CardData.cardNumber, CardData.duplicateNumber}), "PESEL: " + patient_.pesel,
+                            Joined({CardData.cardNumber, CardData.duplicateNumber}),
+                            "PESEL: " + patient_.pesel,
                             "Płatnik: " + CardData.cardNumber.left(2),
                             "Nr instalacji: " + TKupony::GetInstallationCode()};
         }
@@ -446,14 +441,21 @@ CouponSheet TDrukKuponow::Fill() const
                 sheet.header = {Joined({patient_.surname, patient_.names}),
                                 StreetLine(patient_.street, patient_.house, patient_.flat),
                                 TownLine(patient_.postalCode, patient_.city, patient_.teryt),
-                                "PESEL: " + patient_.pesel, "KUPON WOLNY", "Płatnik: " + patient_.payer,
+                                "PESEL: " + patient_.pesel,
+                                "KUPON WOLNY",
+                                "Płatnik: " + patient_.payer,
                                 "Nr instalacji: " + TKupony::GetInstallationCode()};
             }
         }
         break;
     default:
         if (!prescription)
-            sheet.header = {"Nazwisko:", "Imię:", "Adres:", "Data ur.:", "Płatnik:", "PESEL:",
+            sheet.header = {"Nazwisko:",
+                            "Imię:",
+                            "Adres:",
+                            "Data ur.:",
+                            "Płatnik:",
+                            "PESEL:",
                             "Nr instalacji: " + TKupony::GetInstallationCode()};
     }
 
