@@ -239,6 +239,9 @@ void TfTerRezerwacja::StaffChanged()
         return;
     const QString staff = Input("idk_zas").AsString();
     if (!staff.isEmpty()) {
+        // Before the visit type is set, so that the panel looks its visit type up once, in the staff's list.
+        if (choice_)
+            choice_->SetKomorkaPersonelFilter(staff);
         const QDate day = Input("data").AsDate();
         const QString type = TPF_Rezerwacje_FunDod::GetSingleVisitTypeOnDay(staff, day);
         if (!type.isEmpty() && type != Input("id_r_wyd").AsString())
@@ -248,8 +251,6 @@ void TfTerRezerwacja::StaffChanged()
         const QString place = TPF_Rezerwacje_FunDod::GetSinglePlaceOnDay(staff, day);
         if (!place.isEmpty() && place != Input("idk_zas_miejsca").AsString())
             Input("idk_zas_miejsca") = place;
-        if (choice_)
-            choice_->SetKomorkaPersonelFilter(staff);
         const QString kind = TPF_SysAdmin_FunDod::LoadResourceStaffDefaults(staff).RodzWizyty;
         if (!kind.isEmpty())
             Input("l_kat_dod") = kind;
