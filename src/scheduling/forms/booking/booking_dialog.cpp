@@ -16,6 +16,7 @@
 #include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/logic/queues/entries.h"
+#include "scheduling/logic/resources.h"
 #include "scheduling/logic/schedules.h"
 
 using namespace booking_activity;
@@ -98,8 +99,7 @@ void TfTerRezerwacja::IntActInitiateExecute()
     // A new booking has told the panel each value as it was set.
     choice_->SetServiceDate(Input("data").AsDate());
     if (IsChange()) {
-        choice_->SetKomorka(
-            db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Input("id_r_wyd")).AsString());
+        choice_->SetKomorka(TPF_Rezerwacje_FunDod::GetVisitTypeUnit(Input("id_r_wyd").AsString()));
         choice_->SetKomorkaPersonelFilter(Input("idk_zas").AsString());
         choice_->SetPatient(Input("id_pac").AsInt());
         RefreshUnpaidServices();
