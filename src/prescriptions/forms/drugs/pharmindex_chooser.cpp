@@ -43,21 +43,21 @@ TfLekiPharmindex::~TfLekiPharmindex() = default;
 void TfLekiPharmindex::Build()
 {
     SetCaption("Baza leków Pharmindex");
-    // The payment levels are read for the rows sent, not for every match: the matches are ordered first.
+    // The payment levels are subqueries of the list, not a join, so that the server reads them only for the rows it
+    // sends, after the matches are sorted; as a join it would read them for every match, or walk the whole order to
+    // spare that.
     Query(R"sql(
-        SELECT CAST(x.form_dose AS varchar(255)) AS form_dose, x.producer_id, x.product_id, x.product_name,
-               x.productline_id, x.package, x.package_id, x.producer_name, CAST(v.pays AS varchar(64)) AS odpl_chp,
-               CAST(v.ills AS varchar(255)) AS chor_prz
-          FROM (SELECT d.form_dose, d.producer_id, d.product_id, d.product_name, d.productline_id, p.package,
-                       p.package_id, pr.producer_name, upper(d.drug_sort) AS drug_order, upper(p.package) AS package_order
-                  FROM pharm_drugs d
-                  JOIN pharm_package p ON p.product_id = d.product_id
-                  JOIN pharm_producer pr ON pr.producer_id = d.producer_id
-                 WHERE TRUE --WHERE_COND
-                 ORDER BY drug_order, package_order) x
-          LEFT JOIN LATERAL (SELECT v.pays, v.ills FROM v_pharm_illness_payments v
-                              WHERE v.package_id = x.package_id OFFSET 0) v ON true
-         ORDER BY x.drug_order, x.package_order)sql")
+        SELECT CAST(d.form_dose AS varchar(255)) AS form_dose, d.producer_id, d.product_id, d.product_name,
+               d.productline_id, p.package, p.package_id, pr.producer_name,
+               CAST((SELECT v.pays FROM v_pharm_illness_payments v WHERE v.package_id = p.package_id) AS varchar(64))
+                   AS odpl_chp,
+               CAST((SELECT v.ills FROM v_pharm_illness_payments v WHERE v.package_id = p.package_id) AS varchar(255))
+                   AS chor_prz
+          FROM pharm_drugs d
+          JOIN pharm_package p ON p.product_id = d.product_id
+          JOIN pharm_producer pr ON pr.producer_id = d.producer_id
+         WHERE TRUE --WHERE_COND
+         ORDER BY upper(d.drug_sort), upper(p.package))sql")
         .FetchOnDemand();
     for (const char* field : {"d.producer_id__EQ", "substancja", "substancja_EXPR", "atc", "atc_EXPR"})
         qbldrMain.AddField(field);
