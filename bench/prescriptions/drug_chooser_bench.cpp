@@ -84,6 +84,11 @@ TEST_F(DrugChoosers, Opening)
                   Settle();
               }).statements,
               25);
+    EXPECT_LE(Measure("prescriptions: open the preferred drugs", [&] {
+                  auto preferred = OpenForm<TfLekiPreferowane>({.keys = {kPatient}, .allow = kChoosing});
+                  Settle();
+              }).statements,
+              25);
     EXPECT_LE(Measure("prescriptions: open Pharmindex", [&] {
                   auto pharmindex = OpenForm<TfLekiPharmindex>({.keys = {kPatient}, .allow = kChoosing});
                   Settle();

@@ -43,19 +43,15 @@ TfLekiPharmindex::~TfLekiPharmindex() = default;
 void TfLekiPharmindex::Build()
 {
     SetCaption("Baza leków Pharmindex");
-    // The payment levels are subqueries of the list, not a join, so that the server reads them only for the rows it
-    // sends, after the matches are sorted; as a join it would read them for every match, or walk the whole order to
-    // spare that.
     Query(R"sql(
         SELECT CAST(d.form_dose AS varchar(255)) AS form_dose, d.producer_id, d.product_id, d.product_name,
-               d.productline_id, p.package, p.package_id, pr.producer_name,
-               CAST((SELECT v.pays FROM v_pharm_illness_payments v WHERE v.package_id = p.package_id) AS varchar(64))
-                   AS odpl_chp,
-               CAST((SELECT v.ills FROM v_pharm_illness_payments v WHERE v.package_id = p.package_id) AS varchar(255))
-                   AS chor_prz
+               d.productline_id, p.package, p.package_id, pr.producer_name, CAST(v.pays AS varchar(64)) AS odpl_chp,
+               CAST(v.ills AS varchar(255)) AS chor_prz
           FROM pharm_drugs d
           JOIN pharm_package p ON p.product_id = d.product_id
           JOIN pharm_producer pr ON pr.producer_id = d.producer_id
+          LEFT JOIN LATERAL (SELECT v.pays, v.ills FROM v_pharm_illness_payments v
+                              WHERE v.package_id = p.package_id OFFSET 0) v ON true
          WHERE TRUE --WHERE_COND
          ORDER BY upper(d.drug_sort), upper(p.package))sql")
         .FetchOnDemand();
@@ -143,6 +139,8 @@ void TfLekiPharmindex::IntActInitiateExecute()
 void TfLekiPharmindex::qbldrMainApply()
 {
     TfLekiBase::qbldrMainApply();
+    // A typed name narrows the list through its index; only the whole list comes in packets, in its order.
+    dsetMain.SetFetchOnDemand(qbldrMain["filtr"].IsBlank());
     const QString substance = qbldrMain["substancja"].AsString();
     qbldrMain["substancja_EXPR"] =
         substance.isEmpty() ? QString() : QString(R"frag(EXISTS (SELECT FROM pharm_drug_active_sub s
