@@ -479,7 +479,9 @@ protected:
     /// The main window's search box, for a list that offers one.
     void Search(QWidget& window)
     {
-        for (const QPointer<SearchBox> box : window.findChildren<SearchBox*>()) {
+        // Without a meta-object of its own a search box is found as the line it is.
+        for (const QPointer<QLineEdit> line : window.findChildren<QLineEdit*>()) {
+            const QPointer<SearchBox> box = dynamic_cast<SearchBox*>(line.data());
             if (!box || !box->isVisible())
                 continue;
             const QString typed = text_->text.isEmpty() ? LongText(0) : text_->text;

@@ -72,15 +72,15 @@ QWidget* BuildForm(const std::vector<FormLine>& lines, const BuildContext& conte
     for (const FormLine& line : lines)
         columns = std::max(columns, static_cast<int>(line.cells.size()));
 
-    auto* form = new QWidget;
+    auto form = std::make_unique<QWidget>();
     auto* grid = new QGridLayout;
-    (new PackedLayout(QBoxLayout::TopToBottom, form))->Append(grid);
+    (new PackedLayout(QBoxLayout::TopToBottom, form.get()))->Append(grid);
     grid->setSpacing(theme::kSpacing);
     grid->setColumnStretch(columns - 1, 1);
     int row = 0;
     for (const FormLine& line : lines)
         PlaceLine(*grid, line.cells, row++, columns, context);
-    return AsContainer(form);
+    return AsContainer(form.release());
 }
 
 Element CaptionsAbove(const FormLine& line)
@@ -117,7 +117,7 @@ QGroupBox* BuildGroup(const QString& title, const Element& content, const BuildC
 QWidget* BuildSplit(const Elements& panes, const BuildContext& context)
 {
     constexpr int kLargeShare = 10'000;
-    auto* splitter = new QSplitter;
+    auto splitter = std::make_unique<QSplitter>();
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(theme::kSpacing);
     QList<int> sizes;
@@ -132,7 +132,7 @@ QWidget* BuildSplit(const Elements& panes, const BuildContext& context)
     }
     splitter->setSizes(sizes);
     splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return AsContainer(splitter);
+    return AsContainer(splitter.release());
 }
 
 class Host : public QWidget {
