@@ -52,19 +52,6 @@ protected:
         AppCtxGeneral().SetDebugIniFile({});
     }
 
-    template <class... Values>
-    static QString Table(const char* sql, const Values&... values)
-    {
-        QStringList rows;
-        for (const db::Row& row : db::Rows(sql, values...)) {
-            QStringList cells;
-            for (int column = 0; column < static_cast<int>(row.Columns().size()); ++column)
-                cells << row[column].AsString();
-            rows << cells.join(u'|');
-        }
-        return rows.join("; ");
-    }
-
     static int Patient() { return db::Scalar<int>("SELECT id_pac FROM pacjent WHERE pesel = :0", kPesel); }
     static int Booking()
     {

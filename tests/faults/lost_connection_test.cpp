@@ -67,19 +67,6 @@ const std::set<Observed> kOtherScreens = {
 /// emptied as they are mended. The test prints each fault with the statement before which it came.
 const std::set<Observed> kKnownFaults = kOtherScreens;
 
-template <class... Values>
-QString Table(const char* sql, const Values&... values)
-{
-    QStringList rows;
-    for (const db::Row& row : db::Rows(sql, values...)) {
-        QStringList cells;
-        for (size_t column = 0; column < row.Columns().size(); ++column)
-            cells << row[static_cast<int>(column)].AsString();
-        rows << cells.join(u'|');
-    }
-    return rows.join("; ");
-}
-
 /// One try: a clinic of its own, the form opened and filled as its user does it.
 class Stage {
 public:

@@ -25,19 +25,6 @@ class OfficeDay : public DemoTest {
 protected:
     OfficeDay() { AllowMessage("grupą dyspanseryjną", Answer::No); }
 
-    template <class... Values>
-    static QString Table(const char* sql, const Values&... values)
-    {
-        QStringList rows;
-        for (const db::Row& row : db::Rows(sql, values...)) {
-            QStringList cells;
-            for (int column = 0; column < static_cast<int>(row.Columns().size()); ++column)
-                cells << row[column].AsString();
-            rows << cells.join(u'|');
-        }
-        return rows.join("; ");
-    }
-
     /// Today's first booking of the doctor that nobody has taken up yet.
     static int FirstBooking()
     {
