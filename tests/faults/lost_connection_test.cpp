@@ -97,7 +97,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT w.status, w.dt_pocz, w.dt_konc, o.dt_od, o.dt_do, o.id_pac, k.ks_przych_nr
+        return RowsText(R"(SELECT w.status, w.dt_pocz, w.dt_konc, o.dt_od, o.dt_do, o.id_pac, k.ks_przych_nr
                           FROM ter_wydarzenie w LEFT JOIN opieka o USING (id_opi) LEFT JOIN ks_amb k USING (id_opi)
                          WHERE w.id_pac = 12 AND w.dt_pocz >= current_date ORDER BY w.dt_pocz)");
     }
@@ -148,7 +148,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT o.status_gab, w.status, r.wywiad, r.cisnienie_skurcz, r.cisnienie_rozkurcz,
+        return RowsText(R"(SELECT o.status_gab, w.status, r.wywiad, r.cisnienie_skurcz, r.cisnienie_rozkurcz,
                                (SELECT string_agg(concat_ws(' ', c.kod_ch, c.id_elecz, c.znacz_chor), ', '
                                                   ORDER BY c.id_elecz, c.kod_ch)
                                   FROM chor_rozp c WHERE c.id_opi = o.id_opi)
@@ -189,7 +189,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT r.id_plat, r.nr_recepty, l.id_leku, l.liczba_opak, l.dawkowanie_czestosc,
+        return RowsText(R"(SELECT r.id_plat, r.nr_recepty, l.id_leku, l.liczba_opak, l.dawkowanie_czestosc,
                                l.dawkowanie_ilosc
                           FROM recepta r JOIN recepta_leki l USING (id_recepty)
                          WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
@@ -242,7 +242,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT u.status_platnosci_pac,
+        return RowsText(R"(SELECT u.status_platnosci_pac,
                                (SELECT string_agg(concat_ws(' ', p.numer, p.sposob_zaplaty), ', ')
                                   FROM opieka_platnosci p WHERE p.id_opi = u.id_opi)
                           FROM opieka_wyk_uslugi u WHERE u.id_opi = :0 ORDER BY u.id_wyk_uslugi)",

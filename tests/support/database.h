@@ -92,7 +92,7 @@ private:
 
 /// The rows of a query as "a|b; c|d", NULL being empty: what a test compares with what a save should have stored.
 template <class... Values>
-QString Table(const char* sql, const Values&... values)
+QString RowsText(const char* sql, const Values&... values)
 {
     QStringList rows;
     for (const db::Row& row : db::Rows(sql, values...)) {
