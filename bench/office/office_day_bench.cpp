@@ -3,7 +3,7 @@
 #include "data/db.h"
 #include "office/forms/day_list/patients_of_the_day.h"
 #include "office/forms/tests_list/tests_list.h"
-#include "office/logic/visit_history.h"
+#include "office/logic/history/visit_history.h"
 #include "office/package.h"
 #include "patients/package.h"
 #include "support/screens/logged_on.h"

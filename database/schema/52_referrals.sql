@@ -50,6 +50,10 @@ CREATE TABLE skier_teksty (
     PRIMARY KEY (id_skier, typ_tekstu)
 );
 
+-- The referral's text of that kind; NULL where it has none.
+CREATE FUNCTION skier_tekst(referral integer, kind text) RETURNS text LANGUAGE sql STABLE
+RETURN (SELECT tresc FROM skier_teksty WHERE id_skier = referral AND typ_tekstu = kind);
+
 CREATE TABLE skier_rozpoznania_dod (
     id_skier  integer NOT NULL REFERENCES skierowanie ON DELETE CASCADE,
     klasyf_ch varchar(10) NOT NULL,

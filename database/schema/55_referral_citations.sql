@@ -48,3 +48,17 @@ CREATE TABLE skier_recepta_leki (
     id_wpisu integer NOT NULL REFERENCES recepta_leki,
     PRIMARY KEY (id_skier, id_wpisu)
 );
+
+-- The cited results as the printouts list them: one a line, "date - name: description", the newest first.
+CREATE FUNCTION skier_wyniki_lab_tekst(referral integer) RETURNS text LANGUAGE sql STABLE
+RETURN (SELECT string_agg(w.data_wykonania || ' - ' || w.nazwa || coalesce(': ' || w.opis, ''), E'\r\n'
+                          ORDER BY w.data_wykonania DESC NULLS LAST, upper(w.nazwa))
+          FROM skier_wyniki_badania_lab l JOIN wyniki_badania_lab w USING (id_wyniku)
+         WHERE l.id_skier = referral);
+
+CREATE FUNCTION skier_wyniki_diag_tekst(referral integer) RETURNS text LANGUAGE sql STABLE
+RETURN (SELECT string_agg(w.data_wykonania || ' - ' || coalesce(b.nazwa, w.nazwa) || coalesce(': ' || w.opis, ''),
+                          E'\r\n' ORDER BY w.data_wykonania DESC NULLS LAST, upper(coalesce(b.nazwa, w.nazwa)))
+          FROM skier_wyniki_badania_diag l JOIN wyniki_badania_diag w USING (id_wyniku)
+          LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
+         WHERE l.id_skier = referral);

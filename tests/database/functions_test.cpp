@@ -102,3 +102,36 @@ TEST_F(ServerFunctions, TheFirstFreeAdditionalIdSkipsThoseInUse)
     db::Execute("UPDATE pacjent SET id_dodatkowy = id_pac WHERE id_pac IN (5, 6, 8)");
     EXPECT_EQ(Evaluate("pac_pierwszy_wolny_id_dod(5)"), "7");
 }
+
+TEST_F(ServerFunctions, AReferralGivesItsTextsAndCitedResultsAsItsPrintoutsListThem)
+{
+    const auto [referral, patient] = [] {
+        const db::Row row = *db::FirstRow("SELECT id_skier, id_pac FROM skierowanie ORDER BY id_skier LIMIT 1");
+        return std::pair{row["id_skier"].AsInt(), row["id_pac"].AsInt()};
+    }();
+    db::Execute("INSERT INTO skier_teksty (id_skier, typ_tekstu, tresc) VALUES (:0, 'CEL', 'Kontrola ''po'' leczeniu')",
+                referral);
+    db::Execute("WITH w AS (INSERT INTO wyniki_badania_lab (id_pac, nazwa, data_wykonania, opis) VALUES "
+                "(:1::integer, 'Kreatynina', '2024-04-01'::date, NULL), (:1, 'Glukoza', '2024-05-01', '99 mg/dl'), "
+                "(:1, 'Sód', '2024-05-01', NULL) RETURNING id_wyniku) "
+                "INSERT INTO skier_wyniki_badania_lab SELECT :0, id_wyniku FROM w",
+                referral, patient);
+    // Not cited, so not listed.
+    db::Execute("INSERT INTO wyniki_badania_lab (id_pac, nazwa, data_wykonania) VALUES (:0, 'Potas', '2024-06-01')",
+                patient);
+    db::Execute("WITH b AS (INSERT INTO badania_diag (nazwa) VALUES ('RTG klatki piersiowej') RETURNING id_badania), "
+                "w AS (INSERT INTO wyniki_badania_diag (id_pac, id_badania, nazwa, data_wykonania, opis) "
+                "      SELECT :1::integer, id_badania, 'rtg', '2024-03-02'::date, 'bez zmian' FROM b "
+                "      UNION ALL SELECT :1::integer, NULL, 'USG jamy brzusznej', '2024-03-09', NULL RETURNING id_wyniku) "
+                "INSERT INTO skier_wyniki_badania_diag SELECT :0, id_wyniku FROM w",
+                referral, patient);
+
+    const QString r = QString::number(referral);
+    EXPECT_EQ(Evaluate("skier_tekst(" + r + ", 'CEL')"), "Kontrola 'po' leczeniu");
+    EXPECT_EQ(Evaluate("skier_tekst(" + r + ", 'UWG')"), "NULL");
+    EXPECT_EQ(Evaluate("skier_wyniki_lab_tekst(" + r + ")"),
+              "2024-05-01 - Glukoza: 99 mg/dl\r\n2024-05-01 - Sód\r\n2024-04-01 - Kreatynina");
+    EXPECT_EQ(Evaluate("skier_wyniki_diag_tekst(" + r + ")"),
+              "2024-03-09 - USG jamy brzusznej\r\n2024-03-02 - RTG klatki piersiowej: bez zmian");
+    EXPECT_EQ(Evaluate("skier_wyniki_lab_tekst(-1)"), "NULL");
+}

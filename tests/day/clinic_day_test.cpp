@@ -52,19 +52,6 @@ protected:
         AppCtxGeneral().SetDebugIniFile({});
     }
 
-    template <class... Values>
-    static QString Table(const char* sql, const Values&... values)
-    {
-        QStringList rows;
-        for (const db::Row& row : db::Rows(sql, values...)) {
-            QStringList cells;
-            for (int column = 0; column < static_cast<int>(row.Columns().size()); ++column)
-                cells << row[column].AsString();
-            rows << cells.join(u'|');
-        }
-        return rows.join("; ");
-    }
-
     static int Patient() { return db::Scalar<int>("SELECT id_pac FROM pacjent WHERE pesel = :0", kPesel); }
     static int Booking()
     {
@@ -100,7 +87,7 @@ protected:
         desk.Press("F7");
         EXPECT_EQ(desk.Grid().Cell("PESEL"), kPesel);
         EXPECT_TRUE(desk.LowerForm().Shows(kName));
-        EXPECT_EQ(Table("SELECT p.nazwisko, p.imiona, p.plec, p.data_ur, p.ubezpieczony_w, p.nr_dowosob, m.nazwa "
+        EXPECT_EQ(RowsText("SELECT p.nazwisko, p.imiona, p.plec, p.data_ur, p.ubezpieczony_w, p.nr_dowosob, m.nazwa "
                         "FROM pacjent p JOIN pac_miejsca_pracy USING (id_pac) JOIN miejsca_pracy m "
                         "USING (id_miejsca_pracy) WHERE p.pesel = :0",
                         kPesel),
@@ -117,7 +104,7 @@ protected:
         desk.Click("Pierwszy wolny");
         EXPECT_EQ(desk.Read("Godzina:"), "10:00");
         desk.Click("Rezerwuj");
-        EXPECT_EQ(Table("SELECT to_char(dt_pocz, 'HH24:MI'), status, idk_zas, pac_nii FROM ter_wydarzenie "
+        EXPECT_EQ(RowsText("SELECT to_char(dt_pocz, 'HH24:MI'), status, idk_zas, pac_nii FROM ter_wydarzenie "
                         "WHERE id_pac = :0",
                         Patient()),
                   QString("10:00|P|LEKARZ1|") + kName);
@@ -135,7 +122,7 @@ protected:
             receipt.Press("F9");
         });
         desk.Click("Paragon");
-        EXPECT_EQ(Table("SELECT w.status, o.czy_komercyjna, s.status_platnosci_pac, p.nr_drukarki "
+        EXPECT_EQ(RowsText("SELECT w.status, o.czy_komercyjna, s.status_platnosci_pac, p.nr_drukarki "
                         "FROM ter_wydarzenie w JOIN opieka o USING (id_opi) JOIN opieka_wyk_uslugi s USING (id_opi) "
                         "JOIN opieka_platnosci p USING (id_opi) WHERE w.id_wydarzenia = :0",
                         Booking()),
@@ -192,7 +179,7 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
     office.Click("Dane");
     ASSERT_EQ(office.ActivityId(), 3003);
     const int visit = Visit();
-    EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
+    EXPECT_EQ(RowsText("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
 
     office.Fill("wywiad", "Od dwóch dni katar, ból gardła i stan podgorączkowy.");
     office.Fill("Dodaj rozpoznanie o kodzie:", "J06.9");
@@ -200,13 +187,13 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
 
     // A prescription of a drug from the chooser. Turning to another page keeps what was typed.
     office.Click("Recepty");
-    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROKON'", visit),
+    EXPECT_EQ(RowsText("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROKON'", visit),
               "J06.9|ZAS");
     office.Click("Baza leków");
     office.Grid().Select("Bólodemo tabl. 500 mg").DoubleClick();
     office.Fill("Liczba opakowań:", "1").Fill("Dawkowanie:", "3").Fill("x po", "1");
     office.Click("Dodaj na receptę");
-    EXPECT_EQ(Table("SELECT l.nazwa, rl.liczba_opak, rl.dawkowanie_czestosc FROM recepta r "
+    EXPECT_EQ(RowsText("SELECT l.nazwa, rl.liczba_opak, rl.dawkowanie_czestosc FROM recepta r "
                     "JOIN recepta_leki rl USING (id_recepty) JOIN lek l USING (id_leku) WHERE r.id_opi = :0",
                     visit),
               "Bólodemo|1|3");
@@ -215,7 +202,7 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
     EXPECT_THAT(PdfOf(printers.Last()),
                 AllOf(HasSubstr("Bólodemo"), HasSubstr("Żurawska Ewa"), HasSubstr(kPrivateNumber)));
     EXPECT_EQ(CodesOf(printers.Last()).value(0), kPrivateNumber);
-    EXPECT_EQ(Table("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0", visit),
+    EXPECT_EQ(RowsText("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0", visit),
               QString(kPrivateNumber) + "|1");
 
     // A referral to an ear, nose and throat clinic.
@@ -227,7 +214,7 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
     ASSERT_EQ(printers.jobs.size(), 2u);
     EXPECT_THAT(TextOf(printers.Last()), AllOf(HasSubstr("Poradnia otolaryngologiczna"), HasSubstr("J06.9")));
     EXPECT_THAT(referral.toStdString(), AllOf(HasSubstr("Poradnia otolaryngologiczna"), HasSubstr("Żurawska")));
-    EXPECT_EQ(Table("SELECT kod_elecz, kod_res_8_do, status FROM skierowanie WHERE id_opi = :0", visit),
+    EXPECT_EQ(RowsText("SELECT kod_elecz, kod_res_8_do, status FROM skierowanie WHERE id_opi = :0", visit),
               "KNXXX|1610|W");
 
     // Three days off work.
@@ -242,7 +229,7 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
     EXPECT_THAT(TextOf(printers.Last()), AllOf(HasSubstr("J06"), HasSubstr(kPesel), HasSubstr("1234563218")));
     // The boxes of the form are letter-spaced.
     EXPECT_THAT(PdfOf(printers.Last()), AllOf(HasSubstr("A B C 1 2 3 4 5 6"), HasSubstr("Tartak Lipno")));
-    EXPECT_EQ(Table("SELECT powod_kod_chor, l_dni_zwol, czy_moze_chodzic, data_wydruku IS NOT NULL FROM zwol_lekar "
+    EXPECT_EQ(RowsText("SELECT powod_kod_chor, l_dni_zwol, czy_moze_chodzic, data_wydruku IS NOT NULL FROM zwol_lekar "
                     "WHERE id_opi = :0",
                     visit),
               "J06.9|3|1|1");
@@ -251,11 +238,11 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
     ExpectMessage("Czy na pewno chcesz zakończyć wizytę?", Answer::Yes);
     office.Click("Zakończ wizytę");
     ASSERT_EQ(office.ActivityId(), 3010);
-    EXPECT_EQ(Table("SELECT o.status_gab, w.status FROM opieka o JOIN ter_wydarzenie w USING (id_opi) "
+    EXPECT_EQ(RowsText("SELECT o.status_gab, w.status FROM opieka o JOIN ter_wydarzenie w USING (id_opi) "
                     "WHERE o.id_opi = :0",
                     visit),
               "WYP|R");
-    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit),
+    EXPECT_EQ(RowsText("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit),
               "Od dwóch dni katar, ból gardła i stan podgorączkowy.");
 
     // The closed visit, looked at again, and its history.

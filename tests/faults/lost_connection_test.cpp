@@ -55,18 +55,6 @@ struct Observed {
     auto operator<=>(const Observed&) const = default;
 };
 
-template <class... Values>
-QString Table(const char* sql, const Values&... values)
-{
-    QStringList rows;
-    for (const db::Row& row : db::Rows(sql, values...)) {
-        QStringList cells;
-        for (size_t column = 0; column < row.Columns().size(); ++column)
-            cells << row[static_cast<int>(column)].AsString();
-        rows << cells.join(u'|');
-    }
-    return rows.join("; ");
-}
 
 /// One try: a clinic of its own, the form opened and filled as its user does it.
 class Stage {
@@ -98,7 +86,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT w.status, w.dt_pocz, w.dt_konc, o.dt_od, o.dt_do, o.id_pac, k.ks_przych_nr
+        return RowsText(R"(SELECT w.status, w.dt_pocz, w.dt_konc, o.dt_od, o.dt_do, o.id_pac, k.ks_przych_nr
                           FROM ter_wydarzenie w LEFT JOIN opieka o USING (id_opi) LEFT JOIN ks_amb k USING (id_opi)
                          WHERE w.id_pac = 12 AND w.dt_pocz >= current_date ORDER BY w.dt_pocz)");
     }
@@ -149,7 +137,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT o.status_gab, w.status, r.wywiad, r.cisnienie_skurcz, r.cisnienie_rozkurcz,
+        return RowsText(R"(SELECT o.status_gab, w.status, r.wywiad, r.cisnienie_skurcz, r.cisnienie_rozkurcz,
                                (SELECT string_agg(concat_ws(' ', c.kod_ch, c.id_elecz, c.znacz_chor), ', '
                                                   ORDER BY c.id_elecz, c.kod_ch)
                                   FROM chor_rozp c WHERE c.id_opi = o.id_opi)
@@ -190,7 +178,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT r.id_plat, r.nr_recepty, l.id_leku, l.liczba_opak, l.dawkowanie_czestosc,
+        return RowsText(R"(SELECT r.id_plat, r.nr_recepty, l.id_leku, l.liczba_opak, l.dawkowanie_czestosc,
                                l.dawkowanie_ilosc
                           FROM recepta r JOIN recepta_leki l USING (id_recepty)
                          WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
@@ -243,7 +231,7 @@ public:
 
     QString Stored() const override
     {
-        return Table(R"(SELECT u.status_platnosci_pac,
+        return RowsText(R"(SELECT u.status_platnosci_pac,
                                (SELECT string_agg(concat_ws(' ', p.numer, p.sposob_zaplaty), ', ')
                                   FROM opieka_platnosci p WHERE p.id_opi = u.id_opi)
                           FROM opieka_wyk_uslugi u WHERE u.id_opi = :0 ORDER BY u.id_wyk_uslugi)",

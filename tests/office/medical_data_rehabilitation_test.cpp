@@ -41,9 +41,9 @@ TEST_F(Rehabilitation, AReferralFillsFiveSlotsAndOnlyThePerformedOnesAreSaved)
 
     editor.Tick("Wykonano[1]").Fill("Data od:", "2024-03-01").Fill("Data do:", "2024-03-10");
     editor.Press("F9");
-    EXPECT_EQ(Table("SELECT id_skier = :0, liczba_powt_lub_czas, data_od FROM wyniki_rehab", referral),
+    EXPECT_EQ(RowsText("SELECT id_skier = :0, liczba_powt_lub_czas, data_od FROM wyniki_rehab", referral),
               "1|2|2024-03-01");
-    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "Z");
+    EXPECT_EQ(RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "Z");
 }
 
 TEST_F(Rehabilitation, APerformedSlotNeedsItsPeriodAndTheTabDeletesTheLastResultOfAReferral)
@@ -69,5 +69,5 @@ TEST_F(Rehabilitation, APerformedSlotNeedsItsPeriodAndTheTabDeletesTheLastResult
     tab.Click("Dane zabiegu rehabilitacyjnego");
     ExpectMessage("Na pewno skasować?", Answer::Ok);
     tab.Click("Usuń zabieg rehabilitacyjny");
-    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "W");
+    EXPECT_EQ(RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "W");
 }

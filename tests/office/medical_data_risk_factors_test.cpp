@@ -41,7 +41,7 @@ TEST_F(RiskFactors, UntickingASectionIsSavedWithTheTabAndStartsARowForANewPatien
     auto tab = OpenTab();
     tab.Grid().Select("Uczulenia").ClickCell("flaga");
     tab.Press("F9");
-    EXPECT_EQ(Table("SELECT czy_wysw_uczul, czy_wysw_urazy FROM pac_dane_med WHERE id_pac = :0", kPatient), "0|1");
+    EXPECT_EQ(RowsText("SELECT czy_wysw_uczul, czy_wysw_urazy FROM pac_dane_med WHERE id_pac = :0", kPatient), "0|1");
 }
 
 TEST_F(RiskFactors, TheEditorSavesTheGroupsThatChangedAndClearsTheCareWithItsTick)
@@ -57,8 +57,8 @@ TEST_F(RiskFactors, TheEditorSavesTheGroupsThatChangedAndClearsTheCareWithItsTic
     editor.Grid().Select("Nowotwory").ClickCell("wybrana");
     editor.GoToTab("&3. Wywiady").Tick("Pacjent zakwalifikowany do objęcia opieką środowiskową", false);
     editor.Press("F9");
-    EXPECT_EQ(Table("SELECT kod FROM gr_dysppac WHERE id_pac = :0", kPatient), "10.04");
-    EXPECT_EQ(Table("SELECT uczulenia, czy_opieka_srod, opieka_srod_data_do, wynik_barthel FROM pac_dane_med "
+    EXPECT_EQ(RowsText("SELECT kod FROM gr_dysppac WHERE id_pac = :0", kPatient), "10.04");
+    EXPECT_EQ(RowsText("SELECT uczulenia, czy_opieka_srod, opieka_srod_data_do, wynik_barthel FROM pac_dane_med "
                     "WHERE id_pac = :0",
                     kPatient),
               "penicylina <1 g|0||");

@@ -40,14 +40,14 @@ TEST_F(SpaStays, AStayForAReferralTakesItsKindsRealisesItAndDeletingItIssuesItAg
         editor.Press("F9");
     });
     tab.Click("Nowy pobyt w sanatorium");
-    EXPECT_EQ(Table("SELECT id_skier = :0, rodzaj_swiadcz, typ_uzdrowiska, nazwa FROM pobyty_uzdr", referral),
+    EXPECT_EQ(RowsText("SELECT id_skier = :0, rodzaj_swiadcz, typ_uzdrowiska, nazwa FROM pobyty_uzdr", referral),
               "1|N|G|Krynica");
-    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "Z");
+    EXPECT_EQ(RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "Z");
     EXPECT_EQ(tab.Grid().Cell("Uzdrowisko"), "Górskie");
 
     ExpectMessage("Na pewno skasować?", Answer::Ok);
     tab.Click("Usuń pobyt w sanatorium");
-    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "W");
+    EXPECT_EQ(RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", referral), "W");
     EXPECT_EQ(tab.Grid().RowCount(), 0);
 }
 
@@ -67,5 +67,5 @@ TEST_F(SpaStays, WithoutAReferralTheKindsAreChosenAndLeavingTheChooserOpensNothi
         editor.Tick("Leczenie szpitalne").Tick("Rehabilitacja szpitalna").Tick("Nadmorskie").Press("F9");
     });
     tab.Click("Nowy pobyt w sanatorium");
-    EXPECT_EQ(Table("SELECT id_skier, rodzaj_swiadcz, typ_uzdrowiska FROM pobyty_uzdr"), "|R|M");
+    EXPECT_EQ(RowsText("SELECT id_skier, rodzaj_swiadcz, typ_uzdrowiska FROM pobyty_uzdr"), "|R|M");
 }

@@ -94,7 +94,7 @@ TEST_F(MedicalDataTabs, ATabThatOnlyShowsOpensItsRecordsViewOnly)
         editor.Click("Wyjście");
     });
     window.Click("Dane wyniku badania antropometrycznego");
-    EXPECT_EQ(Table("SELECT wzrost FROM wyniki_antropometria WHERE id_pac = :0", kPatient), "180");
+    EXPECT_EQ(RowsText("SELECT wzrost FROM wyniki_antropometria WHERE id_pac = :0", kPatient), "180");
 }
 
 TEST_F(MedicalDataTabs, TheOfficesRegistersAndResultEditorsAreTheRecordsForms)

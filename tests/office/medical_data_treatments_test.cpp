@@ -58,9 +58,9 @@ TEST_F(Treatments, RealisingAnOrderNumbersTheTreatmentInTheBookAndDeletingItIssu
         editor.Press("F9");
     });
     tab.Click("Zrealizuj zlecony zabieg");
-    EXPECT_EQ(Table("SELECT idk_ksiegi, ksiega_rok, ksiega_nr, czy_opatrunek, id_inst_zlec FROM zabiegi"),
+    EXPECT_EQ(RowsText("SELECT idk_ksiegi, ksiega_rok, ksiega_nr, czy_opatrunek, id_inst_zlec FROM zabiegi"),
               Format("%s|%d|1|1|-1", book, Today().year()));
-    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", order), "Z");
+    EXPECT_EQ(RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", order), "Z");
     EXPECT_FALSE(InSight(tab, "Zrealizuj zlecony zabieg")) << "the orders fold away when none is left";
     EXPECT_EQ(tab.Grid(0).RowCount(), 1);
 
@@ -71,12 +71,12 @@ TEST_F(Treatments, RealisingAnOrderNumbersTheTreatmentInTheBookAndDeletingItIssu
 
     ExpectMessage("Czy na pewno usunąć zabieg?", Answer::Yes);
     tab.Click("Usuń zabieg");
-    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", order), "W");
+    EXPECT_EQ(RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", order), "W");
     EXPECT_TRUE(InSight(tab, "Zrealizuj zlecony zabieg")) << "the order is back, and its panel open";
 
     ExpectMessage("Czy na pewno oznaczyć zlecenie jako nieaktualne?", Answer::Yes);
     tab.Click("Oznacz zlecenie zabiegu jako nieaktualne");
-    EXPECT_EQ(Table("SELECT status FROM skierowanie WHERE id_skier = :0", order), "N");
+    EXPECT_EQ(RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", order), "N");
     EXPECT_FALSE(InSight(tab, "Zrealizuj zlecony zabieg"));
 }
 
@@ -94,7 +94,7 @@ TEST_F(Treatments, ATreatmentOfItsOwnNeedsAKindAndOutsideABookAsksNothing)
         editor.Fill("nazwa", "Płukanie ucha").Press("F9");
     });
     tab.Click("Nowy zabieg");
-    EXPECT_EQ(Table("SELECT nazwa, idk_ksiegi, id_skier FROM zabiegi"), "Płukanie ucha||");
+    EXPECT_EQ(RowsText("SELECT nazwa, idk_ksiegi, id_skier FROM zabiegi"), "Płukanie ucha||");
 }
 
 TEST_F(Treatments, AViewOnlyTabOpensTheEditorWithoutAccept)

@@ -24,7 +24,7 @@ TEST_F(Vaccinations, TheCalendarPlansTheDosesThatAreDueAndTheFirstIsRecordedAsDo
 {
     auto tab = OpenTab();
     tab.Click("Zaplanuj szczepienia wg kalendarza");
-    EXPECT_EQ(Table("SELECT nr_dawki, termin = CAST(:1 AS date), data_szczep FROM szczepienie WHERE id_pac = :0 "
+    EXPECT_EQ(RowsText("SELECT nr_dawki, termin = CAST(:1 AS date), data_szczep FROM szczepienie WHERE id_pac = :0 "
                     "ORDER BY termin",
                     kPatient, Today().addMonths(-1).addMonths(2)),
               "1|1|; 2|0|");
@@ -41,14 +41,14 @@ TEST_F(Vaccinations, TheCalendarPlansTheDosesThatAreDueAndTheFirstIsRecordedAsDo
             .Press("F9");
     });
     tab.Click("Dane szczepienia z kalendarza");
-    EXPECT_EQ(Table("SELECT nr_dawki, data_szczep = CAST(:0 AS date), czy_informacja_pac FROM szczepienie "
+    EXPECT_EQ(RowsText("SELECT nr_dawki, data_szczep = CAST(:0 AS date), czy_informacja_pac FROM szczepienie "
                     "WHERE data_szczep IS NOT NULL",
                     Today()),
               "1|1|1");
 
     ExpectMessage("Istnieją już zaplanowane szczepienia dla pacjenta.", Answer::Yes);
     tab.Click("Zaplanuj szczepienia wg kalendarza");
-    EXPECT_EQ(Table("SELECT nr_dawki, data_szczep IS NULL FROM szczepienie ORDER BY nr_dawki"), "1|0; 2|1")
+    EXPECT_EQ(RowsText("SELECT nr_dawki, data_szczep IS NULL FROM szczepienie ORDER BY nr_dawki"), "1|0; 2|1")
         << "a performed dose is not planned again";
 }
 
@@ -66,7 +66,7 @@ TEST_F(Vaccinations, PlanningKeepsTheUndatedVaccinationsThatAReferralListsAsDele
     auto tab = OpenTab();
     ExpectMessage("Istnieją już zaplanowane szczepienia dla pacjenta.", Answer::Yes);
     tab.Click("Zaplanuj szczepienia wg kalendarza");
-    EXPECT_EQ(Table("SELECT kod_szczep, czy_usuniete FROM szczepienie ORDER BY kod_szczep, nr_dawki"),
+    EXPECT_EQ(RowsText("SELECT kod_szczep, czy_usuniete FROM szczepienie ORDER BY kod_szczep, nr_dawki"),
               "DTP|0; DTP|0; GRYPA|1");
     ExpectMessage("Istnieją już zaplanowane szczepienia dla pacjenta.", Answer::Yes);
     tab.Click("Zaplanuj szczepienia wg kalendarza");

@@ -153,6 +153,6 @@ TEST_F(MedicalData, LeavingATabSavesItsChangesWithoutAsking)
     window.Grid().Select("Urazy").ClickCell("flaga");
     EXPECT_TRUE(window->IsModified());
     window->ShowTab(MedicalDataTab::Diagnoses);
-    EXPECT_EQ(Table("SELECT czy_wysw_urazy FROM pac_dane_med WHERE id_pac = :0", kPatient), "0");
+    EXPECT_EQ(RowsText("SELECT czy_wysw_urazy FROM pac_dane_med WHERE id_pac = :0", kPatient), "0");
     EXPECT_FALSE(window->IsModified());
 }

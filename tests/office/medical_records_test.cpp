@@ -29,7 +29,7 @@ protected:
     }
     static QString StatusOf(int referral)
     {
-        return Table("SELECT status FROM skierowanie WHERE id_skier = :0", referral);
+        return RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", referral);
     }
 
     const int visit = AddVisit();
@@ -47,14 +47,14 @@ TEST_F(MedicalRecords, AReferralTakesTheVisitsDataANumberAndACoupon)
     referral.SetText("UWAGI", "brak");
     referral.SetText("UWAGI", {});
     referral.Insert();
-    EXPECT_EQ(Table(R"(SELECT t_elecz, kod_ch, jos_kier_kod_res8, id_inst_kier, id_inst_do, nr_skierowania > '',
+    EXPECT_EQ(RowsText(R"(SELECT t_elecz, kod_ch, jos_kier_kod_res8, id_inst_kier, id_inst_do, nr_skierowania > '',
                               status_real, id_opi_zlec = s.id_opi
                          FROM skierowanie s JOIN rum_kupon USING (nr_kuponu) WHERE id_skier = :0)",
                     referral.id_skier),
               "TRZEW|I10|0010|-1||1|Z|1");
 
     const auto texts = [&] {
-        return Table("SELECT typ_tekstu, tresc FROM skier_teksty WHERE id_skier = :0", referral.id_skier);
+        return RowsText("SELECT typ_tekstu, tresc FROM skier_teksty WHERE id_skier = :0", referral.id_skier);
     };
     TSkierowanie::SaveText(referral.id_skier, "CEL", "badanie");
     EXPECT_EQ(texts(), "CEL|badanie");
@@ -63,7 +63,7 @@ TEST_F(MedicalRecords, AReferralTakesTheVisitsDataANumberAndACoupon)
 
     referral.Delete();
     EXPECT_EQ(StatusOf(referral.id_skier), "");
-    EXPECT_EQ(Table("SELECT status_real, id_opi_zlec FROM rum_kupon WHERE id_pac = :0", kPatient), "P|");
+    EXPECT_EQ(RowsText("SELECT status_real, id_opi_zlec FROM rum_kupon WHERE id_pac = :0", kPatient), "P|");
 }
 
 TEST_F(MedicalRecords, TheVisitsReferralsReadAsOneText)
@@ -118,10 +118,10 @@ TEST_F(MedicalRecords, ACitedRecordIsOnlyMarkedEvenInsideATransaction)
         TPobytSzpit::Delete(stay);
         TSzczepienie::Delete(shot);
     });
-    EXPECT_EQ(Table("SELECT czy_usuniety FROM wyniki_konsultacje WHERE id_pac = :0", kPatient), "1");
-    EXPECT_EQ(Table("SELECT czy_usuniete FROM szczepienie WHERE id_pac = :0", kPatient), "1");
-    EXPECT_EQ(Table("SELECT czy_usuniety FROM pobyty_szpit WHERE id_pac = :0", kPatient), "");
-    EXPECT_EQ(Table("SELECT typ_elecz FROM wyniki_zalaczniki WHERE id_wyniku IN (:0, :1)", result, stay), "");
+    EXPECT_EQ(RowsText("SELECT czy_usuniety FROM wyniki_konsultacje WHERE id_pac = :0", kPatient), "1");
+    EXPECT_EQ(RowsText("SELECT czy_usuniete FROM szczepienie WHERE id_pac = :0", kPatient), "1");
+    EXPECT_EQ(RowsText("SELECT czy_usuniety FROM pobyty_szpit WHERE id_pac = :0", kPatient), "");
+    EXPECT_EQ(RowsText("SELECT typ_elecz FROM wyniki_zalaczniki WHERE id_wyniku IN (:0, :1)", result, stay), "");
     EXPECT_EQ(StatusOf(referral), "W");
 }
 
@@ -153,9 +153,9 @@ TEST_F(MedicalRecords, APregnancyCardGoesWithItsLastEntry)
     db::Execute("INSERT INTO karta_ciazy_wpis (id_karty, id_opi) VALUES (:0, :1), (:0, :2)", card, earlier, visit);
 
     TKartaCiazy::DeleteVisitEntries(card, visit);
-    EXPECT_EQ(Table("SELECT count(*) FROM karta_ciazy WHERE id_karty = :0", card), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM karta_ciazy WHERE id_karty = :0", card), "1");
     TKartaCiazy::DeleteVisitEntries(card, earlier);
-    EXPECT_EQ(Table("SELECT count(*) FROM karta_ciazy WHERE id_karty = :0", card), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM karta_ciazy WHERE id_karty = :0", card), "0");
 }
 
 TEST_F(MedicalRecords, TheStandingDataNameTheBloodGroupAndTheDispensaryGroups)

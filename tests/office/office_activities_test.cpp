@@ -69,7 +69,7 @@ TEST_F(OfficeActivities, ANewVisitForAChosenPatientOpensTheWindowInTheListsCell)
     shell.Start(3002, {{"id_r_wyd", "1"}, {"dt_pocz", Today()}});
     ASSERT_EQ(shell.ActivityId(), 3003);
     const int visit = shell.MainForm<TfNowyGabinet>().Field("id_opi").AsInt();
-    EXPECT_EQ(Table("SELECT status_gab, czy_komercyjna, id_lek_prow, CAST(dt_od AS date) = current_date FROM opieka "
+    EXPECT_EQ(RowsText("SELECT status_gab, czy_komercyjna, id_lek_prow, CAST(dt_od AS date) = current_date FROM opieka "
                     "WHERE id_opi = :0",
                     visit),
               "POB|1|13|1");
@@ -82,7 +82,7 @@ TEST_F(OfficeActivities, CancellingARegistrationWithdrawsItsVisit)
     const int visit = Registered(kPatient);
     ExpectMessage("Czy na pewno wycofać rejestrację?", Answer::Yes);
     shell.Start(3004, {{"ter_wydarzenie/status", "G"}, {"opieka/id_opi", visit}});
-    EXPECT_EQ(Table("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "0");
 
     // Nothing for a visit that is realised already.
     shell.Start(3004, {{"ter_wydarzenie/status", "R"}, {"opieka/id_opi", visit}});
@@ -96,7 +96,7 @@ TEST_F(OfficeActivities, AVisitWithConfirmedSettlementIsNotWithdrawn)
     db::Execute("INSERT INTO ps_rozliczenia (id_opi, status_potw) VALUES (:0, 'P')", visit);
     ExpectMessage("Nie można wycofać realizacji wizyty, ponieważ wizyta zawiera dane rozliczeniowe.");
     shell.Start(3005, {{"opieka/id_opi", visit}});
-    EXPECT_EQ(Table("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "1");
 }
 
 TEST_F(VisitForm, OneIcd10DiagnosisIsAlwaysMain)
@@ -118,7 +118,7 @@ TEST_F(VisitForm, OneIcd10DiagnosisIsAlwaysMain)
     Settle();
     EXPECT_EQ(Marks(), "J06.9=ZAS");
     form.Press("F9");
-    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0", visit), "J06.9|ZAS");
+    EXPECT_EQ(RowsText("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0", visit), "J06.9|ZAS");
 }
 
 TEST_F(VisitForm, ATemplateThatKeepsEmptiesClearsTheVisit)
@@ -131,9 +131,9 @@ TEST_F(VisitForm, ATemplateThatKeepsEmptiesClearsTheVisit)
     clearing.czy_uwzgledniac_puste = true;
     form->ApplyTemplate(clearing);
     form.Press("F9");
-    EXPECT_EQ(Table("SELECT wywiad, coalesce(zalecenia, '-') FROM wyniki_wizyta WHERE id_opi = :0", visit),
+    EXPECT_EQ(RowsText("SELECT wywiad, coalesce(zalecenia, '-') FROM wyniki_wizyta WHERE id_opi = :0", visit),
               "Kontrola|-");
-    EXPECT_EQ(Table("SELECT count(*) FROM chor_rozp WHERE id_opi = :0", visit), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM chor_rozp WHERE id_opi = :0", visit), "0");
 }
 
 TEST_F(VisitForm, AChronicDiseaseMarkedCuredStaysSoWhenTheVisitIsCancelled)
@@ -141,13 +141,13 @@ TEST_F(VisitForm, AChronicDiseaseMarkedCuredStaysSoWhenTheVisitIsCancelled)
     form->AddDiagnosisByCode("I10");
     form.Click("Oznacz jako chorobę przewlekłą");
     form.Press("F9");
-    EXPECT_EQ(Table("SELECT kod_ch, data_do IS NULL FROM chor_przewl WHERE id_pac = :0", kPatient), "I10|1");
+    EXPECT_EQ(RowsText("SELECT kod_ch, data_do IS NULL FROM chor_przewl WHERE id_pac = :0", kPatient), "I10|1");
 
     form.Fill("wywiad", "zmiana, której nikt nie zapisze");
     ExpectMessage("Czy na pewno oznaczyć chorobę przewlekłą o kodzie I10 jako nieaktualną/wyleczoną?", Answer::Yes);
     form.Click("Oznacz jako nieaktualną/wyleczoną");
     form->datamgrMain.CancelData();
-    EXPECT_EQ(Table("SELECT data_do = current_date FROM chor_przewl WHERE id_pac = :0", kPatient), "1");
+    EXPECT_EQ(RowsText("SELECT data_do = current_date FROM chor_przewl WHERE id_pac = :0", kPatient), "1");
 }
 
 namespace {

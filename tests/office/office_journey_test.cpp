@@ -25,19 +25,6 @@ class OfficeDay : public DemoTest {
 protected:
     OfficeDay() { AllowMessage("grupą dyspanseryjną", Answer::No); }
 
-    template <class... Values>
-    static QString Table(const char* sql, const Values&... values)
-    {
-        QStringList rows;
-        for (const db::Row& row : db::Rows(sql, values...)) {
-            QStringList cells;
-            for (int column = 0; column < static_cast<int>(row.Columns().size()); ++column)
-                cells << row[column].AsString();
-            rows << cells.join(u'|');
-        }
-        return rows.join("; ");
-    }
-
     /// Today's first booking of the doctor that nobody has taken up yet.
     static int FirstBooking()
     {
@@ -90,22 +77,22 @@ TEST_F(OfficeDay, ABookingIsTakenUpDocumentedAndClosed)
     shell.Start(3010);
     OpenFromList(booking);
     const int visit = VisitOf(booking);
-    EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
+    EXPECT_EQ(RowsText("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
 
     Document();
     // Turning to another page keeps what was typed.
     shell.Click("Historia wizyt");
-    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
+    EXPECT_EQ(RowsText("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
     shell.Click("Wizyta");
     CloseTheVisit();
 
     EXPECT_EQ(shell.ActivityId(), 3010);
-    EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "WYP");
-    EXPECT_EQ(Table("SELECT status FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "R");
-    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROKON' ORDER BY kod_ch",
+    EXPECT_EQ(RowsText("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "WYP");
+    EXPECT_EQ(RowsText("SELECT status FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "R");
+    EXPECT_EQ(RowsText("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROKON' ORDER BY kod_ch",
                     visit),
               "I10|DOD; J06.9|ZAS");
-    EXPECT_EQ(Table("SELECT wywiad, cisnienie_skurcz, cisnienie_rozkurcz FROM wyniki_wizyta WHERE id_opi = :0", visit),
+    EXPECT_EQ(RowsText("SELECT wywiad, cisnienie_skurcz, cisnienie_rozkurcz FROM wyniki_wizyta WHERE id_opi = :0", visit),
               "Od dwóch dni katar i ból gardła.|140|90");
     EXPECT_EQ(shell.Grid().Cell("Nazwisko i imię"), NameOf(booking));
 }
@@ -123,7 +110,7 @@ TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
     EXPECT_FALSE(shell.CanClick("Zakończ wizytę"));
     ExpectMessage("Czy na pewno chcesz otworzyć zakończoną wizytę do edycji?", Answer::Yes);
     shell.Click("Otwórz wizytę do edycji");
-    EXPECT_EQ(Table("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
+    EXPECT_EQ(RowsText("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
 
     shell.Click("Procedury");
     auto& window = shell.MainForm<TfNowyGabinet>();
@@ -134,7 +121,7 @@ TEST_F(OfficeDay, AReopenedVisitGetsAProcedureAndRecommendationsAndPrintsThem)
 
     ExpectDialog([](FormDriver& dialog) { dialog.Fill("Dodatkowe:", "Odpoczynek").Press("F9"); });
     shell.Click("Zalecenia");
-    EXPECT_EQ(Table("SELECT krotnosc, klasyf_proc FROM procedury WHERE id_opi = :0", visit), "2|ICD94");
+    EXPECT_EQ(RowsText("SELECT krotnosc, klasyf_proc FROM procedury WHERE id_opi = :0", visit), "2|ICD94");
 
     shell.Click("Wizyta");
     const std::string printed = TextOf(TrPodsumowanieWizytyA4(visit).Prepare());
@@ -163,7 +150,7 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     ExpectDialog([](FormDriver& dialog) { dialog.Fill("Nazwa:", "Infekcja").Press("F9"); });
     shell.Click("Dodaj schemat wizyty");
     const int id = db::Scalar<int>("SELECT id_schematu FROM schematy_wizyt_gab WHERE nazwa = 'Infekcja'");
-    EXPECT_EQ(Table("SELECT wywiad, kod_rozp FROM schematy_wizyt_gab WHERE id_schematu = :0", id),
+    EXPECT_EQ(RowsText("SELECT wywiad, kod_rozp FROM schematy_wizyt_gab WHERE id_schematu = :0", id),
               "Od dwóch dni katar i ból gardła.|J06.9");
     CloseTheVisit();
 
@@ -175,8 +162,8 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     const int visit = VisitOf(second);
     ExpectMessage("Czy na pewno chcesz zakończyć wizytę?", Answer::Yes);
     shell.Click("Zakończ wizytę");
-    EXPECT_EQ(Table("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
-    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0", visit), "J06.9|ZAS");
+    EXPECT_EQ(RowsText("SELECT wywiad FROM wyniki_wizyta WHERE id_opi = :0", visit), "Od dwóch dni katar i ból gardła.");
+    EXPECT_EQ(RowsText("SELECT kod_ch, znacz_chor FROM chor_rozp WHERE id_opi = :0", visit), "J06.9|ZAS");
     (void)window;
 
     // Another doctor may look at the visit, and changes nothing by a template.
@@ -194,7 +181,7 @@ TEST_F(OfficeDay, ATemplateFillsAnotherVisitButNotSomebodyElses)
     foreign.ApplyVisitTemplate(id);
     Settle();
     EXPECT_FALSE(foreign.IsModified());
-    EXPECT_EQ(Table("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0", visit), "J06.9");
+    EXPECT_EQ(RowsText("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0", visit), "J06.9");
 }
 
 TEST_F(OfficeDay, TheTemplatesDropDownDescribedAndFilteredByName)
@@ -243,7 +230,7 @@ TEST_F(OfficeDay, LeavingTheWindowKeepsWhatWasTyped)
     shell.Fill("badanie_fiz", "Gardło zaczerwienione.");
     shell.Press("Esc");
     EXPECT_EQ(shell.ActivityId(), 3010);
-    EXPECT_EQ(Table("SELECT badanie_fiz FROM wyniki_wizyta WHERE id_opi = :0", VisitOf(booking)),
+    EXPECT_EQ(RowsText("SELECT badanie_fiz FROM wyniki_wizyta WHERE id_opi = :0", VisitOf(booking)),
               "Gardło zaczerwienione.");
 }
 
@@ -259,8 +246,8 @@ TEST_F(OfficeDay, AVisitUnderWayIsDeletedAndItsBookingWaitsAgain)
     EXPECT_TRUE(shell.CanClick("Usuń"));
     ExpectMessage("Czy na pewno usunąć wizytę?", Answer::Yes);
     shell.Click("Usuń");
-    EXPECT_EQ(Table("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "0");
-    EXPECT_EQ(Table("SELECT status, id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "P|");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_opi = :0", visit), "0");
+    EXPECT_EQ(RowsText("SELECT status, id_opi FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "P|");
 }
 
 TEST_F(OfficeDay, TheListIsSearchedByNameOrPesel)

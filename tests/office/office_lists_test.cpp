@@ -43,7 +43,7 @@ TEST_F(OfficeLists, AChronicDrugIsListedOnceWithItsLatestDosageUntilRemoved)
     drugs.Click("Usuń lek stały");
     Settle();
     EXPECT_EQ(drugs.Grid().RowCount(), 0);
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta_leki x JOIN recepta r USING (id_recepty) WHERE r.id_pac = :0 AND "
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta_leki x JOIN recepta r USING (id_recepty) WHERE r.id_pac = :0 AND "
                     "x.czy_lek_staly",
                     kPatient),
               "0");

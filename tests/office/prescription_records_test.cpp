@@ -128,7 +128,7 @@ TEST_F(PrescriptionRecords, NumberingTakesTheFirstNumberAndWarnsOfTheLastOnes)
 
     ExpectMessage("Liczba wolnych numerów (1) jest mniejsza od zdefiniowanej wartości minimalnej (5).");
     TRecepta::SetNumber(prescription.id_recepty, TakeNumberForDoctor(kDoctor, "1"));
-    EXPECT_EQ(Table("SELECT nr_recepty, id_puli = :1, ident_umowy_refund FROM recepta WHERE id_recepty = :0",
+    EXPECT_EQ(RowsText("SELECT nr_recepty, id_puli = :1, ident_umowy_refund FROM recepta WHERE id_recepty = :0",
                     prescription.id_recepty, pool),
               "07000000000000010189|1|U7");
 
@@ -165,14 +165,14 @@ TEST_F(PrescriptionRecords, EightDesksEmptyOnePoolWithoutAClash)
             });
         }
     });
-    EXPECT_EQ(Table("SELECT count(DISTINCT nr_recepty) FROM recepta WHERE id_pac = :0", kPatient), "80");
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT nr_recepty) FROM recepta WHERE id_pac = :0", kPatient), "80");
 }
 
 TEST_F(PrescriptionRecords, ACopyKeepsTheDosageAndAMovedLineTheDate)
 {
     const TRecepta source = Prescribe(AddDrug());
     const auto linesOf = [](const TRecepta& prescription) {
-        return Table("SELECT dt_realizacji_od, dawkowanie_ilosc, dawkowanie_jednostka, zalecenia "
+        return RowsText("SELECT dt_realizacji_od, dawkowanie_ilosc, dawkowanie_jednostka, zalecenia "
                      "FROM recepta JOIN recepta_leki USING (id_recepty) WHERE id_recepty = :0",
                      prescription.id_recepty);
     };
@@ -253,7 +253,7 @@ TEST_F(PrescriptionRecords, ADrugRemembersItsUseAndIsThenOnlyMarkedAsDeleted)
         TLek::Delete(drug.id_leku);
         TLek::Delete(unused);
     });
-    EXPECT_EQ(Table("SELECT czy_usuniety FROM lek WHERE id_leku IN (:0, :1)", drug.id_leku, unused), "1");
+    EXPECT_EQ(RowsText("SELECT czy_usuniety FROM lek WHERE id_leku IN (:0, :1)", drug.id_leku, unused), "1");
     EXPECT_FALSE(drug.LoadFromDb());
 }
 
@@ -264,7 +264,7 @@ TEST_F(PrescriptionRecords, APharmindexDrugIsStoredOnce)
     drug.StorePharmindexDrug();
     drug.nazwa = "Inna";
     EXPECT_EQ(TLek::UpsertPharmindexDrug(drug), drug.id_leku);
-    EXPECT_EQ(Table("SELECT nazwa, pojemnosc_opak, jednostka, nazwa_subst_czynnej, ilosc_subst_czynnej, "
+    EXPECT_EQ(RowsText("SELECT nazwa, pojemnosc_opak, jednostka, nazwa_subst_czynnej, ilosc_subst_czynnej, "
                     "jedn_subst_czynnej FROM lek WHERE id_pharmind = '1'"),
               "Inna|60|tabl.|Metformin|500|mg");
 }

@@ -53,7 +53,7 @@ protected:
 
     static QString Rows()
     {
-        return Table("SELECT data, wzrost, waga FROM wyniki_antropometria WHERE id_pac = :0 ORDER BY data", kPatient);
+        return RowsText("SELECT data, wzrost, waga FROM wyniki_antropometria WHERE id_pac = :0 ORDER BY data", kPatient);
     }
     static int Measure(int daysAgo, const char* height, const char* weight)
     {

@@ -24,20 +24,6 @@ protected:
             {.patient = patient, .cell = "1", .leadingUser = kDoctor, .start = start, .end = start.addSecs(900)});
     }
 
-    /// The rows of a query as "a|b; c|d", NULL being empty.
-    template <class... Values>
-    static QString Table(const char* sql, const Values&... values)
-    {
-        QStringList rows;
-        for (const db::Row& row : db::Rows(sql, values...)) {
-            QStringList cells;
-            for (size_t column = 0; column < row.Columns().size(); ++column)
-                cells << row[static_cast<int>(column)].AsString();
-            rows << cells.join(u'|');
-        }
-        return rows.join("; ");
-    }
-
     void AsOwner(const char* sql)
     {
         database.AtAnotherStation([&] { db::Execute(sql); });

@@ -27,7 +27,7 @@ protected:
         TPF_Gabinet_FunDod::OpenVisitInOffice(visit);
         return visit;
     }
-    static QString Count(const char* table) { return Table(QString("SELECT count(*) FROM %1").arg(table).toUtf8()); }
+    static QString Count(const char* table) { return RowsText(QString("SELECT count(*) FROM %1").arg(table).toUtf8()); }
 
     /// Chory, Papierosy, E11 as the principal disease, one housemate and the entry "opatrunek".
     void CreateCard(DrivenForm<TfDaneMedKartyOpiekiPiel>& tab)
@@ -51,12 +51,12 @@ TEST_F(NursingCard, ACardKeepsItsAnswersDiseasesHousematesAndEntryAndGoesWithIts
     CreateCard(tab);
 
     EXPECT_EQ(tab.Grid().RowCount(), 1);
-    EXPECT_EQ(Table("SELECT stan_zdr_czy_zdrowy, stan_zdr_czy_uzal_papierosy, stan_zdr_uczulenia FROM karta_opieki_piel"),
+    EXPECT_EQ(RowsText("SELECT stan_zdr_czy_zdrowy, stan_zdr_czy_uzal_papierosy, stan_zdr_uczulenia FROM karta_opieki_piel"),
               "0|1|penicylina");
-    EXPECT_EQ(Table("SELECT kod_ch, znacz_chor FROM karta_opieki_piel_rozp"), "E11|ZAS");
-    EXPECT_EQ(Table("SELECT nazwisko, data_ur FROM karta_opieki_piel_osoby"), "Kowalska Anna|1950-03-01");
-    EXPECT_EQ(Table("SELECT opis FROM karta_opieki_piel_wpis"), "opatrunek");
-    EXPECT_EQ(Table("SELECT uzal_papierosy, uczulenia FROM pac_dane_med WHERE id_pac = :0", kDeclared), "1|penicylina");
+    EXPECT_EQ(RowsText("SELECT kod_ch, znacz_chor FROM karta_opieki_piel_rozp"), "E11|ZAS");
+    EXPECT_EQ(RowsText("SELECT nazwisko, data_ur FROM karta_opieki_piel_osoby"), "Kowalska Anna|1950-03-01");
+    EXPECT_EQ(RowsText("SELECT opis FROM karta_opieki_piel_wpis"), "opatrunek");
+    EXPECT_EQ(RowsText("SELECT uzal_papierosy, uczulenia FROM pac_dane_med WHERE id_pac = :0", kDeclared), "1|penicylina");
     EXPECT_FALSE(tab.CanClick("Nowy wpis na karcie opieki pielęgniarskiej...")) << "this visit has its entry";
 
     const report::Printout printout = TrKartaOpiekiPiel(tab->Field("id_karty").AsInt()).Prepare();
@@ -95,11 +95,11 @@ TEST_F(NursingCard, AnOldCardChangesOnlyWhatWasChangedInThePatientsData)
         card.Click("Świadczenia").Fill("opis", "iniekcja").Press("F9");
     });
     tab.Click("Nowy wpis na karcie opieki pielęgniarskiej...");
-    EXPECT_EQ(Table("SELECT uzal_kawa, uzal_papierosy, uczulenia FROM pac_dane_med WHERE id_pac = :0", kDeclared),
+    EXPECT_EQ(RowsText("SELECT uzal_kawa, uzal_papierosy, uczulenia FROM pac_dane_med WHERE id_pac = :0", kDeclared),
               "1|1|penicylina, jod");
-    EXPECT_EQ(Table("SELECT coalesce(stan_zdr_czy_zdrowy::text, 'null') FROM karta_opieki_piel"), "null")
+    EXPECT_EQ(RowsText("SELECT coalesce(stan_zdr_czy_zdrowy::text, 'null') FROM karta_opieki_piel"), "null")
         << "unticking the only ticked box leaves no answer";
-    EXPECT_EQ(Table("SELECT count(*) FROM karta_opieki_piel_wpis"), "2");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM karta_opieki_piel_wpis"), "2");
 }
 
 TEST_F(NursingCard, WithoutADeclarationThereIsNoCard)
@@ -140,7 +140,7 @@ TEST_F(NursingCard, AnswersClearTheirOppositesAndWhatDependsOnThem)
     editor.Click("Wywiad środowiskowo-\n-rodzinny cz. 2").Tick("Wydolność pełna");
     EXPECT_FALSE(editor.IsEditable("wyd_opiek_deficyt"));
     editor.Press("F9");
-    EXPECT_EQ(Table(R"(SELECT kontakt_czy_latwy IS NULL, kontakt_czy_logiczny, kontakt_czy_brak IS NULL,
+    EXPECT_EQ(RowsText(R"(SELECT kontakt_czy_latwy IS NULL, kontakt_czy_logiczny, kontakt_czy_brak IS NULL,
                               odlez_stopien IS NULL, wyd_opiek_deficyt IS NULL FROM karta_opieki_piel)"),
               "1|1|1|1|1");
 }
@@ -165,7 +165,7 @@ TEST_F(NursingCard, AConstantDrugTickedAgainStaysOneRow)
     drugs.SelectRow(0).ClickCell("czy_wybrane");
     drugs.ClickCell("czy_wybrane");
     editor.Press("F9");
-    EXPECT_EQ(Table("SELECT count(*) FROM karta_opieki_piel_leki"), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM karta_opieki_piel_leki"), "1");
 }
 
 TEST_F(NursingCard, TheHousematesFollowTheirCountAndAnUnnamedOneIsAskedAbout)
@@ -189,8 +189,8 @@ TEST_F(NursingCard, TheHousematesFollowTheirCountAndAnUnnamedOneIsAskedAbout)
                              "wymagane przez rozporządzenie o dokumentacji medycznej.\r\n\r\nKontynuować?";
     ExpectMessage(question, Answer::No);
     editor.Press("F9");
-    EXPECT_EQ(Table("SELECT string_agg(nazwisko, ',') FROM karta_opieki_piel_osoby"), "Adam,Beata,Cezary");
+    EXPECT_EQ(RowsText("SELECT string_agg(nazwisko, ',') FROM karta_opieki_piel_osoby"), "Adam,Beata,Cezary");
     ExpectMessage(question, Answer::Yes);
     editor.Press("F9");
-    EXPECT_EQ(Table("SELECT count(*), count(nazwisko) FROM karta_opieki_piel_osoby"), "2|1");
+    EXPECT_EQ(RowsText("SELECT count(*), count(nazwisko) FROM karta_opieki_piel_osoby"), "2|1");
 }

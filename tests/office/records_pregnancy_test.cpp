@@ -18,7 +18,7 @@ protected:
     }
     static QString Diagnoses(int visit)
     {
-        return Table("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROKON' ORDER BY kod_ch", visit);
+        return RowsText("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROKON' ORDER BY kod_ch", visit);
     }
 };
 
@@ -49,13 +49,13 @@ TEST_F(PregnancyCard, ANewCardWritesTheEntryBackIntoTheVisitKeepingItsRecommenda
     tab.Click("Nowa karta ciąży");
 
     EXPECT_EQ(tab.Grid().RowCount(), 1);
-    EXPECT_EQ(Table("SELECT tydzien_ciazy, kod_rozp, badanie_gin FROM karta_ciazy_wpis"), "11|I10|brzuch miękki");
-    EXPECT_EQ(Table(R"(SELECT cisnienie_skurcz, cisnienie_rozkurcz, zalecenia, badanie_fiz
+    EXPECT_EQ(RowsText("SELECT tydzien_ciazy, kod_rozp, badanie_gin FROM karta_ciazy_wpis"), "11|I10|brzuch miękki");
+    EXPECT_EQ(RowsText(R"(SELECT cisnienie_skurcz, cisnienie_rozkurcz, zalecenia, badanie_fiz
                          FROM wyniki_wizyta WHERE id_opi = :0)",
                     visit),
               "120|80|dieta|brzuch miękki");
     EXPECT_EQ(Diagnoses(visit), "I10") << "the code that the entry took from the visit is not added again";
-    EXPECT_EQ(Table("SELECT liczba_porodow, termin_porodu - data_ost_miesiaczki FROM karta_ciazy"), "0|280");
+    EXPECT_EQ(RowsText("SELECT liczba_porodow, termin_porodu - data_ost_miesiaczki FROM karta_ciazy"), "0|280");
 }
 
 TEST_F(PregnancyCard, TheNextVisitAddsAnEntryAndTheCardShowsOnlyThePregnancysResults)
@@ -84,8 +84,8 @@ TEST_F(PregnancyCard, TheNextVisitAddsAnEntryAndTheCardShowsOnlyThePregnancysRes
     });
     tab.Click("Nowy wpis na karcie ciąży...");
     EXPECT_EQ(tab.Grid(1).RowCount(), 2);
-    EXPECT_EQ(Table("SELECT zalecenia FROM wyniki_wizyta WHERE id_opi = :0", second), "kontrola za miesiąc");
-    EXPECT_EQ(Table("SELECT zalecenia FROM wyniki_wizyta WHERE id_opi = :0", first), "") << "the older stays as it was";
+    EXPECT_EQ(RowsText("SELECT zalecenia FROM wyniki_wizyta WHERE id_opi = :0", second), "kontrola za miesiąc");
+    EXPECT_EQ(RowsText("SELECT zalecenia FROM wyniki_wizyta WHERE id_opi = :0", first), "") << "the older stays as it was";
 
     ExpectMessage("Czy na pewno usunąć wpis z karty ciąży?\nJeśli jest to ostatni wpis na karcie, zostanie usunięta "
                   "cała karta.",

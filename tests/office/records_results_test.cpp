@@ -26,7 +26,7 @@ protected:
     }
     static QString StatusOf(int referral)
     {
-        return Table("SELECT status FROM skierowanie WHERE id_skier = :0", referral);
+        return RowsText("SELECT status FROM skierowanie WHERE id_skier = :0", referral);
     }
     static QString Picture()
     {
@@ -63,7 +63,7 @@ TEST_F(TestResults, ANursesResultRealisesTheReferralTheDoctorSeesItRedOnceAndIts
         EXPECT_EQ(tab.Grid().RowCount(), 1);
     }
     EXPECT_EQ(StatusOf(referral), "Z");
-    EXPECT_EQ(Table("SELECT typ_elecz, nazwa, rodzaj, id_uzytk_wpis FROM wyniki_zalaczniki"), "BLXXX|morfologia|PNG|12");
+    EXPECT_EQ(RowsText("SELECT typ_elecz, nazwa, rodzaj, id_uzytk_wpis FROM wyniki_zalaczniki"), "BLXXX|morfologia|PNG|12");
 
     LogOn("lekarz1");
     const auto redRows = [this] {
@@ -78,7 +78,7 @@ TEST_F(TestResults, ANursesResultRealisesTheReferralTheDoctorSeesItRedOnceAndIts
     tab.Click("Usuń wynik badania laboratoryjnego");
     EXPECT_EQ(tab.Grid().RowCount(), 0);
     EXPECT_EQ(StatusOf(referral), "W");
-    EXPECT_EQ(Table("SELECT count(*) FROM wyniki_zalaczniki"), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM wyniki_zalaczniki"), "0");
 }
 
 TEST_F(TestResults, ADiagnosticResultNeedsATestAndTakesTheReferralsOwn)
@@ -113,7 +113,7 @@ TEST_F(TestResults, ADiagnosticResultNeedsATestAndTakesTheReferralsOwn)
     tab.Click("Nowy wynik badania diagnostycznego");
     EXPECT_EQ(tab.Grid().Rows(), QStringList{Day(0) + " | Holter EKG"}) << "the referral's test";
     EXPECT_EQ(StatusOf(referral), "Z");
-    EXPECT_EQ(Table("SELECT count(*) FROM wyniki_powiadomienia"), "0") << "the doctor has entered it himself";
+    EXPECT_EQ(RowsText("SELECT count(*) FROM wyniki_powiadomienia"), "0") << "the doctor has entered it himself";
 }
 
 TEST_F(TestResults, AFreeTextNameShowsUntilADictionaryItemReplacesIt)
@@ -138,12 +138,12 @@ TEST_F(TestResults, AFreeTextNameShowsUntilADictionaryItemReplacesIt)
         EXPECT_TRUE(editor.HasFocus("Data do:"));
         editor.Fill("Data do:", Day(9)).Press("F9"); // one day is a stay
     }
-    EXPECT_EQ(Table("SELECT kod_oddzialu, nazwa_oddzialu, data_do = data_od FROM pobyty_szpit"),
+    EXPECT_EQ(RowsText("SELECT kod_oddzialu, nazwa_oddzialu, data_do = data_od FROM pobyty_szpit"),
               "|Oddział w Siedlcach|1");
 
     auto editor = OpenForm<TfKonsultacja>({.keys = {consultation}, .allow = Op::Refresh | Op::Edit});
     editor.Fill("Poradnia:", "1100").Press("F9");
-    EXPECT_EQ(Table("SELECT kod_poradni, nazwa FROM wyniki_konsultacje"), "1100|");
+    EXPECT_EQ(RowsText("SELECT kod_poradni, nazwa FROM wyniki_konsultacje"), "1100|");
 }
 
 TEST_F(TestResults, AConsultationPrintsItsClinicAndWhoPrintedIt)

@@ -60,7 +60,7 @@ TEST_F(Scanning, TwoPagesMakeOnePdfThatTheConsultationKeepsSavesAndPrints)
         editor.GoToTab("Opis").Focus("opis").Type("Wypis po konsultacji.").Press("F9");
     });
     tab.Click("Nowy wynik konsultacji");
-    EXPECT_EQ(Table("SELECT typ_elecz, nazwa, rodzaj, sciezka FROM wyniki_zalaczniki"), "KNXXX|wypis|PDF|");
+    EXPECT_EQ(RowsText("SELECT typ_elecz, nazwa, rodzaj, sciezka FROM wyniki_zalaczniki"), "KNXXX|wypis|PDF|");
     EXPECT_EQ(PdfPages(StoredContent()), 2);
 
     const QString saved = QDir(ScratchFolder()).filePath("wypis.pdf");

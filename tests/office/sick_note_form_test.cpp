@@ -73,7 +73,7 @@ TEST_F(SickNotes, APrintedNoteHasItsValuesInTheirBoxesAndIsMarkedPrinted)
     const report::Printout& paper = printers.Last();
     for (const char* value : {"08042024", "12042024", "J06", "5260001246", "1112223344", "ABC123456"})
         EXPECT_TRUE(FindAll(paper, value).size() > 0 || TextOf(paper).find(value) != std::string::npos) << value;
-    EXPECT_EQ(OfficeRecords::Table("SELECT powod_kod_chor, nr_stat_choroby, l_dni_zwol, czy_moze_chodzic, status, "
+    EXPECT_EQ(RowsText("SELECT powod_kod_chor, nr_stat_choroby, l_dni_zwol, czy_moze_chodzic, status, "
                                    "wersja_form, czy_opieka, data_wydruku IS NOT NULL FROM zwol_lekar"),
               "J06.9|J06|5|2|G|1|0|1");
 }
@@ -85,7 +85,7 @@ TEST_F(SickNotes, AFailedPrintSavesTheNoteButLeavesItUnprinted)
     printers.FailAfter(0);
     ExpectMessage("Brak papieru.");
     tab.Click("Drukuj zwolnienie");
-    EXPECT_EQ(OfficeRecords::Table("SELECT data_wydruku IS NULL, l_dni_zwol FROM zwol_lekar"), "1|5");
+    EXPECT_EQ(RowsText("SELECT data_wydruku IS NULL, l_dni_zwol FROM zwol_lekar"), "1|5");
 }
 
 TEST_F(SickNotes, ACareNoteIsCheckedOnItsFirstPrint)
@@ -122,7 +122,7 @@ TEST_F(SickNotes, ASecondNoteCopiesTheFirstButNotItsPayerNorItsPrint)
     tab.Fill("23. Nazwa skrócona / nazwisko i imię płatnika[1]", "Fabryka Mebli Sosna sp. z o.o.");
     tab.Click("Drukuj zwolnienie");
     EXPECT_EQ(printers.jobs.size(), 2u);
-    EXPECT_EQ(OfficeRecords::Table("SELECT data_pocz, nip_platnika, data_wydruku IS NULL FROM zwol_lekar "
+    EXPECT_EQ(RowsText("SELECT data_pocz, nip_platnika, data_wydruku IS NULL FROM zwol_lekar "
                                    "ORDER BY id_zwol_lekar"),
               "2024-04-08|5260001246|0; 2024-04-08|5260001246|0");
 }
@@ -132,7 +132,7 @@ TEST_F(SickNotes, SavingWithoutPrintingKeepsAnIncompleteNote)
     auto tab = OpenTab();
     tab.Fill("10. Liczba dni", "3");
     tab.Press("F9");
-    EXPECT_EQ(OfficeRecords::Table("SELECT l_dni_zwol, data_pocz FROM zwol_lekar"), "3|");
+    EXPECT_EQ(RowsText("SELECT l_dni_zwol, data_pocz FROM zwol_lekar"), "3|");
 }
 
 TEST_F(SickNotes, ClosingAPageDeletesItsNoteAfterTheQuestion)
@@ -202,5 +202,5 @@ TEST_F(SickNotes, TheSecondEditionAsksAboutAMissingPayerOfAPatientWithoutBranch)
     ExpectMessage("Brak numeru NIP płatnika.\n\nKontynuować?", Answer::Yes);
     tab.Click("Drukuj zwolnienie");
     ASSERT_EQ(printers.jobs.size(), 1u);
-    EXPECT_EQ(OfficeRecords::Table("SELECT l_dni_zwol, wersja_form FROM zwol_lekar"), "5|2");
+    EXPECT_EQ(RowsText("SELECT l_dni_zwol, wersja_form FROM zwol_lekar"), "5|2");
 }

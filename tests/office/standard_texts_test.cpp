@@ -58,7 +58,7 @@ protected:
     }
     static QString Stored(const QString& kind = "BADFIZ")
     {
-        return Table("SELECT nazwa FROM tekst_std WHERE idk_zestawu = :0 ORDER BY id_tekstu", kind);
+        return RowsText("SELECT nazwa FROM tekst_std WHERE idk_zestawu = :0 ORDER BY id_tekstu", kind);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(StandardTexts, ANewTextGoesIntoTheMemoAndAPrivateOneIsHiddenFromOthers)
         EXPECT_EQ(form->Field("wywiad").AsString(), "bez zmian, ");
     }
     EXPECT_EQ(
-        Table("SELECT f.nazwa, t.nazwa, t.uzy FROM tekst_std t JOIN tekst_std f ON f.id_tekstu = t.id_tekstu_nadrz "
+        RowsText("SELECT f.nazwa, t.nazwa, t.uzy FROM tekst_std t JOIN tekst_std f ON f.id_tekstu = t.id_tekstu_nadrz "
               "WHERE t.idk_zestawu = 'PROBA'"),
         "Gardło|bez zmian|13");
 
@@ -142,7 +142,7 @@ TEST_F(StandardTexts, BlankNamesAreRefused)
         EXPECT_EQ(TreeOf(window).selectedItems().at(0)->text(0), "Krążenie");
         window.Fill("Nazwa:", "miarowe").Press("Shift+F7").Type("Tony").Press("F9");
     });
-    EXPECT_EQ(Table("SELECT nazwa FROM tekst_std WHERE 903 IN (id_tekstu, id_tekstu_nadrz) ORDER BY nazwa"),
+    EXPECT_EQ(RowsText("SELECT nazwa FROM tekst_std WHERE 903 IN (id_tekstu, id_tekstu_nadrz) ORDER BY nazwa"),
               "Krążenie; miarowe; Tony");
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/settings/setting.h"
 #include "office/forms/history/visit_history_view.h"
-#include "office/logic/visit_history.h"
+#include "office/logic/history/visit_history.h"
 #include "platform/values/format.h"
 #include "settlement/logic/package_coefficient.h"
 #include "support/screens/form_driver.h"

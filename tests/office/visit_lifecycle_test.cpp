@@ -25,14 +25,14 @@ protected:
                                   VALUES ('LEKARZ2', '2', :0, :1) RETURNING id_wydarzenia)",
                                kMorning, kMorning.addSecs(1200));
     }
-    static QString BookNumber(int visit) { return Table("SELECT ks_przych_nr FROM ks_amb WHERE id_opi = :0", visit); }
+    static QString BookNumber(int visit) { return RowsText("SELECT ks_przych_nr FROM ks_amb WHERE id_opi = :0", visit); }
     static QString BookingStatusOf(int visit)
     {
-        return Table("SELECT status FROM ter_wydarzenie WHERE id_opi = :0", visit);
+        return RowsText("SELECT status FROM ter_wydarzenie WHERE id_opi = :0", visit);
     }
     static QString CouponState(const QString& coupon)
     {
-        return Table("SELECT status_real, rodzaj_danych, id_opi IS NOT NULL, id_opi_zlec IS NOT NULL FROM rum_kupon "
+        return RowsText("SELECT status_real, rodzaj_danych, id_opi IS NOT NULL, id_opi_zlec IS NOT NULL FROM rum_kupon "
                      "WHERE nr_kuponu = :0",
                      coupon);
     }
@@ -66,7 +66,7 @@ TEST_F(VisitLife, ABookedVisitIsRegisteredTakenUpAndClosed)
     const auto [visit, booking] = CreateVisitFromAppointment(Book(), kPatient);
     EXPECT_EQ(BookNumber(visit), "42");
     EXPECT_EQ(GetVisitOfficeStatus(visit), "PO?");
-    EXPECT_EQ(Table("SELECT idk_jos, id_lek_prow, r_wizyty, tryb_przyj_skier, czy_skierowanie, liczba_dni, ubezp_pac, "
+    EXPECT_EQ(RowsText("SELECT idk_jos, id_lek_prow, r_wizyty, tryb_przyj_skier, czy_skierowanie, liczba_dni, ubezp_pac, "
                     "eksp_nn, id_ps = id_opi FROM opieka WHERE id_opi = :0",
                     visit),
               "2|14|P|B|0|1|07||1");
@@ -74,7 +74,7 @@ TEST_F(VisitLife, ABookedVisitIsRegisteredTakenUpAndClosed)
     const QString coupon = FindPatientCoupon(kPatient);
     OpenVisitInOffice(visit, booking, coupon);
     OpenVisitInOffice(visit, booking);
-    EXPECT_EQ(Table("SELECT status_gab, id_lek_prow, umowa_nr_nfz, tryb_przyj_amb, kupon_rum_nr FROM opieka "
+    EXPECT_EQ(RowsText("SELECT status_gab, id_lek_prow, umowa_nr_nfz, tryb_przyj_amb, kupon_rum_nr FROM opieka "
                     "WHERE id_opi = :0",
                     visit),
               "POB|13|U/1|5|" + coupon);
@@ -86,7 +86,7 @@ TEST_F(VisitLife, ABookedVisitIsRegisteredTakenUpAndClosed)
     EXPECT_EQ(BookingStatusOf(visit), "R");
 
     SetVisitInProgress(visit);
-    EXPECT_EQ(Table("SELECT status_gab, czy_zamknieta FROM opieka WHERE id_opi = :0", visit), "POB|1");
+    EXPECT_EQ(RowsText("SELECT status_gab, czy_zamknieta FROM opieka WHERE id_opi = :0", visit), "POB|1");
     TPF_Rezerwacje_FunDod::SetBookingStatus(booking, BookingStatus::Cancelled);
     CloseVisit(visit);
     EXPECT_EQ(BookingStatusOf(visit), "O");
@@ -100,7 +100,7 @@ TEST_F(VisitLife, TheReferralOfABookingPassesToItsVisit)
                 booking);
     const int visit = CreateVisitFromAppointment(booking, kPatient).visit;
 
-    EXPECT_EQ(Table("SELECT tryb_przyj_skier, czy_skierowanie, dt_skier, skier_uwagi, id_inst_kier FROM opieka "
+    EXPECT_EQ(RowsText("SELECT tryb_przyj_skier, czy_skierowanie, dt_skier, skier_uwagi, id_inst_kier FROM opieka "
                     "WHERE id_opi = :0",
                     visit),
               "S|1|2031-02-01|pilne|");
@@ -114,8 +114,8 @@ TEST_F(VisitLife, AnUnannouncedVisitGetsABookingThatEndsBeforeMidnight)
     db::Execute("UPDATE pacjent SET status_nr_pesel = 'D' WHERE id_pac = :0", kPatient);
     const auto [visit, booking] = CreateVisitFromAppointment(0, kPatient, {kMorning.date(), QTime(23, 50)}, "1");
 
-    EXPECT_EQ(Table("SELECT dt_do::text, eksp_nn FROM opieka WHERE id_opi = :0", visit), "2031-03-04 23:59:59.999|2");
-    EXPECT_EQ(Table("SELECT idk_zas, idk_zas_miejsca, id_pac, id_opi = :1 FROM ter_wydarzenie WHERE id_wydarzenia = :0",
+    EXPECT_EQ(RowsText("SELECT dt_do::text, eksp_nn FROM opieka WHERE id_opi = :0", visit), "2031-03-04 23:59:59.999|2");
+    EXPECT_EQ(RowsText("SELECT idk_zas, idk_zas_miejsca, id_pac, id_opi = :1 FROM ter_wydarzenie WHERE id_wydarzenia = :0",
                     booking, visit),
               "LEKARZ1|PRZYCH|190|1");
 }
@@ -124,12 +124,12 @@ TEST_F(VisitLife, AHospitalStayNeedsAMainBookAndIsNumberedInTheYearOfItsStart)
 {
     const NewVisit stay{.patient = kPatient, .cell = "1", .start = kMorning, .kind = VisitKind::kHospitalStay};
     EXPECT_EQ(ErrorOf([&] { CreateVisit(stay); }), "Z komórką organizacyjną nie jest skojarzona księga główna.");
-    EXPECT_EQ(Table("SELECT id_opi FROM opieka WHERE id_pac = :0", kPatient), "");
+    EXPECT_EQ(RowsText("SELECT id_opi FROM opieka WHERE id_pac = :0", kPatient), "");
 
     db::Execute("UPDATE ksiega SET k_typu_ks = 'GLO' WHERE idk_ksiegi = '1'");
     CreateVisit(stay);
     CreateVisit(stay);
-    EXPECT_EQ(Table("SELECT ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja ORDER BY id_opi"),
+    EXPECT_EQ(RowsText("SELECT ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja ORDER BY id_opi"),
               "2031|1|XXXXXX; 2031|2|XXXXXX");
     EXPECT_EQ(BookNumber(AddVisit()), "") << "the cell has no admission book now";
 }
@@ -143,7 +143,7 @@ TEST_F(VisitLife, DeletingTakesTheDocumentsAndGivesBackTheCouponsAndTheBookNumbe
     TSkierowanie referral = TSkierowanie::CreateForVisit(visit);
     referral.kod_elecz = "BLXXX";
     referral.Insert();
-    const QString referralCoupon = Table("SELECT nr_kuponu FROM skierowanie WHERE id_opi = :0", visit);
+    const QString referralCoupon = RowsText("SELECT nr_kuponu FROM skierowanie WHERE id_opi = :0", visit);
     TRecepta prescription;
     prescription.id_pac = kPatient;
     prescription.id_opi = visit;
@@ -163,7 +163,7 @@ TEST_F(VisitLife, DeletingTakesTheDocumentsAndGivesBackTheCouponsAndTheBookNumbe
     EXPECT_FALSE(prescription.Load());
     EXPECT_FALSE(TSkierowanie::PatientHasReferral(kPatient, "BLXXX", ReferralStatus::kIssued));
     EXPECT_FALSE(GetImportTextMaxVersion(RemarkSubject::Visit, visit));
-    EXPECT_EQ(Table("SELECT id_elem FROM diag3_elem WHERE id_elem = -7"), "");
+    EXPECT_EQ(RowsText("SELECT id_elem FROM diag3_elem WHERE id_elem = -7"), "");
     EXPECT_EQ(CouponState(coupon), "P||0|0");
     EXPECT_EQ(CouponState(referralCoupon), "P||0|0");
     EXPECT_EQ(BookNumber(CreateVisitFromAppointment(booking, kPatient).visit), "1");
@@ -281,14 +281,14 @@ TEST_F(VisitLife, TwoRecordsOfAPatientMergeUnlessTheirVisitsOverlap)
     EXPECT_TRUE(CarePeriodsDoNotOverlap(kPatient, kPatient + 1));
 
     MovePatientRecords(kPatient, kPatient + 1);
-    EXPECT_EQ(Table("SELECT count(*) FROM opieka WHERE id_pac = :0", kPatient), "3");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_pac = :0", kPatient), "3");
 }
 
 TEST_F(VisitLife, AFreeTextIsAddedChangedAndDeleted)
 {
     const int id = SaveText("a");
     EXPECT_EQ(SaveText("b", id), id);
-    EXPECT_EQ(Table("SELECT tresc FROM txt WHERE id_txt = :0", id), "b");
+    EXPECT_EQ(RowsText("SELECT tresc FROM txt WHERE id_txt = :0", id), "b");
     EXPECT_EQ(SaveText({}, id), 0);
-    EXPECT_EQ(Table("SELECT id_txt FROM txt WHERE id_txt = :0", id), "");
+    EXPECT_EQ(RowsText("SELECT id_txt FROM txt WHERE id_txt = :0", id), "");
 }

@@ -86,7 +86,7 @@ TEST_F(VisitRecords, ProceduresKeepTheirMultiplicityWithinLimitsAndDropEmptyCode
     }
     page.Grid().Select("Elektrokardiogram").Fill("Kod", "");
     page->datamgrMain.AcceptData();
-    EXPECT_EQ(Table("SELECT kod_proc, krotnosc, klasyf_proc, dt_wykon = (SELECT dt_od FROM opieka WHERE id_opi = :0) "
+    EXPECT_EQ(RowsText("SELECT kod_proc, krotnosc, klasyf_proc, dt_wykon = (SELECT dt_od FROM opieka WHERE id_opi = :0) "
                     "FROM procedury WHERE id_opi = :0 ORDER BY kod_proc",
                     visit),
               "89.00|3|ICD94|1; 93.57|1|ICD94|1");
@@ -112,7 +112,7 @@ TEST_F(VisitRecords, TheRecommendationsSheetListsWhatWasIssuedAndTheNextVisit)
     const std::string sheet = TextOf(PreviewOf([&] { dialog->PrintItem(TfZalecenia::kA5); }));
     EXPECT_THAT(sheet, HasSubstr("Dodatkowe: Dużo pić"));
     EXPECT_THAT(sheet, HasSubstr("Następna wizyta: 2031-02-01"));
-    EXPECT_EQ(Table("SELECT zalecenia FROM wyniki_wizyta WHERE id_opi = :0", visit), "Dużo pić");
+    EXPECT_EQ(RowsText("SELECT zalecenia FROM wyniki_wizyta WHERE id_opi = :0", visit), "Dużo pić");
     EXPECT_TRUE(dialog.IsOpen());
 }
 

@@ -65,7 +65,7 @@ TEST_F(CouponPrinting, TwoPrescriptionsShareASheetWithTheirNumbers)
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(printers.Last().PageCount(), 1);
     EXPECT_EQ(CodesOf(printers.Last()).filter(QRegularExpression("^07")), (QStringList{kFirst, kSecond}));
-    EXPECT_EQ(Table("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_recepty IN (:0, :1) "
+    EXPECT_EQ(RowsText("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_recepty IN (:0, :1) "
                     "ORDER BY id_recepty",
                     first, second),
               Format("%s|1; %s|1", kFirst, kSecond));
@@ -88,7 +88,7 @@ TEST_F(CouponPrinting, TwoPrescriptionsWithoutNumbersBothPrint)
     };
     EXPECT_EQ(count("Amoksycylina"), 2) << text;
     EXPECT_EQ(FreeNumbers(), 3);
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_recepty IN (:0, :1) AND data_wydruku IS NOT NULL "
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_recepty IN (:0, :1) AND data_wydruku IS NOT NULL "
                     "AND nr_recepty IS NULL",
                     first, second),
               "2");
@@ -138,7 +138,7 @@ TEST_F(CouponPrinting, FreeCouponsForAPatientShareOneSheet)
     EXPECT_EQ(numbers.size(), 2);
     const QString name = db::Scalar<QString>("SELECT nazwisko FROM pacjent WHERE id_pac = :0", kPatient);
     EXPECT_THAT(TextOf(printers.Last()), testing::HasSubstr(name.toStdString()));
-    EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu IN (:1, :2)", kPatient,
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu IN (:1, :2)", kPatient,
                     numbers.value(0), numbers.value(1)),
               "2");
 }
@@ -178,7 +178,7 @@ TEST_F(CouponPrinting, EverySheetOfARunIsDecidedAnew)
               (QStringList{kSecond, "07000000000000010385"}))
         << "the right copy of the second sheet prints its number";
     EXPECT_EQ(FindAll(printers.jobs[1].printout, "Amoksycylina").size(), 2u);
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_recepty = ANY (CAST(:0 AS integer[])) "
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_recepty = ANY (CAST(:0 AS integer[])) "
                     "AND data_wydruku IS NOT NULL",
                     QString("{%1,%2,%3,%4}").arg(written[0]).arg(written[1]).arg(written[2]).arg(written[3])),
               "4");

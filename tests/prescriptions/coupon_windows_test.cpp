@@ -23,7 +23,7 @@ protected:
 
     static QString CouponStates(int patient)
     {
-        return Table("SELECT status_pers, status_real FROM rum_kupon WHERE id_pac = :0 ORDER BY nr_kuponu", patient);
+        return RowsText("SELECT status_pers, status_real FROM rum_kupon WHERE id_pac = :0 ORDER BY nr_kuponu", patient);
     }
 
     FakePrinters printers;
@@ -90,7 +90,7 @@ TEST_F(CouponWindows, ARegisteredCouponGoesToThePatient)
     window.Click("Zatwierdź");
     window.Fill("Poradnia:", "Poradnia lekarza POZ").Fill("Nr kuponu:", coupon).Click("Zatwierdź");
     EXPECT_TRUE(window.Shows("Zarejestrowano kupon"));
-    EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE nr_kuponu = :0 AND id_pac = :1", coupon, kPatient), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE nr_kuponu = :0 AND id_pac = :1", coupon, kPatient), "1");
 }
 
 TEST_F(CouponWindows, BlankPrescriptionsWithThePatientsDataTakeAndRegisterNumbers)
@@ -116,7 +116,7 @@ TEST_F(CouponWindows, BlankPrescriptionsWithThePatientsDataTakeAndRegisterNumber
     EXPECT_EQ(FindAll(printers.Last(), name).size(), 2u) << "his data on both forms";
     EXPECT_EQ(CodesOf(printers.Last()).filter(QRegularExpression("^07")).size(), 2) << "both numbered";
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 1);
-    EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu LIKE '070000000000000102%' OR "
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu LIKE '070000000000000102%' OR "
                     "id_pac = :0 AND nr_kuponu LIKE '070000000000000101%'",
                     kPatient),
               "2");

@@ -5,23 +5,25 @@
 
 namespace {
 
-DrugLine Tablets()
+TLek Tablets()
 {
-    return {.nazwa = "Amoksycylina",
-            .postac = "tabl.",
-            .dawka = "500 mg",
-            .opakowanie = "16 tabl.",
-            .jednostka = "tabl.",
-            .pojemnosc_opak = 16,
-            .liczba_opak = 2,
-            .ilosc_w_opak = 16,
-            .jedn_w_opak = "tabl.",
-            .dawkowanie_czestosc = 2,
-            .dawkowanie_ilosc = 1.5_d,
-            .dawkowanie_jednostka = "tabl.",
-            .podanie_sposob = "doustnie",
-            .podanie_czas = "po jedzeniu",
-            .zalecenia = "popić wodą"};
+    TLek line;
+    line.nazwa = "Amoksycylina";
+    line.postac = "tabl.";
+    line.dawka = "500 mg";
+    line.opakowanie = "16 tabl.";
+    line.jednostka = "tabl.";
+    line.pojemnosc_opak = 16;
+    line.liczba_opak = 2;
+    line.ilosc_w_opak = 16;
+    line.jedn_w_opak = "tabl.";
+    line.dawkowanie_czestosc = 2;
+    line.dawkowanie_ilosc = 1.5_d;
+    line.dawkowanie_jednostka = "tabl.";
+    line.podanie_sposob = "doustnie";
+    line.podanie_czas = "po jedzeniu";
+    line.zalecenia = "popić wodą";
+    return line;
 }
 
 class DrugLines : public DemoTest {
@@ -90,7 +92,7 @@ TEST(DrugNames, LoseOnlyTheirScriptMarks)
 
 TEST_F(DrugLines, AreDescribedForTheListAndForThePaper)
 {
-    DrugLine line = Tablets();
+    TLek line = Tablets();
     EXPECT_EQ(DrugLineDescription(line), "<B>Amoksycylina tabl. 500 mg</B><BR>2 op. x 16 tabl.<BR>Dawkowanie: 2 x 1,5 "
                                          "tabl.<BR>Podanie: doustnie, po jedzeniu");
     EXPECT_EQ(DrugEntryText(line),
@@ -111,8 +113,11 @@ TEST_F(DrugLines, AreDescribedForTheListAndForThePaper)
     EXPECT_EQ(DrugEntryText(Tablets()), "Amoksycylina tabl. 500 mg\n\rlag. 2 x 16 tabl.\n\rDS 2 x 1,5 tabl.\n\r"
                                         "doustnie, po jedzeniu\n\rpopić wodą\n\r");
 
-    const DrugLine compounded{.nazwa = "Maść", .opis = "Rp. Mentholi 1,0", .czy_recepturowy = true,
-                              .podanie_sposob = "zewnętrznie"};
+    TLek compounded;
+    compounded.nazwa = "Maść";
+    compounded.opis = "Rp. Mentholi 1,0";
+    compounded.czy_recepturowy = true;
+    compounded.podanie_sposob = "zewnętrznie";
     EXPECT_EQ(DrugLineDescription(compounded), "<B>Maść</B><BR>Rp. Mentholi 1,0<BR>Podanie: zewnętrznie");
     EXPECT_EQ(DrugEntryText(compounded), "Rp. Mentholi 1,0\n\rzewnętrznie\n\r");
 }

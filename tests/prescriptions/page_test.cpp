@@ -59,7 +59,7 @@ protected:
 
     QString Lines() const
     {
-        return Table(R"(SELECT r.id_plat, l.liczba_opak, l.dawkowanie_czestosc, l.dawkowanie_ilosc,
+        return RowsText(R"(SELECT r.id_plat, l.liczba_opak, l.dawkowanie_czestosc, l.dawkowanie_ilosc,
                                l.dawkowanie_jednostka, l.czy_lek_staly
                           FROM recepta r JOIN recepta_leki l USING (id_recepty)
                          WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
@@ -118,7 +118,7 @@ TEST_F(PrescriptionsPage, AFullOrSeparatePrescriptionSendsTheDrugToAnother)
     separate.czy_osobna_rec = true;
     Write(page, separate);
     page.Click("Dodaj na receptę");
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta_leki l JOIN recepta r USING (id_recepty) WHERE r.id_opi = :0 "
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta_leki l JOIN recepta r USING (id_recepty) WHERE r.id_opi = :0 "
                     "GROUP BY r.id_recepty ORDER BY r.id_recepty",
                     visit),
               "2; 1; 1");
@@ -138,7 +138,7 @@ TEST_F(PrescriptionsPage, PrintingAllNumbersEveryPrescriptionAndAsksBeforeARepri
     ASSERT_EQ(printers.jobs.size(), 2u);
     EXPECT_EQ(CodesOf(printers.jobs[0].printout), QStringList{kFirst});
     EXPECT_EQ(CodesOf(printers.jobs[1].printout), QStringList{kSecond});
-    EXPECT_EQ(Table("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0 ORDER BY id_recepty",
+    EXPECT_EQ(RowsText("SELECT nr_recepty, data_wydruku IS NOT NULL FROM recepta WHERE id_opi = :0 ORDER BY id_recepty",
                     visit),
               Format("%s|1; %s|1", kFirst, kSecond));
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 1);
@@ -167,7 +167,7 @@ TEST_F(PrescriptionsPage, AFailedPrintLeavesThePrescriptionUnprinted)
     printers.FailAfter(0);
     ExpectMessage("Brak papieru.");
     page.Click("Drukuj recepty");
-    EXPECT_EQ(Table("SELECT coalesce(nr_recepty, '-'), data_wydruku IS NULL FROM recepta WHERE id_opi = :0", visit),
+    EXPECT_EQ(RowsText("SELECT coalesce(nr_recepty, '-'), data_wydruku IS NULL FROM recepta WHERE id_opi = :0", visit),
               "-|1");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pula_recept_numery"), 3);
 }
@@ -179,7 +179,7 @@ TEST_F(PrescriptionsPage, ADuplicateCopiesTheLinesWithTheirDoseUnit)
     page.Click("Dodaj na receptę");
     page.Click("Drukuj recepty");
     page.Click("Duplikuj recepte");
-    EXPECT_EQ(Table(R"(SELECT coalesce(r.nr_recepty, '-'), l.dawkowanie_czestosc, l.dawkowanie_jednostka
+    EXPECT_EQ(RowsText(R"(SELECT coalesce(r.nr_recepty, '-'), l.dawkowanie_czestosc, l.dawkowanie_jednostka
                          FROM recepta r JOIN recepta_leki l USING (id_recepty)
                         WHERE r.id_opi = :0 ORDER BY r.id_recepty)",
                     visit),
@@ -195,7 +195,7 @@ TEST_F(PrescriptionsPage, DeletingTheLastLineDeletesThePrescription)
     page.Click("Dodaj na receptę");
     ExpectMessage("Czy na pewno usunąć lek z recepty?", Answer::Yes);
     page.Click("Usuń lek");
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "0");
 }
 
 TEST_F(PrescriptionsPage, TabsStayNumberedInOrderAndAReprintIsNamed)
@@ -249,7 +249,7 @@ TEST_F(PrescriptionsPage, ALineCitedByAReferralStays)
     ExpectMessage("Czy na pewno usunąć receptę?", Answer::Yes);
     ExpectMessage("Nie można usunąć recepty, gdyż zawiera lek powiązany ze skierowaniem.");
     page.Click("Usuń receptę");
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta_leki WHERE id_wpisu = :0", line), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta_leki WHERE id_wpisu = :0", line), "1");
 }
 
 TEST_F(PrescriptionsPage, AnyOtherRefusalToDeleteIsShownAndThePrescriptionStays)
@@ -263,7 +263,7 @@ TEST_F(PrescriptionsPage, AnyOtherRefusalToDeleteIsShownAndThePrescriptionStays)
     ExpectMessage("Czy na pewno usunąć receptę?", Answer::Yes);
     ExpectMessage("Recepta jest zablokowana.");
     page.Click("Usuń receptę");
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "1");
     EXPECT_EQ(page->TabCount(), 1);
     EXPECT_EQ(page->Editor().LineCount(), 1);
 }
@@ -274,14 +274,14 @@ TEST_F(PrescriptionsPage, WithoutAVisitOnlyTheRightfulIssuerWrites)
     auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient}, .allow = Op::Refresh | Op::Edit | Op::Delete, .param = 1});
     page.Fill("Komórka org.:", "Poradnia lekarza POZ");
     page->DrugsChosen({drug});
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
 
     page.Fill("Wystawiający:", "Wójcik Piotr");
     page->DrugsChosen({drug});
     page->DrugChosen(drug);
     Settle();
     EXPECT_FALSE(page.CanClick("Dodaj na receptę"));
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_pac = :0 AND id_opi IS NULL", kPatient), "1");
 }
 
 TEST_F(PrescriptionsPage, WithoutTheRightToPrescribeOnlyAmountsAndFlagsChange)
@@ -317,7 +317,7 @@ TEST_F(PrescriptionsPage, TheLineDialogChecksAmountsAndCountsDays)
     dialog.Fill("Ilość w opakowaniu:", "16").Fill("Dawkowanie:", "").Fill("x po", "").Fill("dawkowanie_jednostka", "");
     ExpectMessage("Brak informacji o dawkowaniu leku.\r\nKontynuować?", Answer::Yes);
     dialog.Press("F9");
-    EXPECT_EQ(Table("SELECT liczba_opak, ilosc_w_opak, dawkowanie_czestosc IS NULL FROM recepta_leki WHERE id_wpisu = :0",
+    EXPECT_EQ(RowsText("SELECT liczba_opak, ilosc_w_opak, dawkowanie_czestosc IS NULL FROM recepta_leki WHERE id_wpisu = :0",
                     line),
               "2|16|1");
 }
@@ -343,7 +343,7 @@ TEST_F(PrescriptionsPage, AnOwnDrugFromItsDictionaryIsWrittenAndPrinted)
     EXPECT_EQ(page.Read("Liczba dni stosowania leku:"), "16");
     page.Click("Dodaj na receptę");
     EXPECT_EQ(Lines(), "07|2|2|1|tabl.|1");
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_opi = :0", visit), "1");
     ASSERT_EQ(page->TabCount(), 1);
 
     page.Click("Drukuj recepty");
@@ -374,7 +374,7 @@ TEST_F(PrescriptionsPage, TheChronicDrugsOfTheLastVisitArePrescribedAgainAndDupl
     EXPECT_EQ(page->CurrentPrescription(), db::Scalar<int>("SELECT max(id_recepty) FROM recepta WHERE id_opi = :0", visit));
     page.GoToTab("2");
     EXPECT_EQ(Lines(), "07|2|2|1|tabl.|1; 07|2|2|1|tabl.|1");
-    EXPECT_EQ(Table("SELECT count(*) FROM recepta WHERE id_opi = :0 AND nr_recepty IS NULL", visit), "2");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta WHERE id_opi = :0 AND nr_recepty IS NULL", visit), "2");
     EXPECT_EQ(page->EditorAt(1)->LineCount(), 1);
 }
 
@@ -402,7 +402,7 @@ TEST_F(PrescriptionsPage, PharmindexPackagesAreCheckedForInteractions)
         page.Fill("Liczba opakowań:", "1").Fill("Dawkowanie:", "1").Fill("x po", "1");
         page.Click("Dodaj na receptę");
     }
-    EXPECT_EQ(Table(R"(SELECT k.id_pharmind, k.id_pharm_package FROM recepta r JOIN recepta_leki l USING (id_recepty)
+    EXPECT_EQ(RowsText(R"(SELECT k.id_pharmind, k.id_pharm_package FROM recepta r JOIN recepta_leki l USING (id_recepty)
                          JOIN lek k USING (id_leku) WHERE r.id_opi = :0 ORDER BY l.id_wpisu)",
                     visit),
               "22|22; 21|21");

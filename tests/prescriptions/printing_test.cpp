@@ -51,7 +51,7 @@ protected:
 
     static QString PrintedState(int prescription)
     {
-        return Table("SELECT coalesce(nr_recepty, '-'), data_wydruku IS NOT NULL, coalesce(id_puli::text, '-') "
+        return RowsText("SELECT coalesce(nr_recepty, '-'), data_wydruku IS NOT NULL, coalesce(id_puli::text, '-') "
                      "FROM recepta WHERE id_recepty = :0",
                      prescription);
     }
@@ -143,7 +143,7 @@ TEST_F(PrescriptionPrinting, ACouponThatTheCardAuthorisedTodayBecomesTheNumber)
     TrRecepta::PrintPrescriptionsClassic({prescription});
     EXPECT_EQ(CodesOf(printers.Last()), QStringList{kCoupon});
     EXPECT_EQ(PrintedState(prescription), Format("%s|1|-", kCoupon));
-    EXPECT_EQ(Table("SELECT status_real, rodzaj_danych, id_opi FROM rum_kupon WHERE nr_kuponu = :0", kCoupon),
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych, id_opi FROM rum_kupon WHERE nr_kuponu = :0", kCoupon),
               Format("R|R|%d", visit));
     EXPECT_EQ(FreeNumbers(), 3);
 }
@@ -187,7 +187,7 @@ TEST_F(PrescriptionPrinting, BlankFormsTakeNumbersAndRegisterThemToThePatient)
     // Each form carries the patient's PESEL with its check digit, and its own number.
     EXPECT_EQ(CodesOf(printers.Last()), (QStringList{"551012190088", kFirst, "551012190088", kSecond}));
     EXPECT_EQ(FreeNumbers(), 1);
-    EXPECT_EQ(Table("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu IN (:1, :2)", kPatient, kFirst,
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu IN (:1, :2)", kPatient, kFirst,
                     kSecond),
               "2");
 

@@ -24,7 +24,7 @@ protected:
     }
     QString Referrals()
     {
-        return Table("SELECT kod_elecz, t_elecz, status, nr_kuponu IS NOT NULL, nazwa FROM skierowanie WHERE id_opi = :0",
+        return RowsText("SELECT kod_elecz, t_elecz, status, nr_kuponu IS NOT NULL, nazwa FROM skierowanie WHERE id_opi = :0",
                      visit);
     }
     int visit = 0;
@@ -81,11 +81,11 @@ TEST_F(DiagnosticReferral, EarlierResultsAreTickedAndAnythingElseGoesUnderOther)
 
     const int id = db::Scalar<int>("SELECT id_skier FROM skierowanie WHERE id_opi = :0", visit);
     EXPECT_EQ(form->GetReferralId(), id);
-    EXPECT_EQ(Table("SELECT w.nazwa FROM skier_wyniki_badania_diag l JOIN wyniki_badania_diag w USING (id_wyniku) "
+    EXPECT_EQ(RowsText("SELECT w.nazwa FROM skier_wyniki_badania_diag l JOIN wyniki_badania_diag w USING (id_wyniku) "
                     "WHERE l.id_skier = :0",
                     id),
               "Rentgen klatki");
-    EXPECT_EQ(Table("SELECT typ_tekstu, tresc FROM skier_teksty WHERE id_skier = :0", id), "BDW|EKG 2023");
+    EXPECT_EQ(RowsText("SELECT typ_tekstu, tresc FROM skier_teksty WHERE id_skier = :0", id), "BDW|EKG 2023");
 
     // A result that was deleted while attached stays listed, so that it can be detached.
     db::Execute("UPDATE wyniki_badania_diag SET czy_usuniety = true WHERE nazwa = 'Rentgen klatki'");

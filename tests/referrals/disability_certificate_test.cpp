@@ -26,5 +26,5 @@ TEST_F(ReferralTest, ADisabilityCertificateDatesTheCareFromThePatientsVisitsInTh
     EXPECT_THAT(TextOf(printout), HasSubstr("1. Rozpoznanie choroby zasadniczej M54.5"));
     EXPECT_THAT(TextOf(printout), HasSubstr("Rokowanie niepomyślne."));
     EXPECT_THAT(LayoutFaults(printout), IsEmpty());
-    EXPECT_EQ(Table("SELECT waznosc_zaop, czy_pogorszenie_zdrowia, czy_wymaga_opieki FROM skier_niepelnospr"), "N|1|0");
+    EXPECT_EQ(RowsText("SELECT waznosc_zaop, czy_pogorszenie_zdrowia, czy_wymaga_opieki FROM skier_niepelnospr"), "N|1|0");
 }

@@ -29,6 +29,6 @@ TEST_F(ReferralTest, AGeneralRehabilitationNeedsAPurposeAndPrintsNoEmptyDiagnose
         EXPECT_THAT(text, Not(HasSubstr("Telefon:")));
         EXPECT_THAT(LayoutFaults(printout), IsEmpty());
     }
-    EXPECT_EQ(Table("SELECT kod_elecz, t_elecz, nazwa FROM skierowanie WHERE id_pac = :0", kPatient),
+    EXPECT_EQ(RowsText("SELECT kod_elecz, t_elecz, nazwa FROM skierowanie WHERE id_pac = :0", kPatient),
               "RHOGO|RHXXX|Skierowanie na rehabilitację ogólnoustrojową w ośrodku dziennym");
 }

@@ -44,7 +44,7 @@ TEST_F(ReferralTest, AHealthCertificateListsTheTickedSickNoteInTheCourseOfTheDis
     EXPECT_THAT(TextOf(printout, 2), HasSubstr("4. Ocena wyników leczenia i rokowanie"));
     EXPECT_THAT(TextOf(printout, 2), HasSubstr("unieruchomienie"));
     EXPECT_THAT(LayoutFaults(printout), IsEmpty());
-    EXPECT_EQ(Table("SELECT z.powod_kod_chor FROM skier_zwol_lekar JOIN zwol_lekar z USING (id_zwol_lekar)"), "M54.5");
+    EXPECT_EQ(RowsText("SELECT z.powod_kod_chor FROM skier_zwol_lekar JOIN zwol_lekar z USING (id_zwol_lekar)"), "M54.5");
 }
 
 TEST(HealthCertificateSections, OnlySectionsWithLinesAreKept)

@@ -40,8 +40,8 @@ TEST_F(ReferralTest, AHospitalReferralKeepsItsTicksAcrossPagesAndGoesWithItsRows
     editor = tab->ActiveEditor();
     ASSERT_NE(editor, nullptr);
     const int id = editor->GetReferralId();
-    EXPECT_EQ(Table("SELECT count(*) FROM skier_wyniki_badania_lab WHERE id_skier = :0", id), "1");
-    EXPECT_EQ(Table("SELECT tresc FROM skier_teksty WHERE id_skier = :0 AND typ_tekstu = 'BLW'", id), "HbA1c 6,1%");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM skier_wyniki_badania_lab WHERE id_skier = :0", id), "1");
+    EXPECT_EQ(RowsText("SELECT tresc FROM skier_teksty WHERE id_skier = :0 AND typ_tekstu = 'BLW'", id), "HbA1c 6,1%");
     EXPECT_EQ(editor->Field("badania_lab").AsString(), "HbA1c 6,1%");
     EXPECT_FALSE(editor->Field("kod_res_8_do").IsBlank());
 
@@ -58,6 +58,6 @@ TEST_F(ReferralTest, AHospitalReferralKeepsItsTicksAcrossPagesAndGoesWithItsRows
     ExpectMessage("Czy na pewno usunąć skierowanie?", Answer::Yes);
     ClosePage(tab, 0);
     EXPECT_FALSE(db::Exists("SELECT 1 FROM skierowanie WHERE id_skier = :0", id));
-    EXPECT_EQ(Table("SELECT count(*) FROM skier_wyniki_badania_lab WHERE id_skier = :0", id), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM skier_wyniki_badania_lab WHERE id_skier = :0", id), "0");
     EXPECT_EQ(db::Scalar<QString>("SELECT status_real FROM rum_kupon WHERE nr_kuponu = :0", coupon), "P");
 }

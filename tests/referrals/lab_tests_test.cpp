@@ -46,7 +46,7 @@ TEST_F(LabReferral, ASchemeSavedForOnePatientFillsTheReferralOfAnother)
         scheme.Fill("Nazwa:", "Kontrola").Press("F9");
     });
     form.Click("Dodaj schemat");
-    EXPECT_EQ(Table("SELECT s.nazwa, s.id_uzytk IS NULL, count(*) FROM schematy_badan_lab s "
+    EXPECT_EQ(RowsText("SELECT s.nazwa, s.id_uzytk IS NULL, count(*) FROM schematy_badan_lab s "
                     "JOIN schematy_badan_lab_badania USING (id_schematu) GROUP BY 1, 2"),
               "Kontrola|1|2");
     form->datamgrMain.CancelData();
@@ -62,7 +62,7 @@ TEST_F(LabReferral, ASchemeSavedForOnePatientFillsTheReferralOfAnother)
     EXPECT_THAT(text, HasSubstr("Skierowanie cykliczne: 3 razy"));
     EXPECT_EQ(printout.PageCount(), 1) << "no recommendations";
     EXPECT_THAT(LayoutFaults(printout), IsEmpty());
-    EXPECT_EQ(Table("SELECT s.kod_elecz, s.liczba_wyk, count(*) FROM skierowanie s JOIN skier_badania_lab USING "
+    EXPECT_EQ(RowsText("SELECT s.kod_elecz, s.liczba_wyk, count(*) FROM skierowanie s JOIN skier_badania_lab USING "
                     "(id_skier) WHERE id_opi = :0 GROUP BY 1, 2",
                     other),
               "BLXXX|3|2");

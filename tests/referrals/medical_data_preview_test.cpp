@@ -36,5 +36,5 @@ TEST_F(MedicalDataPreview, ARealisedDressingOrderShowsInItsEditorWithoutChanges)
         preview.Click("Wyjście");
     });
     tab.Click("Dane skierowania");
-    EXPECT_EQ(Table("SELECT status, liczba_zabiegow FROM skierowanie JOIN skier_pielegniarka USING (id_skier)"), "Z|3");
+    EXPECT_EQ(RowsText("SELECT status, liczba_zabiegow FROM skierowanie JOIN skier_pielegniarka USING (id_skier)"), "Z|3");
 }

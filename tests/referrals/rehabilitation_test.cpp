@@ -52,14 +52,14 @@ TEST_F(RehabReferral, TwoProceduresPrintAsNumberedRowsWithTheirDefaults)
     EXPECT_THAT(text, HasSubstr("2. Pole magnetyczne 10 15 min kręgosłup lędźwiowy"));
     EXPECT_THAT(text, HasSubstr("M54.5 - Ból krzyża"));
     EXPECT_THAT(LayoutFaults(printout), IsEmpty());
-    EXPECT_EQ(Table("SELECT r.numer, z.nazwa FROM skier_zabiegi_rehab r JOIN zabiegi_rehab z USING (id_zabiegu) "
+    EXPECT_EQ(RowsText("SELECT r.numer, z.nazwa FROM skier_zabiegi_rehab r JOIN zabiegi_rehab z USING (id_zabiegu) "
                     "JOIN skierowanie s USING (id_skier) WHERE s.id_opi = :0 ORDER BY 1",
                     visit),
               "1|Laseroterapia punktowa; 2|Pole magnetyczne");
 
     form.Grid(1).Select("Laseroterapia");
     form.Click("Usuń zabieg").Press("F9");
-    EXPECT_EQ(Table("SELECT r.numer, z.nazwa FROM skier_zabiegi_rehab r JOIN zabiegi_rehab z USING (id_zabiegu) "
+    EXPECT_EQ(RowsText("SELECT r.numer, z.nazwa FROM skier_zabiegi_rehab r JOIN zabiegi_rehab z USING (id_zabiegu) "
                     "JOIN skierowanie s USING (id_skier) WHERE s.id_opi = :0",
                     visit),
               "1|Pole magnetyczne");

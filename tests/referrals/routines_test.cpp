@@ -71,7 +71,7 @@ protected:
     }
     QString Offered(bool own)
     {
-        return Table(kReferralDiagnosesQuery,
+        return RowsText(kReferralDiagnosesQuery,
                      db::Params{{"idskier", id}, {"idopi", visit}, {"idpac", kPatient}, {"czywlasne", own}});
     }
     int visit = 0;
@@ -94,13 +94,13 @@ TEST_F(ReferralDiagnoses, TheFirstMainRowIsStoredInTheReferralAndTheRestAsAdditi
 {
     SaveDiagnoses(id, {{"ICD10", "Q02", true, true}, {"ICD10", "Q01", true, true}, {"ZZZ", "Q01", true, false},
                        {"ICD10", "Q03", false, true}});
-    EXPECT_EQ(Table("SELECT klasyf_ch, kod_ch FROM skierowanie WHERE id_skier = :0", id), "ICD10|Q02");
-    EXPECT_EQ(Table("SELECT klasyf_ch, kod_ch FROM skier_rozpoznania_dod WHERE id_skier = :0 ORDER BY 1, 2", id),
+    EXPECT_EQ(RowsText("SELECT klasyf_ch, kod_ch FROM skierowanie WHERE id_skier = :0", id), "ICD10|Q02");
+    EXPECT_EQ(RowsText("SELECT klasyf_ch, kod_ch FROM skier_rozpoznania_dod WHERE id_skier = :0 ORDER BY 1, 2", id),
               "ICD10|Q01; ZZZ|Q01");
 
     SaveDiagnoses(id, {{"ICD10", "Q02", false, true}});
-    EXPECT_EQ(Table("SELECT klasyf_ch, kod_ch FROM skierowanie WHERE id_skier = :0", id), "|");
-    EXPECT_EQ(Table("SELECT kod_ch FROM skier_rozpoznania_dod WHERE id_skier = :0", id), "");
+    EXPECT_EQ(RowsText("SELECT klasyf_ch, kod_ch FROM skierowanie WHERE id_skier = :0", id), "|");
+    EXPECT_EQ(RowsText("SELECT kod_ch FROM skier_rozpoznania_dod WHERE id_skier = :0", id), "");
 }
 
 TEST(ReferralDiagnosisChecks, EachKindRefusesWhatItMust)

@@ -44,7 +44,7 @@ TEST_F(ReferralTest, ADressingAtHomeIsOrderedAtPrescriptionSize)
     EXPECT_THAT(text, HasSubstr("Liczba zabiegów: 5"));
     EXPECT_THAT(text, HasSubstr("opatrunek Zmiana opatrunku na podudziu."));
     EXPECT_THAT(LayoutFaults(printout), IsEmpty());
-    EXPECT_EQ(Table("SELECT czy_opatrunek, czy_inny, miejsce_zabiegu, liczba_zabiegow FROM skier_pielegniarka"),
+    EXPECT_EQ(RowsText("SELECT czy_opatrunek, czy_inny, miejsce_zabiegu, liczba_zabiegow FROM skier_pielegniarka"),
               "1|0|D|5");
     EXPECT_EQ(form->CreatePrintout(PrintFormat::A4), nullptr);
 }

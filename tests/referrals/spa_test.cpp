@@ -40,7 +40,7 @@ TEST_F(SpaReferral, ATreatmentInTheMountainsIsCrossedAndRehabilitationStruckOut)
     form.Click("Górskie");
     form.Click("Uzdrowiskowe leczenie sanatoryjne");
     const report::Printout printout = PreviewOf([&] { form->Print(PrintFormat::A4); });
-    EXPECT_EQ(Table("SELECT typ_uzdrowiska, rodzaj_swiadcz, rodzaj_skier FROM skier_uzdr JOIN skierowanie "
+    EXPECT_EQ(RowsText("SELECT typ_uzdrowiska, rodzaj_swiadcz, rodzaj_skier FROM skier_uzdr JOIN skierowanie "
                     "USING (id_skier) WHERE id_opi = :0",
                     visit),
               "G|N|L");

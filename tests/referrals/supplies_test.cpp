@@ -41,7 +41,7 @@ TEST_F(SupplyOrder, ALensForTheRightEyePrintsInItsCellAndATemporaryDysfunctionIs
     const PlacedText rightEye = Find(printout, "OP");
     EXPECT_NEAR(value.y, rightEye.y, 0.5);
     EXPECT_LT(std::abs(value.y - distance.y), 5);
-    EXPECT_EQ(Table("SELECT socz_dal_prawe_sfera, czy_dysfunkcja_trwala FROM skier_zaopatrzenie"), "-1,5|0");
+    EXPECT_EQ(RowsText("SELECT socz_dal_prawe_sfera, czy_dysfunkcja_trwala FROM skier_zaopatrzenie"), "-1,5|0");
 }
 
 TEST_F(SupplyOrder, AMonthlyOrderListsItsMonthsAndANewbornPrintsTheBirthDate)
@@ -56,5 +56,5 @@ TEST_F(SupplyOrder, AMonthlyOrderListsItsMonthsAndANewbornPrintsTheBirthDate)
     EXPECT_THAT(TextOf(printout), HasSubstr("marzec, listopad"));
     EXPECT_THAT(TextOf(printout), HasSubstr("Data ur.:"));
     EXPECT_THAT(LayoutFaults(printout), IsEmpty());
-    EXPECT_EQ(Table("SELECT miesiace[3], miesiace[11], miesiace[1] FROM skier_zaopatrzenie"), "1|1|0");
+    EXPECT_EQ(RowsText("SELECT miesiace[3], miesiace[11], miesiace[1] FROM skier_zaopatrzenie"), "1|1|0");
 }

@@ -40,7 +40,7 @@ TEST_F(TransportOrder, ALyingTransportForTreatmentIsCrossedInItsRow)
     const std::vector<PlacedText> crosses = FindAll(printout, "X");
     ASSERT_EQ(crosses.size(), 1u) << "no degree of disability";
     EXPECT_NEAR(crosses[0].y, second.y, 1.0);
-    EXPECT_EQ(Table("SELECT t.pozycja, t.cel_przewozu, t.data_transportu, t.godzina_transportu FROM skier_transport t "
+    EXPECT_EQ(RowsText("SELECT t.pozycja, t.cel_przewozu, t.data_transportu, t.godzina_transportu FROM skier_transport t "
                     "JOIN skierowanie USING (id_skier) WHERE id_opi = :0",
                     visit),
               "L|2|2024-06-03|09:30:00");

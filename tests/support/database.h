@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 /// A database that the default connection leads to while this object lives.
 class TestDatabase {
 public:
@@ -87,3 +89,17 @@ private:
     db::Connection server_;
     Subscription trace_;
 };
+
+/// The rows of a query as "a|b; c|d", NULL being empty: what a test compares with what a save should have stored.
+template <class... Values>
+QString RowsText(const char* sql, const Values&... values)
+{
+    QStringList rows;
+    for (const db::Row& row : db::Rows(sql, values...)) {
+        QStringList cells;
+        for (size_t column = 0; column < row.Columns().size(); ++column)
+            cells << row[static_cast<int>(column)].AsString();
+        rows << cells.join(u'|');
+    }
+    return rows.join("; ");
+}

@@ -34,8 +34,6 @@ protected:
     virtual void InitFilter() {}
     /// Before the filter record is turned into conditions.
     virtual void qbldrMainApply() {}
-    /// Placed before "Wybierz".
-    virtual ui::Element ExtraButtons() { return {}; }
     /// Where the search box looks: by default in those of kod, naz and kod_mnem that are shown. With none it is hidden.
     virtual QStringList GetSearchColumns();
 

@@ -13,11 +13,6 @@ void SetStandardTextPicker(StandardTextPicker given)
     picker = std::move(given);
 }
 
-bool HasStandardTextPicker()
-{
-    return static_cast<bool>(picker);
-}
-
 bool PickStandardTextOnF2(QKeyEvent& key, const QString& kind, MemoEdit& memo, bool allowed)
 {
     if (key.key() != Qt::Key_F2 || key.modifiers() != Qt::NoModifier || !allowed || !picker)

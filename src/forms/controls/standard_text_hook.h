@@ -14,7 +14,6 @@ using StandardTextPicker = std::function<void(const QString& kind, MemoEdit& mem
 
 /// An empty picker empties the hook.
 void SetStandardTextPicker(StandardTextPicker picker);
-bool HasStandardTextPicker();
 
 /// For a memo's key handler: F2 opens the picker of `kind` for `memo`, and is swallowed, when the hook is filled and
 /// `allowed` is true.

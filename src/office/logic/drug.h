@@ -1,5 +1,5 @@
-// A drug as it is chosen for a line of a prescription: its data from one of the drug sources, the details of the line,
-// and the ways in which this doctor has prescribed it before. Members are named after the columns of lek and
+// A drug as it is chosen for a line of a prescription, or a stored line read back: its data from one of the drug
+// sources, the details of the line, and the ways in which this doctor has prescribed it before. Members are named after the columns of lek and
 // recepta_leki.
 #pragma once
 

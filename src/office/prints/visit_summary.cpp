@@ -61,6 +61,96 @@ QString DrugLine(const db::Row& row)
     return text;
 }
 
+/// The institution's address and codes, and the cell with its part VII code.
+QString InstitutionBlock(const db::Row& r)
+{
+    // The institution keeps its street with the number as one text, "ul." included.
+    QStringList place{(r["adr_kod_poczt"].AsString() + " " + r["adr_miejsc"].AsString()).trimmed(),
+                      r["adr_ulica_nr"].AsString()};
+    place.removeAll(QString());
+    QStringList block{place.join(", ")};
+    if (!r["ofic_tel"].AsString().isEmpty())
+        block << "Tel.: " + r["ofic_tel"].AsString();
+    if (!r["regon"].AsString().isEmpty())
+        block << "REGON: " + r["regon"].AsString();
+    if (!r["kod_resort1"].AsString().isEmpty())
+        block << "Kod res. cz. I: " + r["kod_resort1"].AsString();
+    else if (!r["nr_wpisu_rej"].AsString().isEmpty())
+        block << "Nr wpisu do rej.: " + r["nr_wpisu_rej"].AsString();
+    if (!r["kod_resort5"].AsString().isEmpty())
+        block << "Kod res. cz. V: " + r["kod_resort5"].AsString() +
+                     (r["nazwa_jedn_org"].AsString().isEmpty() ? "" : " - " + r["nazwa_jedn_org"].AsString());
+    const QString part7 = r["kod_res_7"].AsString();
+    block << (part7.isEmpty() ? QString() : "Kod res. cz. VII: " + part7 + " - ") + r["jos_nazwa"].AsString();
+    block.removeAll(QString());
+    return block.join("\n");
+}
+
+/// The doctor with his groups, specialities and NPWZ; groups that the specialities begin with are not repeated.
+QString DoctorLine(const db::Row& r)
+{
+    QString doctor = r["lekarz"].AsString();
+    const QString groups = r["grupy"].AsString();
+    const QString specialities = r["specjalnosci"].AsString();
+    if (!groups.isEmpty() && !specialities.startsWith(groups, Qt::CaseInsensitive))
+        doctor += "; " + groups;
+    if (!specialities.isEmpty())
+        doctor += "; " + specialities;
+    if (!r["nr_prawa_zawodu"].AsString().isEmpty())
+        doctor += "; NPWZ: " + r["nr_prawa_zawodu"].AsString();
+    return doctor;
+}
+
+QString VitalSigns(const db::Row& r)
+{
+    QString vital;
+    if (r["cisnienie_skurcz"].HasValue() || r["cisnienie_rozkurcz"].HasValue())
+        vital = "Ciśnienie: " + r["cisnienie_skurcz"].AsString() + "/" + r["cisnienie_rozkurcz"].AsString() + " mmHg";
+    if (r["tetno"].HasValue())
+        vital = (vital + QString(10, ' ') + "Tętno: " + r["tetno"].AsString() + "/min.").trimmed();
+    if (r["temperatura"].HasValue())
+        vital = (vital + QString(10, ' ') + "Temperatura: " + FormatNumber(r["temperatura"].AsDecimal(), "0.0") + " °C")
+                    .trimmed();
+    return vital;
+}
+
+QString SickNotes(int visit)
+{
+    QStringList notes;
+    for (const db::Row& row : db::Rows(R"sql(
+        SELECT z.czy_opieka, z.data_pocz, z.data_konc, z.czy_moze_chodzic, p.nazwisko || ' ' || p.imiona AS podopieczny
+          FROM zwol_lekar z LEFT JOIN pacjent p ON p.id_pac = z.id_pac_podop
+         WHERE z.id_opi = :0 ORDER BY z.id_zwol_lekar)sql",
+                                       visit)) {
+        const bool care = row["czy_opieka"] == "1";
+        QString note = QString(care ? "Opieka od " : "Od ") + row["data_pocz"].AsDate().toString("yyyy-MM-dd") +
+                       " do " + row["data_konc"].AsDate().toString("yyyy-MM-dd");
+        if (row["czy_moze_chodzic"] == "1")
+            note += "\nWskazania: chory powinien leżeć";
+        else if (row["czy_moze_chodzic"] == "2")
+            note += "\nWskazania: chory może chodzić";
+        if (care)
+            note += "\nPacjent: " + row["podopieczny"].AsString();
+        notes << note;
+    }
+    return notes.join("\n\n");
+}
+
+QString Drugs(int visit)
+{
+    QStringList drugs;
+    for (const db::Row& row : db::Rows(R"sql(
+        SELECT r.upr_dod, l.nazwa, l.postac, l.dawka, l.czy_recepturowy, l.opis, l.opakowanie, l.pojemnosc_opak,
+               l.jednostka, x.liczba_opak, x.ilosc_w_opak, x.jedn_w_opak, x.podanie_sposob, x.podanie_czas,
+               x.zalecenia, x.odplatnosc,
+               dawkowanie_as_string(x.dawkowanie_czestosc, x.dawkowanie_ilosc, x.dawkowanie_jednostka) AS dawkowanie_txt
+          FROM recepta r JOIN recepta_leki x ON x.id_recepty = r.id_recepty JOIN lek l ON l.id_leku = x.id_leku
+         WHERE r.id_opi = :0 ORDER BY x.id_wpisu)sql",
+                                       visit))
+        drugs << DrugLine(row);
+    return drugs.join("\n\n");
+}
+
 } // namespace
 
 VisitSummary VisitSummary::Load(int visit)
@@ -108,26 +198,7 @@ VisitSummary VisitSummary::Load(int visit)
     VisitSummary s;
 
     s.institutionName = r["inst_nazwa"].AsString();
-    // The institution keeps its street with the number as one text, "ul." included.
-    QStringList place{(r["adr_kod_poczt"].AsString() + " " + r["adr_miejsc"].AsString()).trimmed(),
-                      r["adr_ulica_nr"].AsString()};
-    place.removeAll(QString());
-    QStringList block{place.join(", ")};
-    if (!r["ofic_tel"].AsString().isEmpty())
-        block << "Tel.: " + r["ofic_tel"].AsString();
-    if (!r["regon"].AsString().isEmpty())
-        block << "REGON: " + r["regon"].AsString();
-    if (!r["kod_resort1"].AsString().isEmpty())
-        block << "Kod res. cz. I: " + r["kod_resort1"].AsString();
-    else if (!r["nr_wpisu_rej"].AsString().isEmpty())
-        block << "Nr wpisu do rej.: " + r["nr_wpisu_rej"].AsString();
-    if (!r["kod_resort5"].AsString().isEmpty())
-        block << "Kod res. cz. V: " + r["kod_resort5"].AsString() +
-                     (r["nazwa_jedn_org"].AsString().isEmpty() ? "" : " - " + r["nazwa_jedn_org"].AsString());
-    const QString part7 = r["kod_res_7"].AsString();
-    block << (part7.isEmpty() ? QString() : "Kod res. cz. VII: " + part7 + " - ") + r["jos_nazwa"].AsString();
-    block.removeAll(QString());
-    s.institutionBlock = block.join("\n");
+    s.institutionBlock = InstitutionBlock(r);
 
     s.patient = r["pacjent"].AsString();
     s.pesel = r["pesel"].AsString();
@@ -152,15 +223,7 @@ VisitSummary VisitSummary::Load(int visit)
                                FormatDate(to.date()), to.time().toString("hh:mm"))
                       : Format("%s godz. %s - %s", FormatDate(from.date()), from.time().toString("hh:mm"),
                                to.time().toString("hh:mm"));
-    s.doctor = r["lekarz"].AsString();
-    const QString groups = r["grupy"].AsString();
-    const QString specialities = r["specjalnosci"].AsString();
-    if (!groups.isEmpty() && !specialities.startsWith(groups, Qt::CaseInsensitive))
-        s.doctor += "; " + groups;
-    if (!specialities.isEmpty())
-        s.doctor += "; " + specialities;
-    if (!r["nr_prawa_zawodu"].AsString().isEmpty())
-        s.doctor += "; NPWZ: " + r["nr_prawa_zawodu"].AsString();
+    s.doctor = DoctorLine(r);
     s.kind = r["rodzaj"].AsString();
     s.admission = r["tryb"].AsString();
     s.payer = r["platnik"].AsString();
@@ -169,15 +232,7 @@ VisitSummary VisitSummary::Load(int visit)
     s.examination = r["badanie_fiz"].AsString();
     s.recommendations = r["zalecenia"].AsString();
     s.comment = r["komentarz"].AsString();
-    QString vital;
-    if (r["cisnienie_skurcz"].HasValue() || r["cisnienie_rozkurcz"].HasValue())
-        vital = "Ciśnienie: " + r["cisnienie_skurcz"].AsString() + "/" + r["cisnienie_rozkurcz"].AsString() + " mmHg";
-    if (r["tetno"].HasValue())
-        vital = (vital + QString(10, ' ') + "Tętno: " + r["tetno"].AsString() + "/min.").trimmed();
-    if (r["temperatura"].HasValue())
-        vital = (vital + QString(10, ' ') + "Temperatura: " + FormatNumber(r["temperatura"].AsDecimal(), "0.0") + " °C")
-                    .trimmed();
-    s.vitalSigns = vital;
+    s.vitalSigns = VitalSigns(r);
     s.mainDiagnosis = r["rozpoznanie"].AsString();
     s.printedBy = r["wydrukowal"].AsString();
 
@@ -206,35 +261,8 @@ VisitSummary VisitSummary::Load(int visit)
               FROM skierowanie s WHERE s.id_opi = :0) t
          ORDER BY upper(text))sql",
                                   visit));
-    QStringList notes;
-    for (const db::Row& row : db::Rows(R"sql(
-        SELECT z.czy_opieka, z.data_pocz, z.data_konc, z.czy_moze_chodzic, p.nazwisko || ' ' || p.imiona AS podopieczny
-          FROM zwol_lekar z LEFT JOIN pacjent p ON p.id_pac = z.id_pac_podop
-         WHERE z.id_opi = :0 ORDER BY z.id_zwol_lekar)sql",
-                                       visit)) {
-        const bool care = row["czy_opieka"] == "1";
-        QString note = QString(care ? "Opieka od " : "Od ") + row["data_pocz"].AsDate().toString("yyyy-MM-dd") +
-                       " do " + row["data_konc"].AsDate().toString("yyyy-MM-dd");
-        if (row["czy_moze_chodzic"] == "1")
-            note += "\nWskazania: chory powinien leżeć";
-        else if (row["czy_moze_chodzic"] == "2")
-            note += "\nWskazania: chory może chodzić";
-        if (care)
-            note += "\nPacjent: " + row["podopieczny"].AsString();
-        notes << note;
-    }
-    s.sickNotes = notes.join("\n\n");
-    QStringList drugs;
-    for (const db::Row& row : db::Rows(R"sql(
-        SELECT r.upr_dod, l.nazwa, l.postac, l.dawka, l.czy_recepturowy, l.opis, l.opakowanie, l.pojemnosc_opak,
-               l.jednostka, x.liczba_opak, x.ilosc_w_opak, x.jedn_w_opak, x.podanie_sposob, x.podanie_czas,
-               x.zalecenia, x.odplatnosc,
-               dawkowanie_as_string(x.dawkowanie_czestosc, x.dawkowanie_ilosc, x.dawkowanie_jednostka) AS dawkowanie_txt
-          FROM recepta r JOIN recepta_leki x ON x.id_recepty = r.id_recepty JOIN lek l ON l.id_leku = x.id_leku
-         WHERE r.id_opi = :0 ORDER BY x.id_wpisu)sql",
-                                       visit))
-        drugs << DrugLine(row);
-    s.drugs = drugs.join("\n\n");
+    s.sickNotes = SickNotes(visit);
+    s.drugs = Drugs(visit);
     return s;
 }
 

@@ -25,13 +25,13 @@ QString FormatDose(const Decimal& amount)
     return FormatNumber(amount, "0.####");
 }
 
-QString Administration(const DrugLine& line)
+QString Administration(const TLek& line)
 {
     return Joined({line.podanie_sposob, line.podanie_czas}, ", ");
 }
 
 /// "2 x 0,5 tabl.", or only the unit; empty when there is nothing to say.
-QString Dosage(const DrugLine& line, bool amountNeedsFrequency)
+QString Dosage(const TLek& line, bool amountNeedsFrequency)
 {
     const bool both = line.dawkowanie_czestosc > 0 && (amountNeedsFrequency || line.dawkowanie_ilosc > 0);
     if (!both && line.dawkowanie_jednostka.isEmpty())
@@ -44,7 +44,7 @@ QString Dosage(const DrugLine& line, bool amountNeedsFrequency)
     return text;
 }
 
-QString Urgency(const DrugLine& line)
+QString Urgency(const TLek& line)
 {
     return Joined({line.czy_cito ? "cito" : "", line.czy_nie_zamieniac ? "nie zamieniać" : ""}, ", ");
 }
@@ -57,7 +57,7 @@ QString WithoutScriptMarks(const QString& name)
     return QString(name).remove(marks).left(120);
 }
 
-QString DrugLineDescription(const DrugLine& line)
+QString DrugLineDescription(const TLek& line)
 {
     const auto e = [](const QString& text) { return EscapeMarkup(text); };
     QString html;
@@ -86,7 +86,7 @@ QString DrugLineDescription(const DrugLine& line)
     return html;
 }
 
-QString DrugEntryText(const DrugLine& line)
+QString DrugEntryText(const TLek& line)
 {
     QStringList lines;
     if (line.czy_recepturowy) {
@@ -193,7 +193,7 @@ TLekInfos BuildDrugLines(int prescription)
           LEFT JOIN wart_kodowa w ON w.slownik = 'REC_ODPLATNOSC' AND w.kod = l.odplatnosc
          WHERE l.id_recepty = :0 ORDER BY l.id_wpisu)sql",
                                        prescription))
-        entries.push_back({DrugEntryText(DrugLine::From(row)), row["kod_mnem"].AsString()});
+        entries.push_back({DrugEntryText(DrugLineOf(row)), row["kod_mnem"].AsString()});
     return entries;
 }
 

@@ -2,41 +2,17 @@
 // days for which the packages last, the amount in words, and the checks of a line before it is saved.
 #pragma once
 
+#include "office/logic/drug.h"
 #include "platform/values/decimal.h"
 #include "platform/values/variant.h"
 
 #include <optional>
 #include <vector>
 
-/// One line of recepta_leki with what it shows of its drug (lek).
-struct DrugLine {
-    QString nazwa;
-    QString postac;
-    QString dawka;
-    QString opakowanie;
-    QString opis;
-    QString jednostka;
-    int pojemnosc_opak = 0;
-    bool czy_recepturowy = false;
-
-    int liczba_opak = 0;
-    /// 0 when none is given.
-    int ilosc_w_opak = 0;
-    QString jedn_w_opak;
-    QString ilosc_slownie;
-    int dawkowanie_czestosc = 0;
-    Decimal dawkowanie_ilosc;
-    QString dawkowanie_jednostka;
-    QString podanie_sposob;
-    QString podanie_czas;
-    QString zalecenia;
-    bool czy_cito = false;
-    bool czy_nie_zamieniac = false;
-
-    /// From any row that has these columns: a query's or a dataset's.
-    template <class Row>
-    static DrugLine From(const Row& row);
-};
+/// One line of recepta_leki with what it shows of its drug (lek), from any row that has these columns: a query's or a
+/// dataset's.
+template <class Row>
+TLek DrugLineOf(const Row& row);
 
 /// The printed entry of one drug, and the mnemonic of its payment level.
 struct TLekInfo {
@@ -51,9 +27,9 @@ using TLekInfos = std::vector<TLekInfo>;
 QString WithoutScriptMarks(const QString& name);
 
 /// Rich text for the list of the prescription editor; the stored texts are escaped.
-QString DrugLineDescription(const DrugLine& line);
+QString DrugLineDescription(const TLek& line);
 /// The lines of the printed entry, each ended by LF CR.
-QString DrugEntryText(const DrugLine& line);
+QString DrugEntryText(const TLek& line);
 
 /// Days for which the packages last at that dosage; nothing when any of the four is missing.
 std::optional<int> DaysOfUse(int packages, int perPackage, int capacity, int frequency, const Decimal& amount);
@@ -89,26 +65,28 @@ TLekInfos BuildDrugLines(int prescription);
 } // namespace TrRecepta
 
 template <class Row>
-DrugLine DrugLine::From(const Row& row)
+TLek DrugLineOf(const Row& row)
 {
-    return {.nazwa = WithoutScriptMarks(row["nazwa"].AsString()),
-            .postac = row["postac"].AsString(),
-            .dawka = row["dawka"].AsString(),
-            .opakowanie = row["opakowanie"].AsString(),
-            .opis = row["opis"].AsString(),
-            .jednostka = row["jednostka"].AsString(),
-            .pojemnosc_opak = row["pojemnosc_opak"].AsInt(),
-            .czy_recepturowy = row["czy_recepturowy"].AsString() == u"1",
-            .liczba_opak = row["liczba_opak"].AsInt(),
-            .ilosc_w_opak = row["ilosc_w_opak"].AsInt(),
-            .jedn_w_opak = row["jedn_w_opak"].AsString(),
-            .ilosc_slownie = row["ilosc_slownie"].AsString(),
-            .dawkowanie_czestosc = row["dawkowanie_czestosc"].AsInt(),
-            .dawkowanie_ilosc = row["dawkowanie_ilosc"].AsDecimal(),
-            .dawkowanie_jednostka = row["dawkowanie_jednostka"].AsString(),
-            .podanie_sposob = row["podanie_sposob"].AsString(),
-            .podanie_czas = row["podanie_czas"].AsString(),
-            .zalecenia = row["zalecenia"].AsString(),
-            .czy_cito = row["czy_cito"].AsBool(),
-            .czy_nie_zamieniac = row["czy_nie_zamieniac"].AsBool()};
+    TLek line;
+    line.nazwa = WithoutScriptMarks(row["nazwa"].AsString());
+    line.postac = row["postac"].AsString();
+    line.dawka = row["dawka"].AsString();
+    line.opakowanie = row["opakowanie"].AsString();
+    line.opis = row["opis"].AsString();
+    line.jednostka = row["jednostka"].AsString();
+    line.pojemnosc_opak = row["pojemnosc_opak"].AsInt();
+    line.czy_recepturowy = row["czy_recepturowy"].AsString() == u"1";
+    line.liczba_opak = row["liczba_opak"].AsInt();
+    line.ilosc_w_opak = row["ilosc_w_opak"].AsInt();
+    line.jedn_w_opak = row["jedn_w_opak"].AsString();
+    line.ilosc_slownie = row["ilosc_slownie"].AsString();
+    line.dawkowanie_czestosc = row["dawkowanie_czestosc"].AsInt();
+    line.dawkowanie_ilosc = row["dawkowanie_ilosc"].AsDecimal();
+    line.dawkowanie_jednostka = row["dawkowanie_jednostka"].AsString();
+    line.podanie_sposob = row["podanie_sposob"].AsString();
+    line.podanie_czas = row["podanie_czas"].AsString();
+    line.zalecenia = row["zalecenia"].AsString();
+    line.czy_cito = row["czy_cito"].AsBool();
+    line.czy_nie_zamieniac = row["czy_nie_zamieniac"].AsBool();
+    return line;
 }

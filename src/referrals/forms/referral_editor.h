@@ -109,7 +109,6 @@ protected:
     ui::Element DiagnosesPart();
     TfrmSkierRozpoznania& Diagnoses();
 
-    bool IsPrinting() const { return printing_; }
     /// For a change that no field of the master shows, such as a row added to a list.
     void MarkModified() { modified_ = true; }
     bool IsEditable() const { return GetFormMode() == fmodeEdit || GetFormMode() == fmodeInsert; }

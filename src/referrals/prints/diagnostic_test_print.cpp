@@ -15,10 +15,10 @@ db::Result LoadData(int referral)
                coalesce(i.czy_uwagi_na_skier, false) AS inst_czy_uwagi, i.email AS inst_email, i.nazwa AS inst_nazwa,
                i.ofic_tel AS inst_telefon, i.uwagi AS inst_uwagi,
                adres_as_string(i.adr_ulica_nr, NULL, NULL, i.adr_kod_poczt, i.adr_miejsc) AS inst_adres,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'PRZ') AS przygotowania,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS uwagi,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BDW')
+               skier_tekst(s.id_skier, 'CEL') AS cel,
+               skier_tekst(s.id_skier, 'PRZ') AS przygotowania,
+               skier_tekst(s.id_skier, 'UWG') AS uwagi,
+               skier_tekst(s.id_skier, 'BDW')
                    AS inne_badania_wykonane,
                (SELECT d.nazwa FROM skier_badania_diag l JOIN badania_diag d USING (id_badania)
                  WHERE l.id_skier = s.id_skier ORDER BY d.id_badania LIMIT 1) AS badanie,

@@ -36,20 +36,17 @@ void TrSkierowanieZaswNiepelnospr::Build(Document& page)
                                   E'\r\n' ORDER BY w.data_wykonania DESC NULLS LAST)
                   FROM skier_wyniki_konsultacje l JOIN wyniki_konsultacje w USING (id_wyniku)
                  WHERE l.id_skier = s.id_skier) AS konsultacje_std,
-               t.*
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag_inne,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab_inne,
+               skier_tekst(s.id_skier, 'KNW') AS konsultacje_inne,
+               skier_tekst(s.id_skier, 'OCW') AS ocena_wynikow,
+               skier_tekst(s.id_skier, 'PRS') AS przebieg_schorzenia,
+               skier_tekst(s.id_skier, 'USZ') AS uszkodzenia,
+               skier_tekst(s.id_skier, 'ZAO') AS zaopatrzenie
           FROM skierowanie s
           JOIN pacjent p ON p.id_pac = s.id_pac
           LEFT JOIN skier_niepelnospr n ON n.id_skier = s.id_skier
           LEFT JOIN kod_choroby k ON k.klasyf_ch = 'ICD10' AND k.kod_ch = s.kod_ch
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'BDW') AS badania_diag_inne,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'BLW') AS badania_lab_inne,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'KNW') AS konsultacje_inne,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'OCW') AS ocena_wynikow,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'PRS') AS przebieg_schorzenia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'USZ') AS uszkodzenia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZAO') AS zaopatrzenie
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :0)sql",
                                    referral_);
     if (!data)

@@ -52,35 +52,25 @@ void TrSkierowanieDrukZusN9::Build(Document& page)
                                   E'\r\n' ORDER BY z.data_konc DESC NULLS LAST)
                   FROM skier_zwol_lekar l JOIN zwol_lekar z USING (id_zwol_lekar)
                  WHERE l.id_skier = s.id_skier) AS zwolnienia_lista,
-               (SELECT string_agg(w.data_wykonania || ' - ' || w.nazwa || coalesce(': ' || w.opis, ''), E'\r\n'
-                                  ORDER BY w.data_wykonania DESC NULLS LAST, upper(w.nazwa))
-                  FROM skier_wyniki_badania_lab l JOIN wyniki_badania_lab w USING (id_wyniku)
-                 WHERE l.id_skier = s.id_skier) AS wyniki_lab,
-               (SELECT string_agg(w.data_wykonania || ' - ' || coalesce(b.nazwa, w.nazwa) || coalesce(': ' || w.opis, ''),
-                                  E'\r\n' ORDER BY w.data_wykonania DESC NULLS LAST, upper(coalesce(b.nazwa, w.nazwa)))
-                  FROM skier_wyniki_badania_diag l JOIN wyniki_badania_diag w USING (id_wyniku)
-                  LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
-                 WHERE l.id_skier = s.id_skier) AS wyniki_diag,
+               skier_wyniki_lab_tekst(s.id_skier) AS wyniki_lab,
+               skier_wyniki_diag_tekst(s.id_skier) AS wyniki_diag,
                (SELECT string_agg(w.data_wykonania || ' - '
                                       || coalesce(slu_nazwa('QOLT', 'PORADNIA_SPEC', w.kod_poradni), w.nazwa, '')
                                       || coalesce(': ' || w.opis, ''),
                                   E'\r\n' ORDER BY w.data_wykonania DESC NULLS LAST)
                   FROM skier_wyniki_konsultacje l JOIN wyniki_konsultacje w USING (id_wyniku)
                  WHERE l.id_skier = s.id_skier) AS wyniki_kons,
-               t.*
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab,
+               skier_tekst(s.id_skier, 'SZP') AS hospitalizacje,
+               skier_tekst(s.id_skier, 'KNW') AS konsultacje,
+               skier_tekst(s.id_skier, 'UZD') AS leczenie_uzdr,
+               skier_tekst(s.id_skier, 'OCW') AS ocena_wynikow,
+               skier_tekst(s.id_skier, 'ZAL') AS zalaczniki,
+               skier_tekst(s.id_skier, 'ZWO') AS zwolnienia
           FROM skierowanie s
           JOIN pacjent p ON p.id_pac = s.id_pac
           LEFT JOIN kod_choroby k ON k.klasyf_ch = coalesce(s.klasyf_ch, 'ICD10') AND k.kod_ch = s.kod_ch
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'BDW') AS badania_diag,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'BLW') AS badania_lab,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'SZP') AS hospitalizacje,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'KNW') AS konsultacje,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UZD') AS leczenie_uzdr,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'OCW') AS ocena_wynikow,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZAL') AS zalaczniki,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZWO') AS zwolnienia
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :0)sql",
                                        referral_);
     if (result.IsEmpty())

@@ -17,8 +17,8 @@ void TrSkierowanieBadanieLab::Build(Document& page)
                coalesce(i.czy_adres_na_skier, false) AS inst_czy_adres,
                coalesce(i.czy_uwagi_na_skier, false) AS inst_czy_uwagi,
                s.liczba_wyk, s.data_wyk_do, s.czestosc_wyk,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS uwagi,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZLC') AS zalecenia,
+               skier_tekst(s.id_skier, 'UWG') AS uwagi,
+               skier_tekst(s.id_skier, 'ZLC') AS zalecenia,
                (SELECT string_agg(n || '. ' || nazwa, E'\r\n' ORDER BY n)
                   FROM (SELECT b.nazwa, row_number() OVER (ORDER BY upper(b.nazwa)) AS n
                           FROM skier_badania_lab l JOIN badania_lab b USING (id_badania)

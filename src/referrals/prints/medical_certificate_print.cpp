@@ -15,7 +15,7 @@ void TrSkierowanieZaswLekarskie::Build(Document& page)
     const auto data = db::FirstRow(R"sql(
         SELECT p.data_ur, p.ulica, p.nr_domu, p.nr_lokalu, p.kod_poczt, p.miasto, s.dokument,
                left(p.nazwisko || ' ' || p.imiona, 150) AS pac_nii,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS tresc
+               skier_tekst(s.id_skier, 'CEL') AS tresc
           FROM skierowanie s JOIN pacjent p ON p.id_pac = s.id_pac
          WHERE s.id_skier = :0)sql",
                                    referral_);

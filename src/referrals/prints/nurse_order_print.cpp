@@ -33,15 +33,13 @@ void TrSkierowaniePielegniarka::Build(Document& page)
 {
     const auto data = db::FirstRow(R"sql(
         SELECT n.czy_szczepienie, n.czy_podanie_leku, n.czy_pobranie_materialu, n.czy_opatrunek, n.czy_inny,
-               n.liczba_zabiegow, n.miejsce_zabiegu, t.*
+               n.liczba_zabiegow, n.miejsce_zabiegu,
+               skier_tekst(n.id_skier, 'ZSZ') AS opis_szczepienie,
+               skier_tekst(n.id_skier, 'ZLE') AS opis_podanie_leku,
+               skier_tekst(n.id_skier, 'ZMA') AS opis_pobranie_materialu,
+               skier_tekst(n.id_skier, 'ZOP') AS opis_opatrunek,
+               skier_tekst(n.id_skier, 'ZIN') AS opis_inny
           FROM skier_pielegniarka n
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'ZSZ') AS opis_szczepienie,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZLE') AS opis_podanie_leku,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZMA') AS opis_pobranie_materialu,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZOP') AS opis_opatrunek,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZIN') AS opis_inny
-                 FROM skier_teksty WHERE id_skier = n.id_skier) t ON true
          WHERE n.id_skier = :0)sql",
                                    referral_);
     const auto value = [&](const char* column) { return data ? (*data)[column] : Variant(); };

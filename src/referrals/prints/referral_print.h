@@ -61,8 +61,6 @@ protected:
     bool IsPrescription() const { return paper_ == ReferralPaper::Prescription; }
     /// Where the left column of texts starts: 5 on A4, the margin itself on the narrower papers.
     double Left() const { return paper_ == ReferralPaper::A4 ? 5 : 0; }
-    /// Of the texts, in points: 10, and 8 on prescription size.
-    double TextSize() const { return IsPrescription() ? 8 : 10; }
     const ReferralHeader& Header() const { return header_; }
 
     // The blocks that kinds share, in the order in which they usually follow one another.

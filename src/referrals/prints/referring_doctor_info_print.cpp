@@ -36,25 +36,15 @@ void TrSkierowanieInfoDlaLekKier::Build(Document& page)
                     WHEN 'H' THEN 'wydano skierowanie na hospitalizację' END AS wytyczne,
                (SELECT string_agg(kod_ch, ',  ' ORDER BY kod_ch) FROM skier_rozpoznania_dod WHERE id_skier = s.id_skier)
                    AS wspolistniejace,
-               (SELECT string_agg(w.data_wykonania || ' - ' || w.nazwa || coalesce(': ' || w.opis, ''), E'\r\n'
-                                  ORDER BY w.data_wykonania DESC NULLS LAST, upper(w.nazwa))
-                  FROM skier_wyniki_badania_lab l JOIN wyniki_badania_lab w USING (id_wyniku)
-                 WHERE l.id_skier = s.id_skier) AS wyniki_lab,
-               (SELECT string_agg(w.data_wykonania || ' - ' || coalesce(b.nazwa, w.nazwa) || coalesce(': ' || w.opis, ''),
-                                  E'\r\n' ORDER BY w.data_wykonania DESC NULLS LAST, upper(coalesce(b.nazwa, w.nazwa)))
-                  FROM skier_wyniki_badania_diag l JOIN wyniki_badania_diag w USING (id_wyniku)
-                  LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
-                 WHERE l.id_skier = s.id_skier) AS wyniki_diag,
-               t.*
+               skier_wyniki_lab_tekst(s.id_skier) AS wyniki_lab,
+               skier_wyniki_diag_tekst(s.id_skier) AS wyniki_diag,
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab,
+               skier_tekst(s.id_skier, 'OPS') AS opis_swiadczenia,
+               skier_tekst(s.id_skier, 'WSD') AS wskazowki_diag,
+               skier_tekst(s.id_skier, 'WSF') AS wskazowki_farm,
+               skier_tekst(s.id_skier, 'WSI') AS wskazowki_inne
           FROM skierowanie s
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'BDW') AS badania_diag,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'BLW') AS badania_lab,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'OPS') AS opis_swiadczenia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WSD') AS wskazowki_diag,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WSF') AS wskazowki_farm,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WSI') AS wskazowki_inne
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :0)sql",
                                        referral_);
     if (result.IsEmpty())

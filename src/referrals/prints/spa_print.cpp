@@ -26,7 +26,23 @@ db::Result LoadData(int referral)
                u.rodzaj_skier, u.rodzaj_swiadcz, u.typ_uzdrowiska, u.czy_samoobsluga, u.ocena_sprawnosci_ruch,
                u.srodek_ruchu, u.czy_przeciwwskazania, u.waga, u.wzrost, u.cisnienie_skurcz, u.cisnienie_rozkurcz,
                u.tetno, u.ms_klasa, slu_nazwa('QOLT', 'MS_TYP_SZKOLY', u.ms_typ_szkoly) AS szkola,
-               t.*,
+               skier_tekst(s.id_skier, 'UZD') AS leczenie_uzdr,
+               left(skier_tekst(s.id_skier, 'SWC'), 8192) AS skora,
+               skier_tekst(s.id_skier, 'SCP') AS szczepienia,
+               left(skier_tekst(s.id_skier, 'UKR'), 8192) AS uklad_krazenia,
+               left(skier_tekst(s.id_skier, 'UMO'), 8192) AS uklad_moczowy,
+               left(skier_tekst(s.id_skier, 'UNE'), 8192) AS uklad_nerwowy,
+               left(skier_tekst(s.id_skier, 'UOD'), 8192) AS uklad_oddechowy,
+               left(skier_tekst(s.id_skier, 'URU'), 8192) AS uklad_ruchu,
+               left(skier_tekst(s.id_skier, 'UTR'), 8192) AS uklad_trawienny,
+               skier_tekst(s.id_skier, 'UZS') AS uzasadnienie,
+               left(skier_tekst(s.id_skier, 'WMO'), 8192) AS wynik_mocz,
+               left(skier_tekst(s.id_skier, 'WEK'), 8192) AS wynik_ekg,
+               left(skier_tekst(s.id_skier, 'WIN'), 8192) AS wynik_inne,
+               left(skier_tekst(s.id_skier, 'WMF'), 8192) AS wynik_morfologia,
+               left(skier_tekst(s.id_skier, 'WOB'), 8192) AS wynik_ob,
+               left(skier_tekst(s.id_skier, 'WRK'), 8192) AS wynik_rtg_klatki,
+               skier_tekst(s.id_skier, 'WYW') AS wywiad,
                (SELECT string_agg(concat_ws(' - ', extract(year FROM y.data_do), y.nazwa), E'\r\n'
                                   ORDER BY y.data_do DESC NULLS LAST)
                   FROM skier_pobyty_uzdr l JOIN pobyty_uzdr y USING (id_pob_uzdr)
@@ -46,25 +62,6 @@ db::Result LoadData(int referral)
           LEFT JOIN opieka o ON o.id_opi = s.id_opi
           LEFT JOIN kod_choroby k ON k.klasyf_ch = coalesce(s.klasyf_ch, 'ICD10') AND k.kod_ch = s.kod_ch
           LEFT JOIN skier_uzdr u ON u.id_skier = s.id_skier
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'UZD') AS leczenie_uzdr,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'SWC') AS skora,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'SCP') AS szczepienia,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'UKR') AS uklad_krazenia,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'UMO') AS uklad_moczowy,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'UNE') AS uklad_nerwowy,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'UOD') AS uklad_oddechowy,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'URU') AS uklad_ruchu,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'UTR') AS uklad_trawienny,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UZS') AS uzasadnienie,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'WMO') AS wynik_mocz,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'WEK') AS wynik_ekg,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'WIN') AS wynik_inne,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'WMF') AS wynik_morfologia,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'WOB') AS wynik_ob,
-                      max(left(tresc, 8192)) FILTER (WHERE typ_tekstu = 'WRK') AS wynik_rtg_klatki,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WYW') AS wywiad
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :0)sql",
                     referral);
 }

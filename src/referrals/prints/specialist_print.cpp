@@ -13,18 +13,11 @@ void TrSkierowanieSpec::Build(Document& page)
 {
     const db::Result result = db::Rows(R"sql(
         SELECT s.kat_skier, slu_nazwa('QOLT', 'PORADNIA_SPEC', s.kod_res_8_do) AS nazwa_poradni,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BLW') AS badania_lab_inne,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BDW') AS badania_diag_inne,
-               (SELECT string_agg(w.data_wykonania || ' - ' || w.nazwa || coalesce(': ' || w.opis, ''), E'\r\n'
-                                  ORDER BY w.data_wykonania DESC NULLS LAST, upper(w.nazwa))
-                  FROM skier_wyniki_badania_lab l JOIN wyniki_badania_lab w USING (id_wyniku)
-                 WHERE l.id_skier = s.id_skier) AS badania_lab_std,
-               (SELECT string_agg(w.data_wykonania || ' - ' || coalesce(b.nazwa, w.nazwa) || coalesce(': ' || w.opis, ''),
-                                  E'\r\n' ORDER BY w.data_wykonania DESC NULLS LAST, upper(coalesce(b.nazwa, w.nazwa)))
-                  FROM skier_wyniki_badania_diag l JOIN wyniki_badania_diag w USING (id_wyniku)
-                  LEFT JOIN badania_diag b ON b.id_badania = w.id_badania
-                 WHERE l.id_skier = s.id_skier) AS badania_diag_std
+               skier_tekst(s.id_skier, 'CEL') AS cel,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab_inne,
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag_inne,
+               skier_wyniki_lab_tekst(s.id_skier) AS badania_lab_std,
+               skier_wyniki_diag_tekst(s.id_skier) AS badania_diag_std
           FROM skierowanie s
          WHERE s.id_skier = :0)sql",
                                        referral_);

@@ -55,7 +55,7 @@ void TrSkierowanieZaopatrzenieA4::Build(Document& page)
     const auto data = db::FirstRow(R"sql(
         SELECT p.data_ur, p.imiona, p.kod_poczt, p.miasto, p.nazwisko, p.nr_domu, p.nr_lokalu, p.pesel, p.ulica,
                s.dt_wystawienia, s.kod_ch,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZID') AS tresc,
+               skier_tekst(s.id_skier, 'ZID') AS tresc,
                z.*, o.kod AS kod_przedm, o.nazwa AS nazwa_przedm,
                p.data_ur IS NOT NULL AND s.dt_wystawienia IS NOT NULL
                    AND s.dt_wystawienia <= p.data_ur + interval '6 months' AS czy_noworodek

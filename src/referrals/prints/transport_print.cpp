@@ -17,7 +17,7 @@ std::optional<db::Row> LoadTransport(int referral)
                i.nazwa AS inst_nazwa, i.ofic_tel AS inst_telefon,
                adres_as_string(i.adr_ulica_nr, NULL, NULL, i.adr_kod_poczt, i.adr_miejsc) AS inst_adres,
                l.imie AS imie_lekarza, l.nazwisko AS nazwisko_lekarza,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UZS') AS tresc
+               skier_tekst(s.id_skier, 'UZS') AS tresc
           FROM skierowanie s
           JOIN pacjent p ON p.id_pac = s.id_pac
           LEFT JOIN kod_choroby k ON k.klasyf_ch = 'ICD10' AND k.kod_ch = s.kod_ch

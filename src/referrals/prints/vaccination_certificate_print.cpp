@@ -13,7 +13,7 @@ void TrSkierowanieZaswSzczepienie::Build(Document& page)
 {
     const auto data = db::FirstRow(R"sql(
         SELECT i.nazwa, o.dt_od, s.data_wyk_do, s.kat_skier,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS tresc,
+               skier_tekst(s.id_skier, 'UWG') AS tresc,
                left(adres_as_string(i.adr_ulica_nr, NULL, NULL, i.adr_kod_poczt, i.adr_miejsc), 140) AS adres_inst,
                left(slu_nazwa('QOLT', 'SZCZEPIENIA_OBOW', s.id_sz_kal::text), 100) AS szczepienie,
                left(coalesce(nullif(nullif(p.pesel, ''), '00000000000'), nullif(p.nr_dowosob, ''),

@@ -4,7 +4,7 @@
 
 #include "forms/base/dialog_form.h"
 #include "office/forms/window/office_page.h"
-#include "office/logic/visit_history.h"
+#include "office/logic/history/visit_history.h"
 
 class QTextBrowser;
 

@@ -83,8 +83,6 @@ protected:
     ui::Element RecordList(const std::array<QString, 3>& captions, ui::Grid list);
 };
 
-/// The editor of one record of a tab: view-only without the right to change medical data, or when the tab that opens
-/// it is (it then passes Refresh alone).
 /// The dialog of one record that lays out its own buttons: view-only without the right to change medical data.
 class MedicalRecordDialog : public TfABFDSetsDlg {
 protected:
@@ -93,6 +91,8 @@ protected:
     ui::Element RecordButtons(ui::Element tool);
 };
 
+/// The editor of one record of a tab: view-only without the right to change medical data, or when the tab that opens
+/// it is (it then passes Refresh alone).
 class MedicalRecordEditor : public TfABFDSetsDlg {
 protected:
     void IntActInitiateExecute() override;

@@ -37,11 +37,11 @@ constexpr auto kOrder = R"sql(
            p.czy_podanie_leku, p.czy_pobranie_materialu, p.czy_opatrunek, p.czy_inny, p.liczba_zabiegow,
            CASE p.miejsce_zabiegu WHEN 'G' THEN 'W gabinecie' WHEN 'D' THEN 'W domu chorego' END AS miejsce_zabiegu,
            concat_ws(' ', l.nazwisko, l.imie) AS lekarz_zlecajacy,
-           (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZIN') AS opis_inny,
-           (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZLE') AS opis_podanie_leku,
-           (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZMA') AS opis_pobranie_materialu,
-           (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZOP') AS opis_opatrunek,
-           (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZSZ') AS opis_szczepienie
+           skier_tekst(s.id_skier, 'ZIN') AS opis_inny,
+           skier_tekst(s.id_skier, 'ZLE') AS opis_podanie_leku,
+           skier_tekst(s.id_skier, 'ZMA') AS opis_pobranie_materialu,
+           skier_tekst(s.id_skier, 'ZOP') AS opis_opatrunek,
+           skier_tekst(s.id_skier, 'ZSZ') AS opis_szczepienie
       FROM skierowanie s
       JOIN skier_pielegniarka p ON p.id_skier = s.id_skier
       JOIN jos j ON j.idk_jos = s.idk_jos_kier

@@ -22,7 +22,6 @@ public:
     /// The user holds the office right, the visit is his own and not closed.
     bool CanEditVisit() const;
     void ShowPage(int index, bool initial = false);
-    int CurrentPage() const { return page_; }
     /// Null until the page is first shown.
     TfBFDSets* PageForm(int index) const { return pages_.at(index); }
     TfGabinetWizyta* VisitForm() const;

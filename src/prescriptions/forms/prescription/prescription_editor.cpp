@@ -46,7 +46,7 @@ void TfRecepta::Build()
          WHERE l.id_recepty = :idrec ORDER BY l.id_wpisu)sql")
         .Link("idrec", "id_recepty");
     lines_.AddCalculated("opis_leku", FieldType::String,
-                         [](const DataRow& row) -> Variant { return DrugLineDescription(DrugLine::From(row)); });
+                         [](const DataRow& row) -> Variant { return DrugLineDescription(DrugLineOf(row)); });
     datamgrMain.onOpenData = [this] {
         datamgrMain.DoOpenData();
         ApplyContractList();

@@ -1,9 +1,7 @@
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 
 #include "core/app_context.h"
-#include "core/message_box.h"
 #include "core/rights.h"
-#include "data/db.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
@@ -16,17 +14,15 @@
 #include "patients/logic/patient_facts.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/layout.h"
-#include "platform/ui/leaving.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "prescriptions/forms/drugs/drug_chooser.h"
-#include "prescriptions/forms/drugs/interactions_window.h"
+#include "prescriptions/forms/prescription/page_parts.h"
 #include "prescriptions/forms/prescription/prescription_editor.h"
 #include "prescriptions/logic/drug_lines.h"
-#include "prescriptions/logic/prescription_writing.h"
-#include "prescriptions/prints/print_runs.h"
 
 using namespace ui;
+using namespace prescriptions_page;
 
 namespace {
 
@@ -37,13 +33,6 @@ constexpr int kUsedItems = 12;
 constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
 constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
 
-// The bar's sources by their tags; button 41 + tag stands for each in the stored bar.
-constexpr int kChronic = 0;
-constexpr int kPreferred = 1;
-constexpr int kPharmindex = 2;
-constexpr int kBazyl = 3;
-constexpr int kCompounded = 4;
-constexpr int kHistory = 5;
 constexpr DrugSource kBarSources[kBarSourceCount] = {DrugSource::Chronic, DrugSource::Preferred,
                                                       DrugSource::Pharmindex, DrugSource::Bazyl,
                                                       DrugSource::Compounded, DrugSource::History};
@@ -56,30 +45,7 @@ bool FollowsWriting(int source)
     return source == kChronic || source == kPreferred || source == kCompounded || source == kHistory;
 }
 
-QString DosageCaption(const TLek::TUzyteDawk& dosage)
-{
-    QString text;
-    if (dosage.czestosc > 0 && dosage.ilosc > 0)
-        text = Format("%d x po %s", dosage.czestosc, FormatNumber(dosage.ilosc, "0.####"));
-    return (text + " " + dosage.jednostka).trimmed();
-}
-
-QString AdministrationCaption(const TLek::TUzytePodanie& administration)
-{
-    QString text = administration.sposob;
-    if (!administration.czas.isEmpty())
-        text += " | " + administration.czas;
-    return text.trimmed();
-}
-
-Variant PositiveOrNull(int value)
-{
-    return value > 0 ? Variant(value) : Variant::Null();
-}
-
 } // namespace
-
-struct TfGabinetRecepty::Context : PrescriptionContext {};
 
 TfGabinetRecepty::TfGabinetRecepty() = default;
 TfGabinetRecepty::~TfGabinetRecepty() = default;
@@ -470,316 +436,4 @@ void TfGabinetRecepty::CellOrIssuerChanged(bool issuer)
     const QString cell = Input("idk_jos").AsString();
     SetKeyValue(2, cell.isEmpty() ? Variant::Null() : Variant(cell));
     RefreshData(Position::Reset);
-}
-
-// --- The drug being written
-
-void TfGabinetRecepty::DrugChosen(const TLek& drug)
-{
-    picked_ = drug;
-    FillPanel(*picked_);
-    for (size_t item = 0; item < dosageItems_.size(); ++item)
-        if (item < drug.usedDosages.size())
-            dosageItems_[item]->Named(DosageCaption(drug.usedDosages[item]));
-    for (size_t item = 0; item < administrationItems_.size(); ++item)
-        if (item < drug.usedAdministrations.size())
-            administrationItems_[item]->Named(AdministrationCaption(drug.usedAdministrations[item]));
-}
-
-void TfGabinetRecepty::ClearPanel()
-{
-    for (const char* field : {"nazwa", "opakowanie", "sklad", "liczba_opak", "ilosc_w_opak", "jedn_w_opak",
-                              "ilosc_slownie", "dawkowanie_czestosc", "dawkowanie_ilosc", "dawkowanie_jednostka",
-                              "podanie_sposob", "podanie_czas", "zalecenia", "odplatnosc"})
-        Input(field) = Variant::Null();
-    for (const char* flag : {"czy_lek_staly", "czy_osobna_rec", "czy_cito", "czy_nie_zamieniac"})
-        Input(flag) = false;
-}
-
-void TfGabinetRecepty::FillPanel(const TLek& drug)
-{
-    ClearPanel();
-    Input("czy_lek_staly") = drug.czy_lek_staly;
-    Input("nazwa") = drug.czy_recepturowy ? drug.nazwa : drug.FullName();
-    Input("podanie_czas") = drug.podanie_czas;
-    Input("podanie_sposob") = drug.podanie_sposob;
-    if (drug.podanie_czas.isEmpty() && drug.podanie_sposob.isEmpty() && drug.usedAdministrations.size() == 1) {
-        Input("podanie_czas") = drug.usedAdministrations[0].czas;
-        Input("podanie_sposob") = drug.usedAdministrations[0].sposob;
-    }
-    if (drug.czy_recepturowy) {
-        Input("sklad") = drug.opis;
-        return;
-    }
-    Input("czy_cito") = drug.czy_cito;
-    Input("czy_nie_zamieniac") = drug.czy_nie_zamieniac;
-    Input("czy_osobna_rec") = drug.czy_osobna_rec;
-    Input("liczba_opak") = drug.liczba_opak;
-    Input("opakowanie") = drug.opakowanie;
-    Input("zalecenia") = drug.zalecenia;
-    Input("odplatnosc") = drug.odplatnosc.isEmpty() ? QString("PP") : drug.odplatnosc;
-    Input("dawkowanie_jednostka") = drug.dawkowanie_jednostka;
-    Input("dawkowanie_czestosc") = PositiveOrNull(drug.dawkowanie_czestosc);
-    if (drug.dawkowanie_ilosc > 0)
-        Input("dawkowanie_ilosc") = drug.dawkowanie_ilosc;
-    const bool noDosage =
-        drug.dawkowanie_czestosc <= 0 && drug.dawkowanie_ilosc <= 0 && drug.dawkowanie_jednostka.isEmpty();
-    if (noDosage && drug.usedDosages.size() == 1)
-        UseDosage(0);
-    Input("ilosc_w_opak") = PositiveOrNull(drug.ilosc_w_opak >= 1 ? drug.ilosc_w_opak : drug.pojemnosc_opak);
-    Input("jedn_w_opak") = drug.jedn_w_opak.isEmpty() ? drug.jednostka : drug.jedn_w_opak;
-    if (!drug.ilosc_slownie.isEmpty())
-        Input("ilosc_slownie") = drug.ilosc_slownie;
-}
-
-void TfGabinetRecepty::UseDosage(int index)
-{
-    const TLek::TUzyteDawk& dosage = picked_->usedDosages.at(size_t(index));
-    Input("dawkowanie_czestosc") = PositiveOrNull(dosage.czestosc);
-    Input("dawkowanie_ilosc") = dosage.ilosc > 0 ? Variant(dosage.ilosc) : Variant::Null();
-    Input("dawkowanie_jednostka") = dosage.jednostka;
-}
-
-void TfGabinetRecepty::UseAdministration(int index)
-{
-    const TLek::TUzytePodanie& administration = picked_->usedAdministrations.at(size_t(index));
-    Input("podanie_czas") = administration.czas;
-    Input("podanie_sposob") = administration.sposob;
-}
-
-void TfGabinetRecepty::FillAmountInWords()
-{
-    if (!picked_)
-        return;
-    const QString words =
-        AmountInWords(Input("liczba_opak").AsInt(), Input("ilosc_w_opak").AsInt(), picked_->pojemnosc_opak,
-                      Input("jedn_w_opak").AsString(),
-                      {picked_->ilosc_subst_czynnej, picked_->jedn_subst_czynnej, picked_->nazwa_subst_czynnej});
-    Input("ilosc_slownie") = words.isEmpty() ? Variant::Null() : Variant(words);
-}
-
-void TfGabinetRecepty::AddPickedDrug()
-{
-    FlushFocusedEditor(this);
-    if (!picked_ || !MayAddDrugs())
-        return;
-    TLek drug = *picked_;
-    if (!drug.czy_recepturowy) {
-        if (const std::optional<LineProblem> problem = CheckDrugLine(
-                Input("liczba_opak"), Input("ilosc_w_opak"), Input("jedn_w_opak").AsString(), drug.pojemnosc_opak,
-                Input("dawkowanie_czestosc"), Input("dawkowanie_ilosc"), Input("dawkowanie_jednostka").AsString())) {
-            if (problem->kind == LineProblem::Kind::DosageQuestion)
-                AskIf(true, problem->field, problem->message);
-            else
-                Refuse(true, problem->field, problem->message);
-        }
-        drug.czy_cito = Input("czy_cito").AsBool();
-        drug.czy_nie_zamieniac = Input("czy_nie_zamieniac").AsBool();
-        drug.czy_osobna_rec = Input("czy_osobna_rec").AsBool();
-        drug.dawkowanie_czestosc = Input("dawkowanie_czestosc").AsInt();
-        drug.dawkowanie_ilosc = Input("dawkowanie_ilosc").AsDecimal();
-        drug.dawkowanie_jednostka = Input("dawkowanie_jednostka").AsString();
-        drug.ilosc_slownie = Input("ilosc_slownie").AsString();
-        drug.ilosc_w_opak = Input("ilosc_w_opak").AsInt();
-        drug.jedn_w_opak = Input("jedn_w_opak").AsString();
-        drug.liczba_opak = Input("liczba_opak").AsInt();
-    }
-    drug.czy_lek_staly = Input("czy_lek_staly").AsBool();
-    drug.podanie_czas = Input("podanie_czas").AsString();
-    drug.podanie_sposob = Input("podanie_sposob").AsString();
-    drug.zalecenia = Input("zalecenia").AsString();
-    drug.odplatnosc = Input("odplatnosc").AsString();
-
-    SaveEditor();
-    const int prescription = TPF_Recepty_FunDod::AddDrug(PageContext(), drug, CurrentPrescription());
-    picked_.reset();
-    ClearPanel();
-    ReloadList(prescription);
-    ShowPrescription(prescription);
-    if ((drug.czy_lek_staly && source_ == kChronic) || (drug.czy_recepturowy && source_ == kCompounded) ||
-        source_ == kPreferred || source_ == kHistory)
-        RefreshChooser(true);
-}
-
-void TfGabinetRecepty::DrugsChosen(const std::vector<TLek>& drugs)
-{
-    // The same test as for one drug: without a visit nobody writes in another's name.
-    if (drugs.empty() || !MayAddDrugs())
-        return;
-    SaveEditor();
-    int prescription = CurrentPrescription();
-    db::InTransaction([&] {
-        for (const TLek& drug : drugs)
-            prescription = TPF_Recepty_FunDod::AddDrug(PageContext(), drug, prescription);
-    });
-    ReloadList(prescription);
-    ShowPrescription(prescription);
-    RefreshChooser();
-}
-
-// --- The prescriptions
-
-void TfGabinetRecepty::dsMainDataChange(::Field* field)
-{
-    TfABFDSetsDlg::dsMainDataChange(field);
-    if (field == nullptr)
-        SyncTabs();
-}
-
-void TfGabinetRecepty::SyncTabs()
-{
-    std::vector<int> ids;
-    if (dsetMain.Active())
-        for (const DataRow& row : dsetMain)
-            ids.push_back(row["id_recepty"].AsInt());
-    for (int index = tabs_.Count() - 1; index >= 0; --index)
-        if (std::find(ids.begin(), ids.end(), tabs_.KeyOf(index).AsInt()) == ids.end())
-            tabs_.Remove(index);
-    for (int index = 0; index < int(ids.size()); ++index) {
-        const int at = tabs_.IndexOf(Variant(ids[size_t(index)]));
-        if (at == index)
-            continue;
-        if (at >= 0) {
-            tabs_.Move(at, index);
-            continue;
-        }
-        const Context context = PageContext();
-        TfRecepta& editor = ShowInTab<TfRecepta>(
-            tabs_,
-            {.keys = {ids[size_t(index)], GetKeyValue(1), GetKeyValue(0), context.cell, context.issuer},
-             .allow = GetOperations(),
-             .param = Param()},
-            index, Variant(ids[size_t(index)]));
-        editor.onLinesChanged = [this] { PostRefresh(); };
-        // A changed header makes the page changed; accepting the page saves it.
-        JoinEditing(editor);
-    }
-}
-
-void TfGabinetRecepty::SaveEditor()
-{
-    for (int index = 0; index < tabs_.Count(); ++index)
-        if (TfRecepta* editor = EditorAt(index); editor->IsModified())
-            editor->datamgrMain.AcceptData();
-}
-
-void TfGabinetRecepty::ShowPrescription(int prescription)
-{
-    const int index = tabs_.IndexOf(Variant(prescription));
-    if (index < 0)
-        return;
-    tabs_.SetCurrent(index);
-    if (TfRecepta* editor = EditorAt(index); editor->dsetMain.Active())
-        editor->RefreshData();
-}
-
-void TfGabinetRecepty::Duplicate()
-{
-    SaveEditor();
-    TRecepta copy(CurrentPrescription());
-    if (!copy.Duplicate())
-        return;
-    ReloadList();
-    ShowPrescription(copy.id_recepty);
-}
-
-void TfGabinetRecepty::MoveLine()
-{
-    SaveEditor();
-    const int source = CurrentPrescription();
-    TRecepta copy(source);
-    if (!copy.Duplicate(Editor().CurrentLineId()))
-        return;
-    if (TfRecepta* editor = CurrentEditor())
-        editor->RefreshData();
-    ReloadList();
-    ShowPrescription(copy.id_recepty);
-}
-
-void TfGabinetRecepty::DeletePrescription()
-{
-    if (!TMessageBox::Question("Czy na pewno usunąć receptę?"))
-        return;
-    if (!Editor().DeletePrescription())
-        return;
-    ReloadList();
-    RefreshChooser();
-}
-
-void TfGabinetRecepty::DeleteLine()
-{
-    Editor().actUsunLek->Execute();
-    ReloadList();
-    RefreshChooser();
-}
-
-void TfGabinetRecepty::PrintAll()
-{
-    if (!HasPrescription())
-        return;
-    if (tabs_.Count() == 1) {
-        Editor().actDrukuj->Execute();
-        ReloadList();
-        return;
-    }
-    for (int index = 0; index < tabs_.Count(); ++index)
-        EditorAt(index)->SaveBeforePrint(false);
-    std::vector<int> ids;
-    QStringList reprinted;
-    for (const DataRow& row : dsetMain) {
-        ids.push_back(row["id_recepty"].AsInt());
-        if (!row["data_wydruku"].IsNull() && !row["czy_bez_numeru"].AsBool())
-            reprinted << row["lp"].AsString();
-    }
-    if (!reprinted.isEmpty()) {
-        const bool several = reprinted.size() > 1;
-        const QString list = several && reprinted.size() == int(ids.size()) ? QString() : " " + reprinted.join(", ");
-        const QString question =
-            several ? Format("Recepty%s były już drukowane i zostaną wydrukowane Z TYMI SAMYMI NUMERAMI, co "
-                             "poprzednio.\r\n\r\nKontynuować?",
-                             list)
-                    : Format("Recepta%s była już drukowana i zostanie wydrukowana Z TYM SAMYM NUMEREM, co "
-                             "poprzednio.\r\n\r\nKontynuować?",
-                             list);
-        if (!TMessageBox::Question(question))
-            return;
-    }
-    TrRecepta::PrintPrescriptions(ids);
-    ReloadList();
-    for (int index = 0; index < tabs_.Count(); ++index)
-        EditorAt(index)->RefreshData();
-}
-
-void TfGabinetRecepty::ShowInteractions()
-{
-    std::vector<PackageLabel> packages;
-    QStringList seen;
-    const auto add = [&](const QString& package, const QString& name, const QString& form, const QString& dose) {
-        if (package.isEmpty() || seen.contains(package))
-            return;
-        seen << package;
-        packages.push_back({package, Format("<B>%s</B> %s %s", name, form, dose)});
-    };
-    for (const db::Row& row : db::Rows(R"sql(
-             SELECT k.id_pharm_package, k.nazwa, k.postac, k.dawka
-               FROM recepta r JOIN recepta_leki l USING (id_recepty) JOIN lek k USING (id_leku)
-              WHERE k.id_pharm_package IS NOT NULL
-                AND r.id_recepty = ANY (SELECT unnest(string_to_array(:0, ','))::integer)
-              ORDER BY r.id_recepty, l.id_wpisu)sql",
-                                       PrescriptionIds()))
-        add(row["id_pharm_package"].AsString(), row["nazwa"].AsString(), row["postac"].AsString(),
-            row["dawka"].AsString());
-    if (picked_)
-        add(picked_->id_pharm_package, picked_->nazwa, picked_->postac, picked_->dawka);
-    if (packages.empty())
-        return;
-    ShowDrugInteractions(packages);
-}
-
-QString TfGabinetRecepty::PrescriptionIds()
-{
-    QStringList ids;
-    for (const DataRow& row : dsetMain)
-        ids << row["id_recepty"].AsString();
-    return ids.join(',');
 }

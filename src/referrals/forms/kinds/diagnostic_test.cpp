@@ -22,10 +22,10 @@ void TfSkierowanieBadanieDiag::Build()
 {
     Query(R"sql(
         SELECT s.id_skier, s.nr_umowy, s.status, s.id_inst_do, b.id_badania, b.nazwa::varchar(340) AS nazwa_badania,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BDW') AS badania_wykonane,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'PRZ') AS przygotowania,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS uwagi
+               skier_tekst(s.id_skier, 'BDW') AS badania_wykonane,
+               skier_tekst(s.id_skier, 'CEL') AS cel,
+               skier_tekst(s.id_skier, 'PRZ') AS przygotowania,
+               skier_tekst(s.id_skier, 'UWG') AS uwagi
           FROM skierowanie s
           LEFT JOIN LATERAL (SELECT d.id_badania, d.nazwa FROM skier_badania_diag l JOIN badania_diag d USING (id_badania)
                               WHERE l.id_skier = s.id_skier ORDER BY d.id_badania LIMIT 1) b ON true

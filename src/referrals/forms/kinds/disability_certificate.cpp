@@ -18,18 +18,16 @@ void TfSkierowanieZaswNiepelnospr::Build()
     Query(R"sql(
         SELECT s.id_skier, s.nr_umowy, s.status, n.data_pocz_opieki, n.data_pocz_dok_med,
                n.czy_pelny_wglad_do_dok_med, n.czy_wymaga_opieki, n.czy_niezdolny_do_podrozy, n.czy_pogorszenie_zdrowia,
-               n.waznosc_zaop, t.*
+               n.waznosc_zaop,
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab,
+               skier_tekst(s.id_skier, 'KNW') AS konsultacje,
+               skier_tekst(s.id_skier, 'OCW') AS ocena_wynikow,
+               skier_tekst(s.id_skier, 'PRS') AS przebieg_schorzenia,
+               skier_tekst(s.id_skier, 'USZ') AS uszkodzenia,
+               skier_tekst(s.id_skier, 'ZAO') AS zaopatrzenie
           FROM skierowanie s
           LEFT JOIN skier_niepelnospr n ON n.id_skier = s.id_skier
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'BDW') AS badania_diag,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'BLW') AS badania_lab,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'KNW') AS konsultacje,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'OCW') AS ocena_wynikow,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'PRS') AS przebieg_schorzenia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'USZ') AS uszkodzenia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZAO') AS zaopatrzenie
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});
     Query(labResults_, TPF_Skierowania_FunDod::kLabResultsQuery).Link("idskier", Key{0}).Link("idpac", Key{2});

@@ -18,7 +18,7 @@ void TfSkierowanieRehabOgolnoustr::Build()
 {
     Query(R"sql(
         SELECT s.id_skier, s.nr_umowy, s.status,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel
+               skier_tekst(s.id_skier, 'CEL') AS cel
           FROM skierowanie s
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});

@@ -19,19 +19,16 @@ void TfSkierowanieDrukZusN9::Build()
                coalesce(nullif(p.nr_dowosob, ''), p.nr_paszport)::varchar(20) AS nr_dokumentu,
                CASE WHEN p.nr_dowosob <> '' THEN 'dowód osobisty' WHEN p.nr_paszport <> '' THEN 'paszport' END
                    AS rodzaj_dokumentu,
-               t.*
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab,
+               skier_tekst(s.id_skier, 'SZP') AS hospitalizacje,
+               skier_tekst(s.id_skier, 'KNW') AS konsultacje,
+               skier_tekst(s.id_skier, 'UZD') AS leczenie_uzdr,
+               skier_tekst(s.id_skier, 'OCW') AS ocena_wynikow,
+               skier_tekst(s.id_skier, 'ZAL') AS zalaczniki,
+               skier_tekst(s.id_skier, 'ZWO') AS zwolnienia
           FROM skierowanie s
           JOIN pacjent p ON p.id_pac = s.id_pac
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'BDW') AS badania_diag,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'BLW') AS badania_lab,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'SZP') AS hospitalizacje,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'KNW') AS konsultacje,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UZD') AS leczenie_uzdr,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'OCW') AS ocena_wynikow,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZAL') AS zalaczniki,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZWO') AS zwolnienia
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});
     Query(hospitalStays_, R"sql(

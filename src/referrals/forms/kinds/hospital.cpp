@@ -19,10 +19,10 @@ void TfSkierowanieSzpital::Build()
 {
     Query(R"sql(
         SELECT s.adres_inst_do, s.id_inst_do, s.id_skier, s.kat_skier, s.kod_res_8_do, s.nr_umowy, s.status,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BDW') AS badania_diag,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BLW') AS badania_lab,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel_wydania,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'LEK') AS leki_stale
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab,
+               skier_tekst(s.id_skier, 'CEL') AS cel_wydania,
+               skier_tekst(s.id_skier, 'LEK') AS leki_stale
           FROM skierowanie s
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});

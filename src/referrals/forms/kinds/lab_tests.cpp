@@ -30,8 +30,8 @@ void TfSkierowanieBadanieLab::Build()
 {
     Query(R"sql(
         SELECT s.id_skier, s.nr_umowy, s.status, s.id_inst_do, s.liczba_wyk, s.data_wyk_do, s.czestosc_wyk,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS uwagi,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZLC') AS zalecenia
+               skier_tekst(s.id_skier, 'UWG') AS uwagi,
+               skier_tekst(s.id_skier, 'ZLC') AS zalecenia
           FROM skierowanie s
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});

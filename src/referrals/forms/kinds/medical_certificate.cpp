@@ -19,7 +19,7 @@ void TfSkierowanieZaswLekarskie::Build()
 {
     Query(R"sql(
         SELECT s.dokument, s.id_skier, s.kod_ch, s.nr_umowy, s.status,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS tresc
+               skier_tekst(s.id_skier, 'CEL') AS tresc
           FROM skierowanie s
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});

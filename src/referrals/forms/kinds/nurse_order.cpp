@@ -34,16 +34,14 @@ void TfSkierowaniePielegniarka::Build()
 {
     Query(R"sql(
         SELECT s.id_skier, s.nr_umowy, s.status, n.czy_szczepienie, n.czy_podanie_leku, n.czy_pobranie_materialu,
-               n.czy_opatrunek, n.czy_inny, n.liczba_zabiegow, n.miejsce_zabiegu, t.*
+               n.czy_opatrunek, n.czy_inny, n.liczba_zabiegow, n.miejsce_zabiegu,
+               skier_tekst(s.id_skier, 'ZSZ') AS opis_szczepienie,
+               skier_tekst(s.id_skier, 'ZLE') AS opis_podanie_leku,
+               skier_tekst(s.id_skier, 'ZMA') AS opis_pobranie_materialu,
+               skier_tekst(s.id_skier, 'ZOP') AS opis_opatrunek,
+               skier_tekst(s.id_skier, 'ZIN') AS opis_inny
           FROM skierowanie s
           LEFT JOIN skier_pielegniarka n ON n.id_skier = s.id_skier
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'ZSZ') AS opis_szczepienie,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZLE') AS opis_podanie_leku,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZMA') AS opis_pobranie_materialu,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZOP') AS opis_opatrunek,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'ZIN') AS opis_inny
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});
     record = {

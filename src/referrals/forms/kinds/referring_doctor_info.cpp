@@ -20,16 +20,14 @@ TfSkierowanieInfoDlaLekKier::TfSkierowanieInfoDlaLekKier()
 void TfSkierowanieInfoDlaLekKier::Build()
 {
     Query(R"sql(
-        SELECT s.id_skier, s.nr_umowy, s.status, s.kod_res_8_do, s.czy_wymaga_leczenia_spec, t.*
+        SELECT s.id_skier, s.nr_umowy, s.status, s.kod_res_8_do, s.czy_wymaga_leczenia_spec,
+               skier_tekst(s.id_skier, 'BDW') AS badania_diag,
+               skier_tekst(s.id_skier, 'BLW') AS badania_lab,
+               skier_tekst(s.id_skier, 'OPS') AS opis_swiadczenia,
+               skier_tekst(s.id_skier, 'WSD') AS wskazowki_diag,
+               skier_tekst(s.id_skier, 'WSF') AS wskazowki_farm,
+               skier_tekst(s.id_skier, 'WSI') AS wskazowki_inne
           FROM skierowanie s
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'BDW') AS badania_diag,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'BLW') AS badania_lab,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'OPS') AS opis_swiadczenia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WSD') AS wskazowki_diag,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WSF') AS wskazowki_farm,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WSI') AS wskazowki_inne
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});
     Query(labResults_, TPF_Skierowania_FunDod::kLabResultsQuery).Link("idskier", Key{0}).Link("idpac", Key{2});

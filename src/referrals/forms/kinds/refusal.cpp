@@ -16,7 +16,7 @@ void TfSkierowanieOdmowaPac::Build()
 {
     Query(R"sql(
         SELECT s.id_skier, s.nr_umowy, s.status,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS tresc
+               skier_tekst(s.id_skier, 'UWG') AS tresc
           FROM skierowanie s
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});

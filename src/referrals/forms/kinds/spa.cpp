@@ -43,30 +43,28 @@ void TfSkierowanieSanatorium::Build()
                    AS opiekun_pesel,
                u.rodzaj_skier, u.rodzaj_swiadcz, u.typ_uzdrowiska, u.czy_samoobsluga, u.ocena_sprawnosci_ruch,
                u.srodek_ruchu, u.czy_przeciwwskazania, u.waga, u.wzrost, u.cisnienie_skurcz, u.cisnienie_rozkurcz,
-               u.tetno, u.ms_typ_szkoly, u.ms_klasa, t.*
+               u.tetno, u.ms_typ_szkoly, u.ms_klasa,
+               skier_tekst(s.id_skier, 'UZD') AS leczenie_uzdr,
+               skier_tekst(s.id_skier, 'SWC') AS skora,
+               skier_tekst(s.id_skier, 'SCP') AS szczepienia,
+               skier_tekst(s.id_skier, 'UKR') AS uklad_krazenia,
+               skier_tekst(s.id_skier, 'UMO') AS uklad_moczowy,
+               skier_tekst(s.id_skier, 'UNE') AS uklad_nerwowy,
+               skier_tekst(s.id_skier, 'UOD') AS uklad_oddechowy,
+               skier_tekst(s.id_skier, 'URU') AS uklad_ruchu,
+               skier_tekst(s.id_skier, 'UTR') AS uklad_trawienny,
+               skier_tekst(s.id_skier, 'UZS') AS uzasadnienie,
+               skier_tekst(s.id_skier, 'WMO') AS wynik_mocz,
+               skier_tekst(s.id_skier, 'WEK') AS wynik_ekg,
+               skier_tekst(s.id_skier, 'WIN') AS wynik_inne,
+               skier_tekst(s.id_skier, 'WMF') AS wynik_morfologia,
+               skier_tekst(s.id_skier, 'WOB') AS wynik_ob,
+               skier_tekst(s.id_skier, 'WRK') AS wynik_rtg_klatki,
+               skier_tekst(s.id_skier, 'WYW') AS wywiad
           FROM skierowanie s
           JOIN pacjent p ON p.id_pac = s.id_pac
           LEFT JOIN opieka o ON o.id_opi = s.id_opi
           LEFT JOIN skier_uzdr u ON u.id_skier = s.id_skier
-          LEFT JOIN LATERAL (
-               SELECT max(tresc) FILTER (WHERE typ_tekstu = 'UZD') AS leczenie_uzdr,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'SWC') AS skora,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'SCP') AS szczepienia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UKR') AS uklad_krazenia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UMO') AS uklad_moczowy,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UNE') AS uklad_nerwowy,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UOD') AS uklad_oddechowy,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'URU') AS uklad_ruchu,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UTR') AS uklad_trawienny,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'UZS') AS uzasadnienie,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WMO') AS wynik_mocz,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WEK') AS wynik_ekg,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WIN') AS wynik_inne,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WMF') AS wynik_morfologia,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WOB') AS wynik_ob,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WRK') AS wynik_rtg_klatki,
-                      max(tresc) FILTER (WHERE typ_tekstu = 'WYW') AS wywiad
-                 FROM skier_teksty WHERE id_skier = s.id_skier) t ON true
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});
     Query(vaccinations_, R"sql(

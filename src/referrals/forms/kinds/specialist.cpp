@@ -17,9 +17,9 @@ void TfSkierowanieSpec::Build()
 {
     Query(R"sql(
         SELECT s.id_skier, s.kat_skier, s.kod_res_8_do, s.nr_umowy, s.status,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BDW') AS wyniki_diag,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'BLW') AS wyniki_lab,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'CEL') AS cel
+               skier_tekst(s.id_skier, 'BDW') AS wyniki_diag,
+               skier_tekst(s.id_skier, 'BLW') AS wyniki_lab,
+               skier_tekst(s.id_skier, 'CEL') AS cel
           FROM skierowanie s
          WHERE s.id_skier = :idskier)sql")
         .Link("idskier", Key{0});

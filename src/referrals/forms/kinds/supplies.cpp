@@ -42,7 +42,7 @@ Element Common(const QString& itemCaption, const QString& dictionary, int visit)
 
 const char* const kOrderQuery = R"sql(
     SELECT s.dt_wystawienia, s.id_skier, s.kod_ch, s.nr_umowy, s.status,
-           (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'ZID') AS tresc,
+           skier_tekst(s.id_skier, 'ZID') AS tresc,
            z.id_przedm, z.liczba_sztuk, z.dokument_upraw, z.nr_ewidencyjny, z.czy_dysfunkcja_trwala,
            NOT z.czy_dysfunkcja_trwala AS czy_dysf_czasowa, z.czy_zaopatrz_prawostronne, z.czy_zaopatrz_lewostronne,
            z.socz_dal_prawe_sfera, z.socz_dal_prawe_cylinder, z.socz_dal_prawe_os, z.socz_dal_prawe_pryzma,

@@ -156,7 +156,7 @@ void TfSkierowanieTransportPoz::Build()
                t.data_transportu, t.godzina_transportu, t.pozycja, t.doplata_pac, t.czy_z_powrotem, t.id_inst_real,
                t.wnioskujacy_nii, t.wnioskujacy_telefon, t.wnioskujacy_ulica, t.wnioskujacy_kod_poczt,
                t.wnioskujacy_miejsc, t.zalacznik,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UZS') AS tresc
+               skier_tekst(s.id_skier, 'UZS') AS tresc
           FROM skierowanie s
           LEFT JOIN skier_transport t ON t.id_skier = s.id_skier
          WHERE s.id_skier = :idskier)sql")

@@ -15,7 +15,7 @@ void TfSkierowanieZaswSzczepienie::Build()
 {
     Query(R"sql(
         SELECT s.data_wyk_do, s.id_inst_do, s.id_skier, s.id_sz_kal, s.kat_skier, s.nr_umowy, s.status,
-               (SELECT tresc FROM skier_teksty WHERE id_skier = s.id_skier AND typ_tekstu = 'UWG') AS tresc,
+               skier_tekst(s.id_skier, 'UWG') AS tresc,
                left(adres_as_string(i.adr_ulica_nr, NULL, NULL, i.adr_kod_poczt, i.adr_miejsc), 140) AS adres_inst
           FROM skierowanie s
           LEFT JOIN instytucja i ON i.id_inst = s.id_inst_do

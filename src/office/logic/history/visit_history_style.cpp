@@ -1,4 +1,4 @@
-#include "office/logic/visit_history.h"
+#include "office/logic/history/visit_history.h"
 
 // The layout of the history: plain HTML that a text browser shows and prints alike. Every text is copied by
 // xsl:value-of, which escapes it.

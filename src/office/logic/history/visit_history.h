@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <bitset>
+#include <utility>
 #include <vector>
 
 /// The sections of the report, in the order of its menu.
@@ -65,7 +66,13 @@ public:
     bool Has(HistorySection section) const { return sections.test(static_cast<int>(section)); }
 
 private:
+    /// Parts of the document with the stamps by which they are sorted.
+    using Dated = std::vector<std::pair<QString, QString>>;
+
     QString BuildDocument();
+    void AddVisits(Dated& dated) const;
+    /// Not beside a visit.
+    void AddRecordsOutsideVisits(Dated& dated) const;
 
     int patient_;
     int visit_;

@@ -1,0 +1,57 @@
+// What the parts of the visit history share while they write its XML document: the element writer, the stamps by
+// which the dated parts are sorted, the arrays that carry the filter into the statements, and a drug line.
+#pragma once
+
+#include "platform/postgres/result.h"
+#include "platform/values/variant.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace visit_history {
+
+/// Elements and their texts, escaped.
+class XmlText {
+public:
+    /// With a date, the element carries it as its attribute "data".
+    XmlText& Open(const QString& name, const QString& date = {});
+    XmlText& Close(const QString& name);
+    XmlText& Leaf(const QString& name, const Variant& value);
+    XmlText& Raw(const QString& markup);
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+/// "yyyyMMddhhmm", by which the dated parts of the document are sorted.
+QString Stamp(const QDateTime& moment);
+QString Stamp(QDate day);
+/// "hh:mm"; empty for no time.
+QString ShortTime(const QDateTime& moment);
+
+/// Array literals for a bound parameter: "{1,2}" and "{"a","b"}".
+QString IntArray(const std::vector<int>& ids);
+QString TextArray(const QStringList& texts);
+
+/// The bounds of a period as the statements take them: the first day's midnight and the midnight after the last day;
+/// null for no bound.
+Variant PeriodStart(QDate firstDay);
+Variant PeriodEnd(QDate lastDay);
+
+/// Parts of the document with the stamps by which they are sorted.
+using Dated = std::vector<std::pair<QString, QString>>;
+
+/// The fragments of one section, by visit.
+using ByVisit = QHash<int, QString>;
+
+/// One line of a prescription as the element "lek".
+QString DrugLine(const db::Row& row);
+
+} // namespace visit_history
