@@ -4,20 +4,7 @@
 
 #include "prescriptions/forms/dictionaries/item_editors.h"
 #include "prescriptions/forms/drugs/drug_editors.h"
-
-namespace {
-
-template <class Form>
-void ExpectTabOrder(const Opening& opening, const QStringList& captions)
-{
-    auto form = OpenForm<Form>(opening);
-    EXPECT_TRUE(form.HasFocus(captions.front())) << "the focus starts in " << captions.front().toStdString();
-    for (qsizetype i = 1; i < captions.size(); ++i)
-        EXPECT_TRUE(form.Press("Tab").HasFocus(captions[i]))
-            << captions[i - 1].toStdString() << " -> " << captions[i].toStdString();
-}
-
-} // namespace
+#include "support/screens/tab_order.h"
 
 class TabOrder : public DrugTest {};
 
