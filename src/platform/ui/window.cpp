@@ -246,6 +246,5 @@ void Window::Focus(const QString& nameOrField, const DataSource* source)
 
 void Window::FocusFirstControl()
 {
-    if (QWidget* first = FindFirstFocusableControl(*this))
-        first->setFocus(Qt::TabFocusReason);
+    FocusFirstFocusableControl(*this);
 }

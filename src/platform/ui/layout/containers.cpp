@@ -75,8 +75,12 @@ void PlaceLine(QGridLayout& grid, const Elements& cells, const std::vector<QWidg
             continue;
         }
         const int span = column == last ? columns - column : 1;
+        // A field of a fixed width keeps to the left of its cell, so that the room it leaves goes to the end of the
+        // line and never between a caption and its field.
+        const bool rigid = !(widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag) ||
+                           widget->maximumWidth() < QWIDGETSIZE_MAX;
         grid.addWidget(widget, row, column, 1, span,
-                       qobject_cast<QPushButton*>(widget) ? Qt::AlignLeft : Qt::Alignment());
+                       qobject_cast<QPushButton*>(widget) || rigid ? Qt::AlignLeft : Qt::Alignment());
         if (span == 1 && widget->sizePolicy().expandingDirections() & Qt::Horizontal)
             grid.setColumnStretch(column, 1);
         if (IsTall(*widget))
