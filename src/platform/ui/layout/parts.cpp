@@ -149,7 +149,10 @@ QWidget* BuildScrolled(const Element& content, const BuildContext& context)
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
-    area->setWidget(pane);
+    // The area takes the pane to the size it asks for, unless the pane has a size already; it gets the area's own
+    // size anyway once shown.
+    pane->resize(0, 0);
+    PlaceUnlaidOut(*pane, [&] { area->setWidget(pane); });
     pane->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
     return AsContainer(area);
