@@ -43,9 +43,7 @@ private:
 
 void AddPage(TabPages& tabs, const Page& page, const BuildContext& context)
 {
-    QWidget* holder = Fill(new QWidget, page.content, context, theme::kMargin);
-    int index = -1;
-    PlaceUnlaidOut(*holder, [&] { index = tabs.addTab(holder, page.title); });
+    const int index = tabs.addTab(Fill(new QWidget, page.content, context, theme::kMargin), page.title);
     if (page.visibleWhen)
         Follow(context.window, tabs, page.visibleWhen, [&tabs, index](bool on) { tabs.setTabVisible(index, on); });
     if (page.enabledWhen)
@@ -104,10 +102,8 @@ Tabs& Tabs::OnChange(Event<void(int)> handler)
 Pages::Pages(std::function<int()> current, Elements pages)
     : Word([current = std::move(current), pages = std::move(pages)](const BuildContext& context) {
           auto* stack = new QStackedWidget;
-          for (const Element& page : pages) {
-              QWidget* holder = Fill(new QWidget, page, context, 0);
-              PlaceUnlaidOut(*holder, [&] { stack->addWidget(holder); });
-          }
+          for (const Element& page : pages)
+              stack->addWidget(Fill(new QWidget, page, context, 0));
           Follow(context.window, *stack, current, [stack](int index) { stack->setCurrentIndex(index); });
           return AsContainer(stack);
       })

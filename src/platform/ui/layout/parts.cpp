@@ -149,10 +149,7 @@ QWidget* BuildScrolled(const Element& content, const BuildContext& context)
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
-    // The area takes the pane to the size it asks for, unless the pane has a size already; it gets the area's own
-    // size anyway once shown.
-    pane->resize(0, 0);
-    PlaceUnlaidOut(*pane, [&] { area->setWidget(pane); });
+    area->setWidget(pane);
     pane->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
     return AsContainer(area);

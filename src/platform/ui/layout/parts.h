@@ -37,21 +37,6 @@ std::vector<QWidget*> BuildLine(const Elements& line, const BuildContext& contex
 /// Asks for the size of its content, and scrolls when it gets less than the content's minimum.
 QWidget* BuildScrolled(const Element& content, const BuildContext& context);
 
-/// Runs `place`, which puts a freshly built `widget` into a container and shows it there, without laying it out yet.
-/// Qt lays out a widget that is shown even inside a hidden window, and its fonts and style change once the window is
-/// polished and shown, which lays it out again: the first time was work thrown away.
-template <class Place>
-void PlaceUnlaidOut(QWidget& widget, Place place)
-{
-    QLayout* layout = widget.layout();
-    const bool enabled = layout && layout->isEnabled();
-    if (enabled)
-        layout->setEnabled(false);
-    place();
-    if (enabled)
-        layout->setEnabled(true);
-}
-
 /// Calls `apply` whenever `value()` differs from what it was last time.
 template <class Source, class Apply>
 void Follow(Window* window, QWidget& widget, Source value, Apply apply)
