@@ -16,11 +16,13 @@
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "platform/ui/control.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/ui/leaving.h"
 #include "platform/values/scoped.h"
 #include "shell/flow/flow_control.h"
 #include "shell/flow/search_box.h"
 #include "support/screens/captions.h"
+#include "support/screens/grid_driver.h"
 #include "support/screens/shell.h"
 
 #include <QAbstractButton>
@@ -331,12 +333,19 @@ protected:
         std::vector<Typed> stored;
         const auto typeInSight = [&] {
             std::vector<QPointer<QWidget>> edits;
-            for (QWidget* widget : screen.findChildren<QWidget*>())
+            std::vector<QPointer<DataGrid>> grids;
+            for (QWidget* widget : screen.findChildren<QWidget*>()) {
                 if (IsTextEdit(*widget) && done.insert(widget).second)
                     edits.emplace_back(widget);
+                else if (auto* grid = dynamic_cast<DataGrid*>(widget); grid && grid->isVisible() && done.insert(grid).second)
+                    grids.emplace_back(grid);
+            }
             for (const QPointer<QWidget>& edit : edits)
                 if (edit && edit->isVisible() && IsTextEdit(*edit))
                     TypeInto(*edit, edited, stored);
+            for (const QPointer<DataGrid>& grid : grids)
+                if (grid)
+                    TypeIntoCells(*grid, edited);
         };
         typeInSight();
         // The pages of tabs are made when they are first shown.
@@ -402,6 +411,43 @@ protected:
         if (!filter)
             if (TfBFDSets* form = FormOf(*edit))
                 edited.insert(form);
+    }
+
+    /// Each editable text column of the grid's current row, through the grid's own editor.
+    void TypeIntoCells(DataGrid& grid, std::set<TfBFDSets*>& edited)
+    {
+        const QPointer<DataGrid> alive = &grid;
+        if (!grid.isEnabled() || grid.ReadOnly() || !grid.HasRows())
+            return;
+        for (const GridColumn& column : grid.VisibleColumns()) {
+            if (!alive || !grid.isVisible() || !grid.HasRows())
+                return;
+            Dataset& rows = *grid.GetDataset();
+            const Field* field = rows.FindField(column.field);
+            if (!column.editable || column.tick || !column.dictionary.isEmpty() || !field || !field->IsText() ||
+                field->ReadOnly() || (column.editableIn && !column.editableIn(rows.CurrentRow())))
+                continue;
+            const QString typed = text_->text.isEmpty() ? LongText(field->Size()) : text_->text;
+            const QString cut = field->Size() > 0 ? typed.left(field->Size()) : typed;
+            SCOPED_TRACE(QString("activity %1, cell %2, text %3").arg(target_).arg(column.field, text_->name).toStdString());
+            try {
+                GridDriver(grid).Fill(column.field, typed);
+            } catch (const Error&) {
+                // The row does not take typing in this column after all.
+                continue;
+            }
+            Settle();
+            Check(column.field);
+            if (!alive || !grid.HasRows() || IsKnown(target_, column.field, text_->name))
+                continue;
+            // A cell may keep its codes in capitals or small letters; nothing else may change what was typed.
+            const QString kept = grid.GetDataset()->FindField(column.field)->AsString();
+            EXPECT_TRUE(kept == cut || kept == cut.toUpper() || kept == cut.toLower())
+                << "activity " << target_ << ", cell " << column.field.toStdString() << ", text " << text_->name
+                << ": typed " << typed.toStdString() << ", kept " << kept.toStdString();
+            if (TfBFDSets* form = FormOf(grid))
+                edited.insert(form);
+        }
     }
 
     /// By the standard action, or by the button of a dialog that has its own; false when there is none to press.
