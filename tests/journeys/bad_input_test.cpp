@@ -1,9 +1,10 @@
 // Hostile text in every text field and filter of every screen that the program registers. Each screen is reached as a
 // person reaches it: from a task of the start page, through the callables of the screens on the way; one that only code
-// starts is given what its caller would give it. Each text is
-// typed into every enabled text edit and memo, the field is left, a filter is applied and an edit is accepted. What
-// the user types is refused with a message, or kept as typed but for the field's length and letter case; a database
-// error or an exception that is not the program's own fails the test.
+// starts is given what its caller would give it. Each text is typed into every enabled text edit and memo and every
+// editable text cell of a grid's current row, the field is left, a filter is applied and an edit is accepted. Then the
+// screen's own buttons are pressed, and a dialog that one opens is worked in the same way. What the user types is
+// refused with a message, or kept as typed but for the field's length and letter case; a database error or an
+// exception that is not the program's own fails the test.
 #include "app/packages.h"
 #include "core/activities/activity_data.h"
 #include "dictionaries/controls/dict_edit.h"
@@ -26,6 +27,7 @@
 #include "support/screens/shell.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -304,7 +306,11 @@ protected:
     /// Any window that comes up: the screen itself when it is a dialog, else a chooser or the like, which is closed.
     void Dialog(FormDriver& dialog)
     {
-        if (reachingTarget_ && !working_ && !dialogWorked_) {
+        if (pressing_ && !inButtonDialog_) {
+            const ScopedValue inside(inButtonDialog_, true);
+            const ScopedValue notPressing(pressing_, false);
+            Work(dialog.Widget());
+        } else if (reachingTarget_ && !working_ && !dialogWorked_) {
             dialogWorked_ = true;
             Work(dialog.Widget());
         } else {
@@ -370,6 +376,42 @@ protected:
         for (TfBFDSets* form : edited)
             Accept(form, stored);
         working_ = false;
+        if (alive && !inButtonDialog_)
+            PressButtons(*alive);
+    }
+
+    /// Buttons that end the screen, undo what it shows, or start an activity of their own, which has its own way.
+    static bool MayPress(const QAbstractButton& button)
+    {
+        static const QStringList kEnding = {"Wyjście", "Anuluj",  "Zamknij", "Zakończ", "Usuń",    "Wyczyść",
+                                            "Odwołaj", "Wycofaj", "Drukuj",  "Wydruk",  "Podgląd", "Zaloguj",
+                                            "Generuj", "Zapisz",  "Zatwierdź", "OK",    "Eksport", "Import",
+                                            "Wyślij",  "Skanuj",  "Zrealizuj", "Umów"};
+        const QString caption = QString(button.text()).remove('&').trimmed();
+        return !caption.isEmpty() && caption != "..." && !button.isCheckable() &&
+               std::none_of(kEnding.begin(), kEnding.end(), [&](const QString& word) { return caption.contains(word); });
+    }
+
+    /// The screen's own buttons: a dialog that one opens is worked as a screen is.
+    void PressButtons(QWidget& screen)
+    {
+        const QPointer<QWidget> alive = &screen;
+        // Tool buttons scroll, drop menus or belong to the controls; a screen's own buttons are push buttons.
+        const QList<QPushButton*> all = screen.findChildren<QPushButton*>();
+        for (const QPointer<QPushButton>& button : QList<QPointer<QPushButton>>(all.begin(), all.end())) {
+            if (!alive || !screen.isVisible())
+                return;
+            if (!button || !button->isVisible() || !button->isEnabled() || button->menu() || IsFilter(*button) ||
+                !MayPress(*button))
+                continue;
+            const QString caption = button->text();
+            {
+                const ScopedValue pressing(pressing_, true);
+                button->click();
+                Settle();
+            }
+            Check("(button " + caption + ")");
+        }
     }
 
     struct Typed {
@@ -590,6 +632,8 @@ private:
     bool dialogWorked_ = false;
     int dialogs_ = 0;
     bool inChooser_ = false;
+    bool pressing_ = false;
+    bool inButtonDialog_ = false;
 };
 
 TEST_P(EveryTextField, TakesHostileText)
