@@ -230,17 +230,8 @@ Patient LoadPatient(int patient, QDate day)
             block += "\r\nNr ewid. w UE: " + text("nr_pac_ue");
     }
     const bool infant = born.isValid() && years <= 0;
-    if (guardianInstead && (minor || row["czy_ubezwlasnowolniony"].AsBool())) {
-        if (minor && infant) {
-            if (IsUsablePesel(text("matka_pesel")))
-                block += "\r\nPESEL matki: " + text("matka_pesel");
-            else if (!text("matka_nr_dok_ident").isEmpty())
-                block += "\r\nDok. tożs. matki: " + text("matka_nr_dok_ident");
-        }
-        if (const QString representative = Joined({text("przedst_ustaw_nii"), text("przedst_ustaw_adres")}, ", ");
-            !representative.isEmpty())
-            block += "\r\nPrzedst. ust.: " + representative;
-    }
+    if (guardianInstead && (minor || row["czy_ubezwlasnowolniony"].AsBool()))
+        block += GuardianLines(row, minor && infant);
 
     QString barcodePesel = pesel;
     if (!IsUsablePesel(pesel)) {

@@ -258,17 +258,8 @@ void TDrukKuponow::LoadPatient(bool fromCard)
     if (!patient_.extraPayer.isEmpty())
         block += "\r\n" + patient_.extraPayer;
     const bool underOne = born.isValid() && TPF_Pacjent_FunDod::AgeInYears(born) < 1;
-    if (guardian && (minor || row["czy_ubezwlasnowolniony"].AsBool())) {
-        if (minor && underOne) {
-            if (IsUsablePesel(text("matka_pesel")))
-                block += "\r\nPESEL matki: " + text("matka_pesel");
-            else if (!text("matka_nr_dok_ident").isEmpty())
-                block += "\r\nDok. tożs. matki: " + text("matka_nr_dok_ident");
-        }
-        if (const QString representative = Joined({text("przedst_ustaw_nii"), text("przedst_ustaw_adres")}, ", ");
-            !representative.isEmpty())
-            block += "\r\nPrzedst. ust.: " + representative;
-    }
+    if (guardian && (minor || row["czy_ubezwlasnowolniony"].AsBool()))
+        block += GuardianLines(row, minor && underOne);
     patient_.block = block;
 
     patient_.barcodePesel = patient_.pesel;
