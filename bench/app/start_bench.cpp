@@ -1,21 +1,10 @@
 #include "app/packages.h"
 #include "bench/support/measure.h"
+#include "bench/support/resident_memory.h"
 #include "support/screens/shell.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-
-namespace {
-
-double ResidentMegabytes(const QString& process)
-{
-    QFile status("/proc/" + process + "/status");
-    status.open(QIODevice::ReadOnly);
-    return QString(status.readAll()).section("VmRSS:", 1).section("kB", 0, 0).toDouble() / 1024;
-}
-
-} // namespace
 
 using Start = DemoTest;
 
@@ -46,5 +35,5 @@ TEST_F(Start, LogonToStartPage)
     std::optional<RunningShell> shell;
     Measure("start: logon to start page (limit 200 ms)", [&] { shell.emplace(AllPackages()); },
             {.before = [&] { shell.reset(); }});
-    ReportFigure("start: resident at the start page (limit 120)", ResidentMegabytes("self"), "MB");
+    ReportFigure("start: resident at the start page (limit 120)", ResidentMegabytes(), "MB");
 }

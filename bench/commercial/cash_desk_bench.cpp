@@ -1,6 +1,7 @@
-// The cash desk's day: the settlement of a visit, and a payment confirmation opened and saved.
+// The cash desk's day: the settlement of a visit, a payment confirmation opened and saved, and a patient's services.
 #include "bench/support/measure.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
+#include "commercial/forms/services/service_history.h"
 #include "commercial/forms/services/visit_settlement.h"
 #include "commercial/package.h"
 #include "data/db.h"
@@ -73,6 +74,18 @@ TEST_F(CashDesk, PaymentConfirmation)
                  form = std::make_unique<DrivenForm<TfKomPotwierdzenieZaplaty>>(
                      ShowModeless<TfKomPotwierdzenieZaplaty>(NewDocument()));
              }});
+}
+
+TEST_F(CashDesk, ServiceHistory)
+{
+    const int most = db::Scalar<int>(R"sql(
+        SELECT o.id_pac FROM opieka_wyk_uslugi u JOIN opieka o USING (id_opi)
+         GROUP BY o.id_pac ORDER BY count(*) DESC, o.id_pac LIMIT 1)sql");
+    EXPECT_LE(Measure("commercial: open the services of the patient with the most", [&] {
+                  auto form = OpenForm<TfTerHistoriaUslug>({.keys = {most}, .start = Op::Refresh, .allow = Op::Refresh});
+                  Settle();
+              }).statements,
+              25);
 }
 
 } // namespace

@@ -1,21 +1,12 @@
 // What a visit leaves behind in memory: a thousand of them opened and closed at one desk.
 #include "bench/support/measure.h"
+#include "bench/support/resident_memory.h"
 #include "data/db.h"
 #include "office/package.h"
 #include "patients/package.h"
 #include "support/screens/shell.h"
 
-#include <QFile>
-
 namespace {
-
-/// What the process has resident now, in MB.
-double ResidentMegabytes()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    return QString(status.readAll()).section("VmRSS:", 1).section("kB", 0, 0).toDouble() / 1024;
-}
 
 class VisitMemory : public DemoTest {
 protected:
@@ -64,10 +55,15 @@ TEST_F(VisitMemory, OpeningAndClosingAThousandTimes)
     // The first visits fill the caches: dictionaries, fonts, the remembered layouts.
     for (int visit = 0; visit < 20; ++visit)
         OpenAndClose();
+    const auto closed = [] { return db::Scalar<int>(R"sql(SELECT count(*) FROM opieka WHERE czy_zamknieta)sql"); };
+    const int closedBefore = closed();
     const double before = ResidentMegabytes();
     for (int visit = 0; visit < 1000; ++visit)
         OpenAndClose();
     const double growth = ResidentMegabytes() - before;
+    // A growth over visits that never closed would say nothing.
+    EXPECT_EQ(closed() - closedBefore, 1000) << "visits closed";
+    EXPECT_GT(before, 0) << "the kernel's figures could not be read";
     ReportFigure("office: resident growth over 1,000 visits opened and closed (limit 10)", growth, "MB");
     EXPECT_LT(growth, 10);
 }

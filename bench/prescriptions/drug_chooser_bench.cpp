@@ -77,6 +77,25 @@ protected:
 
 } // namespace
 
+TEST_F(DrugChoosers, Opening)
+{
+    EXPECT_LE(Measure("prescriptions: open the own drugs", [&] {
+                  auto own = OpenForm<TfLekiWlasne>({.keys = {kPatient}, .allow = kChoosing});
+                  Settle();
+              }).statements,
+              25);
+    EXPECT_LE(Measure("prescriptions: open the preferred drugs", [&] {
+                  auto preferred = OpenForm<TfLekiPreferowane>({.keys = {kPatient}, .allow = kChoosing});
+                  Settle();
+              }).statements,
+              25);
+    EXPECT_LE(Measure("prescriptions: open Pharmindex", [&] {
+                  auto pharmindex = OpenForm<TfLekiPharmindex>({.keys = {kPatient}, .allow = kChoosing});
+                  Settle();
+              }).statements,
+              25);
+}
+
 TEST_F(DrugChoosers, Searching)
 {
     auto own = OpenForm<TfLekiWlasne>({.keys = {kPatient}, .allow = kChoosing});

@@ -1,4 +1,4 @@
-// The admissions book, as it opens on this month's entries.
+// The admissions book and the procedures book, as they open on this month's entries.
 #include "bench/support/measure.h"
 #include "registers/forms/book_list.h"
 #include "support/database.h"
@@ -16,6 +16,15 @@ TEST_F(Books, OpeningTheAdmissionsBook)
 {
     EXPECT_LE(Measure("registers: open the admissions book", [&] {
                   auto list = OpenForm<TfKsiegaPrzyjec>();
+                  Settle();
+              }).statements,
+              25);
+}
+
+TEST_F(Books, OpeningTheProceduresBook)
+{
+    EXPECT_LE(Measure("registers: open the procedures book", [&] {
+                  auto list = OpenForm<TfKsiegaZabiegow>();
                   Settle();
               }).statements,
               25);

@@ -96,8 +96,13 @@ CREATE TABLE pacjent (
 
 -- A name is searched by prefix (the pattern index) and listed in Polish order (the other), both in the register and,
 -- as one text, in the choosers.
-CREATE INDEX ON pacjent (upper(nazwisko) text_pattern_ops);
-CREATE INDEX ON pacjent (upper(nazwisko), upper(imiona), id_pac);
+CREATE INDEX pacjent_upper_idx ON pacjent (upper(nazwisko) text_pattern_ops);
+CREATE INDEX pacjent_upper_upper1_id_pac_idx ON pacjent (upper(nazwisko), upper(imiona), id_pac);
+-- Surnames are few and some very common (Kowal... is one patient in a hundred): with the default sample the server took
+-- such a beginning for a few hundred patients, read them all and sorted them in Polish order, where walking the name
+-- index for the first screenful is ten times faster.
+ALTER INDEX pacjent_upper_idx ALTER COLUMN 1 SET STATISTICS 1000;
+ALTER INDEX pacjent_upper_upper1_id_pac_idx ALTER COLUMN 1 SET STATISTICS 1000;
 CREATE INDEX ON pacjent (upper(nazwisko || ' ' || imiona) text_pattern_ops);
 CREATE INDEX ON pacjent (upper(nazwisko || ' ' || imiona));
 -- The choosers look for the typed text also at the start of the code that they show.

@@ -133,9 +133,11 @@ CREATE TABLE ter_wydarzenie (
     uwagi_kier        text
 );
 CREATE INDEX ON ter_wydarzenie (idk_zas, dt_pocz);
-CREATE INDEX ON ter_wydarzenie (dt_pocz);
 CREATE INDEX ON ter_wydarzenie (id_pac, dt_pocz);
--- The list of bookings searches the copies of the patient's data by their beginning.
+-- The list of bookings searches the copies of the patient's data by their beginning and shows them by date. For a
+-- common beginning the server walks the dates and compares the name inside this index, reading only the bookings that
+-- match; for a rare one it takes the name index below. The same index serves every range of dates.
+CREATE INDEX ON ter_wydarzenie (dt_pocz, upper(pac_nii) text_pattern_ops);
 CREATE INDEX ON ter_wydarzenie (upper(pac_nii) text_pattern_ops);
 CREATE INDEX ON ter_wydarzenie (pac_pesel text_pattern_ops);
 

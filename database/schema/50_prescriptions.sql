@@ -24,6 +24,8 @@ CREATE TABLE lek (
     id_pharm_package    text
 );
 CREATE INDEX ON lek (upper(nazwa) text_pattern_ops);
+-- The choosers list drugs in this order and start it at a typed beginning.
+CREATE INDEX ON lek (upper(nazwa), upper(postac), upper(dawka), upper(opakowanie));
 CREATE INDEX ON lek (id_bazyl) WHERE id_bazyl IS NOT NULL;
 CREATE INDEX ON lek (id_pharmind, id_pharm_package) WHERE id_pharmind IS NOT NULL;
 

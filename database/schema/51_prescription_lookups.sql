@@ -3,7 +3,8 @@
 
 CREATE INDEX ON recepta (id_opi);
 CREATE INDEX ON recepta (id_pac, dt_wyst);
-CREATE INDEX ON recepta (uzy_wyst);
-CREATE INDEX ON recepta_leki (id_recepty);
+-- With the drug beside the prescription, the drugs that a doctor prescribes come from the indexes alone.
+CREATE INDEX ON recepta (uzy_wyst, id_recepty);
+CREATE INDEX ON recepta_leki (id_recepty, id_leku);
 CREATE INDEX ON recepta_leki (id_leku);
 CREATE INDEX ON rum_kupon (id_pac);

@@ -55,17 +55,6 @@ struct Observed {
     auto operator<=>(const Observed&) const = default;
 };
 
-/// What the screens of the visit, the book and the prescriptions still do wrong.
-const std::set<Observed> kOtherScreens = {
-    // Lost while the screens read back what they have stored, the user is told to do it again.
-    {"visit", Phase::AfterTheLastCommit, Fault::Misled},
-    {"registration", Phase::AfterTheLastCommit, Fault::Misled},
-    {"prescription", Phase::AfterTheLastCommit, Fault::Misled},
-};
-
-/// Faults in screens whose developers are still at work. The test lets exactly these pass, and the list is to be
-/// emptied as they are mended. The test prints each fault with the statement before which it came.
-const std::set<Observed> kKnownFaults = kOtherScreens;
 
 /// One try: a clinic of its own, the form opened and filled as its user does it.
 class Stage {
@@ -375,19 +364,15 @@ std::string Listing(const std::set<Observed>& faults)
 }
 
 template <class Save>
-void ExpectOnlyKnownFaults()
+void ExpectNoFaults()
 {
-    std::set<Observed> known;
-    for (const Observed& observed : kKnownFaults)
-        if (observed.save == Save::kName)
-            known.insert(observed);
     const std::set<Observed> faults = EveryStatementOf<Save>();
-    EXPECT_EQ(faults, known) << "Seen:\n" << Listing(faults) << "Known:\n" << Listing(known);
+    EXPECT_TRUE(faults.empty()) << "Seen:\n" << Listing(faults);
 }
 
 } // namespace
 
-TEST(ALostConnection, LeavesARegistrationWholeOrUndone) { ExpectOnlyKnownFaults<Registration>(); }
-TEST(ALostConnection, LeavesAClosedVisitWholeOrUndone) { ExpectOnlyKnownFaults<VisitClosing>(); }
-TEST(ALostConnection, LeavesAPrescriptionWholeOrUndone) { ExpectOnlyKnownFaults<Prescription>(); }
-TEST(ALostConnection, LeavesAPaymentWholeOrUndone) { ExpectOnlyKnownFaults<Payment>(); }
+TEST(ALostConnection, LeavesARegistrationWholeOrUndone) { ExpectNoFaults<Registration>(); }
+TEST(ALostConnection, LeavesAClosedVisitWholeOrUndone) { ExpectNoFaults<VisitClosing>(); }
+TEST(ALostConnection, LeavesAPrescriptionWholeOrUndone) { ExpectNoFaults<Prescription>(); }
+TEST(ALostConnection, LeavesAPaymentWholeOrUndone) { ExpectNoFaults<Payment>(); }

@@ -1,9 +1,11 @@
 // Hostile text in every text field and filter of every screen that the program registers. Each screen is reached as a
-// person reaches it: from a task of the start page, through the callables of the screens on the way. Each text is
+// person reaches it: from a task of the start page, through the callables of the screens on the way; one that only code
+// starts is given what its caller would give it. Each text is
 // typed into every enabled text edit and memo, the field is left, a filter is applied and an edit is accepted. What
 // the user types is refused with a message, or kept as typed but for the field's length and letter case; a database
 // error or an exception that is not the program's own fails the test.
 #include "app/packages.h"
+#include "core/activities/activity_data.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "forms/base/data_form.h"
 #include "forms/base/filter_controls.h"
@@ -12,6 +14,7 @@
 #include "forms/controls/ip_address_edit.h"
 #include "forms/controls/numeric_edit.h"
 #include "platform/postgres/database_error.h"
+#include "platform/postgres/db.h"
 #include "platform/ui/control.h"
 #include "platform/ui/leaving.h"
 #include "platform/values/scoped.h"
@@ -76,29 +79,74 @@ void PrintTo(const Step& step, std::ostream* out)
     *out << step.activity << (step.fromLower ? " (from the lower form)" : "");
 }
 
-/// The shortest way to each activity that can be reached from the start page.
+/// Activities that only code starts, with what their caller gives them: a query of the demo clinic whose columns are
+/// named by their paths in the selection, or none.
+const std::map<int, const char*> kStartedInCode = {
+    {1201, nullptr},
+    {1236, R"(SELECT 12 AS "pacjent/id_pac")"},
+    {2438, R"(SELECT id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
+               WHERE status = 'P' AND id_pac IS NOT NULL AND dt_pocz >= current_date ORDER BY dt_pocz LIMIT 1)"},
+    {2443, R"(SELECT id_wydarzenia AS "ter_wydarzenie/id_wydarzenia", id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
+               WHERE status = 'G' ORDER BY id_wydarzenia LIMIT 1)"},
+    {2444, R"(SELECT id_opi AS "opieka/id_opi" FROM ter_wydarzenie WHERE id_opi IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
+    {2455, R"(SELECT k.id_kolejki AS "kolejka/id_kolejki", 12 AS "pacjent/id_pac",
+                     current_date + 7 + time '10:00' AS "ter_wydarzenie/dt_pocz"
+                FROM kolejka k ORDER BY k.id_kolejki LIMIT 1)"},
+    {2466, R"(SELECT id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
+               WHERE status = 'P' AND id_pac IS NOT NULL AND dt_pocz >= current_date AND dt_pocz < current_date + 1
+               ORDER BY dt_pocz LIMIT 1)"},
+    {3006, R"(SELECT 12 AS "pacjent/id_pac")"},
+    {3042, R"(SELECT 12 AS "pacjent/id_pac")"},
+};
+
+/// Withdrawing a registration asks a question and shows no screen.
+constexpr int kWithdrawalQuestionOnly = 2444;
+
+/// What the caller of an activity that only code starts gives it.
+TStructuredData InputOf(int activity)
+{
+    const auto found = kStartedInCode.find(activity);
+    if (found == kStartedInCode.end() || !found->second)
+        return {};
+    std::vector<PathValue> selection;
+    if (const std::optional<db::Row> row = db::FirstRow(found->second))
+        for (std::size_t column = 0; column < row->Columns().size(); ++column)
+            selection.push_back({row->Columns()[column].name, (*row)[static_cast<int>(column)]});
+    EXPECT_FALSE(selection.empty()) << "The demo clinic has nothing to start " << activity << " with.";
+    return CreateActivityInput(selection);
+}
+
+/// The shortest way to each activity that can be reached from the start page, then from the activities that only code
+/// starts.
 std::vector<Way> Ways()
 {
     const Program program(AllPackages());
     std::vector<Way> ways;
     std::set<int> reached;
     std::deque<Way> open;
+    const auto explore = [&] {
+        while (!open.empty()) {
+            Way way = std::move(open.front());
+            open.pop_front();
+            const Activity& last = *program.Find(way.back().activity);
+            ways.push_back(way);
+            for (const bool lower : {false, true})
+                for (const TBryCallableActivity& callable : lower ? last.lowerCallables : last.callables)
+                    if (program.Find(callable.code) && reached.insert(callable.code).second) {
+                        Way longer = way;
+                        longer.push_back({callable.code, lower});
+                        open.push_back(std::move(longer));
+                    }
+        }
+    };
     for (const auto& [id, activity] : program.All())
         if (activity.start && reached.insert(id).second)
             open.push_back({{id, false}});
-    while (!open.empty()) {
-        Way way = std::move(open.front());
-        open.pop_front();
-        const Activity& last = *program.Find(way.back().activity);
-        ways.push_back(way);
-        for (const bool lower : {false, true})
-            for (const TBryCallableActivity& callable : lower ? last.lowerCallables : last.callables)
-                if (program.Find(callable.code) && reached.insert(callable.code).second) {
-                    Way longer = way;
-                    longer.push_back({callable.code, lower});
-                    open.push_back(std::move(longer));
-                }
-    }
+    explore();
+    for (const auto& [id, input] : kStartedInCode)
+        if (program.Find(id) && reached.insert(id).second)
+            open.push_back({{id, false}});
+    explore();
     return ways;
 }
 
@@ -214,7 +262,7 @@ protected:
                 reachingTarget_ = index + 1 == way.size();
                 TBryRunningActivity* current = Flow().CurrentActivity();
                 if (index == 0) {
-                    Flow().StartActivity(step.activity, TStructuredData());
+                    Flow().StartActivity(step.activity, InputOf(step.activity));
                 } else {
                     if (!current || current->id != way[index - 1].activity)
                         return;
@@ -229,6 +277,11 @@ protected:
             }
         });
         const TBryRunningActivity* current = Flow().CurrentActivity();
+        // A wrong input would end such an activity with a message, and nothing would be typed.
+        if (way.size() == 1 && kStartedInCode.contains(target_) && target_ != kWithdrawalQuestionOnly) {
+            EXPECT_TRUE(dialogWorked_ || (current && current->id == target_))
+                << "activity " << target_ << " showed no screen, text " << hostile.name;
+        }
         if (current && current->id == target_ && !dialogWorked_) {
             // Accepting one of them may end the activity, and with it the others.
             std::vector<QPointer<QWidget>> forms{current->mainForm.get()};
@@ -426,7 +479,9 @@ protected:
     /// The main window's search box, for a list that offers one.
     void Search(QWidget& window)
     {
-        for (const QPointer<SearchBox> box : window.findChildren<SearchBox*>()) {
+        // Without a meta-object of its own a search box is found as the line it is.
+        for (const QPointer<QLineEdit> line : window.findChildren<QLineEdit*>()) {
+            const QPointer<SearchBox> box = dynamic_cast<SearchBox*>(line.data());
             if (!box || !box->isVisible())
                 continue;
             const QString typed = text_->text.isEmpty() ? LongText(0) : text_->text;
@@ -503,5 +558,15 @@ TEST_P(EveryTextField, TakesHostileText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryTextField, testing::ValuesIn(Ways()), WayName);
+
+TEST(HostileText, ReachesEveryActivity)
+{
+    std::set<int> reached;
+    for (const Way& way : Ways())
+        reached.insert(way.back().activity);
+    const Program program(AllPackages());
+    for (const auto& [id, activity] : program.All())
+        EXPECT_TRUE(reached.contains(id)) << id << " is neither offered nor listed as started in code.";
+}
 
 } // namespace

@@ -33,6 +33,9 @@ int PatientOf(int visit)
 } // namespace
 
 GALLERY_ACTIVITY(3010)
+GALLERY_ACTIVITY(3028)
+GALLERY_ACTIVITY(3100)
+GALLERY_ACTIVITY(3110)
 
 TEST_F(Gallery, Activity3003)
 {

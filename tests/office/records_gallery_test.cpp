@@ -46,13 +46,13 @@ GALLERY_PRINTOUT(TrWynikBadaniaLabA5, LabResult())
 GALLERY_PRINTOUT(TrWynikBadaniaLabRec, LabResult())
 GALLERY_DIALOG(TfSkanZalacznika, TfSkanZalacznika::Execute())
 GALLERY_FORM(TfDaneMedKartyCiazy, .keys = {Patient(), 0, "1"})
-GALLERY_FORM(TfKartaCiazy, .keys = {{}, {}, Patient(), 0, "1"}, .start = Op::New, .allow = Op::Refresh)
+GALLERY_FORM(TfKartaCiazy, .keys = {{}, {}, Patient(), 0, "1"}, .start = Op::New, .allow = kFullAccess)
 GALLERY_FORM(TfDaneMedKartyOpiekiPiel, .keys = {Patient(), 0, "1"})
-GALLERY_FORM(TfKartaOpiekiPiel, .keys = {{}, {}, 5, 0}, .start = Op::New, .allow = Op::Refresh)
+GALLERY_FORM(TfKartaOpiekiPiel, .keys = {{}, {}, 5, 0}, .start = Op::New, .allow = kFullAccess)
 
 TEST_F(Gallery, TfKartaOpiekiPielPages)
 {
-    auto card = OpenForm<TfKartaOpiekiPiel>({.keys = {{}, {}, 5, 0}, .start = Op::New, .allow = Op::Refresh});
+    auto card = OpenForm<TfKartaOpiekiPiel>({.keys = {{}, {}, 5, 0}, .start = Op::New, .allow = kFullAccess});
     const char* const pages[] = {"Stan zdrowia cz. 1", "Wywiad środowiskowo-\n-rodzinny cz. 1",
                                  "Dane o funkcjonalności\nświadczeniobiorcy cz. 1",
                                  "Dane o funkcjonalności\nświadczeniobiorcy cz. 2"};

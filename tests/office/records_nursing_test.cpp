@@ -194,3 +194,15 @@ TEST_F(NursingCard, TheHousematesFollowTheirCountAndAnUnnamedOneIsAskedAbout)
     editor.Press("F9");
     EXPECT_EQ(RowsText("SELECT count(*), count(nazwisko) FROM karta_opieki_piel_osoby"), "2|1");
 }
+
+TEST_F(NursingCard, ACardOpenedForViewingTakesNoChanges)
+{
+    const int card = db::Scalar<int>(R"(
+        INSERT INTO karta_opieki_piel (id_pac, id_lekarza_poz, id_pielegniarki_poz, kontakt_czy_latwy)
+        SELECT :0, min(id_lekarza), max(id_lekarza), true FROM lekarz RETURNING id_karty)",
+                                     kDeclared);
+    auto viewer = OpenForm<TfKartaOpiekiPiel>({.keys = {card, {}, kDeclared, 0}, .allow = Op::Refresh});
+    viewer.Click("Dane o funkcjonalności\nświadczeniobiorcy cz. 1");
+    EXPECT_FALSE(viewer.IsEditable("Łatwy do nawiązania"));
+    EXPECT_FALSE(viewer.CanClick("Zatwierdź"));
+}

@@ -10,18 +10,11 @@
 
 #include <QDir>
 
-/// SANE's test backend stands for the scanner: "test:0" first.
+/// SANE's test backend, the only one that a test process knows, stands for the scanner: "test:0" first.
 class Scanning : public OfficeRecords {
 protected:
-    void SetUp() override
-    {
-        BeginDriving();
-        const QString config = QDir(ScratchFolder()).filePath("sane");
-        QDir().mkpath(config);
-        WriteFile(config + "/dll.conf", "test\n");
-        qputenv("SANE_CONFIG_DIR", config.toLocal8Bit());
-    }
-    void TearDown() override { qunsetenv("SANE_CONFIG_DIR"); }
+    void SetUp() override { BeginDriving(); }
+    void TearDown() override { qputenv("SANE_CONFIG_DIR", backends_); }
 
     static QByteArray StoredContent()
     {
@@ -30,6 +23,9 @@ protected:
     static int PdfPages(const QByteArray& pdf) { return static_cast<int>(PdfText(pdf).count(u'\f')); }
 
     const int visit = AddVisit();
+
+private:
+    const QByteArray backends_ = qgetenv("SANE_CONFIG_DIR");
 };
 
 TEST(ScanRules, ADiskPathGetsTheFormatsExtensionUnlessItHasOne)

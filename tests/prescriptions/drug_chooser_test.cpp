@@ -54,6 +54,28 @@ TEST_F(OwnDrugs, AChoiceHandsTheDrugWithItsFlags)
     EXPECT_FALSE(chosen.czy_ilosc_slownie);
 }
 
+TEST_F(OwnDrugs, TheTypedBeginningFindsItsNamesInOrder)
+{
+    for (const char* name : {"Łagodzin", "Łagodzin forte", "Lagodzin", "Ług 10%", "Ług_b", "Ługi\\x", "Łuk"})
+        AddDrug(name, "maść", "");
+    auto chooser = OpenForm<TfLekiWlasne>({.allow = kChoosing});
+    const std::pair<const char*, QStringList> cases[] = {
+        {"łagodzin", {"Łagodzin maść", "Łagodzin forte maść"}},
+        {"ŁAGODZIN F", {"Łagodzin forte maść"}},
+        {"lag", {"Lagodzin maść"}},
+        {"ług", {"Ług 10% maść", "Ług_b maść", "Ługi\\x maść"}},
+        {"ług 10%", {"Ług 10% maść"}},
+        {"ług_", {"Ług 10% maść", "Ług_b maść", "Ługi\\x maść"}},
+        {"ługi\\", {"Ługi\\x maść"}},
+        {"łu%k", {"Łuk maść"}},
+        {"łuk ", {}},
+    };
+    for (const auto& [typed, names] : cases) {
+        chooser.Fill("Szukaj:", typed).Press("Enter");
+        EXPECT_EQ(chooser.Grid().Column("nazwa"), names) << typed;
+    }
+}
+
 TEST_F(OwnDrugs, WithoutEditNothingIsHandedOut)
 {
     AddDrug("Amoksycylina");

@@ -8,8 +8,11 @@
 #include "prescriptions/prints/coupons/coupon_sheets.h"
 #include "core/text/barcode_font.h"
 #include "support/screens/printouts.h"
+#include "support/screens/shell.h"
 
 GALLERY_PACKAGES(TPF_Recepty)
+
+GALLERY_ACTIVITY(3090)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "data/db.h"
+#include "office/forms/medical_data/referrals_tab.h"
 #include "office/logic/referral.h"
 #include "office/logic/visit_lifecycle.h"
 #include "office/package.h"
@@ -634,4 +635,15 @@ TEST_F(Gallery, TfGabinetSkierowania)
     auto tab = OpenForm<TfGabinetSkierowania>({.keys = {kPatient, visit}});
     tab->ChooseKind("BDXXX");
     Exhibit(*tab, "form-TfGabinetSkierowania");
+}
+
+// The preview of the medical data holds the kind's own editor, without its template buttons and unchanged.
+TEST_F(Gallery, TfPodgladSkierowania)
+{
+    const int referral = LongDiagnosticReferral();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM skierowanie WHERE id_skier = :0", referral);
+    auto preview = OpenForm<TfPodgladSkierowania>({.keys = {"BDXXX", referral, visit, kPatient}, .allow = Op::Refresh});
+    EXPECT_FALSE(preview.CanClick("Zatwierdź"));
+    EXPECT_FALSE(preview.Shows("Szablony celów badań"));
+    Exhibit(*preview, "form-TfPodgladSkierowania-BDXXX");
 }

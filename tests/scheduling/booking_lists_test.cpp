@@ -77,3 +77,26 @@ TEST_F(BookingLists, RegistrationOffersThePatientsPlannedBookingsFirst)
     EXPECT_EQ(shell.Read("czas_trwania"), "15");
     (void)planned;
 }
+
+TEST_F(BookingLists, APlannedBookingOrARegisteredOneWithAPaidVisitCanBeSettled)
+{
+    int visits = 0;
+    const auto registered = [&](QTime from, const QString& name, bool paid) {
+        const int visit = db::Scalar<int>("SELECT id_opi FROM opieka ORDER BY id_opi OFFSET :0 LIMIT 1", visits++);
+        db::Execute("UPDATE opieka SET czy_komercyjna = :1 WHERE id_opi = :0", visit, paid);
+        db::Execute("UPDATE ter_wydarzenie SET id_opi = :1 WHERE id_wydarzenia = :0", Book(monday, from, name, 0, "G"),
+                    visit);
+    };
+    registered(QTime(9, 0), "Płatna", true);
+    registered(QTime(10, 0), "Bezpłatna", false);
+    Book(monday, QTime(11, 0), "Planowana");
+    shell.Click("Lista rezerwacji");
+    shell.Fill("od", FormatDate(monday)).Fill("do", FormatDate(monday)).Fill("Status:", "Wszystkie").Click("Filtruj");
+    QStringList settled;
+    for (const char* name : {"Płatna", "Bezpłatna", "Planowana"})
+    {
+        shell.Grid().Select(name);
+        settled << QString(name) + (shell.CanClick("Rozlicz") ? "+" : "-");
+    }
+    EXPECT_EQ(settled, QStringList({"Płatna+", "Bezpłatna-", "Planowana+"}));
+}

@@ -151,6 +151,24 @@ TEST_F(BookingScreens, TheBookListsMeasuresAndMarksTheConflictsOfItsRows)
     EXPECT_EQ(conflicts, QStringList({"08:00", "08:30!", "10:00!", "15:00!", "23:00!"}));
 }
 
+TEST_F(BookingScreens, TheBookMarksOverlapsOnlyOfTheSamePlaceAndNotOfCancelledOrAdjacentBookings)
+{
+    Book(monday, QTime(9, 0), QTime(9, 15));
+    Book(monday, QTime(9, 0), QTime(9, 15));
+    Book(monday, QTime(11, 0), QTime(11, 30));
+    const int elsewhere = Book(monday, QTime(11, 10), QTime(11, 20));
+    db::Execute("UPDATE ter_wydarzenie SET idk_zas_miejsca = 'POK2' WHERE id_wydarzenia = :0", elsewhere);
+    Book(monday, QTime(12, 0), QTime(12, 30), 0, "O");
+    Book(monday, QTime(12, 10), QTime(12, 20));
+    Book(monday, QTime(13, 0), QTime(13, 15));
+    Book(monday, QTime(13, 15), QTime(13, 30));
+    OpenBook(monday);
+    QStringList conflicts;
+    for (const DataRow row : shell.MainForm<TfTerm_Terminarz>().dsetMain)
+        conflicts << FormatTime(row["dt_pocz"].AsDateTime().time()) + (row["czy_konflikt"].AsBool() ? "!" : "");
+    EXPECT_EQ(conflicts, QStringList({"09:00!", "09:00!", "11:00", "11:10", "12:10", "13:00", "13:15"}));
+}
+
 TEST_F(BookingScreens, ABookingThatNeedsTheQueueGetsItsEntryAndIsRealisedWithIt)
 {
     const int queue = AddQueue("Kardiologia");

@@ -1,6 +1,7 @@
 #include "support/test_process.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 TestProcess::TestProcess(int& argc, char** argv)
 {
@@ -9,6 +10,15 @@ TestProcess::TestProcess(int& argc, char** argv)
         qputenv("XDG_CACHE_HOME", QDir::home().filePath(".cache").toUtf8());
     for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, home_.path().toUtf8());
+
+    // The only scanner is SANE's test backend: the machine's own backends would probe its buses, and some of them
+    // leak what they allocate.
+    QDir(home_.path()).mkdir("sane");
+    QFile backends(home_.filePath("sane/dll.conf"));
+    backends.open(QIODevice::WriteOnly);
+    backends.write("test\n");
+    backends.close();
+    qputenv("SANE_CONFIG_DIR", QFileInfo(backends).path().toUtf8());
 
     // The smallest screen on which the program must be usable.
     QFile screen(home_.filePath("screen.json"));

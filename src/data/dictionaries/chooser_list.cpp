@@ -162,7 +162,10 @@ bool ChooserList::LocateFetched(const QString& code)
 void ChooserList::GoBeyondFirstPacket(const QString& query, const ChooserFilter& filter, const QString& code)
 {
     const db::Params params = rows_.Query().params;
-    if (!db::Exists(query + " LIMIT 1 OFFSET " + QString::number(kLongestListReadWhole), params)) {
+    // Only whether the list is longer is asked: with the list's own columns the server would make the names of all the
+    // rows it skips (17 ms for the patients, against 2).
+    if (!db::Exists("SELECT 1 FROM (" + query + ") sl LIMIT 1 OFFSET " + QString::number(kLongestListReadWhole),
+                    params)) {
         rows_.FetchAll();
         LocateFetched(code);
         return;

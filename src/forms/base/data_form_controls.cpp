@@ -65,7 +65,7 @@ void TfBFDSets::Adopt(QWidget& widget, const ui::Traits& traits, DataSource* sou
 void TfBFDSets::SettleFocus()
 {
     const QWidget* focused = window()->focusWidget();
-    if (!focused || !isAncestorOf(focused) || !TakesInput(*focused))
+    if (!focused || !isAncestorOf(focused) || !TakesInput(*focused) || HoldsFirstFocus(*focused))
         FocusFirstControl();
 }
 

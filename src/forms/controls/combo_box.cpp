@@ -157,8 +157,12 @@ void TtvComboBox::Display(const Variant& value)
     const QString code = value.AsString();
     shownIndex_ = isEditable() ? findData(code) : FindValue(code);
     setCurrentIndex(shownIndex_);
-    if (isEditable())
+    if (isEditable()) {
         setEditText(shownIndex_ < 0 ? code : itemText(shownIndex_));
+        // A long text is read from its beginning until the user works in it.
+        if (!lineEdit()->hasFocus())
+            lineEdit()->setCursorPosition(0);
+    }
 }
 
 void TtvComboBox::ShowModifiable(bool modifiable)

@@ -1,11 +1,13 @@
 #include "forms/controls/thumbnail_strip.h"
 
 #include "platform/ui/icons.h"
+#include "platform/ui/theme.h"
 #include "platform/values/error.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 
@@ -89,4 +91,14 @@ void ThumbnailStrip::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void ThumbnailStrip::paintEvent(QPaintEvent* event)
+{
+    if (count() > 0 || emptyText_.isEmpty())
+        return QListWidget::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(theme::kDisabledText);
+    painter.drawText(viewport()->rect().adjusted(theme::kMargin, 0, -theme::kMargin, 0),
+                     Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
 }

@@ -19,6 +19,8 @@ public:
     /// Clamped to the items; nothing when there are none. Fires onSelect.
     void SelectItem(int index);
     int SelectedIndex() const { return currentRow(); }
+    /// Said in the middle of the strip while it holds no items.
+    void SetEmptyText(const QString& text) { emptyText_ = text; }
 
     /// With the index of the item that became current.
     Event<void(int)> onSelect;
@@ -30,4 +32,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString emptyText_;
 };

@@ -169,7 +169,7 @@ void Dataset::Refresh()
 {
     const Bookmark current = GetBookmark();
     const ControlsOff controlsOff(*this);
-    Reopen();
+    ReopenKeepingRows();
     if (current != GetBookmark())
         GotoBookmark(current);
 }
@@ -177,8 +177,41 @@ void Dataset::Refresh()
 bool Dataset::RefreshAndLocate(const QString& fields, const std::vector<Variant>& values)
 {
     const ControlsOff controlsOff(*this);
-    Reopen();
+    ReopenKeepingRows();
     return Locate(fields, values, LetterCase::Ignore);
+}
+
+/// A list that cannot be read again keeps showing what it showed, so that the user still sees where they were.
+void Dataset::ReopenKeepingRows()
+{
+    if (!Active())
+        return Open();
+    CheckBrowseMode();
+    RowStore rows = d_->store;
+    db::Statement query = d_->openedQuery;
+    const int openNumber = d_->openNumber;
+    const int currentId = d_->CurrentId();
+    const int index = cursor_;
+    const bool bof = bof_;
+    const bool eof = eof_;
+    try {
+        Reopen();
+    } catch (...) {
+        if (!Active()) {
+            d_->store = std::move(rows);
+            d_->openedQuery = std::move(query);
+            d_->openNumber = openNumber;
+            state_ = DatasetState::Browse;
+            d_->BuildView();
+            const int found = IndexOf({currentId});
+            d_->PlaceCursor(found < 0 ? index : found);
+            bof_ = bof;
+            eof_ = eof;
+            d_->Notify(Notice::State);
+            d_->Notify(Notice::Layout);
+        }
+        throw;
+    }
 }
 
 void Dataset::DisableControls()

@@ -115,9 +115,10 @@ public:
     /// Drops the rows and their pending changes.
     void Close();
     void Reopen();
-    /// Reopens and returns to the same bookmark if there still is one.
+    /// Reopens and returns to the same bookmark if there still is one. If the rows cannot be read again, it raises
+    /// and leaves the dataset open on the rows and the row it had.
     void Refresh();
-    /// Reopens and goes to the row with these values, ignoring case.
+    /// Reopens and goes to the row with these values, ignoring case; fails as Refresh does.
     bool RefreshAndLocate(const QString& fields, const std::vector<Variant>& values);
 
     DatasetState State() const { return state_; }
@@ -311,6 +312,8 @@ private:
     int disableCount_ = 0;
     bool restoring_ = false;
     std::unique_ptr<Internals> d_;
+
+    void ReopenKeepingRows();
 };
 
 class Dataset::Iterator {

@@ -127,7 +127,7 @@ Result Connection::Checked(pg_result* answer, bool wasInTransaction)
     throw ErrorOf(answer);
 }
 
-Result Connection::Send(const Statement& statement)
+Result Connection::Send(const Statement& statement, Resend resend)
 {
     const WireStatement wire(statement);
     StatementTrace()(statement);
@@ -139,7 +139,54 @@ Result Connection::Send(const Statement& statement)
                                       : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
                                                      nullptr, values.data(), nullptr, nullptr, 0);
     nanosecondsInLibpq += idle_.nsecsElapsed();
+    if (!wasInTransaction && resend == Resend::IfReading && !IsAlive() && PQresultStatus(answer) != PGRES_TUPLES_OK &&
+        PQresultStatus(answer) != PGRES_COMMAND_OK) {
+        PQclear(answer);
+        return ReadAgain(wire);
+    }
     return Checked(answer, wasInTransaction);
+}
+
+/// Outside a transaction the lost statement either ran whole or not at all. One that only reads is sent once more
+/// over a new connection, in a read-only transaction, so that the server refuses it if it would change anything: a
+/// change may already have been made, and only the user can tell whether to make it again.
+Result Connection::ReadAgain(const WireStatement& wire)
+{
+    try {
+        Open();
+    } catch (const ConnectionError& error) {
+        throw ConnectionError("Utracono połączenie z serwerem bazy danych i nie udało się go nawiązać ponownie.\n" +
+                              error.Message());
+    }
+    reopened();
+    const auto plain = [this](const char* sql) {
+        PGresult* answer = PQexec(handle_, sql);
+        const bool done = PQresultStatus(answer) == PGRES_COMMAND_OK;
+        PQclear(answer);
+        return done;
+    };
+    idle_.start();
+    if (!plain("BEGIN READ ONLY"))
+        ThrowConnectionLost();
+    const std::vector<const char*> values = wire.ValuePointers();
+    // Unlike PQexec, this refuses a text of several statements, one of which might end the read-only transaction.
+    PGresult* read = PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()), nullptr,
+                                  values.empty() ? nullptr : values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(read);
+    const bool done = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY;
+    const DatabaseError error = done ? DatabaseError(QString()) : ErrorOf(read);
+    const Result answer(read);
+    const bool ended = plain(done ? "COMMIT" : "ROLLBACK");
+    nanosecondsInLibpq += idle_.nsecsElapsed();
+    idle_.start();
+    if (!ended || !IsAlive())
+        ThrowConnectionLost();
+    if (done)
+        return answer;
+    // A change, several statements in one text, or another refusal of a read-only transaction.
+    if (error.SqlState().startsWith(u"25") || error.SqlState() == u"42601")
+        ThrowConnectionLost();
+    throw error;
 }
 
 Result Connection::Run(const Statement& statement)
@@ -172,7 +219,7 @@ void Connection::Begin()
 {
     if (IsTransactionOpen())
         throw Error("Już istnieje otwarta transakcja na tym połączeniu.");
-    Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"), Resend::Never);
 }
 
 void Connection::Commit()

@@ -13,6 +13,8 @@ struct pg_conn;
 
 namespace db {
 
+struct WireStatement;
+
 /// Each value reaches libpq on its own, so none needs escaping.
 struct ConnectionSettings {
     /// A name, an address, or the folder of a socket.
@@ -25,7 +27,8 @@ struct ConnectionSettings {
     QMap<QString, QString> options = {};
 };
 
-/// A lost connection raises ConnectionError and is reopened by the next statement outside a transaction.
+/// A lost connection raises ConnectionError and is reopened by the next statement outside a transaction. A statement
+/// outside a transaction that only reads is sent again at once over the reopened connection.
 class Connection {
 public:
     /// Connects, or raises ConnectionError.
@@ -62,7 +65,10 @@ private:
     void Open();
     void EnsureOpen();
     bool IsAlive() const;
-    Result Send(const Statement& statement);
+    /// Whether a read that meets a lost connection outside a transaction is sent again.
+    enum class Resend { IfReading, Never };
+    Result Send(const Statement& statement, Resend resend = Resend::IfReading);
+    Result ReadAgain(const WireStatement& wire);
     Result Checked(pg_result* answer, bool wasInTransaction);
     void Undo(std::size_t keep);
 

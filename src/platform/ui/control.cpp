@@ -2,6 +2,7 @@
 
 #include "platform/ui/layout/parts.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr const char* kIsReadOnly = "isReadOnlyByMode";
+
+QPointer<QWidget> firstFocus;
 
 bool IsTabStop(const QWidget& widget)
 {
@@ -79,6 +82,20 @@ QWidget* FindFirstFocusableControl(const QWidget& parent)
             fallback = stop;
     }
     return fallback;
+}
+
+void FocusFirstFocusableControl(const QWidget& parent)
+{
+    QWidget* first = FindFirstFocusableControl(parent);
+    if (!first)
+        return;
+    first->setFocus(Qt::TabFocusReason);
+    firstFocus = first;
+}
+
+bool HoldsFirstFocus(const QWidget& widget)
+{
+    return &widget == firstFocus && widget.window()->focusWidget() == &widget;
 }
 
 std::vector<QWidget*> ui::TabStops(const QWidget& parent)

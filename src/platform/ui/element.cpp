@@ -114,13 +114,14 @@ QWidget* Element::Build(const BuildContext& outer) const
     const bool bound = context.source && !traits.field.isEmpty();
     if (bound)
         context.beforeBinding(*context.source, traits);
-    QWidget* widget = factory_(context);
+    // Until it is returned the widget has no parent, so whatever fails on the way takes it along.
+    std::unique_ptr<QWidget> widget(factory_(context));
     ApplyTraits(*widget, traits);
     if (bound)
         context.afterBinding(*widget, *context.source, traits);
     if (context.window)
         context.window->Adopt(*widget, traits, context.source, ModeOf(*widget, traits, context));
-    return widget;
+    return widget.release();
 }
 
 Traits& Element::Edit()

@@ -1,6 +1,12 @@
 #include "platform/ui/theme.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QtMath>
+
+#include <vector>
 #include <QComboBox>
 #include <QFrame>
 #include <QLibraryInfo>
@@ -40,7 +46,7 @@ bool IsHot(const QStyleOption* option)
     return Is(option, QStyle::State_Enabled) && Is(option, QStyle::State_MouseOver);
 }
 
-void DrawBox(QPainter* painter, const QRect& rect, const QColor& fill, const QColor& outline, qreal radius = kRadius)
+void DrawRoundedBox(QPainter* painter, const QRect& rect, const QColor& fill, const QColor& outline, qreal radius)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -48,6 +54,92 @@ void DrawBox(QPainter* painter, const QRect& rect, const QColor& fill, const QCo
     painter->setBrush(fill);
     painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter->restore();
+}
+
+/// A box drawn small once: its corners are copied, and its straight edges are runs of one colour each, side by side.
+struct BoxPieces {
+    struct Run {
+        int from = 0;
+        int depth = 0;
+        QColor color;
+    };
+    int corner = 0;
+    QPixmap whole;
+    std::vector<Run> top, bottom, left, right;
+};
+
+/// The runs of equal colour along a line of the small box, from its outer edge inwards.
+std::vector<BoxPieces::Run> RunsOf(const QImage& image, int k, QPoint start, QPoint step)
+{
+    std::vector<BoxPieces::Run> runs;
+    for (int i = 0; i < k; ++i) {
+        const QColor color = image.pixelColor(start + step * i);
+        if (!runs.empty() && runs.back().color == color)
+            ++runs.back().depth;
+        else
+            runs.push_back({i, 1, color});
+    }
+    std::erase_if(runs, [](const BoxPieces::Run& run) { return run.color.alpha() == 0; });
+    return runs;
+}
+
+const BoxPieces& PiecesOf(const QColor& fill, const QColor& outline, qreal radius)
+{
+    static QHash<QString, BoxPieces> made;
+    const QString key = QString("%1 %2 %3").arg(fill.rgba()).arg(outline.rgba()).arg(radius);
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
+    if (made.size() > 200)
+        made.clear();
+
+    BoxPieces pieces;
+    pieces.corner = qCeil(radius) + 1;
+    const int k = pieces.corner;
+    const int side = 2 * k + 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter onImage(&image);
+    DrawRoundedBox(&onImage, image.rect(), fill, outline, radius);
+    onImage.end();
+    pieces.whole = QPixmap::fromImage(image);
+    pieces.top = RunsOf(image, k, {k, 0}, {0, 1});
+    pieces.bottom = RunsOf(image, k, {k, side - 1}, {0, -1});
+    pieces.left = RunsOf(image, k, {0, k}, {1, 0});
+    pieces.right = RunsOf(image, k, {side - 1, k}, {-1, 0});
+    return *made.insert(key, pieces);
+}
+
+// Forms paint hundreds of boxes, and an antialiased rounded rectangle was a sixth of the time of showing one: a box
+// is put together from the pieces of one drawn small, which gives the same pixels while the painter only moves.
+void DrawBox(QPainter* painter, const QRect& rect, const QColor& fill, const QColor& outline, qreal radius = kRadius)
+{
+    const QTransform& transform = painter->deviceTransform();
+    const bool whole = transform.type() <= QTransform::TxTranslate && transform.dx() == qRound(transform.dx()) &&
+                       transform.dy() == qRound(transform.dy()) && painter->device()->devicePixelRatio() == 1;
+    const int k = qCeil(radius) + 1;
+    if (!whole || rect.width() < 2 * k + 1 || rect.height() < 2 * k + 1)
+        return DrawRoundedBox(painter, rect, fill, outline, radius);
+
+    const BoxPieces& pieces = PiecesOf(fill, outline, radius);
+    const int right = rect.right() + 1 - k;
+    const int bottom = rect.bottom() + 1 - k;
+    const int across = rect.width() - 2 * k;
+    const int down = rect.height() - 2 * k;
+    painter->drawPixmap(rect.left(), rect.top(), pieces.whole, 0, 0, k, k);
+    painter->drawPixmap(right, rect.top(), pieces.whole, k + 1, 0, k, k);
+    painter->drawPixmap(rect.left(), bottom, pieces.whole, 0, k + 1, k, k);
+    painter->drawPixmap(right, bottom, pieces.whole, k + 1, k + 1, k, k);
+    for (const auto& run : pieces.top)
+        painter->fillRect(QRect(rect.left() + k, rect.top() + run.from, across, run.depth), run.color);
+    for (const auto& run : pieces.bottom)
+        painter->fillRect(QRect(rect.left() + k, rect.bottom() + 1 - run.from - run.depth, across, run.depth),
+                          run.color);
+    for (const auto& run : pieces.left)
+        painter->fillRect(QRect(rect.left() + run.from, rect.top() + k, run.depth, down), run.color);
+    for (const auto& run : pieces.right)
+        painter->fillRect(QRect(rect.right() + 1 - run.from - run.depth, rect.top() + k, run.depth, down), run.color);
+    if (fill.alpha() > 0)
+        painter->fillRect(QRect(rect.left() + k, rect.top() + k, across, down), fill);
 }
 
 /// Draws a line through points that are given relative to the middle of `rect`.

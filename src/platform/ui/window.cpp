@@ -128,14 +128,14 @@ QWidget* Window::BuildPart(const ui::Element& part)
 
 void Window::SetContent(const ui::Element& content)
 {
-    delete state_->content;
+    delete std::exchange(state_->content, nullptr);
     state_->content = ui::BuildScrolled(content, Context());
     state_->body->insertWidget(0, state_->content, 1);
 }
 
 void Window::SetButtons(const ui::Element& buttons)
 {
-    delete state_->buttons;
+    delete std::exchange(state_->buttons, nullptr);
     state_->buttons = BuildPart(buttons);
     state_->frame->addWidget(state_->buttons);
 }
@@ -246,6 +246,5 @@ void Window::Focus(const QString& nameOrField, const DataSource* source)
 
 void Window::FocusFirstControl()
 {
-    if (QWidget* first = FindFirstFocusableControl(*this))
-        first->setFocus(Qt::TabFocusReason);
+    FocusFirstFocusableControl(*this);
 }

@@ -8,7 +8,9 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -21,14 +23,26 @@ constexpr QMargins kRoomForFrame{8, 32, 8, 8};
 /// Darkens a window while a dialog is open over it.
 class TGrayedForm : public QWidget {
 public:
-    explicit TGrayedForm(QWidget& covered) : QWidget(&covered)
+    // It shows a darkened picture of the window, taken once: a veil that one sees through had the whole window under
+    // it painted again when it came, and again whenever anything under it changed.
+    explicit TGrayedForm(QWidget& covered) : QWidget(&covered), picture_(covered.grab())
     {
+        QPainter(&picture_).fillRect(QRect({}, covered.size()), QColor(20, 30, 45, 90));
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(covered.rect());
         show();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(20, 30, 45, 90)); }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor(20, 30, 45));
+        painter.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPixmap picture_;
 };
 
 bool PressMarkedButton(Window& window, const char* mark)

@@ -193,8 +193,9 @@ void TrSkierowanieBaseA4::DoctorAndSignature(Document& page, bool withCoupon, co
     const QString coupon = withCoupon ? Header().skier_kod_kres_kuponu : QString();
     if (IsPrescription()) {
         if (!coupon.isEmpty())
+            // The bars keep clear of the last line above them, as the bar-code font's own leading did.
             page.Band(18.8)
-                .BarCode({0, 0, width}, coupon, Size(36) | kCentre)
+                .BarCode({0, 2, width}, coupon, Size(36) | kCentre)
                 .Text({0, 14, width}, Header()["skier_nr_kuponu"], Size(8) | kCentre);
         if (TPF_SysAdmin_FunDod::IsReferralPrintDoctor())
             page.Band(8.7).Wrapped({width - 45, 0, 45}, Header().lekarz_dane, Size(8) | kCentre);

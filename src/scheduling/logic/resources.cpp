@@ -99,6 +99,13 @@ int GetResourceUser(const QString& resource)
     return user.AsInt();
 }
 
+QString GetVisitTypeUnit(const QString& visitType)
+{
+    if (visitType.isEmpty())
+        return {};
+    return db::Scalar<QString>(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", visitType);
+}
+
 QString GetUserResource(int userId)
 {
     return db::Scalar<QString>(R"sql(SELECT idk_zas FROM zasob WHERE zas_uzy = :0 ORDER BY idk_zas LIMIT 1)sql",

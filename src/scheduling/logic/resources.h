@@ -43,5 +43,7 @@ void DeleteVisitType(const QString& unitCode);
 int GetResourceUser(const QString& resource);
 /// Empty when the user has none; 0 stands for the user who is logged on.
 QString GetUserResource(int userId = 0);
+/// The unit of the visit type; empty, and nothing asked, for no visit type.
+QString GetVisitTypeUnit(const QString& visitType);
 
 } // namespace TPF_Rezerwacje_FunDod

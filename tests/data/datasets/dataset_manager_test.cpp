@@ -82,27 +82,43 @@ TEST_F(DatasetManager, AFailedDetailStoresNothingAndTheAcceptCanBeRepeated)
 
 TEST_F(DatasetManager, ALossWhileReadingBackWhatWasStoredSaysSoAndKeepsItStoredOnce)
 {
-    Enter();
-    bool committed = false;
-    bool cut = false;
-    const Subscription trace = db::StatementTrace().Subscribe([&](const db::Statement& sent) {
-        if (std::exchange(committed, false) && !std::exchange(cut, true))
-            database.CutConnection();
-        committed = sent.text == "COMMIT";
-    });
-    try {
-        manager.AcceptData();
-        ADD_FAILURE() << "The lost connection went unnoticed.";
-    } catch (const db::ConnectionError& error) {
-        EXPECT_THAT(error.what(), HasText("Zmiany zostały zapisane"));
-    }
-    EXPECT_EQ(Stored(), "Żak Długa 111, Żak Długa 222");
-    EXPECT_FALSE(person.Editing() || manager.IsModified());
+    struct Case {
+        const char* phone;
+        /// Whether the session can be set up again to read back.
+        bool reachable;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"222", true, "Żak Długa 111, Żak Długa 222"},
+        {"333", false, "Żak Długa 111, Żak Długa 111, Żak Długa 222, Żak Długa 333"},
+    };
+    for (const auto& [phone, reachable, stored] : cases) {
+        SCOPED_TRACE(phone);
+        Enter(phone);
+        bool committed = false;
+        bool cut = false;
+        const Subscription trace = db::StatementTrace().Subscribe([&](const db::Statement& sent) {
+            if (std::exchange(committed, false) && !std::exchange(cut, true))
+                database.CutConnection();
+            committed = sent.text == "COMMIT";
+        });
+        if (!reachable)
+            db::DefaultConnection().reopened = [] { throw db::ConnectionError("Nie można połączyć się z bazą danych."); };
+        const QString error = ErrorOf([&] { manager.AcceptData(); });
+        db::DefaultConnection().reopened = {};
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(error.isEmpty(), reachable) << error.toStdString();
+        if (!reachable) {
+            EXPECT_THAT(error, HasText("Zmiany zostały zapisane"));
+        }
+        EXPECT_EQ(Stored(), stored);
+        EXPECT_FALSE(person.Editing() || manager.IsModified());
 
-    manager.RefreshData();
-    EXPECT_EQ(person["nazwisko"].AsString(), "Żak");
-    manager.AcceptData();
-    EXPECT_EQ(Stored(), "Żak Długa 111, Żak Długa 222");
+        manager.RefreshData();
+        EXPECT_EQ(person["nazwisko"].AsString(), "Żak");
+        manager.AcceptData();
+        EXPECT_EQ(Stored(), stored);
+    }
 }
 
 TEST_F(DatasetManager, ARefusalIsShownOnceAndFocusesItsField)

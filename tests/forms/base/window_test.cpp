@@ -125,6 +125,19 @@ TEST(Window, TheGalleryNoticesACutOffText)
     EXPECT_EQ(CutOffTexts(FormDriver(window).Widget()), QStringList{"Ten napis nie ma dość miejsca"});
 }
 
+TEST(Window, CaptionsKeepToTheirControlsWhereNoControlCanWiden)
+{
+    // Dates have a fixed width; the spare width of a wide window goes to neither their captions nor the room between.
+    Sketch window(Form{{"Numer:", Date{}}, {"Ważna od:", Date{}, "do:", Date{}}});
+    FormDriver form(window);
+    window.resize(900, window.height());
+    Settle();
+    EXPECT_LT(form.Find("Numer:").x(), 120);
+    EXPECT_EQ(form.Find("Numer:").x(), form.Find("Ważna od:").x());
+    const QWidget& from = form.Find("Ważna od:");
+    EXPECT_LT(form.Find("do:").x() - (from.x() + from.width()), 80);
+}
+
 TEST_F(PeopleTest, TheStandardScreensHaveRoomForTheirTexts)
 {
     Exhibit(*OpenForm<TfPeople>(), "sample-browse");

@@ -153,6 +153,23 @@ TEST_F(ProviderTest, ALaterRollbackMakesTheChangesPendingAgain)
     EXPECT_EQ(Stored(), "Nowak,Lis,Żak");
 }
 
+TEST_F(ProviderTest, ARefreshThatFailsKeepsTheRowsAndTheCursor)
+{
+    const std::function<void()> refreshes[] = {[&] { people.Refresh(); },
+                                               [&] { people.RefreshAndLocate("nazwisko", {"Nowak"}); }};
+    for (const auto& refresh : refreshes) {
+        db::Execute("INSERT INTO miasto VALUES (2, 'Kraków')");
+        people.Open("SELECT id, nazwisko, 10 / (SELECT count(*) FROM miasto WHERE id = 2) AS x FROM osoba ORDER BY id");
+        people.Last();
+        db::Execute("DELETE FROM miasto WHERE id = 2");
+        EXPECT_THROW(refresh(), db::DatabaseError);
+        EXPECT_TRUE(people.Active());
+        EXPECT_EQ(Listed(people), "Nowak,Lis");
+        EXPECT_EQ(people["nazwisko"].AsString(), "Lis");
+        EXPECT_EQ(people["x"].AsInt(), 10);
+    }
+}
+
 TEST_F(ProviderTest, PacketsComeAsNeededAndHoldEveryRowOnce)
 {
     db::Execute("INSERT INTO osoba (nazwisko) SELECT 'N' || n * 37 % 60 FROM generate_series(1, 2000) n");

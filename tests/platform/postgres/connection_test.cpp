@@ -102,7 +102,7 @@ TEST_F(Postgres, ARefusedDeletionLeavesTheTransactionUsable)
 TEST_F(Postgres, ALostConnectionIsReopenedButNeverInsideATransaction)
 {
     database.CutConnection();
-    EXPECT_THAT(ErrorOf([] { Ids(); }), testing::AnyOf(QString(), HasText("Utracono połączenie")));
+    EXPECT_THAT(Ids(), testing::IsEmpty());
     Insert(1);
 
     const auto interrupted = [&] {
@@ -119,6 +119,33 @@ TEST_F(Postgres, ALostConnectionIsReopenedButNeverInsideATransaction)
     };
     EXPECT_THROW(db::InTransaction(cutBeforeCommit), db::ConnectionError);
     EXPECT_EQ(Ids(), std::vector{1});
+}
+
+TEST_F(Postgres, AReadThatMeetsALostConnectionIsSentAgainButAChangeIsNot)
+{
+    db::Execute("CREATE SEQUENCE numer");
+    Insert(1);
+    struct Case {
+        const char* what;
+        std::function<void()> statement;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"a read", [] { EXPECT_EQ(Ids(), std::vector{1}); }, true},
+        {"a change", [] { Insert(2); }, false},
+        {"a read that changes", [] { db::Scalar<int>("SELECT nextval('numer')"); }, false},
+        {"two statements in one text", [] { db::Execute("SELECT 1; INSERT INTO osoba VALUES (3)"); }, false},
+    };
+    for (const auto& [what, statement, answered] : cases) {
+        const CutBeforeStatement cut(1);
+        if (answered)
+            EXPECT_NO_THROW(statement()) << what;
+        else
+            EXPECT_THAT(ErrorOf(statement), HasText("Utracono połączenie")) << what;
+        EXPECT_TRUE(cut.HasCut()) << what;
+    }
+    EXPECT_EQ(Ids(), std::vector{1});
+    EXPECT_EQ(db::Scalar<int>("SELECT nextval('numer')"), 1);
 }
 
 TEST_F(Postgres, APasswordMayHoldAnyCharacter)

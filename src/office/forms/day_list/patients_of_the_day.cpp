@@ -58,6 +58,8 @@ QString StatusOf(const DataRow& row)
 void TfWizytaPacjenci::Build()
 {
     SetCaption("Lista pacjentów");
+    // The kind and the status are plain code lists, read here straight: slu_nazwa, a function that looks up the
+    // dictionary's definition on every call, took two thirds of the list's time on a day of a thousand visits.
     Query(R"sql(
         SELECT * FROM (
             SELECT w.id_wydarzenia, w.dt_pocz, w.status, w.uwagi, w.id_pac, w.id_r_wyd, w.czy_platnik_nfz, w.dt_tworz,
@@ -68,8 +70,9 @@ void TfWizytaPacjenci::Build()
                    CASE WHEN w.id_pac IS NULL THEN w.pac_data_ur ELSE p.data_ur END AS pac_data_ur,
                    CASE WHEN w.id_pac IS NULL THEN w.pac_pesel ELSE p.pesel END AS pac_pesel,
                    p.data_zgonu AS pac_data_zgonu,
-                   CAST(slu_nazwa('QOLT', 'R_WIZYTY', w.l_kat_dod) AS varchar(254)) AS rodzaj,
-                   CAST(slu_nazwa('QOLT', 'TER_ST_DOST_TER', w.status) AS varchar(254)) AS nazwa_statusu,
+                   (SELECT k.nazwa FROM wart_kodowa k WHERE k.slownik = 'R_WIZYTY' AND k.kod = w.l_kat_dod) AS rodzaj,
+                   (SELECT k.nazwa FROM wart_kodowa k WHERE k.slownik = 'TER_ST_DOST_TER' AND k.kod = w.status)
+                       AS nazwa_statusu,
                    CAST(CASE (SELECT min(CASE u.status_platnosci_pac WHEN 'N' THEN 1 WHEN 'D' THEN 2
                                                  WHEN 'Z' THEN 3 WHEN 'U' THEN 4 END)
                                 FROM opieka_wyk_uslugi u WHERE u.id_opi = o.id_opi)

@@ -71,6 +71,8 @@ void TfHistoriaWizyt::Build()
     browser_->setOpenLinks(false);
     if (IsCompact())
         browser_->setStyleSheet("QTextBrowser { background: #F1F3F9; }");
+    else
+        SetPreferredSize(1100, 700); // as a window of its own: room for the report, which says nothing of its size
 }
 
 Element TfHistoriaWizyt::Header()

@@ -42,7 +42,7 @@ void TfPobytUzdrowiskowy::Build()
     };
     Action& texts =
         AddAction("Szablony tekstów", [this] { TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_); })
-            .Icon("document-edit")
+            .Icon("insert-text")
             .VisibleWhen([this] { return Allows(Op::Edit); });
     SetContent(Form{
         {"Data od:", Row{Date{"data_od"}, "Data do:", Date{"data_do"}, Spacer()}},
@@ -62,7 +62,7 @@ void TfPobytUzdrowiskowy::Build()
              return true;
          })},
     });
-    SetButtons(RecordButtons(Button(texts).IconOnly()));
+    SetButtons(RecordButtons(Button(texts)));
 }
 
 void TfPobytUzdrowiskowy::InitNewRecord()

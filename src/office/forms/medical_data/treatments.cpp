@@ -120,6 +120,9 @@ void TfZabieg::Build()
             {"Zlecający:", Lookup{"id_lekarza_zlec", "QOLT&PERSONEL"}.VisibleWhen(own)},
         }};
     const Condition booked = [this] { return !Field("idk_ksiegi").IsBlank(); };
+    Action& texts = AddAction("Szablony tekstów", [this] {
+                        TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_);
+                    }).Icon("insert-text").EnabledWhen([this] { return Allows(Op::Edit); });
     const Element treatment = Group{
         "Dane zabiegu",
         Form{
@@ -133,20 +136,18 @@ void TfZabieg::Build()
             {"Komórka org.:", Lookup{"idk_jos", "QOLT&JOS"}.As(cell_)},
             {"Realizujący:", Lookup{"id_uzytk_real", "QOLT&UZYTK^PERS"}},
             {"Przebieg zabiegu:", Suggest{"przebieg", "PRZEBIEG_ZABIEGU"}},
-            {"Opis:", Memo{"opis"}.Height(4).As(description_).OnKey([this](QKeyEvent& key) {
-                 if (key.key() != Qt::Key_F2 || !Allows(Op::Edit))
-                     return false;
-                 TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_);
-                 return true;
-             })},
+            {"Opis:", Row{Memo{"opis"}.Height(4).As(description_).OnKey([this](QKeyEvent& key) {
+                              if (key.key() != Qt::Key_F2 || !Allows(Op::Edit))
+                                  return false;
+                              TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_);
+                              return true;
+                          }).Stretch(),
+                          Column{Button(texts).IconOnly(), Spacer()}}},
             {"Numer w księdze:", FieldText{"ksiega_nr"}.VisibleWhen(booked), "Rok:",
              FieldText{"ksiega_rok"}.VisibleWhen(booked)},
         }};
-    Action& texts = AddAction("Szablony tekstów", [this] {
-                        TPF_Gabinet_FunDod::PickStandardTextIntoMemo("ROZNE", *description_);
-                    }).Icon("document-edit").EnabledWhen([this] { return Allows(Op::Edit); });
     SetContent(Column{order, treatment});
-    SetButtons(Row{Button(texts).IconOnly(), Spacer(), Button(ActAccept).Primary(),
+    SetButtons(Row{Spacer(), Button(ActAccept).Primary(),
                    Button("Wyjście", ModalResult::Cancel).Cancels()});
 }
 

@@ -387,8 +387,8 @@ Element TfGabinetZwolnienieV1::EditionFields()
         {"12. Wskazania lekarskie", Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}.Width(18), "13. Kod niezdolności",
          CheckCombo{"kod_niezd_do_pracy", "QOLT&KOD_NIEZDOLNOSCI"}},
         {"14. Numer\nstatystyczny\nchoroby", Text{"nr_stat_choroby"}.MaxLength(3).Width(5),
-         Shown("15. Kod pokrewieństwa", "kod_pokrewienstwa")},
-        {Shown("16. Data urodzenia\nosoby pozostającej\npod opieką", "data_ur_podop")},
+         "15. Kod pokrewieństwa", FieldText{"kod_pokrewienstwa"}.Bold()},
+        {"16. Data urodzenia\nosoby pozostającej\npod opieką", FieldText{"data_ur_podop"}.Bold()},
     };
     const Form doctor{
         {Shown("17. Imię pierwsze lekarza", "imie_lekarza"), Shown("18. Nazwisko lekarza", "nazwisko_lekarza")},
@@ -482,8 +482,8 @@ Element TfGabinetZwolnienieV2::EditionFields()
          Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}.Width(18)},
         {"17. Kod niezdolności", CheckCombo{"kod_niezd_do_pracy", "QOLT&KOD_NIEZDOLNOSCI"},
          "18. Numer\nstatystyczny\nchoroby", Text{"nr_stat_choroby"}.MaxLength(3).Width(5)},
-        {Shown("19. Kod pokrewieństwa", "kod_pokrewienstwa"),
-         Shown("20. Data urodzenia\nosoby pozostającej\npod opieką", "data_ur_podop")},
+        {"19. Kod pokrewieństwa", FieldText{"kod_pokrewienstwa"}.Bold(),
+         "20. Data urodzenia\nosoby pozostającej\npod opieką", FieldText{"data_ur_podop"}.Bold()},
     };
     const Form doctor{
         {"21. NIP płatnika", Choice{"nip_platnika"}.Editable().Only("0123456789-").As(payerNip_)},

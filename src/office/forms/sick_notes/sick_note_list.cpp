@@ -45,15 +45,15 @@ void TfListaZwolnien::Build()
     AddAction("Drukuj dla zakładu", [this] { PrintNote(true); }).Tag(kPrintForEmployer).EnabledWhen(any);
 
     SetContent(Grid{
-        Col{"dt_wyst", 11, "Data~wystawienia"},
-        {"lekarz_nii", 18, "Wystawił"},
-        {"data_pocz", 11, "Data od"},
-        {"data_konc", 11, "Data do"},
+        Col{"dt_wyst", 10, "Data~wystawienia"},
+        {"lekarz_nii", 16, "Wystawił"},
+        {"data_pocz", 10, "Data od"},
+        {"data_konc", 10, "Data do"},
         {"l_dni_zwol", 7, "Liczba~dni"},
         {"status", 7, "Do~wypisania"},
-        {"pac_nii", 22, "Pacjent"},
+        {"pac_nii", 20, "Pacjent"},
         {"pesel", 12, "PESEL"},
-        {"nip_platnika", 14, "NIP płatnika"},
+        {"nip_platnika", 13, "NIP płatnika"},
         {"data_wydruku", 17, "Data wydruku"},
     }
                    .WhenEmpty("Brak zwolnień spełniających warunki.")

@@ -127,15 +127,25 @@ void DrawTick(QPainter& painter, const QStyleOptionViewItem& option, const Cell&
     option.widget->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &painter, option.widget);
 }
 
-void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const Cell& cell)
+void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const Cell& cell, const CellPainter& cells)
 {
     const QColor ink = cell.style.text.isValid() ? cell.style.text : option.palette.text().color();
     const QRect area = TextArea(cell, option.rect);
     if (!cell.column.wrapped) {
-        painter.setFont(FontOf(cell, option.font));
+        if (cell.text.isEmpty())
+            return;
+        const QFont font = FontOf(cell, option.font);
+        const QStaticText& shown = cells.Shown(cell.text, font, area.width());
+        const QSizeF size = shown.size();
+        const Qt::Alignment alignment = *cell.column.alignment;
+        QPointF at(area.left(), area.top() + (area.height() - size.height()) / 2);
+        if (alignment & Qt::AlignRight)
+            at.rx() += area.width() - size.width();
+        else if (alignment & Qt::AlignHCenter)
+            at.rx() += (area.width() - size.width()) / 2;
+        painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(area, *cell.column.alignment | Qt::AlignVCenter | Qt::TextDontClip,
-                         painter.fontMetrics().elidedText(cell.text.simplified(), Qt::ElideRight, area.width()));
+        painter.drawStaticText(at, shown);
         return;
     }
     QTextDocument document;
@@ -149,6 +159,32 @@ void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const Cell&
 } // namespace
 
 CellPainter::CellPainter(GridView& view) : QAbstractItemDelegate(&view), view_(view) {}
+
+const QStaticText& CellPainter::Shown(const QString& text, const QFont& font, int width) const
+{
+    constexpr int kMostKept = 4000;
+    const QFont plain = [&] {
+        QFont base = font;
+        base.setBold(false);
+        base.setItalic(false);
+        base.setStrikeOut(false);
+        return base;
+    }();
+    if (shown_.size() >= kMostKept || plain != shownFont_) {
+        shown_.clear();
+        shownFont_ = plain;
+    }
+    const QString key = QString::number(width) + QChar(font.bold() ? 'b' : '-') + QChar(font.italic() ? 'i' : '-') +
+                        QChar(font.strikeOut() ? 's' : '-') + text;
+    auto found = shown_.find(key);
+    if (found == shown_.end()) {
+        QStaticText laidOut(QFontMetrics(font).elidedText(text.simplified(), Qt::ElideRight, width));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        found = shown_.insert(key, laidOut);
+    }
+    return *found;
+}
 
 void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -173,7 +209,7 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     if (cell.ticked)
         DrawTick(*painter, option, cell);
     else
-        DrawText(*painter, option, cell);
+        DrawText(*painter, option, cell, *this);
     painter->restore();
 }
 

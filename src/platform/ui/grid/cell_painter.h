@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 
 class GridView;
 
@@ -20,6 +23,13 @@ public:
     /// The target of the link under a point of the viewport, if there is one.
     QString LinkAt(const QPoint& point) const;
 
+    /// A one-line text cut to the width of its cell and laid out, kept between paints.
+    const QStaticText& Shown(const QString& text, const QFont& font, int width) const;
+
 private:
     GridView& view_;
+    // A grid paints the same cells over and over (every dialog over it, every move of the cursor), and laying out
+    // their texts again was most of the cost of painting it.
+    mutable QHash<QString, QStaticText> shown_;
+    mutable QFont shownFont_;
 };

@@ -44,21 +44,43 @@ void PlaceCaption(QGridLayout& grid, QLabel& caption, int row, int column)
     grid.addWidget(&caption, row, column, atTop ? Qt::AlignTop : Qt::Alignment());
 }
 
-void PlaceLine(QGridLayout& grid, const Elements& cells, int row, int columns, const BuildContext& context)
+bool IsControlCell(const Elements& cells, int column)
 {
-    const std::vector<QWidget*> widgets = BuildLine(cells, context);
+    return !cells[column].IsCaption() || column == static_cast<int>(cells.size()) - 1;
+}
+
+/// Whether a column of the grid can take spare width: QGridLayout gives it none when its controls are all of a fixed
+/// width, and then hands it to the captions instead.
+bool CanGrow(const std::vector<const QWidget*>& controls)
+{
+    bool bounded = false;
+    for (const QWidget* widget : controls) {
+        if (widget->sizePolicy().expandingDirections() & Qt::Horizontal)
+            return true;
+        bounded = bounded || !(widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag) ||
+                  widget->maximumWidth() < QWIDGETSIZE_MAX;
+    }
+    return !bounded;
+}
+
+void PlaceLine(QGridLayout& grid, const Elements& cells, const std::vector<QWidget*>& widgets, int row, int columns)
+{
     const int last = static_cast<int>(cells.size()) - 1;
     for (int column = 0; column <= last; ++column) {
         QWidget* widget = widgets[column];
         if (!widget)
             continue;
-        if (cells[column].IsCaption() && column < last) {
+        if (!IsControlCell(cells, column)) {
             PlaceCaption(grid, static_cast<QLabel&>(*widget), row, column);
             continue;
         }
         const int span = column == last ? columns - column : 1;
+        // A field of a fixed width keeps to the left of its cell, so that the room it leaves goes to the end of the
+        // line and never between a caption and its field.
+        const bool rigid = !(widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag) ||
+                           widget->maximumWidth() < QWIDGETSIZE_MAX;
         grid.addWidget(widget, row, column, 1, span,
-                       qobject_cast<QPushButton*>(widget) ? Qt::AlignLeft : Qt::Alignment());
+                       qobject_cast<QPushButton*>(widget) || rigid ? Qt::AlignLeft : Qt::Alignment());
         if (span == 1 && widget->sizePolicy().expandingDirections() & Qt::Horizontal)
             grid.setColumnStretch(column, 1);
         if (IsTall(*widget))
@@ -72,15 +94,42 @@ QWidget* BuildForm(const std::vector<FormLine>& lines, const BuildContext& conte
     for (const FormLine& line : lines)
         columns = std::max(columns, static_cast<int>(line.cells.size()));
 
-    auto* form = new QWidget;
+    // The form owns each line as soon as it is built, so that a line that fails takes the earlier ones along.
+    auto form = std::make_unique<QWidget>();
+    std::vector<std::vector<QWidget*>> built;
+    // What lies alone in each column of the grid, for the spare width.
+    std::vector<std::vector<const QWidget*>> alone(columns);
+    std::vector<bool> stretched(columns, false);
+    stretched[columns - 1] = true;
+    for (const FormLine& line : lines) {
+        built.push_back(BuildLine(line.cells, context));
+        for (QWidget* widget : built.back())
+            if (widget)
+                widget->setParent(form.get());
+        const int last = static_cast<int>(line.cells.size()) - 1;
+        for (int column = 0; column <= last; ++column) {
+            const QWidget* widget = built.back()[column];
+            if (!widget || (column == last && last < columns - 1))
+                continue;
+            alone[column].push_back(widget);
+            if (IsControlCell(line.cells, column) && widget->sizePolicy().expandingDirections() & Qt::Horizontal)
+                stretched[column] = true;
+        }
+    }
+    bool grows = false;
+    for (int column = 0; column < columns; ++column)
+        grows = grows || (stretched[column] && CanGrow(alone[column]));
+    // When no column of controls can take the spare width, an empty column at the right takes it, so that the
+    // captions keep to their controls and controls of a fixed width stay where their line begins.
+    const int gridColumns = grows ? columns : columns + 1;
+
     auto* grid = new QGridLayout;
-    (new PackedLayout(QBoxLayout::TopToBottom, form))->Append(grid);
+    (new PackedLayout(QBoxLayout::TopToBottom, form.get()))->Append(grid);
     grid->setSpacing(theme::kSpacing);
-    grid->setColumnStretch(columns - 1, 1);
-    int row = 0;
-    for (const FormLine& line : lines)
-        PlaceLine(*grid, line.cells, row++, columns, context);
-    return AsContainer(form);
+    grid->setColumnStretch(gridColumns - 1, 1);
+    for (size_t row = 0; row < lines.size(); ++row)
+        PlaceLine(*grid, lines[row].cells, built[row], static_cast<int>(row), gridColumns);
+    return AsContainer(form.release());
 }
 
 Element CaptionsAbove(const FormLine& line)
@@ -117,7 +166,7 @@ QGroupBox* BuildGroup(const QString& title, const Element& content, const BuildC
 QWidget* BuildSplit(const Elements& panes, const BuildContext& context)
 {
     constexpr int kLargeShare = 10'000;
-    auto* splitter = new QSplitter;
+    auto splitter = std::make_unique<QSplitter>();
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(theme::kSpacing);
     QList<int> sizes;
@@ -132,7 +181,7 @@ QWidget* BuildSplit(const Elements& panes, const BuildContext& context)
     }
     splitter->setSizes(sizes);
     splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return AsContainer(splitter);
+    return AsContainer(splitter.release());
 }
 
 class Host : public QWidget {

@@ -229,7 +229,7 @@ Collapsible& Collapsible::Collapsed(bool& collapsed)
 
 Folds::Folds(std::initializer_list<Element> panels)
     : Word([panels = Elements(panels)](const BuildContext& context) {
-          auto* box = new FoldBox;
+          auto box = std::make_unique<FoldBox>();
           for (const Element& panel : panels)
               if (!panel.IsEmpty()) {
                   QWidget* built = panel.Build(context);
@@ -239,7 +239,7 @@ Folds::Folds(std::initializer_list<Element> panels)
                       box->AddPlain(built, panel.GetTraits().stretch);
               }
           box->Finish();
-          return AsContainer(box);
+          return AsContainer(box.release());
       })
 {
     Stretch();

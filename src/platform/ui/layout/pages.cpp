@@ -79,12 +79,12 @@ Tabs::Tabs(std::initializer_list<Page> pages) : Tabs(std::vector(pages)) {}
 
 Tabs::Tabs(std::vector<Page> pages)
     : Word([pages = std::move(pages)](const BuildContext& context) {
-          auto* tabs = new TabPages;
+          auto tabs = std::make_unique<TabPages>();
           for (const Page& page : pages)
               if (!page.content.IsEmpty())
                   AddPage(*tabs, page, context);
           tabs->StartWatching();
-          return AsContainer(tabs);
+          return AsContainer(tabs.release());
       })
 {
 }
@@ -101,11 +101,11 @@ Tabs& Tabs::OnChange(Event<void(int)> handler)
 
 Pages::Pages(std::function<int()> current, Elements pages)
     : Word([current = std::move(current), pages = std::move(pages)](const BuildContext& context) {
-          auto* stack = new QStackedWidget;
+          auto stack = std::make_unique<QStackedWidget>();
           for (const Element& page : pages)
               stack->addWidget(Fill(new QWidget, page, context, 0));
-          Follow(context.window, *stack, current, [stack](int index) { stack->setCurrentIndex(index); });
-          return AsContainer(stack);
+          Follow(context.window, *stack, current, [stack = stack.get()](int index) { stack->setCurrentIndex(index); });
+          return AsContainer(stack.release());
       })
 {
 }

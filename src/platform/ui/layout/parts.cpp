@@ -125,20 +125,24 @@ QWidget* AsContainer(QWidget* widget)
 
 QWidget* Fill(QWidget* holder, const Element& content, const BuildContext& context, int margin)
 {
+    std::unique_ptr<QWidget> owned(holder);
     auto* layout = new PackedLayout(QBoxLayout::TopToBottom, holder);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->Append(content.Build(context), content.GetTraits().stretch);
-    return AsContainer(holder);
+    return AsContainer(owned.release());
 }
 
 std::vector<QWidget*> BuildLine(const Elements& line, const BuildContext& context)
 {
-    std::vector<QWidget*> widgets;
+    std::vector<std::unique_ptr<QWidget>> built;
     for (size_t i = 0; i < line.size(); ++i) {
-        widgets.push_back(line[i].IsEmpty() ? nullptr : line[i].Build(context));
-        if (i > 0 && line[i - 1].IsCaption() && !line[i].IsCaption() && widgets[i])
-            Tie(static_cast<QLabel&>(*widgets[i - 1]), *widgets[i], line[i].GetTraits());
+        built.emplace_back(line[i].IsEmpty() ? nullptr : line[i].Build(context));
+        if (i > 0 && line[i - 1].IsCaption() && !line[i].IsCaption() && built[i])
+            Tie(static_cast<QLabel&>(*built[i - 1]), *built[i], line[i].GetTraits());
     }
+    std::vector<QWidget*> widgets;
+    for (std::unique_ptr<QWidget>& widget : built)
+        widgets.push_back(widget.release());
     return widgets;
 }
 

@@ -28,10 +28,11 @@ public:
 /// Marks the widget as one that hands its mode on instead of taking it.
 QWidget* AsContainer(QWidget* widget);
 
-/// Builds `content` into `holder`, with a margin around it.
+/// Builds `content` into `holder`, with a margin around it. A content that cannot be built deletes the holder.
 QWidget* Fill(QWidget* holder, const Element& content, const BuildContext& context, int margin);
 
-/// Builds a line of elements and ties each caption to the control behind it. Empty elements give null.
+/// Builds a line of elements and ties each caption to the control behind it. Empty elements give null. When one of
+/// them cannot be built, those built before it are deleted.
 std::vector<QWidget*> BuildLine(const Elements& line, const BuildContext& context);
 
 /// Asks for the size of its content, and scrolls when it gets less than the content's minimum.

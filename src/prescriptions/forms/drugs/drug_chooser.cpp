@@ -14,6 +14,16 @@ namespace {
 constexpr int kFilterDelayMs = 400;
 constexpr NumberSetting MinDrugFilterLength{"SYSTEM.SLU_LEK_FILTR_ZNAK", "USX", 0, 0};
 
+/// The range on the order's own expression lets the server walk the drugs in name order from the typed beginning and
+/// stop at the first screenful: nothing sorts above U+FFFF in the collation, so the range holds every name with that
+/// beginning. The exact beginning is checked in a form the server counts as keeping nearly every row; as a plain LIKE it
+/// would expect a handful of drugs where thousands begin so, and sort them all.
+constexpr auto kNameBegins =
+    R"frag(upper(nazwa) >= upper(:poczatek) AND upper(nazwa) < upper(:poczatek) || chr(65535)
+       AND CASE WHEN upper(nazwa) LIKE upper(:nazwa) || '%' THEN 1 ELSE 0 END <> 0)frag";
+/// A typed "%" or "_" stands for any text, so what is typed is no beginning to start from.
+constexpr auto kNameMatches = R"frag(upper(nazwa) LIKE upper(:nazwa) || '%')frag";
+
 bool IsEnter(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
@@ -134,6 +144,22 @@ void TfLekiBase::ApplyTypedName(const QString& field, bool minimumLength)
         qbldrMain.AddField(field) = typed;
     const bool tooShort = minimumLength && typed.length() < MinFilterLength();
     qbldrMain["blokada_EXPR"] = tooShort ? QString("FALSE") : QString();
+}
+
+void TfLekiBase::SearchNamesFromTheirBeginning()
+{
+    qbldrMain.onGetWhereExpr = [this] {
+        QString where = qbldrMain.BuildWhereText();
+        const QString typed = qbldrMain["filtr"].AsString();
+        if (typed.isEmpty())
+            return where;
+        // In the pattern a backslash would escape what follows it; the user means it as typed.
+        const QString pattern = QString(typed).replace('\\', "\\\\");
+        const bool isBeginning = !typed.contains('%') && !typed.contains('_');
+        qbldrMain.AddParamCondition(where, isBeginning ? kNameBegins : kNameMatches, "nazwa", pattern);
+        qbldrMain.SetParamValue("poczatek", typed);
+        return where;
+    };
 }
 
 QString TfLekiBase::DisplayName(const DataRow& row)

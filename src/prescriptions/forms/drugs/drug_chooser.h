@@ -60,6 +60,8 @@ protected:
     void RestartFilterTimer() { tmrFiltr.Restart(); }
     /// Puts the typed text into the name filter `field`, then blocks the list when the text is too short.
     void ApplyTypedName(const QString& field, bool minimumLength = true);
+    /// For a list in the order of lek's names: the typed text is where the names begin, and NameFilterField is empty.
+    void SearchNamesFromTheirBeginning();
     /// The display name of a drug: name, form and dose.
     static QString DisplayName(const DataRow& row);
 

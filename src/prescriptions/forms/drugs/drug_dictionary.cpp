@@ -54,7 +54,8 @@ void TfSlownikLekow::Build()
                                        chooser->ChooseCurrentDrug();
                                })
                          .Icon("dialog-ok")
-                         .EnabledWhen([=, this] { return Allows(Op::Choice) && listed(); });
+                         .VisibleWhen([this] { return Allows(Op::Choice); })
+                         .EnabledWhen(listed);
     Action& newOwn =
         AddAction("Nowy własny...", [this] { NewDrug(DrugSource::Own); }).Icon("list-add").VisibleWhen([this] {
             return Allows(Op::New);

@@ -181,6 +181,7 @@ void TfLekiPreferowane::Build()
              ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql")
             .FetchOnDemand();
     dsetMain.SetParam("iduzytk", AppCtxGeneral().GetUserId());
+    SearchNamesFromTheirBeginning();
 
     const std::vector<ListItem> kinds{
         {"Wszystkie leki", "*"},

@@ -17,6 +17,7 @@ class TfLekiPreferowane : public TfLekiBase {
 protected:
     void Build() override;
     void qbldrMainApply() override;
+    QString NameFilterField() const override { return {}; }
     void FillDrug(const DataRow& row, TLek& drug) override;
 
 private:

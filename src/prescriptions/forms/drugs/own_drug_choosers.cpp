@@ -15,9 +15,10 @@ void TfLekiWlasne::Build()
                kod_grupy, nazwa, opakowanie, pojemnosc_opak, postac
           FROM lek
          WHERE NOT czy_usuniety AND czy_recepturowy = '0'
-           AND coalesce(id_bazyl, '') = '' AND coalesce(id_pharmind, '') = '' --WHERE_COND
+           AND (id_bazyl IS NULL OR id_bazyl = '') AND (id_pharmind IS NULL OR id_pharmind = '') --WHERE_COND
          ORDER BY upper(nazwa), upper(postac), upper(dawka), upper(opakowanie))sql")
         .FetchOnDemand();
+    SearchNamesFromTheirBeginning();
     SetContent(Column{
         SearchPanel(Row{"Grupa:", Combo{"kod_grupy__EQ", "QOLT&GR_LEKU"}.AllowEmpty().Width(20)}),
         DrugGrid({Col{"nazwa", 40, "Nazwa"}.Text(DisplayName),

@@ -6,6 +6,7 @@
 class TfLekiWlasne : public TfLekiBase {
 protected:
     void Build() override;
+    QString NameFilterField() const override { return {}; }
     void FillDrug(const DataRow& row, TLek& drug) override;
 };
 

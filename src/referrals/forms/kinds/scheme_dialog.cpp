@@ -18,7 +18,7 @@ void TfSchemat::Build()
         });
     };
     SetContent(Form{
-        {"Nazwa:", Text{"nazwa"}.MaxLength(60).Width(40).Required()},
+        {"Nazwa:", Text{"nazwa"}.MaxLength(60).Required()},
         {"", Check{"czy_prywatny", "Czy prywatny"}},
     });
 }

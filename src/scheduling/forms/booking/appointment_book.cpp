@@ -69,48 +69,74 @@ TfTerm_Terminarz::TfTerm_Terminarz() : clock_(*this, 1000, [] {}) {}
 void TfTerm_Terminarz::Build()
 {
     SetCaption("Terminarz");
-    // The day is a range of dt_pocz and the conflicts are EXISTS, so that the index on dt_pocz serves a day of a
-    // register of millions of bookings. A working window lies within one day.
+    // The day is a range of dt_pocz, so that the index on dt_pocz serves a day of a register of millions of bookings.
+    // A booking conflicts with a block of its staff, with another booking of its staff, visit type and place that began
+    // before it (or with it) less than a day earlier and still lasts, or with the want of a working window of its visit
+    // type that began less than a day earlier and still lasts. Each is found for the whole day at once, from the day's
+    // bookings, blocks and windows, and not row by row; the day's bounds are the parameters of the day's conditions.
+    // The frame of the overlaps reaches back a microsecond less than a day, the precision of a time stamp.
     Query(R"sql(
-        SELECT row_number() OVER (ORDER BY w.dt_pocz, w.dt_konc, w.id_wydarzenia) AS numer, w.id_wydarzenia, w.id_pac, w.status, w.dt_pocz, w.dt_konc, w.czy_platnik_nfz, w.idk_zas,
-               w.idk_zas_miejsca, w.id_r_wyd, w.uwagi, w.dt_tworz, w.id_opi,
-               z1.nazwa AS nazwa_personel, z2.nazwa AS nazwa_miejsce, r.nazwa AS nazwa_komorka,
-               CASE WHEN w.id_plan_przyj IS NULL THEN '0' ELSE '1' END AS czy_kolejka,
-               CASE WHEN w.id_pac IS NULL THEN w.pac_nii ELSE CAST(p.nazwisko || ' ' || p.imiona AS varchar(150)) END
-                   AS pac_nii,
-               CASE WHEN w.id_pac IS NULL THEN w.pac_pesel ELSE p.pesel END AS pac_pesel,
-               CASE WHEN w.id_pac IS NULL THEN w.pac_data_ur ELSE p.data_ur END AS pac_data_ur,
-               p.id_dodatkowy, u.nazwa AS uzytkownik,
-               (EXISTS (SELECT 1 FROM ter_wpis_grafik cg
-                         WHERE cg.idk_zas = w.idk_zas AND cg.pow_niedost IS NOT NULL
-                           AND cg.dt_start <= w.dt_pocz AND cg.dt_stop > w.dt_pocz)
-                OR EXISTS (SELECT 1 FROM ter_wydarzenie cw
-                            WHERE cw.idk_zas = w.idk_zas AND cw.id_r_wyd = w.id_r_wyd
-                              AND cw.idk_zas_miejsca = w.idk_zas_miejsca AND cw.status <> 'O'
-                              AND cw.id_wydarzenia <> w.id_wydarzenia AND cw.dt_pocz <= w.dt_pocz
-                              AND cw.dt_pocz > w.dt_pocz - interval '1 day' AND cw.dt_konc > w.dt_pocz)
-                OR NOT EXISTS (SELECT 1 FROM ter_wpis_grafik cg JOIN ter_grwp_rwyd cr USING (id_wpisu_grafiku)
-                                WHERE cg.idk_zas = w.idk_zas AND cg.pow_niedost IS NULL AND cr.encja_r_wyd = 'R_WYD'
-                                  AND cr.id_r_wyd = w.id_r_wyd AND cg.dt_start <= w.dt_pocz
-                                  AND cg.dt_start > w.dt_pocz - interval '1 day' AND cg.dt_stop > w.dt_pocz))
-                   AS czy_konflikt,
-               EXISTS (SELECT 1 FROM ter_wydarzenie_uslugi s WHERE s.id_wydarzenia = w.id_wydarzenia)
-                   AS czy_uslugi_rez,
-               coalesce(o.czy_komercyjna, false) AS czy_uslugi_wiz,
-               coalesce((SELECT CASE WHEN bool_or(s.status_platnosci_pac = 'N') THEN 'N'
-                                     WHEN bool_or(s.status_platnosci_pac = 'D') THEN 'D'
-                                     WHEN bool_or(s.status_platnosci_pac = 'Z') THEN 'Z'
-                                     WHEN bool_or(s.status_platnosci_pac = 'U') THEN 'U' END
-                           FROM opieka_wyk_uslugi s WHERE s.id_opi = w.id_opi), 'X') AS status_platnosci
-          FROM ter_wydarzenie w
-          JOIN zasob z1 ON z1.idk_zas = w.idk_zas
-          LEFT JOIN zasob z2 ON z2.idk_zas = w.idk_zas_miejsca
-          LEFT JOIN ter_r_wydarz r ON r.id_r_wyd = w.id_r_wyd
-          LEFT JOIN dbap_uzytkownicy u ON u.kod = w.uzy_tworz
-          LEFT JOIN pacjent p ON p.id_pac = w.id_pac
-          LEFT JOIN opieka o ON o.id_opi = w.id_opi
-         WHERE (1 = 1) /*@FILTER_COND_BEG0*//*@FILTER_COND_END0*/ /*@FILTER_COND_BEG1*//*@FILTER_COND_END1*/
-         ORDER BY w.dt_pocz, w.dt_konc)sql");
+        WITH pokazane AS MATERIALIZED (
+            SELECT row_number() OVER (ORDER BY w.dt_pocz, w.dt_konc, w.id_wydarzenia) AS numer, w.id_wydarzenia,
+                   w.id_pac, w.status, w.dt_pocz, w.dt_konc, w.czy_platnik_nfz, w.idk_zas, w.idk_zas_miejsca,
+                   w.id_r_wyd, w.uwagi, w.dt_tworz, w.id_opi,
+                   z1.nazwa AS nazwa_personel, z2.nazwa AS nazwa_miejsce, r.nazwa AS nazwa_komorka,
+                   CASE WHEN w.id_plan_przyj IS NULL THEN '0' ELSE '1' END AS czy_kolejka,
+                   CASE WHEN w.id_pac IS NULL THEN w.pac_nii ELSE CAST(p.nazwisko || ' ' || p.imiona AS varchar(150))
+                   END AS pac_nii,
+                   CASE WHEN w.id_pac IS NULL THEN w.pac_pesel ELSE p.pesel END AS pac_pesel,
+                   CASE WHEN w.id_pac IS NULL THEN w.pac_data_ur ELSE p.data_ur END AS pac_data_ur,
+                   p.id_dodatkowy, u.nazwa AS uzytkownik,
+                   EXISTS (SELECT 1 FROM ter_wydarzenie_uslugi s WHERE s.id_wydarzenia = w.id_wydarzenia)
+                       AS czy_uslugi_rez,
+                   coalesce(o.czy_komercyjna, false) AS czy_uslugi_wiz,
+                   coalesce((SELECT CASE WHEN bool_or(s.status_platnosci_pac = 'N') THEN 'N'
+                                         WHEN bool_or(s.status_platnosci_pac = 'D') THEN 'D'
+                                         WHEN bool_or(s.status_platnosci_pac = 'Z') THEN 'Z'
+                                         WHEN bool_or(s.status_platnosci_pac = 'U') THEN 'U' END
+                               FROM opieka_wyk_uslugi s WHERE s.id_opi = w.id_opi), 'X') AS status_platnosci
+              FROM ter_wydarzenie w
+              JOIN zasob z1 ON z1.idk_zas = w.idk_zas
+              LEFT JOIN zasob z2 ON z2.idk_zas = w.idk_zas_miejsca
+              LEFT JOIN ter_r_wydarz r ON r.id_r_wyd = w.id_r_wyd
+              LEFT JOIN dbap_uzytkownicy u ON u.kod = w.uzy_tworz
+              LEFT JOIN pacjent p ON p.id_pac = w.id_pac
+              LEFT JOIN opieka o ON o.id_opi = w.id_opi
+             WHERE (1 = 1) /*@FILTER_COND_BEG0*//*@FILTER_COND_END0*/ /*@FILTER_COND_BEG1*//*@FILTER_COND_END1*/),
+        nakladki AS (
+            SELECT cw.id_wydarzenia,
+                   cw.id_r_wyd IS NOT NULL AND cw.idk_zas_miejsca IS NOT NULL
+                   AND max(cw.dt_konc) OVER (PARTITION BY cw.idk_zas, cw.id_r_wyd, cw.idk_zas_miejsca
+                                             ORDER BY cw.dt_pocz
+                                             RANGE BETWEEN interval '1 day' - interval '1 microsecond' PRECEDING
+                                                       AND CURRENT ROW EXCLUDE CURRENT ROW) > cw.dt_pocz AS czy_nakryta
+              FROM ter_wydarzenie cw
+             WHERE cw.status <> 'O' AND cw.idk_zas IN (SELECT idk_zas FROM pokazane)
+               AND cw.dt_pocz > CAST(:dzien_od AS timestamp) - interval '1 day' AND cw.dt_pocz < :dzien_do),
+        blokady AS MATERIALIZED (
+            SELECT idk_zas, dt_start, dt_stop FROM ter_wpis_grafik
+             WHERE pow_niedost IS NOT NULL AND dt_stop > :dzien_od AND dt_start < :dzien_do),
+        okna AS MATERIALIZED (
+            SELECT cg.idk_zas, cg.dt_start, cg.dt_stop, cr.id_r_wyd
+              FROM ter_wpis_grafik cg
+              JOIN ter_grwp_rwyd cr USING (id_wpisu_grafiku)
+             WHERE cg.pow_niedost IS NULL AND cr.encja_r_wyd = 'R_WYD'
+               AND cg.dt_start > CAST(:dzien_od AS timestamp) - interval '1 day' AND cg.dt_start < :dzien_do),
+        zablokowane AS (
+            SELECT s.id_wydarzenia
+              FROM pokazane s
+              JOIN blokady b ON b.idk_zas = s.idk_zas AND b.dt_start <= s.dt_pocz AND b.dt_stop > s.dt_pocz),
+        w_oknie AS (
+            SELECT s.id_wydarzenia
+              FROM pokazane s
+              JOIN okna g ON g.idk_zas = s.idk_zas AND g.id_r_wyd = s.id_r_wyd AND g.dt_start <= s.dt_pocz
+               AND g.dt_start > s.dt_pocz - interval '1 day' AND g.dt_stop > s.dt_pocz)
+        SELECT s.*,
+               (coalesce(n.czy_nakryta, false) OR s.id_wydarzenia IN (SELECT id_wydarzenia FROM zablokowane)
+                OR s.id_wydarzenia NOT IN (SELECT id_wydarzenia FROM w_oknie)) AS czy_konflikt
+          FROM pokazane s
+          LEFT JOIN nakladki n ON n.id_wydarzenia = s.id_wydarzenia
+         ORDER BY s.dt_pocz, s.dt_konc)sql");
     dsetMain.AddCalculated("dlugosc", FieldType::Integer, [](const DataRow& row) -> Variant {
         if (!row["dt_pocz"].HasValue())
             return Variant::Null();
@@ -228,6 +254,7 @@ QString TfTerm_Terminarz::DayConditions()
             day.AddParamCondition(where, QString("w.%1 = :%1").arg(QString(field).mid(2).chopped(4)),
                                   QString(field).mid(2).chopped(4), day[field].Value());
     const QDate shown = Day().isValid() ? Day() : Today();
+    // The query's search for conflicts reads these two as well.
     day.AddParamCondition(where, "w.dt_pocz >= :dzien_od", "dzien_od", QDateTime(shown, QTime(0, 0)));
     day.AddParamCondition(where, "w.dt_pocz < :dzien_do", "dzien_do", QDateTime(shown.addDays(1), QTime(0, 0)));
     where += day[kShowRealised].AsBool() ? " AND w.status <> 'O'" : " AND w.status IN ('P', 'G')";

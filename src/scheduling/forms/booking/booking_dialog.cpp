@@ -16,6 +16,7 @@
 #include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/logic/queues/entries.h"
+#include "scheduling/logic/resources.h"
 #include "scheduling/logic/schedules.h"
 
 using namespace booking_activity;
@@ -98,8 +99,7 @@ void TfTerRezerwacja::IntActInitiateExecute()
     // A new booking has told the panel each value as it was set.
     choice_->SetServiceDate(Input("data").AsDate());
     if (IsChange()) {
-        choice_->SetKomorka(
-            db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Input("id_r_wyd")).AsString());
+        choice_->SetKomorka(TPF_Rezerwacje_FunDod::GetVisitTypeUnit(Input("id_r_wyd").AsString()));
         choice_->SetKomorkaPersonelFilter(Input("idk_zas").AsString());
         choice_->SetPatient(Input("id_pac").AsInt());
         RefreshUnpaidServices();
@@ -239,6 +239,9 @@ void TfTerRezerwacja::StaffChanged()
         return;
     const QString staff = Input("idk_zas").AsString();
     if (!staff.isEmpty()) {
+        // Before the visit type is set, so that the panel looks its visit type up once, in the staff's list.
+        if (choice_)
+            choice_->SetKomorkaPersonelFilter(staff);
         const QDate day = Input("data").AsDate();
         const QString type = TPF_Rezerwacje_FunDod::GetSingleVisitTypeOnDay(staff, day);
         if (!type.isEmpty() && type != Input("id_r_wyd").AsString())
@@ -248,8 +251,6 @@ void TfTerRezerwacja::StaffChanged()
         const QString place = TPF_Rezerwacje_FunDod::GetSinglePlaceOnDay(staff, day);
         if (!place.isEmpty() && place != Input("idk_zas_miejsca").AsString())
             Input("idk_zas_miejsca") = place;
-        if (choice_)
-            choice_->SetKomorkaPersonelFilter(staff);
         const QString kind = TPF_SysAdmin_FunDod::LoadResourceStaffDefaults(staff).RodzWizyty;
         if (!kind.isEmpty())
             Input("l_kat_dod") = kind;

@@ -9,6 +9,7 @@
 #include "platform/ui/grid/grid.h"
 #include "scheduling/forms/booking/booking_dialog.h"
 #include "scheduling/forms/registration/referral_dialog.h"
+#include "scheduling/logic/resources.h"
 
 using namespace ui;
 
@@ -19,11 +20,6 @@ Variant ForAllUnits(const DataRow& row, const QString& charge)
     if (!row[charge].HasValue() || !row["krotnosc"].HasValue())
         return Variant::Null();
     return row[charge].AsDecimal() * row["krotnosc"].AsInt();
-}
-
-QString UnitOfCell(const Variant& cell)
-{
-    return db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", cell).AsString();
 }
 
 } // namespace
@@ -193,7 +189,7 @@ void TfTerRezerwacja::ServiceCellChanged()
 {
     if (!choice_)
         return;
-    choice_->SetKomorka(UnitOfCell(Input("id_r_wyd")));
+    choice_->SetKomorka(TPF_Rezerwacje_FunDod::GetVisitTypeUnit(Input("id_r_wyd").AsString()));
     if (dsetUslugiWybrane_.DeleteAll() > 0)
         TMessageBox::Warning("Zmiana komórki organizacyjnej spowodowała usunięcie wszystkich wybranych usług.");
 }

@@ -68,7 +68,9 @@ QString EscapedPrefix(QString typed)
 void TfTerm_Rezerwacje::Build()
 {
     SetCaption("Lista rezerwacji");
-    // Packets of rows, since a loose filter can match a register of millions.
+    // Packets of rows, since a loose filter can match a register of millions. The flags of the services are read by
+    // subqueries, which the server runs for the rows that it sends alone; as a join, the visit would be read for every
+    // booking that the filter keeps, and the server would plan parallel workers for it that cost more than they save.
     Query(R"sql(
         SELECT w.id_wydarzenia, w.id_pac, w.status, w.dt_pocz, w.dt_pocz AS godz_pocz, w.dt_konc, w.czy_platnik_nfz,
                CAST(CASE WHEN w.id_pac IS NULL THEN w.pac_nii ELSE p.nazwisko || ' ' || p.imiona END AS varchar(150))
@@ -79,13 +81,12 @@ void TfTerm_Rezerwacje::Build()
                w.uwagi, w.idk_zas_miejsca, z1.nazwa AS nazwa_personel, w.id_r_wyd, z2.nazwa AS nazwa_miejsce,
                tr.nazwa AS nazwa_komorki,
                EXISTS (SELECT 1 FROM ter_wydarzenie_uslugi s WHERE s.id_wydarzenia = w.id_wydarzenia) AS czy_uslugi_rez,
-               coalesce(o.czy_komercyjna, false) AS czy_uslugi_wiz
+               coalesce((SELECT o.czy_komercyjna FROM opieka o WHERE o.id_opi = w.id_opi), false) AS czy_uslugi_wiz
           FROM ter_wydarzenie w
           JOIN zasob z1 ON w.idk_zas = z1.idk_zas
           LEFT JOIN zasob z2 ON w.idk_zas_miejsca = z2.idk_zas
           LEFT JOIN ter_r_wydarz tr ON w.id_r_wyd = tr.id_r_wyd
           LEFT JOIN pacjent p ON p.id_pac = w.id_pac
-          LEFT JOIN opieka o ON o.id_opi = w.id_opi
          WHERE (1 = 1) --WHERE_COND
          ORDER BY w.dt_pocz, w.dt_konc, w.id_wydarzenia)sql")
         .FetchOnDemand();

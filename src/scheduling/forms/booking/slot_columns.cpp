@@ -27,6 +27,8 @@ void OrderSlotColumns(DataGrid& grid, bool byHour)
 SlotDurations ReadSlotDurations(const Variant& visitType)
 {
     SlotDurations durations;
+    if (visitType.IsBlank())
+        return durations;
     const auto type = db::FirstRow(R"sql(
             SELECT naz_okrrez_skro, okr_rez_skro, naz_okrrez_typo, okr_rez_typo, naz_okrrez_wydl, okr_rez_wydl,
                    czy_rez_godz

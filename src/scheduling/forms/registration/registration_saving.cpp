@@ -14,11 +14,6 @@ namespace {
 
 constexpr auto kNoMainBook = "Z komórką organizacyjną nie jest skojarzona księga główna.";
 
-QString UnitOfCell(const QString& cell)
-{
-    return db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", cell).AsString();
-}
-
 } // namespace
 
 int TfTerRejestracja::InsertRegistration()
@@ -93,7 +88,7 @@ void TfTerRejestracja::UpdateRegistration()
     QString newMainBook;
     int newNumber = 0;
     if (Field("id_r_wyd").OldValue() != Field("id_r_wyd").Value()) {
-        const QString unit = UnitOfCell(cell);
+        const QString unit = GetVisitTypeUnit(cell);
         const QString book = Field("id_ksiegi").AsString();
         if (!isStay) {
             const QString admissions = TKsiega::GetBookOfUnit(TKsiega::kAdmissions, unit);
@@ -132,7 +127,7 @@ void TfTerRejestracja::UpdateRegistration()
                                       ELSE czy_eksport END
              WHERE id_opi = :0)sql",
                     visit, Field("czy_komercyjna").AsBool(), Field("tryb_przyj_skier") == "S", Field("dt_konc"),
-                    Field("dt_pocz"), GetResourceUser(Field("idk_zas").AsString()), UnitOfCell(cell), Field("r_wizyty"),
+                    Field("dt_pocz"), GetResourceUser(Field("idk_zas").AsString()), GetVisitTypeUnit(cell), Field("r_wizyty"),
                     Field("tryb_przyj_skier"));
     if (!newMainBook.isEmpty())
         db::Execute(R"sql(UPDATE hospitalizacja SET idk_ks_glo = :1, ks_glo_nr = :2 WHERE id_opi = :0)sql", visit,

@@ -11,6 +11,7 @@
 #include "platform/values/format.h"
 #include "platform/values/scoped.h"
 #include "scheduling/forms/registration/registration_dialog.h"
+#include "scheduling/logic/resources.h"
 
 #include <set>
 
@@ -84,8 +85,7 @@ void TfTerRejestracja::FeedChoicePanel()
     choice_->SetServiceDate(Field("data").AsDate());
     choice_->SetPatient(Field("id_pac").AsInt());
     choice_->SetKomorkaPersonelFilter(Field("idk_zas").AsString());
-    choice_->SetKomorka(
-        db::Scalar(R"sql(SELECT idk_jos FROM ter_r_wydarz WHERE id_r_wyd = :0)sql", Field("id_r_wyd")).AsString());
+    choice_->SetKomorka(TPF_Rezerwacje_FunDod::GetVisitTypeUnit(Field("id_r_wyd").AsString()));
     choice_->SetKomorkaReadOnly(HasSettledServices());
     if (history_)
         history_->SetPatient(Field("id_pac").AsInt());

@@ -7,52 +7,48 @@
 namespace TPF_Kolejki_FunDod {
 namespace {
 
-// A queue whose procedure is on the payer's extended list is counted alone, any other with its whole cell. A patient
-// who waits both in the cell's own queue and for one of its procedures is counted once.
+// A queue whose procedure is on the payer's extended list is counted alone, any other with its whole cell: such a
+// queue's unit is the first queue of its cell that is not on the list. A patient who waits both in the cell's own queue
+// and for one of its procedures is counted once, with the procedure.
 constexpr auto kWaiting = R"sql(
-    WITH queue AS (
-        SELECT id_kolejki, rodzaj_kolejki, kod_tech_komor_new AS cell, czy_usuniete = 'N' AS is_active,
-               EXISTS (SELECT FROM ps_sl_kol_proc_ext x
-                        WHERE x.kod_kol_proc = coalesce(k.kod_kol_proc, k.kod_proc)
-                          AND :next_month BETWEEN x.dt_od AND x.dt_do) AS is_listed
-          FROM kolejka k
-    ), scope AS (
-        SELECT asked.id_kolejki AS asked, q.id_kolejki
-          FROM queue asked
-          JOIN queue q ON q.is_active AND CASE WHEN asked.is_listed THEN q.id_kolejki = asked.id_kolejki
-                                               ELSE q.cell = asked.cell AND NOT q.is_listed END
-         WHERE asked.id_kolejki = ANY(:queues)
-    ), entry AS (
-        SELECT id_kolejki, id_pac, kat_medyczna, dt_rozp, data_na, data_dezakt, cell, rodzaj_kolejki, is_listed,
-               data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
-               powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month AS was_served
-          FROM plan_przyjecie JOIN queue USING (id_kolejki)
-         WHERE id_kolejki IN (SELECT id_kolejki FROM scope) AND dt_rozp < :next_month
-           AND (data_dezakt IS NULL OR data_dezakt >= :half_year)
-    ), marked AS (
-        SELECT *, bool_or(waits AND rodzaj_kolejki = 'P') OVER (PARTITION BY id_pac, cell, is_listed) AS waits_for_procedure
-          FROM entry
+    WITH queue AS MATERIALIZED (
+        SELECT id_kolejki, rodzaj_kolejki, is_active, is_listed,
+               CASE WHEN is_listed THEN id_kolejki
+                    WHEN cell IS NOT NULL THEN min(id_kolejki) OVER (PARTITION BY cell, is_listed) END AS unit
+          FROM (SELECT id_kolejki, rodzaj_kolejki, kod_tech_komor_new AS cell, czy_usuniete = 'N' AS is_active,
+                       EXISTS (SELECT FROM ps_sl_kol_proc_ext x
+                                WHERE x.kod_kol_proc = coalesce(k.kod_kol_proc, k.kod_proc)
+                                  AND :next_month BETWEEN x.dt_od AND x.dt_do) AS is_listed
+                  FROM kolejka k) k
+    ), asked AS (
+        SELECT id_kolejki AS asked, unit FROM queue WHERE id_kolejki = ANY(:queues)
     ), total AS (
-        SELECT id_kolejki, kat_medyczna,
+        SELECT unit, kat_medyczna,
                count(*) FILTER (WHERE waits) AS waiting,
                count(data_na) FILTER (WHERE waits) AS planned,
                sum(extract(epoch FROM data_na - dt_rozp)) FILTER (WHERE waits) AS planned_seconds,
                count(*) FILTER (WHERE was_served) AS served,
                sum(data_dezakt::date - dt_rozp::date) FILTER (WHERE was_served) AS served_days
-          FROM marked
-         WHERE rodzaj_kolejki = 'P' OR is_listed OR NOT waits_for_procedure
-         GROUP BY id_kolejki, kat_medyczna
+          FROM (SELECT e.*, q.unit, data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
+                       powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month AS was_served
+                  FROM plan_przyjecie e JOIN queue q USING (id_kolejki)
+                 WHERE q.is_active AND q.unit IN (SELECT unit FROM asked) AND kat_medyczna IN ('P', 'S')
+                   AND dt_rozp < :next_month AND (data_dezakt IS NULL OR data_dezakt >= :half_year)
+                   AND (q.rodzaj_kolejki = 'P' OR q.is_listed
+                        OR NOT EXISTS (SELECT FROM plan_przyjecie p JOIN queue pq USING (id_kolejki)
+                                        WHERE p.id_pac = e.id_pac AND pq.unit = q.unit AND pq.is_active
+                                          AND pq.rodzaj_kolejki = 'P' AND p.dt_rozp < :next_month
+                                          AND (p.data_dezakt IS NULL OR p.data_dezakt >= :next_month)))) e
+         GROUP BY unit, kat_medyczna
     )
-    SELECT asked, kat_medyczna, sum(waiting)::int AS waiting,
-           greatest(round(sum(served_days) / nullif(sum(served), 0)), 0)::int AS real_wait,
-           greatest(ceil(sum(planned_seconds) / nullif(sum(planned), 0) / 86400), 0)::int AS planned_wait
-      FROM scope JOIN total USING (id_kolejki)
-     WHERE kat_medyczna IN ('P', 'S')
-     GROUP BY asked, kat_medyczna)sql";
+    SELECT asked, kat_medyczna, waiting::int AS waiting,
+           greatest(round(served_days::numeric / nullif(served, 0)), 0)::int AS real_wait,
+           greatest(ceil(planned_seconds / nullif(planned, 0) / 86400), 0)::int AS planned_wait
+      FROM asked JOIN total USING (unit))sql";
 
 // The queue of a cell takes in the cell's other reported queues that are not on the extended list. A patient moved to
 // another queue counts as removed. The scope is made first: joined by its condition, each removal of the clinic would be
-// tried against each queue asked for.
+// tried against each queue asked for. The removals are counted by queue before the scope sums them up.
 constexpr auto kRemovals = R"sql(
     WITH scope AS MATERIALIZED (
         SELECT asked.id_kolejki AS asked, q.id_kolejki
@@ -72,12 +68,18 @@ constexpr auto kRemovals = R"sql(
         SELECT h.id_kolejki, h.kat_medyczna, false, coalesce(h.dt_przes, h.data_na)
           FROM plan_przyj_hist h JOIN plan_przyjecie p USING (id_plan_przyj)
          WHERE h.czy_zmiana_kol = '1' AND p.id_kolejki <> h.id_kolejki
+    ), total AS (
+        SELECT id_kolejki, kat_medyczna, count(*) FILTER (WHERE moment >= :month) AS removed,
+               count(*) FILTER (WHERE is_realised AND moment >= :month) AS realised,
+               count(*) FILTER (WHERE is_realised) AS realised_in_half_year
+          FROM removal
+         WHERE moment >= :half_year AND moment < :next_month AND kat_medyczna IN ('P', 'S')
+           AND id_kolejki IN (SELECT id_kolejki FROM scope)
+         GROUP BY id_kolejki, kat_medyczna
     )
-    SELECT asked, kat_medyczna, count(*) FILTER (WHERE moment >= :month) AS removed,
-           count(*) FILTER (WHERE is_realised AND moment >= :month) AS realised,
-           count(*) FILTER (WHERE is_realised) AS realised_in_half_year
-      FROM scope JOIN removal USING (id_kolejki)
-     WHERE moment >= :half_year AND moment < :next_month AND kat_medyczna IN ('P', 'S')
+    SELECT asked, kat_medyczna, sum(removed)::int AS removed, sum(realised)::int AS realised,
+           sum(realised_in_half_year)::int AS realised_in_half_year
+      FROM scope JOIN total USING (id_kolejki)
      GROUP BY asked, kat_medyczna)sql";
 
 QDate FirstDayOfMonth(QDate day)

@@ -41,6 +41,7 @@ ui::Element AttachmentStrip::Strip()
 {
     return ui::Custom<ThumbnailStrip>().Stretch().With([this](ThumbnailStrip& strip) {
         strip_ = &strip;
+        strip.SetEmptyText("Brak załączników.");
         strip.onSelect = [this](int index) {
             if (index >= 0 && index < attachments_.RecordCount())
                 attachments_.MoveTo(index);

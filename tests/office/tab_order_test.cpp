@@ -1,0 +1,51 @@
+// The focus starts in the first field of a new record of the medical data, and Tab goes through the fields in the
+// order in which they are read.
+#include "records_fixture.h"
+
+#include "office/forms/medical_data/spa_stays.h"
+#include "office/forms/medical_data/treatments.h"
+#include "office/forms/medical_data/vaccinations.h"
+#include "office/forms/records/results/result_editor.h"
+#include "office/forms/records/results/stays_consultations.h"
+#include "office/forms/records/results/test_results.h"
+#include "support/screens/tab_order.h"
+
+class TabOrder : public OfficeRecords {
+protected:
+    void SetUp() override { BeginDriving(); }
+};
+
+TEST_F(TabOrder, NewRecordsOfTheMedicalData)
+{
+    const Opening newRecord{.keys = {Variant(), kPatient}, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit};
+    {
+        SCOPED_TRACE("TfWynikBadaniaLab");
+        ExpectTabOrder<TfWynikBadaniaLab>(newRecord, {"Data wykonania:", "Nazwa:", "Laboratorium:"});
+    }
+    {
+        SCOPED_TRACE("TfKonsultacja");
+        ExpectTabOrder<TfKonsultacja>(newRecord, {"Data konsultacji:", "Poradnia:"});
+    }
+    {
+        SCOPED_TRACE("TfHospitalizacja");
+        ExpectTabOrder<TfHospitalizacja>(newRecord, {"Data od:", "Data do:", "Oddział:"});
+    }
+    {
+        SCOPED_TRACE("TfPobytUzdrowiskowy");
+        ExpectTabOrder<TfPobytUzdrowiskowy>(newRecord, {"Data od:", "Data do:", "Nazwa / miejsce:"});
+    }
+    {
+        SCOPED_TRACE("TfSzczepienie");
+        Opening opening = newRecord;
+        opening.param = TfSzczepienie::kPerformedOfCalendar;
+        ExpectTabOrder<TfSzczepienie>(opening, {"Rodzaj:", "Nazwa leku:", "Dawka:", "Nr dawki:", "Nr serii:",
+                                                "Termin ważności:", "Data wykonania:", "Opis:"});
+    }
+    {
+        SCOPED_TRACE("TfZabieg");
+        Opening opening = newRecord;
+        opening.keys = {Variant(), Variant(), kPatient};
+        ExpectTabOrder<TfZabieg>(opening, {"Instytucja:", "Zlecający:", "Data wykonania:", "Szczepienie",
+                                           "Podanie leku", "Pobranie materiału", "Opatrunek", "Inny:"});
+    }
+}
