@@ -1,5 +1,9 @@
 #include "prescriptions/prints/patient_documents.h"
 
+#include "core/text/barcode_font.h"
+#include "office/logic/barcode_texts.h"
+#include "patients/logic/identity.h"
+
 #include <QStringList>
 
 QString IdentityDocumentLine(const db::Row& patient)
@@ -19,9 +23,8 @@ QString GuardianLines(const db::Row& patient, bool infant)
     const auto text = [&](const char* column) { return patient[column].AsString(); };
     QString lines;
     if (infant) {
-        const QString pesel = text("matka_pesel");
-        if (!pesel.isEmpty() && pesel != u"00000000000")
-            lines += "\r\nPESEL matki: " + pesel;
+        if (IsGivenPesel(text("matka_pesel")))
+            lines += "\r\nPESEL matki: " + text("matka_pesel");
         else if (!text("matka_nr_dok_ident").isEmpty())
             lines += "\r\nDok. tożs. matki: " + text("matka_nr_dok_ident");
     }
@@ -30,4 +33,9 @@ QString GuardianLines(const db::Row& patient, bool infant)
     if (!representative.isEmpty())
         lines += "\r\nPrzedst. ust.: " + representative.join(", ");
     return lines;
+}
+
+QString PeselBarcode(const QString& pesel)
+{
+    return IsGivenPesel(pesel) ? BarcEncode(pesel + TPF_Gabinet_FunDod::PeselBarcodeCheckDigit(pesel)) : QString();
 }

@@ -14,3 +14,6 @@ QString IdentityDocumentLine(const db::Row& patient);
 /// else her identity document, and the legal representative with his address. Each line begins with CR LF; empty
 /// when the row holds none of them.
 QString GuardianLines(const db::Row& patient, bool infant);
+
+/// The bar code of a given PESEL with its check digit; empty for none.
+QString PeselBarcode(const QString& pesel);

@@ -7,6 +7,7 @@
 #include "office/logic/barcode_texts.h"
 #include "office/logic/payer_info.h"
 #include "patients/logic/age.h"
+#include "patients/logic/identity.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "prescriptions/prints/patient_documents.h"
@@ -28,12 +29,6 @@ constexpr Switch IsNpwzBarcode{"ORGANIZACJA.RECEPTA\\DRUKUJ_KOD_KRES_NPWZ", "USX
 constexpr Switch IsLandscape{"ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX"};
 constexpr Switch IsFitPaper{"ORGANIZACJA.RECEPTA\\DOSTOSUJ_WYMIARY", "SX"};
 
-constexpr auto kNoPesel = "00000000000";
-
-bool IsUsablePesel(const QString& pesel)
-{
-    return !pesel.isEmpty() && pesel != kNoPesel;
-}
 
 QString Joined(QStringList parts, const QString& separator = " ")
 {
@@ -211,11 +206,11 @@ Patient LoadPatient(int patient, QDate day)
     if (!text("adres").isEmpty())
         block += "\r\n" + text("adres");
     QString guardianPesel;
-    if (IsUsablePesel(text("opiekun_pesel")))
+    if (IsGivenPesel(text("opiekun_pesel")))
         guardianPesel = text("opiekun_pesel");
-    else if (IsUsablePesel(text("opiekun2_pesel")))
+    else if (IsGivenPesel(text("opiekun2_pesel")))
         guardianPesel = text("opiekun2_pesel");
-    if (!IsUsablePesel(pesel)) {
+    if (!IsGivenPesel(pesel)) {
         const QString document = IdentityDocumentLine(row);
         const bool documented = !document.isEmpty();
         if (documented)
@@ -234,19 +229,14 @@ Patient LoadPatient(int patient, QDate day)
         block += GuardianLines(row, minor && infant);
 
     QString barcodePesel = pesel;
-    if (!IsUsablePesel(pesel)) {
+    if (!IsGivenPesel(pesel)) {
         barcodePesel.clear();
-        if (guardianInstead && minor && infant && IsUsablePesel(text("matka_pesel")))
+        if (guardianInstead && minor && infant && IsGivenPesel(text("matka_pesel")))
             barcodePesel = text("matka_pesel");
         else if (!guardianInstead && text("status_nr_pesel") == u"D")
             barcodePesel = guardianPesel;
     }
     return {.text = block, .pesel = pesel, .barcodePesel = barcodePesel, .payerCode = text("kod_kasa_ch")};
-}
-
-QString PeselBarcode(const QString& pesel)
-{
-    return IsUsablePesel(pesel) ? BarcodeOf(pesel + TPF_Gabinet_FunDod::PeselBarcodeCheckDigit(pesel)) : QString();
 }
 
 void FillHeader(PrescriptionSheet& sheet, const Provider& provider, const Doctor& doctor, bool ownPractice,
@@ -393,7 +383,7 @@ std::optional<PrescriptionSheet> LoadBlankSheet(const QString& cell, int doctor,
     if (patient > 0) {
         const Patient data = LoadPatient(patient, Today());
         sheet.patient = data.text;
-        sheet.pesel = IsUsablePesel(data.barcodePesel) ? data.barcodePesel : data.pesel;
+        sheet.pesel = IsGivenPesel(data.barcodePesel) ? data.barcodePesel : data.pesel;
         sheet.peselBarcode = PeselBarcode(data.barcodePesel);
         sheet.payer = TPF_Gabinet_FunDod::GetPayerPrintInfo(data.payerCode, patient).payer;
     }

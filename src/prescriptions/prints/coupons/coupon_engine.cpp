@@ -1,17 +1,16 @@
 #include "prescriptions/prints/coupons/coupon_engine.h"
 
 #include "core/identifiers.h"
-#include "core/text/barcode_font.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
 #include "data/users.h"
-#include "office/logic/barcode_texts.h"
 #include "office/logic/payer_info.h"
 #include "office/logic/prescription_numbers.h"
 #include "patients/logic/age.h"
 #include "patients/logic/coupon_numbers.h"
 #include "patients/logic/coupons.h"
+#include "patients/logic/identity.h"
 #include "patients/logic/insurance_card.h"
 #include "platform/report/printer.h"
 #include "platform/values/clock.h"
@@ -21,13 +20,7 @@
 
 namespace {
 
-constexpr auto kNoPesel = "00000000000";
 constexpr int kLeftLineLength = 30;
-
-bool IsUsablePesel(const QString& pesel)
-{
-    return !pesel.isEmpty() && pesel != kNoPesel;
-}
 
 bool IsPrescriptionFormat(int format)
 {
@@ -38,11 +31,6 @@ QString Joined(QStringList parts, const QString& separator = " ")
 {
     parts.removeAll(QString());
     return parts.join(separator);
-}
-
-QString PeselCode(const QString& pesel)
-{
-    return IsUsablePesel(pesel) ? BarcEncode(pesel + TPF_Gabinet_FunDod::PeselBarcodeCheckDigit(pesel)) : QString();
 }
 
 /// Ten lines of 30 characters from the first 300 of the text.
@@ -243,15 +231,15 @@ void TDrukKuponow::LoadPatient(bool fromCard)
     if (!address.isEmpty())
         block += "\r\n" + address;
     const bool guardian = settings_.PrintPatientGuardian();
-    if (!IsUsablePesel(patient_.pesel)) {
+    if (!IsGivenPesel(patient_.pesel)) {
         const QString document = IdentityDocumentLine(row);
         const bool documented = !document.isEmpty();
         if (documented)
             block += "\r\n" + document;
         if (!documented && infant && !guardian) {
-            if (IsUsablePesel(text("opiekun_pesel")))
+            if (IsGivenPesel(text("opiekun_pesel")))
                 block += "\r\nPESEL opiekuna: " + text("opiekun_pesel");
-            else if (IsUsablePesel(text("opiekun2_pesel")))
+            else if (IsGivenPesel(text("opiekun2_pesel")))
                 block += "\r\nPESEL opiekuna: " + text("opiekun2_pesel");
         }
     }
@@ -263,12 +251,12 @@ void TDrukKuponow::LoadPatient(bool fromCard)
     patient_.block = block;
 
     patient_.barcodePesel = patient_.pesel;
-    if (!IsUsablePesel(patient_.pesel)) {
+    if (!IsGivenPesel(patient_.pesel)) {
         if (text("status_nr_pesel") != u"D" || guardian)
             patient_.barcodePesel = guardian && minor && underOne ? text("matka_pesel") : patient_.pesel;
         else
             patient_.barcodePesel =
-                IsUsablePesel(text("opiekun_pesel")) ? text("opiekun_pesel") : text("opiekun2_pesel");
+                IsGivenPesel(text("opiekun_pesel")) ? text("opiekun_pesel") : text("opiekun2_pesel");
     }
 }
 
@@ -396,7 +384,7 @@ CouponSheet TDrukKuponow::Fill() const
     const auto patientPart = [&] {
         sheet.patientBlock = patient_.block;
         sheet.pesel = patient_.pesel;
-        sheet.peselBarcode = PeselCode(patient_.barcodePesel.isEmpty() ? patient_.pesel : patient_.barcodePesel);
+        sheet.peselBarcode = PeselBarcode(patient_.barcodePesel.isEmpty() ? patient_.pesel : patient_.barcodePesel);
     };
     switch (source_.unicode()) {
     case 'P':

@@ -8,8 +8,6 @@ using namespace report;
 
 namespace {
 
-constexpr auto kNoPesel = "00000000000";
-
 QString Printable(QString text)
 {
     return text.replace("\r\n", "\n").replace("\n\r", "\n").remove('\r');
