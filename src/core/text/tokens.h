@@ -22,6 +22,8 @@ bool IsInCommaList(const QString& value, const QString& list);
 QString DecodeValue(const QString& value, const QString& list);
 /// Without the separator when either part is empty.
 QString JoinWithSeparator(const QString& first, const QString& separator, const QString& second);
+/// The parts that are not empty, joined by the separator.
+QString JoinGiven(QStringList parts, const QString& separator = " ");
 
 struct TokenDelimiters {
     QString start;

@@ -1,6 +1,7 @@
 #include "prescriptions/prints/prescription_form.h"
 
 #include "core/text/barcode_font.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
@@ -29,12 +30,6 @@ constexpr Switch IsNpwzBarcode{"ORGANIZACJA.RECEPTA\\DRUKUJ_KOD_KRES_NPWZ", "USX
 constexpr Switch IsLandscape{"ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX"};
 constexpr Switch IsFitPaper{"ORGANIZACJA.RECEPTA\\DOSTOSUJ_WYMIARY", "SX"};
 
-
-QString Joined(QStringList parts, const QString& separator = " ")
-{
-    parts.removeAll(QString());
-    return parts.join(separator);
-}
 
 QString BarcodeOf(const QString& digits)
 {
@@ -156,15 +151,15 @@ Doctor LoadDoctor(int doctor, int user, const QString& poolIdent, const QString&
         const QString specialties = row["specjalnosci"].AsString();
         if (!groups.isEmpty() && specialties.startsWith(groups, Qt::CaseInsensitive))
             groups.clear();
-        QStringList lines{Joined({row["imie"].AsString(), row["nazwisko"].AsString()}), groups, specialties,
+        QStringList lines{JoinGiven({row["imie"].AsString(), row["nazwisko"].AsString()}), groups, specialties,
                           result.npwz};
-        result.text = Joined(lines, "\r\n");
+        result.text = JoinGiven(lines, "\r\n");
     }
     QStringList own{
-        description.trimmed().isEmpty() ? Joined({row["nazwisko"].AsString(), row["imie"].AsString()}) : description,
+        description.trimmed().isEmpty() ? JoinGiven({row["nazwisko"].AsString(), row["imie"].AsString()}) : description,
         row["adres"].AsString(), row["telefon"].AsString().isEmpty() ? QString() : "Tel.: " + row["telefon"].AsString(),
         poolIdent, IsRxPrintContractNo() && !contract.isEmpty() ? "Umowa: " + contract : QString()};
-    result.ownPractice = Joined(own, "\r\n");
+    result.ownPractice = JoinGiven(own, "\r\n");
     return result;
 }
 
@@ -195,7 +190,7 @@ Patient LoadPatient(int patient, QDate day)
     const bool guardianInstead = IsRxPrintGuardian();
     const QString pesel = text("pesel");
 
-    QString block = Joined({text("nazwisko"), text("imiona")});
+    QString block = JoinGiven({text("nazwisko"), text("imiona")});
     if (IsRxPrintBirthAndSex()) {
         block += "\r\nPłeć: " + text("plec");
         if (born.isValid())

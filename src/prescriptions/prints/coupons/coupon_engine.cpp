@@ -1,6 +1,7 @@
 #include "prescriptions/prints/coupons/coupon_engine.h"
 
 #include "core/identifiers.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
@@ -25,12 +26,6 @@ constexpr int kLeftLineLength = 30;
 bool IsPrescriptionFormat(int format)
 {
     return format >= 2 && format <= 4;
-}
-
-QString Joined(QStringList parts, const QString& separator = " ")
-{
-    parts.removeAll(QString());
-    return parts.join(separator);
 }
 
 /// Ten lines of 30 characters from the first 300 of the text.
@@ -201,7 +196,7 @@ void TDrukKuponow::LoadPatient(bool fromCard)
     if (useCard) {
         const TPF_Pacjent_FunDod::CardHolder holder = TPF_Pacjent_FunDod::CardDataToPatientData(CardData);
         patient_.surname = holder.surname;
-        patient_.names = Joined({holder.firstName, holder.secondName});
+        patient_.names = JoinGiven({holder.firstName, holder.secondName});
         patient_.pesel = holder.pesel;
         patient_.payer = holder.payerBranch;
         patient_.extraPayer.clear();
@@ -219,7 +214,7 @@ void TDrukKuponow::LoadPatient(bool fromCard)
         infant = holder.birthDate.isValid() && TPF_Pacjent_FunDod::AgeInMonths(holder.birthDate) < 6;
     }
 
-    QString block = Joined({patient_.surname, patient_.names});
+    QString block = JoinGiven({patient_.surname, patient_.names});
     const QDate born = row["data_ur"].AsDate();
     if (settings_.PrintBirthAndSex()) {
         block += "\r\nPłeć: " + text("plec");
@@ -274,7 +269,7 @@ void TDrukKuponow::LoadDoctor()
     if (found.IsEmpty())
         return;
     const db::Row row = found[0];
-    doctor_.name = Joined({row["imie"].AsString(), row["nazwisko"].AsString()});
+    doctor_.name = JoinGiven({row["imie"].AsString(), row["nazwisko"].AsString()});
     doctor_.licence = row["nr_prawa_zawodu"].AsString();
     doctor_.description = row["rec_opis"].AsString();
     doctor_.groups = row["grupy"].AsString();
@@ -372,7 +367,7 @@ CouponSheet TDrukKuponow::Fill() const
     if (prescription) {
         sheet.provider = provider_;
         sheet.doctor = doctor_.description.trimmed().isEmpty()
-                           ? Joined({doctor_.name, Joined({doctor_.groups, doctor_.specialties}, "\r\n")}, "\r\n")
+                           ? JoinGiven({doctor_.name, JoinGiven({doctor_.groups, doctor_.specialties}, "\r\n")}, "\r\n")
                            : doctor_.description;
         sheet.licence = doctor_.licence;
         sheet.regon = regon_;
@@ -398,10 +393,10 @@ CouponSheet TDrukKuponow::Fill() const
             patientPart();
             sheet.payerBranch = patient_.payer;
         } else {
-            sheet.header = {Joined({patient_.surname, patient_.names}),
+            sheet.header = {JoinGiven({patient_.surname, patient_.names}),
                             StreetLine(patient_.street, patient_.house, patient_.flat),
                             TownLine(patient_.postalCode, patient_.city, patient_.teryt),
-                            Joined({CardData.cardNumber, CardData.duplicateNumber}),
+                            JoinGiven({CardData.cardNumber, CardData.duplicateNumber}),
                             "PESEL: " + patient_.pesel,
                             "Płatnik: " + CardData.cardNumber.left(2),
                             "Nr instalacji: " + TKupony::GetInstallationCode()};
@@ -417,7 +412,7 @@ CouponSheet TDrukKuponow::Fill() const
                 patientPart();
                 sheet.payerBranch = patient_.payer;
             } else {
-                sheet.header = {Joined({patient_.surname, patient_.names}),
+                sheet.header = {JoinGiven({patient_.surname, patient_.names}),
                                 StreetLine(patient_.street, patient_.house, patient_.flat),
                                 TownLine(patient_.postalCode, patient_.city, patient_.teryt),
                                 "PESEL: " + patient_.pesel,
