@@ -35,6 +35,11 @@ TEST(Tokens, OnlyGivenPartsAreJoined)
     EXPECT_EQ(JoinGiven({" ", "a"}, ","), " ,a") << "a blank part is given";
 }
 
+TEST(Tokens, PrintedTextsBreakTheirLinesWithLfAlone)
+{
+    EXPECT_EQ(WithLfBreaks("a\r\nb\n\rc\rd\ne"), "a\nb\ncd\ne");
+}
+
 TEST(Tokens, DelimitedContentIsReplacedAndTheDelimitersStay)
 {
     QString text = "a<1>b<2>";

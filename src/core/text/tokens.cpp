@@ -59,6 +59,11 @@ QString JoinGiven(QStringList parts, const QString& separator)
     return parts.join(separator);
 }
 
+QString WithLfBreaks(QString text)
+{
+    return text.replace("\r\n", "\n").replace("\n\r", "\n").remove('\r');
+}
+
 std::optional<int> ReplaceDelimitedToken(QString& text, std::optional<int> from, const QString& replacement,
                                          const TokenDelimiters& delimiters, OldContent old)
 {
