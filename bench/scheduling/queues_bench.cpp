@@ -1,4 +1,5 @@
 #include "bench/support/measure.h"
+#include "data/db.h"
 #include "patients/package.h"
 #include "scheduling/package.h"
 #include "support/screens/shell.h"
@@ -32,4 +33,27 @@ TEST_F(Queues, AllEntries)
 {
     shell.Click("Zbiorcza lista oczekujących");
     EXPECT_LE(Measure("queues: list the entries of all queues", [&] { shell.Press("F3"); }).statements, 25);
+}
+
+TEST_F(Queues, NewEntry)
+{
+    // Patients who wait in no queue yet, one for each run.
+    const std::vector<QString> pesels = db::Column<QString>(R"sql(
+        SELECT pesel FROM pacjent p
+         WHERE length(pesel) = 11 AND data_zgonu IS NULL AND NOT EXISTS (SELECT FROM plan_przyjecie e WHERE e.id_pac = p.id_pac)
+         ORDER BY id_pac LIMIT 10)sql");
+    shell.Click("Przegląd kolejek");
+    shell.Click("Nowa pozycja");
+    int next = 0;
+    EXPECT_LE(Measure("queues: save a new entry", [&] { shell.Fill("nazwisko", pesels[next++]).Press("F9"); },
+                      {.before = [&] {
+                           if (next > 0)
+                               shell.Click("Nowa");
+                       }})
+                  .statements,
+              25);
+    EXPECT_EQ(db::Scalar<int>(R"sql(
+                  SELECT count(*) FROM plan_przyjecie e JOIN pacjent p USING (id_pac) WHERE p.pesel = ANY(:0))sql",
+                              Variant::List(pesels.begin(), pesels.begin() + next)),
+              next);
 }

@@ -8,6 +8,7 @@
 #include "office/forms/records/results/result_editor.h"
 #include "office/forms/records/results/stays_consultations.h"
 #include "office/forms/records/results/test_results.h"
+#include "office/forms/sick_notes/sick_leave_tab.h"
 #include "support/screens/tab_order.h"
 
 class TabOrder : public OfficeRecords {
@@ -48,4 +49,14 @@ TEST_F(TabOrder, NewRecordsOfTheMedicalData)
         ExpectTabOrder<TfZabieg>(opening, {"Instytucja:", "Zlecający:", "Data wykonania:", "Szczepienie",
                                            "Podanie leku", "Pobranie materiału", "Opatrunek", "Inny:"});
     }
+}
+
+TEST_F(TabOrder, ASickNoteOfTheFirstEditionGoesLineByLine)
+{
+    const int visit = AddVisit();
+    ExpectTabOrder<TfGabinetZwolnienia>(
+        {.keys = {kPatient, visit}, .start = Op::Refresh},
+        {"Rozpoznanie:", "Do wypisania", "08. Niezdolność do pracy od", "09. Niezdolność do pracy do", "10. Liczba dni",
+         "11. Dni w szpitalu", "12. Wskazania lekarskie", "13. Kod niezdolności", "nr_stat_choroby",
+         "20. Data wystawienia dokumentu", "23. Nazwa skrócona / nazwisko i imię płatnika"});
 }
