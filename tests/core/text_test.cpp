@@ -27,6 +27,19 @@ TEST(Tokens, DecodeValueTakesAnOddLastItemAsTheDefault)
     EXPECT_EQ(DecodeValue("5", "1,A"), "5");
 }
 
+TEST(Tokens, OnlyGivenPartsAreJoined)
+{
+    EXPECT_EQ(JoinGiven({"05-300", "", "Mińsk"}), "05-300 Mińsk");
+    EXPECT_EQ(JoinGiven({"", "tel.: 1"}, ", "), "tel.: 1");
+    EXPECT_EQ(JoinGiven({"", ""}, "\n"), "");
+    EXPECT_EQ(JoinGiven({" ", "a"}, ","), " ,a") << "a blank part is given";
+}
+
+TEST(Tokens, PrintedTextsBreakTheirLinesWithLfAlone)
+{
+    EXPECT_EQ(WithLfBreaks("a\r\nb\n\rc\rd\ne"), "a\nb\ncd\ne");
+}
+
 TEST(Tokens, DelimitedContentIsReplacedAndTheDelimitersStay)
 {
     QString text = "a<1>b<2>";

@@ -1,5 +1,6 @@
 #include "commercial/logic/party.h"
 
+#include "core/text/tokens.h"
 #include "data/db.h"
 
 using TPF_Pacjent_FunDod::FormatAddress;
@@ -48,16 +49,10 @@ QString Labelled(const char* label, const QString& value)
     return value.isEmpty() ? QString() : label + value;
 }
 
-QString Joined(QStringList parts, const char* separator = "\n")
-{
-    parts.removeAll(QString());
-    return parts.join(separator);
-}
-
 QString Contacts(const Party& party)
 {
-    const QString phones = Joined({Labelled("tel.: ", party.phone), Labelled("fax: ", party.fax)}, ", ");
-    return Joined({phones, Labelled("e-mail: ", party.email)});
+    const QString phones = JoinGiven({Labelled("tel.: ", party.phone), Labelled("fax: ", party.fax)}, ", ");
+    return JoinGiven({phones, Labelled("e-mail: ", party.email)}, "\n");
 }
 
 } // namespace
@@ -96,24 +91,25 @@ Party Party::ContractorOrPatient(int contractorId, int patientId)
 
 QString Party::PayerText() const
 {
-    return Joined({name, FormatAddress(address), Labelled("NIP: ", nip)});
+    return JoinGiven({name, FormatAddress(address), Labelled("NIP: ", nip)}, "\n");
 }
 
 QString Party::StampText() const
 {
     const QString street = address.street.startsWith("ul.") ? address.street : Labelled("ul. ", address.street);
-    const QString town = Joined({address.postalCode, address.city}, " ");
-    return Joined({name, Joined({street, town}, ", "), Labelled("NIP: ", nip)});
+    const QString town = JoinGiven({address.postalCode, address.city}, " ");
+    return JoinGiven({name, JoinGiven({street, town}, ", "), Labelled("NIP: ", nip)}, "\n");
 }
 
 QString Party::BuyerText() const
 {
-    return Joined({PayerText(), Contacts(*this)});
+    return JoinGiven({PayerText(), Contacts(*this)}, "\n");
 }
 
 QString Party::BillText() const
 {
-    const QString numbers = Joined({Labelled("NIP: ", nip), Labelled("REGON: ", regon)}, ", ");
-    return Joined({name, FormatAddress(address), Contacts(*this), numbers, Labelled("Bank: ", bank),
-                   Labelled("Nr konta: ", account)});
+    const QString numbers = JoinGiven({Labelled("NIP: ", nip), Labelled("REGON: ", regon)}, ", ");
+    return JoinGiven({name, FormatAddress(address), Contacts(*this), numbers, Labelled("Bank: ", bank),
+                      Labelled("Nr konta: ", account)},
+                     "\n");
 }

@@ -53,6 +53,17 @@ QString JoinWithSeparator(const QString& first, const QString& separator, const 
     return first.isEmpty() || second.isEmpty() ? first + second : first + separator + second;
 }
 
+QString JoinGiven(QStringList parts, const QString& separator)
+{
+    parts.removeAll(QString());
+    return parts.join(separator);
+}
+
+QString WithLfBreaks(QString text)
+{
+    return text.replace("\r\n", "\n").replace("\n\r", "\n").remove('\r');
+}
+
 std::optional<int> ReplaceDelimitedToken(QString& text, std::optional<int> from, const QString& replacement,
                                          const TokenDelimiters& delimiters, OldContent old)
 {

@@ -22,6 +22,11 @@ bool IsInCommaList(const QString& value, const QString& list);
 QString DecodeValue(const QString& value, const QString& list);
 /// Without the separator when either part is empty.
 QString JoinWithSeparator(const QString& first, const QString& separator, const QString& second);
+/// The parts that are not empty, joined by the separator.
+QString JoinGiven(QStringList parts, const QString& separator = " ");
+/// Stored texts break their lines with CR LF, and the entries of a prescription with LF CR; a printed text breaks
+/// them with LF alone.
+QString WithLfBreaks(QString text);
 
 struct TokenDelimiters {
     QString start;

@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "patients/logic/address.h"
+#include "patients/logic/identity.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
@@ -208,8 +209,7 @@ VisitSummary VisitSummary::Load(int visit)
     s.phone = r["telefon"].AsString();
     s.payerBranch = r["kod_kasa_ch"].AsString();
     const QString motherPesel = r["matka_pesel"].AsString();
-    s.motherId =
-        !motherPesel.isEmpty() && motherPesel != "00000000000" ? motherPesel : r["matka_nr_dok_ident"].AsString();
+    s.motherId = IsGivenPesel(motherPesel) ? motherPesel : r["matka_nr_dok_ident"].AsString();
     s.representative = r["przedst_ustaw_nii"].AsString();
     if (const QString address = r["przedst_ustaw_adres"].AsString(); !address.isEmpty())
         s.representative += (s.representative.isEmpty() ? "" : ", ") + address;

@@ -4,6 +4,11 @@
 
 #include <QRegularExpression>
 
+bool IsGivenPesel(const QString& pesel)
+{
+    return !pesel.isEmpty() && pesel != kZeroPesel;
+}
+
 namespace TValidators {
 
 bool IsValidPesel(const QString& pesel)

@@ -19,6 +19,9 @@ inline constexpr auto kForeigner = "C";
 /// Stands for the number of a person who has none.
 inline constexpr auto kZeroPesel = "00000000000";
 
+/// A number is given, and it is not the zeros of a person who has none.
+bool IsGivenPesel(const QString& pesel);
+
 /// IsValidPostalCode and the checks of the other numbers are in core/identifiers.h.
 namespace TValidators {
 

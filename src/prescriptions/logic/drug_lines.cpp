@@ -1,5 +1,6 @@
 #include "prescriptions/logic/drug_lines.h"
 
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/settings/shared_settings.h"
 #include "office/logic/drug.h"
@@ -14,12 +15,6 @@ using namespace TPF_SysAdmin_FunDod;
 
 constexpr auto kEntryLineEnd = "\n\r";
 
-QString Joined(QStringList parts, const QString& separator = " ")
-{
-    parts.removeAll(QString());
-    return parts.join(separator);
-}
-
 QString FormatDose(const Decimal& amount)
 {
     return FormatNumber(amount, "0.####");
@@ -27,7 +22,7 @@ QString FormatDose(const Decimal& amount)
 
 QString Administration(const TLek& line)
 {
-    return Joined({line.podanie_sposob, line.podanie_czas}, ", ");
+    return JoinGiven({line.podanie_sposob, line.podanie_czas}, ", ");
 }
 
 /// "2 x 0,5 tabl.", or only the unit; empty when there is nothing to say.
@@ -46,7 +41,7 @@ QString Dosage(const TLek& line, bool amountNeedsFrequency)
 
 QString Urgency(const TLek& line)
 {
-    return Joined({line.czy_cito ? "cito" : "", line.czy_nie_zamieniac ? "nie zamieniać" : ""}, ", ");
+    return JoinGiven({line.czy_cito ? "cito" : "", line.czy_nie_zamieniac ? "nie zamieniać" : ""}, ", ");
 }
 
 } // namespace
@@ -64,7 +59,7 @@ QString DrugLineDescription(const TLek& line)
     if (line.czy_recepturowy) {
         html = "<B>" + e(line.nazwa) + "</B><BR>" + e(line.opis);
     } else {
-        html = "<B>" + e(Joined({line.nazwa, line.postac, line.dawka})) + "</B>";
+        html = "<B>" + e(JoinGiven({line.nazwa, line.postac, line.dawka})) + "</B>";
         if (const QString urgency = Urgency(line); !urgency.isEmpty())
             html += "<BR>" + urgency;
         html += IsRxLatinDescriptions() ? Format("<BR> lag %d x ", line.liczba_opak)
@@ -72,7 +67,7 @@ QString DrugLineDescription(const TLek& line)
         if (line.ilosc_w_opak == 0 || (line.ilosc_w_opak == line.pojemnosc_opak && line.jedn_w_opak == line.jednostka))
             html += e(line.opakowanie);
         else
-            html += Joined({QString::number(line.ilosc_w_opak),
+            html += JoinGiven({QString::number(line.ilosc_w_opak),
                             e(line.jedn_w_opak != line.jednostka ? line.jedn_w_opak : line.jednostka)});
         if (!line.ilosc_slownie.isEmpty())
             html += "<BR>" + e(line.ilosc_slownie);
@@ -92,7 +87,7 @@ QString DrugEntryText(const TLek& line)
     if (line.czy_recepturowy) {
         lines << line.opis;
     } else {
-        QString name = Joined({line.nazwa, line.postac, line.dawka});
+        QString name = JoinGiven({line.nazwa, line.postac, line.dawka});
         if (line.czy_cito)
             name += ", cito";
         if (line.czy_nie_zamieniac)
@@ -107,7 +102,7 @@ QString DrugEntryText(const TLek& line)
                  !line.opakowanie.isEmpty())
             packages += " x " + line.opakowanie;
         else
-            packages += " x " + Joined({QString::number(line.ilosc_w_opak), line.jedn_w_opak});
+            packages += " x " + JoinGiven({QString::number(line.ilosc_w_opak), line.jedn_w_opak});
         lines << packages;
         if (!line.ilosc_slownie.isEmpty())
             lines << line.ilosc_slownie;
@@ -141,11 +136,11 @@ QString AmountInWords(int packages, int perPackage, int capacity, const QString&
         const Decimal quantity = Decimal(total) * substance.amount;
         if (quantity <= 0)
             return {};
-        return Joined({TLek::QuantityInWords(quantity), substance.unit, substance.name});
+        return JoinGiven({TLek::QuantityInWords(quantity), substance.unit, substance.name});
     }
     if (total <= 0)
         return {};
-    return Joined({TLek::IntegerInWords(total), unit});
+    return JoinGiven({TLek::IntegerInWords(total), unit});
 }
 
 std::optional<LineProblem> CheckDrugLine(const Variant& packages, const Variant& perPackage, const QString& unit,

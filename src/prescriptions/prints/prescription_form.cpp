@@ -1,12 +1,14 @@
 #include "prescriptions/prints/prescription_form.h"
 
 #include "core/text/barcode_font.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "office/logic/barcode_texts.h"
 #include "office/logic/payer_info.h"
 #include "patients/logic/age.h"
+#include "patients/logic/identity.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "prescriptions/prints/patient_documents.h"
@@ -28,18 +30,6 @@ constexpr Switch IsNpwzBarcode{"ORGANIZACJA.RECEPTA\\DRUKUJ_KOD_KRES_NPWZ", "USX
 constexpr Switch IsLandscape{"ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX"};
 constexpr Switch IsFitPaper{"ORGANIZACJA.RECEPTA\\DOSTOSUJ_WYMIARY", "SX"};
 
-constexpr auto kNoPesel = "00000000000";
-
-bool IsUsablePesel(const QString& pesel)
-{
-    return !pesel.isEmpty() && pesel != kNoPesel;
-}
-
-QString Joined(QStringList parts, const QString& separator = " ")
-{
-    parts.removeAll(QString());
-    return parts.join(separator);
-}
 
 QString BarcodeOf(const QString& digits)
 {
@@ -161,15 +151,15 @@ Doctor LoadDoctor(int doctor, int user, const QString& poolIdent, const QString&
         const QString specialties = row["specjalnosci"].AsString();
         if (!groups.isEmpty() && specialties.startsWith(groups, Qt::CaseInsensitive))
             groups.clear();
-        QStringList lines{Joined({row["imie"].AsString(), row["nazwisko"].AsString()}), groups, specialties,
+        QStringList lines{JoinGiven({row["imie"].AsString(), row["nazwisko"].AsString()}), groups, specialties,
                           result.npwz};
-        result.text = Joined(lines, "\r\n");
+        result.text = JoinGiven(lines, "\r\n");
     }
     QStringList own{
-        description.trimmed().isEmpty() ? Joined({row["nazwisko"].AsString(), row["imie"].AsString()}) : description,
+        description.trimmed().isEmpty() ? JoinGiven({row["nazwisko"].AsString(), row["imie"].AsString()}) : description,
         row["adres"].AsString(), row["telefon"].AsString().isEmpty() ? QString() : "Tel.: " + row["telefon"].AsString(),
         poolIdent, IsRxPrintContractNo() && !contract.isEmpty() ? "Umowa: " + contract : QString()};
-    result.ownPractice = Joined(own, "\r\n");
+    result.ownPractice = JoinGiven(own, "\r\n");
     return result;
 }
 
@@ -200,7 +190,7 @@ Patient LoadPatient(int patient, QDate day)
     const bool guardianInstead = IsRxPrintGuardian();
     const QString pesel = text("pesel");
 
-    QString block = Joined({text("nazwisko"), text("imiona")});
+    QString block = JoinGiven({text("nazwisko"), text("imiona")});
     if (IsRxPrintBirthAndSex()) {
         block += "\r\nPłeć: " + text("plec");
         if (born.isValid())
@@ -211,11 +201,11 @@ Patient LoadPatient(int patient, QDate day)
     if (!text("adres").isEmpty())
         block += "\r\n" + text("adres");
     QString guardianPesel;
-    if (IsUsablePesel(text("opiekun_pesel")))
+    if (IsGivenPesel(text("opiekun_pesel")))
         guardianPesel = text("opiekun_pesel");
-    else if (IsUsablePesel(text("opiekun2_pesel")))
+    else if (IsGivenPesel(text("opiekun2_pesel")))
         guardianPesel = text("opiekun2_pesel");
-    if (!IsUsablePesel(pesel)) {
+    if (!IsGivenPesel(pesel)) {
         const QString document = IdentityDocumentLine(row);
         const bool documented = !document.isEmpty();
         if (documented)
@@ -230,32 +220,18 @@ Patient LoadPatient(int patient, QDate day)
             block += "\r\nNr ewid. w UE: " + text("nr_pac_ue");
     }
     const bool infant = born.isValid() && years <= 0;
-    if (guardianInstead && (minor || row["czy_ubezwlasnowolniony"].AsBool())) {
-        if (minor && infant) {
-            if (IsUsablePesel(text("matka_pesel")))
-                block += "\r\nPESEL matki: " + text("matka_pesel");
-            else if (!text("matka_nr_dok_ident").isEmpty())
-                block += "\r\nDok. tożs. matki: " + text("matka_nr_dok_ident");
-        }
-        if (const QString representative = Joined({text("przedst_ustaw_nii"), text("przedst_ustaw_adres")}, ", ");
-            !representative.isEmpty())
-            block += "\r\nPrzedst. ust.: " + representative;
-    }
+    if (guardianInstead && (minor || row["czy_ubezwlasnowolniony"].AsBool()))
+        block += GuardianLines(row, minor && infant);
 
     QString barcodePesel = pesel;
-    if (!IsUsablePesel(pesel)) {
+    if (!IsGivenPesel(pesel)) {
         barcodePesel.clear();
-        if (guardianInstead && minor && infant && IsUsablePesel(text("matka_pesel")))
+        if (guardianInstead && minor && infant && IsGivenPesel(text("matka_pesel")))
             barcodePesel = text("matka_pesel");
         else if (!guardianInstead && text("status_nr_pesel") == u"D")
             barcodePesel = guardianPesel;
     }
     return {.text = block, .pesel = pesel, .barcodePesel = barcodePesel, .payerCode = text("kod_kasa_ch")};
-}
-
-QString PeselBarcode(const QString& pesel)
-{
-    return IsUsablePesel(pesel) ? BarcodeOf(pesel + TPF_Gabinet_FunDod::PeselBarcodeCheckDigit(pesel)) : QString();
 }
 
 void FillHeader(PrescriptionSheet& sheet, const Provider& provider, const Doctor& doctor, bool ownPractice,
@@ -402,7 +378,7 @@ std::optional<PrescriptionSheet> LoadBlankSheet(const QString& cell, int doctor,
     if (patient > 0) {
         const Patient data = LoadPatient(patient, Today());
         sheet.patient = data.text;
-        sheet.pesel = IsUsablePesel(data.barcodePesel) ? data.barcodePesel : data.pesel;
+        sheet.pesel = IsGivenPesel(data.barcodePesel) ? data.barcodePesel : data.pesel;
         sheet.peselBarcode = PeselBarcode(data.barcodePesel);
         sheet.payer = TPF_Gabinet_FunDod::GetPayerPrintInfo(data.payerCode, patient).payer;
     }

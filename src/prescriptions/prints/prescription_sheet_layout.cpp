@@ -2,6 +2,7 @@
 #include "prescriptions/prints/prescription_form.h"
 
 #include "core/text/barcode_font.h"
+#include "core/text/tokens.h"
 #include "data/settings/setting.h"
 #include "platform/values/format.h"
 
@@ -13,12 +14,6 @@ constexpr TextSetting GetPrinter{"SYSTEM.DRUKARKA\\RECEPTY", "US"};
 constexpr NumberSetting GetPrinterBin{"SYSTEM.DRUKARKA_ZAS\\RECEPTY", "US", 0};
 
 constexpr double kRefundWidth = 10.58;
-
-/// Stored texts break lines with CR LF, the entries with LF CR; a printed text breaks with LF alone.
-QString Printable(QString text)
-{
-    return text.replace("\r\n", "\n").replace("\n\r", "\n").remove('\r');
-}
 
 /// What the sections of a sheet draw with: the sheet's band, its measures, and the printed frame, which an
 /// overprinted form already has.
@@ -65,7 +60,7 @@ void ProviderSection(const SheetPen& pen)
         b.Fill({0.76, 2.65, 14.36, 1.13});
     const double numberLeft = 0.5 + titleWidth + 1;
     b.Text({numberLeft, 0.5, A - numberLeft - 0.5, 5.29}, s.number, Arial(12) | kBold | kRight);
-    b.Wrapped({0.5, 6, A - 1, S1 - 6 - 3.5}, Printable(s.provider), Arial(o.providerSize));
+    b.Wrapped({0.5, 6, A - 1, S1 - 6 - 3.5}, WithLfBreaks(s.provider), Arial(o.providerSize));
     pen.Caption({0.5, S1 - 2.83 - 0.5, 30, 2.83}, "Świadczeniodawca");
     if (!s.regon.isEmpty()) {
         const double regonTop = S1 - 2.27 - 0.5;
@@ -89,7 +84,7 @@ void PatientSection(const SheetPen& pen)
 
     pen.Caption({0.5, S1 + 0.5, 20, 2.83}, "Pacjent");
     b.Text({P - 14.93 - 0.5, S1 + 0.5, 14.93, 2.83}, s.annotation, Arial(6) | kRight);
-    b.Wrapped({0.5, S1 + 4, P - 1, S2 - 7.5 - (s.peselBarcode.isEmpty() ? 0 : 7.18)}, Printable(s.patient),
+    b.Wrapped({0.5, S1 + 4, P - 1, S2 - 7.5 - (s.peselBarcode.isEmpty() ? 0 : 7.18)}, WithLfBreaks(s.patient),
               Arial(o.patientSize));
     const double peselTop = S1 + S2 - 3.5 - 0.6;
     b.Text(o.overprint ? At{14.5, peselTop, P - 15, 4.19} : At{12, peselTop, P - 12.5, 4.19}, s.pesel,
@@ -155,7 +150,7 @@ void DrugsSection(const SheetPen& pen)
         const double top = areaTop + k * h;
         if (ruled && k > 0)
             b.Line({0, top - 0.1}, {A, top - 0.1}, kDotted);
-        b.Wrapped({0.5, top, A - kRefundWidth - 6, h - 0.1}, Printable(s.drugs[k].text), Arial(o.drugSize));
+        b.Wrapped({0.5, top, A - kRefundWidth - 6, h - 0.1}, WithLfBreaks(s.drugs[k].text), Arial(o.drugSize));
         b.Text({A - kRefundWidth - 2, top + (k > 0 ? 0.1 : 0), kRefundWidth, 4.35}, s.drugs[k].refund,
                Arial(9) | kRight);
     }
@@ -201,7 +196,7 @@ void DoctorSection(const SheetPen& pen)
     const At footer = oldTemplate ? At{0.5, H - 2.83 - 0.5, A - 1, 2.83} : At{23.5, H - 2.83 - 0.5, A - 24, 2.83};
     // The doctor's lines take the room down to his bar code, or to the footer.
     const double doctorBottom = s.npwzBarcode.isEmpty() ? footer.y : footer.y - 9.64 - 0.5;
-    b.Wrapped({23.5, t4 + 3.83, A - 24, doctorBottom - t4 - 3.83}, Printable(s.doctor), Arial(8) | kCentre);
+    b.Wrapped({23.5, t4 + 3.83, A - 24, doctorBottom - t4 - 3.83}, WithLfBreaks(s.doctor), Arial(8) | kCentre);
     if (frame || o.footerInOverprint)
         b.Text(footer, "Wydruk własny", Arial(6) | kCentre);
     b.BarCode({23.5, footer.y - 9.64 - 0.5, A - 24, 9.64}, s.npwzBarcode, Size(24) | kCentre);

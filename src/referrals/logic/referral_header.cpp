@@ -5,6 +5,7 @@
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "patients/logic/age.h"
+#include "patients/logic/identity.h"
 
 namespace TPF_Skierowania_FunDod {
 
@@ -100,8 +101,7 @@ ReferralHeader ReferralHeader::Load(int referral)
     if (const QDate born = header["pac_data_ur"].AsDate(); born.isValid())
         header.pac_wiek = TPF_Pacjent_FunDod::FormatAge(born, header["skier_data"].AsDate());
     const QString motherPesel = t("pac_matka_pesel");
-    header.pac_nr_ident_matki =
-        motherPesel.isEmpty() || motherPesel == u"00000000000" ? t("pac_matka_nr_dok_ident") : motherPesel;
+    header.pac_nr_ident_matki = IsGivenPesel(motherPesel) ? motherPesel : t("pac_matka_nr_dok_ident");
     header.pac_dane_przedst = t("pac_przedst_nii");
     if (!t("pac_przedst_adres").isEmpty())
         header.pac_dane_przedst += (header.pac_dane_przedst.isEmpty() ? "" : ", ") + t("pac_przedst_adres");

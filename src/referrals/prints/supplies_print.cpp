@@ -1,6 +1,7 @@
 #include "referrals/prints/supplies_print.h"
 
 #include "data/db.h"
+#include "patients/logic/identity.h"
 #include "referrals/forms/kinds/supplies.h"
 
 using namespace report;
@@ -96,7 +97,7 @@ void TrSkierowanieZaopatrzenieA4::Build(Document& page)
                     kNote);
 
     // Part I, by the doctor.
-    const bool newborn = (text("pesel").isEmpty() || text("pesel") == u"00000000000") && (*data)["czy_noworodek"].AsBool();
+    const bool newborn = !IsGivenPesel(text("pesel")) && (*data)["czy_noworodek"].AsBool();
     Band& patient = Part(page, monthly_ ? 208.0 : 218.0,
                          "WYPEŁNIA UPRAWNIONY LEKARZ UBEZPIECZENIA ZDROWOTNEGO LUB FELCZER UBEZPIECZENIA ZDROWOTNEGO");
     patient.Text({kInside, 0.8}, "I. DANE ŚWIADCZENIOBIORCY", Size(10) | kBold)

@@ -1,17 +1,17 @@
 #include "prescriptions/prints/coupons/coupon_engine.h"
 
 #include "core/identifiers.h"
-#include "core/text/barcode_font.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
 #include "data/users.h"
-#include "office/logic/barcode_texts.h"
 #include "office/logic/payer_info.h"
 #include "office/logic/prescription_numbers.h"
 #include "patients/logic/age.h"
 #include "patients/logic/coupon_numbers.h"
 #include "patients/logic/coupons.h"
+#include "patients/logic/identity.h"
 #include "patients/logic/insurance_card.h"
 #include "platform/report/printer.h"
 #include "platform/values/clock.h"
@@ -21,28 +21,11 @@
 
 namespace {
 
-constexpr auto kNoPesel = "00000000000";
 constexpr int kLeftLineLength = 30;
-
-bool IsUsablePesel(const QString& pesel)
-{
-    return !pesel.isEmpty() && pesel != kNoPesel;
-}
 
 bool IsPrescriptionFormat(int format)
 {
     return format >= 2 && format <= 4;
-}
-
-QString Joined(QStringList parts, const QString& separator = " ")
-{
-    parts.removeAll(QString());
-    return parts.join(separator);
-}
-
-QString PeselCode(const QString& pesel)
-{
-    return IsUsablePesel(pesel) ? BarcEncode(pesel + TPF_Gabinet_FunDod::PeselBarcodeCheckDigit(pesel)) : QString();
 }
 
 /// Ten lines of 30 characters from the first 300 of the text.
@@ -213,7 +196,7 @@ void TDrukKuponow::LoadPatient(bool fromCard)
     if (useCard) {
         const TPF_Pacjent_FunDod::CardHolder holder = TPF_Pacjent_FunDod::CardDataToPatientData(CardData);
         patient_.surname = holder.surname;
-        patient_.names = Joined({holder.firstName, holder.secondName});
+        patient_.names = JoinGiven({holder.firstName, holder.secondName});
         patient_.pesel = holder.pesel;
         patient_.payer = holder.payerBranch;
         patient_.extraPayer.clear();
@@ -231,7 +214,7 @@ void TDrukKuponow::LoadPatient(bool fromCard)
         infant = holder.birthDate.isValid() && TPF_Pacjent_FunDod::AgeInMonths(holder.birthDate) < 6;
     }
 
-    QString block = Joined({patient_.surname, patient_.names});
+    QString block = JoinGiven({patient_.surname, patient_.names});
     const QDate born = row["data_ur"].AsDate();
     if (settings_.PrintBirthAndSex()) {
         block += "\r\nPłeć: " + text("plec");
@@ -243,41 +226,32 @@ void TDrukKuponow::LoadPatient(bool fromCard)
     if (!address.isEmpty())
         block += "\r\n" + address;
     const bool guardian = settings_.PrintPatientGuardian();
-    if (!IsUsablePesel(patient_.pesel)) {
+    if (!IsGivenPesel(patient_.pesel)) {
         const QString document = IdentityDocumentLine(row);
         const bool documented = !document.isEmpty();
         if (documented)
             block += "\r\n" + document;
         if (!documented && infant && !guardian) {
-            if (IsUsablePesel(text("opiekun_pesel")))
+            if (IsGivenPesel(text("opiekun_pesel")))
                 block += "\r\nPESEL opiekuna: " + text("opiekun_pesel");
-            else if (IsUsablePesel(text("opiekun2_pesel")))
+            else if (IsGivenPesel(text("opiekun2_pesel")))
                 block += "\r\nPESEL opiekuna: " + text("opiekun2_pesel");
         }
     }
     if (!patient_.extraPayer.isEmpty())
         block += "\r\n" + patient_.extraPayer;
     const bool underOne = born.isValid() && TPF_Pacjent_FunDod::AgeInYears(born) < 1;
-    if (guardian && (minor || row["czy_ubezwlasnowolniony"].AsBool())) {
-        if (minor && underOne) {
-            if (IsUsablePesel(text("matka_pesel")))
-                block += "\r\nPESEL matki: " + text("matka_pesel");
-            else if (!text("matka_nr_dok_ident").isEmpty())
-                block += "\r\nDok. tożs. matki: " + text("matka_nr_dok_ident");
-        }
-        if (const QString representative = Joined({text("przedst_ustaw_nii"), text("przedst_ustaw_adres")}, ", ");
-            !representative.isEmpty())
-            block += "\r\nPrzedst. ust.: " + representative;
-    }
+    if (guardian && (minor || row["czy_ubezwlasnowolniony"].AsBool()))
+        block += GuardianLines(row, minor && underOne);
     patient_.block = block;
 
     patient_.barcodePesel = patient_.pesel;
-    if (!IsUsablePesel(patient_.pesel)) {
+    if (!IsGivenPesel(patient_.pesel)) {
         if (text("status_nr_pesel") != u"D" || guardian)
             patient_.barcodePesel = guardian && minor && underOne ? text("matka_pesel") : patient_.pesel;
         else
             patient_.barcodePesel =
-                IsUsablePesel(text("opiekun_pesel")) ? text("opiekun_pesel") : text("opiekun2_pesel");
+                IsGivenPesel(text("opiekun_pesel")) ? text("opiekun_pesel") : text("opiekun2_pesel");
     }
 }
 
@@ -295,7 +269,7 @@ void TDrukKuponow::LoadDoctor()
     if (found.IsEmpty())
         return;
     const db::Row row = found[0];
-    doctor_.name = Joined({row["imie"].AsString(), row["nazwisko"].AsString()});
+    doctor_.name = JoinGiven({row["imie"].AsString(), row["nazwisko"].AsString()});
     doctor_.licence = row["nr_prawa_zawodu"].AsString();
     doctor_.description = row["rec_opis"].AsString();
     doctor_.groups = row["grupy"].AsString();
@@ -393,7 +367,7 @@ CouponSheet TDrukKuponow::Fill() const
     if (prescription) {
         sheet.provider = provider_;
         sheet.doctor = doctor_.description.trimmed().isEmpty()
-                           ? Joined({doctor_.name, Joined({doctor_.groups, doctor_.specialties}, "\r\n")}, "\r\n")
+                           ? JoinGiven({doctor_.name, JoinGiven({doctor_.groups, doctor_.specialties}, "\r\n")}, "\r\n")
                            : doctor_.description;
         sheet.licence = doctor_.licence;
         sheet.regon = regon_;
@@ -405,7 +379,7 @@ CouponSheet TDrukKuponow::Fill() const
     const auto patientPart = [&] {
         sheet.patientBlock = patient_.block;
         sheet.pesel = patient_.pesel;
-        sheet.peselBarcode = PeselCode(patient_.barcodePesel.isEmpty() ? patient_.pesel : patient_.barcodePesel);
+        sheet.peselBarcode = PeselBarcode(patient_.barcodePesel.isEmpty() ? patient_.pesel : patient_.barcodePesel);
     };
     switch (source_.unicode()) {
     case 'P':
@@ -419,10 +393,10 @@ CouponSheet TDrukKuponow::Fill() const
             patientPart();
             sheet.payerBranch = patient_.payer;
         } else {
-            sheet.header = {Joined({patient_.surname, patient_.names}),
+            sheet.header = {JoinGiven({patient_.surname, patient_.names}),
                             StreetLine(patient_.street, patient_.house, patient_.flat),
                             TownLine(patient_.postalCode, patient_.city, patient_.teryt),
-                            Joined({CardData.cardNumber, CardData.duplicateNumber}),
+                            JoinGiven({CardData.cardNumber, CardData.duplicateNumber}),
                             "PESEL: " + patient_.pesel,
                             "Płatnik: " + CardData.cardNumber.left(2),
                             "Nr instalacji: " + TKupony::GetInstallationCode()};
@@ -438,7 +412,7 @@ CouponSheet TDrukKuponow::Fill() const
                 patientPart();
                 sheet.payerBranch = patient_.payer;
             } else {
-                sheet.header = {Joined({patient_.surname, patient_.names}),
+                sheet.header = {JoinGiven({patient_.surname, patient_.names}),
                                 StreetLine(patient_.street, patient_.house, patient_.flat),
                                 TownLine(patient_.postalCode, patient_.city, patient_.teryt),
                                 "PESEL: " + patient_.pesel,

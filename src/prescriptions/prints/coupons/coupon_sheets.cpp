@@ -1,19 +1,13 @@
 #include "prescriptions/prints/coupons/coupon_sheets.h"
 
 #include "core/text/barcode_font.h"
+#include "core/text/tokens.h"
 #include "office/logic/barcode_texts.h"
 #include "platform/values/format.h"
 
 using namespace report;
 
 namespace {
-
-constexpr auto kNoPesel = "00000000000";
-
-QString Printable(QString text)
-{
-    return text.replace("\r\n", "\n").replace("\n\r", "\n").remove('\r');
-}
 
 QString BarcodeOf(const QString& digits)
 {
@@ -64,7 +58,7 @@ void CouponCopy(Band& band, const CouponSheet& sheet, int side)
                   sheet.header[line], text);
     const std::array<QString, 10>& lines = left ? sheet.leftLines : sheet.rightLines;
     if (!sheet.descriptions[size_t(side)].isEmpty())
-        band.Wrapped({x, 45.24, 52.92, 63.76}, Printable(sheet.descriptions[size_t(side)]), text);
+        band.Wrapped({x, 45.24, 52.92, 63.76}, WithLfBreaks(sheet.descriptions[size_t(side)]), text);
     const double lineTops[] = {47.36, 53.45, 59.00, 65.09, 71.70, 77.79, 83.87, 89.96, 96.04, 102.13};
     for (size_t line = 0; line < lines.size(); ++line)
         band.Text({x, lineTops[line], 52.92, 4.5}, lines[line], text);
@@ -151,7 +145,7 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
     const QString& number = s.numbers[i];
     band.Text({c.Pick(48.95, 151.87), 3.17, c.Pick(48.95, 50.27), 5.29}, number, Times(12) | kBold | kRight);
     if (settings.PrintProviderData())
-        band.Wrapped({c.Pick(6.35, 109.80), 8.73, 93.93, regonShown ? 15.8 : 22.75}, Printable(s.provider),
+        band.Wrapped({c.Pick(6.35, 109.80), 8.73, 93.93, regonShown ? 15.8 : 22.75}, WithLfBreaks(s.provider),
                      Times(settings.GetHeaderTextSize()));
     if (regonShown) {
         band.BarCode({c.Pick(55.03, 158.49), 24.87, 45.24, 7.0},
@@ -162,7 +156,7 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         band.Text({c.Pick(47.89, 151.08), 37.57, 22.49, 4.5},
                   data.annotation == u"A" ? "pro auctore" : data.annotation == u"F" ? "pro familia" : "",
                   text | kRight);
-    band.Wrapped({c.Pick(6.88, 109.80), 43.13, 63.5, 17.99}, Printable(s.patientBlock),
+    band.Wrapped({c.Pick(6.88, 109.80), 43.13, 63.5, 17.99}, WithLfBreaks(s.patientBlock),
                  Times(settings.GetPatientTextSize()));
     const QString branch = s.sideData ? data.branch : s.payerBranch;
     const double boxShift = s.oldLayout ? c.Pick(4.2, 4.3) : 0;
@@ -183,14 +177,14 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
     if (drugs.empty()) {
         const QString content = !s.descriptions[i].isEmpty() ? s.descriptions[i]
                                                              : JoinedLines(c.left ? s.leftLines : s.rightLines);
-        band.Wrapped({contentLeft, 78.58, contentWidth, contentHeight}, Printable(content), data_);
+        band.Wrapped({contentLeft, 78.58, contentWidth, contentHeight}, WithLfBreaks(content), data_);
     } else {
         const double pitch = drugs.size() == 5 ? 14.6 : 18.25;
         double y = 78.58;
         for (size_t row = 0; row < drugs.size() && row < 5; ++row) {
             if (s.ruledLines && !s.oldLayout && row > 0)
                 band.Line({c.Pick(4.23, 107.69), y - 0.1}, {c.Pick(102.13, 205.59), y - 0.1}, kDotted);
-            band.Wrapped({contentLeft, y, contentWidth, pitch - 0.1}, Printable(drugs[row].text), data_);
+            band.Wrapped({contentLeft, y, contentWidth, pitch - 0.1}, WithLfBreaks(drugs[row].text), data_);
             band.Text({c.Pick(88.64, 192.88), y + (row > 0 ? 0.1 : 0), 10.58, 4.23}, drugs[row].refund,
                       Times(9) | kRight);
             y += pitch;
@@ -205,7 +199,7 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         QString doctor = s.doctor;
         if (!s.licence.isEmpty())
             doctor += "\r\n" + s.licence;
-        band.Wrapped({c.Pick(36.25, 139.44), 171.98, 64.29, 14.55}, Printable(doctor),
+        band.Wrapped({c.Pick(36.25, 139.44), 171.98, 64.29, 14.55}, WithLfBreaks(doctor),
                      Times(8) | kCentre);
     }
     const bool issueShown = s.sideData && data.issued.isValid();
@@ -224,7 +218,7 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         band.Text({c.Pick(9.26, 112.18) + dateShift, s.oldLayout ? 179.39 : 192.09, 20.90, 4.23},
                   data.realisation.isValid() ? FormatDate(data.realisation) : QString("X"), text | kCentre);
     // The new form has the REGON where the old one had its footer; the old one gives the footer more room.
-    QString footer = s.footer.isEmpty() ? QString("Wydruk własny") : Printable(s.footer);
+    QString footer = s.footer.isEmpty() ? QString("Wydruk własny") : WithLfBreaks(s.footer);
     if (!s.oldLayout && regonShown)
         footer = "REGON:  " + s.regon;
     band.Text({c.Pick(35.19, 138.64) - (s.oldLayout ? 30 : 0), 195.79, 66.15 + (s.oldLayout ? 30 : 0), 3.17}, footer,
@@ -254,7 +248,7 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
             }
         }
         band.Wrapped({c.Pick(25.40, 129.65), top + 1.59, 72.50, 17.20},
-                     Printable(s.patientBlock + (s.pesel.isEmpty() ? QString() : "\r\n" + s.pesel)),
+                     WithLfBreaks(s.patientBlock + (s.pesel.isEmpty() ? QString() : "\r\n" + s.pesel)),
                      Times(settings.GetPatientTextSize()));
         if (c.left && s.withVisitData && !descriptive)
             band.Wrapped({6.09, top + 20.37, 91.81, 46.04}, JoinedLines(s.extraLines), Times(8));
