@@ -138,6 +138,29 @@ TEST(Window, CaptionsKeepToTheirControlsWhereNoControlCanWiden)
     EXPECT_LT(form.Find("do:").x() - (from.x() + from.width()), 80);
 }
 
+TEST(Window, TheGalleryNoticesATabThatGoesBack)
+{
+    // A and B on one line, C under them; or all three under each other.
+    const auto backwards = [](bool oneColumn, const std::function<void(QWidget&, QWidget&, QWidget&)>& reorder) {
+        TtvCustomEdit* a = nullptr;
+        TtvCustomEdit* b = nullptr;
+        TtvCustomEdit* c = nullptr;
+        Sketch window(oneColumn ? Form{{"A:", Text{}.As(a)}, {"B:", Text{}.As(b)}, {"C:", Text{}.As(c)}}
+                                : Form{{"A:", Text{}.As(a), "B:", Text{}.As(b)}, {"C:", Text{}.As(c)}});
+        FormDriver form(window);
+        reorder(*a, *b, *c);
+        return BackwardTabs(form.Widget());
+    };
+    using Widgets = QWidget&;
+    EXPECT_EQ(backwards(false, [](Widgets, Widgets, Widgets) {}), QStringList());
+    // Down to C, then up to B at its right: a form read column by column.
+    EXPECT_EQ(backwards(false, [](Widgets, Widgets b, Widgets c) { QWidget::setTabOrder(&c, &b); }), QStringList());
+    EXPECT_EQ(backwards(false, [](Widgets a, Widgets b, Widgets) { QWidget::setTabOrder(&b, &a); }),
+              QStringList{"B: -> A:"});
+    EXPECT_EQ(backwards(true, [](Widgets a, Widgets, Widgets c) { QWidget::setTabOrder(&a, &c); }),
+              QStringList{"C: -> B:"});
+}
+
 TEST_F(PeopleTest, TheStandardScreensHaveRoomForTheirTexts)
 {
     Exhibit(*OpenForm<TfPeople>(), "sample-browse");
