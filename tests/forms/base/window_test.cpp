@@ -121,8 +121,13 @@ TEST(Window, PostedCallsMergeAndDieWithTheWindow)
 
 TEST(Window, TheGalleryNoticesACutOffText)
 {
-    Sketch window(Column{Label{"Mieści się"}, Label{"Ten napis nie ma dość miejsca"}.Width(5)});
-    EXPECT_EQ(CutOffTexts(FormDriver(window).Widget()), QStringList{"Ten napis nie ma dość miejsca"});
+    const ListItems items{{"krótka", "1"}, {"wyjątkowo długa", "2"}};
+    TtvComboBox* cut = nullptr;
+    Sketch window(Column{Label{"Mieści się"}, Label{"Ten napis nie ma dość miejsca"}.Width(5),
+                         Choice{{}, items}.Width(12), Choice{{}, items}.Width(6).As(cut)});
+    FormDriver form(window);
+    cut->SetItemIndex(1);
+    EXPECT_EQ(CutOffTexts(form.Widget()), QStringList({"Ten napis nie ma dość miejsca", "wyjątkowo długa"}));
 }
 
 TEST(Window, CaptionsKeepToTheirControlsWhereNoControlCanWiden)

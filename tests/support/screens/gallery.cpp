@@ -4,6 +4,7 @@
 #include "support/screens/captions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -58,6 +60,18 @@ std::vector<const QWidget*> InputsInTabOrder(const QWidget& screen)
 QRect PlaceOn(const QWidget& widget, const QWidget& screen)
 {
     return QRect(widget.mapTo(&screen, QPoint(0, 0)), widget.size());
+}
+
+/// A combo elides the item that it shows where the item is wider than its room.
+bool IsElided(const QComboBox& combo)
+{
+    if (combo.isEditable() || combo.currentText().isEmpty())
+        return false;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.currentText = combo.currentText();
+    const QRect room = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) > room.width();
 }
 
 class Exhibition {
@@ -130,6 +144,8 @@ QStringList CutOffTexts(const QWidget& screen)
             continue;
         if (!TextOn(*part).isEmpty() && IsCutOff(*part))
             texts.append(TextOn(*part));
+        if (auto* combo = qobject_cast<const QComboBox*>(part); combo && IsElided(*combo))
+            texts.append(combo->currentText());
         if (auto* area = qobject_cast<const QScrollArea*>(part);
             area && area->property("isContainer").toBool() && area->horizontalScrollBar()->isVisible())
             texts.append(QString("(%1 pixels too wide for the window)").arg(area->horizontalScrollBar()->maximum()));

@@ -76,7 +76,7 @@ Element TfTerRezerwacja::TermGroup()
             {"Miejsce:", Row{Lookup{"idk_zas_miejsca", booking_dict::kPlacesOfDay}.As(edMiejsce_).Stretch(),
                              Check{"domowe", "Domowe"}.OnChange([this] { HomeVisitClicked(); })}},
             {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}},
-            {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
+            {"Czas trwania:", Row{Choice{}.Width(12).As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
                                   Number{"czas"}.Width(5).Required().OnExit([this] { DurationTyped(); }), "min."}},
             {"Data:", Date{"data"}.Required().OnKey([](QKeyEvent& key) { return key.key() == Qt::Key_Delete; })},
             {"Godzina:", Time{"godzina"}.Required()},
