@@ -46,7 +46,7 @@ void TfTerm_WolneTerminy::Build()
     Action& next = AddAction("&Następny wolny", [this] { GoToFree(true); }).EnabledWhen([this] { return HasRow(); });
     ActChoice.EnabledWhen([this] { return HasRow(); });
     const auto move = [this](const char* caption, const char* hint, int days, int months) {
-        return Button{caption, [=, this] { MovePeriod(days, months); }}.Hint(hint);
+        return Button{caption, [=, this] { MovePeriod(days, months); }}.Hint(hint).Stretch();
     };
     SetContent(Split{
         Column{
