@@ -79,3 +79,26 @@ TEST_F(Documents, AnEuDocumentStaysWithTheRelativesThatItCovers)
 }
 
 } // namespace
+
+TEST_F(Documents, EachDialogStartsInItsFirstFieldAndTabsInReadingOrder)
+{
+    const std::vector<std::pair<QString, QStringList>> dialogs{
+        {"Uprawnienie", {"Uprawnienie:", "Nr dokumentu:", "Wystawiony:", "Ważny do:"}},
+        {"Upoważnienie", {"Zakres:", "Ważne od:", "do:", "Nazwisko i imię:", "PESEL:", "Telefon:", "Adres:"}},
+        {"Decyzja", {"Numer:", "Organ wydający:", "Gmina:", "Ważna od:", "do:"}},
+        {"Dokument uprawniający",
+         {"Podstawa:", "Nazwa dokumentu:", "Numer:", "Wystawca:", "Lekarz:", "Wystawiony:", "Ważny do:"}},
+        {"Inne ubezpieczenie", {"Nazwa:", "Nr umowy:", "Wystawca:", "Ważne od:", "do:"}},
+    };
+    for (const auto& [kind, captions] : dialogs) {
+        SCOPED_TRACE(kind.toStdString());
+        ExpectDialog([&](FormDriver& dialog) {
+            EXPECT_TRUE(dialog.HasFocus(captions.front())) << "the focus starts in " << captions.front().toStdString();
+            for (qsizetype i = 1; i < captions.size(); ++i)
+                EXPECT_TRUE(dialog.Press("Tab").HasFocus(captions[i]))
+                    << captions[i - 1].toStdString() << " -> " << captions[i].toStdString();
+            dialog.Press("Esc");
+        });
+        shell.Click(kind);
+    }
+}
