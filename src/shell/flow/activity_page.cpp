@@ -3,6 +3,8 @@
 #include "core/activities/flow.h"
 #include "forms/base/dialog_form.h"
 #include "forms/grids/grid_helpers.h"
+#include "platform/ui/control.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/theme.h"
 #include "shell/flow/callable_bars.h"
@@ -154,10 +156,20 @@ QWidget* ActivityPage::BuildSearchBox()
             search_->setFocus();
     });
     search_->onTyped = [this] { searchDelay_->Restart(); };
-    search_->onDown = [this] { activity.mainForm->FocusFirstControl(); };
+    // The search has put the list on the row that was sought: the keys go on there, not to the filter beside it.
+    search_->onDown = [this] {
+        const auto grids = activity.mainForm->findChildren<DataGrid*>();
+        const auto list = std::find_if(grids.begin(), grids.end(), [this](DataGrid* grid) {
+            return grid->isVisible() && grid->isEnabled() && grid->Source() == &activity.mainForm->dsMain;
+        });
+        if (list != grids.end())
+            FocusControl(**list);
+        else
+            activity.mainForm->FocusFirstControl();
+    };
     search_->onEnter = [this, search] {
-        search_->onDown();
         search();
+        search_->onDown();
     };
     navigation_.Add("Szukaj", [this] { search_->setFocus(Qt::ShortcutFocusReason); }).Shortcut("Ctrl+F");
     return search_;
