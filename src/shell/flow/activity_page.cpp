@@ -158,14 +158,15 @@ QWidget* ActivityPage::BuildSearchBox()
     search_->onTyped = [this] { searchDelay_->Restart(); };
     // The search has put the list on the row that was sought: the keys go on there, not to the filter beside it.
     search_->onDown = [this] {
-        const auto grids = activity.mainForm->findChildren<DataGrid*>();
-        const auto list = std::find_if(grids.begin(), grids.end(), [this](DataGrid* grid) {
-            return grid->isVisible() && grid->isEnabled() && grid->Source() == &activity.mainForm->dsMain;
-        });
-        if (list != grids.end())
-            FocusControl(**list);
-        else
-            activity.mainForm->FocusFirstControl();
+        // A grid is no QObject of its own kind, so it is told apart by its C++ type.
+        for (QFrame* frame : activity.mainForm->findChildren<QFrame*>()) {
+            auto* grid = dynamic_cast<DataGrid*>(frame);
+            if (grid && grid->isVisible() && grid->isEnabled() && grid->Source() == &activity.mainForm->dsMain) {
+                FocusControl(*grid);
+                return;
+            }
+        }
+        activity.mainForm->FocusFirstControl();
     };
     search_->onEnter = [this, search] {
         search();
