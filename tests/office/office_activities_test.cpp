@@ -7,6 +7,7 @@
 #include "office/logic/visit_templates.h"
 #include "office/package.h"
 #include "patients/package.h"
+#include "platform/ui/grid/data_grid.h"
 #include "support/screens/shell.h"
 
 #include <QPushButton>
@@ -74,6 +75,21 @@ TEST_F(OfficeActivities, ANewVisitForAChosenPatientOpensTheWindowInTheListsCell)
                     visit),
               "POB|1|13|1");
     EXPECT_TRUE(shell.MainForm<TfNowyGabinet>().CanEditVisit());
+}
+
+TEST_F(OfficeActivities, TheDaysListIsSearchedAndOpenedByKeyboard)
+{
+    RunningShell shell({TPF_Pacjent, TPF_Gabinet}, "lekarz1");
+    shell.Click("GABINET");
+    shell.Type("kozł").Press("Enter");
+    EXPECT_EQ(shell.Grid().Cell("Nazwisko i imię"), "Kozłowska Ewa");
+    // On the row found, not in the filter panel beside the list.
+    const QWidget* focused = shell.window.focusWidget();
+    ASSERT_TRUE(focused && shell.Grid().Widget().isAncestorOf(focused));
+
+    ExpectMessage("Wizyta nie została jeszcze rozpoczęta.", Answer::Yes);
+    shell.Press("Enter");
+    EXPECT_EQ(shell.ActivityId(), 3003);
 }
 
 TEST_F(OfficeActivities, CancellingARegistrationWithdrawsItsVisit)

@@ -35,6 +35,12 @@ TEST_F(ActivityFlow, TheStartPageIsWorkedByKeyboard)
 
     shell.Press("Esc").Press("Down").Press("Down").Press("Up").Press("Enter");
     EXPECT_EQ(shell.ActivityId(), kRooms);
+
+    // A tile is found by the line under its caption too.
+    shell.Press("Esc").Type("wyposazenie");
+    EXPECT_FALSE(shell.Shows("Księga sal"));
+    shell.Press("Enter");
+    EXPECT_EQ(shell.ActivityId(), kRooms);
 }
 
 TEST_F(ActivityFlow, CallablesFollowTheirRowsAndTheForm)

@@ -3,6 +3,8 @@
 #include "core/activities/flow.h"
 #include "forms/base/dialog_form.h"
 #include "forms/grids/grid_helpers.h"
+#include "platform/ui/control.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/theme.h"
 #include "shell/flow/callable_bars.h"
@@ -154,10 +156,21 @@ QWidget* ActivityPage::BuildSearchBox()
             search_->setFocus();
     });
     search_->onTyped = [this] { searchDelay_->Restart(); };
-    search_->onDown = [this] { activity.mainForm->FocusFirstControl(); };
+    // The search has put the list on the row that was sought: the keys go on there, not to the filter beside it.
+    search_->onDown = [this] {
+        // A grid is no QObject of its own kind, so it is told apart by its C++ type.
+        for (QFrame* frame : activity.mainForm->findChildren<QFrame*>()) {
+            auto* grid = dynamic_cast<DataGrid*>(frame);
+            if (grid && grid->isVisible() && grid->isEnabled() && grid->Source() == &activity.mainForm->dsMain) {
+                FocusControl(*grid);
+                return;
+            }
+        }
+        activity.mainForm->FocusFirstControl();
+    };
     search_->onEnter = [this, search] {
-        search_->onDown();
         search();
+        search_->onDown();
     };
     navigation_.Add("Szukaj", [this] { search_->setFocus(Qt::ShortcutFocusReason); }).Shortcut("Ctrl+F");
     return search_;

@@ -106,7 +106,8 @@ TaskButton* TaskBoard::AddTask(const Activity& activity, const QString& section)
     button->setParent(this);
     button->onArrow = [this, button](QPoint direction) { MoveFocus(*button, direction); };
     connect(button, &QAbstractButton::clicked, this, [this, id = activity.id] { Guarded([&] { onStart(id); }); });
-    tasks_.push_back({button, Folded(activity.start->caption + ' ' + section)});
+    // The line under a tile's caption says what it opens: "REJESTRACJA" is found by "pacjent".
+    tasks_.push_back({button, Folded(activity.start->caption + ' ' + activity.start->hint + ' ' + section)});
     return button;
 }
 

@@ -10,7 +10,7 @@ public:
     /// Shows the tasks that the user has the rights to.
     explicit TaskBoard(const Program& program);
 
-    /// Leaves the tasks whose caption or section holds every word of `text`, with or without Polish letters.
+    /// Leaves the tasks whose caption, hint or section holds every word of `text`, with or without Polish letters.
     void Filter(const QString& text);
     /// Null when none is left.
     TaskButton* FirstTask() const;
