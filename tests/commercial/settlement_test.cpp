@@ -201,6 +201,7 @@ TEST_F(Settlement, TheChoicePanelKeepsItsContractAndTellsItsHostOnlyOfTheUsersCh
     choice.Fill("Umowa:", "");
     Settle();
     EXPECT_EQ(choice.Read("Pakiet:"), "");
+    EXPECT_FALSE(choice.IsEditable("Pakiet:")) << "no contract, no packages to choose from";
     choice.Fill("Usługa:", "ek").Press("Enter");
     EXPECT_EQ(Offered(choice).Rows(), QStringList({"EKG\nEKG spoczynkowe z opisem | 40,00"}));
 }

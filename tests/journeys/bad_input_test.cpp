@@ -1,9 +1,10 @@
 // Hostile text in every text field and filter of every screen that the program registers. Each screen is reached as a
 // person reaches it: from a task of the start page, through the callables of the screens on the way; one that only code
-// starts is given what its caller would give it. Each text is
-// typed into every enabled text edit and memo, the field is left, a filter is applied and an edit is accepted. What
-// the user types is refused with a message, or kept as typed but for the field's length and letter case; a database
-// error or an exception that is not the program's own fails the test.
+// starts is given what its caller would give it. Each text is typed into every enabled text edit and memo and every
+// editable text cell of a grid's current row, the field is left, a filter is applied and an edit is accepted. Then the
+// screen's own buttons are pressed, and a dialog that one opens is worked in the same way. What the user types is
+// refused with a message, or kept as typed but for the field's length and letter case; a database error or an
+// exception that is not the program's own fails the test.
 #include "app/packages.h"
 #include "core/activities/activity_data.h"
 #include "dictionaries/controls/dict_edit.h"
@@ -16,14 +17,17 @@
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "platform/ui/control.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/ui/leaving.h"
 #include "platform/values/scoped.h"
 #include "shell/flow/flow_control.h"
 #include "shell/flow/search_box.h"
 #include "support/screens/captions.h"
+#include "support/screens/grid_driver.h"
 #include "support/screens/shell.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -302,7 +306,11 @@ protected:
     /// Any window that comes up: the screen itself when it is a dialog, else a chooser or the like, which is closed.
     void Dialog(FormDriver& dialog)
     {
-        if (reachingTarget_ && !working_ && !dialogWorked_) {
+        if (pressing_ && !inButtonDialog_) {
+            const ScopedValue inside(inButtonDialog_, true);
+            const ScopedValue notPressing(pressing_, false);
+            Work(dialog.Widget());
+        } else if (reachingTarget_ && !working_ && !dialogWorked_) {
             dialogWorked_ = true;
             Work(dialog.Widget());
         } else {
@@ -331,12 +339,19 @@ protected:
         std::vector<Typed> stored;
         const auto typeInSight = [&] {
             std::vector<QPointer<QWidget>> edits;
-            for (QWidget* widget : screen.findChildren<QWidget*>())
+            std::vector<QPointer<DataGrid>> grids;
+            for (QWidget* widget : screen.findChildren<QWidget*>()) {
                 if (IsTextEdit(*widget) && done.insert(widget).second)
                     edits.emplace_back(widget);
+                else if (auto* grid = dynamic_cast<DataGrid*>(widget); grid && grid->isVisible() && done.insert(grid).second)
+                    grids.emplace_back(grid);
+            }
             for (const QPointer<QWidget>& edit : edits)
                 if (edit && edit->isVisible() && IsTextEdit(*edit))
                     TypeInto(*edit, edited, stored);
+            for (const QPointer<DataGrid>& grid : grids)
+                if (grid)
+                    TypeIntoCells(*grid, edited);
         };
         typeInSight();
         // The pages of tabs are made when they are first shown.
@@ -361,6 +376,42 @@ protected:
         for (TfBFDSets* form : edited)
             Accept(form, stored);
         working_ = false;
+        if (alive && !inButtonDialog_)
+            PressButtons(*alive);
+    }
+
+    /// Buttons that end the screen, undo what it shows, or start an activity of their own, which has its own way.
+    static bool MayPress(const QAbstractButton& button)
+    {
+        static const QStringList kEnding = {"Wyjście", "Anuluj",  "Zamknij", "Zakończ", "Usuń",    "Wyczyść",
+                                            "Odwołaj", "Wycofaj", "Drukuj",  "Wydruk",  "Podgląd", "Zaloguj",
+                                            "Generuj", "Zapisz",  "Zatwierdź", "OK",    "Eksport", "Import",
+                                            "Wyślij",  "Skanuj",  "Zrealizuj", "Umów"};
+        const QString caption = QString(button.text()).remove('&').trimmed();
+        return !caption.isEmpty() && caption != "..." && !button.isCheckable() &&
+               std::none_of(kEnding.begin(), kEnding.end(), [&](const QString& word) { return caption.contains(word); });
+    }
+
+    /// The screen's own buttons: a dialog that one opens is worked as a screen is.
+    void PressButtons(QWidget& screen)
+    {
+        const QPointer<QWidget> alive = &screen;
+        // Tool buttons scroll, drop menus or belong to the controls; a screen's own buttons are push buttons.
+        const QList<QPushButton*> all = screen.findChildren<QPushButton*>();
+        for (const QPointer<QPushButton>& button : QList<QPointer<QPushButton>>(all.begin(), all.end())) {
+            if (!alive || !screen.isVisible())
+                return;
+            if (!button || !button->isVisible() || !button->isEnabled() || button->menu() || IsFilter(*button) ||
+                !MayPress(*button))
+                continue;
+            const QString caption = button->text();
+            {
+                const ScopedValue pressing(pressing_, true);
+                button->click();
+                Settle();
+            }
+            Check("(button " + caption + ")");
+        }
     }
 
     struct Typed {
@@ -402,6 +453,43 @@ protected:
         if (!filter)
             if (TfBFDSets* form = FormOf(*edit))
                 edited.insert(form);
+    }
+
+    /// Each editable text column of the grid's current row, through the grid's own editor.
+    void TypeIntoCells(DataGrid& grid, std::set<TfBFDSets*>& edited)
+    {
+        const QPointer<DataGrid> alive = &grid;
+        if (!grid.isEnabled() || grid.ReadOnly() || !grid.HasRows())
+            return;
+        for (const GridColumn& column : grid.VisibleColumns()) {
+            if (!alive || !grid.isVisible() || !grid.HasRows())
+                return;
+            Dataset& rows = *grid.GetDataset();
+            const Field* field = rows.FindField(column.field);
+            if (!column.editable || column.tick || !column.dictionary.isEmpty() || !field || !field->IsText() ||
+                field->ReadOnly() || (column.editableIn && !column.editableIn(rows.CurrentRow())))
+                continue;
+            const QString typed = text_->text.isEmpty() ? LongText(field->Size()) : text_->text;
+            const QString cut = field->Size() > 0 ? typed.left(field->Size()) : typed;
+            SCOPED_TRACE(QString("activity %1, cell %2, text %3").arg(target_).arg(column.field, text_->name).toStdString());
+            try {
+                GridDriver(grid).Fill(column.field, typed);
+            } catch (const Error&) {
+                // The row does not take typing in this column after all.
+                continue;
+            }
+            Settle();
+            Check(column.field);
+            if (!alive || !grid.HasRows() || IsKnown(target_, column.field, text_->name))
+                continue;
+            // A cell may keep its codes in capitals or small letters; nothing else may change what was typed.
+            const QString kept = grid.GetDataset()->FindField(column.field)->AsString();
+            EXPECT_TRUE(kept == cut || kept == cut.toUpper() || kept == cut.toLower())
+                << "activity " << target_ << ", cell " << column.field.toStdString() << ", text " << text_->name
+                << ": typed " << typed.toStdString() << ", kept " << kept.toStdString();
+            if (TfBFDSets* form = FormOf(grid))
+                edited.insert(form);
+        }
     }
 
     /// By the standard action, or by the button of a dialog that has its own; false when there is none to press.
@@ -546,6 +634,8 @@ private:
     bool dialogWorked_ = false;
     int dialogs_ = 0;
     bool inChooser_ = false;
+    bool pressing_ = false;
+    bool inButtonDialog_ = false;
 };
 
 TEST_P(EveryTextField, TakesHostileText)

@@ -279,3 +279,14 @@ TEST_F(BookingScreens, TheReferralOfABookingGoesWithItWhenItMoves)
                             "ORDER BY id_wydarzenia) FROM ter_wydarzenie WHERE pac_nii = 'Nowak Jan'"),
         "O S 001 J06.9, P S 001 J06.9");
 }
+
+TEST_F(BookingScreens, TabGoesDownThePatientThenTheTerm)
+{
+    shell.Start(2432, {{"ter_wydarzenie/idk_zas", "LEKARZ1"}, {"ter_wydarzenie/dt_pocz", Today()}});
+    for (const QString caption : {"Pacjent:", "Nazwisko i imię:", "PESEL:", "Data urodzenia:", "Kontakt:", "Komórka org.:",
+                                  "Personel:", "Miejsce:", "Domowe", "Rodzaj wizyty:", "Czas trwania:", "czas", "Data:",
+                                  "Godzina:", "Uwagi:"}) {
+        EXPECT_TRUE(shell.HasFocus(caption)) << caption.toStdString();
+        shell.Press("Tab");
+    }
+}

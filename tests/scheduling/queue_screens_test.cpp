@@ -47,7 +47,8 @@ TEST_F(QueueScreens, AQueueIsDefinedAndPatientsAreEntered)
     shell.Click("Nowa");
     EXPECT_EQ(shell.Grid().Cell("kod_komorki"), "1100");
 
-    shell.Click("Nowa pozycja").Fill("nazwisko", "zyxa").Press("F9");
+    EXPECT_TRUE(shell.Click("Nowa pozycja").HasFocus("Kolejka:"));
+    shell.Fill("nazwisko", "zyxa").Press("F9");
     EXPECT_EQ(shell.Read("Nr na liście:"), "1");
     shell.Click("Nowa")
         .Fill("nazwisko", db::Scalar<QString>("SELECT pesel FROM pacjent WHERE id_pac = 182"))

@@ -269,3 +269,15 @@ TEST_F(RegistrationScreens, AServiceOfAClosedPackageIsRefusedOnSavingForSomebody
     shell.Press("F9");
     EXPECT_EQ(Booking(booking), "G PO? B t t");
 }
+
+TEST_F(RegistrationScreens, TabGoesDownTheTermInReadingOrder)
+{
+    shell.Start(2441, {{"pacjent/id_pac", 12}, {"ter_wydarzenie/idk_zas", "LEKARZ1"}});
+    // The duration is a choice and its minutes, on one line.
+    for (const QString caption : {"Personel:", "Komórka org.:", "Miejsce:", "Data:", "Godzina:", "Czas trwania:", "czas_trwania",
+                                  "Rodzaj wizyty:", "Wizyta:", "Przyjęcie:", "Uwagi:"}) {
+        EXPECT_TRUE(shell.HasFocus(caption)) << caption.toStdString();
+        shell.Press("Tab");
+    }
+    EXPECT_TRUE(shell.HasFocus("Komercyjna/prywatna"));
+}

@@ -96,7 +96,7 @@ void TfBFDSets::Initiate()
         d_->started = true;
         UpdateState();
         if (!IsEmbedded())
-            SettleFocus();
+            SettleFocus(true);
         AfterStart();
     });
 }

@@ -178,8 +178,9 @@ protected:
     bool HasStarted() const;
     /// For a form shown as a window of its own that has set no buttons.
     virtual ui::Element StandardButtons();
-    /// Moves the focus to the first control, unless it is in one of this form that takes typing.
-    void SettleFocus();
+    /// Moves the focus to the first control, unless it is in one of this form that takes typing. With `revise`, also
+    /// when it is still where the form put it itself, since the controls open to the row may have changed.
+    void SettleFocus(bool revise = false);
 
     ui::BuildContext Context() override;
     void AddWindowParts() override;

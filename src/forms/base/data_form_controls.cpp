@@ -62,10 +62,10 @@ void TfBFDSets::Adopt(QWidget& widget, const ui::Traits& traits, DataSource* sou
     Window::Adopt(widget, own, source, {});
 }
 
-void TfBFDSets::SettleFocus()
+void TfBFDSets::SettleFocus(bool revise)
 {
     const QWidget* focused = window()->focusWidget();
-    if (!focused || !isAncestorOf(focused) || !TakesInput(*focused) || HoldsFirstFocus(*focused))
+    if (!focused || !isAncestorOf(focused) || !TakesInput(*focused) || (revise && HasChosenFocus()))
         FocusFirstControl();
 }
 

@@ -44,7 +44,7 @@ void TfBFDSets::SetUpData()
     cmmgrMain.afterChangeFormMode = [this] {
         const TFormMode mode = cmmgrMain.FormMode();
         if (isVisible() && HasStarted() && (mode == fmodeInsert || (mode == fmodeEdit && !dsMain.autoEdit)))
-            SettleFocus();
+            SettleFocus(mode == fmodeInsert);
     };
 }
 

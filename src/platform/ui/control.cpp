@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kIsReadOnly = "isReadOnlyByMode";
 
-QPointer<QWidget> firstFocus;
-
 bool IsTabStop(const QWidget& widget)
 {
     return (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy();
@@ -82,20 +80,6 @@ QWidget* FindFirstFocusableControl(const QWidget& parent)
             fallback = stop;
     }
     return fallback;
-}
-
-void FocusFirstFocusableControl(const QWidget& parent)
-{
-    QWidget* first = FindFirstFocusableControl(parent);
-    if (!first)
-        return;
-    first->setFocus(Qt::TabFocusReason);
-    firstFocus = first;
-}
-
-bool HoldsFirstFocus(const QWidget& widget)
-{
-    return &widget == firstFocus && widget.window()->focusWidget() == &widget;
 }
 
 std::vector<QWidget*> ui::TabStops(const QWidget& parent)

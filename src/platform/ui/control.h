@@ -51,8 +51,3 @@ void FocusControl(QWidget& widget);
 
 /// The first control inside `parent`, in Tab order, that can take the focus now; one that takes typing comes first.
 QWidget* FindFirstFocusableControl(const QWidget& parent);
-/// Gives that control the focus, as a window does when nothing else chose where its focus starts.
-void FocusFirstFocusableControl(const QWidget& parent);
-/// The widget still holds the focus that FocusFirstFocusableControl gave it: the user has not moved it since, so it
-/// may move on to a field that has only now become editable, such as the key of a new record.
-bool HoldsFirstFocus(const QWidget& widget);

@@ -8,12 +8,52 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 
 namespace ui {
 namespace {
 
 constexpr int kFramePadding = 14;
+
+/// The caption before a control. Every form that opens measures its captions, and measuring a text costs as much as
+/// laying it out; the same captions come back all day, so the sizes of plain ones are kept for the whole program.
+class Caption : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return Kept('s', [this] { return QLabel::sizeHint(); }); }
+    QSize minimumSizeHint() const override { return Kept('m', [this] { return QLabel::minimumSizeHint(); }); }
+
+private:
+    template <class Measure>
+    QSize Kept(QChar which, Measure measure) const
+    {
+        if (textFormat() != Qt::PlainText || wordWrap() || !pixmap().isNull())
+            return measure();
+        ensurePolished();
+        static QHash<QString, QSize> sizes;
+        const QMargins margins = contentsMargins();
+        const QString key = QString("%1|%2|%3|%4|%5,%6,%7,%8|%9|%10|%11|")
+                                .arg(which)
+                                .arg(font().key())
+                                .arg(logicalDpiY())
+                                .arg(indent())
+                                .arg(margins.left())
+                                .arg(margins.top())
+                                .arg(margins.right())
+                                .arg(margins.bottom())
+                                .arg(margin())
+                                .arg(buddy() ? 1 : 0)
+                                .arg(frameWidth()) +
+                            text();
+        if (const auto found = sizes.constFind(key); found != sizes.cend())
+            return *found;
+        if (sizes.size() > 5000)
+            sizes.clear();
+        return *sizes.insert(key, measure());
+    }
+};
 
 void SetWidth(QWidget& widget, const Traits& traits)
 {
@@ -79,7 +119,7 @@ Element::Element(const char* text) : Element(QString(text)) {}
 
 Element::Element(const QString& text)
     : Element(Factory([text](const BuildContext&) {
-          auto* label = new QLabel(text);
+          auto* label = new Caption(text);
           label->setTextFormat(Qt::PlainText);
           return label;
       }))

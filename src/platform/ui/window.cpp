@@ -246,5 +246,12 @@ void Window::Focus(const QString& nameOrField, const DataSource* source)
 
 void Window::FocusFirstControl()
 {
-    FocusFirstFocusableControl(*this);
+    state_->chosenFocus = FindFirstFocusableControl(*this);
+    if (state_->chosenFocus)
+        state_->chosenFocus->setFocus(Qt::TabFocusReason);
+}
+
+bool Window::HasChosenFocus() const
+{
+    return state_->chosenFocus && window()->focusWidget() == state_->chosenFocus;
 }

@@ -61,6 +61,8 @@ public:
     /// Brings that control into sight and focuses it.
     void Focus(const QString& nameOrField, const DataSource* source = nullptr);
     void FocusFirstControl();
+    /// Whether the focus is still where FocusFirstControl put it: the user has not moved it since.
+    bool HasChosenFocus() const;
 
     /// Called by Element::Build for each widget that it makes. `mode` is the one that holds for it, if any.
     virtual void Adopt(QWidget& widget, const ui::Traits& traits, DataSource* source, std::optional<TCommonMode> mode);

@@ -51,6 +51,8 @@ struct Window::State {
     std::list<Watcher> watchers;
     bool updating = false;
     std::vector<NamedControl> controls;
+    /// Where FocusFirstControl put the focus last.
+    QPointer<QWidget> chosenFocus;
 };
 
 /// Every window that exists, oldest first. An entry turns null when its window is destroyed meanwhile.

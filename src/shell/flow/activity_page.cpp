@@ -227,8 +227,16 @@ void ActivityPage::Present()
         lastFocus_->setFocus();
     else if (search_)
         search_->setFocus();
-    else
+    else {
         FocusForm();
+        // The form's controls take the modes of its first operation only once it has started, which is posted: a
+        // field that is open only to a new row could not take the focus yet. Look again then, unless the user has
+        // moved it.
+        Post([this] {
+            if (isVisible() && activity.mainForm->HasChosenFocus())
+                FocusForm();
+        });
+    }
     // Keys reach the page only through a focus that is inside it.
     if (!isAncestorOf(window()->focusWidget()))
         activity.mainForm->setFocus();

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 constexpr int kGap = 16;
@@ -154,6 +157,19 @@ void TaskBoard::Arrange()
         top = *std::max_element(ends.begin(), ends.end());
     }
     setMinimumHeight(top);
+
+    // Tab reads as the eye does: the tiles from the left, then the cards a column at a time, each from the top.
+    const auto place = [&](const TaskButton* button) {
+        const bool onTile = std::ranges::find(tiles_, button) != tiles_.end();
+        const QWidget* item = onTile ? button : button->parentWidget();
+        return std::tuple(!onTile, item->x() / pitch, item->y(), button->y());
+    };
+    std::vector<TaskButton*> order;
+    for (const Task& task : tasks_)
+        order.push_back(task.button);
+    std::ranges::stable_sort(order, {}, place);
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TaskBoard::MoveFocus(const TaskButton& from, QPoint direction)

@@ -15,6 +15,17 @@ protected:
     static QString StoredName() { return db::Scalar<QString>("SELECT imie FROM osoba WHERE id_os = 1"); }
 };
 
+/// The birth date can be given only to a new person.
+class TfBirth : public TfABFDSetsDlg {
+protected:
+    void Build() override
+    {
+        Query("SELECT * FROM osoba WHERE id_os = :id").Link("id", Key{0}).Id("id_os", "osoba_seq");
+        using namespace ui;
+        SetContent(Form{{"Data urodzenia:", Date{"data_ur"}.InsertOnly()}, {"Nazwisko:", Text{"nazwisko"}}});
+    }
+};
+
 TEST_F(DialogForm, StoresMasterAndDetailsTogetherOrNotAtAll)
 {
     ExpectDialog([](FormDriver& form) {
@@ -38,6 +49,23 @@ TEST_F(DialogForm, StoresMasterAndDetailsTogetherOrNotAtAll)
               "GęśEwaA");
     EXPECT_THAT(db::Column<QString>("SELECT numer FROM osoba_tel WHERE id_os = :0 ORDER BY 1", result.value),
                 testing::ElementsAre("111", "222"));
+}
+
+TEST_F(DialogForm, TheFocusStartsInTheFirstFieldOpenToTheRow)
+{
+    const auto focusedOn = [](Op start, const std::vector<Variant>& keys) {
+        QString focused;
+        ExpectDialog([&](FormDriver& form) {
+            for (const QString caption : {"Data urodzenia:", "Nazwisko:"})
+                if (form.HasFocus(caption))
+                    focused = caption;
+            form.Press("Esc");
+        });
+        ShowModalKeys<TfBirth>(keys, start, start);
+        return focused;
+    };
+    EXPECT_EQ(focusedOn(Op::New, {}), "Data urodzenia:");
+    EXPECT_EQ(focusedOn(Op::Edit, {1}), "Nazwisko:");
 }
 
 TEST_F(DialogForm, ClosingAsksAboutChanges)

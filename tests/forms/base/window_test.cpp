@@ -121,8 +121,13 @@ TEST(Window, PostedCallsMergeAndDieWithTheWindow)
 
 TEST(Window, TheGalleryNoticesACutOffText)
 {
-    Sketch window(Column{Label{"Mieści się"}, Label{"Ten napis nie ma dość miejsca"}.Width(5)});
-    EXPECT_EQ(CutOffTexts(FormDriver(window).Widget()), QStringList{"Ten napis nie ma dość miejsca"});
+    const ListItems items{{"krótka", "1"}, {"wyjątkowo długa", "2"}};
+    TtvComboBox* cut = nullptr;
+    Sketch window(Column{Label{"Mieści się"}, Label{"Ten napis nie ma dość miejsca"}.Width(5),
+                         Choice{{}, items}.Width(12), Choice{{}, items}.Width(6).As(cut)});
+    FormDriver form(window);
+    cut->SetItemIndex(1);
+    EXPECT_EQ(CutOffTexts(form.Widget()), QStringList({"Ten napis nie ma dość miejsca", "wyjątkowo długa"}));
 }
 
 TEST(Window, CaptionsKeepToTheirControlsWhereNoControlCanWiden)
@@ -136,6 +141,29 @@ TEST(Window, CaptionsKeepToTheirControlsWhereNoControlCanWiden)
     EXPECT_EQ(form.Find("Numer:").x(), form.Find("Ważna od:").x());
     const QWidget& from = form.Find("Ważna od:");
     EXPECT_LT(form.Find("do:").x() - (from.x() + from.width()), 80);
+}
+
+TEST(Window, TheGalleryNoticesATabThatGoesBack)
+{
+    // A and B on one line, C under them; or all three under each other.
+    const auto backwards = [](bool oneColumn, const std::function<void(QWidget&, QWidget&, QWidget&)>& reorder) {
+        TtvCustomEdit* a = nullptr;
+        TtvCustomEdit* b = nullptr;
+        TtvCustomEdit* c = nullptr;
+        Sketch window(oneColumn ? Form{{"A:", Text{}.As(a)}, {"B:", Text{}.As(b)}, {"C:", Text{}.As(c)}}
+                                : Form{{"A:", Text{}.As(a), "B:", Text{}.As(b)}, {"C:", Text{}.As(c)}});
+        FormDriver form(window);
+        reorder(*a, *b, *c);
+        return BackwardTabs(form.Widget());
+    };
+    using Widgets = QWidget&;
+    EXPECT_EQ(backwards(false, [](Widgets, Widgets, Widgets) {}), QStringList());
+    // Down to C, then up to B at its right: a form read column by column.
+    EXPECT_EQ(backwards(false, [](Widgets, Widgets b, Widgets c) { QWidget::setTabOrder(&c, &b); }), QStringList());
+    EXPECT_EQ(backwards(false, [](Widgets a, Widgets b, Widgets) { QWidget::setTabOrder(&b, &a); }),
+              QStringList{"B: -> A:"});
+    EXPECT_EQ(backwards(true, [](Widgets a, Widgets, Widgets c) { QWidget::setTabOrder(&a, &c); }),
+              QStringList{"C: -> B:"});
 }
 
 TEST_F(PeopleTest, TheStandardScreensHaveRoomForTheirTexts)

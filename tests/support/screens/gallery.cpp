@@ -1,8 +1,10 @@
 #include "support/screens/gallery.h"
 
+#include "platform/ui/control.h"
 #include "support/screens/captions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -33,6 +36,44 @@ bool IsCutOff(const QWidget& widget)
     return needed.width() > widget.width() || (!button && needed.height() > widget.height());
 }
 
+/// Its caption, for a message.
+QString Described(const QWidget& control, const QWidget& screen)
+{
+    for (const QLabel* label : screen.findChildren<QLabel*>())
+        if (label->buddy() && (label->buddy() == &control || label->buddy()->isAncestorOf(&control)))
+            return TextOn(*label);
+    return QString("%1 %2").arg(control.metaObject()->className(), control.objectName());
+}
+
+/// The controls in sight that Tab stops at and that take input, in the order of Tab.
+std::vector<const QWidget*> InputsInTabOrder(const QWidget& screen)
+{
+    std::vector<const QWidget*> inputs;
+    const QWidget* top = screen.window();
+    for (const QWidget* stop = top->nextInFocusChain(); stop != top; stop = stop->nextInFocusChain())
+        if ((stop->focusPolicy() & Qt::TabFocus) && !stop->focusProxy() && stop->isVisible() &&
+            screen.isAncestorOf(stop) && TakesInput(*stop))
+            inputs.push_back(stop);
+    return inputs;
+}
+
+QRect PlaceOn(const QWidget& widget, const QWidget& screen)
+{
+    return QRect(widget.mapTo(&screen, QPoint(0, 0)), widget.size());
+}
+
+/// A combo elides the item that it shows where the item is wider than its room.
+bool IsElided(const QComboBox& combo)
+{
+    if (combo.isEditable() || combo.currentText().isEmpty())
+        return false;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.currentText = combo.currentText();
+    const QRect room = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) > room.width();
+}
+
 class Exhibition {
 public:
     Exhibition(QWidget& screen, QString name) : screen_(screen), name_(std::move(name)) {}
@@ -49,6 +90,7 @@ private:
         Settle();
         const QString name = ++views_ == 1 ? name_ : QString("%1-%2").arg(name_).arg(views_);
         EXPECT_EQ(CutOffTexts(screen_).join("; ").toStdString(), "") << "cut off in " << name.toStdString();
+        EXPECT_EQ(BackwardTabs(screen_).join("; ").toStdString(), "") << "Tab goes back in " << name.toStdString();
         if (const QString file = GalleryFile(name + ".png"); !file.isEmpty()) {
             EXPECT_TRUE(screen_.grab().save(file)) << file.toStdString();
         }
@@ -102,11 +144,30 @@ QStringList CutOffTexts(const QWidget& screen)
             continue;
         if (!TextOn(*part).isEmpty() && IsCutOff(*part))
             texts.append(TextOn(*part));
+        if (auto* combo = qobject_cast<const QComboBox*>(part); combo && IsElided(*combo))
+            texts.append(combo->currentText());
         if (auto* area = qobject_cast<const QScrollArea*>(part);
             area && area->property("isContainer").toBool() && area->horizontalScrollBar()->isVisible())
             texts.append(QString("(%1 pixels too wide for the window)").arg(area->horizontalScrollBar()->maximum()));
     }
     return texts;
+}
+
+QStringList BackwardTabs(const QWidget& screen)
+{
+    const std::vector<const QWidget*> inputs = InputsInTabOrder(screen);
+    QStringList found;
+    for (size_t i = 1; i < inputs.size(); ++i) {
+        const QRect from = PlaceOn(*inputs[i - 1], screen);
+        const QRect to = PlaceOn(*inputs[i], screen);
+        const bool sameLine = to.top() < from.bottom() && from.top() < to.bottom();
+        // Back up, but for the top of a column further right; or back along the same line.
+        const bool backwards = (to.bottom() < from.top() && to.left() <= from.left()) ||
+                               (sameLine && to.right() <= from.left());
+        if (backwards)
+            found.append(QString("%1 -> %2").arg(Described(*inputs[i - 1], screen), Described(*inputs[i], screen)));
+    }
+    return found;
 }
 
 void Exhibit(QWidget& screen, const QString& name)

@@ -28,6 +28,9 @@ QString GalleryFile(const QString& name);
 /// Texts in sight that do not fit their room.
 QStringList CutOffTexts(const QWidget& screen);
 
+/// Pairs of controls in sight where Tab goes back up and to the left, or back along a line: "A: -> B:".
+QStringList BackwardTabs(const QWidget& screen);
+
 /// Checks the screen with each of its tabs in front, and writes NAME.png, NAME-2.png...
 void Exhibit(QWidget& screen, const QString& name);
 

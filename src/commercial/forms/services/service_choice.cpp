@@ -89,7 +89,7 @@ Element TfTerWyborUslugi::Filters()
                       .EnabledWhen([this] { return !dateReadOnly_; })},
         {"Kontrahent:", Lookup{{}, "QOLT&KOM_KONTRAHENCI"}.CodeWidth(6).As(edKontrahent_).OnChange(contractorChanged)},
         {"Umowa:", Choice{}.As(cmbUmowa_).OnChange([this] { ContractChanged(); })},
-        {"Pakiet:", Choice{}.As(cmbPakiet_).OnChange(refresh)},
+        {"Pakiet:", Choice{}.As(cmbPakiet_).OnChange(refresh).EnabledWhen([this] { return cmbPakiet_->ItemCount() > 0; })},
         {"Zakres usług:", Lookup{{}, "QOLT&KOM_ZAKRESY_USLUG"}.As(edZakres_).OnChange(refresh)},
         {"Usługa:",
          Text{}.MaxLength(120).As(edUsluga_).OnChange([this] { filterTimer_.Restart(); }).OnKey(searchOnEnter)},

@@ -76,7 +76,7 @@ Element TfTerRezerwacja::TermGroup()
             {"Miejsce:", Row{Lookup{"idk_zas_miejsca", booking_dict::kPlacesOfDay}.As(edMiejsce_).Stretch(),
                              Check{"domowe", "Domowe"}.OnChange([this] { HomeVisitClicked(); })}},
             {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}},
-            {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
+            {"Czas trwania:", Row{Choice{}.Width(12).As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
                                   Number{"czas"}.Width(5).Required().OnExit([this] { DurationTyped(); }), "min."}},
             {"Data:", Date{"data"}.Required().OnKey([](QKeyEvent& key) { return key.key() == Qt::Key_Delete; })},
             {"Godzina:", Time{"godzina"}.Required()},
@@ -97,7 +97,7 @@ Element TfTerRezerwacja::SlotPanel()
     });
     Action& book = *book_;
     const auto count = [this](int Counts::*member) {
-        return [this, member] { return QString::number(counts_.*member); };
+        return [this, member] { return QString("<b>%1</b>").arg(counts_.*member); };
     };
     return Column{
         Row{Column{Custom<MonthCalendar>().As(calendar_)},
@@ -125,7 +125,7 @@ Element TfTerRezerwacja::SlotPanel()
             .OnActivate(book)
             .Stretch(),
         Row{"Stan:", "Ogółem", Label{count(&Counts::total)}, "Zajęte", Label{count(&Counts::booked)}, "Wolne",
-            Label{[this] { return QString::number(counts_.total - counts_.booked); }}, "Limit",
+            Label{[this] { return QString("<b>%1</b>").arg(counts_.total - counts_.booked); }}, "Limit",
             Label{count(&Counts::capacity)}, Spacer{}},
     }
         .Stretch();

@@ -112,7 +112,7 @@ void TfTerm_Rezerwacja::Build()
                       {"Miejsce:", Lookup{"idk_zas_miejsca", booking_dict::kPlaces}.ReadOnly()},
                       {"Data:", Date{"dt_pocz"}.ReadOnly()},
                       {"Godzina:", Time{"godzina"}.EnabledWhen(editable)},
-                      {"Czas trwania:", Row{Choice{}.As(cmbCzasTrwania_).EnabledWhen(editable).OnChange([this] {
+                      {"Czas trwania:", Row{Choice{}.Width(12).As(cmbCzasTrwania_).EnabledWhen(editable).OnChange([this] {
                                                 const int index = cmbCzasTrwania_->ItemIndex();
                                                 if (reacting_ || index < 1)
                                                     return;

@@ -62,6 +62,8 @@ private:
     void ShowBlankCoupons();
     bool CanCancelSlot();
     QString SlotPlace();
+    /// The visit's entry in its book, "nr 12/2026, księga 1"; empty before it has one.
+    QString BookEntry();
 
     // registration_services.cpp
     ui::Element ServicesPage();

@@ -42,7 +42,7 @@ Element TfTerRejestracja::Layout()
             {"Przyjęcie:", Combo{"tryb_przyj_skier", "QOLT&TRYB_PRZYJECIA"}},
             {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Height(3)},
             {"", Check{"czy_komercyjna", "Komercyjna/prywatna"}.EnabledWhen([this] { return !HasSettledServices(); })},
-            {"Księga:", Row{FieldText{"id_ksiegi"}, FieldText{"nr_ksiegi"}, "/", FieldText{"rok_ksiegi"}}},
+            {"Księga:", Label{[this] { return BookEntry(); }}},
         }};
     return Tabs{
         std::vector<Page>{
@@ -68,7 +68,7 @@ Element TfTerRejestracja::SlotPanel()
         return CanCancelSlot();
     });
     const auto count = [this](int Counts::*member) {
-        return [this, member] { return QString::number(counts_.*member); };
+        return [this, member] { return QString("<b>%1</b>").arg(counts_.*member); };
     };
     return Column{
         Grid{
@@ -89,8 +89,16 @@ Element TfTerRejestracja::SlotPanel()
             .OnActivate(ActAccept)
             .Stretch(),
         Row{"Ogółem", Label{count(&Counts::total)}, "Zajęte", Label{count(&Counts::booked)}, "Wolne",
-            Label{[this] { return QString::number(counts_.total - counts_.booked); }}, "Limit",
+            Label{[this] { return QString("<b>%1</b>").arg(counts_.total - counts_.booked); }}, "Limit",
             Label{count(&Counts::capacity)}, Spacer{}, Button(cancel)},
     }
         .Stretch();
+}
+
+QString TfTerRejestracja::BookEntry()
+{
+    if (Field("nr_ksiegi").IsNull())
+        return {};
+    return QString("nr %1/%2, księga %3")
+        .arg(Field("nr_ksiegi").AsString(), Field("rok_ksiegi").AsString(), Field("id_ksiegi").AsString());
 }

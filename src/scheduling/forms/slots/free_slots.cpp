@@ -46,7 +46,7 @@ void TfTerm_WolneTerminy::Build()
     Action& next = AddAction("&Następny wolny", [this] { GoToFree(true); }).EnabledWhen([this] { return HasRow(); });
     ActChoice.EnabledWhen([this] { return HasRow(); });
     const auto move = [this](const char* caption, const char* hint, int days, int months) {
-        return Button{caption, [=, this] { MovePeriod(days, months); }}.Hint(hint);
+        return Button{caption, [=, this] { MovePeriod(days, months); }}.Hint(hint).Stretch();
     };
     SetContent(Split{
         Column{
@@ -66,7 +66,7 @@ void TfTerm_WolneTerminy::Build()
                 .Stretch(),
             Row{Button{ActChoice}.Primary(), Button{first}, Button{next}, Spacer{}},
         }
-            .Stretch(),
+            .Stretch(2), // the list needs its columns; the calendar keeps its own size in less
         Column{
             Row{move("<<", "Poprzedni miesiąc", 0, -1), move("<", "Poprzedni tydzień", -7, 0),
                 move(">", "Następny tydzień", 7, 0), move(">>", "Następny miesiąc", 0, 1)},
