@@ -43,6 +43,12 @@ protected:
     void Build() override;
 
 private:
+    // The activities that the window starts.
+    static constexpr int kPatientDataActivity = 1203;
+    static constexpr int kSickLeavePatientDataActivity = 1236;
+    static constexpr int kSettlementActivity = 1521;
+    static constexpr int kBookNextActivity = 2432;
+
     struct PageRow;
     static const PageRow& PageOf(int index);
 
