@@ -36,7 +36,17 @@ bool IsAt(FormDriver& form, const QString& stop)
 
 void ExpectTabWalk(FormDriver& form, const QString& from, const QStringList& stops)
 {
-    form.Focus(from);
+    if (from == "[tabs]") {
+        QTabBar* bar = nullptr;
+        for (QTabBar* each : form.Widget().findChildren<QTabBar*>())
+            if (each->isVisible())
+                bar = each;
+        ASSERT_TRUE(bar) << "no tab bar in sight";
+        bar->setFocus(Qt::TabFocusReason);
+        Settle();
+    } else {
+        form.Focus(from);
+    }
     QString previous = from;
     for (const QString& stop : stops) {
         form.Press("Tab");
