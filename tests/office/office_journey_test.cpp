@@ -20,6 +20,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
+#include "support/screens/tab_order.h"
 
 namespace {
 
@@ -286,4 +287,17 @@ TEST_F(OfficeDay, TheDayListShowsEveryColumnWithoutScrollingSideways)
     const auto* view = shell.Grid().Widget().findChild<QAbstractItemView*>();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "pixels out of sight at " << shell.Widget().width() << " wide";
+}
+
+// In the visit's page of notes as the doctor has it: a note added there is reached by Tab from its tab and left for the
+// page's print button.
+TEST_F(OfficeDay, TabGoesThroughASickNoteAddedInTheVisit)
+{
+    shell.Start(3010);
+    OpenFromList(FirstBooking());
+    shell.Click("Zwolnienia");
+    shell.Click("Dodaj");
+    ExpectTabWalk(shell, "12. Wskazania lekarskie",
+                  {"13. Kod niezdolności", "nr_stat_choroby", "20. Data wystawienia dokumentu",
+                   "23. Nazwa skrócona / nazwisko i imię płatnika", "Dodaj", "Drukuj zwolnienie", "Zakończ wizytę"});
 }
