@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "office/forms/day_list/patients_of_the_day.h"
 #include "office/forms/history/visit_history_view.h"
@@ -15,8 +17,10 @@
 #include "office/package.h"
 #include "office/prints/visit_summary.h"
 #include "patients/package.h"
+#include "platform/ui/grid/data_grid.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
+#include "support/screens/tab_order.h"
 
 namespace {
 
@@ -274,4 +278,26 @@ TEST_F(OfficeDay, TheListIsSearchedByNameOrPesel)
     EXPECT_FALSE(shell.CanClick("Usuń"));
     EXPECT_FALSE(shell.CanClick("Rozlicz"));
     EXPECT_TRUE(shell.CanClick("Dane"));
+}
+
+TEST_F(OfficeDay, TheDayListShowsEveryColumnWithoutScrollingSideways)
+{
+    shell.Start(3010);
+    Settle();
+    const auto* view = shell.Grid().Widget().findChild<QAbstractItemView*>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "pixels out of sight at " << shell.Widget().width() << " wide";
+}
+
+// In the visit's page of notes as the doctor has it: a note added there is reached by Tab from its tab and left for the
+// page's print button.
+TEST_F(OfficeDay, TabGoesThroughASickNoteAddedInTheVisit)
+{
+    shell.Start(3010);
+    OpenFromList(FirstBooking());
+    shell.Click("Zwolnienia");
+    shell.Click("Dodaj");
+    ExpectTabWalk(shell, "12. Wskazania lekarskie",
+                  {"13. Kod niezdolności", "nr_stat_choroby", "20. Data wystawienia dokumentu",
+                   "23. Nazwa skrócona / nazwisko i imię płatnika", "Dodaj", "Drukuj zwolnienie", "Zakończ wizytę"});
 }

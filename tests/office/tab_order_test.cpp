@@ -60,3 +60,19 @@ TEST_F(TabOrder, ASickNoteOfTheFirstEditionGoesLineByLine)
          "11. Dni w szpitalu", "12. Wskazania lekarskie", "13. Kod niezdolności", "nr_stat_choroby",
          "20. Data wystawienia dokumentu", "23. Nazwa skrócona / nazwisko i imię płatnika"});
 }
+
+// A note added while the page runs gets its tab late; Tab still goes from the tab bar into it, through it, and on to
+// what follows it, for the new note and for the first alike.
+TEST_F(TabOrder, ASickNoteAddedLateTakesItsPlaceAfterItsTab)
+{
+    auto form = OpenForm<TfGabinetZwolnienia>({.keys = {kPatient, AddVisit()}, .start = Op::Refresh});
+    form.Click("Dodaj");
+    for (const char* tab : {"2 (nowe)", "1 (nowe)"}) {
+        SCOPED_TRACE(tab);
+        form.GoToTab(tab);
+        ExpectTabWalk(form, "12. Wskazania lekarskie",
+                      {"13. Kod niezdolności", "nr_stat_choroby", "20. Data wystawienia dokumentu",
+                       "23. Nazwa skrócona / nazwisko i imię płatnika", "Dodaj", "Drukuj zwolnienie", "Wyjście", "[tabs]",
+                       "Rozpoznanie:", "Do wypisania", "08. Niezdolność do pracy od"});
+    }
+}

@@ -2,6 +2,10 @@
 // new, and Tab goes through the fields in the order in which they are read.
 #include "drug_fixture.h"
 
+#include "office/records_fixture.h"
+#include "prescriptions/forms/prescription/prescriptions_page.h"
+#include "prescriptions/logic/prescription_writing.h"
+
 #include "prescriptions/forms/dictionaries/item_editors.h"
 #include "prescriptions/forms/drugs/drug_editors.h"
 #include "support/screens/tab_order.h"
@@ -30,5 +34,38 @@ TEST_F(TabOrder, NewItemsOfTheOfficeDictionaries)
     {
         SCOPED_TRACE("TfLekRecepturowy");
         ExpectTabOrder<TfLekRecepturowy>(newItem, {"Nazwa:", "Skład:", "Grupa:"});
+    }
+}
+
+class PageTabOrder : public OfficeRecords {};
+
+// The prescription sits in a tab made when the drug is written: Tab goes from the tab bar into it and from its last
+// field on to the page's buttons, and round the whole window back to the start.
+TEST_F(PageTabOrder, APrescriptionMadeLateTakesItsPlaceAfterItsTab)
+{
+    LogOn("lekarz1");
+    TLek drug;
+    drug.id_leku = db::Scalar<int>(R"(INSERT INTO lek (nazwa, postac, dawka, opakowanie, pojemnosc_opak, jednostka)
+                                      VALUES ('Amoksycylina', 'tabl.', '500 mg', '16 tabl.', 16, 'tabl.')
+                                      RETURNING id_leku)");
+    ASSERT_TRUE(drug.LoadFromDb());
+    auto page = OpenForm<TfGabinetRecepty>({.keys = {kPatient, AddVisit()}, .allow = kFullAccess});
+    for (const bool separate : {false, true}) {
+        drug.czy_osobna_rec = separate;
+        page->DrugChosen(drug);
+        Settle();
+        page.Fill("Liczba opakowań:", "2").Fill("Dawkowanie:", "2").Fill("x po", "1").Fill("dawkowanie_jednostka", "tabl.");
+        page.Click("Dodaj na receptę");
+    }
+    ASSERT_EQ(page->TabCount(), 2);
+
+    for (const char* tab : {"2", "1"}) {
+        SCOPED_TRACE(tab);
+        page.GoToTab(tab);
+        ExpectTabWalk(page, "filtr",
+                      {"rodzaj", "[grid]", "Słownik leków własnych", "[tabs]", "Płatnik:", "Uprawnienia:", "Adnotacja:",
+                       "Data realizacji od:", "Recepta bez numeru", "[grid]", "Duplikuj recepte", "Usuń receptę",
+                       "Usuń lek", "Zmień dane leku", "Interakcje", "Drukuj receptę", "Drukuj recepty", "Wyjście",
+                       "Stale podawane leki", "Leki preferowane"});
     }
 }

@@ -8,6 +8,7 @@
 #include "referrals/forms/referrals_tab.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/printouts.h"
+#include "support/screens/tab_order.h"
 
 
 class ReferralsTab : public ReferralTest {
@@ -131,4 +132,22 @@ TEST_F(ReferralsTab, ARealisedReferralIsPrintedAsItStands)
     const report::Printout printout = PreviewOf([&] { form->PrintFormat(1); });
     EXPECT_THAT(TextOf(printout), testing::HasSubstr("Skierowanie do pracowni diagnostycznej"));
     EXPECT_EQ(db::Scalar<QString>("SELECT status FROM skierowanie WHERE id_skier = :0", id), "Z");
+}
+
+// A referral added while the tab runs gets its page late; Tab goes from the tab bar into it and on.
+TEST_F(ReferralsTab, AReferralAddedLateTakesItsPlaceAfterItsTab)
+{
+    AddReferral("BLXXX");
+    auto form = Open();
+    form.Click("Dodaj");
+    QStringList tabs = Captions(form);
+    ASSERT_EQ(tabs.size(), 2);
+    std::reverse(tabs.begin(), tabs.end());
+    for (const QString& tab : tabs) {
+        SCOPED_TRACE(tab.toStdString());
+        form.GoToTab(tab);
+        ExpectTabWalk(form, "[tabs]",
+                      {"nr_umowy", "edLaboratorium", "[grid]", "Dodaj badanie", "Schematy badań", "uwagi", "zalecenia",
+                       "Szablony zaleceń", "liczba_wyk", "Dodaj", "Wyjście", "Badania lab.", "Badania diag."});
+    }
 }

@@ -2,6 +2,9 @@
 
 #include "platform/ui/layout/parts.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -90,4 +93,69 @@ std::vector<QWidget*> ui::TabStops(const QWidget& parent)
         if ((IsTabStop(*next) || next->property(kIsHost).toBool()) && parent.isAncestorOf(next))
             stops.push_back(next);
     return stops;
+}
+
+namespace {
+
+QWidget* DeepestFocusProxy(const QWidget& widget)
+{
+    QWidget* proxy = widget.focusProxy();
+    while (proxy && proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    return proxy;
+}
+
+/// The compounds around `stop` (outermost first) that hand their focus on to it, short of `anchor`'s own.
+std::vector<QWidget*> CompoundsOf(QWidget& stop, const QWidget& anchor)
+{
+    std::vector<QWidget*> compounds;
+    for (QWidget* outer = stop.parentWidget(); outer && !outer->isWindow(); outer = outer->parentWidget()) {
+        if (outer == &anchor || outer->isAncestorOf(&anchor))
+            break;
+        const QWidget* proxy = DeepestFocusProxy(*outer);
+        if (proxy && outer->focusPolicy() != Qt::NoFocus && (proxy == &stop || proxy->isAncestorOf(&stop)))
+            compounds.insert(compounds.begin(), outer);
+    }
+    return compounds;
+}
+
+void PutAfter(QWidget& first, QWidget& second)
+{
+    // Qt orders only widgets that take the focus, which a window or a host does not.
+    const std::pair policies(first.focusPolicy(), second.focusPolicy());
+    for (QWidget* widget : {&first, &second})
+        if (widget->focusPolicy() == Qt::NoFocus)
+            widget->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(&first, &second);
+    first.setFocusPolicy(policies.first);
+    second.setFocusPolicy(policies.second);
+}
+
+} // namespace
+
+QWidget& ui::ChainAfter(QWidget& anchor, const std::vector<QWidget*>& stops)
+{
+    std::vector<QWidget*> chain;
+    std::vector<std::pair<QWidget*, QPointer<QWidget>>> proxies;
+    const QWidget* focused = QApplication::focusWidget();
+    for (QWidget* stop : stops) {
+        for (QWidget* compound : CompoundsOf(*stop, anchor)) {
+            // Moving the focus is not the business of ordering: a compound that holds it keeps its proxy and place.
+            if (std::ranges::find(chain, compound) != chain.end() || compound->isAncestorOf(focused))
+                continue;
+            chain.push_back(compound);
+            proxies.emplace_back(compound, compound->focusProxy());
+        }
+        chain.push_back(stop);
+    }
+    // Without their proxies Qt moves compounds as plain widgets, rather than as the run of the chain that it takes to
+    // be their parts, which lies elsewhere while they are out of place.
+    for (auto& [compound, proxy] : proxies)
+        compound->setFocusProxy(nullptr);
+    QWidget* previous = &anchor;
+    for (QWidget* stop : chain)
+        PutAfter(*std::exchange(previous, stop), *stop);
+    for (auto& [compound, proxy] : proxies)
+        compound->setFocusProxy(proxy);
+    return *previous;
 }

@@ -18,25 +18,6 @@ void UpdateWindowsWhenIdle()
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, UpdateWindows);
 }
 
-void PutAfter(QWidget& first, QWidget& second)
-{
-    // Qt orders only widgets that take the focus, which a window or a host does not.
-    const std::pair policies(first.focusPolicy(), second.focusPolicy());
-    for (QWidget* widget : {&first, &second})
-        if (widget->focusPolicy() == Qt::NoFocus)
-            widget->setFocusPolicy(Qt::TabFocus);
-    QWidget::setTabOrder(&first, &second);
-    first.setFocusPolicy(policies.first);
-    second.setFocusPolicy(policies.second);
-}
-
-void ChainAfter(QWidget& anchor, const std::vector<QWidget*>& stops)
-{
-    QWidget* previous = &anchor;
-    for (QWidget* stop : stops)
-        PutAfter(*std::exchange(previous, stop), *stop);
-}
-
 } // namespace
 
 std::vector<QPointer<Window>> AllWindows()
@@ -98,7 +79,7 @@ void Window::EmbedInto(QWidget* host)
     show();
 
     // Qt puts late arrivals at the end of the Tab order; they belong where their host is.
-    ChainAfter(*host, ui::TabStops(*this));
+    ui::ChainAfter(*host, ui::TabStops(*this));
 }
 
 bool Window::IsEmbedded() const
@@ -181,7 +162,7 @@ void Window::OrderTabStops()
             for (QWidget* stop : ui::TabStops(*part))
                 stops.push_back(stop);
     if (stops != ui::TabStops(*this))
-        ChainAfter(*this, stops);
+        ui::ChainAfter(*this, stops);
 }
 
 void Window::Adopt(QWidget& widget, const ui::Traits& traits, DataSource* source, std::optional<TCommonMode> mode)

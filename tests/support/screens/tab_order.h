@@ -16,3 +16,7 @@ void ExpectTabOrder(const Opening& opening, const QStringList& captions)
         EXPECT_TRUE(form.Press("Tab").HasFocus(captions[i]))
             << captions[i - 1].toStdString() << " -> " << captions[i].toStdString();
 }
+
+/// From the control `from` (or the tab bar in sight, "[tabs]"), Tab goes through `stops` in turn, on the screen as it is. A stop is named as FormDriver
+/// names controls, or by the text of a button, or as "[tabs]" for a tab bar and "[grid]" for a grid.
+void ExpectTabWalk(FormDriver& form, const QString& from, const QStringList& stops);

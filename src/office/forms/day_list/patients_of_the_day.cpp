@@ -114,15 +114,16 @@ void TfWizytaPacjenci::Build()
     });
 
     SetContent(Grid{
-        {"pac_nii", 27, "Nazwisko i imię"},
-        Col{"wiek", 5, "Wiek"}.Right(),
-        Col{"dt_tworz", 17, "Zarejestrowany"}.Format("yyyy-mm-dd hh:nn"),
-        Col{"dt_pocz", 17, "Umówiony na"}.Format("yyyy-mm-dd hh:nn"),
-        {"rodzaj", 20, "Rodzaj"},
-        {"nazwa_statusu", 15, "Status"},
-        {"uwagi", 40, "Uwagi"},
-        {"czy_platnik_nfz", 7, "Czy NFZ", Tick{}},
-        {"status_platnosci", 15, "Status płatności"},
+        // Narrow enough that the payment columns are in sight at 1366 wide; the notes take what is left.
+        {"pac_nii", 22, "Nazwisko i imię"},
+        Col{"wiek", 4, "Wiek"}.Right(),
+        Col{"dt_tworz", 16, "Zarejestrowany"}.Format("yyyy-mm-dd hh:nn"),
+        Col{"dt_pocz", 16, "Umówiony na"}.Format("yyyy-mm-dd hh:nn"),
+        {"rodzaj", 14, "Rodzaj"},
+        {"nazwa_statusu", 13, "Status"},
+        {"uwagi", 20, "Uwagi"},
+        {"czy_platnik_nfz", 5, "Czy~NFZ", Tick{}},
+        {"status_platnosci", 12, "Status~płatności"},
     }
                    .Tint(QColor(Qt::darkBlue), [](const DataRow& row) { return row["czy_platnik_nfz"] == "0"; })
                    .WhenEmpty("Brak pacjentów na liście.")

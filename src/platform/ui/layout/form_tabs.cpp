@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ui {
 namespace {
 
@@ -58,6 +61,21 @@ public:
         setCornerWidget(adder_, Qt::TopRightCorner);
         connect(adder_, &QToolButton::clicked, this, [this] { Guarded([this] { onAdd(); }); });
         Watch();
+    }
+
+    /// Qt puts pages made late at the end of the Tab chain. Each belongs right after the tab bar (and its own buttons),
+    /// before whatever follows the tabs, with its controls in the order that its form gave them.
+    void ChainPages()
+    {
+        QWidget* anchor = tabBar();
+        while (tabBar()->isAncestorOf(anchor->nextInFocusChain()))
+            anchor = anchor->nextInFocusChain();
+        for (int index = 0; index < count(); ++index)
+            if (QWidget* page = widget(index)) {
+                std::vector<QWidget*> stops{page};
+                std::ranges::copy(TabStops(*page), std::back_inserter(stops));
+                anchor = &ChainAfter(*anchor, stops);
+            }
     }
 
     /// The set's own changes of the tabs run through here.
@@ -151,6 +169,7 @@ void TabSet::Attach(QTabWidget* widget)
         if (current_ >= 0 && current_ < Count())
             widget_->setCurrentIndex(current_);
     });
+    TabsOf(widget_)->ChainPages();
 }
 
 Window& TabSet::Append(std::unique_ptr<Window> window, const Variant& key)
@@ -174,6 +193,8 @@ Window& TabSet::Insert(int index, std::unique_ptr<Window> window, const Variant&
     else if (before < 0 || index <= before)
         current_ = before < 0 ? index : before + 1;
     window->EmbedInto(page);
+    if (widget_)
+        TabsOf(widget_)->ChainPages();
     return *window.release();
 }
 
@@ -211,7 +232,10 @@ void TabSet::Move(int from, int to)
     tabs_.erase(tabs_.begin() + from);
     tabs_.insert(tabs_.begin() + to, tab);
     if (widget_)
-        TabsOf(widget_)->Quietly([&] { widget_->tabBar()->moveTab(from, to); });
+        TabsOf(widget_)->Quietly([&] {
+            widget_->tabBar()->moveTab(from, to);
+            TabsOf(widget_)->ChainPages();
+        });
     else if (current_ == from)
         current_ = to;
     else if (from < current_ && to >= current_)
