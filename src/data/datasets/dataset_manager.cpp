@@ -70,7 +70,18 @@ void TDSetsMgr::ReopenData()
 void TDSetsMgr::RefreshData(Position position)
 {
     const Bookmark previous = Master().GetBookmark();
-    ReopenData();
+    // What cannot be read again stays on the screen as it was.
+    std::vector<std::pair<Dataset*, Dataset::Snapshot>> shown;
+    for (Dataset* dataset : Details())
+        shown.emplace_back(dataset, dataset->TakeSnapshot());
+    shown.emplace_back(&Master(), Master().TakeSnapshot());
+    try {
+        ReopenData();
+    } catch (...) {
+        for (auto& [dataset, rows] : shown)
+            dataset->Reshow(rows);
+        throw;
+    }
     if (position == Position::Keep && previous != Master().GetBookmark())
         Master().GotoBookmark(previous);
 }

@@ -187,29 +187,11 @@ void Dataset::ReopenKeepingRows()
     if (!Active())
         return Open();
     CheckBrowseMode();
-    RowStore rows = d_->store;
-    db::Statement query = d_->openedQuery;
-    const int openNumber = d_->openNumber;
-    const int currentId = d_->CurrentId();
-    const int index = cursor_;
-    const bool bof = bof_;
-    const bool eof = eof_;
+    const Snapshot shown = TakeSnapshot();
     try {
         Reopen();
     } catch (...) {
-        if (!Active()) {
-            d_->store = std::move(rows);
-            d_->openedQuery = std::move(query);
-            d_->openNumber = openNumber;
-            state_ = DatasetState::Browse;
-            d_->BuildView();
-            const int found = IndexOf({currentId});
-            d_->PlaceCursor(found < 0 ? index : found);
-            bof_ = bof;
-            eof_ = eof;
-            d_->Notify(Notice::State);
-            d_->Notify(Notice::Layout);
-        }
+        Reshow(shown);
         throw;
     }
 }

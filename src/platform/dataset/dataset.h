@@ -250,6 +250,8 @@ public:
     Snapshot TakeSnapshot() const;
     /// Cancels an edit and returns to the snapshot; does nothing if the dataset was closed since.
     void Restore(const Snapshot& snapshot);
+    /// After an open that failed, shows the snapshot's rows and row again as they were; does nothing on an open dataset.
+    void Reshow(const Snapshot& snapshot);
     /// True while Restore puts the rows back, so that the state it leaves is not taken for the user's post or cancel.
     bool Restoring() const { return restoring_; }
 
@@ -333,4 +335,5 @@ class Dataset::Snapshot {
     std::shared_ptr<const RowStore> rows_;
     Bookmark current_;
     int openNumber_ = -1;
+    std::shared_ptr<const db::Statement> query_;
 };

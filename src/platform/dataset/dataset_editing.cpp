@@ -266,7 +266,22 @@ Dataset::Snapshot Dataset::TakeSnapshot() const
     snapshot.rows_ = std::make_shared<const RowStore>(d_->store);
     snapshot.current_ = {d_->CurrentId()};
     snapshot.openNumber_ = d_->openNumber;
+    snapshot.query_ = std::make_shared<const db::Statement>(d_->openedQuery);
     return snapshot;
+}
+
+void Dataset::Reshow(const Snapshot& snapshot)
+{
+    if (Active() || !snapshot.rows_ || !snapshot.query_)
+        return;
+    d_->store = *snapshot.rows_;
+    d_->openedQuery = *snapshot.query_;
+    d_->openNumber = snapshot.openNumber_;
+    state_ = DatasetState::Browse;
+    d_->BuildView();
+    d_->PlaceCursor(std::max(IndexOf(snapshot.current_), 0));
+    d_->Notify(Notice::State);
+    d_->Notify(Notice::Layout);
 }
 
 void Dataset::Restore(const Snapshot& snapshot)

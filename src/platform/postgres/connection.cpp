@@ -2,6 +2,7 @@
 
 #include "platform/postgres/wire_statement.h"
 
+#include <QRegularExpression>
 #include <libpq-fe.h>
 
 namespace db {
@@ -38,6 +39,15 @@ DatabaseError ErrorOf(const PGresult* answer)
 bool IsPlain(const Statement& statement, QStringView command)
 {
     return QStringView(statement.text).trimmed().compare(command, Qt::CaseInsensitive) == 0;
+}
+
+/// Sent again inside a read-only transaction, such a statement would end that one or leave a transaction thought open.
+bool ControlsTransactions(const Statement& statement)
+{
+    static const QRegularExpression kControl(
+        R"(^\s*(BEGIN|START|COMMIT|END|ROLLBACK|ABORT|SAVEPOINT|RELEASE|PREPARE|CALL)\b)",
+        QRegularExpression::CaseInsensitiveOption);
+    return kControl.match(statement.text).hasMatch();
 }
 
 } // namespace
@@ -140,7 +150,7 @@ Result Connection::Send(const Statement& statement, Resend resend)
                                                      nullptr, values.data(), nullptr, nullptr, 0);
     nanosecondsInLibpq += idle_.nsecsElapsed();
     if (!wasInTransaction && resend == Resend::IfReading && !IsAlive() && PQresultStatus(answer) != PGRES_TUPLES_OK &&
-        PQresultStatus(answer) != PGRES_COMMAND_OK) {
+        PQresultStatus(answer) != PGRES_COMMAND_OK && !ControlsTransactions(statement)) {
         PQclear(answer);
         return ReadAgain(wire);
     }

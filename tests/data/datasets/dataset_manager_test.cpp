@@ -121,6 +121,18 @@ TEST_F(DatasetManager, ALossWhileReadingBackWhatWasStoredSaysSoAndKeepsItStoredO
     }
 }
 
+TEST_F(DatasetManager, ARefreshThatFailsKeepsWhatTheFormShows)
+{
+    Enter();
+    manager.AcceptData();
+    db::Execute("ALTER TABLE telefon RENAME COLUMN numer TO nr");
+    EXPECT_THROW(manager.RefreshData(), db::DatabaseError);
+    EXPECT_TRUE(person.Active() && address.Active() && phones.Active());
+    EXPECT_EQ(person["nazwisko"].AsString(), "Żak");
+    EXPECT_EQ(address["ulica"].AsString(), "Długa");
+    EXPECT_EQ(phones.RecordCount(), 2);
+}
+
 TEST_F(DatasetManager, ARefusalIsShownOnceAndFocusesItsField)
 {
     DataLink editor;

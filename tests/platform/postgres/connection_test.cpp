@@ -135,6 +135,7 @@ TEST_F(Postgres, AReadThatMeetsALostConnectionIsSentAgainButAChangeIsNot)
         {"a change", [] { Insert(2); }, false},
         {"a read that changes", [] { db::Scalar<int>("SELECT nextval('numer')"); }, false},
         {"two statements in one text", [] { db::Execute("SELECT 1; INSERT INTO osoba VALUES (3)"); }, false},
+        {"the start of a transaction", [] { db::Execute("begin transaction"); }, false},
     };
     for (const auto& [what, statement, answered] : cases) {
         const CutBeforeStatement cut(1);
@@ -144,6 +145,7 @@ TEST_F(Postgres, AReadThatMeetsALostConnectionIsSentAgainButAChangeIsNot)
             EXPECT_THAT(ErrorOf(statement), HasText("Utracono połączenie")) << what;
         EXPECT_TRUE(cut.HasCut()) << what;
     }
+    EXPECT_FALSE(db::IsTransactionOpen());
     EXPECT_EQ(Ids(), std::vector{1});
     EXPECT_EQ(db::Scalar<int>("SELECT nextval('numer')"), 1);
 }
