@@ -17,10 +17,13 @@ if(MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
 
+# The widgets come in with the controls' headers, which nearly every screen includes: precompiled, they take a
+# fifth to a quarter off the compile time of a screen.
 set(TAVREL_PRECOMPILED
     <algorithm> <any> <array> <functional> <map> <memory> <optional> <set> <string_view> <unordered_map> <variant>
     <vector> <QByteArray> <QColor> <QDateTime> <QFont> <QHash> <QIcon> <QKeySequence> <QMap> <QPointer> <QSet>
-    <QString> <QStringList> <QVariant> <QWidget>)
+    <QString> <QStringList> <QVariant> <QWidget> <QAbstractItemView> <QCheckBox> <QComboBox> <QLabel> <QLineEdit>
+    <QListWidget> <QPlainTextEdit> <QPushButton> <QStackedWidget> <QTabWidget> <QTableView> <QToolButton>)
 
 # A target that exists only to own a precompiled header, which other targets reuse.
 function(tavrel_precompiled_header name)
