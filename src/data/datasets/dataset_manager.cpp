@@ -79,7 +79,19 @@ void TDSetsMgr::OpenDetails()
 {
     AssignDetailParams();
     for (Dataset* detail : Details())
-        detail->Open();
+        HasMasterValues(*detail) ? detail->Open() : detail->OpenEmpty();
+}
+
+bool TDSetsMgr::HasMasterValues(const Dataset& detail) const
+{
+    bool linked = false;
+    for (const TDSetLink& link : links_)
+        if (link.dataset == &detail && !link.param.isEmpty()) {
+            if (!ValueOf(link.master).IsBlank())
+                return true;
+            linked = true;
+        }
+    return !linked;
 }
 
 void TDSetsMgr::CloseDetails()

@@ -202,11 +202,21 @@ Result Connection::Run(const Statement& statement)
 
 Result Connection::Describe(const QString& sql)
 {
-    const WireStatement wire{Statement(sql)};
+    const Statement statement(sql);
+    const WireStatement wire(statement);
+    // It costs the server a round trip as a statement does, so it is counted as one.
+    StatementTrace()(statement);
     EnsureOpen();
     const bool wasInTransaction = IsTransactionOpen();
-    Checked(PQprepare(handle_, "", wire.text.constData(), 0, nullptr), wasInTransaction);
-    return Checked(PQdescribePrepared(handle_, ""), wasInTransaction);
+    QElapsedTimer waiting;
+    waiting.start();
+    PGresult* prepared = PQprepare(handle_, "", wire.text.constData(), 0, nullptr);
+    nanosecondsInLibpq += waiting.nsecsElapsed();
+    Checked(prepared, wasInTransaction);
+    waiting.start();
+    PGresult* answer = PQdescribePrepared(handle_, "");
+    nanosecondsInLibpq += waiting.nsecsElapsed();
+    return Checked(answer, wasInTransaction);
 }
 
 bool Connection::IsTransactionOpen() const

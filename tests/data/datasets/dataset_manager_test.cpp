@@ -64,6 +64,31 @@ TEST_F(DatasetManager, KeysGivenWhileStoringReachEveryRow)
     EXPECT_EQ(phones.RecordCount(), 1);
 }
 
+TEST_F(DatasetManager, DetailsAreReadOnceForARowOfTheMasterAndNeverForNone)
+{
+    StatementCounter sent;
+    Enter();
+    EXPECT_EQ(sent.Count(), 0) << sent.Listing();
+    manager.AcceptData();
+
+    sent.Reset();
+    manager.RefreshData();
+    const auto reads = [&](const QString& table) {
+        return std::count_if(sent.Statements().begin(), sent.Statements().end(),
+                             [&](const db::Statement& statement) { return statement.text.contains(table); });
+    };
+    EXPECT_EQ(reads("FROM telefon"), 1) << sent.Listing();
+    EXPECT_EQ(reads("FROM adres"), 1) << sent.Listing();
+    EXPECT_EQ(phones.RecordCount(), 2);
+    EXPECT_EQ(address["ulica"].AsString(), "Długa");
+
+    // A new row again: its details are empty at once, with their columns.
+    sent.Reset();
+    manager.NewData();
+    EXPECT_EQ(sent.Count(), 0) << sent.Listing();
+    EXPECT_TRUE(phones.Active() && phones.IsEmpty() && phones.FindField("numer"));
+}
+
 TEST_F(DatasetManager, AFailedDetailStoresNothingAndTheAcceptCanBeRepeated)
 {
     Enter("zły");
