@@ -89,6 +89,26 @@ TEST_F(DatasetManager, DetailsAreReadOnceForARowOfTheMasterAndNeverForNone)
     EXPECT_TRUE(phones.Active() && phones.IsEmpty() && phones.FindField("numer"));
 }
 
+TEST_F(DatasetManager, ADetailOfTheFormsKeysAloneIsNotReadAgainForANewRow)
+{
+    db::Execute("INSERT INTO osoba (nazwisko) VALUES ('Nowak'), ('Żak')");
+    Dataset others;
+    others.SetCommandText("SELECT * FROM osoba WHERE id <> :ja");
+    manager.AddLink({.dataset = &others, .param = "ja", .master = Key{1}});
+    manager.dataParams[1] = 1;
+    manager.ReopenData();
+
+    StatementCounter sent;
+    manager.NewData();
+    EXPECT_EQ(sent.Count(), 0) << sent.Listing();
+    EXPECT_EQ(others.RecordCount(), 1);
+    // Pending changes of a detail are dropped with a read, as before.
+    manager.CancelData();
+    others.Delete();
+    manager.NewData();
+    EXPECT_EQ(others.RecordCount(), 1);
+}
+
 TEST_F(DatasetManager, AFailedDetailStoresNothingAndTheAcceptCanBeRepeated)
 {
     Enter("zły");
