@@ -8,9 +8,12 @@ namespace db {
 
 namespace {
 
-/// Compiling a plan costs more than any statement of daily work gains by it.
+/// Compiling a plan costs more than any statement of daily work gains by it. So do parallel workers: on the large
+/// clinic, under the load of other sessions, starting them made the visit history and the closing of a visit 10-20 ms
+/// slower in the server, the generation of schedules was not faster, and the choosers' searches gained under a
+/// millisecond (docs/performance.md).
 constexpr auto kSessionOptions = "-c standard_conforming_strings=on -c DateStyle=ISO,YMD -c bytea_output=hex "
-                                 "-c client_min_messages=error -c jit=off";
+                                 "-c client_min_messages=error -c jit=off -c max_parallel_workers_per_gather=0";
 
 /// After this long a silence it is worth a system call to learn whether the server has hung up.
 constexpr int kIdleMilliseconds = 1000;
