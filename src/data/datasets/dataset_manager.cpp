@@ -90,7 +90,30 @@ void TDSetsMgr::OpenDetails()
 {
     AssignDetailParams();
     for (Dataset* detail : Details())
-        detail->Open();
+        HasMasterValues(*detail) ? detail->Open() : detail->OpenEmpty();
+}
+
+bool TDSetsMgr::ShowsRowsFor(Dataset& detail) const
+{
+    if (!detail.Active() || detail.Modified() || detail.ChangeCount() > 0)
+        return false;
+    for (const TDSetLink& link : links_)
+        if (link.dataset == &detail && !link.param.isEmpty() &&
+            (!detail.HasParam(link.param) || !(detail.Param(link.param) == ValueOf(link.master))))
+            return false;
+    return true;
+}
+
+bool TDSetsMgr::HasMasterValues(const Dataset& detail) const
+{
+    bool linked = false;
+    for (const TDSetLink& link : links_)
+        if (link.dataset == &detail && !link.param.isEmpty()) {
+            if (!ValueOf(link.master).IsBlank())
+                return true;
+            linked = true;
+        }
+    return !linked;
 }
 
 void TDSetsMgr::CloseDetails()
@@ -138,7 +161,10 @@ void TDSetsMgr::DoNewData(NewRow where)
     try {
         if (master.State() == DatasetState::Browse)
             where == NewRow::AtCursor ? master.Insert() : master.Append();
-        CloseDetails();
+        // A detail linked to the form's keys alone shows the same rows for the new master row.
+        for (Dataset* detail : Details())
+            if (!ShowsRowsFor(*detail))
+                detail->Close();
         OpenDetails();
     } catch (...) {
         if (master.State() == DatasetState::Insert)

@@ -91,6 +91,10 @@ public:
     bool DoCheckModified() const;
     void AssignMasterParams();
     void AssignDetailParams();
+    /// A detail whose link parameters are all empty belongs to no master row yet: it opens empty, unasked.
+    bool HasMasterValues(const Dataset& detail) const;
+    /// The detail is open, unchanged, on the link values that it would be read with now.
+    bool ShowsRowsFor(Dataset& detail) const;
 
     /// Runs `work` in one transaction, joining an open one. If it fails, the master and the linked datasets have
     /// their pending changes back, so the accept can be repeated. For `onApplyData` handlers with writes of their own.

@@ -33,8 +33,14 @@ const TSluDefin& TSluDict::Defin()
 
 void TSluDict::ReloadDefinition()
 {
-    cache_.Clear();
+    ClearCache();
     defin_ = LoadDefinition(systemCode_, dictName_);
+}
+
+void TSluDict::ClearCache()
+{
+    cache_.Clear();
+    allNames_.reset();
 }
 
 TSluDictImpl& TSluDict::Impl()
@@ -72,10 +78,16 @@ std::optional<DictNames> TSluDict::AllNames()
     if (Defin().kind == DictKind::Memory)
         return FindNames(CodesOf(memoryItems_));
 
+    if (allNames_)
+        return *allNames_;
     constexpr int kLongestReadWhole = 1000;
     const db::Result rows =
         db::Rows(NamesQuery(Defin(), {}) + " LIMIT " + QString::number(kLongestReadWhole + 1), DictQueryParams({}));
-    return rows.RowCount() > kLongestReadWhole ? std::nullopt : std::optional(NamesOf(rows));
+    std::optional<DictNames> names = rows.RowCount() > kLongestReadWhole ? std::nullopt : std::optional(NamesOf(rows));
+    // A dictionary whose cache is switched off is read anew each time, as its lookups are.
+    if (cache_.Size() > 0)
+        allNames_ = names;
+    return names;
 }
 
 DictNames TSluDict::FindNames(const QStringList& codes)

@@ -44,7 +44,7 @@ public:
     TDictItemArray GetItems(DictOrder order, const DictParams& params = {});
 
     // For lists, which cannot ask row by row: one statement, and items that are no longer current are included.
-    /// Nothing when the dictionary is too long to be read whole.
+    /// Nothing when the dictionary is too long to be read whole. Kept, as the items are, until the cache is cleared.
     std::optional<DictNames> AllNames();
     DictNames FindNames(const QStringList& codes);
 
@@ -66,7 +66,7 @@ public:
     bool HasFolders() const { return folders_ && folders_->defined; }
 
     DictItemCache& Cache() { return cache_; }
-    void ClearCache() { cache_.Clear(); }
+    void ClearCache();
     /// Whether the items are read from a table of that name. A dictionary that was never used reads nothing.
     bool ReadsTable(const QString& table) const;
 
@@ -79,6 +79,8 @@ private:
     std::optional<TSluDefin> defin_;
     std::unique_ptr<TSluDictImpl> impl_;
     DictItemCache cache_;
+    /// What AllNames found, "too long" included.
+    std::optional<std::optional<DictNames>> allNames_;
     std::optional<DictFolders> folders_;
     TDictItemArray memoryItems_;
 };

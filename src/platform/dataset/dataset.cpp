@@ -2,6 +2,7 @@
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/dataset_internals.h"
 #include "platform/dataset/row_walk.h"
+#include "platform/postgres/connection.h"
 #include "platform/postgres/db.h"
 #include "platform/postgres/sql_text.h"
 
@@ -42,6 +43,19 @@ QueryShape ShapeOf(const QString& sql)
 auto Named(const QString& name)
 {
     return [&name](const NamedValue& param) { return param.name.compare(name, Qt::CaseInsensitive) == 0; };
+}
+
+/// An empty result that names the columns of `sql`. The schema does not change under a running program, so each
+/// database is asked once a text.
+db::Result ColumnsOf(const QString& sql)
+{
+    static QHash<QString, db::Result> described;
+    db::Connection& connection = db::DefaultConnection();
+    const db::ConnectionSettings& settings = connection.Settings();
+    const QString key = settings.host + '\x1f' + settings.port + '\x1f' + settings.database + '\x1f' + sql;
+    if (const auto found = described.constFind(key); found != described.constEnd())
+        return *found;
+    return described[key] = connection.Describe(sql);
 }
 
 } // namespace
@@ -113,22 +127,32 @@ void Dataset::FetchAll()
 
 void Dataset::Open()
 {
-    if (Active())
+    d_->Open(false);
+}
+
+void Dataset::OpenEmpty()
+{
+    d_->Open(true);
+}
+
+void Dataset::Internals::Open(bool empty)
+{
+    if (owner.Active())
         return;
-    beforeOpen(*this);
-    if (Active())
+    owner.beforeOpen(owner);
+    if (owner.Active())
         return;
     try {
-        d_->Load();
+        Load(empty);
     } catch (...) {
-        d_->Unload();
+        Unload();
         throw;
     }
-    d_->Notify(Notice::State);
-    d_->Notify(Notice::Layout);
-    afterOpen(*this);
-    if (Active())
-        afterScroll(*this);
+    Notify(Notice::State);
+    Notify(Notice::Layout);
+    owner.afterOpen(owner);
+    if (owner.Active())
+        owner.afterScroll(owner);
 }
 
 void Dataset::OpenWith(const QString& sql, const std::vector<Variant>& values)
@@ -209,9 +233,13 @@ void Dataset::EnableControls()
     d_->Notify(std::exchange(d_->layoutChangedUnheard, false) ? Notice::Layout : Notice::Rows);
 }
 
-void Dataset::Internals::Load()
+void Dataset::Internals::Load(bool empty)
 {
-    if (!owner.commandText_.trimmed().isEmpty()) {
+    if (empty && !owner.commandText_.trimmed().isEmpty()) {
+        openedQuery = owner.Query();
+        store.AddPacket(ColumnsOf(openedQuery.text));
+        store.complete = true;
+    } else if (!owner.commandText_.trimmed().isEmpty()) {
         openedQuery = owner.Query();
         store.complete = false;
         Fetch(!owner.fetchOnDemand_ || !owner.sortKeys_.empty() || (owner.filtered_ && filter));

@@ -112,6 +112,9 @@ public:
     }
     void OpenWith(const QString& sql, const std::vector<Variant>& values);
     void Open(const db::Statement& query);
+    /// Opens with the query's columns and no rows, without running it: for a detail whose master has no row yet.
+    /// The columns of a query text are asked of the server once a database.
+    void OpenEmpty();
     /// Drops the rows and their pending changes.
     void Close();
     void Reopen();

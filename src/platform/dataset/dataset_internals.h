@@ -15,7 +15,8 @@ struct Dataset::Internals {
     explicit Internals(Dataset& dataset) : owner(dataset) {}
 
     // Opening and notices: dataset.cpp
-    void Load();
+    void Open(bool empty);
+    void Load(bool empty = false);
     void Fetch(bool all);
     void Unload();
     void CheckActive() const;

@@ -9,9 +9,12 @@ namespace db {
 
 namespace {
 
-/// Compiling a plan costs more than any statement of daily work gains by it.
+/// Compiling a plan costs more than any statement of daily work gains by it. So do parallel workers: on the large
+/// clinic, under the load of other sessions, starting them made the visit history and the closing of a visit 10-20 ms
+/// slower in the server, the generation of schedules was not faster, and the choosers' searches gained under a
+/// millisecond (docs/performance.md).
 constexpr auto kSessionOptions = "-c standard_conforming_strings=on -c DateStyle=ISO,YMD -c bytea_output=hex "
-                                 "-c client_min_messages=error -c jit=off";
+                                 "-c client_min_messages=error -c jit=off -c max_parallel_workers_per_gather=0";
 
 /// After this long a silence it is worth a system call to learn whether the server has hung up.
 constexpr int kIdleMilliseconds = 1000;
@@ -212,11 +215,21 @@ Result Connection::Run(const Statement& statement)
 
 Result Connection::Describe(const QString& sql)
 {
-    const WireStatement wire{Statement(sql)};
+    const Statement statement(sql);
+    const WireStatement wire(statement);
+    // It costs the server a round trip as a statement does, so it is counted as one.
+    StatementTrace()(statement);
     EnsureOpen();
     const bool wasInTransaction = IsTransactionOpen();
-    Checked(PQprepare(handle_, "", wire.text.constData(), 0, nullptr), wasInTransaction);
-    return Checked(PQdescribePrepared(handle_, ""), wasInTransaction);
+    QElapsedTimer waiting;
+    waiting.start();
+    PGresult* prepared = PQprepare(handle_, "", wire.text.constData(), 0, nullptr);
+    nanosecondsInLibpq += waiting.nsecsElapsed();
+    Checked(prepared, wasInTransaction);
+    waiting.start();
+    PGresult* answer = PQdescribePrepared(handle_, "");
+    nanosecondsInLibpq += waiting.nsecsElapsed();
+    return Checked(answer, wasInTransaction);
 }
 
 bool Connection::IsTransactionOpen() const

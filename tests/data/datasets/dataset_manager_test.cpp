@@ -64,6 +64,51 @@ TEST_F(DatasetManager, KeysGivenWhileStoringReachEveryRow)
     EXPECT_EQ(phones.RecordCount(), 1);
 }
 
+TEST_F(DatasetManager, DetailsAreReadOnceForARowOfTheMasterAndNeverForNone)
+{
+    StatementCounter sent;
+    Enter();
+    EXPECT_EQ(sent.Count(), 0) << sent.Listing();
+    manager.AcceptData();
+
+    sent.Reset();
+    manager.RefreshData();
+    const auto reads = [&](const QString& table) {
+        return std::count_if(sent.Statements().begin(), sent.Statements().end(),
+                             [&](const db::Statement& statement) { return statement.text.contains(table); });
+    };
+    EXPECT_EQ(reads("FROM telefon"), 1) << sent.Listing();
+    EXPECT_EQ(reads("FROM adres"), 1) << sent.Listing();
+    EXPECT_EQ(phones.RecordCount(), 2);
+    EXPECT_EQ(address["ulica"].AsString(), "Długa");
+
+    // A new row again: its details are empty at once, with their columns.
+    sent.Reset();
+    manager.NewData();
+    EXPECT_EQ(sent.Count(), 0) << sent.Listing();
+    EXPECT_TRUE(phones.Active() && phones.IsEmpty() && phones.FindField("numer"));
+}
+
+TEST_F(DatasetManager, ADetailOfTheFormsKeysAloneIsNotReadAgainForANewRow)
+{
+    db::Execute("INSERT INTO osoba (nazwisko) VALUES ('Nowak'), ('Żak')");
+    Dataset others;
+    others.SetCommandText("SELECT * FROM osoba WHERE id <> :ja");
+    manager.AddLink({.dataset = &others, .param = "ja", .master = Key{1}});
+    manager.dataParams[1] = 1;
+    manager.ReopenData();
+
+    StatementCounter sent;
+    manager.NewData();
+    EXPECT_EQ(sent.Count(), 0) << sent.Listing();
+    EXPECT_EQ(others.RecordCount(), 1);
+    // Pending changes of a detail are dropped with a read, as before.
+    manager.CancelData();
+    others.Delete();
+    manager.NewData();
+    EXPECT_EQ(others.RecordCount(), 1);
+}
+
 TEST_F(DatasetManager, AFailedDetailStoresNothingAndTheAcceptCanBeRepeated)
 {
     Enter("zły");

@@ -128,7 +128,13 @@ TEST_F(Lookup, AListGetsItsNamesAllAtOnceOrByItsCodes)
     EXPECT_FALSE(dict.AllNames());
     EXPECT_EQ(dict.FindNames({"2", "7", "5000"}), (DictNames{{"2", "Pozycja 2"}, {"7", "Pozycja 7"}}));
     db::Execute("DELETE FROM proba WHERE id > 2");
+    // A list that refreshes keeps what it was told until the dictionary itself is refreshed.
+    EXPECT_FALSE(dict.AllNames());
+    dict.ClearCache();
     EXPECT_EQ(dict.AllNames(), (DictNames{{"1", "Pozycja 1"}, {"2", "Pozycja 2"}}));
+    const StatementCounter sent;
+    EXPECT_EQ(dict.AllNames(), (DictNames{{"1", "Pozycja 1"}, {"2", "Pozycja 2"}}));
+    EXPECT_EQ(sent.Count(), 0) << sent.Listing();
 }
 
 TEST_F(Lookup, FollowsTheDefinitionsSortExpressionDistinctAndUser)

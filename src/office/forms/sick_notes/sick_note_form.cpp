@@ -10,6 +10,7 @@
 #include "office/prints/sick_notes/sick_note_printouts.h"
 #include "platform/ui/markup.h"
 #include "platform/values/format.h"
+#include "platform/values/scoped.h"
 
 using namespace ui;
 
@@ -326,29 +327,36 @@ void TfZwolnienieBase::ValidateHospitalDays()
 void TfZwolnienieBase::Print(bool forEmployer)
 {
     printing_ = true;
+    bool stored = false;
     try {
         // An untouched copy of the first note is still to be stored.
         if (IsInserting() && !IsModified())
             dsetMain.SetModified(true);
-        if (IsModified())
+        if (IsModified()) {
+            // Read back once, below, when the print has been marked too.
+            const ScopedValue once(datamgrMain.refreshAfterAccept, false);
             datamgrMain.AcceptData();
-        else
+            stored = true;
+        } else {
             ValidateEdition();
+        }
     } catch (...) {
         printing_ = false;
         throw;
     }
     printing_ = false;
-    if (!GetSickNoteId().HasValue())
-        return;
-    const int note = GetSickNoteId().AsInt();
-    const std::unique_ptr<TqrRapBaseClear> printout =
-        PrintoutClass(QString::number(Edition()), forEmployer, note);
-    if (!printout)
-        return;
-    printout->Print();
-    TZwolnienie::MarkPrinted(note);
-    RefreshData();
+    bool printed = false;
+    if (GetSickNoteId().HasValue()) {
+        const int note = GetSickNoteId().AsInt();
+        if (const std::unique_ptr<TqrRapBaseClear> printout =
+                PrintoutClass(QString::number(Edition()), forEmployer, note)) {
+            printout->Print();
+            TZwolnienie::MarkPrinted(note);
+            printed = true;
+        }
+    }
+    if (stored || printed)
+        RefreshData();
 }
 
 void TfZwolnienieBase::DeleteNote()
