@@ -171,7 +171,8 @@ void TSluBaseDictionaryForm::OpenFirstTime()
 
     const TDictItem& start = Asked().start;
     const bool typedInVain = start.status == DictStatus::NotFound || start.status == DictStatus::Ambiguous;
-    if (typedInVain && !start.editCode.isEmpty() && Impl().chooseOnUnknownEditCode) {
+    // What the user typed before asking for the list is what they are looking for.
+    if (typedInVain && !start.editCode.isEmpty()) {
         view_ = DictView::All;
         Filter(kSearchField) = start.editCode;
     }

@@ -44,6 +44,26 @@ TEST_F(Chooser, ADiagnosisChosenWithF2IsAmongTheRecentOnesNextTime)
     form.Press("F2");
 }
 
+TEST_F(Chooser, F2AfterTypingSearchesForWhatWasTyped)
+{
+    AsOwner(R"(INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa)
+               VALUES ('ICD10', 'J09.X', 'Grypa próbna'), ('ICD10', 'J19.X', 'Inna') ON CONFLICT DO NOTHING)");
+    BeginDriving();
+    DiagnosisForm window;
+    window.ShowWindow();
+    FormDriver form(window);
+
+    ExpectDialog([](FormDriver& chooser) {
+        EXPECT_EQ(chooser.Read("Kod lub nazwa:"), "J09");
+        for (const QString& code : chooser.Grid().Column("Kod"))
+            EXPECT_TRUE(code.startsWith("J09")) << code;
+        chooser.Grid().Select("J09.X");
+        chooser.Press("F4");
+    });
+    form.Focus("Rozpoznanie:").Type("j09").Press("F2");
+    EXPECT_EQ(form.Read("Rozpoznanie:"), "J09.X");
+}
+
 TEST_F(Chooser, EnterSearchesAndEnterAgainChooses)
 {
     EXPECT_EQ(Choose([](FormDriver& chooser) { chooser.Type("k17").Press("Enter").Press("Enter"); }), "17");
