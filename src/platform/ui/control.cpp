@@ -119,7 +119,9 @@ std::vector<QWidget*> CompoundsOf(QWidget& stop, const QWidget& anchor)
     return compounds;
 }
 
-void PutAfter(QWidget& first, QWidget& second)
+} // namespace
+
+void ui::PutAfter(QWidget& first, QWidget& second)
 {
     // Qt orders only widgets that take the focus, which a window or a host does not.
     const std::pair policies(first.focusPolicy(), second.focusPolicy());
@@ -130,8 +132,6 @@ void PutAfter(QWidget& first, QWidget& second)
     first.setFocusPolicy(policies.first);
     second.setFocusPolicy(policies.second);
 }
-
-} // namespace
 
 QWidget& ui::ChainAfter(QWidget& anchor, const std::vector<QWidget*>& stops)
 {

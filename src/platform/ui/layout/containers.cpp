@@ -250,18 +250,8 @@ Form& Form::ByColumns()
             for (QWidget* inner : TabStops(*stop.widget))
                 chain.push_back(inner);
         }
-        // Qt orders only widgets that take the focus.
-        for (size_t i = 1; i < chain.size(); ++i) {
-            QWidget& first = *chain[i - 1];
-            QWidget& second = *chain[i];
-            const std::pair policies(first.focusPolicy(), second.focusPolicy());
-            for (QWidget* widget : {&first, &second})
-                if (widget->focusPolicy() == Qt::NoFocus)
-                    widget->setFocusPolicy(Qt::TabFocus);
-            QWidget::setTabOrder(&first, &second);
-            first.setFocusPolicy(policies.first);
-            second.setFocusPolicy(policies.second);
-        }
+        for (size_t i = 1; i < chain.size(); ++i)
+            PutAfter(*chain[i - 1], *chain[i]);
     });
 }
 

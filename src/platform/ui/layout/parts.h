@@ -55,6 +55,9 @@ void Follow(Window* window, QWidget& widget, Source value, Apply apply)
 /// The widgets inside `parent` at which Tab stops, in its order, and the hosts that keep a place in it.
 std::vector<QWidget*> TabStops(const QWidget& parent);
 
+/// Puts `second` right after `first` in the Tab chain, also when either takes no focus itself (a window or a host).
+void PutAfter(QWidget& first, QWidget& second);
+
 /// Puts the stops right after `anchor` in the Tab chain, in the order given, and returns the last one (or `anchor`).
 /// A compound control that hands its focus on to one of them (a grid to its table, a radio group to its button) goes
 /// along right before it: Tab enters a compound where the compound stands in the chain, not where its part does.
