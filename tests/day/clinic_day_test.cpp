@@ -180,6 +180,8 @@ TEST_F(ClinicDay, ANewPatientIsBookedRegisteredPaidForSeenAndClosed)
     ASSERT_EQ(office.ActivityId(), 3003);
     const int visit = Visit();
     EXPECT_EQ(RowsText("SELECT status_gab FROM opieka WHERE id_opi = :0", visit), "POB");
+    // The doctor begins with the interview.
+    EXPECT_TRUE(office.HasFocus("wywiad"));
 
     office.Fill("wywiad", "Od dwóch dni katar, ból gardła i stan podgorączkowy.");
     office.Fill("Dodaj rozpoznanie o kodzie:", "J06.9");

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -71,18 +75,36 @@ void FocusControl(QWidget& widget)
         target->setFocus(Qt::TabFocusReason);
 }
 
+namespace {
+
+/// A text that is only shown, as the panel of the last visits, is read, not typed into.
+bool IsShownText(const QWidget& widget)
+{
+    const auto* line = qobject_cast<const QLineEdit*>(&widget);
+    const auto* text = qobject_cast<const QTextEdit*>(&widget);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget);
+    return (line && line->isReadOnly()) || (text && text->isReadOnly()) || (plain && plain->isReadOnly());
+}
+
+} // namespace
+
 QWidget* FindFirstFocusableControl(const QWidget& parent)
 {
+    // A field to type into comes before a list beside it, and a list before a button.
+    QWidget* list = nullptr;
     QWidget* fallback = nullptr;
     for (QWidget* stop : ui::TabStops(parent)) {
         if (!IsTabStop(*stop) || !stop->isEnabled() || !stop->isVisibleTo(&parent))
             continue;
-        if (TakesInput(*stop))
+        const bool takesInput = TakesInput(*stop) && !IsShownText(*stop);
+        if (takesInput && !qobject_cast<QAbstractItemView*>(stop))
             return stop;
+        if (takesInput && !list)
+            list = stop;
         if (!fallback)
             fallback = stop;
     }
-    return fallback;
+    return list ? list : fallback;
 }
 
 std::vector<QWidget*> ui::TabStops(const QWidget& parent)

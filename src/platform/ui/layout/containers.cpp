@@ -198,9 +198,14 @@ protected:
     {
         // Posted, so that it follows the initial operation of the outer form and finds its data open.
         if (fill_ && window_)
-            window_->Post(this, [host = QPointer(this)] {
-                if (host && host->isVisible())
-                    std::exchange(host->fill_, {})(*host);
+            window_->Post(this, [host = QPointer(this), window = window_] {
+                if (!host || !host->isVisible())
+                    return;
+                std::exchange(host->fill_, {})(*host);
+                // The window may have put its focus on what stood first before this part was there, as a page's
+                // buttons before the page's fields: unless the user has moved it, it goes to the first field now.
+                if (window->HasChosenFocus())
+                    window->FocusFirstControl();
             });
     }
 
