@@ -169,6 +169,26 @@ TEST_F(BookingScreens, TheBookMarksOverlapsOnlyOfTheSamePlaceAndNotOfCancelledOr
     EXPECT_EQ(conflicts, QStringList({"09:00!", "09:00!", "11:00", "11:10", "12:10", "13:00", "13:15"}));
 }
 
+TEST_F(BookingScreens, TheBookMarksOverlapsOfBookingsOfADayOrMoreOnlyWhenTheyBeganLessThanADayEarlier)
+{
+    // A day and a half from Saturday, and a day from Sunday at noon.
+    const int saturday = Book(monday.addDays(-2), QTime(10, 0), QTime(10, 15));
+    const int sunday = Book(monday.addDays(-1), QTime(12, 0), QTime(12, 15));
+    db::Execute("UPDATE ter_wydarzenie SET dt_konc = :1 WHERE id_wydarzenia = :0", saturday,
+                QDateTime(monday, QTime(14, 0)));
+    db::Execute("UPDATE ter_wydarzenie SET dt_konc = :1 WHERE id_wydarzenia = :0", sunday,
+                QDateTime(monday, QTime(12, 0)));
+    Book(monday, QTime(9, 0), QTime(9, 15));
+    Book(monday, QTime(11, 45), QTime(12, 0));
+    Book(monday, QTime(12, 0), QTime(12, 15));
+    Book(monday, QTime(13, 0), QTime(13, 15));
+    OpenBook(monday);
+    QStringList conflicts;
+    for (const DataRow row : shell.MainForm<TfTerm_Terminarz>().dsetMain)
+        conflicts << FormatTime(row["dt_pocz"].AsDateTime().time()) + (row["czy_konflikt"].AsBool() ? "!" : "");
+    EXPECT_EQ(conflicts, QStringList({"09:00!", "11:45!", "12:00", "13:00"}));
+}
+
 TEST_F(BookingScreens, ABookingThatNeedsTheQueueGetsItsEntryAndIsRealisedWithIt)
 {
     const int queue = AddQueue("Kardiologia");

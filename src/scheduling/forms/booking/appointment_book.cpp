@@ -74,7 +74,12 @@ void TfTerm_Terminarz::Build()
     // before it (or with it) less than a day earlier and still lasts, or with the want of a working window of its visit
     // type that began less than a day earlier and still lasts. Each is found for the whole day at once, from the day's
     // bookings, blocks and windows, and not row by row; the day's bounds are the parameters of the day's conditions.
-    // The frame of the overlaps reaches back a microsecond less than a day, the precision of a time stamp.
+    // A booking shorter than a day that still lasts began less than a day earlier, so for those the latest end of the
+    // bookings before it in the order of beginnings is enough, a running maximum that the server keeps in one pass;
+    // a frame that slides over the day would make it read the whole frame again for every booking, which grows with
+    // the square of a busy day. The bookings that begin with it are counted apart, and the rare ones of a day or more
+    // are paired with the bookings of the less than a day after their beginning. The staff, visit type and place only
+    // group the bookings, so they are compared byte by byte rather than sorted in the language's order.
     Query(R"sql(
         WITH pokazane AS MATERIALIZED (
             SELECT row_number() OVER (ORDER BY w.dt_pocz, w.dt_konc, w.id_wydarzenia) AS numer, w.id_wydarzenia,
@@ -103,16 +108,29 @@ void TfTerm_Terminarz::Build()
               LEFT JOIN pacjent p ON p.id_pac = w.id_pac
               LEFT JOIN opieka o ON o.id_opi = w.id_opi
              WHERE (1 = 1) /*@FILTER_COND_BEG0*//*@FILTER_COND_END0*/ /*@FILTER_COND_BEG1*//*@FILTER_COND_END1*/),
-        nakladki AS (
-            SELECT cw.id_wydarzenia,
-                   cw.id_r_wyd IS NOT NULL AND cw.idk_zas_miejsca IS NOT NULL
-                   AND max(cw.dt_konc) OVER (PARTITION BY cw.idk_zas, cw.id_r_wyd, cw.idk_zas_miejsca
-                                             ORDER BY cw.dt_pocz
-                                             RANGE BETWEEN interval '1 day' - interval '1 microsecond' PRECEDING
-                                                       AND CURRENT ROW EXCLUDE CURRENT ROW) > cw.dt_pocz AS czy_nakryta
+        dnia AS MATERIALIZED (
+            SELECT cw.id_wydarzenia, cw.idk_zas, cw.id_r_wyd, cw.idk_zas_miejsca, cw.dt_pocz, cw.dt_konc
               FROM ter_wydarzenie cw
              WHERE cw.status <> 'O' AND cw.idk_zas IN (SELECT idk_zas FROM pokazane)
                AND cw.dt_pocz > CAST(:dzien_od AS timestamp) - interval '1 day' AND cw.dt_pocz < :dzien_do),
+        nakladki AS (
+            SELECT cw.id_wydarzenia,
+                   cw.id_r_wyd IS NOT NULL AND cw.idk_zas_miejsca IS NOT NULL
+                   AND (max(cw.dt_konc) FILTER (WHERE cw.dt_konc - cw.dt_pocz < interval '1 day')
+                            OVER (PARTITION BY cw.idk_zas COLLATE "C", cw.id_r_wyd COLLATE "C", cw.idk_zas_miejsca COLLATE "C"
+                                  ORDER BY cw.dt_pocz, cw.id_wydarzenia
+                                  ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) > cw.dt_pocz
+                        OR count(*) FILTER (WHERE cw.dt_konc > cw.dt_pocz)
+                               OVER (PARTITION BY cw.idk_zas COLLATE "C", cw.id_r_wyd COLLATE "C", cw.idk_zas_miejsca COLLATE "C", cw.dt_pocz)
+                           > CASE WHEN cw.dt_konc > cw.dt_pocz THEN 1 ELSE 0 END) AS czy_nakryta
+              FROM dnia cw),
+        nakryte_dlugimi AS (
+            SELECT cw.id_wydarzenia
+              FROM dnia cw
+              JOIN (SELECT * FROM dnia WHERE dt_konc - dt_pocz >= interval '1 day') l
+                ON l.idk_zas = cw.idk_zas AND l.id_r_wyd = cw.id_r_wyd AND l.idk_zas_miejsca = cw.idk_zas_miejsca
+               AND l.id_wydarzenia <> cw.id_wydarzenia AND l.dt_pocz <= cw.dt_pocz
+               AND l.dt_pocz > cw.dt_pocz - interval '1 day' AND l.dt_konc > cw.dt_pocz),
         blokady AS MATERIALIZED (
             SELECT idk_zas, dt_start, dt_stop FROM ter_wpis_grafik
              WHERE pow_niedost IS NOT NULL AND dt_stop > :dzien_od AND dt_start < :dzien_do),
@@ -132,7 +150,8 @@ void TfTerm_Terminarz::Build()
               JOIN okna g ON g.idk_zas = s.idk_zas AND g.id_r_wyd = s.id_r_wyd AND g.dt_start <= s.dt_pocz
                AND g.dt_start > s.dt_pocz - interval '1 day' AND g.dt_stop > s.dt_pocz)
         SELECT s.*,
-               (coalesce(n.czy_nakryta, false) OR s.id_wydarzenia IN (SELECT id_wydarzenia FROM zablokowane)
+               (coalesce(n.czy_nakryta, false) OR s.id_wydarzenia IN (SELECT id_wydarzenia FROM nakryte_dlugimi)
+                OR s.id_wydarzenia IN (SELECT id_wydarzenia FROM zablokowane)
                 OR s.id_wydarzenia NOT IN (SELECT id_wydarzenia FROM w_oknie)) AS czy_konflikt
           FROM pokazane s
           LEFT JOIN nakladki n ON n.id_wydarzenia = s.id_wydarzenia
