@@ -1,5 +1,6 @@
 // The cash desk's day: the settlement of a visit, a payment confirmation opened and saved, and a patient's services.
 #include "bench/support/measure.h"
+#include "bench/support/opening.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
 #include "commercial/forms/services/service_history.h"
 #include "commercial/forms/services/visit_settlement.h"
@@ -51,29 +52,23 @@ protected:
 
 TEST_F(CashDesk, Settlement)
 {
-    Measure("commercial: open the settlement of a visit", [&] {
-        auto form = OpenForm<TfTerRozliczenieWizytyKom>(
-            {.keys = {booking}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit});
-        Settle();
-    });
+    MeasureOpening<TfTerRozliczenieWizytyKom>(
+        "commercial: open the settlement of a visit",
+        {.keys = {booking}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit});
 }
 
 TEST_F(CashDesk, PaymentConfirmation)
 {
-    Measure("commercial: open a payment confirmation", [&] {
-        auto form = OpenForm<TfKomPotwierdzenieZaplaty>(NewDocument());
-        Settle();
-    });
+    MeasureOpening<TfKomPotwierdzenieZaplaty>("commercial: open a payment confirmation", NewDocument());
 
     std::unique_ptr<DrivenForm<TfKomPotwierdzenieZaplaty>> form;
-    Measure("commercial: save a payment confirmation", [&] { form->Press("F9"); },
-            {.before = [&] {
-                 form.reset();
-                 AddService("EKG");
-                 BeginDriving();
-                 form = std::make_unique<DrivenForm<TfKomPotwierdzenieZaplaty>>(
-                     ShowModeless<TfKomPotwierdzenieZaplaty>(NewDocument()));
-             }});
+    Measure("commercial: save a payment confirmation", [&] { form->Press("F9"); }, {.before = [&] {
+                form.reset();
+                AddService("EKG");
+                BeginDriving();
+                form = std::make_unique<DrivenForm<TfKomPotwierdzenieZaplaty>>(
+                    ShowModeless<TfKomPotwierdzenieZaplaty>(NewDocument()));
+            }});
 }
 
 TEST_F(CashDesk, ServiceHistory)
@@ -81,10 +76,9 @@ TEST_F(CashDesk, ServiceHistory)
     const int most = db::Scalar<int>(R"sql(
         SELECT o.id_pac FROM opieka_wyk_uslugi u JOIN opieka o USING (id_opi)
          GROUP BY o.id_pac ORDER BY count(*) DESC, o.id_pac LIMIT 1)sql");
-    EXPECT_LE(Measure("commercial: open the services of the patient with the most", [&] {
-                  auto form = OpenForm<TfTerHistoriaUslug>({.keys = {most}, .start = Op::Refresh, .allow = Op::Refresh});
-                  Settle();
-              }).statements,
+    EXPECT_LE(MeasureOpening<TfTerHistoriaUslug>("commercial: open the services of the patient with the most",
+                                                 {.keys = {most}, .start = Op::Refresh, .allow = Op::Refresh})
+                  .statements,
               25);
 }
 

@@ -1,4 +1,5 @@
 #include "bench/support/measure.h"
+#include "bench/support/opening.h"
 #include "data/settings/setting.h"
 #include "prescriptions/forms/drugs/bazyl_chooser.h"
 #include "prescriptions/forms/drugs/history_choosers.h"
@@ -79,21 +80,18 @@ protected:
 
 TEST_F(DrugChoosers, Opening)
 {
-    EXPECT_LE(Measure("prescriptions: open the own drugs", [&] {
-                  auto own = OpenForm<TfLekiWlasne>({.keys = {kPatient}, .allow = kChoosing});
-                  Settle();
-              }).statements,
+    EXPECT_LE(
+        MeasureOpening<TfLekiWlasne>("prescriptions: open the own drugs", {.keys = {kPatient}, .allow = kChoosing})
+            .statements,
+        25);
+    EXPECT_LE(MeasureOpening<TfLekiPreferowane>("prescriptions: open the preferred drugs",
+                                                {.keys = {kPatient}, .allow = kChoosing})
+                  .statements,
               25);
-    EXPECT_LE(Measure("prescriptions: open the preferred drugs", [&] {
-                  auto preferred = OpenForm<TfLekiPreferowane>({.keys = {kPatient}, .allow = kChoosing});
-                  Settle();
-              }).statements,
-              25);
-    EXPECT_LE(Measure("prescriptions: open Pharmindex", [&] {
-                  auto pharmindex = OpenForm<TfLekiPharmindex>({.keys = {kPatient}, .allow = kChoosing});
-                  Settle();
-              }).statements,
-              25);
+    EXPECT_LE(
+        MeasureOpening<TfLekiPharmindex>("prescriptions: open Pharmindex", {.keys = {kPatient}, .allow = kChoosing})
+            .statements,
+        25);
 }
 
 TEST_F(DrugChoosers, Searching)

@@ -1,5 +1,6 @@
 // The admissions book and the procedures book, as they open on this month's entries.
 #include "bench/support/measure.h"
+#include "bench/support/opening.h"
 #include "registers/forms/book_list.h"
 #include "support/database.h"
 #include "support/screens/form_driver.h"
@@ -14,20 +15,12 @@ protected:
 
 TEST_F(Books, OpeningTheAdmissionsBook)
 {
-    EXPECT_LE(Measure("registers: open the admissions book", [&] {
-                  auto list = OpenForm<TfKsiegaPrzyjec>();
-                  Settle();
-              }).statements,
-              25);
+    EXPECT_LE(MeasureOpening<TfKsiegaPrzyjec>("registers: open the admissions book").statements, 25);
 }
 
 TEST_F(Books, OpeningTheProceduresBook)
 {
-    EXPECT_LE(Measure("registers: open the procedures book", [&] {
-                  auto list = OpenForm<TfKsiegaZabiegow>();
-                  Settle();
-              }).statements,
-              25);
+    EXPECT_LE(MeasureOpening<TfKsiegaZabiegow>("registers: open the procedures book").statements, 25);
 }
 
 } // namespace
