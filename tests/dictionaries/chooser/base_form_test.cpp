@@ -15,15 +15,23 @@ struct DiagnosisForm : Window {
     TtvSluEdit* diagnosis = nullptr;
 };
 
-TEST_F(Chooser, ADiagnosisChosenWithF2IsAmongTheRecentOnesNextTime)
-{
-    AsOwner(R"(INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa)
-               VALUES ('ICD10', 'J09.X', 'Grypa próbna'), ('ICD10', 'J19.X', 'Inna') ON CONFLICT DO NOTHING)");
-    BeginDriving();
-    DiagnosisForm window;
-    window.ShowWindow();
-    FormDriver form(window);
+/// A form with a diagnosis lookup, and two diagnoses of which only one begins with "J0".
+class DiagnosisChooser : public Chooser {
+protected:
+    DiagnosisChooser()
+    {
+        AsOwner(R"(INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa)
+                   VALUES ('ICD10', 'J09.X', 'Grypa próbna'), ('ICD10', 'J19.X', 'Inna') ON CONFLICT DO NOTHING)");
+        BeginDriving();
+        window.ShowWindow();
+    }
 
+    DiagnosisForm window;
+    FormDriver form{window};
+};
+
+TEST_F(DiagnosisChooser, ADiagnosisChosenWithF2IsAmongTheRecentOnesNextTime)
+{
     ExpectDialog([](FormDriver& chooser) {
         chooser.Type("j0").Press("Enter");
         for (const QString& code : chooser.Grid().Column("Kod"))
@@ -44,15 +52,8 @@ TEST_F(Chooser, ADiagnosisChosenWithF2IsAmongTheRecentOnesNextTime)
     form.Press("F2");
 }
 
-TEST_F(Chooser, F2AfterTypingSearchesForWhatWasTyped)
+TEST_F(DiagnosisChooser, F2AfterTypingSearchesForWhatWasTyped)
 {
-    AsOwner(R"(INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa)
-               VALUES ('ICD10', 'J09.X', 'Grypa próbna'), ('ICD10', 'J19.X', 'Inna') ON CONFLICT DO NOTHING)");
-    BeginDriving();
-    DiagnosisForm window;
-    window.ShowWindow();
-    FormDriver form(window);
-
     ExpectDialog([](FormDriver& chooser) {
         EXPECT_EQ(chooser.Read("Kod lub nazwa:"), "J09");
         for (const QString& code : chooser.Grid().Column("Kod"))
