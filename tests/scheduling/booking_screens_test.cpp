@@ -17,6 +17,16 @@ protected:
         shell.Click("Terminarz").Fill("Data:", FormatDate(day)).Fill("Personel:", staff);
     }
 
+    /// The beginnings of the doctor's bookings that the book shows for the day, with "!" where it marks a conflict.
+    QStringList ConflictsOn(QDate day)
+    {
+        OpenBook(day);
+        QStringList conflicts;
+        for (const DataRow row : shell.MainForm<TfTerm_Terminarz>().dsetMain)
+            conflicts << FormatTime(row["dt_pocz"].AsDateTime().time()) + (row["czy_konflikt"].AsBool() ? "!" : "");
+        return conflicts;
+    }
+
     static QString Bookings(QDate day)
     {
         return db::Scalar<QString>(
@@ -162,11 +172,7 @@ TEST_F(BookingScreens, TheBookMarksOverlapsOnlyOfTheSamePlaceAndNotOfCancelledOr
     Book(monday, QTime(12, 10), QTime(12, 20));
     Book(monday, QTime(13, 0), QTime(13, 15));
     Book(monday, QTime(13, 15), QTime(13, 30));
-    OpenBook(monday);
-    QStringList conflicts;
-    for (const DataRow row : shell.MainForm<TfTerm_Terminarz>().dsetMain)
-        conflicts << FormatTime(row["dt_pocz"].AsDateTime().time()) + (row["czy_konflikt"].AsBool() ? "!" : "");
-    EXPECT_EQ(conflicts, QStringList({"09:00!", "09:00!", "11:00", "11:10", "12:10", "13:00", "13:15"}));
+    EXPECT_EQ(ConflictsOn(monday), QStringList({"09:00!", "09:00!", "11:00", "11:10", "12:10", "13:00", "13:15"}));
 }
 
 TEST_F(BookingScreens, TheBookMarksOverlapsOfBookingsOfADayOrMoreOnlyWhenTheyBeganLessThanADayEarlier)
@@ -182,11 +188,7 @@ TEST_F(BookingScreens, TheBookMarksOverlapsOfBookingsOfADayOrMoreOnlyWhenTheyBeg
     Book(monday, QTime(11, 45), QTime(12, 0));
     Book(monday, QTime(12, 0), QTime(12, 15));
     Book(monday, QTime(13, 0), QTime(13, 15));
-    OpenBook(monday);
-    QStringList conflicts;
-    for (const DataRow row : shell.MainForm<TfTerm_Terminarz>().dsetMain)
-        conflicts << FormatTime(row["dt_pocz"].AsDateTime().time()) + (row["czy_konflikt"].AsBool() ? "!" : "");
-    EXPECT_EQ(conflicts, QStringList({"09:00!", "11:45!", "12:00", "13:00"}));
+    EXPECT_EQ(ConflictsOn(monday), QStringList({"09:00!", "11:45!", "12:00", "13:00"}));
 }
 
 TEST_F(BookingScreens, ABookingThatNeedsTheQueueGetsItsEntryAndIsRealisedWithIt)
