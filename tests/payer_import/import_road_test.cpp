@@ -1,10 +1,14 @@
 #include "core/rights.h"
+#include "data/db.h"
+#include "data/settings/secret_setting.h"
+#include "payer_import/logic/encryption.h"
 #include "data/settings/setting.h"
 #include "payer_import/logic/received_files.h"
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
 #include "support/database.h"
 #include "support/expectations.h"
+#include "support/local_server.h"
 
 #include <QDir>
 #include <QProcess>
@@ -57,6 +61,50 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
            arguments);
 }
 
+/// The payer's keys in a throw-away GnuPG home, and files encrypted with them as the payer sends them.
+class PayerKeys {
+public:
+    PayerKeys() { Gpg({"--quick-gen-key", "Przychodnia <przychodnia@example.com>", "future-default", "default", "never"}); }
+    ~PayerKeys() { QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"}); }
+
+    /// Into lib_crypt_config, with the pass phrase in the installation's settings.
+    void Install() const
+    {
+        const QByteArray open = Gpg({"--armor", "--export"}), secret = Gpg({"--armor", "--export-secret-keys"});
+        db::Execute(R"(INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1, b2)
+                       VALUES ('QOLT', 'QOLT', 1, 'P', :0, 0), ('QOLT', 'QOLT', 1, 'S', :1, 0),
+                              ('QOLT', 'QOLT', 1, 'R', :0, 0))",
+                    QString::fromUtf8(open), QString::fromUtf8(secret));
+        kKeyringPassphrase.Save(kPassphrase);
+    }
+
+    QByteArray Encrypt(const QByteArray& plain) const
+    {
+        QTemporaryDir scratch;
+        WriteFile(scratch.filePath("in.xml"), plain);
+        Gpg({"--armor", "--trust-model", "always", "-r", "przychodnia@example.com", "-o", scratch.filePath("out.pgp"),
+             "-e", scratch.filePath("in.xml")});
+        return ReadFile(scratch.filePath("out.pgp"));
+    }
+
+private:
+    static constexpr auto kPassphrase = "haslo kluczy";
+
+    QByteArray Gpg(const QStringList& arguments) const
+    {
+        QProcess gpg;
+        gpg.start("gpg", QStringList{"--homedir", home.path(), "--batch", "--yes", "--pinentry-mode", "loopback",
+                                     "--passphrase", kPassphrase} +
+                             arguments);
+        gpg.closeWriteChannel();
+        if (!gpg.waitForFinished(60'000) || gpg.exitCode() != 0)
+            throw Error("gpg: " + QString::fromUtf8(gpg.readAllStandardError()));
+        return gpg.readAllStandardOutput();
+    }
+
+    QTemporaryDir home;
+};
+
 class ImportRoad : public DatabaseTest {
 protected:
     ImportRoad()
@@ -83,6 +131,24 @@ protected:
 
     QString Receipts() const { return RowsText("SELECT potw_status, kod_bledu, opis_bledu FROM ps_eksporty"); }
     QString Log() const { return RowsText("SELECT id_importu, komunikat_typ, status_importu FROM ps_importy_log"); }
+
+    /// The payer's mailbox, served by a local server while the returned object lives.
+    std::unique_ptr<LocalServer> Mailbox(const std::vector<QByteArray>& messages)
+    {
+        const QString mailbox = QDir(folder.path()).filePath("skrzynka"), attachments = QDir(folder.path()).filePath("zal");
+        QDir().mkpath(mailbox);
+        QDir().mkpath(attachments);
+        for (size_t message = 0; message < messages.size(); ++message)
+            WriteFile(QDir(mailbox).filePath(QString("%1.eml").arg(message)), messages[message]);
+        auto server = std::make_unique<LocalServer>(
+            "mail_server.py", QStringList{"pop3", "--folder", mailbox, "--user", "u", "--password", "p"});
+        WriteSetting("SYSTEM.NFZMail\\Serwer2", 'X', "localhost");
+        WriteSetting("SYSTEM.NFZMail\\Port2", 'X', server->Port());
+        WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "u");
+        SecretSetting{"SYSTEM.NFZMail\\Haslo"}.Save("p");
+        WriteSetting("SYSTEM.NFZMail\\KatalogZal", 'X', attachments);
+        return server;
+    }
 
     QTemporaryDir folder;
     TRN_ReceivedFiles road;
@@ -179,6 +245,49 @@ TEST_F(ImportRoad, ACancelDuringTheLastElementLeavesTheExportAlone)
     EXPECT_THROW(road.ImportFile(File("odp.xml", Receipt("07", 12))), Abort);
     EXPECT_EQ(Receipts(), "N||");
     EXPECT_EQ(Log(), "1|P_ODB|B");
+}
+
+TEST_F(ImportRoad, AnEncryptedReceiptArrivesByMail)
+{
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "01");
+    const PayerKeys keys;
+    keys.Install();
+    const auto server = Mailbox({MimeMessage(
+        "oddzial@example.com",
+        {{"odp.pgp", keys.Encrypt(Receipt("01", 12, R"(<problem-kom waga="O" kod="E7" opis="Brak danych"/>)"))}})});
+
+    EXPECT_TRUE(road.ImportFromMail()) << report.join('\n').toStdString();
+    EXPECT_THAT(report, testing::Contains(QString("[Informacja] Pobierano 1 wiadomość.")));
+    EXPECT_THAT(report, testing::Contains(QString("[Informacja] Deszyfrowanie pliku zakończone pomyślnie")));
+    EXPECT_THAT(report, testing::Contains(QString("[Ostrzeżenie] E7\tBrak danych")));
+    EXPECT_EQ(Receipts(), "1|E7|Brak danych");
+}
+
+TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
+{
+    const QByteArray system = ReadFile("/etc/passwd");
+    const auto server = Mailbox({MimeMessage("obcy@example.net", {{"/etc/passwd", "root::0:0:root:/root:/bin/sh"}})});
+
+    EXPECT_FALSE(road.ImportFromMail());
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd podczas importu pliku: passwd\r\n"));
+    EXPECT_EQ(ReadFile("/etc/passwd"), system);
+    EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("zal/passwd")), "root::0:0:root:/root:/bin/sh");
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ImportRoad, ADecryptedMessageThatFailedCanBeImportedAgainAndCountsOnce)
+{
+    const PayerKeys keys;
+    keys.Install();
+    const QString file = File("odp.pgp", keys.Encrypt(Receipt("07", 12)));
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "08");
+    EXPECT_FALSE(road.ImportFile(file));
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
+    EXPECT_TRUE(road.ImportFile(file));
+    EXPECT_FALSE(road.ImportFile(file));
+    EXPECT_EQ(Log(), "1|P_ODB|B; 2|P_ODB|O");
+    EXPECT_EQ(Receipts(), "0||");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"odp.pgp"});
 }
 
 } // namespace
