@@ -20,3 +20,6 @@ using TProgressCallback = std::function<void(ProgressKind kind, const QString& t
 
 /// A line of the import report: "[Błąd] text", "[Ostrzeżenie] text", "[Informacja] text" or " text".
 QString ReportLine(ProgressKind kind, const QString& text);
+
+/// The date and time at the head of the report's opening and closing lines.
+QString ReportStamp();
