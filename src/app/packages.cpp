@@ -4,6 +4,7 @@
 #include "commercial/package.h"
 #include "office/package.h"
 #include "patients/package.h"
+#include "payer_import/package.h"
 #include "prescriptions/package.h"
 #include "referrals/package.h"
 #include "registers/package.h"
@@ -13,6 +14,6 @@ std::vector<Package> AllPackages()
 {
     // One line for each module's package, from the lowest module up.
     return {
-        TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent, TPF_Komercja, TPF_Rezerwacje, TPF_Gabinet, TPF_Recepty, TPF_Skierowania,
+        TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent, TPF_Komercja, TPF_Rezerwacje, TPF_Gabinet, TPF_Recepty, TPF_Skierowania, TPF_Komunikacja_Importy,
     };
 }
