@@ -4,6 +4,7 @@
 #include "payer_import/logic/encryption.h"
 #include "data/settings/setting.h"
 #include "payer_import/logic/received_files.h"
+#include "settlement/logic/mail/payer_mail.h"
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
 #include "support/database.h"
@@ -288,6 +289,45 @@ TEST_F(ImportRoad, ADecryptedMessageThatFailedCanBeImportedAgainAndCountsOnce)
     EXPECT_EQ(Log(), "1|P_ODB|B; 2|P_ODB|O");
     EXPECT_EQ(Receipts(), "0||");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"odp.pgp"});
+}
+
+TEST_F(ImportRoad, DeclarationAnswersGoOnToTheInstallationThatHandedThemOverAndNoFurther)
+{
+    db::Execute(R"(
+        INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (1, 'Nowak', 'Anna');
+        INSERT INTO poz_deklaracja (lid_dekl, nr_inst_rum, typ_dekl, id_pac_podop, lid_dekl_org)
+        VALUES (501, 'INST2', 'L', 1, 77), (502, 'INST2', 'L', 1, NULL), (503, 'INST3', 'L', 1, 88);
+        INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES ('DEKLARACJE_MAILE', 'INST2', 'inst2@example.com'))");
+    const QString mailbox = QDir(folder.path()).filePath("wyslane");
+    QDir().mkpath(mailbox);
+    LocalServer smtp("mail_server.py", {"smtp", "--folder", mailbox, "--user", "u@example.com", "--password", "p"});
+    WriteSetting("SYSTEM.NFZMail\\Serwer", 'X', "localhost");
+    WriteSetting("SYSTEM.NFZMail\\Port", 'X', smtp.Port());
+    WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "u@example.com");
+    SecretSetting{"SYSTEM.NFZMail\\Haslo"}.Save("p");
+    PayerMail().ResetSettings();
+    // All on one line, as the payer may write it.
+    const QString answer = File("pdek.xml",
+        R"(<komunikat xmlns:nfz="urn:nfz" typ="P_DEK" wersja="5" nfz:wersja="1.5" id-nad="07"><swiadczeniodawca id-swd="070001"/>)"
+        R"(<potw-poz-spraw><potw-dekl-poz id-dekl="501"><problem kod="1" opis="jej"/></potw-dekl-poz>)"
+        R"(<potw-dekl-poz id-dekl="502"><problem kod="2" opis="nasz"/></potw-dekl-poz>)"
+        R"(<potw-dekl-poz id-dekl="503"><problem kod="3" opis="cudzy"/></potw-dekl-poz></potw-poz-spraw></komunikat>)");
+
+    road.ForwardDeclarationAnswers(answer);
+    EXPECT_EQ(report, QStringList());
+    const QStringList sent = QDir(mailbox).entryList(QDir::Files);
+    ASSERT_EQ(sent.size(), 1);
+    const QString message = QString::fromLatin1(ReadFile(QDir(mailbox).filePath(sent[0])));
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr("To: inst2@example.com"));
+    const QString copy = QString::fromUtf8(QByteArray::fromBase64(
+        message.section("filename=tvOdp0.xml", 1).section("\r\n\r\n", 1).section("\r\n--", 0, 0).toLatin1()));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(typ="P_DEK_TV")"));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(<potw-dekl-poz id-dekl="77">)"));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(opis="jej")"));
+    EXPECT_THAT(copy.toStdString(), testing::Not(testing::HasSubstr("nasz")));
+    EXPECT_THAT(copy.toStdString(), testing::Not(testing::HasSubstr("cudzy")));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(xmlns:nfz="urn:nfz")"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"pdek.xml"});
 }
 
 } // namespace

@@ -127,6 +127,7 @@ bool TRN_Importy::ParseFile(const QString& fileName)
     ImportLogId = 0;
     RecordsRead = RecordsLoaded = 0;
     bodyStarted_ = false;
+    headerPassed_ = false;
     const ScopedValue running(running_, true);
     Handler handler(*this);
 
@@ -182,6 +183,8 @@ void TRN_Importy::ProcessHeaderElement(const QString& name, const XmlAttributes&
     if (name == u"komunikat") {
         MessageSubVersion.clear();
         for (const XmlAttribute& attribute : attributes) {
+            if (attribute.namespaceDeclaration)
+                continue;
             const QString& local = attribute.localName;
             const QString& value = attribute.value;
             if (local == u"typ")
@@ -301,6 +304,7 @@ void TRN_Importy::RegisterImport()
         throw Abort();
     }
 
+    headerPassed_ = true;
     Report(ProgressKind::Information, QString("Rozpoczęcie importu #%1.").arg(ImportLogId));
     if (!SenderAppInfo.isEmpty())
         Report(ProgressKind::Information, "Informacje o systemie nadawczym generującym komunikat: " + SenderAppInfo);

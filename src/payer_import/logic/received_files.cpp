@@ -232,11 +232,12 @@ bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)
 {
     current_.reset();
     const QString name = Name(fileName);
-    QString error;
+    QString error, type;
     {
         TCommunicateType probe;
         probe.Import(fileName, {});
         error = probe.ProbeError;
+        type = probe.ProbedType;
         if (error.isEmpty()) {
             const Right right = IsContractMessage(probe.ProbedType) ? Right::ImportContracts : Right::ImportMessages;
             if (!Rights().HasRight(right, Refusal::Shown))
@@ -264,6 +265,9 @@ bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)
         if (current_->GetImportLogId() != 0 && !ReportText.isEmpty())
             db::Execute(R"sql(INSERT INTO ps_importy_log_szcz (id_importu, opis) VALUES (:0, :1))sql",
                         current_->GetImportLogId(), ReportText);
+        // A message that the header checks refused here must not be applied by the other installations either.
+        if ((type == u"P_DEK" || type == u"Z_WDP") && current_->PassedHeaderChecks())
+            ForwardDeclarationAnswers(fileName);
     }
     if (CancelRequested) {
         Report(ProgressKind::Information, ReportStamp() + " Import przerwany przez użytkownika.");

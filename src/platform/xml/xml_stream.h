@@ -13,11 +13,13 @@ struct XmlAttribute {
     QString localName;
     QString qualifiedName;
     QString value;
+    /// "xmlns" or "xmlns:prefix", which only a copy of the document needs.
+    bool namespaceDeclaration = false;
 };
 
 using XmlAttributes = std::vector<XmlAttribute>;
 
-/// Empty when missing.
+/// Empty when missing. Namespace declarations are not attributes here.
 QString AttributeByLocalName(const XmlAttributes& attributes, const QString& name);
 
 class XmlStreamHandler {
