@@ -6,6 +6,7 @@
 #include "data/settings/setting.h"
 #include "payer_import/forms/import_window.h"
 #include "support/database.h"
+#include "support/payer_installation.h"
 #include "support/messages.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/logged_on.h"
@@ -41,11 +42,8 @@ QString WriteLargeAnswer(const QString& folder, int remarks)
 
 TEST_F(Answers, ReadingA50MegabyteAnswer)
 {
-    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
-    WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "070001");
-    WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "INST1");
-    db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, potw_status)
-                   VALUES (12, 'Z', 'SWIAD', '6', 'N'))");
+    SetPayerInstallation();
+    AddExportRun(12);
     constexpr int kRemarks = 400'000;
     const QString answer = WriteLargeAnswer(ScratchFolder(), kRemarks);
     ASSERT_GT(QFileInfo(answer).size(), 50LL * 1000 * 1000);

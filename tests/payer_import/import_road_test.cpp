@@ -8,6 +8,7 @@
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
 #include "support/database.h"
+#include "support/payer_installation.h"
 #include "support/expectations.h"
 #include "support/local_server.h"
 
@@ -110,12 +111,9 @@ class ImportRoad : public DatabaseTest {
 protected:
     ImportRoad()
     {
-        WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
-        WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "070001");
-        WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "INST1");
+        SetPayerInstallation();
         Rights().Load({{Right::ImportMessages, {"Import komunikatów", true}}});
-        db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, potw_status)
-                       VALUES (12, 'Z', 'SWIAD', '6', 'N'))");
+        AddExportRun(12);
         road.OnProgress = [this](ProgressKind kind, const QString& text, int) {
             if (kind <= ProgressKind::Plain)
                 report << ReportLine(kind, text);

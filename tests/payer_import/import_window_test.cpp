@@ -3,6 +3,7 @@
 #include "payer_import/package.h"
 #include "platform/files/files.h"
 #include "support/database.h"
+#include "support/payer_installation.h"
 #include "support/messages.h"
 #include "support/screens/shell.h"
 
@@ -23,11 +24,8 @@ QByteArray Receipt(const QString& branch, int number)
 
 TEST_F(DemoTest, TheImportWindowReadsTheChosenFilesAndTheLogShowsThem)
 {
-    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
-    WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "070001");
-    WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "INST1");
-    db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, potw_status)
-                   VALUES (12, 'Z', 'SWIAD', '6', 'N'))");
+    SetPayerInstallation();
+    AddExportRun(12);
     const QString folder = ScratchFolder();
     WriteFile(QDir(folder).filePath("a.xml"), Receipt("07", 555));
 

@@ -2,6 +2,7 @@
 #include "payer_import/logic/importer.h"
 #include "platform/files/files.h"
 #include "support/database.h"
+#include "support/payer_installation.h"
 #include "support/expectations.h"
 
 #include <QDir>
@@ -34,9 +35,7 @@ class Importer : public DatabaseTest {
 protected:
     Importer()
     {
-        WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
-        WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "070001");
-        WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "INST1");
+        SetPayerInstallation();
     }
 
     bool Import(const QString& body, const QString& header = R"(typ="X" wersja="1" id-odb="070001" id-nad="07" id-inst-odb="INST1")")
