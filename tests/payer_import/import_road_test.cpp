@@ -262,6 +262,25 @@ TEST_F(ImportRoad, AnEncryptedReceiptArrivesByMail)
     EXPECT_EQ(Receipts(), "1|E7|Brak danych");
 }
 
+TEST_F(ImportRoad, AMessageThatCouldNotBeFetchedWholeFailsTheRunAfterTheRestIsRead)
+{
+    const auto server = Mailbox({MimeMessage("oddzial@example.com", {{"odp.xml", Receipt("07", 12)}, {"..", "x"}})});
+    EXPECT_FALSE(road.ImportFromMail());
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd podczas pobierania jednej z wiadomości.\r\n"));
+    EXPECT_EQ(Receipts(), "0||");
+}
+
+TEST_F(ImportRoad, GzipFilesAndAnswersNamedForRenamingAreRead)
+{
+    const QString packed = File("odp.xml.gz", {});
+    Python("import gzip, sys; open(sys.argv[1], 'wb').write(gzip.compress(sys.argv[2].encode()))",
+           {packed, QString::fromUtf8(Receipt("07", 12))});
+    EXPECT_TRUE(road.ImportFile(packed)) << report.join('\n').toStdString();
+    EXPECT_TRUE(road.ImportFile(File("ODPWCZYT_x.xml", Receipt("07", 12, {}, 556))));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"odp.xml.gz", "odpw_2__x.xml"}));
+    EXPECT_EQ(Log(), "1|P_ODB|O; 2|P_ODB|O");
+}
+
 TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
 {
     const QByteArray system = ReadFile("/etc/passwd");
