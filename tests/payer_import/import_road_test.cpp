@@ -216,7 +216,21 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=1) as
 )",
            {huge});
 
+    const QString nested = QDir(folder.path()).filePath("nested.zip");
+    Python(R"(
+import io, sys, zipfile
+inner = b"<komunikat/>"
+for level in range(8):
+    packed = io.BytesIO()
+    with zipfile.ZipFile(packed, "w") as z:
+        z.writestr("poziom%d.zip" % level if level else "odp.xml", inner)
+    inner = packed.getvalue()
+open(sys.argv[1], "wb").write(inner)
+)",
+           {nested});
+
     const std::tuple<QString, QString> cases[] = {
+        {nested, "[Błąd] Błąd podczas rozpakowywania pliku."},
         {climbing, "[Błąd] Błąd podczas rozpakowywania pliku. Archiwum zawiera niedozwoloną nazwę pliku: ../../x.xml"},
         {huge, "[Błąd] Błąd podczas rozpakowywania pliku. Rozpakowany plik przekracza dopuszczalny rozmiar."},
         {File("half.bz2", half), "[Błąd] Błąd podczas rozpakowywania pliku. Plik jest uszkodzony"},
