@@ -67,7 +67,8 @@ TEST_F(Importer, AMessageIsAppliedWholeOrNotAtAllAndItsLogRowStays)
     EXPECT_FALSE(Import(R"(<swiadczeniodawca/><wpis tresc="c"/><blad/><wpis tresc="d"/>)"));
     EXPECT_THAT(report, testing::Contains(QString("Niepoprawny wpis.")));
     EXPECT_EQ(RowsText("SELECT tresc FROM tekst ORDER BY tresc"), "a; b");
-    EXPECT_EQ(RowsText("SELECT id_importu, status_importu FROM ps_importy_log ORDER BY 1"), "1|O; 2|B");
+    EXPECT_EQ(RowsText("SELECT id_importu, status_importu, blad_opis, blad_nr_linii FROM ps_importy_log ORDER BY 1"),
+              "1|O||; 2|B|Niepoprawny wpis.|1");
 }
 
 TEST_F(Importer, TheHeaderIsCheckedBeforeAnyRowChanges)

@@ -95,6 +95,8 @@ private:
             return;
         if (!message.isEmpty())
             importer_.Report(ProgressKind::Error, message);
+        // Written with the status, after the message's transaction has ended.
+        importer_.failure_ = {message, CurrentLine()};
         importer_.HandleParseError(ErrorKind::Fatal, 0, -1, -1, message);
         importer_.Failed = true;
     }
@@ -128,6 +130,7 @@ bool TRN_Importy::ParseFile(const QString& fileName)
     RecordsRead = RecordsLoaded = 0;
     bodyStarted_ = false;
     headerPassed_ = false;
+    failure_.reset();
     const ScopedValue running(running_, true);
     Handler handler(*this);
 
@@ -160,8 +163,14 @@ bool TRN_Importy::ParseFile(const QString& fileName)
         imported = false;
     }
     transaction_.reset();
-    if (!IsProbe() && ImportLogId != 0)
+    if (!IsProbe() && ImportLogId != 0) {
         SetStatus(imported && !Failed ? "O" : "B");
+        if (failure_ && !failure_->first.isEmpty())
+            db::Execute(R"sql(
+                UPDATE ps_importy_log SET blad_opis = COALESCE(blad_opis, :0), blad_nr_linii = COALESCE(blad_nr_linii, :1)
+                 WHERE id_importu = :2)sql",
+                        failure_->first, failure_->second, ImportLogId);
+    }
     return imported && !Failed;
 }
 

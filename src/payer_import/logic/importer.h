@@ -87,6 +87,8 @@ private:
     bool headerPassed_ = false;
     bool running_ = false;
     std::optional<db::Transaction> transaction_;
+    /// The message and line of a failure of the format.
+    std::optional<std::pair<QString, int>> failure_;
 };
 
 /// "T" while it runs, "O" imported, "B" failed.

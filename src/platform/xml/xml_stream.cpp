@@ -100,6 +100,7 @@ void StreamXmlFile(const QString& path, XmlStreamHandler& handler, qint64 sizeLi
     int result;
     while ((result = xmlTextReaderRead(reader.get())) == 1) {
         const int type = xmlTextReaderNodeType(reader.get());
+        handler.line_ = xmlTextReaderGetParserLineNumber(reader.get());
         switch (type) {
         case XML_READER_TYPE_DOCUMENT_TYPE:
         case XML_READER_TYPE_ENTITY_REFERENCE:
