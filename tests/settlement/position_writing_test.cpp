@@ -109,8 +109,8 @@ TEST_F(PositionsTest, ADeleteFollowsTheStatusAndTheModel)
 
     // A position named by a bill template goes only with the right to delete confirmed positions.
     const int billed = InsertPosition("U-NEW");
-    db::Execute("INSERT INTO ps_szablon_rach (id_szablonu) VALUES (1);"
-                "INSERT INTO ps_szablon_rach_poz (id_szablonu, id_rozliczenia, nr_wersji, przyczyna_korekty)"
+    db::Execute("INSERT INTO ps_szablon_rach (id_szablonu) VALUES (1)");
+    db::Execute("INSERT INTO ps_szablon_rach_poz (id_szablonu, id_rozliczenia, nr_wersji, przyczyna_korekty)"
                 " VALUES (1, :0, 1, NULL)",
                 billed);
     Rights().Load({{Right::DeleteConfirmedPositions, {"Usuwanie pozycji potwierdzonych", false}}});
