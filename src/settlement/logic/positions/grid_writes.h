@@ -2,10 +2,9 @@
 // goes, and the rows that hang on positions: documents, bill templates, tooth-chart work, procedures and passes.
 #pragma once
 
+#include "platform/dataset/provider.h"
 #include "platform/values/error.h"
 #include "platform/values/variant.h"
-
-class Dataset;
 
 /// A bill template that may not go. Silent like any Abort; the screen decides whether to show the reason.
 class BillTemplateRefusal : public Abort {
@@ -54,8 +53,7 @@ void DeleteBillTemplate(int billTemplate);
 bool DeleteDentalWorkOfPosition(int position);
 void DeleteDentalWork(int work);
 
-enum class UpdateKind { Modify = 0, Insert = 1, Delete = 2 };
-/// The procedure's id. Without dates the record's own apply.
+/// The procedure's id, by the provider's kind of update. Without dates the record's own apply.
 int SaveVisitProcedure(Dataset& procedures, UpdateKind kind, int visit, const QDateTime& from = {},
                        const QDateTime& to = {});
 /// Only an inserted pass is written.
