@@ -275,6 +275,12 @@ void ps_rozliczenia::Clear()
     terms_.reset();
 }
 
+ps_rozliczenia& SharedPositionRow()
+{
+    static ps_rozliczenia row;
+    return row;
+}
+
 bool ps_rozliczenia::Select()
 {
     return row_.Select();

@@ -170,6 +170,9 @@ private:
     std::optional<db::Row> terms_;
 };
 
+/// The one row that the position dialog edits, for the whole run; the dialog clears it when it closes.
+ps_rozliczenia& SharedPositionRow();
+
 // The readers of the patient's medical data that the visit forms also use. False when the patient has none.
 
 struct PatientBarthel {
