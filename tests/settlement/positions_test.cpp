@@ -1,5 +1,6 @@
 #include "positions_fixture.h"
 
+#include "platform/dataset/dataset.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "support/expectations.h"
 
@@ -59,46 +60,56 @@ TEST_F(PositionsTest, WritingAPositionIsWholeOrNotAtAllWhenTheConnectionDrops)
 {
     for (const char* contract : {"U-NEW", "U-OLD"}) {
         SCOPED_TRACE(contract);
+        Dataset record;
         const auto stage = [&] {
             db::Execute("DELETE FROM ps_rozliczenia; DELETE FROM ps_rozliczenia_arch");
             const int position = InsertPosition(contract);
             MarkConfirmedAndSettled(position);
-            return position;
+            record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+            record.Edit();
+            record["krotn_fakt"].SetValue(4);
         };
         const auto stored = [] {
             return RowsText("SELECT fl_korekta, czy_usuniete, status_potw, nr_wersji, krotnosc FROM ps_rozliczenia"
                             " ORDER BY id_rozliczenia") +
                    " / " + RowsText("SELECT nr_wersji FROM ps_rozliczenia_arch");
         };
-        const auto write = [](int position) {
-            ps_rozliczenia row;
-            row.SetValue("id_rozliczenia", position);
-            row.Select();
-            row.SetValue("krotn_fakt", 4);
-            row.Update();
+        const auto typed = [&] {
+            return RowsText("SELECT :0, :1, :2, :3", record["id_rozliczenia"].Value(), record["status_potw"].Value(),
+                            record["nr_wersji"].Value(), record["krotn_fakt"].Value());
         };
 
-        int position = stage();
+        stage();
         const QString before = stored();
         int count = 0;
         {
             const StatementCounter counter;
-            write(position);
+            TPF_RozlNfz_FunDod::UpdatePositionFromDataset(record, kAnna);
             count = counter.Count();
         }
         const QString after = stored();
         ASSERT_NE(before, after);
+        int undone = 0;
         for (int statement = 1; statement <= count; ++statement) {
             SCOPED_TRACE(statement);
-            position = stage();
+            stage();
+            const QString shown = typed();
             try {
                 const CutBeforeStatement cut(statement);
-                write(position);
+                TPF_RozlNfz_FunDod::UpdatePositionFromDataset(record, kAnna);
             } catch (const Error&) {
             }
-            const QString now = stored();
-            EXPECT_TRUE(now == before || now == after) << now.toStdString();
+            if (const QString now = stored(); now == before) {
+                // The record still holds the edit, and trying again writes it.
+                ++undone;
+                EXPECT_EQ(typed(), shown);
+                TPF_RozlNfz_FunDod::UpdatePositionFromDataset(record, kAnna);
+                EXPECT_EQ(stored(), after);
+            } else {
+                EXPECT_EQ(now, after);
+            }
         }
+        EXPECT_GT(undone, 0);
     }
 }
 
