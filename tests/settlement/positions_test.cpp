@@ -140,3 +140,52 @@ TEST_F(PositionsTest, AnEditRecalculatesOnceWhateverItReaches)
     row.SetValue("kod_jedn", "J1");
     EXPECT_EQ(again.Count(), 0) << again.Listing().toStdString();
 }
+
+TEST_F(PositionsTest, TheRowKeepsToItsRecordAndItsPatient)
+{
+    // A record without the column takes no value for it, and nothing is recalculated.
+    Dataset record;
+    record.Open("SELECT id_rozliczenia, idk_jos, umowa_rok, data_do FROM ps_rozliczenia WHERE false");
+    record.Append();
+    ps_rozliczenia row(record);
+    {
+        const StatementCounter counter;
+        row.SetValue("miesiac", 3);
+        EXPECT_TRUE(row.GetValue("miesiac").IsUnassigned());
+        EXPECT_EQ(counter.Count(), 0);
+    }
+    row.Assign({{"idk_jos", "POR1"}, {"data_do", QDate(2012, 3, 5)}});
+    EXPECT_EQ(record["umowa_rok"].AsInt(), 2012);
+    EXPECT_TRUE(row.CellPayerCode.IsNull());
+
+    // Two contracts of the cell leave the choice to the user; the one product of the plan is taken.
+    ps_rozliczenia fresh;
+    fresh.Clear();
+    QStringList contracts;
+    QStringList distinguishers;
+    fresh.ContractItems = &contracts;
+    fresh.DistinguisherItems = &distinguishers;
+    fresh.Assign({{"idk_jos", "POR1"}, {"kod_jedn", "J1"}, {"data_do", QDate(2012, 3, 5)}});
+    EXPECT_EQ(contracts.join(' '), "U-NEW U-OLD");
+    EXPECT_EQ(distinguishers.join(' '), "1");
+    EXPECT_TRUE(fresh.GetValue("umowa_nr").IsNull());
+    EXPECT_EQ(fresh.Int("wyroznik"), 1);
+    fresh.DetermineProductFromPlan();
+    EXPECT_EQ(fresh.Text("kod_prod"), "P1");
+
+    // The patient's insurance basis is filled once, and only for a new position.
+    {
+        const StatementCounter counter;
+        fresh.SetPatient(kAnna);
+        const int asked = counter.Count();
+        EXPECT_GT(asked, 0);
+        fresh.SetPatient(kAnna);
+        EXPECT_EQ(counter.Count(), asked);
+    }
+    EXPECT_EQ(fresh.Text("podst_ubezp"), "U");
+    ps_rozliczenia stored;
+    stored.SetValue("id_rozliczenia", 5);
+    const StatementCounter counter;
+    stored.SetPatient(kAnna);
+    EXPECT_EQ(counter.Count(), 0);
+}
