@@ -1,6 +1,7 @@
 #include "commercial/logic/fiscal/device.h"
 
 #include "commercial/logic/fiscal/fiscal_settings.h"
+#include "commercial/logic/fiscal/posnet_printer.h"
 #include "commercial/logic/fiscal/virtual_printer.h"
 #include "core/app_context.h"
 
@@ -16,7 +17,9 @@ std::unique_ptr<IFiscal> ConfiguredDevice()
         return nullptr;
     if (type == kPrinter && AppCtxGeneral().GetDebugValue("DEVICES", "VirtualFiscalPrinter") == "1")
         return std::make_unique<TFiscal_Virtual>();
-    // No driver speaks to these makes, and a desk that expects one must hear that it is not connected.
+    if (type == kPrinter && DeviceModel() == kPosnet)
+        return std::make_unique<TFiscal_Posnet>();
+    // No driver speaks to these yet, and a desk that expects one must hear that it is not connected.
     if (DeviceModel() == kElzab || DeviceModel() == kPosnet)
         throw Error("Błąd inicjalizacji portu urządzenia fiskalnego.");
     return nullptr;
