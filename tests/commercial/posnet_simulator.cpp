@@ -1,13 +1,5 @@
 #include "posnet_simulator.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 namespace {
 
 const QByteArray kStart("\x1bP");
@@ -22,23 +14,7 @@ QByteArray Status(int status)
 
 PosnetSimulator::PosnetSimulator(QString uniqueNumber) : uniqueNumber_(std::move(uniqueNumber))
 {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-        ADD_FAILURE() << "no pseudo-terminal";
-    device_ = QString::fromLocal8Bit(ptsname(master_));
-    // The master side sees the bytes as they were written.
-    termios raw{};
-    tcgetattr(master_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(master_, TCSANOW, &raw);
-    thread_ = std::thread([this] { Serve(); });
-}
-
-PosnetSimulator::~PosnetSimulator()
-{
-    stop_ = true;
-    thread_.join();
-    close(master_);
+    Start([this] { Serve(); });
 }
 
 std::vector<PosnetSimulator::Frame> PosnetSimulator::Frames() const
@@ -76,15 +52,8 @@ void PosnetSimulator::UnplugAt(const QByteArray& command)
 void PosnetSimulator::Serve()
 {
     QByteArray input;
-    while (!stop_) {
-        pollfd fd{master_, POLLIN, 0};
-        if (poll(&fd, 1, 10) <= 0 || !(fd.revents & POLLIN))
-            continue;
-        char buffer[512];
-        const ssize_t count = read(master_, buffer, sizeof buffer);
-        if (count <= 0)
-            continue;
-        input.append(buffer, count);
+    while (!Stopping()) {
+        input += ReadSome();
         Take(input);
     }
 }
@@ -94,9 +63,8 @@ void PosnetSimulator::Take(QByteArray& input)
     for (;;) {
         if (input.startsWith('\x10')) {
             input.remove(0, 1);
-            const char status = char(statusByte_.load());
             if (!unplugged_)
-                write(master_, &status, 1);
+                Write(QByteArray(1, char(statusByte_.load())));
             continue;
         }
         const qsizetype start = input.indexOf(kStart);
@@ -129,8 +97,7 @@ void PosnetSimulator::Take(QByteArray& input)
         frame.command = body.mid(i, 2);
         frame.arguments = body.mid(i + 2, body.size() - i - 4);
         const QByteArray answer = Answer(frame);
-        if (!answer.isEmpty())
-            write(master_, answer.constData(), answer.size());
+        Write(answer);
     }
 }
 

@@ -2,16 +2,13 @@
 // what it was sent and answers as the printer does, with the statuses that a test asks for.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "simulated_line.h"
 
-#include <atomic>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
-class PosnetSimulator {
+class PosnetSimulator : public SimulatedLine {
 public:
     struct Frame {
         QByteArray command;
@@ -22,10 +19,7 @@ public:
     };
 
     explicit PosnetSimulator(QString uniqueNumber = "ABC12345678");
-    ~PosnetSimulator();
-
-    /// What the driver opens. A pseudo-terminal has no parity, so the line must be set up without.
-    QString Device() const { return device_; }
+    ~PosnetSimulator() override { Stop(); }
 
     std::vector<Frame> Frames() const;
     /// The commands of the frames, in their order.
@@ -48,9 +42,6 @@ private:
     QByteArray Answer(const Frame& frame);
 
     QString uniqueNumber_;
-    QString device_;
-    int master_ = -1;
-    std::atomic<bool> stop_ = false;
     std::atomic<unsigned char> statusByte_ = 0x04;
     std::atomic<int> badChecksums_ = 0;
     mutable std::mutex mutex_;
@@ -58,5 +49,4 @@ private:
     std::map<QByteArray, int> failures_;
     QByteArray unplugAt_;
     bool unplugged_ = false;
-    std::thread thread_;
 };

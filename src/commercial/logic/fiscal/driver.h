@@ -5,7 +5,7 @@
 #include "commercial/logic/fiscal/device.h"
 #include "platform/devices/serial_port.h"
 
-class TFiscal : public IFiscal {
+class TFiscal : public virtual IFiscal {
 public:
     TFiscal();
 
