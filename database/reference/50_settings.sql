@@ -137,6 +137,8 @@ INSERT INTO setting VALUES
     ('SYSTEM.FISCAL\MODEL', 'SX', NULL, NULL, 'Urządzenie fiskalne: model', 'PN - Posnet, E - Elzab.'),
     ('SYSTEM.FISCAL\KOD_KASY', 'SX', NULL, NULL, 'Urządzenie fiskalne: kod kasy', NULL),
     ('SYSTEM.FISCAL\PORT_NR', 'SX', '1', NULL, 'Urządzenie fiskalne: numer portu', NULL),
+    ('SYSTEM.FISCAL\PORTY', 'SX', NULL, NULL, 'Urządzenia portów szeregowych',
+     'Na przykład 1=/dev/ttyUSB0;2=/dev/ttyS1. Port bez wpisu n to /dev/ttyS(n-1).'),
     ('SYSTEM.FISCAL\BAUDRATE', 'SX', '9600', NULL, 'Urządzenie fiskalne: prędkość portu', NULL),
     ('SYSTEM.FISCAL\PARZYSTOSC', 'SX', '2', NULL, 'Urządzenie fiskalne: parzystość', 'Od 0 do 4.'),
     ('SYSTEM.FISCAL\TIMEOUT', 'SX', '3000', NULL, 'Urządzenie fiskalne: czas oczekiwania w ms', NULL),
