@@ -18,16 +18,6 @@ std::optional<XmlElement> WithFirstVersion(const QString& xml)
     return root;
 }
 
-void DeleteXml(const std::initializer_list<Variant> ids)
-{
-    Variant::List present;
-    for (const Variant& id : ids)
-        if (id.HasValue())
-            present.push_back(id);
-    if (!present.empty())
-        db::Execute(R"sql(DELETE FROM jgp_xml WHERE id = ANY(:0::integer[]))sql", Variant(present));
-}
-
 /// Steps of one set of the request, in its own transaction.
 void RegisterAndGroup(const QString& installation, int setId, const QString& xml, const QString& phase0,
                       int version, const QDateTime& registered, bool unchanged, bool firstOption, bool secondOption)
@@ -60,7 +50,7 @@ void RegisterAndGroup(const QString& installation, int setId, const QString& xml
                     UPDATE jgp_zestaw SET dt_wej = :2, xml_wej = NULL, xml_wyj = NULL, wersja_komunikatu = :3
                      WHERE id_inst = :0 AND id_opi = :1)sql",
                             installation, setId, registered, messageVersion);
-                DeleteXml({input, output});
+                DeleteStoredXml({input, output});
             } else {
                 db::Execute(R"sql(
                     UPDATE jgp_zestaw SET status = 1, nr_wersji = nr_wersji + 1, dt_wej = :2, xml_wej = NULL,
@@ -68,7 +58,7 @@ void RegisterAndGroup(const QString& installation, int setId, const QString& xml
                            wersja_komunikatu = :3
                      WHERE id_inst = :0 AND id_opi = :1)sql",
                             installation, setId, registered, messageVersion);
-                DeleteXml({input, output, copy, answer});
+                DeleteStoredXml({input, output, copy, answer});
             }
         } else {
             db::Execute(R"sql(
@@ -95,7 +85,7 @@ void RegisterAndGroup(const QString& installation, int setId, const QString& xml
         throw Error(grouped.error);
     db::Execute(R"sql(UPDATE jgp_zestaw SET xml_wyj = :2, status = :3 WHERE id_inst = :0 AND id_opi = :1)sql",
                 installation, setId, StoreXml(output), phase0Kept ? 15 : 5);
-    DeleteXml({oldOutput});
+    DeleteStoredXml({oldOutput});
     transaction.Commit();
 }
 

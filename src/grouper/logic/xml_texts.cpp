@@ -35,6 +35,16 @@ int TJGPAnalizaXML::StoreXml(const QString& xml)
                            xml);
 }
 
+void TJGPAnalizaXML::DeleteStoredXml(std::initializer_list<Variant> ids)
+{
+    Variant::List present;
+    for (const Variant& id : ids)
+        if (id.HasValue())
+            present.push_back(id);
+    if (!present.empty())
+        db::Execute(R"sql(DELETE FROM jgp_xml WHERE id = ANY(:0::integer[]))sql", Variant(present));
+}
+
 QString TJGPAnalizaXML::StoredXml(const Variant& id)
 {
     if (!id.HasValue())

@@ -20,6 +20,8 @@ bool ElementsEqual(const XmlElement& a, const XmlElement& b);
 bool HasProblem(const QString& xml);
 /// A new row of jgp_xml in the open transaction; its id.
 int StoreXml(const QString& xml);
+/// Deletes the rows of those ids that are set.
+void DeleteStoredXml(std::initializer_list<Variant> ids);
 /// The text of a row of jgp_xml; empty for no id or no row.
 QString StoredXml(const Variant& id);
 /// Parses text that comes from a message; nothing when it is not well formed or declares a document type.
