@@ -2,7 +2,7 @@
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "commercial/package.h"
 #include "data/settings/setting.h"
-#include "elzab_simulator.h"
+#include "support/devices/elzab_simulator.h"
 #include "support/database.h"
 #include "support/expectations.h"
 #include "support/messages.h"

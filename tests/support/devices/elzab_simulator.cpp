@@ -1,4 +1,4 @@
-#include "elzab_simulator.h"
+#include "support/devices/elzab_simulator.h"
 
 namespace {
 

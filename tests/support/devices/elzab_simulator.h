@@ -2,7 +2,7 @@
 // answers as the printer does.
 #pragma once
 
-#include "simulated_line.h"
+#include "support/devices/simulated_line.h"
 
 #include <mutex>
 #include <vector>
