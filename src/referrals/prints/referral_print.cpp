@@ -106,8 +106,9 @@ void TrSkierowanieBaseA4::BuildTop(Document& page)
     page.Band(3.7).Wrapped({0, 0, width}, Header().swiad_dane, Size(8));
     const double gap = IsPrescription() ? 5.0 : 10.1;
     page.Gap(gap);
-    page.Band(IsPrescription() ? 4.5 : 6.3)
-        .Wrapped({Left(), 0, width - 2 * Left()}, GetReportTitle(), Size(IsPrescription() ? 10 : 14) | kBold | kCentre);
+    page.Band(IsPrescription() ? 4.5 : titleA4_.height)
+        .Wrapped({Left(), 0, width - 2 * Left()}, GetReportTitle(),
+                 Size(IsPrescription() ? 10 : titleA4_.points) | kBold | kCentre);
     page.Gap(gap);
 }
 

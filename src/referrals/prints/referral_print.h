@@ -86,6 +86,11 @@ protected:
     void PatientNotePage(report::Document& page, const QString& title, const QString& text) const;
 
     int referral_;
+    /// The size of the title on A4 and the height of its band, for a kind whose title is smaller.
+    struct TitleStyle {
+        double points = 14;
+        double height = 6.3;
+    } titleA4_;
 
 private:
     ReferralPaper paper_;
