@@ -2,6 +2,7 @@
 #include "platform/report/export.h"
 #include "office/logic/referral.h"
 #include "referrals/prints/disability_certificate_print.h"
+#include "referrals/prints/specialist_print.h"
 #include "referrals_fixture.h"
 #include "support/paper/pdf.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr double kMargin = 5;
 
-class ReferralPaper : public ReferralTest {
+class ReferralOnPaper : public ReferralTest {
 protected:
     std::vector<PdfWord> words;
 
@@ -25,7 +26,7 @@ protected:
     const PdfWord& After(const QString& text) const { return *(&Word(text) + 1); }
 };
 
-TEST_F(ReferralPaper, TheDisabilityCertificate)
+TEST_F(ReferralOnPaper, TheDisabilityCertificate)
 {
     db::Execute("UPDATE pacjent SET nazwisko = 'Nowacka', imiona = 'Ewa', miejsce_ur = 'Radom', nr_dowosob = 'ABC123456' "
                 "WHERE id_pac = :0",
@@ -72,6 +73,67 @@ TEST_F(ReferralPaper, TheDisabilityCertificate)
             << "all four statements are 9 pt";
     }
     EXPECT_NEAR(Word("W/w", 2).top - Word("W/w").top, 39.7 - 31.8, 0.2);
+}
+
+TEST_F(ReferralOnPaper, TheSpecialistReferralOnA4)
+{
+    TSkierowanie referral = TSkierowanie::CreateForVisit(AddVisit());
+    referral.kod_elecz = "KNXXX";
+    referral.kat_skier = "L";
+    referral.kod_ch = "M54.5";
+    referral.kod_res_8_do = db::Scalar<QString>(
+        "SELECT kod FROM wart_kodowa WHERE slownik = 'KOD_RESORT8_SPEC_2' AND kod LIKE '1%' ORDER BY kod LIMIT 1");
+    referral.SetText("CEL", "Omega");
+    referral.SetText("BLW", "Psi");
+    referral.Insert();
+    const QString coupon = db::Scalar<QString>("SELECT nr_kuponu FROM skierowanie WHERE id_skier = :0", referral.id_skier);
+    ASSERT_FALSE(coupon.isEmpty()) << "the demo clinic authorises services by coupons";
+    const report::Printout printout = TrSkierowanieSpec(referral.id_skier, ReferralPaper::A4).Prepare();
+    const QByteArray pdf = report::ToPdf(printout);
+    words = PdfWords(pdf);
+
+    // Each distance between two texts is the sum of the Part's tops and band heights between them.
+    const std::tuple<const char*, const char*, double> steps[] = {
+        {"Proszę", "Pani:", 19.3 - 9.8},
+        {"Pani:", "Adres:", 4.5},
+        {"Adres:", "PESEL:", 4.5},
+        {"PESEL:", "Rozpoznanie:", 4.5 + 5.0},
+        {"Rozpoznanie:", "M54.5", 9.5 - 5.0},
+        {"Rozpoznanie:", "Cel", 14.0},
+        {"Cel", "Omega", 9.5 - 5.0},
+        {"Cel", "Badania", 14.0},
+        {"Badania", "Psi", 9.5 - 5.0},
+        {"Uwagi", "zgłoszenia", 15.9 - 9.8},
+        {"zgłoszenia", "Wyznaczony", 22.0 - 15.9},
+    };
+    for (const auto& [upper, lower, distance] : steps)
+        EXPECT_NEAR(Word(lower).top - Word(upper).top, distance, 0.2) << upper << " - " << lower;
+    EXPECT_NEAR(Word("Proszę").left, kMargin + 5.0, 0.2);
+    EXPECT_NEAR(Word("Psi").left, kMargin + 5.0, 0.2);
+
+    // The coupon: its number centred under the bar code, which starts at 5.0 and 9.3 from the band's top.
+    const PdfWord& number = Word(coupon);
+    const PdfWord& caption = Word("czytelny");
+    EXPECT_NEAR(number.Centre(), kMargin + 5.0 + 72.5 / 2, 0.2);
+    EXPECT_NEAR(caption.top - number.top, 20.1 - 19.3, 0.3);
+    const double bandTop = number.top - 19.3;
+    const QImage page = PdfPageImage(pdf, 300);
+    const double pixel = 25.4 / 300;
+    QRect bars;
+    for (int y = int((bandTop + 0.5) / pixel); y < int((number.top - 0.3) / pixel); ++y)
+        for (int x = 0; x < int(120 / pixel); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                bars |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_NEAR(bars.left() * pixel, kMargin + 5.0, 0.2);
+    EXPECT_NEAR(bars.top() * pixel - bandTop, 9.3, 0.3);
+    EXPECT_GT(bars.width() * pixel, 60.5) << "as wide as the code is, up to 72.5";
+
+    for (const report::Item& item : printout.pages.at(0)) {
+        if (const auto* shape = std::get_if<report::Shape>(&item.content)) {
+            EXPECT_NE(shape->pen.dash, report::Dash::Dashed) << "the clinic's notes are not cut off by a dashed line";
+        }
+    }
 }
 
 } // namespace
