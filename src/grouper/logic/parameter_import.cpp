@@ -89,7 +89,7 @@ public:
                             Required(entry, "kod"), Required(entry, "tryby"), Required(entry, "nazwa"),
                             Variant::Null()});
             }
-            Step();
+            ImportProgressStep();
         }
     }
 
@@ -108,7 +108,7 @@ public:
                     if (exclusion.name == "swiad-wyklucz-def")
                         words_.Add({version_, "SPEC_JOS", Optional(exclusion, "kod-swiad"),
                                     Required(exclusion, "kod-spec"), Variant::Null(), Optional(exclusion, "kody-icd")});
-                    Step();
+                    ImportProgressStep();
                 }
             } else if (part.name == "listy-procedur" || part.name == "listy-rozpoznan") {
                 const bool procedures = part.name == "listy-procedur";
@@ -116,13 +116,13 @@ public:
                 for (const XmlElement& list : part.children) {
                     if (list.name == "lista")
                         List(list, procedures);
-                    Step();
+                    ImportProgressStep();
                 }
             } else if (part.name == "grupa") {
                 if (!std::exchange(groupsAnnounced, true))
                     Inform("Wczytywanie definicji grup");
                 Group(part);
-                Step();
+                ImportProgressStep();
             }
         }
     }
@@ -178,7 +178,7 @@ private:
             progress_(JgpReport::Information, text, 0);
     }
 
-    void Step()
+    void ImportProgressStep()
     {
         ++done_;
         if (progress_ && progress_(JgpReport::Progress, {}, total_ > 0 ? done_ * 100 / total_ : 100))
@@ -195,8 +195,17 @@ private:
                 continue;
             const QString code = Required(element, "kod");
             const auto rank = procedures ? ranks_.constFind(code) : ranks_.cend();
-            lists_.Add({version_, procedures ? "ICD9" : "ICD10", symbol, type, code,
-                        rank != ranks_.cend() ? Variant(*rank) : Variant::Null()});
+            Variant weight = Variant::Null();
+            if (rank != ranks_.cend()) {
+                bool whole = false;
+                weight = rank->toInt(&whole);
+                if (!whole) {
+                    if (progress_)
+                        progress_(JgpReport::Error, "Lista procedur: " + symbol + ", kod: " + code, 0);
+                    throw ConversionError("Błąd konwersji (" + *rank + ")");
+                }
+            }
+            lists_.Add({version_, procedures ? "ICD9" : "ICD10", symbol, type, code, weight});
         }
     }
 
