@@ -111,9 +111,11 @@ TEST_F(FiscalDevices, TheSettingsChooseTheDeviceAndAMakeWithoutADriverIsNotConne
     CreateFiscalDevice();
     EXPECT_EQ(FiscalDevice(), nullptr);
 
-    Configure(fiscal::kPrinter, fiscal::kPosnet);
+    Configure(fiscal::kPrinter, fiscal::kElzab);
     EXPECT_EQ(ErrorOf(CreateFiscalDevice), "Błąd inicjalizacji portu urządzenia fiskalnego.");
     EXPECT_EQ(FiscalDevice(), nullptr);
+
+    Configure(fiscal::kPrinter, fiscal::kPosnet);
 
     SwitchToVirtualPrinter();
     CreateFiscalDevice();

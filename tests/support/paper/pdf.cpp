@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <zbar.h>
 
@@ -25,6 +26,26 @@ QByteArray Pipe(const QString& tool, const QStringList& arguments, const QByteAr
 QString PdfText(const QByteArray& pdf, const QStringList& options)
 {
     return Pipe("pdftotext", options + QStringList{"-enc", "UTF-8", "-", "-"}, pdf);
+}
+
+std::vector<PdfWord> PdfWords(const QByteArray& pdf)
+{
+    static const QRegularExpression kItem(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    constexpr double kMillimetresInPoint = 25.4 / 72;
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (const QRegularExpressionMatch& item : kItem.globalMatch(PdfText(pdf, {"-bbox"}))) {
+        if (item.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        const auto mm = [&](int group) { return item.captured(group).toDouble() * kMillimetresInPoint; };
+        QString text = item.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+        words.push_back({page, text, mm(1), mm(2), mm(3), mm(4)});
+    }
+    return words;
 }
 
 QString PdfFonts(const QByteArray& pdf)

@@ -7,6 +7,17 @@
 /// What pdftotext finds; `options` are its own, such as "-bbox".
 QString PdfText(const QByteArray& pdf, const QStringList& options = {"-layout"});
 
+/// A word as Poppler finds it, in millimetres from the top left corner of its page (from 1).
+struct PdfWord {
+    int page = 0;
+    QString text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double Centre() const { return (left + right) / 2; }
+};
+
+/// Every word of the PDF, in Poppler's reading order.
+std::vector<PdfWord> PdfWords(const QByteArray& pdf);
+
 /// As pdffonts lists them.
 QString PdfFonts(const QByteArray& pdf);
 
