@@ -32,9 +32,11 @@ Variant Number(const XmlElement& element, const QString& attribute)
     return TextToNumberVariant(element.Attribute(attribute));
 }
 
-/// Parses a message from outside; the error of result 21.
+/// Parses a message from outside, with the database at hand; the error of result 1 or 21.
 std::variant<XmlElement, JgpResult> ParseMessage(const QString& message)
 {
+    if (QString error; !CheckContext(0, error))
+        return JgpResult{1, error};
     try {
         return ParseXmlWithoutDtd(message.toUtf8());
     } catch (const XmlDtdRefused& refused) {
@@ -434,9 +436,6 @@ int TJGPAnalizaXML::NewGrouperVersionId(const QString& procedures, const QString
 
 JgpResult TJGPAnalizaXML::ImportGrouperParameters(const QString& message, const JgpProgress& progress)
 {
-    QString error;
-    if (!CheckContext(0, error))
-        return {1, error};
     auto parsed = ParseMessage(message);
     if (auto* failed = std::get_if<JgpResult>(&parsed))
         return *failed;
@@ -503,9 +502,6 @@ JgpResult TJGPAnalizaXML::ImportGrouperParameters(const QString& message, const 
 
 JgpResult TJGPAnalizaXML::ImportSummationMatrices(const QString& message, const JgpProgress& progress)
 {
-    QString error;
-    if (!CheckContext(0, error))
-        return {1, error};
     auto parsed = ParseMessage(message);
     if (auto* failed = std::get_if<JgpResult>(&parsed))
         return *failed;
