@@ -96,3 +96,29 @@ TEST_F(Register, DeletesOnlyWhatWasNeverExported)
 }
 
 } // namespace
+
+namespace {
+
+class Summary : public DemoTest {
+protected:
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
+};
+
+TEST_F(Summary, CountsByTheAttributesInTheOrderOfTicking)
+{
+    db::Execute("UPDATE poz_deklaracja SET st_deklar = '1' WHERE id_pac_podop <= 10 AND typ_dekl = 'P'");
+    shell.Start(1720);
+    shell.Click("Zlicz");
+    EXPECT_EQ(shell.Grid().Column("Liczba"), QStringList{"360"}) << "nothing ticked counts them all";
+
+    shell.Tick("Wg rodzaju listy aktywnej").Tick("Wg statusu deklaracji").Click("Zlicz");
+    EXPECT_EQ(shell.Grid().Column("Lista aktywna"), (QStringList{"Lekarze", "Pielęgniarki", "Pielęgniarki"}));
+    EXPECT_EQ(shell.Grid().Column("Liczba"), (QStringList{"180", "170", "10"}));
+    EXPECT_TRUE(shell.Shows("(2)"));
+
+    shell.Tick("Wg rodzaju listy aktywnej", false).Click("Zlicz");
+    EXPECT_EQ(shell.Grid().Column("Liczba"), (QStringList{"350", "10"}));
+    EXPECT_FALSE(shell.Shows("(2)"));
+}
+
+} // namespace
