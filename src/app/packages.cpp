@@ -15,7 +15,7 @@ std::vector<Package> AllPackages()
 {
     // One line for each module's package, from the lowest module up.
     return {
-        TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent, TPF_Komercja, TPF_Rezerwacje, TPF_Gabinet, TPF_Recepty, TPF_Skierowania,
-        TPF_Dekl,    TPF_RozlNFZ,
+        TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent,     TPF_Komercja, TPF_Rezerwacje,
+        TPF_Gabinet,  TPF_Recepty,  TPF_Skierowania, TPF_Dekl,     TPF_RozlNFZ,
     };
 }
