@@ -45,6 +45,9 @@ QString ps_rozliczenia::Validate()
     if (status == u"W")
         add("Pozycji w statusie \"Wysłane potwierdzenie\" nie można modyfikować.\r\n"
             "Pozycja musi być najpierw potwierdzona przez Oddział NFZ.");
+    // A row loaded from a record has not looked the code up yet.
+    if (CellPayerCode.IsBlank())
+        GetCellPayerCode();
     if (CellPayerCode.IsBlank())
         add("Komórka organizacyjna nie ma wypełnionego centralnego kodu NFZ. Sprawdzenie poprawności wybranych "
             "parametrów z umową nie jest możliwe. Proszę uzupełnić centralny kod NFZ komórki organizacyjnej "
