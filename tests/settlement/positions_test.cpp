@@ -189,3 +189,32 @@ TEST_F(PositionsTest, TheRowKeepsToItsRecordAndItsPatient)
     stored.SetPatient(kAnna);
     EXPECT_EQ(counter.Count(), 0);
 }
+
+TEST_F(PositionsTest, DrugsAndCostsFillTheirColumns)
+{
+    db::Execute(R"(
+        UPDATE ps_sl_prod_jedn SET dawka = 2.5;
+        INSERT INTO ps_sl_pj_pm VALUES (2012, 3, 'J1', 'K1');
+        INSERT INTO ps_sl_prod_handl (kod_leku, ean) VALUES (501, '5909990000001');
+        INSERT INTO ps_sl_prod_handl_taryfa (kod_leku, kod_katalogu, data_od, taryfa_bazowa) VALUES (501, 'K1', '2012-01-01', 7.25);
+        INSERT INTO ps_sl_jedn_rozlicz (rok, kod_jedn_rozlicz, kalk_koszt) VALUES (2012, 'R1', 'N');
+        UPDATE ps_sl_prod_kontr SET kod_jedn_rozlicz = 'R1')");
+    ps_rozliczenia row;
+    Fill(row, "U-NEW");
+    row.SetValue("dawka", 10_d);
+    EXPECT_EQ(row.Number("krotnosc"), 4);
+    EXPECT_EQ(row.Number("krotn_fakt"), 4);
+
+    row.SetValue("kod_prod_handl", 501);
+    EXPECT_EQ(row.Text("ean") + " " + row.Text("taryfa"), "5909990000001 7,25");
+
+    row.SetValue("koszt", 100);
+    row.SetValue("podst_ubezp", "UE");
+    EXPECT_FALSE(row.CostCalculation);
+    EXPECT_TRUE(row.GetValue("koszt").IsNull());
+    db::Execute("UPDATE ps_sl_jedn_rozlicz SET kalk_koszt = 'T'");
+    row.SetValue("koszt", 100);
+    row.LoadCostCalculationFlag();
+    EXPECT_TRUE(row.CostCalculation);
+    EXPECT_EQ(row.Number("koszt"), 100);
+}
