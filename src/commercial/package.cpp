@@ -1,6 +1,7 @@
 #include "commercial/package.h"
 
 #include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/logic/fiscal/device.h"
 #include "core/message_box.h"
@@ -23,6 +24,7 @@ void ConnectFiscalDevice()
 
 void TPF_Komercja(Program& program)
 {
+    program.Add(WorkbookImportActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);

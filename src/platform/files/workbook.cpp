@@ -58,8 +58,10 @@ int Workbook::ColumnCount() const
 
 std::optional<QString> Workbook::CellText(int row, int column) const
 {
-    if (!selected_ || row < 1 || column < 1 || unsigned(row) > rows_ || column > columns_)
+    if (!selected_ || row < 1 || column < 1)
         return std::nullopt;
+    if (unsigned(row) > rows_ || column > columns_)
+        return QString();
     FreeXL_CellValue cell{};
     if (freexl_get_cell_value(handle_, unsigned(row - 1), static_cast<unsigned short>(column - 1), &cell) != FREEXL_OK)
         return std::nullopt;
@@ -71,6 +73,7 @@ std::optional<QString> Workbook::CellText(int row, int column) const
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME: return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+    case FREEXL_CELL_NULL: return QString();
     default: return std::nullopt;
     }
 }

@@ -21,8 +21,9 @@ public:
     /// Of the selected sheet.
     int RowCount() const;
     int ColumnCount() const;
-    /// From 1, as the sheet numbers them. Nothing for an empty cell, one outside the sheet or one that cannot be read.
-    /// A number reads as a person writes it in Polish, "12,5"; a date as "yyyy-mm-dd".
+    /// From 1, as the sheet numbers them; empty for an empty cell or one beyond the sheet's last row or column, and
+    /// nothing for one that cannot be read. A number reads as a person writes it in Polish, "12,5"; a date as
+    /// "yyyy-mm-dd".
     std::optional<QString> CellText(int row, int column) const;
 
 private:
