@@ -37,8 +37,11 @@ void TfKomImportXLS::Build()
     SetCaption(Format("Import %s z pliku XLS", komimport::KindTitle(kind_)));
     SetContent(Column{
         Form{{"Ścieżka pliku importu:",
-              Row{Text{}.As(path_).Stretch(),
-                  Button{"...", [this] { ChooseFile(); }}.EnabledWhen([this] { return !running_; })}}},
+              Row{Text{}.As(path_).Stretch(), Button{"...", [this] { ChooseFile(); }}
+                                                  .Icon("document-open")
+                                                  .IconOnly()
+                                                  .Hint("Wybierz plik")
+                                                  .EnabledWhen([this] { return !running_; })}}},
         Memo{}.As(report_).ReadOnly().NoWrap().Stretch(),
         Label{[this] { return status_; }},
     });
