@@ -34,7 +34,8 @@ TfKomImportXLS::~TfKomImportXLS() = default;
 
 void TfKomImportXLS::Build()
 {
-    SetCaption(Format("Import %s z pliku XLS", komimport::KindTitle(kind_)));
+    const QString title = komimport::KindTitle(kind_);
+    SetCaption(title.isEmpty() ? QString("Import z plików XLS") : Format("Import %s z pliku XLS", title));
     SetContent(Column{
         Form{{"Ścieżka pliku importu:",
               Row{Text{}.As(path_).Stretch(), Button{"...", [this] { ChooseFile(); }}

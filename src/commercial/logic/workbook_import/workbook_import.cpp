@@ -217,9 +217,9 @@ TKomImpStruct Column(int column, const QString& caption, const QString& field, V
 constexpr bool kRequired = true;
 constexpr bool kOptional = false;
 
-class ServiceRanges : public TKomImportXLS {
+class TKomImportXLS_ZakrUslug : public TKomImportXLS {
 public:
-    ServiceRanges(Workbook& workbook, ImportLog log)
+    TKomImportXLS_ZakrUslug(Workbook& workbook, ImportLog log)
         : TKomImportXLS(workbook, std::move(log),
                         {"Zakresy usług",
                          4,
@@ -254,9 +254,9 @@ public:
     }
 };
 
-class Services : public TKomImportXLS {
+class TKomImportXLS_Uslugi : public TKomImportXLS {
 public:
-    Services(Workbook& workbook, ImportLog log)
+    TKomImportXLS_Uslugi(Workbook& workbook, ImportLog log)
         : TKomImportXLS(workbook, std::move(log),
                         {"Katalog usług",
                          4,
@@ -308,9 +308,9 @@ public:
     }
 };
 
-class PriceList : public TKomImportXLS {
+class TKomImportXLS_Cennik : public TKomImportXLS {
 public:
-    PriceList(Workbook& workbook, ImportLog log)
+    TKomImportXLS_Cennik(Workbook& workbook, ImportLog log)
         : TKomImportXLS(workbook, std::move(log),
                         {"Cennik",
                          4,
@@ -334,9 +334,9 @@ public:
     }
 };
 
-class PackageServices : public TKomImportXLS {
+class TKomImportXLS_UmowaUslugi : public TKomImportXLS {
 public:
-    PackageServices(Workbook& workbook, ImportLog log, TKomImpStructures structures)
+    TKomImportXLS_UmowaUslugi(Workbook& workbook, ImportLog log, TKomImpStructures structures)
         : TKomImportXLS(workbook, std::move(log), std::move(structures))
     {
         for (const db::Row& service : db::Rows(R"sql(SELECT id_uslugi, upper(kod) AS kod, nazwa FROM kom_uslugi)sql"))
@@ -392,9 +392,25 @@ private:
     std::map<QString, TDaneUslugi> services_;
 };
 
-class Beneficiaries : public TKomImportXLS {
+/// The discounts of a package's additional services, from the same sheet.
+class TKomImportXLS_UmowaUslugiDod : public TKomImportXLS_UmowaUslugi {
 public:
-    Beneficiaries(Workbook& workbook, ImportLog log)
+    TKomImportXLS_UmowaUslugiDod(Workbook& workbook, ImportLog log)
+        : TKomImportXLS_UmowaUslugi(workbook, std::move(log),
+                                    {"Usługi w pakiecie",
+                                     5,
+                                     6,
+                                     {Column(2, "Kod Usługi", "kod", ValueType::Text, kRequired),
+                                      Column(5, "%", "rabat_pr", ValueType::Number, kRequired),
+                                      Column(6, "Kwota", "rabat_zl", ValueType::Number, kOptional),
+                                      Column(7, "Wartość", "rabat", ValueType::Integer, kOptional)}})
+    {
+    }
+};
+
+class TKomImportXLS_Beneficjenci : public TKomImportXLS {
+public:
+    TKomImportXLS_Beneficjenci(Workbook& workbook, ImportLog log)
         : TKomImportXLS(workbook, std::move(log),
                         {"Beneficjenci",
                          4,
@@ -443,22 +459,14 @@ private:
 std::unique_ptr<TKomImportXLS> CreateImporter(Kind kind, Workbook& workbook, ImportLog log)
 {
     switch (kind) {
-    case Kind::ServiceRanges: return std::make_unique<ServiceRanges>(workbook, std::move(log));
-    case Kind::Services: return std::make_unique<Services>(workbook, std::move(log));
-    case Kind::PriceList: return std::make_unique<PriceList>(workbook, std::move(log));
+    case Kind::ServiceRanges: return std::make_unique<TKomImportXLS_ZakrUslug>(workbook, std::move(log));
+    case Kind::Services: return std::make_unique<TKomImportXLS_Uslugi>(workbook, std::move(log));
+    case Kind::PriceList: return std::make_unique<TKomImportXLS_Cennik>(workbook, std::move(log));
     case Kind::PackageServices:
-        return std::make_unique<PackageServices>(workbook, std::move(log), PackageServices::Template());
-    case Kind::AdditionalServices:
-        return std::make_unique<PackageServices>(
-            workbook, std::move(log),
-            TKomImpStructures{"Usługi w pakiecie",
-                              5,
-                              6,
-                              {Column(2, "Kod Usługi", "kod", ValueType::Text, kRequired),
-                               Column(5, "%", "rabat_pr", ValueType::Number, kRequired),
-                               Column(6, "Kwota", "rabat_zl", ValueType::Number, kOptional),
-                               Column(7, "Wartość", "rabat", ValueType::Integer, kOptional)}});
-    case Kind::Beneficiaries: return std::make_unique<Beneficiaries>(workbook, std::move(log));
+        return std::make_unique<TKomImportXLS_UmowaUslugi>(workbook, std::move(log),
+                                                           TKomImportXLS_UmowaUslugi::Template());
+    case Kind::AdditionalServices: return std::make_unique<TKomImportXLS_UmowaUslugiDod>(workbook, std::move(log));
+    case Kind::Beneficiaries: return std::make_unique<TKomImportXLS_Beneficjenci>(workbook, std::move(log));
     }
     return nullptr;
 }
