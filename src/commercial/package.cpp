@@ -1,5 +1,6 @@
 #include "commercial/package.h"
 
+#include "admin/logic/configuration_hooks.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
@@ -20,6 +21,24 @@ void ConnectFiscalDevice()
     }
 }
 
+/// The configuration screen's test of the device that its settings describe.
+void TestFiscalDevice()
+{
+    if (IFiscal* device = FiscalDevice())
+        device->TestConnection(IFiscal::Report::WithMessage);
+    else
+        TMessageBox::Info("Brak komunikacji z urządzeniem.", kFiscalDeviceCaption);
+}
+
+/// New settings may name another device or line; one that does not answer is told at the next logon or test.
+void ReconnectFiscalDevice()
+{
+    try {
+        CreateFiscalDevice();
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 void TPF_Komercja(Program& program)
@@ -28,5 +47,7 @@ void TPF_Komercja(Program& program)
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
+    AddConfigurationCheck({"Sprawdź połączenie", TestFiscalDevice});
+    program.Listen(ConfigurationSaved(), ReconnectFiscalDevice);
     PlugIntoPatientCard<TfPacUbezpieczenieKom>(program, "Ubezpieczenie komercyjne");
 }
