@@ -1,6 +1,7 @@
 #include "commercial/package.h"
 
 #include "admin/logic/configuration_hooks.h"
+#include "commercial/forms/catalogue/activities.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
@@ -43,6 +44,7 @@ void ReconnectFiscalDevice()
 
 void TPF_Komercja(Program& program)
 {
+    program.Add(ServiceCatalogueActivities());
     program.Add(WorkbookImportActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
