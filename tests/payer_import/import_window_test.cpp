@@ -50,4 +50,17 @@ TEST_F(DemoTest, TheImportWindowReadsTheChosenFilesAndTheLogShowsThem)
     EXPECT_EQ(shell.Grid().RowCount(), 1);
 }
 
+TEST_F(DemoTest, TheImportLogCountsADayWholeAndLeavesOutImportsWithoutADate)
+{
+    db::Execute(R"(INSERT INTO ps_importy_log (id_importu, komunikat_typ, status_importu, data_importu)
+                   VALUES (1, 'P_ODB', 'O', '2010-05-31 23:59'), (2, 'P_ODB', 'O', '2010-06-01 00:00'),
+                          (3, 'P_ODB', 'B', NULL))");
+    RunningShell shell({TPF_Komunikacja_Importy});
+    shell.Start(2809);
+    EXPECT_EQ(shell.Grid().RowCount(), 2);
+    shell.Fill("do", "2010-05-31").Click("Filtruj");
+    EXPECT_EQ(shell.Grid().RowCount(), 1);
+    EXPECT_EQ(shell.Grid().Cell("Id importu"), "1");
+}
+
 } // namespace
