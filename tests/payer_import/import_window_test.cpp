@@ -1,10 +1,13 @@
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "payer_import/forms/import_window.h"
 #include "payer_import/package.h"
 #include "platform/files/files.h"
+#include "platform/values/clock.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
 #include "support/messages.h"
+#include "support/screens/form_driver.h"
 #include "support/screens/shell.h"
 
 #include <QDir>
@@ -61,6 +64,17 @@ TEST_F(DemoTest, TheImportLogCountsADayWholeAndLeavesOutImportsWithoutADate)
     shell.Fill("do", "2010-05-31").Click("Filtruj");
     EXPECT_EQ(shell.Grid().RowCount(), 1);
     EXPECT_EQ(shell.Grid().Cell("Id importu"), "1");
+}
+
+TEST_F(DemoTest, AReportFileNameUsedThatDayGetsANumber)
+{
+    const FixedClock clock(QDateTime(QDate(2011, 5, 2), QTime(10, 0)));
+    auto form = OpenForm<TfRN_Importy>();
+    const QString folder = ScratchFolder();
+    const QString first = QDir(folder).filePath("Raport_importu_XML_2011-05-02.CSV");
+    EXPECT_EQ(form->BuildReportFileName(folder), first);
+    WriteFile(first, "x");
+    EXPECT_EQ(form->BuildReportFileName(folder), QDir(folder).filePath("Raport_importu_XML_2011-05-02_1.CSV"));
 }
 
 } // namespace
