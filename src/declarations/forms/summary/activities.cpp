@@ -1,0 +1,6 @@
+#include "declarations/activities.h"
+
+Activities DeclarationSummaryActivities()
+{
+    return {};
+}
