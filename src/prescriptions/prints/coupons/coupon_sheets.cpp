@@ -220,7 +220,9 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         band.Text({c.Pick(9.26, 112.18) + dateShift, s.oldLayout ? 179.39 : 192.09, 20.90, 4.23},
                   data.realisation.isValid() ? FormatDate(data.realisation) : QString("X"), text | kCentre);
     // The new form has the REGON where the old one had its footer; the old one gives the footer more room.
-    QString footer = s.footer.isEmpty() ? QString("Wydruk własny") : WithLfBreaks(s.footer);
+    // The footer has the room of one line: the provider's name and REGON share it.
+    QString footer = s.footer.isEmpty() ? QString("Wydruk własny")
+                                        : WithLfBreaks(s.footer).split('\n', Qt::SkipEmptyParts).join("  ");
     if (!s.oldLayout && regonShown)
         footer = "REGON:  " + s.regon;
     band.Text({c.Pick(35.19, 138.64) - (s.oldLayout ? 30 : 0), 195.79, 66.15 + (s.oldLayout ? 30 : 0), 3.17}, footer,
