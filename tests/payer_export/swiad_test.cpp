@@ -1,5 +1,6 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/exporter_factory.h"
 #include "payer_export/logic/swiad/swiad_exporter.h"
 #include "platform/values/clock.h"
 #include "platform/xml/xml_reader.h"
@@ -454,4 +455,57 @@ TEST_F(DatabaseTest, TwoThousandElevenNeedsALaterSwiad)
               "Nie podano aktualnego numeru wersji wizyty\r\n");
     EXPECT_NE(exporter.MissingValueMsg("personel-real", "npwz"), exporter.MissingValueMsg("personel-zlec", "npwz"));
     EXPECT_EQ(exporter.MissingValueMsg("kom-org", "nazwa"), "Nie podano \r\n");
+}
+
+TEST_F(SwiadExport, AnUninsuredPatientIsNamedWithTheAddressOfHisEuDocument)
+{
+    const int visit = AddVisit("Kowalski", "44051401458");
+    const int patient = db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", visit);
+    db::Execute("UPDATE opieka SET ubezp_pac = NULL WHERE id_opi = :0", visit);
+    db::Execute("UPDATE pacjent SET imie_2 = 'Adam', miasto = 'Siennica', nr_domu = '12/5', kod_poczt = '05-332' "
+                "WHERE id_pac = :0",
+                patient);
+    QString path = Folder();
+    ASSERT_TRUE(Swiad().Export(path));
+    {
+        const XmlElement message = Read(path);
+        const XmlElement* person = message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("pacjent")->Child(
+            "dane-osob");
+        ASSERT_TRUE(person);
+        EXPECT_EQ(person->Attribute("imie") + " " + person->Attribute("imie2") + " " + person->Attribute("nazwisko"),
+                  "Jan Adam Kowalski");
+        const XmlElement* address = person->Child("adres");
+        ASSERT_TRUE(address);
+        EXPECT_EQ(address->Attribute("miejscowosc") + "|" + address->Attribute("nr-domu") + "|" +
+                      address->Attribute("nr-lok") + "|" + address->Attribute("kod-pocztowy"),
+                  "Siennica|12|5|05-332");
+    }
+
+    // A document valid on the day, though no position names it, gives the address.
+    db::Execute(R"(
+        INSERT INTO dokument_ue (id_dok_ue, dok_rodzaj, status, form_data_od, form_data_do, inst_ue_kraj, os_adrw_miasto,
+                                 os_adrw_nr, os_adrw_kodp, os_adrt_miejsc, os_adrt_nrd)
+        VALUES (3, 'E', 'A', '2010-01-01', '2010-12-31', 'DE', 'Berlin', '7 2', '10115', 'Mińsk Mazowiecki', '3'))");
+    db::Execute("INSERT INTO pac_dok_ue VALUES (:0, 3)", patient);
+    db::Execute("UPDATE opieka SET kod_swiadcz = '4.2' WHERE id_opi = :0", visit);
+    path = Folder();
+    Swiad again;
+    ASSERT_TRUE(again.Export(path)) << again.Reports();
+    const XmlElement message = Read(path);
+    const XmlElement* person =
+        message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("pacjent")->Child("dane-osob");
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->Child("adres")->Attribute("miejscowosc") + "|" + person->Child("adres")->Attribute("nr-lok") +
+                  "|" + person->Child("adres")->Attribute("panstwo"),
+              "Berlin|2|DE");
+    EXPECT_EQ(person->Child("adres-w-polsce")->Attribute("miejscowosc"), "Mińsk Mazowiecki");
+}
+
+TEST_F(SwiadExport, TheFactoryKnowsTheVersion)
+{
+    EXPECT_EQ(CreateExporter("SWIAD", "3;1.2", 4)->GetSubVersion(), "1.2");
+    EXPECT_EQ(CreateExporter("SWIAD", "3;1.2", 4)->GetPackageExt(), ".swx");
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "3;1.2");
+    EXPECT_EQ(CreateExporter("SWIAD", "DEFAULT", 4)->GetMessageType(), "SWIAD");
+    EXPECT_THROW(CreateExporter("SWIAD", "9;9.9", 4), Error);
 }
