@@ -6,6 +6,7 @@
 #include "data/settings/setting.h"
 #include "payer_export/logic/swiad/swiad_exporter.h"
 #include "support/database.h"
+#include "support/message_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,39 +14,18 @@
 
 namespace {
 
-const char* const kSchema = R"(<?xml version="1.0" encoding="UTF-8"?>
-<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://swd.tavrel.invalid/xml/swd-platnik/1"
-           xmlns="http://swd.tavrel.invalid/xml/swd-platnik/1" elementFormDefault="qualified">
-  <xs:element name="komunikat">
-    <xs:complexType>
-      <xs:sequence>
-        <xs:element name="swiadczeniodawca"><xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType></xs:element>
-        <xs:element name="zestaw-swiadczen" maxOccurs="unbounded">
-          <xs:complexType>
-            <xs:sequence><xs:any processContents="lax" minOccurs="0" maxOccurs="unbounded"/></xs:sequence>
-            <xs:attribute name="id-zest-swiad" type="xs:string" use="required"/>
-            <xs:attribute name="nr-wersji" type="xs:positiveInteger" use="required"/>
-            <xs:attribute name="typ"><xs:simpleType><xs:restriction base="xs:string">
-              <xs:enumeration value="A"/><xs:enumeration value="S"/></xs:restriction></xs:simpleType></xs:attribute>
-            <xs:anyAttribute processContents="skip"/>
-          </xs:complexType>
-        </xs:element>
-      </xs:sequence>
-      <xs:anyAttribute processContents="skip"/>
-    </xs:complexType>
-  </xs:element>
-</xs:schema>)";
-
 class ServicesMessage : public DemoTest {
 protected:
     ServicesMessage()
     {
         AppCtxGeneral().SetWorkYear(2010);
-        QFile schema(folder.path() + "/swiad.xsd");
-        schema.open(QIODevice::WriteOnly);
-        schema.write(kSchema);
-        schema.close();
-        WriteSetting("SYSTEM.NFZxsd\\SWX", 'X', schema.fileName());
+        const QString schema = folder.path() + "/swiad.xsd";
+        WriteMessageSchema(schema, "zestaw-swiadczen", R"(
+            <xs:attribute name="id-zest-swiad" type="xs:string" use="required"/>
+            <xs:attribute name="nr-wersji" type="xs:positiveInteger" use="required"/>
+            <xs:attribute name="typ"><xs:simpleType><xs:restriction base="xs:string">
+              <xs:enumeration value="A"/><xs:enumeration value="S"/></xs:restriction></xs:simpleType></xs:attribute>)");
+        WriteSetting("SYSTEM.NFZxsd\\SWX", 'X', schema);
     }
 
     /// Puts back what the last run marked, and its file.

@@ -2,6 +2,7 @@
 #include "payer_export/logic/framework/exporter.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
+#include "support/message_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,27 +193,9 @@ TEST_F(Exporter, ARunWithNothingGoodLeavesNoFile)
 TEST_F(Exporter, ValidationDropsWhatTheSchemaForbids)
 {
     const QString schema = Folder() + "zbior.xsd";
-    QFile file(schema);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://swd.tavrel.invalid/xml/swd-platnik/1"
-           xmlns="http://swd.tavrel.invalid/xml/swd-platnik/1" elementFormDefault="qualified">
-  <xs:element name="komunikat">
-    <xs:complexType>
-      <xs:sequence>
-        <xs:element name="swiadczeniodawca"><xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType></xs:element>
-        <xs:element name="pozycja" maxOccurs="unbounded">
-          <xs:complexType>
-            <xs:attribute name="nr" type="xs:integer"/>
-            <xs:attribute name="kod"><xs:simpleType><xs:restriction base="xs:string"><xs:enumeration value="A"/></xs:restriction></xs:simpleType></xs:attribute>
-          </xs:complexType>
-        </xs:element>
-      </xs:sequence>
-      <xs:anyAttribute processContents="skip"/>
-    </xs:complexType>
-  </xs:element>
-</xs:schema>)");
-    file.close();
+    WriteMessageSchema(schema, "pozycja", R"(<xs:attribute name="nr" type="xs:integer"/>
+        <xs:attribute name="kod"><xs:simpleType><xs:restriction base="xs:string">
+          <xs:enumeration value="A"/></xs:restriction></xs:simpleType></xs:attribute>)");
 
     NumberedMessage message;
     message.forbidden = "Z";

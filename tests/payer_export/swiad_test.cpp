@@ -5,6 +5,7 @@
 #include "platform/values/clock.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
+#include "support/message_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,27 +52,6 @@ public:
     std::vector<PayerFinding> findings;
     std::vector<PayerValidationRecord> records;
 };
-
-const QString kSchemaHead = R"(<?xml version="1.0" encoding="UTF-8"?>
-<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://swd.tavrel.invalid/xml/swd-platnik/1"
-           xmlns="http://swd.tavrel.invalid/xml/swd-platnik/1" elementFormDefault="qualified">
-  <xs:element name="komunikat">
-    <xs:complexType>
-      <xs:sequence>
-        <xs:element name="swiadczeniodawca"><xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType></xs:element>
-        <xs:element name="zestaw-swiadczen" maxOccurs="unbounded">
-          <xs:complexType>
-            <xs:sequence><xs:any processContents="skip" minOccurs="0" maxOccurs="unbounded"/></xs:sequence>
-            <xs:attribute name="id-zest-swiad"><xs:simpleType><xs:restriction base="xs:string">
-              <xs:pattern value="[0-9]*[02468]"/></xs:restriction></xs:simpleType></xs:attribute>
-            <xs:anyAttribute processContents="skip"/>
-          </xs:complexType>
-        </xs:element>
-      </xs:sequence>
-      <xs:anyAttribute processContents="skip"/>
-    </xs:complexType>
-  </xs:element>
-</xs:schema>)";
 
 } // namespace
 
@@ -257,10 +237,10 @@ TEST_F(SwiadExport, TheSchemaRefusesOneVisitAndTheFiltersStay)
     const int second = AddVisit("Nowak", "02070803628");
     const int odd = first % 2 ? first : second;
     const QString schema = Folder() + "swiad.xsd";
-    QFile file(schema);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kSchemaHead.toUtf8());
-    file.close();
+    // Only even ids.
+    WriteMessageSchema(schema, "zestaw-swiadczen", R"(<xs:attribute name="id-zest-swiad">
+        <xs:simpleType><xs:restriction base="xs:string"><xs:pattern value="[0-9]*[02468]"/></xs:restriction></xs:simpleType>
+        </xs:attribute>)");
     WriteSetting("SYSTEM.NFZxsd\\SWX", 'X', schema);
 
     Swiad exporter(250, 40);
