@@ -41,12 +41,14 @@ public:
     void UseSchema(const QString& path) { secondXsdPath = path; }
     std::vector<std::tuple<ProgressKind, QString>> reports;
     int batchSize = 2;
+    int limit = 0;
+    bool limitReached = false;
 
 protected:
     QString WriteBody(const ExportParameters&, int) override
     {
         QString errors;
-        RunUnits(count_, 0, errors);
+        limitReached = RunUnits(count_, limit, errors).limitReached;
         return errors;
     }
     void LoadUnits(int, int) override { db::Execute(R"sql(SELECT 1)sql"); }
@@ -171,6 +173,17 @@ TEST_F(Exporter, CutsTheVersionsAndRefusesAnIncompleteHeader)
               "Nie podano identyfikatora instalacji systemu informatycznego świadczeniodawcy\r\n");
     EXPECT_EQ(Files().size(), 1);
     EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|Z; 2|Z");
+}
+
+TEST_F(Exporter, ALimitEndsTheFile)
+{
+    NumberedMessage message({1}, 8);
+    message.limit = 3;
+    QString path = Folder();
+    ASSERT_TRUE(message.Execute(path, {}));
+    EXPECT_TRUE(message.limitReached);
+    EXPECT_EQ(Units(Read(path)).join(' '), "0 2 3");
+    EXPECT_EQ(Marks(), "0 2 3");
 }
 
 TEST_F(Exporter, ARunWithNothingGoodLeavesNoFile)

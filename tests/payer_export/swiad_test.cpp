@@ -481,6 +481,49 @@ TEST_F(SwiadExport, AnUninsuredPatientIsNamedWithTheAddressOfHisEuDocument)
     EXPECT_EQ(person->Child("adres-w-polsce")->Attribute("miejscowosc"), "Mińsk Mazowiecki");
 }
 
+TEST_F(SwiadExport, TheFiltersChooseTheEpisodes)
+{
+    const int closed = AddVisit("Adamski", "44051401458");
+    const int open = AddVisit("Borowski", "02070803628");
+    const int withoutCoupon = AddVisit("Cichy", "85010112344");
+    const int april = AddVisit("Dudek", "90090515836");
+    db::Execute("UPDATE opieka SET czy_zamknieta = false WHERE id_opi = :0", open);
+    db::Execute("UPDATE opieka SET kupon_rum_nr = NULL WHERE id_opi = :0", withoutCoupon);
+    db::Execute("UPDATE ps_rozliczenia SET miesiac = 4 WHERE id_opi = :0", april);
+    const auto ids = [](std::initializer_list<int> visits) {
+        QStringList text;
+        for (const int visit : visits)
+            text << QString::number(visit);
+        return text.join(' ');
+    };
+    const std::tuple<int, const char*, QString> cases[] = {
+        {3, "", ids({closed, open, withoutCoupon})},
+        {3, "EKSP_AUT", ids({closed, withoutCoupon})},
+        {3, "ZABL_BEZKUP", ids({closed, open})},
+        {4, "", ids({april})},
+        {0, "", ids({closed, open, withoutCoupon, april})},
+    };
+    for (const auto& [month, option, expected] : cases) {
+        // Nothing stays exported from the case before.
+        db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL");
+        Swiad exporter;
+        exporter.monthChosen = true;
+        exporter.GetFilters().Find("MIESIAC")->SetValue(month);
+        if (*option)
+            exporter.GetFilters().Find(option)->SetValue(true);
+        QString path = Folder() + QString("%1%2/").arg(month).arg(option);
+        QDir().mkpath(path);
+        ASSERT_TRUE(exporter.Export(path));
+        QStringList written;
+        if (QFile::exists(path)) {
+            const XmlElement message = Read(path);
+            for (const XmlElement* episode : Episodes(message))
+                written << episode->Attribute("id-zest-swiad");
+        }
+        EXPECT_EQ(written.join(' '), expected) << month << option << exporter.Reports().toStdString();
+    }
+}
+
 TEST_F(SwiadExport, TheFactoryKnowsTheVersion)
 {
     EXPECT_EQ(CreateExporter("SWIAD", "3;1.2", 4)->GetSubVersion(), "1.2");
