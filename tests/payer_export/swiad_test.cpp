@@ -184,6 +184,12 @@ TEST_F(SwiadExport, AFaultyVisitStaysOutAndUnchanged)
     const QString before = RowsText("SELECT * FROM opieka WHERE id_opi = :0", faulty);
     const QString positionBefore = RowsText("SELECT * FROM ps_rozliczenia WHERE id_opi = :0", faulty);
 
+    // The verification of one visit tells what is wrong and changes nothing.
+    EXPECT_TRUE(Swiad().CheckOnly({faulty, 0}).contains("Nie podano kodu świadczenia dla wizyty"));
+    EXPECT_EQ(Swiad().CheckOnly({good, 0}), "");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty"), "0");
+    EXPECT_TRUE(Files().isEmpty());
+
     Swiad exporter;
     QString path = Folder();
     ASSERT_TRUE(exporter.Export(path));
