@@ -1,5 +1,6 @@
 #include "data/settings/setting.h"
 #include "payer_export/logic/framework/exporter.h"
+#include "payer_export/logic/framework/payer_validation.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
 #include "support/message_schema.h"
@@ -295,4 +296,24 @@ TEST_F(Exporter, FiltersComeBackUnderTheExportsId)
     again.Save();
     EXPECT_EQ(RowsText("SELECT kod, wartosc FROM ekspmng_params ORDER BY kod"), "MIESIAC|1; PUSTY|y");
     EXPECT_TRUE(TExpFilters(-1).Add("MIESIAC", "Miesiąc")->GetValue() == "");
+}
+
+namespace {
+
+class RefusingValidator : public PayerRecordValidator {
+public:
+    std::vector<PayerFinding> Validate(const PayerValidationRecord&) override { throw Error("Brak słownika produktów"); }
+};
+
+} // namespace
+
+TEST(PayerValidation, CountsByTheCalendarAndTellsWhyItCouldNotJudge)
+{
+    EXPECT_EQ(TRN_WalidOper::MonthsBetween({2010, 2, 1}, {2010, 1, 31}), 1);
+    EXPECT_EQ(TRN_WalidOper::YearsBetween({2010, 1, 1}, {2009, 12, 31}), 1);
+    EXPECT_EQ(TRN_WalidOper::DateTimeToUnix(QDateTime(QDate(1970, 1, 2), QTime(15, 30))), 86400);
+    EXPECT_EQ(TRN_WalidOper::Validate({}), "");
+    RefusingValidator refusing;
+    const Outside<PayerRecordValidator> installed(refusing);
+    EXPECT_EQ(TRN_WalidOper::Validate({}), "Błąd walidacji: Brak słownika produktów");
 }
