@@ -1,5 +1,6 @@
 #include "settlement/forms/reports/reports_browse.h"
 
+#include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "core/text/sql_literals.h"
 #include "data/db.h"
@@ -141,20 +142,20 @@ QString TfROZLSprawozdania::GetSelectionTitle()
 TStructuredData TfROZLSprawozdania::GetSelectionData()
 {
     const bool row = HasRow();
-    TStructuredData selection = TfABFDSetsBrw::GetSelectionData();
-    selection.AddChild(TStructuredData::CreateRecord(
-        "DANE_PS_SPRAWOZDANIA",
-        {{"umowa_rok", row ? Field("umowa_rok") : GetKeyValue(0)},
-         {"umowa_nr", row ? Field("umowa_nr") : Variant("0")},
-         {"model_rozl", row ? Field("model_rozl") : Variant(1)},
-         {"miesiac", row ? Field("miesiac") : Variant(0)},
-         {"nr_korekty", row ? Field("nr_korekty") : Variant(0)},
-         {"status_potw", row ? Field("status_potw") : Variant("N")},
-         {"nazwa", row ? Field("nazwa") : Variant("Brak")}}));
-    selection.AddChild(TStructuredData::CreateRecord("FILTRY_PS_SPRAWOZDANIA",
-                                                     {{"umowa_rok", GetKeyValue(0)},
-                                                      {"umowa_nr", Filter("s.umowa_nr__EQ")},
-                                                      {"miesiac", Filter("s.miesiac__EQ")}}));
+    TStructuredData selection = TStructuredData::CreateRecord(kSelection);
+    const auto report = [&](const QString& field, const Variant& empty) {
+        selection.Put("DANE_PS_SPRAWOZDANIA/" + field, row ? Field(field).Value() : empty);
+    };
+    report("umowa_rok", GetKeyValue(0));
+    report("umowa_nr", "0");
+    report("model_rozl", 1);
+    report("miesiac", 0);
+    report("nr_korekty", 0);
+    report("status_potw", "N");
+    report("nazwa", "Brak");
+    selection.Put("FILTRY_PS_SPRAWOZDANIA/umowa_rok", GetKeyValue(0));
+    selection.Put("FILTRY_PS_SPRAWOZDANIA/umowa_nr", Filter("s.umowa_nr__EQ").Value());
+    selection.Put("FILTRY_PS_SPRAWOZDANIA/miesiac", Filter("s.miesiac__EQ").Value());
     return selection;
 }
 
@@ -287,15 +288,15 @@ void TfROZLSprawozdania_aux::datamgrMainOpenData()
 
 TStructuredData TfROZLSprawozdania_aux::GetSelectionData()
 {
-    TStructuredData selection = TfABFDSetsBrw::GetSelectionData();
-    if (HasRow())
-        selection.AddChild(TStructuredData::CreateRecord("PS_ROZLICZENIA",
-                                                         {{"ID_ROZLICZENIA", Field("id_rozliczenia")},
-                                                          {"ROK", Field("dt_od").AsDate().year()},
-                                                          {"ID_OPI", Field("id_opi")},
-                                                          {"DT_OD", Field("data_od")},
-                                                          {"IDK_JOS", Field("idk_jos")},
-                                                          {"ID_PAC", Field("id_pac")}}));
+    TStructuredData selection = TStructuredData::CreateRecord(kSelection);
+    if (HasRow()) {
+        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia").Value());
+        selection.Put("PS_ROZLICZENIA/ROK", Field("dt_od").AsDate().year());
+        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi").Value());
+        selection.Put("PS_ROZLICZENIA/DT_OD", Field("data_od").Value());
+        selection.Put("PS_ROZLICZENIA/IDK_JOS", Field("idk_jos").Value());
+        selection.Put("PS_ROZLICZENIA/ID_PAC", Field("id_pac").Value());
+    }
     return selection;
 }
 

@@ -1,0 +1,138 @@
+#include "contract_u1.h"
+#include "data/db.h"
+#include "platform/postgres/database_error.h"
+#include "platform/values/clock.h"
+#include "settlement/package.h"
+#include "support/screens/shell.h"
+
+namespace {
+
+/// The settlement office in the middle of 2011, at the contracts of 2010.
+class SettlementPackage : public DemoTest {
+protected:
+    void ChooseYear(int year)
+    {
+        ExpectDialog([year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
+        shell.Click("Rok rozliczeniowy");
+    }
+
+    QString ReportCell(const QString& column) { return shell.Grid().Cell(column); }
+
+    FixedClock clock{QDateTime({2011, 6, 15}, {12, 0})};
+    ContractU1 contract;
+    RunningShell shell{{TPF_RozlNFZ}};
+};
+
+} // namespace
+
+TEST_F(SettlementPackage, TheCatalogueOfTheChosenYearLeadsToThePlanAndToItsPackage)
+{
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    EXPECT_TRUE(shell.Shows("Katalog umów 2010"));
+    EXPECT_EQ(shell.Grid().Column("Numer umowy"), QStringList({"U1", "U2"}));
+    shell.Grid().Select("U1");
+    EXPECT_EQ(shell.Grid(1).RowCount(), 12);
+    EXPECT_EQ(shell.Grid(1).Column("Wartość"), QStringList(12, "100,00"));
+
+    shell.Grid().DoubleClick();
+    EXPECT_EQ(shell.ActivityId(), 1502);
+    EXPECT_EQ(shell.Grid().Column("Kod pozycji"), QStringList(12, "P1"));
+    EXPECT_EQ(shell.Grid(1).Column("Centralny kod komórki"), QStringList());
+
+    shell.Grid().DoubleClick();
+    EXPECT_EQ(shell.ActivityId(), 1503);
+    EXPECT_EQ(shell.Grid().Rows(), QStringList{"15 | Porady kardiologiczne | Podstawowy | Aktualny"});
+    // The service's own schemas stand where the package says "NN" and "N".
+    EXPECT_EQ(shell.Grid(1).Rows(),
+              QStringList({"5.01.00.0000121 | Porada specjalistyczna | J | D | 1,0000 | 1,00",
+                           "5.01.00.0000122 | Porada kompleksowa | K |  | 3,0000 | 1,20"}));
+
+    // Both filters narrow current and archived packages alike.
+    shell.Tick("Tylko aktualne", false);
+    shell.Fill("Identyfikator:", "16x");
+    EXPECT_EQ(shell.Grid().Column("Identyfikator pakietu"), QStringList{"16"});
+}
+
+TEST_F(SettlementPackage, AReportOfAMonthIsAddedRenamedAndDeleted)
+{
+    ChooseYear(2010);
+    shell.Click("Sprawozdania");
+    EXPECT_TRUE(shell.Shows("Sprawozdania 2010"));
+    EXPECT_EQ(shell.Read("Miesiąc rozliczeniowy:"), "Grudzień") << "a past year starts at its end";
+    shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Marzec").Click("Filtruj");
+
+    ExpectMessage("Czy na pewno wygenerować nowe sprawozdanie?", Answer::Yes);
+    ExpectMessage("Nowe sprawozdanie zostało wygenerowane.");
+    shell.Click("Nowe");
+    EXPECT_EQ(ReportCell("Nazwa"), "Sprawozdanie z realizacji umowy nr U1 za miesiąc marzec");
+    EXPECT_EQ(ReportCell("Status sprawozdania"), "Otwarte");
+
+    ExpectDialog([](FormDriver& dialog) {
+        EXPECT_EQ(dialog.Read("Nazwa:"), "Sprawozdanie z realizacji umowy nr U1 za miesiąc marzec");
+        dialog.Fill("Nazwa:", "Marzec").Click("OK");
+    });
+    shell.Click("Zmień nazwę");
+    EXPECT_EQ(ReportCell("Nazwa"), "Marzec");
+    EXPECT_EQ(db::Scalar<QString>("SELECT nazwa FROM ps_sprawozdania"), "Marzec");
+
+    ExpectMessage("Czy na pewno usunąć wybrane sprawozdanie?", Answer::Yes);
+    ExpectMessage("Sprawozdanie zostało skasowane.");
+    shell.Click("Usuń");
+    EXPECT_EQ(shell.Grid().RowCount(), 0);
+    EXPECT_FALSE(shell.CanClick("Usuń")) << "nothing to delete";
+}
+
+TEST_F(SettlementPackage, TheModelOf2011IsMarkedWhileTheContractsPositionsAreLocked)
+{
+    const int position = contract.Add({.month = 3});
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    shell.Grid().Select("U1");
+    const QString before = shell.Grid().Cell("Model 2011+");
+
+    ExpectMessage("Czy chcesz kontynuować?", Answer::Yes);
+    ExpectMessage("Dane zablokowane", Answer::Yes, [&] {
+        database.AtAnotherStation([&] {
+            db::Execute("SET lock_timeout = '200ms'");
+            try {
+                db::Execute("UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_rozliczenia = :0", position);
+                ADD_FAILURE() << "the position was not locked";
+            } catch (const db::DatabaseError& error) {
+                EXPECT_EQ(error.SqlState(), "55P03");
+            }
+        });
+    });
+    ExpectMessage("Model rozliczania umowy został zmieniony.");
+    shell.Click("Oznacz model rozliczenia 2011+");
+    EXPECT_NE(shell.Grid().Select("U1").Cell("Model 2011+"), before) << "the catalogue shows the tick";
+    EXPECT_EQ(db::Scalar<int>("SELECT model_rozl FROM ps_umowy WHERE umowa_nr = 'U1'"), 1);
+}
+
+TEST_F(SettlementPackage, TheSecondNoLeavesTheModelAndFreesThePositions)
+{
+    const int position = contract.Add({.month = 3});
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    shell.Grid().Select("U1");
+    ExpectMessage("Czy chcesz kontynuować?", Answer::Yes);
+    ExpectMessage("Dane zablokowane", Answer::No);
+    shell.Click("Oznacz model rozliczenia 2011+");
+    EXPECT_EQ(db::Scalar<int>("SELECT model_rozl FROM ps_umowy WHERE umowa_nr = 'U1'"), 0);
+    database.AtAnotherStation([&] {
+        db::Execute("SET lock_timeout = '200ms'");
+        EXPECT_EQ(db::Execute("UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_rozliczenia = :0", position), 1);
+    });
+}
+
+TEST(SettlementRights, ATaskWithoutItsRightIsNeitherSeenNorStarted)
+{
+    TestDatabase database{TestDatabase::Contents::DemoClinic, "lekarz1"};
+    RunningShell shell({TPF_RozlNFZ}, "lekarz1");
+    EXPECT_FALSE(shell.Shows("Katalog umów"));
+    EXPECT_FALSE(shell.Shows("Sprawozdania"));
+    ExpectMessage("Nie posiadasz uprawnień do tej operacji: \"Przeglądanie umów i planów\"");
+    EXPECT_EQ(shell.Start(1501).ActivityId(), 0);
+    // A task without a right of its own opens for anybody.
+    EXPECT_EQ(shell.Start(1503, {{"PLAN_UMOWY/umowa_rok", 2010}, {"PLAN_UMOWY/id_pakietu", 1}}).ActivityId(), 1503);
+}
