@@ -1,0 +1,11 @@
+#include "declarations/package.h"
+
+#include "declarations/activities.h"
+#include "shell/program.h"
+
+void TPF_Dekl(Program& program)
+{
+    program.Add(DeclarationRegisterActivities());
+    program.Add(BulkDeclarationActivities());
+    program.Add(DeclarationSummaryActivities());
+}
