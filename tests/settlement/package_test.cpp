@@ -1,5 +1,6 @@
 #include "contract_u1.h"
 #include "data/db.h"
+#include "data/dictionaries/registry.h"
 #include "platform/postgres/database_error.h"
 #include "platform/values/clock.h"
 #include "settlement/package.h"
@@ -135,4 +136,26 @@ TEST(SettlementRights, ATaskWithoutItsRightIsNeitherSeenNorStarted)
     EXPECT_EQ(shell.Start(1501).ActivityId(), 0);
     // A task without a right of its own opens for anybody.
     EXPECT_EQ(shell.Start(1503, {{"PLAN_UMOWY/umowa_rok", 2010}, {"PLAN_UMOWY/id_pakietu", 1}}).ActivityId(), 1503);
+}
+
+TEST_F(SettlementPackage, TheChoosersOfProductsAndServicesFollowTheirParameters)
+{
+    ExpectDialog([](FormDriver& chooser) {
+        EXPECT_EQ(chooser.Title(), "Świadczenia 2010/03, prod. 02.1100.001.02, umowa U1");
+        EXPECT_EQ(chooser.Grid().Column("Kod"), QStringList({"5.01.00.0000121", "5.01.00.0000122"}));
+        EXPECT_EQ(chooser.Grid().Column("Schemat krotności"), QStringList({"J", "K"}));
+        chooser.Grid().Select("5.01.00.0000122");
+        chooser.Press("F4");
+    });
+    const auto service = Slu().ChooseItem("QOLT&PS_PAKIETY_POZYCJE", {}, {"2010|3", "02.1100.001.02", "U1"});
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->code, "5.01.00.0000122");
+
+    ExpectDialog([](FormDriver& chooser) {
+        EXPECT_EQ(chooser.Title(), "Produkty kontraktowe 2010, umowa U2");
+        EXPECT_FALSE(chooser.Shows("Nr umowy:"));
+        EXPECT_EQ(chooser.Grid().Column("Kod"), QStringList{"02.1100.001.02"});
+        chooser.Press("Esc");
+    });
+    EXPECT_FALSE(Slu().ChooseItem("QOLT&PS_PROD_KONTR", {}, {"2010", "", "U2"}));
 }

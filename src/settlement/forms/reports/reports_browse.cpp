@@ -33,6 +33,21 @@ constexpr NumberSetting MonthEndsOn{"SYSTEM.SPRAWOZD_KONIEC_MIES", "X", 1};
 constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekty) from ps_sprawozdania k
     where s.umowa_rok = k.umowa_rok and s.miesiac = k.miesiac and s.umowa_nr=k.umowa_nr))frag";
 
+/// The positions of a report, for the settlement model of 2011 read from their versions.
+constexpr auto kPositionsOfReport = R"sql(
+    SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_rozliczenia, o.kupon_rum_nr, p.pesel,
+           left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent, pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do,
+           pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi,
+           pr.idk_jos, o.id_pac, o.dt_od
+      FROM ps_rozliczenia pr
+      LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
+                                     AND rr.miesiac_rozl = CAST(:miesiac AS integer)
+      JOIN opieka o ON o.id_opi = pr.id_opi
+      JOIN pacjent p ON p.id_pac = o.id_pac
+      LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
+     WHERE pr.umowa_rok = :rok --WHERE_COND
+     ORDER BY pr.data_do DESC)sql";
+
 const QColor kCorrectingRow{83, 136, 5};
 const QColor kDeletedRow{139, 5, 16};
 
@@ -79,8 +94,9 @@ void TfROZLSprawozdania::Build()
     SetFilter(Fields{
         {"Numer umowy:", Combo{"s.umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(GetKeyValue(0).AsString())},
         {"Status sprawozdania:", Choice{"status", {{"", ""}, {"Otwarte", "N"}, {"Zamknięte", "Z"}}}},
-        {"Miesiąc rozliczeniowy:", Combo{"s.miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code)},
-        Check{"korekty", "Pokaż sprawozdania wraz z korektami"},
+        {"Miesiąc rozliczeniowy:", Combo{"s.miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code).OnChange(
+                                       [this] { ApplyFilter(); })},
+        Check{"korekty", "Pokaż sprawozdania wraz z korektami"}.OnChange([this] { ApplyFilter(); }),
     });
 
     SetContent(Grid{
@@ -195,22 +211,12 @@ void TfROZLSprawozdania::Rename()
 void TfROZLSprawozdania_aux::Build()
 {
     SetCaption("Rozliczenia na sprawozdaniu");
-    Query(R"sql(
-        SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_rozliczenia, o.kupon_rum_nr, p.pesel,
-               left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent, pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do,
-               pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi,
-               pr.idk_jos, o.id_pac, o.dt_od
-          FROM ps_rozliczenia pr
-          LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
-                                         AND rr.miesiac_rozl = CAST(:miesiac AS integer)
-          JOIN opieka o ON o.id_opi = pr.id_opi
-          JOIN pacjent p ON p.id_pac = o.id_pac
-          LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
-         WHERE pr.umowa_rok = :rok --WHERE_COND
-         ORDER BY pr.data_do DESC)sql")
+    Query(kPositionsOfReport)
         .Link("rok", Key{0})
         .Link("miesiac", Key{2})
         .FetchOnDemand();
+    FollowsSelection({"DANE_PS_SPRAWOZDANIA/umowa_rok", "DANE_PS_SPRAWOZDANIA/umowa_nr", "DANE_PS_SPRAWOZDANIA/miesiac",
+                      "DANE_PS_SPRAWOZDANIA/nr_korekty", "DANE_PS_SPRAWOZDANIA/status_potw"});
 
     SetFilter(Fields{
         {"Nr świadczenia:", Text{"o.kupon_rum_nr__LIKE"}.Only("0123456789%")},
@@ -255,34 +261,24 @@ void TfROZLSprawozdania_aux::Build()
     ApplyFilter();
 }
 
-void TfROZLSprawozdania_aux::ApplyParams(const TStructuredData& params)
-{
-    if (const TStructuredData* report = params.FindPath("DANE_PS_SPRAWOZDANIA")) {
-        const QString status = report->FieldByName("status_potw").GetValue().AsString();
-        SetKeyValue(1, report->FieldByName("umowa_nr").GetValue());
-        SetKeyValue(2, report->FieldByName("miesiac").GetValue());
-        SetKeyValue(3, report->FieldByName("nr_korekty").GetValue());
-        // A closed report holds what it stamped; an open one the confirmed positions of its month.
-        const bool closed = status != u"N";
-        report_.Setup(GetKeyValue(1).AsString(), GetKeyValue(3).AsInt(), GetKeyValue(2).AsInt(), closed, !closed);
-        selected_ = true;
-    }
-    TfABFDSetsBrw::ApplyParams(params);
-}
-
 void TfROZLSprawozdania_aux::qbldrMainApply()
 {
-    Filter("sprawozdanie_EXPR") =
-        selected_ ? TRozlRapFun::StripLeadingAnd(report_.GetSettledInMonthWhere())
-                        + " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString())
-                  : QString("false");
+    // A closed report holds what it stamped; an open one the confirmed positions of its month.
+    const bool selected = !GetKeyValue(1).IsBlank();
+    const bool closed = GetKeyValue(4) != "N";
+    report_.Setup(GetKeyValue(1).AsString(), GetKeyValue(3).AsInt(), GetKeyValue(2).AsInt(), closed, !closed);
+    Filter("sprawozdanie_EXPR") = selected ? TRozlRapFun::StripLeadingAnd(report_.GetSettledInMonthWhere())
+                                                 + " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString())
+                                           : QString("false");
+    dsetMain.SetCommandText(report_.GetPositionsSource(kPositionsOfReport));
+    qbldrMain.ResetSqlTemplate();
     TfABFDSetsBrw::qbldrMainApply();
 }
 
 void TfROZLSprawozdania_aux::datamgrMainOpenData()
 {
-    // The contracts of the settlement model of 2011 are read with the versions of their positions.
-    dsetMain.SetCommandText(report_.GetPositionsSource(dsetMain.CommandText()));
+    // Each report has conditions of its own, which the filter record makes when it is posted.
+    qbldrMain.StartEdit();
     TfABFDSetsBrw::datamgrMainOpenData();
 }
 
