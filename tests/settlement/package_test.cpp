@@ -2,6 +2,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "platform/postgres/database_error.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "platform/values/clock.h"
 #include "settlement/package.h"
 #include "support/screens/shell.h"
@@ -158,4 +159,32 @@ TEST_F(SettlementPackage, TheChoosersOfProductsAndServicesFollowTheirParameters)
         chooser.Press("Esc");
     });
     EXPECT_FALSE(Slu().ChooseItem("QOLT&PS_PROD_KONTR", {}, {"2010", "", "U2"}));
+}
+
+TEST_F(SettlementPackage, ProceduresAreChosenForSeveralDaysAtOnce)
+{
+    db::Execute("DELETE FROM kod_procmed WHERE klasyf_proc <> 'ICD9'");
+    db::Execute(R"(INSERT INTO kod_procmed (klasyf_proc, kod_proc, nazwa, data_od, data_do)
+                   VALUES ('ICD94', '89.00', 'Porada lekarska', '2000-01-01', '2100-01-01'),
+                          ('ICD94', '89.52', 'Elektrokardiogram', '2000-01-01', '2100-01-01'),
+                          ('ICD94', '89.01', 'Wywiad', '2000-01-01', '2005-01-01'))");
+    const std::vector<QDate> days = {{2010, 3, 2}, {2010, 3, 4}, {2010, 3, 9}};
+    ExpectDialog([&](FormDriver& chooser) {
+        EXPECT_EQ(chooser.Grid().RowCount(), 2) << "valid on the day asked for";
+        chooser.Grid().SelectRow(0).SelectRow(1, Qt::ShiftModifier);
+        ExpectDialog([&](FormDriver& calendar) {
+            EXPECT_FALSE(calendar.CanClick("Wybierz"));
+            for (const QDate day : days)
+                calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+            calendar.Fill("Krotność:", "2").Click("Wybierz");
+        });
+        chooser.Click("Wybierz z kalendarza");
+    });
+    const TDictItemArray chosen = Slu().ChooseItemArray("QOLT&KOD_PROC^ICD94", {}, {"", "2010-03-02", "1"});
+    ASSERT_EQ(chosen.size(), 6u);
+    for (size_t index = 0; index < chosen.size(); ++index) {
+        EXPECT_EQ(chosen[index].date, days[index / 2]);
+        EXPECT_EQ(chosen[index].descr, "2");
+    }
+    EXPECT_EQ(chosen[0].code, chosen[2].code);
 }

@@ -5,7 +5,9 @@
 #include "data/dictionaries/registry.h"
 #include "dictionaries/chooser/base_form.h"
 #include "dictionaries/controls/words.h"
+#include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/dictionaries/date_choice.h"
 
 using namespace ui;
 
@@ -183,6 +185,70 @@ private:
     void InitFilter() override { Filter("aktualne") = "A"; }
 };
 
+/// The procedures of the installation's classification valid on a day. Several can be chosen for several days at
+/// once, when the caller asks for it.
+class TfSluProcedury : public TSluBaseDictionaryForm {
+public:
+    using TSluBaseDictionaryForm::TSluBaseDictionaryForm;
+
+private:
+    QString GetBaseQuery() override
+    {
+        return R"sql(
+            SELECT kod_proc AS kod, kod_proc AS kod_mnem, nazwa AS naz, upper(nazwa) AS sort, data_od, data_do
+              FROM kod_procmed
+             WHERE klasyf_proc <> 'ICD9' AND czy_aktualna = '1'
+               AND (czy_wlasciwy = '1' OR COALESCE(CAST(:par1 AS text), '') = '1'))sql";
+    }
+
+    std::vector<GridColumn> SetupColumns() override
+    {
+        return {{"kod", 10, "Kod"}, {"naz", 60, "Nazwa"}, {"data_od", 11, "Od"}, {"data_do", 11, "Do"}};
+    }
+
+    Element Filters() override
+    {
+        return Row{"Data obowiązywania:", Date{"data"}.Where("sl.data_od <= '#data#' AND sl.data_do >= '#data#'"), Spacer{}};
+    }
+
+    void InitFilter() override
+    {
+        if (!Params().par2.isEmpty())
+            Filter("data") = QDate::fromString(Params().par2.left(10), "yyyy-MM-dd");
+    }
+
+    void qbldrMainApply() override
+    {
+        if (Filter("data").Value().IsBlank())
+            Filter("data") = Today();
+    }
+
+    Element ExtraButtons() override
+    {
+        if (!Asked().multiple || Params().par3 != u"1")
+            return {};
+        return Button(AddAction("Wybierz z kalendarza", [this] { ChooseWithDates(); }).Icon("view-calendar"));
+    }
+
+    /// Each chosen procedure once for every day, those of the first day first.
+    void ChooseWithDates()
+    {
+        const auto chosen = TfSluKalendarz::ChooseDates(Filter("data").AsDate());
+        if (!chosen || !HasRows())
+            return;
+        actAcceptExecute();
+        TDictItemArray dated;
+        for (const QDate day : chosen->dates)
+            for (TDictItem item : items) {
+                item.date = day;
+                if (chosen->multiplicity > 0)
+                    item.descr = QString::number(chosen->multiplicity);
+                dated.push_back(item);
+            }
+        items = dated;
+    }
+};
+
 /// Opened for a typed code that matches nothing, the chooser searches for it.
 class SearchingChooser : public TSluDictImpl_BD {
 public:
@@ -206,4 +272,5 @@ void AttachSettlementDictionaries()
     AttachChooser<TfSluZakresySwiadczen>("QOLT&PS_PROD_KONTR");
     AttachChooser<TfSluSwiadczenia>("QOLT&PS_PAKIETY_POZYCJE");
     AttachChooser<TfSluProdHandl>("QOLT&PS_SL_PROD_HANDL");
+    AttachChooser<TfSluProcedury>("QOLT&KOD_PROC^ICD94");
 }

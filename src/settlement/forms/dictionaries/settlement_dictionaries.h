@@ -1,4 +1,4 @@
-// The settlement's own choosers of contracted products, of the services of packages and of commercial products.
+// The settlement's own choosers: contracted products, the services of packages, commercial products and procedures.
 #pragma once
 
 /// The registry forgets them at logout, so the package attaches them at each logon.
