@@ -132,7 +132,7 @@ void TfROZLKatalogUmow_aux::Build()
         {"ps_sl_prod_kontr_nazwa", 30, "Nazwa~zakresu świadczeń"},
         {"ps_pakiety_nazwa", 24, "Nazwa~pakietu"},
         {"status_akt", 10, "Status", "QOLT&ST_AKTUAL"},
-        {"kod_pozycji", 10, "Kod~pozycji"},
+        {"kod_pozycji", 17, "Kod~pozycji"},
     }
                    .WhenEmpty("Brak planu umowy.")
                    .OnActivate([this] {

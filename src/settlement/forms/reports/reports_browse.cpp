@@ -109,7 +109,7 @@ void TfROZLSprawozdania::Build()
     }
                    .WhenEmpty("Brak sprawozdań.")
                    .OnActivate([this] {
-                       if (HasRow() && Field("model_rozl").AsInt() == 0)
+                       if (HasRow() && Field("model_rozl").AsInt() == 0 && Flow().CanStart(kMarkInBulk))
                            Flow().RunCallable(kMarkInBulk, this);
                    }));
     AddAction("Zmień nazwę", [this] { Rename(); }).Tag(1).EnabledWhen([this] {
@@ -255,8 +255,8 @@ void TfROZLSprawozdania_aux::Build()
                 if (HasRow())
                     Flow().RunCallable(kPositionData, this);
             }),
-        Row{Label{QString("<span style='color:%1'>■</span> Pozycja usuwająca").arg(kCorrectingRow.name())},
-            Label{QString("<span style='color:%1'>■</span> Pozycja usunięta").arg(kDeletedRow.name())}, Spacer{}},
+        Row{Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usuwająca").arg(kCorrectingRow.name())},
+            Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usunięta").arg(kDeletedRow.name())}, Spacer{}},
     });
     ApplyFilter();
 }
