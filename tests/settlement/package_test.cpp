@@ -58,6 +58,9 @@ TEST_F(SettlementPackage, TheCatalogueOfTheChosenYearLeadsToThePlanAndToItsPacka
 
 TEST_F(SettlementPackage, AReportOfAMonthIsAddedRenamedAndDeleted)
 {
+    const int confirmed = contract.Add({.month = 3, .status = "P", .markedInto = 3});
+    contract.Add({.month = 3, .status = "N", .markedInto = 3});
+    contract.Add({.month = 3, .status = "P", .markedInto = 4});
     ChooseYear(2010);
     shell.Click("Sprawozdania");
     EXPECT_TRUE(shell.Shows("Sprawozdania 2010"));
@@ -69,6 +72,8 @@ TEST_F(SettlementPackage, AReportOfAMonthIsAddedRenamedAndDeleted)
     shell.Click("Nowe");
     EXPECT_EQ(ReportCell("Nazwa"), "Sprawozdanie z realizacji umowy nr U1 za miesiąc marzec");
     EXPECT_EQ(ReportCell("Status sprawozdania"), "Otwarte");
+    EXPECT_EQ(shell.Grid(1).Column("Id rozliczenia"), QStringList{QString::number(confirmed)})
+        << "an open report shows the confirmed positions of its month";
 
     ExpectDialog([](FormDriver& dialog) {
         EXPECT_EQ(dialog.Read("Nazwa:"), "Sprawozdanie z realizacji umowy nr U1 za miesiąc marzec");
@@ -78,11 +83,18 @@ TEST_F(SettlementPackage, AReportOfAMonthIsAddedRenamedAndDeleted)
     EXPECT_EQ(ReportCell("Nazwa"), "Marzec");
     EXPECT_EQ(db::Scalar<QString>("SELECT nazwa FROM ps_sprawozdania"), "Marzec");
 
+    // A confirmed position of the month keeps the report; an accepted one goes back to be marked again.
+    ExpectMessage("Czy na pewno usunąć wybrane sprawozdanie?", Answer::Yes);
+    ExpectMessage("W danym okresie istnieją wysłane/potwierdzone pozycje rozliczeniowe");
+    ExpectMessage("Sprawozdanie nie zostalo skasowane.");
+    shell.Click("Usuń");
+    db::Execute("UPDATE ps_rozliczenia SET status_potw = 'Z' WHERE id_rozliczenia = :0", confirmed);
     ExpectMessage("Czy na pewno usunąć wybrane sprawozdanie?", Answer::Yes);
     ExpectMessage("Sprawozdanie zostało skasowane.");
     shell.Click("Usuń");
     EXPECT_EQ(shell.Grid().RowCount(), 0);
     EXPECT_FALSE(shell.CanClick("Usuń")) << "nothing to delete";
+    EXPECT_EQ(db::Scalar<QString>("SELECT status_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0", confirmed), "0");
 }
 
 TEST_F(SettlementPackage, TheModelOf2011IsMarkedWhileTheContractsPositionsAreLocked)

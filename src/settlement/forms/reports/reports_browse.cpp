@@ -33,19 +33,23 @@ constexpr NumberSetting MonthEndsOn{"SYSTEM.SPRAWOZD_KONIEC_MIES", "X", 1};
 constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekty) from ps_sprawozdania k
     where s.umowa_rok = k.umowa_rok and s.miesiac = k.miesiac and s.umowa_nr=k.umowa_nr))frag";
 
-/// The positions of a report, for the settlement model of 2011 read from their versions.
+/// The positions of a report, for the settlement model of 2011 read from their versions. The report's own conditions
+/// take the place of its mark; the positions are sorted before they meet their visits, so that a packet of them is
+/// joined at a time.
 constexpr auto kPositionsOfReport = R"sql(
-    SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_rozliczenia, o.kupon_rum_nr, p.pesel,
-           left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent, pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do,
-           pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi,
-           pr.idk_jos, o.id_pac, o.dt_od
-      FROM ps_rozliczenia pr
-      LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
-                                     AND rr.miesiac_rozl = CAST(:miesiac AS integer)
+    SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
+           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw,
+           pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos, o.id_pac, o.dt_od
+      FROM (SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane, pr.*
+              FROM ps_rozliczenia pr
+              LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
+                                             AND rr.miesiac_rozl = CAST(:miesiac AS integer)
+             WHERE pr.umowa_rok = :rok /*@REPORT*/
+             ORDER BY pr.data_do DESC OFFSET 0) pr
       JOIN opieka o ON o.id_opi = pr.id_opi
       JOIN pacjent p ON p.id_pac = o.id_pac
       LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
-     WHERE pr.umowa_rok = :rok --WHERE_COND
+     WHERE true --WHERE_COND
      ORDER BY pr.data_do DESC)sql";
 
 const QColor kCorrectingRow{83, 136, 5};
@@ -264,13 +268,13 @@ void TfROZLSprawozdania_aux::Build()
 void TfROZLSprawozdania_aux::qbldrMainApply()
 {
     // A closed report holds what it stamped; an open one the confirmed positions of its month.
-    const bool selected = !GetKeyValue(1).IsBlank();
     const bool closed = GetKeyValue(4) != "N";
     report_.Setup(GetKeyValue(1).AsString(), GetKeyValue(3).AsInt(), GetKeyValue(2).AsInt(), closed, !closed);
-    Filter("sprawozdanie_EXPR") = selected ? TRozlRapFun::StripLeadingAnd(report_.GetSettledInMonthWhere())
-                                                 + " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString())
-                                           : QString("false");
-    dsetMain.SetCommandText(report_.GetPositionsSource(kPositionsOfReport));
+    const QString conditions = GetKeyValue(1).IsBlank()
+                                   ? QString(" AND false")
+                                   : report_.GetSettledInMonthWhere() + report_.GetCandidatesInMonthWhere()
+                                         + " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString());
+    dsetMain.SetCommandText(report_.GetPositionsSource(QString(kPositionsOfReport).replace("/*@REPORT*/", conditions)));
     qbldrMain.ResetSqlTemplate();
     TfABFDSetsBrw::qbldrMainApply();
 }
