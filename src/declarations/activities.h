@@ -22,6 +22,7 @@ inline constexpr int kBoxedSubmission = 1755;
 Activities DeclarationRegisterActivities();
 Activities BulkDeclarationActivities();
 Activities DeclarationSummaryActivities();
+Activities SchoolActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);
