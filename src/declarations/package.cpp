@@ -9,4 +9,5 @@ void TPF_Dekl(Program& program)
     program.Add(BulkDeclarationActivities());
     program.Add(DeclarationSummaryActivities());
     program.Add(SchoolActivities());
+    program.Add(DeclarationDialogActivities());
 }

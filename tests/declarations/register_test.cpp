@@ -122,3 +122,48 @@ TEST_F(Summary, CountsByTheAttributesInTheOrderOfTicking)
 }
 
 } // namespace
+
+namespace {
+
+class Dialog : public DemoTest {
+protected:
+    Dialog() { shell.Click("Przegląd deklaracji"); }
+
+    static QString Declarations()
+    {
+        return RowsText(R"(
+            SELECT d.typ_dekl, d.st_deklar, d.st_exp, d.d_wycof, (SELECT count(*) FROM poz_dekl_zamr z WHERE z.lid_dekl = d.lid_dekl)
+              FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop
+             WHERE p.pesel = '85031512344' ORDER BY d.lid_dekl)");
+    }
+
+    const QString locality = db::Scalar<QString>("SELECT kod_miejsc FROM miejscowosc ORDER BY kod_miejsc LIMIT 1");
+    const QString doctor = db::Scalar<QString>("SELECT id_lekarza FROM zasob WHERE idk_zas = 'LEKARZ1'");
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
+};
+
+TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
+{
+    shell.Press("F7");
+    shell.Fill("PESEL:", "85031512344");
+    EXPECT_EQ(shell.Read("Data ur.:"), "1985-03-15");
+    EXPECT_EQ(shell.Read("Płeć:"), "Kobieta");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5");
+    shell.Fill("Miejscowość:", locality);
+    shell.Fill("Data zgłoszenia:", "2012-03-01");
+    shell.Fill("Personel:", doctor);
+    shell.Focus("Nazwisko:");
+    shell.Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 1);
+    EXPECT_EQ(Declarations(), "L|0|A||0");
+
+    shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
+    EXPECT_EQ(shell.Read("Nazwisko:"), "Nowak");
+    shell.Fill("Data zgłoszenia:", "2012-04-01").Fill("Personel:", doctor);
+    ExpectMessage("Pacjent ma już aktywne deklaracje na wybrane listy.", Answer::Yes);
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 1);
+    EXPECT_EQ(Declarations(), "L|1|A|2012-04-01|1; L|0|A||0");
+}
+
+} // namespace
