@@ -167,3 +167,49 @@ TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dialog, ALostConnectionNeverLeavesThePatientWithoutHisDeclaration)
+{
+    shell.Press("F7").Fill("PESEL:", "85031512344");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5");
+    shell.Fill("Miejscowość:", locality).Fill("Data zgłoszenia:", "2012-03-01").Fill("Personel:", doctor);
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    AllowMessage("", Answer::Yes);
+    const int first = db::Scalar<int>("SELECT lid_dekl FROM poz_deklaracja WHERE pesel = '85031512344'");
+
+    const auto active = [] {
+        return db::Scalar<int>("SELECT count(*) FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop "
+                               "WHERE p.pesel = '85031512344' AND d.typ_dekl = 'L' AND d.st_deklar = '0'");
+    };
+    const auto stored = [] {
+        return RowsText("SELECT st_deklar, d_wycof FROM poz_deklaracja WHERE pesel = '85031512344' ORDER BY lid_dekl");
+    };
+    for (int statement = 1;; ++statement) {
+        SCOPED_TRACE(statement);
+        shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
+        shell.Fill("Data zgłoszenia:", "2012-04-01").Fill("Personel:", doctor).Focus("Nazwisko:");
+        bool cut = false;
+        {
+            const CutBeforeStatement cutting(statement);
+            shell.Click("Zatwierdź");
+            cut = cutting.HasCut();
+        }
+        EXPECT_EQ(active(), 1);
+        if (!cut)
+            break;
+        // Told to try again, the user does.
+        if (shell.ActivityId() == 1710)
+            shell.Click("Zatwierdź");
+        EXPECT_EQ(stored(), "1|2012-04-01; 0|");
+        ASSERT_NE(shell.ActivityId(), 1710);
+        db::Execute("DELETE FROM poz_deklaracja WHERE pesel = '85031512344' AND lid_dekl > :0", first);
+        db::Execute("UPDATE poz_deklaracja SET st_deklar = '0', d_wycof = NULL WHERE lid_dekl = :0", first);
+        db::Execute("DELETE FROM poz_dekl_zamr WHERE lid_dekl = :0", first);
+    }
+    EXPECT_EQ(RowsText("SELECT st_deklar, d_wycof FROM poz_deklaracja WHERE pesel = '85031512344' ORDER BY lid_dekl"),
+              "1|2012-04-01; 0|");
+}
+
+} // namespace

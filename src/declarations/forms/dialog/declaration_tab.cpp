@@ -4,6 +4,7 @@
 #include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "data/settings/staff_defaults.h"
 #include "declarations/logic/declarations.h"
 #include "dictionaries/controls/words.h"
 #include "patients/logic/identity.h"
@@ -32,9 +33,19 @@ void TfDeklaracjaTab::Build()
         .Table("poz_deklaracja")
         .Link("nr_inst_rum", Key{0})
         .Link("lid_dekl", Key{1});
+    // Written inside the dialog's transaction: a reread there would forget the row if that transaction failed later.
+    datamgrMain.refreshAfterAccept = false;
     Field("rok_szkolny").onChange = [this] {
         const int year = Field("rok_szkolny").AsInt();
         Field("rok_szkolny_1") = year > 0 ? Variant(year + 1) : Variant::Null();
+    };
+    // The picked staff member's own defaults give the facility, however the staff member was picked.
+    Field("id_pers").onChange = [this] {
+        if (!IsInserting() || ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") != "1" || Field("id_pers").IsBlank())
+            return;
+        if (const QString facility = TPF_SysAdmin_FunDod::LoadStaffDefaults(Field("id_pers").AsInt()).Jos;
+            !facility.isEmpty())
+            Field("idk_jos_zloz") = facility;
     };
     SetContent(Scroll{Layout()});
 }
