@@ -84,10 +84,11 @@ Element TfDeklaracja::PatientPart()
                  Form{
                      {"PESEL:", Text{"pesel"}.Digits().MaxLength(11).ReadOnlyWhen([this] { return !IsInserting(); }),
                       "Status PESEL:", Combo{"status_nr_pesel", "QOLT&ST_NR_PESEL"}},
-                     {"Data ur.:", Date{"data_ur"}.ReadOnlyWhen(fixedPerson), "Płeć:",
-                      Combo{"plec", "QOLT&PLEC"}.ReadOnlyWhen(fixedPerson)},
-                     {"Nazwisko:", Text{"nazwisko"}, "Nazwisko rodowe:", Text{"nazw_pan"}},
-                     {"Imię:", Text{"imie_1"}, "Drugie imię:", Text{"imie_2"}},
+                     {"Data ur.:", Date{"data_ur"}.ReadOnlyWhen(fixedPerson).OnExit([this] { LookForNamesake(); }),
+                      "Płeć:", Combo{"plec", "QOLT&PLEC"}.ReadOnlyWhen(fixedPerson)},
+                     {"Nazwisko:", Text{"nazwisko"}.OnExit([this] { LookForNamesake(); }), "Nazwisko rodowe:",
+                      Text{"nazw_pan"}},
+                     {"Imię:", Text{"imie_1"}.OnExit([this] { LookForNamesake(); }), "Drugie imię:", Text{"imie_2"}},
                  }
                      .ByColumns()};
 }
@@ -139,6 +140,8 @@ void TfDeklaracja::AfterStart()
         tab->Recheck();
     if (IsViewOnly())
         SetOperations(Op::Refresh);
+    else
+        ShowDifferences();
 }
 
 void TfDeklaracja::AddTabs()
@@ -209,6 +212,58 @@ void TfDeklaracja::SwitchToPatient(int patient)
         tab->Recheck();
     }
     Focus("nazwisko");
+}
+
+/// A person without a PESEL may be registered already: found by name and birth date, and taken on Yes.
+void TfDeklaracja::LookForNamesake()
+{
+    if (!IsInserting() || !TValidators::IsZeroPesel(Field("pesel").AsString()) || Field("nazwisko").IsBlank() ||
+        Field("imie_1").IsBlank() || Field("data_ur").IsBlank())
+        return;
+    const int found = db::Scalar<int>(R"sql(
+        SELECT id_pac FROM pacjent
+         WHERE pesel = '00000000000' AND UPPER(nazwisko) = :0 AND UPPER(imie_1) = :1 AND data_ur = :2)sql",
+                                      Field("nazwisko").AsString().trimmed().toUpper(),
+                                      Field("imie_1").AsString().trimmed().toUpper(), Field("data_ur"));
+    if (found > 0 && TMessageBox::Question("W kartotece już jest wprowadzony pacjent o takich samych danych osobowych i "
+                                           "zerowym numerze PESEL.\r\nCzy wybrać tego pacjenta ? "))
+        Post([this, found] { SwitchToPatient(found); });
+}
+
+/// An active declaration carries the patient's identity as it was declared; a difference is shown, and saving the
+/// dialog brings the declaration up to date.
+void TfDeklaracja::ShowDifferences()
+{
+    TfDeklaracjaTab* tab = Tabs().empty() ? nullptr : Tabs().front();
+    if (!tab || !active_ || IsViewOnly() || !tab->HasRow())
+        return;
+    const QString surname = Field("nazwisko").AsString();
+    const struct {
+        const char* label;
+        QString declared;
+        QString registered;
+    } compared[] = {
+        {"PESEL", tab->Field("pesel").AsString(), Field("pesel").AsString()},
+        {"Status PESEL", tab->Field("status_nr_pesel").AsString(), Field("status_nr_pesel").AsString()},
+        {"Płeć", tab->Field("plec").AsString(), Field("plec").AsString()},
+        {"Data urodzenia", tab->Field("d_urodz").AsString(), Field("data_ur").AsString()},
+        {"Nazwisko", tab->Field("nazwisko").AsString(), surname.section('-', 0, 0)},
+        {"Drugi człon nazwiska", tab->Field("nazwisko_cz2").AsString(), surname.contains('-') ? surname.section('-', 1) : ""},
+        {"Nazwisko rodowe", tab->Field("nazwisko_rodowe").AsString(), Field("nazw_pan").AsString()},
+        {"Imię", tab->Field("imie").AsString(), Field("imie_1").AsString()},
+        {"Drugie imię", tab->Field("imie_2").AsString(), Field("imie_2").AsString()},
+    };
+    const auto quoted = [](const QString& value) { return "\"" + (value.isEmpty() ? QString("Brak") : value) + "\""; };
+    for (const auto& field : compared) {
+        if (field.declared.trimmed().toUpper() == field.registered.trimmed().toUpper())
+            continue;
+        TMessageBox::Info("Dane na deklaracji różnią się od danych w kartotece pacjenta.\n\rZatwierdzenie deklaracji "
+                          "spowoduje aktualizację tych danych.\r\nZmiany obejmują: \r\n\r\n Zmianie uległo pole " +
+                          quoted(field.label) + " z " + quoted(field.declared.trimmed()) + " na " +
+                          quoted(field.registered.trimmed()));
+        tab->datamgrMain.EditData();
+        return;
+    }
 }
 
 void TfDeklaracja::LocalityChanged(const QString& prefix)

@@ -31,6 +31,8 @@ private:
     std::vector<TfDeklaracjaTab*> Tabs() const;
     void PeselChanged();
     void SwitchToPatient(int patient);
+    void LookForNamesake();
+    void ShowDifferences();
     void LocalityChanged(const QString& prefix);
     void PostalCodeChanged(const QString& prefix);
     void ValidatePatient();

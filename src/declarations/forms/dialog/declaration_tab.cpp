@@ -1,11 +1,14 @@
 #include "declarations/forms/dialog/declaration_tab.h"
 
+#include "core/dates.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
 #include "declarations/logic/declarations.h"
+#include "dictionaries/controls/dict_edit.h"
 #include "dictionaries/controls/words.h"
 #include "patients/logic/identity.h"
 #include "platform/ui/markup.h"
@@ -20,6 +23,12 @@ namespace {
 bool IsSchoolPlace(const Variant& place)
 {
     return place == "U" || place == "S";
+}
+
+/// Only these categories have an indicator.
+bool TakesIndicator(const Variant& category)
+{
+    return QStringList{"12", "13A", "13B", "13C"}.contains(category.AsString());
 }
 
 } // namespace
@@ -46,6 +55,11 @@ void TfDeklaracjaTab::Build()
         if (const QString facility = TPF_SysAdmin_FunDod::LoadStaffDefaults(Field("id_pers").AsInt()).Jos;
             !facility.isEmpty())
             Field("idk_jos_zloz") = facility;
+    };
+    dsetMain.afterOpen = [this] { ReadVerification(); };
+    Field("typ_podopiecz").onChange = [this] {
+        if (!TakesIndicator(Field("typ_podopiecz")))
+            Field("wskaznik").Clear();
     };
     SetContent(Scroll{Layout()});
 }
@@ -100,12 +114,28 @@ Element TfDeklaracjaTab::Layout()
         {"Klasa:", Number{"ms_klasa"}.Max(9).Width(4), "Symbol klasy:", Text{"ms_klasa_symbol"}.UpperCase().MaxLength(4).Width(6)},
         {"Profilaktyka fluorkowa:", Radio{"ms_czy_prof_fluor", {{"Tak", "1"}, {"Nie", "0"}}}},
     };
+    const auto peselStatus = [this] { return patient_ ? (*patient_)["status_nr_pesel"].AsString() : QString(); };
+    const Element document = Form{
+        {"Dokument:", Row{Lookup{"id_dok_ue", "QOLT&DOKUMENT_UE"}.As(euDocument_).VisibleWhen([=] {
+                              return peselStatus() == PeselStatus::kEuCitizen;
+                          }),
+                          Lookup{"id_ubezp", "QOLT&INNE_UBEZP"}.As(otherDocument_).VisibleWhen([=] {
+                              return peselStatus() == PeselStatus::kForeigner;
+                          })}
+                          .VisibleWhen([=] {
+                              return peselStatus() == PeselStatus::kEuCitizen || peselStatus() == PeselStatus::kForeigner;
+                          })},
+        {"Podtyp szkoły/wskaźnik:",
+         Combo{"wskaznik", "QOLT&DEKL_WSK"}.AllowEmpty().EnabledWhen([this] { return TakesIndicator(Field("typ_podopiecz")); })},
+    };
     const Element status = Form{
         {"Status deklaracji:", Combo{"st_deklar", "QOLT&POZ_ST_DEKL"}.ReadOnly(), "Data wycofania:",
          Date{"d_wycof"}.ReadOnly()},
         {"Status eksportu:", Combo{"st_exp", "QOLT&SL_ST_EXP"}.ReadOnly(), "ID deklaracji:", FieldText{"lid_dekl"}},
     };
-    return Column{notice, Group{"Dane deklaracji", data}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+    const Element verification = Label{[this] { return verification_; }};
+    return Column{notice, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+                  Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
                   Group{"Status", status}.VisibleWhen([this] { return !IsInserting(); })};
 }
 
@@ -134,6 +164,35 @@ void TfDeklaracjaTab::Recheck()
     const std::optional<DeclarationOnList> found = PatientId() > 0 ? FindDeclarationOfType(PatientId(), List())
                                                                    : std::nullopt;
     existing_ = !found ? 0 : found->isActive ? found->id : -1;
+    if (euDocument_)
+        euDocument_->SetParams({QString::number(PatientId())});
+    if (otherDocument_)
+        otherDocument_->SetParams({QString::number(PatientId())});
+    ReadVerification();
+}
+
+void TfDeklaracjaTab::ReadVerification()
+{
+    verification_.clear();
+    if (IsInserting() || !dsetMain.Active() || Field("st_exp") == "A")
+        return;
+    try {
+        const auto latest = db::FirstRow(R"sql(
+            SELECT w.st_weryf, w.kod_problemu, COALESCE(w.opis_problemu, p.nazwa) AS opis_problemu, w.dod_wyjasnienia
+              FROM poz_weryf_nagl n, poz_weryf_wyniki w LEFT JOIN poz_kod_problemu p ON p.kod = w.kod_problemu
+             WHERE lid_dekl = :0 AND w.lid_pozycji = n.lid_pozycji
+             ORDER BY n.rok_weryf DESC, n.miesiac_weryf DESC LIMIT 1)sql",
+                                         Field("lid_dekl"));
+        if (!latest)
+            verification_ = "Deklaracja nie jest zweryfikowana";
+        else if ((*latest)["st_weryf"] != "Z")
+            verification_ = EscapeMarkup(JoinGiven({(*latest)["kod_problemu"].AsString(),
+                                                    (*latest)["opis_problemu"].AsString(),
+                                                    (*latest)["dod_wyjasnienia"].AsString()},
+                                                   " - "));
+    } catch (const db::DatabaseError& error) {
+        verification_ = EscapeMarkup("Błąd przy odczycie statusu weryfikacji: " + error.Message());
+    }
 }
 
 int TfDeklaracjaTab::Replaced() const
@@ -146,6 +205,22 @@ void TfDeklaracjaTab::CheckRules()
     Refuse(OwnInstallation().isEmpty(), "W systemie nie ustawiono parametru konfiguracyjnego ID_INSTALACJI");
     Refuse(GetDepartmentCode().isEmpty(), "W systemie nie ustawiono parametru konfiguracyjnego WLASCIWY_ODDZIAL_NFZ");
     const QString list = List();
+    const Dataset& patient = *patient_;
+    if (TValidators::IsZeroPesel(patient["pesel"].AsString())) {
+        const QString status = patient["status_nr_pesel"].AsString();
+        if (status == PeselStatus::kEuCitizen) {
+            Require("id_dok_ue", "Brak dokumentu UE dla pacjenta z Unii Europejskiej bez nadanego numeru PESEL.");
+            Refuse(db::Scalar<QString>(R"sql(SELECT dok_rodzaj FROM dokument_ue WHERE id_dok_ue = :0)sql",
+                                       Field("id_dok_ue")) != "P",
+                   "id_dok_ue", "Wybrany dokument musi być potwierdzeniem formularza typu E.");
+        } else if (status == PeselStatus::kForeigner) {
+            Require("id_ubezp", "Brak innego dokumentu ubezpieczenia dla pacjenta spoza Unii Europejskiej.");
+        } else {
+            Refuse(status != PeselStatus::kNewborn, "d_podpisania",
+                   "Deklaracje z zerowym numerem PESEL mogą być złożone tylko dla: \r\n\r\n - noworodków \r\n - osób "
+                   "mających poświadczenie druku E (koordynacja)\r\n - osób posiadających indywidualne ubezpieczenie");
+        }
+    }
     if (list != "H" && list != "C")
         Require("id_pers", "Brak personelu.");
     if (ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1" && Field("idk_jos_zloz").IsBlank()) {
@@ -188,6 +263,12 @@ void TfDeklaracjaTab::CheckRules()
         Refuse(signedOn < QDate(1998, 1, 1) || signedOn > Today().addDays(90), "d_podpisania",
                "Data podpisania nie może być datą wcześniejszą od 1998.01.01 lub wybiegać w przyszłość o więcej niż 90 "
                "dni");
+        if (const QDate start = ParseDateAnyFormat(ReadSetting("ORGANIZACJA.WALID\\POZ\\POCZSZKOL")); start.isValid()) {
+            const QDate latest(year + 1, start.month(), start.day());
+            Refuse(signedOn > latest, "d_podpisania",
+                   "Data podpisania nie może być późniejsza niż data rozpoczęcia roku szkolnego/akademickiego (" +
+                       FormatDate(start) + ")");
+        }
     } else if (IsSchoolPlace(Field("podtyp_dekl"))) {
         Refuse(year <= 0, "rok_szkolny", "Rok szkolny/akademicki jest wymagany dla wybranego miejsca złożenia deklaracji");
         Refuse(signedOn > QDate(year + 1, 6, 30), "d_podpisania",

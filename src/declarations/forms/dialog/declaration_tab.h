@@ -29,8 +29,13 @@ private:
     void InitNewRecord() override;
     ui::Element Layout();
     int PatientId() const;
+    /// The payer's latest word on an exported declaration, when it is not an acceptance.
+    void ReadVerification();
 
     Dataset* patient_ = nullptr;
     /// The patient's declaration on this list: above 0 an active one, -1 a withdrawn one.
     int existing_ = 0;
+    QString verification_;
+    class TtvSluEdit* euDocument_ = nullptr;
+    class TtvSluEdit* otherDocument_ = nullptr;
 };
