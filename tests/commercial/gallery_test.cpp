@@ -5,6 +5,7 @@
 #include "commercial/forms/cash_desk/refund.h"
 #include "commercial/forms/contractors/contractor_dialog.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/imports/workbook_import_dialog.h"
 #include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
@@ -15,6 +16,7 @@
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
 #include "support/screens/printouts.h"
+#include "support/workbooks.h"
 
 GALLERY_PACKAGES(TPF_Komercja)
 
@@ -48,6 +50,21 @@ protected:
 };
 
 } // namespace
+
+/// After a run, so that its report shows what it says.
+TEST_F(Gallery, TfKomImportXLS)
+{
+    TestSheet sheet{"Zakresy usług"};
+    sheet.Row(4, {"Kod zakresu", "Nazwa zakresu", "*Miejsce realizacji"})
+        .Row(5, {"USG", "Ultrasonografia", "1"})
+        .Row(6, {"PORADY", "Porady lekarskie", "1"});
+    const QString path = WriteWorkbook("zakresy.xls", {sheet});
+    TfKomImportXLS dialog(1, nullptr, true);
+    FormDriver driver(dialog);
+    driver.Fill("Ścieżka pliku importu:", path);
+    driver.Click("Importuj");
+    Exhibit(dialog, "form-TfKomImportXLS");
+}
 
 TEST_F(BillingGallery, TheSettlementOfAVisit)
 {
@@ -117,7 +134,8 @@ TEST_F(BillingGallery, AStoredRefund)
 
 TEST_F(BillingGallery, TheContractor)
 {
-    Exhibit(*OpenForm<TfKomRejestrKontrahentow_aux>({.keys = {Contractor()}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
+    Exhibit(*OpenForm<TfKomRejestrKontrahentow_aux>(
+                {.keys = {Contractor()}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
             "form-TfKomRejestrKontrahentow_aux");
 }
 
@@ -128,8 +146,9 @@ TEST_F(BillingGallery, TheContractorChooser)
 
 TEST_F(BillingGallery, ThePatientsInsurance)
 {
-    Exhibit(*OpenForm<TfPacUbezpieczenieKom>({.keys = {visit.patient}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
-            "form-TfPacUbezpieczenieKom");
+    Exhibit(
+        *OpenForm<TfPacUbezpieczenieKom>({.keys = {visit.patient}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
+        "form-TfPacUbezpieczenieKom");
 }
 
 TEST_F(BillingGallery, ThePrintouts)

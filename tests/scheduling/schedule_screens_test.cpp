@@ -72,8 +72,10 @@ protected:
         return items;
     }
 
+    // The finder opens on the week from today: the tests open it on a Monday, whatever day they run on.
+    const FixedClock onMonday{QDateTime(Today().addDays(1 - Today().dayOfWeek()), QTime(12, 0))};
     RunningShell shell{{TPF_Rezerwacje}};
-    const QDate monday = Today().addDays(8 - Today().dayOfWeek());
+    const QDate monday = Today().addDays(7);
 };
 
 } // namespace

@@ -1,0 +1,15 @@
+// A password kept in the configuration, enciphered with the installation's key prefix. It is deciphered only by the
+// routine that hands it to a server, and never shown or traced.
+#pragma once
+
+#include <QString>
+
+struct SecretSetting {
+    const char* key;
+    const char* scopes = "X";
+
+    /// The clear text; empty when the value is missing or does not decipher.
+    QString operator()() const;
+    /// Enciphered, in the first of its scopes. An empty value deletes it.
+    void Save(const QString& clear) const;
+};
