@@ -111,50 +111,43 @@ Element TfMsSzkoly_ed_aux::SchoolData()
     };
 }
 
-Element TfMsSzkoly_ed_aux::TypesOfSchool()
+Element TfMsSzkoly_ed_aux::DetailTable(Detail& rows, std::vector<Col> columns, const QString& what,
+                                       const std::function<void()>& fill)
 {
     const auto editable = [this] { return GetOperations().HasAny(Op::New | Op::Edit) && HasRow(); };
-    Action& add = AddAction("Dodaj", [this] {
-                      types_.Append();
-                      types_["st_aktual"] = "A";
-                      types_["maks_klasa"] = 0;
-                      types_["kod_typu_szkoly"].FocusControl();
+    const QString first = columns.front().field;
+    Action& add = AddAction("Dodaj", [&rows, fill, first] {
+                      rows.Append();
+                      rows["st_aktual"] = "A";
+                      if (fill)
+                          fill();
+                      rows[first].FocusControl();
                   })
                       .Icon("list-add")
-                      .Hint("Dodaj typ szkoły")
+                      .Hint("Dodaj " + what)
                       .EnabledWhen(editable);
-    Action& remove = AddAction("Usuń", [this] { types_.Delete(); })
+    Action& remove = AddAction("Usuń", [&rows] { rows.Delete(); })
                          .Icon("list-remove")
-                         .Hint("Usuń typ szkoły")
-                         .EnabledWhen([=, this] { return editable() && !types_.IsEmpty(); });
-    return Column{Grid{Col{"kod_typu_szkoly", 10, "Kod typu szkoły", "QOLT&MS_TYP_SZKOLY"}.Editable(),
-                       Col{"maks_klasa", 10, "Maksymalny numer klasy"}.Editable(),
-                       Col{"st_aktual", 12, "Status aktualności", "QOLT&ST_AKTUAL"}.Editable()}
-                      .Source(types_)
-                      .ReadOnlyWhen([=] { return !editable(); }),
-                  Row{add, remove, Spacer{}}};
+                         .Hint("Usuń " + what)
+                         .EnabledWhen([=, &rows] { return editable() && !rows.IsEmpty(); });
+    return Column{Grid{columns}.Source(rows).ReadOnlyWhen([=] { return !editable(); }), Row{add, remove, Spacer{}}};
+}
+
+Element TfMsSzkoly_ed_aux::TypesOfSchool()
+{
+    return DetailTable(types_,
+                       {Col{"kod_typu_szkoly", 10, "Kod typu szkoły", "QOLT&MS_TYP_SZKOLY"}.Editable(),
+                        Col{"maks_klasa", 10, "Maksymalny numer klasy"}.Editable(),
+                        Col{"st_aktual", 12, "Status aktualności", "QOLT&ST_AKTUAL"}.Editable()},
+                       "typ szkoły", [this] { types_["maks_klasa"] = 0; });
 }
 
 Element TfMsSzkoly_ed_aux::PupilTypes()
 {
-    const auto editable = [this] { return GetOperations().HasAny(Op::New | Op::Edit) && HasRow(); };
-    Action& add = AddAction("Dodaj ", [this] {
-                      pupils_.Append();
-                      pupils_["st_aktual"] = "A";
-                      pupils_["typ_podop"].FocusControl();
-                  })
-                      .Icon("list-add")
-                      .Hint("Dodaj typ podopiecznego")
-                      .EnabledWhen(editable);
-    Action& remove = AddAction("Usuń ", [this] { pupils_.Delete(); })
-                         .Icon("list-remove")
-                         .Hint("Usuń typ podopiecznego")
-                         .EnabledWhen([=, this] { return editable() && !pupils_.IsEmpty(); });
-    return Column{Grid{Col{"typ_podop", 24, "Kod typu podopiecznego", "QOLT&POZ_TYP_PODOP"}.Editable(),
-                       Col{"st_aktual", 12, "Status aktualności", "QOLT&ST_AKTUAL"}.Editable()}
-                      .Source(pupils_)
-                      .ReadOnlyWhen([=] { return !editable(); }),
-                  Row{add, remove, Spacer{}}};
+    return DetailTable(pupils_,
+                       {Col{"typ_podop", 24, "Kod typu podopiecznego", "QOLT&POZ_TYP_PODOP"}.Editable(),
+                        Col{"st_aktual", 12, "Status aktualności", "QOLT&ST_AKTUAL"}.Editable()},
+                       "typ podopiecznego", {});
 }
 
 QString TfMsSzkoly_ed_aux::GetFormTitle()

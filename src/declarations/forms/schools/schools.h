@@ -3,6 +3,7 @@
 
 #include "forms/base/browse_form.h"
 #include "forms/base/dialog_form.h"
+#include "platform/ui/grid/grid.h"
 
 class TfMsSzkoly_ed : public TfABFDSetsBrw {
 public:
@@ -23,6 +24,9 @@ private:
     ui::Element SchoolData();
     ui::Element TypesOfSchool();
     ui::Element PupilTypes();
+    /// A grid of the school's rows with the buttons that add and remove one.
+    ui::Element DetailTable(Detail& rows, std::vector<ui::Col> columns, const QString& what,
+                            const std::function<void()>& fill);
     void InitNewRecord() override;
     void Validate() override;
     void Correct() override;
