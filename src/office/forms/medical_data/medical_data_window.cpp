@@ -51,7 +51,6 @@ void TfGabinetDaneMed::Build()
     datamgrMain.onOpenData = [this] { OpenAll(); };
     datamgrMain.onCloseData = [this] { CloseAll(); };
     datamgrMain.onAcceptData = [this] { AcceptAll(); };
-    datamgrMain.onCheckModified = [this] { return AnyChanged(); };
 
     std::vector<BarItem> items;
     for (const TabButton& button : kButtons)
@@ -216,4 +215,9 @@ bool TfGabinetDaneMed::AnyChanged()
         if (tab && tab->IsModified())
             return true;
     return false;
+}
+
+bool TfGabinetDaneMed::HoldsChanges()
+{
+    return AnyChanged();
 }
