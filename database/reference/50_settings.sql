@@ -137,6 +137,8 @@ INSERT INTO setting VALUES
     ('SYSTEM.FISCAL\MODEL', 'SX', NULL, NULL, 'Urządzenie fiskalne: model', 'PN - Posnet, E - Elzab.'),
     ('SYSTEM.FISCAL\KOD_KASY', 'SX', NULL, NULL, 'Urządzenie fiskalne: kod kasy', NULL),
     ('SYSTEM.FISCAL\PORT_NR', 'SX', '1', NULL, 'Urządzenie fiskalne: numer portu', NULL),
+    ('SYSTEM.FISCAL\PORTY', 'SX', NULL, NULL, 'Urządzenia portów szeregowych',
+     'Na przykład 1=/dev/ttyUSB0;2=/dev/ttyS1. Port bez wpisu n to /dev/ttyS(n-1).'),
     ('SYSTEM.FISCAL\BAUDRATE', 'SX', '9600', NULL, 'Urządzenie fiskalne: prędkość portu', NULL),
     ('SYSTEM.FISCAL\PARZYSTOSC', 'SX', '2', NULL, 'Urządzenie fiskalne: parzystość', 'Od 0 do 4.'),
     ('SYSTEM.FISCAL\TIMEOUT', 'SX', '3000', NULL, 'Urządzenie fiskalne: czas oczekiwania w ms', NULL),
@@ -192,7 +194,7 @@ INSERT INTO setting VALUES
      'Rachunek UE: drukuj rodzaj dokumentu', NULL),
     ('ORGANIZACJA.ROZL\RACH_UE_DRUKUJ_TRYB_PRZYJ', 'X', '0', 'TAK_NIE_10', 'Rachunek UE: drukuj tryb przyjęcia', NULL),
     -- Messages to and from the payer.
-    -- The passwords of mail and FTP are stored enciphered, so they are not edited as text.
+    -- The passwords are stored enciphered; the settings window enciphers what it writes.
     ('SYSTEM.NFZEXPIMP\SCIEZKAEXP', 'SX', NULL, NULL, 'Eksport: folder plików', NULL),
     ('SYSTEM.NFZEXPIMP\KOMPRESUJ', 'X', '0', 'TAK_NIE_10', 'Eksport: kompresuj', NULL),
     ('SYSTEM.NFZEXPIMP\SZYFRUJ', 'X', '0', 'TAK_NIE_10', 'Eksport: szyfruj', NULL),
@@ -228,6 +230,7 @@ INSERT INTO setting VALUES
     ('SYSTEM.NFZMAIL\PORT2', 'X', '0', NULL, 'Poczta: port POP3', '0 - standardowy.'),
     ('SYSTEM.NFZMAIL\SSL2', 'X', '0', 'TAK_NIE_10', 'Poczta: POP3 przez SSL', NULL),
     ('SYSTEM.NFZMAIL\KATALOGZAL', 'SX', NULL, NULL, 'Poczta: folder załączników', NULL),
+    ('SYSTEM.NFZMAIL\HASLO', 'X', NULL, NULL, 'Poczta: hasło konta', NULL),
     ('SYSTEM.NFZMAIL\ADRESROZL', 'X', NULL, NULL, 'Poczta: adres NFZ dla rozliczeń', NULL),
     ('SYSTEM.NFZMAIL\ADRESROZL_POZ', 'X', NULL, NULL, 'Poczta: adres NFZ dla deklaracji', NULL),
     ('SYSTEM.NFZMAIL\ADRESROZL_ZBPOZ', 'X', NULL, NULL, 'Poczta: adres NFZ dla danych zbiorczych POZ', NULL),
@@ -240,7 +243,12 @@ INSERT INTO setting VALUES
     ('SYSTEM.FTP\PROXY', 'X', NULL, NULL, 'FTP: typ serwera pośredniczącego', 'Od 1 do 6; puste - bez pośrednika.'),
     ('SYSTEM.FTP\PROXYSERVER', 'X', NULL, NULL, 'FTP: serwer pośredniczący', NULL),
     ('SYSTEM.FTP\PROXYPORT', 'X', NULL, NULL, 'FTP: port serwera pośredniczącego', NULL),
-    ('SYSTEM.FTP\PROXYUSER', 'X', NULL, NULL, 'FTP: użytkownik serwera pośredniczącego', NULL);
+    ('SYSTEM.FTP\PROXYUSER', 'X', NULL, NULL, 'FTP: użytkownik serwera pośredniczącego', NULL),
+    ('SYSTEM.FTP\PASSWORD', 'X', NULL, NULL, 'FTP: hasło', NULL),
+    ('SYSTEM.FTP\PROXYPASSWORD', 'X', NULL, NULL, 'FTP: hasło serwera pośredniczącego', NULL),
+    ('SYSTEM.NFZEXPIMP\HASLOKLUCZY', 'X', NULL, NULL, 'Szyfrowanie: hasło kluczy',
+     'Ustala je instalacja; bez niego pliki od płatnika nie zostaną odszyfrowane.'),
+    ('SYSTEM.NFZEXPIMP\HASLOUBM', 'X', NULL, NULL, 'Import: hasło archiwów UBM', NULL);
 
 -- Each printout with a choice of paper.
 INSERT INTO setting

@@ -19,11 +19,12 @@ usage() {
     exit 2
 }
 
+# install_packages [PACKAGE...]: those of scripts/packages.txt unless others are named.
 install_packages() {
     command -v dpkg-query >/dev/null || fail "this is not a Debian system; see scripts/packages.txt for what is needed"
     local installed package missing=() as_root=()
     installed=$(dpkg-query -W -f '${db:Status-Status} ${Package}\n')
-    for package in $(grep -v '^#' "$root/scripts/packages.txt"); do
+    for package in ${@:-$(grep -v '^#' "$root/scripts/packages.txt")}; do
         [[ $'\n'$installed$'\n' == *$'\n'"installed $package"$'\n'* ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0

@@ -14,6 +14,14 @@ pg_bin() {
     echo "${newest%/*}"
 }
 
+# The newest psql, which is all that a machine needs to set up a real server.
+psql_bin() {
+    local newest
+    newest=$(ls -d /usr/lib/postgresql/*/bin/psql 2>/dev/null | sort -V | tail -n 1)
+    [[ $newest ]] || fail "the PostgreSQL client is not installed"
+    echo "$newest"
+}
+
 # PostgreSQL refuses to run as root, so root's servers run as the system's postgres user.
 as_server() {
     if ((EUID == 0)); then (cd / && setpriv --reuid=postgres --regid=postgres --clear-groups "$@"); else "$@"; fi
@@ -62,7 +70,7 @@ conninfo() {
 
 # run_sql CONNINFO [psql options...]
 run_sql() {
-    PGOPTIONS="-c client_min_messages=warning" "$(pg_bin)/psql" -X -q -v ON_ERROR_STOP=1 -d "$@"
+    PGOPTIONS="-c client_min_messages=warning" "$(psql_bin)" -X -q -v ON_ERROR_STOP=1 -d "$@"
 }
 
 # load CONNINFO FOLDER... [-- psql options]: the files of these folders of database/, in one transaction.

@@ -4,10 +4,12 @@
 #include "commercial/forms/cash_desk/receipt.h"
 #include "commercial/forms/cash_desk/refund.h"
 #include "commercial/forms/services/service_history.h"
+#include "commercial/logic/fiscal/posnet_printer.h"
 #include "commercial/package.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "platform/values/clock.h"
+#include "support/devices/posnet_simulator.h"
 #include "support/expectations.h"
 #include "support/paper/paper.h"
 #include "support/screens/logged_on.h"
@@ -233,6 +235,26 @@ TEST_F(CashDesk, AReceiptWhoseNumberIsNotReadIsRecordedWithoutIt)
     receipt.Press("F9");
     EXPECT_EQ(Payments(), "XXX00000000 G");
     EXPECT_EQ(visit.Status(service), "Z");
+}
+
+TEST_F(CashDesk, APrinterUnpluggedInTheMiddleOfAReceiptLeavesTheServicesUnpaid)
+{
+    PosnetSimulator simulator;
+    WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + simulator.Device());
+        WriteSetting("SYSTEM.FISCAL\\PARZYSTOSC", 'X', "0");
+    WriteSetting("SYSTEM.FISCAL\\TIMEOUT", 'X', "300");
+    const WithFiscalPrinter printer(std::make_unique<TFiscal_Posnet>());
+    simulator.UnplugAt("$l");
+    const int service = visit.AddService("PORADA");
+    auto receipt = OpenNew<TfKomParagon>();
+    ExpectMessage("Błąd wykonywania rozkazu urządzenia");
+    receipt.Press("F9");
+    EXPECT_TRUE(receipt.IsOpen());
+    EXPECT_EQ(simulator.Commands().mid(2), QByteArrayList({"$e", "$h", "$l"}));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_platnosci"), 0);
+    EXPECT_EQ(visit.Status(service), "N");
+    ExpectMessage("Czy zapisać zmiany danych?", Answer::No);
+    receipt.Click("Wyjście");
 }
 
 TEST_F(CashDesk, AReceiptPrintedBeforeTheSaveFailedIsSavedAgainAndNotPrintedTwice)

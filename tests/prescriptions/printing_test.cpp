@@ -184,15 +184,21 @@ TEST_F(PrescriptionPrinting, BlankFormsTakeNumbersAndRegisterThemToThePatient)
     TrRecepta::PrintBlankPrescriptions(2, kPatient, false, {}, doctor, "1");
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(printers.Last().PageCount(), 2);
-    // Each form carries the patient's PESEL with its check digit, and its own number.
-    EXPECT_EQ(CodesOf(printers.Last()), (QStringList{"551012190088", kFirst, "551012190088", kSecond}));
+    // Each form carries the patient's PESEL with its check digit, and its own number. The demo patients are born
+    // so many days before the day the clinic was made.
+    const QString pesel = db::Scalar<QString>("SELECT pesel FROM pacjent WHERE id_pac = :0", kPatient);
+    const QStringList codes = CodesOf(printers.Last());
+    ASSERT_EQ(codes.size(), 4);
+    EXPECT_EQ(codes[0].size(), 12);
+    EXPECT_TRUE(codes[0].startsWith(pesel)) << codes[0].toStdString();
+    EXPECT_EQ(codes, (QStringList{codes[0], kFirst, codes[0], kSecond}));
     EXPECT_EQ(FreeNumbers(), 1);
     EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu IN (:1, :2)", kPatient, kFirst,
                     kSecond),
               "2");
 
     TrRecepta::PrintBlankPrescriptions(2, kPatient, true, {}, doctor, "1");
-    EXPECT_EQ(CodesOf(printers.Last()), (QStringList{"551012190088", "551012190088"}));
+    EXPECT_EQ(CodesOf(printers.Last()), (QStringList{codes[0], codes[0]}));
     EXPECT_EQ(FreeNumbers(), 1);
 }
 

@@ -72,8 +72,10 @@ protected:
         return items;
     }
 
+    // The finder opens on the week from today: the tests open it on a Monday, whatever day they run on.
+    const FixedClock onMonday{QDateTime(Today().addDays(1 - Today().dayOfWeek()), QTime(12, 0))};
     RunningShell shell{{TPF_Rezerwacje}};
-    const QDate monday = Today().addDays(8 - Today().dayOfWeek());
+    const QDate monday = Today().addDays(7);
 };
 
 } // namespace
@@ -113,6 +115,19 @@ TEST_F(ScheduleScreens, ATemplateIsGeneratedShownAndDeleted)
                                   monday),
               "0 2");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE idk_zas = 'LEKARZ9'"), 1);
+}
+
+TEST_F(ScheduleScreens, ThePeriodEndsByTheStartJustTyped)
+{
+    AddPlaceAndTemplate();
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Okres:", "miesiąc").Fill("data_od", "2025-01-31");
+        EXPECT_EQ(dialog.Read("data_do"), "2025-02-27");
+        dialog.Fill("data_od", "2025-03-15");
+        EXPECT_EQ(dialog.Read("data_do"), "2025-04-14");
+        dialog.Click("Wyjście");
+    });
+    shell.Click("Generowanie harmonogramu");
 }
 
 TEST_F(ScheduleScreens, ABlockCountsItsBookingsAndHidesItsDaysFromTheFinder)

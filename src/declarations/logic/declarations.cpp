@@ -17,7 +17,7 @@ struct Eligibility {
 constexpr Eligibility kEligibility[] = {{"11", "L"}, {"7", "S"},  {"8", "S"}, {"18", "P"},
                                         {"18", "S"}, {"19", "O"}, {"19", "S"}};
 
-void FreezeDeclaration(int declaration)
+void FreezeDeclarations(const Variant& declarations)
 {
     db::Execute(R"sql(
         INSERT INTO poz_dekl_zamr
@@ -29,11 +29,16 @@ void FreezeDeclaration(int declaration)
           JOIN pacjent p ON p.id_pac = d.id_pac_podop
           LEFT JOIN pacjent z ON z.id_pac = d.id_pac_zglasz
           LEFT JOIN lekarz l ON l.id_lekarza = d.id_pers
-         WHERE d.lid_dekl = :0)sql",
-                declaration);
+         WHERE d.lid_dekl = ANY(:0))sql",
+                declarations);
 }
 
 } // namespace
+
+Variant ToList(const std::vector<int>& ids)
+{
+    return Variant(Variant::List(ids.begin(), ids.end()));
+}
 
 QString OwnInstallation()
 {
@@ -93,24 +98,38 @@ int CreateDeclarationVersion(int declaration, const VersionChanges& changes)
 
 bool ChangeDeclarationStatus(int declaration, QDate withdrawnOn, const QString& status)
 {
+    return WithdrawDeclarations({declaration}, withdrawnOn, status).size() == 1;
+}
+
+std::vector<int> WithdrawDeclarations(const std::vector<int>& declarations, QDate withdrawnOn, const QString& status)
+{
+    const Variant ids = ToList(declarations);
     return db::InTransaction([&] {
-        const bool withdrawn = db::Execute(R"sql(
+        const std::vector<int> withdrawn = db::Column<int>(R"sql(
             UPDATE poz_deklaracja SET st_deklar = :2, d_wycof = coalesce(:3, d_podpisania)
-             WHERE lid_dekl = :0 AND nr_inst_rum IS NOT DISTINCT FROM :1 AND st_deklar = '0'
-               AND coalesce(d_podpisania <= :3, true))sql",
-                                           declaration, OwnInstallation(), status, withdrawnOn) == 1;
-        if (withdrawn)
-            FreezeDeclaration(declaration);
+             WHERE lid_dekl = ANY(:0) AND nr_inst_rum IS NOT DISTINCT FROM :1 AND st_deklar = '0'
+               AND coalesce(d_podpisania <= :3, true)
+            RETURNING lid_dekl)sql",
+                                                           ids, OwnInstallation(), status, withdrawnOn);
+        if (!withdrawn.empty())
+            FreezeDeclarations(ToList(withdrawn));
         return withdrawn;
     });
 }
 
 bool DeleteUnexportedDeclaration(int declaration)
 {
-    // Its frozen row goes with it.
-    return db::Execute(R"sql(
-        DELETE FROM poz_deklaracja WHERE lid_dekl = :0 AND nr_inst_rum IS NOT DISTINCT FROM :1 AND st_exp = 'A')sql",
-                       declaration, OwnInstallation()) == 1;
+    return DeleteUnexportedDeclarations({declaration}).size() == 1;
+}
+
+std::vector<int> DeleteUnexportedDeclarations(const std::vector<int>& declarations)
+{
+    // Their frozen rows go with them.
+    return db::Column<int>(R"sql(
+        DELETE FROM poz_deklaracja
+         WHERE lid_dekl = ANY(:0) AND nr_inst_rum IS NOT DISTINCT FROM :1 AND st_exp = 'A'
+        RETURNING lid_dekl)sql",
+                           ToList(declarations), OwnInstallation());
 }
 
 QStringList GetPozContractNumbers()

@@ -7,7 +7,10 @@
 #include <QDate>
 #include <QStringList>
 
+#include "platform/values/variant.h"
+
 #include <optional>
+#include <vector>
 
 /// poz_deklaracja.st_deklar; the dictionary POZ_ST_DEKL has further reasons of withdrawal.
 namespace DeclarationStatus {
@@ -20,6 +23,8 @@ inline constexpr auto kIdentityChanged = "6";
 namespace TPF_Dekl_FunDod {
 
 QString OwnInstallation();
+/// For binding as `= ANY(:0)`.
+Variant ToList(const std::vector<int>& ids);
 
 /// Whatever its installation and status. Without a date, today.
 bool HasDeclarationOnDate(int patient, QDate date = {});
@@ -51,8 +56,13 @@ int CreateDeclarationVersion(int declaration, const VersionChanges& changes = {}
 /// False, and nothing changes, when it is not active or was signed after that date.
 bool ChangeDeclarationStatus(int declaration, QDate withdrawnOn, const QString& status);
 
+/// The same for many at once: gives those that it withdrew, in no particular order.
+std::vector<int> WithdrawDeclarations(const std::vector<int>& declarations, QDate withdrawnOn, const QString& status);
+
 /// False when it has been exported.
 bool DeleteUnexportedDeclaration(int declaration);
+/// Gives those that it deleted.
+std::vector<int> DeleteUnexportedDeclarations(const std::vector<int>& declarations);
 
 /// The contracts for primary care that the settings name.
 QStringList GetPozContractNumbers();

@@ -1,6 +1,7 @@
 #include "forms/controls/timeline.h"
 
 #include "platform/ui/theme.h"
+#include "platform/values/clock.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +17,7 @@ constexpr int kMarker = 10;
 TtvTimeline::TtvTimeline()
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    range_.first = QDate(QDate::currentDate().year(), 1, 1);
+    range_.first = QDate(Today().year(), 1, 1);
     range_.last = range_.first.addYears(1);
 }
 

@@ -53,7 +53,77 @@ bool ControlsTransactions(const Statement& statement)
     return kControl.match(statement.text).hasMatch();
 }
 
+/// A socket's folder, or this machine's own addresses.
+bool IsOnThisMachine(const QString& hosts)
+{
+    static const QRegularExpression kLoopback(R"(^(localhost|127(\.\d{1,3}){3}|::1|\[::1\])$)",
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const QString& host : hosts.split(',')) {
+        const QString name = host.trimmed();
+        if (!name.isEmpty() && !name.startsWith('/') && !name.startsWith('@') && !kLoopback.match(name).hasMatch())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QMap<QString, QString> ConnectionKeywords(const ConnectionSettings& settings)
+{
+    QMap<QString, QString> wanted{{"application_name", "Tavrel"}, {"connect_timeout", "10"}, {"keepalives_idle", "60"}};
+    if (!IsOnThisMachine(settings.host) && qEnvironmentVariableIsEmpty("PGSSLMODE"))
+        wanted.insert("sslmode", "verify-full");
+    wanted.insert(settings.options);
+    wanted.insert({{"host", settings.host},
+                   {"port", settings.port},
+                   {"dbname", settings.database},
+                   {"user", settings.user},
+                   {"password", settings.password},
+                   {"client_encoding", "UTF8"},
+                   {"options", kSessionOptions}});
+    return wanted;
+}
+
+QString RefusedConnectionText(const QString& reason)
+{
+    // libpq gives no code for a failed connection, only its text, in English whatever the system's language.
+    static const std::pair<QRegularExpression, const char*> kAdvice[] = {
+        {QRegularExpression("root certificate file .* does not exist"),
+         "Stanowisko nie ma certyfikatu urzędu, którym sprawdza serwer bazy danych. Administrator umieszcza go w "
+         "pliku ~/.postgresql/root.crt użytkownika albo wskazuje kluczem sslrootcert w opisie połączenia."},
+        {QRegularExpression("does not match host name|server certificate for .* does not"),
+         "Serwer przedstawił certyfikat wystawiony na inną nazwę. Sprawdź nazwę serwera w opisie połączenia; jeśli "
+         "jest właściwa, nie łącz się i zgłoś to administratorowi."},
+        {QRegularExpression("certificate verify failed|certificate has expired|self[- ]signed certificate|"
+                            "unable to get local issuer|could not load root certificate"),
+         "Nie udało się potwierdzić tożsamości serwera: jego certyfikat nie jest ważnym certyfikatem wydanym przez "
+         "urząd przychodni. Nie łącz się i zgłoś to administratorowi."},
+        {QRegularExpression("server does not support SSL|SSL off"),
+         "Serwer bazy danych nie przyjmuje połączeń szyfrowanych (TLS), których wymaga stanowisko. Zgłoś to "
+         "administratorowi."},
+        {QRegularExpression(R"(no pg_hba\.conf entry)"),
+         "Serwer bazy danych nie przyjmuje połączeń tego użytkownika z tego stanowiska do tej bazy. Zgłoś to "
+         "administratorowi (plik pg_hba.conf serwera)."},
+        {QRegularExpression("is not permitted to log in"),
+         "Konto nie może logować się do serwera bazy danych (rola bez prawa logowania). Zgłoś to administratorowi."},
+        {QRegularExpression("database \".*\" does not exist"),
+         "Na serwerze nie ma bazy danych o tej nazwie. Sprawdź nazwę bazy w opisie połączenia."},
+        {QRegularExpression("Is the server running|could not translate host name|timeout expired|"
+                            "No route to host|Network is unreachable|Connection refused"),
+         "Serwer bazy danych nie odpowiada. Sprawdź nazwę i port serwera w opisie połączenia oraz połączenie "
+         "sieciowe; jeśli to nie pomoże, zgłoś to administratorowi."},
+        {QRegularExpression("too many clients|the database system is (starting up|shutting down|in recovery)"),
+         "Serwer bazy danych chwilowo nie przyjmuje połączeń. Spróbuj ponownie za chwilę; jeśli to się powtarza, "
+         "zgłoś to administratorowi."},
+    };
+    const char* advice = "Sprawdź opis połączenia albo zgłoś to administratorowi, podając poniższy komunikat.";
+    for (const auto& [pattern, line] : kAdvice)
+        if (pattern.match(reason).hasMatch()) {
+            advice = line;
+            break;
+        }
+    return QString("Nie można połączyć się z bazą danych.\n%1\n\n%2").arg(QString::fromUtf8(advice), reason);
+}
 
 Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings))
 {
@@ -67,16 +137,7 @@ Connection::~Connection()
 
 void Connection::Open()
 {
-    QMap<QString, QString> wanted{{"application_name", "Tavrel"}, {"connect_timeout", "10"}, {"keepalives_idle", "60"}};
-    wanted.insert(settings_.options);
-    wanted.insert({{"host", settings_.host},
-                   {"port", settings_.port},
-                   {"dbname", settings_.database},
-                   {"user", settings_.user},
-                   {"password", settings_.password},
-                   {"client_encoding", "UTF8"},
-                   {"options", kSessionOptions}});
-
+    const QMap<QString, QString> wanted = ConnectionKeywords(settings_);
     QByteArrayList texts;
     std::vector<const char*> keywords;
     std::vector<const char*> values;
@@ -94,7 +155,7 @@ void Connection::Open()
         const bool refused = PQconnectionNeedsPassword(opened) || reason.contains("password authentication failed");
         PQfinish(opened);
         throw ConnectionError(refused ? "Nieprawidłowa nazwa użytkownika lub hasło."
-                                      : "Nie można połączyć się z bazą danych.\n" + reason);
+                                      : RefusedConnectionText(reason));
     }
     PQsetNoticeProcessor(
         opened, [](void*, const char*) {}, nullptr);

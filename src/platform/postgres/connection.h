@@ -27,6 +27,15 @@ struct ConnectionSettings {
     QMap<QString, QString> options = {};
 };
 
+/// What libpq is given for these settings. A server that is not on this machine must show a certificate of its own
+/// name, signed by an authority that the workstation trusts (sslmode=verify-full), unless the settings or the
+/// PGSSLMODE of the environment choose another mode.
+QMap<QString, QString> ConnectionKeywords(const ConnectionSettings& settings);
+
+/// The text of a refused connection: a line that tells the desk what to do, and beneath it libpq's own for the
+/// administrator.
+QString RefusedConnectionText(const QString& reason);
+
 /// A lost connection raises ConnectionError and is reopened by the next statement outside a transaction. A statement
 /// outside a transaction that only reads is sent again at once over the reopened connection.
 class Connection {

@@ -105,7 +105,8 @@ Band& Band::Boxed(At at, const Value& value, const TQRDBTextExt& cells, const St
 {
     const Style full = font_ | style;
     const Rect place = Place(at);
-    const double pitch = cells.boxWidth - kPixel;
+    // A character belongs in its printed box, so the boxes follow each other at their own width.
+    const double pitch = cells.boxWidth;
     const int count = int(std::ceil(place.width / cells.boxWidth - 1e-6));
     const double height = at.height > 0 ? at.height : cells.boxHeight;
     const Pen pen{.width = kPixel, .colour = full.colour.value_or(kBlack)};

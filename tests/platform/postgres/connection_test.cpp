@@ -1,5 +1,6 @@
 #include "support/database.h"
 #include "support/expectations.h"
+#include "support/messages.h"
 
 class Postgres : public EmptyDatabaseTest {
 protected:
@@ -158,4 +159,79 @@ TEST_F(Postgres, APasswordMayHoldAnyCharacter)
     EXPECT_NO_THROW(db::Connection{settings});
     settings.password = "a";
     EXPECT_THROW(db::Connection{settings}, db::ConnectionError);
+}
+
+TEST(Connections, AServerElsewhereMustProveItsNameUnlessTheConnectionSaysOtherwise)
+{
+    struct Case {
+        QString host;
+        QMap<QString, QString> options;
+        const char* sslmode;
+    };
+    const Case cases[] = {
+        {"db.example.org", {}, "verify-full"},
+        {"192.168.1.5", {}, "verify-full"},
+        {"db.example.org", {{"hostaddr", "127.0.0.1"}}, "verify-full"},
+        {"localhost,db.example.org", {}, "verify-full"},
+        {"db.example.org", {{"sslmode", "require"}}, "require"},
+        {"/run/tavrel", {}, ""},
+        {"", {}, ""},
+        {"localhost", {}, ""},
+        {"127.0.0.1", {}, ""},
+        {"::1", {}, ""},
+    };
+    for (const auto& [host, options, sslmode] : cases)
+        EXPECT_EQ(db::ConnectionKeywords({.host = host, .options = options}).value("sslmode"), sslmode) << host;
+
+    qputenv("PGSSLMODE", "require");
+    EXPECT_FALSE(db::ConnectionKeywords({.host = "db.example.org"}).contains("sslmode"));
+    qunsetenv("PGSSLMODE");
+}
+
+TEST_F(Postgres, ARefusedConnectionTellsTheDeskWhatToDoAndKeepsTheServersText)
+{
+    const auto refusal = [](const db::ConnectionSettings& settings) {
+        try {
+            db::Connection{settings};
+        } catch (const db::ConnectionError& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    db::ConnectionSettings noDatabase = database.Settings();
+    noDatabase.database = "nie_ma_takiej";
+    const db::ConnectionSettings noServer{.host = ScratchFolder(), .database = "tavrel"};
+    const db::ConnectionSettings closedPort{.host = "127.0.0.1", .port = "1", .database = "tavrel"};
+    const std::pair<db::ConnectionSettings, const char*> cases[] = {
+        {database.Settings("pg_monitor"), "rola bez prawa logowania"},
+        {noDatabase, "nie ma bazy danych o tej nazwie"},
+        {noServer, "Serwer bazy danych nie odpowiada"},
+        {closedPort, "Serwer bazy danych nie odpowiada"},
+    };
+    for (const auto& [settings, advice] : cases) {
+        const QStringList lines = refusal(settings).split('\n');
+        ASSERT_GE(lines.size(), 4) << advice;
+        EXPECT_EQ(lines[0], "Nie można połączyć się z bazą danych.");
+        EXPECT_THAT(lines[1], HasText(advice));
+        EXPECT_EQ(lines[2], "");
+        EXPECT_THAT(lines[3], HasText("failed")) << "the server's own text for the administrator";
+    }
+
+    // As libpq words what a server with TLS refuses; no test server speaks TLS.
+    const std::pair<const char*, const char*> tls[] = {
+        {R"(server certificate for "db.tavrel.test" does not match host name "other.test")", "na inną nazwę"},
+        {"root certificate file \"/root/.postgresql/root.crt\" does not exist\nEither provide the file or change "
+         "sslmode to disable server certificate verification.",
+         "~/.postgresql/root.crt"},
+        {"SSL error: certificate verify failed", "urząd przychodni"},
+        {"server does not support SSL, but SSL was required", "(TLS)"},
+        {R"(FATAL:  no pg_hba.conf entry for host "10.0.0.7", user "ak", database "tavrel", no encryption)",
+         "pg_hba.conf"},
+        {"something new", "podając poniższy komunikat"},
+    };
+    for (const auto& [reason, advice] : tls) {
+        const QString text = db::RefusedConnectionText(QString("connection to server failed: ") + reason);
+        EXPECT_THAT(text.section('\n', 1, 1), HasText(advice)) << reason;
+        EXPECT_TRUE(text.endsWith(reason)) << reason;
+    }
 }

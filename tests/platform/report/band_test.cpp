@@ -111,7 +111,7 @@ TEST_F(BandTest, BoxedFieldsCountTheirCellsAndKeepThePitch)
         .Boxed({0, 10, 228 * kPixel}, "ABCDEFGHIJKLMNOP", {.boxWidth = 19.8 * kPixel, .sides = Side::None})
         .Boxed({0, 20, 381 * kPixel}, QString(30, u'x'), {.sides = Side::None});
     EXPECT_EQ(Find(Printed(), "9001").text, "90010112345");
-    EXPECT_NEAR(Find(Printed(), "ABCDEFGHIJKL").width, 12 * 18.8 * kPixel, 0.001);
+    EXPECT_NEAR(Find(Printed(), "ABCDEFGHIJKL").width, 12 * 19.8 * kPixel, 0.001);
     EXPECT_EQ(Find(Printed(), "x").text.size(), 20);
     EXPECT_EQ(CountLines(), 0);
 }

@@ -1,6 +1,11 @@
 #include "commercial/logic/fiscal/device.h"
 
+#include "commercial/logic/fiscal/cash_register.h"
+#include "commercial/logic/fiscal/elzab_printer.h"
+#include "commercial/logic/fiscal/elzab_register.h"
 #include "commercial/logic/fiscal/fiscal_settings.h"
+#include "commercial/logic/fiscal/posnet_printer.h"
+#include "commercial/logic/fiscal/posnet_register.h"
 #include "commercial/logic/fiscal/virtual_printer.h"
 #include "core/app_context.h"
 
@@ -16,9 +21,15 @@ std::unique_ptr<IFiscal> ConfiguredDevice()
         return nullptr;
     if (type == kPrinter && AppCtxGeneral().GetDebugValue("DEVICES", "VirtualFiscalPrinter") == "1")
         return std::make_unique<TFiscal_Virtual>();
-    // No driver speaks to these makes, and a desk that expects one must hear that it is not connected.
-    if (DeviceModel() == kElzab || DeviceModel() == kPosnet)
-        throw Error("Błąd inicjalizacji portu urządzenia fiskalnego.");
+    if (type == kPrinter && DeviceModel() == kPosnet)
+        return std::make_unique<TFiscal_Posnet>();
+    if (type == kPrinter && DeviceModel() == kElzab)
+        return std::make_unique<TFiscal_Elzab>();
+    // A register is opened around each job by its caller.
+    if (type == kCashRegister && DeviceModel() == kPosnet)
+        return std::make_unique<TFiscal_PosnetKasa>();
+    if (type == kCashRegister && DeviceModel() == kElzab)
+        return std::make_unique<TFiscal_ElzabKasa>();
     return nullptr;
 }
 
@@ -48,4 +59,16 @@ void SetFiscalDevice(std::unique_ptr<IFiscal> newDevice)
 void ReleaseFiscalDevice()
 {
     device.reset();
+}
+
+IFiscalKasa* FiscalCashRegister()
+{
+    return dynamic_cast<IFiscalKasa*>(device.get());
+}
+
+IFiscalKasa& RequireFiscalCashRegister()
+{
+    if (IFiscalKasa* cashRegister = FiscalCashRegister())
+        return *cashRegister;
+    throw Error("Czynność niedostępna - brak kasy fiskalnej podłączonej do stanowiska.");
 }

@@ -17,6 +17,8 @@ inline constexpr auto kPosnet = "PN";
 
 inline constexpr TextSetting RegisterCode{"SYSTEM.FISCAL\\KOD_KASY", "SX"};
 inline constexpr NumberSetting PortNumber{"SYSTEM.FISCAL\\PORT_NR", "SX", 1};
+/// Which device each port number is: "1=/dev/ttyUSB0;2=/dev/ttyS1".
+inline constexpr TextSetting PortDevices{"SYSTEM.FISCAL\\PORTY", "SX"};
 inline constexpr TextSetting BaudRate{"SYSTEM.FISCAL\\BAUDRATE", "SX", "9600"};
 inline constexpr NumberSetting TimeoutMs{"SYSTEM.FISCAL\\TIMEOUT", "SX", 3000};
 inline constexpr NumberSetting PortParity{"SYSTEM.FISCAL\\PARZYSTOSC", "SX", 2, 0, 4};

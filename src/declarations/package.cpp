@@ -1,0 +1,13 @@
+#include "declarations/package.h"
+
+#include "declarations/activities.h"
+#include "shell/program.h"
+
+void TPF_Dekl(Program& program)
+{
+    program.Add(DeclarationRegisterActivities());
+    program.Add(BulkDeclarationActivities());
+    program.Add(DeclarationSummaryActivities());
+    program.Add(SchoolActivities());
+    program.Add(DeclarationDialogActivities());
+}
