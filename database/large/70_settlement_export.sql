@@ -26,10 +26,12 @@ CREATE TEMPORARY TABLE waiting AS
 SELECT id FROM visit WHERE extract(MONTH FROM starts) = 3 AND id % 10 <> 0 ORDER BY id LIMIT 5000;
 CREATE UNIQUE INDEX ON waiting (id);
 
-CREATE TEMPORARY TABLE dropped_position_index AS
-SELECT indexrelid::regclass::text AS name, pg_get_indexdef(indexrelid) AS definition
+-- The end puts the indexes back.
+INSERT INTO dropped_index
+SELECT indexrelid::regclass::text, pg_get_indexdef(indexrelid)
   FROM pg_index WHERE NOT indisunique AND indrelid = 'ps_rozliczenia'::regclass;
-SELECT 'DROP INDEX ' || name FROM dropped_position_index \gexec
+SELECT 'DROP INDEX ' || indexrelid::regclass::text FROM pg_index
+ WHERE NOT indisunique AND indrelid = 'ps_rozliczenia'::regclass \gexec
 
 INSERT INTO ps_rozliczenia (id_rozliczenia, id_rozliczenia_ps, id_opi, idk_jos, umowa_rok, umowa_nr, miesiac,
                             kod_pozycji, kod_prod, wyroznik, kod_jedn, krotnosc, data_od, data_do, status_potw,
@@ -40,8 +42,6 @@ SELECT nextval('rozl_seq'), currval('rozl_seq'), v.id, v.unit, 2010, '07R-02-123
   FROM visit v LEFT JOIN waiting w USING (id)
  WHERE v.id % 10 <> 0
  ORDER BY v.id;
-
-SELECT definition FROM dropped_position_index \gexec
 
 -- What was sent is what the payer has; the private visits are none of its business.
 UPDATE opieka o

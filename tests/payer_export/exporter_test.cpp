@@ -187,6 +187,19 @@ TEST_F(Exporter, ALimitEndsTheFile)
     EXPECT_EQ(Marks(), "0 2 3");
 }
 
+TEST_F(Exporter, AStoppedRunKeepsWhatItMarked)
+{
+    NumberedMessage message({}, 6);
+    QString path = Folder();
+    ASSERT_TRUE(message.Execute(path, [&](ProgressKind kind, const QString&, int percent) {
+        if (kind == ProgressKind::Percent && percent >= 50)
+            message.Cancel();
+    }));
+    EXPECT_EQ(Units(Read(path)).join(' '), "0 1 2");
+    EXPECT_EQ(Marks(), "0 1 2");
+    EXPECT_EQ(RowsText("SELECT status, potw_status FROM ps_eksporty"), "Z|N");
+}
+
 TEST_F(Exporter, ARunWithNothingGoodLeavesNoFile)
 {
     NumberedMessage message({0, 1, 2, 3, 4});
