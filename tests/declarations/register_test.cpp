@@ -122,3 +122,94 @@ TEST_F(Summary, CountsByTheAttributesInTheOrderOfTicking)
 }
 
 } // namespace
+
+namespace {
+
+class Dialog : public DemoTest {
+protected:
+    Dialog() { shell.Click("Przegląd deklaracji"); }
+
+    static QString Declarations()
+    {
+        return RowsText(R"(
+            SELECT d.typ_dekl, d.st_deklar, d.st_exp, d.d_wycof, (SELECT count(*) FROM poz_dekl_zamr z WHERE z.lid_dekl = d.lid_dekl)
+              FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop
+             WHERE p.pesel = '85031512344' ORDER BY d.lid_dekl)");
+    }
+
+    const QString locality = db::Scalar<QString>("SELECT kod_miejsc FROM miejscowosc ORDER BY kod_miejsc LIMIT 1");
+    const QString doctor = db::Scalar<QString>("SELECT id_lekarza FROM zasob WHERE idk_zas = 'LEKARZ1'");
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
+};
+
+TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
+{
+    shell.Press("F7");
+    shell.Fill("PESEL:", "85031512344");
+    EXPECT_EQ(shell.Read("Data ur.:"), "1985-03-15");
+    EXPECT_EQ(shell.Read("Płeć:"), "Kobieta");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5");
+    shell.Fill("Miejscowość:", locality);
+    shell.Fill("Data zgłoszenia:", "2012-03-01");
+    shell.Fill("Personel:", doctor);
+    shell.Focus("Nazwisko:");
+    shell.Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 1);
+    EXPECT_EQ(Declarations(), "L|0|A||0");
+
+    shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
+    EXPECT_EQ(shell.Read("Nazwisko:"), "Nowak");
+    shell.Fill("Data zgłoszenia:", "2012-04-01").Fill("Personel:", doctor);
+    ExpectMessage("Pacjent ma już aktywne deklaracje na wybrane listy.", Answer::Yes);
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 1);
+    EXPECT_EQ(Declarations(), "L|1|A|2012-04-01|1; L|0|A||0");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dialog, ALostConnectionNeverLeavesThePatientWithoutHisDeclaration)
+{
+    shell.Press("F7").Fill("PESEL:", "85031512344");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5");
+    shell.Fill("Miejscowość:", locality).Fill("Data zgłoszenia:", "2012-03-01").Fill("Personel:", doctor);
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    AllowMessage("", Answer::Yes);
+    const int first = db::Scalar<int>("SELECT lid_dekl FROM poz_deklaracja WHERE pesel = '85031512344'");
+
+    const auto active = [] {
+        return db::Scalar<int>("SELECT count(*) FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop "
+                               "WHERE p.pesel = '85031512344' AND d.typ_dekl = 'L' AND d.st_deklar = '0'");
+    };
+    const auto stored = [] {
+        return RowsText("SELECT st_deklar, d_wycof FROM poz_deklaracja WHERE pesel = '85031512344' ORDER BY lid_dekl");
+    };
+    for (int statement = 1;; ++statement) {
+        SCOPED_TRACE(statement);
+        shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
+        shell.Fill("Data zgłoszenia:", "2012-04-01").Fill("Personel:", doctor).Focus("Nazwisko:");
+        bool cut = false;
+        {
+            const CutBeforeStatement cutting(statement);
+            shell.Click("Zatwierdź");
+            cut = cutting.HasCut();
+        }
+        EXPECT_EQ(active(), 1);
+        if (!cut)
+            break;
+        // Told to try again, the user does.
+        if (shell.ActivityId() == 1710)
+            shell.Click("Zatwierdź");
+        EXPECT_EQ(stored(), "1|2012-04-01; 0|");
+        ASSERT_NE(shell.ActivityId(), 1710);
+        db::Execute("DELETE FROM poz_deklaracja WHERE pesel = '85031512344' AND lid_dekl > :0", first);
+        db::Execute("UPDATE poz_deklaracja SET st_deklar = '0', d_wycof = NULL WHERE lid_dekl = :0", first);
+        db::Execute("DELETE FROM poz_dekl_zamr WHERE lid_dekl = :0", first);
+    }
+    EXPECT_EQ(RowsText("SELECT st_deklar, d_wycof FROM poz_deklaracja WHERE pesel = '85031512344' ORDER BY lid_dekl"),
+              "1|2012-04-01; 0|");
+}
+
+} // namespace
