@@ -200,3 +200,22 @@ TEST_F(SettlementPackage, ProceduresAreChosenForSeveralDaysAtOnce)
     }
     EXPECT_EQ(chosen[0].code, chosen[2].code);
 }
+
+TEST_F(SettlementPackage, AModelThatCannotBeStoredIsReportedAndRolledBack)
+{
+    const int position = contract.Add({.month = 3});
+    database.AtAnotherStation(
+        [] { db::Execute("ALTER TABLE ps_umowy ADD CONSTRAINT fails CHECK (model_rozl <> 1) NOT VALID"); });
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    shell.Grid().Select("U1");
+    ExpectMessage("Czy chcesz kontynuować?", Answer::Yes);
+    ExpectMessage("Dane zablokowane", Answer::Yes);
+    ExpectMessage("fails");
+    shell.Click("Oznacz model rozliczenia 2011+");
+    EXPECT_EQ(db::Scalar<int>("SELECT model_rozl FROM ps_umowy WHERE umowa_nr = 'U1'"), 0);
+    database.AtAnotherStation([&] {
+        db::Execute("SET lock_timeout = '200ms'");
+        EXPECT_EQ(db::Execute("UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_rozliczenia = :0", position), 1);
+    });
+}
