@@ -416,7 +416,7 @@ void TfDeklaracja::Correct()
     if (IsInserting()) {
         SetKeyValue(2, db::NextId("pacjent_seq"));
         dsetMain.Set({{"id_pac", GetKeyValue(2)},
-                      {"nn", false},
+                      {"nn", "0"},
                       {"rowver", 1},
                       {"czy_zyje", "1"},
                       {"data_od", Now()},
