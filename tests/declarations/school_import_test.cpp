@@ -116,4 +116,23 @@ TEST_F(SchoolImport, RefusesAWrongHeaderOrRow)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja"), 0);
 }
 
+TEST_F(SchoolImport, ALocalityInTwoMunicipalitiesOfOneNameIsAmbiguous)
+{
+    db::Execute(R"(INSERT INTO teryt (kod, nazwa, x_nazwa, rodzaj) VALUES ('1001011', 'Wola', 'Wola (1)', 'G'),
+                                                                         ('1201011', 'Wola', 'Wola (2)', 'G'))");
+    db::Execute(R"(INSERT INTO miejscowosc (kod_miejsc, kod_gminy, nazwa) VALUES ('1000001', '1001011', 'Lipno'),
+                                                                                 ('1200001', '1201011', 'Lipno'))");
+    TestSheet sheet = Header("Z");
+    Pupil(sheet, 17, "Kowalski", 5, "05231512348");
+    sheet.Row(17, {"Lipno", "Wola"}, 14);
+    ExpectMessage("Znaleziono więcej niż jedną gminę \"WOLA\" z miejscowością \"LIPNO\"");
+    Import(sheet);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent"), 0);
+
+    sheet.Row(17, {"Lipno", "Wola", QVariant(), "12"}, 14);
+    const SchoolImportCounts counts = Import(sheet);
+    EXPECT_EQ(counts.patientsAdded, 1);
+    EXPECT_EQ(RowsText("SELECT asz_kod_miejsc, kod_teryt, miasto FROM pacjent"), "1200001|1201011|Lipno");
+}
+
 } // namespace
