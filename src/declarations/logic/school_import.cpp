@@ -94,8 +94,11 @@ private:
     bool CheckPupil(Pupil& pupil, int row);
     void ResolveLocality(Pupil& pupil);
     void FindPatient(Pupil& pupil);
-    void Enrol(Pupil& pupil);
-    void Update(Pupil& pupil);
+    struct Reach {
+        bool updateFound;
+        bool addMissing;
+    };
+    void Apply(Pupil& pupil, Reach patients, Reach declarations);
     void Leave(Pupil& pupil);
     bool InsertPatient(Pupil& pupil);
     /// Gives whether a change was found; writes it unless `trial`.
@@ -154,10 +157,11 @@ SchoolImportCounts SheetImport::Run()
         if (!CheckPupil(pupil, row))
             break;
         FindPatient(pupil);
+        // An enrolment updates what it finds only when asked to; an update adds what it misses only when asked to.
         if (school_.document == "Z")
-            Enrol(pupil);
+            Apply(pupil, {options_.completePatients, true}, {options_.completeDeclarations, true});
         else if (school_.document == "A")
-            Update(pupil);
+            Apply(pupil, {true, options_.completePatients}, {true, options_.completeDeclarations});
         else
             Leave(pupil);
         if (log_.HasErrors())
@@ -530,15 +534,14 @@ bool SheetImport::UpdateDeclaration(const Pupil& pupil, int declaration, bool tr
     return !failed;
 }
 
-void SheetImport::Enrol(Pupil& pupil)
+void SheetImport::Apply(Pupil& pupil, Reach patients, Reach declarations)
 {
+    // A write that its import option leaves out counts as done: the trial shows what the import would do.
     bool failed = false;
     if (pupil.patient > 0) {
-        if (options_.completePatients && UpdatePatient(pupil, !options_.importPatients, failed))
+        if (patients.updateFound && UpdatePatient(pupil, !options_.importPatients, failed))
             ++counts_.patientsChanged;
-    } else if (!options_.importPatients) {
-        ++counts_.patientsAdded;
-    } else if (InsertPatient(pupil)) {
+    } else if (patients.addMissing && (!options_.importPatients || InsertPatient(pupil))) {
         ++counts_.patientsAdded;
     }
     if (log_.HasErrors())
@@ -547,37 +550,11 @@ void SheetImport::Enrol(Pupil& pupil)
     const std::optional<DeclarationOnList> found =
         pupil.patient > 0 ? FindDeclarationOfType(pupil.patient, "S") : std::nullopt;
     if (found && found->isActive) {
-        if (options_.completeDeclarations && UpdateDeclaration(pupil, found->id, !options_.importDeclarations, failed))
+        if (declarations.updateFound && UpdateDeclaration(pupil, found->id, !options_.importDeclarations, failed))
             ++counts_.declarationsChanged;
-    } else if (!options_.importDeclarations) {
+    } else if (declarations.addMissing &&
+               (!options_.importDeclarations || (pupil.patient > 0 && InsertDeclaration(pupil)))) {
         ++counts_.declarationsAdded;
-    } else if (pupil.patient > 0 && InsertDeclaration(pupil)) {
-        ++counts_.declarationsAdded;
-    }
-    if (failed)
-        ++counts_.declarationsFailed;
-}
-
-void SheetImport::Update(Pupil& pupil)
-{
-    bool failed = false;
-    if (pupil.patient > 0) {
-        if (UpdatePatient(pupil, !options_.importPatients, failed))
-            ++counts_.patientsChanged;
-    } else if (options_.completePatients) {
-        if (!options_.importPatients || InsertPatient(pupil))
-            ++counts_.patientsAdded;
-    }
-    if (log_.HasErrors())
-        return;
-    const std::optional<DeclarationOnList> found =
-        pupil.patient > 0 ? FindDeclarationOfType(pupil.patient, "S") : std::nullopt;
-    if (found && found->isActive) {
-        if (UpdateDeclaration(pupil, found->id, !options_.importDeclarations, failed))
-            ++counts_.declarationsChanged;
-    } else if (options_.completeDeclarations) {
-        if (!options_.importDeclarations || (pupil.patient > 0 && InsertDeclaration(pupil)))
-            ++counts_.declarationsAdded;
     }
     if (failed)
         ++counts_.declarationsFailed;
