@@ -153,6 +153,8 @@ SchoolImportCounts SheetImport::Run()
         log_.Info("W przypadku wystąpienia błędów importu z powodu dużej liczby nowych i aktualizowanych wpisów należy "
                   "podzielić plik na kilka części po 500 wpisów. ");
     for (int row = kFirstPupilRow; row < end && !log_.Aborted(); ++row) {
+        if (options_.status)
+            options_.status(Format("Import z pliku %s, Deklaracja %d z %d", path_, row - 16, count));
         Pupil pupil;
         if (!CheckPupil(pupil, row))
             break;
@@ -446,8 +448,11 @@ bool SheetImport::InsertPatient(Pupil& pupil)
 bool SheetImport::UpdatePatient(const Pupil& pupil, bool trial, bool& failed)
 {
     const auto stored = db::FirstRow(R"sql(SELECT * FROM pacjent WHERE id_pac = :0)sql", pupil.patient);
-    if (!stored)
+    if (!stored) {
+        log_.Error("Nie znaleziono pacjenta do aktualizacji " + pupil.Who());
+        failed = true;
         return false;
+    }
     std::vector<std::pair<QString, Variant>> changes;
     for (const auto& [column, value] : PatientValues(pupil)) {
         const QString now = value.AsString();

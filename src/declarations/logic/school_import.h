@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class TLog;
 class Workbook;
 
@@ -29,6 +31,8 @@ struct SchoolImportOptions {
     QString facility;
     QDate signedOn;
     QDate withdrawnOn;
+    /// Hears the row being imported; the screen shows it and takes its events, so that the user can stop the run.
+    std::function<void(const QString&)> status = {};
 
     /// Neither patients nor declarations are stored: everything is read, checked and logged.
     bool IsTrial() const { return !importPatients && !importDeclarations; }

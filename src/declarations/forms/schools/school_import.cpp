@@ -126,7 +126,12 @@ void TfImpDeklSzkolXLS::Import()
                                       .installation = OwnInstallation(),
                                       .facility = Input("placowka").AsString(),
                                       .signedOn = Input("d_podpisania").AsDate(),
-                                      .withdrawnOn = Input("d_wycofania").AsDate()};
+                                      .withdrawnOn = Input("d_wycofania").AsDate(),
+                                      .status = [this](const QString& line) {
+                                          status_ = line;
+                                          UpdateState();
+                                          QApplication::processEvents();
+                                      }};
     log_.Start();
     log_.Info("Import deklaracji rozpoczęty: " + Stamp() + ", wersja: " + QApplication::applicationVersion());
     db::Transaction transaction;
