@@ -1,5 +1,6 @@
 // The register of declarations and the bulk withdrawal, through the main window.
 #include "data/db.h"
+#include "declarations/logic/declarations.h"
 #include "declarations/package.h"
 #include "patients/package.h"
 #include "support/screens/shell.h"
@@ -210,6 +211,26 @@ TEST_F(Dialog, ALostConnectionNeverLeavesThePatientWithoutHisDeclaration)
     }
     EXPECT_EQ(RowsText("SELECT st_deklar, d_wycof FROM poz_deklaracja WHERE pesel = '85031512344' ORDER BY lid_dekl"),
               "1|2012-04-01; 0|");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dialog, AWithdrawnDeclarationShowsTheAddressFrozenWithIt)
+{
+    const int id = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja WHERE typ_dekl = 'L'");
+    db::Execute("UPDATE poz_deklaracja SET st_exp = 'P' WHERE lid_dekl = :0", id);
+    ASSERT_TRUE(TPF_Dekl_FunDod::ChangeDeclarationStatus(id, {}, "1"));
+    db::Execute("UPDATE pacjent SET ulica = 'Nowa' WHERE id_pac = (SELECT id_pac_podop FROM poz_deklaracja "
+                "WHERE lid_dekl = :0)",
+                id);
+    shell.Start(1702, {{"poz_deklaracja/lid_dekl", id}, {"poz_deklaracja/nr_inst_rum", "1"}});
+    EXPECT_EQ(shell.Read("Ulica i numer:"),
+              db::Scalar<QString>("SELECT adr_ulica FROM poz_dekl_zamr WHERE lid_dekl = :0", id));
+    EXPECT_NE(shell.Read("Ulica i numer:"), "Nowa");
+    EXPECT_FALSE(shell.IsEditable("Nazwisko:"));
+    EXPECT_FALSE(shell.CanClick("Wycofaj deklarację"));
 }
 
 } // namespace
