@@ -234,3 +234,20 @@ TEST_F(Dialog, AWithdrawnDeclarationShowsTheAddressFrozenWithIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dialog, WhoSubmitsTheDeclarationBecomesTheGuardian)
+{
+    const QString parent = db::Scalar<QString>("SELECT pesel FROM pacjent WHERE id_pac = 1");
+    shell.Press("F7").Fill("PESEL:", "85031512344");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5");
+    shell.Fill("Miejscowość:", locality).Fill("Imię i nazwisko:", parent);
+    shell.Fill("Data zgłoszenia:", "2012-03-01").Fill("Personel:", doctor);
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_EQ(RowsText("SELECT p.id_opiekuna, p.opiekun_pesel, d.id_pac_zglasz, d.tytul_prawa FROM pacjent p "
+                       "JOIN poz_deklaracja d ON d.id_pac_podop = p.id_pac WHERE p.pesel = '85031512344'"),
+              "1|" + parent + "|1|C");
+}
+
+} // namespace

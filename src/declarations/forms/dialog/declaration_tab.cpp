@@ -2,6 +2,8 @@
 
 #include "core/dates.h"
 #include "core/text/tokens.h"
+#include "core/activities/activity_data.h"
+#include "core/activities/flow.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
@@ -57,6 +59,7 @@ void TfDeklaracjaTab::Build()
             Field("idk_jos_zloz") = facility;
     };
     dsetMain.afterOpen = [this] { ReadVerification(); };
+    Field("id_pac_zglasz").onChange = [this] { SubmitterChanged(); };
     Field("typ_podopiecz").onChange = [this] {
         if (!TakesIndicator(Field("typ_podopiecz")))
             Field("wskaznik").Clear();
@@ -82,6 +85,10 @@ Element TfDeklaracjaTab::Layout()
     const auto staffed = [this] { return List() != "H" && List() != "C"; };
     const auto exported = [this]() -> bool { return !IsInserting() && Field("st_exp").AsString() != "A"; };
     const bool facilities = ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1";
+    const Element submitter = Form{{"Imię i nazwisko:", Row{Lookup{"id_pac_zglasz", "QOLT&PACJENCI_PESEL"}.Stretch().ReadOnlyWhen(exported),
+                                                         Button{"Dane", [this] { ShowSubmitter(); }}.EnabledWhen([this] {
+                                                             return !Field("id_pac_zglasz").IsBlank();
+                                                         })}}};
     const Element notice = Label{[this]() -> QString {
         if (!IsInserting() || existing_ == 0)
             return QString();
@@ -134,7 +141,7 @@ Element TfDeklaracjaTab::Layout()
         {"Status eksportu:", Combo{"st_exp", "QOLT&SL_ST_EXP"}.ReadOnly(), "ID deklaracji:", FieldText{"lid_dekl"}},
     };
     const Element verification = Label{[this] { return verification_; }};
-    return Column{notice, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+    return Column{notice, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
                   Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
                   Group{"Status", status}.VisibleWhen([this] { return !IsInserting(); })};
 }
@@ -159,11 +166,61 @@ void TfDeklaracjaTab::InitNewRecord()
     Recheck();
 }
 
+/// Who submits the declaration for the patient becomes the patient's guardian.
+void TfDeklaracjaTab::SubmitterChanged()
+{
+    if (!patient_ || !patient_->Active())
+        return;
+    Dataset& patient = *patient_;
+    static const char* kGuardian[] = {"opiekun_nii",       "opiekun_pesel",      "opiekun_adr_ulica",
+                                      "opiekun_adr_nr_domu", "opiekun_adr_nr_lokalu", "opiekun_adr_kpoczt",
+                                      "opiekun_adr_miejsc", "opiekun_telefon",    "opiekun_telefon2"};
+    const Variant who = Field("id_pac_zglasz").Value();
+    if (who.IsNull() || !who.HasValue()) {
+        for (const char* field : kGuardian)
+            patient[field].Clear();
+        return;
+    }
+    if (patient["id_opiekuna"] == who)
+        return;
+    const auto person = db::FirstRow(R"sql(
+        SELECT (nazwisko || ' ' || imiona)::varchar(142) AS opiekun_nii, pesel AS opiekun_pesel,
+               ulica AS opiekun_adr_ulica, nr_domu AS opiekun_adr_nr_domu, nr_lokalu AS opiekun_adr_nr_lokalu,
+               kod_poczt AS opiekun_adr_kpoczt, miasto AS opiekun_adr_miejsc, telefon AS opiekun_telefon,
+               telefon2 AS opiekun_telefon2, kod_miejsc, miasto, kod_teryt, kod_poczt, ulica, nr_domu, nr_lokalu, telefon,
+               asz_kod_miejsc, asz_miasto, asz_kod_teryt, asz_kod_poczt, asz_ulica, asz_nr_domu, asz_nr_lokalu,
+               asz_telefon, telefon2
+          FROM pacjent WHERE id_pac = :0)sql",
+                                     who);
+    if (!person)
+        return;
+    for (const char* field : kGuardian)
+        patient[field] = (*person)[field];
+    patient["id_opiekuna"] = who;
+    // A child without an address of its own lives with the person who submits for it.
+    const bool homeless = patient["ulica"].IsBlank() && patient["miasto"].IsBlank() && patient["asz_ulica"].IsBlank() &&
+                          patient["asz_miasto"].IsBlank();
+    if (homeless)
+        for (const char* field : {"kod_miejsc", "miasto", "kod_teryt", "kod_poczt", "ulica", "nr_domu", "nr_lokalu",
+                                  "telefon", "asz_kod_miejsc", "asz_miasto", "asz_kod_teryt", "asz_kod_poczt",
+                                  "asz_ulica", "asz_nr_domu", "asz_nr_lokalu", "asz_telefon", "telefon2"})
+            patient[field] = (*person)[field];
+}
+
+void TfDeklaracjaTab::ShowSubmitter()
+{
+    Flow().CallActivity(1203, CreateActivityInput({{"pacjent/id_pac", Field("id_pac_zglasz").Value()}}));
+}
+
 void TfDeklaracjaTab::Recheck()
 {
     const std::optional<DeclarationOnList> found = PatientId() > 0 ? FindDeclarationOfType(PatientId(), List())
                                                                    : std::nullopt;
     existing_ = !found ? 0 : found->isActive ? found->id : -1;
+    // A new declaration is submitted by the patient's guardian, unless someone else has been chosen.
+    if (IsInserting() && patient_ && patient_->Active() && !(*patient_)["id_opiekuna"].IsBlank() &&
+        Field("id_pac_zglasz").IsBlank())
+        Field("id_pac_zglasz") = (*patient_)["id_opiekuna"].Value();
     if (euDocument_)
         euDocument_->SetParams({QString::number(PatientId())});
     if (otherDocument_)

@@ -31,6 +31,8 @@ private:
     int PatientId() const;
     /// The payer's latest word on an exported declaration, when it is not an acceptance.
     void ReadVerification();
+    void SubmitterChanged();
+    void ShowSubmitter();
 
     Dataset* patient_ = nullptr;
     /// The patient's declaration on this list: above 0 an active one, -1 a withdrawn one.
