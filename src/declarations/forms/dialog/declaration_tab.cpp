@@ -10,8 +10,10 @@
 #include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
 #include "declarations/logic/declarations.h"
+#include "dictionaries/controls/dict_combo_box.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "dictionaries/controls/words.h"
+#include "forms/controls/check_box.h"
 #include "patients/logic/identity.h"
 #include "platform/ui/markup.h"
 #include "platform/values/clock.h"
@@ -60,9 +62,12 @@ void TfDeklaracjaTab::Build()
     };
     dsetMain.afterOpen = [this] { ReadVerification(); };
     Field("id_pac_zglasz").onChange = [this] { SubmitterChanged(); };
+    for (const char* field : {"ms_id_szkoly", "ms_typ_szkoly"})
+        Field(field).onChange = [this] { ChainDictionaries(); };
     Field("typ_podopiecz").onChange = [this] {
         if (!TakesIndicator(Field("typ_podopiecz")))
             Field("wskaznik").Clear();
+        ChainDictionaries();
     };
     SetContent(Scroll{Layout()});
 }
@@ -109,15 +114,15 @@ Element TfDeklaracjaTab::Layout()
          Text{"nr_kol_wyb"}.Digits().MaxLength(2).Width(4).ReadOnlyWhen(exported)},
         {"Personel:", staff},
         {"Kategoria podopiecznego:",
-         Combo{"typ_podopiecz", "QOLT&POZ_TPODOP_TDEK"}.AllowEmpty().Params(list).ReadOnlyWhen(exported),
+         Combo{"typ_podopiecz", "QOLT&POZ_TPODOP_TDEK"}.AllowEmpty().Params(list).As(category_).ReadOnlyWhen(exported),
          "Miejsce złożenia:", Combo{"podtyp_dekl", "QOLT&POZ_PODTYP_DEKL"}},
         {"Rok szkolny/akad.:", year},
         {"", Check{"kapitacja", "Czy deklaracja jest podstawą płatności"}.EnabledWhen([=] { return !exported(); })},
         {"Placówka:", facility},
     };
     const Element schoolData = Form{
-        {"Szkoła:", Lookup{"ms_id_szkoly", "QOLT&MS_SZKOLY_REGON"}},
-        {"Typ szkoły:", Combo{"ms_typ_szkoly", "QOLT&MS_TYP_SZKOLY"}.AllowEmpty()},
+        {"Szkoła:", Lookup{"ms_id_szkoly", "QOLT&MS_SZKOLY_REGON"}.As(school_)},
+        {"Typ szkoły:", Combo{"ms_typ_szkoly", "QOLT&MS_TYP_SZKOLY"}.AllowEmpty().As(schoolType_)},
         {"Klasa:", Number{"ms_klasa"}.Max(9).Width(4), "Symbol klasy:", Text{"ms_klasa_symbol"}.UpperCase().MaxLength(4).Width(6)},
         {"Profilaktyka fluorkowa:", Radio{"ms_czy_prof_fluor", {{"Tak", "1"}, {"Nie", "0"}}}},
     };
@@ -135,6 +140,10 @@ Element TfDeklaracjaTab::Layout()
         {"Podtyp szkoły/wskaźnik:",
          Combo{"wskaznik", "QOLT&DEKL_WSK"}.AllowEmpty().EnabledWhen([this] { return TakesIndicator(Field("typ_podopiecz")); })},
     };
+    const Element changes = Form{
+        {"Data wprowadzenia:", FieldText{"m_wprow"}, "Wprowadzone przez:", Combo{"uzy_wprow", "QOLT&UZYTK"}.ReadOnly()},
+        {"Data modyfikacji:", FieldText{"m_mod"}, "Ostatnia zmiana:", Combo{"uzy_mod", "QOLT&UZYTK"}.ReadOnly()},
+    }.VisibleWhen([this] { return showChanges_ && showChanges_->isChecked(); });
     const Element status = Form{
         {"Status deklaracji:", Combo{"st_deklar", "QOLT&POZ_ST_DEKL"}.ReadOnly(), "Data wycofania:",
          Date{"d_wycof"}.ReadOnly()},
@@ -143,7 +152,8 @@ Element TfDeklaracjaTab::Layout()
     const Element verification = Label{[this] { return verification_; }};
     return Column{notice, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
                   Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
-                  Group{"Status", status}.VisibleWhen([this] { return !IsInserting(); })};
+                  Group{"Status", Column{status, Check{"Pokaż zmiany"}.As(showChanges_), changes}}
+                      .VisibleWhen([this] { return !IsInserting(); })};
 }
 
 void TfDeklaracjaTab::InitNewRecord()
@@ -205,6 +215,22 @@ void TfDeklaracjaTab::SubmitterChanged()
                                   "telefon", "asz_kod_miejsc", "asz_miasto", "asz_kod_teryt", "asz_kod_poczt",
                                   "asz_ulica", "asz_nr_domu", "asz_nr_lokalu", "asz_telefon", "telefon2"})
             patient[field] = (*person)[field];
+}
+
+/// A chosen school offers its own school types and pupil types; the schools offered run the chosen ones.
+void TfDeklaracjaTab::ChainDictionaries()
+{
+    if (!school_ || !schoolType_ || !category_)
+        return;
+    const QString school = Field("ms_id_szkoly").AsString();
+    if (school.isEmpty()) {
+        schoolType_->SetDictionary("QOLT&MS_TYP_SZKOLY", {});
+        category_->SetDictionary("QOLT&POZ_TPODOP_TDEK", {List()});
+    } else {
+        schoolType_->SetDictionary("QOLT&MS_SZK_TSZKOLY", {school});
+        category_->SetDictionary("QOLT&MS_SZK_TPODOP", {school});
+    }
+    school_->SetParams({Field("ms_typ_szkoly").AsString(), Field("typ_podopiecz").AsString()});
 }
 
 void TfDeklaracjaTab::ShowSubmitter()

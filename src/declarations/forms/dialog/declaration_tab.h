@@ -33,6 +33,7 @@ private:
     void ReadVerification();
     void SubmitterChanged();
     void ShowSubmitter();
+    void ChainDictionaries();
 
     Dataset* patient_ = nullptr;
     /// The patient's declaration on this list: above 0 an active one, -1 a withdrawn one.
@@ -40,4 +41,8 @@ private:
     QString verification_;
     class TtvSluEdit* euDocument_ = nullptr;
     class TtvSluEdit* otherDocument_ = nullptr;
+    class TtvSluEdit* school_ = nullptr;
+    class TtvSluComboBox* schoolType_ = nullptr;
+    class TtvSluComboBox* category_ = nullptr;
+    class TtvCheckBox* showChanges_ = nullptr;
 };
