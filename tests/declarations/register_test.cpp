@@ -251,3 +251,20 @@ TEST_F(Dialog, WhoSubmitsTheDeclarationBecomesTheGuardian)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DeclarationRights, WithoutTheRightToChangeADeclarationIsOnlyShown)
+{
+    TestDatabase database{TestDatabase::Contents::DemoClinic, "pielegniarka"};
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}, "pielegniarka"};
+    shell.Click("Przegląd deklaracji").Press("Enter");
+    EXPECT_FALSE(shell.CanClick("Nowa deklaracja"));
+    EXPECT_FALSE(shell.CanClick("Zbiorcze Wycofanie Deklaracji"));
+    const int id = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja");
+    shell.Start(1702, {{"poz_deklaracja/lid_dekl", id}, {"poz_deklaracja/nr_inst_rum", "1"}});
+    EXPECT_FALSE(shell.IsEditable("Nazwisko:"));
+    EXPECT_FALSE(shell.CanClick("Usuń deklarację"));
+}
+
+} // namespace
