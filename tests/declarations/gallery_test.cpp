@@ -16,3 +16,4 @@ GALLERY_ACTIVITY(1708, {"summary/rows", "180"}, {"summary/selected", 0},
 GALLERY_ACTIVITY(1741)
 GALLERY_ACTIVITY(1710)
 GALLERY_ACTIVITY(1702, {"poz_deklaracja/lid_dekl", 1}, {"poz_deklaracja/nr_inst_rum", "1"})
+GALLERY_ACTIVITY(1730)

@@ -50,15 +50,39 @@ void TfDeklaracja::Build()
         exported_ = (*row)["st_exp"] != "A";
         SetKeyValue(2, (*row)["id_pac_podop"]);
     }
-    Query(R"sql(
-        SELECT *, (asz_kod_miejsc, asz_miasto, asz_kod_teryt, asz_kod_poczt, asz_ulica, asz_nr_domu, asz_nr_lokalu,
-                   asz_telefon)
-                  IS NOT DISTINCT FROM (kod_miejsc, miasto, kod_teryt, kod_poczt, ulica, nr_domu, nr_lokalu, telefon)
-                  AS ten_sam_adres,
-               kod_teryt = '0000000' AS brak_adresu
-          FROM pacjent WHERE id_pac = :id)sql")
-        .Table("pacjent")
-        .Link("id", Key{2});
+    if (declaration_ > 0 && !active_) {
+        // A declaration that is no longer active shows the patient as declared, and the addresses frozen with it.
+        Query(R"sql(
+            SELECT d.id_pac_podop AS id_pac, d.kod_platnika AS kod_kasa_ch, d.pesel, d.status_nr_pesel, d.plec,
+                   d.d_urodz AS data_ur, d.nazwisko_rodowe AS nazw_pan,
+                   (d.nazwisko || coalesce('-' || d.nazwisko_cz2, ''))::varchar(81) AS nazwisko,
+                   concat_ws(' ', d.imie, d.imie_2)::varchar(61) AS imiona, d.imie AS imie_1, d.imie_2,
+                   coalesce(z.adr_kod_miejsc, p.kod_miejsc) AS kod_miejsc, coalesce(z.adr_miejsc, p.miasto) AS miasto,
+                   coalesce(z.adr_kod_gminy, p.kod_teryt) AS kod_teryt, coalesce(z.adr_kod_poczt, p.kod_poczt) AS kod_poczt,
+                   coalesce(z.adr_ulica, p.ulica) AS ulica, coalesce(z.adr_nr_domu, p.nr_domu) AS nr_domu,
+                   coalesce(z.adr_nr_lokalu, p.nr_lokalu) AS nr_lokalu, p.telefon,
+                   coalesce(z.asz_kod_miejsc, p.asz_kod_miejsc) AS asz_kod_miejsc,
+                   coalesce(z.asz_miejsc, p.asz_miasto) AS asz_miasto,
+                   coalesce(z.asz_kod_gminy, p.asz_kod_teryt) AS asz_kod_teryt,
+                   coalesce(z.asz_kod_poczt, p.asz_kod_poczt) AS asz_kod_poczt,
+                   coalesce(z.asz_ulica, p.asz_ulica) AS asz_ulica, coalesce(z.asz_nr_domu, p.asz_nr_domu) AS asz_nr_domu,
+                   coalesce(z.asz_nr_lokalu, p.asz_nr_lokalu) AS asz_nr_lokalu, p.asz_telefon,
+                   false AS ten_sam_adres, false AS brak_adresu
+              FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop
+              LEFT JOIN poz_dekl_zamr z ON z.lid_dekl = d.lid_dekl
+             WHERE d.lid_dekl = :lid_dekl)sql")
+            .Link("lid_dekl", Key{1});
+    } else {
+        Query(R"sql(
+            SELECT *, (asz_kod_miejsc, asz_miasto, asz_kod_teryt, asz_kod_poczt, asz_ulica, asz_nr_domu, asz_nr_lokalu,
+                       asz_telefon)
+                      IS NOT DISTINCT FROM (kod_miejsc, miasto, kod_teryt, kod_poczt, ulica, nr_domu, nr_lokalu, telefon)
+                      AS ten_sam_adres,
+                   kod_teryt = '0000000' AS brak_adresu
+              FROM pacjent WHERE id_pac = :id)sql")
+            .Table("pacjent")
+            .Link("id", Key{2});
+    }
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     Field("pesel").onChange = [this] { PeselChanged(); };
     for (const QString prefix : {"", "asz_"}) {
@@ -416,7 +440,7 @@ void TfDeklaracja::Correct()
     if (IsInserting()) {
         SetKeyValue(2, db::NextId("pacjent_seq"));
         dsetMain.Set({{"id_pac", GetKeyValue(2)},
-                      {"nn", false},
+                      {"nn", "0"},
                       {"rowver", 1},
                       {"czy_zyje", "1"},
                       {"data_od", Now()},
