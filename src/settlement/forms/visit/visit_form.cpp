@@ -82,23 +82,31 @@ int TfRozlUzupelnianieSwiadczen::GetBookingId() const
     return GetKeyValue(4).AsInt();
 }
 
-/// Defaults of a new visit, and the diagnoses of a stored one.
+/// The state and the diagnoses of a stored visit.
 void TfRozlUzupelnianieSwiadczen::OpenVisit()
 {
     orderVisitFound_ = false;
     visitWithdrawn_ = HasRow() && !Field("czy_aktualna").IsNull() && !Field("czy_aktualna").AsBool();
     LoadDiagnoses();
-    if (IsInserting()) {
-        dsetMain.Set({{"dt_od", Input("data_wizyty").AsDate().startOfDay()},
-                      {"r_wizyty", "P"},
-                      {"tryb_przyj_skier", "B"},
-                      {"czy_eksport", true},
-                      {"czy_rat_zycie", false}});
-        if (!Input("dom_lekarz").IsBlank())
-            Field("id_lek_prow") = Input("dom_lekarz");
-        if (!Input("dom_jos").IsBlank())
-            Field("idk_jos") = Input("dom_jos");
-    }
+}
+
+/// A new visit starts from the defaults of the desk.
+void TfRozlUzupelnianieSwiadczen::InitNewRecord()
+{
+    const QDate day = Input("data_wizyty").IsBlank() ? Today() : Input("data_wizyty").AsDate();
+    dsetMain.Set({{"dt_od", day.startOfDay()},
+                  {"dt_opi_do", day.startOfDay()},
+                  {"r_wizyty", "P"},
+                  {"tryb_przyj_skier", "B"},
+                  {"czy_eksport", true},
+                  {"czy_rat_zycie", false},
+                  {"czy_aktualna", true}});
+    if (!Input("dom_lekarz").IsBlank())
+        Field("id_lek_prow") = Input("dom_lekarz");
+    if (!Input("dom_jos").IsBlank())
+        Field("idk_jos") = Input("dom_jos");
+    if (patient_.HasValue())
+        Field("id_pac") = patient_;
 }
 
 void TfRozlUzupelnianieSwiadczen::Validate()
@@ -228,6 +236,7 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
         Input(input).Clear();
     Input("nr_kuponu").Clear();
     storedDiagnoses_ = {};
+    SetCouponEntry(true);
     StartOperation(Op::New);
 }
 

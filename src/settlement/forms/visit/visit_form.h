@@ -13,14 +13,18 @@ public:
     QString GetCouponNumber() const;
     int GetBookingId() const;
     bool IsCouponAccepted() const { return couponAccepted_; }
+    /// The positions of the visit, on which the position dialog works; they are written when the visit is saved.
+    Dataset& PositionsDataset() { return positions_; }
 
 protected:
     void Build() override;
     void IntActInitiateExecute() override;
     void AfterStart() override;
+    void InitNewRecord() override;
     QString GetFormCaption() override;
     void Validate() override;
     void Correct() override;
+    void AfterAccept() override { AfterSave(); }
 
 private:
     // visit_form.cpp: opening, the state and the saving
