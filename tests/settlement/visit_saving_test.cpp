@@ -74,10 +74,27 @@ TEST_F(VisitSaving, AUsedCouponOrARealisedBookingIsRefused)
 TEST_F(VisitSaving, TheDoctorsVisitOfTheDayIsFoundOnlyWhenItIsTheOnlyOne)
 {
     const int doctor = db::Scalar<int>("SELECT get_dbap_user()");
-    EXPECT_EQ(FindDoctorVisitOnDay(kAnna, doctor, {2012, 3, 5}), kVisit);
-    EXPECT_EQ(FindDoctorVisitOnDay(kAnna, doctor, {2012, 3, 6}), 0);
-    db::Execute("INSERT INTO opieka (id_pac, dt_od, id_lek_prow) VALUES (1, '2012-03-05 12:00', get_dbap_user())");
-    EXPECT_EQ(FindDoctorVisitOnDay(kAnna, doctor, {2012, 3, 5}), -1);
+    const QDateTime fifth({2012, 3, 5}, {11, 0}), sixth({2012, 3, 6}, {9, 0});
+    db::Execute("UPDATE opieka SET r_wizyty = 'P'");
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = fifth, .to = fifth}).visit, kVisit);
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = fifth, .to = fifth}).start,
+              QDateTime({2012, 3, 5}, {8, 0}));
+    // On these days, but not starting on the first of them.
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = QDateTime({2012, 3, 4}, {9, 0}), .to = sixth}).visit, 0);
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = sixth, .to = sixth}).visit, 0);
+    EXPECT_TRUE(FindOverlappingVisit(kAnna, {.from = QDateTime({2012, 3, 4}, {9, 0}), .to = sixth}));
+    EXPECT_FALSE(FindOverlappingVisit(kAnna, {.from = sixth, .to = sixth}));
+    EXPECT_FALSE(FindOverlappingVisit(kAnna, {}));
+
+    // A visit with a coupon counts for a prescription, not for a realisation; a hospital stay never.
+    db::Execute("UPDATE opieka SET kupon_rum_nr = :0", kCoupon);
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = fifth, .to = fifth}).visit, 0);
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = fifth, .to = fifth, .realisation = false}).visit, kVisit);
+    db::Execute("UPDATE opieka SET kupon_rum_nr = NULL");
+    db::Execute("INSERT INTO opieka (id_pac, dt_od, id_lek_prow, r_wizyty) VALUES (1, '2012-03-05 12:00', get_dbap_user(), 'H')");
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = fifth, .to = fifth}).visit, kVisit);
+    db::Execute("INSERT INTO opieka (id_pac, dt_od, id_lek_prow, r_wizyty) VALUES (1, '2012-03-05 12:00', get_dbap_user(), 'P')");
+    EXPECT_EQ(FindDoctorVisitOnDays(kAnna, doctor, {.from = fifth, .to = fifth}).visit, -1);
 }
 
 TEST_F(VisitSaving, ACouponsKindDecidesItsRight)

@@ -124,10 +124,11 @@ void TfRozlUzupelnianieSwiadczen::Validate()
 void TfRozlUzupelnianieSwiadczen::Correct()
 {
     if (Field("id_opi").IsBlank()) {
-        const int found = FindDoctorVisitOnDay(patient_.AsInt(), Field("id_lek_prow").AsInt(),
-                                               Field("dt_od").AsDateTime().date());
-        if (found > 0) {
-            Field("id_opi") = found;
+        const DoctorVisit found = FindDoctorVisitOnDays(
+            patient_.AsInt(), Field("id_lek_prow").AsInt(),
+            {.from = Field("dt_od").AsDateTime(), .to = Field("dt_opi_do").AsDateTime(), .realisation = true});
+        if (found.visit > 0) {
+            Field("id_opi") = found.visit;
             orderVisitFound_ = true;
         }
     }
