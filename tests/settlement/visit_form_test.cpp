@@ -87,3 +87,42 @@ TEST_F(VisitForm, AFailedSaveLeavesNothingAndKeepsWhatWasTyped)
     EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_rozliczenia"), "1");
 }
+
+TEST_F(VisitForm, AVisitFromABookingIsNumberedByTheFormAndRealisesTheBooking)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    const int booking = db::Scalar<int>(R"(
+        INSERT INTO zasob (idk_zas, nazwa, typ, zas_uzy) VALUES ('LEK1', 'Lekarz', 'OSO', get_dbap_user());
+        INSERT INTO ter_r_wydarz (id_r_wyd, idk_jos, nazwa) VALUES ('POR1', 'POR1', 'Poradnia');
+        INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, id_pac)
+        VALUES ('LEK1', 'POR1', '2012-03-05 10:00', '2012-03-05 10:15', 1) RETURNING id_wydarzenia)");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>(
+        {.keys = {Variant::Null(), Variant::Null(), kAnna, false, booking},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+         .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient});
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 3, 5}, {10, 0}));
+    EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
+    EXPECT_EQ(form->Field("id_lek_prow").AsInt(), db::Scalar<int>("SELECT get_dbap_user()"));
+    form.Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT length(kupon_rum_nr), kupon_rum_nr ~ '^[0-9]+$', dt_od, dt_do FROM opieka"),
+              "20|1|2012-03-05 10:00:00|2012-03-05 10:15:00");
+    EXPECT_EQ(RowsText("SELECT w.status, w.id_opi = o.id_opi FROM ter_wydarzenie w, opieka o"), "R|1");
+    EXPECT_EQ(RowsText("SELECT k.status_real FROM rum_kupon k JOIN opieka o ON o.kupon_rum_nr = k.nr_kuponu"), "R");
+}
+
+TEST_F(VisitForm, ABookingRealisedAtAnotherDeskStoresNothing)
+{
+    const int booking = db::Scalar<int>(R"(
+        INSERT INTO zasob (idk_zas, nazwa, typ, zas_uzy) VALUES ('LEK1', 'Lekarz', 'OSO', get_dbap_user());
+        INSERT INTO ter_wydarzenie (idk_zas, dt_pocz, dt_konc, id_pac, status)
+        VALUES ('LEK1', '2012-03-05 10:00', '2012-03-05 10:15', 1, 'R') RETURNING id_wydarzenia)");
+    std::vector<VisitCompletion::TWizyta> visits = {VisitCompletion::VisitForPatient(kAnna, kCoupon)};
+    EXPECT_THROW(db::InTransaction([&] {
+                     VisitCompletion::CreateMissingVisits(visits, {.cell = "POR1", .start = QDateTime({2012, 3, 5}, {10, 0})}, 0);
+                     VisitCompletion::WriteRealisation(visits, {.cell = "POR1"}, {}, {}, {}, {.booking = booking});
+                 }),
+                 Error);
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+}

@@ -5,6 +5,7 @@
 #include "core/structured_data.h"
 #include "settlement/logic/lookups.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "settlement/logic/visits/visit_search.h"
@@ -19,13 +20,15 @@ constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "r
 
 void TfRozlUzupelnianieSwiadczen::Build()
 {
-    SetCaption("Uzupełnianie kuponów");
+    serviceAuthMode_ = ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", "SX", "1").toInt();
+    SetCaption(serviceAuthMode_ == 3 ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów");
     Query(R"sql(
         SELECT o.id_opi, o.id_pac, o.dt_od, COALESCE(o.dt_do, o.dt_od) AS dt_opi_do, o.id_lek_prow, o.r_wizyty,
                o.idk_jos, o.kod_swiadcz, o.kod_swiadcz_podtyp, o.kod_swiadcz_wersja, o.tryb_przyj_skier,
                o.tryb_przyj_amb, o.czy_rat_zycie, o.czy_eksport, o.czy_aktualna, o.liczba_dni, o.umowa_nr_nfz,
                o.uprawnienia_po, o.uprawnienie_po, o.id_dok_inne, o.id_opi_skier, o.id_sesja, o.data_wprow,
-               o.uzy_wprow, o.data_mod, o.uzy_mod, o.akt_nr_wersji, NULLIF(o.eksp_nr_wersji, 0) AS eksp_nr_wersji
+               o.uzy_wprow, o.data_mod, o.uzy_mod, o.akt_nr_wersji, NULLIF(o.eksp_nr_wersji, 0) AS eksp_nr_wersji,
+               o.dt_skier, o.typ_zlec, o.id_inst_kier, o.id_lekarza_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8
           FROM opieka o WHERE o.id_opi = :id_opi)sql")
         .Link("id_opi", Key{1});
     // The visit is written by the save itself, statement by statement.
@@ -52,10 +55,17 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     Input("data_wizyty") = Today();
     const QString coupon = GetKeyValue(0).AsString();
     couponKnown_ = !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
-    if (!couponKnown_ && GetKeyValue(2).HasValue())
+    servicesForPatient_ = serviceAuthMode_ == 3 && !GetKeyValue(2).IsBlank();
+    newVisitForPatient_ = Param() == kNewVisitForPatient && !GetKeyValue(2).IsBlank();
+    if (!couponKnown_ && !GetKeyValue(2).IsBlank())
         LoadPatient(GetKeyValue(2));
     if (couponKnown_)
         Input("nr_kuponu") = coupon;
+}
+
+bool TfRozlUzupelnianieSwiadczen::NumbersItself() const
+{
+    return (serviceAuthMode_ == 3 && !couponKnown_) || (serviceAuthMode_ == 2 && newVisitForPatient_);
 }
 
 void TfRozlUzupelnianieSwiadczen::AfterStart()
@@ -64,7 +74,9 @@ void TfRozlUzupelnianieSwiadczen::AfterStart()
     if (couponKnown_)
         CheckCouponNumber();
     else
-        SetCouponEntry(true);
+        SetCouponEntry(!(NumbersItself() && patient_.HasValue()));
+    if (GetBookingId() != 0 && IsInserting())
+        LoadOrderFromEvent();
 }
 
 QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
@@ -88,6 +100,7 @@ void TfRozlUzupelnianieSwiadczen::OpenVisit()
     orderVisitFound_ = false;
     visitWithdrawn_ = HasRow() && !Field("czy_aktualna").IsNull() && !Field("czy_aktualna").AsBool();
     LoadDiagnoses();
+    LoadVisitOrder();
 }
 
 /// A new visit starts from the defaults of the desk.
@@ -164,8 +177,16 @@ VisitPanel TfRozlUzupelnianieSwiadczen::Panel() const
 
 OrderData TfRozlUzupelnianieSwiadczen::Order() const
 {
-    // The ordering data of a referral are another page's; a realisation without one stores none.
-    return {};
+    return order_;
+}
+
+QString TfRozlUzupelnianieSwiadczen::GenerateCouponNumber()
+{
+    const QString number = TKupony::GenerateFreeNumber();
+    if (number.isEmpty() ||
+        !TKupony::RegisterCouponNumber(number, patient_.AsInt(), Field("idk_jos").AsString()))
+        throw Error("Nie można wygenerować numeru kuponu.");
+    return number;
 }
 
 Diagnoses TfRozlUzupelnianieSwiadczen::PresentDiagnoses() const
@@ -198,8 +219,7 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     QString coupon = GetCouponNumber();
     const bool freshCoupon = coupon.isEmpty();
     if (freshCoupon)
-        coupon = TKupony::CreateCoupon(TKupony::Source::Free, patient_.AsInt(), Field("idk_jos").AsString(),
-                                       TKupony::Printed::No);
+        coupon = GenerateCouponNumber();
     const int formVisit = GetKeyValue(1).AsInt();
     visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
     const VisitPanel panel = Panel();
@@ -217,14 +237,19 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     visitsToSave_.clear();
 }
 
+/// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
 void TfRozlUzupelnianieSwiadczen::AfterSave()
 {
-    if (Param() != kCouponCompletion) {
-        Flow().FinishActivity(GetBookingId() != 0 ? TStructuredData("id_wyd", GetBookingId())
-                                                  : TStructuredData("id_opi", GetKeyValue(1)));
-        return;
-    }
-    ResetForNextCoupon();
+    if (Param() == kCouponCompletion)
+        ResetForNextCoupon();
+    else if (InActivity())
+        Flow().FinishActivity(GetBookingId() != 0 ? std::optional(TStructuredData("id_wyd", GetBookingId()))
+                                                  : std::nullopt);
+}
+
+bool TfRozlUzupelnianieSwiadczen::InActivity()
+{
+    return HasFlow() && Flow().ActivityOf(*this);
 }
 
 void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
@@ -249,9 +274,8 @@ void TfRozlUzupelnianieSwiadczen::DeleteData()
         return;
     if (DeleteVisitData(visit, GetCouponNumber()) == DeleteResult::Kept)
         return;
-    if (Param() != kCouponCompletion) {
+    if (Param() == kCouponCompletion)
+        ResetForNextCoupon();
+    else if (InActivity())
         Flow().FinishActivity(TStructuredData("id_opi", Variant::Null()));
-        return;
-    }
-    ResetForNextCoupon();
 }

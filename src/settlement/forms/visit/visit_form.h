@@ -32,8 +32,14 @@ private:
     void Save();
     void SaveRealisation();
     void AfterSave();
+    /// Not when the form is shown by itself.
+    bool InActivity();
     void DeleteData();
     void ResetForNextCoupon();
+    /// A free number registered to the patient for the visit's cell.
+    QString GenerateCouponNumber();
+    /// The form gives the number itself at the save.
+    bool NumbersItself() const;
     VisitCompletion::VisitPanel Panel() const;
     VisitCompletion::OrderData Order() const;
     VisitCompletion::Diagnoses PresentDiagnoses() const;
@@ -51,6 +57,8 @@ private:
     void SetCouponEntry(bool entry);
     void LoadPatient(const Variant& patient);
     void LoadDiagnoses();
+    void LoadVisitOrder();
+    void LoadOrderFromEvent();
     void DefaultDateChanged();
     void StartChanged();
     void DefaultDoctorChanged();
@@ -61,6 +69,11 @@ private:
     Detail positions_{"dsetDaneRozl"};
     std::vector<VisitCompletion::TWizyta> visitsToSave_;
     Variant patient_;
+    /// 1 and 2: the number is the payer's coupon; 3: a service number of our own.
+    int serviceAuthMode_ = 1;
+    bool servicesForPatient_ = false;
+    bool newVisitForPatient_ = false;
+    VisitCompletion::OrderData order_;
     QString patientText_;
     QString dataKind_;
     bool couponKnown_ = false;

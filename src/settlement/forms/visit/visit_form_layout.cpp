@@ -16,8 +16,8 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     return Column{
         DefaultsPanel(),
         CouponPanel(),
-        Tabs{Page{"&1.  Realizacja", RealisationPage()}.EnabledWhen(accepted),
-             Page{"&3.  Rozliczanie świadczeń", PositionsPage()}.EnabledWhen(accepted),
+        Tabs{Page{"&1.  Realizacja", Column{RealisationPage()}.EnabledWhen(accepted)},
+             Page{"&3.  Rozliczanie świadczeń", Column{PositionsPage()}.EnabledWhen(accepted)},
              Page{"&4.  Dane techniczne", TechnicalPage()}},
     };
 }
@@ -37,7 +37,7 @@ Element TfRozlUzupelnianieSwiadczen::DefaultsPanel()
 Element TfRozlUzupelnianieSwiadczen::CouponPanel()
 {
     return Form{
-        {"Nr &kuponu:", Row{Text{"nr_kuponu"}
+        {serviceAuthMode_ == 3 ? "Nr ś&wiadcz.:" : "Nr &kuponu:", Row{Text{"nr_kuponu"}
                                 .Source(Inputs())
                                 .MaxLength(22)
                                 .Width(24)

@@ -19,7 +19,7 @@ constexpr const char* kAnnulled = "Podany numer kuponu dotyczy kuponu anulowaneg
 /// A typed coupon is taken when it is registered to a patient and the user may see coupons of its kind.
 void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
 {
-    if (couponAccepted_)
+    if (couponAccepted_ || (NumbersItself() && !couponKnown_))
         return;
     const QString coupon = GetCouponNumber().trimmed();
     if (coupon.isEmpty())
@@ -95,6 +95,47 @@ void TfRozlUzupelnianieSwiadczen::LoadDiagnoses()
     const char* inputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
     for (int i = 0; i < 4; ++i)
         Input(inputs[i]) = storedDiagnoses_[i];
+}
+
+/// The referral that the stored visit came with.
+void TfRozlUzupelnianieSwiadczen::LoadVisitOrder()
+{
+    order_ = {.date = Field("dt_skier").AsDate(),
+              .institution = Field("id_inst_kier").Value(),
+              .orderingParty = Field("typ_zlec").IsBlank() ? QString("S") : Field("typ_zlec").AsString(),
+              .orderingPerson = Field("id_lekarza_kier").Value(),
+              .resortCode7 = Field("jos_kier_kod_res7").AsString(),
+              .resortCode8 = Field("jos_kier_kod_res8").AsString()};
+}
+
+/// A booking of a person that is still to come gives the times, the doctor, the cell and the referral.
+void TfRozlUzupelnianieSwiadczen::LoadOrderFromEvent()
+{
+    const auto booking = db::FirstRow(R"sql(
+        SELECT w.dt_konc, w.dt_pocz, w.dt_skier, w.id_inst_kier, w.id_lekarza_kier, w.jos_kier_kod_res7,
+               w.jos_kier_kod_res8, w.kod_chor, w.typ_zlec, r.idk_jos, z.zas_uzy
+          FROM ter_wydarzenie w
+          JOIN zasob z ON z.idk_zas = w.idk_zas AND z.typ = 'OSO'
+          JOIN ter_r_wydarz r ON r.id_r_wyd = w.id_r_wyd
+         WHERE w.id_wydarzenia = :0 AND w.status = 'P')sql",
+                                      GetBookingId());
+    if (!booking)
+        return;
+    const db::Row& row = *booking;
+    dsetMain.Set({{"dt_od", row["dt_pocz"]},
+                  {"dt_opi_do", row["dt_konc"]},
+                  {"id_lek_prow", row["zas_uzy"]},
+                  {"idk_jos", row["idk_jos"]}});
+    if (row["dt_skier"].IsNull())
+        return;
+    Field("tryb_przyj_skier") = "S";
+    order_ = {.date = row["dt_skier"].AsDate(),
+              .institution = row["id_inst_kier"],
+              .orderingParty = row["typ_zlec"].AsString(),
+              .orderingPerson = row["id_lekarza_kier"],
+              .resortCode7 = row["jos_kier_kod_res7"].AsString(),
+              .resortCode8 = row["jos_kier_kod_res8"].AsString()};
+    Input("rozp") = row["kod_chor"];
 }
 
 void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
