@@ -1,6 +1,8 @@
 #include "positions_fixture.h"
 
 #include "settlement/forms/visit/visit_form.h"
+#include "core/activities/callable.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "support/screens/form_driver.h"
 
 class VisitForm : public PositionsTest {
@@ -125,4 +127,28 @@ TEST_F(VisitForm, ABookingRealisedAtAnotherDeskStoresNothing)
                  }),
                  Error);
     EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+}
+
+TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositions)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    ExpectDialog([](FormDriver& calendar) {
+        EXPECT_FALSE(calendar.Shows("Krotność:"));
+        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
+            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+        calendar.Click("Wybierz");
+    });
+    form->ActionOfCall(call::Tagged(3))->Execute();
+    EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (2 pozycji)");
+    AddPosition(*form);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT dt_od::date, kupon_rum_nr IS NOT NULL FROM opieka ORDER BY dt_od"),
+              "2012-03-30|1; 2012-04-02|1");
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT kupon_rum_nr) FROM opieka"), "2");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE status_real = 'R'"), "2");
+    EXPECT_EQ(RowsText("SELECT p.miesiac, p.data_do::date = o.dt_od::date, p.umowa_rok FROM ps_rozliczenia p"
+                       " JOIN opieka o USING (id_opi) ORDER BY p.data_do"),
+              "3|1|2012; 4|1|2012");
+    EXPECT_EQ(form->GetFormTitle(), "Uzupełnianie kuponów");
 }

@@ -10,6 +10,8 @@ class TfRozlUzupelnianieSwiadczen : public TfABFDSetsDlg {
 public:
     enum OpeningMode { kFromVisit, kCouponCompletion, kNewVisitForPatient, kByCoupon, kFromPatientVisit };
 
+    /// The main window's header: the number of visits of a bulk save, or the caption.
+    QString GetFormTitle() override { return GetFormCaption(); }
     QString GetCouponNumber() const;
     int GetBookingId() const;
     bool IsCouponAccepted() const { return couponAccepted_; }
@@ -64,6 +66,9 @@ private:
     void DefaultDoctorChanged();
     void DefaultCellChanged();
     void NewPosition();
+    /// One visit for each chosen day, all saved at once.
+    void AddVisitsByDates();
+    void EndBulkMode();
     void DeletePosition();
 
     Detail positions_{"dsetDaneRozl"};
@@ -80,7 +85,7 @@ private:
     bool couponAccepted_ = false;
     bool orderVisitFound_ = false;
     bool visitWithdrawn_ = false;
-    bool acceptAndContinue_ = false;
+    bool bulkByDates_ = false;
     /// The diagnoses as stored when the visit was opened.
     VisitCompletion::Diagnoses storedDiagnoses_ = {};
 };
