@@ -152,3 +152,42 @@ TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositi
               "3|1|2012; 4|1|2012");
     EXPECT_EQ(form->GetFormTitle(), "Uzupełnianie kuponów");
 }
+
+TEST_F(VisitForm, AVisitIsDeletedWithTheRightAndWithdrawnWhenThePayerKnowsIt)
+{
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
+                kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    const auto open = [] {
+        return OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    };
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ChangeSettledVisits, {"Usuwanie wizyt", false}}});
+    {
+        auto form = open();
+        EXPECT_TRUE(form->IsCouponAccepted());
+        ExpectMessage("Usuwanie wizyt");
+        EXPECT_THROW(form->ActDelete.Execute(), Abort);
+        EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "1");
+    }
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
+    // Exported: only withdrawn.
+    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1");
+    {
+        auto form = open();
+        ExpectMessage("Na pewno skasować?");
+        form->ActDelete.Execute();
+        EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "0");
+    }
+    db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, czy_aktualna = true");
+    {
+        auto form = open();
+        ExpectMessage("Na pewno skasować?");
+        form->ActDelete.Execute();
+        EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+        EXPECT_EQ(RowsText("SELECT status_real FROM rum_kupon"), "P");
+    }
+}

@@ -282,9 +282,15 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
     StartOperation(Op::New);
 }
 
-void TfRozlUzupelnianieSwiadczen::DeleteData()
+void TfRozlUzupelnianieSwiadczen::ActDeleteExecute()
 {
     Rights().Require({Right::ChangeSettledVisits});
+    TfABFDSetsDlg::ActDeleteExecute();
+}
+
+/// A visit that the office refuses to withdraw, or whose withdrawal the user declines, stays on the form.
+void TfRozlUzupelnianieSwiadczen::DeleteData()
+{
     const int visit = Field("id_opi").AsInt();
     if (visit == 0)
         return;

@@ -27,6 +27,8 @@ protected:
     void Validate() override;
     void Correct() override;
     void AfterAccept() override { AfterSave(); }
+    /// A visit is deleted only with the right to delete visits, asked before anything else.
+    void ActDeleteExecute() override;
 
 private:
     // visit_form.cpp: opening, the state and the saving
