@@ -5,6 +5,7 @@
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
+#include "commercial/forms/register_reports/activities.h"
 #include "commercial/logic/fiscal/device.h"
 #include "core/message_box.h"
 #include "patients/forms/patient/patient_card_pages.h"
@@ -46,6 +47,7 @@ void TPF_Komercja(Program& program)
 {
     program.Add(ServiceCatalogueActivities());
     program.Add(WorkbookImportActivities());
+    program.Add(RegisterReportActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
