@@ -1,6 +1,7 @@
 #include "commercial/package.h"
 
 #include "admin/logic/configuration_hooks.h"
+#include "commercial/forms/cash_desk/activities.h"
 #include "commercial/forms/catalogue/activities.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
@@ -48,6 +49,7 @@ void TPF_Komercja(Program& program)
     program.Add(ServiceCatalogueActivities());
     program.Add(WorkbookImportActivities());
     program.Add(RegisterReportActivities());
+    program.Add(CashDeskActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
