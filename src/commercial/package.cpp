@@ -8,6 +8,7 @@
 #include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/pricelists/activities.h"
 #include "commercial/forms/register_reports/activities.h"
+#include "commercial/forms/reviews/activities.h"
 #include "commercial/forms/summaries/activities.h"
 #include "commercial/logic/fiscal/device.h"
 #include "core/message_box.h"
@@ -54,6 +55,7 @@ void TPF_Komercja(Program& program)
     program.Add(RegisterReportActivities());
     program.Add(CashDeskActivities());
     program.Add(SummaryActivities());
+    program.Add(ReviewActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
