@@ -1,5 +1,6 @@
 #include "billing.h"
 #include "commercial/forms/cash_desk/cash_operations.h"
+#include "commercial/forms/cash_desk/overdue_bill.h"
 #include "commercial/forms/cash_desk/patient_bill.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
 #include "commercial/forms/cash_desk/receipt.h"
@@ -129,6 +130,13 @@ TEST_F(BillingGallery, TheCashDesksOwnDocuments)
     Exhibit(*OpenForm<TfKomWplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWplata");
     Exhibit(*OpenForm<TfKomWyplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWyplata");
     Exhibit(*OpenForm<TfKomStanKasy>({.start = Op::Refresh, .allow = Op::Refresh}), "form-TfKomStanKasy");
+}
+
+TEST_F(BillingGallery, TheBillOfOverduePayments)
+{
+    Exhibit(*OpenForm<TfKomRachunekZaleglyPac>(
+                {.keys = {{}, visit.visit, visit.patient}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRachunekZaleglyPac");
 }
 
 TEST_F(BillingGallery, ThePaymentConfirmation)

@@ -1,6 +1,8 @@
 #include "commercial/forms/reviews/activities.h"
 
 #include "commercial/forms/reviews/commercial_visits.h"
+#include "commercial/forms/reviews/liabilities.h"
+#include "data/settings/shared_settings.h"
 
 Activities ReviewActivities()
 {
@@ -12,5 +14,13 @@ Activities ReviewActivities()
          .callables = {{.code = 1203, .caption = "Dane pacjenta"},
                        {.code = 4018, .caption = "Stomatologia"},
                        {.code = call::kDelete, .caption = "Usuń wizytę"}}},
+        {.id = 4200,
+         .rights = {Right::ViewLiabilities},
+         .start = StartEntry{Section::Commercial, "Zobowiązania", "Wizyty z nieopłaconymi usługami"},
+         .opens = {Main<TfKomPrzegladZobowiazan>({}, Op::Refresh, Op::Refresh)},
+         .callables = {{.code = call::Tagged(1),
+                        .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Faktura" : "Rachunek",
+                        .icon = "document-new"},
+                       {.code = call::Tagged(2), .caption = "Potwierdzenie zapłaty", .icon = "wallet-open"}}},
     };
 }
