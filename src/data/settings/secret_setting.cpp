@@ -9,7 +9,7 @@ QString SecretSetting::operator()() const
     if (stored.isEmpty())
         return {};
     // The key's own name completes the installation's prefix, so one stored value cannot stand in for another's.
-    const auto clear = CryptWithDigest(stored, ReadSetting("SYSTEM.PREFIKS_KLUCZA") + key, Crypt::Decrypt);
+    const auto clear = CryptWithDigest(stored, GetKeyPrefix() + key, Crypt::Decrypt);
     return clear.value_or(QString());
 }
 

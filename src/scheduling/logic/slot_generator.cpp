@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/row_walk.h"
 #include "scheduling/logic/bookings.h"
@@ -28,7 +29,7 @@ struct TGeneratorSlotow::Diary {
 
 namespace {
 
-constexpr TextSetting DefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", "P"};
+constexpr TextSetting DefaultVisitKind = TPF_SysAdmin_FunDod::GetDefaultVisitKind;
 
 MinuteRange MinutesOf(const Variant& start, const Variant& end)
 {

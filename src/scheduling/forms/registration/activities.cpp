@@ -6,6 +6,7 @@
 #include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "office/logic/visit_deletion.h"
 #include "patients/logic/patient_facts.h"
 #include "platform/postgres/database_error.h"
@@ -18,8 +19,8 @@ using namespace booking_path;
 
 namespace {
 
-constexpr Switch InformOfMissingAuthorisation{"ORGANIZACJA.REJESTRACJA\\INFO_BRAK_UPOW_PAC", "UX"};
-constexpr Switch InformOfMissingRepresentative{"ORGANIZACJA.REJESTRACJA\\INFO_BRAK_PRZ_UST", "UX"};
+constexpr Switch InformOfMissingAuthorisation = TPF_SysAdmin_FunDod::IsRegInfoMissingAuthorisation;
+constexpr Switch InformOfMissingRepresentative = TPF_SysAdmin_FunDod::IsRegInfoMissingEntitlement;
 
 bool CouponsAreKept()
 {

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "forms/controls/combo_box.h"
@@ -26,7 +27,7 @@ using namespace booking_activity;
 
 namespace {
 
-constexpr TextSetting GetDefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", "P"};
+using TPF_SysAdmin_FunDod::GetDefaultVisitKind;
 constexpr auto kOnReferral = "S";
 
 bool IsRegisteredStatus(const QString& status)
