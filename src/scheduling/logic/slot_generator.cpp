@@ -141,9 +141,8 @@ SlotColour ColourOf(const TSlot& slot)
     if (slot.block)
         return SlotColour::Blocked;
     if (const TWydarzenie* booking = slot.booking) {
-        for (const BookingStatus arrived : {BookingStatus::Registered, BookingStatus::TakenUp, BookingStatus::Realised})
-            if (booking->status == StatusLetter(arrived))
-                return SlotColour::Arrived;
+        if (IsArrivedStatus(booking->status))
+            return SlotColour::Arrived;
         if (booking->colliding || !booking->inSchedule)
             return SlotColour::Misplaced;
     }

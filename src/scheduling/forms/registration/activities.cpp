@@ -87,8 +87,8 @@ Activity Registration(int id)
     std::vector<TBryCallableActivity> callables{
         {kPrintCoupon, "Drukuj kupon", Place::Bar, {}, {}, {}, CouponsAreKept},
         {kRegisterCoupon, "Rejestruj kupon", Place::Bar, {}, {}, {}, CouponsAreKept},
-        {call::Tagged(1), "Puste kupony", Place::Bar, {}, {}, {}, CouponsAreKept},
-        {call::Tagged(2), "Dane skierowania"},
+        {call::Tagged(tag::kBlankCoupons), "Puste kupony", Place::Bar, {}, {}, {}, CouponsAreKept},
+        {call::Tagged(tag::kRegistrationReferral), "Dane skierowania"},
         {1238, "Oświadczenie/upoważnienie (A4)", Place::Print},
         {1239, "Oświadczenie/upoważnienie (A5)", Place::Print},
         {1241, "Zgoda na badanie (A4)", Place::Print},
@@ -109,7 +109,7 @@ Activities RegistrationActivities()
          .opens = {Main<TfTerRejestracja>({Sel{kBooking, "KorektaDanychRejestracji - brak identyfikatora wydarzenia."},
                                            Sel{kPatient, "KorektaDanychRejestracji - brak identyfikatora pacjenta."}},
                                           Op::Refresh, Op::Refresh | Op::Edit)},
-         .callables = {{call::Tagged(2), "Dane skierowania"}}},
+         .callables = {{call::Tagged(tag::kRegistrationReferral), "Dane skierowania"}}},
         {.id = kWithdrawRegistration, .rights = {Right::RegisterVisits, Right::ViewPatients}, .opens = {Withdraw}},
     };
 }
