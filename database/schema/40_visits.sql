@@ -83,7 +83,7 @@ CREATE TABLE opieka (
     wer_kom_zatw         text,
     czy_karta_upraw_hist boolean NOT NULL DEFAULT false,
     czy_karta_upraw_id   boolean NOT NULL DEFAULT false,
-    czy_gmina_teryt      boolean DEFAULT false,
+    czy_gmina_teryt      text, -- the decisions whose commune the message names by its code: "15#27#"
 
     -- Filled by the triggers.
     data_wprow           timestamp,
@@ -233,6 +233,7 @@ CREATE TABLE ksiega_rat_med (
     rat_przycz_wyjazdu    varchar(1),
     rat_miejsce_zdarz     varchar(1),
     rat_przyjecie         varchar(1),
+    rat_przewoz           varchar(1), -- whether the team took the patient away
     rat_zgon              varchar(1),
     rat_tryb_zakoncz      varchar(1),
     czy_powyzej_10_tys    varchar(1),

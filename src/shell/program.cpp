@@ -48,6 +48,11 @@ void Program::AtLogout(Event<void()> hook)
     hooks_.push_back(LoggingOut().Subscribe(std::move(hook)));
 }
 
+void Program::Listen(Broadcast<>& broadcast, Event<void()> hook)
+{
+    hooks_.push_back(broadcast.Subscribe(std::move(hook)));
+}
+
 const Activity* Program::Find(int id) const
 {
     const auto found = activities_.find(id);

@@ -21,6 +21,8 @@ public:
     /// Dictionaries are forgotten at logout, so a module attaches its own here.
     void AtLogon(Event<void()> hook);
     void AtLogout(Event<void()> hook);
+    /// For as long as the program lives.
+    void Listen(Broadcast<>& broadcast, Event<void()> hook);
 
     /// Null when there is none.
     const Activity* Find(int id) const;

@@ -1,12 +1,14 @@
+#include "admin/package.h"
 #include "commercial/logic/fiscal/elzab_printer.h"
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "commercial/package.h"
 #include "data/settings/setting.h"
-#include "support/devices/elzab_simulator.h"
 #include "support/database.h"
+#include "support/devices/elzab_simulator.h"
 #include "support/expectations.h"
 #include "support/messages.h"
 #include "support/screens/logged_on.h"
+#include "support/screens/shell.h"
 
 #include <optional>
 
@@ -99,13 +101,23 @@ TEST_F(ElzabPrinter, ALogonWithoutItGoesOnAndTheTestAfterwardsSaysItIsReady)
     EXPECT_EQ(FiscalDevice(), nullptr);
     user.reset();
 
+    user.reset();
+
     simulator.SetUnplugged(false);
-    user.emplace(std::vector<Package>{TPF_Komercja});
+    RunningShell shell({TPF_SysAdmin, TPF_Komercja});
     ASSERT_NE(FiscalDevice(), nullptr);
     EXPECT_EQ(FiscalDevice()->GetUniqueNumber(), "ELZ00000042");
     ExpectMessage("Prawidłowo połączono z urządzeniem.\n\rMożna wystawić paragon.");
-    EXPECT_TRUE(FiscalDevice()->TestConnection(IFiscal::Report::WithMessage));
+    shell.Start(1024).Click("Sprawdź połączenie");
     EXPECT_EQ(ShownMessages().back().caption, kFiscalDeviceCaption);
+
+    // A setting saved on the screen connects the desk anew: this one names no device.
+    shell.Press("Ctrl+F").Type("SYSTEM.FISCAL\\ACTIVE").Press("Enter");
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Dla instalacji:", "Nie").Press("F9"); });
+    shell.Press("F6");
+    EXPECT_EQ(FiscalDevice(), nullptr);
+    ExpectMessage("Brak komunikacji z urządzeniem.");
+    shell.Click("Sprawdź połączenie");
 }
 
 TEST_F(ElzabPrinter, PrintsAReceiptWithItsDiscountsAndTakesItsNumber)

@@ -1,10 +1,13 @@
 #include "billing.h"
+#include "commercial/forms/cash_desk/cash_operations.h"
 #include "commercial/forms/cash_desk/patient_bill.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
 #include "commercial/forms/cash_desk/receipt.h"
 #include "commercial/forms/cash_desk/refund.h"
+#include "commercial/forms/catalogue/service_catalogue.h"
 #include "commercial/forms/contractors/contractor_dialog.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/imports/workbook_import_dialog.h"
 #include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
@@ -12,9 +15,11 @@
 #include "commercial/package.h"
 #include "commercial/prints/cash_vouchers.h"
 #include "commercial/prints/patient_bill.h"
+#include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
 #include "support/screens/printouts.h"
+#include "support/workbooks.h"
 
 GALLERY_PACKAGES(TPF_Komercja)
 
@@ -48,6 +53,38 @@ protected:
 };
 
 } // namespace
+
+TEST_F(Gallery, TfKomZakresUslug)
+{
+    const int range = db::Scalar<int>("SELECT id_zakresu FROM kom_zakresy_uslug WHERE kod = 'PORADY'");
+    Exhibit(*OpenForm<TfKomZakresUslug>({.keys = {range}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomZakresUslug");
+}
+
+TEST_F(Gallery, TfKomUsluga)
+{
+    const int service = db::Scalar<int>("SELECT id_uslugi FROM kom_uslugi WHERE kod = 'PORADA'");
+    Exhibit(*OpenForm<TfKomUsluga>({.keys = {service}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUsluga");
+    const int range = db::Scalar<int>("SELECT id_zakresu FROM kom_zakresy_uslug WHERE kod = 'BADANIA'");
+    Exhibit(*OpenForm<TfKomUsluga>({.keys = {{}, {}, range, true}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUsluga-complex");
+}
+
+/// After a run, so that its report shows what it says.
+TEST_F(Gallery, TfKomImportXLS)
+{
+    TestSheet sheet{"Zakresy usług"};
+    sheet.Row(4, {"Kod zakresu", "Nazwa zakresu", "*Miejsce realizacji"})
+        .Row(5, {"USG", "Ultrasonografia", "1"})
+        .Row(6, {"PORADY", "Porady lekarskie", "1"});
+    const QString path = WriteWorkbook("zakresy.xls", {sheet});
+    TfKomImportXLS dialog(1, nullptr, true);
+    FormDriver driver(dialog);
+    driver.Fill("Ścieżka pliku importu:", path);
+    driver.Click("Importuj");
+    Exhibit(dialog, "form-TfKomImportXLS");
+}
 
 TEST_F(BillingGallery, TheSettlementOfAVisit)
 {
@@ -86,6 +123,14 @@ TEST_F(BillingGallery, TheReceipt)
     Exhibit(*OpenForm<TfKomParagon>(NewDocument()), "form-TfKomParagon");
 }
 
+TEST_F(BillingGallery, TheCashDesksOwnDocuments)
+{
+    const WithFiscalPrinter printer;
+    Exhibit(*OpenForm<TfKomWplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWplata");
+    Exhibit(*OpenForm<TfKomWyplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWyplata");
+    Exhibit(*OpenForm<TfKomStanKasy>({.start = Op::Refresh, .allow = Op::Refresh}), "form-TfKomStanKasy");
+}
+
 TEST_F(BillingGallery, ThePaymentConfirmation)
 {
     Exhibit(*OpenForm<TfKomPotwierdzenieZaplaty>(NewDocument()), "form-TfKomPotwierdzenieZaplaty");
@@ -117,7 +162,8 @@ TEST_F(BillingGallery, AStoredRefund)
 
 TEST_F(BillingGallery, TheContractor)
 {
-    Exhibit(*OpenForm<TfKomRejestrKontrahentow_aux>({.keys = {Contractor()}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
+    Exhibit(*OpenForm<TfKomRejestrKontrahentow_aux>(
+                {.keys = {Contractor()}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
             "form-TfKomRejestrKontrahentow_aux");
 }
 
@@ -128,8 +174,9 @@ TEST_F(BillingGallery, TheContractorChooser)
 
 TEST_F(BillingGallery, ThePatientsInsurance)
 {
-    Exhibit(*OpenForm<TfPacUbezpieczenieKom>({.keys = {visit.patient}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
-            "form-TfPacUbezpieczenieKom");
+    Exhibit(
+        *OpenForm<TfPacUbezpieczenieKom>({.keys = {visit.patient}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
+        "form-TfPacUbezpieczenieKom");
 }
 
 TEST_F(BillingGallery, ThePrintouts)

@@ -232,3 +232,45 @@ TEST_F(Grouping, MessagesOfStrangersAndBrokenSetsAreRefused)
     EXPECT_EQ(Export(exported).error, "Błąd podczas odczytu danych w formacie xml (7002).");
     EXPECT_EQ(Export(exported).code, 21);
 }
+
+TEST_F(Grouping, AnExportCanBeStoppedAndSendsUnansweredSetsAgain)
+{
+    QString twoSets = Request();
+    const qsizetype start = twoSets.indexOf("<zestaw-swiadczen"), end = twoSets.indexOf("</komunikat>");
+    QString second = twoSets.mid(start, end - start);
+    twoSets.insert(end, second.replace(R"(id-zest-swiad="7001")", R"(id-zest-swiad="7002")"));
+    ASSERT_TRUE(GroupRequest(twoSets).Ok());
+
+    ExportRun stopped;
+    QList<int> progress;
+    const auto stopAtOnce = [&](JgpReport kind, const QString&, int value) {
+        if (kind == JgpReport::Progress)
+            progress << value;
+        return kind == JgpReport::Progress;
+    };
+    ASSERT_TRUE(ExportGroupingRequests("", NotSent, {}, stopped, stopAtOnce).Ok());
+    EXPECT_EQ(std::pair(stopped.read, stopped.sent), std::pair(1, 1));
+    EXPECT_EQ(stopped.message.count("<zestaw-swiadczen"), 1);
+    EXPECT_FALSE(stopped.message.startsWith("<?xml"));
+    EXPECT_EQ(progress, QList<int>{50});
+    EXPECT_GT(stopped.generation, 0);
+
+    ExportRun again{.generation = 77};
+    progress.clear();
+    ASSERT_TRUE(ExportGroupingRequests("", NotAnswered, {}, again, [&](JgpReport kind, const QString&, int value) {
+        if (kind == JgpReport::Progress)
+            progress << value;
+        return false;
+    }).Ok());
+    EXPECT_EQ(again.sent, 2);
+    EXPECT_EQ(progress, (QList<int>{50, 100}));
+    EXPECT_THAT(again.message.toStdString(), HasSubstr(R"(nr-gen="77")"));
+
+    // One set by its id, whatever its dates; a restriction narrows the others.
+    ExportRun one;
+    ASSERT_TRUE(ExportGroupingRequests("1", 7002, {}, one).Ok());
+    EXPECT_TRUE(one.message.startsWith("<?xml"));
+    EXPECT_EQ(one.message.count("<zestaw-swiadczen"), 1);
+    ExportRun none;
+    EXPECT_EQ(ExportGroupingRequests("", NotAnswered, db::Statement(R"frag(j.id_opi = :0)frag", 9), none).code, 31);
+}

@@ -1,6 +1,7 @@
 #include "admin/forms/settings_list.h"
 
 #include "admin/forms/setting_dialog.h"
+#include "admin/logic/configuration_hooks.h"
 #include "core/activities/flow.h"
 #include "core/app_context.h"
 #include "data/settings/kfg.h"
@@ -41,6 +42,11 @@ void TfKonfiguracja::Build()
          ORDER BY p.nazwa)sql");
     dsetMain.SetParam("uzytkownik", AppCtxGeneral().GetUserId()).SetParam("stacja", AppCtxGeneral().GetStationId());
 
+    Elements checks;
+    for (const ConfigurationCheck& check : ConfigurationChecks())
+        checks.push_back(Button{check.caption, check.run}.Icon("network-connect"));
+    checks.push_back(Spacer{});
+
     Grid settings{
         {"nazwa", 60, "Ustawienie"},         ValueColumn("wart_u", "Użytkownik"),  ValueColumn("wart_s", "Stanowisko"),
         ValueColumn("wart_x", "Instalacja"), ValueColumn("def_wart", "Domyślnie"),
@@ -48,6 +54,7 @@ void TfKonfiguracja::Build()
     SetContent(Column{
         settings.Proportional().WhenEmpty("Nie znaleziono ustawienia.").OnActivate(ActEdit),
         Group{"Opis", Label{[this] { return Explanation(); }}.Wrapped().Height(3)},
+        checks.size() > 1 ? Element(Row(checks)) : Element(),
     });
 }
 
@@ -73,5 +80,6 @@ void TfKonfiguracja::ActEditExecute()
         return;
     if (TBryRunningActivity* activity = Flow().ActivityOf(*this))
         activity->output = {"konfig", true};
+    ConfigurationSaved()();
     RefreshData();
 }

@@ -4,12 +4,18 @@
 #pragma once
 
 #include "platform/ui/outside/outside.h"
+#include "platform/values/decimal.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
+
+namespace db {
+class Row;
+}
 
 struct TJGP_KatalogDod {
     QString Katalog;
@@ -132,6 +138,20 @@ struct TJGP_Zestaw {
     bool AddPayerGroup(TJGP_Swiadczenie& service, TJGP_Jgp group);
     /// The summation matrices over the candidates, after the payer's groups were added.
     void ApplySummation();
+
+    // The rules of one catalogue row (a row of jgp_pp_katalog), shared by the tariffs and the grouping.
+
+    /// WERSJA_ALG of the newest version of that name; 0 when there is none or it is not a whole number.
+    static int GetAlgorithmVersion(const QString& versionName);
+    /// Days from `startDay` to `endDay` that are paid for.
+    static int TariffDays(const QString& admissionMode, const QString& dischargeMode, int algorithmVersion,
+                          int excludedDays, qint64 endDay, qint64 startDay);
+    /// Fills `tariff` and `additional` (amounts that no rule sets keep what they were); raises when the row lacks
+    /// the tariff of the mode.
+    static void HospitalStayTariff(int days, const QString& admissionMode, Decimal& additional, Decimal& tariff,
+                                   const db::Row& catalogue, const QString& dischargeMode);
+    static void RehabilitationStayTariff(int days, int excludedDays, Decimal& tariff, const db::Row& catalogue);
+    static void OutpatientVisitTariff(const db::Row& catalogue, Decimal& tariff);
 };
 
 /// The closed grouping engine.

@@ -122,8 +122,6 @@ void LoadService(const XmlElement& element, TJGP_Zestaw& set)
     }
 }
 
-const QString kPhase0 = "Błąd podczas generacji fazy 0. ";
-
 } // namespace
 
 bool TJGPAnalizaXML::IsEarlyMessageVersion()
@@ -186,15 +184,15 @@ JgpResult TJGPAnalizaXML::GeneratePhase0(const QString& xml, QString& phase0, in
             for (auto stay = part.children.rbegin(); stay != part.children.rend(); ++stay) {
                 if (stay->name == "przyjecie") {
                     if (!filled(*stay, "tryb"))
-                        return {21, kPhase0 + "Brak trybu przyjęcia"};
+                        return {21, "Błąd podczas generacji fazy 0. Brak trybu przyjęcia"};
                     if (!filled(*stay, "data"))
-                        return {21, kPhase0 + "Błąd daty przyjęcia przyjęcia"};
+                        return {21, "Błąd podczas generacji fazy 0. Błąd daty przyjęcia przyjęcia"};
                     std::erase_if(stay->children, [](const XmlElement& child) { return child.name == "reh-stac"; });
                 } else if (stay->name == "wypis") {
                     if (!filled(*stay, "tryb"))
-                        return {21, kPhase0 + "Brak trybu wypisu"};
+                        return {21, "Błąd podczas generacji fazy 0. Brak trybu wypisu"};
                     if (!filled(*stay, "data") || XmlToDateTime(stay->Attribute("data")).date() < QDate(2008, 7, 1))
-                        return {21, kPhase0 + "Błąd daty wypisu"};
+                        return {21, "Błąd podczas generacji fazy 0. Błąd daty wypisu"};
                     discharge = XmlToDateTime(stay->Attribute("data")).date();
                     if (IsEarlyMessageVersion()) {
                         stay->RemoveAttribute("przyczyna-glowna");
@@ -206,7 +204,7 @@ JgpResult TJGPAnalizaXML::GeneratePhase0(const QString& xml, QString& phase0, in
                     } else if (!filled(*stay, "przyczyna-glowna")) {
                         const auto version = ChooseVersion(grouperVersion, discharge, "SZP");
                         if ((version ? version->algorithm : 0) > 9)
-                            return {21, kPhase0 + "Brak przyczyny głównej w wypisie"};
+                            return {21, "Błąd podczas generacji fazy 0. Brak przyczyny głównej w wypisie"};
                     }
                 }
             }
@@ -229,20 +227,21 @@ JgpResult TJGPAnalizaXML::GeneratePhase0(const QString& xml, QString& phase0, in
         const QString specialty =
             AttributeOr(service, "spec-kom", service.Attribute("kod-nfz-res8"));
         if (specialty.isEmpty())
-            return {21, kPhase0 + "Brak ósmej części kodu resortowego"};
+            return {21, "Błąd podczas generacji fazy 0. Brak ósmej części kodu resortowego"};
         const QString code = service.Attribute("kod-swiad");
         if (!earliest && code.isEmpty())
-            return {21, kPhase0 + "Brak kodu świadczenia"};
+            return {21, "Błąd podczas generacji fazy 0. Brak kodu świadczenia"};
         if (firstVersion && !StayNotExcluded(discharge, specialty, code, grouperVersion)) {
             part = data.children.erase(part);
             continue;
         }
-        for (const auto& [attribute, message] : {std::pair("data-od", "Brak daty początku pobytu."),
-                                                 std::pair("data-do", "Brak daty końca pobytu.")}) {
+        for (const auto& [attribute, message] :
+             {std::pair("data-od", "Błąd podczas generacji fazy 0. Brak daty początku pobytu."),
+              std::pair("data-do", "Błąd podczas generacji fazy 0. Brak daty końca pobytu.")}) {
             if (earliest)
                 service.RemoveAttribute(attribute);
             else if (!service.HasAttribute(attribute))
-                return {21, kPhase0 + message};
+                return {21, message};
         }
         for (const char* dropped : {"spec-jgp", "nazwa", "kod-nfz", "kod-nfz-res8"})
             service.RemoveAttribute(dropped);
@@ -250,16 +249,16 @@ JgpResult TJGPAnalizaXML::GeneratePhase0(const QString& xml, QString& phase0, in
             --child;
             if (child->name == "przyczyna") {
                 if (!child->HasAttribute("glowna"))
-                    return {21, kPhase0 + "Brak przyczyny głównej dla pobytu."};
+                    return {21, "Błąd podczas generacji fazy 0. Brak przyczyny głównej dla pobytu."};
             } else if (child->name == "procedura") {
                 if (child->HasAttribute("typ-kodu")) {
                     if (!firstVersion && child->Attribute("typ-kodu") == "3")
                         child->SetAttribute("typ-kodu", "5");
                     if (child->Attribute("typ-kodu") != (firstVersion ? "3" : "5"))
-                        return {21, kPhase0 + "Niewłaściwy typ procedury"};
+                        return {21, "Błąd podczas generacji fazy 0. Niewłaściwy typ procedury"};
                 }
                 if (!firstVersion && !filled(*child, "data-wyk"))
-                    return {21, kPhase0 + "Brak daty procedury"};
+                    return {21, "Błąd podczas generacji fazy 0. Brak daty procedury"};
             } else if (child->name == "swiadcz-wyk" || child->name == "przepustka") {
                 child = service.children.erase(child);
             }

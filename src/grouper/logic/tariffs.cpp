@@ -40,7 +40,7 @@ TJGPAnalizaXML::GrouperVersion Version(const QString& name, QDate date, const QS
 {
     const auto version = TJGPAnalizaXML::ChooseVersion(name, date, type);
     if (!version)
-        throw Error("Nie można wyznaczyć identyfikatora grupera lokalnego dla daty zakończenia " + missing);
+        throw Error(missing);
     return *version;
 }
 
@@ -107,7 +107,8 @@ JgpTariff TJGPAnalizaXML::HospitalTariff(const QString& product, const QString& 
                                          const QString& dischargeMode, QDate admission, QDate discharge,
                                          int excludedDays, const QString& version)
 {
-    const GrouperVersion chosen = Version(version, discharge, "SZP", "hospitalizacji");
+    const GrouperVersion chosen = Version(version, discharge, "SZP",
+        "Nie można wyznaczyć identyfikatora grupera lokalnego dla daty zakończenia hospitalizacji");
     const int days = TJGP_Zestaw::TariffDays(admissionMode, dischargeMode, chosen.algorithm, excludedDays,
                                              discharge.toJulianDay(), admission.toJulianDay());
     const db::Row catalogue = Catalogue(chosen.id, product, "1a");
@@ -119,7 +120,8 @@ JgpTariff TJGPAnalizaXML::HospitalTariff(const QString& product, const QString& 
 JgpTariff TJGPAnalizaXML::RehabilitationTariff(const QString& product, int excludedDays, QDate start, QDate end,
                                                const QString& version)
 {
-    const GrouperVersion chosen = Version(version, end, "REH", "pobytu");
+    const GrouperVersion chosen = Version(version, end, "REH",
+        "Nie można wyznaczyć identyfikatora grupera lokalnego dla daty zakończenia pobytu");
     const db::Row catalogue = Catalogue(chosen.id, product, "1r");
     const int days = std::max<qint64>(end.toJulianDay() - start.toJulianDay(), 1);
     JgpTariff result{.version = chosen.name};
@@ -129,7 +131,8 @@ JgpTariff TJGPAnalizaXML::RehabilitationTariff(const QString& product, int exclu
 
 JgpTariff TJGPAnalizaXML::OutpatientTariff(const QString& product, QDate visitEnd, const QString& version)
 {
-    const GrouperVersion chosen = Version(version, visitEnd, "AOS", "wizyty");
+    const GrouperVersion chosen = Version(version, visitEnd, "AOS",
+        "Nie można wyznaczyć identyfikatora grupera lokalnego dla daty zakończenia wizyty");
     const db::Row catalogue = Catalogue(chosen.id, product, {});
     JgpTariff result{.version = chosen.name};
     TJGP_Zestaw::OutpatientVisitTariff(catalogue, result.tariff);

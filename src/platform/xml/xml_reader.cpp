@@ -66,7 +66,7 @@ XmlElement Parse(const QByteArray& utf8, bool refuseDtd)
     if (!document || !xmlDocGetRootElement(document.get()))
         throw Error("Niepoprawny dokument XML.");
     if (refuseDtd && (document->intSubset || document->extSubset))
-        throw Error("Dokument XML zawiera deklarację typu dokumentu (DOCTYPE), której nie przyjmujemy.");
+        throw XmlDtdRefused("Dokument XML zawiera deklarację typu dokumentu (DOCTYPE), której nie przyjmujemy.");
     return Read(xmlDocGetRootElement(document.get()));
 }
 

@@ -2,6 +2,8 @@
 // external entities.
 #pragma once
 
+#include "platform/values/error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,6 +26,12 @@ struct XmlElement {
     const XmlElement* Child(const QString& child) const;
     /// The text of the first child of that name; empty when there is none.
     QString ChildText(const QString& child) const;
+};
+
+/// A document that declares its own type, refused where files come from outside.
+class XmlDtdRefused : public Error {
+public:
+    using Error::Error;
 };
 
 /// The document element of UTF-8 text. Raises Error when the text is not well formed.

@@ -1,6 +1,8 @@
 #include "declarations/activities.h"
 
 #include "core/message_box.h"
+#include "core/rights.h"
+#include "declarations/forms/bulk/bulk_copy.h"
 #include "declarations/forms/bulk/bulk_withdrawal.h"
 #include "declarations/forms/bulk/school_year_change.h"
 
@@ -9,6 +11,8 @@ namespace {
 void WithdrawChosen(TBryRunningActivity& activity)
 {
     const TPF_Dekl_FunDod::DeclarationChoice choice = ChoiceOf(activity);
+    // The declaration dialog withdraws its one declaration under the right to change declarations.
+    Rights().Require({choice.OfOneDeclaration() ? Right::ChangeDeclarations : Right::WithdrawDeclarationsInBulk});
     if (choice.rows == "0") {
         TMessageBox::Info("Brak deklaracji do usunięcia.");
         return;
@@ -17,14 +21,31 @@ void WithdrawChosen(TBryRunningActivity& activity)
     dialog.ShowModal(Backdrop::Grayed);
 }
 
+/// The copy and the completion open only over something to work on.
+void OpenIfChosen(TBryRunningActivity& activity, const Step& open)
+{
+    if (HasDeclarationsToWorkOn(ChoiceOf(activity)))
+        open(activity);
+}
+
 } // namespace
 
 Activities BulkDeclarationActivities()
 {
     return {
         {.id = kBulkWithdrawal,
-         .rights = {Right::UseDeclarations, Right::WithdrawDeclarationsInBulk},
+         .rights = {Right::UseDeclarations},
          .opens = {WithdrawChosen}},
+        {.id = kBulkCopy,
+         .rights = {Right::UseDeclarations, Right::ChangeDeclarations},
+         .opens = {[](TBryRunningActivity& activity) {
+             OpenIfChosen(activity, Modal<TfZbiorczeKopiowanieDekl>({}, Op::Refresh, {}));
+         }}},
+        {.id = kBulkCompletion,
+         .rights = {Right::UseDeclarations, Right::CompleteDeclarations},
+         .opens = {[](TBryRunningActivity& activity) {
+             OpenIfChosen(activity, Modal<TfModyfikacjaDekl>({}, Op::Refresh, {}));
+         }}},
         {.id = kSchoolYearChange,
          .rights = {Right::UseDeclarations, Right::ChangeDeclarations},
          .opens = {Modal<TfZmianaRokuSzkol>({}, Op::Refresh, {})}},

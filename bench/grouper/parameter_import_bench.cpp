@@ -1,0 +1,56 @@
+#include "data/db.h"
+#include "grouper/logic/parameter_import.h"
+#include "bench/support/measure.h"
+#include "support/database.h"
+
+namespace {
+
+/// A version as the payer publishes it: 50,000 codes in 500 lists, 2,000 groups with a tariff and a path each.
+QString LargeMessage(int lists, int codesPerList, int groups)
+{
+    QString body = R"(<parametry-grupera><okres rok="2012" miesiac-od="1"/><rangi-procedur>)";
+    for (int code = 0; code < codesPerList; ++code)
+        body += QString(R"(<ranga-procedury kod-proc="%1" waga="%2"/>)").arg(code).arg(code % 9);
+    body += "</rangi-procedur><listy-procedur>";
+    for (int list = 0; list < lists; ++list) {
+        body += QString(R"(<lista symbol="L%1" nazwa="Lista %1" typ="P">)").arg(list);
+        for (int code = 0; code < codesPerList; ++code)
+            body += QString(R"(<element kod="%1"/>)").arg(code);
+        body += "</lista>";
+    }
+    body += "</listy-procedur>";
+    for (int group = 0; group < groups; ++group)
+        body += QString(R"(<grupa symbol="G%1" kod-swiadczenia="5.51.01.%1" nazwa="Grupa %1"><wycena hosp-zwykla="%1.5"/>
+            <osobo-dni liczba-dni="3" osobodzien="10" hosp-1-dni="30"/>
+            <war-kier typ-listy="P" kod-listy="L%2" kod-algorytmu="1"><war-proc typ-warunku="D" kod-listy="L%2"/></war-kier>
+            </grupa>)")
+                    .arg(group)
+                    .arg(group % lists);
+    return R"(<pgj wersja="1.07" symbol="5.6.12" wersja-procedur="5" wersja-algorytmu="12" wersja-parametrow="3">)" +
+           body + "</parametry-grupera></pgj>";
+}
+
+} // namespace
+
+TEST_F(DemoTest, GrouperParametersImport)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the message is the same on both clinics";
+    const int lists = 500, codes = 100, groups = 2000;
+    const QString message = LargeMessage(lists, codes, groups);
+    const Measurement imported =
+        Measure("grouper: PGJ import of 50,000 list codes and 2,000 groups", [&] {
+            ASSERT_TRUE(TJGPAnalizaXML::ImportGrouperParameters(message).Ok());
+        }, {.count = 3});
+    const int rows = lists * codes + 2 * groups;
+    ReportFigure("grouper: PGJ import, rows a second (limit 5,000)", rows / imported.milliseconds * 1000);
+    EXPECT_LE(imported.statements, rows / 100 + 25);
+
+    // The same rows written by the server alone, the floor that no import can pass.
+    const Measurement floor = Measure("grouper: the same list codes inserted by one statement", [&] {
+        db::Execute(R"(
+            INSERT INTO jgp_listy_icd (id_gruper, klasyf_listy, kod_listy, typ_listy, kod, ranga)
+            SELECT 1, 'ICD9', 'L' || l, 'P', c::text, c % 9 FROM generate_series(1, 500) l, generate_series(1, 100) c)");
+    }, {.count = 3, .before = [] { db::Execute("DELETE FROM jgp_listy_icd WHERE id_gruper = 1"); }});
+    ReportFigure("grouper: PGJ import, to the rows inserted by the server alone", imported.milliseconds / floor.milliseconds);
+}
