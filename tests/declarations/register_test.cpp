@@ -268,3 +268,25 @@ TEST(DeclarationRights, WithoutTheRightToChangeADeclarationIsOnlyShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dialog, RefusesAWrongPeselAndADeclarationOfNoList)
+{
+    shell.Press("F7").Fill("PESEL:", "85031512340");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna");
+    ExpectMessage("Błędny numer PESEL.");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_TRUE(shell.HasFocus("PESEL:"));
+
+    shell.Fill("PESEL:", "85031512344").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5").Fill("Miejscowość:", locality);
+    ExpectMessage("Wymagane jest wybrane co najmniej jednej listy aktywnej.");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+
+    shell.Fill("Data zgłoszenia:", "1997-12-31").Fill("Personel:", doctor);
+    ExpectMessage("Data podpisania nie może być datą wcześniejszą od 1998.01.01");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 0);
+}
+
+} // namespace
