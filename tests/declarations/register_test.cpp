@@ -160,6 +160,8 @@ TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
 
     shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
     EXPECT_EQ(shell.Read("Nazwisko:"), "Nowak");
+    EXPECT_TRUE(shell.Shows("Pacjent ma aktywną deklarację na listę Lekarze"));
+    EXPECT_TRUE(shell.CanClick("Podgląd"));
     shell.Fill("Data zgłoszenia:", "2012-04-01").Fill("Personel:", doctor);
     ExpectMessage("Pacjent ma już aktywne deklaracje na wybrane listy.", Answer::Yes);
     shell.Press("F9");

@@ -102,6 +102,10 @@ Element TfDeklaracjaTab::Layout()
             return "<B>Pacjent ma aktywną deklarację na listę " + name + "</B>";
         return "Pacjent miał wcześniej deklarację na listę " + name + " i została ona wycofana";
     }};
+    const Element preview = Button{"Podgląd", [this] { ShowActive(); }}.VisibleWhen([this] {
+        return IsInserting() && existing_ > 0;
+    });
+
     const Element staff = Lookup{"id_pers", "QOLT&PERSONEL_POZ"}.Params(list).VisibleWhen(staffed).ReadOnlyWhen(
         [=, this]() -> bool { return exported() && !Field("id_pers").IsBlank(); });
     const Element year =
@@ -150,7 +154,7 @@ Element TfDeklaracjaTab::Layout()
         {"Status eksportu:", Combo{"st_exp", "QOLT&SL_ST_EXP"}.ReadOnly(), "ID deklaracji:", FieldText{"lid_dekl"}},
     };
     const Element verification = Label{[this] { return verification_; }};
-    return Column{notice, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+    return Column{Row{notice, preview, Spacer{}}, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
                   Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
                   Group{"Status", Column{status, Check{"Pokaż zmiany"}.As(showChanges_), changes}}
                       .VisibleWhen([this] { return !IsInserting(); })};
@@ -231,6 +235,12 @@ void TfDeklaracjaTab::ChainDictionaries()
         category_->SetDictionary("QOLT&MS_SZK_TPODOP", {school});
     }
     school_->SetParams({Field("ms_typ_szkoly").AsString(), Field("typ_podopiecz").AsString()});
+}
+
+void TfDeklaracjaTab::ShowActive()
+{
+    Flow().CallActivity(1713, CreateActivityInput({{"poz_deklaracja/lid_dekl", existing_},
+                                                   {"poz_deklaracja/nr_inst_rum", OwnInstallation()}}));
 }
 
 void TfDeklaracjaTab::ShowSubmitter()

@@ -33,6 +33,8 @@ private:
     void ReadVerification();
     void SubmitterChanged();
     void ShowSubmitter();
+    /// The patient's active declaration that a new one would replace, for viewing.
+    void ShowActive();
     void ChainDictionaries();
 
     Dataset* patient_ = nullptr;
