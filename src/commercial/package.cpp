@@ -1,9 +1,13 @@
 #include "commercial/package.h"
 
 #include "admin/logic/configuration_hooks.h"
+#include "commercial/forms/cash_desk/activities.h"
+#include "commercial/forms/catalogue/activities.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
+#include "commercial/forms/pricelists/activities.h"
+#include "commercial/forms/register_reports/activities.h"
 #include "commercial/logic/fiscal/device.h"
 #include "core/message_box.h"
 #include "patients/forms/patient/patient_card_pages.h"
@@ -43,7 +47,11 @@ void ReconnectFiscalDevice()
 
 void TPF_Komercja(Program& program)
 {
+    program.Add(ServiceCatalogueActivities());
     program.Add(WorkbookImportActivities());
+    program.Add(PriceListActivities());
+    program.Add(RegisterReportActivities());
+    program.Add(CashDeskActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
