@@ -47,4 +47,5 @@ private:
     class TtvSluComboBox* schoolType_ = nullptr;
     class TtvSluComboBox* category_ = nullptr;
     class TtvCheckBox* showChanges_ = nullptr;
+    class TtvSluComboBox* wyroznik_ = nullptr;
 };
