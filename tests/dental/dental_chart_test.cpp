@@ -5,6 +5,8 @@
 
 #include "data/db.h"
 
+#include "office/logic/history/dental_chart_pictures.h"
+#include "office/logic/history/visit_history.h"
 #include "platform/dataset/dataset.h"
 #include "support/database.h"
 
@@ -219,6 +221,18 @@ TEST_F(DentalChartTest, AStoredChartDrawsAsItWasAndSurvivesAReloadOfTheConfigura
     EXPECT_EQ(loaded.Containers.size(), chart.Containers.size());
     EXPECT_TRUE(loaded.PaintToBitmap() == drawn);
     EXPECT_TRUE(DrawStoredCharts({stored}).at(0) == drawn);
+
+    // The visit history shows the picture with its visit.
+    SetDentalChartPictures(DrawStoredCharts);
+    const int patient = db::Scalar<int>("SELECT id_pac FROM diag3_diagram WHERE id_diagramu = :0", stored);
+    THistoriaWizyt history(patient);
+    history.sections.set(static_cast<int>(HistorySection::DentalCharts));
+    history.Generate();
+    SetDentalChartPictures({});
+    const qsizetype start = history.Xml().indexOf("<diagram>") + 9;
+    const QString file = history.Xml().mid(start, history.Xml().indexOf("</diagram>") - start);
+    EXPECT_TRUE(QImage(file).convertToFormat(QImage::Format_RGB32) == drawn) << file.toStdString();
+    EXPECT_TRUE(history.Html().contains("<img src=\"" + file)) << history.Html().toStdString();
 
     // A dictionary was edited meanwhile: the open chart keeps what it points to.
     InvalidateConfiguration();

@@ -24,46 +24,22 @@ TSymbItemUmiejscowienia Placements(const QString& text)
     return placements;
 }
 
-void Load(TDiagramZebowy3& chart, const db::Result& elements, const std::multimap<int, StoredSymbol>& symbols)
-{
-    const Diag3Configuration& configuration = gDiag3Config();
-    const auto definition = [&](const Variant& id) {
-        return id.IsBlank() ? nullptr : configuration.FindById(id.AsInt());
-    };
-    const auto optional = [](const Variant& value) {
-        return value.IsBlank() ? std::nullopt : std::optional<int>(value.AsInt());
-    };
-    for (const db::Row& row : elements) {
-        TDiag3BaseContainer& container =
-            chart.AddElement({.id = row["id_elem"].AsInt(),
-                              .from = row["umsc_od"].AsString(),
-                              .to = row["umsc_do"].AsString(),
-                              .kind = StrToKontenerType(row["rodzaj"].AsString()),
-                              .crown = definition(row["def_zab_id"]),
-                              .root = definition(row["def_korzen_id"]),
-                              .milk = row["czy_mleczny"].AsString() == "1",
-                              .supernumerary = row["czy_dod"].AsString() == "1",
-                              .lp = row["lp"].IsBlank() ? -1 : row["lp"].AsInt(),
-                              .x = optional(row["x"]),
-                              .y = optional(row["y"]),
-                              .crownMissing = row["brakkorony"].AsString() == "1",
-                              .rootMissing = row["brakkorzenia"].AsString() == "1"});
-        const auto [first, last] = symbols.equal_range(container.IdElem);
-        for (auto symbol = first; symbol != last; ++symbol)
-            if (TDZSymAtrybut* attribute = configuration.FindAttributeById(symbol->second.attribute))
-                container.AddSymbol(*attribute, symbol->second.placement);
-        container.Redraw();
-    }
-}
-
-} // namespace
-
-void LoadStoredCharts(TDiagramZebowy3& chart, const std::vector<int>& charts)
-{
-    const db::Result elements = db::Rows(R"sql(
-        SELECT * FROM diag3_elem WHERE id_diagramu = ANY(CAST(:0 AS integer[])) ORDER BY id_diagramu, id_elem)sql",
-                                         charts);
+/// The rows of some charts, read together.
+struct StoredCharts {
+    db::Result elements;
+    /// The element rows of each chart, in their order.
+    std::map<int, std::vector<int>> elementsOfChart;
     std::multimap<int, StoredSymbol> symbols;
+};
+
+StoredCharts Read(const std::vector<int>& charts)
+{
+    StoredCharts stored;
+    stored.elements = db::Rows(R"sql(
+        SELECT * FROM diag3_elem WHERE id_diagramu = ANY(CAST(:0 AS integer[])) ORDER BY id_diagramu, id_elem)sql",
+                               charts);
+    for (const db::Row& row : stored.elements)
+        stored.elementsOfChart[row["id_diagramu"].AsInt()].push_back(row.Index());
     for (const db::Row& row : db::Rows(R"sql(
             SELECT s.id_elem, s.id_skl, s.id_atrybut, s.x, s.y, s.krotnosc, s.lp, s.dt_wprow,
                    (SELECT string_agg(p.pow, ';') FROM diag3_elem_spow p WHERE p.id_skl = s.id_skl) AS elem_spow,
@@ -83,10 +59,56 @@ void LoadStoredCharts(TDiagramZebowy3& chart, const std::vector<int>& charts)
             .lp = row["lp"].IsBlank() ? -1 : row["lp"].AsInt(),
             .placements = Placements(row["elem_umsc"].AsString()),
             .redraw = false};
-        symbols.emplace(row["id_elem"].AsInt(), StoredSymbol{row["id_elem"].AsInt(), row["id_atrybut"].AsInt(),
-                                                             std::move(placement)});
+        stored.symbols.emplace(row["id_elem"].AsInt(),
+                               StoredSymbol{row["id_elem"].AsInt(), row["id_atrybut"].AsInt(), std::move(placement)});
     }
-    Load(chart, elements, symbols);
+    return stored;
+}
+
+/// The elements of one chart, with their symbols.
+void Load(TDiagramZebowy3& chart, const StoredCharts& stored, int id)
+{
+    const Diag3Configuration& configuration = gDiag3Config();
+    const auto definition = [&](const Variant& id) {
+        return id.IsBlank() ? nullptr : configuration.FindById(id.AsInt());
+    };
+    const auto optional = [](const Variant& value) {
+        return value.IsBlank() ? std::nullopt : std::optional<int>(value.AsInt());
+    };
+    const auto rows = stored.elementsOfChart.find(id);
+    if (rows == stored.elementsOfChart.end())
+        return;
+    for (const int index : rows->second) {
+        const db::Row row = stored.elements[index];
+        TDiag3BaseContainer& container =
+            chart.AddElement({.id = row["id_elem"].AsInt(),
+                              .from = row["umsc_od"].AsString(),
+                              .to = row["umsc_do"].AsString(),
+                              .kind = StrToKontenerType(row["rodzaj"].AsString()),
+                              .crown = definition(row["def_zab_id"]),
+                              .root = definition(row["def_korzen_id"]),
+                              .milk = row["czy_mleczny"].AsString() == "1",
+                              .supernumerary = row["czy_dod"].AsString() == "1",
+                              .lp = row["lp"].IsBlank() ? -1 : row["lp"].AsInt(),
+                              .x = optional(row["x"]),
+                              .y = optional(row["y"]),
+                              .crownMissing = row["brakkorony"].AsString() == "1",
+                              .rootMissing = row["brakkorzenia"].AsString() == "1"});
+        const auto [first, last] = stored.symbols.equal_range(container.IdElem);
+        for (auto symbol = first; symbol != last; ++symbol)
+            if (TDZSymAtrybut* attribute = configuration.FindAttributeById(symbol->second.attribute))
+                container.AddSymbol(*attribute, symbol->second.placement);
+        container.Redraw();
+    }
+}
+
+} // namespace
+
+void LoadStoredCharts(TDiagramZebowy3& chart, const std::vector<int>& charts)
+{
+    const StoredCharts stored = Read(charts);
+    for (const int id : charts)
+        Load(chart, stored, id);
 }
 
 std::vector<QImage> DrawStoredCharts(const std::vector<int>& charts)
@@ -96,9 +118,10 @@ std::vector<QImage> DrawStoredCharts(const std::vector<int>& charts)
     TDiagramZebowy3 hidden;
     hidden.setAttribute(Qt::WA_DontShowOnScreen);
     std::vector<QImage> pictures;
+    const StoredCharts stored = Read(charts);
     for (const int id : charts) {
         hidden.ClearContainers();
-        LoadStoredCharts(hidden, {id});
+        Load(hidden, stored, id);
         pictures.push_back(hidden.PaintToBitmap());
     }
     return pictures;
