@@ -66,10 +66,7 @@ void TDiagramZebowy3::mousePressEvent(QMouseEvent* event)
                                                       }});
                     if (!change.submenu.empty())
                         menu.push_back(std::move(change));
-                    QMenu popup(this);
-                    AddMenu(popup, menu);
-                    if (QAction* chosen = popup.exec(mapToGlobal(point)))
-                        static_cast<const ChartMenuEntry*>(chosen->data().value<const void*>())->run();
+                    ShowMenu(menu, point);
                 }
                 return;
             }
@@ -148,6 +145,8 @@ void TDiagramZebowy3::BackgroundMouseDown(QPoint point, Qt::MouseButton button)
 {
     if (focusPolicy() != Qt::NoFocus && !hasFocus())
         setFocus(Qt::MouseFocusReason);
+    if (button == Qt::RightButton && PopupMenu)
+        ShowMenu(PopupMenu(), point);
     if (button != Qt::LeftButton)
         return;
     DeselectAll();
@@ -381,7 +380,11 @@ std::vector<ChartMenuEntry> TDiagramZebowy3::ElementMenu(TDiag3BaseContainer& co
 
 void TDiagramZebowy3::ShowElementMenu(TDiag3BaseContainer& container, QPoint chartPoint)
 {
-    const std::vector<ChartMenuEntry> entries = ElementMenu(container, chartPoint);
+    ShowMenu(ElementMenu(container, chartPoint), chartPoint);
+}
+
+void TDiagramZebowy3::ShowMenu(const std::vector<ChartMenuEntry>& entries, QPoint chartPoint)
+{
     if (entries.empty())
         return;
     QMenu popup(this);

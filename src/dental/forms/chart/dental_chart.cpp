@@ -167,7 +167,8 @@ TDiag3BaseContainer& TDiagramZebowy3::AddElement(const ElementSpec& spec)
 
     Containers.push_back(std::move(owned));
     zOrder_.push_back(&container);
-    container.Redraw();
+    if (spec.redraw)
+        container.Redraw();
     return container;
 }
 

@@ -201,6 +201,8 @@ public:
     std::function<void()> OnAttrForClickChanged;
     /// A surface outline was made; the host may keep it.
     std::function<void(int definition, const QString& surface, const QImage& picture, bool upper)> OnSavePowBMP;
+    /// Shown on a right click on the background.
+    std::function<std::vector<ChartMenuEntry>()> PopupMenu;
     /// Appended to every element's context menu.
     std::function<std::vector<ChartMenuEntry>()> PopupMenuZab;
 
@@ -239,6 +241,8 @@ public:
         int lp = -1;
         std::optional<int> x, y;
         bool crownMissing = false, rootMissing = false;
+        /// False when symbols follow at once, and the element is drawn after them.
+        bool redraw = true;
     };
     TDiag3BaseContainer& AddElement(const ElementSpec& spec);
     void AddTooth(const QString& code, bool supernumerary, bool missing);
@@ -334,6 +338,7 @@ private:
     void BringToFront(TDiag3BaseContainer& container);
     void SendToBack(TDiag3BaseContainer& container);
     void ShowElementMenu(TDiag3BaseContainer& container, QPoint chartPoint);
+    void ShowMenu(const std::vector<ChartMenuEntry>& entries, QPoint chartPoint);
     void PlaceMultiToothOverSelection(TDZSymAtrybut& attribute, bool silent, bool& failed);
 
     TDZSymAtrybut* attrForClick_ = nullptr;

@@ -93,7 +93,8 @@ void Load(TDiagramZebowy3& chart, const StoredCharts& stored, int id)
                               .x = optional(row["x"]),
                               .y = optional(row["y"]),
                               .crownMissing = row["brakkorony"].AsString() == "1",
-                              .rootMissing = row["brakkorzenia"].AsString() == "1"});
+                              .rootMissing = row["brakkorzenia"].AsString() == "1",
+                              .redraw = false});
         const auto [first, last] = stored.symbols.equal_range(container.IdElem);
         for (auto symbol = first; symbol != last; ++symbol)
             if (TDZSymAtrybut* attribute = configuration.FindAttributeById(symbol->second.attribute))
