@@ -139,6 +139,14 @@ std::optional<PlacementPosition> GetPlacementPosition(const QString& code)
     return std::nullopt;
 }
 
+PlacementPosition RequirePlacementPosition(const QString& code)
+{
+    const std::optional<PlacementPosition> at = GetPlacementPosition(code);
+    if (!at)
+        throw Error("Nie potrafię określić pozycji dla umiejscowienia elementu!\r\nUmiejscowienie: " + code);
+    return *at;
+}
+
 PlacementOfColumn PlacementCode(int column, bool upper, TRodzajUmiejsc kind, bool milk)
 {
     const bool inChart = column >= 1 && column <= 16;

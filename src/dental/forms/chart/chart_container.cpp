@@ -447,14 +447,8 @@ void TDiag3BaseContainer::DeriveMultiplicity(TDiag3SymbZebItem& placed) const
     if (!derive)
         return;
     placed.Krotnosc = 1;
-    const auto position = [](const QString& code) {
-        const std::optional<PlacementPosition> at = GetPlacementPosition(code);
-        if (!at)
-            throw Error("Nie potrafię określić pozycji dla umiejscowienia elementu!\r\nUmiejscowienie: " + code);
-        return *at;
-    };
-    const PlacementPosition start = position(UmscOd);
-    const PlacementPosition end = position(UmscDo);
+    const PlacementPosition start = RequirePlacementPosition(UmscOd);
+    const PlacementPosition end = RequirePlacementPosition(UmscDo);
     const auto teethPresent = [&](int column, bool needRoot) {
         const std::vector<TDiag3BaseContainer*> teeth = Chart.TeethAt(column, start.upper);
         return std::any_of(teeth.begin(), teeth.end(), [&](const TDiag3BaseContainer* tooth) {

@@ -122,14 +122,8 @@ TDiag3BaseContainer& TDiagramZebowy3::AddElement(const ElementSpec& spec)
     }
     if (from.isEmpty())
         throw Error("Nie można dodać elementu diagramu bez przypisanego umiejscowienia!");
-    const auto position = [](const QString& code) {
-        const std::optional<PlacementPosition> at = GetPlacementPosition(code);
-        if (!at)
-            throw Error("Nie potrafię określić pozycji dla umiejscowienia elementu!\r\nUmiejscowienie: " + code);
-        return *at;
-    };
-    const PlacementPosition start = position(from);
-    const PlacementPosition end = position(to);
+    const PlacementPosition start = RequirePlacementPosition(from);
+    const PlacementPosition end = RequirePlacementPosition(to);
 
     int lp = spec.lp;
     if (lp == -1) {
