@@ -291,3 +291,91 @@ TEST_F(DentalChartTest, ASymbolWithoutItsElementIsNotPlaced)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DentalChartTest, FillingsAndToothSymbolsFollowTheRulesOfTheirTooth)
+{
+    chart.FillTeeth(false);
+    TDiag3BaseContainer& tooth = Tooth("36");
+    TDZSymAtrybut& composite = Attribute("WYP", "KOM");
+    TDZSymAtrybut& amalgam = Attribute("WYP", "AMA");
+    ASSERT_TRUE(tooth.AddSymbol(composite, {.surfaces = {"M", "O"}}));
+    EXPECT_FALSE(tooth.AddSymbol(amalgam, {.surfaces = {"O"}}));
+    EXPECT_EQ(messages.last(), "W wybranej lokalizacji istnieją juz inne symbole wypełnień!\r\nProszę najpierw usunąć "
+                               "kolidujące wypełnienia i spróbować ponownie.");
+
+    TDiag3BaseContainer& other = Tooth("37");
+    ASSERT_TRUE(other.AddSymbol(composite, {.surfaces = {"O"}}));
+    answer = 7;
+    EXPECT_FALSE(other.AddSymbol(amalgam, {.surfaces = {"M", "O"}}));
+    EXPECT_EQ(messages.last(), "Istnieje już wypełnienie w podanej lokalizacji.\r\nCzy podmienić symbol wypełnienia ?");
+    answer = 6;
+    ASSERT_TRUE(other.AddSymbol(amalgam, {.surfaces = {"M", "O"}}));
+    ASSERT_EQ(other.Symbole.size(), 1u);
+    EXPECT_EQ(other.Symbole.front()->Attr, &amalgam);
+
+    // A filling needs its crown: it goes with the crown, and comes back only with a stored id.
+    journal.clear();
+    tooth.SetCrownPresent(false);
+    EXPECT_TRUE(tooth.Symbole.empty());
+    EXPECT_EQ(journal.front(), int(ItemOp::SymbolRemoved));
+    EXPECT_FALSE(tooth.AddSymbol(composite, {.surfaces = {"O"}}));
+    EXPECT_EQ(messages.last(), "Nie można dodać symbolu Wypełnienie w umiejscowieniu 36 ze względu na ograniczenia "
+                               "wynikające z konfiguracji elementu!");
+    EXPECT_TRUE(tooth.AddSymbol(composite, {.surfaces = {"O"}, .id = 99}));
+
+    // An extraction marks the tooth missing and takes what it excludes.
+    TDiag3BaseContainer& extracted = Tooth("46");
+    ASSERT_TRUE(extracted.AddSymbol(composite, {.surfaces = {"D"}}));
+    ASSERT_TRUE(extracted.AddSymbol(Attribute("EKS", "EKS"), {}));
+    EXPECT_TRUE(extracted.BrakKorony);
+    EXPECT_TRUE(extracted.BrakKorzenia);
+    ASSERT_EQ(extracted.Symbole.size(), 1u);
+    EXPECT_EQ(extracted.Symbole.front()->Symbol().Kod, "EKS");
+}
+
+TEST_F(DentalChartTest, ASelectedSurfaceIsOutlinedAlsoWhenTheRootListsItToo)
+{
+    db::Execute("INSERT INTO diag3_def_powlist (id_def, pow) VALUES (105, 'O')");
+    InvalidateConfiguration();
+    LoadConfiguration(Progress::Silent);
+    chart.FillTeeth(false);
+    TDiag3BaseContainer& tooth = Tooth("36");
+    tooth.SelectSurface("O");
+    const int outlined = CountColour(tooth.Picture().convertToFormat(QImage::Format_RGB32), tooth.Picture().rect(),
+                                     kSelectionBlue);
+    EXPECT_GT(outlined, 40);
+    EXPECT_GE(tooth.DefZab->GetItemPow("O")->KonturIdx, 0);
+}
+
+TEST_F(DentalChartTest, AMultiToothSymbolOfMissingCrownsIsDrawnInsideItsElement)
+{
+    db::Execute("UPDATE diag3_symbol SET algorytm = 1 WHERE kod = 'MOST'");
+    InvalidateConfiguration();
+    LoadConfiguration(Progress::Silent);
+    chart.FillTeeth(false);
+    for (const char* code : {"35", "36"})
+        Tooth(code).SetCrownPresent(false);
+    chart.SetAttrForClick(&Attribute("MOST", "MOS"));
+    chart.FinishRubberBand(QRect(Tooth("34").X + 10, 300, Tooth("37").X - Tooth("34").X, 20));
+    TDiag3BaseContainer* bridge = chart.FindElement("34", "37", false, TKontenerType::MultiTooth);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->Symbole.front()->PlacementsText(), "_35;_36");
+    EXPECT_EQ(bridge->Symbole.front()->Krotnosc, 2);
+    // Both pieces lie over the two teeth without crowns, the second and third columns of the element.
+    const QImage picture = bridge->Picture();
+    const auto drawnInColumn = [&](int column) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 45 * column; x < 45 * column + 45; ++x)
+                if (qAlpha(picture.pixel(x, y)) != 0 && (picture.pixel(x, y) & 0xFFFFFF) != (kSelectionBlue & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(drawnInColumn(0));
+    EXPECT_TRUE(drawnInColumn(1));
+    EXPECT_TRUE(drawnInColumn(2));
+    EXPECT_FALSE(drawnInColumn(3));
+}
+
+} // namespace
