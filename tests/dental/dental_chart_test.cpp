@@ -376,6 +376,17 @@ TEST_F(DentalChartTest, AMultiToothSymbolOfMissingCrownsIsDrawnInsideItsElement)
     EXPECT_TRUE(drawnInColumn(1));
     EXPECT_TRUE(drawnInColumn(2));
     EXPECT_FALSE(drawnInColumn(3));
+
+    // A piece taken off counts no more.
+    std::vector<ChartMenuEntry> menu = chart.ElementMenu(*bridge, QPoint(Tooth("35").X + 20, 300));
+    const auto fewer = std::find_if(menu.begin(), menu.end(), [](const auto& entry) {
+        return entry.caption == "Zmniejsz krotność o umiejscowienie 35.";
+    });
+    ASSERT_NE(fewer, menu.end());
+    fewer->run();
+    EXPECT_EQ(bridge->Symbole.front()->PlacementsText(), "35;_36");
+    EXPECT_EQ(bridge->Symbole.front()->Krotnosc, 1);
+    EXPECT_EQ(bridge->Symbole.front()->PrevKrotnosc, 2);
 }
 
 } // namespace
