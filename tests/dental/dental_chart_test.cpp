@@ -390,3 +390,27 @@ TEST_F(DentalChartTest, AMultiToothSymbolOfMissingCrownsIsDrawnInsideItsElement)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DentalChartTest, ASymbolUnderTheMouseGetsItsHintAfterAMoment)
+{
+    chart.FillTeeth(false);
+    TDiag3BaseContainer& tooth = Tooth("46");
+    ASSERT_TRUE(tooth.AddSymbol(Attribute("KOR", "CER"), {}));
+    std::vector<const TDiag3SymbZebItem*> shown;
+    int hidden = 0;
+    chart.OnShowHintWindow = [&](TDiagramZebowy3&, const TDiag3SymbZebItem& symbol, QPoint) { shown.push_back(&symbol); };
+    chart.OnHideHintWindow = [&] { ++hidden; };
+    chart.show();
+    // The crown's rim on the left side of the tooth.
+    QTest::mouseMove(&chart, QPoint(tooth.X + 2, tooth.Y + 30));
+    EXPECT_TRUE(shown.empty());
+    QTest::qWait(700);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), tooth.Symbole.front().get());
+    QTest::mouseMove(&chart, QPoint(5, 240));
+    EXPECT_GE(hidden, 1);
+}
+
+} // namespace

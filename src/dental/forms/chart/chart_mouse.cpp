@@ -196,8 +196,10 @@ void TDiagramZebowy3::mouseMoveEvent(QMouseEvent* event)
             update(before.united(band_->normalized()).adjusted(-1, -1, 1, 1));
             return;
         }
-        if (!drag_)
+        if (!drag_) {
+            Hover(point);
             return;
+        }
         const TDiag3BaseContainer& container = *drag_->container;
         QSize size = container.Picture().size();
         QRect bounds = container.DragBounds;
@@ -391,4 +393,57 @@ void TDiagramZebowy3::ShowMenu(const std::vector<ChartMenuEntry>& entries, QPoin
     AddMenu(popup, entries);
     if (QAction* chosen = popup.exec(mapToGlobal(chartPoint)))
         static_cast<const ChartMenuEntry*>(chosen->data().value<const void*>())->run();
+}
+
+const TDiag3SymbZebItem* TDiagramZebowy3::SymbolForHint(QPoint point) const
+{
+    if (editorContainer_ && editorSymbol_) {
+        const QPoint at(editorContainer_->X + editorSymbol_->X, editorContainer_->Y + editorSymbol_->Y);
+        const QImage& image = gDiag3ImageList().Drawable(editorSymbol_->Attr->Single(editorContainer_->Upper));
+        if (image.valid(point - at) && qAlpha(image.pixel(point - at)) != 0)
+            return editorSymbol_;
+    }
+    for (auto container = zOrder_.rbegin(); container != zOrder_.rend(); ++container)
+        if ((*container)->Bounds().contains(point))
+            if (const TDiag3SymbZebItem* symbol = (*container)->SymbolAtPoint(point - QPoint((*container)->X, (*container)->Y)))
+                return symbol;
+    return nullptr;
+}
+
+void TDiagramZebowy3::Hover(QPoint point)
+{
+    lastPoint_ = point;
+    const TDiag3SymbZebItem* symbol = SymbolForHint(point);
+    if (!symbol) {
+        if (OnHideHintWindow)
+            OnHideHintWindow();
+        hintTimer_.stop();
+        pendingHint_ = shownHint_ = nullptr;
+        return;
+    }
+    if (symbol == shownHint_ || symbol == pendingHint_)
+        return;
+    hintTimer_.stop();
+    shownHint_ = nullptr;
+    pendingHint_ = symbol;
+    hintTimer_.start(500);
+}
+
+void TDiagramZebowy3::HintTick()
+{
+    hintTimer_.stop();
+    if (OnHideHintWindow)
+        OnHideHintWindow();
+    if (!pendingHint_)
+        return;
+    // The symbol may have gone since the mouse came to it.
+    if (!FindContainerOfSymbol(*pendingHint_)) {
+        pendingHint_ = nullptr;
+        return;
+    }
+    if (OnShowHintWindow)
+        OnShowHintWindow(*this, *pendingHint_, lastPoint_);
+    shownHint_ = pendingHint_;
+    pendingHint_ = nullptr;
+    hintTimer_.start(4000);
 }

@@ -26,7 +26,9 @@ TDiagramZebowy3::TDiagramZebowy3(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kWidth, kHeight);
     setFocusPolicy(Qt::ClickFocus);
-    setMouseTracking(false);
+    setMouseTracking(true);
+    hintTimer_.setSingleShot(true);
+    hintTimer_.callOnTimeout([this] { Guarded([this] { HintTick(); }); });
 }
 
 TDiagramZebowy3::~TDiagramZebowy3() = default;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -201,6 +202,9 @@ public:
     std::function<void()> OnAttrForClickChanged;
     /// A surface outline was made; the host may keep it.
     std::function<void(int definition, const QString& surface, const QImage& picture, bool upper)> OnSavePowBMP;
+    /// Half a second after the mouse came to rest on a symbol; hidden four seconds later, or when it leaves.
+    std::function<void(TDiagramZebowy3&, const TDiag3SymbZebItem&, QPoint)> OnShowHintWindow;
+    std::function<void()> OnHideHintWindow;
     /// Shown on a right click on the background.
     std::function<std::vector<ChartMenuEntry>()> PopupMenu;
     /// Appended to every element's context menu.
@@ -321,6 +325,8 @@ public:
     void OpenSymbolEditor(TDiag3BaseContainer& container, TDiag3SymbZebItem& symbol);
     void CloseSymbolEditor();
 
+    /// The symbol under a point of the chart, for its hint.
+    const TDiag3SymbZebItem* SymbolForHint(QPoint chartPoint) const;
     /// Whether a symbol of this code is drawn in the current view and mode.
     bool LayerShown(const TDZWarstwaItem& layer) const;
 
@@ -339,6 +345,8 @@ private:
     void SendToBack(TDiag3BaseContainer& container);
     void ShowElementMenu(TDiag3BaseContainer& container, QPoint chartPoint);
     void ShowMenu(const std::vector<ChartMenuEntry>& entries, QPoint chartPoint);
+    void Hover(QPoint point);
+    void HintTick();
     void PlaceMultiToothOverSelection(TDZSymAtrybut& attribute, bool silent, bool& failed);
 
     TDZSymAtrybut* attrForClick_ = nullptr;
@@ -365,4 +373,9 @@ private:
     std::optional<Drag> drag_;
     std::optional<QRect> band_;
     QPoint bandStart_;
+
+    QTimer hintTimer_;
+    const TDiag3SymbZebItem* pendingHint_ = nullptr;
+    const TDiag3SymbZebItem* shownHint_ = nullptr;
+    QPoint lastPoint_;
 };
