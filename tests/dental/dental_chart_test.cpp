@@ -414,3 +414,89 @@ TEST_F(DentalChartTest, ASymbolUnderTheMouseGetsItsHintAfterAMoment)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DentalChartTest, TeethOfEitherDentitionStackInTheirColumn)
+{
+    chart.FillTeeth(true);
+    ASSERT_EQ(chart.Containers.size(), 20u);
+    EXPECT_EQ(chart.Containers.front()->UmscOd, "55");
+    EXPECT_TRUE(chart.Containers.front()->CzyMleczny);
+
+    chart.AddTooth("55", false, false);
+    EXPECT_EQ(messages.last(), "Istnieje już ząb o podanej lokalizacji!\r\nNie można dodać zęba do diagramu.");
+    // A permanent tooth beside the milk one goes to the outer row.
+    chart.AddTooth("15", false, false);
+    TDiag3BaseContainer& permanent = Tooth("15");
+    EXPECT_EQ(permanent.Lp, 1);
+    EXPECT_EQ(permanent.Bounds(), QRect(147, 10, 45, 100));
+    EXPECT_EQ(Tooth("55").Bounds(), QRect(147, 124, 45, 100));
+    chart.AddTooth("15", true, false);
+    EXPECT_EQ(chart.Containers.back()->LabelText(), "15-D");
+
+    // The milk tooth becomes permanent where it stands; the permanent one stays in front of it.
+    chart.ChangeToothType(Tooth("64"), 2);
+    EXPECT_EQ(chart.FindElement("64", "64", false, TKontenerType::Tooth), nullptr);
+    EXPECT_EQ(Tooth("24").Bounds(), QRect(507, 124, 45, 100));
+    EXPECT_FALSE(Tooth("24").CzyMleczny);
+}
+
+TEST_F(DentalChartTest, ViewsAndModesChooseWhatIsDrawn)
+{
+    chart.FillTeeth(false);
+    TDiag3BaseContainer& tooth = Tooth("46");
+    const QImage healthy = tooth.Picture();
+    ASSERT_TRUE(tooth.AddSymbol(Attribute("KOR", "CER"), {}));
+    const QImage crowned = tooth.Picture();
+    EXPECT_FALSE(crowned == healthy);
+
+    chart.SetWidok("LECZ");
+    EXPECT_TRUE(tooth.Picture() == healthy);
+    try {
+        chart.SetWidok("XX");
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Message(), "Nieprawidłowy widok !");
+    }
+    EXPECT_EQ(chart.Widok(), "LECZ");
+    chart.SetWidok("");
+    EXPECT_TRUE(tooth.Picture() == crowned);
+
+    // The special mode leaves out the crown's grid, and selects teeth whole.
+    chart.SetTryb(TDiagramZebowy3::Mode::Special);
+    EXPECT_FALSE(tooth.Picture() == crowned);
+    tooth.SelectInRect();
+    EXPECT_EQ(tooth.SelState, TDiag3BaseContainer::Whole);
+}
+
+TEST_F(DentalChartTest, AFreeElementIsDraggedAndAStoredOneReportsItsMove)
+{
+    chart.FillTeeth(false);
+    chart.SetAttrForClick(&Attribute("UWA", "UWA"));
+    chart.BackgroundMouseDown(QPoint(100, 240), Qt::LeftButton);
+    TDiag3BaseContainer& note = *chart.Containers.back();
+    ASSERT_EQ(note.Rodzaj, TKontenerType::Free);
+    note.IdElem = 5;
+    chart.show();
+    journal.clear();
+    const QPoint grab(note.X + 7, note.Y + 12);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, grab);
+    // It stays over the column where it was placed.
+    QTest::mouseMove(&chart, grab + QPoint(100, 0));
+    QTest::mouseMove(&chart, grab + QPoint(-30, 10));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, grab + QPoint(-30, 10));
+    EXPECT_EQ(QPoint(note.X, note.Y), QPoint(70, 250));
+    EXPECT_EQ(QPoint(note.PrevX, note.PrevY), QPoint(100, 240));
+    EXPECT_EQ(journal, QList<int>{int(ItemOp::ElementChanged)});
+
+    // A tooth moves only in the move mode.
+    TDiag3BaseContainer& tooth = Tooth("11");
+    const QPoint at(tooth.X + 22, tooth.Y + 70);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+    QTest::mouseMove(&chart, at + QPoint(0, -20));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, at + QPoint(0, -20));
+    EXPECT_EQ(tooth.Y, 124);
+}
+
+} // namespace
