@@ -144,7 +144,9 @@ def note(x, y):
 
 
 def denture(x, y):
-    return (y <= 2) or (x <= 2) or (x >= 37) or (y >= 9)
+    # The arch of the teeth, as seen from below.
+    d = ((x - 19.5) / 19.5) ** 2 + ((y - 13) / 12.5) ** 2
+    return 0.62 <= d <= 1.0 and y <= 12
 
 
 def square(x, y):
