@@ -1,6 +1,7 @@
 #include "commercial/package.h"
 
 #include "admin/logic/configuration_hooks.h"
+#include "commercial/forms/cash_register/activities.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
@@ -46,6 +47,7 @@ void TPF_Komercja(Program& program)
 {
     program.Add(WorkbookImportActivities());
     program.Add(PriceListActivities());
+    program.Add(CashRegisterActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
