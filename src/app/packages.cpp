@@ -5,6 +5,7 @@
 #include "declarations/package.h"
 #include "office/package.h"
 #include "patients/package.h"
+#include "payer_import/package.h"
 #include "prescriptions/package.h"
 #include "referrals/package.h"
 #include "registers/package.h"
@@ -17,5 +18,6 @@ std::vector<Package> AllPackages()
     return {
         TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent,     TPF_Komercja, TPF_Rezerwacje,
         TPF_Gabinet,  TPF_Recepty,  TPF_Skierowania, TPF_Dekl,     TPF_RozlNFZ,
+        TPF_Komunikacja_Importy,
     };
 }

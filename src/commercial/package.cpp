@@ -2,6 +2,7 @@
 
 #include "admin/logic/configuration_hooks.h"
 #include "commercial/forms/cash_register/activities.h"
+#include "commercial/forms/catalogue/activities.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
@@ -45,6 +46,7 @@ void ReconnectFiscalDevice()
 
 void TPF_Komercja(Program& program)
 {
+    program.Add(ServiceCatalogueActivities());
     program.Add(WorkbookImportActivities());
     program.Add(PriceListActivities());
     program.Add(CashRegisterActivities());

@@ -8,4 +8,6 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationRegisterActivities());
     program.Add(BulkDeclarationActivities());
     program.Add(DeclarationSummaryActivities());
+    program.Add(SchoolActivities());
+    program.Add(DeclarationDialogActivities());
 }

@@ -20,8 +20,6 @@ const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
     {3006, "the patient's visit history"},
     {3042, "blank prescriptions from the office"},
-    {4270, "the service catalogue's import of service ranges"},
-    {4280, "the service catalogue's import of services"},
 };
 
 std::set<int> OfferedByOthers(const Program& program)

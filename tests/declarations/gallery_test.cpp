@@ -13,3 +13,7 @@ GALLERY_ACTIVITY(1704, {"summary/rows", "180"}, {"summary/selected", 2},
                  {"summary/filter", "SELECT lid_dekl, nr_inst_rum FROM poz_deklaracja"})
 GALLERY_ACTIVITY(1708, {"summary/rows", "180"}, {"summary/selected", 0},
                  {"summary/filter", "SELECT lid_dekl, nr_inst_rum FROM poz_deklaracja"})
+GALLERY_ACTIVITY(1741)
+GALLERY_ACTIVITY(1710)
+GALLERY_ACTIVITY(1702, {"poz_deklaracja/lid_dekl", 1}, {"poz_deklaracja/nr_inst_rum", "1"})
+GALLERY_ACTIVITY(1730)

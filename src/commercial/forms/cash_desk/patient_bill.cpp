@@ -55,7 +55,6 @@ void TfKomRachunekPac::Build()
     Field("sposob_zaplaty").onChange = [this] {
         Field("termin_zaplaty") = IsByTransfer() ? Variant(GetDefaultPaymentTerm()) : Variant::Null();
     };
-    datamgrMain.onCheckModified = [this] { return IsInserting(); };
     ActAccept.Shortcut({});
 
     SetContent(Column{
@@ -141,4 +140,9 @@ void TfKomRachunekPac::ActPrintExecute()
     // The bill is recorded and can be printed again later, so a printer's failure does not hold the form.
     Guarded([&] { PrintPatientBill(Field("id_rachunku").AsInt(), issuing ? 2 : 1); });
     Close(ModalResult::Ok);
+}
+
+bool TfKomRachunekPac::HoldsChanges()
+{
+    return IsInserting();
 }

@@ -9,6 +9,7 @@ public:
 
 private:
     void Build() override;
+    bool HoldsChanges() override;
     ui::Element Terms();
     ui::Element StandardButtons() override;
 

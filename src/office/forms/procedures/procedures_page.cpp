@@ -31,16 +31,6 @@ void TfGabinetProcedury::Build()
     procedures.onNewRecord = [this](Dataset&) { FillNewRow(); };
     procedures["kod_proc"].onChange = [this](::Field&) { LookUpName(); };
     procedures["krotnosc"].onChange = [this](::Field&) { ClampMultiplicity(); };
-    // A row whose code was emptied is not kept.
-    datamgrMain.onValidate = [this] {
-        procedures.PostIfEditing();
-        for (int index = procedures.RowCount() - 1; index >= 0; --index) {
-            procedures.MoveTo(index);
-            if (procedures["kod_proc"].AsString().isEmpty())
-                procedures.Delete();
-        }
-        datamgrMain.DoValidate();
-    };
 
     const auto editable = [this] { return Allows(Op::New) || Allows(Op::Edit); };
     SetContent(Column{
@@ -121,4 +111,16 @@ void TfGabinetProcedury::ClampMultiplicity()
     const QString kept = number && value > 0 && value < 1000 ? QString::number(value) : QString("1");
     if (kept != typed)
         procedures["krotnosc"] = kept;
+}
+
+void TfGabinetProcedury::Validate()
+{
+    // A row whose code was emptied is not kept.
+    procedures.PostIfEditing();
+    for (int index = procedures.RowCount() - 1; index >= 0; --index) {
+        procedures.MoveTo(index);
+        if (procedures["kod_proc"].AsString().isEmpty())
+            procedures.Delete();
+    }
+    TfABFDSetsDlg::Validate();
 }

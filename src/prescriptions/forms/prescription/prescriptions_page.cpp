@@ -227,14 +227,14 @@ Element TfGabinetRecepty::EntryPanel()
         if (picked_ && picked_->czy_ilosc_slownie)
             FillAmountInWords();
     };
-    const Label days{[this]() -> QString {
+    const Label days = Label{[this]() -> QString {
         if (!picked_)
             return {};
         const std::optional<int> value =
             DaysOfUse(Input("liczba_opak").AsInt(), Input("ilosc_w_opak").AsInt(), picked_->pojemnosc_opak,
                       Input("dawkowanie_czestosc").AsInt(), Input("dawkowanie_ilosc").AsDecimal());
         return value ? QString::number(*value) : QString();
-    }};
+    }}.Boxed();
     const Form drug{
         {Label{[=] { return compounded() ? QString("Nazwa:") : QString("Nazwa handlowa:"); }},
          Text{"nazwa"}.ReadOnly()},

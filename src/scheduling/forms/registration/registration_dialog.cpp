@@ -150,12 +150,13 @@ bool TfTerRejestracja::IsActivityCallEnabled(int code)
 
 void TfTerRejestracja::InitNewRecord()
 {
-    reacting_ = true;
-    const QDateTime now = Now();
-    dsetMain.Set({{"data", now.date()},
-                  {"godzina", QTime(now.time().hour(), now.time().minute())},
-                  {"id_pac", GetKeyValue(kPatientKey)}});
-    reacting_ = false;
+    {
+        const ScopedValue quiet(reacting_, true);
+        const QDateTime now = Now();
+        dsetMain.Set({{"data", now.date()},
+                      {"godzina", QTime(now.time().hour(), now.time().minute())},
+                      {"id_pac", GetKeyValue(kPatientKey)}});
+    }
     if (!booking_) {
         dsetMain.Set({{"czy_komercyjna", false}, {"r_wizyty", "P"}, {"tryb_przyj_skier", "B"}});
         const std::vector<std::pair<KeyIndex, const char*>> given{
