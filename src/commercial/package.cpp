@@ -6,6 +6,7 @@
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
+#include "commercial/forms/packages/activities.h"
 #include "commercial/forms/pricelists/activities.h"
 #include "commercial/logic/fiscal/device.h"
 #include "core/message_box.h"
@@ -50,6 +51,7 @@ void TPF_Komercja(Program& program)
     program.Add(WorkbookImportActivities());
     program.Add(PriceListActivities());
     program.Add(CashRegisterActivities());
+    program.Add(PackageActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);

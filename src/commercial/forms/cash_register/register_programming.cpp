@@ -1,5 +1,7 @@
 #include "commercial/forms/cash_register/register_programming.h"
 
+#include "commercial/forms/catalogue_parts.h"
+#include "commercial/logic/catalogue.h"
 #include "commercial/logic/fiscal/register_programming.h"
 #include "core/activities/callable.h"
 #include "data/db.h"
@@ -15,13 +17,7 @@ using namespace ui;
 
 namespace {
 
-const ListItems kVatLetters{{"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}, {"F", "F"}, {"G", "G"}};
-
-Col PriceColumn(const QString& field, const QString& caption)
-{
-    return Col{field, 10, caption}.Money().Editable().Editor(
-        Number{field}.Decimals(2).Range(Decimal::FromUnits(1, 2), Decimal::FromUnits(99999999, 2)));
-}
+using catalogue::PriceColumn;
 
 Col NumberColumn()
 {
@@ -107,7 +103,7 @@ void TfKomProgramowanieKasy::Build()
         PriceColumn("cena", "Cena"),
         PriceColumn("cena_min", "Cena min."),
         PriceColumn("cena_max", "Cena max."),
-        Col{"stawka_ptu", 5, "PTU"}.Editable().Editor(Choice{"stawka_ptu", kVatLetters}),
+        catalogue::VatColumn(),
         {"status", 30, "Status"},
     }
                                     .Source(services_)
@@ -257,14 +253,8 @@ void TfKomProgramowanieKasy::SaveServices()
         if (!service["cena"].IsChanged() && !service["cena_min"].IsChanged() && !service["cena_max"].IsChanged() &&
             !service["stawka_ptu"].IsChanged())
             continue;
-        db::Execute(R"sql(DELETE FROM kom_cennik_pozycje WHERE id_cennika = :0 AND id_uslugi = :1)sql", list,
-                    service["id_uslugi"]);
-        if (!service["cena"].IsBlank())
-            db::Execute(R"sql(
-                INSERT INTO kom_cennik_pozycje (id_cennika, id_uslugi, cena, cena_min, cena_max, stawka_ptu)
-                VALUES (:0, :1, :2, :3, :4, :5))sql",
-                        list, service["id_uslugi"], service["cena"], service["cena_min"], service["cena_max"],
-                        service["stawka_ptu"]);
+        TCennik::ReplacePosition(list, service["id_uslugi"], service["cena"], service["cena_min"],
+                                 service["cena_max"], service["stawka_ptu"]);
     }
     services_.MergeChangeLog();
 }
