@@ -1,9 +1,11 @@
 // The screens of the price lists, the cash register, packages, contractors and contracts on the demo clinic.
+#include "billing.h"
 #include "commercial/forms/packages/packages.h"
 #include "commercial/forms/pricelists/price_lists.h"
 #include "commercial/logic/fiscal/device.h"
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "data/db.h"
+#include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
 #include "support/devices/posnet_register_simulator.h"
 #include "support/screens/gallery.h"
@@ -55,3 +57,19 @@ TEST_F(Gallery, Activity4108)
 
 GALLERY_ACTIVITY(4120)
 GALLERY_ACTIVITY(4130)
+GALLERY_ACTIVITY(4140)
+
+TEST_F(Gallery, Activity4101)
+{
+    user.reset();
+    RunningShell shell(GalleryPackages());
+    const WithFiscalPrinter printer;
+    shell.Start(4101);
+    shell.Click("Dodaj pozycję").Grid().Fill("Nazwa", "Kserokopia dokumentacji").Fill("Cena", "12,50");
+    Exhibit(shell.window, "activity-4101");
+    shell.window.FlowControl().DropAllTasks();
+}
+
+GALLERY_DIALOG(TfSluKomUslugi, Slu().ChooseItem("QOLT&KOM_USLUGI"))
+GALLERY_DIALOG(TfSluKomPakiety, Slu().ChooseItem("QOLT&KOM_PAKIETY"))
+GALLERY_DIALOG(TfSluKomZakresyUslug, Slu().ChooseItem("QOLT&KOM_ZAKRESY_USLUG"))

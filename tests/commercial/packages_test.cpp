@@ -1,6 +1,7 @@
 #include "commercial/forms/packages/packages.h"
 #include "commercial/package.h"
 #include "data/db.h"
+#include "data/dictionaries/registry.h"
 #include "support/database.h"
 #include "support/messages.h"
 #include "support/screens/form_driver.h"
@@ -75,4 +76,24 @@ TEST_F(Packages, ACopyHoldsEverythingButNeedsACodeOfItsOwn)
                               "FROM kom_pakiet_pozycje JOIN kom_pakiety USING (id_pakietu) WHERE kod = :0";
     EXPECT_EQ(db::Scalar<QString>(positions, "KOPIA"), db::Scalar<QString>(positions, "PRACOWNIK"));
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_pakiet_pozycje"), 4);
+}
+
+TEST_F(Packages, TheServiceChooserOffersNoComplexServiceToAPackage)
+{
+    db::Execute("INSERT INTO kom_uslugi (id_zakresu, kod, nazwa, czy_kompleksowa) "
+                "SELECT id_zakresu, 'KOMPLEKS', 'Badanie kompleksowe', true FROM kom_zakresy_uslug WHERE kod = 'BADANIA'");
+    db::Execute("UPDATE kom_uslugi SET czy_aktualna = false WHERE kod = 'ZASW'");
+    ExpectDialog([](FormDriver& chooser) {
+        EXPECT_FALSE(chooser.Grid().Column("Kod").contains("ZASW"));
+        chooser.Tick("Tylko aktualne", false).Press("F3");
+        EXPECT_TRUE(chooser.Grid().Column("Kod").contains("ZASW"));
+        EXPECT_FALSE(chooser.Grid().Column("Kod").contains("KOMPLEKS"));
+        chooser.Click("Wyjście");
+    });
+    Slu().ChooseItemArray("QOLT&KOM_USLUGI", {}, {.par1 = "1"});
+    ExpectDialog([](FormDriver& chooser) {
+        EXPECT_TRUE(chooser.Grid().Column("Kod").contains("KOMPLEKS"));
+        chooser.Click("Wyjście");
+    });
+    Slu().ChooseItemArray("QOLT&KOM_USLUGI");
 }
