@@ -1,10 +1,9 @@
-// The price lists, and the programming of the cash register from one of them.
+// The price lists, from which the cash register is programmed.
 #pragma once
 
-#include "shell/activity.h"
+#include "commercial/forms/cash_register/activities.h"
 
 namespace activity {
-inline constexpr int kCashRegisterProgramming = 4108;
 inline constexpr int kPriceLists = 4120;
 } // namespace activity
 

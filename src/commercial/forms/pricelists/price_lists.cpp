@@ -1,5 +1,6 @@
 #include "commercial/forms/pricelists/price_lists.h"
 
+#include "commercial/forms/catalogue_parts.h"
 #include "commercial/forms/imports/workbook_import_dialog.h"
 #include "commercial/forms/pricelists/activities.h"
 #include "commercial/logic/catalogue.h"
@@ -15,17 +16,7 @@
 
 using namespace ui;
 
-namespace {
-
-/// "Cena", "Cena min." and "Cena max." are all edited alike.
-Col PriceColumn(const QString& field, const QString& caption)
-{
-    return Col{field, 10, caption}.Money().Editable().Editor(Number{field}.Decimals(2).Range(Decimal::FromUnits(1, 2), Decimal::FromUnits(99999999, 2)));
-}
-
-const ListItems kVatLetters{{"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}, {"F", "F"}, {"G", "G"}};
-
-} // namespace
+using catalogue::PriceColumn;
 
 // --- The catalogue
 
@@ -90,9 +81,7 @@ void TfKomKatalogCennikow::ActEditExecute()
 
 void TfKomKatalogCennikow::Open(std::vector<Variant> keys, Op start)
 {
-    if (const FormResult saved = ShowModalKeys<TfKomCennik>(std::move(keys), start, Op::Refresh | Op::Edit);
-        saved.value.HasValue())
-        RefreshAndLocate("id_cennika", {saved.value});
+    catalogue::OpenDialog<TfKomCennik>(*this, std::move(keys), start, "id_cennika");
 }
 
 // --- The positions of the chosen list
@@ -166,7 +155,7 @@ void TfKomCennik::Build()
                     PriceColumn("cena", "Cena"),
                     PriceColumn("cena_min", "Cena min."),
                     PriceColumn("cena_max", "Cena max."),
-                    Col{"stawka_ptu", 5, "PTU"}.Editable().Editor(Choice{"stawka_ptu", kVatLetters}),
+                    catalogue::VatColumn(),
                 }
                     .Source(positions_)
                     .WhenEmpty("Brak usług w katalogu.")
@@ -268,14 +257,8 @@ void TfKomCennik::SavePositions()
     for (Dataset& position : Walk(positions_)) {
         if (position.UpdateStatus() == RowStatus::Unmodified)
             continue;
-        db::Execute(R"sql(DELETE FROM kom_cennik_pozycje WHERE id_cennika = :0 AND id_uslugi = :1)sql", list,
-                    position["id_uslugi"]);
-        if (!position["cena"].IsBlank())
-            db::Execute(R"sql(
-                INSERT INTO kom_cennik_pozycje (id_cennika, id_uslugi, cena, cena_min, cena_max, stawka_ptu)
-                VALUES (:0, :1, :2, :3, :4, :5))sql",
-                        list, position["id_uslugi"], position["cena"], position["cena_min"], position["cena_max"],
-                        position["stawka_ptu"]);
+        TCennik::ReplacePosition(list, position["id_uslugi"], position["cena"], position["cena_min"],
+                                 position["cena_max"], position["stawka_ptu"]);
     }
     positions_.MergeChangeLog();
 }
