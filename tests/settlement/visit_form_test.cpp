@@ -13,7 +13,8 @@ protected:
     {
         db::Execute(R"(
             INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
-            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg'))");
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
+            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie) VALUES (get_dbap_user(), 'Lis', 'Jan'))");
         db::Execute("DELETE FROM opieka");
         Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
                        {Right::ViewVisits, {"Wizyty", true}},
@@ -251,4 +252,42 @@ TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasType
         EXPECT_EQ(stored(), whole);
     }
     EXPECT_GT(undone, 10) << statements;
+}
+
+TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
+{
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    auto form = OpenCouponCompletion();
+    const int user = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    form.Click("recepta");
+    form.GoToTab("2.  Recepta")
+        .Fill("Data zlecenia:", "2012-03-05")
+        .Fill("Wystawiający:", QString::number(user))
+        .Fill("Komórka zlecająca:", "POR1")
+        .Press("F9");
+    EXPECT_EQ(RowsText("SELECT r.nr_recepty, r.uzy_wyst = get_dbap_user(), r.idk_jos_wyst, r.dt_wyst, o.r_wizyty,"
+                       " o.typ_zlec FROM recepta r JOIN opieka o USING (id_opi)"),
+              QString(kCoupon) + "|1|POR1|2012-03-05|X|S");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych, fl_recepta, id_opi_zlec IS NOT NULL FROM rum_kupon"),
+              "R|R|1|1");
+
+    // The coupon now carries a prescription: without the right to them it is refused, and cleared.
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}});
+    ExpectMessage("22010");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    ASSERT_TRUE(form->IsCouponAccepted());
+    ExpectMessage("Na pewno skasować?");
+    form->ActDelete.Execute();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta"), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych IS NULL FROM rum_kupon"), "P|1");
 }

@@ -35,6 +35,9 @@ private:
     void OpenVisit();
     void Save();
     void SaveRealisation();
+    /// The prescription or the referral of the coupon, with the visit that issues it.
+    void SaveCouponDocument();
+    bool IsRealisation() const { return dataKind_ != u"R" && dataKind_ != u"Z"; }
     void AfterSave();
     /// Not when the form is shown by itself.
     bool InActivity();
@@ -54,6 +57,7 @@ private:
     ui::Element DefaultsPanel();
     ui::Element RealisationPage();
     ui::Element PositionsPage();
+    ui::Element OrderPage();
     ui::Element TechnicalPage();
 
     // visit_form_rules.cpp: the coupon check and what typing one value does to the others
@@ -63,6 +67,8 @@ private:
     void LoadDiagnoses();
     void LoadVisitOrder();
     void LoadOrderFromEvent();
+    void LoadDocumentOrder();
+    void DataKindChosen();
     void DefaultDateChanged();
     void StartChanged();
     void DefaultDoctorChanged();
@@ -80,7 +86,10 @@ private:
     int serviceAuthMode_ = 1;
     bool servicesForPatient_ = false;
     bool newVisitForPatient_ = false;
-    VisitCompletion::OrderData order_;
+    bool dataKindChoosable_ = false;
+    /// The prescription or referral of the coupon, and the visit that issued it.
+    Variant orderDocument_;
+    int orderVisit_ = 0;
     QString patientText_;
     QString dataKind_;
     bool couponKnown_ = false;

@@ -19,8 +19,15 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     return Column{
         DefaultsPanel(),
         CouponPanel(),
-        Tabs{Page{"&1.  Realizacja", Column{RealisationPage()}.EnabledWhen(accepted)},
-             Page{"&3.  Rozliczanie świadczeń", Column{PositionsPage()}.EnabledWhen(accepted)},
+        Tabs{Page{"&1.  Realizacja", Column{RealisationPage()}.EnabledWhen([this, accepted] {
+                 return accepted() && IsRealisation();
+             })},
+             Page{"&2.  Skierowanie", Column{OrderPage()}.EnabledWhen(accepted)}.Titled([this] {
+                 return dataKind_ == u"R" ? QString("&2.  Recepta") : QString("&2.  Skierowanie");
+             }),
+             Page{"&3.  Rozliczanie świadczeń", Column{PositionsPage()}.EnabledWhen([this, accepted] {
+                 return accepted() && IsRealisation();
+             })},
              Page{"&4.  Dane techniczne", TechnicalPage()}},
     };
 }
@@ -53,6 +60,10 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                                     return true;
                                 }),
                             Label{[this] { return patientText_; }}.Stretch()}},
+        {"Rodzaj danych:", Radio{"rodzaj_danych", {{"recepta", "R"}, {"skierowanie", "Z"}, {"realizacja", "-"}}}
+                               .Source(Inputs())
+                               .EnabledWhen([this] { return couponAccepted_ && dataKindChoosable_; })
+                               .OnChange([this] { DataKindChosen(); })},
     };
 }
 
@@ -75,6 +86,25 @@ Element TfRozlUzupelnianieSwiadczen::RealisationPage()
               }
                   .Source(Inputs())},
     };
+}
+
+/// Who ordered the service: for a realisation the referral that the patient came with, for a prescription or a
+/// referral of the coupon its issuer.
+Element TfRozlUzupelnianieSwiadczen::OrderPage()
+{
+    const auto realisation = [this] { return IsRealisation(); };
+    const auto document = [this] { return !IsRealisation(); };
+    return Form{
+        {"Data zlecenia:", Date{"data_zlec"}},
+        {"Typ zleceniodawcy:", Combo{"typ_zlec", "QOLT&TYP_ZLEC"}.VisibleWhen(realisation)},
+        {"Instytucja zlecająca:", Lookup{"inst_zlec", "QOLT&INSTYTUCJA"}.VisibleWhen(realisation)},
+        {"Zlecający:", Lookup{"zlecajacy", "QOLT&PERSONEL"}.VisibleWhen(realisation)},
+        {"Wystawiający:", Lookup{"zlecajacy_uzy", "QOLT&UZYTK^PERS"}.VisibleWhen(document)},
+        {"Komórka zlecająca:", Combo{"jos_zlec", "QOLT&JOS"}.VisibleWhen(document)},
+        {"Kod resortowy VII:", Row{Text{"kodres7"}.MaxLength(4).Width(6), "VIII:", Text{"kodres8"}.MaxLength(4).Width(6),
+                                   Spacer{}}},
+    }
+        .Source(Inputs());
 }
 
 Element TfRozlUzupelnianieSwiadczen::PositionsPage()

@@ -52,8 +52,21 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
         SetCouponEntry(true);
         return;
     }
+    dataKindChoosable_ = dataKind_.isEmpty();
+    Input("rodzaj_danych") = dataKind_.isEmpty() ? QString("-") : IsRealisation() ? QString("-") : dataKind_;
+    if (!IsRealisation()) {
+        SetKeyValue(0, coupon);
+        LoadDocumentOrder();
+        // The visit that issued the document is the form's, so that the document can be deleted.
+        if (orderVisit_ > 0 && GetKeyValue(1).AsInt() != orderVisit_) {
+            SetKeyValue(1, orderVisit_);
+            RefreshData();
+        }
+        SetCouponEntry(false);
+        return;
+    }
     const std::optional<int> visit = GetCouponVisit(coupon);
-    if (visit && dataKind_ != u"R" && dataKind_ != u"Z" && GetKeyValue(1).AsInt() != *visit) {
+    if (visit && GetKeyValue(1).AsInt() != *visit) {
         // A used coupon opens its visit.
         SetKeyValue(0, coupon);
         SetKeyValue(1, *visit);
@@ -104,12 +117,12 @@ void TfRozlUzupelnianieSwiadczen::LoadDiagnoses()
 /// The referral that the stored visit came with.
 void TfRozlUzupelnianieSwiadczen::LoadVisitOrder()
 {
-    order_ = {.date = Field("dt_skier").AsDate(),
-              .institution = Field("id_inst_kier").Value(),
-              .orderingParty = Field("typ_zlec").IsBlank() ? QString("S") : Field("typ_zlec").AsString(),
-              .orderingPerson = Field("id_lekarza_kier").Value(),
-              .resortCode7 = Field("jos_kier_kod_res7").AsString(),
-              .resortCode8 = Field("jos_kier_kod_res8").AsString()};
+    Input("data_zlec") = Field("dt_skier");
+    Input("typ_zlec") = Field("typ_zlec").IsBlank() ? Variant("S") : Field("typ_zlec").Value();
+    Input("inst_zlec") = Field("id_inst_kier");
+    Input("zlecajacy") = Field("id_lekarza_kier");
+    Input("kodres7") = Field("jos_kier_kod_res7");
+    Input("kodres8") = Field("jos_kier_kod_res8");
 }
 
 /// A booking of a person that is still to come gives the times, the doctor, the cell and the referral.
@@ -133,13 +146,63 @@ void TfRozlUzupelnianieSwiadczen::LoadOrderFromEvent()
     if (row["dt_skier"].IsNull())
         return;
     Field("tryb_przyj_skier") = "S";
-    order_ = {.date = row["dt_skier"].AsDate(),
-              .institution = row["id_inst_kier"],
-              .orderingParty = row["typ_zlec"].AsString(),
-              .orderingPerson = row["id_lekarza_kier"],
-              .resortCode7 = row["jos_kier_kod_res7"].AsString(),
-              .resortCode8 = row["jos_kier_kod_res8"].AsString()};
+    Input("data_zlec") = row["dt_skier"];
+    Input("zlecajacy") = row["id_lekarza_kier"];
+    Input("inst_zlec") = row["id_inst_kier"];
+    Input("kodres7") = row["jos_kier_kod_res7"];
+    Input("kodres8") = row["jos_kier_kod_res8"];
     Input("rozp") = row["kod_chor"];
+    Input("typ_zlec") = row["typ_zlec"];
+}
+
+/// The prescription (its number is the coupon's) or the referral of the coupon, or what a new one starts with.
+void TfRozlUzupelnianieSwiadczen::LoadDocumentOrder()
+{
+    const bool prescription = dataKind_ == u"R";
+    const auto row = prescription ? db::FirstRow(R"sql(
+        SELECT r.id_recepty AS id_obiektu, o.typ_zlec, r.dt_wyst AS data_zlec, r.uzy_wyst AS zlecajacy,
+               r.idk_jos_wyst AS jos_zlec, r.kod_ch, o.id_opi, NULL AS kodres7, NULL AS kodres8
+          FROM recepta r JOIN opieka o ON o.id_opi = r.id_opi
+         WHERE r.nr_recepty = :0)sql",
+                                                 GetCouponNumber())
+                                  : db::FirstRow(R"sql(
+        SELECT s.id_skier AS id_obiektu, o.typ_zlec, s.dt_wystawienia AS data_zlec, l.kod_uz_dbap AS zlecajacy,
+               s.idk_jos_kier AS jos_zlec, s.kod_ch, o.id_opi, s.jos_kier_kod_res7 AS kodres7,
+               s.jos_kier_kod_res8 AS kodres8
+          FROM skierowanie s JOIN opieka o ON o.id_opi = s.id_opi LEFT JOIN lekarz l ON l.id_lekarza = s.id_lekarza_kier
+         WHERE s.nr_kuponu = :0)sql",
+                                                 GetCouponNumber());
+    Input("inst_zlec") = -1;
+    if (!row) {
+        orderDocument_ = Variant::Null();
+        orderVisit_ = 0;
+        Input("zlecajacy_uzy") = Input("dom_lekarz");
+        Input("typ_zlec") = "S";
+        Input("data_zlec") = Input("data_wizyty");
+        Input("jos_zlec") = Input("dom_jos");
+        return;
+    }
+    orderDocument_ = (*row)["id_obiektu"];
+    orderVisit_ = (*row)["id_opi"].AsInt();
+    Input("data_zlec") = (*row)["data_zlec"].AsDate();
+    Input("typ_zlec") = (*row)["typ_zlec"].IsBlank() ? Variant("S") : (*row)["typ_zlec"];
+    Input("zlecajacy_uzy") = (*row)["zlecajacy"];
+    Input("jos_zlec") = (*row)["jos_zlec"];
+    Input("rozp") = (*row)["kod_ch"];
+    Input("kodres7") = (*row)["kodres7"];
+    Input("kodres8") = (*row)["kodres8"];
+}
+
+/// While the coupon has no data kind yet, the user says what it carries.
+void TfRozlUzupelnianieSwiadczen::DataKindChosen()
+{
+    if (!dataKindChoosable_)
+        return;
+    const QString chosen = Input("rodzaj_danych").AsString();
+    dataKind_ = chosen == u"R" || chosen == u"Z" ? chosen : QString();
+    // A prescription or a referral carries no positions, so the page of positions is closed to it.
+    if (!IsRealisation())
+        LoadDocumentOrder();
 }
 
 void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
