@@ -5,7 +5,7 @@
 #include "core/structured_data.h"
 #include "settlement/logic/lookups.h"
 #include "data/db.h"
-#include "data/settings/setting.h"
+#include "data/settings/installation.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -21,7 +21,7 @@ constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "r
 
 void TfRozlUzupelnianieSwiadczen::Build()
 {
-    serviceAuthMode_ = ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", "SX", "1").toInt();
+    serviceAuthMode_ = std::max(GetAuthorizationKind().toInt(), 1);
     SetCaption(serviceAuthMode_ == 3 ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów");
     Query(R"sql(
         SELECT o.id_opi, o.id_pac, o.dt_od, COALESCE(o.dt_do, o.dt_od) AS dt_opi_do, o.id_lek_prow, o.r_wizyty,
@@ -85,7 +85,7 @@ QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
 {
     if (bulkByDates_)
         return Format("Wizyty zbiorczo (%d pozycji)", int(visitsToSave_.size()));
-    return ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ") == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
+    return GetAuthorizationKind() == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
 }
 
 QString TfRozlUzupelnianieSwiadczen::GetCouponNumber() const
@@ -250,7 +250,7 @@ void TfRozlUzupelnianieSwiadczen::SaveCouponDocument()
                                   .patient = patient_.AsInt(),
                                   .visit = orderVisit_,
                                   .coupon = GetCouponNumber(),
-                                  .payerBranch = ReadSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", "X"),
+                                  .payerBranch = GetDepartmentCode(),
                                   .diagnosis = PresentDiagnoses()[0]};
     if (dataKind_ == u"R")
         WritePrescription(document);
