@@ -57,6 +57,7 @@ private:
     ui::Element DefaultsPanel();
     ui::Element RealisationPage();
     ui::Element PositionsPage();
+    ui::Element PositionsGrid();
     ui::Element OrderPage();
     ui::Element TechnicalPage();
 
@@ -79,7 +80,11 @@ private:
     void EndBulkMode();
     void DeletePosition();
 
+    static constexpr int kPositionDialog = 1536;
+
     Detail positions_{"dsetDaneRozl"};
+    Action* newPosition_ = nullptr;
+    Action* deletePosition_ = nullptr;
     std::vector<VisitCompletion::TWizyta> visitsToSave_;
     Variant patient_;
     /// 1 and 2: the number is the payer's coupon; 3: a service number of our own.

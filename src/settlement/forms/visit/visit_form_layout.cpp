@@ -1,4 +1,5 @@
 #include "dictionaries/controls/words.h"
+#include "core/activities/flow.h"
 #include "platform/ui/grid/grid.h"
 #include "settlement/forms/visit/visit_form.h"
 
@@ -8,8 +9,12 @@ using namespace ui;
 
 Element TfRozlUzupelnianieSwiadczen::Layout()
 {
-    AddAction("Nowa pozycja", [this] { NewPosition(); }).EnabledWhen([this] { return couponAccepted_; });
-    AddAction("Usuń pozycję", [this] { DeletePosition(); }).EnabledWhen([this] {
+    // The position dialog is an activity of its own: without it there is no new position to offer.
+    newPosition_ = &AddAction("Nowa pozycja", [this] { NewPosition(); })
+                        .Icon("list-add")
+                        .EnabledWhen([this] { return couponAccepted_; })
+                        .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionDialog); });
+    deletePosition_ = &AddAction("Usuń pozycję", [this] { DeletePosition(); }).Icon("list-remove").EnabledWhen([this] {
         return couponAccepted_ && !positions_.IsEmpty();
     });
     AddAction("Zbiorczo wizyty wg dat", [this] { AddVisitsByDates(); }).Tag(3).EnabledWhen([this] {
@@ -108,6 +113,11 @@ Element TfRozlUzupelnianieSwiadczen::OrderPage()
 }
 
 Element TfRozlUzupelnianieSwiadczen::PositionsPage()
+{
+    return Column{Row{Button(*newPosition_), Button(*deletePosition_), Spacer{}}, PositionsGrid()};
+}
+
+Element TfRozlUzupelnianieSwiadczen::PositionsGrid()
 {
     return Grid{
         {"id_rozliczenia", 10, "Id. rozliczenia"},

@@ -244,7 +244,7 @@ void TfRozlUzupelnianieSwiadczen::NewPosition()
     Refuse(Field("dt_opi_do").IsBlank(), "dt_opi_do",
            "Aby uzupełnić dane rozliczeniowe należy wypełnić datę końca realizacji.");
     // The position dialog is an activity of its own; without it the callable is not offered.
-    Flow().CallFromForm(1536, *this);
+    Flow().CallFromForm(kPositionDialog, *this);
 }
 
 void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
