@@ -291,3 +291,16 @@ TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
     EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
     EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych IS NULL FROM rum_kupon"), "P|1");
 }
+
+TEST_F(VisitForm, ACancelledCouponMakesRoomForTheNextOne)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Click("Anuluj");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+    EXPECT_TRUE(form.HasFocus("Nr kuponu:"));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+}

@@ -45,6 +45,10 @@ void TfRozlUzupelnianieSwiadczen::Build()
     };
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     datamgrMain.onDeleteData = [this] { DeleteData(); };
+    datamgrMain.onCancelData = [this] {
+        datamgrMain.DoCancelData();
+        Cancelled();
+    };
     Selects({"OPIEKA/id_opi", "OPIEKA/id_pac"});
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
@@ -301,6 +305,16 @@ bool TfRozlUzupelnianieSwiadczen::InActivity()
     return HasFlow() && Flow().ActivityOf(*this);
 }
 
+/// A cancelled coupon of coupon completion makes room for the next one; a known coupon stays with its visit.
+void TfRozlUzupelnianieSwiadczen::Cancelled()
+{
+    EndBulkMode();
+    if (Param() == kCouponCompletion && GetKeyValue(1).IsBlank())
+        ResetForNextCoupon();
+    else
+        LoadDiagnoses();
+}
+
 void TfRozlUzupelnianieSwiadczen::EndBulkMode()
 {
     bulkByDates_ = false;
@@ -326,6 +340,7 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
     storedDiagnoses_ = {};
     SetCouponEntry(true);
     StartOperation(Op::New);
+    Post([this] { Focus("nr_kuponu"); });
 }
 
 void TfRozlUzupelnianieSwiadczen::ActDeleteExecute()

@@ -43,6 +43,7 @@ private:
     bool InActivity();
     void DeleteData();
     void ResetForNextCoupon();
+    void Cancelled();
     /// A free number registered to the patient for the visit's cell.
     QString GenerateCouponNumber();
     /// The form gives the number itself at the save.
