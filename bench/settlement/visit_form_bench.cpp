@@ -67,10 +67,13 @@ TEST_F(VisitCompletionForm, FromCouponToSave)
             Settle();
         },
         {.before = [&] {
+            if (form->IsCouponAccepted())
+                form.Click("Anuluj");
+            Settle();
             form.Fill("Nr kuponu:", NewCoupon()).Press("Enter");
             Settle();
             form->Field("id_lek_prow") = doctor;
             form->Field("idk_jos") = cell;
         }});
-    EXPECT_LE(save.statements, 40);
+    EXPECT_LE(save.statements, 25);
 }
