@@ -42,6 +42,7 @@ protected:
                        {"czy_eksport", "1"},
                        {"krotnosc", 1},
                        {"krotn_fakt", 1},
+                       {"waga_efekt", 2},
                        {"data_od", QDate(2012, 3, 5)},
                        {"data_do", QDate(2012, 3, 5)}});
         positions.Post();
@@ -63,6 +64,9 @@ TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
     FillVisit(form);
     EXPECT_TRUE(form->IsCouponAccepted());
     AddPosition(*form);
+    form.GoToTab("3.  Rozliczanie świadczeń");
+    Settle();
+    EXPECT_TRUE(form.Shows("Suma jednostek: 2"));
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT status_gab, czy_zamknieta FROM opieka"), "WYP|1");
     EXPECT_EQ(RowsText("SELECT c.znacz_chor, c.id_elecz, c.kod_ch FROM chor_rozp c"), "ZAS|ROKON|J06.9");

@@ -52,6 +52,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     Selects({"OPIEKA/id_opi", "OPIEKA/id_pac"});
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
+    Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
 }
 
 void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()

@@ -80,6 +80,8 @@ private:
     void AddVisitsByDates();
     void EndBulkMode();
     void DeletePosition();
+    void LifeSavingChanged();
+    Decimal UnitsTotal();
 
     static constexpr int kPositionDialog = 1536;
 

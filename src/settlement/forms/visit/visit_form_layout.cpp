@@ -1,6 +1,7 @@
 #include "dictionaries/controls/words.h"
 #include "core/activities/flow.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
 
 #include <QKeyEvent>
@@ -114,7 +115,8 @@ Element TfRozlUzupelnianieSwiadczen::OrderPage()
 
 Element TfRozlUzupelnianieSwiadczen::PositionsPage()
 {
-    return Column{Row{Button(*newPosition_), Button(*deletePosition_), Spacer{}}, PositionsGrid()};
+    return Column{Row{Button(*newPosition_), Button(*deletePosition_), Spacer{}}, PositionsGrid(),
+                  Row{Label{[this] { return "Suma jednostek: " + FormatNumber(UnitsTotal(), "0.####"); }}, Spacer{}}};
 }
 
 Element TfRozlUzupelnianieSwiadczen::PositionsGrid()
@@ -133,6 +135,9 @@ Element TfRozlUzupelnianieSwiadczen::PositionsGrid()
         {"data_od", 10, "Data od"},
         {"data_do", 10, "Data do"},
         {"v_status", 20, "Status rozliczenia"},
+        {"podst_ubezp", 65, "Podstawa ubezpieczenia", "QOLT&SL_PODST_UBEZP"},
+        {"uzy_wprow", 20, "Wprowadził", "QOLT&UZYTK"},
+        {"uzy_mod", 20, "Zmodyfikował", "QOLT&UZYTK"},
         {"umiejsc_uslug", 13, "Umiejscowienie"},
         {"umiejsc_pow", 13, "Powierzchnia~zęba"},
     }

@@ -263,12 +263,57 @@ void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
     dsetMain.Set({{"dt_od", QDateTime(first, now)}, {"dt_opi_do", last.startOfDay()}});
 }
 
-/// Removed from the list; the stored position goes when the visit is saved.
+/// Removed from the list; the stored position goes when the visit is saved, with the dental service it was made for.
 void TfRozlUzupelnianieSwiadczen::DeletePosition()
 {
     if (positions_.IsEmpty() || !CanModifyPosition(positions_, Purpose::Delete))
         return;
+    const Variant position = positions_["id_rozliczenia"].Value();
+    if (!position.IsNull() &&
+        db::Exists(R"sql(SELECT 1 FROM diag3_wykon WHERE id_opi = :0 AND id_rozliczenia = :1)sql", Field("id_opi"),
+                   position) &&
+        !TMessageBox::Question("Świadczenie jest powiązane z usługą stomatologiczną.\n\rJego usunięcie spowoduje "
+                               "usunięcie całej usługi.\n\rCzy chcesz kontynuować?",
+                               "Tavrel", Message::Icon::Warning))
+        return;
     if (!ConfirmPositionDelete(positions_["status_potw"].AsString()))
         return;
     positions_.Delete();
+}
+
+/// The flag goes to the positions of the visit that can still change.
+void TfRozlUzupelnianieSwiadczen::LifeSavingChanged()
+{
+    if (!datamgrMain.IsModified() || positions_.IsEmpty())
+        return;
+    if (!TMessageBox::Question("Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
+                               "rozliczeniach.\r\nCzy chcesz kontynuować?",
+                               {}, Message::Icon::Warning))
+        return;
+    const QString flag = Field("czy_rat_zycie").AsBool() ? "T" : "N";
+    const Bookmark current = positions_.GetBookmark();
+    for (int index = 0; index < positions_.RowCount(); ++index) {
+        positions_.MoveTo(index);
+        const QString status = positions_["v_status"].AsString();
+        if (status != u"61" && status != u"62") {
+            positions_.Edit();
+            positions_["czy_rat_zycie"] = flag;
+            positions_.Post();
+        }
+    }
+    positions_.GotoBookmark(current);
+}
+
+/// Over the positions that are not deleted; correction rows count.
+Decimal TfRozlUzupelnianieSwiadczen::UnitsTotal()
+{
+    const auto valueOr = [](const Variant& value, int fallback) {
+        return value.IsNull() ? Decimal(fallback) : value.AsDecimal();
+    };
+    return positions_.Sum([&](const DataRow& row) {
+        if (row["czy_usuniete"] == "1")
+            return Decimal();
+        return row["krotnosc"].AsDecimal() * valueOr(row["waga_efekt"], 1) *
+               (valueOr(row["taryfa"], 1) + valueOr(row["taryfa_dod"], 0));
+    });
 }
