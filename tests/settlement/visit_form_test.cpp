@@ -326,3 +326,23 @@ TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
     EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
               "1|T");
 }
+
+TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (2, 'Kowal', 'Jan')");
+    db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000009999', 2, 'P')");
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', get_dbap_user())");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    // Another patient's coupon is silently not taken.
+    form.Fill("Nr kuponu:", "07000000000000009999").Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    form.Fill("Nr kuponu:", "").Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT length(o.kupon_rum_nr), k.status_real, k.id_pac FROM opieka o"
+                       " JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"),
+              "20|R|1");
+}

@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kAnnulled = "Podany numer kuponu dotyczy kuponu anulowanego. Nie można uzupełnić danych. Istnieje "
                                   "możliwość przywrócenia anulowanego kuponu za pomoca funkcji dostępnej w menu.";
 
+constexpr const char* kUsedCoupon = "Podany numer kuponu został już wczesniej wykorzystany i nie może być użyty dla "
+                                    "tych danych. Proszę wybrac inny numer kuponu.";
+
 } // namespace
 
 /// A typed coupon is taken when it is registered to a patient and the user may see coupons of its kind.
@@ -26,6 +29,11 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
     const QString coupon = GetCouponNumber().trimmed();
     if (coupon.isEmpty())
         return;
+    if (visitWithoutCoupon_) {
+        if (serviceAuthMode_ != 3)
+            CheckCouponOfVisit(coupon);
+        return;
+    }
     if (db::Exists(R"sql(SELECT 1 FROM opieka WHERE kupon_rum_nr = :0 AND r_wizyty = 'H')sql", coupon)) {
         Input("nr_kuponu").Clear();
         TMessageBox::Info("Podany numer kuponu dotyczy realizacji hospitalizacji.\n\rPodgląd danych hospitalizacji jest "
@@ -74,13 +82,32 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
         RefreshData();
         OpenVisit();
     } else if (visit && GetKeyValue(1).AsInt() != *visit) {
-        TMessageBox::Info("Podany numer kuponu został już wczesniej wykorzystany i nie może być użyty dla tych danych. "
-                        "Proszę wybrac inny numer kuponu.");
+        TMessageBox::Info(kUsedCoupon);
         SetCouponEntry(true);
         return;
     }
     SetKeyValue(0, coupon);
     SetCouponEntry(false);
+}
+
+/// A visit without coupon takes only a usable coupon of its own patient, or a blank one.
+void TfRozlUzupelnianieSwiadczen::CheckCouponOfVisit(const QString& coupon)
+{
+    const auto row =
+        db::FirstRow(R"sql(SELECT status_real, status_pers, id_pac FROM rum_kupon WHERE nr_kuponu = :0)sql", coupon);
+    if (!row) {
+        SetCouponEntry(true);
+        return;
+    }
+    const QString status = (*row)["status_real"].AsString();
+    if (status == u"P") {
+        const bool fits = (*row)["status_pers"] == "W" || (*row)["id_pac"].AsString() == Field("id_pac").AsString();
+        SetCouponEntry(!fits);
+        return;
+    }
+    TMessageBox::Info(status == u"A" ? QString(kAnnulled)
+                                     : QString(kUsedCoupon));
+    SetCouponEntry(true);
 }
 
 void TfRozlUzupelnianieSwiadczen::SetCouponEntry(bool entry)
