@@ -219,3 +219,30 @@ TEST_F(SettlementPackage, AModelThatCannotBeStoredIsReportedAndRolledBack)
         EXPECT_EQ(db::Execute("UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_rozliczenia = :0", position), 1);
     });
 }
+
+TEST_F(SettlementPackage, AnnexesShowTheVersionsTheyReplacedWithTheirPlans)
+{
+    db::Execute(R"(
+        INSERT INTO ps_umowy_arch (id_umowy, umowa_rok, umowa_nr, aneks_nr, rodzaj_swiadcz, umowa_kwota)
+        VALUES (900, 2010, 'U1', NULL, '02', 600);
+        INSERT INTO ps_plan_umow_arch (id_umowy, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba,
+                                       umowa_cena, status_akt)
+        VALUES (900, 'P1', '02.1100.001.02', 1, 1, 15, 5, 10, 'N');
+        INSERT INTO ps_pakiety_arch (id_umowy, id_pakietu, nazwa, rodzaj, status_akt)
+        VALUES (900, 15, 'Porady kardiologiczne sprzed aneksu', 'P', 'A'))");
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    EXPECT_EQ(shell.Grid().Column("Numer umowy"), QStringList({"U1", "U2"}));
+    shell.Tick("Pokaż aneksy");
+    EXPECT_EQ(shell.Grid().Column("Kwota"), QStringList({"1 200,00", "600,00", "500,00"}));
+    shell.Grid().SelectRow(1);
+    EXPECT_EQ(shell.Grid(1).Rows(), QStringList{"1 | 02.1100.001.02 | 1 | 5 | 10,00 | 50,00 | Świadczenia w zakresie "
+                                                "kardiologii | Porady kardiologiczne sprzed aneksu | Nieaktualny | P1"});
+
+    // The archived package is listed as not current beside the current one of the same number.
+    shell.Grid().DoubleClick();
+    shell.Grid().DoubleClick();
+    EXPECT_EQ(shell.ActivityId(), 1503);
+    shell.Tick("Tylko aktualne", false);
+    EXPECT_EQ(shell.Grid().Column("Status"), QStringList({"Aktualny", "Nieaktualny"}));
+}
