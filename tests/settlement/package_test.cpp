@@ -1,9 +1,11 @@
 #include "contract_u1.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
+#include "data/settings/setting.h"
 #include "platform/postgres/database_error.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "platform/values/clock.h"
+#include "settlement/forms/reports/reports_browse.h"
 #include "settlement/package.h"
 #include "support/screens/shell.h"
 
@@ -245,4 +247,32 @@ TEST_F(SettlementPackage, AnnexesShowTheVersionsTheyReplacedWithTheirPlans)
     EXPECT_EQ(shell.ActivityId(), 1503);
     shell.Tick("Tylko aktualne", false);
     EXPECT_EQ(shell.Grid().Column("Status"), QStringList({"Aktualny", "Nieaktualny"}));
+}
+
+TEST_F(SettlementPackage, TheReportsListStartsAtTheMonthBeingReported)
+{
+    WriteSetting("SYSTEM.SPRAWOZD_KONIEC_MIES", 'X', "5");
+    const std::tuple<QDate, int, QString> cases[] = {
+        {{2011, 6, 3}, 2011, "Maj"}, {{2011, 6, 5}, 2011, "Czerwiec"}, {{2011, 1, 3}, 2011, ""},
+        {{2011, 6, 3}, 2010, "Grudzień"},
+    };
+    for (const auto& [day, year, month] : cases) {
+        FixedClock today{QDateTime(day, {})};
+        auto reports = OpenForm<TfROZLSprawozdania>({.keys = {year}});
+        EXPECT_EQ(reports.Read("Miesiąc rozliczeniowy:"), month) << day.toString().toStdString();
+    }
+}
+
+TEST_F(SettlementPackage, TheReportsListShowsTheLatestCorrectionUnlessAskedForAll)
+{
+    db::Execute(R"(INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)
+                   VALUES (2010, 'U1', 3, 0, 'a', 'Z'), (2010, 'U1', 3, 1, 'b', 'Z'), (2010, 'U1', 3, 2, 'c', 'N'),
+                          (2010, 'U2', 3, 0, 'd', 'N'))");
+    auto reports = OpenForm<TfROZLSprawozdania>({.keys = {2010}});
+    reports.Fill("Miesiąc rozliczeniowy:", "Marzec");
+    EXPECT_EQ(reports.Grid().Column("Nazwa"), QStringList({"c", "d"}));
+    reports.Tick("Pokaż sprawozdania wraz z korektami");
+    EXPECT_EQ(reports.Grid().Column("Nazwa"), QStringList({"a", "b", "c", "d"}));
+    reports.Fill("Status sprawozdania:", "Zamknięte").Click("Filtruj");
+    EXPECT_EQ(reports.Grid().Column("Nazwa"), QStringList({"a", "b"}));
 }
