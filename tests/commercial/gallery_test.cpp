@@ -1,4 +1,6 @@
 #include "billing.h"
+#include "commercial/forms/cash_desk/cash_operations.h"
+#include "commercial/forms/cash_desk/overdue_bill.h"
 #include "commercial/forms/cash_desk/patient_bill.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
 #include "commercial/forms/cash_desk/receipt.h"
@@ -120,6 +122,21 @@ TEST_F(BillingGallery, TheReceipt)
 {
     const WithFiscalPrinter printer;
     Exhibit(*OpenForm<TfKomParagon>(NewDocument()), "form-TfKomParagon");
+}
+
+TEST_F(BillingGallery, TheCashDesksOwnDocuments)
+{
+    const WithFiscalPrinter printer;
+    Exhibit(*OpenForm<TfKomWplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWplata");
+    Exhibit(*OpenForm<TfKomWyplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWyplata");
+    Exhibit(*OpenForm<TfKomStanKasy>({.start = Op::Refresh, .allow = Op::Refresh}), "form-TfKomStanKasy");
+}
+
+TEST_F(BillingGallery, TheBillOfOverduePayments)
+{
+    Exhibit(*OpenForm<TfKomRachunekZaleglyPac>(
+                {.keys = {{}, visit.visit, visit.patient}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRachunekZaleglyPac");
 }
 
 TEST_F(BillingGallery, ThePaymentConfirmation)

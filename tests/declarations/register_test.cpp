@@ -160,6 +160,8 @@ TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
 
     shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
     EXPECT_EQ(shell.Read("Nazwisko:"), "Nowak");
+    EXPECT_TRUE(shell.Shows("Pacjent ma aktywną deklarację na listę Lekarze"));
+    EXPECT_TRUE(shell.CanClick("Podgląd"));
     shell.Fill("Data zgłoszenia:", "2012-04-01").Fill("Personel:", doctor);
     ExpectMessage("Pacjent ma już aktywne deklaracje na wybrane listy.", Answer::Yes);
     shell.Press("F9");
@@ -265,6 +267,28 @@ TEST(DeclarationRights, WithoutTheRightToChangeADeclarationIsOnlyShown)
     shell.Start(1702, {{"poz_deklaracja/lid_dekl", id}, {"poz_deklaracja/nr_inst_rum", "1"}});
     EXPECT_FALSE(shell.IsEditable("Nazwisko:"));
     EXPECT_FALSE(shell.CanClick("Usuń deklarację"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dialog, RefusesAWrongPeselAndADeclarationOfNoList)
+{
+    shell.Press("F7").Fill("PESEL:", "85031512340");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna");
+    ExpectMessage("Błędny numer PESEL.");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_TRUE(shell.HasFocus("PESEL:"));
+
+    shell.Fill("PESEL:", "85031512344").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5").Fill("Miejscowość:", locality);
+    ExpectMessage("Wymagane jest wybrane co najmniej jednej listy aktywnej.");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+
+    shell.Fill("Data zgłoszenia:", "1997-12-31").Fill("Personel:", doctor);
+    ExpectMessage("Data podpisania nie może być datą wcześniejszą od 1998.01.01");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 0);
 }
 
 } // namespace

@@ -249,6 +249,12 @@ void TfKomZakresUslug::Correct()
         Field("id_zakresu") = db::NextId("komercja_seq");
 }
 
+void TfKomZakresUslug::AfterAccept()
+{
+    Slu().InvalidateTable("kom_zakresy_uslug");
+    Close(ModalResult::Ok);
+}
+
 // A place taken from the range is taken from each of its services too, whose places lie within the range's.
 void TfKomZakresUslug::WritePlaces()
 {
@@ -438,6 +444,12 @@ void TfKomUsluga::Correct()
             components_.Post();
         }
     }
+}
+
+void TfKomUsluga::AfterAccept()
+{
+    Slu().InvalidateTable("kom_uslugi");
+    Close(ModalResult::Ok);
 }
 
 void TfKomUsluga::WritePlaces()

@@ -38,6 +38,7 @@ private:
     void InitNewRecord() override;
     void Validate() override;
     void Correct() override;
+    void AfterAccept() override;
     void AddPlaces();
     void WritePlaces();
 
@@ -51,6 +52,7 @@ private:
     void InitNewRecord() override;
     void Validate() override;
     void Correct() override;
+    void AfterAccept() override;
     void ShowKind();
     void LoadPlaces(bool allChecked);
     void AddComponents();

@@ -85,6 +85,7 @@ void TfDeklaracja::Build()
     }
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     Field("pesel").onChange = [this] { PeselChanged(); };
+    Field("status_nr_pesel").onChange = [this] { PeselStatusChanged(); };
     for (const QString prefix : {"", "asz_"}) {
         Field(prefix + "kod_poczt").onChange = [this, prefix] { PostalCodeChanged(prefix); };
         Field(prefix + "kod_miejsc").onChange = [this, prefix] { LocalityChanged(prefix); };
@@ -208,7 +209,9 @@ void TfDeklaracja::PeselChanged()
         return;
     const QString pesel = Field("pesel").AsString();
     if (TValidators::IsZeroPesel(pesel)) {
-        Field("status_nr_pesel").Clear();
+        dsetMain.Set({{"status_nr_pesel", Variant::Null()},
+                      {"kod_miejsc", ReadSetting("ORGANIZACJA.DOM\\POZ_MIEJSCOWOSC")}});
+        Post([this] { Focus("status_nr_pesel"); });
         return;
     }
     if (const int found = db::Scalar<int>(R"sql(SELECT id_pac FROM pacjent WHERE pesel = :0)sql", pesel); found > 0) {
@@ -220,6 +223,19 @@ void TfDeklaracja::PeselChanged()
                       {"data_ur", TValidators::BirthDateFromPesel(pesel)},
                       {"plec", TValidators::SexFromPesel(pesel)},
                       {"ten_sam_adres", true}});
+}
+
+/// Spares typing the eleven zeros of a person who has no number, and deleting them.
+void TfDeklaracja::PeselStatusChanged()
+{
+    if (!IsInserting())
+        return;
+    const QString status = Field("status_nr_pesel").AsString();
+    const QString pesel = Field("pesel").AsString();
+    if (!TValidators::IsZeroPesel(pesel) && (status == PeselStatus::kNone || status == PeselStatus::kNewborn))
+        Field("pesel") = kZeroPesel;
+    else if (status == PeselStatus::kGiven && (TValidators::IsZeroPesel(pesel) || pesel.size() != 11))
+        Field("pesel").Clear();
 }
 
 /// The typed PESEL is a registered patient's: the dialog edits that patient instead of a new one.

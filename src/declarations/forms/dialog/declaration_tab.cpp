@@ -60,7 +60,11 @@ void TfDeklaracjaTab::Build()
             !facility.isEmpty())
             Field("idk_jos_zloz") = facility;
     };
-    dsetMain.afterOpen = [this] { ReadVerification(); };
+    dsetMain.afterOpen = [this] {
+        ReadVerification();
+        if (wyroznik_)
+            wyroznik_->SetParams({Field("kod_prod").AsString()});
+    };
     Field("id_pac_zglasz").onChange = [this] { SubmitterChanged(); };
     for (const char* field : {"ms_id_szkoly", "ms_typ_szkoly"})
         Field(field).onChange = [this] { ChainDictionaries(); };
@@ -102,6 +106,10 @@ Element TfDeklaracjaTab::Layout()
             return "<B>Pacjent ma aktywną deklarację na listę " + name + "</B>";
         return "Pacjent miał wcześniej deklarację na listę " + name + " i została ona wycofana";
     }};
+    const Element preview = Button{"Podgląd", [this] { ShowActive(); }}.VisibleWhen([this] {
+        return IsInserting() && existing_ > 0;
+    });
+
     const Element staff = Lookup{"id_pers", "QOLT&PERSONEL_POZ"}.Params(list).VisibleWhen(staffed).ReadOnlyWhen(
         [=, this]() -> bool { return exported() && !Field("id_pers").IsBlank(); });
     const Element year =
@@ -125,6 +133,14 @@ Element TfDeklaracjaTab::Layout()
         {"Typ szkoły:", Combo{"ms_typ_szkoly", "QOLT&MS_TYP_SZKOLY"}.AllowEmpty().As(schoolType_)},
         {"Klasa:", Number{"ms_klasa"}.Max(9).Width(4), "Symbol klasy:", Text{"ms_klasa_symbol"}.UpperCase().MaxLength(4).Width(6)},
         {"Profilaktyka fluorkowa:", Radio{"ms_czy_prof_fluor", {{"Tak", "1"}, {"Nie", "0"}}}},
+    };
+    const Element products = Form{
+        {"Produkt:", Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.ReadOnlyWhen(exported).OnChange([this] {
+             if (wyroznik_)
+                 wyroznik_->SetParams({Field("kod_prod").AsString()});
+         })},
+        {"Produkt jednostkowy:", Lookup{"prod_jedn", "QOLT&PS_PROD_JEDN"}.ReadOnlyWhen(exported)},
+        {"Wyróżnik:", Combo{"wyroznik", "QOLT&PS_PROD_WYROZNIK"}.AllowEmpty().As(wyroznik_).ReadOnlyWhen(exported)},
     };
     const auto peselStatus = [this] { return patient_ ? (*patient_)["status_nr_pesel"].AsString() : QString(); };
     const Element document = Form{
@@ -150,7 +166,7 @@ Element TfDeklaracjaTab::Layout()
         {"Status eksportu:", Combo{"st_exp", "QOLT&SL_ST_EXP"}.ReadOnly(), "ID deklaracji:", FieldText{"lid_dekl"}},
     };
     const Element verification = Label{[this] { return verification_; }};
-    return Column{notice, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+    return Column{Row{notice, preview, Spacer{}}, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Produkt", products}, Group{"Szkoła", schoolData}.VisibleWhen(school),
                   Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
                   Group{"Status", Column{status, Check{"Pokaż zmiany"}.As(showChanges_), changes}}
                       .VisibleWhen([this] { return !IsInserting(); })};
@@ -231,6 +247,12 @@ void TfDeklaracjaTab::ChainDictionaries()
         category_->SetDictionary("QOLT&MS_SZK_TPODOP", {school});
     }
     school_->SetParams({Field("ms_typ_szkoly").AsString(), Field("typ_podopiecz").AsString()});
+}
+
+void TfDeklaracjaTab::ShowActive()
+{
+    Flow().CallActivity(1713, CreateActivityInput({{"poz_deklaracja/lid_dekl", existing_},
+                                                   {"poz_deklaracja/nr_inst_rum", OwnInstallation()}}));
 }
 
 void TfDeklaracjaTab::ShowSubmitter()

@@ -33,6 +33,8 @@ private:
     void ReadVerification();
     void SubmitterChanged();
     void ShowSubmitter();
+    /// The patient's active declaration that a new one would replace, for viewing.
+    void ShowActive();
     void ChainDictionaries();
 
     Dataset* patient_ = nullptr;
@@ -45,4 +47,5 @@ private:
     class TtvSluComboBox* schoolType_ = nullptr;
     class TtvSluComboBox* category_ = nullptr;
     class TtvCheckBox* showChanges_ = nullptr;
+    class TtvSluComboBox* wyroznik_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
 #include "settlement/logic/payer_codes.h"
@@ -55,7 +56,7 @@ void TfGabinetProcedury::Build()
             .WhenEmpty("Nie wpisano procedur.")
             .Stretch(),
     });
-    Input("edycja") = ReadSetting("SYSTEM.KLASYF_PROC_MED", "X", "ICD94");
+    Input("edycja") = ReadSetting(TPF_SysAdmin_FunDod::GetProcedureClassification.key, "X", "ICD94");
 }
 
 QString TfGabinetProcedury::Edition() const

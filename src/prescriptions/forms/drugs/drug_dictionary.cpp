@@ -3,6 +3,7 @@
 #include "core/rights.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
 #include "office/logic/pharmindex.h"
 #include "platform/ui/grid/grid.h"
@@ -12,8 +13,8 @@ using namespace ui;
 
 namespace {
 
-constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
-constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
+using TPF_SysAdmin_FunDod::IsBazylOn;
+using TPF_SysAdmin_FunDod::IsPharmindexOn;
 
 constexpr int kPageCount = 4;
 

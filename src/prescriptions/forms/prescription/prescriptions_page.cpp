@@ -30,8 +30,8 @@ constexpr int kWithoutVisit = 1;
 constexpr int kFirstSourceButton = 41;
 constexpr int kUsedItems = 12;
 
-constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
-constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
+using TPF_SysAdmin_FunDod::IsBazylOn;
+using TPF_SysAdmin_FunDod::IsPharmindexOn;
 
 constexpr DrugSource kBarSources[kBarSourceCount] = {DrugSource::Chronic, DrugSource::Preferred,
                                                       DrugSource::Pharmindex, DrugSource::Bazyl,

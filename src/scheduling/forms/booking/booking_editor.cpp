@@ -87,8 +87,8 @@ void TfTerm_Rezerwacja::Build()
             Field("wymaga_kolejki") = false;
     };
 
-    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1).EnabledWhen([this] { return IsPlanned(); });
-    AddAction("Wycofaj realizację", [this] { RestorePlanned(); }).Tag(2).EnabledWhen([this] {
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(booking_activity::tag::kBookingReferral).EnabledWhen([this] { return IsPlanned(); });
+    AddAction("Wycofaj realizację", [this] { RestorePlanned(); }).Tag(booking_activity::tag::kRestorePlanned).EnabledWhen([this] {
         return Field("id_opi").IsNull() && Field("status") == "R" && IsBrowsing();
     });
 
