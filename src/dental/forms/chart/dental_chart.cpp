@@ -141,6 +141,7 @@ TDiag3BaseContainer& TDiagramZebowy3::AddElement(const ElementSpec& spec)
     container.IdElem = spec.id;
     container.UmscOd = from;
     container.UmscDo = to;
+    container.start_ = start;
     container.Upper = end.upper;
     container.CzyMleczny = spec.milk;
     container.CzyDod = spec.supernumerary;
