@@ -8,6 +8,7 @@
 #include "data/settings/setting.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
+#include "platform/values/format.h"
 #include "settlement/logic/visits/visit_search.h"
 
 using namespace VisitCompletion;
@@ -40,7 +41,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
          ORDER BY data_do, COALESCE(id_rozl_kor, id_rozliczenia) DESC)sql")
         .Link("id_opi", Key{1});
     positions_.provider.beforeUpdateRecord = [this](RowUpdate& change) {
-        SavePosition(change, visitsToSave_, false, false, patient_.AsInt());
+        SavePosition(change, visitsToSave_, bulkByDates_, bulkByDates_, patient_.AsInt());
     };
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     datamgrMain.onDeleteData = [this] { DeleteData(); };
@@ -81,7 +82,9 @@ void TfRozlUzupelnianieSwiadczen::AfterStart()
 
 QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
 {
-    return Caption();
+    if (bulkByDates_)
+        return Format("Wizyty zbiorczo (%d pozycji)", int(visitsToSave_.size()));
+    return ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ") == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
 }
 
 QString TfRozlUzupelnianieSwiadczen::GetCouponNumber() const
@@ -136,7 +139,8 @@ void TfRozlUzupelnianieSwiadczen::Validate()
 /// A new visit of a doctor who already has the patient's visit that day completes that visit.
 void TfRozlUzupelnianieSwiadczen::Correct()
 {
-    if (Field("id_opi").IsBlank()) {
+    // A bulk save creates its own visits: none of them is an existing one.
+    if (Field("id_opi").IsBlank() && !bulkByDates_) {
         const DoctorVisit found = FindDoctorVisitOnDays(
             patient_.AsInt(), Field("id_lek_prow").AsInt(),
             {.from = Field("dt_od").AsDateTime(), .to = Field("dt_opi_do").AsDateTime(), .realisation = true});
@@ -203,11 +207,12 @@ void TfRozlUzupelnianieSwiadczen::Save()
 {
     const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
     const QString coupon = GetCouponNumber();
-    db::OnRollback([this, key0, key1, visit, coupon] {
+    const std::vector<TWizyta> visits = visitsToSave_;
+    db::OnRollback([this, key0, key1, visit, coupon, visits] {
         SetKeyValue(0, key0);
         SetKeyValue(1, key1);
         Input("nr_kuponu") = coupon;
-        visitsToSave_.clear();
+        visitsToSave_ = visits;
         if (!visit.HasValue())
             orderVisitFound_ = false;
     });
@@ -221,7 +226,12 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     if (freshCoupon)
         coupon = GenerateCouponNumber();
     const int formVisit = GetKeyValue(1).AsInt();
-    visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
+    if (bulkByDates_) {
+        // The first visit takes the typed coupon, the others new numbers.
+        for (size_t i = 0; i < visitsToSave_.size(); ++i)
+            visitsToSave_[i].coupon = i == 0 ? coupon : GenerateCouponNumber();
+    } else
+        visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
     const VisitPanel panel = Panel();
     CreateMissingVisits(visitsToSave_, panel, 0);
     const int visit = visitsToSave_.front().visit;
@@ -234,12 +244,12 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     SetKeyValue(0, coupon);
     SetKeyValue(1, visit);
     Input("nr_kuponu") = coupon;
-    visitsToSave_.clear();
 }
 
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
 void TfRozlUzupelnianieSwiadczen::AfterSave()
 {
+    EndBulkMode();
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();
     else if (InActivity())
@@ -250,6 +260,12 @@ void TfRozlUzupelnianieSwiadczen::AfterSave()
 bool TfRozlUzupelnianieSwiadczen::InActivity()
 {
     return HasFlow() && Flow().ActivityOf(*this);
+}
+
+void TfRozlUzupelnianieSwiadczen::EndBulkMode()
+{
+    bulkByDates_ = false;
+    visitsToSave_.clear();
 }
 
 void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
@@ -266,9 +282,15 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
     StartOperation(Op::New);
 }
 
-void TfRozlUzupelnianieSwiadczen::DeleteData()
+void TfRozlUzupelnianieSwiadczen::ActDeleteExecute()
 {
     Rights().Require({Right::ChangeSettledVisits});
+    TfABFDSetsDlg::ActDeleteExecute();
+}
+
+/// A visit that the office refuses to withdraw, or whose withdrawal the user declines, stays on the form.
+void TfRozlUzupelnianieSwiadczen::DeleteData()
+{
     const int visit = Field("id_opi").AsInt();
     if (visit == 0)
         return;

@@ -10,6 +10,8 @@ class TfRozlUzupelnianieSwiadczen : public TfABFDSetsDlg {
 public:
     enum OpeningMode { kFromVisit, kCouponCompletion, kNewVisitForPatient, kByCoupon, kFromPatientVisit };
 
+    /// The main window's header: the number of visits of a bulk save, or the caption.
+    QString GetFormTitle() override { return GetFormCaption(); }
     QString GetCouponNumber() const;
     int GetBookingId() const;
     bool IsCouponAccepted() const { return couponAccepted_; }
@@ -25,6 +27,8 @@ protected:
     void Validate() override;
     void Correct() override;
     void AfterAccept() override { AfterSave(); }
+    /// A visit is deleted only with the right to delete visits, asked before anything else.
+    void ActDeleteExecute() override;
 
 private:
     // visit_form.cpp: opening, the state and the saving
@@ -64,6 +68,9 @@ private:
     void DefaultDoctorChanged();
     void DefaultCellChanged();
     void NewPosition();
+    /// One visit for each chosen day, all saved at once.
+    void AddVisitsByDates();
+    void EndBulkMode();
     void DeletePosition();
 
     Detail positions_{"dsetDaneRozl"};
@@ -80,7 +87,7 @@ private:
     bool couponAccepted_ = false;
     bool orderVisitFound_ = false;
     bool visitWithdrawn_ = false;
-    bool acceptAndContinue_ = false;
+    bool bulkByDates_ = false;
     /// The diagnoses as stored when the visit was opened.
     VisitCompletion::Diagnoses storedDiagnoses_ = {};
 };

@@ -12,6 +12,9 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     AddAction("Usuń pozycję", [this] { DeletePosition(); }).EnabledWhen([this] {
         return couponAccepted_ && !positions_.IsEmpty();
     });
+    AddAction("Zbiorczo wizyty wg dat", [this] { AddVisitsByDates(); }).Tag(3).EnabledWhen([this] {
+        return couponAccepted_ && GetKeyValue(1).IsBlank() && dataKind_ != u"R" && dataKind_ != u"Z";
+    });
     const auto accepted = [this] { return couponAccepted_ && !visitWithdrawn_; };
     return Column{
         DefaultsPanel(),

@@ -4,6 +4,8 @@
 #include "core/activities/flow.h"
 #include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
+#include "platform/values/clock.h"
+#include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/positions/grid_writes.h"
 
@@ -77,6 +79,8 @@ void TfRozlUzupelnianieSwiadczen::SetCouponEntry(bool entry)
 void TfRozlUzupelnianieSwiadczen::LoadPatient(const Variant& patient)
 {
     patient_ = patient.IsBlank() ? Variant::Null() : patient;
+    for (VisitCompletion::TWizyta& visit : visitsToSave_)
+        visit = VisitCompletion::VisitForPatient(patient_.AsInt(), visit.coupon, visit.visit, visit.date);
     patientText_.clear();
     if (patient_.IsNull())
         return;
@@ -178,6 +182,22 @@ void TfRozlUzupelnianieSwiadczen::NewPosition()
            "Aby uzupełnić dane rozliczeniowe należy wypełnić datę końca realizacji.");
     // The position dialog is an activity of its own; without it the callable is not offered.
     Flow().CallFromForm(1536, *this);
+}
+
+void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
+{
+    EndBulkMode();
+    const auto choice = TfSluKalendarz::ChooseDates(Field("dt_od").AsDate(), false);
+    if (!choice || choice->dates.empty())
+        return;
+    const QTime now = Now().time();
+    const auto first = std::ranges::min(choice->dates), last = std::ranges::max(choice->dates);
+    if (choice->dates.size() > 1) {
+        for (const QDate day : choice->dates)
+            visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient_.AsInt(), {}, 0, QDateTime(day, now)));
+        bulkByDates_ = true;
+    }
+    dsetMain.Set({{"dt_od", QDateTime(first, now)}, {"dt_opi_do", last.startOfDay()}});
 }
 
 /// Removed from the list; the stored position goes when the visit is saved.

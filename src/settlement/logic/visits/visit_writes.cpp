@@ -199,7 +199,7 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
             Text(panel.entitlementsPo.isEmpty() ? visit.entitlementsPo : panel.entitlementsPo),
             Text(panel.entitlement.isEmpty() ? visit.entitlement : panel.entitlement), panel.otherDocument,
             panel.admissionMode == u"Q" ? panel.continuedVisit : null, panel.lifeSaving, panel.exported,
-            Text(panel.cell), start, end, panel.dayCount, panel.leadingUser, Text(panel.serviceCode),
+            Text(panel.cell), start, end, panel.dayCount, panel.leadingUser ? Variant(panel.leadingUser) : null, Text(panel.serviceCode),
             Text(panel.serviceSubtype), Text(panel.serviceVersion), Text(panel.kind), Text(panel.pozContract),
             panel.kind == u"P" && end.isValid() ? Variant(end.date().year()) : null, panel.session, keepOpen,
             visit.visit);
