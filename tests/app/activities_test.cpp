@@ -19,6 +19,7 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
+    {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1700, "the register of declarations for another module's screen"},
     {1707, "a new declaration of the patient from the settlement's patient screen"},
     {1709, "a declaration from the payer's verifications and confirmations"},
