@@ -255,3 +255,26 @@ TEST_F(ScheduleScreens, TheFinderGoesToFreeDaysAndHandsBackTheChosenOne)
     EXPECT_EQ(chosen.ValueAt("personel").AsString(), "LEKARZ9");
     EXPECT_EQ(chosen.ValueAt("miejsce").AsString(), "POK1");
 }
+
+TEST_F(ScheduleScreens, ABlockCoversFromItsStartUpToItsStopInItsCountAndItsReport)
+{
+    AddPlaceAndTemplate();
+    // At the block's first moment, just before its stop, and at its stop.
+    for (const QDateTime& start : {QDateTime(monday.addDays(1), QTime(0, 0)), QDateTime(monday.addDays(2), QTime(23, 45)),
+                                   QDateTime(monday.addDays(3), QTime(0, 0))})
+        Book(start, 15);
+    shell.Start(2416, {{"ter_wpis_grafik/idk_zas", "LEKARZ9"}});
+    FormDriver block = shell.LowerForm();
+    shell.Click("Nowa");
+    block.Fill("Rodzaj:", "Urlop").Fill("dt_start", FormatDate(monday.addDays(1))).Fill("dt_stop",
+                                                                                        FormatDate(monday.addDays(3)));
+    shell.Press("F9");
+    EXPECT_EQ(block.Read("Liczba rezerwacji pozostających w konflikcie z blokadą:"), "2");
+    const FakePrinters printers;
+    const QString patient = db::Scalar<QString>("SELECT nazwisko || ' ' || imiona FROM pacjent WHERE id_pac = 181");
+    ExpectDialog([&](FormDriver& report) {
+        const QString text = QString::fromStdString(TextOf(PreviewOf([&] { report.Click("Drukuj"); })));
+        EXPECT_EQ(text.count(patient), 2) << text.toStdString();
+    });
+    block.ClickLink("wydrukuj raport");
+}
