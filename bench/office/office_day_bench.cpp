@@ -6,6 +6,7 @@
 #include "office/logic/history/visit_history.h"
 #include "office/package.h"
 #include "patients/package.h"
+#include "platform/values/clock.h"
 #include "support/screens/logged_on.h"
 #include "support/screens/shell.h"
 
@@ -57,6 +58,13 @@ protected:
 
 TEST_F(OfficeDay, TheListOfPatients)
 {
+    // The benchmark of memory leaves a thousand visits on the large clinic's today. The busiest of the doctor's
+    // last two weeks holds the same rows on both clinics.
+    const QDate day = db::Scalar<QDate>(R"sql(
+        SELECT CAST(dt_pocz AS date) FROM ter_wydarzenie
+         WHERE idk_zas = 'LEKARZ1' AND status <> 'O' AND dt_pocz >= current_date - 14 AND dt_pocz < current_date
+         GROUP BY 1 ORDER BY count(*) DESC, 1 DESC LIMIT 1)sql");
+    const FixedClock clock(QDateTime(day, QTime(12, 0)));
     shell.Start(3010);
     auto& list = shell.MainForm<TfWizytaPacjenci>();
     EXPECT_LE(Measure("office: refresh the day's list", [&] { list.RefreshData(); }).statements, 25);

@@ -17,7 +17,9 @@ namespace {
 
 constexpr Operations kChoosing{Op::Refresh, Op::Edit};
 
-/// 50,000 own drugs, one in a hundred of them a "Polopiryna", and a patient with 300 lines of 30 drugs.
+/// 50,000 own drugs on the large clinic and 500 on the small one, and as many Pharmindex products; on both the first 100
+/// of each are a "Polopiryna", so that a search finds the same rows in a larger dictionary. A patient with 300 lines of
+/// 12 drugs.
 class DrugChoosers : public DemoTest {
 protected:
     static constexpr int kPatient = 1;
@@ -31,7 +33,7 @@ protected:
         const int drugs = IsLargeRun() ? 50000 : 500;
         db::Execute(R"sql(
             INSERT INTO lek (nazwa, postac, dawka, opakowanie, pojemnosc_opak, jednostka)
-            SELECT CASE WHEN n % 100 = 0 THEN 'Polopiryna ' ELSE 'Lek ' END || n, 'tabl.', n % 50 * 10 || ' mg',
+            SELECT CASE WHEN n <= 100 THEN 'Polopiryna ' ELSE 'Lek ' END || n, 'tabl.', n % 50 * 10 || ' mg',
                    '20 tabl.', 20, 'tabl.'
               FROM generate_series(1, CAST(:0 AS integer)) n)sql",
                     drugs);
@@ -53,7 +55,7 @@ protected:
         db::Execute(R"sql(
             INSERT INTO pharm_drugs (product_id, productline_id, product_name, producer_id, producer_name, form_dose,
                                      drug_sort)
-            SELECT :1 + n, 1, CASE WHEN n % 100 = 0 THEN 'Pol<sub>' || n || '</sub>' ELSE 'Produkt ' || n END, 1,
+            SELECT :1 + n, 1, CASE WHEN n <= 100 THEN 'Polopiryna<sub>' || n || '</sub>' ELSE 'Produkt ' || n END, 1,
                    'Przykład', 'tabl. 5 mg', 'P' || n
               FROM generate_series(1, CAST(:0 AS integer)) n)sql",
                     drugs, first);
@@ -104,8 +106,9 @@ TEST_F(DrugChoosers, Searching)
     Measure("prescriptions: search own drugs for Lek 4", [&] { own.Press("Enter"); }, {.before = typed("Lek 4")});
 
     auto pharmindex = OpenForm<TfLekiPharmindex>({.keys = {kPatient}, .allow = kChoosing});
-    EXPECT_LE(Measure("prescriptions: search Pharmindex for Pol", [&] { pharmindex.Press("Enter"); },
-                      {.before = [&] { pharmindex.Fill("Szukaj:", "Pol"); }})
+    // The clinic's own dictionary has names that begin with "Pol": 625 on the large clinic, 6 on the small one.
+    EXPECT_LE(Measure("prescriptions: search Pharmindex for Polo", [&] { pharmindex.Press("Enter"); },
+                      {.before = [&] { pharmindex.Fill("Szukaj:", "Polo"); }})
                   .statements,
               25);
 

@@ -15,6 +15,8 @@ public:
 
     /// `parameter`, if given, is "$1". The rows live as long as the pointer.
     std::shared_ptr<pg_result> Fetch(const char* sql, const char* parameter = nullptr);
+    /// Runs "COPY (...) TO STDOUT" and reads all that it sends; gives the number of bytes.
+    qint64 CopyOut(const char* sql);
 
 private:
     std::shared_ptr<pg_conn> connection_;

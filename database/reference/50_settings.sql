@@ -194,7 +194,7 @@ INSERT INTO setting VALUES
      'Rachunek UE: drukuj rodzaj dokumentu', NULL),
     ('ORGANIZACJA.ROZL\RACH_UE_DRUKUJ_TRYB_PRZYJ', 'X', '0', 'TAK_NIE_10', 'Rachunek UE: drukuj tryb przyjęcia', NULL),
     -- Messages to and from the payer.
-    -- The passwords of mail and FTP are stored enciphered, so they are not edited as text.
+    -- The passwords are stored enciphered; the settings window enciphers what it writes.
     ('SYSTEM.NFZEXPIMP\SCIEZKAEXP', 'SX', NULL, NULL, 'Eksport: folder plików', NULL),
     ('SYSTEM.NFZEXPIMP\KOMPRESUJ', 'X', '0', 'TAK_NIE_10', 'Eksport: kompresuj', NULL),
     ('SYSTEM.NFZEXPIMP\SZYFRUJ', 'X', '0', 'TAK_NIE_10', 'Eksport: szyfruj', NULL),
@@ -230,6 +230,7 @@ INSERT INTO setting VALUES
     ('SYSTEM.NFZMAIL\PORT2', 'X', '0', NULL, 'Poczta: port POP3', '0 - standardowy.'),
     ('SYSTEM.NFZMAIL\SSL2', 'X', '0', 'TAK_NIE_10', 'Poczta: POP3 przez SSL', NULL),
     ('SYSTEM.NFZMAIL\KATALOGZAL', 'SX', NULL, NULL, 'Poczta: folder załączników', NULL),
+    ('SYSTEM.NFZMAIL\HASLO', 'X', NULL, NULL, 'Poczta: hasło konta', NULL),
     ('SYSTEM.NFZMAIL\ADRESROZL', 'X', NULL, NULL, 'Poczta: adres NFZ dla rozliczeń', NULL),
     ('SYSTEM.NFZMAIL\ADRESROZL_POZ', 'X', NULL, NULL, 'Poczta: adres NFZ dla deklaracji', NULL),
     ('SYSTEM.NFZMAIL\ADRESROZL_ZBPOZ', 'X', NULL, NULL, 'Poczta: adres NFZ dla danych zbiorczych POZ', NULL),
@@ -242,7 +243,12 @@ INSERT INTO setting VALUES
     ('SYSTEM.FTP\PROXY', 'X', NULL, NULL, 'FTP: typ serwera pośredniczącego', 'Od 1 do 6; puste - bez pośrednika.'),
     ('SYSTEM.FTP\PROXYSERVER', 'X', NULL, NULL, 'FTP: serwer pośredniczący', NULL),
     ('SYSTEM.FTP\PROXYPORT', 'X', NULL, NULL, 'FTP: port serwera pośredniczącego', NULL),
-    ('SYSTEM.FTP\PROXYUSER', 'X', NULL, NULL, 'FTP: użytkownik serwera pośredniczącego', NULL);
+    ('SYSTEM.FTP\PROXYUSER', 'X', NULL, NULL, 'FTP: użytkownik serwera pośredniczącego', NULL),
+    ('SYSTEM.FTP\PASSWORD', 'X', NULL, NULL, 'FTP: hasło', NULL),
+    ('SYSTEM.FTP\PROXYPASSWORD', 'X', NULL, NULL, 'FTP: hasło serwera pośredniczącego', NULL),
+    ('SYSTEM.NFZEXPIMP\HASLOKLUCZY', 'X', NULL, NULL, 'Szyfrowanie: hasło kluczy',
+     'Ustala je instalacja; bez niego pliki od płatnika nie zostaną odszyfrowane.'),
+    ('SYSTEM.NFZEXPIMP\HASLOUBM', 'X', NULL, NULL, 'Import: hasło archiwów UBM', NULL);
 
 -- Each printout with a choice of paper.
 INSERT INTO setting

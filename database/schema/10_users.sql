@@ -72,7 +72,7 @@ SELECT u.kod AS user_id, p.id_prawa, p.typ_grupy, p.nazwa,
 CREATE TABLE dbap_upr_dane (
     user_id integer NOT NULL REFERENCES dbap_uzytkownicy ON DELETE CASCADE,
     sort    varchar(1) NOT NULL CHECK (sort IN ('J', 'P')),
-    value   text NOT NULL,
+    value   text NOT NULL, -- the one name for what is denied: the cell's idk_jos (J) or the product's kod_prod (P)
     PRIMARY KEY (user_id, sort, value)
 );
 

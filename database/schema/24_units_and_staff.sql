@@ -47,7 +47,7 @@ CREATE TABLE komorki_swiadcz (
 -- Register books. 'XXXXXX' stands in where an entry belongs to no real book.
 CREATE TABLE ksiega (
     idk_ksiegi           varchar(6) PRIMARY KEY,
-    k_typu_ks            varchar(3) NOT NULL, -- AMB admissions, GLO main, ZAB procedures, RAT ambulance
+    k_typu_ks            varchar(3) NOT NULL, -- the book's kind, the one name for it: AMB admissions, GLO main, ZAB procedures, RAT ambulance
     nr_ksiegi            varchar(7),
     nazwa                text,
     czy_numeracja_roczna boolean NOT NULL DEFAULT true -- numbers start from 1 each year

@@ -233,6 +233,7 @@ CREATE TABLE ksiega_rat_med (
     rat_przycz_wyjazdu    varchar(1),
     rat_miejsce_zdarz     varchar(1),
     rat_przyjecie         varchar(1),
+    rat_przewoz           varchar(1), -- whether the team took the patient away
     rat_zgon              varchar(1),
     rat_tryb_zakoncz      varchar(1),
     czy_powyzej_10_tys    varchar(1),

@@ -105,6 +105,8 @@ CREATE INDEX ON ps_rozliczenia (rok_rozl, umowa_nr, miesiac_rozl);
 CREATE INDEX ON ps_rozliczenia (id_rozliczenia_ps, nr_inst_rum);
 CREATE INDEX ON ps_rozliczenia (id_rozl_kor) WHERE id_rozl_kor IS NOT NULL;
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr) WHERE status_potw <> 'P';
+-- The positions that no monthly report holds yet, which the generation of report headers looks for.
+CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, miesiac) WHERE nr_korekty IS NULL;
 
 -- Filled by INSERT ... SELECT *, and it outlives the position.
 CREATE TABLE ps_rozliczenia_arch (LIKE ps_rozliczenia, PRIMARY KEY (id_rozliczenia, nr_wersji));

@@ -15,11 +15,28 @@ CREATE TRIGGER inserted BEFORE INSERT ON opieka FOR EACH ROW EXECUTE FUNCTION vi
 
 CREATE FUNCTION visit_updated() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
-    bookkeeping CONSTANT text[] := '{akt_nr_wersji, eksp_nr_wersji, akt_nr_wersji_rozl, eksp_nr_wersji_rozl,
-        nr_generacji, status_eksp, wer_kom_utw, wer_kom_zatw, czy_karta_upraw_hist, czy_karta_upraw_id, czy_gmina_teryt,
-        status_gab, czy_zamknieta, data_wprow, uzy_wprow, data_mod, uzy_mod}';
+    -- The row as the payer was told it: with the bookkeeping as it was. Compared as a record, which costs a tenth of
+    -- comparing the row as JSON, and an export marks thousands of rows.
+    told opieka := NEW;
 BEGIN
-    IF to_jsonb(NEW) - bookkeeping <> to_jsonb(OLD) - bookkeeping THEN
+    told.akt_nr_wersji := OLD.akt_nr_wersji;
+    told.eksp_nr_wersji := OLD.eksp_nr_wersji;
+    told.akt_nr_wersji_rozl := OLD.akt_nr_wersji_rozl;
+    told.eksp_nr_wersji_rozl := OLD.eksp_nr_wersji_rozl;
+    told.nr_generacji := OLD.nr_generacji;
+    told.status_eksp := OLD.status_eksp;
+    told.wer_kom_utw := OLD.wer_kom_utw;
+    told.wer_kom_zatw := OLD.wer_kom_zatw;
+    told.czy_karta_upraw_hist := OLD.czy_karta_upraw_hist;
+    told.czy_karta_upraw_id := OLD.czy_karta_upraw_id;
+    told.czy_gmina_teryt := OLD.czy_gmina_teryt;
+    told.status_gab := OLD.status_gab;
+    told.czy_zamknieta := OLD.czy_zamknieta;
+    told.data_wprow := OLD.data_wprow;
+    told.uzy_wprow := OLD.uzy_wprow;
+    told.data_mod := OLD.data_mod;
+    told.uzy_mod := OLD.uzy_mod;
+    IF told IS DISTINCT FROM OLD THEN
         NEW.akt_nr_wersji := greatest(NEW.akt_nr_wersji, NEW.eksp_nr_wersji + 1);
         NEW.data_mod := localtimestamp;
         NEW.uzy_mod := get_dbap_user();
@@ -57,16 +74,34 @@ CREATE TRIGGER changed AFTER INSERT OR UPDATE OR DELETE ON ksiega_rat_med
 
 CREATE FUNCTION position_changed() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
-    bookkeeping text[] := '{status_potw, status_rozl, rok_rozl, miesiac_rozl, nr_korekty, nr_generacji,
-        nr_wersji_eksp, nr_eksportu_kor, wer_kom_zatw, stat_wal_d_poz_rozl, stat_wer_danych, data_odb, id_oper_akt_dok,
-        dt_wprow, uzy_wprow, dt_mod, uzy_mod}';
+    told ps_rozliczenia;
 BEGIN
-    -- An export that sends a position again gives it a new version itself.
-    IF NEW.nr_generacji <> coalesce(OLD.nr_generacji, -1) THEN
-        bookkeeping := array_append(bookkeeping, 'nr_wersji');
-    END IF;
-    IF to_jsonb(NEW) - bookkeeping = to_jsonb(OLD) - bookkeeping THEN
-        RETURN NEW;
+    IF TG_OP = 'UPDATE' THEN
+        told := NEW;
+        told.status_potw := OLD.status_potw;
+        told.status_rozl := OLD.status_rozl;
+        told.rok_rozl := OLD.rok_rozl;
+        told.miesiac_rozl := OLD.miesiac_rozl;
+        told.nr_korekty := OLD.nr_korekty;
+        told.nr_generacji := OLD.nr_generacji;
+        told.nr_wersji_eksp := OLD.nr_wersji_eksp;
+        told.nr_eksportu_kor := OLD.nr_eksportu_kor;
+        told.wer_kom_zatw := OLD.wer_kom_zatw;
+        told.stat_wal_d_poz_rozl := OLD.stat_wal_d_poz_rozl;
+        told.stat_wer_danych := OLD.stat_wer_danych;
+        told.data_odb := OLD.data_odb;
+        told.id_oper_akt_dok := OLD.id_oper_akt_dok;
+        told.dt_wprow := OLD.dt_wprow;
+        told.uzy_wprow := OLD.uzy_wprow;
+        told.dt_mod := OLD.dt_mod;
+        told.uzy_mod := OLD.uzy_mod;
+        -- An export that sends a position again gives it a new version itself.
+        IF NEW.nr_generacji <> coalesce(OLD.nr_generacji, -1) THEN
+            told.nr_wersji := OLD.nr_wersji;
+        END IF;
+        IF told IS NOT DISTINCT FROM OLD THEN
+            RETURN NEW;
+        END IF;
     END IF;
 
     UPDATE opieka SET akt_nr_wersji_rozl = eksp_nr_wersji_rozl + 1, data_mod = localtimestamp, uzy_mod = get_dbap_user()

@@ -1,6 +1,6 @@
--- What the register books say, in one shape for all their kinds; rodzaj is ksiega.k_typu_ks.
+-- What the register books say, in one shape for all their kinds, each row under its book's kind.
 
-CREATE VIEW v_tresc_ksiag (rodzaj, idk_ksiegi, rok, nr, dt_od, dt_do, id_pac, id_opi, nr_kuponu, id_zabiegu, id_skier,
+CREATE VIEW v_tresc_ksiag (k_typu_ks, idk_ksiegi, rok, nr, dt_od, dt_do, id_pac, id_opi, nr_kuponu, id_zabiegu, id_skier,
                            idk_jos, id_uzytk, opis) AS
 SELECT 'AMB'::text, k.idk_ks_przych, k.ks_przych_rok, k.ks_przych_nr, o.dt_od, o.dt_do, o.id_pac, o.id_opi,
        o.kupon_rum_nr, NULL::integer, NULL::integer, o.idk_jos, o.id_lek_prow, NULL::text

@@ -2,7 +2,41 @@
 
 #include "data/db.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/provider.h"
 #include "platform/values/format.h"
+
+void SaveChangedFields(const RowUpdate& update, const QString& table, const QString& keyField, const QStringList& fields,
+                       bool makeRow, const QHash<QString, QString>& readFrom)
+{
+    db::Statement statement;
+    const auto bind = [&](const Variant& value) {
+        statement.params.Add(value);
+        return ":" + QString::number(statement.params.NumberedCount() - 1);
+    };
+    const QString key = bind(update[keyField].Value());
+    QStringList columns{keyField}, values{key}, assignments, unchanged;
+    for (const QString& name : fields) {
+        const Field& field = update[name];
+        if (!field.IsChanged())
+            continue;
+        columns << name;
+        values << bind(field.Value());
+        assignments << name + " = " + (makeRow ? "EXCLUDED." + name : values.last());
+        const Variant old = field.OldValue();
+        // As a parameter, an empty text would travel as NULL.
+        const QString held = !old.HasValue() ? " IS NULL" : old.IsBlank() ? " = ''" : " = " + bind(old);
+        unchanged << readFrom.value(name, table + "." + name) + held;
+    }
+    if (assignments.isEmpty())
+        return;
+    const QString guard = " WHERE " + unchanged.join(" AND ");
+    statement.text = makeRow ? "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + values.join(", ") +
+                                   ") ON CONFLICT (" + keyField + ") DO UPDATE SET " + assignments.join(", ") + guard
+                             : "UPDATE " + table + " SET " + assignments.join(", ") + guard + " AND " + table + "." +
+                                   keyField + " = " + key;
+    if (db::Run(statement).AffectedRows() != 1)
+        throw RecordChangedError();
+}
 
 TSqlBase::TSqlBase(QString table, QStringList columns, int keyCount)
     : table_(std::move(table)), columns_(std::move(columns)), keyCount_(keyCount), values_(columns_.size())

@@ -3,7 +3,18 @@
 
 #include "platform/postgres/statement.h"
 
+#include <QHash>
+
 class Dataset;
+struct RowUpdate;
+
+/// For a form that writes a table of its query's joins itself. Writes into the row of `table` whose `keyField` is the
+/// row's, only the `fields` (named as the table's columns) that the user changed, so that what another desk saved in
+/// the others stays; each of them must still hold what the form read, or the save is refused as a row changed by
+/// another user. `readFrom` gives the expression, over `table`, of a field that the query read through a view. With
+/// `makeRow`, a table without the row gets it.
+void SaveChangedFields(const RowUpdate& update, const QString& table, const QString& keyField, const QStringList& fields,
+                       bool makeRow = false, const QHash<QString, QString>& readFrom = {});
 
 /// A column that was never set is left out of every statement. Null is written by Update and left out by Insert, so
 /// that the table's default applies.

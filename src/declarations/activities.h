@@ -22,6 +22,8 @@ inline constexpr int kBoxedSubmission = 1755;
 Activities DeclarationRegisterActivities();
 Activities BulkDeclarationActivities();
 Activities DeclarationSummaryActivities();
+Activities SchoolActivities();
+Activities DeclarationDialogActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);

@@ -1,6 +1,7 @@
 #include "declarations/package.h"
 
 #include "declarations/activities.h"
+#include "declarations/forms/dictionaries/declaration_dictionaries.h"
 #include "shell/program.h"
 
 void TPF_Dekl(Program& program)
@@ -8,4 +9,7 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationRegisterActivities());
     program.Add(BulkDeclarationActivities());
     program.Add(DeclarationSummaryActivities());
+    program.Add(SchoolActivities());
+    program.Add(DeclarationDialogActivities());
+    program.AtLogon(AttachDeclarationDictionaries);
 }

@@ -1,6 +1,7 @@
 #include "settlement/package.h"
 
 #include "settlement/activities.h"
+#include "settlement/forms/dictionaries/settlement_dictionaries.h"
 #include "shell/program.h"
 
 void TPF_RozlNFZ(Program& program)
@@ -8,4 +9,6 @@ void TPF_RozlNFZ(Program& program)
     program.Add(ContractActivities());
     program.Add(ReportActivities());
     program.Add(SettlementYearActivities());
+    program.Add(VisitFormActivities());
+    program.AtLogon(AttachSettlementDictionaries);
 }

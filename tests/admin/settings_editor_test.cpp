@@ -1,4 +1,5 @@
 #include "admin/package.h"
+#include "data/settings/secret_setting.h"
 #include "data/settings/shared_settings.h"
 #include "support/screens/shell.h"
 
@@ -27,8 +28,19 @@ TEST_F(SettingsEditor, NeverShowsAPassword)
 {
     RunningShell shell({TPF_SysAdmin});
     const QString key = db::Scalar<QString>(
-        "SELECT sekcja_kfg || '.' || kod_par_kfg FROM kfg_parametr WHERE kod_par_kfg ~* 'HASLO|PASS'");
+        "SELECT sekcja_kfg || '.' || kod_par_kfg FROM kfg_parametr WHERE kod_par_kfg ~* 'HASLO|PASS' ORDER BY 1 LIMIT 1");
     WriteSetting(key, 'X', "tajne");
     shell.Start(1024).Press("Ctrl+F").Type(key).Press("Enter");
     EXPECT_EQ(shell.Grid().Cell("Instalacja"), "••••••");
+}
+
+TEST_F(SettingsEditor, AServersPasswordIsStoredEnciphered)
+{
+    RunningShell shell({TPF_SysAdmin});
+    shell.Start(1024).Press("Ctrl+F").Type("NFZMAIL\\HASLO").Press("Enter");
+    ASSERT_EQ(shell.Grid().RowCount(), 1);
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Dla instalacji:", "tajne").Press("F9"); });
+    shell.Press("F6");
+    EXPECT_NE(ReadSetting("SYSTEM.NFZMAIL\\HASLO"), "tajne");
+    EXPECT_EQ((SecretSetting{"SYSTEM.NFZMail\\Haslo"}()), "tajne");
 }

@@ -8,6 +8,7 @@ namespace {
 /// Activities that no row offers, because a step or a form of another one starts them in code.
 const std::map<int, const char*> kStartedInCode = {
     {1236, "the office window's patient data, from its sick-note page"},
+    {1713, "the declaration tab's view of the active declaration that a new one replaces"},
     {2438, "registration, when the patient has bookings from today on"},
     {2443, "the booking screen, for a booking that is registered already"},
     {2444, "the registration dialog's withdrawal"},
@@ -18,10 +19,11 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
+    {1700, "the register of declarations for another module's screen"},
+    {1707, "a new declaration of the patient from the settlement's patient screen"},
+    {1709, "a declaration from the payer's verifications and confirmations"},
     {3006, "the patient's visit history"},
     {3042, "blank prescriptions from the office"},
-    {4270, "the service catalogue's import of service ranges"},
-    {4280, "the service catalogue's import of services"},
 };
 
 std::set<int> OfferedByOthers(const Program& program)

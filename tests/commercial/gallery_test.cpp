@@ -1,8 +1,11 @@
 #include "billing.h"
+#include "commercial/forms/cash_desk/cash_operations.h"
+#include "commercial/forms/cash_desk/overdue_bill.h"
 #include "commercial/forms/cash_desk/patient_bill.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
 #include "commercial/forms/cash_desk/receipt.h"
 #include "commercial/forms/cash_desk/refund.h"
+#include "commercial/forms/catalogue/service_catalogue.h"
 #include "commercial/forms/contractors/contractor_dialog.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/workbook_import_dialog.h"
@@ -13,6 +16,7 @@
 #include "commercial/package.h"
 #include "commercial/prints/cash_vouchers.h"
 #include "commercial/prints/patient_bill.h"
+#include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
 #include "support/screens/printouts.h"
@@ -50,6 +54,23 @@ protected:
 };
 
 } // namespace
+
+TEST_F(Gallery, TfKomZakresUslug)
+{
+    const int range = db::Scalar<int>("SELECT id_zakresu FROM kom_zakresy_uslug WHERE kod = 'PORADY'");
+    Exhibit(*OpenForm<TfKomZakresUslug>({.keys = {range}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomZakresUslug");
+}
+
+TEST_F(Gallery, TfKomUsluga)
+{
+    const int service = db::Scalar<int>("SELECT id_uslugi FROM kom_uslugi WHERE kod = 'PORADA'");
+    Exhibit(*OpenForm<TfKomUsluga>({.keys = {service}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUsluga");
+    const int range = db::Scalar<int>("SELECT id_zakresu FROM kom_zakresy_uslug WHERE kod = 'BADANIA'");
+    Exhibit(*OpenForm<TfKomUsluga>({.keys = {{}, {}, range, true}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUsluga-complex");
+}
 
 /// After a run, so that its report shows what it says.
 TEST_F(Gallery, TfKomImportXLS)
@@ -101,6 +122,21 @@ TEST_F(BillingGallery, TheReceipt)
 {
     const WithFiscalPrinter printer;
     Exhibit(*OpenForm<TfKomParagon>(NewDocument()), "form-TfKomParagon");
+}
+
+TEST_F(BillingGallery, TheCashDesksOwnDocuments)
+{
+    const WithFiscalPrinter printer;
+    Exhibit(*OpenForm<TfKomWplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWplata");
+    Exhibit(*OpenForm<TfKomWyplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWyplata");
+    Exhibit(*OpenForm<TfKomStanKasy>({.start = Op::Refresh, .allow = Op::Refresh}), "form-TfKomStanKasy");
+}
+
+TEST_F(BillingGallery, TheBillOfOverduePayments)
+{
+    Exhibit(*OpenForm<TfKomRachunekZaleglyPac>(
+                {.keys = {{}, visit.visit, visit.patient}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRachunekZaleglyPac");
 }
 
 TEST_F(BillingGallery, ThePaymentConfirmation)

@@ -1,3 +1,4 @@
+#include "data/dictionaries/registry.h"
 #include "declarations/package.h"
 #include "patients/package.h"
 #include "support/screens/shell.h"
@@ -13,3 +14,10 @@ GALLERY_ACTIVITY(1704, {"summary/rows", "180"}, {"summary/selected", 2},
                  {"summary/filter", "SELECT lid_dekl, nr_inst_rum FROM poz_deklaracja"})
 GALLERY_ACTIVITY(1708, {"summary/rows", "180"}, {"summary/selected", 0},
                  {"summary/filter", "SELECT lid_dekl, nr_inst_rum FROM poz_deklaracja"})
+GALLERY_ACTIVITY(1741)
+GALLERY_ACTIVITY(1710)
+GALLERY_ACTIVITY(1702, {"poz_deklaracja/lid_dekl", 1}, {"poz_deklaracja/nr_inst_rum", "1"})
+GALLERY_ACTIVITY(1730)
+GALLERY_DIALOG(TfSluSzkoly, Slu().ChooseItem("QOLT&MS_SZKOLY_REGON"))
+GALLERY_DIALOG(TfSluTypySzkol, Slu().ChooseItem("QOLT&MS_TYP_SZKOLY"))
+GALLERY_DIALOG(TfSluPersonel, Slu().ChooseItem("QOLT&PERSONEL_POZ", {}, {"L"}))

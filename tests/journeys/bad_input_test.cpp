@@ -101,8 +101,6 @@ const std::map<int, const char*> kStartedInCode = {
                ORDER BY dt_pocz LIMIT 1)"},
     {3006, R"(SELECT 12 AS "pacjent/id_pac")"},
     {3042, R"(SELECT 12 AS "pacjent/id_pac")"},
-    {4270, nullptr},
-    {4280, nullptr},
 };
 
 /// Withdrawing a registration asks a question and shows no screen.

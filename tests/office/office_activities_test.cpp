@@ -152,6 +152,28 @@ TEST_F(VisitForm, ATemplateThatKeepsEmptiesClearsTheVisit)
     EXPECT_EQ(RowsText("SELECT count(*) FROM chor_rozp WHERE id_opi = :0", visit), "0");
 }
 
+TEST_F(VisitForm, ResultsThatAnotherDeskSavedMeanwhileStay)
+{
+    const auto stored = [&] {
+        return RowsText("SELECT wywiad, zalecenia FROM wyniki_wizyta WHERE id_opi = :0", visit);
+    };
+    form.Fill("wywiad", "Ból głowy");
+    database.AtAnotherStation([&] {
+        db::Execute("INSERT INTO wyniki_wizyta (id_opi, zalecenia) VALUES (:0, 'Odpoczynek') "
+                    "ON CONFLICT (id_opi) DO UPDATE SET zalecenia = EXCLUDED.zalecenia",
+                    visit);
+    });
+    form.Press("F9");
+    EXPECT_EQ(stored(), "Ból głowy|Odpoczynek");
+
+    form.Fill("wywiad", "Ból brzucha");
+    database.AtAnotherStation(
+        [&] { db::Execute("UPDATE wyniki_wizyta SET wywiad = 'Gorączka' WHERE id_opi = :0", visit); });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika");
+    form.Press("F9");
+    EXPECT_EQ(stored(), "Gorączka|Odpoczynek");
+}
+
 TEST_F(VisitForm, AChronicDiseaseMarkedCuredStaysSoWhenTheVisitIsCancelled)
 {
     form->AddDiagnosisByCode("I10");

@@ -1,7 +1,9 @@
 #include "data/settings/setting.h"
 #include "payer_export/logic/framework/exporter.h"
+#include "payer_export/logic/framework/payer_validation.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
+#include "support/message_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,12 +42,14 @@ public:
     void UseSchema(const QString& path) { secondXsdPath = path; }
     std::vector<std::tuple<ProgressKind, QString>> reports;
     int batchSize = 2;
+    int limit = 0;
+    bool limitReached = false;
 
 protected:
     QString WriteBody(const ExportParameters&, int) override
     {
         QString errors;
-        RunUnits(count_, 0, errors);
+        limitReached = RunUnits(count_, limit, errors).limitReached;
         return errors;
     }
     void LoadUnits(int, int) override { db::Execute(R"sql(SELECT 1)sql"); }
@@ -172,6 +176,30 @@ TEST_F(Exporter, CutsTheVersionsAndRefusesAnIncompleteHeader)
     EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|Z; 2|Z");
 }
 
+TEST_F(Exporter, ALimitEndsTheFile)
+{
+    NumberedMessage message({1}, 8);
+    message.limit = 3;
+    QString path = Folder();
+    ASSERT_TRUE(message.Execute(path, {}));
+    EXPECT_TRUE(message.limitReached);
+    EXPECT_EQ(Units(Read(path)).join(' '), "0 2 3");
+    EXPECT_EQ(Marks(), "0 2 3");
+}
+
+TEST_F(Exporter, AStoppedRunKeepsWhatItMarked)
+{
+    NumberedMessage message({}, 6);
+    QString path = Folder();
+    ASSERT_TRUE(message.Execute(path, [&](ProgressKind kind, const QString&, int percent) {
+        if (kind == ProgressKind::Percent && percent >= 50)
+            message.Cancel();
+    }));
+    EXPECT_EQ(Units(Read(path)).join(' '), "0 1 2");
+    EXPECT_EQ(Marks(), "0 1 2");
+    EXPECT_EQ(RowsText("SELECT status, potw_status FROM ps_eksporty"), "Z|N");
+}
+
 TEST_F(Exporter, ARunWithNothingGoodLeavesNoFile)
 {
     NumberedMessage message({0, 1, 2, 3, 4});
@@ -192,27 +220,9 @@ TEST_F(Exporter, ARunWithNothingGoodLeavesNoFile)
 TEST_F(Exporter, ValidationDropsWhatTheSchemaForbids)
 {
     const QString schema = Folder() + "zbior.xsd";
-    QFile file(schema);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://swd.tavrel.invalid/xml/swd-platnik/1"
-           xmlns="http://swd.tavrel.invalid/xml/swd-platnik/1" elementFormDefault="qualified">
-  <xs:element name="komunikat">
-    <xs:complexType>
-      <xs:sequence>
-        <xs:element name="swiadczeniodawca"><xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType></xs:element>
-        <xs:element name="pozycja" maxOccurs="unbounded">
-          <xs:complexType>
-            <xs:attribute name="nr" type="xs:integer"/>
-            <xs:attribute name="kod"><xs:simpleType><xs:restriction base="xs:string"><xs:enumeration value="A"/></xs:restriction></xs:simpleType></xs:attribute>
-          </xs:complexType>
-        </xs:element>
-      </xs:sequence>
-      <xs:anyAttribute processContents="skip"/>
-    </xs:complexType>
-  </xs:element>
-</xs:schema>)");
-    file.close();
+    WriteMessageSchema(schema, "pozycja", R"(<xs:attribute name="nr" type="xs:integer"/>
+        <xs:attribute name="kod"><xs:simpleType><xs:restriction base="xs:string">
+          <xs:enumeration value="A"/></xs:restriction></xs:simpleType></xs:attribute>)");
 
     NumberedMessage message;
     message.forbidden = "Z";
@@ -299,4 +309,24 @@ TEST_F(Exporter, FiltersComeBackUnderTheExportsId)
     again.Save();
     EXPECT_EQ(RowsText("SELECT kod, wartosc FROM ekspmng_params ORDER BY kod"), "MIESIAC|1; PUSTY|y");
     EXPECT_TRUE(TExpFilters(-1).Add("MIESIAC", "Miesiąc")->GetValue() == "");
+}
+
+namespace {
+
+class RefusingValidator : public PayerRecordValidator {
+public:
+    std::vector<PayerFinding> Validate(const PayerValidationRecord&) override { throw Error("Brak słownika produktów"); }
+};
+
+} // namespace
+
+TEST(PayerValidation, CountsByTheCalendarAndTellsWhyItCouldNotJudge)
+{
+    EXPECT_EQ(TRN_WalidOper::MonthsBetween({2010, 2, 1}, {2010, 1, 31}), 1);
+    EXPECT_EQ(TRN_WalidOper::YearsBetween({2010, 1, 1}, {2009, 12, 31}), 1);
+    EXPECT_EQ(TRN_WalidOper::DateTimeToUnix(QDateTime(QDate(1970, 1, 2), QTime(15, 30))), 86400);
+    EXPECT_EQ(TRN_WalidOper::Validate({}), "");
+    RefusingValidator refusing;
+    const Outside<PayerRecordValidator> installed(refusing);
+    EXPECT_EQ(TRN_WalidOper::Validate({}), "Błąd walidacji: Brak słownika produktów");
 }

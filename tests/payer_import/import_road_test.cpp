@@ -4,9 +4,11 @@
 #include "payer_import/logic/encryption.h"
 #include "data/settings/setting.h"
 #include "payer_import/logic/received_files.h"
+#include "settlement/logic/mail/payer_mail.h"
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
 #include "support/database.h"
+#include "support/payer_installation.h"
 #include "support/expectations.h"
 #include "support/local_server.h"
 
@@ -109,12 +111,9 @@ class ImportRoad : public DatabaseTest {
 protected:
     ImportRoad()
     {
-        WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
-        WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "070001");
-        WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "INST1");
+        SetPayerInstallation();
         Rights().Load({{Right::ImportMessages, {"Import komunikatów", true}}});
-        db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, potw_status)
-                       VALUES (12, 'Z', 'SWIAD', '6', 'N'))");
+        AddExportRun(12);
         road.OnProgress = [this](ProgressKind kind, const QString& text, int) {
             if (kind <= ProgressKind::Plain)
                 report << ReportLine(kind, text);
@@ -217,7 +216,21 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=1) as
 )",
            {huge});
 
+    const QString nested = QDir(folder.path()).filePath("nested.zip");
+    Python(R"(
+import io, sys, zipfile
+inner = b"<komunikat/>"
+for level in range(8):
+    packed = io.BytesIO()
+    with zipfile.ZipFile(packed, "w") as z:
+        z.writestr("poziom%d.zip" % level if level else "odp.xml", inner)
+    inner = packed.getvalue()
+open(sys.argv[1], "wb").write(inner)
+)",
+           {nested});
+
     const std::tuple<QString, QString> cases[] = {
+        {nested, "[Błąd] Błąd podczas rozpakowywania pliku."},
         {climbing, "[Błąd] Błąd podczas rozpakowywania pliku. Archiwum zawiera niedozwoloną nazwę pliku: ../../x.xml"},
         {huge, "[Błąd] Błąd podczas rozpakowywania pliku. Rozpakowany plik przekracza dopuszczalny rozmiar."},
         {File("half.bz2", half), "[Błąd] Błąd podczas rozpakowywania pliku. Plik jest uszkodzony"},
@@ -263,6 +276,25 @@ TEST_F(ImportRoad, AnEncryptedReceiptArrivesByMail)
     EXPECT_EQ(Receipts(), "1|E7|Brak danych");
 }
 
+TEST_F(ImportRoad, AMessageThatCouldNotBeFetchedWholeFailsTheRunAfterTheRestIsRead)
+{
+    const auto server = Mailbox({MimeMessage("oddzial@example.com", {{"odp.xml", Receipt("07", 12)}, {"..", "x"}})});
+    EXPECT_FALSE(road.ImportFromMail());
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd podczas pobierania jednej z wiadomości.\r\n"));
+    EXPECT_EQ(Receipts(), "0||");
+}
+
+TEST_F(ImportRoad, GzipFilesAndAnswersNamedForRenamingAreRead)
+{
+    const QString packed = File("odp.xml.gz", {});
+    Python("import gzip, sys; open(sys.argv[1], 'wb').write(gzip.compress(sys.argv[2].encode()))",
+           {packed, QString::fromUtf8(Receipt("07", 12))});
+    EXPECT_TRUE(road.ImportFile(packed)) << report.join('\n').toStdString();
+    EXPECT_TRUE(road.ImportFile(File("ODPWCZYT_x.xml", Receipt("07", 12, {}, 556))));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"odp.xml.gz", "odpw_2__x.xml"}));
+    EXPECT_EQ(Log(), "1|P_ODB|O; 2|P_ODB|O");
+}
+
 TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
 {
     const QByteArray system = ReadFile("/etc/passwd");
@@ -273,6 +305,26 @@ TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
     EXPECT_EQ(ReadFile("/etc/passwd"), system);
     EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("zal/passwd")), "root::0:0:root:/root:/bin/sh");
     EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ImportRoad, KeysAreLoadedOnlyFromThreeRowsAndThenEncryptForThePayer)
+{
+    const PayerKeys keys;
+    const QString plain = File("plik.xml", "<dane/>"), cipher = QDir(folder.path()).filePath("plik.pgp"),
+                  back = QDir(folder.path()).filePath("plik2.xml");
+    TDKLib32 library;
+    EXPECT_FALSE(library.EncodeFile(plain, cipher));
+    keys.Install();
+    db::Execute("INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1) VALUES ('QOLT', 'QOLT', 1, 'X', '')");
+    EXPECT_FALSE(library.EncodeFile(plain, cipher));
+    db::Execute("DELETE FROM lib_crypt_config WHERE typ_b1 = 'X'");
+    ASSERT_TRUE(library.EncodeFile(plain, cipher));
+    EXPECT_TRUE(ReadFile(cipher).startsWith("-----BEGIN PGP MESSAGE-----"));
+    ASSERT_TRUE(library.DecodeFile(cipher, back));
+    EXPECT_EQ(ReadFile(back), "<dane/>");
+    const QString refusal = ErrorOf([&] { library.DecodeFile(plain, back); });
+    EXPECT_NE(library.GetLastError(), 0);
+    EXPECT_EQ(refusal, QString("Błąd numer: %1 podczas deszyfrowania pliku.").arg(library.GetLastError()));
 }
 
 TEST_F(ImportRoad, ADecryptedMessageThatFailedCanBeImportedAgainAndCountsOnce)
@@ -288,6 +340,45 @@ TEST_F(ImportRoad, ADecryptedMessageThatFailedCanBeImportedAgainAndCountsOnce)
     EXPECT_EQ(Log(), "1|P_ODB|B; 2|P_ODB|O");
     EXPECT_EQ(Receipts(), "0||");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"odp.pgp"});
+}
+
+TEST_F(ImportRoad, DeclarationAnswersGoOnToTheInstallationThatHandedThemOverAndNoFurther)
+{
+    db::Execute(R"(
+        INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (1, 'Nowak', 'Anna');
+        INSERT INTO poz_deklaracja (lid_dekl, nr_inst_rum, typ_dekl, id_pac_podop, lid_dekl_org)
+        VALUES (501, 'INST2', 'L', 1, 77), (502, 'INST2', 'L', 1, NULL), (503, 'INST3', 'L', 1, 88);
+        INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES ('DEKLARACJE_MAILE', 'INST2', 'inst2@example.com'))");
+    const QString mailbox = QDir(folder.path()).filePath("wyslane");
+    QDir().mkpath(mailbox);
+    LocalServer smtp("mail_server.py", {"smtp", "--folder", mailbox, "--user", "u@example.com", "--password", "p"});
+    WriteSetting("SYSTEM.NFZMail\\Serwer", 'X', "localhost");
+    WriteSetting("SYSTEM.NFZMail\\Port", 'X', smtp.Port());
+    WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "u@example.com");
+    SecretSetting{"SYSTEM.NFZMail\\Haslo"}.Save("p");
+    PayerMail().ResetSettings();
+    // All on one line, as the payer may write it.
+    const QString answer = File("pdek.xml",
+        R"(<komunikat xmlns:nfz="urn:nfz" typ="P_DEK" wersja="5" nfz:wersja="1.5" id-nad="07"><swiadczeniodawca id-swd="070001"/>)"
+        R"(<potw-poz-spraw><potw-dekl-poz id-dekl="501"><problem kod="1" opis="jej"/></potw-dekl-poz>)"
+        R"(<potw-dekl-poz id-dekl="502"><problem kod="2" opis="nasz"/></potw-dekl-poz>)"
+        R"(<potw-dekl-poz id-dekl="503"><problem kod="3" opis="cudzy"/></potw-dekl-poz></potw-poz-spraw></komunikat>)");
+
+    road.ForwardDeclarationAnswers(answer);
+    EXPECT_EQ(report, QStringList());
+    const QStringList sent = QDir(mailbox).entryList(QDir::Files);
+    ASSERT_EQ(sent.size(), 1);
+    const QString message = QString::fromLatin1(ReadFile(QDir(mailbox).filePath(sent[0])));
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr("To: inst2@example.com"));
+    const QString copy = QString::fromUtf8(QByteArray::fromBase64(
+        message.section("filename=tvOdp0.xml", 1).section("\r\n\r\n", 1).section("\r\n--", 0, 0).toLatin1()));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(typ="P_DEK_TV")"));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(<potw-dekl-poz id-dekl="77">)"));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(opis="jej")"));
+    EXPECT_THAT(copy.toStdString(), testing::Not(testing::HasSubstr("nasz")));
+    EXPECT_THAT(copy.toStdString(), testing::Not(testing::HasSubstr("cudzy")));
+    EXPECT_THAT(copy.toStdString(), testing::HasSubstr(R"(xmlns:nfz="urn:nfz")"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"pdek.xml"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/settings/setting.h"
 #include "patients/logic/coupons.h"
 #include "prescriptions/forms/blanks/blank_prescriptions.h"
+#include "platform/values/format.h"
 #include "prescriptions/forms/coupons/coupon_windows.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
@@ -45,6 +46,32 @@ TEST_F(CouponWindows, FreeCouponsOfAPatientAreConfirmedAfterPrinting)
     EXPECT_EQ(printers.Last().PageCount(), 1);
     EXPECT_EQ(CodesOf(printers.Last()).size(), 2);
     EXPECT_EQ(CouponStates(kPatient), "V|P; V|P");
+}
+
+TEST_F(CouponWindows, TheWindowOpensAndPrintsWhicheverKindsShareTheCommonFormat)
+{
+    for (const bool visitsShared : {false, true})
+        for (const bool referralsShared : {false, true}) {
+            SCOPED_TRACE(Format("ewidencja %d, skierowania %d", visitsShared, referralsShared).toStdString());
+            WriteSetting("ORGANIZACJA.KUPON_EW\\WSPOLNY_FORMAT", 'S', visitsShared ? "1" : "0");
+            WriteSetting("ORGANIZACJA.KUPON_SK\\WSPOLNY_FORMAT", 'S', referralsShared ? "1" : "0");
+            auto window =
+                OpenForm<TfKuponWydruk>({.keys = {kPatient, QString(), QString()}, .start = Op::None, .allow = {}});
+            EXPECT_EQ(window.Shows("Kupony (ewidencja)"), !visitsShared);
+            EXPECT_EQ(window.Shows("Kupony (skierowania)"), !referralsShared);
+            EXPECT_EQ(window.Shows("Kupony (recepty)"), !visitsShared || !referralsShared);
+            window.Fill("Poradnia:", "Poradnia lekarza POZ");
+            const int groups = 1 + !visitsShared + !referralsShared;
+            for (int group = 1; group <= groups; ++group)
+                window.Fill(group == 1 ? QString("Liczba kuponów do wydruku:")
+                                       : Format("Liczba kuponów do wydruku:[%d]", group),
+                            "2");
+            const auto coupons = [] { return db::Scalar<int>("SELECT count(*) FROM rum_kupon WHERE id_pac = :0", kPatient); };
+            const int before = coupons();
+            ExpectMessage("Czy wszystkie kupony zostały prawidłowo wydrukowane?", Answer::Yes);
+            window.Click("Drukuj");
+            EXPECT_EQ(coupons() - before, 2 * groups);
+        }
 }
 
 TEST_F(CouponWindows, NoCountIsRefused)

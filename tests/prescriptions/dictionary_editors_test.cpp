@@ -99,10 +99,16 @@ TEST_F(OfficeDictionaries, AUsedDiseaseCodeIsNotDeleted)
     db::Execute(
         "UPDATE chor_rozp SET klasyf_ch = 'ZZZ', kod_ch = 'Z-02' WHERE id_opi = (SELECT min(id_opi) FROM chor_rozp)");
     auto editor = OpenForm<TfSluKodChoroby>({.keys = {"ZZZ", "Z-02"}, .allow = Op::Edit | Op::Delete});
-    ExpectMessage("Na pewno skasować?", Answer::Ok);
+    // Refused at once, without the question.
     ExpectMessage("Nie można usunąć kodu choroby, który został wykorzystany w rozpoznaniach.");
     editor.Press("F8");
     EXPECT_TRUE(db::Exists("SELECT FROM kod_choroby WHERE kod_ch = 'Z-02'"));
+
+    db::Execute("INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ZZZ', 'Z-03', 'Nieużywana')");
+    auto unused = OpenForm<TfSluKodChoroby>({.keys = {"ZZZ", "Z-03"}, .allow = Op::Edit | Op::Delete});
+    ExpectMessage("Na pewno skasować?", Answer::Ok);
+    unused.Press("F8");
+    EXPECT_FALSE(db::Exists("SELECT FROM kod_choroby WHERE kod_ch = 'Z-03'"));
 }
 
 TEST_F(OfficeDictionaries, ThePayersTestsAreListedApart)

@@ -1,12 +1,15 @@
 #include "data/db.h"
+#include "data/settings/setting.h"
+#include "patients/logic/coupon_settings.h"
 #include "prescriptions/forms/blanks/blank_prescriptions.h"
 #include "prescriptions/forms/coupons/coupon_windows.h"
 #include "prescriptions/forms/prescription/prescribed_drug.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 #include "prescriptions/package.h"
+#include "prescriptions/prints/coupons/coupon_engine.h"
 #include "prescriptions/prints/prescription_form.h"
-#include "prescriptions/prints/coupons/coupon_sheets.h"
-#include "core/text/barcode_font.h"
+#include "prescriptions/prints/print_runs.h"
+#include "support/paper/fake_printers.h"
 #include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
@@ -65,44 +68,33 @@ GALLERY_FORM(TfReceptyWydruk, .keys = {1}, .start = Op::None, .allow = {})
 
 TEST_F(Gallery, TrapKupon)
 {
-    CouponSheet sheet;
-    sheet.header = {"Nowak Piotr", "ul. Lipowa 12/3", "05-300 Mińsk Mazowiecki (1412011)", "PESEL: 55101219008",
-                    "KUPON WOLNY", "Płatnik: 07", "Nr instalacji: 00000001"};
-    sheet.numbers = {"00000001000000019007", "00000001000000029004"};
-    sheet.fromDates = {"261228", "261228"};
-    report::Document document(CouponPage(0));
-    LayOutCouponForm(document, sheet);
-    ExhibitPrintout(document.LayOut("Kupony"), "TrapKupon");
+    // Two free coupons of a demo patient, as the registration prints them.
+    FakePrinters printers;
+    WriteSetting("SYSTEM.KUP_WYDR_KARTKA", 'S', "0");
+    const TKuponUstawienia settings;
+    TDrukKuponow engine(settings, true);
+    engine.SetSource('V');
+    engine.PatientId = DemoPrescription()["id_pac"].AsInt();
+    engine.UnitId = "1";
+    engine.Print(2);
+    ExhibitPrintout(printers.Last(), "TrapKupon");
 }
 
 TEST_F(Gallery, TrapRecepta)
 {
-    const TKuponUstawienia settings;
+    // The demo's prescription as the doctor prints it on the coupon-style form, with a blank numbered one beside it.
+    FakePrinters printers;
+    WriteSetting("ORGANIZACJA.RECEPTA\\DRUKUJ_NA_KUPONIE", 'X', "1");
+    WriteSetting("ORGANIZACJA.KUPON\\DRUKUJ_LINIE", 'X', "1");
+    // The whole form, frames and titles too, rather than its values on printed paper.
+    WriteSetting("SYSTEM.KUPON\\WYDR_SPOSOB", 'S', "WYDRUK");
+    const int prescription = DemoPrescription()["id_recepty"].AsInt();
     for (const int format : {2, 4, 3}) {
-        CouponSheet sheet;
-        sheet.format = format;
-        sheet.oldLayout = format == 3;
-        sheet.fullPrint = true;
-        sheet.ruledLines = true;
-        sheet.provider = "Przychodnia Pod Lipami sp. z o.o.\n05-300 Mińsk Mazowiecki ul. Lipowa 12\nREGON: 146123459";
-        sheet.regon = "146123459";
-        sheet.doctor = "Anna Zielińska\nlekarz\nmedycyna rodzinna";
-        sheet.licence = "5425740";
-        sheet.patientBlock = "Kowalska Joanna\n05-300 Mińsk Mazowiecki, ul. Kościelna 35";
-        sheet.pesel = "55101219008";
-        sheet.peselBarcode = BarcEncode("551012190088");
-        sheet.payerBranch = "07";
-        sheet.sideData = true;
-        sheet.sides = {CouponSideData{.issued = QDate(2026, 12, 28), .branch = "07", .entitlement = "X"},
-                       CouponSideData{.issued = QDate(2026, 12, 28), .branch = "07", .entitlement = "X"}};
-        sheet.drugs = {TLekInfos{{"Amoksycylina tabl. 500 mg\n\r2 op. x 16 tabl.\n\rDawkowanie: 2 x 1 tabl.\n\r", "100%"}},
-                       TLekInfos{{"Atorwastatyna tabl. 20 mg\n\r1 op. x 30 tabl.\n\r", "30%"},
-                                 {"Metformina tabl. 500 mg\n\r1 op. x 60 tabl.\n\r", "R"}}};
-        sheet.numbers = {"07000000000000010189", "07000000000000010282"};
-        report::Document document(CouponPage(format));
-        LayOutPrescriptionForm(document, sheet, settings);
-        ExhibitPrintout(document.LayOut("Recepty"), format == 2   ? "TrapRecepta"
-                                                    : format == 4 ? "TrapRecepta-A4"
-                                                                  : "TrapRecepta-stary-wzor");
+        WriteSetting("SYSTEM.KUP_WYDR_KARTKA", 'S', QString::number(format));
+        WriteSetting("ORGANIZACJA.KUPON\\NOWY_WZOR", 'X', format == 3 ? "0" : "1");
+        TrRecepta::PrintPrescriptions({prescription});
+        ExhibitPrintout(printers.Last(), format == 2   ? "TrapRecepta"
+                                         : format == 4 ? "TrapRecepta-A4"
+                                                       : "TrapRecepta-stary-wzor");
     }
 }

@@ -312,3 +312,31 @@ TEST_F(BookingScreens, TabGoesDownThePatientThenTheTerm)
         shell.Press("Tab");
     }
 }
+
+TEST_F(BookingScreens, TheBookingsDataKeepWhatAnotherDeskSavedMeanwhile)
+{
+    const int booking = Book(monday, QTime(10, 0), QTime(10, 15), 12);
+    const auto stored = [&] {
+        return RowsText("SELECT uwagi, pac_kontakt, to_char(dt_pocz, 'HH24:MI') FROM ter_wydarzenie "
+                        "WHERE id_wydarzenia = :0",
+                        booking);
+    };
+    shell.Start(2433, {{"ter_wydarzenie/id_wydarzenia", booking}});
+    shell.Press("F6").Fill("Uwagi:", "Przyjdzie z mamą");
+    // The other desk gives a contact and moves the booking by an hour.
+    database.AtAnotherStation([&] {
+        db::Execute("UPDATE ter_wydarzenie SET pac_kontakt = '600 100 200', dt_pocz = dt_pocz + interval '1 hour', "
+                    "dt_konc = dt_konc + interval '1 hour' WHERE id_wydarzenia = :0",
+                    booking);
+    });
+    shell.Press("F9");
+    EXPECT_EQ(stored(), "Przyjdzie z mamą|600 100 200|11:00");
+
+    // Both write the notes: the second to save is told, and the first one's stay.
+    shell.Press("F6").Fill("Uwagi:", "Przyjdzie sama");
+    database.AtAnotherStation(
+        [&] { db::Execute("UPDATE ter_wydarzenie SET uwagi = 'Odwoła' WHERE id_wydarzenia = :0", booking); });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika");
+    shell.Press("F9");
+    EXPECT_EQ(stored(), "Odwoła|600 100 200|11:00");
+}

@@ -350,3 +350,23 @@ TEST_F(QueueScreens, OneStatisticIsProposedReportedAndCorrected)
     ExpectMessage("W bazie znajduje się komplet statystyk");
     shell.Click("Nowa statystyka");
 }
+
+TEST_F(QueueScreens, AnEntryKeepsWhatAnotherDeskSavedMeanwhile)
+{
+    const int entry = AddEntry(AddQueue("Kardiologia"), {.patient = 181});
+    FormDriver entries = OpenQueues();
+    entries.Grid().Select("Zyxa");
+    shell.Click("Dane pozycji").Fill("uwagi", "prosi o rano");
+    database.AtAnotherStation([&] {
+        db::Execute("UPDATE plan_przyjecie SET kontakt_inny = '600 100 200' WHERE id_plan_przyj = :0", entry);
+    });
+    shell.Press("F9");
+    EXPECT_EQ(Stored(entry, "uwagi, kontakt_inny"), "prosi o rano 600 100 200");
+
+    shell.Fill("uwagi", "prosi o popołudnie");
+    database.AtAnotherStation(
+        [&] { db::Execute("UPDATE plan_przyjecie SET uwagi = 'zadzwoni' WHERE id_plan_przyj = :0", entry); });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika");
+    shell.Press("F9");
+    EXPECT_EQ(Stored(entry, "uwagi, kontakt_inny"), "zadzwoni 600 100 200");
+}

@@ -117,6 +117,19 @@ TEST_F(ScheduleScreens, ATemplateIsGeneratedShownAndDeleted)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ter_wydarzenie WHERE idk_zas = 'LEKARZ9'"), 1);
 }
 
+TEST_F(ScheduleScreens, ThePeriodEndsByTheStartJustTyped)
+{
+    AddPlaceAndTemplate();
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Okres:", "miesiąc").Fill("data_od", "2025-01-31");
+        EXPECT_EQ(dialog.Read("data_do"), "2025-02-27");
+        dialog.Fill("data_od", "2025-03-15");
+        EXPECT_EQ(dialog.Read("data_do"), "2025-04-14");
+        dialog.Click("Wyjście");
+    });
+    shell.Click("Generowanie harmonogramu");
+}
+
 TEST_F(ScheduleScreens, ABlockCountsItsBookingsAndHidesItsDaysFromTheFinder)
 {
     AddPlaceAndTemplate();

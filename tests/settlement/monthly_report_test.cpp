@@ -363,3 +363,23 @@ TEST_F(MonthlyReport, ReportFunctionsBuildTheConditionsOfTheSelection)
     EXPECT_EQ(picked(functions.GetSettledUpToMonthWhere()).size(), 2u);
     EXPECT_EQ(picked(functions.GetContractUpToMonthWhere()).size(), 2u);
 }
+
+TEST_F(MonthlyReport, TheMainDiagnosisOfAVisitIsTheFinalMainOneOrTheCancerBehindChemotherapy)
+{
+    db::Execute(R"(
+        INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa)
+        VALUES ('ICD10', 'Z51.1', 'Chemioterapia'), ('ICD10', 'C50.1', 'Nowotwór piersi'), ('ICD10', 'I10', 'Nadciśnienie'),
+               ('ICD10', 'J01', 'Zapalenie zatok')
+        ON CONFLICT DO NOTHING)");
+    const auto diagnoses = [&](const QString& rows) {
+        db::Execute("DELETE FROM chor_rozp WHERE id_opi = :0", contract.visit);
+        db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, kod_ch, znacz_chor) SELECT :0, e, k, z FROM (VALUES "
+                        + rows + ") d (e, k, z)",
+                    contract.visit);
+        return TRozlRapFun::GetMainIcd10OfVisit(contract.visit);
+    };
+    EXPECT_EQ(diagnoses("('ROSKI', 'J01', 'ZAS'), ('ROKON', 'I10', 'DOD')"), "I10");
+    EXPECT_EQ(diagnoses("('ROKON', 'I10', 'DOD'), ('ROKON', 'J01', 'ZAS')"), "J01");
+    EXPECT_EQ(diagnoses("('ROKON', 'Z51.1', 'ZAS'), ('ROSKI', 'C50.1', 'DOD')"), "C50.1");
+    EXPECT_EQ(diagnoses("('ROKON', 'Z51.1', 'ZAS'), ('ROKON', 'I10', 'DOD')"), "");
+}

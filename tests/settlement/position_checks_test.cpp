@@ -4,7 +4,6 @@
 #include "platform/dataset/dataset.h"
 #include "platform/values/error.h"
 #include "settlement/logic/positions/contract_terms.h"
-#include "settlement/logic/positions/jgp_tariffs.h"
 #include "support/expectations.h"
 
 using namespace TPF_RozlNfz_FunDod;
@@ -130,22 +129,29 @@ TEST_F(PositionsTest, JgpDataFollowTheUnit)
     EXPECT_EQ(row.Validate(), "");
     EXPECT_TRUE(row.GetValue("taryfa").IsNull());
 
-    // Until a grouper is installed a JGP unit gets no tariff, and the position is refused for the want of it.
-    db::Execute("INSERT INTO ps_sl_pj_pm VALUES (2012, 3, 'J2', '1a');"
-                "INSERT INTO ps_sl_prod_jedn (rok, kod_jedn) VALUES (2012, 'J2');"
-                "INSERT INTO ps_pakiety_pozycje (rok, id_pakietu, kod_jedn, waga_efekt, krotnosc_schemat, miesiac_schemat)"
-                " VALUES (2012, 1, 'J2', 1, 'K1', 'P')");
+    // The grouper prices a JGP unit as soon as it is chosen; the test of the unit is asked once.
+    const QString outpatient = "5.30.00.0000099";
+    db::Execute("INSERT INTO ps_sl_pj_pm VALUES (2012, 3, '5.30.00.0000099', '1s');"
+                "INSERT INTO jgp_gruper_wersja (id_gruper, wersja, data_od, typ_grupera) VALUES (1, 'AOS-1', '2012-01-01', 'AOS');"
+                "INSERT INTO jgp_pp_katalog (id_gruper, katalog, kod_produktu, aos_taryfa) VALUES (1, '1s', '5.30.00.0000099', 3.5)");
     {
         const StatementCounter counter;
-        row.SetValue("kod_jedn", "J2");
+        row.SetValue("kod_jedn", outpatient);
         EXPECT_TRUE(row.IsJgpProductUnit());
         EXPECT_EQ(std::ranges::count_if(counter.Statements(),
                                         [](const db::Statement& s) { return s.text.contains("ps_sl_pj_pm"); }),
-                  2);
+                  1);
     }
+    EXPECT_EQ(row.Text("nr_wersji_grupera") + " " + row.Text("taryfa") + " " + row.Text("taryfa_dod"), "AOS-1 3,5 0");
+    EXPECT_EQ(row.Validate().contains("JGP"), false);
+
+    // One that the grouper cannot price keeps no tariff, and the position is refused for the want of it.
+    db::Execute("DELETE FROM jgp_pp_katalog");
+    row.Assign({{"nr_wersji_grupera", Variant::Null()}, {"taryfa", Variant::Null()}, {"taryfa_dod", Variant::Null()}});
+    row.SetValue("kod_jedn", "J1");
+    row.SetValue("kod_jedn", outpatient);
     EXPECT_TRUE(row.GetValue("taryfa").IsNull());
-    EXPECT_EQ(ErrorOf([&] { row.ComputeJgpTariff(); }),
-              "Nie można wyznaczyć taryfy świadczenia JGP: nie zainstalowano grupera JGP.");
+    EXPECT_EQ(ErrorOf([&] { row.ComputeJgpTariff(); }), "Nie można wyznaczyć katalogu dla świadczenia");
     EXPECT_TRUE(row.Validate().contains("Nie wypełniono wszystkich danych wymaganych dla świadczenia JGP"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/settings/kfg.h"
+#include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/leaving.h"
@@ -70,7 +71,10 @@ void TfUstawienie::Save()
     db::InTransaction([&] {
         for (const auto& [scope, editor] : editors_) {
             if (editor->Value().AsString() != Stored(scope)) {
-                WriteSetting(setting_["klucz"].AsString(), scope, editor->Value());
+                const QString key = setting_["klucz"].AsString();
+                WriteSetting(key, scope,
+                             IsEncipheredSetting(key) ? Variant(EncipherSetting(key, editor->Value().AsString()))
+                                                      : editor->Value());
                 changed = true;
             }
         }

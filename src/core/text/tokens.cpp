@@ -64,6 +64,11 @@ QString WithLfBreaks(QString text)
     return text.replace("\r\n", "\n").replace("\n\r", "\n").remove('\r');
 }
 
+QString Unbroken(QString text)
+{
+    return text.replace(u' ', QChar(0xA0));
+}
+
 std::optional<int> ReplaceDelimitedToken(QString& text, std::optional<int> from, const QString& replacement,
                                          const TokenDelimiters& delimiters, OldContent old)
 {

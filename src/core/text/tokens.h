@@ -27,6 +27,8 @@ QString JoinGiven(QStringList parts, const QString& separator = " ");
 /// Stored texts break their lines with CR LF, and the entries of a prescription with LF CR; a printed text breaks
 /// them with LF alone.
 QString WithLfBreaks(QString text);
+/// Its blanks made ones that a printed line does not break at: a telephone number stays whole.
+QString Unbroken(QString text);
 
 struct TokenDelimiters {
     QString start;

@@ -3,18 +3,42 @@
 #include "data/settings/key_prefix.h"
 #include "data/settings/setting.h"
 
+namespace {
+
+/// The settings that are kept enciphered, whichever window writes them.
+const QStringList kEnciphered{
+    "SYSTEM.NFZMAIL\\HASLO",          "SYSTEM.FTP\\PASSWORD",        "SYSTEM.FTP\\PROXYPASSWORD",
+    "SYSTEM.NFZEXPIMP\\HASLOKLUCZY", "SYSTEM.NFZEXPIMP\\HASLOUBM",
+};
+
+/// The key's own name completes the installation's prefix, so that one stored value cannot stand in for another's.
+QString Password(const QString& key)
+{
+    return key.toUpper();
+}
+
+} // namespace
+
 QString SecretSetting::operator()() const
 {
     const QString stored = ReadSetting(key, scopes);
     if (stored.isEmpty())
         return {};
-    // The key's own name completes the installation's prefix, so one stored value cannot stand in for another's.
-    const auto clear = CryptWithDigest(stored, ReadSetting("SYSTEM.PREFIKS_KLUCZA") + key, Crypt::Decrypt);
+    const auto clear = CryptWithDigest(stored, GetKeyPrefix() + Password(key), Crypt::Decrypt);
     return clear.value_or(QString());
 }
 
 void SecretSetting::Save(const QString& clear) const
 {
-    WriteSetting(key, scopes[0],
-                 clear.isEmpty() ? QString() : CryptWithKeyPrefix(clear, key, Crypt::Encrypt));
+    WriteSetting(key, scopes[0], EncipherSetting(key, clear));
+}
+
+bool IsEncipheredSetting(const QString& key)
+{
+    return kEnciphered.contains(key.toUpper());
+}
+
+QString EncipherSetting(const QString& key, const QString& clear)
+{
+    return clear.isEmpty() ? QString() : CryptWithKeyPrefix(clear, Password(key), Crypt::Encrypt);
 }

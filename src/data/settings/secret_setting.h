@@ -13,3 +13,8 @@ struct SecretSetting {
     /// Enciphered, in the first of its scopes. An empty value deletes it.
     void Save(const QString& clear) const;
 };
+
+/// Whether the settings window must encipher what it stores under that key.
+bool IsEncipheredSetting(const QString& key);
+/// The stored form of a clear value; empty stays empty.
+QString EncipherSetting(const QString& key, const QString& clear);

@@ -90,6 +90,9 @@ int SyncDeclarationsWithPatient(int patient, const PatientIdentity& identity, QD
         if (impact != DeclarationImpact::Corrected) {
             Withdraw(current, changedOn, DeclarationStatus::kIdentityChanged);
             current = CreateDeclarationVersion(current, {.signedOn = changedOn});
+            // Without its new version the patient would be left with no declaration on that list.
+            if (current == 0)
+                throw Error(Format("Nie można złożyć nowej wersji deklaracji nr %d.", declaration["lid_dekl"].AsInt()));
         }
         WriteIdentity(current, identity);
         ++changed;

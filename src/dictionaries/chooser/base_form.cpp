@@ -65,7 +65,7 @@ void TSluBaseDictionaryForm::Build()
         }),
     });
     Action& actSettings = AddAction("Ustawienia", [this] { EditSettings(); }).Icon("configure");
-    SetButtons(Row{actNewItem, actEditItem, PreferredButtons(), Spacer(), actSettings,
+    SetButtons(Row{actNewItem, actEditItem, PreferredButtons(), Spacer(), actSettings, ExtraButtons(),
                    Button(actAccept).Primary(), Button("Wyjście", ModalResult::Cancel)});
 
     setMinimumSize(kSmallestWindow);

@@ -34,6 +34,8 @@ protected:
     virtual void InitFilter() {}
     /// Before the filter record is turned into conditions.
     virtual void qbldrMainApply() {}
+    /// Buttons of the form's own, beside "Wybierz (F4)".
+    virtual ui::Element ExtraButtons() { return {}; }
     /// Where the search box looks: by default in those of kod, naz and kod_mnem that are shown. With none it is hidden.
     virtual QStringList GetSearchColumns();
 

@@ -1,7 +1,7 @@
 // The calls through which data forms are opened:
 //
-//     if (const FormResult saved = ShowModalKeys<TfBlock>({id}, Op::Edit, Op::Edit))
-//         RefreshAndLocate("id", {saved.value});
+//     if (const FormResult saved = ShowModalKeys<TfTerm_HarmonogramBlokada_aux>({id, staff}, Op::Edit, Op::Edit))
+//         RefreshAndLocate("id_wpisu_grafiku", {saved.value});
 #pragma once
 
 #include "forms/base/data_form.h"

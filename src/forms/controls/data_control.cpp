@@ -101,7 +101,11 @@ void DataControl::Changed()
 
 void DataControl::Announce()
 {
-    onChange();
+    Field* field = modified_ ? GetField() : nullptr;
+    if (field)
+        field->Propose([this](Field& proposed) { WriteField(proposed); }, [this] { onChange(); });
+    else
+        onChange();
     onUserInput();
 }
 

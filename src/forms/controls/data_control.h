@@ -65,7 +65,8 @@ protected:
     void MarkModified();
     /// The user has changed the value: MarkModified, the immediate update and `onChange`.
     void Changed();
-    /// Tells the form and the panel of a change that the user has made.
+    /// Tells the form and the panel of a change that the user has made. `onChange` reads the field as the input would
+    /// leave it, also before the input is written.
     void Announce();
     /// For a change that the widget has already made: accepts it, or shows the field again. Never raises.
     void TakeUserChange();

@@ -21,8 +21,8 @@ namespace ui {
 template <class Self, class Widget>
 class InputWord : public Word<Self, Widget> {
 public:
-    /// After a change by the user or by code, never for showing another row. What is picked (ticked, chosen, looked
-    /// up) is in the field by then; what is typed only if the control is Immediate.
+    /// After a change by the user or by code, never for showing another row. The field reads as the change leaves it,
+    /// although what is typed is written into it only when the control is left, unless the control is Immediate.
     Self& OnChange(Event<void()> handler) { return Assign(&DataControl::onChange, std::move(handler)); }
     Self& OnEnter(Event<void()> handler) { return Assign(&DataControl::onEnter, std::move(handler)); }
     /// Runs after the field was written; raising keeps the focus.
@@ -180,6 +180,8 @@ public:
     explicit FieldText(QString field);
     FieldText& Bold();
     FieldText& Wrapped();
+    /// In the box of a read-only field, so that an empty value is seen to be one.
+    FieldText& Boxed();
 };
 
 /// The heading of a section: a caption and a line.

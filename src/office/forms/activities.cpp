@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "office/forms/day_list/patients_of_the_day.h"
 #include "office/forms/history/visit_history_view.h"
 #include "office/forms/tests_list/tests_list.h"
@@ -249,7 +250,7 @@ void BrowseDiseases(TBryRunningActivity&)
 
 void BrowseProcedures(TBryRunningActivity&)
 {
-    Slu().ChooseItem(GetProcedureDictKey(ReadSetting("SYSTEM.KLASYF_PROC_MED", "X", "ICD94")));
+    Slu().ChooseItem(GetProcedureDictKey(ReadSetting(TPF_SysAdmin_FunDod::GetProcedureClassification.key, "X", "ICD94")));
 }
 
 Step RefreshDayList()

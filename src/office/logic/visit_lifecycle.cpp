@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
 #include "office/logic/book_entries.h"
 #include "office/logic/diagnoses.h"
@@ -14,7 +15,7 @@ namespace TPF_Gabinet_FunDod {
 
 namespace {
 
-constexpr TextSetting GetServiceCodesVersion{"SYSTEM.FUN_OCH_ZDR_WERSJA", "X", "2"};
+constexpr TextSetting GetServiceCodesVersion = TPF_SysAdmin_FunDod::GetHealthFunctionVersion;
 
 bool IsAdmissionWithReferral(const QString& mode)
 {

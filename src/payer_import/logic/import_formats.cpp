@@ -142,3 +142,28 @@ bool IsContractMessage(const QString& type)
 {
     return type == u"UMX";
 }
+
+namespace {
+
+DictionaryPackageImport& PackageImport()
+{
+    static DictionaryPackageImport import;
+    return import;
+}
+
+} // namespace
+
+DictionaryPackageRegistration::DictionaryPackageRegistration(DictionaryPackageImport import)
+{
+    PackageImport() = std::move(import);
+}
+
+int ImportDictionaryPackageFile(const QString& file, QString& error, const PackageProgress& progress,
+                                const QString& kind)
+{
+    if (!PackageImport()) {
+        error = "Import pakietów słownikowych nie jest dostępny w tej instalacji programu.";
+        return 1;
+    }
+    return PackageImport()(file, error, progress, kind);
+}

@@ -31,3 +31,16 @@ std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const 
 
 /// The right to read a message of that type.
 bool IsContractMessage(const QString& type);
+
+/// The import of one of the payer's dictionary packages, which is not an XML message: 0 when it was read, -1 when it
+/// was stopped, another code with `error` filled. `progress` gets a text, a position and a maximum, and answers
+/// whether to stop.
+using PackageProgress = std::function<bool(const QString& text, int position, int maximum)>;
+using DictionaryPackageImport =
+    std::function<int(const QString& file, QString& error, const PackageProgress& progress, const QString& kind)>;
+/// The dictionary module registers it, as a format registers its importer.
+struct DictionaryPackageRegistration {
+    explicit DictionaryPackageRegistration(DictionaryPackageImport import);
+};
+int ImportDictionaryPackageFile(const QString& file, QString& error, const PackageProgress& progress,
+                                const QString& kind);

@@ -95,6 +95,8 @@ private:
             return;
         if (!message.isEmpty())
             importer_.Report(ProgressKind::Error, message);
+        // Written with the status, after the message's transaction has ended.
+        importer_.failure_ = {message, CurrentLine()};
         importer_.HandleParseError(ErrorKind::Fatal, 0, -1, -1, message);
         importer_.Failed = true;
     }
@@ -127,6 +129,8 @@ bool TRN_Importy::ParseFile(const QString& fileName)
     ImportLogId = 0;
     RecordsRead = RecordsLoaded = 0;
     bodyStarted_ = false;
+    headerPassed_ = false;
+    failure_.reset();
     const ScopedValue running(running_, true);
     Handler handler(*this);
 
@@ -159,8 +163,14 @@ bool TRN_Importy::ParseFile(const QString& fileName)
         imported = false;
     }
     transaction_.reset();
-    if (!IsProbe() && ImportLogId != 0)
+    if (!IsProbe() && ImportLogId != 0) {
         SetStatus(imported && !Failed ? "O" : "B");
+        if (failure_ && !failure_->first.isEmpty())
+            db::Execute(R"sql(
+                UPDATE ps_importy_log SET blad_opis = COALESCE(blad_opis, :0), blad_nr_linii = COALESCE(blad_nr_linii, :1)
+                 WHERE id_importu = :2)sql",
+                        failure_->first, failure_->second, ImportLogId);
+    }
     return imported && !Failed;
 }
 
@@ -182,6 +192,8 @@ void TRN_Importy::ProcessHeaderElement(const QString& name, const XmlAttributes&
     if (name == u"komunikat") {
         MessageSubVersion.clear();
         for (const XmlAttribute& attribute : attributes) {
+            if (attribute.namespaceDeclaration)
+                continue;
             const QString& local = attribute.localName;
             const QString& value = attribute.value;
             if (local == u"typ")
@@ -256,7 +268,7 @@ std::optional<QString> TRN_Importy::HeaderRefusal() const
                  (RecipientInstId.isEmpty() && QStringList{"P_ODB", "R_UMX", "RECD"}.contains(MessageType));
     else if (family == u"CL")
         system = RecipientInstId.isEmpty() || RecipientInstId == installation ||
-                 RecipientInstId == ReadSetting("SYSTEM.ID_SYSTEMU");
+                 RecipientInstId == GetSystemId();
     if (!system)
         return "Niewłaściwy kod systemu odbiorcy komunikatu.";
     return std::nullopt;
@@ -301,6 +313,7 @@ void TRN_Importy::RegisterImport()
         throw Abort();
     }
 
+    headerPassed_ = true;
     Report(ProgressKind::Information, QString("Rozpoczęcie importu #%1.").arg(ImportLogId));
     if (!SenderAppInfo.isEmpty())
         Report(ProgressKind::Information, "Informacje o systemie nadawczym generującym komunikat: " + SenderAppInfo);

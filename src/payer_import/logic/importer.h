@@ -39,6 +39,8 @@ public:
     void Rollback();
     bool IsRunning() const { return running_; }
     int GetImportLogId() const { return ImportLogId; }
+    /// The message was registered and no header check refused it.
+    bool PassedHeaderChecks() const { return headerPassed_; }
 
     /// The largest file that is read.
     static constexpr qint64 kSizeLimit = 1024LL * 1024 * 1024;
@@ -82,8 +84,11 @@ private:
     void SetStatus(const char* status) const;
 
     bool bodyStarted_ = false;
+    bool headerPassed_ = false;
     bool running_ = false;
     std::optional<db::Transaction> transaction_;
+    /// The message and line of a failure of the format.
+    std::optional<std::pair<QString, int>> failure_;
 };
 
 /// "T" while it runs, "O" imported, "B" failed.

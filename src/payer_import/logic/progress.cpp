@@ -1,5 +1,7 @@
 #include "payer_import/logic/progress.h"
 
+#include "platform/values/clock.h"
+
 QString ReportLine(ProgressKind kind, const QString& text)
 {
     switch (kind) {
@@ -12,4 +14,9 @@ QString ReportLine(ProgressKind kind, const QString& text)
     default:
         return " " + text;
     }
+}
+
+QString ReportStamp()
+{
+    return Now().toString("yyyy-MM-dd hh:mm:ss");
 }

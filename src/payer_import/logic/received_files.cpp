@@ -3,10 +3,13 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/settings/secret_setting.h"
+#include "data/settings/setting.h"
 #include "payer_import/logic/encryption.h"
+#include "payer_import/logic/ftp_download.h"
 #include "payer_import/logic/import_formats.h"
 #include "platform/files/unpacking.h"
 #include "platform/values/clock.h"
+#include "platform/values/scoped.h"
 #include "settlement/logic/mail/payer_mail.h"
 
 #include <QDir>
@@ -24,11 +27,6 @@ constexpr SecretSetting kDrugArchivePassword{"SYSTEM.NFZExpImp\\HasloUBM"};
 QString Name(const QString& path)
 {
     return QFileInfo(path).fileName();
-}
-
-QString Stamp()
-{
-    return QLocale().toString(Now(), QLocale::ShortFormat);
 }
 
 /// Reads the root of a message: its type and versions, and nothing else.
@@ -100,6 +98,8 @@ void TRN_ReceivedFiles::Cancel()
     // Only an import that runs has anything to undo; a finished importer's transaction is long closed.
     if (current_ && current_->IsRunning())
         current_->Rollback();
+    if (downloader_ && downloader_->IsRunning())
+        downloader_->Stop();
 }
 
 QString TRN_ReceivedFiles::SniffFileKind(const QString& fileName)
@@ -232,11 +232,12 @@ bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)
 {
     current_.reset();
     const QString name = Name(fileName);
-    QString error;
+    QString error, type;
     {
         TCommunicateType probe;
         probe.Import(fileName, {});
         error = probe.ProbeError;
+        type = probe.ProbedType;
         if (error.isEmpty()) {
             const Right right = IsContractMessage(probe.ProbedType) ? Right::ImportContracts : Right::ImportMessages;
             if (!Rights().HasRight(right, Refusal::Shown))
@@ -264,9 +265,12 @@ bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)
         if (current_->GetImportLogId() != 0 && !ReportText.isEmpty())
             db::Execute(R"sql(INSERT INTO ps_importy_log_szcz (id_importu, opis) VALUES (:0, :1))sql",
                         current_->GetImportLogId(), ReportText);
+        // A message that the header checks refused here must not be applied by the other installations either.
+        if ((type == u"P_DEK" || type == u"Z_WDP") && current_->PassedHeaderChecks())
+            ForwardDeclarationAnswers(fileName);
     }
     if (CancelRequested) {
-        Report(ProgressKind::Information, Stamp() + " Import przerwany przez użytkownika.");
+        Report(ProgressKind::Information, ReportStamp() + " Import przerwany przez użytkownika.");
         Report(ProgressKind::Percent, {}, 0);
         throw Abort();
     }
@@ -309,4 +313,109 @@ bool TRN_ReceivedFiles::ImportFromMail()
         Report(ProgressKind::Error, "Błąd podczas pobierania wiadomości.\r\n" + text);
         return false;
     }
+}
+
+bool TRN_ReceivedFiles::ImportFromFtp(TfRN_ImportFTP& downloader)
+{
+    const ScopedValue current(downloader_, &downloader);
+    const auto interrupted = [this] {
+        Report(ProgressKind::Status, "Import przerwany.");
+        Report(ProgressKind::Error, ReportStamp() + " Import przerwany.");
+    };
+    QString folder = TextSetting{"SYSTEM.FTP\\SciezkaImp", "SX"}();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        Report(ProgressKind::Error, "Brak ścieżki dla plików importu (parametr SYSTEM.FTP\\SciezkaImp) ");
+        interrupted();
+        Report(ProgressKind::Percent, {}, 0);
+        return false;
+    }
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+
+    QStringList signatures;
+    for (const db::Row& row : db::Rows(R"sql(SELECT kod, dane_dod1 FROM wart_kodowa WHERE slownik = :0 AND status = :1)sql",
+                                       "POZ_FTP_SYGN", "A"))
+        signatures << row["kod"].AsString() + "=" + row["dane_dod1"].AsString();
+
+    Report(ProgressKind::Status, "Pobieranie plików z serwera ftp...");
+    int code = 0;
+    QStringList versions, kinds;
+    if (!downloader.Download(folder, false, code, versions, kinds, signatures)) {
+        if (CancelRequested)
+            Report(ProgressKind::Error, "Pobieranie słowników przerwane przez użytkownika.");
+        else
+            Report(ProgressKind::Error, QString("Podczas pobierania plików z serwera FTP wystąpił błąd: \r\n%1 - %2")
+                                            .arg(code)
+                                            .arg(FtpErrorText(code)));
+        interrupted();
+        Report(ProgressKind::Percent, {}, 0);
+        return false;
+    }
+    Report(ProgressKind::Information, ReportStamp() + " Pobieranie plików zakończone");
+    Report(ProgressKind::Status, "Pobieranie plików z serwera ftp...zakończone");
+    Report(ProgressKind::Percent, {}, 0);
+    Report(ProgressKind::Status, "Analiza plików...");
+    const auto bar = [this](int position, int maximum) {
+        if (onFileBar)
+            onFileBar(position, maximum);
+    };
+    const int total = static_cast<int>(kinds.size());
+    bar(0, total);
+    for (int done = 0; done < total; ++done) {
+        if (CancelRequested) {
+            Report(ProgressKind::Error, "Pobieranie słowników przerwane przez użytkownika.");
+            return false;
+        }
+        const QString file = kinds[done].section(u'=', 0, -2), kind = kinds[done].section(u'=', -1);
+        const QString version = versions.value(done).section(u'=', -1);
+        int result = 0;
+        QString error;
+        try {
+            if (QFileInfo(file).suffix().compare("LKZ", Qt::CaseInsensitive) == 0) {
+                // A version is held only once its dictionary has been read, so that a failed one is fetched again.
+                if (ImportFile(file))
+                    db::Execute(R"sql(UPDATE wart_kodowa SET dane_dod1 = :0 WHERE slownik = :1 AND kod = :2)sql",
+                                version, "POZ_FTP_SYGN", kind);
+                else
+                    result = -1;
+            } else {
+                result = ImportDictionaryPackageFile(
+                    file, error,
+                    [this, bar](const QString& text, int position, int maximum) {
+                        if (maximum != 0)
+                            bar(position, maximum);
+                        if (text == u"OK") {
+                            if (onLineOk)
+                                onLineOk();
+                        } else if (!text.isEmpty()) {
+                            Report(ProgressKind::Error, text);
+                        }
+                        return CancelRequested;
+                    },
+                    kind);
+            }
+        } catch (const Abort&) {
+            throw;
+        } catch (const std::exception& exception) {
+            Report(ProgressKind::Error, "Nie można przeanalizować pliku: " + file);
+            Report(ProgressKind::Error, ErrorText(exception));
+            interrupted();
+            bar(0, total);
+            return false;
+        }
+        if (result == 0) {
+            if (onLineOk)
+                onLineOk();
+            bar(done + 1, total);
+            continue;
+        }
+        if (result != -1)
+            Report(ProgressKind::Error, QString("Nr: %1, %2").arg(result).arg(error));
+        interrupted();
+        bar(0, total);
+        return false;
+    }
+    Report(ProgressKind::Information, ReportStamp() + " Import zakończony pomyślnie.");
+    Report(ProgressKind::Status, "Import zakończony.");
+    return true;
 }

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class TfRN_ImportFTP;
+
 class TRN_ReceivedFiles {
 public:
     TRN_ReceivedFiles();
@@ -21,15 +23,25 @@ public:
     static QString SniffFileKind(const QString& fileName);
     /// The XML step: probe, right, importer, log.
     bool DispatchMessage(const QString& fileName);
+    /// Mails to every other installation of the clinic a copy of a declaration answer with the declarations that it
+    /// handed over, under their own numbers.
+    void ForwardDeclarationAnswers(const QString& fileName);
     /// Fetches the payer's mailbox and imports every file received. False when anything failed.
     bool ImportFromMail();
-    /// Stops the running import at its next element; loops stop before their next file.
+    /// Fetches the payer's newer dictionary files into `SYSTEM.FTP\\SciezkaImp` and imports them in order.
+    bool ImportFromFtp(TfRN_ImportFTP& downloader);
+    /// Stops the running import at its next element and a running download at its next block; loops stop before
+    /// their next file.
     void Cancel();
 
     TProgressCallback OnProgress;
     bool CancelRequested = false;
     /// The report lines of the current message's import, each ended by CR LF.
     QString ReportText;
+    /// Gets the position and maximum of the bar of the files done.
+    std::function<void(int position, int maximum)> onFileBar;
+    /// Appends "Ok." to the last line of the report.
+    std::function<void()> onLineOk;
     /// The most that one received file may unpack to.
     qint64 unpackLimit = 1024LL * 1024 * 1024;
 
@@ -40,4 +52,5 @@ private:
     void StopIfCancelled(const QString& text);
 
     std::unique_ptr<TRN_Importy> current_;
+    TfRN_ImportFTP* downloader_ = nullptr;
 };

@@ -301,6 +301,7 @@ void Dataset::Internals::Write(Field& field, const Variant& value)
 
     const int id = CurrentId();
     field.CheckRange(value);
+    field.proposal_.reset();
     const Variant previous = std::exchange(editBuffer[field.slot_], value);
     calculated.erase(id);
     try {

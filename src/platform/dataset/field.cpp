@@ -36,7 +36,10 @@ bool Field::IsTemporal() const
 
 Variant Field::Value() const
 {
-    return dataset_.d_->Value(dataset_.d_->ActiveId(), *this);
+    const int id = dataset_.d_->ActiveId();
+    if (proposal_ && proposal_->row == id)
+        return proposal_->value;
+    return dataset_.d_->Value(id, *this);
 }
 
 QString Field::AsString() const
@@ -154,7 +157,10 @@ QString Field::Formatted(const Variant& value) const
 
 void Field::SetValue(const Variant& value)
 {
-    dataset_.d_->Write(*this, Converted(value));
+    if (capture_)
+        *capture_ = Converted(value);
+    else
+        dataset_.d_->Write(*this, Converted(value));
 }
 
 Field& Field::operator=(const Variant& value)
@@ -174,6 +180,27 @@ void Field::SetText(const QString& text)
 void Field::Clear()
 {
     SetValue(Variant::Null());
+}
+
+void Field::Propose(const std::function<void(Field&)>& write, const std::function<void()>& handler)
+{
+    std::optional<Variant> proposed;
+    try {
+        const ScopedValue capturing(capture_, &proposed);
+        write(*this);
+    } catch (const std::exception&) {
+        proposed.reset();
+    }
+    if (!proposed)
+        return handler();
+    Dataset::Internals& rows = *dataset_.d_;
+    const int id = rows.ActiveId();
+    // Calculated fields are worked out anew from the proposal, and again after it.
+    const auto forget = [&] { rows.calculated.erase(id); };
+    forget();
+    const ScopedValue proposing(proposal_, Proposal{*proposed, id});
+    const Finally recalculate(forget);
+    handler();
 }
 
 bool Field::SetIfChanged(const Variant& value)

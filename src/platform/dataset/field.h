@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Dataset;
@@ -92,6 +93,10 @@ public:
     bool IsValidChar(QChar character) const;
     /// Asks the control that shows the field to take the focus; false if none did.
     bool FocusControl();
+    /// Runs `handler` while the field of the current row reads as `write` would leave it, without writing it: so a
+    /// control's change handler sees the input that the field gets only when the control is left. No event of the
+    /// field fires; a write to the field ends it early. Input that `write` refuses is not proposed.
+    void Propose(const std::function<void(Field&)>& write, const std::function<void()>& handler);
 
     /// The greatest length of a text; 0 for no limit.
     int Size() const { return size_; }
@@ -173,4 +178,10 @@ private:
     bool ownType_ = false;  ///< code gave the type, so the query's does not replace it
     bool ownSize_ = false;
     bool validating_ = false;
+    struct Proposal {
+        Variant value;
+        int row;
+    };
+    std::optional<Proposal> proposal_;
+    std::optional<Variant>* capture_ = nullptr; ///< while `Propose` asks what a write would store
 };

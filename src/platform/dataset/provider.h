@@ -18,7 +18,8 @@ enum class UpdateKind { Modify, Insert, Delete };
 
 enum class UpdateMode {
     WhereAll,    ///< the row must still hold all its old values, so a change made by somebody else is a conflict
-    WhereKeyOnly ///< by the key fields, or the table's primary key if none is marked
+    WhereKeyOnly ///< by the key fields, or the table's primary key if none is marked, and the old values of the
+                 ///< columns written, so that only a change to those by somebody else is a conflict
 };
 
 /// An update or delete found no row: somebody else changed or deleted it.

@@ -41,10 +41,13 @@ public:
             if (target.Writable() && target.cell->field->IsChanged())
                 assignments << target.QuotedName() + " = " + Bind(*target.cell->value);
         if (!assignments.isEmpty())
-            ExpectOneRow(RunReturning("UPDATE " + table_.name_ + " SET " + assignments.join(", ") + Where(mode)));
+            ExpectOneRow(RunReturning("UPDATE " + table_.name_ + " SET " + assignments.join(", ") + Where(mode, true)));
     }
 
-    void Delete(UpdateMode mode) { ExpectOneRow(Run("DELETE FROM " + table_.name_ + Where(mode)).AffectedRows()); }
+    void Delete(UpdateMode mode)
+    {
+        ExpectOneRow(Run("DELETE FROM " + table_.name_ + Where(mode, false)).AffectedRows());
+    }
 
 private:
     QString Bind(const Variant& value)
@@ -53,7 +56,9 @@ private:
         return ":" + QString::number(params_.NumberedCount() - 1);
     }
 
-    QString Where(UpdateMode mode)
+    /// The key, and the old values that must still be there: all of them, or by the key only those being written, so
+    /// that a save never overwrites what another desk saved since the row was read.
+    QString Where(UpdateMode mode, bool updating)
     {
         const bool keysMarked = std::any_of(targets_.begin(), targets_.end(), [](const Target& target) {
             return target.cell->field->providerFlags.inKey;
@@ -62,8 +67,9 @@ private:
         for (const Target& target : targets_) {
             const Field& field = *target.cell->field;
             const bool key = keysMarked ? field.providerFlags.inKey : target.column->primaryKey;
-            const bool compared = mode == UpdateMode::WhereAll && field.providerFlags.inWhere && target.direct &&
-                                  target.column->comparable && field.Type() != FieldType::Memo;
+            const bool written = updating && target.Writable() && field.IsChanged();
+            const bool compared = (mode == UpdateMode::WhereAll || written) && field.providerFlags.inWhere &&
+                                  target.direct && target.column->comparable && field.Type() != FieldType::Blob;
             if (key || compared)
                 conditions << target.QuotedName() + Comparison(target.cell->oldValue);
         }

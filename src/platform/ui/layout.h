@@ -138,7 +138,7 @@ public:
 };
 
 /// Room for another form, filled when it first comes into sight:
-/// `Embedded{[this](QWidget& host) { notes_ = &ShowEmbedded<TfNotes>(host, {.keys = {id}}); }}`.
+/// `Embedded{[this](QWidget& host) { history_ = &ShowEmbedded<TfTerHistoriaUslug>(host, {.start = Op::Refresh}); }}`.
 class Embedded : public Word<Embedded> {
 public:
     explicit Embedded(Event<void(QWidget&)> fill = {});
@@ -155,6 +155,8 @@ public:
     Label& Title();
     Label& Muted();
     Label& Warning();
+    /// In the box of a read-only field.
+    Label& Boxed();
     /// Gets the link's href.
     Label& OnLink(Event<void(const QString&)> handler);
 };

@@ -62,7 +62,7 @@ void Remember(void* context, xmlErrorPtr error)
 QString AttributeByLocalName(const XmlAttributes& attributes, const QString& name)
 {
     for (const XmlAttribute& attribute : attributes)
-        if (attribute.localName == name)
+        if (attribute.localName == name && !attribute.namespaceDeclaration)
             return attribute.value;
     return {};
 }
@@ -100,6 +100,7 @@ void StreamXmlFile(const QString& path, XmlStreamHandler& handler, qint64 sizeLi
     int result;
     while ((result = xmlTextReaderRead(reader.get())) == 1) {
         const int type = xmlTextReaderNodeType(reader.get());
+        handler.line_ = xmlTextReaderGetParserLineNumber(reader.get());
         switch (type) {
         case XML_READER_TYPE_DOCUMENT_TYPE:
         case XML_READER_TYPE_ENTITY_REFERENCE:
@@ -113,10 +114,10 @@ void StreamXmlFile(const QString& path, XmlStreamHandler& handler, qint64 sizeLi
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
             attributes.clear();
             while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1)
-                if (xmlTextReaderIsNamespaceDecl(reader.get()) != 1)
-                    attributes.push_back({Text(xmlTextReaderConstLocalName(reader.get())),
-                                          Text(xmlTextReaderConstName(reader.get())),
-                                          Text(xmlTextReaderConstValue(reader.get()))});
+                attributes.push_back({Text(xmlTextReaderConstLocalName(reader.get())),
+                                      Text(xmlTextReaderConstName(reader.get())),
+                                      Text(xmlTextReaderConstValue(reader.get())),
+                                      xmlTextReaderIsNamespaceDecl(reader.get()) == 1});
             xmlTextReaderMoveToElement(reader.get());
             handler.StartElement(uri, local, qualified, attributes);
             if (empty)

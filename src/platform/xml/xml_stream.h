@@ -13,11 +13,13 @@ struct XmlAttribute {
     QString localName;
     QString qualifiedName;
     QString value;
+    /// "xmlns" or "xmlns:prefix", which only a copy of the document needs.
+    bool namespaceDeclaration = false;
 };
 
 using XmlAttributes = std::vector<XmlAttribute>;
 
-/// Empty when missing.
+/// Empty when missing. Namespace declarations are not attributes here.
 QString AttributeByLocalName(const XmlAttributes& attributes, const QString& name);
 
 class XmlStreamHandler {
@@ -30,6 +32,13 @@ public:
     virtual void EndElement(const QString& namespaceUri, const QString& localName, const QString& qualifiedName) = 0;
     virtual void Characters(const QString& text) = 0;
     virtual void EndDocument() {}
+
+    /// The line of the event being handled.
+    int CurrentLine() const { return line_; }
+
+private:
+    friend void StreamXmlFile(const QString&, XmlStreamHandler&, qint64);
+    int line_ = 0;
 };
 
 /// A file that is not well formed, too large or not allowed.

@@ -94,7 +94,8 @@ void TSAXXMLWriter::StartElement(const QString& name)
     FinishStartTag();
     BeginLine();
     text_ += u'<' + name + attributes_;
-    attributes_.clear();
+    // Keeps the room: an export starts tens of thousands of elements.
+    attributes_.resize(0);
     inStartTag_ = true;
     ++depth_;
 }
@@ -131,8 +132,8 @@ QString TSAXXMLWriter::GetXML() const
 void TSAXXMLWriter::ResetOutput()
 {
     file_.reset();
-    text_.clear();
-    attributes_.clear();
+    text_.resize(0);
+    attributes_.resize(0);
     depth_ = 0;
     inStartTag_ = false;
     atLineStart_ = true;
@@ -154,7 +155,7 @@ void TSAXXMLWriter::BeginLine()
 void TSAXXMLWriter::Flush()
 {
     const QByteArray bytes = text_.toUtf8();
-    text_.clear();
+    text_.resize(0);
     if (file_->write(bytes) != bytes.size())
         throw WriteError(*file_);
 }

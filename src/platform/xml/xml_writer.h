@@ -30,7 +30,7 @@ public:
     /// Attributes wait for the next start tag.
     void AddAttribute(const QString& name, const QString& value);
     void AddAttributeIfSet(const QString& name, const QString& value);
-    void ClearAttributes() { attributes_.clear(); }
+    void ClearAttributes() { attributes_.resize(0); }
     void StartElement(const QString& name);
     void EndElement(const QString& name);
     /// Markup, written as it is.

@@ -66,11 +66,12 @@ void TfSkierowanieBase::AfterBuild()
         SetReferralId(0);
         RefreshData();
     };
-    auto ordinaryCheck = std::move(datamgrMain.onCheckModified);
-    datamgrMain.onCheckModified = [this, ordinaryCheck] {
-        // A new referral counts as changed only once the user has touched what its defaults filled in.
-        return IsInserting() || (Master().UpdateStatus() == RowStatus::Inserted) ? modified_ : ordinaryCheck();
-    };
+}
+
+bool TfSkierowanieBase::HoldsChanges()
+{
+    // A new referral counts as changed only once the user has touched what its defaults filled in.
+    return IsInserting() || (Master().UpdateStatus() == RowStatus::Inserted) ? modified_ : TfABFDSetsDlg::HoldsChanges();
 }
 
 void TfSkierowanieBase::InitNewRecord()

@@ -49,7 +49,7 @@ db::Statement EntriesQuery(const BookKind& kind, const BookExcerpt& excerpt)
           JOIN pacjent p ON p.id_pac = w.id_pac
           LEFT JOIN jos j ON j.idk_jos = w.idk_jos
           LEFT JOIN dbap_uzytkownicy u ON u.kod = w.id_uzytk
-         WHERE w.rodzaj = :0 AND (:1 IS NULL OR w.dt_od >= :1) AND (:2 IS NULL OR w.dt_od < :2)
+         WHERE w.k_typu_ks = :0 AND (:1 IS NULL OR w.dt_od >= :1) AND (:2 IS NULL OR w.dt_od < :2)
            AND (:3 IS NULL OR w.idk_ksiegi = :3)
          ORDER BY w.dt_od, w.idk_ksiegi, w.nr)sql",
                          kind.code, excerpt.from, excerpt.to.addDays(1), excerpt.book, kPlaceholderBook);

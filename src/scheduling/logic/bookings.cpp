@@ -6,6 +6,8 @@
 #include "scheduling/logic/queues/entries.h"
 #include "scheduling/logic/schedules.h"
 
+#include <algorithm>
+
 namespace {
 
 Variant IdOrNull(int id)
@@ -28,6 +30,13 @@ bool WasMadeAhead(const db::Row& booking)
 QString StatusLetter(BookingStatus status)
 {
     return QChar(static_cast<char>(status));
+}
+
+bool IsArrivedStatus(const QString& letter)
+{
+    return std::ranges::any_of(std::initializer_list{BookingStatus::Registered, BookingStatus::TakenUp,
+                                                     BookingStatus::Realised},
+                               [&](BookingStatus arrived) { return letter == StatusLetter(arrived); });
 }
 
 namespace TPF_Rezerwacje_FunDod {

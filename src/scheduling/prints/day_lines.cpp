@@ -1,5 +1,6 @@
 #include "scheduling/prints/day_lines.h"
 
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "scheduling/prints/schedule_owner.h"
 
@@ -53,7 +54,7 @@ std::vector<DayLine> LoadDayLines(const ScheduleScope& scope, QDate day)
                          .name = row["pac_nii"].AsString(),
                          .pesel = row["pac_pesel"].AsString().trimmed(),
                          .address = row["pac_adres"].AsString().trimmed(),
-                         .contact = row["pac_kontakt"].AsString(),
+                         .contact = Unbroken(row["pac_kontakt"].AsString().trimmed()),
                          .patientId = row["id_pac"].AsString(),
                          .additionalId = row["id_dodatkowy"].AsString(),
                          .notes = row["uwagi"].AsString()});

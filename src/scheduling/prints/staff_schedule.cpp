@@ -1,5 +1,6 @@
 #include "scheduling/prints/staff_schedule.h"
 
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "platform/report/table.h"
@@ -157,7 +158,7 @@ void TfTerm_RapHarmonogram_T101::Build(Document& page)
                 if (!part("pac_adres").isEmpty())
                     text += ", " + part("pac_adres");
                 if (!part("pac_kontakt").isEmpty())
-                    text += ", tel. " + part("pac_kontakt");
+                    text += ", tel.\u00A0" + Unbroken(part("pac_kontakt"));
                 if (!part("uwagi").isEmpty())
                     text += "\nUwagi: " + part("uwagi");
             }

@@ -105,12 +105,35 @@ TEST_F(ProviderTest, SomebodyElsesChangeIsAConflictUnlessUpdatingByKey)
     EXPECT_EQ(Stored(), "Nowak,Lis");
     EXPECT_EQ(people.ChangeCount(), 2);
 
+    // By the key, another desk's change conflicts only where this save writes.
     people.provider.onUpdateError = {};
-    people.UpdateByKey("miasto");
-    EXPECT_THAT(ErrorOf([&] { people.ApplyUpdates(); }), HasText("więcej niż jeden"));
-    people["miasto"].providerFlags.inKey = false;
+    people.UpdateByKey("id");
     people.ApplyUpdates();
     EXPECT_EQ(Stored(), "Kos,Kos");
+    db::Execute("UPDATE osoba SET uwagi = 'od innego' WHERE id = 1");
+    people.First();
+    people.Set({{"opis", "mój"}});
+    people.ApplyUpdates();
+    EXPECT_EQ(db::Scalar<QString>("SELECT concat(opis, '|', uwagi) FROM osoba WHERE id = 1"), "mój|od innego");
+    db::Execute("UPDATE osoba SET opis = 'inny' WHERE id = 1");
+    people.Set({{"opis", "znów mój"}});
+    EXPECT_THROW(people.ApplyUpdates(), RecordChangedError);
+    people.CancelUpdates();
+
+    for (Dataset& row : Walk(people))
+        row.Set({{"waga", 80}});
+    people["id"].providerFlags.inKey = false;
+    people.UpdateByKey("miasto");
+    EXPECT_THAT(ErrorOf([&] { people.ApplyUpdates(); }), HasText("więcej niż jeden"));
+}
+
+TEST_F(ProviderTest, AChangedTextIsAConflictAsAnyOtherColumn)
+{
+    people.Open(everybody);
+    db::Execute("UPDATE osoba SET uwagi = 'od innego' WHERE id = 1");
+    people.Set({{"nazwisko", "Kos"}});
+    EXPECT_THROW(people.ApplyUpdates(), RecordChangedError);
+    EXPECT_EQ(Stored(), "Nowak,Lis");
 }
 
 TEST_F(ProviderTest, HooksSeeBothValuesAndMayFillOrReplaceTheWrite)

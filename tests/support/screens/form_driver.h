@@ -1,7 +1,7 @@
 // Works a screen as a person does: by what its captions say, with keys and clicks.
 //
-//     auto form = OpenForm<TfBlock>({.start = Op::New});
-//     form.Fill("Personel:", "KOW").Fill("Data:", "2024-05-06");
+//     auto form = OpenForm<TfTerm_HarmonogramBlokada_aux>({.start = Op::New});
+//     form.Fill("Personel:", "LEKARZ1").Fill("Data:", "2024-05-06");
 //     ExpectMessage("Brak rodzaju blokady.");
 //     form.Press("F9");
 //     EXPECT_TRUE(form.HasFocus("Rodzaj:"));

@@ -1,6 +1,6 @@
 // Tab through a form as a person does: the focus starts in the first caption's control and goes on in the order given.
 //
-//     ExpectTabOrder<TfBlock>({.start = Op::New}, {"Personel:", "Rodzaj:", "Data:"});
+//     ExpectTabOrder<TfTerm_HarmonogramBlokada_aux>({.start = Op::New}, {"Personel:", "Rodzaj:", "Data:"});
 #pragma once
 
 #include "support/screens/form_driver.h"

@@ -66,6 +66,29 @@ public:
     virtual void ClearGoods() = 0;
 };
 
+/// Programs the items one by one: a refusal stays with its item and the others go on, and the first is raised after
+/// the last item. `check` and `program` raise EFiscalException for an item that the register cannot take.
+template <class Item, class Check, class Program>
+void ProgramEachItem(std::vector<Item>& items, Check check, Program program)
+{
+    std::optional<QString> firstFailure;
+    for (Item& item : items) {
+        item.stored = false;
+        item.status.clear();
+        try {
+            check(item);
+            program(item);
+            item.stored = true;
+        } catch (const EFiscalException& error) {
+            item.status = error.Message();
+            if (!firstFailure)
+                firstFailure = error.Message();
+        }
+    }
+    if (firstFailure)
+        throw EFiscalException(*firstFailure);
+}
+
 /// The workstation's cash register; null when its device is none or a printer.
 IFiscalKasa* FiscalCashRegister();
 /// The same, or the refusal that a register's work gives without one.

@@ -46,26 +46,6 @@ int RateNumber(const QString& letter)
     return letter.size() == 1 && letter >= "A" && letter <= "G" ? letter[0].unicode() - 'A' + 1 : 1;
 }
 
-template <class Item, class Check, class Program>
-void ProgramEach(std::vector<Item>& items, Check check, Program program)
-{
-    std::optional<QString> firstFailure;
-    for (Item& item : items) {
-        item.stored = false;
-        item.status.clear();
-        try {
-            check(item);
-            program(item);
-            item.stored = true;
-        } catch (const EFiscalException& error) {
-            item.status = error.Message();
-            if (!firstFailure)
-                firstFailure = error.Message();
-        }
-    }
-    if (firstFailure)
-        Fail(*firstFailure);
-}
 
 } // namespace
 
@@ -228,7 +208,7 @@ bool TFiscal_ElzabKasa::TestConnection(Report report)
 
 void TFiscal_ElzabKasa::ProgramDepartments(TListaDzialow& departments)
 {
-    ProgramEach(
+    ProgramEachItem(
         departments,
         [](const TDaneDzialu& group) {
             if (group.number < 1 || group.number > 99)
@@ -241,7 +221,7 @@ void TFiscal_ElzabKasa::ProgramDepartments(TListaDzialow& departments)
 
 void TFiscal_ElzabKasa::ProgramGoods(TListaTowarow& goods)
 {
-    ProgramEach(
+    ProgramEachItem(
         goods,
         [this](const TDaneTowaru& item) {
             if (item.goodsNumber < 1 || item.goodsNumber > 3071)

@@ -44,28 +44,6 @@ bool IsUniqueNumber(const QString& text)
     return kForm.match(text).hasMatch();
 }
 
-/// Programs the items one by one: a refusal stays with its item and the others go on, and the first is raised at
-/// the end.
-template <class Item, class Check, class Program>
-void ProgramEach(std::vector<Item>& items, Check check, Program program)
-{
-    std::optional<QString> firstFailure;
-    for (Item& item : items) {
-        item.stored = false;
-        item.status.clear();
-        try {
-            check(item);
-            program(item);
-            item.stored = true;
-        } catch (const EFiscalException& error) {
-            item.status = error.Message();
-            if (!firstFailure)
-                firstFailure = error.Message();
-        }
-    }
-    if (firstFailure)
-        Fail(*firstFailure);
-}
 
 } // namespace
 
@@ -245,7 +223,7 @@ void TFiscal_PosnetKasa::SendRecord(char letter, const QByteArray& record)
 
 void TFiscal_PosnetKasa::ProgramDepartments(TListaDzialow& departments)
 {
-    ProgramEach(
+    ProgramEachItem(
         departments,
         [](const TDaneDzialu& department) {
             if (department.number < 1 || department.number > 42)
@@ -258,7 +236,7 @@ void TFiscal_PosnetKasa::ProgramDepartments(TListaDzialow& departments)
 
 void TFiscal_PosnetKasa::ProgramGoods(TListaTowarow& goods)
 {
-    ProgramEach(
+    ProgramEachItem(
         goods,
         [this](const TDaneTowaru& item) {
             if (item.goodsNumber < 1 || item.goodsNumber > 99999)

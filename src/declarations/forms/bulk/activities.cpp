@@ -1,6 +1,7 @@
 #include "declarations/activities.h"
 
 #include "core/message_box.h"
+#include "core/rights.h"
 #include "declarations/forms/bulk/bulk_copy.h"
 #include "declarations/forms/bulk/bulk_withdrawal.h"
 #include "declarations/forms/bulk/school_year_change.h"
@@ -10,6 +11,8 @@ namespace {
 void WithdrawChosen(TBryRunningActivity& activity)
 {
     const TPF_Dekl_FunDod::DeclarationChoice choice = ChoiceOf(activity);
+    // The declaration dialog withdraws its one declaration under the right to change declarations.
+    Rights().Require({choice.OfOneDeclaration() ? Right::ChangeDeclarations : Right::WithdrawDeclarationsInBulk});
     if (choice.rows == "0") {
         TMessageBox::Info("Brak deklaracji do usunięcia.");
         return;
@@ -31,7 +34,7 @@ Activities BulkDeclarationActivities()
 {
     return {
         {.id = kBulkWithdrawal,
-         .rights = {Right::UseDeclarations, Right::WithdrawDeclarationsInBulk},
+         .rights = {Right::UseDeclarations},
          .opens = {WithdrawChosen}},
         {.id = kBulkCopy,
          .rights = {Right::UseDeclarations, Right::ChangeDeclarations},

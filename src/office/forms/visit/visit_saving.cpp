@@ -3,6 +3,7 @@
 #include "office/forms/visit/visit_form.h"
 
 #include "data/db.h"
+#include "data/table_row.h"
 #include "office/logic/dispensary_groups.h"
 
 void TfGabinetWizyta::SaveResults(RowUpdate& update)
@@ -11,17 +12,11 @@ void TfGabinetWizyta::SaveResults(RowUpdate& update)
     if (update.kind == UpdateKind::Delete)
         return;
     const Variant visit = update["id_opi"].Value();
-    db::Execute(R"sql(
-        INSERT INTO wyniki_wizyta (id_opi, wywiad, badanie_fiz, zalecenia, cisnienie_skurcz, cisnienie_rozkurcz, tetno,
-                                   temperatura)
-        VALUES (:0, :1, :2, :3, :4, :5, :6, :7)
-        ON CONFLICT (id_opi) DO UPDATE
-           SET wywiad = EXCLUDED.wywiad, badanie_fiz = EXCLUDED.badanie_fiz, zalecenia = EXCLUDED.zalecenia,
-               cisnienie_skurcz = EXCLUDED.cisnienie_skurcz, cisnienie_rozkurcz = EXCLUDED.cisnienie_rozkurcz,
-               tetno = EXCLUDED.tetno, temperatura = EXCLUDED.temperatura)sql",
-                visit, update["wywiad"].Value(), update["badanie_fiz"].Value(), update["zalecenia"].Value(),
-                update["cisnienie_skurcz"].Value(), update["cisnienie_rozkurcz"].Value(), update["tetno"].Value(),
-                update["temperatura"].Value());
+    // The visit may have no results yet: the first save makes the row.
+    SaveChangedFields(update, "wyniki_wizyta", "id_opi",
+                      {"wywiad", "badanie_fiz", "zalecenia", "cisnienie_skurcz", "cisnienie_rozkurcz", "tetno",
+                       "temperatura"},
+                      true);
     db::Execute(R"sql(
         UPDATE karta_ciazy_wpis
            SET badanie_gin = :1, cisnienie_rozkurcz = :2, cisnienie_skurcz = :3, tetno = :4, wywiad = :5

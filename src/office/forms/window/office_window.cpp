@@ -68,7 +68,6 @@ void TfNowyGabinet::Build()
         if (TfBFDSets* page = pages_[page_])
             page->RefreshData();
     };
-    datamgrMain.onCheckModified = [this] { return datamgrMain.DoCheckModified() || AnyPageModified(); };
     datamgrMain.onAcceptData = [this] { SaveAll(); };
 
     SetContent(Column{
@@ -291,4 +290,9 @@ TStructuredData TfNowyGabinet::RetrieveAFData(TBryAFDataKind kind, int activityI
             selection.Put("ter_r_wydarz/id_r_wyd", Field("id_r_wyd").Value());
     }
     return selection;
+}
+
+bool TfNowyGabinet::HoldsChanges()
+{
+    return datamgrMain.DoCheckModified() || AnyPageModified();
 }

@@ -41,6 +41,7 @@ public:
 
 protected:
     void Build() override;
+    bool HoldsChanges() override;
 
 private:
     // The activities that the window starts.

@@ -22,7 +22,7 @@ constexpr TextSetting MessageNamespaceUri{"SYSTEM.NFZExpImp\\NS_KOMUNIKATU", "X"
 constexpr TextSetting NfzNamespaceUri{"SYSTEM.NFZExpImp\\NS_NFZ", "X", "http://nfz.tavrel.invalid/xml/swd-platnik/1"};
 constexpr TextSetting SenderApplicationName{"SYSTEM.NFZExpImp\\APLIKACJA_NADAWCY", "X", "Tavrel wersja: "};
 constexpr TextSetting SenderContactEmail{"SYSTEM.NFZExpImp\\KONTAKT_NADAWCY", "X", "pomoc@tavrel.invalid"};
-constexpr TextSetting SenderSystemId{"SYSTEM.ID_SYSTEMU"};
+constexpr TextSetting SenderSystemId = GetSystemId;
 
 const QString kCrLf = "\r\n";
 
@@ -134,8 +134,9 @@ QString TRN_Eksporty::DescribeField(const QString& element, const QString& attri
         {"swiadczeniodawca", "id-inst", "identyfikatora instalacji systemu informatycznego świadczeniodawcy"},
     };
     if (element == u"komunikat" && attribute == u"id-inst-nad")
-        return QString("identyfikatora systemu informatycznego nadawcy komunikatu (parametr %1)")
-            .arg(branchFamily_ == u"KS" ? "SYSTEM.ID_INSTALACJI" : "SYSTEM.ID_SYSTEMU");
+        return branchFamily_ == u"KS"
+                   ? "identyfikatora systemu informatycznego nadawcy komunikatu (parametr SYSTEM.ID_INSTALACJI)"
+                   : "identyfikatora systemu informatycznego nadawcy komunikatu (parametr SYSTEM.ID_SYSTEMU)";
     for (const auto& [fieldElement, fieldAttribute, description] : fields)
         if (element == QLatin1StringView(fieldElement) && attribute == QLatin1StringView(fieldAttribute))
             return description;

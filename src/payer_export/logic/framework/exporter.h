@@ -12,6 +12,7 @@
 
 #include "payer_export/logic/framework/element_writer.h"
 #include "payer_export/logic/framework/export_filters.h"
+#include "payer_export/logic/framework/progress.h"
 #include "platform/xml/xml_writer.h"
 
 #include <QDateTime>
@@ -23,8 +24,7 @@ class QFile;
 class XmlSchemaSet;
 
 /// What a run tells the export dialog.
-enum class ProgressKind { Error = 0, Information = 2, Percent = 5 };
-using ExportProgress = std::function<void(ProgressKind kind, const QString& text, int value)>;
+using ExportProgress = TProgressCallback;
 /// What a verification hands to a run (for the services message: the episode and the position).
 using ExportParameters = std::vector<Variant>;
 

@@ -166,12 +166,12 @@ void TEksportSWIAD_base::WriteAddress(Episode& episode, QString& errors)
 {
     const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
-    const std::vector<int>& documents = euDocumentRows_.Of(episode.version->id_opi);
+    const std::vector<int>& documents = addressDocumentRows_.Of(episode.version->id_opi);
     const auto postalCodeRefusal = [&](const QString& country, const QString& code) {
         return country == u"PL" && code.isEmpty() ? MissingValueMsg("adres", "kod-pocztowy") : QString();
     };
     if (!documents.empty()) {
-        const RowRef document(euDocumentRows_, documents.front());
+        const RowRef document(addressDocumentRows_, documents.front());
         const auto [house, flat] = SplitHouseNumber(document["os_adrw_nr"], document["os_adrw_nrl"]);
         const QString country = document["inst_ue_kraj"];
         if (Tags().Start(e.adresUe,

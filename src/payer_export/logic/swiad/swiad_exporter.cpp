@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "platform/values/clock.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr Switch ExportWithoutPositions{"SYSTEM.NFZExpImp\\EkspBezRozliczen"};
 constexpr TextSetting ResendAfterDays{"SYSTEM.WYSLIJ_PONOWNIE_PO_CZASIE"};
 constexpr TextSetting MessageSchema{"SYSTEM.NFZxsd\\SWX", "SX"};
 constexpr TextSetting NfzSchema{"SYSTEM.NFZxsd\\SWX_NFZ", "SX"};
-constexpr TextSetting ProcedureClassification{"SYSTEM.KLASYF_PROC_MED", "X", "ICD9"};
+constexpr TextSetting ProcedureClassification = TPF_SysAdmin_FunDod::GetProcedureClassification;
 constexpr Switch CouponForStays{"ORGANIZACJA.WALID\\WYM\\KUPON_HOSP"};
 
 const QString kCrLf = "\r\n";
@@ -124,20 +125,20 @@ void TEksportSWIAD_base::SelectForExport()
     const int resendDays = ResendAfterDays().toInt(&isNumber);
 
     // Each select's period and switches are put in its text, so that the server plans every one for what it asks.
-    // The parameters: :0 the year, :1 the month, :2 the contract, :3 the days after which an export is sent again.
+    // Named parameters, since each select uses only some: the year, the month, the contract, the days of a re-send.
     const QString changed = "(o.akt_nr_wersji > o.eksp_nr_wersji OR o.akt_nr_wersji_rozl > o.eksp_nr_wersji_rozl)";
     const QString resend = isNumber && resendDays != 0 ? R"frag( OR (o.status_eksp = 'E' AND EXISTS (
         SELECT FROM ps_eksporty e WHERE e.nr_eksportu = o.nr_generacji
-           AND e.komunikat_data < current_date - :3::integer + 1)))frag"
+           AND e.komunikat_data < current_date - :dni::integer + 1)))frag"
                                                        : QString();
     const QString live = "p.czy_eksport = '1' AND p.status_potw <> 'P' AND p.kod_jedn IS NOT NULL";
 
     QString first = R"frag(SELECT )frag" + QString(kEpisodeColumns) + R"frag( FROM opieka o
-         WHERE o.id_opi IN (SELECT p.id_opi FROM ps_rozliczenia p WHERE )frag" + live + " AND p.umowa_rok = :0::integer";
+         WHERE o.id_opi IN (SELECT p.id_opi FROM ps_rozliczenia p WHERE )frag" + live + " AND p.umowa_rok = :rok::integer";
     if (chosenMonth != 0)
-        first += " AND p.miesiac = :1::integer";
+        first += " AND p.miesiac = :miesiac::integer";
     if (!contract.isEmpty())
-        first += " AND p.umowa_nr = :2";
+        first += " AND p.umowa_nr = :umowa";
     if (repeatUnconfirmed_)
         first += " AND p.status_potw = 'N'";
     first += ") AND o.czy_eksport AND o.czy_aktualna AND (" + changed + resend +
@@ -153,12 +154,12 @@ void TEksportSWIAD_base::SelectForExport()
                      " AND NOT EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND " + live + ")";
     if (!ExportWithoutPositions())
         second += " AND o.eksp_nr_wersji > 0";
-    second += chosenMonth != 0 ? " AND coalesce(o.dt_do, o.dt_od) >= make_date(:0::integer, :1::integer, 1)"
-                                 " AND coalesce(o.dt_do, o.dt_od) < make_date(:0::integer, :1::integer, 1) + interval '1 month'"
-                               : " AND coalesce(o.dt_do, o.dt_od) >= make_date(:0::integer, 1, 1)"
-                                 " AND coalesce(o.dt_do, o.dt_od) < make_date(:0::integer + 1, 1, 1)";
+    second += chosenMonth != 0 ? " AND coalesce(o.dt_do, o.dt_od) >= make_date(:rok::integer, :miesiac::integer, 1)"
+                                 " AND coalesce(o.dt_do, o.dt_od) < make_date(:rok::integer, :miesiac::integer, 1) + interval '1 month'"
+                               : " AND coalesce(o.dt_do, o.dt_od) >= make_date(:rok::integer, 1, 1)"
+                                 " AND coalesce(o.dt_do, o.dt_od) < make_date(:rok::integer + 1, 1, 1)";
     if (!contract.isEmpty())
-        second += " AND ((o.umowa_nr_nfz = :2 AND o.umowa_rok_nfz = :0::integer)"
+        second += " AND ((o.umowa_nr_nfz = :umowa AND o.umowa_rok_nfz = :rok::integer)"
                   " OR (o.umowa_nr_nfz IS NULL AND o.umowa_rok_nfz IS NULL))";
     if (onlyClosed)
         second += " AND o.czy_zamknieta";
@@ -166,11 +167,11 @@ void TEksportSWIAD_base::SelectForExport()
     const QString third = R"frag(SELECT )frag" + QString(kEpisodeColumns) + R"frag( FROM opieka o
          WHERE o.czy_eksport AND NOT o.czy_aktualna AND o.eksp_nr_wersji > 0 AND ()frag" + changed + resend +
                           (repeatUnconfirmed_ ? " OR o.status_eksp = 'E'" : "") + R"frag()
-           AND (o.data_wprow >= make_date(:0::integer, 1, 1) AND o.data_wprow < make_date(:0::integer + 1, 1, 1)
-                OR o.data_mod >= make_date(:0::integer, 1, 1) AND o.data_mod < make_date(:0::integer + 1, 1, 1)))frag";
+           AND (o.data_wprow >= make_date(:rok::integer, 1, 1) AND o.data_wprow < make_date(:rok::integer + 1, 1, 1)
+                OR o.data_mod >= make_date(:rok::integer, 1, 1) AND o.data_mod < make_date(:rok::integer + 1, 1, 1)))frag";
 
     db::Statement query(first + "\nUNION\n" + second + "\nUNION\n" + third + "\nORDER BY id_opi");
-    query.params = db::Params::Of(workYear, chosenMonth, contract, resendDays);
+    query.params = db::Params{{"rok", workYear}, {"miesiac", chosenMonth}, {"umowa", contract}, {"dni", resendDays}};
     TakeSelection(db::Run(query));
 }
 
@@ -180,12 +181,12 @@ void TEksportSWIAD_base::SelectForCheck(const ExportParameters& parameters)
     positionId_ = parameters[1].AsString().toInt();
     QString text = R"frag(SELECT )frag" + QString(kEpisodeColumns) + R"frag( FROM opieka o WHERE o.czy_eksport)frag";
     if (episode != 0)
-        text += " AND o.id_opi = :0::integer";
+        text += " AND o.id_opi = :opieka::integer";
     if (positionId_ != 0)
         text += " AND EXISTS (SELECT 1 FROM ps_rozliczenia pr WHERE pr.id_opi = o.id_opi"
-                " AND pr.id_rozliczenia = :1::integer)";
+                " AND pr.id_rozliczenia = :pozycja::integer)";
     db::Statement query(text + " ORDER BY o.id_opi");
-    query.params = db::Params::Of(episode, positionId_);
+    query.params = db::Params{{"opieka", episode}, {"pozycja", positionId_}};
     TakeSelection(db::Run(query));
 }
 

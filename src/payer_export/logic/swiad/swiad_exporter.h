@@ -200,6 +200,7 @@ private:
     RowSet diagnosisRows_;
     RowSet decisionRows_;
     RowSet euDocumentRows_;
+    RowSet addressDocumentRows_;
     RowSet issuedOrderRows_;
     QHash<int, Episode> written_;
     std::vector<int> markedUnits_;

@@ -100,6 +100,32 @@ void TEksportSWIAD_base::LoadUnits(int first, int count)
                                      ids),
                             "id_opi");
 
+    // The address comes from the EU document of the positions, or else from the patient's one valid on the last day
+    // of the episode (the rule of the insurance basis: the more a document says of its end, the better).
+    addressDocumentRows_ = RowSet(db::Rows(R"sql(
+        SELECT o.id_opi, d.inst_ue_kraj, d.os_adrw_kodp, d.os_adrw_miasto, d.os_adrw_ulica, d.os_adrw_nr, d.os_adrw_nrl,
+               d.os_adrt_kodp, d.os_adrt_miejsc, d.os_adrt_ulica, d.os_adrt_nrd, d.os_adrt_nrl
+          FROM opieka o
+          JOIN LATERAL (
+                SELECT coalesce(
+                    (SELECT min(p.dok_ue_podst_re) FROM ps_rozliczenia p
+                      WHERE p.id_opi = o.id_opi AND p.dok_ue_podst_re <> 0),
+                    (SELECT u.id_dok_ue FROM pac_dok_ue pu JOIN dokument_ue u USING (id_dok_ue)
+                      WHERE pu.id_pac = o.id_pac AND u.status IN ('A', 'E')
+                        AND CASE WHEN u.form_data_od IS NULL AND u.form_data_do IS NULL
+                                 THEN o.dt_do::date >= u.form_data_wyst
+                                 ELSE o.dt_do::date BETWEEN coalesce(u.form_data_od, '-infinity')
+                                                        AND coalesce(u.form_data_do, 'infinity') END
+                      ORDER BY CASE WHEN u.form_data_od IS NOT NULL AND u.form_data_do IS NOT NULL THEN 1
+                                    WHEN u.form_data_do IS NOT NULL THEN 2
+                                    WHEN u.form_data_od IS NULL THEN 3
+                                    ELSE 4 END
+                      LIMIT 1)) AS id_dok_ue) chosen ON true
+          JOIN dokument_ue d ON d.id_dok_ue = chosen.id_dok_ue
+         WHERE o.id_opi = ANY(:0))sql",
+                                           ids),
+                                  "id_opi");
+
     positionRows_ = RowSet(db::Rows(R"sql(
         SELECT pr.id_opi, pr.id_rozliczenia, pr.id_rozliczenia_ps, pr.nr_inst_rum, pr.nr_wersji, pr.status_potw,
                pr.id_rozl_kor, pr.umowa_rok, pr.umowa_nr, pr.miesiac, pr.kod_pozycji, pr.kod_prod, pr.kod_jedn,

@@ -3,6 +3,7 @@
 
 #include "platform/ui/outside/outside.h"
 
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -26,6 +27,12 @@ public:
     virtual ~Desktop() = default;
 
     virtual std::optional<QString> ChooseFileToOpen(const FileRequest& request) = 0;
+    /// Several files at once; none when the user cancels.
+    virtual QStringList ChooseFilesToOpen(const FileRequest& request)
+    {
+        const std::optional<QString> path = ChooseFileToOpen(request);
+        return path ? QStringList{*path} : QStringList();
+    }
     /// A name typed without an extension gets that of the chosen filter.
     virtual std::optional<QString> ChooseFileToSave(const FileRequest& request) = 0;
     virtual std::optional<QString> ChooseFolder(const FileRequest& request) = 0;

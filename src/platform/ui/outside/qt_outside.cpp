@@ -95,6 +95,11 @@ std::optional<QString> QtDesktop::ChooseFileToOpen(const FileRequest& request)
     return Chosen(QFileDialog::getOpenFileName(DialogParent(), request.caption, request.path, request.filters));
 }
 
+QStringList QtDesktop::ChooseFilesToOpen(const FileRequest& request)
+{
+    return QFileDialog::getOpenFileNames(DialogParent(), request.caption, request.path, request.filters);
+}
+
 std::optional<QString> QtDesktop::ChooseFileToSave(const FileRequest& request)
 {
     QFileDialog dialog(DialogParent(), request.caption, request.path, request.filters);

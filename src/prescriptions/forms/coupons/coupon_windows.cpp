@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
 #include "dictionaries/controls/words.h"
@@ -32,7 +33,7 @@ constexpr TextSetting GetLastContract{"ORGANIZACJA.KUPON\\UMOWA", "U"};
 constexpr TextSetting GetLastDoctor{"ORGANIZACJA.KUPON\\LEKARZ", "U"};
 constexpr Switch IsCurrentUnitsOnly{"ORGANIZACJA.KUPON\\TYLKO_AKTUALNE_JOS", "U"};
 constexpr TextSetting GetRegistrationUnit{"ORGANIZACJA.KUPON\\REJESTRACJA", "U"};
-constexpr TextSetting GetAuthorisationKind{"SYSTEM.RODZ_AUTOR_SWIADCZ", "X", "1"};
+constexpr TextSetting GetAuthorisationKind{GetAuthorizationKind.key, "X", "1"};
 
 QString PatientHeader(int patient)
 {
@@ -52,6 +53,16 @@ bool IsSameCard(QString read, QString stored)
     while (stored.startsWith('0'))
         stored.remove(0, 1);
     return read == stored;
+}
+
+/// The extra kinds printed on the common format have no group, nor fields, of their own.
+bool HasOwnGroup(int kind)
+{
+    if (kind == 1)
+        return !TKuponUstawienia::IsEwCommonFormat();
+    if (kind == 2)
+        return !TKuponUstawienia::IsSkCommonFormat();
+    return true;
 }
 
 QString WorkYear()
@@ -128,8 +139,8 @@ void TfKuponWydruk::Build()
     const bool contract = std::ranges::any_of(settings_, [](const auto& s) { return s->PrintContractNumber(); });
     const bool doctor = std::ranges::any_of(
         settings_, [](const auto& s) { return s->PrintDoctorData() || s->PrintLicenceBarcode(); });
-    const bool ewShared = TKuponUstawienia::IsEwCommonFormat();
-    const bool skShared = TKuponUstawienia::IsSkCommonFormat();
+    const bool ewShared = !HasOwnGroup(1);
+    const bool skShared = !HasOwnGroup(2);
 
     Action& print = AddAction("Drukuj", [this] { Print(); }).Icon("document-print").Shortcut("F9");
     const QString header = Patient() == 0 ? QString(" <B>Kupon wolny</B>") : PatientHeader(Patient());
@@ -160,8 +171,10 @@ void TfKuponWydruk::Build()
 
 Element TfKuponWydruk::KindGroup(int kind, const QString& caption)
 {
+    // Alone, the count cannot go below one.
+    const int least = HasOwnGroup(1) || HasOwnGroup(2) ? 0 : 1;
     const Element body = Form{
-        {"Liczba kuponów do wydruku:", Number{kCountFields[kind]}.Max(999).Width(4).Spin()},
+        {"Liczba kuponów do wydruku:", Number{kCountFields[kind]}.Range(least, 999).Width(4).Spin()},
         {"", Check{kWithoutPrintFields[kind], "Tylko generacja numerów kuponów (bez wydruku)"}},
     };
     return caption.isEmpty() ? body : Element(Group{caption, body});
@@ -170,6 +183,8 @@ Element TfKuponWydruk::KindGroup(int kind, const QString& caption)
 void TfKuponWydruk::IntActInitiateExecute()
 {
     for (int kind = 0; kind < 3; ++kind) {
+        if (!HasOwnGroup(kind))
+            continue;
         Input(kCountFields[kind]) = 1;
         Input(kWithoutPrintFields[kind]) = settings_[size_t(kind)]->WithoutPrintout();
     }
@@ -194,6 +209,8 @@ void TfKuponWydruk::UnitChanged(bool doctorChanged)
     const QString unit = Input("poradnia").AsString();
     if (!unit.isEmpty())
         for (int kind = 0; kind < 3; ++kind) {
+            if (!HasOwnGroup(kind))
+                continue;
             const QMap<QString, int> counts = TPF_Pacjent_FunDod::GetCouponCopyCounts(CouponKind(kind));
             const int count = counts.value(unit, TPF_Pacjent_FunDod::kDefaultCouponCopies);
             Input(kCountFields[kind]) = count == 0 ? Variant::Null() : Variant(count);
@@ -207,20 +224,17 @@ void TfKuponWydruk::Print()
     FlushFocusedEditor(this);
     const QString unit = Input("poradnia").AsString();
     Refuse(unit.isEmpty(), "poradnia", "Brak wybranej poradni.");
-    const bool ewShared = TKuponUstawienia::IsEwCommonFormat();
-    const bool skShared = TKuponUstawienia::IsSkCommonFormat();
     std::array<int, 3> counts{};
-    if (ewShared && skShared) {
+    if (!HasOwnGroup(1) && !HasOwnGroup(2)) {
         Require(kCountFields[0], "Brak liczby kuponów do wydruku.");
         counts[0] = Input(kCountFields[0]).AsInt();
         Refuse(counts[0] < 1 || counts[0] > kMostCoupons, kCountFields[0],
                "Liczba kuponów musi się zawierać w przedziale 1 - 100.");
     } else {
-        std::vector<int> shown{0};
-        if (!ewShared)
-            shown.push_back(1);
-        if (!skShared)
-            shown.push_back(2);
+        std::vector<int> shown;
+        for (int kind = 0; kind < 3; ++kind)
+            if (HasOwnGroup(kind))
+                shown.push_back(kind);
         Refuse(std::ranges::all_of(shown, [this](int kind) { return Input(kCountFields[kind]).IsBlank(); }),
                kCountFields[0], "Brak liczby kuponów do wydruku.");
         for (const int kind : shown) {
@@ -271,6 +285,8 @@ void TfKuponWydruk::Print()
     else
         TKupony::CommitPrintedCoupons(Patient());
     for (int kind = 0; kind < 3; ++kind) {
+        if (!HasOwnGroup(kind))
+            continue;
         const QMap<QString, int> stored = TPF_Pacjent_FunDod::GetCouponCopyCounts(CouponKind(kind));
         if (counts[size_t(kind)] != stored.value(unit, TPF_Pacjent_FunDod::kDefaultCouponCopies))
             TPF_Pacjent_FunDod::SetCouponCopyCount(CouponKind(kind), unit, counts[size_t(kind)]);

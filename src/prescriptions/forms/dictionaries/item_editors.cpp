@@ -88,13 +88,25 @@ void TfSluKodChoroby::Correct()
     SetKeys({Field("klasyf_ch"), Field("kod_ch")});
 }
 
-void TfSluKodChoroby::Delete()
+void TfSluKodChoroby::RefuseIfUsed() const
 {
     if (db::Exists(R"sql(SELECT FROM chor_rozp WHERE klasyf_ch = :0 AND kod_ch = :1)sql", Field("klasyf_ch"),
                    Field("kod_ch"))) {
         TMessageBox::Info("Nie można usunąć kodu choroby, który został wykorzystany w rozpoznaniach.");
         throw Abort();
     }
+}
+
+void TfSluKodChoroby::ConfirmDelete()
+{
+    RefuseIfUsed();
+    TfABFDSetsDlg::ConfirmDelete();
+}
+
+void TfSluKodChoroby::Delete()
+{
+    // Another desk may have used the code since the question.
+    RefuseIfUsed();
     db::Execute(R"sql(DELETE FROM kod_choroby WHERE klasyf_ch = :0 AND kod_ch = :1)sql", Field("klasyf_ch"),
                 Field("kod_ch"));
     Slu().InvalidateTable("kod_choroby");

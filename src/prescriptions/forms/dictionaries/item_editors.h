@@ -17,9 +17,12 @@ protected:
     void Validate() override;
     void Correct() override;
     void AfterAccept() override;
+    /// A code that diagnoses use is refused before the question.
+    void ConfirmDelete() override;
 
 private:
     bool IsPayersCode() const;
+    void RefuseIfUsed() const;
     void Delete();
 };
 

@@ -30,8 +30,8 @@ constexpr int kWithoutVisit = 1;
 constexpr int kFirstSourceButton = 41;
 constexpr int kUsedItems = 12;
 
-constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
-constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
+using TPF_SysAdmin_FunDod::IsBazylOn;
+using TPF_SysAdmin_FunDod::IsPharmindexOn;
 
 constexpr DrugSource kBarSources[kBarSourceCount] = {DrugSource::Chronic, DrugSource::Preferred,
                                                       DrugSource::Pharmindex, DrugSource::Bazyl,
@@ -227,14 +227,14 @@ Element TfGabinetRecepty::EntryPanel()
         if (picked_ && picked_->czy_ilosc_slownie)
             FillAmountInWords();
     };
-    const Label days{[this]() -> QString {
+    const Label days = Label{[this]() -> QString {
         if (!picked_)
             return {};
         const std::optional<int> value =
             DaysOfUse(Input("liczba_opak").AsInt(), Input("ilosc_w_opak").AsInt(), picked_->pojemnosc_opak,
                       Input("dawkowanie_czestosc").AsInt(), Input("dawkowanie_ilosc").AsDecimal());
         return value ? QString::number(*value) : QString();
-    }};
+    }}.Boxed();
     const Form drug{
         {Label{[=] { return compounded() ? QString("Nazwa:") : QString("Nazwa handlowa:"); }},
          Text{"nazwa"}.ReadOnly()},

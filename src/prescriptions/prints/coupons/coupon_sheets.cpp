@@ -99,36 +99,38 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
 
     if (full) {
         band.Box({c.Pick(4.23, 107.69), 2.91, 97.90, 196.32}, Side::All, kHairline);
-        band.Box({c.Pick(4.23, 107.69), 2.91, 97.90, 32.81}, Side::All, kHairline);
+        // The right copy's provider box, rules and issue-date box are not quite the left one's, as on the paper.
+        band.Box({c.Pick(4.23, 107.69), 2.91, 97.90, c.Pick(32.81, 33.60)}, Side::All, kHairline);
         band.Box({c.Pick(4.23, 107.69), 74.08, 97.90, 93.93}, Side::All, kHairline);
-        band.Line({c.Pick(71.70, 175.15), 35.72}, {c.Pick(71.70, 175.15), 74.08}, kHairline);
+        band.Line({c.Pick(71.70, 175.15), c.Pick(35.72, 36.25)}, {c.Pick(71.70, 175.15), c.Pick(74.08, 73.29)},
+                  kHairline);
         if (s.oldLayout) {
             band.Box({c.Pick(72.23, 175.68), 49.23, 29.10, 13.0}, Side::Top | Side::Bottom, kHairline);
             band.Box({c.Pick(4.23, 107.69), 175.65, 29.9, 7.9}, Side::Top | Side::Bottom, kHairline);
         } else {
-            band.Box({c.Pick(72.23, 175.68), 55.03, 29.10, 19.05}, Side::Top | Side::Bottom, kHairline);
+            band.Box({c.Pick(72.23, 175.68), 55.03, c.Pick(29.10, 29.63), 19.05}, Side::Top | Side::Bottom, kHairline);
             band.Box({c.Pick(4.23, 107.69), 184.15, 30.16, 15.08}, Side::All, kHairline);
         }
         if (!s.oldLayout)
-            band.Box({c.Pick(4.23, 107.69), 168.01, 30.16, 16.14}, Side::Left | Side::Right, kHairline);
+            band.Box({c.Pick(4.23, 107.69), 168.01, 30.16, c.Pick(16.14, 16.40)}, Side::Left | Side::Right, kHairline);
         const double x = c.Pick(6.09, 109.01);
         band.Text({x, 3.17, 25, 5.29}, "Recepta", Times(12) | kBold);
         band.Text({x, 30.96, 40, 4}, "Świadczeniodawca", Times(9));
         band.Text({x, 37.57, 20, 4}, "Pacjent", Times(9));
         if (s.oldLayout) {
             band.Text({c.Pick(76.72, 181.47), 44.67, 25, 4}, "Oddział NFZ", Times(9));
-            band.Text({c.Pick(77.29, 181.97), 57.43, 25, 4}, "Uprawnienia", Times(8));
+            band.Text({c.Pick(77.29, 181.97), 57.43}, "Uprawnienia", Times(9));
         } else {
             band.Text({c.Pick(73.82, 177.27), 37.57, 25, 4}, "Oddział NFZ", Times(9));
-            band.Wrapped({c.Pick(73.29, 177.27), 55.83, 25, 7.41}, "Uprawnienia\ndodatkowe", Times(8));
+            band.Wrapped({c.Pick(73.29, 177.27), 55.83, 18.26, 7.41}, "Uprawnienia dodatkowe", Times(9));
         }
         if (s.oldLayout)
-            band.Text({c.Pick(75.94, 180.71), 69.59, 25, 4}, "Ch. przewlekłe", Times(7));
+            band.Text({c.Pick(75.94, 180.71), 69.59}, "Ch. przewlekłe", Times(9));
         band.Text({x, 69.32, 15, 4}, "PESEL", Times(9));
         band.Text({x, 74.35, 10, 4}, s.oldLayout ? "Rp." : "Rp", Times(9));
         if (!s.oldLayout)
-            band.Text({c.Pick(84.14, 188.38) - 4, 74.35, 18, 4}, "Odpłatność", Times(7) | kRight);
-        band.Text({c.Pick(77.79, 182.03) - 20, 168.01, 44, 3}, "Dane i podpis lekarza", Times(6) | kRight);
+            band.Text({c.Pick(84.14, 188.38), 74.35}, "Odpłatność", Times(9));
+        band.Text({c.Pick(77.79, 182.03), 168.01}, "Dane i podpis lekarza", Times(6));
         const double titleShift = s.oldLayout && !c.left ? 1 : 0;
         band.Text({x + titleShift, s.oldLayout ? 168.5 : 169.60, 28, 3},
                   s.oldLayout ? "Data wystawienia" : "Data wystawienia:", Times(6));
@@ -218,7 +220,9 @@ void PrescriptionCopy(Band& band, const CouponSheet& s, const TKuponUstawienia& 
         band.Text({c.Pick(9.26, 112.18) + dateShift, s.oldLayout ? 179.39 : 192.09, 20.90, 4.23},
                   data.realisation.isValid() ? FormatDate(data.realisation) : QString("X"), text | kCentre);
     // The new form has the REGON where the old one had its footer; the old one gives the footer more room.
-    QString footer = s.footer.isEmpty() ? QString("Wydruk własny") : WithLfBreaks(s.footer);
+    // The footer has the room of one line: the provider's name and REGON share it.
+    QString footer = s.footer.isEmpty() ? QString("Wydruk własny")
+                                        : WithLfBreaks(s.footer).split('\n', Qt::SkipEmptyParts).join("  ");
     if (!s.oldLayout && regonShown)
         footer = "REGON:  " + s.regon;
     band.Text({c.Pick(35.19, 138.64) - (s.oldLayout ? 30 : 0), 195.79, 66.15 + (s.oldLayout ? 30 : 0), 3.17}, footer,

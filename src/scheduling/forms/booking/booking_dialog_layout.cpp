@@ -30,7 +30,7 @@ Element TfTerRezerwacja::Layout()
     // Always in sight, under the pages.
     book_ = &AddAction(IsChange() ? "Zmień" : "Rezerwuj", [this] { Book(); }).Icon("dialog-ok").Shortcut("F9");
     SetButtons(Row{Spacer{}, Button(*book_)});
-    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1);
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(booking_activity::tag::kBookingReferral);
     return Tabs{Page{"&1. Rezerwacja terminu", Row{Column{PatientGroup(), TermGroup()}, SlotPanel()}},
                 Page{"&2. Rezerwacja usług", ServicesPage()}, Page{"&3. Historia realizacji usług", HistoryPage()}};
 }

@@ -4,6 +4,7 @@
 #include "core/activities/flow.h"
 #include "core/message_box.h"
 #include "data/db.h"
+#include "data/table_row.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/clock.h"
@@ -86,8 +87,8 @@ void TfTerm_Rezerwacja::Build()
             Field("wymaga_kolejki") = false;
     };
 
-    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1).EnabledWhen([this] { return IsPlanned(); });
-    AddAction("Wycofaj realizację", [this] { RestorePlanned(); }).Tag(2).EnabledWhen([this] {
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(booking_activity::tag::kBookingReferral).EnabledWhen([this] { return IsPlanned(); });
+    AddAction("Wycofaj realizację", [this] { RestorePlanned(); }).Tag(booking_activity::tag::kRestorePlanned).EnabledWhen([this] {
         return Field("id_opi").IsNull() && Field("status") == "R" && IsBrowsing();
     });
 
@@ -287,20 +288,25 @@ void TfTerm_Rezerwacja::WriteBooking(RowUpdate& update)
     TPF_Rezerwacje_FunDod::LockResourceBookings(scope.resource);
     if (!collided_)
         AskIf(TPF_Rezerwacje_FunDod::HasCollidingBooking(scope, start, GetKeyValue(0).AsInt()), kCollisionQuestion);
-    const bool referred = !Field("dt_skier").IsNull();
-    const auto referral = [&](const char* column) { return referred ? Field(column).Value() : Variant::Null(); };
-    db::Execute(R"sql(
-        UPDATE ter_wydarzenie
-           SET id_pac = :1, pac_nii = :2, pac_pesel = :3, pac_data_ur = :4, pac_kontakt = :5, dt_pocz = :6,
-               dt_konc = :7, l_kat_dod = :8, uwagi = :9, czy_platnik_nfz = :10, dt_skier = :11, id_inst_kier = :12,
-               id_lekarza_kier = :13, jos_kier_kod_res7 = :14, jos_kier_kod_res8 = :15, kod_chor = :16,
-               uwagi_kier = :17, typ_zlec = :18
-         WHERE id_wydarzenia = :0)sql",
-                GetKeyValue(0), Field("id_pac"), Field("pac_nii"), Field("pac_pesel"), Field("pac_data_ur"),
-                Field("pac_kontakt"), Field("dt_pocz"), Field("dt_konc"), Field("l_kat_dod"), Field("uwagi"),
-                Field("czy_platnik_nfz"), referral("dt_skier"), referral("id_inst_kier"), referral("id_lekarza_kier"),
-                referral("jos_kier_kod_res7"), referral("jos_kier_kod_res8"), referral("kod_chor"),
-                referral("uwagi_kier"), referral("typ_zlec"));
+    // Without a referral date the referral is gone.
+    if (Field("dt_skier").IsNull())
+        for (const char* column : {"id_inst_kier", "id_lekarza_kier", "jos_kier_kod_res7", "jos_kier_kod_res8",
+                                   "kod_chor", "uwagi_kier", "typ_zlec"})
+            update[column].Clear();
+    // The patient's data is read through the view that shows a linked patient's own.
+    const auto shown = [](const char* column) {
+        return Format("(SELECT v.%s FROM v_ter_wydarz_pac v WHERE v.id_wydarzenia = ter_wydarzenie.id_wydarzenia)",
+                      column);
+    };
+    SaveChangedFields(update, "ter_wydarzenie", "id_wydarzenia",
+                      {"id_pac", "pac_nii", "pac_pesel", "pac_data_ur", "pac_kontakt", "dt_pocz", "dt_konc", "l_kat_dod",
+                       "uwagi", "czy_platnik_nfz", "dt_skier", "id_inst_kier", "id_lekarza_kier", "jos_kier_kod_res7",
+                       "jos_kier_kod_res8", "kod_chor", "uwagi_kier", "typ_zlec"},
+                      false,
+                      {{"pac_nii", shown("pac_nii")},
+                       {"pac_pesel", shown("pac_pesel")},
+                       {"pac_data_ur", shown("pac_data_ur")},
+                       {"pac_kontakt", shown("pac_kontakt")}});
     // The question of the validation has announced it.
     if (dropServices_)
         db::Execute(R"sql(DELETE FROM ter_wydarzenie_uslugi WHERE id_wydarzenia = :0)sql", GetKeyValue(0));

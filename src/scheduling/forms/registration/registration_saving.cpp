@@ -36,7 +36,7 @@ int TfTerRejestracja::InsertRegistration()
     if (booking) {
         // Another desk may have registered it since the dialog opened.
         const QString status = LockBookingStatus(booking);
-        if (status.isEmpty() || status == "G" || status == "W" || status == "R")
+        if (status.isEmpty() || IsArrivedStatus(status))
             throw Error("Rezerwacja została w międzyczasie zarejestrowana lub usunięta przez innego użytkownika.");
         const int moved = MoveBooking(booking, details);
         if (moved == booking)

@@ -1,4 +1,5 @@
 #include "settlement/forms/contracts/contract_catalogue.h"
+#include "settlement/forms/contracts/contract_plan.h"
 
 #include "core/activities/flow.h"
 #include "core/rights.h"
@@ -61,7 +62,7 @@ void TfROZLKatalogUmow::Build()
     SetFilter(Fields{
         {"Nr umowy:", Combo{"umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(year)},
         {"Rodzaj świadczeń:", Combo{"rodzaj_swiadcz__EQ", "QOLT&PS_RODZAJ_SWIADCZ"}.AllowEmpty().Shows(fsKodNazwa).Params(year)},
-        Check{"aneksy", "Pokaż aneksy"},
+        Check{"aneksy", "Pokaż aneksy"}.OnChange([this] { ApplyFilter(); }),
     });
 
     const bool amounts = Rights().HasRight(Right::ViewContractAmounts);
@@ -119,22 +120,7 @@ void TfROZLKatalogUmow_aux::Build()
     Selects({"KATALOG_UMOW/umowa_rok", "KATALOG_UMOW/umowa_nr", "KATALOG_UMOW/aneks_nr"});
 
     const bool prices = Rights().HasRight(Right::ViewContractAmounts);
-    dsetMain.AddCalculated("wartosc", FieldType::Decimal, [](const DataRow& row) -> Variant {
-        return row["umowa_liczba"].AsDecimal() * row["umowa_cena"].AsDecimal();
-    });
-    SetContent(Grid{
-        {"miesiac", 7, "Miesiąc"},
-        {"kod_prod", 16, "Zakres~świadczeń"},
-        {"wyroznik", 8, "Wyróżnik"},
-        GridColumn{"umowa_liczba", 10, "Liczba"}.Format("0.####"),
-        GridColumn{"umowa_cena", 10, "Cena"}.Money().Hidden(!prices),
-        GridColumn{"wartosc", 12, "Wartość"}.Money().Hidden(!prices),
-        {"ps_sl_prod_kontr_nazwa", 30, "Nazwa~zakresu świadczeń"},
-        {"ps_pakiety_nazwa", 24, "Nazwa~pakietu"},
-        {"status_akt", 10, "Status", "QOLT&ST_AKTUAL"},
-        {"kod_pozycji", 10, "Kod~pozycji"},
-    }
-                   .WhenEmpty("Brak planu umowy.")
+    SetContent(PlanGrid(dsetMain, prices)
                    .OnActivate([this] {
                        if (HasRow())
                            Flow().RunCallable(kPlan);

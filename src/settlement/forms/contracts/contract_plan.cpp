@@ -21,6 +21,26 @@ QString PlanTitle(const Variant& year, const Variant& contract, const Variant& a
 
 } // namespace
 
+ui::Grid PlanGrid(Dataset& plan, bool prices)
+{
+    plan.AddCalculated("wartosc", FieldType::Decimal, [](const DataRow& row) -> Variant {
+        return row["umowa_liczba"].AsDecimal() * row["umowa_cena"].AsDecimal();
+    });
+    return Grid{
+        {"miesiac", 7, "Miesiąc"},
+        {"kod_prod", 16, "Zakres~świadczeń"},
+        {"wyroznik", 8, "Wyróżnik"},
+        GridColumn{"umowa_liczba", 10, "Liczba"}.Format("0.####"),
+        GridColumn{"umowa_cena", 10, "Cena"}.Money().Hidden(!prices),
+        GridColumn{"wartosc", 12, "Wartość"}.Money().Hidden(!prices),
+        {"ps_sl_prod_kontr_nazwa", 30, "Nazwa~zakresu świadczeń"},
+        {"ps_pakiety_nazwa", 24, "Nazwa~pakietu"},
+        {"status_akt", 10, "Status", "QOLT&ST_AKTUAL"},
+        {"kod_pozycji", 17, "Kod~pozycji"},
+    }
+        .WhenEmpty("Brak planu umowy.");
+}
+
 void TfROZLPlanUmowy::Build()
 {
     SetCaption("Przegląd planu umowy");
@@ -64,22 +84,7 @@ void TfROZLPlanUmowy::Build()
 
     const bool prices = Rights().HasRight(Right::ViewPlanPrices);
     dsetMain.AddCalculated("czyaktualna", FieldType::Integer, [this](const DataRow&) { return GetKeyValue(3); });
-    dsetMain.AddCalculated("wartosc", FieldType::Decimal, [](const DataRow& row) -> Variant {
-        return row["umowa_liczba"].AsDecimal() * row["umowa_cena"].AsDecimal();
-    });
-    SetContent(Grid{
-        {"miesiac", 7, "Miesiąc"},
-        {"kod_prod", 16, "Zakres~świadczeń"},
-        {"wyroznik", 8, "Wyróżnik"},
-        GridColumn{"umowa_liczba", 10, "Liczba"}.Format("0.####"),
-        GridColumn{"umowa_cena", 10, "Cena"}.Money().Hidden(!prices),
-        GridColumn{"wartosc", 12, "Wartość"}.Money().Hidden(!prices),
-        {"ps_sl_prod_kontr_nazwa", 30, "Nazwa~zakresu świadczeń"},
-        {"ps_pakiety_nazwa", 24, "Nazwa~pakietu"},
-        {"status_akt", 10, "Status", "QOLT&ST_AKTUAL"},
-        {"kod_pozycji", 10, "Kod~pozycji"},
-    }
-                   .WhenEmpty("Brak planu umowy.")
+    SetContent(PlanGrid(dsetMain, prices)
                    .OnActivate([this] {
                        if (HasRow())
                            Flow().RunCallable(kPackage, this);

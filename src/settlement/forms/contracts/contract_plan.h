@@ -3,6 +3,10 @@
 #pragma once
 
 #include "forms/base/browse_form.h"
+#include "platform/ui/grid/grid.h"
+
+/// The months of a plan, with their value; prices and values only for those who may see them.
+ui::Grid PlanGrid(Dataset& plan, bool prices);
 
 class TfROZLPlanUmowy : public TfABFDSetsBrw {
 public:

@@ -1,5 +1,6 @@
 #include "settlement/forms/reports/reports_browse.h"
 
+#include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "core/text/sql_literals.h"
 #include "data/db.h"
@@ -31,6 +32,26 @@ constexpr NumberSetting MonthEndsOn{"SYSTEM.SPRAWOZD_KONIEC_MIES", "X", 1};
 
 constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekty) from ps_sprawozdania k
     where s.umowa_rok = k.umowa_rok and s.miesiac = k.miesiac and s.umowa_nr=k.umowa_nr))frag";
+
+/// The positions of a report, for the settlement model of 2011 read from their versions. The report's own conditions
+/// take the place of its mark; the positions are sorted before they meet their visits, so that a packet of them is
+/// joined at a time.
+constexpr auto kPositionsOfReport = R"sql(
+    SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
+           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw,
+           pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos, o.id_pac, o.dt_od
+      FROM (SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane, pr.kod_prod, pr.kod_jedn, pr.data_od,
+                   pr.data_do, pr.podst_ubezp, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos
+              FROM ps_rozliczenia pr
+              LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
+                                             AND rr.miesiac_rozl = CAST(:miesiac AS integer)
+             WHERE pr.umowa_rok = :rok /*@REPORT*/
+             ORDER BY pr.data_do DESC OFFSET 0) pr
+      JOIN opieka o ON o.id_opi = pr.id_opi
+      JOIN pacjent p ON p.id_pac = o.id_pac
+      LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
+     WHERE true --WHERE_COND
+     ORDER BY pr.data_do DESC)sql";
 
 const QColor kCorrectingRow{83, 136, 5};
 const QColor kDeletedRow{139, 5, 16};
@@ -78,8 +99,9 @@ void TfROZLSprawozdania::Build()
     SetFilter(Fields{
         {"Numer umowy:", Combo{"s.umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(GetKeyValue(0).AsString())},
         {"Status sprawozdania:", Choice{"status", {{"", ""}, {"Otwarte", "N"}, {"Zamknięte", "Z"}}}},
-        {"Miesiąc rozliczeniowy:", Combo{"s.miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code)},
-        Check{"korekty", "Pokaż sprawozdania wraz z korektami"},
+        {"Miesiąc rozliczeniowy:", Combo{"s.miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code).OnChange(
+                                       [this] { ApplyFilter(); })},
+        Check{"korekty", "Pokaż sprawozdania wraz z korektami"}.OnChange([this] { ApplyFilter(); }),
     });
 
     SetContent(Grid{
@@ -92,7 +114,7 @@ void TfROZLSprawozdania::Build()
     }
                    .WhenEmpty("Brak sprawozdań.")
                    .OnActivate([this] {
-                       if (HasRow() && Field("model_rozl").AsInt() == 0)
+                       if (HasRow() && Field("model_rozl").AsInt() == 0 && Flow().CanStart(kMarkInBulk))
                            Flow().RunCallable(kMarkInBulk, this);
                    }));
     AddAction("Zmień nazwę", [this] { Rename(); }).Tag(1).EnabledWhen([this] {
@@ -141,20 +163,20 @@ QString TfROZLSprawozdania::GetSelectionTitle()
 TStructuredData TfROZLSprawozdania::GetSelectionData()
 {
     const bool row = HasRow();
-    TStructuredData selection = TfABFDSetsBrw::GetSelectionData();
-    selection.AddChild(TStructuredData::CreateRecord(
-        "DANE_PS_SPRAWOZDANIA",
-        {{"umowa_rok", row ? Field("umowa_rok") : GetKeyValue(0)},
-         {"umowa_nr", row ? Field("umowa_nr") : Variant("0")},
-         {"model_rozl", row ? Field("model_rozl") : Variant(1)},
-         {"miesiac", row ? Field("miesiac") : Variant(0)},
-         {"nr_korekty", row ? Field("nr_korekty") : Variant(0)},
-         {"status_potw", row ? Field("status_potw") : Variant("N")},
-         {"nazwa", row ? Field("nazwa") : Variant("Brak")}}));
-    selection.AddChild(TStructuredData::CreateRecord("FILTRY_PS_SPRAWOZDANIA",
-                                                     {{"umowa_rok", GetKeyValue(0)},
-                                                      {"umowa_nr", Filter("s.umowa_nr__EQ")},
-                                                      {"miesiac", Filter("s.miesiac__EQ")}}));
+    TStructuredData selection = TStructuredData::CreateRecord(kSelection);
+    const auto report = [&](const QString& field, const Variant& empty) {
+        selection.Put("DANE_PS_SPRAWOZDANIA/" + field, row ? Field(field).Value() : empty);
+    };
+    report("umowa_rok", GetKeyValue(0));
+    report("umowa_nr", "0");
+    report("model_rozl", 1);
+    report("miesiac", 0);
+    report("nr_korekty", 0);
+    report("status_potw", "N");
+    report("nazwa", "Brak");
+    selection.Put("FILTRY_PS_SPRAWOZDANIA/umowa_rok", GetKeyValue(0));
+    selection.Put("FILTRY_PS_SPRAWOZDANIA/umowa_nr", Filter("s.umowa_nr__EQ").Value());
+    selection.Put("FILTRY_PS_SPRAWOZDANIA/miesiac", Filter("s.miesiac__EQ").Value());
     return selection;
 }
 
@@ -194,22 +216,12 @@ void TfROZLSprawozdania::Rename()
 void TfROZLSprawozdania_aux::Build()
 {
     SetCaption("Rozliczenia na sprawozdaniu");
-    Query(R"sql(
-        SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_rozliczenia, o.kupon_rum_nr, p.pesel,
-               left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent, pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do,
-               pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi,
-               pr.idk_jos, o.id_pac, o.dt_od
-          FROM ps_rozliczenia pr
-          LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
-                                         AND rr.miesiac_rozl = CAST(:miesiac AS integer)
-          JOIN opieka o ON o.id_opi = pr.id_opi
-          JOIN pacjent p ON p.id_pac = o.id_pac
-          LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
-         WHERE pr.umowa_rok = :rok --WHERE_COND
-         ORDER BY pr.data_do DESC)sql")
+    Query(kPositionsOfReport)
         .Link("rok", Key{0})
         .Link("miesiac", Key{2})
         .FetchOnDemand();
+    FollowsSelection({"DANE_PS_SPRAWOZDANIA/umowa_rok", "DANE_PS_SPRAWOZDANIA/umowa_nr", "DANE_PS_SPRAWOZDANIA/miesiac",
+                      "DANE_PS_SPRAWOZDANIA/nr_korekty", "DANE_PS_SPRAWOZDANIA/status_potw"});
 
     SetFilter(Fields{
         {"Nr świadczenia:", Text{"o.kupon_rum_nr__LIKE"}.Only("0123456789%")},
@@ -248,54 +260,44 @@ void TfROZLSprawozdania_aux::Build()
                 if (HasRow())
                     Flow().RunCallable(kPositionData, this);
             }),
-        Row{Label{QString("<span style='color:%1'>■</span> Pozycja usuwająca").arg(kCorrectingRow.name())},
-            Label{QString("<span style='color:%1'>■</span> Pozycja usunięta").arg(kDeletedRow.name())}, Spacer{}},
+        Row{Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usuwająca").arg(kCorrectingRow.name())},
+            Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usunięta").arg(kDeletedRow.name())}, Spacer{}},
     });
     ApplyFilter();
 }
 
-void TfROZLSprawozdania_aux::ApplyParams(const TStructuredData& params)
-{
-    if (const TStructuredData* report = params.FindPath("DANE_PS_SPRAWOZDANIA")) {
-        const QString status = report->FieldByName("status_potw").GetValue().AsString();
-        SetKeyValue(1, report->FieldByName("umowa_nr").GetValue());
-        SetKeyValue(2, report->FieldByName("miesiac").GetValue());
-        SetKeyValue(3, report->FieldByName("nr_korekty").GetValue());
-        // A closed report holds what it stamped; an open one the confirmed positions of its month.
-        const bool closed = status != u"N";
-        report_.Setup(GetKeyValue(1).AsString(), GetKeyValue(3).AsInt(), GetKeyValue(2).AsInt(), closed, !closed);
-        selected_ = true;
-    }
-    TfABFDSetsBrw::ApplyParams(params);
-}
-
 void TfROZLSprawozdania_aux::qbldrMainApply()
 {
-    Filter("sprawozdanie_EXPR") =
-        selected_ ? TRozlRapFun::StripLeadingAnd(report_.GetSettledInMonthWhere())
-                        + " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString())
-                  : QString("false");
+    // A closed report holds what it stamped; an open one the confirmed positions of its month.
+    const bool closed = GetKeyValue(4) != "N";
+    report_.Setup(GetKeyValue(1).AsString(), GetKeyValue(3).AsInt(), GetKeyValue(2).AsInt(), closed, !closed);
+    const QString conditions = GetKeyValue(1).IsBlank()
+                                   ? QString(" AND false")
+                                   : report_.GetSettledInMonthWhere() + report_.GetCandidatesInMonthWhere()
+                                         + " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString());
+    dsetMain.SetCommandText(report_.GetPositionsSource(QString(kPositionsOfReport).replace("/*@REPORT*/", conditions)));
+    qbldrMain.ResetSqlTemplate();
     TfABFDSetsBrw::qbldrMainApply();
 }
 
 void TfROZLSprawozdania_aux::datamgrMainOpenData()
 {
-    // The contracts of the settlement model of 2011 are read with the versions of their positions.
-    dsetMain.SetCommandText(report_.GetPositionsSource(dsetMain.CommandText()));
+    // Each report has conditions of its own, which the filter record makes when it is posted.
+    qbldrMain.StartEdit();
     TfABFDSetsBrw::datamgrMainOpenData();
 }
 
 TStructuredData TfROZLSprawozdania_aux::GetSelectionData()
 {
-    TStructuredData selection = TfABFDSetsBrw::GetSelectionData();
-    if (HasRow())
-        selection.AddChild(TStructuredData::CreateRecord("PS_ROZLICZENIA",
-                                                         {{"ID_ROZLICZENIA", Field("id_rozliczenia")},
-                                                          {"ROK", Field("dt_od").AsDate().year()},
-                                                          {"ID_OPI", Field("id_opi")},
-                                                          {"DT_OD", Field("data_od")},
-                                                          {"IDK_JOS", Field("idk_jos")},
-                                                          {"ID_PAC", Field("id_pac")}}));
+    TStructuredData selection = TStructuredData::CreateRecord(kSelection);
+    if (HasRow()) {
+        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia").Value());
+        selection.Put("PS_ROZLICZENIA/ROK", Field("dt_od").AsDate().year());
+        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi").Value());
+        selection.Put("PS_ROZLICZENIA/DT_OD", Field("data_od").Value());
+        selection.Put("PS_ROZLICZENIA/IDK_JOS", Field("idk_jos").Value());
+        selection.Put("PS_ROZLICZENIA/ID_PAC", Field("id_pac").Value());
+    }
     return selection;
 }
 

@@ -26,7 +26,6 @@ private:
 class TfROZLSprawozdania_aux : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Rozliczenia na sprawozdaniu"; }
-    void ApplyParams(const TStructuredData& params) override;
     TStructuredData GetSelectionData() override;
     bool IsActivityCallEnabled(int code) override;
 
@@ -37,7 +36,6 @@ protected:
 
 private:
     TRozlRapFun report_;
-    bool selected_ = false;
 };
 
 /// Asks for a new name of a report; nothing when cancelled.

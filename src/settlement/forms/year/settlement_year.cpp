@@ -17,9 +17,8 @@ int TfROZLParamRokRozliczeniowy::Execute()
 void TfROZLParamRokRozliczeniowy::Build()
 {
     SetCaption("Parametr systemu");
-    SetContent(Group{"Wątki działań", Column{
-        Label{"Rok rozliczeniowy"}.Bold(),
-        Combo{{}, "QOLT&LATA"}.Initial(QString::number(AppCtxGeneral().GetWorkYear())).Width(10).As(years_),
+    SetContent(Group{"Wątki działań", Fields{
+        {"Rok rozliczeniowy", Combo{{}, "QOLT&LATA"}.Initial(QString::number(AppCtxGeneral().GetWorkYear())).Width(10).As(years_)},
     }});
     SetButtons(Row{Spacer{}, Button{"OK", ModalResult::Ok}.Primary().Default().Hint("Zatwierdź")});
 }

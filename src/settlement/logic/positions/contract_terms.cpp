@@ -2,10 +2,10 @@
 
 #include "core/rights.h"
 #include "data/db.h"
+#include "grouper/logic/request_builder.h"
 #include "platform/dataset/dataset.h"
 #include "settlement/logic/package_coefficient.h"
 #include "settlement/logic/periods.h"
-#include "settlement/logic/positions/jgp_tariffs.h"
 #include "settlement/logic/positions/position_row.h"
 
 namespace {
@@ -141,7 +141,7 @@ bool ps_rozliczenia::IsJgpProductUnit(bool* dataComplete)
          WHERE rok = :0 AND miesiac = :1 AND kod_jedn = :2 AND lower(kod_katalogu) IN ('1r', '1s', '1a'))sql",
                                                                           year, month, unit);
     if (!isJgp)
-        isJgp = jgp_tariffs::IsJgpProduct(unit);
+        isJgp = TJGPHalvent::IsJgpProduct(unit);
     JgpCacheYear = year;
     JgpCacheMonth = month;
     JgpCacheUnit = unit;
@@ -164,43 +164,20 @@ void ps_rozliczenia::ComputeJgpTariff()
                         GetValue("umowa_rok"), GetValue("miesiac"), unit))
         kind = "REH";
 
-    JgpTariff tariff;
-    if (const QString version = Text("nr_wersji_grupera");
-        !version.isEmpty() && db::Exists(R"sql(SELECT 1 FROM jgp_gruper_wersja WHERE wersja = :0)sql", version))
-        tariff.version = version;
-    JgpTariffs& grouper = jgp_tariffs::Get();
-    const QDateTime from = GetValue("data_od").AsDateTime();
-    const QDateTime to = GetValue("data_do").AsDateTime();
-    if (kind == u"AOS")
-        grouper.ComputeOutpatientTariff(CellPayerCode.AsString(), unit, from, to, tariff);
-    else if (kind == u"REH")
-        grouper.ComputeRehabilitationTariff(CellPayerCode.AsString(), unit, from, to, tariff);
-    else
-        grouper.ComputeHospitalTariff(Int("id_opi"), unit, tariff);
-
+    QString version = Text("nr_wersji_grupera");
+    if (!version.isEmpty() && !db::Exists(R"sql(SELECT 1 FROM jgp_gruper_wersja WHERE wersja = :0)sql", version))
+        version.clear();
+    const QDate from = GetValue("data_od").AsDate();
+    const QDate to = GetValue("data_do").AsDate();
+    const JgpTariff tariff =
+        kind == u"AOS"   ? TJGPHalvent::ComputeOutpatientTariff(CellPayerCode.AsString(), unit, from, to, version)
+        : kind == u"REH" ? TJGPHalvent::ComputeRehabilitationTariff(CellPayerCode.AsString(), unit, from, to, version)
+                         : TJGPHalvent::ComputeHospitalTariff(Int("id_opi"), unit, version);
     Assign({{"nr_wersji_grupera", tariff.version.isEmpty() ? Variant::Null() : Variant(tariff.version)},
-            {"taryfa", Variant(Decimal::FromDouble(tariff.tariff))},
-            {"taryfa_dod", Variant(Decimal::FromDouble(tariff.additional))}});
+            {"taryfa", tariff.tariff},
+            {"taryfa_dod", tariff.additional}});
     JgpDataComplete = true;
 }
-
-namespace jgp_tariffs {
-
-JgpTariffs& Get()
-{
-    if (!Outside<JgpTariffs>::IsInstalled())
-        throw Error("Nie można wyznaczyć taryfy świadczenia JGP: nie zainstalowano grupera JGP.");
-    return Outside<JgpTariffs>::Get();
-}
-
-bool IsJgpProduct(const QString& unit)
-{
-    return !unit.isEmpty() && db::Exists(R"sql(
-        SELECT 1 FROM jgp_pp_katalog WHERE kod_produktu = :0 AND lower(katalog) IN ('1r', '1s', '1a'))sql",
-                                         unit);
-}
-
-} // namespace jgp_tariffs
 
 namespace TPF_RozlNfz_FunDod {
 

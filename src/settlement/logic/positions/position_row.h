@@ -153,6 +153,9 @@ private:
     bool IsCorrection() const;
     bool HasBarthelData() const;
 
+    /// Runs one write. When it fails, the row and its bound record hold again what they held before it, so that the
+    /// same write may be tried again.
+    int Keeping(const std::function<int()>& write);
     void PrepareInsert();
     void PrepareUpdate();
     void UpdateNormally();

@@ -8,21 +8,21 @@
 #include "settlement/logic/payer_codes.h"
 #include "settlement/logic/periods.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/warning_box.h"
 
 namespace {
 
 /// Only the one answer goes on.
-void AskOrAbort(const QString& text, const QString& caption, Answer goOn, Message::Icon icon)
+void AskOkOrAbort(const QString& text, const QString& caption)
 {
-    const std::vector<Answer> buttons =
-        goOn == Answer::Yes ? std::vector{Answer::Yes, Answer::No} : std::vector{Answer::Ok, Answer::Cancel};
-    if (ShowMessage({text, caption, icon, buttons}) != goOn)
+    if (ShowMessage({text, caption, Message::Icon::Question, {Answer::Ok, Answer::Cancel}}) != Answer::Ok)
         throw Abort();
 }
 
 void AskWarningOrAbort(const QString& text)
 {
-    AskOrAbort(text, "Uwaga", Answer::Yes, Message::Icon::Warning);
+    if (TRNFun::ShowWarningBox(TRNFun::WarningKind::YesNo, text) != Answer::Yes)
+        throw Abort();
 }
 
 QDate DayOf(const Variant& value)
@@ -45,6 +45,9 @@ QString ps_rozliczenia::Validate()
     if (status == u"W")
         add("Pozycji w statusie \"Wysłane potwierdzenie\" nie można modyfikować.\r\n"
             "Pozycja musi być najpierw potwierdzona przez Oddział NFZ.");
+    // A row loaded from a record has not looked the code up yet.
+    if (CellPayerCode.IsBlank())
+        GetCellPayerCode();
     if (CellPayerCode.IsBlank())
         add("Komórka organizacyjna nie ma wypełnionego centralnego kodu NFZ. Sprawdzenie poprawności wybranych "
             "parametrów z umową nie jest możliwe. Proszę uzupełnić centralny kod NFZ komórki organizacyjnej "
@@ -213,8 +216,8 @@ QString ps_rozliczenia::Validate()
     if (isJgp && !jgpComplete)
         add("Nie wypełniono wszystkich danych wymaganych dla świadczenia JGP");
     if (!isJgp && jgpComplete) {
-        AskOrAbort("Wybrane świadczenie nie jest produktem JGP. Dane dotyczące taryfy zostaną usunięte.\r\nKontynuować?",
-                   "Taryfa JGP", Answer::Ok, Message::Icon::Question);
+        AskOkOrAbort("Wybrane świadczenie nie jest produktem JGP. Dane dotyczące taryfy zostaną usunięte.\r\nKontynuować?",
+                     "Taryfa JGP");
         Assign({{"nr_wersji_grupera", Variant::Null()}, {"taryfa", Variant::Null()}, {"taryfa_dod", Variant::Null()}});
     }
 
@@ -268,8 +271,8 @@ QString ps_rozliczenia::Validate()
     }
 
     if (messages.isEmpty() && status == u"P" && Text("status_rozl") == u"1")
-        AskOrAbort("Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty\r\n\r\nKontynuować?", "Tavrel",
-                   Answer::Ok, Message::Icon::Question);
+        AskOkOrAbort("Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty\r\n\r\nKontynuować?",
+                     "Tavrel");
 
     QString text;
     for (const QString& message : messages)

@@ -5,14 +5,37 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "platform/dataset/dataset.h"
 #include "office/logic/import_texts.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/visit_reporting.h"
 
+int ps_rozliczenia::Keeping(const std::function<int()>& write)
+{
+    const TSqlBase before = row_;
+    std::vector<std::pair<Field*, Variant>> record;
+    if (Dataset* dataset = DataSet(); dataset && dataset->Active())
+        for (const QString& column : Columns())
+            if (Field* field = dataset->FindField(column))
+                record.emplace_back(field, field->Value());
+    try {
+        return db::InTransaction(write);
+    } catch (...) {
+        row_ = before;
+        pending_ = 0;
+        Guarded([&] {
+            for (const auto& [field, value] : record)
+                if (field->Value().GetKind() != value.GetKind() || field->Value() != value)
+                    field->SetValue(value);
+        });
+        throw;
+    }
+}
+
 int ps_rozliczenia::Insert()
 {
-    return db::InTransaction([&] {
+    return Keeping([&] {
         PrepareInsert();
         row_.Insert();
         MarkVisitEventsSettled();
@@ -47,7 +70,7 @@ void ps_rozliczenia::PrepareInsert()
 
 int ps_rozliczenia::Update()
 {
-    return db::InTransaction([&] {
+    return Keeping([&] {
         const QString status = Text("status_potw");
         if (status == u"W")
             return 0;
@@ -134,22 +157,22 @@ void ps_rozliczenia::InsertCorrectionOf(int position)
 
 void ps_rozliczenia::Delete()
 {
-    db::InTransaction([&] {
+    Keeping([&] {
         const QString status = Text("status_potw");
         const bool newModel = IsNewSettlementModel();
         if (status == u"W" && !newModel)
-            return;
+            return 0;
         // The reason is that of the stored version, whoever built the row.
         if (Int("id_rozliczenia") > 0)
             GetCorrectionReason();
         if (!CorrectionReason.isEmpty() && !Rights().HasRight(Right::DeleteConfirmedPositions, Refusal::Shown))
-            return;
+            return 0;
         const int position = Int("id_rozliczenia");
         if (status == u"P" && !newModel) {
             SetValue("czy_usuniete", "1");
             db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = :0)sql", position);
             InsertCorrectionOf(position);
-            return;
+            return 0;
         }
         if (newModel && (status != u"N" || !GetValue("nr_wersji_eksp").IsBlank())) {
             if (Text("czy_usuniete") == u"0") {
@@ -159,9 +182,10 @@ void ps_rozliczenia::Delete()
                      WHERE id_rozliczenia = :0)sql",
                             position);
             }
-            return;
+            return 0;
         }
         DeleteNormally();
+        return 0;
     });
 }
 

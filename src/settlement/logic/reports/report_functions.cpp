@@ -4,6 +4,7 @@
 #include "core/structured_data.h"
 #include "core/text/sql_literals.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "platform/values/format.h"
 #include "settlement/logic/reports/report_terms.h"
@@ -14,7 +15,7 @@ using namespace report_terms;
 
 namespace {
 
-constexpr TextSetting OwnBranch{"SYSTEM.WLASCIWY_ODDZIAL_NFZ"};
+constexpr TextSetting OwnBranch = GetDepartmentCode;
 
 const TStructuredData* Param(const TStructuredData& data, const QString& name)
 {
@@ -148,6 +149,22 @@ QString TRozlRapFun::GetSettledInMonthWhere() const
     if (confirmedOnly_)
         return QString(" and %1 IS NULL and %2 and %3 = 'P' ").arg(kCorrection, inMonth, kStatus);
     return QString(" and %1 IS NULL and %2 ").arg(kCorrection, CollectiveInMonth());
+}
+
+QString TRozlRapFun::GetCandidatesInMonthWhere() const
+{
+    const QString contract = ContractLiteral();
+    QString arms = QString("(pr.rok_rozl = %1 AND pr.umowa_nr = %2 AND pr.miesiac_rozl = %3)").arg(year_).arg(contract).arg(month_);
+    // Only the views that count positions not yet marked need them.
+    if (!confirmedOnly_ && !(collective_ ? closed_ : closed_ || newModel_))
+        arms += QString(" OR (pr.rok_rozl IS NULL AND pr.umowa_nr = %1)").arg(contract);
+    arms += QString(" OR pr.id_rozliczenia = ANY (ARRAY(SELECT s.id_rozliczenia FROM ps_rozliczenia_roz s"
+                    " WHERE s.rok_rozl = %1 AND s.miesiac_rozl = %2 UNION SELECT c.id_rozliczenia FROM ps_rozliczenia c"
+                    " JOIN ps_rozliczenia_roz s ON s.id_rozliczenia = c.id_rozl_kor WHERE s.rok_rozl = %1"
+                    " AND s.miesiac_rozl = %2))")
+                .arg(year_)
+                .arg(month_);
+    return QString(" and (%1) ").arg(arms);
 }
 
 QString TRozlRapFun::StripLeadingAnd(const QString& condition)

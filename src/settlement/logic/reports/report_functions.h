@@ -33,6 +33,10 @@ public:
     /// correcting rows of a position settled in it.
     QString GetSettledInMonthWhere() const;
 
+    /// A wider condition than GetSettledInMonthWhere that the indexes answer: the positions settled in the month, the
+    /// unmarked ones where they may count, and those with a share of the month.
+    QString GetCandidatesInMonthWhere() const;
+
     /// A condition without its leading "and", to be joined with " AND " again.
     static QString StripLeadingAnd(const QString& condition);
     /// "marzec", or "marzec 2010" with the year; empty outside 1..12.

@@ -1,0 +1,72 @@
+// The services message of a month: 5,000 episodes out of the large clinic's 2 million, checked against a schema, beside
+// the same rows moved by COPY, which is as fast as they can leave the server.
+#include "bench/support/bare_libpq.h"
+#include "bench/support/measure.h"
+#include "core/app_context.h"
+#include "data/settings/setting.h"
+#include "payer_export/logic/swiad/swiad_exporter.h"
+#include "support/database.h"
+#include "support/message_schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ServicesMessage : public DemoTest {
+protected:
+    ServicesMessage()
+    {
+        AppCtxGeneral().SetWorkYear(2010);
+        const QString schema = folder.path() + "/swiad.xsd";
+        WriteMessageSchema(schema, "zestaw-swiadczen", R"(
+            <xs:attribute name="id-zest-swiad" type="xs:string" use="required"/>
+            <xs:attribute name="nr-wersji" type="xs:positiveInteger" use="required"/>
+            <xs:attribute name="typ"><xs:simpleType><xs:restriction base="xs:string">
+              <xs:enumeration value="A"/><xs:enumeration value="S"/></xs:restriction></xs:simpleType></xs:attribute>)");
+        WriteSetting("SYSTEM.NFZxsd\\SWX", 'X', schema);
+    }
+
+    /// Puts back what the last run marked, and its file.
+    void Unmark()
+    {
+        db::Execute(R"(UPDATE opieka SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL,
+                              nr_generacji = NULL WHERE status_eksp = 'E')");
+        db::Execute(R"(UPDATE ps_rozliczenia SET nr_generacji = NULL
+                        WHERE umowa_rok = 2010 AND status_potw = 'N' AND nr_generacji IS NOT NULL)");
+        for (const QString& file : QDir(folder.path()).entryList({"*.xml"}, QDir::Files))
+            QFile::remove(folder.path() + "/" + file);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ServicesMessage, AMonthOfEpisodes)
+{
+    int kept = 0;
+    const Measurement exported = Measure(
+        "payer export: SWIAD 3;1.2 file of 5,000 episodes out of 2 million, validated",
+        [&] {
+            TEksportSWIAD_base exporter(-1);
+            exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+            exporter.SetValidateXml(true);
+            QString path = folder.path() + "/";
+            ASSERT_TRUE(exporter.Execute(path, {}));
+            kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
+        },
+        {.count = 5, .before = [&] { Unmark(); }});
+    EXPECT_GT(kept, 0);
+    // A few statements a batch of 250, however many episodes the month has.
+    EXPECT_LE(exported.statements, 20 + (kept / 250 + 1) * 12);
+
+    BareLibpq bare;
+    Measure("payer export: the same episodes, positions and patients moved by COPY", [&] {
+        bare.CopyOut(R"(COPY (
+            SELECT o.*, pac.*, pr.*
+              FROM opieka o JOIN pacjent pac USING (id_pac) JOIN ps_rozliczenia pr USING (id_opi)
+             WHERE pr.umowa_rok = 2010 AND pr.status_potw = 'N' AND pr.miesiac = 3) TO STDOUT)");
+    });
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// The monthly reports: the headers of a month generated for every contract, and the list of reports walked with the
+// positions of each report below it.
+#include "bench/support/measure.h"
+#include "core/app_context.h"
+#include "data/db.h"
+#include "platform/values/clock.h"
+#include "settlement/logic/reports/monthly_report.h"
+#include "settlement/package.h"
+#include "settlement/forms/reports/reports_browse.h"
+#include "support/database.h"
+#include "support/screens/shell.h"
+
+namespace {
+
+class Reports : public DemoTest {
+protected:
+    Reports() { AppCtxGeneral().SetWorkYear(Today().year()); }
+};
+
+} // namespace
+
+TEST_F(Reports, GenerateHeaders)
+{
+    LoggedOnUser user{{TPF_RozlNFZ}};
+    AppCtxGeneral().SetWorkYear(Today().year());
+    const int month = Today().month();
+    bool generated = false;
+    Measure("settlement: generate the report headers of a month", [&] {
+        // Rolled back, so that every run finds the month as it was.
+        db::Transaction transaction;
+        generated = TRNSprawozdanieImpl().GenerujSprawozdaniaMies(month, TRNSprawozdanie::Asking::Silent());
+    });
+    EXPECT_TRUE(generated);
+}
+
+TEST_F(Reports, MoveThroughTheList)
+{
+    RunningShell shell({TPF_RozlNFZ});
+    ASSERT_GT(db::Scalar<int>("SELECT count(*) FROM ps_sprawozdania"), 1);
+    // The model before 2011, whose reports hold their positions themselves.
+    db::Execute("UPDATE ps_umowy SET model_rozl = 0");
+    // Every month of the year, as a filter without a month shows them.
+    AppCtxGeneral().SetWorkYear(Today().addMonths(-1).year());
+    shell.Click("Sprawozdania");
+    Settle();
+    auto& reports = shell.MainForm<TfROZLSprawozdania>();
+    reports.Filter("s.miesiac__EQ") = Variant::Null();
+    reports.ApplyFilter();
+    Settle();
+    Settle();
+    const int rows = shell.Grid().RowCount();
+    ASSERT_GT(rows, 1);
+    int row = 0;
+    Measure("settlement: move to the next report, with its positions below", [&] {
+        row = (row + 1) % rows;
+        shell.Grid().SelectRow(row);
+        Settle();
+    });
+    EXPECT_GT(shell.Grid(1).RowCount(), 0);
+}

@@ -1,0 +1,25 @@
+// "Zobowiązania": the commercial visits whose patients still owe for services, with those services below; from here
+// the desk bills the overdue payments or takes the money.
+#pragma once
+
+#include "forms/base/browse_form.h"
+
+class DictBinding;
+class TtvSluComboBox;
+
+class TfKomPrzegladZobowiazan : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override { return "Zobowiązania"; }
+    bool IsActivityCallEnabled(int code) override;
+
+private:
+    void Build() override;
+    void qbldrMainApply() override;
+    void Bill();
+    void TakePayment();
+
+    Detail services_{"dsetUslugi"};
+    DictBinding* contracts_ = nullptr;
+    TtvSluComboBox* year_ = nullptr;
+    TtvSluComboBox* month_ = nullptr;
+};

@@ -1,0 +1,172 @@
+#include "payer_import/logic/xsp_package.h"
+#include "platform/devices/xsp_library.h"
+#include "platform/files/bzip2.h"
+#include "platform/files/files.h"
+#include "support/expectations.h"
+#include "support/messages.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+struct FakeField {
+    QString name, type;
+    int width;
+};
+
+/// A package of one document with one section, as the payer's library would read it.
+class FakeXspLibrary : public XspLibrary {
+public:
+    XspPackageHeader package{.kind = 1, .name = "RUMKAT_CRYPT", .documentCount = 1};
+    XspDocumentHeader document{.kind = 1, .sectionCount = 1};
+    std::vector<FakeField> fields;
+    std::vector<QStringList> records;
+
+    int ReadInfoPaczkaC(const QString&, XspPackageHeader& header) override { return (header = package), 1; }
+    int ReadPaczkaHeadC(const QString&, int& handle, XspPackageHeader& header) override
+    {
+        handle = 7;
+        header = package;
+        return 1;
+    }
+    int ReadDokumentHeadC(int, XspDocumentHeader& header) override { return (header = document), 1; }
+    int ReadSekcjaHeadC(int, XspSectionHeader& header) override
+    {
+        header = {.name = "S", .fieldCount = static_cast<int>(fields.size())};
+        return 1;
+    }
+    int ReadListaDefPolC(int, QByteArray& definitions) override
+    {
+        for (const FakeField& field : fields)
+            for (const auto& [text, size] : {std::pair{field.name, 25}, {field.type, 5},
+                                             {QString::number(field.width), 5}, {QString("0"), 5}, {QString(), 251}})
+                definitions += text.toLatin1().leftJustified(size, '\0', true);
+        return 1;
+    }
+    int ReadRecordC(int, QByteArray& record) override
+    {
+        if (next_ >= records.size())
+            return 41;
+        const QStringList& values = records[next_++];
+        if (!extractTo_.isEmpty()) {
+            WriteFile(extractTo_, values[extracted_].toLatin1());
+            extractTo_.clear();
+        }
+        int position = 0;
+        for (size_t field = 0; field < fields.size(); ++field) {
+            const int width = fields[field].type == u"B" ? 65536 : fields[field].width;
+            const QByteArray value = values[static_cast<int>(field)].toLatin1().left(width);
+            record.replace(position, value.size(), value);
+            position += width + 1;
+        }
+        return 1;
+    }
+    int SetCurrentPaczka(int) override { return 1; }
+    int SetCurrentDokument(int, int) override { return 1; }
+    int SetCurrentSekcja(int, int) override { return (next_ = 0), 1; }
+    int SetCurrentSekcjaNoRes(int, int) override { return 1; }
+    int SetDefPolExt(int, int field, int, const QString& target, const QString&, const QString&, int, int,
+                     int) override
+    {
+        extracted_ = field;
+        extractTo_ = target;
+        return 1;
+    }
+    int FileClose(int) override { return 1; }
+    int Clear(int) override { return 1; }
+
+private:
+    size_t next_ = 0;
+    int extracted_ = 0;
+    QString extractTo_;
+};
+
+/// A wrapper whose record names the file inside `name`, packed (1) or not (0).
+std::vector<FakeField> WrapperFields()
+{
+    std::vector<FakeField> fields;
+    for (int field = 0; field < 11; ++field)
+        fields.push_back({QString("P%1").arg(field), "C", 40});
+    fields.push_back({"DANE", "B", 0});
+    return fields;
+}
+
+QStringList WrapperRecord(const QString& compression, const QString& name, const QString& content)
+{
+    return {"", "", "", "3", "4", compression, "", "", "", name, "", content};
+}
+
+class XspPackage : public testing::Test {
+protected:
+    FakeXspLibrary library;
+    Outside<XspLibrary> installed{library};
+    QTemporaryDir folder;
+    QString wrapper = QDir(folder.path()).filePath("paczka.xsp");
+};
+
+TEST_F(XspPackage, SectionsRecordsAndTheirErrors)
+{
+    library.fields = {{"A", "C", 3}, {"B", "N", 5}, {"C", "B", 0}};
+    library.records = {{"abc", "12345", "bajty"}};
+    TXSPPaczka package;
+    ExpectMessage("Nazwa zbioru nie może być pusta!");
+    EXPECT_EQ(package.SetFileName("   ", true), kXspEmptyName);
+
+    ASSERT_EQ(package.Open(wrapper, false), kXspOk);
+    EXPECT_EQ(package.Documents[0]->Sections[0]->RecordLength, 3 + 5 + 65536);
+    EXPECT_EQ(package.SelectSection(1, 0, false, false), kXspNoDocument);
+    EXPECT_EQ(package.SelectSection(0, 1, false, false), kXspNoSection);
+
+    QStringList shortArray{"x"};
+    EXPECT_EQ(package.Documents[0]->Sections[0]->ReadRecord(shortArray, false), kXspShortArray);
+    EXPECT_EQ(shortArray, QStringList{"x"});
+    EXPECT_EQ(package.SelectSectionReset(0, 0, false), kXspOk);
+    EXPECT_EQ(package.ReadRecord(0, 0, false), kXspOk);
+    EXPECT_EQ(package.CurrentRecord, (QStringList{"abc", "12345", "bajty"}));
+    EXPECT_EQ(package.ReadRecord(0, 0, false), kXspEndOfSection);
+
+    EXPECT_EQ(ErrorOf([&] { package.pException(43); }),
+              "Nie można zapisać nagłówka dokumentu. Prawdopodobnie brak wystarczającej ilości miejsca na dysku!!!");
+    EXPECT_EQ(ErrorOf([&] { package.pException(60); }), "Nieznany błąd: 60!!!");
+    EXPECT_EQ(ErrorOf([&] { package.pException(27); }),
+              "Błąd krytyczny: Format RECORDU jest niezgodny z definicjami pól w danej sekcji!!!");
+}
+
+TEST_F(XspPackage, AnEmbeddedFileLandsBesideTheWrapperUnderItsBareName)
+{
+    library.fields = WrapperFields();
+    const std::tuple<QStringList, QString> cases[] = {
+        {WrapperRecord("0", "../../poza.xsp", "jawny"), "poza.xsp"},
+        {WrapperRecord("1", "spakowany.xsp", QString::fromLatin1(CompressBzip2("rozpakowany"))), "spakowany.xsp"},
+    };
+    for (const auto& [record, name] : cases) {
+        library.records = {record};
+        QString file = wrapper;
+        ASSERT_TRUE(ExtractXspEmbeddedFile(file, "haslo1", "haslo2", 1024, false)) << name;
+        EXPECT_EQ(file, QDir(folder.path()).filePath(name));
+    }
+    EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("poza.xsp")), "jawny");
+    EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("spakowany.xsp")), "rozpakowany");
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath("../poza.xsp")));
+
+    library.records = {WrapperRecord("0", "..", "bez nazwy")};
+    QString file = wrapper;
+    ASSERT_TRUE(ExtractXspEmbeddedFile(file, "haslo1", "haslo2", 1024, false));
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("t"));
+    EXPECT_EQ(ReadFile(file), "bez nazwy");
+
+    library.records = {WrapperRecord("2", "x.xsp", "nie")};
+    file = wrapper;
+    EXPECT_FALSE(ExtractXspEmbeddedFile(file, "haslo1", "haslo2", 1024, false));
+    EXPECT_EQ(file, wrapper);
+}
+
+TEST(XspPackageWithoutLibrary, ReadingGivesTheErrorOfAMissingLibrary)
+{
+    TXSPPaczka package;
+    EXPECT_EQ(ErrorOf([&] { package.Open("paczka.xsp", false); }), "Błąd ładowania biblioteki xspdelp2.dll.");
+}
+
+} // namespace

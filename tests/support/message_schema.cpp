@@ -1,0 +1,32 @@
+#include "support/message_schema.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+void WriteMessageSchema(const QString& path, const QString& unit, const QString& attributes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://swd.tavrel.invalid/xml/swd-platnik/1"
+           xmlns="http://swd.tavrel.invalid/xml/swd-platnik/1" elementFormDefault="qualified">
+  <xs:element name="komunikat">
+    <xs:complexType>
+      <xs:sequence>
+        <xs:element name="swiadczeniodawca"><xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType></xs:element>
+        <xs:element name="%1" maxOccurs="unbounded">
+          <xs:complexType>
+            <xs:sequence><xs:any processContents="skip" minOccurs="0" maxOccurs="unbounded"/></xs:sequence>
+            %2
+            <xs:anyAttribute processContents="skip"/>
+          </xs:complexType>
+        </xs:element>
+      </xs:sequence>
+      <xs:anyAttribute processContents="skip"/>
+    </xs:complexType>
+  </xs:element>
+</xs:schema>)")
+                   .arg(unit, attributes)
+                   .toUtf8());
+}
