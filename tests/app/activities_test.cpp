@@ -8,6 +8,7 @@ namespace {
 /// Activities that no row offers, because a step or a form of another one starts them in code.
 const std::map<int, const char*> kStartedInCode = {
     {1236, "the office window's patient data, from its sick-note page"},
+    {1522, "the booking screen's settling, for a booking without services"},
     {1713, "the declaration tab's view of the active declaration that a new one replaces"},
     {2438, "registration, when the patient has bookings from today on"},
     {2443, "the booking screen, for a booking that is registered already"},

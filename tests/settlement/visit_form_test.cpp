@@ -13,7 +13,8 @@ protected:
     {
         db::Execute(R"(
             INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
-            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg'))");
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
+            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie) VALUES (get_dbap_user(), 'Lis', 'Jan'))");
         db::Execute("DELETE FROM opieka");
         Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
                        {Right::ViewVisits, {"Wizyty", true}},
@@ -41,6 +42,7 @@ protected:
                        {"czy_eksport", "1"},
                        {"krotnosc", 1},
                        {"krotn_fakt", 1},
+                       {"waga_efekt", 2},
                        {"data_od", QDate(2012, 3, 5)},
                        {"data_do", QDate(2012, 3, 5)}});
         positions.Post();
@@ -62,6 +64,9 @@ TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
     FillVisit(form);
     EXPECT_TRUE(form->IsCouponAccepted());
     AddPosition(*form);
+    form.GoToTab("3.  Rozliczanie świadczeń");
+    Settle();
+    EXPECT_TRUE(form.Shows("Suma jednostek: 2"));
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT status_gab, czy_zamknieta FROM opieka"), "WYP|1");
     EXPECT_EQ(RowsText("SELECT c.znacz_chor, c.id_elecz, c.kod_ch FROM chor_rozp c"), "ZAS|ROKON|J06.9");
@@ -251,4 +256,73 @@ TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasType
         EXPECT_EQ(stored(), whole);
     }
     EXPECT_GT(undone, 10) << statements;
+}
+
+TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
+{
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    auto form = OpenCouponCompletion();
+    const int user = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    form.Click("recepta");
+    form.GoToTab("2.  Recepta")
+        .Fill("Data zlecenia:", "2012-03-05")
+        .Fill("Wystawiający:", QString::number(user))
+        .Fill("Komórka zlecająca:", "POR1")
+        .Press("F9");
+    EXPECT_EQ(RowsText("SELECT r.nr_recepty, r.uzy_wyst = get_dbap_user(), r.idk_jos_wyst, r.dt_wyst, o.r_wizyty,"
+                       " o.typ_zlec FROM recepta r JOIN opieka o USING (id_opi)"),
+              QString(kCoupon) + "|1|POR1|2012-03-05|X|S");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych, fl_recepta, id_opi_zlec IS NOT NULL FROM rum_kupon"),
+              "R|R|1|1");
+
+    // The coupon now carries a prescription: without the right to them it is refused, and cleared.
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}});
+    ExpectMessage("22010");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    ASSERT_TRUE(form->IsCouponAccepted());
+    ExpectMessage("Na pewno skasować?");
+    form->ActDelete.Execute();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta"), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych IS NULL FROM rum_kupon"), "P|1");
+}
+
+TEST_F(VisitForm, ACancelledCouponMakesRoomForTheNextOne)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Click("Anuluj");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+    EXPECT_TRUE(form.HasFocus("Nr kuponu:"));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+}
+
+TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
+{
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
+                kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    InsertPosition("U-NEW");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
+    form.Tick("Ratujące życie");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
+              "1|T");
 }

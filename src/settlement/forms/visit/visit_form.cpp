@@ -5,7 +5,7 @@
 #include "core/structured_data.h"
 #include "settlement/logic/lookups.h"
 #include "data/db.h"
-#include "data/settings/setting.h"
+#include "data/settings/installation.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -21,7 +21,7 @@ constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "r
 
 void TfRozlUzupelnianieSwiadczen::Build()
 {
-    serviceAuthMode_ = ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", "SX", "1").toInt();
+    serviceAuthMode_ = std::max(GetAuthorizationKind().toInt(), 1);
     SetCaption(serviceAuthMode_ == 3 ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów");
     Query(R"sql(
         SELECT o.id_opi, o.id_pac, o.dt_od, COALESCE(o.dt_do, o.dt_od) AS dt_opi_do, o.id_lek_prow, o.r_wizyty,
@@ -45,15 +45,21 @@ void TfRozlUzupelnianieSwiadczen::Build()
     };
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     datamgrMain.onDeleteData = [this] { DeleteData(); };
+    datamgrMain.onCancelData = [this] {
+        datamgrMain.DoCancelData();
+        Cancelled();
+    };
     Selects({"OPIEKA/id_opi", "OPIEKA/id_pac"});
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
+    Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
 }
 
 void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
 {
     ActAccept.caption = Param() == kCouponCompletion ? "Zatwierdź i czyść" : "Zatwierdź i wyjdź";
     Input("data_wizyty") = Today();
+    Input("rodzaj_danych") = "-";
     const QString coupon = GetKeyValue(0).AsString();
     couponKnown_ = !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
     servicesForPatient_ = serviceAuthMode_ == 3 && !GetKeyValue(2).IsBlank();
@@ -84,7 +90,7 @@ QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
 {
     if (bulkByDates_)
         return Format("Wizyty zbiorczo (%d pozycji)", int(visitsToSave_.size()));
-    return ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ") == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
+    return GetAuthorizationKind() == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
 }
 
 QString TfRozlUzupelnianieSwiadczen::GetCouponNumber() const
@@ -127,6 +133,12 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
 
 void TfRozlUzupelnianieSwiadczen::Validate()
 {
+    if (!IsRealisation()) {
+        Refuse(!couponAccepted_, "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
+        Require(Input("data_zlec"), "Brak daty wystawienia.");
+        Require(Input("zlecajacy_uzy"), "Brak wystawiającego.");
+        return;
+    }
     Refuse(!couponAccepted_ && !GetCouponNumber().isEmpty(), "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
     Refuse(patient_.IsBlank(), "nr_kuponu", "Aby zapisać wizytę należy wskazać kupon pacjenta.");
     Require("id_lek_prow", "Brak lekarza realizującego.");
@@ -139,6 +151,8 @@ void TfRozlUzupelnianieSwiadczen::Validate()
 /// A new visit of a doctor who already has the patient's visit that day completes that visit.
 void TfRozlUzupelnianieSwiadczen::Correct()
 {
+    if (!IsRealisation())
+        return;
     // A bulk save creates its own visits: none of them is an existing one.
     if (Field("id_opi").IsBlank() && !bulkByDates_) {
         const DoctorVisit found = FindDoctorVisitOnDays(
@@ -181,7 +195,15 @@ VisitPanel TfRozlUzupelnianieSwiadczen::Panel() const
 
 OrderData TfRozlUzupelnianieSwiadczen::Order() const
 {
-    return order_;
+    auto& self = *const_cast<TfRozlUzupelnianieSwiadczen*>(this);
+    return {.document = orderDocument_,
+            .date = self.Input("data_zlec").AsDate(),
+            .institution = self.Input("inst_zlec").Value(),
+            .orderingParty = self.Input("typ_zlec").AsString(),
+            .orderingPerson = IsRealisation() ? self.Input("zlecajacy").Value() : self.Input("zlecajacy_uzy").Value(),
+            .cell = self.Input("jos_zlec").AsString(),
+            .resortCode7 = self.Input("kodres7").AsString(),
+            .resortCode8 = self.Input("kodres8").AsString()};
 }
 
 QString TfRozlUzupelnianieSwiadczen::GenerateCouponNumber()
@@ -208,15 +230,37 @@ void TfRozlUzupelnianieSwiadczen::Save()
     const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
     const QString coupon = GetCouponNumber();
     const std::vector<TWizyta> visits = visitsToSave_;
-    db::OnRollback([this, key0, key1, visit, coupon, visits] {
+    const int orderVisit = orderVisit_;
+    db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit] {
         SetKeyValue(0, key0);
         SetKeyValue(1, key1);
+        orderVisit_ = orderVisit;
         Input("nr_kuponu") = coupon;
         visitsToSave_ = visits;
         if (!visit.HasValue())
             orderVisitFound_ = false;
     });
-    SaveRealisation();
+    if (IsRealisation())
+        SaveRealisation();
+    else
+        SaveCouponDocument();
+}
+
+void TfRozlUzupelnianieSwiadczen::SaveCouponDocument()
+{
+    const OrderData order = Order();
+    if (orderVisit_ == 0)
+        orderVisit_ = CreateIssuingVisit(patient_.AsInt(), order);
+    const CouponDocument document{.order = order,
+                                  .patient = patient_.AsInt(),
+                                  .visit = orderVisit_,
+                                  .coupon = GetCouponNumber(),
+                                  .payerBranch = GetDepartmentCode(),
+                                  .diagnosis = PresentDiagnoses()[0]};
+    if (dataKind_ == u"R")
+        WritePrescription(document);
+    else
+        WriteReferral(document);
 }
 
 void TfRozlUzupelnianieSwiadczen::SaveRealisation()
@@ -262,6 +306,16 @@ bool TfRozlUzupelnianieSwiadczen::InActivity()
     return HasFlow() && Flow().ActivityOf(*this);
 }
 
+/// A cancelled coupon of coupon completion makes room for the next one; a known coupon stays with its visit.
+void TfRozlUzupelnianieSwiadczen::Cancelled()
+{
+    EndBulkMode();
+    if (Param() == kCouponCompletion && GetKeyValue(1).IsBlank())
+        ResetForNextCoupon();
+    else
+        LoadDiagnoses();
+}
+
 void TfRozlUzupelnianieSwiadczen::EndBulkMode()
 {
     bulkByDates_ = false;
@@ -274,27 +328,38 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
     SetKeyValue(1, Variant::Null());
     LoadPatient(Variant::Null());
     couponKnown_ = false;
+    dataKind_.clear();
+    dataKindChoosable_ = false;
+    orderDocument_ = Variant::Null();
+    orderVisit_ = 0;
+    for (const char* input : {"data_zlec", "inst_zlec", "typ_zlec", "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7",
+                              "kodres8"})
+        Input(input).Clear();
     for (const char* input : kDiagnosisInputs)
         Input(input).Clear();
     Input("nr_kuponu").Clear();
     storedDiagnoses_ = {};
     SetCouponEntry(true);
     StartOperation(Op::New);
+    Post([this] { Focus("nr_kuponu"); });
 }
 
 void TfRozlUzupelnianieSwiadczen::ActDeleteExecute()
 {
-    Rights().Require({Right::ChangeSettledVisits});
+    if (IsRealisation())
+        Rights().Require({Right::ChangeSettledVisits});
     TfABFDSetsDlg::ActDeleteExecute();
 }
 
 /// A visit that the office refuses to withdraw, or whose withdrawal the user declines, stays on the form.
 void TfRozlUzupelnianieSwiadczen::DeleteData()
 {
-    const int visit = Field("id_opi").AsInt();
-    if (visit == 0)
-        return;
-    if (DeleteVisitData(visit, GetCouponNumber()) == DeleteResult::Kept)
+    if (dataKind_ == u"R")
+        DeletePrescriptionOrder(orderDocument_, GetCouponNumber());
+    else if (dataKind_ == u"Z")
+        DeleteReferralOrder(orderDocument_, GetCouponNumber());
+    else if (const int visit = Field("id_opi").AsInt();
+             visit == 0 || DeleteVisitData(visit, GetCouponNumber()) == DeleteResult::Kept)
         return;
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();

@@ -35,11 +35,15 @@ private:
     void OpenVisit();
     void Save();
     void SaveRealisation();
+    /// The prescription or the referral of the coupon, with the visit that issues it.
+    void SaveCouponDocument();
+    bool IsRealisation() const { return dataKind_ != u"R" && dataKind_ != u"Z"; }
     void AfterSave();
     /// Not when the form is shown by itself.
     bool InActivity();
     void DeleteData();
     void ResetForNextCoupon();
+    void Cancelled();
     /// A free number registered to the patient for the visit's cell.
     QString GenerateCouponNumber();
     /// The form gives the number itself at the save.
@@ -54,6 +58,8 @@ private:
     ui::Element DefaultsPanel();
     ui::Element RealisationPage();
     ui::Element PositionsPage();
+    ui::Element PositionsGrid();
+    ui::Element OrderPage();
     ui::Element TechnicalPage();
 
     // visit_form_rules.cpp: the coupon check and what typing one value does to the others
@@ -63,6 +69,8 @@ private:
     void LoadDiagnoses();
     void LoadVisitOrder();
     void LoadOrderFromEvent();
+    void LoadDocumentOrder();
+    void DataKindChosen();
     void DefaultDateChanged();
     void StartChanged();
     void DefaultDoctorChanged();
@@ -72,15 +80,24 @@ private:
     void AddVisitsByDates();
     void EndBulkMode();
     void DeletePosition();
+    void LifeSavingChanged();
+    Decimal UnitsTotal();
+
+    static constexpr int kPositionDialog = 1536;
 
     Detail positions_{"dsetDaneRozl"};
+    Action* newPosition_ = nullptr;
+    Action* deletePosition_ = nullptr;
     std::vector<VisitCompletion::TWizyta> visitsToSave_;
     Variant patient_;
     /// 1 and 2: the number is the payer's coupon; 3: a service number of our own.
     int serviceAuthMode_ = 1;
     bool servicesForPatient_ = false;
     bool newVisitForPatient_ = false;
-    VisitCompletion::OrderData order_;
+    bool dataKindChoosable_ = false;
+    /// The prescription or referral of the coupon, and the visit that issued it.
+    Variant orderDocument_;
+    int orderVisit_ = 0;
     QString patientText_;
     QString dataKind_;
     bool couponKnown_ = false;

@@ -52,8 +52,21 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
         SetCouponEntry(true);
         return;
     }
+    dataKindChoosable_ = dataKind_.isEmpty();
+    Input("rodzaj_danych") = dataKind_.isEmpty() ? QString("-") : IsRealisation() ? QString("-") : dataKind_;
+    if (!IsRealisation()) {
+        SetKeyValue(0, coupon);
+        LoadDocumentOrder();
+        // The visit that issued the document is the form's, so that the document can be deleted.
+        if (orderVisit_ > 0 && GetKeyValue(1).AsInt() != orderVisit_) {
+            SetKeyValue(1, orderVisit_);
+            RefreshData();
+        }
+        SetCouponEntry(false);
+        return;
+    }
     const std::optional<int> visit = GetCouponVisit(coupon);
-    if (visit && dataKind_ != u"R" && dataKind_ != u"Z" && GetKeyValue(1).AsInt() != *visit) {
+    if (visit && GetKeyValue(1).AsInt() != *visit) {
         // A used coupon opens its visit.
         SetKeyValue(0, coupon);
         SetKeyValue(1, *visit);
@@ -104,12 +117,12 @@ void TfRozlUzupelnianieSwiadczen::LoadDiagnoses()
 /// The referral that the stored visit came with.
 void TfRozlUzupelnianieSwiadczen::LoadVisitOrder()
 {
-    order_ = {.date = Field("dt_skier").AsDate(),
-              .institution = Field("id_inst_kier").Value(),
-              .orderingParty = Field("typ_zlec").IsBlank() ? QString("S") : Field("typ_zlec").AsString(),
-              .orderingPerson = Field("id_lekarza_kier").Value(),
-              .resortCode7 = Field("jos_kier_kod_res7").AsString(),
-              .resortCode8 = Field("jos_kier_kod_res8").AsString()};
+    Input("data_zlec") = Field("dt_skier");
+    Input("typ_zlec") = Field("typ_zlec").IsBlank() ? Variant("S") : Field("typ_zlec").Value();
+    Input("inst_zlec") = Field("id_inst_kier");
+    Input("zlecajacy") = Field("id_lekarza_kier");
+    Input("kodres7") = Field("jos_kier_kod_res7");
+    Input("kodres8") = Field("jos_kier_kod_res8");
 }
 
 /// A booking of a person that is still to come gives the times, the doctor, the cell and the referral.
@@ -133,13 +146,63 @@ void TfRozlUzupelnianieSwiadczen::LoadOrderFromEvent()
     if (row["dt_skier"].IsNull())
         return;
     Field("tryb_przyj_skier") = "S";
-    order_ = {.date = row["dt_skier"].AsDate(),
-              .institution = row["id_inst_kier"],
-              .orderingParty = row["typ_zlec"].AsString(),
-              .orderingPerson = row["id_lekarza_kier"],
-              .resortCode7 = row["jos_kier_kod_res7"].AsString(),
-              .resortCode8 = row["jos_kier_kod_res8"].AsString()};
+    Input("data_zlec") = row["dt_skier"];
+    Input("zlecajacy") = row["id_lekarza_kier"];
+    Input("inst_zlec") = row["id_inst_kier"];
+    Input("kodres7") = row["jos_kier_kod_res7"];
+    Input("kodres8") = row["jos_kier_kod_res8"];
     Input("rozp") = row["kod_chor"];
+    Input("typ_zlec") = row["typ_zlec"];
+}
+
+/// The prescription (its number is the coupon's) or the referral of the coupon, or what a new one starts with.
+void TfRozlUzupelnianieSwiadczen::LoadDocumentOrder()
+{
+    const bool prescription = dataKind_ == u"R";
+    const auto row = prescription ? db::FirstRow(R"sql(
+        SELECT r.id_recepty AS id_obiektu, o.typ_zlec, r.dt_wyst AS data_zlec, r.uzy_wyst AS zlecajacy,
+               r.idk_jos_wyst AS jos_zlec, r.kod_ch, o.id_opi, NULL AS kodres7, NULL AS kodres8
+          FROM recepta r JOIN opieka o ON o.id_opi = r.id_opi
+         WHERE r.nr_recepty = :0)sql",
+                                                 GetCouponNumber())
+                                  : db::FirstRow(R"sql(
+        SELECT s.id_skier AS id_obiektu, o.typ_zlec, s.dt_wystawienia AS data_zlec, l.kod_uz_dbap AS zlecajacy,
+               s.idk_jos_kier AS jos_zlec, s.kod_ch, o.id_opi, s.jos_kier_kod_res7 AS kodres7,
+               s.jos_kier_kod_res8 AS kodres8
+          FROM skierowanie s JOIN opieka o ON o.id_opi = s.id_opi LEFT JOIN lekarz l ON l.id_lekarza = s.id_lekarza_kier
+         WHERE s.nr_kuponu = :0)sql",
+                                                 GetCouponNumber());
+    Input("inst_zlec") = -1;
+    if (!row) {
+        orderDocument_ = Variant::Null();
+        orderVisit_ = 0;
+        Input("zlecajacy_uzy") = Input("dom_lekarz");
+        Input("typ_zlec") = "S";
+        Input("data_zlec") = Input("data_wizyty");
+        Input("jos_zlec") = Input("dom_jos");
+        return;
+    }
+    orderDocument_ = (*row)["id_obiektu"];
+    orderVisit_ = (*row)["id_opi"].AsInt();
+    Input("data_zlec") = (*row)["data_zlec"].AsDate();
+    Input("typ_zlec") = (*row)["typ_zlec"].IsBlank() ? Variant("S") : (*row)["typ_zlec"];
+    Input("zlecajacy_uzy") = (*row)["zlecajacy"];
+    Input("jos_zlec") = (*row)["jos_zlec"];
+    Input("rozp") = (*row)["kod_ch"];
+    Input("kodres7") = (*row)["kodres7"];
+    Input("kodres8") = (*row)["kodres8"];
+}
+
+/// While the coupon has no data kind yet, the user says what it carries.
+void TfRozlUzupelnianieSwiadczen::DataKindChosen()
+{
+    if (!dataKindChoosable_)
+        return;
+    const QString chosen = Input("rodzaj_danych").AsString();
+    dataKind_ = chosen == u"R" || chosen == u"Z" ? chosen : QString();
+    // A prescription or a referral carries no positions, so the page of positions is closed to it.
+    if (!IsRealisation())
+        LoadDocumentOrder();
 }
 
 void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
@@ -181,7 +244,7 @@ void TfRozlUzupelnianieSwiadczen::NewPosition()
     Refuse(Field("dt_opi_do").IsBlank(), "dt_opi_do",
            "Aby uzupełnić dane rozliczeniowe należy wypełnić datę końca realizacji.");
     // The position dialog is an activity of its own; without it the callable is not offered.
-    Flow().CallFromForm(1536, *this);
+    Flow().CallFromForm(kPositionDialog, *this);
 }
 
 void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
@@ -200,12 +263,57 @@ void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
     dsetMain.Set({{"dt_od", QDateTime(first, now)}, {"dt_opi_do", last.startOfDay()}});
 }
 
-/// Removed from the list; the stored position goes when the visit is saved.
+/// Removed from the list; the stored position goes when the visit is saved, with the dental service it was made for.
 void TfRozlUzupelnianieSwiadczen::DeletePosition()
 {
     if (positions_.IsEmpty() || !CanModifyPosition(positions_, Purpose::Delete))
         return;
+    const Variant position = positions_["id_rozliczenia"].Value();
+    if (!position.IsNull() &&
+        db::Exists(R"sql(SELECT 1 FROM diag3_wykon WHERE id_opi = :0 AND id_rozliczenia = :1)sql", Field("id_opi"),
+                   position) &&
+        !TMessageBox::Question("Świadczenie jest powiązane z usługą stomatologiczną.\n\rJego usunięcie spowoduje "
+                               "usunięcie całej usługi.\n\rCzy chcesz kontynuować?",
+                               "Tavrel", Message::Icon::Warning))
+        return;
     if (!ConfirmPositionDelete(positions_["status_potw"].AsString()))
         return;
     positions_.Delete();
+}
+
+/// The flag goes to the positions of the visit that can still change.
+void TfRozlUzupelnianieSwiadczen::LifeSavingChanged()
+{
+    if (!datamgrMain.IsModified() || positions_.IsEmpty())
+        return;
+    if (!TMessageBox::Question("Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
+                               "rozliczeniach.\r\nCzy chcesz kontynuować?",
+                               {}, Message::Icon::Warning))
+        return;
+    const QString flag = Field("czy_rat_zycie").AsBool() ? "T" : "N";
+    const Bookmark current = positions_.GetBookmark();
+    for (int index = 0; index < positions_.RowCount(); ++index) {
+        positions_.MoveTo(index);
+        const QString status = positions_["v_status"].AsString();
+        if (status != u"61" && status != u"62") {
+            positions_.Edit();
+            positions_["czy_rat_zycie"] = flag;
+            positions_.Post();
+        }
+    }
+    positions_.GotoBookmark(current);
+}
+
+/// Over the positions that are not deleted; correction rows count.
+Decimal TfRozlUzupelnianieSwiadczen::UnitsTotal()
+{
+    const auto valueOr = [](const Variant& value, int fallback) {
+        return value.IsNull() ? Decimal(fallback) : value.AsDecimal();
+    };
+    return positions_.Sum([&](const DataRow& row) {
+        if (row["czy_usuniete"] == "1")
+            return Decimal();
+        return row["krotnosc"].AsDecimal() * valueOr(row["waga_efekt"], 1) *
+               (valueOr(row["taryfa"], 1) + valueOr(row["taryfa_dod"], 0));
+    });
 }
