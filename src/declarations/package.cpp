@@ -11,5 +11,6 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationSummaryActivities());
     program.Add(SchoolActivities());
     program.Add(DeclarationDialogActivities());
+    program.Add(DeclarationPrintActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }

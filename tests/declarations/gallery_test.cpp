@@ -1,6 +1,8 @@
 #include "data/dictionaries/registry.h"
 #include "declarations/package.h"
+#include "declarations/prints/declaration_forms.h"
 #include "patients/package.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 GALLERY_PACKAGES(TPF_Pacjent, TPF_Dekl)
@@ -21,3 +23,9 @@ GALLERY_ACTIVITY(1730)
 GALLERY_DIALOG(TfSluSzkoly, Slu().ChooseItem("QOLT&MS_SZKOLY_REGON"))
 GALLERY_DIALOG(TfSluTypySzkol, Slu().ChooseItem("QOLT&MS_TYP_SZKOLY"))
 GALLERY_DIALOG(TfSluPersonel, Slu().ChooseItem("QOLT&PERSONEL_POZ", {}, {"L"}))
+
+GALLERY_PRINTOUT(TqrDeklaracjaStrona1, "L", true, true)
+GALLERY_PRINTOUT(TqrDeklaracjaStrona2)
+GALLERY_PRINTOUT(TqrDeklRapWycof)
+GALLERY_PRINTOUT(TrDeklaracjaZlozenie)
+GALLERY_PRINTOUT(TqrDEKLDruk, 1)

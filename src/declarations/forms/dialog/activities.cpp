@@ -22,6 +22,10 @@ void OpenDeclaration(TBryRunningActivity& activity)
         activity.callables.insert(activity.callables.begin(),
                                   exported ? TBryCallableActivity{kBulkWithdrawal, "Wycofaj deklarację"}
                                            : TBryCallableActivity{kDeleteDeclaration, "Usuń deklarację", Place::Bar, "F8"});
+        if (activity.id == kDeclarationData) {
+            std::vector<TBryCallableActivity> prints = DeclarationPrintMenu();
+            activity.callables.insert(activity.callables.begin() + 1, prints.begin(), prints.end());
+        }
     }
     Main<TfDeklaracja>().With({.keys = {installation, id},
                                .start = Op::Refresh,
