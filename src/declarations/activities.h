@@ -28,6 +28,7 @@ Activities DeclarationSummaryActivities();
 Activities SchoolActivities();
 Activities DeclarationDialogActivities();
 Activities DeclarationPrintActivities();
+Activities ConfirmationActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);

@@ -12,5 +12,6 @@ void TPF_Dekl(Program& program)
     program.Add(SchoolActivities());
     program.Add(DeclarationDialogActivities());
     program.Add(DeclarationPrintActivities());
+    program.Add(ConfirmationActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }

@@ -21,7 +21,6 @@ const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
     {1700, "the register of declarations for another module's screen"},
     {1707, "a new declaration of the patient from the settlement's patient screen"},
-    {1709, "a declaration from the payer's verifications and confirmations"},
     {3006, "the patient's visit history"},
     {3042, "blank prescriptions from the office"},
 };

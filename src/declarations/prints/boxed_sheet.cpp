@@ -12,13 +12,6 @@ const Style kSmall = Size(7);
 const QString kDateMask = "__-__-____";
 const QString kPostalMask = "__-___";
 
-/// A declaration of the kind counts when it is the one asked for, or, without one, when it is active.
-QString OfKind(const QString& alias, const QString& patient, const char* type, int lid)
-{
-    const QString which = lid > 0 ? QString("%1.lid_dekl = %2").arg(alias).arg(lid) : alias + ".st_deklar = '0'";
-    return QString("(%1.id_pac_podop = %2 AND %1.typ_dekl = '%3' AND %4)").arg(alias, patient, type, which);
-}
-
 /// A code kept as five digits prints with its dash, where the form's mask leaves no box.
 QString PostalCode(const QString& code)
 {
@@ -59,9 +52,8 @@ void TqrDEKLDruk::Setup(int patient, int lidDoctor, int lidNurse, int lidMidwife
 
 void TqrDEKLDruk::Build(Document& page)
 {
-    const QString kinds = OfKind("d", ":0", "L", lids_[0]) + " OR " + OfKind("d", ":0", "P", lids_[1]) + " OR " +
-                          OfKind("d", ":0", "O", lids_[2]);
-    const std::optional<db::Row> patient = db::FirstRow(QString(R"sql(
+    // A declaration of a kind counts when it is the one asked for (:1 to :3), or, without one, when it is active.
+    const std::optional<db::Row> patient = db::FirstRow(R"sql(
         SELECT p.nazwisko, p.kod_kasa_ch, p.imie_1, p.imie_2, p.pesel, p.data_ur, p.nazw_pan, p.plec, p.nr_karty_ubezp,
                p.miasto, p.ulica, p.nr_domu, p.nr_lokalu, p.kod_poczt, p.telefon, t1.nazwa AS gmina,
                p.asz_ulica, p.asz_nr_domu, p.asz_nr_lokalu, p.asz_miasto, p.asz_kod_poczt, p.asz_telefon,
@@ -73,13 +65,19 @@ void TqrDEKLDruk::Build(Document& page)
           LEFT JOIN teryt t1 ON t1.kod = p.kod_teryt
           LEFT JOIN LATERAL (SELECT * FROM instytucja i WHERE i.t_inst = 'KCH' AND i.kod_kasa_ch = p.kod_kasa_ch
                               LIMIT 1) i ON true
-          LEFT JOIN pacjent pz ON pz.id_pac = (SELECT d.id_pac_zglasz FROM poz_deklaracja d
-                                                WHERE d.id_pac_zglasz IS NOT NULL AND (%1)
-                                                GROUP BY d.id_pac_zglasz ORDER BY count(*) DESC LIMIT 1)
-         WHERE p.id_pac = :0)sql")
-                                                            .arg(kinds),
-                                                        patient_);
-    const std::optional<db::Row> choices = db::FirstRow(QString(R"sql(
+          LEFT JOIN pacjent pz ON pz.id_pac = (
+                SELECT d.id_pac_zglasz FROM poz_deklaracja d
+                 WHERE d.id_pac_podop = p.id_pac AND d.id_pac_zglasz IS NOT NULL
+                   AND ((d.typ_dekl = 'L' AND CASE WHEN CAST(:1 AS integer) > 0 THEN d.lid_dekl = :1
+                                                   ELSE d.st_deklar = '0' END)
+                     OR (d.typ_dekl = 'P' AND CASE WHEN CAST(:2 AS integer) > 0 THEN d.lid_dekl = :2
+                                                   ELSE d.st_deklar = '0' END)
+                     OR (d.typ_dekl = 'O' AND CASE WHEN CAST(:3 AS integer) > 0 THEN d.lid_dekl = :3
+                                                   ELSE d.st_deklar = '0' END))
+                 GROUP BY d.id_pac_zglasz ORDER BY count(*) DESC LIMIT 1)
+         WHERE p.id_pac = :0)sql",
+                                                        patient_, lids_[0], lids_[1], lids_[2]);
+    const std::optional<db::Row> choices = db::FirstRow(R"sql(
         SELECT l.id_pers AS l_id_pers, l.d_podpisania AS l_d_podpisania, l.nr_kol_wyb AS l_nr_kol_wyb,
                l.podtyp_dekl AS l_podtyp_dekl, lo.nazwisko || ' ' || lo.imie AS l_personel,
                n.id_pers AS p_id_pers, n.d_podpisania AS p_d_podpisania, n.nr_kol_wyb AS p_nr_kol_wyb,
@@ -87,18 +85,18 @@ void TqrDEKLDruk::Build(Document& page)
                m.id_pers AS o_id_pers, m.d_podpisania AS o_d_podpisania, m.nr_kol_wyb AS o_nr_kol_wyb,
                m.podtyp_dekl AS o_podtyp_dekl, mo.nazwisko || ' ' || mo.imie AS o_personel
           FROM pacjent p
-          LEFT JOIN poz_deklaracja l ON %1
+          LEFT JOIN poz_deklaracja l ON l.id_pac_podop = p.id_pac AND l.typ_dekl = 'L'
+                AND CASE WHEN CAST(:1 AS integer) > 0 THEN l.lid_dekl = :1 ELSE l.st_deklar = '0' END
           LEFT JOIN lekarz lo ON lo.id_lekarza = l.id_pers
-          LEFT JOIN poz_deklaracja n ON %2
+          LEFT JOIN poz_deklaracja n ON n.id_pac_podop = p.id_pac AND n.typ_dekl = 'P'
+                AND CASE WHEN CAST(:2 AS integer) > 0 THEN n.lid_dekl = :2 ELSE n.st_deklar = '0' END
           LEFT JOIN lekarz no ON no.id_lekarza = n.id_pers
-          LEFT JOIN poz_deklaracja m ON %3
+          LEFT JOIN poz_deklaracja m ON m.id_pac_podop = p.id_pac AND m.typ_dekl = 'O'
+                AND CASE WHEN CAST(:3 AS integer) > 0 THEN m.lid_dekl = :3 ELSE m.st_deklar = '0' END
           LEFT JOIN lekarz mo ON mo.id_lekarza = m.id_pers
          WHERE p.id_pac = :0
-         LIMIT 1)sql")
-                                                            .arg(OfKind("l", "p.id_pac", "L", lids_[0]),
-                                                                 OfKind("n", "p.id_pac", "P", lids_[1]),
-                                                                 OfKind("m", "p.id_pac", "O", lids_[2])),
-                                                        patient_);
+         LIMIT 1)sql",
+                                                        patient_, lids_[0], lids_[1], lids_[2]);
     if (!patient || !choices)
         return;
     const db::Row& p = *patient;
