@@ -23,7 +23,6 @@ const std::map<int, const char*> kNotYetOffered = {
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1700, "the register of declarations for another module's screen"},
     {1707, "a new declaration of the patient from the settlement's patient screen"},
-    {1709, "a declaration from the payer's verifications and confirmations"},
     {3006, "the patient's visit history"},
     {3042, "blank prescriptions from the office"},
 };
