@@ -6,6 +6,7 @@
 #include "commercial/forms/catalogue/activities.h"
 #include "commercial/forms/choosers/catalogue_choosers.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/contracts/activities.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/packages/activities.h"
@@ -65,6 +66,7 @@ void TPF_Komercja(Program& program)
     program.Add(PackageActivities());
     program.Add(ContractorRegisterActivities());
     program.Add(FreeReceiptActivities());
+    program.Add(CommercialContractActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(AttachCatalogueChoosers);
     program.AtLogon(ConnectFiscalDevice);

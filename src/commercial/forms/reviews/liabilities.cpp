@@ -2,6 +2,7 @@
 
 #include "commercial/forms/cash_desk/overdue_bill.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
+#include "commercial/forms/reviews/review_parts.h"
 #include "core/activities/callable.h"
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
@@ -87,16 +88,8 @@ void TfKomPrzegladZobowiazan::Build()
     AddAction("Potwierdzenie zapłaty", [this] { TakePayment(); }).Tag(2).EnabledWhen([this] { return HasRow(); });
     const auto periodChanged = [this] { Post([this] { RefreshData(); }); };
     SetContent(Column{
-        Row{"Rok:", Combo{{}, "QOLT&KOM_ROK_WIZYTY"}.AllowEmpty().As(year_).OnChange(periodChanged),
-            "Miesiąc:", Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().As(month_).OnChange(periodChanged), Spacer{}},
-        Grid{{"pac_nii", 30, "Pacjent"},
-             {"pesel", 12, "PESEL"},
-             {"data", 11, "Data wizyty"},
-             {"lekarz_nii", 24, "Realizujący"},
-             {"komorka", 24, "Komórka org."}}
-            .Proportional()
-            .WhenEmpty("Brak wizyt z zaległymi płatnościami.")
-            .Stretch(),
+        review_parts::YearAndMonth(year_, month_, periodChanged),
+        review_parts::VisitsGrid("Brak wizyt z zaległymi płatnościami."),
         Fields{{"Usługi wizyty:", Grid{{"kod", 10, "Kod usługi"},
                                        {"nazwa", 26, "Nazwa usługi"},
                                        Col{"cena_jedn_pac", 10, "Cena usługi"}.Money(),
@@ -110,8 +103,7 @@ void TfKomPrzegladZobowiazan::Build()
                                       .Proportional()
                                       .WhenEmpty("Brak usług")}},
     });
-    year_->ShowValue(QString::number(Today().year()));
-    month_->ShowValue(QString::number(Today().month()));
+    review_parts::ShowThisMonth(*year_, *month_);
     ApplyFilter();
 }
 
