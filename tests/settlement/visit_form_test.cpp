@@ -2,6 +2,7 @@
 
 #include "settlement/forms/visit/visit_form.h"
 #include "core/activities/callable.h"
+#include "core/app_context.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "support/screens/form_driver.h"
 
@@ -345,4 +346,23 @@ TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
     EXPECT_EQ(RowsText("SELECT length(o.kupon_rum_nr), k.status_real, k.id_pac FROM opieka o"
                        " JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"),
               "20|R|1");
+}
+
+TEST_F(VisitForm, ANewVisitTakesTheDoctorsDefaults)
+{
+    db::Execute(R"(
+        INSERT INTO par_dom_pers (id_pers, rok, kod, wartosc)
+        SELECT l.id_lekarza, :0, k, w FROM lekarz l,
+               (VALUES ('JOS', 'POR1'), ('KOD_SWIADCZ', '1234'), ('WIZYTA', 'P'), ('TRYB_PRZYJECIA', '7')) d(k, w))",
+                AppCtxGeneral().GetWorkYear());
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+    form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
+    EXPECT_EQ(form->Field("kod_swiadcz").AsString(), "1234");
+    EXPECT_EQ(form->Field("r_wizyty").AsString(), "P");
+    EXPECT_EQ(form->Field("kod_swiadcz_wersja").AsString(), "2");
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "7");
 }

@@ -5,6 +5,7 @@
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/settings/shared_settings.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -56,6 +57,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
     Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
+    Field("id_lek_prow").onChange = [this] { DoctorChanged(); };
     WatchInputs();
 }
 
@@ -154,7 +156,9 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
                   {"tryb_przyj_skier", "B"},
                   {"czy_eksport", true},
                   {"czy_rat_zycie", false},
-                  {"czy_aktualna", true}});
+                  {"czy_aktualna", true},
+                  {"kod_swiadcz_wersja", TPF_SysAdmin_FunDod::GetHealthFunctionVersion()},
+                  {"tryb_przyj_amb", "5"}});
     if (!Input("dom_lekarz").IsBlank())
         Field("id_lek_prow") = Input("dom_lekarz");
     if (!Input("dom_jos").IsBlank())

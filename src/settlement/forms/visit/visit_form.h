@@ -3,6 +3,7 @@
 // booking; the parameter is the way the form was opened (OpeningMode).
 #pragma once
 
+#include "data/settings/staff_defaults.h"
 #include "forms/base/dialog_form.h"
 #include "settlement/logic/visits/visit_writes.h"
 
@@ -77,6 +78,8 @@ private:
     void DefaultDateChanged();
     void StartChanged();
     void DefaultDoctorChanged();
+    /// A new visit of a realisation takes what the doctor usually settles.
+    void DoctorChanged();
     void DefaultCellChanged();
     void NewPosition();
     /// One visit for each chosen day, all saved at once.
@@ -114,6 +117,7 @@ private:
     bool orderVisitFound_ = false;
     bool visitWithdrawn_ = false;
     bool bulkByDates_ = false;
+    TParDomPers staffDefaults_;
     /// While the form itself fills the inputs.
     bool loadingInputs_ = false;
     /// The diagnoses as stored when the visit was opened.

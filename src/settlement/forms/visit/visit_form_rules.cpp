@@ -248,6 +248,30 @@ void TfRozlUzupelnianieSwiadczen::StartChanged()
         Field("dt_opi_do") = Field("dt_od");
 }
 
+void TfRozlUzupelnianieSwiadczen::DoctorChanged()
+{
+    if (!IsInserting() || !IsRealisation() || Field("id_lek_prow").IsBlank())
+        return;
+    const std::optional<int> staff = GetDoctorOfUser(Field("id_lek_prow").AsInt());
+    if (!staff)
+        return;
+    staffDefaults_ = TPF_SysAdmin_FunDod::LoadStaffDefaults(*staff);
+    const auto offer = [this](const char* field, const QString& value) {
+        if (!value.isEmpty())
+            Field(field) = value;
+    };
+    offer("r_wizyty", staffDefaults_.Wizyta);
+    // The positions were settled for the cell they name.
+    if (positions_.IsEmpty())
+        offer("idk_jos", staffDefaults_.Jos);
+    offer("kod_swiadcz", staffDefaults_.KodSwiadcz);
+    offer("kod_swiadcz_podtyp", staffDefaults_.PodtypSwiadcz);
+    offer("tryb_przyj_skier", staffDefaults_.RodzPrzyj);
+    if (staffDefaults_.Wizyta == u"P")
+        offer("umowa_nr_nfz", staffDefaults_.NrUmowyPoz);
+    offer("tryb_przyj_amb", staffDefaults_.TrybPrzyjecia);
+}
+
 void TfRozlUzupelnianieSwiadczen::DefaultDoctorChanged()
 {
     if (dsetMain.Editing() && !Input("dom_lekarz").IsBlank())
