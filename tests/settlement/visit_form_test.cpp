@@ -366,3 +366,22 @@ TEST_F(VisitForm, ANewVisitTakesTheDoctorsDefaults)
     EXPECT_EQ(form->Field("kod_swiadcz_wersja").AsString(), "2");
     EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "7");
 }
+
+TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
+{
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    AddPosition(*form);
+    form.Fill("Data wizyty:", "2012-04-02");
+    EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 4, 2}, {0, 0}));
+    EXPECT_EQ(form->PositionsDataset()["miesiac"].AsInt(), 4);
+    EXPECT_EQ(form->PositionsDataset()["data_do"].AsDate(), QDate(2012, 4, 2));
+
+    form.Fill("Data realizacji:", "2012-04-03 09:00");
+    EXPECT_EQ(form->Field("dt_opi_do").AsDateTime(), QDateTime({2012, 4, 3}, {9, 0}));
+    form->Field("tryb_przyj_skier") = "S";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");
+    form->Field("tryb_przyj_skier") = "B";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+}

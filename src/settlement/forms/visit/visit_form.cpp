@@ -58,6 +58,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     Field("dt_od").onChange = [this] { StartChanged(); };
     Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
     Field("id_lek_prow").onChange = [this] { DoctorChanged(); };
+    Field("tryb_przyj_skier").onChange = [this] { AdmissionChanged(); };
     WatchInputs();
 }
 

@@ -77,6 +77,7 @@ private:
     void DataKindChosen();
     void DefaultDateChanged();
     void StartChanged();
+    void AdmissionChanged();
     void DefaultDoctorChanged();
     /// A new visit of a realisation takes what the doctor usually settles.
     void DoctorChanged();

@@ -1,5 +1,6 @@
 #include "core/rights.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "core/message_box.h"
 #include "core/activities/flow.h"
 #include "platform/values/format.h"
@@ -18,6 +19,9 @@ constexpr const char* kAnnulled = "Podany numer kuponu dotyczy kuponu anulowaneg
 
 constexpr const char* kUsedCoupon = "Podany numer kuponu został już wczesniej wykorzystany i nie może być użyty dla "
                                     "tych danych. Proszę wybrac inny numer kuponu.";
+
+/// Visits of this installation end on the day they start.
+constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
 
 } // namespace
 
@@ -232,6 +236,7 @@ void TfRozlUzupelnianieSwiadczen::DataKindChosen()
         LoadDocumentOrder();
 }
 
+/// The day of the visit moves the visit and its new positions with it.
 void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
 {
     const QDate date = Input("data_wizyty").AsDate();
@@ -239,13 +244,38 @@ void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
         return;
     Field("dt_od") = date.startOfDay();
     Field("dt_opi_do") = date.startOfDay();
+    const Bookmark current = positions_.GetBookmark();
+    for (int index = 0; index < positions_.RowCount(); ++index) {
+        positions_.MoveTo(index);
+        const QString correction = positions_["fl_korekta"].AsString(), status = positions_["status_potw"].AsString();
+        if ((correction.isEmpty() || correction == u"N") && (status.isEmpty() || status == u"N")) {
+            positions_.Edit();
+            positions_.Set({{"data_od", date}, {"data_do", date}, {"miesiac", date.month()}});
+            positions_.Post();
+        }
+    }
+    if (positions_.RowCount() > 0)
+        positions_.GotoBookmark(current);
 }
 
+/// The end follows the start where visits last one day, and never stays before it.
 void TfRozlUzupelnianieSwiadczen::StartChanged()
 {
-    if (!Field("dt_od").IsBlank() &&
-        (Field("dt_opi_do").IsBlank() || Field("dt_od").AsDateTime() > Field("dt_opi_do").AsDateTime()))
+    if (Field("dt_od").IsBlank() || !dsetMain.Editing())
+        return;
+    if (kOneDayVisitsOnly() || Field("dt_opi_do").IsBlank() ||
+        Field("dt_od").AsDateTime() > Field("dt_opi_do").AsDateTime())
         Field("dt_opi_do") = Field("dt_od");
+}
+
+/// A referral's admission is of mode 4, one without a referral of mode 5.
+void TfRozlUzupelnianieSwiadczen::AdmissionChanged()
+{
+    const QString mode = Field("tryb_przyj_skier").AsString();
+    if (mode == u"Q" || mode == u"S")
+        Field("tryb_przyj_amb") = "4";
+    else if (mode == u"B" || mode == u"K")
+        Field("tryb_przyj_amb") = "5";
 }
 
 void TfRozlUzupelnianieSwiadczen::DoctorChanged()
