@@ -385,3 +385,30 @@ TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
     form->Field("tryb_przyj_skier") = "B";
     EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
 }
+
+TEST_F(VisitForm, ACardCouponIsRegisteredToThePatientOfItsPesel)
+{
+    const QString card = "07" "44051401359" "0000011";
+    db::Execute("UPDATE pacjent SET pesel = '44051401359' WHERE id_pac = 1");
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", card);
+    EXPECT_FALSE(form->IsCouponAccepted());
+    form.Focus("Nr kuponu:").Press("Enter");
+    Settle();
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_EQ(RowsText("SELECT id_pac FROM rum_kupon WHERE nr_kuponu = :0", card), "1");
+
+    db::Execute("UPDATE rum_kupon SET id_pac = NULL WHERE nr_kuponu = :0", card);
+    db::Execute("UPDATE pacjent SET pesel = NULL");
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Click("Anuluj");
+    Settle();
+    // Known but nobody's: the registration is offered by Enter.
+    ExpectMessage("Kupon nie został zarejestrowany.");
+    form.Fill("Nr kuponu:", card);
+    ExpectMessage("W kartotece pacjentów nie ma pacjenta o tym numerze PESEL.", Answer::No);
+    ExpectMessage("Nie można zarejestrować kuponu.");
+    form.Focus("Nr kuponu:").Press("Enter");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM pacjent"), "1");
+}

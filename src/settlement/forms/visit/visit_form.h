@@ -68,6 +68,10 @@ private:
     void WatchInputs();
     void CheckCouponNumber();
     void CheckCouponOfVisit(const QString& coupon);
+    /// Registers the typed coupon to the patient whose PESEL it carries, adding the patient if the user wishes.
+    void RegisterCoupon();
+    /// Enter: a coupon that belongs to nobody is registered first.
+    void CouponEntered();
     void SetCouponEntry(bool entry);
     void LoadPatient(const Variant& patient);
     void LoadDiagnoses();
