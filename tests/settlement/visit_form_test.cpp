@@ -191,15 +191,17 @@ TEST_F(VisitForm, AVisitIsDeletedWithTheRightAndWithdrawnWhenThePayerKnowsIt)
         EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "1");
     }
     Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
-    // Exported: only withdrawn.
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1");
+    // With positions that no longer count with the payer: only withdrawn, after a question that names them.
+    InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', status_potw = 'Z'");
     {
         auto form = open();
-        ExpectMessage("Na pewno skasować?");
+        ExpectMessage("Wizyta posiada pozycje rozliczeniowe.", Answer::Yes);
         form->ActDelete.Execute();
         EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "0");
     }
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, czy_aktualna = true");
+    db::Execute("DELETE FROM ps_rozliczenia");
+    db::Execute("UPDATE opieka SET czy_aktualna = true");
     {
         auto form = open();
         ExpectMessage("Na pewno skasować?");

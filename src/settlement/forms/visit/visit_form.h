@@ -30,6 +30,8 @@ protected:
     void AfterAccept() override { AfterSave(); }
     /// A visit is deleted only with the right to delete visits, asked before anything else.
     void ActDeleteExecute() override;
+    /// A visit with positions is asked about by name of them.
+    void ConfirmDelete() override;
 
 private:
     // visit_form.cpp: opening, the state and the saving
