@@ -54,7 +54,10 @@ protected:
         form.Fill("Nr kuponu:", kCoupon).Press("Enter");
         Settle();
         form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
-        form.Fill("Komórka:", "POR1").Fill("Data realizacji:", "2012-03-05 08:00").Fill("Główne:", "J06.9");
+        form.Fill("Data wizyty:", "2012-03-05")
+            .Fill("Komórka:", "POR1")
+            .Fill("Data realizacji:", "2012-03-05 08:00")
+            .Fill("Główne:", "J06.9");
     }
 };
 
@@ -69,7 +72,8 @@ TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
     Settle();
     EXPECT_TRUE(form.Shows("Suma jednostek: 2"));
     form.Press("F9");
-    EXPECT_EQ(RowsText("SELECT status_gab, czy_zamknieta FROM opieka"), "WYP|1");
+    EXPECT_EQ(RowsText("SELECT status_gab, czy_zamknieta, dt_od, dt_do FROM opieka"),
+              "WYP|1|2012-03-05 08:00:00|2012-03-05 08:00:00");
     EXPECT_EQ(RowsText("SELECT c.znacz_chor, c.id_elecz, c.kod_ch FROM chor_rozp c"), "ZAS|ROKON|J06.9");
     EXPECT_EQ(RowsText("SELECT k.status_real, k.id_opi = o.id_opi FROM rum_kupon k, opieka o"), "R|1");
     EXPECT_EQ(RowsText("SELECT p.status_potw, p.id_opi = o.id_opi FROM ps_rozliczenia p, opieka o"), "N|1");
@@ -413,4 +417,17 @@ TEST_F(VisitForm, ACardCouponIsRegisteredToThePatientOfItsPesel)
     form.Focus("Nr kuponu:").Press("Enter");
     Settle();
     EXPECT_EQ(RowsText("SELECT count(*) FROM pacjent"), "1");
+}
+
+TEST_F(VisitForm, ThePositionDialogIsHandedTheVisitAndItsPositions)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    const TStructuredData selection = form->GetSelectionData();
+    EXPECT_EQ(selection.FindPath("PS_ROZLICZENIA/ID_PAC")->GetValue().AsInt(), kAnna);
+    EXPECT_EQ(selection.FindPath("PS_ROZLICZENIA/IDK_JOS")->GetValue().AsString(), "POR1");
+    EXPECT_EQ(selection.FindPath("PS_ROZLICZENIA/ROK")->GetValue().AsInt(), 2012);
+    EXPECT_EQ(selection.FindPath("PS_ROZLICZENIA/CZY_RAT_ZYCIE")->GetValue().AsString(), "N");
+    EXPECT_EQ(selection.FindPath("PS_ROZLICZENIA/DATASET")->GetValue().AsHandle<Dataset*>(), &form->PositionsDataset());
+    EXPECT_EQ(selection.FindPath("OPIEKA/NR_KUPONU")->GetValue().AsString(), kCoupon);
 }

@@ -55,7 +55,6 @@ void TfRozlUzupelnianieSwiadczen::Build()
         datamgrMain.DoCancelData();
         Cancelled();
     };
-    Selects({"OPIEKA/id_opi", "OPIEKA/id_pac"});
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
     Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
@@ -111,6 +110,40 @@ QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
     if (bulkByDates_)
         return Format("Wizyty zbiorczo (%d pozycji)", int(visitsToSave_.size()));
     return GetAuthorizationKind() == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
+}
+
+TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
+{
+    TStructuredData selection = TfABFDSetsDlg::GetSelectionData();
+    const QDate end = Field("dt_opi_do").AsDate();
+    const std::vector<std::pair<const char*, Variant>> position = {
+        {"ID_ROZLICZENIA", Variant::Null()},
+        {"ROK", end.isValid() ? end.year() : Today().year()},
+        {"ID_OPI", Field("id_opi").Value()},
+        {"DT_OD", Field("dt_od").Value()},
+        {"DT_OPI_DO", Field("dt_opi_do").Value()},
+        {"IDK_JOS", Field("idk_jos").Value()},
+        {"ID_PAC", patient_},
+        // The dialog works on the form's own positions, which the form saves with the visit.
+        {"DATASET", Variant::Handle(static_cast<Dataset*>(&positions_))},
+        {"DOM_UMOWA_NR", staffDefaults_.UmowaNr},
+        {"DOM_PROD_KONTR", staffDefaults_.ProdKontr},
+        {"DOM_WYROZNIK", staffDefaults_.Wyroznik},
+        {"DOM_PROD_JEDN", staffDefaults_.ProdJedn},
+        {"DOM_JOS", staffDefaults_.Jos},
+        {"dom_spec_rozl", staffDefaults_.SposobRozl},
+        {"WIZ_ZB_WG_DAT", bulkByDates_},
+        {"ENABLE_ACCEPT_COPY", true},
+        {"CZY_RAT_ZYCIE", Field("czy_rat_zycie").AsBool() ? "T" : "N"},
+    };
+    for (const auto& [name, value] : position)
+        selection.Put(QString("PS_ROZLICZENIA/") + name, value);
+    selection.Put("OPIEKA/ID_OPI", GetKeyValue(1).AsString());
+    selection.Put("OPIEKA/ID_PAC", patient_.AsString());
+    selection.Put("OPIEKA/NR_KUPONU", GetKeyValue(0).AsString());
+    selection.Put("OPIEKA/R_WIZYTY", Field("r_wizyty").Value());
+    selection.Put("OPIEKA/WALIDACJA", "Ukryj dane wizyty");
+    return selection;
 }
 
 QString TfRozlUzupelnianieSwiadczen::GetCouponNumber() const

@@ -13,6 +13,9 @@ public:
 
     /// The main window's header: the number of visits of a bulk save, or the caption.
     QString GetFormTitle() override { return GetFormCaption(); }
+    /// For the position dialog ("PS_ROZLICZENIA", with the positions themselves) and the visit's other screens
+    /// ("OPIEKA").
+    TStructuredData GetSelectionData() override;
     QString GetCouponNumber() const;
     int GetBookingId() const;
     bool IsCouponAccepted() const { return couponAccepted_; }
