@@ -72,7 +72,8 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                                 }),
                             Button(AddAction("R", [this] { RegisterCoupon(); })
                                        .Hint("Rejestruj kupon")
-                                       .EnabledWhen([this] { return !couponAccepted_ && !NumbersItself(); })),
+                                       .EnabledWhen([this] { return !couponAccepted_ && !NumbersItself(); }))
+                                .Width(4),
                             Label{[this] { return patientText_; }}.Stretch()}},
         {"Rodzaj danych:", Radio{"rodzaj_danych", {{"recepta", "R"}, {"skierowanie", "Z"}, {"realizacja", "-"}}}
                                .Source(Inputs())
