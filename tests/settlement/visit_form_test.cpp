@@ -431,3 +431,18 @@ TEST_F(VisitForm, ThePositionDialogIsHandedTheVisitAndItsPositions)
     EXPECT_EQ(selection.FindPath("PS_ROZLICZENIA/DATASET")->GetValue().AsHandle<Dataset*>(), &form->PositionsDataset());
     EXPECT_EQ(selection.FindPath("OPIEKA/NR_KUPONU")->GetValue().AsString(), kCoupon);
 }
+
+TEST_F(VisitForm, TheNewVisitRealisesThePatientsPlaceInTheQueueOfItsCell)
+{
+    WriteSetting("ORGANIZACJA.AUTO_WYKR_Z_KOLEJKI", 'X', "1");
+    db::Execute(R"(
+        INSERT INTO kolejka (id_kolejki, nazwa, rodzaj_kolejki, kod_tech_komor_new, kod_komorki, kod_kom_ext)
+        VALUES (1, 'Kardiologia', 'K', '0701', '1100', '002');
+        INSERT INTO plan_przyjecie (id_kolejki, id_pac, kat_medyczna, dt_rozp, data_na, status, powod_dezakt, kol_rok,
+                                    kol_nr_poz, doklad_plan, pac_typ_id, pac_id_os)
+        VALUES (1, 1, 'S', '2012-01-02', '2012-03-05 08:00', '0', '0', 2012, 1, 'D', 'P', '44051401359'))");
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT p.status, p.id_opi_realiz = o.id_opi FROM plan_przyjecie p, opieka o"), "3|1");
+}

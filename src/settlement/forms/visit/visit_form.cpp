@@ -11,6 +11,8 @@
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "scheduling/logic/queues/entries.h"
+#include "settlement/forms/waiting_list/waiting_list_offer.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/visits/visit_search.h"
 
@@ -357,11 +359,22 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     const VisitPanel panel = Panel();
     CreateMissingVisits(visitsToSave_, panel, 0);
     const int visit = visitsToSave_.front().visit;
+    // The queue entries that the visit realises are found while its booking still waits for it.
+    std::vector<std::pair<int, std::vector<int>>> realised;
+    if (formVisit == 0 || freshCoupon)
+        for (int i = 0; i < int(visitsToSave_.size()); ++i)
+            realised.emplace_back(visitsToSave_[i].visit,
+                                  TPF_RozlNfz_FunDod::OfferWaitingListRealisation(
+                                      visitsToSave_[i].patient, panel.cell, VisitTimes(visitsToSave_[i], panel, i, 0).first,
+                                      GetBookingId()));
     WriteRealisation(visitsToSave_, panel, Order(), orderVisitFound_ ? Diagnoses{} : storedDiagnoses_,
                      PresentDiagnoses(),
                      {.formVisit = orderVisitFound_ ? 0 : formVisit,
                       .formCoupon = freshCoupon ? QString() : coupon,
                       .booking = GetBookingId()});
+    for (const auto& [realising, entries] : realised)
+        for (const int entry : entries)
+            TPF_Kolejki_FunDod::MarkEntryRealised(entry, realising);
     datamgrMain.DoApplyData();
     SetKeyValue(0, coupon);
     SetKeyValue(1, visit);
