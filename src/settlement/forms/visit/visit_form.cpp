@@ -52,6 +52,8 @@ void TfRozlUzupelnianieSwiadczen::Build()
         SavePosition(change, visitsToSave_, bulkByDates_, bulkByDates_, patient_.AsInt());
     };
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
+    // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
+    datamgrMain.refreshAfterAccept = false;
     datamgrMain.onDeleteData = [this] { DeleteData(); };
     datamgrMain.onCancelData = [this] {
         datamgrMain.DoCancelData();
