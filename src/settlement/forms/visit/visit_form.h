@@ -37,23 +37,27 @@ protected:
     void ConfirmDelete() override;
 
 private:
-    // visit_form.cpp: opening, the state and the saving
+    // visit_form.cpp: the data, the opening and the state
     void OpenVisit();
+    /// What is typed outside the visit's row still makes the form changed, so that accepting saves it.
+    void WatchInputs();
+    bool IsRealisation() const { return dataKind_ != u"R" && dataKind_ != u"Z"; }
+    /// The form gives the number itself at the save.
+    bool NumbersItself() const;
+    void ResetForNextCoupon();
+    void Cancelled();
+
+    // visit_form_saving.cpp
     void Save();
     void SaveRealisation();
     /// The prescription or the referral of the coupon, with the visit that issues it.
     void SaveCouponDocument();
-    bool IsRealisation() const { return dataKind_ != u"R" && dataKind_ != u"Z"; }
     void AfterSave();
     /// Not when the form is shown by itself.
     bool InActivity();
     void DeleteData();
-    void ResetForNextCoupon();
-    void Cancelled();
     /// A free number registered to the patient for the visit's cell.
     QString GenerateCouponNumber();
-    /// The form gives the number itself at the save.
-    bool NumbersItself() const;
     VisitCompletion::VisitPanel Panel() const;
     VisitCompletion::OrderData Order() const;
     VisitCompletion::Diagnoses PresentDiagnoses() const;
@@ -69,8 +73,6 @@ private:
     ui::Element TechnicalPage();
 
     // visit_form_rules.cpp: the coupon check and what typing one value does to the others
-    /// What is typed outside the visit's row still makes the form changed, so that accepting saves it.
-    void WatchInputs();
     void CheckCouponNumber();
     void CheckCouponOfVisit(const QString& coupon);
     /// Registers the typed coupon to the patient whose PESEL it carries, adding the patient if the user wishes.
@@ -112,7 +114,6 @@ private:
     Variant patient_;
     /// 1 and 2: the number is the payer's coupon; 3: a service number of our own.
     int serviceAuthMode_ = 1;
-    bool servicesForPatient_ = false;
     bool newVisitForPatient_ = false;
     bool dataKindChoosable_ = false;
     /// The prescription or referral of the coupon, and the visit that issued it.

@@ -1,0 +1,207 @@
+// Saving and deleting the visit, the prescription or the referral of the coupon.
+#include "settlement/forms/visit/visit_form.h"
+
+#include "core/activities/flow.h"
+#include "core/message_box.h"
+#include "core/rights.h"
+#include "core/structured_data.h"
+#include "data/db.h"
+#include "data/settings/installation.h"
+#include "office/logic/visit_checks.h"
+#include "patients/logic/coupons.h"
+#include "scheduling/logic/queues/entries.h"
+#include "settlement/forms/waiting_list/waiting_list_offer.h"
+
+using namespace VisitCompletion;
+
+namespace {
+
+constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
+
+} // namespace
+
+VisitPanel TfRozlUzupelnianieSwiadczen::Panel() const
+{
+    return {.kind = Field("r_wizyty").AsString(),
+            .cell = Field("idk_jos").AsString(),
+            .start = Field("dt_od").AsDateTime(),
+            .end = !Field("dt_opi_do").IsBlank() ? Field("dt_opi_do").AsDateTime() : Field("dt_od").AsDateTime(),
+            .leadingUser = Field("id_lek_prow").AsInt(),
+            .admissionMode = Field("tryb_przyj_skier").IsBlank() ? QString("B") : Field("tryb_przyj_skier").AsString(),
+            .ambulatoryMode = Field("tryb_przyj_amb").AsString(),
+            .serviceCode = Field("kod_swiadcz").AsString(),
+            .serviceSubtype = Field("kod_swiadcz_podtyp").AsString(),
+            .serviceVersion = Field("kod_swiadcz_wersja").AsString(),
+            .pozContract = Field("umowa_nr_nfz").AsString(),
+            .dayCount = Field("liczba_dni").Value(),
+            .lifeSaving = Field("czy_rat_zycie").AsBool(),
+            .exported = Field("czy_eksport").IsNull() || Field("czy_eksport").AsBool(),
+            .otherDocument = Field("id_dok_inne").Value(),
+            .continuedVisit = Field("id_opi_skier").Value(),
+            .session = Field("id_sesja").Value(),
+            .entitlementsPo = Field("uprawnienia_po").AsString(),
+            .entitlement = Field("uprawnienie_po").AsString()};
+}
+
+OrderData TfRozlUzupelnianieSwiadczen::Order() const
+{
+    auto& self = *const_cast<TfRozlUzupelnianieSwiadczen*>(this);
+    return {.document = orderDocument_,
+            .date = self.Input("data_zlec").AsDate(),
+            .institution = self.Input("inst_zlec").Value(),
+            .orderingParty = self.Input("typ_zlec").AsString(),
+            .orderingPerson = IsRealisation() ? self.Input("zlecajacy").Value() : self.Input("zlecajacy_uzy").Value(),
+            .cell = self.Input("jos_zlec").AsString(),
+            .resortCode7 = self.Input("kodres7").AsString(),
+            .resortCode8 = self.Input("kodres8").AsString()};
+}
+
+QString TfRozlUzupelnianieSwiadczen::GenerateCouponNumber()
+{
+    const QString number = TKupony::GenerateFreeNumber();
+    if (number.isEmpty() ||
+        !TKupony::RegisterCouponNumber(number, patient_.AsInt(), Field("idk_jos").AsString()))
+        throw Error("Nie można wygenerować numeru kuponu.");
+    return number;
+}
+
+Diagnoses TfRozlUzupelnianieSwiadczen::PresentDiagnoses() const
+{
+    Diagnoses present;
+    for (int i = 0; i < 4; ++i)
+        present[i] = const_cast<TfRozlUzupelnianieSwiadczen*>(this)->Input(kDiagnosisInputs[i]).AsString().trimmed();
+    return present;
+}
+
+/// One transaction. What it sets outside the database is put back if it is rolled back, so that F9 again starts from
+/// what the user typed.
+void TfRozlUzupelnianieSwiadczen::Save()
+{
+    const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
+    const QString coupon = GetCouponNumber();
+    const std::vector<TWizyta> visits = visitsToSave_;
+    const int orderVisit = orderVisit_;
+    const bool withoutCoupon = visitWithoutCoupon_, known = couponKnown_;
+    db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit, withoutCoupon, known] {
+        visitWithoutCoupon_ = withoutCoupon;
+        couponKnown_ = known;
+        SetKeyValue(0, key0);
+        SetKeyValue(1, key1);
+        orderVisit_ = orderVisit;
+        Input("nr_kuponu") = coupon;
+        visitsToSave_ = visits;
+        if (!visit.HasValue())
+            orderVisitFound_ = false;
+    });
+    if (IsRealisation())
+        SaveRealisation();
+    else
+        SaveCouponDocument();
+}
+
+void TfRozlUzupelnianieSwiadczen::SaveCouponDocument()
+{
+    const OrderData order = Order();
+    if (orderVisit_ == 0)
+        orderVisit_ = CreateIssuingVisit(patient_.AsInt(), order);
+    const CouponDocument document{.order = order,
+                                  .patient = patient_.AsInt(),
+                                  .visit = orderVisit_,
+                                  .coupon = GetCouponNumber(),
+                                  .payerBranch = GetDepartmentCode(),
+                                  .diagnosis = PresentDiagnoses()[0]};
+    if (dataKind_ == u"R")
+        WritePrescription(document);
+    else
+        WriteReferral(document);
+}
+
+void TfRozlUzupelnianieSwiadczen::SaveRealisation()
+{
+    QString coupon = GetCouponNumber();
+    const bool freshCoupon = coupon.isEmpty();
+    if (freshCoupon)
+        coupon = GenerateCouponNumber();
+    const int formVisit = GetKeyValue(1).AsInt();
+    if (bulkByDates_) {
+        // The first visit takes the typed coupon, the others new numbers.
+        for (size_t i = 0; i < visitsToSave_.size(); ++i)
+            visitsToSave_[i].coupon = i == 0 ? coupon : GenerateCouponNumber();
+    } else
+        visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
+    const VisitPanel panel = Panel();
+    CreateMissingVisits(visitsToSave_, panel, 0);
+    const int visit = visitsToSave_.front().visit;
+    // The queue entries that the visit realises are found while its booking still waits for it.
+    std::vector<std::pair<int, std::vector<int>>> realised;
+    if (formVisit == 0 || freshCoupon)
+        for (int i = 0; i < int(visitsToSave_.size()); ++i)
+            realised.emplace_back(visitsToSave_[i].visit,
+                                  TPF_RozlNfz_FunDod::OfferWaitingListRealisation(
+                                      visitsToSave_[i].patient, panel.cell, VisitTimes(visitsToSave_[i], panel, i, 0).first,
+                                      GetBookingId()));
+    WriteRealisation(visitsToSave_, panel, Order(), orderVisitFound_ ? Diagnoses{} : storedDiagnoses_,
+                     PresentDiagnoses(),
+                     {.formVisit = orderVisitFound_ ? 0 : formVisit,
+                      .formCoupon = freshCoupon ? QString() : coupon,
+                      .booking = GetBookingId()});
+    for (const auto& [realising, entries] : realised)
+        for (const int entry : entries)
+            TPF_Kolejki_FunDod::MarkEntryRealised(entry, realising);
+    datamgrMain.DoApplyData();
+    SetKeyValue(0, coupon);
+    SetKeyValue(1, visit);
+    Input("nr_kuponu") = coupon;
+    if (visitWithoutCoupon_) {
+        visitWithoutCoupon_ = false;
+        couponKnown_ = true;
+    }
+}
+
+/// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
+void TfRozlUzupelnianieSwiadczen::AfterSave()
+{
+    EndBulkMode();
+    if (Param() == kCouponCompletion)
+        ResetForNextCoupon();
+    else if (InActivity())
+        Flow().FinishActivity(GetBookingId() != 0 ? TStructuredData("id_wyd", GetBookingId())
+                                                  : TStructuredData("id_opi", GetKeyValue(1)));
+}
+
+bool TfRozlUzupelnianieSwiadczen::InActivity()
+{
+    return HasFlow() && Flow().ActivityOf(*this);
+}
+
+void TfRozlUzupelnianieSwiadczen::ActDeleteExecute()
+{
+    if (IsRealisation())
+        Rights().Require({Right::ChangeSettledVisits});
+    TfABFDSetsDlg::ActDeleteExecute();
+}
+
+void TfRozlUzupelnianieSwiadczen::ConfirmDelete()
+{
+    const int visit = IsRealisation() ? Field("id_opi").AsInt() : orderVisit_;
+    if (visit == 0 || !TPF_Gabinet_FunDod::VisitHasSettlementPositions(visit))
+        return TfABFDSetsDlg::ConfirmDelete();
+    if (!TMessageBox::ConfirmWarning("Wizyta posiada pozycje rozliczeniowe.\r\n\r\nCzy na pewno usunąć wizytę?"))
+        throw Abort();
+}
+
+/// A visit that the office refuses to withdraw, or whose withdrawal the user declines, stays on the form.
+void TfRozlUzupelnianieSwiadczen::DeleteData()
+{
+    if (dataKind_ == u"R")
+        DeletePrescriptionOrder(orderDocument_, GetCouponNumber());
+    else if (dataKind_ == u"Z")
+        DeleteReferralOrder(orderDocument_, GetCouponNumber());
+    else if (const int visit = Field("id_opi").AsInt();
+             visit == 0 || DeleteVisitData(visit, GetCouponNumber()) == DeleteResult::Kept)
+        return;
+    if (Param() == kCouponCompletion)
+        ResetForNextCoupon();
+    else if (InActivity())
+        Flow().FinishActivity(TStructuredData("id_opi", Variant::Null()));
+}
