@@ -102,10 +102,12 @@ private:
     Decimal UnitsTotal();
 
     static constexpr int kPositionDialog = 1536;
+    static constexpr int kPositionData = 1538;
     static constexpr int kInformationCard = 1509;
 
     Detail positions_{"dsetDaneRozl"};
     Action* newPosition_ = nullptr;
+    Action* positionData_ = nullptr;
     Action* deletePosition_ = nullptr;
     Action* infoCard_ = nullptr;
     /// A stored visit of a patient whose PESEL is that of a foreigner from the union.

@@ -3,11 +3,13 @@
 #include "core/activities/flow.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
+#include "settlement/logic/positions/grid_writes.h"
 #include "settlement/forms/visit/visit_form.h"
 
 #include <QKeyEvent>
 
 using namespace ui;
+using namespace TPF_RozlNfz_FunDod;
 
 Element TfRozlUzupelnianieSwiadczen::Layout()
 {
@@ -16,6 +18,13 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                         .Icon("list-add")
                         .EnabledWhen([this] { return couponAccepted_ || visitWithoutCoupon_; })
                         .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionDialog); });
+    // A position that the user's data rights bar stays as it is.
+    positionData_ = &AddAction("Dane pozycji", [this] {
+                         if (CanModifyPosition(positions_, Purpose::Edit))
+                             Flow().CallFromForm(kPositionData, *this);
+                     })
+                         .EnabledWhen([this] { return !positions_.IsEmpty(); })
+                         .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionData); });
     deletePosition_ = &AddAction("Usuń pozycję", [this] { DeletePosition(); }).Icon("list-remove").EnabledWhen([this] {
         return (couponAccepted_ || visitWithoutCoupon_) && !positions_.IsEmpty();
     });
@@ -124,7 +133,8 @@ Element TfRozlUzupelnianieSwiadczen::OrderPage()
 
 Element TfRozlUzupelnianieSwiadczen::PositionsPage()
 {
-    return Column{Row{Button(*infoCard_), Button(*newPosition_), Button(*deletePosition_), Spacer{}}, PositionsGrid(),
+    return Column{Row{Button(*infoCard_), Button(*newPosition_), Button(*positionData_), Button(*deletePosition_), Spacer{}},
+                  PositionsGrid(),
                   Row{Label{[this] { return "Suma jednostek: " + FormatNumber(UnitsTotal(), "0.####"); }}, Spacer{}}};
 }
 
