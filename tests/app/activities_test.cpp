@@ -20,7 +20,9 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
+    {1523, "the coupon of a visit from the settlement's browses"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
+    {1559, "a visit of the patient from the settlement's patient screen"},
     {1700, "the register of declarations for another module's screen"},
     {1707, "a new declaration of the patient from the settlement's patient screen"},
     {3006, "the patient's visit history"},

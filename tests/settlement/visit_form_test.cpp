@@ -2,6 +2,7 @@
 
 #include "settlement/forms/visit/visit_form.h"
 #include "core/activities/callable.h"
+#include "core/app_context.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "support/screens/form_driver.h"
 
@@ -325,4 +326,62 @@ TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
               "1|T");
+}
+
+TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (2, 'Kowal', 'Jan')");
+    db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000009999', 2, 'P')");
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', get_dbap_user())");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    // Another patient's coupon is silently not taken.
+    form.Fill("Nr kuponu:", "07000000000000009999").Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    form.Fill("Nr kuponu:", "").Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT length(o.kupon_rum_nr), k.status_real, k.id_pac FROM opieka o"
+                       " JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"),
+              "20|R|1");
+}
+
+TEST_F(VisitForm, ANewVisitTakesTheDoctorsDefaults)
+{
+    db::Execute(R"(
+        INSERT INTO par_dom_pers (id_pers, rok, kod, wartosc)
+        SELECT l.id_lekarza, :0, k, w FROM lekarz l,
+               (VALUES ('JOS', 'POR1'), ('KOD_SWIADCZ', '1234'), ('WIZYTA', 'P'), ('TRYB_PRZYJECIA', '7')) d(k, w))",
+                AppCtxGeneral().GetWorkYear());
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+    form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
+    EXPECT_EQ(form->Field("kod_swiadcz").AsString(), "1234");
+    EXPECT_EQ(form->Field("r_wizyty").AsString(), "P");
+    EXPECT_EQ(form->Field("kod_swiadcz_wersja").AsString(), "2");
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "7");
+}
+
+TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
+{
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    AddPosition(*form);
+    form.Fill("Data wizyty:", "2012-04-02");
+    EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 4, 2}, {0, 0}));
+    EXPECT_EQ(form->PositionsDataset()["miesiac"].AsInt(), 4);
+    EXPECT_EQ(form->PositionsDataset()["data_do"].AsDate(), QDate(2012, 4, 2));
+
+    form.Fill("Data realizacji:", "2012-04-03 09:00");
+    EXPECT_EQ(form->Field("dt_opi_do").AsDateTime(), QDateTime({2012, 4, 3}, {9, 0}));
+    form->Field("tryb_przyj_skier") = "S";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");
+    form->Field("tryb_przyj_skier") = "B";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
 }

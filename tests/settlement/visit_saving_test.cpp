@@ -146,3 +146,26 @@ TEST_F(VisitSaving, AReferralIsClassifiedByItsDiagnosisAndKeepsItsCodesWhenUpdat
     DeleteReferralOrder(referral.id, kCoupon);
     EXPECT_EQ(RowsText("SELECT (SELECT count(*) FROM skierowanie), status_real FROM rum_kupon"), "0|P");
 }
+
+TEST_F(VisitSaving, ACopyForAnotherPatientTakesThatPatientsDataAndItsOwnDatesMonth)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowal', 'Jan', '07')");
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET opieka_srod_barthel = 50, spo_skala_glasgow = 9");
+    const int second = db::Scalar<int>("INSERT INTO opieka (id_pac, dt_od) VALUES (2, '2012-04-02') RETURNING id_opi");
+    Dataset record;
+    record.Open("SELECT * FROM v_ps_rozliczenia_new WHERE id_rozliczenia = :0", position);
+    record.Edit();
+    RowUpdate change{record, UpdateKind::Insert};
+    SavePosition(change,
+                 {{.visit = kVisit, .patient = kAnna, .date = QDateTime({2012, 3, 30}, {9, 0})},
+                  {.visit = second, .patient = 2, .date = QDateTime({2012, 4, 2}, {9, 0})}},
+                 true, true, kAnna);
+    EXPECT_TRUE(change.applied);
+    EXPECT_EQ(RowsText("SELECT o.id_pac, r.miesiac, r.data_do::date, r.opieka_srod_barthel, r.spo_skala_glasgow"
+                       " FROM ps_rozliczenia r JOIN opieka o USING (id_opi) WHERE r.id_rozliczenia <> :0"
+                       " ORDER BY r.data_do",
+                       position),
+              "1|3|2012-03-30|50|9; 2|4|2012-04-02||");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM pac_dane_med WHERE id_pac = 2"), "0");
+}

@@ -3,13 +3,16 @@
 #include "core/activities/flow.h"
 #include "core/rights.h"
 #include "core/structured_data.h"
-#include "settlement/logic/lookups.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/settings/shared_settings.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/logic/lookups.h"
 #include "settlement/logic/visits/visit_search.h"
+
+#include <QScopedValueRollback>
 
 using namespace VisitCompletion;
 
@@ -29,7 +32,8 @@ void TfRozlUzupelnianieSwiadczen::Build()
                o.tryb_przyj_amb, o.czy_rat_zycie, o.czy_eksport, o.czy_aktualna, o.liczba_dni, o.umowa_nr_nfz,
                o.uprawnienia_po, o.uprawnienie_po, o.id_dok_inne, o.id_opi_skier, o.id_sesja, o.data_wprow,
                o.uzy_wprow, o.data_mod, o.uzy_mod, o.akt_nr_wersji, NULLIF(o.eksp_nr_wersji, 0) AS eksp_nr_wersji,
-               o.dt_skier, o.typ_zlec, o.id_inst_kier, o.id_lekarza_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8
+               o.dt_skier, o.typ_zlec, o.id_inst_kier, o.id_lekarza_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8,
+               0 AS flaga
           FROM opieka o WHERE o.id_opi = :id_opi)sql")
         .Link("id_opi", Key{1});
     // The visit is written by the save itself, statement by statement.
@@ -53,6 +57,9 @@ void TfRozlUzupelnianieSwiadczen::Build()
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
     Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
+    Field("id_lek_prow").onChange = [this] { DoctorChanged(); };
+    Field("tryb_przyj_skier").onChange = [this] { AdmissionChanged(); };
+    WatchInputs();
 }
 
 void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
@@ -64,10 +71,21 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     couponKnown_ = !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
     servicesForPatient_ = serviceAuthMode_ == 3 && !GetKeyValue(2).IsBlank();
     newVisitForPatient_ = Param() == kNewVisitForPatient && !GetKeyValue(2).IsBlank();
-    if (!couponKnown_ && !GetKeyValue(2).IsBlank())
+    if (!couponKnown_ && GetKeyValue(1).IsBlank() && !GetKeyValue(2).IsBlank())
         LoadPatient(GetKeyValue(2));
+    else if (!couponKnown_ && !GetKeyValue(1).IsBlank()) {
+        const int visit = GetKeyValue(1).AsInt();
+        if (const QString own = TPF_RozlNfz_FunDod::GetVisitCoupon(visit); own.isEmpty()) {
+            const std::optional<int> owner = TPF_RozlNfz_FunDod::GetVisitPatient(visit);
+            LoadPatient(owner ? Variant(*owner) : Variant::Null());
+            visitWithoutCoupon_ = owner.has_value();
+        } else {
+            SetKeyValue(0, own);
+            couponKnown_ = TPF_RozlNfz_FunDod::GetCouponState(own) == TPF_RozlNfz_FunDod::CouponState::Valid;
+        }
+    }
     if (couponKnown_)
-        Input("nr_kuponu") = coupon;
+        Input("nr_kuponu") = GetKeyValue(0);
 }
 
 bool TfRozlUzupelnianieSwiadczen::NumbersItself() const
@@ -103,13 +121,30 @@ int TfRozlUzupelnianieSwiadczen::GetBookingId() const
     return GetKeyValue(4).AsInt();
 }
 
+void TfRozlUzupelnianieSwiadczen::WatchInputs()
+{
+    for (const char* input : {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3", "data_zlec", "inst_zlec", "typ_zlec",
+                              "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7", "kodres8"})
+        Input(input).onChange = [this] {
+            if (loadingInputs_ || !HasRow() || !Allows(Op::Edit))
+                return;
+            if (!dsetMain.Editing())
+                datamgrMain.EditData();
+            Field("flaga") = Field("flaga").AsInt() + 1;
+        };
+}
+
 /// The state and the diagnoses of a stored visit.
 void TfRozlUzupelnianieSwiadczen::OpenVisit()
 {
+    const QScopedValueRollback quiet(loadingInputs_, true);
     orderVisitFound_ = false;
     visitWithdrawn_ = HasRow() && !Field("czy_aktualna").IsNull() && !Field("czy_aktualna").AsBool();
     LoadDiagnoses();
     LoadVisitOrder();
+    infoCardOffered_ = Field("id_opi").AsInt() != 0 && Field("id_pac").AsInt() != 0 &&
+                       db::Scalar<QString>(R"sql(SELECT status_nr_pesel FROM pacjent WHERE id_pac = :0)sql",
+                                           Field("id_pac")) == u"U";
 }
 
 /// A new visit starts from the defaults of the desk.
@@ -122,7 +157,9 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
                   {"tryb_przyj_skier", "B"},
                   {"czy_eksport", true},
                   {"czy_rat_zycie", false},
-                  {"czy_aktualna", true}});
+                  {"czy_aktualna", true},
+                  {"kod_swiadcz_wersja", TPF_SysAdmin_FunDod::GetHealthFunctionVersion()},
+                  {"tryb_przyj_amb", "5"}});
     if (!Input("dom_lekarz").IsBlank())
         Field("id_lek_prow") = Input("dom_lekarz");
     if (!Input("dom_jos").IsBlank())
@@ -139,7 +176,10 @@ void TfRozlUzupelnianieSwiadczen::Validate()
         Require(Input("zlecajacy_uzy"), "Brak wystawiającego.");
         return;
     }
-    Refuse(!couponAccepted_ && !GetCouponNumber().isEmpty(), "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
+    Refuse(!couponAccepted_ && !visitWithoutCoupon_ && !NumbersItself(), "nr_kuponu",
+           "Numer kuponu nie został zaakceptowany.");
+    Refuse(visitWithoutCoupon_ && !couponAccepted_ && !GetCouponNumber().isEmpty(), "nr_kuponu",
+           "Numer kuponu nie został zaakceptowany.");
     Refuse(patient_.IsBlank(), "nr_kuponu", "Aby zapisać wizytę należy wskazać kupon pacjenta.");
     Require("id_lek_prow", "Brak lekarza realizującego.");
     Require("idk_jos", "Brak komórki realizującej.");
@@ -231,7 +271,10 @@ void TfRozlUzupelnianieSwiadczen::Save()
     const QString coupon = GetCouponNumber();
     const std::vector<TWizyta> visits = visitsToSave_;
     const int orderVisit = orderVisit_;
-    db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit] {
+    const bool withoutCoupon = visitWithoutCoupon_, known = couponKnown_;
+    db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit, withoutCoupon, known] {
+        visitWithoutCoupon_ = withoutCoupon;
+        couponKnown_ = known;
         SetKeyValue(0, key0);
         SetKeyValue(1, key1);
         orderVisit_ = orderVisit;
@@ -288,6 +331,10 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     SetKeyValue(0, coupon);
     SetKeyValue(1, visit);
     Input("nr_kuponu") = coupon;
+    if (visitWithoutCoupon_) {
+        visitWithoutCoupon_ = false;
+        couponKnown_ = true;
+    }
 }
 
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
@@ -309,6 +356,7 @@ bool TfRozlUzupelnianieSwiadczen::InActivity()
 /// A cancelled coupon of coupon completion makes room for the next one; a known coupon stays with its visit.
 void TfRozlUzupelnianieSwiadczen::Cancelled()
 {
+    const QScopedValueRollback quiet(loadingInputs_, true);
     EndBulkMode();
     if (Param() == kCouponCompletion && GetKeyValue(1).IsBlank())
         ResetForNextCoupon();
@@ -324,6 +372,7 @@ void TfRozlUzupelnianieSwiadczen::EndBulkMode()
 
 void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
 {
+    const QScopedValueRollback quiet(loadingInputs_, true);
     SetKeyValue(0, Variant::Null());
     SetKeyValue(1, Variant::Null());
     LoadPatient(Variant::Null());

@@ -3,6 +3,7 @@
 // booking; the parameter is the way the form was opened (OpeningMode).
 #pragma once
 
+#include "data/settings/staff_defaults.h"
 #include "forms/base/dialog_form.h"
 #include "settlement/logic/visits/visit_writes.h"
 
@@ -63,7 +64,10 @@ private:
     ui::Element TechnicalPage();
 
     // visit_form_rules.cpp: the coupon check and what typing one value does to the others
+    /// What is typed outside the visit's row still makes the form changed, so that accepting saves it.
+    void WatchInputs();
     void CheckCouponNumber();
+    void CheckCouponOfVisit(const QString& coupon);
     void SetCouponEntry(bool entry);
     void LoadPatient(const Variant& patient);
     void LoadDiagnoses();
@@ -73,7 +77,10 @@ private:
     void DataKindChosen();
     void DefaultDateChanged();
     void StartChanged();
+    void AdmissionChanged();
     void DefaultDoctorChanged();
+    /// A new visit of a realisation takes what the doctor usually settles.
+    void DoctorChanged();
     void DefaultCellChanged();
     void NewPosition();
     /// One visit for each chosen day, all saved at once.
@@ -84,10 +91,14 @@ private:
     Decimal UnitsTotal();
 
     static constexpr int kPositionDialog = 1536;
+    static constexpr int kInformationCard = 1509;
 
     Detail positions_{"dsetDaneRozl"};
     Action* newPosition_ = nullptr;
     Action* deletePosition_ = nullptr;
+    Action* infoCard_ = nullptr;
+    /// A stored visit of a patient whose PESEL is that of a foreigner from the union.
+    bool infoCardOffered_ = false;
     std::vector<VisitCompletion::TWizyta> visitsToSave_;
     Variant patient_;
     /// 1 and 2: the number is the payer's coupon; 3: a service number of our own.
@@ -101,10 +112,15 @@ private:
     QString patientText_;
     QString dataKind_;
     bool couponKnown_ = false;
+    /// The visit of key 1 has no coupon yet: its pages are open while the coupon is typed, or numbered at the save.
+    bool visitWithoutCoupon_ = false;
     bool couponAccepted_ = false;
     bool orderVisitFound_ = false;
     bool visitWithdrawn_ = false;
     bool bulkByDates_ = false;
+    TParDomPers staffDefaults_;
+    /// While the form itself fills the inputs.
+    bool loadingInputs_ = false;
     /// The diagnoses as stored when the visit was opened.
     VisitCompletion::Diagnoses storedDiagnoses_ = {};
 };

@@ -1,4 +1,5 @@
 #include "dictionaries/controls/words.h"
+#include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
@@ -13,15 +14,19 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     // The position dialog is an activity of its own: without it there is no new position to offer.
     newPosition_ = &AddAction("Nowa pozycja", [this] { NewPosition(); })
                         .Icon("list-add")
-                        .EnabledWhen([this] { return couponAccepted_; })
+                        .EnabledWhen([this] { return couponAccepted_ || visitWithoutCoupon_; })
                         .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionDialog); });
     deletePosition_ = &AddAction("Usuń pozycję", [this] { DeletePosition(); }).Icon("list-remove").EnabledWhen([this] {
-        return couponAccepted_ && !positions_.IsEmpty();
+        return (couponAccepted_ || visitWithoutCoupon_) && !positions_.IsEmpty();
     });
     AddAction("Zbiorczo wizyty wg dat", [this] { AddVisitsByDates(); }).Tag(3).EnabledWhen([this] {
         return couponAccepted_ && GetKeyValue(1).IsBlank() && dataKind_ != u"R" && dataKind_ != u"Z";
     });
-    const auto accepted = [this] { return couponAccepted_ && !visitWithdrawn_; };
+    // The card of services given to a person entitled in another country of the union.
+    infoCard_ = &AddAction("Karta informacyjna", [this] {
+                     Flow().StartActivity(kInformationCard, CreateActivityInput({{"opieka/id_opi", Field("id_opi")}}));
+                 }).VisibleWhen([this] { return infoCardOffered_ && HasFlow() && Flow().CanStart(kInformationCard); });
+    const auto accepted = [this] { return (couponAccepted_ || visitWithoutCoupon_) && !visitWithdrawn_; };
     return Column{
         DefaultsPanel(),
         CouponPanel(),
@@ -115,7 +120,7 @@ Element TfRozlUzupelnianieSwiadczen::OrderPage()
 
 Element TfRozlUzupelnianieSwiadczen::PositionsPage()
 {
-    return Column{Row{Button(*newPosition_), Button(*deletePosition_), Spacer{}}, PositionsGrid(),
+    return Column{Row{Button(*infoCard_), Button(*newPosition_), Button(*deletePosition_), Spacer{}}, PositionsGrid(),
                   Row{Label{[this] { return "Suma jednostek: " + FormatNumber(UnitsTotal(), "0.####"); }}, Spacer{}}};
 }
 

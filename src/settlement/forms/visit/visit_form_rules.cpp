@@ -1,5 +1,6 @@
 #include "core/rights.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "core/message_box.h"
 #include "core/activities/flow.h"
 #include "platform/values/format.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr const char* kAnnulled = "Podany numer kuponu dotyczy kuponu anulowanego. Nie można uzupełnić danych. Istnieje "
                                   "możliwość przywrócenia anulowanego kuponu za pomoca funkcji dostępnej w menu.";
 
+constexpr const char* kUsedCoupon = "Podany numer kuponu został już wczesniej wykorzystany i nie może być użyty dla "
+                                    "tych danych. Proszę wybrac inny numer kuponu.";
+
+/// Visits of this installation end on the day they start.
+constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
+
 } // namespace
 
 /// A typed coupon is taken when it is registered to a patient and the user may see coupons of its kind.
@@ -26,6 +33,11 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
     const QString coupon = GetCouponNumber().trimmed();
     if (coupon.isEmpty())
         return;
+    if (visitWithoutCoupon_) {
+        if (serviceAuthMode_ != 3)
+            CheckCouponOfVisit(coupon);
+        return;
+    }
     if (db::Exists(R"sql(SELECT 1 FROM opieka WHERE kupon_rum_nr = :0 AND r_wizyty = 'H')sql", coupon)) {
         Input("nr_kuponu").Clear();
         TMessageBox::Info("Podany numer kuponu dotyczy realizacji hospitalizacji.\n\rPodgląd danych hospitalizacji jest "
@@ -74,13 +86,32 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
         RefreshData();
         OpenVisit();
     } else if (visit && GetKeyValue(1).AsInt() != *visit) {
-        TMessageBox::Info("Podany numer kuponu został już wczesniej wykorzystany i nie może być użyty dla tych danych. "
-                        "Proszę wybrac inny numer kuponu.");
+        TMessageBox::Info(kUsedCoupon);
         SetCouponEntry(true);
         return;
     }
     SetKeyValue(0, coupon);
     SetCouponEntry(false);
+}
+
+/// A visit without coupon takes only a usable coupon of its own patient, or a blank one.
+void TfRozlUzupelnianieSwiadczen::CheckCouponOfVisit(const QString& coupon)
+{
+    const auto row =
+        db::FirstRow(R"sql(SELECT status_real, status_pers, id_pac FROM rum_kupon WHERE nr_kuponu = :0)sql", coupon);
+    if (!row) {
+        SetCouponEntry(true);
+        return;
+    }
+    const QString status = (*row)["status_real"].AsString();
+    if (status == u"P") {
+        const bool fits = (*row)["status_pers"] == "W" || (*row)["id_pac"].AsString() == Field("id_pac").AsString();
+        SetCouponEntry(!fits);
+        return;
+    }
+    TMessageBox::Info(status == u"A" ? QString(kAnnulled)
+                                     : QString(kUsedCoupon));
+    SetCouponEntry(true);
 }
 
 void TfRozlUzupelnianieSwiadczen::SetCouponEntry(bool entry)
@@ -205,6 +236,7 @@ void TfRozlUzupelnianieSwiadczen::DataKindChosen()
         LoadDocumentOrder();
 }
 
+/// The day of the visit moves the visit and its new positions with it.
 void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
 {
     const QDate date = Input("data_wizyty").AsDate();
@@ -212,13 +244,62 @@ void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
         return;
     Field("dt_od") = date.startOfDay();
     Field("dt_opi_do") = date.startOfDay();
+    const Bookmark current = positions_.GetBookmark();
+    for (int index = 0; index < positions_.RowCount(); ++index) {
+        positions_.MoveTo(index);
+        const QString correction = positions_["fl_korekta"].AsString(), status = positions_["status_potw"].AsString();
+        if ((correction.isEmpty() || correction == u"N") && (status.isEmpty() || status == u"N")) {
+            positions_.Edit();
+            positions_.Set({{"data_od", date}, {"data_do", date}, {"miesiac", date.month()}});
+            positions_.Post();
+        }
+    }
+    if (positions_.RowCount() > 0)
+        positions_.GotoBookmark(current);
 }
 
+/// The end follows the start where visits last one day, and never stays before it.
 void TfRozlUzupelnianieSwiadczen::StartChanged()
 {
-    if (!Field("dt_od").IsBlank() &&
-        (Field("dt_opi_do").IsBlank() || Field("dt_od").AsDateTime() > Field("dt_opi_do").AsDateTime()))
+    if (Field("dt_od").IsBlank() || !dsetMain.Editing())
+        return;
+    if (kOneDayVisitsOnly() || Field("dt_opi_do").IsBlank() ||
+        Field("dt_od").AsDateTime() > Field("dt_opi_do").AsDateTime())
         Field("dt_opi_do") = Field("dt_od");
+}
+
+/// A referral's admission is of mode 4, one without a referral of mode 5.
+void TfRozlUzupelnianieSwiadczen::AdmissionChanged()
+{
+    const QString mode = Field("tryb_przyj_skier").AsString();
+    if (mode == u"Q" || mode == u"S")
+        Field("tryb_przyj_amb") = "4";
+    else if (mode == u"B" || mode == u"K")
+        Field("tryb_przyj_amb") = "5";
+}
+
+void TfRozlUzupelnianieSwiadczen::DoctorChanged()
+{
+    if (!IsInserting() || !IsRealisation() || Field("id_lek_prow").IsBlank())
+        return;
+    const std::optional<int> staff = GetDoctorOfUser(Field("id_lek_prow").AsInt());
+    if (!staff)
+        return;
+    staffDefaults_ = TPF_SysAdmin_FunDod::LoadStaffDefaults(*staff);
+    const auto offer = [this](const char* field, const QString& value) {
+        if (!value.isEmpty())
+            Field(field) = value;
+    };
+    offer("r_wizyty", staffDefaults_.Wizyta);
+    // The positions were settled for the cell they name.
+    if (positions_.IsEmpty())
+        offer("idk_jos", staffDefaults_.Jos);
+    offer("kod_swiadcz", staffDefaults_.KodSwiadcz);
+    offer("kod_swiadcz_podtyp", staffDefaults_.PodtypSwiadcz);
+    offer("tryb_przyj_skier", staffDefaults_.RodzPrzyj);
+    if (staffDefaults_.Wizyta == u"P")
+        offer("umowa_nr_nfz", staffDefaults_.NrUmowyPoz);
+    offer("tryb_przyj_amb", staffDefaults_.TrybPrzyjecia);
 }
 
 void TfRozlUzupelnianieSwiadczen::DefaultDoctorChanged()
