@@ -13,5 +13,6 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationDialogActivities());
     program.Add(DeclarationPrintActivities());
     program.Add(ConfirmationActivities());
+    program.Add(VerificationActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }
