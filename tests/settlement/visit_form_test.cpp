@@ -191,15 +191,17 @@ TEST_F(VisitForm, AVisitIsDeletedWithTheRightAndWithdrawnWhenThePayerKnowsIt)
         EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "1");
     }
     Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
-    // Exported: only withdrawn.
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1");
+    // With positions that no longer count with the payer: only withdrawn, after a question that names them.
+    InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', status_potw = 'Z'");
     {
         auto form = open();
-        ExpectMessage("Na pewno skasować?");
+        ExpectMessage("Wizyta posiada pozycje rozliczeniowe.", Answer::Yes);
         form->ActDelete.Execute();
         EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "0");
     }
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, czy_aktualna = true");
+    db::Execute("DELETE FROM ps_rozliczenia");
+    db::Execute("UPDATE opieka SET czy_aktualna = true");
     {
         auto form = open();
         ExpectMessage("Na pewno skasować?");
@@ -384,4 +386,31 @@ TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
     EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");
     form->Field("tryb_przyj_skier") = "B";
     EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+}
+
+TEST_F(VisitForm, ACardCouponIsRegisteredToThePatientOfItsPesel)
+{
+    const QString card = "07" "44051401359" "0000011";
+    db::Execute("UPDATE pacjent SET pesel = '44051401359' WHERE id_pac = 1");
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", card);
+    EXPECT_FALSE(form->IsCouponAccepted());
+    form.Focus("Nr kuponu:").Press("Enter");
+    Settle();
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_EQ(RowsText("SELECT id_pac FROM rum_kupon WHERE nr_kuponu = :0", card), "1");
+
+    db::Execute("UPDATE rum_kupon SET id_pac = NULL WHERE nr_kuponu = :0", card);
+    db::Execute("UPDATE pacjent SET pesel = NULL");
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Click("Anuluj");
+    Settle();
+    // Known but nobody's: the registration is offered by Enter.
+    ExpectMessage("Kupon nie został zarejestrowany.");
+    form.Fill("Nr kuponu:", card);
+    ExpectMessage("W kartotece pacjentów nie ma pacjenta o tym numerze PESEL.", Answer::No);
+    ExpectMessage("Nie można zarejestrować kuponu.");
+    form.Focus("Nr kuponu:").Press("Enter");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM pacjent"), "1");
 }

@@ -169,3 +169,10 @@ TEST_F(VisitSaving, ACopyForAnotherPatientTakesThatPatientsDataAndItsOwnDatesMon
               "1|3|2012-03-30|50|9; 2|4|2012-04-02||");
     EXPECT_EQ(RowsText("SELECT count(*) FROM pac_dane_med WHERE id_pac = 2"), "0");
 }
+
+TEST_F(VisitSaving, TheCouponNumberTellsThePeselItCarries)
+{
+    EXPECT_EQ(PeselOfCoupon("07" "44051401359" "0000011"), "44051401359");
+    EXPECT_EQ(PeselOfCoupon("44051401359" "000005300"), "44051401359");
+    EXPECT_EQ(PeselOfCoupon("12345678901234567890"), "");
+}

@@ -2,10 +2,12 @@
 
 #include "core/activities/flow.h"
 #include "core/rights.h"
+#include "core/message_box.h"
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
 #include "data/settings/shared_settings.h"
+#include "office/logic/visit_checks.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -344,8 +346,8 @@ void TfRozlUzupelnianieSwiadczen::AfterSave()
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();
     else if (InActivity())
-        Flow().FinishActivity(GetBookingId() != 0 ? std::optional(TStructuredData("id_wyd", GetBookingId()))
-                                                  : std::nullopt);
+        Flow().FinishActivity(GetBookingId() != 0 ? TStructuredData("id_wyd", GetBookingId())
+                                                  : TStructuredData("id_opi", GetKeyValue(1)));
 }
 
 bool TfRozlUzupelnianieSwiadczen::InActivity()
@@ -398,6 +400,15 @@ void TfRozlUzupelnianieSwiadczen::ActDeleteExecute()
     if (IsRealisation())
         Rights().Require({Right::ChangeSettledVisits});
     TfABFDSetsDlg::ActDeleteExecute();
+}
+
+void TfRozlUzupelnianieSwiadczen::ConfirmDelete()
+{
+    const int visit = IsRealisation() ? Field("id_opi").AsInt() : orderVisit_;
+    if (visit == 0 || !TPF_Gabinet_FunDod::VisitHasSettlementPositions(visit))
+        return TfABFDSetsDlg::ConfirmDelete();
+    if (!TMessageBox::ConfirmWarning("Wizyta posiada pozycje rozliczeniowe.\r\n\r\nCzy na pewno usunąć wizytę?"))
+        throw Abort();
 }
 
 /// A visit that the office refuses to withdraw, or whose withdrawal the user declines, stays on the form.

@@ -30,6 +30,8 @@ protected:
     void AfterAccept() override { AfterSave(); }
     /// A visit is deleted only with the right to delete visits, asked before anything else.
     void ActDeleteExecute() override;
+    /// A visit with positions is asked about by name of them.
+    void ConfirmDelete() override;
 
 private:
     // visit_form.cpp: opening, the state and the saving
@@ -68,6 +70,10 @@ private:
     void WatchInputs();
     void CheckCouponNumber();
     void CheckCouponOfVisit(const QString& coupon);
+    /// Registers the typed coupon to the patient whose PESEL it carries, adding the patient if the user wishes.
+    void RegisterCoupon();
+    /// Enter: a coupon that belongs to nobody is registered first.
+    void CouponEntered();
     void SetCouponEntry(bool entry);
     void LoadPatient(const Variant& patient);
     void LoadDiagnoses();

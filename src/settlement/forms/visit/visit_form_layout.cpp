@@ -67,9 +67,12 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                                 .OnKey([this](QKeyEvent& key) {
                                     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
                                         return false;
-                                    Post([this] { CheckCouponNumber(); });
+                                    Post([this] { CouponEntered(); });
                                     return true;
                                 }),
+                            Button(AddAction("R", [this] { RegisterCoupon(); })
+                                       .Hint("Rejestruj kupon")
+                                       .EnabledWhen([this] { return !couponAccepted_ && !NumbersItself(); })),
                             Label{[this] { return patientText_; }}.Stretch()}},
         {"Rodzaj danych:", Radio{"rodzaj_danych", {{"recepta", "R"}, {"skierowanie", "Z"}, {"realizacja", "-"}}}
                                .Source(Inputs())

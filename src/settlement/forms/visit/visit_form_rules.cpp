@@ -5,7 +5,11 @@
 #include "core/activities/flow.h"
 #include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
+#include "patients/logic/coupons.h"
+#include "patients/logic/identity.h"
+#include "patients/logic/patient_records.h"
 #include "platform/values/clock.h"
+#include "settlement/logic/visits/visit_search.h"
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/positions/grid_writes.h"
@@ -19,6 +23,9 @@ constexpr const char* kAnnulled = "Podany numer kuponu dotyczy kuponu anulowaneg
 
 constexpr const char* kUsedCoupon = "Podany numer kuponu został już wczesniej wykorzystany i nie może być użyty dla "
                                     "tych danych. Proszę wybrac inny numer kuponu.";
+
+constexpr const char* kNotRegistered =
+    "Kupon nie został zarejestrowany. Proszę zarejestrować kupon pacjentowi w oknie danych pacjenta";
 
 /// Visits of this installation end on the day they start.
 constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
@@ -57,8 +64,7 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
     LoadPatient(owner ? Variant(*owner) : Variant::Null());
     if (patient_.IsBlank()) {
         if (state == CouponState::Valid)
-            TMessageBox::Info("Kupon nie został zarejestrowany. Proszę zarejestrować kupon pacjentowi w oknie danych "
-                            "pacjenta");
+            TMessageBox::Info(kNotRegistered);
         else if (state == CouponState::Annulled)
             TMessageBox::Info(kAnnulled);
         SetCouponEntry(true);
@@ -92,6 +98,51 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
     }
     SetKeyValue(0, coupon);
     SetCouponEntry(false);
+}
+
+void TfRozlUzupelnianieSwiadczen::CouponEntered()
+{
+    const QString coupon = GetCouponNumber().trimmed();
+    if (!couponAccepted_ && !NumbersItself() && !coupon.isEmpty() && !GetCouponPatient(coupon))
+        RegisterCoupon();
+    else
+        CheckCouponNumber();
+    if (couponAccepted_)
+        Focus("rozp");
+}
+
+void TfRozlUzupelnianieSwiadczen::RegisterCoupon()
+{
+    const QString coupon = GetCouponNumber().trimmed();
+    if (db::Exists(R"sql(SELECT 1 FROM rum_kupon WHERE nr_kuponu = :0 AND id_pac IS NOT NULL)sql", coupon)) {
+        TMessageBox::Info("Kupon został już zarejestrowany. ");
+        Focus("nr_kuponu");
+        return;
+    }
+    if (coupon.size() != 20)
+        throw Error("Błędny numer kuponu");
+    const QString pesel = VisitCompletion::PeselOfCoupon(coupon);
+    if (pesel.isEmpty() || pesel == u"00000000000") {
+        TMessageBox::Info(kNotRegistered);
+        Focus("nr_kuponu");
+        return;
+    }
+    if (!TValidators::IsValidPesel(pesel))
+        return;
+    std::optional<int> patient = FindPatientByPesel(pesel);
+    if (!patient) {
+        if (!TMessageBox::Question("W kartotece pacjentów nie ma pacjenta o tym numerze PESEL.\r\n\r\nCzy chcesz dodać "
+                                   "nowego pacjenta o takim numerze PESEL\r\ni domyślnych pozostałych danych "
+                                   "osobowych?"))
+            throw Error("Nie można zarejestrować kuponu.");
+        if (const int added = TPF_Pacjent_FunDod::InsertPatientFromPesel(pesel); added != 0)
+            patient = added;
+        else
+            throw Error("Nie udało się dodać pacjenta.");
+    }
+    if (!TKupony::RegisterCouponNumber(coupon, *patient))
+        throw Error("Nie udało się zarejestrować kuponu");
+    CheckCouponNumber();
 }
 
 /// A visit without coupon takes only a usable coupon of its own patient, or a blank one.
