@@ -1,4 +1,5 @@
 #include "declarations/prints/personnel_report.h"
+#include "declarations/prints/population_reports.h"
 
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
@@ -6,7 +7,6 @@
 #include "platform/values/error.h"
 #include "core/structured_data.h"
 
-#include <QLocale>
 
 using namespace report;
 
@@ -54,13 +54,6 @@ constexpr auto kAccepted = R"sql(
            AND (nullif(CAST(:4 AS text), '') IS NULL OR d.typ_dekl = :4))
     SELECT umowa_nr, idk_jos_zloz, typ_dekl, id_pers, age_group, count(*) AS lb_dekl FROM zaliczone
      GROUP BY umowa_nr, idk_jos_zloz, typ_dekl, id_pers, age_group)sql";
-
-QString MonthText(int year, int month)
-{
-    if (month < 1 || month > 12 || year < 1)
-        return {};
-    return QLocale(QLocale::Polish).standaloneMonthName(month).toLower() + " " + QString::number(year);
-}
 
 struct Grouping {
     const char* column;
@@ -119,7 +112,7 @@ void TqrDeklRapPersonalny::Build(Document& page)
     page.Band(18)
         .Text({0, 0, 100}, "pers", Size(7))
         .Labelled({0, 4}, "z wykonania umowy numer", filter_.contract.isEmpty() ? "Wszystkie umowy" : filter_.contract)
-        .Labelled({0, 8.5}, "za miesiąc", MonthText(filter_.year, filter_.month))
+        .Labelled({0, 8.5}, "za miesiąc", ReportMonthText(filter_.year, filter_.month))
         .Labelled({0, 13}, "Liczba osób zadeklarowanych w miesiącu:", total);
 
     const auto caption = [&](std::size_t level, const QString& value) {
