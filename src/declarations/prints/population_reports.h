@@ -21,14 +21,13 @@ protected:
     void Build(report::Document& page) override;
 
     BillLineChoice choice_;
+    /// The active declarations of the lines' products per staff member, in place of the lines.
+    bool byStaff_ = false;
 };
 
 class TqrDeklRapP304 : public TqrDeklRapP305 {
 public:
     explicit TqrDeklRapP304(const BillLineChoice& choice);
-
-protected:
-    void Build(report::Document& page) override;
 };
 
 /// "marzec 2010"; nothing for a month outside the year.
