@@ -22,10 +22,13 @@ protected:
 
 TEST_F(DentalChart, VisitHistory)
 {
-    SetDentalChartPictures(DrawStoredCharts);
     const int charts = db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_pac = 1 AND status = 0");
     THistoriaWizyt history(1);
     history.sections.set(static_cast<int>(HistorySection::DentalCharts));
+    // What the same report costs without drawing, for comparison.
+    Measure("dental chart: the visit history of those visits, the charts not drawn", [&] { history.Generate(); },
+            {.count = 3});
+    SetDentalChartPictures(DrawStoredCharts);
     const Measurement drawn = Measure(QString("dental chart: the visit history with %1 charts").arg(charts),
                                       [&] { history.Generate(); }, {.count = 3});
     EXPECT_LE(drawn.statements, 25);

@@ -6,11 +6,13 @@
 #include "commercial/forms/catalogue/activities.h"
 #include "commercial/forms/choosers/catalogue_choosers.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/contracts/activities.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/packages/activities.h"
 #include "commercial/forms/pricelists/activities.h"
 #include "commercial/forms/receipt/activities.h"
+#include "commercial/forms/recoding/activities.h"
 #include "commercial/forms/register/activities.h"
 #include "commercial/forms/register_reports/activities.h"
 #include "commercial/forms/reviews/activities.h"
@@ -61,10 +63,12 @@ void TPF_Komercja(Program& program)
     program.Add(CashDeskActivities());
     program.Add(SummaryActivities());
     program.Add(ReviewActivities());
+    program.Add(ServiceRecodingActivities());
     program.Add(CashRegisterActivities());
     program.Add(PackageActivities());
     program.Add(ContractorRegisterActivities());
     program.Add(FreeReceiptActivities());
+    program.Add(CommercialContractActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(AttachCatalogueChoosers);
     program.AtLogon(ConnectFiscalDevice);

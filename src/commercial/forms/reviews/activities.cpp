@@ -4,6 +4,19 @@
 #include "commercial/forms/reviews/liabilities.h"
 #include "data/settings/shared_settings.h"
 
+namespace {
+
+/// An invoice where the installation issues those; the setting is read when the review opens.
+void OfferTheBill(TBryRunningActivity& activity)
+{
+    activity.callables.insert(activity.callables.begin(),
+                              {.code = call::Tagged(liabilities_tag::kBill),
+                               .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Faktura" : "Rachunek",
+                               .icon = "document-new"});
+}
+
+} // namespace
+
 Activities ReviewActivities()
 {
     return {
@@ -17,10 +30,9 @@ Activities ReviewActivities()
         {.id = 4200,
          .rights = {Right::ViewLiabilities},
          .start = StartEntry{Section::Commercial, "Zobowiązania", "Wizyty z nieopłaconymi usługami"},
-         .opens = {Main<TfKomPrzegladZobowiazan>({}, Op::Refresh, Op::Refresh)},
-         .callables = {{.code = call::Tagged(1),
-                        .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Faktura" : "Rachunek",
-                        .icon = "document-new"},
-                       {.code = call::Tagged(2), .caption = "Potwierdzenie zapłaty", .icon = "wallet-open"}}},
+         .opens = {OfferTheBill, Main<TfKomPrzegladZobowiazan>({}, Op::Refresh, Op::Refresh)},
+         .callables = {{.code = call::Tagged(liabilities_tag::kPayment),
+                        .caption = "Potwierdzenie zapłaty",
+                        .icon = "wallet-open"}}},
     };
 }

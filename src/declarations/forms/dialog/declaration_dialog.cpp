@@ -11,6 +11,7 @@
 #include "data/settings/setting.h"
 #include "declarations/activities.h"
 #include "declarations/forms/dialog/declaration_tab.h"
+#include "declarations/logic/declaration_settings.h"
 #include "declarations/logic/declarations.h"
 #include "declarations/logic/locality.h"
 #include "dictionaries/controls/words.h"
@@ -105,17 +106,17 @@ void TfDeklaracja::Build()
 Element TfDeklaracja::PatientPart()
 {
     const auto fixedPerson = [this] { return !IsInserting() || !TValidators::IsZeroPesel(Field("pesel").AsString()); };
-    return Group{"Pacjent",
-                 Form{
-                     {"PESEL:", Text{"pesel"}.Digits().MaxLength(11).ReadOnlyWhen([this] { return !IsInserting(); }),
-                      "Status PESEL:", Combo{"status_nr_pesel", "QOLT&ST_NR_PESEL"}},
-                     {"Data ur.:", Date{"data_ur"}.ReadOnlyWhen(fixedPerson).OnExit([this] { LookForNamesake(); }),
-                      "Płeć:", Combo{"plec", "QOLT&PLEC"}.ReadOnlyWhen(fixedPerson)},
-                     {"Nazwisko:", Text{"nazwisko"}.OnExit([this] { LookForNamesake(); }), "Nazwisko rodowe:",
-                      Text{"nazw_pan"}},
-                     {"Imię:", Text{"imie_1"}.OnExit([this] { LookForNamesake(); }), "Drugie imię:", Text{"imie_2"}},
-                 }
-                     .ByColumns()};
+    return Group{
+        "Pacjent",
+        Form{
+            {"PESEL:", Text{"pesel"}.Digits().MaxLength(11).ReadOnlyWhen([this] { return !IsInserting(); }),
+             "Status PESEL:", Combo{"status_nr_pesel", "QOLT&ST_NR_PESEL"}},
+            {"Data ur.:", Date{"data_ur"}.ReadOnlyWhen(fixedPerson).OnExit([this] { LookForNamesake(); }),
+             "Płeć:", Combo{"plec", "QOLT&PLEC"}.ReadOnlyWhen(fixedPerson)},
+            {"Nazwisko:", Text{"nazwisko"}.OnExit([this] { LookForNamesake(); }), "Nazwisko rodowe:", Text{"nazw_pan"}},
+            {"Imię:", Text{"imie_1"}.OnExit([this] { LookForNamesake(); }), "Drugie imię:", Text{"imie_2"}},
+        }
+            .ByColumns()};
 }
 
 Element TfDeklaracja::Address(const QString& prefix)
@@ -130,15 +131,16 @@ Element TfDeklaracja::Address(const QString& prefix)
         Focus("kod_miejsc");
     }))
                                     : Element();
-    return Column{none, Form{
-                            {"Ulica i numer:", Row{Text{prefix + "ulica"}.ReadOnlyWhen(same).Stretch(),
-                                                   Text{prefix + "nr_domu"}.ReadOnlyWhen(same).Width(6), "/",
-                                                   Text{prefix + "nr_lokalu"}.ReadOnlyWhen(same).Width(5)}},
-                            {"Kod poczt.:", Text{prefix + "kod_poczt"}.Only("0123456789-").MaxLength(6).ReadOnlyWhen(same)},
-                            {"Miejscowość:", Lookup{prefix + "kod_miejsc", "QOLT&MIEJSC"}.ReadOnlyWhen(same)},
-                            {"Gmina:", Lookup{prefix + "kod_teryt", "QOLT&TERYT"}.ReadOnlyWhen(same)},
-                            {"Tel.:", Text{prefix + "telefon"}.ReadOnlyWhen(same)},
-                        }};
+    return Column{none,
+                  Form{
+                      {"Ulica i numer:", Row{Text{prefix + "ulica"}.ReadOnlyWhen(same).Stretch(),
+                                             Text{prefix + "nr_domu"}.ReadOnlyWhen(same).Width(6), "/",
+                                             Text{prefix + "nr_lokalu"}.ReadOnlyWhen(same).Width(5)}},
+                      {"Kod poczt.:", Text{prefix + "kod_poczt"}.Only("0123456789-").MaxLength(6).ReadOnlyWhen(same)},
+                      {"Miejscowość:", Lookup{prefix + "kod_miejsc", "QOLT&MIEJSC"}.ReadOnlyWhen(same)},
+                      {"Gmina:", Lookup{prefix + "kod_teryt", "QOLT&TERYT"}.ReadOnlyWhen(same)},
+                      {"Tel.:", Text{prefix + "telefon"}.ReadOnlyWhen(same)},
+                  }};
 }
 
 bool TfDeklaracja::IsViewOnly() const
@@ -150,7 +152,7 @@ void TfDeklaracja::InitNewRecord()
 {
     dsetMain.Set({{"status_nr_pesel", PeselStatus::kGiven},
                   {"ten_sam_adres", true},
-                  {"kod_miejsc", ReadSetting("ORGANIZACJA.DOM\\POZ_MIEJSCOWOSC")}});
+                  {"kod_miejsc", declaration_settings::DefaultLocality()}});
 }
 
 void TfDeklaracja::IntActInitiateExecute()
@@ -209,8 +211,7 @@ void TfDeklaracja::PeselChanged()
         return;
     const QString pesel = Field("pesel").AsString();
     if (TValidators::IsZeroPesel(pesel)) {
-        dsetMain.Set({{"status_nr_pesel", Variant::Null()},
-                      {"kod_miejsc", ReadSetting("ORGANIZACJA.DOM\\POZ_MIEJSCOWOSC")}});
+        dsetMain.Set({{"status_nr_pesel", Variant::Null()}, {"kod_miejsc", declaration_settings::DefaultLocality()}});
         Post([this] { Focus("status_nr_pesel"); });
         return;
     }
@@ -265,8 +266,9 @@ void TfDeklaracja::LookForNamesake()
          WHERE pesel = '00000000000' AND UPPER(nazwisko) = :0 AND UPPER(imie_1) = :1 AND data_ur = :2)sql",
                                       Field("nazwisko").AsString().trimmed().toUpper(),
                                       Field("imie_1").AsString().trimmed().toUpper(), Field("data_ur"));
-    if (found > 0 && TMessageBox::Question("W kartotece już jest wprowadzony pacjent o takich samych danych osobowych i "
-                                           "zerowym numerze PESEL.\r\nCzy wybrać tego pacjenta ? "))
+    if (found > 0 &&
+        TMessageBox::Question("W kartotece już jest wprowadzony pacjent o takich samych danych osobowych i "
+                              "zerowym numerze PESEL.\r\nCzy wybrać tego pacjenta ? "))
         Post([this, found] { SwitchToPatient(found); });
 }
 
@@ -288,7 +290,8 @@ void TfDeklaracja::ShowDifferences()
         {"Płeć", tab->Field("plec").AsString(), Field("plec").AsString()},
         {"Data urodzenia", tab->Field("d_urodz").AsString(), Field("data_ur").AsString()},
         {"Nazwisko", tab->Field("nazwisko").AsString(), surname.section('-', 0, 0)},
-        {"Drugi człon nazwiska", tab->Field("nazwisko_cz2").AsString(), surname.contains('-') ? surname.section('-', 1) : ""},
+        {"Drugi człon nazwiska", tab->Field("nazwisko_cz2").AsString(),
+         surname.contains('-') ? surname.section('-', 1) : ""},
         {"Nazwisko rodowe", tab->Field("nazwisko_rodowe").AsString(), Field("nazw_pan").AsString()},
         {"Imię", tab->Field("imie").AsString(), Field("imie_1").AsString()},
         {"Drugie imię", tab->Field("imie_2").AsString(), Field("imie_2").AsString()},
@@ -342,7 +345,9 @@ TStructuredData TfDeklaracja::RetrieveAFData(TBryAFDataKind, int)
     selection.Put("poz_deklaracja/id_pac", Field("id_pac"));
     selection.Put("pacjent/id_pac", Field("id_pac"));
     selection.AddChild(TStructuredData::CreateRecord(
-        "summary", {{"filter", Format("SELECT %d, %s", id, db::Literal(Variant(installation)))}, {"rows", "DEKL"}, {"selected", 0}}));
+        "summary", {{"filter", Format("SELECT %d, %s", id, db::Literal(Variant(installation)))},
+                    {"rows", "DEKL"},
+                    {"selected", 0}}));
     return selection;
 }
 
@@ -357,7 +362,8 @@ TPF_Dekl_FunDod::PatientIdentity TfDeklaracja::Identity() const
 {
     auto identity = PatientIdentity::Of(dsetMain);
     identity.surname = identity.surname.trimmed();
-    identity.givenNames = JoinWithSeparator(Field("imie_1").AsString().trimmed(), " ", Field("imie_2").AsString().trimmed());
+    identity.givenNames =
+        JoinWithSeparator(Field("imie_1").AsString().trimmed(), " ", Field("imie_2").AsString().trimmed());
     return identity;
 }
 
@@ -418,8 +424,9 @@ void TfDeklaracja::Validate()
         dated = true;
         replaces |= tab->Replaced() > 0;
     }
-    Refuse(!dated, "Wymagane jest wybrane co najmniej jednej listy aktywnej. \r\nAby wybrać listę należy wprowadzić datę "
-                   "zgłoszenia deklaracji na tę listę.");
+    Refuse(!dated,
+           "Wymagane jest wybrane co najmniej jednej listy aktywnej. \r\nAby wybrać listę należy wprowadzić datę "
+           "zgłoszenia deklaracji na tę listę.");
     if (replaces && !TMessageBox::Question("Pacjent ma już aktywne deklaracje na wybrane listy.\n\rCzy chcesz dodać "
                                            "nowe deklarację i wycofać stare?"))
         throw Error("Nowe deklaracje nie mogą być dodane przed wycofaniem wcześniej złożonych");
@@ -432,8 +439,9 @@ void TfDeklaracja::Validate()
     if (impact < DeclarationImpact::ReplacedForPesel)
         return;
     if (replaces)
-        throw Error("Nie jest możliwa jednoczesna zmiana danych pacjenta oraz wycofanie aktywnych deklaracji.\r\nNależy "
-                    "najpierw zmienić dane pacjenta, a następnie złożyć aktualne deklaracje w miejsce istniejących");
+        throw Error(
+            "Nie jest możliwa jednoczesna zmiana danych pacjenta oraz wycofanie aktywnych deklaracji.\r\nNależy "
+            "najpierw zmienić dane pacjenta, a następnie złożyć aktualne deklaracje w miejsce istniejących");
     const QString question =
         impact == DeclarationImpact::ReplacedForPesel
             ? "Zmiana numeru PESEL na deklaracji spowoduje wycofanie pozostałych aktywnych deklaracji pacjenta z datą "

@@ -54,7 +54,7 @@ void TfDeklaracjaTab::Build()
     };
     // The picked staff member's own defaults give the facility, however the staff member was picked.
     Field("id_pers").onChange = [this] {
-        if (!IsInserting() || ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") != "1" || Field("id_pers").IsBlank())
+        if (!IsInserting() || !IsFacilityValidated() || Field("id_pers").IsBlank())
             return;
         if (const QString facility = TPF_SysAdmin_FunDod::LoadStaffDefaults(Field("id_pers").AsInt()).Jos;
             !facility.isEmpty())
@@ -93,7 +93,7 @@ Element TfDeklaracjaTab::Layout()
     const auto schoolYear = [this] { return List() == "S" || IsSchoolPlace(Field("podtyp_dekl")); };
     const auto staffed = [this] { return List() != "H" && List() != "C"; };
     const auto exported = [this]() -> bool { return !IsInserting() && Field("st_exp").AsString() != "A"; };
-    const bool facilities = ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1";
+    const bool facilities = IsFacilityValidated();
     const Element submitter = Form{{"Imię i nazwisko:", Row{Lookup{"id_pac_zglasz", "QOLT&PACJENCI_PESEL"}.Stretch().ReadOnlyWhen(exported),
                                                          Button{"Dane", [this] { ShowSubmitter(); }}.EnabledWhen([this] {
                                                              return !Field("id_pac_zglasz").IsBlank();
@@ -328,7 +328,7 @@ void TfDeklaracjaTab::CheckRules()
     }
     if (list != "H" && list != "C")
         Require("id_pers", "Brak personelu.");
-    if (ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1" && Field("idk_jos_zloz").IsBlank()) {
+    if (IsFacilityValidated() && Field("idk_jos_zloz").IsBlank()) {
         const QString fixed = db::Scalar<QString>(R"sql(SELECT czy_staly_jos FROM lekarz WHERE id_lekarza = :0)sql",
                                                   Field("id_pers"));
         Refuse(Field("id_pers").IsBlank() || fixed.isEmpty() || fixed == "1", "idk_jos_zloz", "Placówka jest wymagana");

@@ -68,7 +68,7 @@ void TfDeklaracje::Build()
     QString columns;
     if (ReadSetting("ORGANIZACJA.POZ_FUNKCJE_MS") == "1")
         columns += ", d.ms_id_szkoly, d.ms_typ_szkoly, d.ms_klasa, d.ms_klasa_symbol, d.rok_szkolny, d.ms_czy_prof_fluor";
-    if (ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1")
+    if (IsFacilityValidated())
         columns += ", d.idk_jos_zloz";
     if (IsPatientMode())
         columns += R"frag(, coalesce(v.st_weryf, '-')::varchar(1) AS st_weryf, coalesce(v.kod_problemu, '-')::varchar(10)

@@ -28,7 +28,7 @@ QString Stamp()
 
 bool FacilityRequired()
 {
-    return ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1";
+    return IsFacilityValidated();
 }
 
 } // namespace

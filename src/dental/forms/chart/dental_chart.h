@@ -155,7 +155,8 @@ public:
 
     /// The crown's and root's masks together, in the jaw's version.
     const QImage& Mask() const;
-    std::optional<PlacementPosition> Start() const { return GetPlacementPosition(UmscOd); }
+    /// Where the start code stands; none for a code that is no placement.
+    std::optional<PlacementPosition> Start() const { return start_; }
 
 private:
     friend class TDiagramZebowy3;
@@ -179,6 +180,7 @@ private:
     bool ToothAgrees(int column, const TDZSymbolItem& symbol) const;
 
     QImage picture_;
+    std::optional<PlacementPosition> start_;
 };
 
 /// What an element's context menu offers; `run` is empty for an entry that only holds a submenu.
