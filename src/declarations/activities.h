@@ -30,6 +30,7 @@ Activities DeclarationDialogActivities();
 Activities DeclarationPrintActivities();
 Activities ConfirmationActivities();
 Activities VerificationActivities();
+Activities DeclarationBillActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);

@@ -14,5 +14,6 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationPrintActivities());
     program.Add(ConfirmationActivities());
     program.Add(VerificationActivities());
+    program.Add(DeclarationBillActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }

@@ -22,6 +22,7 @@ GALLERY_ACTIVITY(1702, {"poz_deklaracja/lid_dekl", 1}, {"poz_deklaracja/nr_inst_
 GALLERY_ACTIVITY(1730)
 GALLERY_ACTIVITY(1588)
 GALLERY_ACTIVITY(1577)
+GALLERY_ACTIVITY(1578)
 GALLERY_DIALOG(TfSluSzkoly, Slu().ChooseItem("QOLT&MS_SZKOLY_REGON"))
 GALLERY_DIALOG(TfSluTypySzkol, Slu().ChooseItem("QOLT&MS_TYP_SZKOLY"))
 GALLERY_DIALOG(TfSluPersonel, Slu().ChooseItem("QOLT&PERSONEL_POZ", {}, {"L"}))

@@ -3,6 +3,9 @@
 #include "data/db.h"
 #include "declarations/package.h"
 #include "patients/package.h"
+#include "data/settings/setting.h"
+#include "support/paper/fake_printers.h"
+#include "support/paper/paper.h"
 #include "support/screens/shell.h"
 
 #include <QDate>
@@ -40,6 +43,7 @@ protected:
 
     std::vector<int> declarations_;
     int header_ = 0;
+    FakePrinters printers;
     RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
 };
 
@@ -68,6 +72,24 @@ TEST_F(Verifications, TheWithdrawalGetsTheResultsThatTheFilterShows)
         dialog.Press("Escape");
     });
     shell.Click("Zbiorcze wycofanie deklaracji");
+}
+
+TEST_F(Verifications, ThePersonnelReportCountsTheAcceptedByStaffAndAgeGroup)
+{
+    const auto doctor = db::FirstRow("SELECT id_lekarza, nazwisko FROM lekarz ORDER BY id_lekarza LIMIT 1");
+    ASSERT_TRUE(doctor);
+    db::Execute("DELETE FROM poz_weryf_wyniki WHERE lid_pozycji <> :0", header_);
+    db::Execute(R"sql(
+        UPDATE poz_deklaracja SET typ_dekl = 'L', id_pers = :1, d_urodz = '1980-05-05', typ_podopiecz = NULL
+         WHERE lid_dekl = ANY(:0))sql",
+                Variant(Variant::List{declarations_[0], declarations_[1], declarations_[2]}), (*doctor)["id_lekarza"]);
+    WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0");
+    shell.Click("Raport personalny");
+    const std::string text = TextOf(printers.Last());
+    EXPECT_NE(text.find("Liczba osób zadeklarowanych w miesiącu: 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("2 - UBEZPIECZENI 20-65 RŻ"), std::string::npos) << "the rejected one is left out";
+    EXPECT_NE(text.find((*doctor)["nazwisko"].AsString().toStdString()), std::string::npos) << text;
+    EXPECT_NE(text.find("Razem personel: "), std::string::npos);
 }
 
 } // namespace

@@ -1,17 +1,29 @@
 #include "declarations/activities.h"
 
+#include "core/activities/activity_data.h"
 #include "core/app_context.h"
 #include "core/rights.h"
 #include "declarations/forms/verifications/verifications.h"
+#include "declarations/prints/personnel_report.h"
 
 #include <QDate>
 
 namespace {
 
+constexpr int kPersonnelReport = 1569;
+
 void OpenVerifications(TBryRunningActivity& activity)
 {
     Main<TfDEKLWeryfikacjePOZ>().With(
         {.keys = {AppCtxGeneral().GetWorkYear(), QDate::currentDate().month()}})(activity);
+}
+
+void PrintPersonnelReport(TBryRunningActivity& activity)
+{
+    const TStructuredData* filter = activity.input.FindPath(QString(kSourceSelection) + "/POZ_WERYF_FILTR");
+    if (!filter)
+        throw Abort();
+    TDeklRapMainFun::PrintPersonnelReport(*filter);
 }
 
 } // namespace
@@ -23,6 +35,8 @@ Activities VerificationActivities()
              .start = StartEntry{Section::Settlement, "Weryfikacje deklaracji POZ",
                                  "Wyniki weryfikacji deklaracji przez płatnika"},
              .opens = {OpenVerifications, Lower<TfDEKLWeryfikacjeWyniki>()},
+             .callables = {{kPersonnelReport, "Raport personalny"}},
              .lowerCallables = {{1709, "Dane deklaracji"}, {kBulkWithdrawal, "Zbiorcze wycofanie deklaracji"}},
-             .returns = {{{kBulkWithdrawal}, RefreshMain()}}}};
+             .returns = {{{kBulkWithdrawal}, RefreshMain()}}},
+            {.id = kPersonnelReport, .rights = {Right::ViewDeclarationVerifications}, .opens = {PrintPersonnelReport}}};
 }
