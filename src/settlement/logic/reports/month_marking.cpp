@@ -35,6 +35,13 @@ struct Plan {
     ByMonth realised;
     bool laterMonth = false;
 
+    /// The first and the last month of the settlement period of `month`.
+    std::pair<int, int> Months(int month) const
+    {
+        return {std::max(1, TRNFun::GetPeriodFirstMonth(period, month)),
+                std::max(month, TRNFun::GetPeriodLastMonth(period, month))};
+    }
+
     Sum Between(const ByMonth& months, int from, int to) const
     {
         Sum sum;
@@ -224,12 +231,20 @@ int Changed(const std::vector<Candidate>& candidates)
 
 } // namespace
 
-std::vector<QString> PlanPositions(int year, const QString& contract, int month)
+std::vector<PlanFigures> ReadFigures(int year, const QString& contract, int month)
 {
-    std::vector<QString> positions;
-    for (const Plan& plan : ReadPlans(year, contract, month))
-        positions.push_back(plan.position);
-    return positions;
+    std::vector<PlanFigures> figures;
+    for (const Plan& plan : ReadPlans(year, contract, month)) {
+        const auto [first, last] = plan.Months(month);
+        auto of = [&](const ByMonth& months) {
+            const Sum inMonth = plan.Between(months, month, month);
+            const Sum upToMonth = plan.schema == u"PLBN" ? inMonth : plan.Between(months, first, month);
+            const Sum inPeriod = plan.Between(months, first, last);
+            return Realised{inMonth.qty, upToMonth.qty, inPeriod.qty, inMonth.value, upToMonth.value, inPeriod.value};
+        };
+        figures.push_back({plan.position, of(plan.contracted), of(plan.realised)});
+    }
+    return figures;
 }
 
 Outcome MarkMonth(int year, const QString& contract, int month, const Categories& categories,
@@ -251,8 +266,7 @@ Outcome MarkMonth(int year, const QString& contract, int month, const Categories
             outcome.stopped = true;
             break;
         }
-        const int first = std::max(1, TRNFun::GetPeriodFirstMonth(plan.period, month));
-        const int last = std::max(month, TRNFun::GetPeriodLastMonth(plan.period, month));
+        const auto [first, last] = plan.Months(month);
         const bool plbn = plan.schema == u"PLBN";
         // Once later months are reported, a month within its period shows only what it has closed: nothing to mark.
         const bool closedView = laterReports && plan.laterMonth && month + 1 <= last;

@@ -52,8 +52,15 @@ struct Outcome {
     bool stopped = false;
 };
 
-/// The plan positions of the report month that marking goes through, in its order.
-std::vector<QString> PlanPositions(int year, const QString& contract, int month);
+/// What a plan position is contracted for and has realised, as marking weighs them.
+struct PlanFigures {
+    QString position;
+    Realised limit;
+    Realised realised;
+};
+
+/// The plan positions of the report month that marking goes through, in its order, with their figures.
+std::vector<PlanFigures> ReadFigures(int year, const QString& contract, int month);
 
 /// Marks the exported positions of the open report month up to the cumulative limit of each plan position, the
 /// ticked categories first. `progress` hears of each plan position done and answers false to stop.
