@@ -80,6 +80,20 @@ TEST_F(Register, WithdrawsTheExportedAndDeletesTheNewOnes)
               "1|1; 1|1");
 }
 
+TEST_F(Register, TheSchoolTypeIsSearchedForOnlyWhileTheFirstPanelIsFolded)
+{
+    // A screen tall enough for both panels open.
+    shell.Widget().window()->resize(1600, 2400);
+    EXPECT_FALSE(shell.Shows("Typ szkoły:"));
+    shell.Click("Rozwiń");
+    ASSERT_TRUE(shell.Shows("Symbol klasy:"));
+    ASSERT_TRUE(shell.Shows("Ulica:"));
+    EXPECT_FALSE(shell.Shows("Typ szkoły:"));
+    shell.Click("Zwiń");
+    ASSERT_FALSE(shell.Shows("Ulica:"));
+    EXPECT_TRUE(shell.Shows("Typ szkoły:"));
+}
+
 TEST_F(Register, DeletesOnlyWhatWasNeverExported)
 {
     const int id = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja");
