@@ -3,9 +3,12 @@
 #include "declarations/logic/declarations.h"
 #include "declarations/package.h"
 #include "patients/package.h"
+#include "platform/ui/grid/data_grid.h"
 #include "support/screens/shell.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 namespace {
 
@@ -134,6 +137,25 @@ TEST_F(Summary, CountsByTheAttributesInTheOrderOfTicking)
     shell.Tick("Wg rodzaju listy aktywnej", false).Click("Zlicz");
     EXPECT_EQ(shell.Grid().Column("Liczba"), (QStringList{"350", "10"}));
     EXPECT_FALSE(shell.Shows("(2)"));
+}
+
+TEST_F(Summary, KeepsTheWidthsThatTheUserGaveTheColumns)
+{
+    shell.Start(1720);
+    shell.Tick("Wg rodzaju listy aktywnej").Click("Zlicz");
+    const auto width = [this](const QString& title) {
+        const GridDriver grid = shell.Grid();
+        return grid.Widget().VisibleColumns().at(size_t(grid.Titles().indexOf(title))).width;
+    };
+    QHeaderView& titles = *shell.Grid().Widget().View().horizontalHeader();
+    titles.resizeSection(titles.logicalIndex(shell.Grid().Titles().indexOf("Lista aktywna")), 400);
+    const int given = width("Lista aktywna");
+    ASSERT_GT(given, 30);
+
+    shell.Tick("Wg statusu deklaracji").Click("Zlicz");
+    ASSERT_EQ(shell.Grid().Titles().indexOf("Status deklaracji"), 1);
+    EXPECT_EQ(width("Lista aktywna"), given);
+    EXPECT_LT(width("Status deklaracji"), given);
 }
 
 } // namespace
