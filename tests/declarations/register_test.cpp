@@ -2,6 +2,7 @@
 #include "data/db.h"
 #include "declarations/logic/declarations.h"
 #include "declarations/package.h"
+#include "declarations/forms/register/declaration_register.h"
 #include "patients/package.h"
 #include "platform/ui/grid/data_grid.h"
 #include "support/screens/shell.h"
@@ -353,6 +354,31 @@ TEST_F(Dialog, BranchesOfTheOtherFamilyShowNoEmptyProducts)
         shell.Press("Escape");
         AllowMessage("", Answer::No);
     }
+}
+
+} // namespace
+
+namespace {
+
+class PatientDeclarations : public DemoTest {
+protected:
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
+};
+
+TEST_F(PatientDeclarations, OnePatientsListIsChosenByThePatientAndWhatToShow)
+{
+    db::Execute("UPDATE poz_deklaracja SET st_deklar = '1' WHERE id_pac_podop = 1 AND typ_dekl = 'P'");
+    auto list = OpenForm<TfDeklaracje>({.param = 1});
+    EXPECT_EQ(list.Grid().RowCount(), 0) << "nothing before the patient is known";
+    TStructuredData params;
+    params.Put("PACJENT/ID_PAC", 1);
+    list->ApplyParams(params);
+    list->RefreshData();
+    EXPECT_EQ(list.Grid().RowCount(), 2);
+    EXPECT_TRUE(list->GetFormTitle().startsWith("Deklaracje pacjenta: "));
+    EXPECT_FALSE(list.Shows("Szukaj szczegółowo"));
+    list.Fill("Pokaż:", "Tylko wycofane");
+    EXPECT_EQ(list.Grid().Column("Lista aktywna"), QStringList{"Pielęgniarki"});
 }
 
 } // namespace

@@ -229,6 +229,12 @@ void TfDeklaracje::IntActInitiateExecute()
 
 void TfDeklaracje::qbldrMainApply()
 {
+    // One patient's list has no search panels: only the patient and "Pokaż:" choose its rows.
+    if (IsPatientMode()) {
+        TfABFDSetsBrw::qbldrMainApply();
+        SecondFilter().Post();
+        return;
+    }
     const auto literalContent = [](const QString& text) { return QString(text).replace('\'', "''"); };
     const QString city = qbldrMain["miasto_VALUE"].AsString();
     qbldrMain.Set("miasto_EXPR", city.isEmpty() ? Variant::Null()
