@@ -344,6 +344,18 @@ TEST_F(Dialog, TheSubmitterChosenOnOneListIsOfferedOnTheNext)
     EXPECT_EQ(shell.Read("Imię i nazwisko:"), chosen);
 }
 
+TEST_F(Dialog, TheProgrammesForTheIllAreFiledWithTheClinicAsTheProvider)
+{
+    const QString clinic = db::Scalar<QString>("SELECT nazwa FROM instytucja WHERE id_inst = -1");
+    shell.Press("F7");
+    EXPECT_FALSE(shell.Shows("Świadczeniodawca:"));
+    EXPECT_TRUE(shell.Shows("Personel:"));
+    shell.GoToTab("KAOS-Cukrzyca");
+    EXPECT_TRUE(shell.Shows("Świadczeniodawca:"));
+    EXPECT_TRUE(shell.Shows(clinic));
+    EXPECT_FALSE(shell.Shows("Personel:"));
+}
+
 TEST_F(Dialog, BranchesOfTheOtherFamilyShowNoEmptyProducts)
 {
     for (const auto& [branch, shown] : {std::pair{"07", true}, std::pair{"01", false}}) {
