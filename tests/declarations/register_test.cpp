@@ -372,10 +372,8 @@ TEST_F(Dialog, BranchesOfTheOtherFamilyShowNoEmptyProducts)
 
 namespace {
 
-class PatientDeclarations : public DemoTest {
-protected:
-    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
-};
+/// The shell of the summary serves: only the module's forms are needed.
+using PatientDeclarations = Summary;
 
 TEST_F(PatientDeclarations, OnePatientsListIsChosenByThePatientAndWhatToShow)
 {
