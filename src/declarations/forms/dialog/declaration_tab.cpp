@@ -122,6 +122,8 @@ Element TfDeklaracjaTab::Layout()
         {"Data zgłoszenia:", Date{"d_podpisania"}.ReadOnlyWhen(exported), "Który raz w tym roku:",
          Text{"nr_kol_wyb"}.Digits().MaxLength(2).Width(4).ReadOnlyWhen(exported)},
         {"Personel:", staff},
+        {"Świadczeniodawca:", Label{EscapeMarkup(db::Scalar<QString>(R"sql(SELECT nazwa FROM instytucja WHERE id_inst = -1)sql"))}
+                                  .VisibleWhen([=] { return !staffed(); })},
         {"Kategoria podopiecznego:",
          Combo{"typ_podopiecz", "QOLT&POZ_TPODOP_TDEK"}.AllowEmpty().Params(list).As(category_).ReadOnlyWhen(exported),
          "Miejsce złożenia:", Combo{"podtyp_dekl", "QOLT&POZ_PODTYP_DEKL"}},
