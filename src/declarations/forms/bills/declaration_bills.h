@@ -18,7 +18,15 @@ protected:
     void qbldrMainApply() override;
 
 private:
+    /// Whether the filter names the contract, month and version of the current line.
+    bool CanBill();
+    /// The bill dialog, for the month's first bill or, after the last bill of the month and its corrections, for the
+    /// lines not billed yet.
+    void NewBill();
+
     DataGrid* grid_ = nullptr;
+    /// The last bill of the payer's lines of the month, to be continued.
+    Variant lastBill_;
 };
 
 /// Key 0 is the line.
