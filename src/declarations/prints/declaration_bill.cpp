@@ -81,13 +81,13 @@ void TqrDeklRachunek::Build(Document& page)
         .Labelled({150, 0}, "Data sprzedaży:", monthName + " " + QString::number(year_))
         .Text({240, 0}, "oryginał / kopia", kRight);
     page.Band()
-        .Heading({0, 2, 90}, "Dostawca, wystawca dowodu:")
-        .Wrapped(Supplier())
-        .Heading({92, 2, 90}, "Odbiorca i płatnik dowodu:")
-        .Wrapped(Recipient())
-        .Heading({184, 2, 90}, "Nabywca:")
-        .Wrapped("NARODOWY FUNDUSZ ZDROWIA Z SIEDZIBĄ W WARSZAWIE\nAdres: ul. Grójecka 186, 02-390 Warszawa\n"
-                 "NIP 1070001057");
+        .Text({0, 2, 88}, "Dostawca, wystawca dowodu:", kBold)
+        .Wrapped({0, 6, 88}, Supplier())
+        .Text({92, 2, 88}, "Odbiorca i płatnik dowodu:", kBold)
+        .Wrapped({92, 6, 88}, Recipient())
+        .Text({184, 2}, "Nabywca:", kBold)
+        .Wrapped({184, 6}, "NARODOWY FUNDUSZ ZDROWIA Z SIEDZIBĄ W WARSZAWIE\nAdres: ul. Grójecka 186, 02-390 Warszawa\n"
+                           "NIP 1070001057");
     page.Band(6).Labelled({0, 1}, "Termin zapłaty:", "wg umowy").Labelled({92, 1}, "Forma płatności:", "przelew");
 
     const db::Result lines = db::Rows(kLines, year_, month_, contract_);
