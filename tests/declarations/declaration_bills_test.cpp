@@ -62,8 +62,8 @@ TEST_F(DeclarationBills, ANewBillNeedsTheLinesVersionAndLinesNotBilledYet)
     EXPECT_FALSE(shell.CanClick("Nowy rachunek")) << "no contract and version chosen";
     auto& bills = shell.MainForm<TfDEKLRachunkiDeklPOZ>();
     bills.Filter("umowa_nr__EQ") = "07/POZ";
-    bills.Filter("wersja__EQ") = 0;
     bills.ApplyFilter();
+    shell.Fill("Wersja:", "0").Click("Filtruj");
     shell.Grid().SelectRow(0);
     ASSERT_TRUE(shell.CanClick("Nowy rachunek"));
 

@@ -4,6 +4,7 @@
 #include "core/activities/flow.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
+#include "forms/controls/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
@@ -32,15 +33,10 @@ void TfDEKLRachunkiDeklPOZ::Build()
         .Link("rok", Key{0});
     const QString year = GetKeyValue(0).AsString();
     Filter("miesiac__EQ") = GetKeyValue(1).HasValue() ? GetKeyValue(1) : Variant(QDate::currentDate().month());
-    ListItems versions{{"", ""}};
-    for (const int version : db::Column<int>(
-             "SELECT DISTINCT wersja FROM poz_rachunek_dekl WHERE umowa_rok = :0 AND wersja IS NOT NULL ORDER BY 1",
-             GetKeyValue(0)))
-        versions.push_back({QString::number(version), QString::number(version)});
     SetFilter(Fields{
         {"Nr umowy:", Combo{"umowa_nr__EQ", "QOLT&PS_UMOWY^POZAOS"}.AllowEmpty().Params(year)},
         {"Miesiąc:", Combo{"miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty()},
-        {"Wersja:", Choice{"wersja__EQ", versions}},
+        {"Wersja:", Choice{"wersja__EQ", Versions()}.As(versions_)},
     });
     SetContent(Grid{
         {"umowa_nr", 20, "Nr umowy"},
@@ -57,6 +53,32 @@ void TfDEKLRachunkiDeklPOZ::Build()
                    .WhenEmpty("Brak pozycji rachunków z deklaracjami."));
     AddAction("Nowy rachunek", [this] { NewBill(); }).Tag(1).EnabledWhen([this] { return CanBill(); });
     ApplyFilter();
+}
+
+ListItems TfDEKLRachunkiDeklPOZ::Versions()
+{
+    const Variant month = Filter("miesiac__EQ").Value();
+    const Variant contract = Filter("umowa_nr__EQ").Value();
+    versionsOf_ = month.AsString() + "/" + contract.AsString();
+    ListItems versions{{"", ""}};
+    if (month.IsBlank() && contract.IsBlank())
+        return versions;
+    for (const int version : db::Column<int>(R"sql(
+             SELECT DISTINCT wersja FROM poz_rachunek_dekl
+              WHERE umowa_rok = :0 AND (CAST(:1 AS integer) IS NULL OR miesiac = :1)
+                AND (nullif(CAST(:2 AS text), '') IS NULL OR umowa_nr = :2) AND wersja IS NOT NULL
+              ORDER BY 1)sql",
+                                             GetKeyValue(0), month, contract))
+        versions.push_back({QString::number(version), QString::number(version)});
+    return versions;
+}
+
+void TfDEKLRachunkiDeklPOZ::FilterEdited()
+{
+    const QString chosen = Filter("miesiac__EQ").Value().AsString() + "/" + Filter("umowa_nr__EQ").Value().AsString();
+    if (versions_ && chosen != versionsOf_)
+        versions_->SetItems(Versions());
+    TfABFDSetsBrw::FilterEdited();
 }
 
 bool TfDEKLRachunkiDeklPOZ::CanBill()
