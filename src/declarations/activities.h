@@ -31,6 +31,7 @@ Activities DeclarationPrintActivities();
 Activities ConfirmationActivities();
 Activities VerificationActivities();
 Activities DeclarationBillActivities();
+Activities ConsultationActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);

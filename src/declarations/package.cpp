@@ -15,5 +15,6 @@ void TPF_Dekl(Program& program)
     program.Add(ConfirmationActivities());
     program.Add(VerificationActivities());
     program.Add(DeclarationBillActivities());
+    program.Add(ConsultationActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }

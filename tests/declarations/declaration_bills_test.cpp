@@ -2,8 +2,10 @@
 #include "core/app_context.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "declarations/forms/bills/declaration_bills.h"
 #include "declarations/package.h"
 #include "patients/package.h"
+#include "support/messages.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
@@ -53,6 +55,30 @@ TEST_F(DeclarationBills, ListsThePayersLinesAndPrintsThePopulationReport)
     EXPECT_NE(text.find("120 - 5.01.00.0000001"), std::string::npos) << text;
     EXPECT_NE(text.find("30 - 5.01.00.0000002"), std::string::npos) << text;
     EXPECT_NE(text.find("Liczba osób zadeklarowanych w miesiącu: 150"), std::string::npos) << text;
+}
+
+TEST_F(DeclarationBills, ANewBillNeedsTheLinesVersionAndLinesNotBilledYet)
+{
+    EXPECT_FALSE(shell.CanClick("Nowy rachunek")) << "no contract and version chosen";
+    auto& bills = shell.MainForm<TfDEKLRachunkiDeklPOZ>();
+    bills.Filter("umowa_nr__EQ") = "07/POZ";
+    bills.ApplyFilter();
+    shell.Fill("Wersja:", "0").Click("Filtruj");
+    shell.Grid().SelectRow(0);
+    ASSERT_TRUE(shell.CanClick("Nowy rachunek"));
+
+    // The month's bill was corrected twice, and every line of the version went to it.
+    const int bill = db::Scalar<int>("INSERT INTO ps_rachunek (nr_rachunku) VALUES ('R/1') RETURNING id_rachunku");
+    const int first = db::Scalar<int>("INSERT INTO ps_rachunek (nr_rachunku, id_rachunku_kor) VALUES ('R/1/K1', :0) "
+                                      "RETURNING id_rachunku",
+                                      bill);
+    const int second = db::Scalar<int>("INSERT INTO ps_rachunek (nr_rachunku, id_rachunku_kor) VALUES ('R/1/K2', :0) "
+                                       "RETURNING id_rachunku",
+                                       first);
+    db::Execute("UPDATE poz_rachunek_dekl SET id_rachunku = :0", bill);
+    ExpectMessage("Do aktualnych danych został już wygenerowany rachunek!");
+    shell.Click("Nowy rachunek");
+    EXPECT_EQ(bills.RetrieveAFData(TBryAFDataKind::StartedActivity, 1596).ValueAt("PARAMS/ID_RACHUNKU").AsInt(), second);
 }
 
 } // namespace

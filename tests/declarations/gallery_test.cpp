@@ -1,5 +1,6 @@
 #include "data/dictionaries/registry.h"
 #include "declarations/package.h"
+#include "declarations/prints/declaration_bill.h"
 #include "declarations/prints/declaration_forms.h"
 #include "patients/package.h"
 #include "support/screens/printouts.h"
@@ -32,3 +33,4 @@ GALLERY_PRINTOUT(TqrDeklaracjaStrona2)
 GALLERY_PRINTOUT(TqrDeklRapWycof)
 GALLERY_PRINTOUT(TrDeklaracjaZlozenie)
 GALLERY_PRINTOUT(TqrDEKLDruk, 1)
+GALLERY_PRINTOUT(TqrDeklRachunek, 2026, 12, "07/POZ")

@@ -1,5 +1,6 @@
 // The population and personnel reports of the payer's bill lines for declarations.
 #include "data/db.h"
+#include "declarations/prints/declaration_bill.h"
 #include "declarations/prints/population_reports.h"
 #include "support/database.h"
 #include "support/paper/paper.h"
@@ -60,6 +61,29 @@ TEST_F(PopulationReports, ThePersonnelReportCountsTheActiveDeclarationsOfEachSta
     for (const char* part : {"p304", "Kowalski", "1 - Stawka kapitacyjna 0-6", "1 - Stawka kapitacyjna 7-19",
                              "Liczba osób zadeklarowanych w miesiącu: 2"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+TEST_F(PopulationReports, TheCollectiveBillSumsTheContractsNewestLinesAtThePlansPrices)
+{
+    db::Execute(R"sql(
+        INSERT INTO ps_umowy (umowa_rok, umowa_nr) VALUES (2012, '07/POZ');
+        INSERT INTO ps_pakiety (rok, id_pakietu, kod_prod) VALUES (2012, 1, '01.0010.094.01');
+        INSERT INTO ps_pakiety_pozycje (rok, id_pakietu, kod_jedn, waga_efekt)
+        VALUES (2012, 1, '5.01.00.0000001', 1), (2012, 1, '5.01.00.0000002', 2);
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu, umowa_cena)
+        VALUES (2012, '07/POZ', 1, '01.0010.094.01', 0, 3, 1, 10.5);
+        INSERT INTO poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, wersja, prod_kontr, wyroznik, prod_jedn, lb_dekl)
+        SELECT umowa_rok, umowa_nr, miesiac, 1, prod_kontr, wyroznik, prod_jedn, lb_dekl
+          FROM poz_rachunek_dekl WHERE miesiac = 3 AND wlasne IS NULL;
+        INSERT INTO poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, wersja, prod_kontr, wyroznik, prod_jedn, lb_dekl)
+        VALUES (2012, '08/POZ', 3, 0, '01.0010.094.01', 0, '5.01.00.0000001', 500))sql");
+    const report::Printout bill = TqrDeklRachunek(2012, 3, "07/POZ").Prepare();
+    const std::string text = TextOf(bill);
+    // 120 at 10,50 and 30 at 21,00, once each, and nothing of the other contract.
+    EXPECT_NE(text.find("do umowy nr 07/POZ"), std::string::npos) << text;
+    EXPECT_NE(text.find("Do zapłaty: 1890 zł"), std::string::npos) << text;
+    EXPECT_NE(text.find("Słownie: jeden tysiąc osiemset dziewięćdziesiąt złotych"), std::string::npos) << text;
+    EXPECT_EQ(LayoutFaults(bill), QStringList());
 }
 
 } // namespace

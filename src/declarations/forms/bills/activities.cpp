@@ -4,6 +4,7 @@
 #include "core/app_context.h"
 #include "core/rights.h"
 #include "declarations/forms/bills/declaration_bills.h"
+#include "declarations/prints/declaration_bill.h"
 #include "declarations/prints/population_reports.h"
 
 #include <QDate>
@@ -28,6 +29,15 @@ BillLineChoice ChosenLine(const TBryRunningActivity& activity)
             value("UMOWA_ROK").AsInt(), value("WYROZNIK").AsInt()};
 }
 
+/// Nothing without the line.
+void PrintCollectiveBill(TBryRunningActivity& activity)
+{
+    if (!activity.input.FindPath(QString(kSourceSelection) + "/DRUKUJ_RAPORT_P30X"))
+        return;
+    const BillLineChoice line = ChosenLine(activity);
+    TqrDeklRachunek(line.year, line.month, line.contract).Execute();
+}
+
 } // namespace
 
 Activities DeclarationBillActivities()
@@ -39,12 +49,15 @@ Activities DeclarationBillActivities()
          .start = StartEntry{Section::Settlement, "Rachunki z deklaracjami POZ",
                              "Liczby deklaracji, za które płaci płatnik, i rozbicie ich na grupy"},
          .opens = {OpenBills, Lower<TfDEKLRachStatDeklPOZ>()},
-         .callables = {{kPopulationReport, "Raport populacyjny - p305"}, {kPersonnelReport, "Raport personalny - p304"}}},
+         .callables = {{kPopulationReport, "Raport populacyjny - p305"},
+                       {kPersonnelReport, "Raport personalny - p304"},
+                       {call::Tagged(1), "Nowy rachunek"}}},
         {.id = kPopulationReport,
          .rights = rights,
          .opens = {[](TBryRunningActivity& activity) { TDeklRapMainFun::PrintP305(ChosenLine(activity)); }}},
         {.id = kPersonnelReport,
          .rights = rights,
          .opens = {[](TBryRunningActivity& activity) { TDeklRapMainFun::PrintP304(ChosenLine(activity)); }}},
+        {.id = 1754, .rights = rights, .opens = {PrintCollectiveBill}},
     };
 }

@@ -1,13 +1,17 @@
 #include "declarations/forms/bills/declaration_bills.h"
 
 #include "core/activities/activity_data.h"
+#include "core/activities/flow.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
+#include "forms/controls/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
 
 #include <QDate>
+
+#include <set>
 
 using namespace ui;
 
@@ -15,6 +19,7 @@ namespace {
 
 constexpr int kPopulationReport = 1579;
 constexpr int kPersonnelReport = 1589;
+constexpr int kBillDialog = 1596;
 
 } // namespace
 
@@ -28,15 +33,10 @@ void TfDEKLRachunkiDeklPOZ::Build()
         .Link("rok", Key{0});
     const QString year = GetKeyValue(0).AsString();
     Filter("miesiac__EQ") = GetKeyValue(1).HasValue() ? GetKeyValue(1) : Variant(QDate::currentDate().month());
-    ListItems versions{{"", ""}};
-    for (const int version : db::Column<int>(
-             "SELECT DISTINCT wersja FROM poz_rachunek_dekl WHERE umowa_rok = :0 AND wersja IS NOT NULL ORDER BY 1",
-             GetKeyValue(0)))
-        versions.push_back({QString::number(version), QString::number(version)});
     SetFilter(Fields{
         {"Nr umowy:", Combo{"umowa_nr__EQ", "QOLT&PS_UMOWY^POZAOS"}.AllowEmpty().Params(year)},
         {"Miesiąc:", Combo{"miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty()},
-        {"Wersja:", Choice{"wersja__EQ", versions}},
+        {"Wersja:", Choice{"wersja__EQ", Versions()}.As(versions_)},
     });
     SetContent(Grid{
         {"umowa_nr", 20, "Nr umowy"},
@@ -51,7 +51,74 @@ void TfDEKLRachunkiDeklPOZ::Build()
     }
                    .As(grid_)
                    .WhenEmpty("Brak pozycji rachunków z deklaracjami."));
+    AddAction("Nowy rachunek", [this] { NewBill(); }).Tag(1).EnabledWhen([this] { return CanBill(); });
     ApplyFilter();
+}
+
+ListItems TfDEKLRachunkiDeklPOZ::Versions()
+{
+    const Variant month = Filter("miesiac__EQ").Value();
+    const Variant contract = Filter("umowa_nr__EQ").Value();
+    versionsOf_ = month.AsString() + "/" + contract.AsString();
+    ListItems versions{{"", ""}};
+    if (month.IsBlank() && contract.IsBlank())
+        return versions;
+    for (const int version : db::Column<int>(R"sql(
+             SELECT DISTINCT wersja FROM poz_rachunek_dekl
+              WHERE umowa_rok = :0 AND (CAST(:1 AS integer) IS NULL OR miesiac = :1)
+                AND (nullif(CAST(:2 AS text), '') IS NULL OR umowa_nr = :2) AND wersja IS NOT NULL
+              ORDER BY 1)sql",
+                                             GetKeyValue(0), month, contract))
+        versions.push_back({QString::number(version), QString::number(version)});
+    return versions;
+}
+
+void TfDEKLRachunkiDeklPOZ::FilterEdited()
+{
+    const QString chosen = Filter("miesiac__EQ").Value().AsString() + "/" + Filter("umowa_nr__EQ").Value().AsString();
+    if (versions_ && chosen != versionsOf_)
+        versions_->SetItems(Versions());
+    TfABFDSetsBrw::FilterEdited();
+}
+
+bool TfDEKLRachunkiDeklPOZ::CanBill()
+{
+    if (!HasRow())
+        return false;
+    const Variant contract = Filter("umowa_nr__EQ").Value();
+    const Variant month = Filter("miesiac__EQ").Value();
+    const Variant version = Filter("wersja__EQ").Value();
+    return !contract.IsBlank() && !month.IsBlank() && !version.IsBlank() &&
+           contract.AsString() == Field("umowa_nr").AsString() && month.AsInt() == Field("miesiac").AsInt() &&
+           version.AsInt() == Field("wersja").AsInt();
+}
+
+void TfDEKLRachunkiDeklPOZ::NewBill()
+{
+    const Variant contract = Filter("umowa_nr__EQ").Value();
+    const Variant month = Filter("miesiac__EQ").Value();
+    lastBill_ = db::Scalar<Variant>(R"sql(
+        SELECT max(id_rachunku) FROM poz_rachunek_dekl
+         WHERE wlasne IS NULL AND umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2)sql",
+                                    GetKeyValue(0), contract, month);
+    if (!lastBill_.IsBlank()) {
+        // A corrected bill is continued by its last correction; the chain ends where no bill corrects the current one.
+        std::set<int> seen;
+        while (seen.insert(lastBill_.AsInt()).second) {
+            const Variant correction = db::Scalar<Variant>(
+                "SELECT min(id_rachunku) FROM ps_rachunek WHERE id_rachunku_kor = :0", lastBill_);
+            if (correction.IsBlank())
+                break;
+            lastBill_ = correction;
+        }
+        const bool unbilled = db::Exists(R"sql(
+            SELECT 1 FROM poz_rachunek_dekl
+             WHERE id_rachunku IS NULL AND umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND wersja = :3)sql",
+                                         GetKeyValue(0), contract, month, Filter("wersja__EQ").Value());
+        if (!unbilled)
+            throw Error("Do aktualnych danych został już wygenerowany rachunek!");
+    }
+    Flow().StartActivity(kBillDialog);
 }
 
 void TfDEKLRachunkiDeklPOZ::qbldrMainApply()
@@ -98,6 +165,13 @@ TStructuredData TfDEKLRachunkiDeklPOZ::RetrieveAFData(TBryAFDataKind kind, int a
     selection.Put("DRUKUJ_RAPORT_P30X/WYROZNIK", field("wyroznik", -1));
     selection.Put("DRUKUJ_RAPORT_P30X/UMOWA_ROK", field("umowa_rok", -1));
     selection.Put("DRUKUJ_RAPORT_P30X/MIESIAC", field("miesiac", -1));
+    selection.Put("PARAMS/ID_RACHUNKU", lastBill_);
+    selection.Put("PARAMS/UMOWA_ROK", GetKeyValue(0));
+    selection.Put("PARAMS/UMOWA_NR", Filter("umowa_nr__EQ").Value());
+    selection.Put("PARAMS/MIESIAC", Filter("miesiac__EQ").Value());
+    selection.Put("PARAMS/CZY_ROZBICIE", "T");
+    selection.Put("PARAMS/CZY_POZ", "T");
+    selection.Put("PARAMS/WERSJA", Filter("wersja__EQ").Value());
     return selection;
 }
 
