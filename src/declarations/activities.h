@@ -29,6 +29,9 @@ Activities SchoolActivities();
 Activities DeclarationDialogActivities();
 Activities DeclarationPrintActivities();
 Activities ConfirmationActivities();
+Activities VerificationActivities();
+Activities DeclarationBillActivities();
+Activities ConsultationActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);

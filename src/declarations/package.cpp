@@ -13,5 +13,8 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationDialogActivities());
     program.Add(DeclarationPrintActivities());
     program.Add(ConfirmationActivities());
+    program.Add(VerificationActivities());
+    program.Add(DeclarationBillActivities());
+    program.Add(ConsultationActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }

@@ -22,6 +22,8 @@ const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
     {1523, "the coupon of a visit from the settlement's browses"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
+    {1576, "the primary-care consultations behind a report, from the primary-care reports"},
+    {1754, "the collective bill for declarations, from the settlement's bill screens"},
     {1559, "a visit of the patient from the settlement's patient screen"},
     {1700, "the register of declarations for another module's screen"},
     {1707, "a new declaration of the patient from the settlement's patient screen"},

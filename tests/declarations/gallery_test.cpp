@@ -1,5 +1,6 @@
 #include "data/dictionaries/registry.h"
 #include "declarations/package.h"
+#include "declarations/prints/declaration_bill.h"
 #include "declarations/prints/declaration_forms.h"
 #include "patients/package.h"
 #include "support/screens/printouts.h"
@@ -21,6 +22,8 @@ GALLERY_ACTIVITY(1710)
 GALLERY_ACTIVITY(1702, {"poz_deklaracja/lid_dekl", 1}, {"poz_deklaracja/nr_inst_rum", "1"})
 GALLERY_ACTIVITY(1730)
 GALLERY_ACTIVITY(1588)
+GALLERY_ACTIVITY(1577)
+GALLERY_ACTIVITY(1578)
 GALLERY_DIALOG(TfSluSzkoly, Slu().ChooseItem("QOLT&MS_SZKOLY_REGON"))
 GALLERY_DIALOG(TfSluTypySzkol, Slu().ChooseItem("QOLT&MS_TYP_SZKOLY"))
 GALLERY_DIALOG(TfSluPersonel, Slu().ChooseItem("QOLT&PERSONEL_POZ", {}, {"L"}))
@@ -30,3 +33,4 @@ GALLERY_PRINTOUT(TqrDeklaracjaStrona2)
 GALLERY_PRINTOUT(TqrDeklRapWycof)
 GALLERY_PRINTOUT(TrDeklaracjaZlozenie)
 GALLERY_PRINTOUT(TqrDEKLDruk, 1)
+GALLERY_PRINTOUT(TqrDeklRachunek, 2026, 12, "07/POZ")

@@ -2,10 +2,14 @@
 #include "data/db.h"
 #include "declarations/logic/declarations.h"
 #include "declarations/package.h"
+#include "declarations/forms/register/declaration_register.h"
 #include "patients/package.h"
+#include "platform/ui/grid/data_grid.h"
 #include "support/screens/shell.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 namespace {
 
@@ -80,6 +84,20 @@ TEST_F(Register, WithdrawsTheExportedAndDeletesTheNewOnes)
               "1|1; 1|1");
 }
 
+TEST_F(Register, TheSchoolTypeIsSearchedForOnlyWhileTheFirstPanelIsFolded)
+{
+    // A screen tall enough for both panels open.
+    shell.Widget().window()->resize(1600, 2400);
+    EXPECT_FALSE(shell.Shows("Typ szkoły:"));
+    shell.Click("Rozwiń");
+    ASSERT_TRUE(shell.Shows("Symbol klasy:"));
+    ASSERT_TRUE(shell.Shows("Ulica:"));
+    EXPECT_FALSE(shell.Shows("Typ szkoły:"));
+    shell.Click("Zwiń");
+    ASSERT_FALSE(shell.Shows("Ulica:"));
+    EXPECT_TRUE(shell.Shows("Typ szkoły:"));
+}
+
 TEST_F(Register, DeletesOnlyWhatWasNeverExported)
 {
     const int id = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja");
@@ -120,6 +138,25 @@ TEST_F(Summary, CountsByTheAttributesInTheOrderOfTicking)
     shell.Tick("Wg rodzaju listy aktywnej", false).Click("Zlicz");
     EXPECT_EQ(shell.Grid().Column("Liczba"), (QStringList{"350", "10"}));
     EXPECT_FALSE(shell.Shows("(2)"));
+}
+
+TEST_F(Summary, KeepsTheWidthsThatTheUserGaveTheColumns)
+{
+    shell.Start(1720);
+    shell.Tick("Wg rodzaju listy aktywnej").Click("Zlicz");
+    const auto width = [this](const QString& title) {
+        const GridDriver grid = shell.Grid();
+        return grid.Widget().VisibleColumns().at(size_t(grid.Titles().indexOf(title))).width;
+    };
+    QHeaderView& titles = *shell.Grid().Widget().View().horizontalHeader();
+    titles.resizeSection(titles.logicalIndex(shell.Grid().Titles().indexOf("Lista aktywna")), 400);
+    const int given = width("Lista aktywna");
+    ASSERT_GT(given, 30);
+
+    shell.Tick("Wg statusu deklaracji").Click("Zlicz");
+    ASSERT_EQ(shell.Grid().Titles().indexOf("Status deklaracji"), 1);
+    EXPECT_EQ(width("Lista aktywna"), given);
+    EXPECT_LT(width("Status deklaracji"), given);
 }
 
 } // namespace
@@ -289,6 +326,69 @@ TEST_F(Dialog, RefusesAWrongPeselAndADeclarationOfNoList)
     ExpectMessage("Data podpisania nie może być datą wcześniejszą od 1998.01.01");
     shell.Focus("Nazwisko:").Click("Zatwierdź");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dialog, TheSubmitterChosenOnOneListIsOfferedOnTheNext)
+{
+    const QString parent = db::Scalar<QString>("SELECT pesel FROM pacjent WHERE id_pac = 1");
+    shell.Press("F7").Fill("PESEL:", "85031512344");
+    const QString nobody = shell.Read("Imię i nazwisko:");
+    shell.Fill("Imię i nazwisko:", parent);
+    const QString chosen = shell.Read("Imię i nazwisko:");
+    ASSERT_NE(chosen, nobody);
+    shell.GoToTab("Pielęgniarki");
+    EXPECT_EQ(shell.Read("Imię i nazwisko:"), chosen);
+}
+
+TEST_F(Dialog, TheProgrammesForTheIllAreFiledWithTheClinicAsTheProvider)
+{
+    const QString clinic = db::Scalar<QString>("SELECT nazwa FROM instytucja WHERE id_inst = -1");
+    shell.Press("F7");
+    EXPECT_FALSE(shell.Shows("Świadczeniodawca:"));
+    EXPECT_TRUE(shell.Shows("Personel:"));
+    shell.GoToTab("KAOS-Cukrzyca");
+    EXPECT_TRUE(shell.Shows("Świadczeniodawca:"));
+    EXPECT_TRUE(shell.Shows(clinic));
+    EXPECT_FALSE(shell.Shows("Personel:"));
+}
+
+TEST_F(Dialog, BranchesOfTheOtherFamilyShowNoEmptyProducts)
+{
+    for (const auto& [branch, shown] : {std::pair{"07", true}, std::pair{"01", false}}) {
+        SCOPED_TRACE(branch);
+        WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', branch);
+        shell.Press("F7");
+        EXPECT_EQ(shell.Shows("Produkt jednostkowy:"), shown);
+        shell.Press("Escape");
+        AllowMessage("", Answer::No);
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// The shell of the summary serves: only the module's forms are needed.
+using PatientDeclarations = Summary;
+
+TEST_F(PatientDeclarations, OnePatientsListIsChosenByThePatientAndWhatToShow)
+{
+    db::Execute("UPDATE poz_deklaracja SET st_deklar = '1' WHERE id_pac_podop = 1 AND typ_dekl = 'P'");
+    auto list = OpenForm<TfDeklaracje>({.param = 1});
+    EXPECT_EQ(list.Grid().RowCount(), 0) << "nothing before the patient is known";
+    TStructuredData params;
+    params.Put("PACJENT/ID_PAC", 1);
+    list->ApplyParams(params);
+    list->RefreshData();
+    EXPECT_EQ(list.Grid().RowCount(), 2);
+    EXPECT_TRUE(list->GetFormTitle().startsWith("Deklaracje pacjenta: "));
+    EXPECT_FALSE(list.Shows("Szukaj szczegółowo"));
+    list.Fill("Pokaż:", "Tylko wycofane");
+    EXPECT_EQ(list.Grid().Column("Lista aktywna"), QStringList{"Pielęgniarki"});
 }
 
 } // namespace

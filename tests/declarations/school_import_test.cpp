@@ -58,8 +58,12 @@ TEST_F(SchoolImport, EnrolsNewPupilsAndMovesThemOnAYearLater)
     TestSheet sheet = Header("Z");
     Pupil(sheet, 17, "Kowalski", 5, "05231512348");
     Pupil(sheet, 18, "Nowak", 6, "04240212359");
-    const SchoolImportCounts counts = Import(sheet);
+    std::vector<int> progress;
+    log.SetPosition(5);
+    const SchoolImportCounts counts = Import(sheet, {.progress = [&](int rows) { progress.push_back(rows); }});
     EXPECT_FALSE(log.HasErrors()) << log.Lines().join('\n').toStdString();
+    EXPECT_EQ(progress, std::vector<int>{2});
+    EXPECT_EQ(log.Position(), 2) << "a step for each pupil, from 0";
     EXPECT_EQ(counts.patientsAdded, 2);
     EXPECT_EQ(counts.declarationsAdded, 2);
     EXPECT_EQ(RowsText(R"(
@@ -101,7 +105,9 @@ TEST_F(SchoolImport, RefusesAWrongHeaderOrRow)
     TestSheet wrongMark = Header("Z");
     wrongMark.Row(2, {"Nagłówek"});
     ExpectMessage("Plik  ma niewłaściwy format.");
-    Import(wrongMark);
+    std::vector<int> progress;
+    Import(wrongMark, {.progress = [&](int rows) { progress.push_back(rows); }});
+    EXPECT_EQ(progress, std::vector<int>{0});
 
     TestSheet unknownType = Header("X");
     Pupil(unknownType, 17, "Kowalski", 5, "05231512348");

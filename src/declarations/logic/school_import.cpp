@@ -90,6 +90,12 @@ private:
         const std::optional<QString> text = book_.CellText(row, column);
         return text ? text->trimmed() : QString();
     }
+    void Progress(int rows)
+    {
+        log_.SetPosition(0);
+        if (options_.progress)
+            options_.progress(rows);
+    }
     bool CheckSchool();
     bool CheckPupil(Pupil& pupil, int row);
     void ResolveLocality(Pupil& pupil);
@@ -122,10 +128,12 @@ SchoolImportCounts SheetImport::Run()
 {
     if (Cell(2, 2) != "Nagłówek:") {
         log_.Error("Plik  ma niewłaściwy format.");
+        Progress(0);
         return counts_;
     }
     if (Cell(kFirstPupilRow, 2).isEmpty()) {
         log_.Error("Brak danych do importu.");
+        Progress(0);
         return counts_;
     }
     school_ = {.name = Cell(3, 4),
@@ -149,6 +157,7 @@ SchoolImportCounts SheetImport::Run()
         ++end;
     const int count = end - kFirstPupilRow;
     log_.Info(Format("Liczba wpisów: %d", count));
+    Progress(count);
     if (end > 500)
         log_.Info("W przypadku wystąpienia błędów importu z powodu dużej liczby nowych i aktualizowanych wpisów należy "
                   "podzielić plik na kilka części po 500 wpisów. ");

@@ -33,6 +33,9 @@ struct SchoolImportOptions {
     QDate withdrawnOn;
     /// Hears the row being imported; the screen shows it and takes its events, so that the user can stop the run.
     std::function<void(const QString&)> status = {};
+    /// Hears how many pupil rows the run goes through, one step of the log's position each, from a position set
+    /// back to 0; a refused sheet is heard as 0 rows.
+    std::function<void(int rows)> progress = {};
 
     /// Neither patients nor declarations are stored: everything is read, checked and logged.
     bool IsTrial() const { return !importPatients && !importDeclarations; }

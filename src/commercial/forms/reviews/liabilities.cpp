@@ -83,9 +83,11 @@ void TfKomPrzegladZobowiazan::Build()
     });
 
     AddAction(TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Faktura" : "Rachunek", [this] { Bill(); })
-        .Tag(1)
+        .Tag(liabilities_tag::kBill)
         .EnabledWhen([this] { return HasRow(); });
-    AddAction("Potwierdzenie zapłaty", [this] { TakePayment(); }).Tag(2).EnabledWhen([this] { return HasRow(); });
+    AddAction("Potwierdzenie zapłaty", [this] { TakePayment(); }).Tag(liabilities_tag::kPayment).EnabledWhen([this] {
+        return HasRow();
+    });
     const auto periodChanged = [this] { Post([this] { RefreshData(); }); };
     SetContent(Column{
         review_parts::YearAndMonth(year_, month_, periodChanged),
@@ -120,7 +122,7 @@ void TfKomPrzegladZobowiazan::qbldrMainApply()
 
 bool TfKomPrzegladZobowiazan::IsActivityCallEnabled(int code)
 {
-    if (code == call::Tagged(1) || code == call::Tagged(2))
+    if (code == call::Tagged(liabilities_tag::kBill) || code == call::Tagged(liabilities_tag::kPayment))
         return HasRow();
     return TfABFDSetsBrw::IsActivityCallEnabled(code);
 }

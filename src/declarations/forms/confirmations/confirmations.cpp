@@ -51,7 +51,7 @@ bool TfDEKLPotwierdzeniaPOZ::IsActivityCallEnabled(int code)
 TStructuredData TfDEKLPotwierdzeniaPOZ::GetSelectionData()
 {
     // Without a row nothing names a declaration.
-    return HasRow() ? TfABFDSetsBrw::GetSelectionData() : TStructuredData::CreateList("selection");
+    return HasRow() ? TfABFDSetsBrw::GetSelectionData() : TStructuredData();
 }
 
 void TfDEKLPotwierdzeniaPOZ::SearchRow(const QString& text)

@@ -18,6 +18,7 @@
 #include "platform/ui/markup.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/logic/payer_codes.h"
 
 using namespace ui;
 using namespace TPF_Dekl_FunDod;
@@ -121,6 +122,8 @@ Element TfDeklaracjaTab::Layout()
         {"Data zgłoszenia:", Date{"d_podpisania"}.ReadOnlyWhen(exported), "Który raz w tym roku:",
          Text{"nr_kol_wyb"}.Digits().MaxLength(2).Width(4).ReadOnlyWhen(exported)},
         {"Personel:", staff},
+        {"Świadczeniodawca:", Label{EscapeMarkup(db::Scalar<QString>(R"sql(SELECT nazwa FROM instytucja WHERE id_inst = -1)sql"))}
+                                  .VisibleWhen([=] { return !staffed(); })},
         {"Kategoria podopiecznego:",
          Combo{"typ_podopiecz", "QOLT&POZ_TPODOP_TDEK"}.AllowEmpty().Params(list).As(category_).ReadOnlyWhen(exported),
          "Miejsce złożenia:", Combo{"podtyp_dekl", "QOLT&POZ_PODTYP_DEKL"}},
@@ -133,6 +136,11 @@ Element TfDeklaracjaTab::Layout()
         {"Typ szkoły:", Combo{"ms_typ_szkoly", "QOLT&MS_TYP_SZKOLY"}.AllowEmpty().As(schoolType_)},
         {"Klasa:", Number{"ms_klasa"}.Max(9).Width(4), "Symbol klasy:", Text{"ms_klasa_symbol"}.UpperCase().MaxLength(4).Width(6)},
         {"Profilaktyka fluorkowa:", Radio{"ms_czy_prof_fluor", {{"Tak", "1"}, {"Nie", "0"}}}},
+    };
+    // The branches of the other family of payer software ask for no products: the panel shows only what is there.
+    const auto productsShown = [this] {
+        return !TPF_RozlNfz_FunDod::IsClFamilyBranch(GetDepartmentCode()) || !Field("prod_jedn").IsBlank() ||
+               !Field("kod_prod").IsBlank() || !Field("wyroznik").IsBlank();
     };
     const Element products = Form{
         {"Produkt:", Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.ReadOnlyWhen(exported).OnChange([this] {
@@ -166,7 +174,8 @@ Element TfDeklaracjaTab::Layout()
         {"Status eksportu:", Combo{"st_exp", "QOLT&SL_ST_EXP"}.ReadOnly(), "ID deklaracji:", FieldText{"lid_dekl"}},
     };
     const Element verification = Label{[this] { return verification_; }};
-    return Column{Row{notice, preview, Spacer{}}, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Produkt", products}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+    return Column{Row{notice, preview, Spacer{}}, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Produkt", products}.VisibleWhen(productsShown),
+                  Group{"Szkoła", schoolData}.VisibleWhen(school),
                   Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
                   Group{"Status", Column{status, Check{"Pokaż zmiany"}.As(showChanges_), changes}}
                       .VisibleWhen([this] { return !IsInserting(); })};
@@ -247,6 +256,15 @@ void TfDeklaracjaTab::ChainDictionaries()
         category_->SetDictionary("QOLT&MS_SZK_TPODOP", {school});
     }
     school_->SetParams({Field("ms_typ_szkoly").AsString(), Field("typ_podopiecz").AsString()});
+}
+
+void TfDeklaracjaTab::TakeSubmitter(const TfDeklaracjaTab& other)
+{
+    const TFormMode mode = GetFormMode();
+    if ((mode != fmodeInsert && mode != fmodeEdit) || !Field("id_pac_zglasz").IsBlank() ||
+        other.Field("id_pac_zglasz").IsBlank())
+        return;
+    Field("id_pac_zglasz") = other.Field("id_pac_zglasz").Value();
 }
 
 void TfDeklaracjaTab::ShowActive()

@@ -3,6 +3,7 @@
 #include "core/activities/activity_data.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "declarations/prints/declaration_forms.h"
 #include "declarations/prints/print_entries.h"
 
 namespace {
@@ -43,16 +44,18 @@ void PrintNewForm(TBryRunningActivity& activity)
     TDeklRapMainFun::PrintDeclarationNew(chosen.id, -1, -1, chosen.installation, true);
 }
 
+/// The marked declarations' patients in one preview, else the sheet of the current declaration's patient.
 void PrintBoxedSheets(TBryRunningActivity& activity)
 {
     std::vector<int> patients;
     if (const TStructuredData* records = activity.input.FindPath(QString(kSourceSelection) + "/records"))
         for (const TStructuredData& record : records->Items())
             patients.push_back(record.ValueAt("id_pac").AsInt());
-    if (patients.empty())
-        patients.push_back(
-            activity.Required("poz_deklaracja/id_pac", "Brak identyfikatora pacjenta.").AsInt());
-    TDeklRapMainFun::PrintBoxedSheets(patients);
+    if (!patients.empty()) {
+        TDeklRapMainFun::PrintBoxedSheets(patients);
+        return;
+    }
+    TqrDEKLDruk(activity.Required("poz_deklaracja/id_pac", "Brak identyfikatora pacjenta.").AsInt()).Execute();
 }
 
 } // namespace

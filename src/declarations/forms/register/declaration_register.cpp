@@ -197,7 +197,8 @@ Element TfDeklaracje::DetailPanel()
         {"Status eksportu:", Combo{"st_exp__EQ", "QOLT&SL_ST_EXP"}.AllowEmpty()},
         {"Klasa:", Text{"ms_klasa__EQ"}.Digits().MaxLength(2)},
         {"Status podopiecznego:", Combo{"typ_podopiecz__EQ", "QOLT&POZ_TYP_PODOP"}.AllowEmpty()},
-        {"Typ szkoły:", Lookup{"ms_typ_szkoly__EQ", "QOLT&MS_TYP_SZKOLY"}},
+        // Room for it only while the first panel is folded away.
+        {"Typ szkoły:", Lookup{"ms_typ_szkoly__EQ", "QOLT&MS_TYP_SZKOLY"}.VisibleWhen([this] { return searchFolded_; })},
         {"Profilaktyka fluorkowa:",
          Choice{"prof_fluor_EXPR", {{"Wył.", "1=1"},
                                     {"Tak", "d.ms_czy_prof_fluor = '1'"},
@@ -228,6 +229,12 @@ void TfDeklaracje::IntActInitiateExecute()
 
 void TfDeklaracje::qbldrMainApply()
 {
+    // One patient's list has no search panels: only the patient and "Pokaż:" choose its rows.
+    if (IsPatientMode()) {
+        TfABFDSetsBrw::qbldrMainApply();
+        SecondFilter().Post();
+        return;
+    }
     const auto literalContent = [](const QString& text) { return QString(text).replace('\'', "''"); };
     const QString city = qbldrMain["miasto_VALUE"].AsString();
     qbldrMain.Set("miasto_EXPR", city.isEmpty() ? Variant::Null()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 using namespace ui;
 using namespace TPF_Dekl_FunDod;
@@ -71,6 +72,7 @@ void TfImpDeklSzkolXLS::Build()
         }
             .Source(Inputs()),
         Fields{{"Raport importu:", Custom<QPlainTextEdit>().As(report_).Stretch()}},
+        Custom<QProgressBar>().As(progress_),
     });
     AddAction("Zatwierdź", [this] { Import(); }).Shortcut("F9").EnabledWhen(idle);
     AddAction("Zapisz raport", [this] { log_.SaveReport(); }).Shortcut("Ctrl+S").EnabledWhen([this, idle] {
@@ -83,6 +85,11 @@ void TfImpDeklSzkolXLS::Build()
                    Button{"Anuluj", [this] { log_.Abort(); }}.EnabledWhen([this] { return log_.Running(); })});
     report_->setReadOnly(true);
     log_.SetLogComponent(report_);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    // One step for each pupil's row of the file being read.
+    log_.onPositionChange = [this] { progress_->setValue(std::min(log_.Position(), progress_->maximum())); };
 }
 
 void TfImpDeklSzkolXLS::IntActInitiateExecute()
@@ -131,6 +138,10 @@ void TfImpDeklSzkolXLS::Import()
                                           status_ = line;
                                           UpdateState();
                                           QApplication::processEvents();
+                                      },
+                                      .progress = [this](int rows) {
+                                          progress_->setRange(0, std::max(rows, 1));
+                                          progress_->setValue(0);
                                       }};
     log_.Start();
     log_.Info("Import deklaracji rozpoczęty: " + Stamp() + ", wersja: " + QApplication::applicationVersion());

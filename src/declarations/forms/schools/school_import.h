@@ -6,6 +6,7 @@
 #include "forms/base/dialog_form.h"
 
 class QPlainTextEdit;
+class QProgressBar;
 
 namespace db {
 class Transaction;
@@ -28,4 +29,5 @@ private:
     TLog log_;
     QString status_;
     QPlainTextEdit* report_ = nullptr;
+    QProgressBar* progress_ = nullptr;
 };

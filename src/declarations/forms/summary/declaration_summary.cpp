@@ -79,6 +79,10 @@ void TfZestawienie_aux::Build()
     });
     SetContent(Grid{{"cnt", 10, "Liczba"}}.As(grid_).WhenEmpty("Wybierz grupowanie i naciśnij \"Zlicz\"."));
     dsetMain.afterOpen = [this] { ShowColumns(); };
+    grid_->onColumnsResized = [this] {
+        for (const GridColumn& column : grid_->VisibleColumns())
+            widths_.insert(column.field, column.width);
+    };
 }
 
 void TfZestawienie_aux::qbldrMainApply()
@@ -118,5 +122,11 @@ void TfZestawienie_aux::ShowColumns()
                                                 : GridColumn{column, width, attribute.label});
     }
     columns.push_back({"cnt", 10, "Liczba"});
+    // The widths that the user gave hold over the grid's own fitting.
+    std::vector<std::pair<QString, int>> widths;
+    for (const GridColumn& column : columns)
+        widths.emplace_back(column.field, widths_.value(column.field, column.width));
     grid_->SetColumns(std::move(columns));
+    if (!widths_.isEmpty())
+        grid_->Arrange(widths);
 }

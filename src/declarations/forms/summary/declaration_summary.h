@@ -4,6 +4,8 @@
 #include "forms/base/browse_form.h"
 #include "forms/base/dialog_form.h"
 
+#include <QHash>
+
 class DataGrid;
 
 /// The attributes to group by. "Zlicz" hands their order to the counts below.
@@ -33,4 +35,6 @@ private:
 
     QStringList order_;
     DataGrid* grid_ = nullptr;
+    /// The widths that the user gave the columns while the form is open, by column, for the next counts.
+    QHash<QString, int> widths_;
 };

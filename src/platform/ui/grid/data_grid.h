@@ -105,6 +105,8 @@ public:
     /// Sees each key before the grid does, and returns true to keep it.
     Event<bool(QKeyEvent&)> onKey;
     Event<void(const QString& field)> onTitleClick;
+    /// The user has dragged the width of a column; VisibleColumns tell the widths that all have now.
+    Event<void()> onColumnsResized;
     Event<void(const DataRow&, bool selected)> onSelect;
     /// A click on a link in a rich cell, after its row has become current.
     Event<void(const QString& link)> onLink;

@@ -182,6 +182,8 @@ void GridView::UserResized()
     grid_.arranged_ = true;
     titles_->viewport()->update();
     FitRows();
+    if (grid_.onColumnsResized)
+        Guarded([this] { grid_.onColumnsResized(); });
 }
 
 /// The columns themselves change places, so that a column's index is always its place on the screen.
