@@ -87,11 +87,19 @@ void PrintTo(const Step& step, std::ostream* out)
 /// named by their paths in the selection, or none.
 const std::map<int, const char*> kStartedInCode = {
     {1201, nullptr},
+    {1522, R"(SELECT id_wydarzenia AS "ter_wydarzenie/id_wydarzenia", id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
+               WHERE id_pac IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
+    {1523, nullptr},
     {1541, nullptr},
+    {1559, nullptr},
+    {1576, R"(SELECT 3 AS "PORADY/MIESIAC", 'U1' AS "PORADY/UMOWA_NR_NFZ")"},
     {1700, nullptr},
     {1707, nullptr},
     {1709, R"(SELECT lid_dekl AS "poz_deklaracja/lid_dekl", nr_inst_rum AS "poz_deklaracja/nr_inst_rum"
                 FROM poz_deklaracja ORDER BY lid_dekl LIMIT 1)"},
+    {1754, R"(SELECT 'U1' AS "DRUKUJ_RAPORT_P30X/UMOWA_NR", '' AS "DRUKUJ_RAPORT_P30X/PROD_KONTR",
+                     3 AS "DRUKUJ_RAPORT_P30X/MIESIAC", extract(YEAR FROM current_date) AS "DRUKUJ_RAPORT_P30X/UMOWA_ROK",
+                     1 AS "DRUKUJ_RAPORT_P30X/WYROZNIK")"},
     {1713, R"(SELECT lid_dekl AS "poz_deklaracja/lid_dekl", nr_inst_rum AS "poz_deklaracja/nr_inst_rum"
                 FROM poz_deklaracja ORDER BY lid_dekl LIMIT 1)"},
     {1236, R"(SELECT 12 AS "pacjent/id_pac")"},

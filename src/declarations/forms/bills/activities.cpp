@@ -6,6 +6,7 @@
 #include "declarations/forms/bills/declaration_bills.h"
 #include "declarations/prints/declaration_bill.h"
 #include "declarations/prints/population_reports.h"
+#include "platform/values/clock.h"
 
 #include <QDate>
 
@@ -16,8 +17,7 @@ constexpr int kPersonnelReport = 1589;
 
 void OpenBills(TBryRunningActivity& activity)
 {
-    Main<TfDEKLRachunkiDeklPOZ>().With({.keys = {AppCtxGeneral().GetWorkYear(), QDate::currentDate().month()}})(
-        activity);
+    Main<TfDEKLRachunkiDeklPOZ>().With({.keys = {AppCtxGeneral().GetWorkYear(), Today().month()}})(activity);
 }
 
 /// The line that the bills list stands on.
@@ -52,12 +52,12 @@ Activities DeclarationBillActivities()
          .callables = {{kPopulationReport, "Raport populacyjny - p305"},
                        {kPersonnelReport, "Raport personalny - p304"},
                        {call::Tagged(1), "Nowy rachunek"}}},
-        {.id = kPopulationReport,
-         .rights = rights,
-         .opens = {[](TBryRunningActivity& activity) { TDeklRapMainFun::PrintP305(ChosenLine(activity)); }}},
-        {.id = kPersonnelReport,
-         .rights = rights,
-         .opens = {[](TBryRunningActivity& activity) { TDeklRapMainFun::PrintP304(ChosenLine(activity)); }}},
+        {.id = kPopulationReport, .rights = rights, .opens = {[](TBryRunningActivity& activity) {
+                                                        TDeklRapMainFun::PrintP305(ChosenLine(activity));
+                                                    }}},
+        {.id = kPersonnelReport, .rights = rights, .opens = {[](TBryRunningActivity& activity) {
+                                                       TDeklRapMainFun::PrintP304(ChosenLine(activity));
+                                                   }}},
         {.id = 1754, .rights = rights, .opens = {PrintCollectiveBill}},
     };
 }
