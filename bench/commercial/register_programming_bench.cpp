@@ -6,47 +6,11 @@
 #include "commercial/package.h"
 #include "data/db.h"
 #include "support/database.h"
+#include "support/devices/scripted_cash_register.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/logged_on.h"
 
 namespace {
-
-/// Takes every item at once, so that what is measured is the screen's work.
-class InstantRegister : public IFiscalKasa {
-public:
-    bool Open() override { return true; }
-    void Close() override {}
-    bool TestConnection(Report) override { return true; }
-    bool IsConnected() const override { return true; }
-    TPortSettings GetPortSettings() const override { return {}; }
-    bool IsElzab() const override { return false; }
-    bool IsCashRegister() const override { return true; }
-    QString GetUniqueNumber() const override { return "ABC12345678"; }
-    void ProgramVatRates(const std::vector<Decimal>&) override {}
-    void DailyReport() override {}
-    void PrintReceipt(TBill&) override {}
-    void PrintCashDocument(const TFiscalDocument&) override {}
-    int MaxDepartmentNameLength() const override { return 18; }
-    int MaxGoodsNameLength() const override { return 18; }
-    int AuxiliaryLimit() const override { return 0; }
-    Decimal MaxPrice() const override { return 999999; }
-    int MaxDepartmentNumber() const override { return 42; }
-    int MaxGoodsNumber() const override { return 99999; }
-    void ProgramDepartments(TListaDzialow& departments) override
-    {
-        for (TDaneDzialu& department : departments)
-            department.stored = true;
-    }
-    void ProgramGoods(TListaTowarow& goods) override
-    {
-        for (TDaneTowaru& good : goods)
-            good.stored = true;
-    }
-    std::optional<TRaportKasy> GetRegisterReport() override { return std::nullopt; }
-    TListaRaportowKasjera GetCashierReports() override { return {}; }
-    void ClearDepartments() override {}
-    void ClearGoods() override {}
-};
 
 class RegisterProgramming : public DemoTest {
 protected:
@@ -65,7 +29,7 @@ protected:
             INSERT INTO kom_cennik_pozycje (id_cennika, id_uslugi, cena, stawka_ptu)
             SELECT :0, id_uslugi, 50, 'A' FROM kom_uslugi WHERE czy_aktualna)",
                     list);
-        SetFiscalDevice(std::make_unique<InstantRegister>());
+        SetFiscalDevice(std::make_unique<ScriptedCashRegister>());
     }
     ~RegisterProgramming() override { ReleaseFiscalDevice(); }
 

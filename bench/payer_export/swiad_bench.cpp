@@ -53,9 +53,9 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
             exporter.SetValidateXml(true);
             QString path = folder.path() + "/";
             ASSERT_TRUE(exporter.Execute(path, {}));
-            kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
         },
         {.count = 5, .before = [&] { Unmark(); }});
+    kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     // A few statements a batch of 250, however many episodes the month has.
     EXPECT_LE(exported.statements, 20 + (kept / 250 + 1) * 12);

@@ -1,6 +1,6 @@
 -- The services message of 2010, the last year of its first version: every visit that the clinic reports to the payer
--- carries a position of an old-model contract of that year. The payer has confirmed them all but five thousand of
--- March, which wait for the next file.
+-- carries a position of an old-model contract of that year. The payer has confirmed them all but five thousand settled
+-- in March, which wait for the next file.
 
 INSERT INTO ps_umowy (umowa_rok, umowa_nr, rodzaj_swiadcz, data_od, data_do, model_rozl)
 VALUES (2010, '07R-02-1234-10', '02', '2010-01-01', '2010-12-31', 0);
@@ -23,7 +23,7 @@ SELECT k.idk_jos, k.kod_nfz, past.year, k.kod_res_8, k.kod_res_7
  WHERE NOT EXISTS (SELECT FROM jos_kody_nfz j WHERE j.idk_jos = k.idk_jos AND j.rok = past.year);
 
 CREATE TEMPORARY TABLE waiting AS
-SELECT id FROM visit WHERE extract(MONTH FROM starts) = 3 AND id % 10 <> 0 ORDER BY id LIMIT 5000;
+SELECT id FROM visit WHERE id % 10 <> 0 ORDER BY id LIMIT 5000;
 CREATE UNIQUE INDEX ON waiting (id);
 
 -- The end puts the indexes back.
@@ -36,7 +36,8 @@ SELECT 'DROP INDEX ' || indexrelid::regclass::text FROM pg_index
 INSERT INTO ps_rozliczenia (id_rozliczenia, id_rozliczenia_ps, id_opi, idk_jos, umowa_rok, umowa_nr, miesiac,
                             kod_pozycji, kod_prod, wyroznik, kod_jedn, krotnosc, data_od, data_do, status_potw,
                             umowa_cena, waga_efekt, czy_rat_zycie, podst_ubezp, kod_kasa_ch, nr_generacji)
-SELECT nextval('rozl_seq'), currval('rozl_seq'), v.id, v.unit, 2010, '07R-02-1234-10', extract(MONTH FROM v.starts),
+SELECT nextval('rozl_seq'), currval('rozl_seq'), v.id, v.unit, 2010, '07R-02-1234-10',
+       CASE WHEN w.id IS NULL THEN extract(MONTH FROM v.starts) ELSE 3 END,
        'P1', '02.1100.001.02', 1, '5.30.00.0000011', 1, v.starts::date, v.starts::date,
        CASE WHEN w.id IS NULL THEN 'P' ELSE 'N' END, 10, 3.5, 'N', 'U', '07', CASE WHEN w.id IS NULL THEN 1 END
   FROM visit v LEFT JOIN waiting w USING (id)

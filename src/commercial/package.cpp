@@ -12,6 +12,7 @@
 #include "commercial/forms/packages/activities.h"
 #include "commercial/forms/pricelists/activities.h"
 #include "commercial/forms/receipt/activities.h"
+#include "commercial/forms/recoding/activities.h"
 #include "commercial/forms/register/activities.h"
 #include "commercial/forms/register_reports/activities.h"
 #include "commercial/forms/reviews/activities.h"
@@ -62,6 +63,7 @@ void TPF_Komercja(Program& program)
     program.Add(CashDeskActivities());
     program.Add(SummaryActivities());
     program.Add(ReviewActivities());
+    program.Add(ServiceRecodingActivities());
     program.Add(CashRegisterActivities());
     program.Add(PackageActivities());
     program.Add(ContractorRegisterActivities());

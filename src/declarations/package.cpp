@@ -11,5 +11,9 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationSummaryActivities());
     program.Add(SchoolActivities());
     program.Add(DeclarationDialogActivities());
+    program.Add(DeclarationPrintActivities());
+    program.Add(ConfirmationActivities());
+    program.Add(VerificationActivities());
+    program.Add(DeclarationBillActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }

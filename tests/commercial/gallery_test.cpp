@@ -10,6 +10,7 @@
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/workbook_import_dialog.h"
 #include "commercial/forms/insurance/patient_insurance.h"
+#include "commercial/forms/recoding/service_recoding.h"
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
 #include "commercial/forms/services/visit_settlement.h"
@@ -70,6 +71,12 @@ TEST_F(Gallery, TfKomUsluga)
     const int range = db::Scalar<int>("SELECT id_zakresu FROM kom_zakresy_uslug WHERE kod = 'BADANIA'");
     Exhibit(*OpenForm<TfKomUsluga>({.keys = {{}, {}, range, true}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
             "form-TfKomUsluga-complex");
+}
+
+TEST_F(Gallery, TfKomUslugiKontrahenta)
+{
+    Exhibit(*OpenForm<TfKomUslugiKontrahenta>({.start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUslugiKontrahenta");
 }
 
 /// After a run, so that its report shows what it says.

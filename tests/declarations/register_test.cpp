@@ -292,3 +292,31 @@ TEST_F(Dialog, RefusesAWrongPeselAndADeclarationOfNoList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dialog, TheSubmitterChosenOnOneListIsOfferedOnTheNext)
+{
+    const QString parent = db::Scalar<QString>("SELECT pesel FROM pacjent WHERE id_pac = 1");
+    shell.Press("F7").Fill("PESEL:", "85031512344");
+    const QString nobody = shell.Read("Imię i nazwisko:");
+    shell.Fill("Imię i nazwisko:", parent);
+    const QString chosen = shell.Read("Imię i nazwisko:");
+    ASSERT_NE(chosen, nobody);
+    shell.GoToTab("Pielęgniarki");
+    EXPECT_EQ(shell.Read("Imię i nazwisko:"), chosen);
+}
+
+TEST_F(Dialog, BranchesOfTheOtherFamilyShowNoEmptyProducts)
+{
+    for (const auto& [branch, shown] : {std::pair{"07", true}, std::pair{"01", false}}) {
+        SCOPED_TRACE(branch);
+        WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', branch);
+        shell.Press("F7");
+        EXPECT_EQ(shell.Shows("Produkt jednostkowy:"), shown);
+        shell.Press("Escape");
+        AllowMessage("", Answer::No);
+    }
+}
+
+} // namespace

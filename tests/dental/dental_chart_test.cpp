@@ -500,3 +500,35 @@ TEST_F(DentalChartTest, AFreeElementIsDraggedAndAStoredOneReportsItsMove)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DentalChartTest, ASymbolIsDraggedWithinItsToothAndDeletedFromItsEditor)
+{
+    chart.FillTeeth(false);
+    TDiag3BaseContainer& tooth = Tooth("46");
+    ASSERT_TRUE(tooth.AddSymbol(Attribute("END", "END"), {}));
+    TDiag3SymbZebItem& canal = *tooth.Symbole.front();
+    canal.IdSkl = 7;
+    tooth.IdElem = 8;
+    const QPoint start(canal.X, canal.Y);
+    chart.show();
+    journal.clear();
+    const QPoint grab(tooth.X + canal.X + 3, tooth.Y + canal.Y + 10);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, grab);
+    EXPECT_EQ(chart.SymbolEditorContainer(), &tooth);
+    QTest::mouseMove(&chart, grab + QPoint(5, 2));
+    // Beyond the tooth it stops at its edge.
+    QTest::mouseMove(&chart, grab + QPoint(5, 200));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, grab + QPoint(5, 200));
+    EXPECT_EQ(QPoint(canal.X, canal.Y), start + QPoint(5, 2));
+    EXPECT_EQ(QPoint(canal.PrevX, canal.PrevY), start);
+    EXPECT_EQ(journal, QList<int>{int(ItemOp::SymbolChanged)});
+    EXPECT_EQ(chart.SymbolEditorContainer(), nullptr);
+
+    chart.OpenSymbolEditor(tooth, canal);
+    chart.DeleteSelected();
+    EXPECT_TRUE(tooth.Symbole.empty());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "settlement/forms/visit/visit_form.h"
 #include "core/activities/callable.h"
+#include "core/app_context.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "support/screens/form_driver.h"
 
@@ -13,7 +14,8 @@ protected:
     {
         db::Execute(R"(
             INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
-            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg'))");
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
+            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie) VALUES (get_dbap_user(), 'Lis', 'Jan'))");
         db::Execute("DELETE FROM opieka");
         Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
                        {Right::ViewVisits, {"Wizyty", true}},
@@ -41,6 +43,7 @@ protected:
                        {"czy_eksport", "1"},
                        {"krotnosc", 1},
                        {"krotn_fakt", 1},
+                       {"waga_efekt", 2},
                        {"data_od", QDate(2012, 3, 5)},
                        {"data_do", QDate(2012, 3, 5)}});
         positions.Post();
@@ -62,6 +65,9 @@ TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
     FillVisit(form);
     EXPECT_TRUE(form->IsCouponAccepted());
     AddPosition(*form);
+    form.GoToTab("3.  Rozliczanie świadczeń");
+    Settle();
+    EXPECT_TRUE(form.Shows("Suma jednostek: 2"));
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT status_gab, czy_zamknieta FROM opieka"), "WYP|1");
     EXPECT_EQ(RowsText("SELECT c.znacz_chor, c.id_elecz, c.kod_ch FROM chor_rozp c"), "ZAS|ROKON|J06.9");
@@ -185,15 +191,17 @@ TEST_F(VisitForm, AVisitIsDeletedWithTheRightAndWithdrawnWhenThePayerKnowsIt)
         EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "1");
     }
     Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
-    // Exported: only withdrawn.
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1");
+    // With positions that no longer count with the payer: only withdrawn, after a question that names them.
+    InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', status_potw = 'Z'");
     {
         auto form = open();
-        ExpectMessage("Na pewno skasować?");
+        ExpectMessage("Wizyta posiada pozycje rozliczeniowe.", Answer::Yes);
         form->ActDelete.Execute();
         EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "0");
     }
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, czy_aktualna = true");
+    db::Execute("DELETE FROM ps_rozliczenia");
+    db::Execute("UPDATE opieka SET czy_aktualna = true");
     {
         auto form = open();
         ExpectMessage("Na pewno skasować?");
@@ -251,4 +259,158 @@ TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasType
         EXPECT_EQ(stored(), whole);
     }
     EXPECT_GT(undone, 10) << statements;
+}
+
+TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
+{
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    auto form = OpenCouponCompletion();
+    const int user = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    form.Click("recepta");
+    form.GoToTab("2.  Recepta")
+        .Fill("Data zlecenia:", "2012-03-05")
+        .Fill("Wystawiający:", QString::number(user))
+        .Fill("Komórka zlecająca:", "POR1")
+        .Press("F9");
+    EXPECT_EQ(RowsText("SELECT r.nr_recepty, r.uzy_wyst = get_dbap_user(), r.idk_jos_wyst, r.dt_wyst, o.r_wizyty,"
+                       " o.typ_zlec FROM recepta r JOIN opieka o USING (id_opi)"),
+              QString(kCoupon) + "|1|POR1|2012-03-05|X|S");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych, fl_recepta, id_opi_zlec IS NOT NULL FROM rum_kupon"),
+              "R|R|1|1");
+
+    // The coupon now carries a prescription: without the right to them it is refused, and cleared.
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}});
+    ExpectMessage("22010");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    ASSERT_TRUE(form->IsCouponAccepted());
+    ExpectMessage("Na pewno skasować?");
+    form->ActDelete.Execute();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta"), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych IS NULL FROM rum_kupon"), "P|1");
+}
+
+TEST_F(VisitForm, ACancelledCouponMakesRoomForTheNextOne)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Click("Anuluj");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+    EXPECT_TRUE(form.HasFocus("Nr kuponu:"));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+}
+
+TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
+{
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
+                kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    InsertPosition("U-NEW");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
+    form.Tick("Ratujące życie");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
+              "1|T");
+}
+
+TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (2, 'Kowal', 'Jan')");
+    db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000009999', 2, 'P')");
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', get_dbap_user())");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    // Another patient's coupon is silently not taken.
+    form.Fill("Nr kuponu:", "07000000000000009999").Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    form.Fill("Nr kuponu:", "").Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT length(o.kupon_rum_nr), k.status_real, k.id_pac FROM opieka o"
+                       " JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"),
+              "20|R|1");
+}
+
+TEST_F(VisitForm, ANewVisitTakesTheDoctorsDefaults)
+{
+    db::Execute(R"(
+        INSERT INTO par_dom_pers (id_pers, rok, kod, wartosc)
+        SELECT l.id_lekarza, :0, k, w FROM lekarz l,
+               (VALUES ('JOS', 'POR1'), ('KOD_SWIADCZ', '1234'), ('WIZYTA', 'P'), ('TRYB_PRZYJECIA', '7')) d(k, w))",
+                AppCtxGeneral().GetWorkYear());
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+    form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
+    EXPECT_EQ(form->Field("kod_swiadcz").AsString(), "1234");
+    EXPECT_EQ(form->Field("r_wizyty").AsString(), "P");
+    EXPECT_EQ(form->Field("kod_swiadcz_wersja").AsString(), "2");
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "7");
+}
+
+TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
+{
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    AddPosition(*form);
+    form.Fill("Data wizyty:", "2012-04-02");
+    EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 4, 2}, {0, 0}));
+    EXPECT_EQ(form->PositionsDataset()["miesiac"].AsInt(), 4);
+    EXPECT_EQ(form->PositionsDataset()["data_do"].AsDate(), QDate(2012, 4, 2));
+
+    form.Fill("Data realizacji:", "2012-04-03 09:00");
+    EXPECT_EQ(form->Field("dt_opi_do").AsDateTime(), QDateTime({2012, 4, 3}, {9, 0}));
+    form->Field("tryb_przyj_skier") = "S";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");
+    form->Field("tryb_przyj_skier") = "B";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+}
+
+TEST_F(VisitForm, ACardCouponIsRegisteredToThePatientOfItsPesel)
+{
+    const QString card = "07" "44051401359" "0000011";
+    db::Execute("UPDATE pacjent SET pesel = '44051401359' WHERE id_pac = 1");
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", card);
+    EXPECT_FALSE(form->IsCouponAccepted());
+    form.Focus("Nr kuponu:").Press("Enter");
+    Settle();
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_EQ(RowsText("SELECT id_pac FROM rum_kupon WHERE nr_kuponu = :0", card), "1");
+
+    db::Execute("UPDATE rum_kupon SET id_pac = NULL WHERE nr_kuponu = :0", card);
+    db::Execute("UPDATE pacjent SET pesel = NULL");
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Click("Anuluj");
+    Settle();
+    // Known but nobody's: the registration is offered by Enter.
+    ExpectMessage("Kupon nie został zarejestrowany.");
+    form.Fill("Nr kuponu:", card);
+    ExpectMessage("W kartotece pacjentów nie ma pacjenta o tym numerze PESEL.", Answer::No);
+    ExpectMessage("Nie można zarejestrować kuponu.");
+    form.Focus("Nr kuponu:").Press("Enter");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM pacjent"), "1");
 }

@@ -1,6 +1,7 @@
 #include "positions_fixture.h"
 
 #include "office/logic/diagnoses.h"
+#include "settlement/logic/visits/coupon_documents.h"
 #include "settlement/logic/visits/visit_search.h"
 #include "settlement/logic/visits/visit_writes.h"
 
@@ -115,4 +116,63 @@ TEST_F(VisitSaving, AVisitWithoutPositionsIsDeletedAndOneWithLivePositionsIsKept
     EXPECT_EQ(DeleteVisitData(kVisit, kCoupon), DeleteResult::Deleted);
     EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
     EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych IS NULL FROM rum_kupon"), "P|1");
+}
+
+TEST_F(VisitSaving, AReferralIsClassifiedByItsDiagnosisAndKeepsItsCodesWhenUpdated)
+{
+    db::Execute("INSERT INTO lekarz (id_lekarza, kod_uz_dbap, nazwisko, imie) VALUES (7, get_dbap_user(), 'Lis', 'Jan')");
+    const int user = db::Scalar<int>("SELECT get_dbap_user()");
+    const OrderData order{.date = {2012, 3, 5}, .orderingPerson = user, .cell = "POR1", .resortCode7 = "001",
+                          .resortCode8 = "1010"};
+    const int visit = CreateIssuingVisit(kAnna, order);
+    WriteReferral({.order = order, .patient = kAnna, .visit = visit, .coupon = kCoupon, .payerBranch = "7"});
+    EXPECT_EQ(RowsText("SELECT klasyf_ch, id_lekarza_kier, jos_kier_kod_res7, jos_kier_kod_res8, nazwa FROM skierowanie"),
+              "|7|001|1010|Skierowanie");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych, fl_recepta, id_opi_zlec = :0 FROM rum_kupon", visit),
+              "Z|Z|0|1");
+
+    RozlNfz::TSkierowanie referral;
+    referral.DbLoad(db::Scalar<int>("SELECT id_skier FROM skierowanie"));
+    referral.diagnosis = "J06.9";
+    referral.DbUpdate();
+    EXPECT_EQ(RowsText("SELECT klasyf_ch, kod_ch, jos_kier_kod_res7, jos_kier_kod_res8 FROM skierowanie"),
+              "ICD10|J06.9|001|1010");
+    // Written again: the document is updated and the coupon is not touched.
+    db::Execute("UPDATE rum_kupon SET m_rejestracji = NULL");
+    WriteReferral({.order = {.document = referral.id, .date = {2012, 3, 6}, .cell = "POR1"},
+                   .patient = kAnna, .visit = visit, .coupon = kCoupon});
+    EXPECT_EQ(RowsText("SELECT count(*), min(dt_wystawienia) FROM skierowanie"), "1|2012-03-06");
+    EXPECT_EQ(RowsText("SELECT m_rejestracji IS NULL FROM rum_kupon"), "1");
+    DeleteReferralOrder(referral.id, kCoupon);
+    EXPECT_EQ(RowsText("SELECT (SELECT count(*) FROM skierowanie), status_real FROM rum_kupon"), "0|P");
+}
+
+TEST_F(VisitSaving, ACopyForAnotherPatientTakesThatPatientsDataAndItsOwnDatesMonth)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowal', 'Jan', '07')");
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET opieka_srod_barthel = 50, spo_skala_glasgow = 9");
+    const int second = db::Scalar<int>("INSERT INTO opieka (id_pac, dt_od) VALUES (2, '2012-04-02') RETURNING id_opi");
+    Dataset record;
+    record.Open("SELECT * FROM v_ps_rozliczenia_new WHERE id_rozliczenia = :0", position);
+    record.Edit();
+    RowUpdate change{record, UpdateKind::Insert};
+    SavePosition(change,
+                 {{.visit = kVisit, .patient = kAnna, .date = QDateTime({2012, 3, 30}, {9, 0})},
+                  {.visit = second, .patient = 2, .date = QDateTime({2012, 4, 2}, {9, 0})}},
+                 true, true, kAnna);
+    EXPECT_TRUE(change.applied);
+    EXPECT_EQ(RowsText("SELECT o.id_pac, r.miesiac, r.data_do::date, r.opieka_srod_barthel, r.spo_skala_glasgow"
+                       " FROM ps_rozliczenia r JOIN opieka o USING (id_opi) WHERE r.id_rozliczenia <> :0"
+                       " ORDER BY r.data_do",
+                       position),
+              "1|3|2012-03-30|50|9; 2|4|2012-04-02||");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM pac_dane_med WHERE id_pac = 2"), "0");
+}
+
+TEST_F(VisitSaving, TheCouponNumberTellsThePeselItCarries)
+{
+    EXPECT_EQ(PeselOfCoupon("07" "44051401359" "0000011"), "44051401359");
+    EXPECT_EQ(PeselOfCoupon("44051401359" "000005300"), "44051401359");
+    EXPECT_EQ(PeselOfCoupon("12345678901234567890"), "");
 }

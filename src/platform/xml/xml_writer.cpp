@@ -8,24 +8,29 @@ namespace {
 
 constexpr qsizetype kBufferedCharacters = 32 * 1024;
 
+void AppendEscaped(QString& text, QStringView value)
+{
+    for (const QChar character : value) {
+        switch (const char16_t code = character.unicode()) {
+        case u'&': text += u"&amp;"; break;
+        case u'<': text += u"&lt;"; break;
+        case u'>': text += u"&gt;"; break;
+        case u'"': text += u"&quot;"; break;
+        // A reader would turn these three into blanks.
+        case u'\t':
+        case u'\n':
+        case u'\r': text += QString("&#%1;").arg(int(code)); break;
+        // XML has no way to write the other control characters.
+        default: text += code < u' ' || code >= 0xFFFE ? QChar(u' ') : character;
+        }
+    }
+}
+
 QString Escaped(const QString& value)
 {
     QString escaped;
     escaped.reserve(value.size());
-    for (const QChar character : value) {
-        switch (const char16_t code = character.unicode()) {
-        case u'&': escaped += u"&amp;"; break;
-        case u'<': escaped += u"&lt;"; break;
-        case u'>': escaped += u"&gt;"; break;
-        case u'"': escaped += u"&quot;"; break;
-        // A reader would turn these three into blanks.
-        case u'\t':
-        case u'\n':
-        case u'\r': escaped += QString("&#%1;").arg(int(code)); break;
-        // XML has no way to write the other control characters.
-        default: escaped += code < u' ' || code >= 0xFFFE ? QChar(u' ') : character;
-        }
-    }
+    AppendEscaped(escaped, value);
     return escaped;
 }
 
@@ -80,7 +85,12 @@ void TSAXXMLWriter::EndDocument()
 
 void TSAXXMLWriter::AddAttribute(const QString& name, const QString& value)
 {
-    attributes_ += u' ' + name + "=\"" + Escaped(value) + u'"';
+    // Piece by piece into the room that the attributes keep: an export writes hundreds of thousands of them.
+    attributes_ += u' ';
+    attributes_ += name;
+    attributes_ += u"=\"";
+    AppendEscaped(attributes_, value);
+    attributes_ += u'"';
 }
 
 void TSAXXMLWriter::AddAttributeIfSet(const QString& name, const QString& value)
@@ -93,7 +103,9 @@ void TSAXXMLWriter::StartElement(const QString& name)
 {
     FinishStartTag();
     BeginLine();
-    text_ += u'<' + name + attributes_;
+    text_ += u'<';
+    text_ += name;
+    text_ += attributes_;
     // Keeps the room: an export starts tens of thousands of elements.
     attributes_.resize(0);
     inStartTag_ = true;

@@ -285,8 +285,8 @@ Element TfSkierowanieBase::CheckListPart(Detail& list, std::vector<GridColumn> c
 {
     columns.insert(columns.begin(), Col{"czy_wybrany", 3, " ", Tick{true, false}}.Editable());
     return Column{
-        Grid(std::move(columns)).Source(list).PostAtOnce().Proportional().Height(5),
-        Form{{"INNE", Memo{memoField}.Lines(3)}},
+        Grid(std::move(columns)).Source(list).PostAtOnce().Proportional().Height(4).Stretch(),
+        Form{{"INNE", Memo{memoField}.Height(3)}},
     };
 }
 

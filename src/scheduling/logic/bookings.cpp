@@ -180,7 +180,7 @@ SlotCheck CheckBookingSlot(const ScheduleScope& scope, const QDateTime& time, in
         return SlotCheck::OutsideSchedule;
     if (db::Exists(R"sql(
             SELECT 1 FROM ter_wpis_grafik
-             WHERE idk_zas = :0 AND pow_niedost IS NOT NULL AND dt_start <= :1 AND dt_stop > :1)sql",
+             WHERE idk_zas = :0 AND pow_niedost IS NOT NULL AND schedule_covers(dt_start, dt_stop, :1))sql",
                    scope.resource, time))
         return SlotCheck::InsideBlock;
     if (bookingId > 0 && db::Exists(R"sql(

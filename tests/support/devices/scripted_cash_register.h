@@ -29,8 +29,19 @@ public:
     Decimal MaxPrice() const override { return 999999; }
     int MaxDepartmentNumber() const override { return 42; }
     int MaxGoodsNumber() const override { return 99999; }
-    void ProgramDepartments(TListaDzialow& departments) override { programmedDepartments = departments; }
-    void ProgramGoods(TListaTowarow& goods) override { programmedGoods = goods; }
+    /// Takes every item at once.
+    void ProgramDepartments(TListaDzialow& departments) override
+    {
+        for (TDaneDzialu& department : departments)
+            department.stored = true;
+        programmedDepartments = departments;
+    }
+    void ProgramGoods(TListaTowarow& goods) override
+    {
+        for (TDaneTowaru& good : goods)
+            good.stored = true;
+        programmedGoods = goods;
+    }
     std::optional<TRaportKasy> GetRegisterReport() override { return registerReport; }
     TListaRaportowKasjera GetCashierReports() override { return cashierReports; }
     void ClearDepartments() override {}

@@ -24,10 +24,13 @@ Activities CashDeskActivities()
          .rights = {Right::UseCashDesk},
          .start = StartEntry{Section::Commercial, "Operacje kasy", "Wpłaty, wypłaty i stan kasy drukarki fiskalnej"},
          .opens = {RequireFiscalPrinter, Main<TfKomOperacjeKasy>({}, Op::Refresh, Op::Refresh | Op::Edit)},
-         .callables = {{.code = call::kEdit, .caption = "Dane"},
-                       {.code = call::Tagged(1), .caption = "Wpłata do kasy", .icon = "list-add"},
-                       {.code = call::Tagged(2), .caption = "Wypłata z kasy", .icon = "list-remove"},
-                       {.code = call::Tagged(3), .caption = "Stan kasy", .icon = "view-statistics"},
-                       {.code = call::Tagged(4), .caption = "Raport dobowy", .icon = "document-print"}}},
+         .callables =
+             {{.code = call::kEdit, .caption = "Dane"},
+              {.code = call::Tagged(cash_desk_tag::kCashIn), .caption = "Wpłata do kasy", .icon = "list-add"},
+              {.code = call::Tagged(cash_desk_tag::kCashOut), .caption = "Wypłata z kasy", .icon = "list-remove"},
+              {.code = call::Tagged(cash_desk_tag::kBalance), .caption = "Stan kasy", .icon = "view-statistics"},
+              {.code = call::Tagged(cash_desk_tag::kDailyReport),
+               .caption = "Raport dobowy",
+               .icon = "document-print"}}},
     };
 }

@@ -107,18 +107,21 @@ void TfKomOperacjeKasy::Build()
     });
     const auto printing = [] { return Printer() != nullptr; };
     AddAction("Wpłata do kasy", [this] { NewDocument(kCashInOperation); })
-        .Tag(1)
+        .Tag(cash_desk_tag::kCashIn)
         .Icon("list-add")
         .EnabledWhen(printing);
     AddAction("Wypłata z kasy", [this] { NewDocument(kCashOutOperation); })
-        .Tag(2)
+        .Tag(cash_desk_tag::kCashOut)
         .Icon("list-remove")
         .EnabledWhen(printing);
     AddAction("Stan kasy", [] { ShowModalKeys<TfKomStanKasy>({}, Op::Refresh, Op::Refresh); })
-        .Tag(3)
+        .Tag(cash_desk_tag::kBalance)
         .Icon("view-statistics")
         .EnabledWhen(printing);
-    AddAction("Raport dobowy", [this] { DailyReport(); }).Tag(4).Icon("document-print").EnabledWhen(printing);
+    AddAction("Raport dobowy", [this] { DailyReport(); })
+        .Tag(cash_desk_tag::kDailyReport)
+        .Icon("document-print")
+        .EnabledWhen(printing);
     SetContent(Grid{
         Col{"data_wpisu", 18, "Data wystawienia"}.Format("yyyy-mm-dd hh:nn"),
         {"numer", 18, "Nr wydruku"},

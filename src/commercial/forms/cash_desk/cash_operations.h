@@ -7,6 +7,14 @@
 
 struct CashFlowKind;
 
+/// The cash desk's own actions, which its activity offers.
+namespace cash_desk_tag {
+inline constexpr int kCashIn = 1;
+inline constexpr int kCashOut = 2;
+inline constexpr int kBalance = 3;
+inline constexpr int kDailyReport = 4;
+} // namespace cash_desk_tag
+
 class TfKomOperacjeKasy : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override;

@@ -24,8 +24,8 @@ Activities CashRegisterActivities()
          .opens = {RequireCashRegister,
                    Main<TfKomProgramowanieKasy>({Sel{"id_cennika", "Brak identyfikatora cennika."}}, Op::Refresh,
                                                 Op::Refresh | Op::Edit)},
-         .callables = {{call::Tagged(1), "Wybierz wszystkie"},
-                       {call::Tagged(2), "Usuń wybór"},
-                       {call::Tagged(3), "Programuj kasę"}}},
+         .callables = {{call::Tagged(register_programming_tag::kSelectAll), "Wybierz wszystkie"},
+                       {call::Tagged(register_programming_tag::kSelectNone), "Usuń wybór"},
+                       {call::Tagged(register_programming_tag::kProgram), "Programuj kasę"}}},
     };
 }

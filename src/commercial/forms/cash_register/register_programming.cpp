@@ -78,36 +78,43 @@ void TfKomProgramowanieKasy::Build()
             datamgrMain.DoApplyDSet(dataset);
     };
 
-    AddAction("Wybierz wszystkie", [this] { SelectAll(true); }).Tag(1).Icon("edit-select-all");
-    AddAction("Usuń wybór", [this] { SelectAll(false); }).Tag(2).Icon("edit-select-none");
-    AddAction("Programuj kasę", [this] { Program(); }).Tag(3).Icon("document-send").EnabledWhen([this] {
-        return Unedited();
-    });
+    AddAction("Wybierz wszystkie", [this] { SelectAll(true); })
+        .Tag(register_programming_tag::kSelectAll)
+        .Icon("edit-select-all");
+    AddAction("Usuń wybór", [this] { SelectAll(false); })
+        .Tag(register_programming_tag::kSelectNone)
+        .Icon("edit-select-none");
+    AddAction("Programuj kasę", [this] { Program(); })
+        .Tag(register_programming_tag::kProgram)
+        .Icon("document-send")
+        .EnabledWhen([this] { return Unedited(); });
 
-    const Element rangeGrid = Grid{
-        Col{"czy_wybrany", 3, "", Tick{true, false}},
-        {"kod", 14, "Kod"},
-        {"nazwa", 36, "Nazwa"},
-        NumberColumn(),
-        NameColumn("nazwa_kasa", 20),
-        {"status", 30, "Status"},
-    }
-                                  .Source(ranges_)
-                                  .WhenEmpty("Brak zakresów usług.");
-    const Element serviceGrid = Grid{
-        Col{"czy_wybrana", 3, "", Tick{true, false}}.Editable(),
-        {"kod", 14, "Kod"},
-        {"nazwa", 30, "Nazwa"},
-        NumberColumn(),
-        NameColumn("nazwa_paragon", 20),
-        PriceColumn("cena", "Cena"),
-        PriceColumn("cena_min", "Cena min."),
-        PriceColumn("cena_max", "Cena max."),
-        catalogue::VatColumn(),
-        {"status", 30, "Status"},
-    }
-                                    .Source(services_)
-                                    .WhenEmpty("Brak usług.");
+    const Element rangeGrid =
+        Grid{
+            Col{"czy_wybrany", 3, "", Tick{true, false}},
+            {"kod", 14, "Kod"},
+            {"nazwa", 36, "Nazwa"},
+            NumberColumn(),
+            NameColumn("nazwa_kasa", 20),
+            {"status", 30, "Status"},
+        }
+            .Source(ranges_)
+            .WhenEmpty("Brak zakresów usług.");
+    const Element serviceGrid =
+        Grid{
+            Col{"czy_wybrana", 3, "", Tick{true, false}}.Editable(),
+            {"kod", 14, "Kod"},
+            {"nazwa", 30, "Nazwa"},
+            NumberColumn(),
+            NameColumn("nazwa_paragon", 20),
+            PriceColumn("cena", "Cena"),
+            PriceColumn("cena_min", "Cena min."),
+            PriceColumn("cena_max", "Cena max."),
+            catalogue::VatColumn(),
+            {"status", 30, "Status"},
+        }
+            .Source(services_)
+            .WhenEmpty("Brak usług.");
     SetContent(Column{
         Split{Group{"Zakresy usług", rangeGrid}, Group{"Usługi", serviceGrid}}.Vertical().Stretch(),
         Group{"Ustawienia dodatkowe",
@@ -118,7 +125,7 @@ void TfKomProgramowanieKasy::Build()
 
 bool TfKomProgramowanieKasy::IsActivityCallEnabled(int code)
 {
-    if (code == call::Tagged(3))
+    if (code == call::Tagged(register_programming_tag::kProgram))
         return Unedited();
     return TfABFDSetsDlg::IsActivityCallEnabled(code);
 }
@@ -253,8 +260,8 @@ void TfKomProgramowanieKasy::SaveServices()
         if (!service["cena"].IsChanged() && !service["cena_min"].IsChanged() && !service["cena_max"].IsChanged() &&
             !service["stawka_ptu"].IsChanged())
             continue;
-        TCennik::ReplacePosition(list, service["id_uslugi"], service["cena"], service["cena_min"],
-                                 service["cena_max"], service["stawka_ptu"]);
+        TCennik::ReplacePosition(list, service["id_uslugi"], service["cena"], service["cena_min"], service["cena_max"],
+                                 service["stawka_ptu"]);
     }
     services_.MergeChangeLog();
 }

@@ -6,6 +6,13 @@
 
 #include <map>
 
+/// The screen's own actions that its activity offers.
+namespace register_programming_tag {
+inline constexpr int kSelectAll = 1;
+inline constexpr int kSelectNone = 2;
+inline constexpr int kProgram = 3;
+} // namespace register_programming_tag
+
 class IFiscalKasa;
 class TtvCheckBox;
 

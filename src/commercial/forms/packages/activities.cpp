@@ -12,7 +12,7 @@ Activities PackageActivities()
                    Lower<TfKomKatalogPakietow_aux>({}, Op::Refresh, Op::Refresh)},
          .callables = {{call::kNew, "Nowy", Place::Bar, "F7"},
                        {call::kEdit, "Dane", Place::Bar, "F6"},
-                       {call::Tagged(1), "Kopiuj", Place::Bar, "Ctrl+F6"},
+                       {call::Tagged(packages_tag::kCopy), "Kopiuj", Place::Bar, "Ctrl+F6"},
                        {call::kDelete, "Usuń", Place::Bar, "F8"}}},
     };
 }

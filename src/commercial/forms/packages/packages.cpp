@@ -62,7 +62,7 @@ void TfKomKatalogPakietow::Build()
     SetContent(Grid{{"kod", 16, "Kod pakietu"}, {"nazwa", 40, "Nazwa pakietu"}, {"czy_aktualny", 8, "Aktualny"}}
                    .WhenEmpty("Brak pakietów usług.")
                    .OnActivate([this] { ActEdit.Execute(); }));
-    AddAction("Kopiuj", [this] { CopyPackage(); }).Tag(1).Shortcut("Ctrl+F6").EnabledWhen([this] {
+    AddAction("Kopiuj", [this] { CopyPackage(); }).Tag(packages_tag::kCopy).Shortcut("Ctrl+F6").EnabledWhen([this] {
         return CanEdit();
     });
     Filter("aktualne") = true;
@@ -78,7 +78,7 @@ QString TfKomKatalogPakietow::GetSelectionTitle()
 
 bool TfKomKatalogPakietow::IsActivityCallEnabled(int code)
 {
-    if (code == call::Tagged(1))
+    if (code == call::Tagged(packages_tag::kCopy))
         return CanEdit();
     return TfABFDSetsBrw::IsActivityCallEnabled(code);
 }
@@ -148,10 +148,12 @@ void TfKomPakiet::Build()
 
     const auto changing = [this] { return GetOperations().HasAny(Op::New | Op::Edit); };
     Action& add = AddAction("Dodaj usługę...", [this] { AddServices(); }).Icon("list-add").EnabledWhen(changing);
-    Action& remove = AddAction("Usuń usługę", [this] { positions_.Delete(); }).Icon("list-remove").EnabledWhen([=, this] {
-        return changing() && !positions_.IsEmpty();
-    });
-    Action& import = AddAction("Import z XLS", [this] { ImportPositions(); }).Icon("document-import").EnabledWhen(changing);
+    Action& remove =
+        AddAction("Usuń usługę", [this] { positions_.Delete(); }).Icon("list-remove").EnabledWhen([=, this] {
+            return changing() && !positions_.IsEmpty();
+        });
+    Action& import =
+        AddAction("Import z XLS", [this] { ImportPositions(); }).Icon("document-import").EnabledWhen(changing);
     SetContent(Column{
         Form{
             {"Kod:", Text{"kod"}.UpperCase().Required()},

@@ -5,6 +5,11 @@
 #include "forms/base/browse_form.h"
 #include "forms/base/dialog_form.h"
 
+/// The catalogue's own action that its activity offers.
+namespace packages_tag {
+inline constexpr int kCopy = 1;
+} // namespace packages_tag
+
 class TfKomKatalogPakietow : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Katalog pakietów usług"; }

@@ -12,7 +12,7 @@ Activities PriceListActivities()
                    Lower<TfKomKatalogCennikow_aux>({}, Op::Refresh, Op::Refresh)},
          .callables = {{call::kNew, "Nowy", Place::Bar, "F7"},
                        {call::kEdit, "Dane", Place::Bar, "F6"},
-                       {call::Tagged(1), "Kopiuj", Place::Bar, "Ctrl+F6"},
+                       {call::Tagged(price_lists_tag::kCopy), "Kopiuj", Place::Bar, "Ctrl+F6"},
                        {call::kDelete, "Usuń", Place::Bar, "F8"},
                        {activity::kCashRegisterProgramming, "Programowanie kasy fiskalnej"}}},
     };

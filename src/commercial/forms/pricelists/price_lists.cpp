@@ -39,7 +39,9 @@ void TfKomKatalogCennikow::Build()
     SetContent(Grid{{"data_od", 12, "Data od"}, {"data_do", 12, "Data do"}, {"nazwa", 40, "Nazwa"}}
                    .WhenEmpty("Brak pozycji do wyświetlenia")
                    .OnActivate([this] { ActEdit.Execute(); }));
-    AddAction("Kopiuj", [this] { CopyList(); }).Tag(1).Shortcut("Ctrl+F6").EnabledWhen([this] { return HasRow(); });
+    AddAction("Kopiuj", [this] { CopyList(); }).Tag(price_lists_tag::kCopy).Shortcut("Ctrl+F6").EnabledWhen([this] {
+        return HasRow();
+    });
     ApplyFilter();
 }
 
@@ -58,7 +60,7 @@ QString TfKomKatalogCennikow::GetSelectionTitle()
 
 bool TfKomKatalogCennikow::IsActivityCallEnabled(int code)
 {
-    if (code == call::Tagged(1) || code == activity::kCashRegisterProgramming)
+    if (code == call::Tagged(price_lists_tag::kCopy) || code == activity::kCashRegisterProgramming)
         return HasRow();
     return TfABFDSetsBrw::IsActivityCallEnabled(code);
 }
@@ -161,9 +163,9 @@ void TfKomCennik::Build()
                     .WhenEmpty("Brak usług w katalogu.")
                     .ReadOnlyWhen([=] { return !editable(); })
                     .Stretch()}},
-        Row{Button{"Import z XLS", [this] { ImportPositions(); }}
-                .Icon("document-import")
-                .EnabledWhen([=] { return editable(); }),
+        Row{Button{"Import z XLS", [this] { ImportPositions(); }}.Icon("document-import").EnabledWhen([=] {
+                return editable();
+            }),
             Spacer{}},
     });
     SetPreferredSize(900, 600);

@@ -5,6 +5,11 @@
 #include "forms/base/browse_form.h"
 #include "forms/base/dialog_form.h"
 
+/// The catalogue's own action that its activity offers.
+namespace price_lists_tag {
+inline constexpr int kCopy = 1;
+} // namespace price_lists_tag
+
 class TfKomKatalogCennikow : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Katalog cenników"; }

@@ -21,6 +21,6 @@ Activities FreeReceiptActivities()
          .rights = {Right::IssueFreeReceipts},
          .start = StartEntry{Section::Commercial, "Paragon"},
          .opens = {RequireFiscalDevice, Main<TfKom_Paragon>({}, Op::Refresh, Op::Refresh | Op::Choice)},
-         .callables = {{call::Tagged(1), "Drukuj"}}},
+         .callables = {{call::Tagged(free_receipt_tag::kPrint), "Drukuj"}}},
     };
 }

@@ -38,9 +38,10 @@ void TfKom_Paragon::Build()
     Action& remove = AddAction("Usuń pozycję", [this] { lines_.Delete(); }).Icon("list-remove").EnabledWhen([this] {
         return !lines_.IsEmpty();
     });
-    AddAction("Drukuj", [this] { Print(); }).Tag(1).Shortcut("Ctrl+P").Icon("document-print");
-    Action& test = AddAction("Test połączenia", [] { Device().TestConnection(IFiscal::Report::WithMessage); })
-                       .Icon("network-connect");
+    AddAction("Drukuj", [this] { Print(); }).Tag(free_receipt_tag::kPrint).Shortcut("Ctrl+P").Icon("document-print");
+    Action& test = AddAction("Test połączenia", [] {
+                       Device().TestConnection(IFiscal::Report::WithMessage);
+                   }).Icon("network-connect");
     Action& report = AddAction("Raport dzienny", [] { Device().DailyReport(); }).Icon("view-calendar-day");
 
     SetContent(Column{

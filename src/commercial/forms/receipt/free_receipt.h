@@ -4,6 +4,11 @@
 
 #include "forms/base/dialog_form.h"
 
+/// The receipt's own action that its activity offers.
+namespace free_receipt_tag {
+inline constexpr int kPrint = 1;
+} // namespace free_receipt_tag
+
 class TfKom_Paragon : public TfABFDSetsDlg {
 public:
     QString GetFormTitle() override { return "Paragon"; }

@@ -10,7 +10,7 @@ namespace {
 void OfferTheBill(TBryRunningActivity& activity)
 {
     activity.callables.insert(activity.callables.begin(),
-                              {.code = call::Tagged(1),
+                              {.code = call::Tagged(liabilities_tag::kBill),
                                .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Faktura" : "Rachunek",
                                .icon = "document-new"});
 }
@@ -31,6 +31,8 @@ Activities ReviewActivities()
          .rights = {Right::ViewLiabilities},
          .start = StartEntry{Section::Commercial, "Zobowiązania", "Wizyty z nieopłaconymi usługami"},
          .opens = {OfferTheBill, Main<TfKomPrzegladZobowiazan>({}, Op::Refresh, Op::Refresh)},
-         .callables = {{.code = call::Tagged(2), .caption = "Potwierdzenie zapłaty", .icon = "wallet-open"}}},
+         .callables = {{.code = call::Tagged(liabilities_tag::kPayment),
+                        .caption = "Potwierdzenie zapłaty",
+                        .icon = "wallet-open"}}},
     };
 }

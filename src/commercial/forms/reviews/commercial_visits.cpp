@@ -1,5 +1,6 @@
 #include "commercial/forms/reviews/commercial_visits.h"
 
+#include "commercial/forms/reviews/review_parts.h"
 #include "commercial/logic/documents.h"
 #include "core/message_box.h"
 #include "core/rights.h"
@@ -88,17 +89,8 @@ void TfKomPrzegladWizyt::Build()
 
     ActDelete.caption = "Usuń wizytę";
     SetContent(Column{
-        Row{"Rok:", Combo{{}, "QOLT&KOM_ROK_WIZYTY"}.AllowEmpty().As(year_).OnChange([this] { YearOrMonthChosen(); }),
-            "Miesiąc:", Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().As(month_).OnChange([this] { YearOrMonthChosen(); }),
-            Spacer{}},
-        Grid{{"pac_nii", 30, "Pacjent"},
-             {"pesel", 12, "PESEL"},
-             {"data", 11, "Data wizyty"},
-             {"lekarz_nii", 24, "Realizujący"},
-             {"komorka", 24, "Komórka org."}}
-            .Proportional()
-            .WhenEmpty("Brak wizyt komercyjnych w tym okresie.")
-            .Stretch(),
+        review_parts::YearAndMonth(year_, month_, [this] { YearOrMonthChosen(); }),
+        review_parts::VisitsGrid("Brak wizyt komercyjnych w tym okresie."),
         Fields{{"Usługi wizyty:", Grid{{"kod", 10, "Kod usługi"},
                                        {"nazwa", 26, "Nazwa usługi"},
                                        Col{"cena", 10, "Cena usługi"}.Money(),
@@ -113,8 +105,7 @@ void TfKomPrzegladWizyt::Build()
                                       .WhenEmpty("Brak usług")}},
     });
     // The list opens on today's visits, under today's year and month.
-    year_->ShowValue(QString::number(Today().year()));
-    month_->ShowValue(QString::number(Today().month()));
+    review_parts::ShowThisMonth(*year_, *month_);
     Filter("od") = Today();
     Filter("do") = Today();
     ApplyFilter();

@@ -2,6 +2,7 @@
 
 #include "commercial/forms/cash_desk/overdue_bill.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
+#include "commercial/forms/reviews/review_parts.h"
 #include "core/activities/callable.h"
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
@@ -82,21 +83,15 @@ void TfKomPrzegladZobowiazan::Build()
     });
 
     AddAction(TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Faktura" : "Rachunek", [this] { Bill(); })
-        .Tag(1)
+        .Tag(liabilities_tag::kBill)
         .EnabledWhen([this] { return HasRow(); });
-    AddAction("Potwierdzenie zapłaty", [this] { TakePayment(); }).Tag(2).EnabledWhen([this] { return HasRow(); });
+    AddAction("Potwierdzenie zapłaty", [this] { TakePayment(); }).Tag(liabilities_tag::kPayment).EnabledWhen([this] {
+        return HasRow();
+    });
     const auto periodChanged = [this] { Post([this] { RefreshData(); }); };
     SetContent(Column{
-        Row{"Rok:", Combo{{}, "QOLT&KOM_ROK_WIZYTY"}.AllowEmpty().As(year_).OnChange(periodChanged),
-            "Miesiąc:", Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().As(month_).OnChange(periodChanged), Spacer{}},
-        Grid{{"pac_nii", 30, "Pacjent"},
-             {"pesel", 12, "PESEL"},
-             {"data", 11, "Data wizyty"},
-             {"lekarz_nii", 24, "Realizujący"},
-             {"komorka", 24, "Komórka org."}}
-            .Proportional()
-            .WhenEmpty("Brak wizyt z zaległymi płatnościami.")
-            .Stretch(),
+        review_parts::YearAndMonth(year_, month_, periodChanged),
+        review_parts::VisitsGrid("Brak wizyt z zaległymi płatnościami."),
         Fields{{"Usługi wizyty:", Grid{{"kod", 10, "Kod usługi"},
                                        {"nazwa", 26, "Nazwa usługi"},
                                        Col{"cena_jedn_pac", 10, "Cena usługi"}.Money(),
@@ -110,8 +105,7 @@ void TfKomPrzegladZobowiazan::Build()
                                       .Proportional()
                                       .WhenEmpty("Brak usług")}},
     });
-    year_->ShowValue(QString::number(Today().year()));
-    month_->ShowValue(QString::number(Today().month()));
+    review_parts::ShowThisMonth(*year_, *month_);
     ApplyFilter();
 }
 
@@ -128,7 +122,7 @@ void TfKomPrzegladZobowiazan::qbldrMainApply()
 
 bool TfKomPrzegladZobowiazan::IsActivityCallEnabled(int code)
 {
-    if (code == call::Tagged(1) || code == call::Tagged(2))
+    if (code == call::Tagged(liabilities_tag::kBill) || code == call::Tagged(liabilities_tag::kPayment))
         return HasRow();
     return TfABFDSetsBrw::IsActivityCallEnabled(code);
 }

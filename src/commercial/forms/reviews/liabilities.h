@@ -7,6 +7,12 @@
 class DictBinding;
 class TtvSluComboBox;
 
+/// The review's own actions, which its activity offers.
+namespace liabilities_tag {
+inline constexpr int kBill = 1;
+inline constexpr int kPayment = 2;
+} // namespace liabilities_tag
+
 class TfKomPrzegladZobowiazan : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Zobowiązania"; }

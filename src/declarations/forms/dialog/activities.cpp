@@ -50,10 +50,15 @@ Activities DeclarationDialogActivities()
 {
     const std::vector<Right> changing{Right::UseDeclarations, Right::ChangeDeclarations};
     const auto dialog = [&](int id, std::vector<Right> rights, Step open) {
+        std::vector<TBryCallableActivity> callables = DeclarationModuleMenu(id);
+        if (id == kDeclarationData) {
+            const std::vector<TBryCallableActivity> prints = DeclarationPrintMenu();
+            callables.insert(callables.begin(), prints.begin(), prints.end());
+        }
         return Activity{.id = id,
                         .rights = std::move(rights),
                         .opens = {std::move(open)},
-                        .callables = DeclarationModuleMenu(id),
+                        .callables = std::move(callables),
                         .returns = {{{kDeleteDeclaration, kBulkWithdrawal}, FinishWithChild}}};
     };
     return {

@@ -99,7 +99,7 @@ void TfDeklaracja::Build()
                 .Stretch()},
         Group{"Listy aktywne", FormTabs{lists_}.Titled([this](int index) {
                   return Slu().GetItemName("QOLT&POZ_TYP_DEKL", lists_.KeyOf(index).AsString());
-              })},
+              }).OnChange([this](int index) { TabShown(index); })},
     });
 }
 
@@ -195,6 +195,16 @@ void TfDeklaracja::AddTabs()
     if (lists_.IsEmpty())
         TMessageBox::Warning("W konfiguracji systemu nie wybrano obsługiwanych list aktywnych. Nie będzie można dodać "
                              "deklaracji.");
+}
+
+void TfDeklaracja::TabShown(int index)
+{
+    TfDeklaracjaTab* shown = lists_.As<TfDeklaracjaTab>(index);
+    if (!shown)
+        return;
+    for (const TfDeklaracjaTab* tab : Tabs())
+        if (tab != shown)
+            shown->TakeSubmitter(*tab);
 }
 
 std::vector<TfDeklaracjaTab*> TfDeklaracja::Tabs() const

@@ -29,6 +29,7 @@ private:
     ui::Element Address(const QString& prefix);
     void AddTabs();
     std::vector<TfDeklaracjaTab*> Tabs() const;
+    void TabShown(int index);
     void PeselChanged();
     void PeselStatusChanged();
     void SwitchToPatient(int patient);

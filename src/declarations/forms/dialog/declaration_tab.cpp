@@ -18,6 +18,7 @@
 #include "platform/ui/markup.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/logic/payer_codes.h"
 
 using namespace ui;
 using namespace TPF_Dekl_FunDod;
@@ -134,6 +135,11 @@ Element TfDeklaracjaTab::Layout()
         {"Klasa:", Number{"ms_klasa"}.Max(9).Width(4), "Symbol klasy:", Text{"ms_klasa_symbol"}.UpperCase().MaxLength(4).Width(6)},
         {"Profilaktyka fluorkowa:", Radio{"ms_czy_prof_fluor", {{"Tak", "1"}, {"Nie", "0"}}}},
     };
+    // The branches of the other family of payer software ask for no products: the panel shows only what is there.
+    const auto productsShown = [this] {
+        return !TPF_RozlNfz_FunDod::IsClFamilyBranch(GetDepartmentCode()) || !Field("prod_jedn").IsBlank() ||
+               !Field("kod_prod").IsBlank() || !Field("wyroznik").IsBlank();
+    };
     const Element products = Form{
         {"Produkt:", Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.ReadOnlyWhen(exported).OnChange([this] {
              if (wyroznik_)
@@ -166,7 +172,8 @@ Element TfDeklaracjaTab::Layout()
         {"Status eksportu:", Combo{"st_exp", "QOLT&SL_ST_EXP"}.ReadOnly(), "ID deklaracji:", FieldText{"lid_dekl"}},
     };
     const Element verification = Label{[this] { return verification_; }};
-    return Column{Row{notice, preview, Spacer{}}, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Produkt", products}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+    return Column{Row{notice, preview, Spacer{}}, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Produkt", products}.VisibleWhen(productsShown),
+                  Group{"Szkoła", schoolData}.VisibleWhen(school),
                   Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
                   Group{"Status", Column{status, Check{"Pokaż zmiany"}.As(showChanges_), changes}}
                       .VisibleWhen([this] { return !IsInserting(); })};
@@ -247,6 +254,15 @@ void TfDeklaracjaTab::ChainDictionaries()
         category_->SetDictionary("QOLT&MS_SZK_TPODOP", {school});
     }
     school_->SetParams({Field("ms_typ_szkoly").AsString(), Field("typ_podopiecz").AsString()});
+}
+
+void TfDeklaracjaTab::TakeSubmitter(const TfDeklaracjaTab& other)
+{
+    const TFormMode mode = GetFormMode();
+    if ((mode != fmodeInsert && mode != fmodeEdit) || !Field("id_pac_zglasz").IsBlank() ||
+        other.Field("id_pac_zglasz").IsBlank())
+        return;
+    Field("id_pac_zglasz") = other.Field("id_pac_zglasz").Value();
 }
 
 void TfDeklaracjaTab::ShowActive()

@@ -21,6 +21,8 @@ public:
     void PrepareRow();
     /// Withdraws the declaration that it replaces and writes its row; joins the dialog's transaction.
     void Write();
+    /// Who submits the declaration on another list submits it on this one too, unless this one names someone.
+    void TakeSubmitter(const TfDeklaracjaTab& other);
     /// Looks for the patient's declaration on the list again, after the patient has changed.
     void Recheck();
 

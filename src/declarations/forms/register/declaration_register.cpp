@@ -35,7 +35,8 @@ constexpr auto kName =
        AND CASE WHEN upper(d.nazwisko || coalesce('-' || d.nazwisko_cz2, '') || ' ' || d.imie
                            || coalesce(' ' || d.imie_2, '')) LIKE upper('#EXPR_VALUE1#%') THEN 1 ELSE 0 END <> 0)frag";
 
-/// Sets the condition of the name or PESEL search into the builder.
+} // namespace
+
 void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text)
 {
     if (text.isEmpty()) {
@@ -48,6 +49,8 @@ void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text)
     builder.Set("EXPR_VALUE2", name ? Variant(text.section(QRegularExpression("[ -]"), 0, 0)) : Variant::Null());
     builder.Set("WHERE_EXPR", name ? kName : kNameOrPesel);
 }
+
+namespace {
 
 constexpr auto kVerified = R"frag(d.lid_dekl IN (SELECT w.lid_dekl FROM poz_weryf_wyniki w, poz_weryf_nagl n
         WHERE w.st_weryf = '#st_weryf_VALUE#' AND w.lid_pozycji = n.lid_pozycji AND 11=11))frag";

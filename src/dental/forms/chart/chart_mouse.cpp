@@ -91,6 +91,11 @@ void TDiagramZebowy3::ClickElement(TDiag3BaseContainer& container, QPoint chartP
     case TKontenerType::WholeMouth:
         if (TDiag3SymbZebItem* symbol = container.SymbolAtPoint(point)) {
             OpenSymbolEditor(container, *symbol);
+            // The symbol was hit on one of its own pixels: it can be dragged at once.
+            if (editorSymbol_ == symbol) {
+                const QPoint at(container.X + symbol->X, container.Y + symbol->Y);
+                drag_ = Drag{&container, true, chartPoint - at, at, at};
+            }
             return;
         }
         if (tryb_ == Mode::Special) {

@@ -3,6 +3,8 @@
 #include "platform/ui/dialogs/progress.h"
 #include "platform/values/error.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -11,6 +13,24 @@ namespace {
 constexpr int kColumnWidth = 45;
 constexpr int kRowHeight = 100;
 constexpr int kLabelHeight = 14;
+
+/// The few labels of the chart are laid out once: a history draws hundreds of charts.
+const QImage& LabelPicture(const QString& text, QSize size)
+{
+    static QHash<QString, QImage> labels;
+    QImage& picture = labels[text];
+    if (picture.isNull() || picture.size() != size) {
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        QFont font = QApplication::font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.setPen(QColor(110, 110, 110));
+        painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    }
+    return picture;
+}
 
 } // namespace
 
@@ -371,16 +391,12 @@ void TDiagramZebowy3::PaintChart(QPainter& painter, const QRect& area, bool focu
     painter.drawLine(width() / 2, 4, width() / 2, height() - 4);
     painter.drawLine(4, height() / 2, width() - 4, height() / 2);
 
-    QFont labelFont = font();
-    labelFont.setPixelSize(11);
-    painter.setFont(labelFont);
-    painter.setPen(QColor(110, 110, 110));
     for (const TDiag3BaseContainer* container : zOrder_) {
         if (container->Bounds().intersects(area))
             painter.drawImage(container->X, container->Y, container->Picture());
         const QRect label = container->LabelRect();
         if (!label.isEmpty() && label.intersects(area))
-            painter.drawText(label, Qt::AlignCenter, container->LabelText());
+            painter.drawImage(label.topLeft(), LabelPicture(container->LabelText(), label.size()));
     }
     if (editorContainer_ && editorSymbol_) {
         const TDiag3BaseContainer& container = *editorContainer_;

@@ -26,20 +26,44 @@ TSymbItemUmiejscowienia Placements(const QString& text)
 
 /// The rows of some charts, read together.
 struct StoredCharts {
-    db::Result elements;
-    /// The element rows of each chart, in their order.
-    std::map<int, std::vector<int>> elementsOfChart;
+    /// The elements of each chart, in their order.
+    std::map<int, std::vector<TDiagramZebowy3::ElementSpec>> elements;
     std::multimap<int, StoredSymbol> symbols;
 };
 
 StoredCharts Read(const std::vector<int>& charts)
 {
+    const Diag3Configuration& configuration = gDiag3Config();
     StoredCharts stored;
-    stored.elements = db::Rows(R"sql(
-        SELECT * FROM diag3_elem WHERE id_diagramu = ANY(CAST(:0 AS integer[])) ORDER BY id_diagramu, id_elem)sql",
-                               charts);
-    for (const db::Row& row : stored.elements)
-        stored.elementsOfChart[row["id_diagramu"].AsInt()].push_back(row.Index());
+    const db::Result elements = db::Rows(R"sql(
+        SELECT id_diagramu, id_elem, umsc_od, umsc_do, rodzaj, def_zab_id, def_korzen_id, czy_mleczny, czy_dod, lp,
+               x, y, brakkorony, brakkorzenia
+          FROM diag3_elem WHERE id_diagramu = ANY(CAST(:0 AS integer[])) ORDER BY id_diagramu, id_elem)sql",
+                                         charts);
+    // By the columns' places: a history reads thousands of these.
+    const auto cell = [&](int row, int column) { return elements.Value(row, column); };
+    const auto number = [&](int row, int column) {
+        return elements.IsNull(row, column) ? std::nullopt : std::optional<int>(cell(row, column).AsInt());
+    };
+    const auto flag = [&](int row, int column) { return elements.RawText(row, column) == "1"; };
+    const auto definition = [&](int row, int column) {
+        return elements.IsNull(row, column) ? nullptr : configuration.FindById(cell(row, column).AsInt());
+    };
+    for (int row = 0; row < elements.RowCount(); ++row)
+        stored.elements[cell(row, 0).AsInt()].push_back({.id = cell(row, 1).AsInt(),
+                                                         .from = cell(row, 2).AsString(),
+                                                         .to = cell(row, 3).AsString(),
+                                                         .kind = StrToKontenerType(cell(row, 4).AsString()),
+                                                         .crown = definition(row, 5),
+                                                         .root = definition(row, 6),
+                                                         .milk = flag(row, 7),
+                                                         .supernumerary = flag(row, 8),
+                                                         .lp = number(row, 9).value_or(-1),
+                                                         .x = number(row, 10),
+                                                         .y = number(row, 11),
+                                                         .crownMissing = flag(row, 12),
+                                                         .rootMissing = flag(row, 13),
+                                                         .redraw = false});
     for (const db::Row& row : db::Rows(R"sql(
             SELECT s.id_elem, s.id_skl, s.id_atrybut, s.x, s.y, s.krotnosc, s.lp, s.dt_wprow,
                    (SELECT string_agg(p.pow, ';') FROM diag3_elem_spow p WHERE p.id_skl = s.id_skl) AS elem_spow,
@@ -69,32 +93,11 @@ StoredCharts Read(const std::vector<int>& charts)
 void Load(TDiagramZebowy3& chart, const StoredCharts& stored, int id)
 {
     const Diag3Configuration& configuration = gDiag3Config();
-    const auto definition = [&](const Variant& id) {
-        return id.IsBlank() ? nullptr : configuration.FindById(id.AsInt());
-    };
-    const auto optional = [](const Variant& value) {
-        return value.IsBlank() ? std::nullopt : std::optional<int>(value.AsInt());
-    };
-    const auto rows = stored.elementsOfChart.find(id);
-    if (rows == stored.elementsOfChart.end())
+    const auto elements = stored.elements.find(id);
+    if (elements == stored.elements.end())
         return;
-    for (const int index : rows->second) {
-        const db::Row row = stored.elements[index];
-        TDiag3BaseContainer& container =
-            chart.AddElement({.id = row["id_elem"].AsInt(),
-                              .from = row["umsc_od"].AsString(),
-                              .to = row["umsc_do"].AsString(),
-                              .kind = StrToKontenerType(row["rodzaj"].AsString()),
-                              .crown = definition(row["def_zab_id"]),
-                              .root = definition(row["def_korzen_id"]),
-                              .milk = row["czy_mleczny"].AsString() == "1",
-                              .supernumerary = row["czy_dod"].AsString() == "1",
-                              .lp = row["lp"].IsBlank() ? -1 : row["lp"].AsInt(),
-                              .x = optional(row["x"]),
-                              .y = optional(row["y"]),
-                              .crownMissing = row["brakkorony"].AsString() == "1",
-                              .rootMissing = row["brakkorzenia"].AsString() == "1",
-                              .redraw = false});
+    for (const TDiagramZebowy3::ElementSpec& element : elements->second) {
+        TDiag3BaseContainer& container = chart.AddElement(element);
         const auto [first, last] = stored.symbols.equal_range(container.IdElem);
         for (auto symbol = first; symbol != last; ++symbol)
             if (TDZSymAtrybut* attribute = configuration.FindAttributeById(symbol->second.attribute))

@@ -174,7 +174,8 @@ Element TfNowyGabinet::Actions()
         Button{AddAction("Komentarz", [this] { OpenComment(); }).Icon("mail-message").VisibleWhen([this] {
             return Field("czy_zakonczona").AsBool() || Field("czy_komentarz").AsBool();
         })},
-        Button{AddAction("Dane pacjenta", [this] { ShowPatient(); }).Tag(1)}.VisibleWhen([] { return false; }),
+        Button{AddAction("Dane pacjenta", [this] { ShowPatient(); }).Tag(office_window_tag::kPatientData)}.VisibleWhen(
+            [] { return false; }),
     };
 }
 

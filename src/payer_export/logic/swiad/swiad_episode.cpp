@@ -142,7 +142,7 @@ void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
             Tags().End(e.pacjentStat);
     const bool insured = BranchNumber(row["ubezp_pac"]) != 0;
     if (!insured || (typId != u"P" && !typId.isEmpty()) || typOsoby == u"O")
-        WriteDaneOsob(episode, typId, typOsoby, errors);
+        WriteDaneOsob(episode, errors);
     WriteEntitlements(episode, errors);
     if (!row["uprawnienia_po"].isEmpty())
         if (Tags().Start(e.uprawDodatkowe, {row["uprawnienia_po"]}, errors))
@@ -152,14 +152,14 @@ void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
     Tags().End(e.pacjent);
 }
 
-void TEksportSWIAD_base::WriteDaneOsob(Episode& episode, const QString&, const QString&, QString& errors)
+void TEksportSWIAD_base::WriteDaneOsob(Episode& episode, QString& errors)
 {
     const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
-    if (!Tags().Start(e.daneOsob, {row["imie_1"], row["imie_2"], row["nazwisko"], {}}, errors))
-        return WriteAddress(episode, errors);
+    const bool started = Tags().Start(e.daneOsob, {row["imie_1"], row["imie_2"], row["nazwisko"], {}}, errors);
     WriteAddress(episode, errors);
-    Tags().End(e.daneOsob);
+    if (started)
+        Tags().End(e.daneOsob);
 }
 
 void TEksportSWIAD_base::WriteAddress(Episode& episode, QString& errors)

@@ -159,7 +159,7 @@ protected:
     // one pass tells everything that is wrong with an episode.
     virtual void WriteZestawSwiadczen(Episode& episode, QString& errors);
     virtual void WritePacjent(Episode& episode, QString& errors);
-    virtual void WriteDaneOsob(Episode& episode, const QString& typId, const QString& typOsoby, QString& errors);
+    virtual void WriteDaneOsob(Episode& episode, QString& errors);
     virtual void WriteAddress(Episode& episode, QString& errors);
     virtual void WriteEntitlements(Episode& episode, QString& errors);
     virtual void WriteUprawnienie(Episode& episode, const RowRef& decision, QString& errors);

@@ -27,18 +27,13 @@ void TEksportSWIAD_base::LoadUnits(int first, int count)
                lek.nr_prawa_zawodu, lek.pesel AS lek_pesel, lek.r_personelu,
                inst.nazwa AS inst_nazwa, inst.regon AS inst_regon, inst.kod_resort1 AS inst_kod_resort1,
                kier.nr_prawa_zawodu AS kier_npwz, kier.pesel AS kier_pesel, kier.r_personelu AS kier_r_personelu,
-               rat.id_ks_rat_med IS NOT NULL AS ma_rat, rat.ks_rat_nr, rat.rat_przycz_wyjazdu, rat.rat_miejsce_zdarz, rat.rat_przewoz, rat.rat_zgon,
+               rat.id_ks_rat_med IS NOT NULL AS ma_rat, rat.ks_rat_nr, rat.rat_przycz_wyjazdu, rat.rat_miejsce_zdarz,
+               rat.rat_przewoz, rat.rat_zgon,
                kup.nr_kuponu IS NOT NULL AS ma_kupon,
                coalesce(kup.m_wydruku, kup.m_rejestracji, kup.m_utworzenia)::date AS kupon_data, kup.status_pers,
                ses.id_inst AS sesja_inst, ses.id_sesja AS sesja_id,
                ocz.dt_rozp AS ocz_data, ocz.kat_medyczna, ocz.kod_kol_proc, ocz.rodzaj_kolejki, ocz.kod_kom_ext,
-               EXISTS (SELECT FROM ps_rozliczenia p
-                        WHERE p.id_opi = o.id_opi AND p.czy_eksport = '1' AND p.kod_prod IS NOT NULL) AS ma_produkty,
-               (SELECT count(*) FROM ps_rozliczenia p
-                  JOIN ps_sl_prod_jedn sl ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)
-                 WHERE p.id_opi = o.id_opi AND p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady,
-               ARRAY(SELECT DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch) FROM ps_rozliczenia p
-                      WHERE p.id_opi = o.id_opi ORDER BY 1) AS podstawy
+               everything.ma_produkty, everything.podstawy, everything.porady
           FROM opieka o
           JOIN pacjent pac ON pac.id_pac = o.id_pac
           LEFT JOIN teryt ter ON ter.kod = pac.asz_kod_teryt
@@ -58,6 +53,14 @@ void TEksportSWIAD_base::LoadUnits(int first, int count)
                               ORDER BY r.id_ks_rat_med LIMIT 1) rat ON true
           LEFT JOIN rum_kupon kup ON kup.nr_kuponu = o.kupon_rum_nr
           LEFT JOIN sesja_psych ses ON ses.id_sesja = o.id_sesja
+          -- What all the episode's positions say, those that are not sent included.
+          LEFT JOIN LATERAL (
+                SELECT coalesce(bool_or(p.czy_eksport = '1' AND p.kod_prod IS NOT NULL), false) AS ma_produkty,
+                       array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
+                       count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady
+                  FROM ps_rozliczenia p
+                  LEFT JOIN ps_sl_prod_jedn sl ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)
+                 WHERE p.id_opi = o.id_opi) everything ON true
           LEFT JOIN LATERAL (
                 SELECT p.dt_rozp, p.kat_medyczna, k.kod_kol_proc, k.rodzaj_kolejki, k.kod_kom_ext
                   FROM plan_przyjecie p JOIN kolejka k ON k.id_kolejki = p.id_kolejki

@@ -154,8 +154,15 @@ TabSet::TabSet() = default;
 
 TabSet::~TabSet()
 {
-    for (Tab& tab : tabs_)
-        delete tab.page.data();
+    // The widget turns to the next page as each one goes: no form should hear of it while it is being destroyed.
+    const auto drop = [this] {
+        for (Tab& tab : tabs_)
+            delete tab.page.data();
+    };
+    if (widget_)
+        TabsOf(widget_)->Quietly(drop);
+    else
+        drop();
 }
 
 void TabSet::Attach(QTabWidget* widget)

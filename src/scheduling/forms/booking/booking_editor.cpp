@@ -94,8 +94,8 @@ void TfTerm_Rezerwacja::Build()
 
     const auto editable = [this] { return IsPlanned(); };
     const auto noPatient = [this] { return IsPlanned() && Field("id_pac").IsNull(); };
-    SetContent(Column{
-        Row{Group{"Pacjent",
+    SetContent(Row{
+        Column{Group{"Pacjent",
                   Form{
                       {"Pacjent:", Lookup{"id_pac", booking_dict::kPatients}.CodeOnly().EnabledWhen(
                                        [this] { return IsPlanned() && Field("id_pac").OldValue().IsNull(); })},
@@ -104,9 +104,14 @@ void TfTerm_Rezerwacja::Build()
                       {"Data urodzenia:", Date{"pac_data_ur"}.EnabledWhen(noPatient)},
                       {"Kontakt:", Text{"pac_kontakt"}.MaxLength(40).EnabledWhen(editable)},
                       {"Adres:", Text{"pac_adres"}.ReadOnly()},
-                  }}
-                .Stretch(),
-            Group{"Termin",
+                  }},
+               "Usługi",
+               Grid{{"kod", 13, "Kod"}, {"nazwa", 29, "Nazwa"}, {"krotnosc", 8, "Krotność"}}
+                   .Source(dsetUslugi_)
+                   .Height(4)
+                   .Stretch()}
+            .Stretch(),
+        Group{"Termin",
                   Form{
                       {"Komórka:", Lookup{"id_r_wyd", booking_dict::kVisitTypes}.ReadOnly()},
                       {"Personel:", Lookup{"idk_zas", booking_dict::kStaff}.ReadOnly()},
@@ -133,9 +138,7 @@ void TfTerm_Rezerwacja::Build()
                        })},
                       {"", Label{[this] { return conflict_; }}.Warning()},
                   }}
-                .Stretch()},
-        "Usługi",
-        Grid{{"kod", 13, "Kod"}, {"nazwa", 29, "Nazwa"}, {"krotnosc", 8, "Krotność"}}.Source(dsetUslugi_).Height(4),
+            .Stretch(),
     });
 }
 

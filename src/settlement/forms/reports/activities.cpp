@@ -2,6 +2,7 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "settlement/activities.h"
+#include "settlement/forms/reports/bulk_marking.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
 
@@ -12,6 +13,7 @@ using TRNSprawozdanie::Asking;
 constexpr int kNewReport = 1561;
 constexpr int kHeaders = 1562;
 constexpr int kDeleteReport = 1565;
+constexpr int kMarkInBulk = 1566;
 
 /// Without the filters of the reports list the activity ends at once.
 int FilterMonth(const TBryRunningActivity& activity)
@@ -116,5 +118,14 @@ Activities ReportActivities()
         {.id = kNewReport, .rights = {Right::CreateReports}, .opens = {NewReport}},
         {.id = kHeaders, .rights = {Right::CreateReports}, .opens = {GenerateHeaders}},
         {.id = kDeleteReport, .rights = {Right::CreateReports}, .opens = {DeleteReport}},
+
+        // Marking the whole month of the chosen report, below the reports.
+        {.id = kMarkInBulk,
+         .rights = {Right::CreateReports},
+         .opens = {WithWorkYear<SharedMain<TfROZLSprawozdania>>(), Lower<TfROZLZbiorczeOznaczaniePozycji>()},
+         .lowerCallables = {{call::Tagged(2), "Realizacja"},
+                            {call::Tagged(1), "Oznacz zbiorczo"},
+                            {1563, "Szczegóły"},
+                            {call::Tagged(3), "Przerwij"}}},
     };
 }

@@ -2,14 +2,19 @@
 
 #include "core/activities/flow.h"
 #include "core/rights.h"
+#include "core/message_box.h"
 #include "core/structured_data.h"
-#include "settlement/logic/lookups.h"
 #include "data/db.h"
-#include "data/settings/setting.h"
+#include "data/settings/installation.h"
+#include "data/settings/shared_settings.h"
+#include "office/logic/visit_checks.h"
 #include "patients/logic/coupons.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/logic/lookups.h"
 #include "settlement/logic/visits/visit_search.h"
+
+#include <QScopedValueRollback>
 
 using namespace VisitCompletion;
 
@@ -21,7 +26,7 @@ constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "r
 
 void TfRozlUzupelnianieSwiadczen::Build()
 {
-    serviceAuthMode_ = ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", "SX", "1").toInt();
+    serviceAuthMode_ = std::max(GetAuthorizationKind().toInt(), 1);
     SetCaption(serviceAuthMode_ == 3 ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów");
     Query(R"sql(
         SELECT o.id_opi, o.id_pac, o.dt_od, COALESCE(o.dt_do, o.dt_od) AS dt_opi_do, o.id_lek_prow, o.r_wizyty,
@@ -29,7 +34,8 @@ void TfRozlUzupelnianieSwiadczen::Build()
                o.tryb_przyj_amb, o.czy_rat_zycie, o.czy_eksport, o.czy_aktualna, o.liczba_dni, o.umowa_nr_nfz,
                o.uprawnienia_po, o.uprawnienie_po, o.id_dok_inne, o.id_opi_skier, o.id_sesja, o.data_wprow,
                o.uzy_wprow, o.data_mod, o.uzy_mod, o.akt_nr_wersji, NULLIF(o.eksp_nr_wersji, 0) AS eksp_nr_wersji,
-               o.dt_skier, o.typ_zlec, o.id_inst_kier, o.id_lekarza_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8
+               o.dt_skier, o.typ_zlec, o.id_inst_kier, o.id_lekarza_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8,
+               0 AS flaga
           FROM opieka o WHERE o.id_opi = :id_opi)sql")
         .Link("id_opi", Key{1});
     // The visit is written by the save itself, statement by statement.
@@ -45,23 +51,43 @@ void TfRozlUzupelnianieSwiadczen::Build()
     };
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     datamgrMain.onDeleteData = [this] { DeleteData(); };
+    datamgrMain.onCancelData = [this] {
+        datamgrMain.DoCancelData();
+        Cancelled();
+    };
     Selects({"OPIEKA/id_opi", "OPIEKA/id_pac"});
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
+    Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
+    Field("id_lek_prow").onChange = [this] { DoctorChanged(); };
+    Field("tryb_przyj_skier").onChange = [this] { AdmissionChanged(); };
+    WatchInputs();
 }
 
 void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
 {
     ActAccept.caption = Param() == kCouponCompletion ? "Zatwierdź i czyść" : "Zatwierdź i wyjdź";
     Input("data_wizyty") = Today();
+    Input("rodzaj_danych") = "-";
     const QString coupon = GetKeyValue(0).AsString();
     couponKnown_ = !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
     servicesForPatient_ = serviceAuthMode_ == 3 && !GetKeyValue(2).IsBlank();
     newVisitForPatient_ = Param() == kNewVisitForPatient && !GetKeyValue(2).IsBlank();
-    if (!couponKnown_ && !GetKeyValue(2).IsBlank())
+    if (!couponKnown_ && GetKeyValue(1).IsBlank() && !GetKeyValue(2).IsBlank())
         LoadPatient(GetKeyValue(2));
+    else if (!couponKnown_ && !GetKeyValue(1).IsBlank()) {
+        const int visit = GetKeyValue(1).AsInt();
+        if (const QString own = TPF_RozlNfz_FunDod::GetVisitCoupon(visit); own.isEmpty()) {
+            const std::optional<int> owner = TPF_RozlNfz_FunDod::GetVisitPatient(visit);
+            LoadPatient(owner ? Variant(*owner) : Variant::Null());
+            visitWithoutCoupon_ = owner.has_value();
+        } else {
+            SetKeyValue(0, own);
+            couponKnown_ = TPF_RozlNfz_FunDod::GetCouponState(own) == TPF_RozlNfz_FunDod::CouponState::Valid;
+        }
+    }
     if (couponKnown_)
-        Input("nr_kuponu") = coupon;
+        Input("nr_kuponu") = GetKeyValue(0);
 }
 
 bool TfRozlUzupelnianieSwiadczen::NumbersItself() const
@@ -84,7 +110,7 @@ QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
 {
     if (bulkByDates_)
         return Format("Wizyty zbiorczo (%d pozycji)", int(visitsToSave_.size()));
-    return ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ") == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
+    return GetAuthorizationKind() == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
 }
 
 QString TfRozlUzupelnianieSwiadczen::GetCouponNumber() const
@@ -97,13 +123,30 @@ int TfRozlUzupelnianieSwiadczen::GetBookingId() const
     return GetKeyValue(4).AsInt();
 }
 
+void TfRozlUzupelnianieSwiadczen::WatchInputs()
+{
+    for (const char* input : {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3", "data_zlec", "inst_zlec", "typ_zlec",
+                              "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7", "kodres8"})
+        Input(input).onChange = [this] {
+            if (loadingInputs_ || !HasRow() || !Allows(Op::Edit))
+                return;
+            if (!dsetMain.Editing())
+                datamgrMain.EditData();
+            Field("flaga") = Field("flaga").AsInt() + 1;
+        };
+}
+
 /// The state and the diagnoses of a stored visit.
 void TfRozlUzupelnianieSwiadczen::OpenVisit()
 {
+    const QScopedValueRollback quiet(loadingInputs_, true);
     orderVisitFound_ = false;
     visitWithdrawn_ = HasRow() && !Field("czy_aktualna").IsNull() && !Field("czy_aktualna").AsBool();
     LoadDiagnoses();
     LoadVisitOrder();
+    infoCardOffered_ = Field("id_opi").AsInt() != 0 && Field("id_pac").AsInt() != 0 &&
+                       db::Scalar<QString>(R"sql(SELECT status_nr_pesel FROM pacjent WHERE id_pac = :0)sql",
+                                           Field("id_pac")) == u"U";
 }
 
 /// A new visit starts from the defaults of the desk.
@@ -116,7 +159,9 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
                   {"tryb_przyj_skier", "B"},
                   {"czy_eksport", true},
                   {"czy_rat_zycie", false},
-                  {"czy_aktualna", true}});
+                  {"czy_aktualna", true},
+                  {"kod_swiadcz_wersja", TPF_SysAdmin_FunDod::GetHealthFunctionVersion()},
+                  {"tryb_przyj_amb", "5"}});
     if (!Input("dom_lekarz").IsBlank())
         Field("id_lek_prow") = Input("dom_lekarz");
     if (!Input("dom_jos").IsBlank())
@@ -127,7 +172,16 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
 
 void TfRozlUzupelnianieSwiadczen::Validate()
 {
-    Refuse(!couponAccepted_ && !GetCouponNumber().isEmpty(), "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
+    if (!IsRealisation()) {
+        Refuse(!couponAccepted_, "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
+        Require(Input("data_zlec"), "Brak daty wystawienia.");
+        Require(Input("zlecajacy_uzy"), "Brak wystawiającego.");
+        return;
+    }
+    Refuse(!couponAccepted_ && !visitWithoutCoupon_ && !NumbersItself(), "nr_kuponu",
+           "Numer kuponu nie został zaakceptowany.");
+    Refuse(visitWithoutCoupon_ && !couponAccepted_ && !GetCouponNumber().isEmpty(), "nr_kuponu",
+           "Numer kuponu nie został zaakceptowany.");
     Refuse(patient_.IsBlank(), "nr_kuponu", "Aby zapisać wizytę należy wskazać kupon pacjenta.");
     Require("id_lek_prow", "Brak lekarza realizującego.");
     Require("idk_jos", "Brak komórki realizującej.");
@@ -139,6 +193,8 @@ void TfRozlUzupelnianieSwiadczen::Validate()
 /// A new visit of a doctor who already has the patient's visit that day completes that visit.
 void TfRozlUzupelnianieSwiadczen::Correct()
 {
+    if (!IsRealisation())
+        return;
     // A bulk save creates its own visits: none of them is an existing one.
     if (Field("id_opi").IsBlank() && !bulkByDates_) {
         const DoctorVisit found = FindDoctorVisitOnDays(
@@ -181,7 +237,15 @@ VisitPanel TfRozlUzupelnianieSwiadczen::Panel() const
 
 OrderData TfRozlUzupelnianieSwiadczen::Order() const
 {
-    return order_;
+    auto& self = *const_cast<TfRozlUzupelnianieSwiadczen*>(this);
+    return {.document = orderDocument_,
+            .date = self.Input("data_zlec").AsDate(),
+            .institution = self.Input("inst_zlec").Value(),
+            .orderingParty = self.Input("typ_zlec").AsString(),
+            .orderingPerson = IsRealisation() ? self.Input("zlecajacy").Value() : self.Input("zlecajacy_uzy").Value(),
+            .cell = self.Input("jos_zlec").AsString(),
+            .resortCode7 = self.Input("kodres7").AsString(),
+            .resortCode8 = self.Input("kodres8").AsString()};
 }
 
 QString TfRozlUzupelnianieSwiadczen::GenerateCouponNumber()
@@ -208,15 +272,40 @@ void TfRozlUzupelnianieSwiadczen::Save()
     const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
     const QString coupon = GetCouponNumber();
     const std::vector<TWizyta> visits = visitsToSave_;
-    db::OnRollback([this, key0, key1, visit, coupon, visits] {
+    const int orderVisit = orderVisit_;
+    const bool withoutCoupon = visitWithoutCoupon_, known = couponKnown_;
+    db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit, withoutCoupon, known] {
+        visitWithoutCoupon_ = withoutCoupon;
+        couponKnown_ = known;
         SetKeyValue(0, key0);
         SetKeyValue(1, key1);
+        orderVisit_ = orderVisit;
         Input("nr_kuponu") = coupon;
         visitsToSave_ = visits;
         if (!visit.HasValue())
             orderVisitFound_ = false;
     });
-    SaveRealisation();
+    if (IsRealisation())
+        SaveRealisation();
+    else
+        SaveCouponDocument();
+}
+
+void TfRozlUzupelnianieSwiadczen::SaveCouponDocument()
+{
+    const OrderData order = Order();
+    if (orderVisit_ == 0)
+        orderVisit_ = CreateIssuingVisit(patient_.AsInt(), order);
+    const CouponDocument document{.order = order,
+                                  .patient = patient_.AsInt(),
+                                  .visit = orderVisit_,
+                                  .coupon = GetCouponNumber(),
+                                  .payerBranch = GetDepartmentCode(),
+                                  .diagnosis = PresentDiagnoses()[0]};
+    if (dataKind_ == u"R")
+        WritePrescription(document);
+    else
+        WriteReferral(document);
 }
 
 void TfRozlUzupelnianieSwiadczen::SaveRealisation()
@@ -244,6 +333,10 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     SetKeyValue(0, coupon);
     SetKeyValue(1, visit);
     Input("nr_kuponu") = coupon;
+    if (visitWithoutCoupon_) {
+        visitWithoutCoupon_ = false;
+        couponKnown_ = true;
+    }
 }
 
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
@@ -253,13 +346,24 @@ void TfRozlUzupelnianieSwiadczen::AfterSave()
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();
     else if (InActivity())
-        Flow().FinishActivity(GetBookingId() != 0 ? std::optional(TStructuredData("id_wyd", GetBookingId()))
-                                                  : std::nullopt);
+        Flow().FinishActivity(GetBookingId() != 0 ? TStructuredData("id_wyd", GetBookingId())
+                                                  : TStructuredData("id_opi", GetKeyValue(1)));
 }
 
 bool TfRozlUzupelnianieSwiadczen::InActivity()
 {
     return HasFlow() && Flow().ActivityOf(*this);
+}
+
+/// A cancelled coupon of coupon completion makes room for the next one; a known coupon stays with its visit.
+void TfRozlUzupelnianieSwiadczen::Cancelled()
+{
+    const QScopedValueRollback quiet(loadingInputs_, true);
+    EndBulkMode();
+    if (Param() == kCouponCompletion && GetKeyValue(1).IsBlank())
+        ResetForNextCoupon();
+    else
+        LoadDiagnoses();
 }
 
 void TfRozlUzupelnianieSwiadczen::EndBulkMode()
@@ -270,31 +374,52 @@ void TfRozlUzupelnianieSwiadczen::EndBulkMode()
 
 void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
 {
+    const QScopedValueRollback quiet(loadingInputs_, true);
     SetKeyValue(0, Variant::Null());
     SetKeyValue(1, Variant::Null());
     LoadPatient(Variant::Null());
     couponKnown_ = false;
+    dataKind_.clear();
+    dataKindChoosable_ = false;
+    orderDocument_ = Variant::Null();
+    orderVisit_ = 0;
+    for (const char* input : {"data_zlec", "inst_zlec", "typ_zlec", "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7",
+                              "kodres8"})
+        Input(input).Clear();
     for (const char* input : kDiagnosisInputs)
         Input(input).Clear();
     Input("nr_kuponu").Clear();
     storedDiagnoses_ = {};
     SetCouponEntry(true);
     StartOperation(Op::New);
+    Post([this] { Focus("nr_kuponu"); });
 }
 
 void TfRozlUzupelnianieSwiadczen::ActDeleteExecute()
 {
-    Rights().Require({Right::ChangeSettledVisits});
+    if (IsRealisation())
+        Rights().Require({Right::ChangeSettledVisits});
     TfABFDSetsDlg::ActDeleteExecute();
+}
+
+void TfRozlUzupelnianieSwiadczen::ConfirmDelete()
+{
+    const int visit = IsRealisation() ? Field("id_opi").AsInt() : orderVisit_;
+    if (visit == 0 || !TPF_Gabinet_FunDod::VisitHasSettlementPositions(visit))
+        return TfABFDSetsDlg::ConfirmDelete();
+    if (!TMessageBox::ConfirmWarning("Wizyta posiada pozycje rozliczeniowe.\r\n\r\nCzy na pewno usunąć wizytę?"))
+        throw Abort();
 }
 
 /// A visit that the office refuses to withdraw, or whose withdrawal the user declines, stays on the form.
 void TfRozlUzupelnianieSwiadczen::DeleteData()
 {
-    const int visit = Field("id_opi").AsInt();
-    if (visit == 0)
-        return;
-    if (DeleteVisitData(visit, GetCouponNumber()) == DeleteResult::Kept)
+    if (dataKind_ == u"R")
+        DeletePrescriptionOrder(orderDocument_, GetCouponNumber());
+    else if (dataKind_ == u"Z")
+        DeleteReferralOrder(orderDocument_, GetCouponNumber());
+    else if (const int visit = Field("id_opi").AsInt();
+             visit == 0 || DeleteVisitData(visit, GetCouponNumber()) == DeleteResult::Kept)
         return;
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();

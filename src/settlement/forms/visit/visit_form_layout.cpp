@@ -1,5 +1,8 @@
 #include "dictionaries/controls/words.h"
+#include "core/activities/activity_data.h"
+#include "core/activities/flow.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
 
 #include <QKeyEvent>
@@ -8,19 +11,34 @@ using namespace ui;
 
 Element TfRozlUzupelnianieSwiadczen::Layout()
 {
-    AddAction("Nowa pozycja", [this] { NewPosition(); }).EnabledWhen([this] { return couponAccepted_; });
-    AddAction("Usuń pozycję", [this] { DeletePosition(); }).EnabledWhen([this] {
-        return couponAccepted_ && !positions_.IsEmpty();
+    // The position dialog is an activity of its own: without it there is no new position to offer.
+    newPosition_ = &AddAction("Nowa pozycja", [this] { NewPosition(); })
+                        .Icon("list-add")
+                        .EnabledWhen([this] { return couponAccepted_ || visitWithoutCoupon_; })
+                        .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionDialog); });
+    deletePosition_ = &AddAction("Usuń pozycję", [this] { DeletePosition(); }).Icon("list-remove").EnabledWhen([this] {
+        return (couponAccepted_ || visitWithoutCoupon_) && !positions_.IsEmpty();
     });
     AddAction("Zbiorczo wizyty wg dat", [this] { AddVisitsByDates(); }).Tag(3).EnabledWhen([this] {
         return couponAccepted_ && GetKeyValue(1).IsBlank() && dataKind_ != u"R" && dataKind_ != u"Z";
     });
-    const auto accepted = [this] { return couponAccepted_ && !visitWithdrawn_; };
+    // The card of services given to a person entitled in another country of the union.
+    infoCard_ = &AddAction("Karta informacyjna", [this] {
+                     Flow().StartActivity(kInformationCard, CreateActivityInput({{"opieka/id_opi", Field("id_opi")}}));
+                 }).VisibleWhen([this] { return infoCardOffered_ && HasFlow() && Flow().CanStart(kInformationCard); });
+    const auto accepted = [this] { return (couponAccepted_ || visitWithoutCoupon_) && !visitWithdrawn_; };
     return Column{
         DefaultsPanel(),
         CouponPanel(),
-        Tabs{Page{"&1.  Realizacja", Column{RealisationPage()}.EnabledWhen(accepted)},
-             Page{"&3.  Rozliczanie świadczeń", Column{PositionsPage()}.EnabledWhen(accepted)},
+        Tabs{Page{"&1.  Realizacja", Column{RealisationPage()}.EnabledWhen([this, accepted] {
+                 return accepted() && IsRealisation();
+             })},
+             Page{"&2.  Skierowanie", Column{OrderPage()}.EnabledWhen(accepted)}.Titled([this] {
+                 return dataKind_ == u"R" ? QString("&2.  Recepta") : QString("&2.  Skierowanie");
+             }),
+             Page{"&3.  Rozliczanie świadczeń", Column{PositionsPage()}.EnabledWhen([this, accepted] {
+                 return accepted() && IsRealisation();
+             })},
              Page{"&4.  Dane techniczne", TechnicalPage()}},
     };
 }
@@ -49,10 +67,17 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                                 .OnKey([this](QKeyEvent& key) {
                                     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
                                         return false;
-                                    Post([this] { CheckCouponNumber(); });
+                                    Post([this] { CouponEntered(); });
                                     return true;
                                 }),
+                            Button(AddAction("R", [this] { RegisterCoupon(); })
+                                       .Hint("Rejestruj kupon")
+                                       .EnabledWhen([this] { return !couponAccepted_ && !NumbersItself(); })),
                             Label{[this] { return patientText_; }}.Stretch()}},
+        {"Rodzaj danych:", Radio{"rodzaj_danych", {{"recepta", "R"}, {"skierowanie", "Z"}, {"realizacja", "-"}}}
+                               .Source(Inputs())
+                               .EnabledWhen([this] { return couponAccepted_ && dataKindChoosable_; })
+                               .OnChange([this] { DataKindChosen(); })},
     };
 }
 
@@ -77,7 +102,32 @@ Element TfRozlUzupelnianieSwiadczen::RealisationPage()
     };
 }
 
+/// Who ordered the service: for a realisation the referral that the patient came with, for a prescription or a
+/// referral of the coupon its issuer.
+Element TfRozlUzupelnianieSwiadczen::OrderPage()
+{
+    const auto realisation = [this] { return IsRealisation(); };
+    const auto document = [this] { return !IsRealisation(); };
+    return Form{
+        {"Data zlecenia:", Date{"data_zlec"}},
+        {"Typ zleceniodawcy:", Combo{"typ_zlec", "QOLT&TYP_ZLEC"}.VisibleWhen(realisation)},
+        {"Instytucja zlecająca:", Lookup{"inst_zlec", "QOLT&INSTYTUCJA"}.VisibleWhen(realisation)},
+        {"Zlecający:", Lookup{"zlecajacy", "QOLT&PERSONEL"}.VisibleWhen(realisation)},
+        {"Wystawiający:", Lookup{"zlecajacy_uzy", "QOLT&UZYTK^PERS"}.VisibleWhen(document)},
+        {"Komórka zlecająca:", Combo{"jos_zlec", "QOLT&JOS"}.VisibleWhen(document)},
+        {"Kod resortowy VII:", Row{Text{"kodres7"}.MaxLength(4).Width(6), "VIII:", Text{"kodres8"}.MaxLength(4).Width(6),
+                                   Spacer{}}},
+    }
+        .Source(Inputs());
+}
+
 Element TfRozlUzupelnianieSwiadczen::PositionsPage()
+{
+    return Column{Row{Button(*infoCard_), Button(*newPosition_), Button(*deletePosition_), Spacer{}}, PositionsGrid(),
+                  Row{Label{[this] { return "Suma jednostek: " + FormatNumber(UnitsTotal(), "0.####"); }}, Spacer{}}};
+}
+
+Element TfRozlUzupelnianieSwiadczen::PositionsGrid()
 {
     return Grid{
         {"id_rozliczenia", 10, "Id. rozliczenia"},
@@ -93,6 +143,9 @@ Element TfRozlUzupelnianieSwiadczen::PositionsPage()
         {"data_od", 10, "Data od"},
         {"data_do", 10, "Data do"},
         {"v_status", 20, "Status rozliczenia"},
+        {"podst_ubezp", 65, "Podstawa ubezpieczenia", "QOLT&SL_PODST_UBEZP"},
+        {"uzy_wprow", 20, "Wprowadził", "QOLT&UZYTK"},
+        {"uzy_mod", 20, "Zmodyfikował", "QOLT&UZYTK"},
         {"umiejsc_uslug", 13, "Umiejscowienie"},
         {"umiejsc_pow", 13, "Powierzchnia~zęba"},
     }

@@ -1,6 +1,7 @@
 #include "settlement/logic/visits/visit_search.h"
 
 #include "data/db.h"
+#include "patients/logic/coupon_numbers.h"
 
 namespace VisitCompletion {
 
@@ -38,6 +39,17 @@ DoctorVisit FindDoctorVisitOnDays(int patient, int doctor, const VisitDays& days
     if (count == 0 || (*row)["id_opi"].IsNull())
         return {};
     return {.visit = (*row)["id_opi"].AsInt(), .start = (*row)["dt_od"].AsDateTime()};
+}
+
+QString PeselOfCoupon(const QString& coupon)
+{
+    if (TKupony::IsFreeKindNumber(coupon))
+        return {};
+    if (TKupony::IsCardCouponNumber(coupon))
+        return coupon.mid(2, 11);
+    if (TKupony::IsPeselNumber53(coupon) || TKupony::IsPeselNumber22(coupon) || TKupony::IsPeselNumber(coupon))
+        return coupon.left(11);
+    return {};
 }
 
 bool IsCouponUsedByVisit(const QString& coupon, int visit)

@@ -26,6 +26,9 @@ struct DoctorVisit {
 /// The one visit of the doctor (a user) on these days, when it starts on the first of them.
 DoctorVisit FindDoctorVisitOnDays(int patient, int doctor, const VisitDays& days);
 
+/// The PESEL that a card or a personal coupon number carries; empty for a free coupon or any other number.
+QString PeselOfCoupon(const QString& coupon);
+
 /// Whether another visit than `visit` has the coupon.
 bool IsCouponUsedByVisit(const QString& coupon, int visit = 0);
 

@@ -6,7 +6,9 @@
 #include "office/logic/visit_lifecycle.h"
 #include "platform/values/error.h"
 #include "scheduling/logic/bookings.h"
+#include "settlement/logic/lookups.h"
 #include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/visits/coupon_documents.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/visits/visit_search.h"
 
@@ -256,6 +258,102 @@ void ReleaseCoupon(const QString& coupon)
            SET rodzaj_danych = NULL, fl_recepta = '0', m_rejestracji = NULL, status_real = 'P', id_opi_zlec = NULL
          WHERE nr_kuponu = :0)sql",
                 coupon);
+}
+
+int CreateIssuingVisit(int patient, const OrderData& order)
+{
+    const QDateTime day = order.date.startOfDay();
+    return TPF_Gabinet_FunDod::CreateVisit({.patient = patient,
+                                            .cell = order.cell,
+                                            .leadingUser = order.orderingPerson.AsInt(),
+                                            .start = day,
+                                            .end = day,
+                                            .kind = "X",
+                                            .admissionMode = "B"});
+}
+
+namespace {
+
+/// A prescription coupon is realised ("R") by its prescription, a referral's is given ("Z"); the issuing visit
+/// becomes an order of the own institution.
+void TakeCouponForDocument(const QString& kind, const CouponDocument& document)
+{
+    db::Execute(R"sql(
+        UPDATE rum_kupon
+           SET rodzaj_danych = :0, fl_recepta = CASE WHEN :0 = 'R' THEN '1' ELSE '0' END, m_rejestracji = now(),
+               status_real = :0, id_opi_zlec = :1
+         WHERE nr_kuponu = :2)sql",
+                kind, document.visit, document.coupon);
+    db::Execute(R"sql(UPDATE opieka SET typ_zlec = 'S' WHERE id_opi = :0)sql", document.visit);
+}
+
+Variant Nonzero(const Variant& value)
+{
+    return value.IsNull() || value.AsString().isEmpty() || value.AsInt() == 0 ? Variant::Null() : value;
+}
+
+} // namespace
+
+void WritePrescription(const CouponDocument& document)
+{
+    RozlNfz::TRecepta prescription;
+    prescription.DbLoad(document.order.document);
+    prescription.issueDate = document.order.date.isValid() ? Variant(document.order.date.startOfDay()) : Variant::Null();
+    prescription.issuingUser = Nonzero(document.order.orderingPerson);
+    prescription.issuingCell = document.order.cell;
+    prescription.diagnosis = document.diagnosis;
+    prescription.patient = document.patient;
+    prescription.visit = document.visit;
+    prescription.payer = document.payerBranch;
+    prescription.number = document.coupon;
+    if (prescription.id.IsBlank()) {
+        prescription.DbInsert();
+        TakeCouponForDocument("R", document);
+    } else
+        prescription.DbUpdate();
+}
+
+void WriteReferral(const CouponDocument& document)
+{
+    RozlNfz::TSkierowanie referral;
+    referral.DbLoad(document.order.document);
+    const std::optional<int> doctor = TPF_RozlNfz_FunDod::GetDoctorOfUser(document.order.orderingPerson.AsInt());
+    referral.issueDate = document.order.date.isValid() ? Variant(document.order.date) : Variant::Null();
+    referral.referringDoctor = doctor ? Variant(*doctor) : Variant::Null();
+    referral.referringCell = Text(document.order.cell);
+    referral.diagnosis = Text(document.diagnosis);
+    referral.resortCode7 = Text(document.order.resortCode7);
+    referral.resortCode8 = Text(document.order.resortCode8);
+    referral.name = "Skierowanie";
+    referral.patient = document.patient;
+    referral.visit = document.visit;
+    referral.payer = Text(document.payerBranch);
+    referral.coupon = document.coupon;
+    if (referral.id.IsBlank()) {
+        referral.DbInsert();
+        TakeCouponForDocument("Z", document);
+    } else
+        referral.DbUpdate();
+}
+
+void DeletePrescriptionOrder(const Variant& document, const QString& coupon)
+{
+    db::InTransaction([&] {
+        RozlNfz::TRecepta prescription;
+        prescription.DbLoad(document);
+        prescription.DbDelete();
+        ReleaseCoupon(coupon);
+    });
+}
+
+void DeleteReferralOrder(const Variant& document, const QString& coupon)
+{
+    db::InTransaction([&] {
+        RozlNfz::TSkierowanie referral;
+        referral.DbLoad(document);
+        referral.DbDelete();
+        ReleaseCoupon(coupon);
+    });
 }
 
 DeleteResult DeleteVisitData(int visit, const QString& coupon)

@@ -36,8 +36,11 @@ TWizyta VisitForPatient(int patient, const QString& coupon, int visit = 0, const
 /// The right that a coupon of this data kind needs: a prescription, a referral, or anything else a realisation.
 Right CouponRight(const QString& dataKind);
 
-/// The ordering data of the coupon; -1 in `institution` is the own institution.
+/// The ordering data of the coupon; -1 in `institution` is the own institution. The ordering person is a staff member
+/// for a realisation and a user for a prescription or a referral.
 struct OrderData {
+    /// The stored prescription or referral, null for a new one.
+    Variant document = Variant::Null();
     QDate date = {};
     Variant institution = {};
     QString orderingParty = {};
@@ -114,6 +117,30 @@ void SavePosition(RowUpdate& change, const std::vector<TWizyta>& visits, bool bu
 
 /// Makes the coupon usable again, without data kind.
 void ReleaseCoupon(const QString& coupon);
+
+/// What a prescription or a referral coupon is written with.
+struct CouponDocument {
+    OrderData order = {};
+    int patient = 0;
+    /// The visit that issued it.
+    int visit = 0;
+    QString coupon = {};
+    QString payerBranch = {};
+    QString diagnosis = {};
+};
+
+/// The visit that issues a prescription or a referral: of kind X, on the day of the order, by the ordering user.
+int CreateIssuingVisit(int patient, const OrderData& order);
+
+/// Stores the prescription of the coupon. A new one takes the coupon ("R") for the issuing visit, which becomes one
+/// of the own institution's orders.
+void WritePrescription(const CouponDocument& document);
+/// The same for a referral; its coupon becomes "Z", given with a referral.
+void WriteReferral(const CouponDocument& document);
+
+/// Deletes the document and frees its coupon; the visit that issued it stays.
+void DeletePrescriptionOrder(const Variant& document, const QString& coupon);
+void DeleteReferralOrder(const Variant& document, const QString& coupon);
 
 enum class DeleteResult { Deleted, Withdrawn, Kept };
 

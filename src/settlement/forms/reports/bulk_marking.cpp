@@ -1,0 +1,246 @@
+#include "settlement/forms/reports/bulk_marking.h"
+
+#include "core/activities/activity_data.h"
+#include "core/activities/callable.h"
+#include "core/activities/flow.h"
+#include "core/message_box.h"
+#include "dictionaries/controls/words.h"
+#include "forms/controls/check_box.h"
+#include "platform/ui/dialogs/progress.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid.h"
+#include "platform/values/format.h"
+
+using namespace ui;
+using report_marking::Realised;
+
+namespace {
+
+constexpr int kMark = call::Tagged(1);
+constexpr int kCompute = call::Tagged(2);
+constexpr int kStop = call::Tagged(3);
+constexpr int kDetails = 1563;
+
+/// The columns of a group: in the month, up to it, in the period; the quantities, then the values.
+Decimal FigureOf(const Realised& figures, int column)
+{
+    const Decimal* columns[] = {&figures.monthQty,   &figures.cumulativeQty,   &figures.periodQty,
+                                &figures.monthValue, &figures.cumulativeValue, &figures.periodValue};
+    return *columns[column];
+}
+
+QString Rounded(const Decimal& value)
+{
+    return FormatNumber(value, ",0.###");
+}
+
+} // namespace
+
+void TfROZLZbiorczeOznaczaniePozycji::Build()
+{
+    SetCaption("Zbiorcze oznaczanie pozycji");
+    Query(R"sql(
+        SELECT row_number() OVER (ORDER BY p.kod_pozycji) AS lp, p.kod_pozycji, p.kod_prod, p.wyroznik, s.nazwa, p.schemat_rozl
+          FROM ps_plan_umow p
+          JOIN ps_sl_prod_kontr s ON s.rok = p.umowa_rok AND s.kod_prod = p.kod_prod
+         WHERE p.umowa_rok = :rok AND p.umowa_nr = :umowa AND p.miesiac = :miesiac
+         ORDER BY p.kod_pozycji)sql")
+        .Link("rok", Key{0})
+        .Link("umowa", Key{1})
+        .Link("miesiac", Key{2});
+    FollowsSelection({"DANE_PS_SPRAWOZDANIA/umowa_rok", "DANE_PS_SPRAWOZDANIA/umowa_nr", "DANE_PS_SPRAWOZDANIA/miesiac",
+                      "DANE_PS_SPRAWOZDANIA/status_potw", "DANE_PS_SPRAWOZDANIA/nr_korekty"});
+
+    auto figure = [this](const QString& field, int width, const QString& title, bool limit, int column) {
+        return GridColumn{field, width, title}.Right().Text([this, limit, column](const DataRow& row) {
+            return Figure(row["kod_pozycji"].AsString(), limit, column);
+        });
+    };
+    auto percent = [this](const QString& field, const QString& title, int column) {
+        return GridColumn{field, 10, title}.Right().Text([this, column](const DataRow& row) {
+            return Percent(row["kod_pozycji"].AsString(), column);
+        });
+    };
+    auto box = [](const char* caption, TtvCheckBox*& member) { return Check{caption}.As(member); };
+    SetContent(Column{
+        Group{"Oznaczaj",
+              Row{Column{box("Ratujące życie", lifeSaving_), box("Nagłe (tryb przyjęcia)", emergency_),
+                         box("UE (koordynacja)", eu_).EnabledWhen([this] { return !ordinary_ || !ordinary_->isChecked(); }),
+                         box("Decyzja wójta / burmistrza", decision_).EnabledWhen([this] {
+                             return !ordinary_ || !ordinary_->isChecked();
+                         })},
+                  Column{box("Korygujące", correcting_), box("OC", liability_), box("Inny odział NFZ", otherBranch_),
+                         box("Błędne", wrong_)},
+                  Column{box("Bez Decyzji, UE i OC", ordinary_), box("Wg uprawnień", entitlement_),
+                         box("Bez nadwykonań", noOverrun_)},
+                  Column{box("Do limitu narastająco", upToLimit_).EnabledWhen([] { return false; }),
+                         box("Wszystkie", all_).EnabledWhen([] { return false; })},
+                  Spacer{}}},
+        Grid{
+            {"lp", 5, "Lp."},
+            {"kod_prod", 15, "Kod produktu"},
+            {"wyroznik", 8, "Wyróżnik"},
+            {"nazwa", 30, "Nazwa produktu"},
+            figure("limit_il_mies", 12, "Limit ilościowo~Miesięcznie", true, 0),
+            figure("limit_il_nar", 12, "Limit ilościowo~Narastająco", true, 1),
+            figure("limit_il_rok", 12, "Limit ilościowo~W okres.~obowiązyw.", true, 2),
+            figure("limit_wart_mies", 12, "Limit wartościowo~Miesięcznie", true, 3),
+            figure("limit_wart_nar", 12, "Limit wartościowo~Narastająco", true, 4),
+            figure("limit_wart_rok", 12, "Limit wartościowo~W okres.~obowiązyw.", true, 5),
+            figure("real_il_mies", 12, "Realizacja ilościowo~Miesięcznie", false, 0),
+            figure("real_il_nar", 12, "Realizacja ilościowo~Narastająco", false, 1),
+            figure("real_il_rok", 12, "Realizacja ilościowo~W okres.~obowiązyw.", false, 2),
+            figure("real_wart_mies", 12, "Realizacja wartościowo~Miesięcznie", false, 3),
+            figure("real_wart_nar", 12, "Realizacja wartościowo~Narastająco", false, 4),
+            figure("real_wart_rok", 12, "Realizacja wartościowo~W okres.~obowiązyw.", false, 5),
+            percent("proc_mies", "Wykorzystanie procentowo~Miesięcznie", 3),
+            percent("proc_nar", "Wykorzystanie procentowo~Narastająco", 4),
+            percent("proc_rok", "Wykorzystanie procentowo~W okres.~obowiązyw.", 5),
+        }
+            .As(grid_)
+            .WhenEmpty("Brak pozycji planu w miesiącu sprawozdania.")
+            .OnActivate([this] {
+                if (HasRow() && Flow().CanStart(kDetails))
+                    Flow().RunCallable(kDetails, this);
+            }),
+    });
+    upToLimit_->setChecked(true);
+    AddAction("Oznacz zbiorczo", [this] { MarkAll(); }).Tag(1).EnabledWhen([this] { return IsOpenReport(); });
+    AddAction("Wylicz realizacje", [this] { ComputeRealisation(); }).Tag(2);
+    AddAction("Przerwij", [this] { abort_ = true; }).Tag(3).EnabledWhen([this] { return running_; });
+    ApplyFilter();
+}
+
+void TfROZLZbiorczeOznaczaniePozycji::datamgrMainOpenData()
+{
+    figures_.clear();
+    realised_.clear();
+    computed_.clear();
+    if (!GetKeyValue(1).IsBlank())
+        for (report_marking::PlanFigures& plan :
+             report_marking::ReadFigures(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt()))
+            figures_.insert(plan.position, std::move(plan));
+    TfABFDSetsBrw::datamgrMainOpenData();
+}
+
+QString TfROZLZbiorczeOznaczaniePozycji::Figure(const QString& position, bool limit, int column) const
+{
+    if (limit) {
+        const auto found = figures_.find(position);
+        return found == figures_.end() ? QString() : Rounded(FigureOf(found->limit, column));
+    }
+    const auto found = realised_.find(position);
+    return found == realised_.end() ? QString() : Rounded(FigureOf(*found, column));
+}
+
+QString TfROZLZbiorczeOznaczaniePozycji::Percent(const QString& position, int column) const
+{
+    const auto limit = figures_.find(position);
+    const auto realised = realised_.find(position);
+    if (!computed_.contains(position) || limit == figures_.end() || realised == realised_.end())
+        return {};
+    const Decimal of = FigureOf(limit->limit, column);
+    if (of == Decimal())
+        return {};
+    return FormatNumber(FigureOf(*realised, column) * Decimal(100) / of, "#0.##") + " %";
+}
+
+report_marking::Categories TfROZLZbiorczeOznaczaniePozycji::Ticked() const
+{
+    return {.correcting = correcting_->isChecked(),
+            .otherBranch = otherBranch_->isChecked(),
+            .lifeSaving = lifeSaving_->isChecked(),
+            .emergency = emergency_->isChecked(),
+            .eu = eu_->isChecked(),
+            .decision = decision_->isChecked(),
+            .ordinary = ordinary_->isChecked(),
+            .entitlement = entitlement_->isChecked(),
+            .liability = liability_->isChecked()};
+}
+
+bool TfROZLZbiorczeOznaczaniePozycji::Progress(int done, int total)
+{
+    SetProgressCaption(Format("Oznaczanie pozycji planu: %d z %d", done, total));
+    StepProgress();
+    return !abort_;
+}
+
+void TfROZLZbiorczeOznaczaniePozycji::MarkAll()
+{
+    if (!HasRow() || !IsOpenReport())
+        return;
+    running_ = abort_ = false;
+    report_marking::Outcome outcome;
+    {
+        ScopedProgress progress("Oznaczanie pozycji", static_cast<int>(figures_.size()) + 1);
+        running_ = true;
+        try {
+            outcome = report_marking::MarkMonth(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(),
+                                                GetKeyValue(2).AsInt(), Ticked(),
+                                                [this](int done, int total) { return Progress(done, total); });
+        } catch (...) {
+            running_ = false;
+            grid_->Redraw();
+            throw;
+        }
+        running_ = false;
+    }
+    for (const report_marking::PlanOutcome& plan : outcome.plans)
+        realised_.insert(plan.position, plan.realised);
+    grid_->Redraw();
+    if (outcome.notStored > 0)
+        TMessageBox::Warning(Format("Nie zapisano oznaczenia %d pozycji, zmienionych w międzyczasie przez innego "
+                                    "użytkownika.",
+                                    outcome.notStored));
+}
+
+void TfROZLZbiorczeOznaczaniePozycji::ComputeRealisation()
+{
+    if (running_)
+        return;
+    running_ = true;
+    abort_ = false;
+    ScopedProgress progress("Wyliczanie realizacji", static_cast<int>(figures_.size()));
+    const std::vector<report_marking::PlanFigures> figures = report_marking::ReadFigures(
+        GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt());
+    for (const report_marking::PlanFigures& plan : figures) {
+        realised_.insert(plan.position, plan.realised);
+        computed_.insert(plan.position);
+        grid_->Redraw();
+        StepProgress();
+        if (abort_) {
+            running_ = false;
+            throw Error("Wyliczanie przerwane.");
+        }
+    }
+    running_ = false;
+    grid_->Redraw();
+}
+
+QString TfROZLZbiorczeOznaczaniePozycji::GetFormTitle()
+{
+    return Format("Zbiorcze oznaczanie pozycji: umowa %s, miesiąc %s", GetKeyValue(1).AsString(),
+                  GetKeyValue(2).AsString());
+}
+
+TStructuredData TfROZLZbiorczeOznaczaniePozycji::GetSelectionData()
+{
+    TStructuredData selection = TStructuredData::CreateRecord(kSelection);
+    selection.Put("DANE_PS_SPRAWOZDANIA_POZ/kod_pozycji", HasRow() ? Field("kod_pozycji").Value() : Variant());
+    return selection;
+}
+
+bool TfROZLZbiorczeOznaczaniePozycji::IsActivityCallEnabled(int code)
+{
+    switch (code) {
+    case kMark:
+        return IsOpenReport() && HasRow();
+    case kStop:
+        return running_;
+    case kDetails:
+        return !running_ && HasRow();
+    case kCompute:
+    default:
+        return TfABFDSetsBrw::IsActivityCallEnabled(code);
+    }
+}
