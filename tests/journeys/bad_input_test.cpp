@@ -87,6 +87,9 @@ void PrintTo(const Step& step, std::ostream* out)
 /// named by their paths in the selection, or none.
 const std::map<int, const char*> kStartedInCode = {
     {1201, nullptr},
+    {1522, nullptr},
+    {1523, nullptr},
+    {1559, nullptr},
     {1536, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
                      o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
                      o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"

@@ -45,11 +45,11 @@ TEST_F(PositionDialog, ANewPositionTakesTheVisitsDatesAndIsStoredWithItsContract
     EXPECT_EQ(form->Field("data_do").AsDate(), QDate(2012, 3, 5));
     EXPECT_EQ(form->Field("krotnosc").AsInt(), 1);
     Choose(form, true);
-    form.Press("F7");
+    form.Press("F9");
     Settle();
     EXPECT_EQ(RowsText("SELECT id_opi, idk_jos, umowa_nr, miesiac, kod_jedn, waga_efekt, umowa_cena, podst_ubezp"
                        " FROM ps_rozliczenia"),
-              "10|POR1|U-NEW|3|J1|2.0000|10.0000|U\n");
+              "10|POR1|U-NEW|3|J1|2|10|U");
 }
 
 TEST_F(PositionDialog, WithoutAUnitNothingIsStored)
@@ -57,7 +57,7 @@ TEST_F(PositionDialog, WithoutAUnitNothingIsStored)
     auto form = OpenNew();
     Choose(form, false);
     ExpectMessage("Brak świadczenia.");
-    form.Press("F7");
+    form.Press("F9");
     Settle();
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
 }
