@@ -43,8 +43,11 @@ void NewPosition(TBryRunningActivity& activity)
     const auto jgp = [&](const char* field) { return callers ? Position(activity, field) : Variant(); };
     const Variant method = Position(activity, "dom_spec_rozl");
     Variant lifeSaving = Position(activity, "CZY_RAT_ZYCIE");
-    if (!callers && !id.IsBlank())
-        lifeSaving = db::Scalar(R"sql(SELECT o.czy_rat_zycie FROM opieka o WHERE o.id_opi = :0)sql", id);
+    if (!callers && !id.IsBlank()) {
+        // The visit keeps a Boolean, the position the letter.
+        const Variant visit = db::Scalar(R"sql(SELECT o.czy_rat_zycie FROM opieka o WHERE o.id_opi = :0)sql", id);
+        lifeSaving = visit.IsBlank() ? Variant() : Variant(visit.AsBool() ? "T" : "N");
+    }
     Opening opening{.keys = {Variant::Null(), Position(activity, "DOM_JOS"), Position(activity, "DT_OPI_DO"),
                              false, Variant::Null(), id},
                     .start = Op::New,

@@ -50,6 +50,7 @@ private:
     void SavePosition(RowUpdate& change);
 
     // position_dialog_layout.cpp
+    QString PregnancyText() const;
     ui::Element Layout();
     ui::Element MainPanel();
     ui::Element DentalPage(Action& clearSurfaces);

@@ -16,6 +16,17 @@ QString Amount(double value)
 
 } // namespace
 
+/// The patient's pregnancy at the position's start, when the chart has one.
+QString TfROZLRozliczenie_aux::PregnancyText() const
+{
+    QStringList parts;
+    if (dueDate_.isValid())
+        parts << "Termin porodu: " + dueDate_.toString("dd.MM.yyyy");
+    if (pregnancyWeek_ > 0)
+        parts << "Tydzień ciąży: " + QString::number(pregnancyWeek_);
+    return parts.join(", ");
+}
+
 Element TfROZLRozliczenie_aux::Layout()
 {
     Action& clearSurfaces = AddAction("Wyczyść", [this] { Master()["umiejsc_pow"].SetIfChanged(Variant::Null()); })
@@ -45,10 +56,10 @@ Element TfROZLRozliczenie_aux::MainPanel()
                  .VisibleWhen([this] {
                      return HasRow() && SharedRow().DataSet() == &Master() && SharedRow().GetCellPayerCode().isEmpty();
                  })},
-        {"Umowa:", Lookup{"umowa_nr", "QOLT&PS_UMOWY"}.Required()},
-        {"Produkt kontraktowany:", Row{Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.Required().As(products_), "Wyróżnik:",
+        {"Umowa:", Lookup{"umowa_nr", "QOLT&PS_UMOWY"}.CodeWidth(18).Required()},
+        {"Produkt kontraktowany:", Row{Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.CodeWidth(16).Required().As(products_), "Wyróżnik:",
                                        Combo{"wyroznik", "QOLT&PS_PROD_WYROZNIK"}.Width(8)}},
-        {"Świadczenie:", Lookup{"kod_jedn", "QOLT&PS_PAKIETY_POZYCJE"}.Required().As(units_)},
+        {"Świadczenie:", Lookup{"kod_jedn", "QOLT&PS_PAKIETY_POZYCJE"}.CodeWidth(16).Required().As(units_)},
         {"Krotność:", Row{Number{"krotnosc"}.Decimals(4).Width(10).EnabledWhen([this] {
                               const QString method = Field("spec_rozl").AsString();
                               return method == u"ZG" || method == u"UE" || method == u"SK";
@@ -72,7 +83,7 @@ Element TfROZLRozliczenie_aux::MainPanel()
                                         const QString method = Field("spec_rozl").AsString();
                                         return method == u"ZG" || method == u"UE" || method == u"SK";
                                     }),
-                                    Spacer{}}},
+                                    Spacer{}, Label{[this] { return PregnancyText(); }}}},
         {"Podstawa ubezpieczenia:", Row{Combo{"podst_ubezp", "QOLT&SL_PODST_UBEZP"}.Width(34).EnabledWhen(basisFree),
                                         "Oddział NFZ:",
                                         Combo{"kod_kasa_ch", "QOLT&KASA_CHORYCH"}.Width(20).EnabledWhen(basisFree)}},
@@ -90,9 +101,6 @@ Element TfROZLRozliczenie_aux::MainPanel()
                                    return basis() == u"N";
                                }),
                                "Dokument uprawnień:", Lookup{"id_dok", "QOLT&DOKUM_UPRAW"}.As(entitlements_)}},
-        {"Ciąża:", Row{"termin porodu", Label{[this] { return dueDate_.isValid() ? dueDate_.toString("dd.MM.yyyy") : QString(); }},
-                       "tydzień", Label{[this] { return pregnancyWeek_ > 0 ? QString::number(pregnancyWeek_) : QString(); }},
-                       Spacer{}}},
     };
 }
 
