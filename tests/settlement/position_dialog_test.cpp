@@ -1,5 +1,6 @@
 #include "positions_fixture.h"
 
+#include "core/activities/callable.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "support/screens/form_driver.h"
 
@@ -12,13 +13,14 @@ protected:
     /// A new position of Anna's visit of 5 March 2012, at the cell POR1.
     static DrivenForm<Form> OpenNew()
     {
-        return OpenForm<Form>({.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 5), QTime(9, 0)), false,
-                                        Variant::Null(), kVisit},
-                               .start = Op::New,
-                               .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-                               .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna,
-                                          Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(),
-                                          Variant(), Variant(), Variant(), Variant(), Variant(), false, "N"}});
+        return OpenForm<Form>(
+            {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 5), QTime(9, 0)), false, Variant::Null(),
+                      kVisit},
+             .start = Op::New,
+             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+             .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna, Variant(),
+                        Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(),
+                        Variant(), Variant(), Variant(), false, "N"}});
     }
 
     static DrivenForm<Form> OpenStored(int position, const Variant& version = {})
@@ -82,4 +84,27 @@ TEST_F(PositionDialog, ClosingLeavesTheSharedRowEmpty)
         EXPECT_FALSE(form->Master().ReadOnly());
     }
     EXPECT_TRUE(SharedPositionRow().GetValue("id_rozliczenia").IsBlank());
+}
+
+TEST_F(PositionDialog, AcceptAndCopyStoresThePositionAndStartsAFreshCopyOfIt)
+{
+    auto form = OpenNew();
+    Choose(form, true);
+    ASSERT_TRUE(form->ActionOfCall(call::Tagged(1)));
+    form.Press("Shift+F7");
+    Settle();
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 1);
+    EXPECT_TRUE(form->IsInserting());
+    EXPECT_TRUE(form->Field("id_rozliczenia").IsNull());
+    EXPECT_TRUE(form->Field("uzy_wprow").IsNull());
+    EXPECT_EQ(form->Field("status_potw").AsString(), "N");
+    EXPECT_EQ(form->Field("kod_jedn").AsString(), "J1");
+    form->Field("krotn_fakt") = 2;
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(
+        RowsText(
+            "SELECT count(DISTINCT id_rozliczenia), count(*), string_agg(CAST(CAST(krotn_fakt AS integer) AS text), ','"
+            " ORDER BY krotn_fakt) FROM ps_rozliczenia"),
+        "2|2|1,2");
 }

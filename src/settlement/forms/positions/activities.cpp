@@ -1,6 +1,6 @@
+#include "settlement/activities.h"
 #include "core/activities/activity_data.h"
 #include "data/db.h"
-#include "settlement/activities.h"
 #include "settlement/forms/positions/position_dialog.h"
 
 #include <QtGlobal>
@@ -48,8 +48,8 @@ void NewPosition(TBryRunningActivity& activity)
         const Variant visit = db::Scalar(R"sql(SELECT o.czy_rat_zycie FROM opieka o WHERE o.id_opi = :0)sql", id);
         lifeSaving = visit.IsBlank() ? Variant() : Variant(visit.AsBool() ? "T" : "N");
     }
-    Opening opening{.keys = {Variant::Null(), Position(activity, "DOM_JOS"), Position(activity, "DT_OPI_DO"),
-                             false, Variant::Null(), id},
+    Opening opening{.keys = {Variant::Null(), Position(activity, "DOM_JOS"), Position(activity, "DT_OPI_DO"), false,
+                             Variant::Null(), id},
                     .start = Op::New,
                     .allow = kPositionOperations,
                     .extras = {Variant::Null(), year, start, cell, patient, Position(activity, "DOM_UMOWA_NR"),
@@ -59,6 +59,9 @@ void NewPosition(TBryRunningActivity& activity)
                                Position(activity, "POWIERZCHNIE"), Position(activity, "KROTNOSC"),
                                Position(activity, "WIZ_ZB_WG_DAT").AsBool(), lifeSaving},
                     .dataset = callers};
+    if (Position(activity, "ENABLE_ACCEPT_COPY").AsBool())
+        activity.callables.push_back(
+            {.code = call::Tagged(1), .caption = "Zatwierdź i kopiuj ", .shortcut = "Shift+F7"});
     Main<Form>().With(opening)(activity);
 }
 

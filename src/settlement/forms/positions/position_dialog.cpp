@@ -74,8 +74,8 @@ void TfROZLRozliczenie_aux::Build()
     Query(documents_, kDocumentsQuery).Link("DOK_DOD", "dokumenty_dod");
     Query(invoices_, kInvoicesQuery).Link("FAKT_ZAK", "fakt_zak");
     Query(signatures_, kSignaturesQuery).Link("SYGN_PISMA", "sygn_pisma_zgody");
-    for (Dataset* list : {static_cast<Dataset*>(&documents_), static_cast<Dataset*>(&invoices_),
-                          static_cast<Dataset*>(&signatures_)})
+    for (Dataset* list :
+         {static_cast<Dataset*>(&documents_), static_cast<Dataset*>(&invoices_), static_cast<Dataset*>(&signatures_)})
         list->provider.beforeUpdateRecord = onlyMarked;
     Selects({"PS_ROZLICZENIA/id_rozliczenia"});
     SetContent(Layout());
@@ -179,6 +179,8 @@ void TfROZLRozliczenie_aux::FillRowObjectFromContext()
 
 void TfROZLRozliczenie_aux::InitNewRecord()
 {
+    if (copyingRow_)
+        return;
     ps_rozliczenia& row = SharedRow();
     row.LoadFromDataSet(Master());
     row.BulkByDates = false;
@@ -263,10 +265,10 @@ void TfROZLRozliczenie_aux::SetProductParams()
 /// A unit with a treatment scheme needs the drug data.
 void TfROZLRozliczenie_aux::SetUnitParams()
 {
-    SharedRow().DrugProgrammeUnit = !Field("kod_jedn").IsBlank() && db::Exists(R"sql(
+    SharedRow().DrugProgrammeUnit =
+        !Field("kod_jedn").IsBlank() && db::Exists(R"sql(
         SELECT 1 FROM ps_sl_prod_jedn WHERE kod_jedn = :0 AND rok = :1 AND schem_lecz = 'T')sql",
-                                                                        Field("kod_jedn").AsString(),
-                                                                        Field("umowa_rok").AsInt());
+                                                   Field("kod_jedn").AsString(), Field("umowa_rok").AsInt());
 }
 
 /// The patient's latest due date and the weeks since the last menstruation, at the position's start.
@@ -275,12 +277,12 @@ void TfROZLRozliczenie_aux::LoadPregnancyData()
     if (ExtraValue(kPatient).IsBlank())
         return;
     const Variant start = HasRow() ? Field("data_od").Value() : Variant();
-    const std::optional<db::Row> found = db::FirstRow(R"sql(
+    const std::optional<db::Row> found =
+        db::FirstRow(R"sql(
         SELECT MAX(termin_porodu) AS termin,
                CAST((COALESCE(CAST(:0 AS date), CAST(now() AS date)) - MAX(data_ost_miesiaczki)) AS integer) / 7 AS tydzien
           FROM karta_ciazy WHERE id_pac = :1)sql",
-                                                      start.IsBlank() ? Variant::Null() : Variant(start.AsDate()),
-                                                      ExtraValue(kPatient));
+                     start.IsBlank() ? Variant::Null() : Variant(start.AsDate()), ExtraValue(kPatient));
     if (!found)
         return;
     const QDate due = (*found)["termin"].AsDate();
@@ -312,6 +314,69 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
     if (id != 0) {
         SetKeyValue(0, id);
         resultValue = id;
+    }
+}
+
+void TfROZLRozliczenie_aux::AfterAccept()
+{
+    accepted_ = true;
+    if (!OnCallersData() && HasRow())
+        LoadPositionData();
+}
+
+void TfROZLRozliczenie_aux::ApplyRowObject()
+{
+    accepted_ = false;
+    if (GetFormMode() == fmodeEdit || IsInserting())
+        ActAcceptExecute();
+    else
+        accepted_ = true;
+    // After the saved position is read again. What loading it into the row wrote into the record is in the row too.
+    Post([this] {
+        if (!accepted_ || IsInserting() || !HasRow())
+            return;
+        if (Master().Editing())
+            Master().Cancel();
+        CopyIntoNewRecord();
+    });
+}
+
+void TfROZLRozliczenie_aux::CopyIntoNewRecord()
+{
+    // Taken before the new record unbinds the row.
+    std::vector<std::pair<QString, Variant>> copy;
+    for (const QString& column : ps_rozliczenia::Columns())
+        copy.emplace_back(column, SharedRow().GetValue(column));
+    static const QStringList kReset = {"id_rozliczenia", "id_rozliczenia_ps", "status_rozl",  "rok_rozl",
+                                       "miesiac_rozl",   "nr_korekty",        "nr_generacji", "nr_wersji",
+                                       "nr_wersji_eksp", "wer_kom_zatw",      "data_odb",     "uzy_wprow",
+                                       "dt_wprow",       "uzy_mod",           "dt_mod"};
+    copyingRow_ = true;
+    try {
+        datamgrMain.NewData();
+        for (const auto& [column, value] : copy)
+            if (Master().FindField(column) && !value.IsBlank() && !kReset.contains(column))
+                Master()[column].SetIfChanged(value);
+        Master()["status_potw"].SetIfChanged("N");
+        SharedRow().LoadFromDataSet(Master());
+    } catch (...) {
+        copyingRow_ = false;
+        throw;
+    }
+    copyingRow_ = false;
+    AfterCopy();
+}
+
+void TfROZLRozliczenie_aux::AcceptAndCopy()
+{
+    ApplyRowObject();
+}
+
+void TfROZLRozliczenie_aux::AfterCopy()
+{
+    if (ReadSetting("SYSTEM.STOM\\UMIEJSCOWIENIE_FOCUS", "X", "0").toInt() == 1) {
+        Master()["umiejsc_uslug"].SetIfChanged(Variant::Null());
+        Master()["umiejsc_uslug"].FocusControl();
     }
 }
 

@@ -16,9 +16,25 @@ class ps_rozliczenia;
 class TfROZLRozliczenie_aux : public TfABFDSetsDlg {
 public:
     enum PositionExtra {
-        kId, kYear, kVisitStart, kCell, kPatient, kDefaultContract, kDefaultProduct, kDefaultDistinguisher,
-        kDefaultUnit, kJgpUnit, kGrouperVersion, kJgpTariff, kJgpExtraTariff, kDefaultMethod, kToothPlace,
-        kToothSurfaces, kActualMultiplicity, kVisitBulkByDates, kLifeSaving,
+        kId,
+        kYear,
+        kVisitStart,
+        kCell,
+        kPatient,
+        kDefaultContract,
+        kDefaultProduct,
+        kDefaultDistinguisher,
+        kDefaultUnit,
+        kJgpUnit,
+        kGrouperVersion,
+        kJgpTariff,
+        kJgpExtraTariff,
+        kDefaultMethod,
+        kToothPlace,
+        kToothSurfaces,
+        kActualMultiplicity,
+        kVisitBulkByDates,
+        kLifeSaving,
     };
 
     ~TfROZLRozliczenie_aux() override;
@@ -34,6 +50,7 @@ protected:
     QString GetFormCaption() override;
     void Validate() override;
     void ActDeleteExecute() override;
+    void AfterAccept() override;
     void dsMainDataChange(::Field* field) override;
 
 private:
@@ -48,6 +65,13 @@ private:
     void SetUnitParams();
     void ApplyReadOnly();
     void SavePosition(RowUpdate& change);
+    /// Saves the position (or posts it into the caller's data) and starts a new record that copies it, without its
+    /// id, statuses, versions, export and audit columns.
+    void ApplyRowObject();
+    void CopyIntoNewRecord();
+    void AcceptAndCopy();
+    /// The next dental position may start at its place.
+    void AfterCopy();
 
     // position_dialog_layout.cpp
     QString PregnancyText() const;
@@ -70,6 +94,9 @@ private:
     TtvSluEdit* entitlements_ = nullptr;
     bool archive_ = false;
     bool barred_ = false;
+    /// While the row is copied into a fresh record, which then gets none of the defaults of a new one.
+    bool copyingRow_ = false;
+    bool accepted_ = false;
     QDate dueDate_;
     int pregnancyWeek_ = 0;
 };
