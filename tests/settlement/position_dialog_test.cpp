@@ -108,3 +108,22 @@ TEST_F(PositionDialog, AcceptAndCopyStoresThePositionAndStartsAFreshCopyOfIt)
             " ORDER BY krotn_fakt) FROM ps_rozliczenia"),
         "2|2|1,2");
 }
+
+TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
+{
+    Dataset positions;
+    positions.Open("SELECT * FROM ps_rozliczenia WHERE false");
+    auto form = OpenForm<Form>(
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 5), QTime(9, 0)), Variant(), Variant(), kVisit},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+         .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
+         .dataset = &positions});
+    Choose(form, true);
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(positions.RecordCount(), 1);
+    EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
+    EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
+}

@@ -320,7 +320,14 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
 void TfROZLRozliczenie_aux::AfterAccept()
 {
     accepted_ = true;
-    if (!OnCallersData() && HasRow())
+    if (OnCallersData()) {
+        // The caller saves the position later; the patient's scores go now.
+        SharedRow().SavePatientBarthelData();
+        SharedRow().SavePatientSpoBarthel();
+        SharedRow().SavePatientSpoGlasgow();
+        return;
+    }
+    if (HasRow())
         LoadPositionData();
 }
 
