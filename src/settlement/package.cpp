@@ -10,5 +10,6 @@ void TPF_RozlNFZ(Program& program)
     program.Add(ReportActivities());
     program.Add(SettlementYearActivities());
     program.Add(VisitFormActivities());
+    program.Add(PositionDialogActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }

@@ -9,6 +9,8 @@ namespace {
 const std::map<int, const char*> kStartedInCode = {
     {1236, "the office window's patient data, from its sick-note page"},
     {1522, "the booking screen's settling, for a booking without services"},
+    {1536, "the visit form's new position"},
+    {1538, "the positions of a report, and the visit form's position data"},
     {1713, "the declaration tab's view of the active declaration that a new one replaces"},
     {2438, "registration, when the patient has bookings from today on"},
     {2443, "the booking screen, for a booking that is registered already"},

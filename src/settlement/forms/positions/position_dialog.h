@@ -1,0 +1,102 @@
+// One settlement position: its contract, period, product and unit, multiplicity, dates, insurance basis and the data of
+// the special kinds of service. Every edit goes into the shared position row, whose recalculation fills the columns
+// that depend on it. Opened on the caller's dataset (the positions of a visit form) it only posts there; else it reads
+// and writes the position itself, or shows an archived version read-only.
+//
+// Keys: 0 the position, 1 the default cell, 2 the visit's end, 3 bulk for the selected visits, 4 the archived version,
+// 5 the visit. Extras as the activities fill them (PositionExtra).
+#pragma once
+
+#include "forms/base/dialog_form.h"
+
+class TtvSluEdit;
+class TtvSluComboBox;
+class ps_rozliczenia;
+
+class TfROZLRozliczenie_aux : public TfABFDSetsDlg {
+public:
+    enum PositionExtra {
+        kId,
+        kYear,
+        kVisitStart,
+        kCell,
+        kPatient,
+        kDefaultContract,
+        kDefaultProduct,
+        kDefaultDistinguisher,
+        kDefaultUnit,
+        kJgpUnit,
+        kGrouperVersion,
+        kJgpTariff,
+        kJgpExtraTariff,
+        kDefaultMethod,
+        kToothPlace,
+        kToothSurfaces,
+        kActualMultiplicity,
+        kVisitBulkByDates,
+        kLifeSaving,
+    };
+
+    ~TfROZLRozliczenie_aux() override;
+
+    bool IsArchive() const { return archive_; }
+    QString GetFormTitle() override;
+
+protected:
+    void Build() override;
+    void IntActInitiateExecute() override;
+    void AfterStart() override;
+    void InitNewRecord() override;
+    QString GetFormCaption() override;
+    void Validate() override;
+    void ActDeleteExecute() override;
+    void AfterAccept() override;
+    void dsMainDataChange(::Field* field) override;
+
+private:
+    ps_rozliczenia& SharedRow() const;
+    bool OnCallersData() const { return &Master() != &dsetMain; }
+    void LoadPositionData();
+    void FillRowObjectFromContext();
+    void LoadPregnancyData();
+    void ReopenLists();
+    void SetPeriodParams();
+    void SetProductParams();
+    void SetUnitParams();
+    void ApplyReadOnly();
+    void SavePosition(RowUpdate& change);
+    /// Saves the position (or posts it into the caller's data) and starts a new record that copies it, without its
+    /// id, statuses, versions, export and audit columns.
+    void ApplyRowObject();
+    void CopyIntoNewRecord();
+    void AcceptAndCopy();
+    /// The next dental position may start at its place.
+    void AfterCopy();
+
+    // position_dialog_layout.cpp
+    QString PregnancyText() const;
+    ui::Element Layout();
+    ui::Element MainPanel();
+    ui::Element DentalPage(Action& clearSurfaces);
+    ui::Element JgpPage(Action& tariff);
+    ui::Element AosPage();
+    ui::Element DocumentsPage();
+    ui::Element SignaturesPage();
+    ui::Element TechnicalPanel();
+
+    Detail documents_{"dsetDokDod"};
+    Detail signatures_{"dsetSygn"};
+    Detail invoices_{"dsetFaktZak"};
+    TtvSluEdit* products_ = nullptr;
+    TtvSluEdit* units_ = nullptr;
+    TtvSluEdit* euDocuments_ = nullptr;
+    TtvSluEdit* decisions_ = nullptr;
+    TtvSluEdit* entitlements_ = nullptr;
+    bool archive_ = false;
+    bool barred_ = false;
+    /// While the row is copied into a fresh record, which then gets none of the defaults of a new one.
+    bool copyingRow_ = false;
+    bool accepted_ = false;
+    QDate dueDate_;
+    int pregnancyWeek_ = 0;
+};

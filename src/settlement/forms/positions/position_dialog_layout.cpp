@@ -1,0 +1,154 @@
+#include "core/rights.h"
+#include "dictionaries/controls/dict_edit.h"
+#include "dictionaries/controls/words.h"
+#include "platform/ui/grid/grid.h"
+#include "settlement/forms/positions/position_dialog.h"
+#include "settlement/logic/positions/position_row.h"
+
+using namespace ui;
+
+namespace {
+
+QString Amount(double value)
+{
+    return QLocale().toString(value, 'f', 1);
+}
+
+} // namespace
+
+/// The patient's pregnancy at the position's start, when the chart has one.
+QString TfROZLRozliczenie_aux::PregnancyText() const
+{
+    QStringList parts;
+    if (dueDate_.isValid())
+        parts << "Termin porodu: " + dueDate_.toString("dd.MM.yyyy");
+    if (pregnancyWeek_ > 0)
+        parts << "Tydzień ciąży: " + QString::number(pregnancyWeek_);
+    return parts.join(", ");
+}
+
+Element TfROZLRozliczenie_aux::Layout()
+{
+    AddAction("Zatwierdź i kopiuj ", [this] { AcceptAndCopy(); }).Tag(1).Shortcut("Shift+F7").EnabledWhen([this] {
+        return !SharedRow().BulkByDates && !Master().ReadOnly();
+    });
+    Action& clearSurfaces = AddAction("Wyczyść", [this] {
+                                Master()["umiejsc_pow"].SetIfChanged(Variant::Null());
+                            }).EnabledWhen([this] { return !Master().ReadOnly() && !Field("umiejsc_pow").IsBlank(); });
+    Action& tariff = AddAction("Wyznacz taryfę", [this] { SharedRow().ComputeJgpTariff(); }).EnabledWhen([this] {
+        return !Master().ReadOnly() && SharedRow().DataSet() == &Master() && SharedRow().IsJgpProductUnit();
+    });
+    return Column{
+        MainPanel(),
+        Tabs{Page{"&1. Stomatologia", DentalPage(clearSurfaces)}, Page{"&4. Dane AOS", AosPage()},
+             Page{"&5. Wartość JGP", JgpPage(tariff)}.VisibleWhen([] { return Rights().HasRight(Right::ViewJgpData); }),
+             Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()}},
+        TechnicalPanel(),
+    };
+}
+
+Element TfROZLRozliczenie_aux::MainPanel()
+{
+    const auto basisFree = [this] { return SharedRow().Text("podst_ubezp").isEmpty() || IsInserting(); };
+    const auto basis = [this] { return Field("podst_ubezp").AsString(); };
+    return Form{
+        {"Komórka:",
+         Row{Combo{"idk_jos", "QOLT&JOS"}.ReadOnly().Width(30), "Rok:", Combo{"umowa_rok", "QOLT&LATA"}.Width(8),
+             "Miesiąc:", Combo{"miesiac", "QOLT&MIESIACE"}.Width(14), Spacer{}}},
+        {"", Label{"UWAGA: Komórka org. nie ma przyporządkowanego centralnego kodu NFZ. \nBrak tego kodu "
+                   "uniemożliwia wprowadzanie i modyfikowanie pozycji rozliczeniowych."}
+                 .VisibleWhen([this] {
+                     return HasRow() && SharedRow().DataSet() == &Master() && SharedRow().GetCellPayerCode().isEmpty();
+                 })},
+        {"Umowa:", Lookup{"umowa_nr", "QOLT&PS_UMOWY"}.CodeWidth(18).Required()},
+        {"Produkt kontraktowany:", Row{Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.CodeWidth(16).Required().As(products_),
+                                       "Wyróżnik:", Combo{"wyroznik", "QOLT&PS_PROD_WYROZNIK"}.Width(8)}},
+        {"Świadczenie:", Lookup{"kod_jedn", "QOLT&PS_PAKIETY_POZYCJE"}.CodeWidth(16).Required().As(units_)},
+        {"Krotność:", Row{Number{"krotnosc"}.Decimals(4).Width(10).EnabledWhen([this] {
+                              const QString method = Field("spec_rozl").AsString();
+                              return method == u"ZG" || method == u"UE" || method == u"SK";
+                          }),
+                          "Krotność rzeczywista:", Number{"krotn_fakt"}.Decimals(4).Width(10), "Waga:",
+                          Number{"waga_efekt"}.Decimals(4).ReadOnly().Width(10), "Liczba wyk. jedn.:", Label{[this] {
+                              if (!SharedRow().CachedValue.IsBlank())
+                                  return Amount(SharedRow().CachedValue.AsDouble());
+                              return Amount(Field("krotnosc").AsDouble() * Field("waga_efekt").AsDouble() *
+                                            ((Field("taryfa").IsNull() ? 1.0 : Field("taryfa").AsDouble()) +
+                                             Field("taryfa_dod").AsDouble()));
+                          }},
+                          Spacer{}}},
+        {"Data od:", Row{Date{"data_od"}.Required().EnabledWhen([this] { return !SharedRow().BulkByDates; }),
+                         "do:", Date{"data_do"}.Required().EnabledWhen([this] { return !SharedRow().BulkByDates; }),
+                         "Ratujące życie:", Combo{"czy_rat_zycie", "QOLT&TAK_NIE_TN"}.ReadOnly().Width(6),
+                         Check{"czy_eksport", "Do eksportu"}.Values("1", "0"), Spacer{}}},
+        {"Sposób rozliczenia:", Row{Combo{"spec_rozl", "QOLT&PS_ROZL_SPEC"}.Width(30),
+                                    "Wartość:", Number{"wartosc"}.Decimals(4).Width(10).VisibleWhen([this] {
+                                        const QString method = Field("spec_rozl").AsString();
+                                        return method == u"ZG" || method == u"UE" || method == u"SK";
+                                    }),
+                                    Spacer{}, Label{[this] { return PregnancyText(); }}}},
+        {"Podstawa ubezpieczenia:",
+         Row{Combo{"podst_ubezp", "QOLT&SL_PODST_UBEZP"}.Width(34).EnabledWhen(basisFree),
+             "Oddział NFZ:", Combo{"kod_kasa_ch", "QOLT&KASA_CHORYCH"}.Width(20).EnabledWhen(basisFree)}},
+        {"Dokument UE:",
+         Row{Lookup{"dok_ue_podst_re", "QOLT&DOKUMENT_UE"}.As(euDocuments_).EnabledWhen([basis] {
+                 return basis() == u"UE";
+             }),
+             "Status osoby:", Combo{"ue_dok_osoba_st", "QOLT&STATUS_OSOBA_UE"}.Width(20).EnabledWhen([basis] {
+                 return basis() == u"UE";
+             }),
+             "Koszt:", Number{"koszt"}.Decimals(2).Width(10).EnabledWhen([basis] { return basis() == u"UE"; })}},
+        {"Decyzja wójta:",
+         Row{Lookup{"id_dec", "QOLT&DECYZJE"}.As(decisions_).EnabledWhen([basis] { return basis() == u"N"; }),
+             "Dokument uprawnień:", Lookup{"id_dok", "QOLT&DOKUM_UPRAW"}.As(entitlements_)}},
+    };
+}
+
+Element TfROZLRozliczenie_aux::DentalPage(Action& clearSurfaces)
+{
+    return Form{
+        {"Umiejscowienie:", Combo{"umiejsc_uslug", "QOLT&RUM_SW_UMIEJSC"}.Width(30)},
+        {"Powierzchnie zęba:", Row{CheckCombo{"umiejsc_pow", "QOLT&KOD_POWIERZCHNI"}.Width(30).EnabledWhen(
+                                       [this] { return !Field("umiejsc_uslug").IsBlank(); }),
+                                   Button{clearSurfaces}, Spacer{}}},
+    };
+}
+
+Element TfROZLRozliczenie_aux::AosPage()
+{
+    return Form{
+        {"Status OC:", Combo{"nfz_oc_status", "QOLT&NFZ_OC_STATUS"}.Width(30)},
+        {"Nr pisma OC:", Text{"nfz_oc_nr_pisma"}.Width(30)},
+    };
+}
+
+Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
+{
+    const auto jgp = [this] { return SharedRow().DataSet() == &Master() && SharedRow().IsJgpProductUnit(); };
+    return Form{
+        {"Wersja grupera:",
+         Row{Text{"nr_wersji_grupera"}.MaxLength(10).Width(12).EnabledWhen(jgp), Button{tariff}, Spacer{}}},
+        {"Taryfa:",
+         Row{Number{"taryfa"}.Decimals(2).Width(12).EnabledWhen(jgp),
+             "dodatkowa:", Number{"taryfa_dod"}.Decimals(2).Width(12).EnabledWhen(jgp), "suma:",
+             Label{[this] { return Amount(Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()); }}, Spacer{}}},
+    };
+}
+
+Element TfROZLRozliczenie_aux::DocumentsPage()
+{
+    return Grid{{"kod_sys", 12, "Kod systemu"}, {"id_dok", 26, "Id. dokumentu"}, {"wersja", 12, "Wersja"}}.Source(
+        documents_);
+}
+
+Element TfROZLRozliczenie_aux::SignaturesPage()
+{
+    return Grid{{"typ", 12, "Typ zgody"}, {"sygn_pisma", 32, "Nr zgody"}}.Source(signatures_);
+}
+
+Element TfROZLRozliczenie_aux::TechnicalPanel()
+{
+    return Row{"Wprowadził:",   Combo{"uzy_wprow", "QOLT&UZYTK"}.ReadOnly().Width(24), DateTime{"dt_wprow"}.ReadOnly(),
+               "Zmodyfikował:", Combo{"uzy_mod", "QOLT&UZYTK"}.ReadOnly().Width(24),   DateTime{"dt_mod"}.ReadOnly(),
+               Spacer{}};
+}

@@ -1,0 +1,129 @@
+#include "positions_fixture.h"
+
+#include "core/activities/callable.h"
+#include "settlement/forms/positions/position_dialog.h"
+#include "support/screens/form_driver.h"
+
+class PositionDialog : public PositionsTest {
+protected:
+    using Form = TfROZLRozliczenie_aux;
+
+    PositionDialog() { Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}}); }
+
+    /// A new position of Anna's visit of 5 March 2012, at the cell POR1.
+    static DrivenForm<Form> OpenNew()
+    {
+        return OpenForm<Form>(
+            {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 5), QTime(9, 0)), false, Variant::Null(),
+                      kVisit},
+             .start = Op::New,
+             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+             .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna, Variant(),
+                        Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(),
+                        Variant(), Variant(), Variant(), false, "N"}});
+    }
+
+    static DrivenForm<Form> OpenStored(int position, const Variant& version = {})
+    {
+        return OpenForm<Form>({.keys = {position, Variant(), Variant(), Variant(), version, kVisit},
+                               .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+                               .extras = {position, 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna}});
+    }
+
+    static void Choose(DrivenForm<Form>& form, bool withUnit)
+    {
+        form->Field("umowa_nr") = "U-NEW";
+        form->Field("kod_prod") = "P1";
+        form->Field("wyroznik") = 1;
+        if (withUnit)
+            form->Field("kod_jedn") = "J1";
+    }
+};
+
+TEST_F(PositionDialog, ANewPositionTakesTheVisitsDatesAndIsStoredWithItsContractTerms)
+{
+    auto form = OpenNew();
+    EXPECT_EQ(form->Field("data_od").AsDate(), QDate(2012, 3, 5));
+    EXPECT_EQ(form->Field("data_do").AsDate(), QDate(2012, 3, 5));
+    EXPECT_EQ(form->Field("krotnosc").AsInt(), 1);
+    Choose(form, true);
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT id_opi, idk_jos, umowa_nr, miesiac, kod_jedn, waga_efekt, umowa_cena, podst_ubezp"
+                       " FROM ps_rozliczenia"),
+              "10|POR1|U-NEW|3|J1|2|10|U");
+}
+
+TEST_F(PositionDialog, WithoutAUnitNothingIsStored)
+{
+    auto form = OpenNew();
+    Choose(form, false);
+    ExpectMessage("Brak świadczenia.");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
+}
+
+TEST_F(PositionDialog, AnArchivedVersionIsOnlyShownAndTitledSo)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+    db::Execute("UPDATE ps_rozliczenia SET krotn_fakt = 7 WHERE id_rozliczenia = :0", position);
+    auto form = OpenStored(position, 1);
+    EXPECT_EQ(form->GetFormTitle(), "Pozycja rozliczeniowa archiwalna");
+    EXPECT_EQ(form->Field("krotn_fakt").AsInt(), 3);
+    EXPECT_TRUE(form->Master().ReadOnly());
+}
+
+TEST_F(PositionDialog, ClosingLeavesTheSharedRowEmpty)
+{
+    const int position = InsertPosition("U-NEW");
+    {
+        auto form = OpenStored(position);
+        EXPECT_EQ(SharedPositionRow().Int("id_rozliczenia"), position);
+        EXPECT_FALSE(form->Master().ReadOnly());
+    }
+    EXPECT_TRUE(SharedPositionRow().GetValue("id_rozliczenia").IsBlank());
+}
+
+TEST_F(PositionDialog, AcceptAndCopyStoresThePositionAndStartsAFreshCopyOfIt)
+{
+    auto form = OpenNew();
+    Choose(form, true);
+    ASSERT_TRUE(form->ActionOfCall(call::Tagged(1)));
+    form.Press("Shift+F7");
+    Settle();
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 1);
+    EXPECT_TRUE(form->IsInserting());
+    EXPECT_TRUE(form->Field("id_rozliczenia").IsNull());
+    EXPECT_TRUE(form->Field("uzy_wprow").IsNull());
+    EXPECT_EQ(form->Field("status_potw").AsString(), "N");
+    EXPECT_EQ(form->Field("kod_jedn").AsString(), "J1");
+    form->Field("krotn_fakt") = 2;
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(
+        RowsText(
+            "SELECT count(DISTINCT id_rozliczenia), count(*), string_agg(CAST(CAST(krotn_fakt AS integer) AS text), ','"
+            " ORDER BY krotn_fakt) FROM ps_rozliczenia"),
+        "2|2|1,2");
+}
+
+TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
+{
+    Dataset positions;
+    positions.Open("SELECT * FROM ps_rozliczenia WHERE false");
+    auto form = OpenForm<Form>(
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 5), QTime(9, 0)), Variant(), Variant(), kVisit},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+         .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
+         .dataset = &positions});
+    Choose(form, true);
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(positions.RecordCount(), 1);
+    EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
+    EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
+}

@@ -1,0 +1,10 @@
+#include "platform/values/clock.h"
+#include "support/screens/shell.h"
+
+// The first position of the demo clinic, and a new one of its visit.
+GALLERY_ACTIVITY(1538, {"PS_ROZLICZENIA/ID_ROZLICZENIA", 1}, {"PS_ROZLICZENIA/ROK", Today().year()},
+                 {"PS_ROZLICZENIA/ID_PAC", 12}, {"PS_ROZLICZENIA/DT_OD", Today()}, {"PS_ROZLICZENIA/ID_OPI", 1},
+                 {"PS_ROZLICZENIA/IDK_JOS", "1"})
+GALLERY_ACTIVITY(1536, {"PS_ROZLICZENIA/ID_OPI", 1}, {"PS_ROZLICZENIA/ROK", Today().year()},
+                 {"PS_ROZLICZENIA/DT_OD", Today()}, {"PS_ROZLICZENIA/ID_PAC", 12}, {"PS_ROZLICZENIA/IDK_JOS", "1"},
+                 {"PS_ROZLICZENIA/DOM_JOS", "1"})
