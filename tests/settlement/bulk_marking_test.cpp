@@ -10,7 +10,7 @@ namespace {
 
 class BulkMarking : public DemoTest {
 protected:
-    /// The January report of U1, and the list of its plan positions below it.
+    /// The new January report of U1 in the reports list.
     void OpenJanuary()
     {
         ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
@@ -20,7 +20,6 @@ protected:
         ExpectMessage("Czy na pewno wygenerować nowe sprawozdanie?", Answer::Yes);
         ExpectMessage("Nowe sprawozdanie zostało wygenerowane.");
         shell.Click("Nowe");
-        shell.Click("Oznacz pozycje");
     }
 
     int Exported(double value) const { return contract.Add({.month = 1, .status = "Z", .quantity = value / 10}); }
@@ -39,6 +38,7 @@ TEST_F(BulkMarking, MarksTheMonthAndShowsWhatEachPlanPositionRealised)
     Exported(30);
     db::Execute("UPDATE ps_rozliczenia SET czy_rat_zycie = 'T' WHERE id_rozliczenia = :0", lifeSaving);
     OpenJanuary();
+    shell.Click("Oznacz pozycje");
     EXPECT_EQ(shell.ActivityId(), 1566);
     auto plan = shell.Grid(1);
     EXPECT_EQ(plan.Column("Kod produktu"), QStringList{"02.1100.001.02"});
@@ -68,13 +68,7 @@ TEST_F(BulkMarking, ClosingTheMarkedMonthLogsHowManyPositionsItHolds)
                 "WHERE id_rozliczenia IN (:0, :1)",
                 first, second);
     contract.Add({.month = 1, .status = "B", .quantity = 2.5});
-    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-    shell.Click("Rok rozliczeniowy");
-    shell.Click("Sprawozdania");
-    shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
-    ExpectMessage("Czy na pewno wygenerować nowe sprawozdanie?", Answer::Yes);
-    ExpectMessage("Nowe sprawozdanie zostało wygenerowane.");
-    shell.Click("Nowe");
+    OpenJanuary();
 
     ExpectDialog([](FormDriver& dialog) {
         EXPECT_TRUE(dialog.Shows("9 pkt."));
