@@ -4,11 +4,13 @@
 #include "settlement/package.h"
 #include "support/screens/shell.h"
 
+#include <QPlainTextEdit>
+
 namespace {
 
 class BulkMarking : public DemoTest {
 protected:
-    /// The January report of U1, and the list of its plan positions below it.
+    /// The new January report of U1 in the reports list.
     void OpenJanuary()
     {
         ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
@@ -18,7 +20,6 @@ protected:
         ExpectMessage("Czy na pewno wygenerować nowe sprawozdanie?", Answer::Yes);
         ExpectMessage("Nowe sprawozdanie zostało wygenerowane.");
         shell.Click("Nowe");
-        shell.Click("Oznacz pozycje");
     }
 
     int Exported(double value) const { return contract.Add({.month = 1, .status = "Z", .quantity = value / 10}); }
@@ -37,6 +38,7 @@ TEST_F(BulkMarking, MarksTheMonthAndShowsWhatEachPlanPositionRealised)
     Exported(30);
     db::Execute("UPDATE ps_rozliczenia SET czy_rat_zycie = 'T' WHERE id_rozliczenia = :0", lifeSaving);
     OpenJanuary();
+    shell.Click("Oznacz pozycje");
     EXPECT_EQ(shell.ActivityId(), 1566);
     auto plan = shell.Grid(1);
     EXPECT_EQ(plan.Column("Kod produktu"), QStringList{"02.1100.001.02"});
@@ -55,4 +57,46 @@ TEST_F(BulkMarking, MarksTheMonthAndShowsWhatEachPlanPositionRealised)
     shell.Click("Realizacja");
     EXPECT_EQ(shell.Grid(1).Cell("Wykorzystanie procentowo Miesięcznie"), "90 %");
     EXPECT_EQ(shell.Grid(1).Cell("Wykorzystanie procentowo W okres. obowiązyw."), "7,5 %");
+}
+
+TEST_F(BulkMarking, ClosingTheMarkedMonthLogsHowManyPositionsItHolds)
+{
+    const int first = Exported(60);
+    const int second = Exported(30);
+    const int other = contract.Add({.month = 1, .status = "Z", .markedInto = 1, .contract = "U2"});
+    db::Execute("UPDATE ps_rozliczenia SET status_rozl = '1', miesiac_rozl = 1, rok_rozl = 2010, status_potw = 'P' "
+                "WHERE id_rozliczenia IN (:0, :1)",
+                first, second);
+    contract.Add({.month = 1, .status = "B", .quantity = 2.5});
+    OpenJanuary();
+
+    ExpectDialog([](FormDriver& dialog) {
+        EXPECT_TRUE(dialog.Shows("9 pkt."));
+        EXPECT_TRUE(dialog.Shows("2,5 pkt."));
+        EXPECT_TRUE(dialog.Shows("0 pkt."));
+        // Answering No leaves the report as it was and the window ready.
+        ExpectMessage("Czy na pewno chcesz zamknąć sprawozdanie?\n\rZamknięcie sprawozdania jest operacją "
+                      "nieodwracalną. Po zamknięciu sprawozdania,\n\rwszelkie zmiany będą wykonywane w trybie korekt "
+                      "do sprawozdania",
+                      Answer::No);
+        dialog.Click("Zamknij sprawozdanie");
+        const auto log = [&] { return dialog.Widget().findChild<QPlainTextEdit*>()->toPlainText(); };
+        EXPECT_EQ(log(), "Operacja zamykania sprawozdania została przerwana przez użytkownika.");
+        ExpectMessage("Czy na pewno chcesz zamknąć sprawozdanie?\n\rZamknięcie sprawozdania jest operacją "
+                      "nieodwracalną. Po zamknięciu sprawozdania,\n\rwszelkie zmiany będą wykonywane w trybie korekt "
+                      "do sprawozdania",
+                      Answer::Yes);
+        dialog.Click("Zamknij sprawozdanie");
+        EXPECT_EQ(log(), "Sprawozdanie zostało poprawnie zamknięte.\nLiczba pozycji na sprawozdaniu: 2\n"
+                         "PROSZĘ NIEZWŁOCZNIE WYKONAĆ KOPIĘ ZAPASOWĄ.");
+        EXPECT_FALSE(dialog.CanClick("Zamknij sprawozdanie"));
+        dialog.CloseWindow();
+    });
+    shell.Click("Zamknij sprawozdanie");
+    EXPECT_EQ(db::Scalar<QString>("SELECT status_potw FROM ps_sprawozdania WHERE umowa_nr = 'U1'"), "Z");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE nr_korekty = 0"), 2);
+    EXPECT_EQ(db::Scalar<QString>("SELECT status_rozl || miesiac_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0",
+                                  other),
+              "11")
+        << "another contract's marks stay";
 }

@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "settlement/activities.h"
 #include "settlement/forms/reports/bulk_marking.h"
+#include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
 
@@ -14,6 +15,7 @@ constexpr int kNewReport = 1561;
 constexpr int kHeaders = 1562;
 constexpr int kDeleteReport = 1565;
 constexpr int kMarkInBulk = 1566;
+constexpr int kClose = 1564;
 
 /// Without the filters of the reports list the activity ends at once.
 int FilterMonth(const TBryRunningActivity& activity)
@@ -70,6 +72,17 @@ void DeleteReport(TBryRunningActivity& activity)
     TMessageBox::Info(deleted ? "Sprawozdanie zostało skasowane." : "Sprawozdanie nie zostalo skasowane.");
 }
 
+void CloseReport(TBryRunningActivity& activity)
+{
+    const Variant year = activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_rok");
+    if (year.IsUnassigned())
+        throw Abort();
+    TfROZLZamykanieSprawozdania dialog(year.AsInt(), activity.Selected("DANE_PS_SPRAWOZDANIA/miesiac").AsInt(),
+                                       activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_nr").AsString(),
+                                       activity.Selected("DANE_PS_SPRAWOZDANIA/nr_korekty").AsInt());
+    dialog.ShowModal();
+}
+
 /// The positions of the chosen report, for those who may see positions.
 void PositionsBelow(TBryRunningActivity& activity)
 {
@@ -118,6 +131,7 @@ Activities ReportActivities()
         {.id = kNewReport, .rights = {Right::CreateReports}, .opens = {NewReport}},
         {.id = kHeaders, .rights = {Right::CreateReports}, .opens = {GenerateHeaders}},
         {.id = kDeleteReport, .rights = {Right::CreateReports}, .opens = {DeleteReport}},
+        {.id = kClose, .rights = {Right::CloseReports}, .opens = {CloseReport}},
 
         // Marking the whole month of the chosen report, below the reports.
         {.id = kMarkInBulk,

@@ -4,6 +4,7 @@
 #include "core/activities/callable.h"
 #include "core/activities/flow.h"
 #include "core/message_box.h"
+#include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "forms/controls/check_box.h"
 #include "platform/ui/dialogs/progress.h"
@@ -27,6 +28,19 @@ Decimal FigureOf(const Realised& figures, int column)
     const Decimal* columns[] = {&figures.monthQty,   &figures.cumulativeQty,   &figures.periodQty,
                                 &figures.monthValue, &figures.cumulativeValue, &figures.periodValue};
     return *columns[column];
+}
+
+/// The additional entitlements that the list beside "Wg uprawnień" names, in its order.
+ListItems Entitlements()
+{
+    ListItems items{{"Wszystkie uprawnienia dodatkowe", ""}};
+    for (const auto& row : db::Rows(R"sql(
+            SELECT kod, nazwa FROM wart_kodowa
+             WHERE slownik = 'SL_PODST_UBEZP' AND kod = ANY (CAST(:0 AS text[]))
+             ORDER BY array_position(CAST(:0 AS text[]), CAST(kod AS text)))sql",
+                                   QStringList{"UM", "AL", "NA", "PS", "CU", "ZA", "RP", "I"}))
+        items.push_back({row["nazwa"].AsString(), row["kod"].AsString()});
+    return items;
 }
 
 QString Rounded(const Decimal& value)
@@ -72,6 +86,9 @@ void TfROZLZbiorczeOznaczaniePozycji::Build()
                   Column{box("Korygujące", correcting_), box("OC", liability_), box("Inny odział NFZ", otherBranch_),
                          box("Błędne", wrong_)},
                   Column{box("Bez Decyzji, UE i OC", ordinary_), box("Wg uprawnień", entitlement_),
+                         Choice{{}, Entitlements()}.Width(30).EnabledWhen([this] {
+                             return entitlement_ && entitlement_->isChecked();
+                         }),
                          box("Bez nadwykonań", noOverrun_)},
                   Column{box("Do limitu narastająco", upToLimit_).EnabledWhen([] { return false; }),
                          box("Wszystkie", all_).EnabledWhen([] { return false; })},
@@ -81,21 +98,21 @@ void TfROZLZbiorczeOznaczaniePozycji::Build()
             {"kod_prod", 15, "Kod produktu"},
             {"wyroznik", 8, "Wyróżnik"},
             {"nazwa", 30, "Nazwa produktu"},
-            figure("limit_il_mies", 12, "Limit ilościowo~Miesięcznie", true, 0),
-            figure("limit_il_nar", 12, "Limit ilościowo~Narastająco", true, 1),
-            figure("limit_il_rok", 12, "Limit ilościowo~W okres.~obowiązyw.", true, 2),
-            figure("limit_wart_mies", 12, "Limit wartościowo~Miesięcznie", true, 3),
-            figure("limit_wart_nar", 12, "Limit wartościowo~Narastająco", true, 4),
-            figure("limit_wart_rok", 12, "Limit wartościowo~W okres.~obowiązyw.", true, 5),
-            figure("real_il_mies", 12, "Realizacja ilościowo~Miesięcznie", false, 0),
-            figure("real_il_nar", 12, "Realizacja ilościowo~Narastająco", false, 1),
-            figure("real_il_rok", 12, "Realizacja ilościowo~W okres.~obowiązyw.", false, 2),
-            figure("real_wart_mies", 12, "Realizacja wartościowo~Miesięcznie", false, 3),
-            figure("real_wart_nar", 12, "Realizacja wartościowo~Narastająco", false, 4),
-            figure("real_wart_rok", 12, "Realizacja wartościowo~W okres.~obowiązyw.", false, 5),
-            percent("proc_mies", "Wykorzystanie procentowo~Miesięcznie", 3),
-            percent("proc_nar", "Wykorzystanie procentowo~Narastająco", 4),
-            percent("proc_rok", "Wykorzystanie procentowo~W okres.~obowiązyw.", 5),
+            figure("LimitIloscMies", 12, "Limit ilościowo~Miesięcznie", true, 0),
+            figure("LimitIloscNar", 12, "Limit ilościowo~Narastająco", true, 1),
+            figure("LimitIloscRok", 12, "Limit ilościowo~W okres.~obowiązyw.", true, 2),
+            figure("LimitWartoscMies", 12, "Limit wartościowo~Miesięcznie", true, 3),
+            figure("LimitWartoscNar", 12, "Limit wartościowo~Narastająco", true, 4),
+            figure("LimitWartoscRok", 12, "Limit wartościowo~W okres.~obowiązyw.", true, 5),
+            figure("RealIloscMies", 12, "Realizacja ilościowo~Miesięcznie", false, 0),
+            figure("RealIloscNar", 12, "Realizacja ilościowo~Narastająco", false, 1),
+            figure("RealIloscRok", 12, "Realizacja ilościowo~W okres.~obowiązyw.", false, 2),
+            figure("RealWartoscMies", 12, "Realizacja wartościowo~Miesięcznie", false, 3),
+            figure("RealWartoscNar", 12, "Realizacja wartościowo~Narastająco", false, 4),
+            figure("RealWartoscRok", 12, "Realizacja wartościowo~W okres.~obowiązyw.", false, 5),
+            percent("ProcRealMies", "Wykorzystanie procentowo~Miesięcznie", 3),
+            percent("ProcRealNar", "Wykorzystanie procentowo~Narastająco", 4),
+            percent("ProcRealRok", "Wykorzystanie procentowo~W okres.~obowiązyw.", 5),
         }
             .As(grid_)
             .WhenEmpty("Brak pozycji planu w miesiącu sprawozdania.")
