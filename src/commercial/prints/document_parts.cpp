@@ -105,3 +105,24 @@ void SalesTable::TotalRow(const Decimal& total)
 {
     Row({{}, {}, "Razem", {}, {}, {}, {}, {}, total, "X", 0, total}, kBold);
 }
+
+void PrintVatSummary(Document& page, const SalesTable& table, const Decimal& total)
+{
+    const std::pair<const char*, Decimal> rates[] = {{"zw.", total}, {"3%", 0}, {"8%", 0},
+                                                     {"23%", 0},     {"0%", 0}, {"Razem", total}};
+    const auto cell = [&table](int column, double y) { return At{table.Cell(column).x, y, table.Cell(column).width}; };
+    const double left = cell(SalesTable::kNet, 0).x - 1;
+    constexpr double kLine = 4.5;
+
+    Band& band = page.Band(8 + kLine * std::size(rates)).KeepTogether();
+    band.Text({left, 2}, "Kwota należności według stawek VAT", kBold);
+    double y = 7;
+    for (const auto& [rate, amount] : rates) {
+        band.Box({left, y - 0.5, page.Width() - left, kLine}, Side::All, kHairline)
+            .Text(cell(SalesTable::kNet, y), AmountText(amount), kRight)
+            .Text(cell(SalesTable::kRate, y), rate, kCentre)
+            .Text(cell(SalesTable::kVat, y), AmountText(0), kRight)
+            .Text(cell(SalesTable::kGross, y), AmountText(amount), kRight);
+        y += kLine;
+    }
+}

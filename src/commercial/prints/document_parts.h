@@ -35,3 +35,6 @@ public:
     Decimal Services(const db::Result& services);
     void TotalRow(const Decimal& total);
 };
+
+/// The invoice's table of amounts by VAT rate, under the columns of `table`: all of `total` is exempt.
+void PrintVatSummary(report::Document& page, const SalesTable& table, const Decimal& total);
