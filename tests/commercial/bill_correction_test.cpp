@@ -156,3 +156,16 @@ TEST(PercentDiscount, IsRoundedToTheGroszWithHalvesToEven)
     EXPECT_EQ(PercentOf(money("0.35"), Decimal(10)), money("0.04"));
     EXPECT_EQ(PercentOf(money("19.99"), Decimal(50)), money("10.00"));
 }
+
+TEST_F(BillCorrection, TwoDesksOfferedOneNumberSaveOneCorrection)
+{
+    const int bill = visit.Bill({first, second});
+    auto form = OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    // Another desk saves its correction with the same number meanwhile.
+    db::Execute(R"(INSERT INTO opieka_rachunki (id_opi, id_rachunku_kor, data_wystawienia, nr_w_roku, numer)
+                   SELECT id_opi, id_rachunku, current_date, 1, 'K' FROM opieka_rachunki WHERE id_rachunku = :0)",
+                visit.Bill({}));
+    ExpectMessage("Korekta o podanym numerze już istnieje.");
+    form.Click("Drukuj");
+    EXPECT_EQ(Corrections(), 1);
+}

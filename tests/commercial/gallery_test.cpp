@@ -1,5 +1,6 @@
 #include "billing.h"
 #include "commercial/forms/bills/bill_correction.h"
+#include "commercial/forms/bills/contractor_bills.h"
 #include "commercial/forms/bills/patient_bills.h"
 #include "commercial/forms/cash_desk/cash_operations.h"
 #include "commercial/forms/cash_desk/overdue_bill.h"
@@ -226,6 +227,12 @@ TEST_F(BillingGallery, TheBillsAndTheirCorrections)
                 correction, paid);
     Exhibit(*OpenForm<TfKomPrzegladRachunkowPac>({.start = Op::Refresh, .allow = Op::Refresh}),
             "form-TfKomPrzegladRachunkowPac");
+    db::Execute(R"(
+        INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer, data_wystawienia, id_nabywcy)
+        SELECT min(id_umowy), 2025, 3, 1, '1/2025', DATE '2025-04-02', min(id_kontr)
+          FROM kom_umowy WHERE id_umowy = id_umowy_podst)");
+    Exhibit(*OpenForm<TfKomPrzegladRachunkowKontr>({.start = Op::Refresh, .allow = Op::Refresh | Op::Delete}),
+            "form-TfKomPrzegladRachunkowKontr");
     Exhibit(*OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
             "form-TfKomKorektaRachunkuPac");
     Exhibit(*OpenForm<TfKomKorektaRachunkuPac>({.keys = {correction}, .start = Op::Refresh, .allow = Op::Refresh}),

@@ -39,6 +39,14 @@ TfKomKorektaRachunkuPac::TfKomKorektaRachunkuPac() : invoice_(IsSettlementInvoic
 {
     SetPreferredSize(900, 600);
     datamgrMain.refreshAfterAccept = false;
+    // Two desks may have been offered one number: the series is locked while the first saves, and the second refused.
+    datamgrMain.onApplyData = [this] {
+        datamgrMain.Atomically([this] {
+            if (!TKorektaRachunku::Claim(Field("data_wystawienia").AsDate().year(), Field("nr_w_roku").AsInt()))
+                throw Error("Korekta o podanym numerze już istnieje.");
+            datamgrMain.DoApplyData();
+        });
+    };
 }
 
 void TfKomKorektaRachunkuPac::Build()

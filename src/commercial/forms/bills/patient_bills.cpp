@@ -23,7 +23,8 @@ void TfKomPrzegladRachunkowPac::Build()
           LEFT JOIN kom_kontrahenci kt ON kt.id_kontr = r.id_kontr
           LEFT JOIN opieka_rachunki k ON k.id_rachunku_kor = r.id_rachunku
          WHERE TRUE --WHERE_COND
-         ORDER BY r.data_wystawienia DESC, r.nr_w_roku DESC)sql");
+         ORDER BY r.data_wystawienia DESC, r.nr_w_roku DESC, r.id_rachunku DESC)sql")
+        .FetchOnDemand();
     SetFilter(Fields{
         {"Pacjent:", Lookup{"o.id_pac__EQ", "QOLT&PACJENCI"}},
         {"Komórka org.:", Combo{"o.idk_jos__EQ", "QOLT&JOS"}.AllowEmpty()},
