@@ -79,3 +79,18 @@ TEST_F(PatientBills, DataOnABaseBillOpensTheBillReadOnly)
     });
     shell.Click("Dane");
 }
+
+TEST_F(PatientBills, DataOnACorrectionOpensTheCorrectionReadOnly)
+{
+    CorrectionOf(BillNumbered("7/2025"), "K1/2025");
+    RunningShell shell({TPF_Komercja});
+    shell.Start(4220);
+    shell.Grid().Select("K1/2025");
+    ExpectDialog([](FormDriver& correction) {
+        EXPECT_EQ(correction.Title(), "Korekta rachunku");
+        EXPECT_EQ(correction.Read("do_rachunku"), "7/2025");
+        EXPECT_FALSE(correction.CanClick("Dodaj pozycję..."));
+        correction.Click("Wyjście");
+    });
+    shell.Click("Dane");
+}

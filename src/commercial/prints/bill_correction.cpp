@@ -125,19 +125,7 @@ void TrKomKorektaRachunkuPac::PrintState(Document& page, const QString& heading,
     if (invoice)
         PrintVatSummary(page, table, due);
 
-    page.Band()
-        .KeepWithNext()
-        .Padding(2)
-        .Text({0, 4}, "Kwota należności: " + AmountText(due), Size(10) | kBold)
-        .Wrapped(AmountInWords(due).simplified());
-    const std::pair<const char*, Value> lines[] = {
-        {"Zapłacono:", AmountText(document["kwota_zaplacona"].AsDecimal())},
-        {"Pozostało do zapłaty:", AmountText(document["kwota_pozostala"].AsDecimal())},
-        {"Termin zapłaty:", document["data_zaplaty"]},
-        {"Sposób zapłaty:", document["sposob"]},
-    };
-    for (const auto& [label, value] : lines)
-        page.Band(4.5).KeepWithNext().Labelled({}, label, 36, value);
+    PrintAmountDue(page, document);
     page.Gap(4);
 }
 

@@ -1,6 +1,7 @@
 #include "commercial/prints/document_parts.h"
 
 #include "commercial/logic/amounts.h"
+#include "core/text/money_words.h"
 #include "data/db.h"
 
 using namespace report;
@@ -125,4 +126,23 @@ void PrintVatSummary(Document& page, const SalesTable& table, const Decimal& tot
             .Text(cell(SalesTable::kGross, y), AmountText(amount), kRight);
         y += kLine;
     }
+}
+
+void PrintAmountDue(Document& page, const db::Row& document)
+{
+    const Decimal due = document["kwota_naleznosci"].AsDecimal();
+    page.Band()
+        .KeepWithNext()
+        .Padding(2)
+        .Text({0, 4}, "Kwota należności: " + AmountText(due), Size(10) | kBold)
+        .Wrapped(AmountInWords(due).simplified());
+
+    const std::pair<const char*, Value> lines[] = {
+        {"Zapłacono:", AmountText(document["kwota_zaplacona"].AsDecimal())},
+        {"Pozostało do zapłaty:", AmountText(document["kwota_pozostala"].AsDecimal())},
+        {"Termin zapłaty:", document["data_zaplaty"]},
+        {"Sposób zapłaty:", document["sposob"]},
+    };
+    for (const auto& [label, value] : lines)
+        page.Band(4.5).KeepWithNext().Labelled({}, label, 36, value);
 }

@@ -75,21 +75,7 @@ void TrKomRachunekPac::PrintHead(Document& page) const
 
 void TrKomRachunekPac::PrintPayment(Document& page) const
 {
-    const Decimal due = bill_["kwota_naleznosci"].AsDecimal();
-    page.Band()
-        .KeepWithNext()
-        .Padding(2)
-        .Text({0, 4}, "Kwota należności: " + AmountText(due), Size(10) | kBold)
-        .Wrapped(AmountInWords(due).simplified());
-
-    const std::pair<const char*, Value> lines[] = {
-        {"Zapłacono:", AmountText(bill_["kwota_zaplacona"].AsDecimal())},
-        {"Pozostało do zapłaty:", AmountText(bill_["kwota_pozostala"].AsDecimal())},
-        {"Termin zapłaty:", bill_["data_zaplaty"]},
-        {"Sposób zapłaty:", bill_["sposob"]},
-    };
-    for (const auto& [label, value] : lines)
-        page.Band(4.5).KeepWithNext().Labelled({}, label, 36, value);
+    PrintAmountDue(page, bill_);
 }
 
 void PrintPatientBill(int billId, int copies, QDate duplicateDate)
