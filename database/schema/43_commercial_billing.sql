@@ -101,6 +101,7 @@ CREATE TABLE opieka_rachunek_pozycje (
     rabat_zl    numeric(10, 2),
     stawka_ptu  varchar(1)
 );
+CREATE INDEX ON opieka_rachunek_pozycje (id_rachunku);
 
 -- A contractor's bill for a month.
 CREATE TABLE kom_rachunki (
@@ -126,6 +127,8 @@ CREATE TABLE kom_rachunek_pozycje (
     ilosc       integer,
     cena        numeric(10, 2)
 );
+-- For the value of each bill in the list of bills.
+CREATE INDEX ON kom_rachunek_pozycje (id_rachunku);
 
 -- Prices, discounts and charges are for one unit.
 CREATE TABLE opieka_wyk_uslugi (
@@ -160,3 +163,6 @@ CREATE INDEX ON opieka_wyk_uslugi (id_opi);
 -- Signing and terminating a contract look for the services already given under it.
 CREATE INDEX ON opieka_wyk_uslugi (id_umowy) WHERE id_umowy IS NOT NULL;
 CREATE INDEX ON opieka_wyk_uslugi (id_umowy_podst) WHERE id_umowy_podst IS NOT NULL;
+-- A bill's positions are the services that point at it.
+CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_pac) WHERE id_rachunku_pac IS NOT NULL;
+CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_kontr) WHERE id_rachunku_kontr IS NOT NULL;

@@ -1,6 +1,7 @@
 #include "commercial/package.h"
 
 #include "admin/logic/configuration_hooks.h"
+#include "commercial/forms/bills/activities.h"
 #include "commercial/forms/cash_desk/activities.h"
 #include "commercial/forms/cash_register/activities.h"
 #include "commercial/forms/catalogue/activities.h"
@@ -69,6 +70,7 @@ void TPF_Komercja(Program& program)
     program.Add(ContractorRegisterActivities());
     program.Add(FreeReceiptActivities());
     program.Add(CommercialContractActivities());
+    program.Add(BillActivities());
     program.AtLogon(AttachContractorDictionary);
     program.AtLogon(AttachCatalogueChoosers);
     program.AtLogon(ConnectFiscalDevice);

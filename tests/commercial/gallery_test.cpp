@@ -1,4 +1,7 @@
 #include "billing.h"
+#include "commercial/forms/bills/bill_correction.h"
+#include "commercial/forms/bills/contractor_bills.h"
+#include "commercial/forms/bills/patient_bills.h"
 #include "commercial/forms/cash_desk/cash_operations.h"
 #include "commercial/forms/cash_desk/overdue_bill.h"
 #include "commercial/forms/cash_desk/patient_bill.h"
@@ -15,6 +18,7 @@
 #include "commercial/forms/services/service_history.h"
 #include "commercial/forms/services/visit_settlement.h"
 #include "commercial/package.h"
+#include "commercial/prints/bill_correction.h"
 #include "commercial/prints/cash_vouchers.h"
 #include "commercial/prints/patient_bill.h"
 #include "data/db.h"
@@ -206,4 +210,33 @@ TEST_F(BillingGallery, ThePrintouts)
     ExhibitPrintout(TrKomRachunekPac(bill).Prepare(), "TrKomRachunekPac");
     ExhibitPrintout(TrKomRachunekPac(bill, QDate(2026, 12, 30)).Prepare(), "TrKomRachunekPac-duplikat");
     ExhibitPrintout(TrKomFakturaPac(bill).Prepare(), "TrKomFakturaPac");
+}
+
+TEST_F(BillingGallery, TheBillsAndTheirCorrections)
+{
+    const int correction = db::Scalar<int>(R"(
+        INSERT INTO opieka_rachunki (id_opi, id_kontr, id_rachunku_kor, data_wystawienia, nr_w_roku, numer,
+                                     kwota_naleznosci, kwota_zaplacona, sposob_zaplaty, termin_zaplaty)
+        SELECT id_opi, id_kontr, id_rachunku, data_wystawienia, 1, '1/' || extract(YEAR FROM data_wystawienia),
+               81, 0, 'P', 14
+          FROM opieka_rachunki WHERE id_rachunku = :0 RETURNING id_rachunku)",
+                                           bill);
+    db::Execute(R"(INSERT INTO opieka_rachunek_pozycje (id_rachunku, id_uslugi, cena, krotnosc, rabat_pr, rabat_zl,
+                                                        stawka_ptu)
+                   SELECT :0, id_uslugi, 90, 1, 10, 9, 'G' FROM opieka_wyk_uslugi WHERE id_wyk_uslugi = :1)",
+                correction, paid);
+    Exhibit(*OpenForm<TfKomPrzegladRachunkowPac>({.start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfKomPrzegladRachunkowPac");
+    db::Execute(R"(
+        INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer, data_wystawienia, id_nabywcy)
+        SELECT min(id_umowy), 2025, 3, 1, '1/2025', DATE '2025-04-02', min(id_kontr)
+          FROM kom_umowy WHERE id_umowy = id_umowy_podst)");
+    Exhibit(*OpenForm<TfKomPrzegladRachunkowKontr>({.start = Op::Refresh, .allow = Op::Refresh | Op::Delete}),
+            "form-TfKomPrzegladRachunkowKontr");
+    Exhibit(*OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomKorektaRachunkuPac");
+    Exhibit(*OpenForm<TfKomKorektaRachunkuPac>({.keys = {correction}, .start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfKomKorektaRachunkuPac-stored");
+    ExhibitPrintout(TrKomKorektaRachunkuPac(correction).Prepare(), "TrKomKorektaRachunkuPac");
+    ExhibitPrintout(TrKomKorektaFakturyPac(correction).Prepare(), "TrKomKorektaFakturyPac");
 }

@@ -26,7 +26,10 @@ void Delete(int billId);
 
 namespace TRachunekKontr {
 bool Exists(int baseContractId, int year, int month);
-}
+/// An entered bill goes with its positions, and its services can be billed again. False for an approved or
+/// vanished one, which is left as it is.
+bool Delete(int billId);
+} // namespace TRachunekKontr
 
 namespace TKorektaRachunku {
 int NextNumber(int year);

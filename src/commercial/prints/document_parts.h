@@ -35,3 +35,10 @@ public:
     Decimal Services(const db::Result& services);
     void TotalRow(const Decimal& total);
 };
+
+/// The invoice's table of amounts by VAT rate, under the columns of `table`: all of `total` is exempt.
+void PrintVatSummary(report::Document& page, const SalesTable& table, const Decimal& total);
+
+/// The amount due in figures and in words, and how it is paid: from kwota_naleznosci, kwota_zaplacona,
+/// kwota_pozostala, data_zaplaty and sposob.
+void PrintAmountDue(report::Document& page, const db::Row& document);

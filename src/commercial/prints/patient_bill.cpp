@@ -24,27 +24,6 @@ db::Row ReadBill(int id)
     throw Error("Nie znaleziono rachunku.");
 }
 
-void PrintVatSummary(Document& page, const SalesTable& table, const Decimal& total)
-{
-    const std::pair<const char*, Decimal> rates[] = {{"zw.", total}, {"3%", 0}, {"8%", 0},
-                                                     {"23%", 0},     {"0%", 0}, {"Razem", total}};
-    const auto cell = [&table](int column, double y) { return At{table.Cell(column).x, y, table.Cell(column).width}; };
-    const double left = cell(SalesTable::kNet, 0).x - 1;
-    constexpr double kLine = 4.5;
-
-    Band& band = page.Band(8 + kLine * std::size(rates)).KeepTogether();
-    band.Text({left, 2}, "Kwota należności według stawek VAT", kBold);
-    double y = 7;
-    for (const auto& [rate, amount] : rates) {
-        band.Box({left, y - 0.5, page.Width() - left, kLine}, Side::All, kHairline)
-            .Text(cell(SalesTable::kNet, y), AmountText(amount), kRight)
-            .Text(cell(SalesTable::kRate, y), rate, kCentre)
-            .Text(cell(SalesTable::kVat, y), AmountText(0), kRight)
-            .Text(cell(SalesTable::kGross, y), AmountText(amount), kRight);
-        y += kLine;
-    }
-}
-
 } // namespace
 
 TrKomRachunekPac::TrKomRachunekPac(int billId, QDate duplicateDate, VatColumns vat)
@@ -96,21 +75,7 @@ void TrKomRachunekPac::PrintHead(Document& page) const
 
 void TrKomRachunekPac::PrintPayment(Document& page) const
 {
-    const Decimal due = bill_["kwota_naleznosci"].AsDecimal();
-    page.Band()
-        .KeepWithNext()
-        .Padding(2)
-        .Text({0, 4}, "Kwota należności: " + AmountText(due), Size(10) | kBold)
-        .Wrapped(AmountInWords(due).simplified());
-
-    const std::pair<const char*, Value> lines[] = {
-        {"Zapłacono:", AmountText(bill_["kwota_zaplacona"].AsDecimal())},
-        {"Pozostało do zapłaty:", AmountText(bill_["kwota_pozostala"].AsDecimal())},
-        {"Termin zapłaty:", bill_["data_zaplaty"]},
-        {"Sposób zapłaty:", bill_["sposob"]},
-    };
-    for (const auto& [label, value] : lines)
-        page.Band(4.5).KeepWithNext().Labelled({}, label, 36, value);
+    PrintAmountDue(page, bill_);
 }
 
 void PrintPatientBill(int billId, int copies, QDate duplicateDate)
