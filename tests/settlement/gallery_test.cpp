@@ -12,3 +12,7 @@ GALLERY_ACTIVITY(1502, {"KATALOG_UMOW/umowa_rok", Today().year()},
 GALLERY_ACTIVITY(1503, {"PLAN_UMOWY/umowa_rok", Today().year()}, {"PLAN_UMOWY/id_pakietu", 3})
 GALLERY_FORM(TfRozlUzupelnianieSwiadczen, .start = Op::New, .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
              .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion)
+GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
+                 {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
+                 {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},
+                 {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})

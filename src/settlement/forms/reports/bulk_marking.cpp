@@ -33,7 +33,7 @@ Decimal FigureOf(const Realised& figures, int column)
 /// The additional entitlements that the list beside "Wg uprawnień" names, in its order.
 ListItems Entitlements()
 {
-    ListItems items{{"Wszystkie uprawnienia dodatkowe", ""}};
+    ListItems items{{"Wszystkie uprawnienia dodatkowe", "*"}};
     for (const auto& row : db::Rows(R"sql(
             SELECT kod, nazwa FROM wart_kodowa
              WHERE slownik = 'SL_PODST_UBEZP' AND kod = ANY (CAST(:0 AS text[]))
@@ -86,7 +86,7 @@ void TfROZLZbiorczeOznaczaniePozycji::Build()
                   Column{box("Korygujące", correcting_), box("OC", liability_), box("Inny odział NFZ", otherBranch_),
                          box("Błędne", wrong_)},
                   Column{box("Bez Decyzji, UE i OC", ordinary_), box("Wg uprawnień", entitlement_),
-                         Choice{{}, Entitlements()}.Width(30).EnabledWhen([this] {
+                         Choice{{}, Entitlements()}.Initial("*").Width(30).EnabledWhen([this] {
                              return entitlement_ && entitlement_->isChecked();
                          }),
                          box("Bez nadwykonań", noOverrun_)},

@@ -1,0 +1,56 @@
+// Marking a report month: some 30,000 exported positions of one contract, each plan position's marked and written.
+#include "bench/support/measure.h"
+#include "data/db.h"
+#include "settlement/logic/reports/month_marking.h"
+#include "support/database.h"
+
+#include <gtest/gtest.h>
+
+class MonthMarking : public DemoTest {};
+
+TEST_F(MonthMarking, MarkAMonthInBulk)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the volumes are those of the large clinic";
+    // The contract and month with the most positions, its newest 30,000 exported and waiting to be marked.
+    const auto busiest = db::FirstRow(R"sql(
+        SELECT r.umowa_rok, r.umowa_nr, r.miesiac FROM ps_rozliczenia r
+         WHERE EXISTS (SELECT 1 FROM ps_plan_umow p JOIN ps_sl_prod_kontr s ON s.rok = p.umowa_rok AND s.kod_prod = p.kod_prod
+                        WHERE p.umowa_rok = r.umowa_rok AND p.umowa_nr = r.umowa_nr AND p.miesiac = r.miesiac
+                          AND p.kod_pozycji = r.kod_pozycji)
+         GROUP BY r.umowa_rok, r.umowa_nr, r.miesiac ORDER BY count(*) DESC LIMIT 1)sql");
+    ASSERT_TRUE(busiest);
+    const int year = (*busiest)["umowa_rok"].AsInt();
+    const QString contract = (*busiest)["umowa_nr"].AsString();
+    const int month = (*busiest)["miesiac"].AsInt();
+    const int positions = db::Execute(R"sql(
+        UPDATE ps_rozliczenia SET status_potw = 'Z', nr_generacji = 1, nr_korekty = NULL, status_rozl = '0',
+                                  miesiac_rozl = NULL, rok_rozl = NULL, fl_korekta = 'N', id_rozl_kor = NULL
+         WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia
+                                   WHERE umowa_rok = :0 AND umowa_nr = :1
+                                     AND kod_pozycji IN (SELECT kod_pozycji FROM ps_plan_umow
+                                                          WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2)
+                                   ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000))sql",
+                                      year, contract, month);
+    db::Execute("UPDATE ps_rozliczenia SET miesiac = :0 WHERE umowa_rok = :1 AND umowa_nr = :2 AND nr_generacji = 1 "
+                "AND status_rozl = '0' AND nr_korekty IS NULL",
+                month, year, contract);
+    db::Execute("DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2", year, contract,
+                month);
+    // Every position within its limit, so that each run writes them all.
+    db::Execute("UPDATE ps_plan_umow SET schemat_rozl = 'PWYK' WHERE umowa_rok = :0 AND umowa_nr = :1", year, contract);
+    db::Execute("ANALYZE ps_rozliczenia");
+    ASSERT_FALSE(report_marking::ReadFigures(year, contract, month).empty());
+    ReportFigure("settlement: positions of the month marked in bulk", positions);
+
+    int marked = 0;
+    Measure(QString("settlement: mark a report month in bulk (%1 positions)").arg(positions), [&] {
+        // Rolled back, so that every run finds the month unmarked.
+        db::Transaction transaction;
+        report_marking::MarkMonth(year, contract, month, {});
+        marked = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
+                                 "AND miesiac_rozl = :2 AND status_rozl = '1'",
+                                 year, contract, month);
+    });
+    EXPECT_GT(marked, 0);
+}
