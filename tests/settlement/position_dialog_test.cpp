@@ -1,6 +1,7 @@
 #include "positions_fixture.h"
 
 #include "core/activities/callable.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "support/screens/form_driver.h"
 
@@ -126,4 +127,26 @@ TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
     EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
     EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
+}
+
+TEST_F(PositionDialog, ByDatesEachDayIsAPositionWithTheTermsOfItsOwnMonth)
+{
+    auto form = OpenForm<Form>(
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 4, 30), QTime(9, 0)), false, Variant::Null(), kVisit},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+         .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna}});
+    db::Execute("UPDATE ps_plan_umow SET umowa_cena = 12 WHERE miesiac = 4");
+    Choose(form, true);
+    ExpectDialog([](FormDriver& calendar) {
+        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
+            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+        calendar.Click("Wybierz");
+    });
+    form->ActionOfCall(call::Tagged(2))->Execute();
+    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT data_od, data_do, miesiac, umowa_cena, id_opi FROM ps_rozliczenia ORDER BY data_od"),
+              "2012-03-30|2012-03-30|3|10|10; 2012-04-02|2012-04-02|4|12|10");
 }

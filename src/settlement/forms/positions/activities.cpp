@@ -59,6 +59,7 @@ void NewPosition(TBryRunningActivity& activity)
                                Position(activity, "POWIERZCHNIE"), Position(activity, "KROTNOSC"),
                                Position(activity, "WIZ_ZB_WG_DAT").AsBool(), lifeSaving},
                     .dataset = callers};
+    activity.callables.push_back({.code = call::Tagged(2), .caption = "Zbiorczo rozliczenia wg dat"});
     if (Position(activity, "ENABLE_ACCEPT_COPY").AsBool())
         activity.callables.push_back(
             {.code = call::Tagged(1), .caption = "Zatwierdź i kopiuj ", .shortcut = "Shift+F7"});

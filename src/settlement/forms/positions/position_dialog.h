@@ -9,6 +9,8 @@
 
 #include "forms/base/dialog_form.h"
 
+#include <QDate>
+
 class TtvSluEdit;
 class TtvSluComboBox;
 class ps_rozliczenia;
@@ -72,6 +74,9 @@ private:
     void AcceptAndCopy();
     /// The next dental position may start at its place.
     void AfterCopy();
+    /// One position for each day chosen in the calendar.
+    void AddByDates();
+    void InsertForEachEntry(Dataset& record);
 
     // position_dialog_layout.cpp
     QString PregnancyText() const;
@@ -97,6 +102,13 @@ private:
     /// While the row is copied into a fresh record, which then gets none of the defaults of a new one.
     bool copyingRow_ = false;
     bool accepted_ = false;
+    struct BulkEntry {
+        Variant visit;
+        Variant patient;
+        QDate date;
+    };
+    /// The positions that one accept of a bulk mode writes.
+    std::vector<BulkEntry> bulkList_;
     QDate dueDate_;
     int pregnancyWeek_ = 0;
 };

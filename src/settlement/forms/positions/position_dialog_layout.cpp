@@ -32,6 +32,9 @@ Element TfROZLRozliczenie_aux::Layout()
     AddAction("Zatwierdź i kopiuj ", [this] { AcceptAndCopy(); }).Tag(1).Shortcut("Shift+F7").EnabledWhen([this] {
         return !SharedRow().BulkByDates && !Master().ReadOnly();
     });
+    AddAction("Zbiorczo rozliczenia wg dat", [this] { AddByDates(); }).Tag(2).EnabledWhen([this] {
+        return IsInserting() && !Master().ReadOnly();
+    });
     Action& clearSurfaces = AddAction("Wyczyść", [this] {
                                 Master()["umiejsc_pow"].SetIfChanged(Variant::Null());
                             }).EnabledWhen([this] { return !Master().ReadOnly() && !Field("umiejsc_pow").IsBlank(); });
