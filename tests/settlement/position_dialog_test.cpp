@@ -150,3 +150,14 @@ TEST_F(PositionDialog, ByDatesEachDayIsAPositionWithTheTermsOfItsOwnMonth)
     EXPECT_EQ(RowsText("SELECT data_od, data_do, miesiac, umowa_cena, id_opi FROM ps_rozliczenia ORDER BY data_od"),
               "2012-03-30|2012-03-30|3|10|10; 2012-04-02|2012-04-02|4|12|10");
 }
+
+TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET dokumenty_dod = 'CBE^D1^1|KOL^D2^2' WHERE id_rozliczenia = :0", position);
+    auto form = OpenStored(position);
+    form.GoToTab("6. Dokumenty dod.").Click("Usuń dokument dodatkowy");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT dokumenty_dod FROM ps_rozliczenia"), "KOL^D2^2");
+}

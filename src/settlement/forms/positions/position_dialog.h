@@ -87,6 +87,7 @@ private:
     ui::Element AosPage();
     ui::Element DocumentsPage();
     ui::Element SignaturesPage();
+    ui::Element ListPage(Dataset& list, const QString& add, const QString& remove, ui::Element grid);
     ui::Element TechnicalPanel();
 
     Detail documents_{"dsetDokDod"};
