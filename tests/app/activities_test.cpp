@@ -23,6 +23,7 @@ const std::map<int, const char*> kStartedInCode = {
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
     {1523, "the coupon of a visit from the settlement's browses"},
+    {1537, "the visits browse's new positions for the selected visits"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1559, "a visit of the patient from the settlement's patient screen"},
     {1700, "the register of declarations for another module's screen"},

@@ -161,3 +161,42 @@ TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
     Settle();
     EXPECT_EQ(RowsText("SELECT dokumenty_dod FROM ps_rozliczenia"), "KOL^D2^2");
 }
+
+TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOwnPatient)
+{
+    db::Execute(R"(
+        INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalski', 'Jan', '07');
+        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00'))");
+    auto form = OpenForm<Form>(
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), kVisit},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+         .extras = {Variant::Null(),
+                    2012,
+                    QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
+                    "POR1",
+                    kAnna,
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    false,
+                    "N",
+                    "10^1^2012-03-05|11^2^2012-03-07|12^0^2012-03-08"}});
+    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+    Choose(form, true);
+    form->Field("opieka_srod_barthel") = 40;
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT id_opi, data_od, data_do, podst_ubezp, opieka_srod_barthel FROM ps_rozliczenia"
+                       " ORDER BY id_opi"),
+              "10|2012-03-05|2012-03-05|U|40; 11|2012-03-07|2012-03-07|U|");
+}

@@ -84,7 +84,7 @@ void TfROZLRozliczenie_aux::Build()
 
 QString TfROZLRozliczenie_aux::GetFormCaption()
 {
-    if (SharedRow().BulkByDates)
+    if (SharedRow().BulkByDates || bulkSelection_)
         return Format("Pozycje rozliczeniowe zbiorczo (%d pozycji)", int(bulkList_.size()));
     return "Pozycja rozliczeniowa";
 }
@@ -115,6 +115,7 @@ void TfROZLRozliczenie_aux::AddByDates()
 
 void TfROZLRozliczenie_aux::IntActInitiateExecute()
 {
+    LoadBulkSelection();
     archive_ = !GetKeyValue(4).IsBlank();
     SharedRow().VisitBulkByDates = ExtraValue(kVisitBulkByDates).AsBool();
     if (ExtraValue(kLifeSaving).IsBlank())
@@ -128,6 +129,24 @@ void TfROZLRozliczenie_aux::IntActInitiateExecute()
         LoadPositionData();
     ApplyReadOnly();
     LoadPregnancyData();
+}
+
+/// Visits without a patient or a date are left out.
+void TfROZLRozliczenie_aux::LoadBulkSelection()
+{
+    bulkList_.clear();
+    bulkSelection_ = false;
+    if (!GetKeyValue(3).AsBool())
+        return;
+    for (const QString& visit : ExtraValue(kSelectedVisits).AsString().split('|', Qt::SkipEmptyParts)) {
+        const QStringList parts = visit.split('^');
+        const QDate day = QDate::fromString(parts.value(2), Qt::ISODate);
+        if (parts.value(1).toInt() > 0 && day.isValid())
+            bulkList_.push_back({parts.value(0).toInt(), parts.value(1).toInt(), day});
+    }
+    bulkSelection_ = bulkList_.size() >= 2;
+    if (!bulkSelection_)
+        bulkList_.clear();
 }
 
 void TfROZLRozliczenie_aux::AfterStart()
@@ -330,7 +349,7 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
         DeletePositionFromDataset(change.row);
         return;
     }
-    if (SharedRow().BulkByDates && change.kind != UpdateKind::Delete) {
+    if ((SharedRow().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
         InsertForEachEntry(change.row);
         return;
     }

@@ -37,6 +37,8 @@ public:
         kActualMultiplicity,
         kVisitBulkByDates,
         kLifeSaving,
+        /// The visits of a bulk selection (key 3): "visit^patient^date" joined by "|".
+        kSelectedVisits,
     };
 
     ~TfROZLRozliczenie_aux() override;
@@ -103,6 +105,9 @@ private:
     /// While the row is copied into a fresh record, which then gets none of the defaults of a new one.
     bool copyingRow_ = false;
     bool accepted_ = false;
+    /// One position for each selected visit, at least two.
+    bool bulkSelection_ = false;
+    void LoadBulkSelection();
     struct BulkEntry {
         Variant visit;
         Variant patient;

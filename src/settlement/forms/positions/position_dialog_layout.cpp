@@ -33,7 +33,7 @@ Element TfROZLRozliczenie_aux::Layout()
         return !SharedRow().BulkByDates && !Master().ReadOnly();
     });
     AddAction("Zbiorczo rozliczenia wg dat", [this] { AddByDates(); }).Tag(2).EnabledWhen([this] {
-        return IsInserting() && !Master().ReadOnly();
+        return IsInserting() && !Master().ReadOnly() && !bulkSelection_;
     });
     Action& clearSurfaces = AddAction("Wyczyść", [this] {
                                 Master()["umiejsc_pow"].SetIfChanged(Variant::Null());
