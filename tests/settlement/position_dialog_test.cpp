@@ -200,3 +200,14 @@ TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOw
                        " ORDER BY id_opi"),
               "10|2012-03-05|2012-03-05|U|40; 11|2012-03-07|2012-03-07|U|");
 }
+
+TEST_F(PositionDialog, APositionOfABarredProductIsOnlyShownAndCannotBeDeleted)
+{
+    const int position = InsertPosition("U-NEW");
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}}, {.barredProducts = {"P1"}});
+    ExpectMessage("Nie posiadasz uprawnień do tego produktu kontraktowego");
+    auto form = OpenStored(position);
+    EXPECT_TRUE(form->Master().ReadOnly());
+    EXPECT_FALSE(form.CanClick("Usuń"));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE czy_usuniete = '0'"), 1);
+}
