@@ -94,6 +94,10 @@ const std::map<int, const char*> kStartedInCode = {
                      o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
                      o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
                 FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
+    {1537, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
+                     o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
+                     o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
+                FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
     {1538, R"(SELECT r.id_rozliczenia AS "PS_ROZLICZENIA/ID_ROZLICZENIA", r.umowa_rok AS "PS_ROZLICZENIA/ROK",
                      o.id_pac AS "PS_ROZLICZENIA/ID_PAC", o.dt_od AS "PS_ROZLICZENIA/DT_OD",
                      o.id_opi AS "PS_ROZLICZENIA/ID_OPI", r.idk_jos AS "PS_ROZLICZENIA/IDK_JOS"

@@ -1,6 +1,7 @@
 #include "positions_fixture.h"
 
 #include "core/activities/callable.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "support/screens/form_driver.h"
 
@@ -126,4 +127,87 @@ TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
     EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
     EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
+}
+
+TEST_F(PositionDialog, ByDatesEachDayIsAPositionWithTheTermsOfItsOwnMonth)
+{
+    auto form = OpenForm<Form>(
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 4, 30), QTime(9, 0)), false, Variant::Null(), kVisit},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+         .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna}});
+    db::Execute("UPDATE ps_plan_umow SET umowa_cena = 12 WHERE miesiac = 4");
+    Choose(form, true);
+    ExpectDialog([](FormDriver& calendar) {
+        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
+            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+        calendar.Click("Wybierz");
+    });
+    form->ActionOfCall(call::Tagged(2))->Execute();
+    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT data_od, data_do, miesiac, umowa_cena, id_opi FROM ps_rozliczenia ORDER BY data_od"),
+              "2012-03-30|2012-03-30|3|10|10; 2012-04-02|2012-04-02|4|12|10");
+}
+
+TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET dokumenty_dod = 'CBE^D1^1|KOL^D2^2' WHERE id_rozliczenia = :0", position);
+    auto form = OpenStored(position);
+    form.GoToTab("6. Dokumenty dod.").Click("Usuń dokument dodatkowy");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT dokumenty_dod FROM ps_rozliczenia"), "KOL^D2^2");
+}
+
+TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOwnPatient)
+{
+    db::Execute(R"(
+        INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalski', 'Jan', '07');
+        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00'))");
+    auto form = OpenForm<Form>(
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), kVisit},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+         .extras = {Variant::Null(),
+                    2012,
+                    QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
+                    "POR1",
+                    kAnna,
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    false,
+                    "N",
+                    "10^1^2012-03-05|11^2^2012-03-07|12^0^2012-03-08"}});
+    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+    Choose(form, true);
+    form->Field("opieka_srod_barthel") = 40;
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT id_opi, data_od, data_do, podst_ubezp, opieka_srod_barthel FROM ps_rozliczenia"
+                       " ORDER BY id_opi"),
+              "10|2012-03-05|2012-03-05|U|40; 11|2012-03-07|2012-03-07|U|");
+}
+
+TEST_F(PositionDialog, APositionOfABarredProductIsOnlyShownAndCannotBeDeleted)
+{
+    const int position = InsertPosition("U-NEW");
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}}, {.barredProducts = {"P1"}});
+    ExpectMessage("Nie posiadasz uprawnień do tego produktu kontraktowego");
+    auto form = OpenStored(position);
+    EXPECT_TRUE(form->Master().ReadOnly());
+    EXPECT_FALSE(form.CanClick("Usuń"));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE czy_usuniete = '0'"), 1);
 }

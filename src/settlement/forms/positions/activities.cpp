@@ -9,6 +9,7 @@ namespace {
 
 using Form = TfROZLRozliczenie_aux;
 
+constexpr int kBulkPositions = 1537;
 constexpr Operations kPositionOperations = Op::Refresh | Op::New | Op::Edit | Op::Delete;
 
 /// The calling form's position record: "PS_ROZLICZENIA/<field>" of its selection.
@@ -30,7 +31,23 @@ Dataset* CallersDataset(TBryRunningActivity& activity)
     return reference.IsBlank() ? nullptr : reinterpret_cast<Dataset*>(static_cast<quintptr>(reference.AsInt64()));
 }
 
-/// A new position of the selected visit, with the defaults that the caller gives.
+/// The visits selected in the calling list, as "visit^patient^start" joined by "|"; without a list, none, and the
+/// dialog makes the one position of the current visit.
+QString SelectedVisits(const TBryRunningActivity& activity)
+{
+    const TStructuredData* records = activity.input.FindPath(QString(kSourceSelection) + "/records");
+    if (!records)
+        return {};
+    QStringList visits;
+    for (const TStructuredData& record : records->Items())
+        visits << QString("%1^%2^%3")
+                      .arg(record.ValueAt("id_opi").AsString(), record.ValueAt("id_pac").AsString(),
+                           record.ValueAt("dt_od").AsDate().toString(Qt::ISODate));
+    return visits.join('|');
+}
+
+/// A new position of the selected visit, with the defaults that the caller gives; for 1537 one for each selected
+/// visit.
 void NewPosition(TBryRunningActivity& activity)
 {
     const Variant id = Position(activity, "ID_OPI");
@@ -48,17 +65,33 @@ void NewPosition(TBryRunningActivity& activity)
         const Variant visit = db::Scalar(R"sql(SELECT o.czy_rat_zycie FROM opieka o WHERE o.id_opi = :0)sql", id);
         lifeSaving = visit.IsBlank() ? Variant() : Variant(visit.AsBool() ? "T" : "N");
     }
-    Opening opening{.keys = {Variant::Null(), Position(activity, "DOM_JOS"), Position(activity, "DT_OPI_DO"), false,
-                             Variant::Null(), id},
+    const bool bulk = activity.id == kBulkPositions && !callers;
+    Opening opening{.keys = {Variant::Null(), Position(activity, "DOM_JOS"), Position(activity, "DT_OPI_DO"),
+                             callers ? Variant() : Variant(bulk), Variant::Null(), id},
                     .start = Op::New,
                     .allow = kPositionOperations,
-                    .extras = {Variant::Null(), year, start, cell, patient, Position(activity, "DOM_UMOWA_NR"),
-                               Position(activity, "DOM_PROD_KONTR"), Position(activity, "DOM_WYROZNIK"),
-                               Position(activity, "DOM_PROD_JEDN"), jgp("JGP_PRODJEDN"), jgp("JGP_WERGRUPERA"),
-                               jgp("JGP_TARYFA"), jgp("JGP_TARYFADOD"), method, Position(activity, "UMIEJSCOWIENIE"),
-                               Position(activity, "POWIERZCHNIE"), Position(activity, "KROTNOSC"),
-                               Position(activity, "WIZ_ZB_WG_DAT").AsBool(), lifeSaving},
+                    .extras = {Variant::Null(),
+                               year,
+                               start,
+                               cell,
+                               patient,
+                               Position(activity, "DOM_UMOWA_NR"),
+                               Position(activity, "DOM_PROD_KONTR"),
+                               Position(activity, "DOM_WYROZNIK"),
+                               Position(activity, "DOM_PROD_JEDN"),
+                               jgp("JGP_PRODJEDN"),
+                               jgp("JGP_WERGRUPERA"),
+                               jgp("JGP_TARYFA"),
+                               jgp("JGP_TARYFADOD"),
+                               method,
+                               Position(activity, "UMIEJSCOWIENIE"),
+                               Position(activity, "POWIERZCHNIE"),
+                               Position(activity, "KROTNOSC"),
+                               Position(activity, "WIZ_ZB_WG_DAT").AsBool(),
+                               lifeSaving,
+                               bulk ? Variant(SelectedVisits(activity)) : Variant()},
                     .dataset = callers};
+    activity.callables.push_back({.code = call::Tagged(2), .caption = "Zbiorczo rozliczenia wg dat"});
     if (Position(activity, "ENABLE_ACCEPT_COPY").AsBool())
         activity.callables.push_back(
             {.code = call::Tagged(1), .caption = "Zatwierdź i kopiuj ", .shortcut = "Shift+F7"});
@@ -89,6 +122,11 @@ Activities PositionDialogActivities()
 {
     return {
         {.id = 1536,
+         .rights = {Right::EnterPositions},
+         .opens = {NewPosition},
+         .gives = "id_rozliczenia",
+         .callables = {{call::kNew, "Nowy"}, {call::kDelete, "Usuń"}}},
+        {.id = kBulkPositions,
          .rights = {Right::EnterPositions},
          .opens = {NewPosition},
          .gives = "id_rozliczenia",

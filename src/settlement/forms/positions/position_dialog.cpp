@@ -6,6 +6,7 @@
 #include "dictionaries/controls/dict_edit.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/warning_box.h"
@@ -83,6 +84,8 @@ void TfROZLRozliczenie_aux::Build()
 
 QString TfROZLRozliczenie_aux::GetFormCaption()
 {
+    if (SharedRow().BulkByDates || bulkSelection_)
+        return Format("Pozycje rozliczeniowe zbiorczo (%d pozycji)", int(bulkList_.size()));
     return "Pozycja rozliczeniowa";
 }
 
@@ -91,8 +94,28 @@ QString TfROZLRozliczenie_aux::GetFormTitle()
     return GetFormCaption() + (archive_ ? " archiwalna" : "");
 }
 
+void TfROZLRozliczenie_aux::AddByDates()
+{
+    ps_rozliczenia& row = SharedRow();
+    row.BulkByDates = false;
+    bulkList_.clear();
+    const auto choice = TfSluKalendarz::ChooseDates(Field("data_do").AsDate(), false);
+    if (!choice || choice->dates.empty())
+        return;
+    if (choice->dates.size() == 1) {
+        row.Assign({{"data_od", choice->dates.front()}, {"data_do", choice->dates.front()}});
+        return;
+    }
+    for (const QDate day : choice->dates)
+        if (day.isValid())
+            bulkList_.push_back({row.GetValue("id_opi"), row.PatientId, day});
+    row.BulkByDates = true;
+    row.Assign({{"data_od", choice->dates.front()}, {"data_do", choice->dates.back()}});
+}
+
 void TfROZLRozliczenie_aux::IntActInitiateExecute()
 {
+    LoadBulkSelection();
     archive_ = !GetKeyValue(4).IsBlank();
     SharedRow().VisitBulkByDates = ExtraValue(kVisitBulkByDates).AsBool();
     if (ExtraValue(kLifeSaving).IsBlank())
@@ -106,6 +129,24 @@ void TfROZLRozliczenie_aux::IntActInitiateExecute()
         LoadPositionData();
     ApplyReadOnly();
     LoadPregnancyData();
+}
+
+/// Visits without a patient or a date are left out.
+void TfROZLRozliczenie_aux::LoadBulkSelection()
+{
+    bulkList_.clear();
+    bulkSelection_ = false;
+    if (!GetKeyValue(3).AsBool())
+        return;
+    for (const QString& visit : ExtraValue(kSelectedVisits).AsString().split('|', Qt::SkipEmptyParts)) {
+        const QStringList parts = visit.split('^');
+        const QDate day = QDate::fromString(parts.value(2), Qt::ISODate);
+        if (parts.value(1).toInt() > 0 && day.isValid())
+            bulkList_.push_back({parts.value(0).toInt(), parts.value(1).toInt(), day});
+    }
+    bulkSelection_ = bulkList_.size() >= 2;
+    if (!bulkSelection_)
+        bulkList_.clear();
 }
 
 void TfROZLRozliczenie_aux::AfterStart()
@@ -308,6 +349,10 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
         DeletePositionFromDataset(change.row);
         return;
     }
+    if ((SharedRow().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
+        InsertForEachEntry(change.row);
+        return;
+    }
     const Variant patient = ExtraValue(kPatient);
     const int id = change.kind == UpdateKind::Insert ? InsertPositionFromDataset(change.row, patient)
                                                      : UpdatePositionFromDataset(change.row, patient);
@@ -384,6 +429,27 @@ void TfROZLRozliczenie_aux::AfterCopy()
     if (ReadSetting("SYSTEM.STOM\\UMIEJSCOWIENIE_FOCUS", "X", "0").toInt() == 1) {
         Master()["umiejsc_uslug"].SetIfChanged(Variant::Null());
         Master()["umiejsc_uslug"].FocusControl();
+    }
+}
+
+/// Each copy is the accepted record with its own visit and day, recalculated for that day as an edit of its dates
+/// would be, so that a day of another month or year gets that month's contract terms.
+void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
+{
+    const Variant filledFor = SharedRow().PatientId;
+    for (const BulkEntry& entry : bulkList_) {
+        ps_rozliczenia copy(record);
+        copy.SetValue("id_rozliczenia", Variant::Null());
+        if (entry.patient.AsString() != filledFor.AsString())
+            for (const char* column :
+                 {"dok_ue_podst_re", "id_dec", "id_dok", "opieka_srod_barthel", "opieka_srod_zakw",
+                  "opieka_srod_opieka_do", "spo_skala_barthel", "spo_skala_glasgow", "ue_dok_osoba_st"})
+                copy.SetValue(column, Variant::Null());
+        copy.SetPatient(entry.patient);
+        copy.Assign({{"id_opi", entry.visit}, {"data_od", entry.date}, {"data_do", entry.date}});
+        const int id = copy.Insert();
+        SetKeyValue(0, id);
+        resultValue = id;
     }
 }
 

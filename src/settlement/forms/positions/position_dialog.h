@@ -9,6 +9,8 @@
 
 #include "forms/base/dialog_form.h"
 
+#include <QDate>
+
 class TtvSluEdit;
 class TtvSluComboBox;
 class ps_rozliczenia;
@@ -35,6 +37,8 @@ public:
         kActualMultiplicity,
         kVisitBulkByDates,
         kLifeSaving,
+        /// The visits of a bulk selection (key 3): "visit^patient^date" joined by "|".
+        kSelectedVisits,
     };
 
     ~TfROZLRozliczenie_aux() override;
@@ -72,6 +76,9 @@ private:
     void AcceptAndCopy();
     /// The next dental position may start at its place.
     void AfterCopy();
+    /// One position for each day chosen in the calendar.
+    void AddByDates();
+    void InsertForEachEntry(Dataset& record);
 
     // position_dialog_layout.cpp
     QString PregnancyText() const;
@@ -82,6 +89,7 @@ private:
     ui::Element AosPage();
     ui::Element DocumentsPage();
     ui::Element SignaturesPage();
+    ui::Element ListPage(Dataset& list, const QString& add, const QString& remove, ui::Element grid);
     ui::Element TechnicalPanel();
 
     Detail documents_{"dsetDokDod"};
@@ -97,6 +105,16 @@ private:
     /// While the row is copied into a fresh record, which then gets none of the defaults of a new one.
     bool copyingRow_ = false;
     bool accepted_ = false;
+    /// One position for each selected visit, at least two.
+    bool bulkSelection_ = false;
+    void LoadBulkSelection();
+    struct BulkEntry {
+        Variant visit;
+        Variant patient;
+        QDate date;
+    };
+    /// The positions that one accept of a bulk mode writes.
+    std::vector<BulkEntry> bulkList_;
     QDate dueDate_;
     int pregnancyWeek_ = 0;
 };

@@ -32,6 +32,9 @@ Element TfROZLRozliczenie_aux::Layout()
     AddAction("Zatwierdź i kopiuj ", [this] { AcceptAndCopy(); }).Tag(1).Shortcut("Shift+F7").EnabledWhen([this] {
         return !SharedRow().BulkByDates && !Master().ReadOnly();
     });
+    AddAction("Zbiorczo rozliczenia wg dat", [this] { AddByDates(); }).Tag(2).EnabledWhen([this] {
+        return IsInserting() && !Master().ReadOnly() && !bulkSelection_;
+    });
     Action& clearSurfaces = AddAction("Wyczyść", [this] {
                                 Master()["umiejsc_pow"].SetIfChanged(Variant::Null());
                             }).EnabledWhen([this] { return !Master().ReadOnly() && !Field("umiejsc_pow").IsBlank(); });
@@ -137,13 +140,34 @@ Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
 
 Element TfROZLRozliczenie_aux::DocumentsPage()
 {
-    return Grid{{"kod_sys", 12, "Kod systemu"}, {"id_dok", 26, "Id. dokumentu"}, {"wersja", 12, "Wersja"}}.Source(
-        documents_);
+    return ListPage(documents_, "Dodaj dokument dodatkowy", "Usuń dokument dodatkowy",
+                    Grid{Col{"kod_sys", 12, "Kod systemu"}.Editable().Editor(
+                             Choice{"kod_sys", {{"CBE", "CBE"}, {"KOL", "KOL"}, {"UDA", "UDA"}}}),
+                         Col{"id_dok", 26, "Id. dokumentu"}.Editable(), Col{"wersja", 12, "Wersja"}.Editable()}
+                        .Source(documents_));
 }
 
 Element TfROZLRozliczenie_aux::SignaturesPage()
 {
-    return Grid{{"typ", 12, "Typ zgody"}, {"sygn_pisma", 32, "Nr zgody"}}.Source(signatures_);
+    return ListPage(signatures_, "Dodaj sygnaturę", "Usuń sygnaturę",
+                    Grid{Col{"typ", 16, "Typ zgody"}.Editable().Editor(Combo{"typ", "QOLT&TYP_ZGODY"}),
+                         Col{"sygn_pisma", 32, "Nr zgody"}.Editable()}
+                        .Source(signatures_));
+}
+
+/// A list of the position with its add and delete buttons, which work while the position may be edited.
+Element TfROZLRozliczenie_aux::ListPage(Dataset& list, const QString& add, const QString& remove, Element grid)
+{
+    const auto editable = [this] { return !Master().ReadOnly() && HasRow(); };
+    Action& adding = AddAction(add, [this, &list] {
+                         if (!Master().Editing())
+                             datamgrMain.EditData();
+                         list.Append();
+                     }).EnabledWhen(editable);
+    Action& removing = AddAction(remove, [&list] { list.Delete(); }).EnabledWhen([editable, &list] {
+        return editable() && !list.IsEmpty();
+    });
+    return Row{std::move(grid), Column{Button{adding}, Button{removing}, Spacer{}}};
 }
 
 Element TfROZLRozliczenie_aux::TechnicalPanel()
