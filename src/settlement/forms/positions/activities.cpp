@@ -28,7 +28,7 @@ Variant RequiredOf(TBryRunningActivity& activity, const char* field)
 Dataset* CallersDataset(TBryRunningActivity& activity)
 {
     const Variant reference = Position(activity, "DATASET");
-    return reference.IsBlank() ? nullptr : reinterpret_cast<Dataset*>(static_cast<quintptr>(reference.AsInt64()));
+    return reference.IsBlank() ? nullptr : reference.AsHandle<Dataset*>();
 }
 
 /// The visits selected in the calling list, as "visit^patient^start" joined by "|"; without a list, none, and the
@@ -50,13 +50,13 @@ QString SelectedVisits(const TBryRunningActivity& activity)
 /// visit.
 void NewPosition(TBryRunningActivity& activity)
 {
-    const Variant id = Position(activity, "ID_OPI");
-    RequiredOf(activity, "ID_OPI");
+    Dataset* callers = CallersDataset(activity);
+    // A visit that is not saved yet has no id: its form stores the position with the visit.
+    const Variant id = callers ? Position(activity, "ID_OPI") : RequiredOf(activity, "ID_OPI");
     const Variant year = RequiredOf(activity, "ROK");
     const Variant start = RequiredOf(activity, "DT_OD");
     const Variant patient = RequiredOf(activity, "ID_PAC");
     const Variant cell = RequiredOf(activity, "IDK_JOS");
-    Dataset* callers = CallersDataset(activity);
     const auto jgp = [&](const char* field) { return callers ? Position(activity, field) : Variant(); };
     const Variant method = Position(activity, "dom_spec_rozl");
     Variant lifeSaving = Position(activity, "CZY_RAT_ZYCIE");
@@ -101,12 +101,13 @@ void NewPosition(TBryRunningActivity& activity)
 /// The position of the selection, or its archived version when "NR_WERSJI" is given.
 void PositionData(TBryRunningActivity& activity)
 {
-    const Variant id = RequiredOf(activity, "ID_ROZLICZENIA");
+    Dataset* callers = CallersDataset(activity);
+    // In the caller's own rows the dialog stands on their current one, which may not be stored yet.
+    const Variant id = callers ? Position(activity, "ID_ROZLICZENIA") : RequiredOf(activity, "ID_ROZLICZENIA");
     const Variant year = RequiredOf(activity, "ROK");
     const Variant patient = RequiredOf(activity, "ID_PAC");
     const Variant start = RequiredOf(activity, "DT_OD");
-    const Variant visit = RequiredOf(activity, "ID_OPI");
-    Dataset* callers = CallersDataset(activity);
+    const Variant visit = callers ? Position(activity, "ID_OPI") : RequiredOf(activity, "ID_OPI");
     Opening opening{.keys = {id, Variant(), Position(activity, "DT_OPI_DO"), Variant(),
                              callers ? Variant() : Position(activity, "NR_WERSJI"), visit},
                     .start = Op::Refresh,

@@ -66,7 +66,8 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     Input("data_wizyty") = Today();
     Input("rodzaj_danych") = "-";
     const QString coupon = GetKeyValue(0).AsString();
-    couponKnown_ = !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
+    couponKnown_ =
+        !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
     newVisitForPatient_ = Param() == kNewVisitForPatient && !GetKeyValue(2).IsBlank();
     if (!couponKnown_ && GetKeyValue(1).IsBlank() && !GetKeyValue(2).IsBlank())
         LoadPatient(GetKeyValue(2));
@@ -113,7 +114,7 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
     TStructuredData selection = TfABFDSetsDlg::GetSelectionData();
     const QDate end = Field("dt_opi_do").AsDate();
     const std::vector<std::pair<const char*, Variant>> position = {
-        {"ID_ROZLICZENIA", Variant::Null()},
+        {"ID_ROZLICZENIA", positions_.IsEmpty() ? Variant::Null() : positions_["id_rozliczenia"].Value()},
         {"ROK", end.isValid() ? end.year() : Today().year()},
         {"ID_OPI", Field("id_opi").Value()},
         {"DT_OD", Field("dt_od").Value()},
@@ -173,9 +174,9 @@ void TfRozlUzupelnianieSwiadczen::OpenVisit()
     visitWithdrawn_ = HasRow() && !Field("czy_aktualna").IsNull() && !Field("czy_aktualna").AsBool();
     LoadDiagnoses();
     LoadVisitOrder();
-    infoCardOffered_ = Field("id_opi").AsInt() != 0 && Field("id_pac").AsInt() != 0 &&
-                       db::Scalar<QString>(R"sql(SELECT status_nr_pesel FROM pacjent WHERE id_pac = :0)sql",
-                                           Field("id_pac")) == u"U";
+    infoCardOffered_ =
+        Field("id_opi").AsInt() != 0 && Field("id_pac").AsInt() != 0 &&
+        db::Scalar<QString>(R"sql(SELECT status_nr_pesel FROM pacjent WHERE id_pac = :0)sql", Field("id_pac")) == u"U";
 }
 
 /// A new visit starts from the defaults of the desk.
@@ -215,8 +216,8 @@ void TfRozlUzupelnianieSwiadczen::Validate()
     Require("id_lek_prow", "Brak lekarza realizującego.");
     Require("idk_jos", "Brak komórki realizującej.");
     Require("dt_od", "Brak daty początku realizacji.");
-    Refuse(!Field("dt_opi_do").IsBlank() && Field("dt_opi_do").AsDateTime() < Field("dt_od").AsDateTime(),
-           "dt_opi_do", "Data końca realizacji jest wcześniejsza niż data początku.");
+    Refuse(!Field("dt_opi_do").IsBlank() && Field("dt_opi_do").AsDateTime() < Field("dt_od").AsDateTime(), "dt_opi_do",
+           "Data końca realizacji jest wcześniejsza niż data początku.");
 }
 
 /// A new visit of a doctor who already has the patient's visit that day completes that visit.
@@ -269,8 +270,8 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
     dataKindChoosable_ = false;
     orderDocument_ = Variant::Null();
     orderVisit_ = 0;
-    for (const char* input : {"data_zlec", "inst_zlec", "typ_zlec", "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7",
-                              "kodres8"})
+    for (const char* input :
+         {"data_zlec", "inst_zlec", "typ_zlec", "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7", "kodres8"})
         Input(input).Clear();
     for (const char* input : kDiagnosisInputs)
         Input(input).Clear();
