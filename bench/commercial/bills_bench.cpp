@@ -1,7 +1,11 @@
-// The desk's list of patients' bills, opened as it is every day: unfiltered.
+// The commercial lists opened as they are every day: unfiltered, over their default period.
 #include "bench/support/measure.h"
 #include "bench/support/opening.h"
 #include "commercial/forms/bills/patient_bills.h"
+#include "commercial/forms/cash_desk/cash_operations.h"
+#include "commercial/forms/reviews/commercial_visits.h"
+#include "commercial/forms/reviews/liabilities.h"
+#include "commercial/forms/summaries/summaries.h"
 #include "commercial/package.h"
 #include "support/database.h"
 #include "support/screens/logged_on.h"
@@ -18,6 +22,19 @@ TEST_F(Bills, PatientBills)
     EXPECT_LE(MeasureOpening<TfKomPrzegladRachunkowPac>("commercial: open the list of patients' bills",
                                                         {.start = Op::Refresh, .allow = Op::Refresh})
                   .statements,
+              25);
+}
+
+TEST_F(Bills, CashDeskAndReviews)
+{
+    const Opening browse{.start = Op::Refresh, .allow = Op::Refresh};
+    EXPECT_LE(MeasureOpening<TfKomOperacjeKasy>("commercial: open the cash desk's operations", browse).statements, 25);
+    EXPECT_LE(MeasureOpening<TfKomPrzegladWizyt>("commercial: open the review of commercial visits", browse).statements,
+              25);
+    EXPECT_LE(MeasureOpening<TfKomPrzegladZobowiazan>("commercial: open the liabilities", browse).statements, 25);
+    EXPECT_LE(MeasureOpening<TfKomZestawienieParagonow>("commercial: open the summary of receipts", browse).statements,
+              25);
+    EXPECT_LE(MeasureOpening<TfKomZestawienieSwiadczen>("commercial: open the summary of services", browse).statements,
               25);
 }
 
