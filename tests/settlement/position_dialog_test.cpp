@@ -48,6 +48,8 @@ TEST_F(PositionDialog, ANewPositionTakesTheVisitsDatesAndIsStoredWithItsContract
     EXPECT_EQ(form->Field("data_do").AsDate(), QDate(2012, 3, 5));
     EXPECT_EQ(form->Field("krotnosc").AsInt(), 1);
     Choose(form, true);
+    Settle();
+    EXPECT_EQ(form.Read("Liczba wyk. jedn.:"), "2");
     form.Press("F9");
     Settle();
     EXPECT_EQ(RowsText("SELECT id_opi, idk_jos, umowa_nr, miesiac, kod_jedn, waga_efekt, umowa_cena, podst_ubezp"

@@ -2,6 +2,7 @@
 #include "dictionaries/controls/dict_edit.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/values/format.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "settlement/logic/positions/position_row.h"
 
@@ -9,9 +10,10 @@ using namespace ui;
 
 namespace {
 
+/// "1 234,5", whatever the workstation's locale.
 QString Amount(double value)
 {
-    return QLocale().toString(value, 'f', 1);
+    return FormatNumber(Decimal::FromDouble(value), ",0.#");
 }
 
 } // namespace
