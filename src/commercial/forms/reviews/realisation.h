@@ -1,0 +1,34 @@
+// What was delivered: the commercial contracts in force in a period with the services their beneficiaries used, and
+// the commercial visits with private services, each with the chosen row's services below.
+#pragma once
+
+#include "forms/base/browse_form.h"
+
+class DictBinding;
+class TtvSluComboBox;
+
+class TfKomPrzegladRealizacjiUmow : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override { return "Przegląd realizacji umów komercyjnych"; }
+    bool IsActivityCallEnabled(int code) override;
+
+private:
+    void Build() override;
+    void qbldrMainApply() override;
+
+    Detail services_{"dsetUslugi"};
+    DictBinding* contracts_ = nullptr;
+    TtvSluComboBox* year_ = nullptr;
+    TtvSluComboBox* month_ = nullptr;
+};
+
+class TfKomPrzegladRealizacjiUslugPrywatnych : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override { return "Przegląd realizacji usług prywatnych"; }
+    bool IsActivityCallEnabled(int code) override;
+
+private:
+    void Build() override;
+
+    Detail services_{"dsetUslugi"};
+};

@@ -1,0 +1,61 @@
+#include "billing.h"
+#include "commercial/package.h"
+#include "data/db.h"
+#include "platform/values/clock.h"
+#include "support/screens/shell.h"
+
+namespace {
+
+class Realisation : public DemoTest {
+protected:
+    Realisation()
+    {
+        db::Execute("UPDATE opieka_wyk_uslugi SET rodzaj = 'K', id_umowy_podst = (SELECT min(id_umowy) FROM kom_umowy) "
+                    "WHERE id_wyk_uslugi = :0",
+                    contract);
+    }
+
+    /// A signed base contract; the dates are days from today, null where not given.
+    static void AddContract(const QString& number, int start, std::optional<int> end, std::optional<int> termination)
+    {
+        const auto day = [](std::optional<int> offset) { return offset ? Variant(Today().addDays(*offset)) : Variant(); };
+        db::Execute(R"(
+            INSERT INTO kom_umowy (id_umowy, id_umowy_podst, nr_umowy, status, rodzaj, data_pocz, data_konc, data_rozw)
+            SELECT id, id, :0, 'P', 'K', :1, :2, :3 FROM nextval('komercja_seq') id)",
+                    number, day(start), day(end), day(termination));
+    }
+
+    CommercialVisit visit;
+    const int paid = visit.AddService("PORADA");
+    const int contract = visit.AddService("EKG");
+};
+
+} // namespace
+
+TEST_F(Realisation, ListsTheContractsInForceInTheMonthWithTheServicesOfTheChosenOne)
+{
+    AddContract("R/ROZW", 0, {}, 0);        // terminated on its first day: it never held
+    AddContract("R/DAWNA", -800, -400, {}); // over long before this month
+    AddContract("R/ROCZNA", -5, 400, {});
+    RunningShell shell({TPF_Komercja});
+    shell.Start(4180);
+    EXPECT_EQ(shell.Grid().Column("Nr umowy"), QStringList({"R/ROCZNA", "SOSNA/1"}));
+    shell.Grid().Select("SOSNA/1");
+    const QStringList ends = shell.Grid().Column("Data obow. do");
+    ASSERT_EQ(ends.size(), 2);
+    EXPECT_FALSE(ends[0].isEmpty());
+    EXPECT_TRUE(ends[1].isEmpty()); // open-ended
+    // The patient's private service is no part of the contract's realisation.
+    EXPECT_EQ(shell.Grid(1).Column("Kod usługi"), QStringList({"EKG"}));
+}
+
+TEST_F(Realisation, ListsOnlyVisitsWithPrivateServicesAndOnlyThoseServices)
+{
+    CommercialVisit onlyContract;
+    const int other = onlyContract.AddService("EKG");
+    db::Execute("UPDATE opieka_wyk_uslugi SET rodzaj = 'K' WHERE id_wyk_uslugi = :0", other);
+    RunningShell shell({TPF_Komercja});
+    shell.Start(4190);
+    ASSERT_EQ(shell.Grid().RowCount(), 1);
+    EXPECT_EQ(shell.Grid(1).Column("Kod"), QStringList({"PORADA"}));
+}
