@@ -59,3 +59,18 @@ TEST_F(Realisation, ListsOnlyVisitsWithPrivateServicesAndOnlyThoseServices)
     ASSERT_EQ(shell.Grid().RowCount(), 1);
     EXPECT_EQ(shell.Grid(1).Column("Kod"), QStringList({"PORADA"}));
 }
+
+TEST_F(Realisation, ShowsTheServicesOfOneContractUnderTheContractorsCodes)
+{
+    db::Execute(R"(INSERT INTO kom_kontrahent_kody_uslug (id_kontr, id_uslugi, kod, nazwa)
+                   SELECT u.id_kontr, w.id_uslugi, 'X-EKG', 'Badanie serca' FROM opieka_wyk_uslugi w
+                     JOIN kom_umowy u ON u.id_umowy = w.id_umowy_podst WHERE w.id_wyk_uslugi = :0)",
+                contract);
+    db::Execute("UPDATE opieka_wyk_uslugi SET id_umowy = id_umowy_podst WHERE id_wyk_uslugi = :0", contract);
+    RunningShell shell({TPF_Komercja});
+    shell.Start(4180);
+    shell.Grid().Select("SOSNA/1");
+    shell.Click("Usługi zrealizowane");
+    EXPECT_EQ(shell.Grid().Column("Kod usługi wg katalogu"), QStringList({"EKG"}));
+    EXPECT_EQ(shell.Grid().Column("Kod usługi wg kontr."), QStringList({"X-EKG"}));
+}

@@ -22,6 +22,16 @@ private:
     TtvSluComboBox* month_ = nullptr;
 };
 
+/// The services delivered under one contract (keys: the base contract, its number).
+class TfKomPrzegladRealizacjiUslugUmowy : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override { return "Przegląd realizacji umowy nr <B>" + GetKeyValue(1).AsString() + "</B>"; }
+    TStructuredData GetSelectionData() override;
+
+private:
+    void Build() override;
+};
+
 class TfKomPrzegladRealizacjiUslugPrywatnych : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Przegląd realizacji usług prywatnych"; }
