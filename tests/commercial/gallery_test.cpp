@@ -21,10 +21,12 @@
 #include "commercial/package.h"
 #include "commercial/prints/bill_correction.h"
 #include "commercial/prints/cash_vouchers.h"
+#include "commercial/prints/contract_realisation.h"
 #include "commercial/prints/patient_bill.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "platform/values/clock.h"
 #include "support/screens/printouts.h"
 #include "support/workbooks.h"
 
@@ -230,6 +232,12 @@ TEST_F(BillingGallery, TheBillsAndTheirCorrections)
             "form-TfKomPrzegladRachunkowPac");
     Exhibit(*OpenForm<TfKomPrzegladRealizacjiUmow>({.start = Op::Refresh, .allow = Op::Refresh}),
             "form-TfKomPrzegladRealizacjiUmow");
+    {
+        TrKomPrzegladRealizacjiUslugUmowy realisation;
+        realisation.contractNumber = "SOSNA/1";
+        realisation.periodEnd = Today();
+        ExhibitPrintout(realisation.Prepare(), "TrKomPrzegladRealizacjiUslugUmowy");
+    }
     Exhibit(*OpenForm<TfKomPrzegladRealizacjiUslugPrywatnych>({.start = Op::Refresh, .allow = Op::Refresh}),
             "form-TfKomPrzegladRealizacjiUslugPrywatnych");
     db::Execute(R"(

@@ -1,8 +1,12 @@
 #include "billing.h"
 #include "commercial/package.h"
+#include "commercial/prints/contract_realisation.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
+#include "support/paper/paper.h"
 #include "support/screens/shell.h"
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -73,4 +77,23 @@ TEST_F(Realisation, ShowsTheServicesOfOneContractUnderTheContractorsCodes)
     shell.Click("Usługi zrealizowane");
     EXPECT_EQ(shell.Grid().Column("Kod usługi wg katalogu"), QStringList({"EKG"}));
     EXPECT_EQ(shell.Grid().Column("Kod usługi wg kontr."), QStringList({"X-EKG"}));
+}
+
+TEST_F(Realisation, PrintsTheContractorsCodesOnlyAndSaysThePeriodAsItWasChosen)
+{
+    db::Execute("UPDATE opieka_wyk_uslugi SET id_umowy = id_umowy_podst WHERE id_wyk_uslugi = :0", contract);
+    TrKomPrzegladRealizacjiUslugUmowy report;
+    report.contractId = db::Scalar<int>("SELECT min(id_umowy) FROM kom_umowy");
+    report.contractNumber = "SOSNA/1";
+    const std::string text = TextOf(report.Prepare());
+    EXPECT_THAT(text, testing::HasSubstr("SOSNA/1"));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("EKG"))); // no recoding: the service cell stays empty
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Data:")));
+
+    const QDate day(2025, 3, 1);
+    EXPECT_EQ(PeriodText({}, {}), "");
+    EXPECT_EQ(PeriodText({}, day), "do 2025-03-01");
+    EXPECT_EQ(PeriodText(day, {}), "od 2025-03-01");
+    EXPECT_EQ(PeriodText(day, day.addDays(30)), "od 2025-03-01 do 2025-03-31");
+    EXPECT_EQ(PeriodText(day, day.addDays(-1)), "2025-03-01"); // an end before the start is left out
 }

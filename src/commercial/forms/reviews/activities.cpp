@@ -3,6 +3,7 @@
 #include "commercial/forms/reviews/commercial_visits.h"
 #include "commercial/forms/reviews/liabilities.h"
 #include "commercial/forms/reviews/realisation.h"
+#include "core/activities/callable.h"
 #include "data/settings/shared_settings.h"
 
 namespace {
@@ -46,7 +47,8 @@ Activities ReviewActivities()
          .opens = {Main<TfKomPrzegladRealizacjiUslugUmowy>({Sel{"id_umowy", "Brak identyfikatora umowy."},
                                                              Sel{"nr_umowy", "Brak numeru umowy."}},
                                                             Op::Refresh, Op::Refresh)},
-         .callables = {{.code = 4106,
+         .callables = {{.code = call::Tagged(1), .caption = "Drukuj", .icon = "document-print"},
+                       {.code = 4106,
                         .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Nowa faktura" : "Nowy rachunek"}}},
         {.id = 4190,
          .rights = {Right::ViewPrivateServices},

@@ -1,6 +1,7 @@
 #include "commercial/forms/reviews/realisation.h"
 
 #include "commercial/forms/reviews/review_parts.h"
+#include "commercial/prints/contract_realisation.h"
 #include "core/activities/flow.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
@@ -148,6 +149,7 @@ void TfKomPrzegladRealizacjiUslugUmowy::Build()
         {"Data realizacji od - do:", Row{Date{"od"}.Where("o.dt_od >= CAST('#od#' AS date)"),
                                          Date{"do"}.Where("o.dt_od < CAST('#do#' AS date) + 1")}},
     });
+    AddAction("Drukuj", [this] { Print(); }).Tag(1).Icon("document-print").EnabledWhen([this] { return HasRow(); });
     SetContent(Grid{{"data", 11, "Data"},
                     {"nazwa_pakietu", 16, "Pakiet"},
                     {"pac_nii", 26, "Pacjent"},
@@ -171,6 +173,17 @@ void TfKomPrzegladRealizacjiUslugUmowy::Build()
     Filter("od") = first;
     Filter("do") = first.addMonths(1).addDays(-1);
     ApplyFilter();
+}
+
+void TfKomPrzegladRealizacjiUslugUmowy::Print()
+{
+    FlushFocusedEditor();
+    TrKomPrzegladRealizacjiUslugUmowy report;
+    report.periodStart = Filter("od").AsDate();
+    report.periodEnd = Filter("do").AsDate();
+    report.contractId = GetKeyValue(0).AsInt();
+    report.contractNumber = GetKeyValue(1).AsString();
+    report.Execute();
 }
 
 TStructuredData TfKomPrzegladRealizacjiUslugUmowy::GetSelectionData()

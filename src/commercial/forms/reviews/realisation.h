@@ -30,6 +30,7 @@ public:
 
 private:
     void Build() override;
+    void Print();
 };
 
 class TfKomPrzegladRealizacjiUslugPrywatnych : public TfABFDSetsBrw {
