@@ -22,7 +22,9 @@ protected:
     /// A signed base contract; the dates are days from today, null where not given.
     static void AddContract(const QString& number, int start, std::optional<int> end, std::optional<int> termination)
     {
-        const auto day = [](std::optional<int> offset) { return offset ? Variant(Today().addDays(*offset)) : Variant(); };
+        const auto day = [](std::optional<int> offset) {
+            return offset ? Variant(Today().addDays(*offset)) : Variant();
+        };
         db::Execute(R"(
             INSERT INTO kom_umowy (id_umowy, id_umowy_podst, nr_umowy, status, rodzaj, data_pocz, data_konc, data_rozw)
             SELECT id, id, :0, 'P', 'K', :1, :2, :3 FROM nextval('komercja_seq') id)",

@@ -54,7 +54,8 @@ Activities ReviewActivities()
          .rights = {Right::ViewPrivateServices},
          .start = StartEntry{Section::Commercial, "Przegląd realizacji usług prywatnych",
                              "Wizyty komercyjne z usługami prywatnymi"},
-         .opens = {Main<TfKomPrzegladRealizacjiUslugPrywatnych>({}, Op::Refresh, Op::Refresh)},
+         .opens = {Main<TfKomPrzegladRealizacjiUslugPrywatnych>({}, Op::Refresh, Op::Refresh),
+                   Lower<TfKomPrzegladRealizacjiUslugPrywatnych_aux>({}, Op::Refresh, Op::Refresh)},
          .callables = {{.code = 2447, .caption = "Usługi"}, {.code = 1203, .caption = "Dane pacjenta"}}},
     };
 }

@@ -6,6 +6,7 @@
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/clock.h"
+#include "platform/values/format.h"
 
 using namespace ui;
 
@@ -58,17 +59,15 @@ void TfKomPrzegladRealizacjiUmow::Build()
     Selects({"id_umowy", "nr_umowy"});
 
     SetFilter(Fields{
-        {"Kontrahent:", Lookup{"u.id_kontr__EQ", "QOLT&KOM_KONTRAHENCI"}.OnChange([this] {
-             contracts_->SetDictPar1(Filter("u.id_kontr__EQ").AsString());
-         })},
-        {"Umowa:", Lookup{"u.id_umowy__EQ", "QOLT&KOM_UMOWY"}.With([this](DictBinding& control) {
-             contracts_ = &control;
-         })},
+        {"Kontrahent:", Lookup{"u.id_kontr__EQ", "QOLT&KOM_KONTRAHENCI"}.OnChange(
+                            [this] { contracts_->SetDictPar1(Filter("u.id_kontr__EQ").AsString()); })},
+        {"Umowa:",
+         Lookup{"u.id_umowy__EQ", "QOLT&KOM_UMOWY"}.With([this](DictBinding& control) { contracts_ = &control; })},
     });
     const auto periodChanged = [this] { Post([this] { RefreshData(); }); };
     SetContent(Column{
-        Row{"Rok:", Combo{{}, "QOLT&KOM_ROK_UMOWY"}.AllowEmpty().As(year_).OnChange(periodChanged), "Miesiąc:",
-            Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().As(month_).OnChange(periodChanged), Spacer{}},
+        Row{"Rok:", Combo{{}, "QOLT&KOM_ROK_UMOWY"}.AllowEmpty().As(year_).OnChange(periodChanged),
+            "Miesiąc:", Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().As(month_).OnChange(periodChanged), Spacer{}},
         Grid{{"nr_umowy", 16, "Nr umowy"},
              {"nazwa", 30, "Nazwa"},
              {"nazwa_kontr", 30, "Kontrahent"},
@@ -82,19 +81,19 @@ void TfKomPrzegladRealizacjiUmow::Build()
             })
             .Stretch(),
         Fields{{"Usługi z umowy:", Grid{{"pac_nii", 26, "Pacjent"},
-                                         {"pesel", 12, "PESEL"},
-                                         {"kod", 10, "Kod usługi"},
-                                         {"nazwa", 24, "Nazwa usługi"},
-                                         Col{"cena", 10, "Cena usługi"}.Money(),
-                                         {"krotnosc", 7, "Krotność"},
-                                         Col{"oplata_pac", 10, "Opłata pac."}.Money(),
-                                         Col{"oplata_kontr", 10, "Opłata kontr."}.Money(),
-                                         {"data", 11, "Data realizacji"},
-                                         {"kod_ch", 8, "Kod rozp."},
-                                         {"nazwa_ch", 24, "Nazwa rozp."}}
-                                        .Source(services_)
-                                        .Proportional()
-                                        .WhenEmpty("Brak usług do wyświetlenia")}},
+                                        {"pesel", 12, "PESEL"},
+                                        {"kod", 10, "Kod usługi"},
+                                        {"nazwa", 24, "Nazwa usługi"},
+                                        Col{"cena", 10, "Cena usługi"}.Money(),
+                                        {"krotnosc", 7, "Krotność"},
+                                        Col{"oplata_pac", 10, "Opłata pac."}.Money(),
+                                        Col{"oplata_kontr", 10, "Opłata kontr."}.Money(),
+                                        {"data", 11, "Data realizacji"},
+                                        {"kod_ch", 8, "Kod rozp."},
+                                        {"nazwa_ch", 24, "Nazwa rozp."}}
+                                       .Source(services_)
+                                       .Proportional()
+                                       .WhenEmpty("Brak usług do wyświetlenia")}},
     });
     review_parts::ShowThisMonth(*year_, *month_);
     ApplyFilter();
@@ -209,17 +208,6 @@ void TfKomPrzegladRealizacjiUslugPrywatnych::Build()
            AND EXISTS (SELECT 1 FROM opieka_wyk_uslugi w WHERE w.id_opi = o.id_opi AND w.rodzaj IS DISTINCT FROM 'K')
            --WHERE_COND
          ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona))sql");
-    Query(services_, R"sql(
-        SELECT w.id_wyk_uslugi, k.kod, k.nazwa, w.cena_jedn_pac, w.krotnosc,
-               CASE WHEN w.rabat_pac_zl IS NULL THEN NULL
-                    WHEN w.rabat_pac_pr IS NOT NULL THEN to_char(w.rabat_pac_pr, 'FM999990.00') || '%'
-                    ELSE to_char(w.rabat_pac_zl, 'FM999990.00') END AS rabat,
-               w.krotnosc * w.oplata_pac AS wartosc, w.status_platnosci_pac
-          FROM opieka_wyk_uslugi w
-          JOIN kom_uslugi k ON k.id_uslugi = w.id_uslugi
-         WHERE w.id_opi = :opi AND w.rodzaj IS DISTINCT FROM 'K'
-         ORDER BY k.kod)sql")
-        .Link("opi", "id_opi");
     Selects({"pacjent/id_pac", "ter_wydarzenie/id_wydarzenia", "ter_wydarzenie/status"});
 
     SetFilter(Fields{
@@ -229,30 +217,18 @@ void TfKomPrzegladRealizacjiUslugPrywatnych::Build()
         {"Komórka org.:", Combo{"o.idk_jos__EQ", "QOLT&JOS"}.AllowEmpty()},
         {"Realizujący:", Combo{"o.id_lek_prow__EQ", "QOLT&UZYTK^PERS"}.AllowEmpty()},
     });
-    SetContent(Column{
-        Grid{{"pac_nii", 30, "Pacjent"},
-             {"pesel", 12, "PESEL"},
-             {"data", 11, "Data wizyty"},
-             {"komorka", 24, "Komórka org."},
-             {"lekarz_nii", 24, "Realizujący"}}
-            .Proportional()
-            .WhenEmpty("Brak wizyt z usługami prywatnymi w tym okresie.")
-            .OnActivate([this] {
-                if (HasRow())
-                    Flow().RunCallable(kVisitServices, this);
-            })
-            .Stretch(),
-        Fields{{"Usługi wizyty:", Grid{{"kod", 10, "Kod"},
-                                       {"nazwa", 26, "Nazwa"},
-                                       Col{"cena_jedn_pac", 10, "Cena"}.Money(),
-                                       Col{"rabat", 8, "Rabat"}.Right(),
-                                       {"krotnosc", 7, "Krotność"},
-                                       Col{"wartosc", 10, "Wartość"}.Money(),
-                                       {"status_platnosci_pac", 20, "Status płatności", "QOLT&ST_PLATNOSCI_PAC"}}
-                                      .Source(services_)
-                                      .Proportional()
-                                      .WhenEmpty("Brak usług do wyświetlenia")}},
-    });
+    SetContent(Grid{{"pac_nii", 30, "Pacjent"},
+                    {"pesel", 12, "PESEL"},
+                    {"data", 11, "Data wizyty"},
+                    {"komorka", 24, "Komórka org."},
+                    {"lekarz_nii", 24, "Realizujący"}}
+                   .Proportional()
+                   .WhenEmpty("Brak wizyt z usługami prywatnymi w tym okresie.")
+                   .OnActivate([this] {
+                       if (HasRow())
+                           Flow().RunCallable(kVisitServices, this);
+                   })
+                   .Stretch());
     const QDate first(Today().year(), Today().month(), 1);
     Filter("od") = first;
     Filter("do") = first.addMonths(1).addDays(-1);
@@ -264,4 +240,49 @@ bool TfKomPrzegladRealizacjiUslugPrywatnych::IsActivityCallEnabled(int code)
     if (code == kVisitServices || code == kPatientData)
         return HasRow();
     return TfABFDSetsBrw::IsActivityCallEnabled(code);
+}
+
+TStructuredData TfKomPrzegladRealizacjiUslugPrywatnych::RetrieveAFData(TBryAFDataKind kind, int activityId)
+{
+    TStructuredData selection = TfABFDSetsBrw::RetrieveAFData(kind, activityId);
+    if (kind == TBryAFDataKind::LowerForms && HasRow())
+        for (const char* field : {"id_opi", "data", "pac_nii"})
+            selection.Put(QString("wizyta/") + field, Field(field));
+    return selection;
+}
+
+void TfKomPrzegladRealizacjiUslugPrywatnych_aux::Build()
+{
+    SetCaption("Usługi prywatne wizyty");
+    Query(R"sql(
+        SELECT w.id_wyk_uslugi, k.kod, k.nazwa, w.cena_jedn_pac, w.krotnosc,
+               CASE WHEN w.rabat_pac_zl IS NULL THEN NULL
+                    WHEN w.rabat_pac_pr IS NOT NULL THEN to_char(w.rabat_pac_pr, 'FM999990.00') || '%'
+                    ELSE to_char(w.rabat_pac_zl, 'FM999990.00') END AS rabat,
+               w.krotnosc * w.oplata_pac AS wartosc, w.status_platnosci_pac
+          FROM opieka_wyk_uslugi w
+          JOIN kom_uslugi k ON k.id_uslugi = w.id_uslugi
+         WHERE w.id_opi = :opi AND w.rodzaj IS DISTINCT FROM 'K' --WHERE_COND
+         ORDER BY k.kod)sql")
+        .Link("opi", Key{0});
+    FollowsSelection({"wizyta/id_opi", "wizyta/data", "wizyta/pac_nii"});
+    SetFilter(Fields{{"Usługa:", Lookup{"w.id_uslugi__EQ", "QOLT&KOM_USLUGI"}}});
+    SetContent(Grid{{"kod", 10, "Kod"},
+                    {"nazwa", 26, "Nazwa"},
+                    Col{"cena_jedn_pac", 10, "Cena"}.Money(),
+                    Col{"rabat", 8, "Rabat"}.Right(),
+                    {"krotnosc", 7, "Krotność"},
+                    Col{"wartosc", 10, "Wartość"}.Money(),
+                    {"status_platnosci_pac", 20, "Status płatności", "QOLT&ST_PLATNOSCI_PAC"}}
+                   .Proportional()
+                   .WhenEmpty("Brak usług do wyświetlenia")
+                   .Stretch());
+}
+
+QString TfKomPrzegladRealizacjiUslugPrywatnych_aux::GetFormTitle()
+{
+    if (dsetMain.IsEmpty())
+        return "Brak usług do wyświetlenia";
+    return QString("Usługi z dnia <B>%1</B> dla pacjenta <B>%2</B>")
+        .arg(FormatDate(GetKeyValue(1).AsDate()), GetKeyValue(2).AsString());
 }

@@ -37,9 +37,17 @@ class TfKomPrzegladRealizacjiUslugPrywatnych : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Przegląd realizacji usług prywatnych"; }
     bool IsActivityCallEnabled(int code) override;
+    TStructuredData RetrieveAFData(TBryAFDataKind kind, int activityId) override;
 
 private:
     void Build() override;
+};
 
-    Detail services_{"dsetUslugi"};
+/// The private services of the visit chosen above (keys: the visit, its day, its patient).
+class TfKomPrzegladRealizacjiUslugPrywatnych_aux : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override;
+
+private:
+    void Build() override;
 };
