@@ -5,6 +5,7 @@
 #include "commercial/forms/cash_desk/cash_operations.h"
 #include "commercial/forms/reviews/commercial_visits.h"
 #include "commercial/forms/reviews/liabilities.h"
+#include "commercial/forms/reviews/realisation.h"
 #include "commercial/forms/summaries/summaries.h"
 #include "commercial/package.h"
 #include "support/database.h"
@@ -32,6 +33,13 @@ TEST_F(Bills, CashDeskAndReviews)
     EXPECT_LE(MeasureOpening<TfKomPrzegladWizyt>("commercial: open the review of commercial visits", browse).statements,
               25);
     EXPECT_LE(MeasureOpening<TfKomPrzegladZobowiazan>("commercial: open the liabilities", browse).statements, 25);
+    EXPECT_LE(MeasureOpening<TfKomPrzegladRealizacjiUmow>("commercial: open the review of contract realisation", browse)
+                  .statements,
+              25);
+    EXPECT_LE(MeasureOpening<TfKomPrzegladRealizacjiUslugPrywatnych>("commercial: open the review of private services",
+                                                                      browse)
+                  .statements,
+              25);
     EXPECT_LE(MeasureOpening<TfKomZestawienieParagonow>("commercial: open the summary of receipts", browse).statements,
               25);
     EXPECT_LE(MeasureOpening<TfKomZestawienieSwiadczen>("commercial: open the summary of services", browse).statements,

@@ -14,16 +14,19 @@
 #include "commercial/forms/imports/workbook_import_dialog.h"
 #include "commercial/forms/insurance/patient_insurance.h"
 #include "commercial/forms/recoding/service_recoding.h"
+#include "commercial/forms/reviews/realisation.h"
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
 #include "commercial/forms/services/visit_settlement.h"
 #include "commercial/package.h"
 #include "commercial/prints/bill_correction.h"
 #include "commercial/prints/cash_vouchers.h"
+#include "commercial/prints/contract_realisation.h"
 #include "commercial/prints/patient_bill.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "platform/values/clock.h"
 #include "support/screens/printouts.h"
 #include "support/workbooks.h"
 
@@ -227,6 +230,16 @@ TEST_F(BillingGallery, TheBillsAndTheirCorrections)
                 correction, paid);
     Exhibit(*OpenForm<TfKomPrzegladRachunkowPac>({.start = Op::Refresh, .allow = Op::Refresh}),
             "form-TfKomPrzegladRachunkowPac");
+    Exhibit(*OpenForm<TfKomPrzegladRealizacjiUmow>({.start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfKomPrzegladRealizacjiUmow");
+    {
+        TrKomPrzegladRealizacjiUslugUmowy realisation;
+        realisation.contractNumber = "SOSNA/1";
+        realisation.periodEnd = Today();
+        ExhibitPrintout(realisation.Prepare(), "TrKomPrzegladRealizacjiUslugUmowy");
+    }
+    Exhibit(*OpenForm<TfKomPrzegladRealizacjiUslugPrywatnych>({.start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfKomPrzegladRealizacjiUslugPrywatnych");
     db::Execute(R"(
         INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer, data_wystawienia, id_nabywcy)
         SELECT min(id_umowy), 2025, 3, 1, '1/2025', DATE '2025-04-02', min(id_kontr)

@@ -2,6 +2,8 @@
 
 #include "commercial/forms/reviews/commercial_visits.h"
 #include "commercial/forms/reviews/liabilities.h"
+#include "commercial/forms/reviews/realisation.h"
+#include "core/activities/callable.h"
 #include "data/settings/shared_settings.h"
 
 namespace {
@@ -34,5 +36,26 @@ Activities ReviewActivities()
          .callables = {{.code = call::Tagged(liabilities_tag::kPayment),
                         .caption = "Potwierdzenie zapłaty",
                         .icon = "wallet-open"}}},
+        {.id = 4180,
+         .rights = {Right::ViewContractRealisation},
+         .start = StartEntry{Section::Commercial, "Przegląd realizacji umów komercyjnych",
+                             "Umowy obowiązujące w okresie z usługami ich beneficjentów"},
+         .opens = {Main<TfKomPrzegladRealizacjiUmow>({}, Op::Refresh, Op::Refresh)},
+         .callables = {{.code = 4105, .caption = "Usługi zrealizowane"}}},
+        {.id = 4105,
+         .rights = {Right::ViewContractRealisation},
+         .opens = {Main<TfKomPrzegladRealizacjiUslugUmowy>({Sel{"id_umowy", "Brak identyfikatora umowy."},
+                                                             Sel{"nr_umowy", "Brak numeru umowy."}},
+                                                            Op::Refresh, Op::Refresh)},
+         .callables = {{.code = call::Tagged(1), .caption = "Drukuj", .icon = "document-print"},
+                       {.code = 4106,
+                        .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Nowa faktura" : "Nowy rachunek"}}},
+        {.id = 4190,
+         .rights = {Right::ViewPrivateServices},
+         .start = StartEntry{Section::Commercial, "Przegląd realizacji usług prywatnych",
+                             "Wizyty komercyjne z usługami prywatnymi"},
+         .opens = {Main<TfKomPrzegladRealizacjiUslugPrywatnych>({}, Op::Refresh, Op::Refresh),
+                   Lower<TfKomPrzegladRealizacjiUslugPrywatnych_aux>({}, Op::Refresh, Op::Refresh)},
+         .callables = {{.code = 2447, .caption = "Usługi"}, {.code = 1203, .caption = "Dane pacjenta"}}},
     };
 }

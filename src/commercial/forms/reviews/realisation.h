@@ -1,0 +1,53 @@
+// What was delivered: the commercial contracts in force in a period with the services their beneficiaries used, and
+// the commercial visits with private services, each with the chosen row's services below.
+#pragma once
+
+#include "forms/base/browse_form.h"
+
+class DictBinding;
+class TtvSluComboBox;
+
+class TfKomPrzegladRealizacjiUmow : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override { return "Przegląd realizacji umów komercyjnych"; }
+    bool IsActivityCallEnabled(int code) override;
+
+private:
+    void Build() override;
+    void qbldrMainApply() override;
+
+    Detail services_{"dsetUslugi"};
+    DictBinding* contracts_ = nullptr;
+    TtvSluComboBox* year_ = nullptr;
+    TtvSluComboBox* month_ = nullptr;
+};
+
+/// The services delivered under one contract (keys: the base contract, its number).
+class TfKomPrzegladRealizacjiUslugUmowy : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override { return "Przegląd realizacji umowy nr <B>" + GetKeyValue(1).AsString() + "</B>"; }
+    TStructuredData GetSelectionData() override;
+
+private:
+    void Build() override;
+    void Print();
+};
+
+class TfKomPrzegladRealizacjiUslugPrywatnych : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override { return "Przegląd realizacji usług prywatnych"; }
+    bool IsActivityCallEnabled(int code) override;
+    TStructuredData RetrieveAFData(TBryAFDataKind kind, int activityId) override;
+
+private:
+    void Build() override;
+};
+
+/// The private services of the visit chosen above (keys: the visit, its day, its patient).
+class TfKomPrzegladRealizacjiUslugPrywatnych_aux : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override;
+
+private:
+    void Build() override;
+};
