@@ -17,6 +17,13 @@ void OfferTheBill(TBryRunningActivity& activity)
                                .icon = "document-new"});
 }
 
+/// A new bill of the contract's services, named as the installation issues them.
+void OfferANewBill(TBryRunningActivity& activity)
+{
+    activity.callables.push_back(
+        {.code = 4106, .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Nowa faktura" : "Nowy rachunek"});
+}
+
 } // namespace
 
 Activities ReviewActivities()
@@ -44,12 +51,11 @@ Activities ReviewActivities()
          .callables = {{.code = 4105, .caption = "Usługi zrealizowane"}}},
         {.id = 4105,
          .rights = {Right::ViewContractRealisation},
-         .opens = {Main<TfKomPrzegladRealizacjiUslugUmowy>({Sel{"id_umowy", "Brak identyfikatora umowy."},
-                                                             Sel{"nr_umowy", "Brak numeru umowy."}},
-                                                            Op::Refresh, Op::Refresh)},
-         .callables = {{.code = call::Tagged(1), .caption = "Drukuj", .icon = "document-print"},
-                       {.code = 4106,
-                        .caption = TPF_SysAdmin_FunDod::IsSettlementInvoice() ? "Nowa faktura" : "Nowy rachunek"}}},
+         .opens = {OfferANewBill,
+                   Main<TfKomPrzegladRealizacjiUslugUmowy>(
+                       {Sel{"id_umowy", "Brak identyfikatora umowy."}, Sel{"nr_umowy", "Brak numeru umowy."}},
+                       Op::Refresh, Op::Refresh)},
+         .callables = {{.code = call::Tagged(1), .caption = "Drukuj", .icon = "document-print"}}},
         {.id = 4190,
          .rights = {Right::ViewPrivateServices},
          .start = StartEntry{Section::Commercial, "Przegląd realizacji usług prywatnych",
