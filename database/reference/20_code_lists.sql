@@ -8,6 +8,8 @@ SELECT setup.add_code_list('MIESIACE', 'Miesiące',
     '1=Styczeń | 2=Luty | 3=Marzec | 4=Kwiecień | 5=Maj | 6=Czerwiec | 7=Lipiec | 8=Sierpień | 9=Wrzesień |
      10=Październik | 11=Listopad | 12=Grudzień');
 SELECT setup.add_code_list('POLROCZE', 'Półrocza', '6=I półrocze | 12=II półrocze');
+SELECT setup.add_code_list('RODZ_AUTOR_SWIADCZ', 'Rodzaje autoryzacji świadczeń',
+    '1=kupony | 2=karty ubezpieczenia | 3=numery świadczeń');
 SELECT setup.add_code_list('T_INSTYTUCJI', 'Typy instytucji', 'SWD=Świadczeniodawca | DST=Dostawca | KCH=Oddział NFZ');
 SELECT setup.add_code_list('T_INSTYTUCJI_SWIAD', 'Rodzaje świadczeniodawców',
     'SWD=Świadczeniodawca | LAB=Laboratorium | PDG=Pracownia diagnostyczna | SZP=Szpital | RTR=Transport sanitarny');

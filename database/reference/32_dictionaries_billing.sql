@@ -65,8 +65,14 @@ CALL setup.add_dictionary('POZ_TPODOP_TDEK', 'Typy podopiecznych', 'poz_typ_podo
     offered => $$st_aktual = 'A' AND EXISTS (SELECT FROM poz_tpodop_tdek t
         WHERE t.st_aktual = 'A' AND (t.typ_podop = sl.typ_podop AND t.kod_listy = :par1) IS NOT FALSE)$$);
 CALL setup.add_dictionary('POZ_KOD_PROBLEMU', 'Problemy weryfikacji', 'poz_kod_problemu', 'kod', 'nazwa');
-CALL setup.add_dictionary('MS_SZKOLY', 'Szkoły', 'ms_szkola', 'id_szkoly', 'nazwa', offered => $$st_aktual = 'A'$$);
-CALL setup.add_dictionary('MS_SZKOLY_REGON', 'Szkoły', 'ms_szkola', 'id_szkoly', 'nazwa',
+-- Parameter 1, when given, is a school type and parameter 2 a pupil type: only schools that run them now.
+CALL setup.add_dictionary('MS_SZKOLY', 'Szkoły', 'ms_szkola', 'id_szkoly', 'nazwa', fixed => $$
+    (:par1 IS NULL OR id_szkoly IN (SELECT t.id_szkoly FROM ms_szk_tszkoly t WHERE t.st_aktual = 'A' AND t.kod_typu_szkoly = :par1))
+    AND (:par2 IS NULL OR id_szkoly IN (SELECT t.id_szkoly FROM ms_szk_tpodop t WHERE t.st_aktual = 'A' AND t.typ_podop = :par2))$$,
+    offered => $$st_aktual = 'A'$$);
+CALL setup.add_dictionary('MS_SZKOLY_REGON', 'Szkoły', 'ms_szkola', 'id_szkoly', 'nazwa', fixed => $$
+    (:par1 IS NULL OR id_szkoly IN (SELECT t.id_szkoly FROM ms_szk_tszkoly t WHERE t.st_aktual = 'A' AND t.kod_typu_szkoly = :par1))
+    AND (:par2 IS NULL OR id_szkoly IN (SELECT t.id_szkoly FROM ms_szk_tpodop t WHERE t.st_aktual = 'A' AND t.typ_podop = :par2))$$,
     offered => $$st_aktual = 'A'$$, edit_code => 'regon');
 CALL setup.add_dictionary('MS_TYP_SZKOLY', 'Typy szkół', 'ms_typ_szkoly', 'kod', 'nazwa',
     offered => $$st_aktual = 'A'$$);

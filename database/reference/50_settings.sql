@@ -11,7 +11,7 @@ INSERT INTO setting VALUES
     ('SYSTEM.KOD_SWIADCZENIODAWCY', 'X', NULL, NULL, 'Kod świadczeniodawcy w NFZ', NULL),
     ('SYSTEM.ID_SYSTEMU', 'X', NULL, NULL, 'Identyfikator systemu nadawcy', NULL),
     ('SYSTEM.ID_SU', 'X', NULL, NULL, 'Identyfikator systemu użytkownika', NULL),
-    ('SYSTEM.RODZ_AUTOR_SWIADCZ', 'SX', '1', NULL,
+    ('SYSTEM.RODZ_AUTOR_SWIADCZ', 'SX', '1', 'RODZ_AUTOR_SWIADCZ',
      'Rodzaj autoryzacji świadczeń', '1 - kupony, 2 - karty ubezpieczenia, 3 - numery świadczeń.'),
     ('SYSTEM.FORMAT_DATY', 'X', NULL, NULL, 'Format daty', 'Na przykład yyyy-mm-dd albo dd.mm.yyyy.'),
     ('SYSTEM.PREFIKS_KLUCZA', 'X', NULL, NULL,

@@ -223,3 +223,23 @@ BEGIN ATOMIC
            coalesce(p.cena - d.rabat_zl, round(p.cena * (1 - d.rabat_pr / 100.0), 2)) discounted
      WHERE d.id_upak = package AND discounted > 0;
 END;
+
+-- What a version's dates amount to. An annex ends with its own end or termination, and with the base's termination
+-- only once it is terminated itself; the base lasts as long as the longest of its signed versions.
+CREATE VIEW kom_umowy_stan AS
+SELECT v.id_umowy, s.data_rozw_ef, s.data_konc_ef,
+       CAST(CASE WHEN v.status = 'O' THEN 'Oferta'
+                 WHEN current_date >= s.data_rozw_ef THEN 'Rozwiązana'
+                 WHEN current_date > coalesce(s.data_konc_ef, DATE '9999-12-31') THEN 'Zakończona'
+                 ELSE 'Podpisana' END AS varchar(10)) AS nazwa_statusu
+  FROM kom_umowy v
+  JOIN kom_umowy b ON b.id_umowy = v.id_umowy_podst,
+       LATERAL (SELECT CASE WHEN v.nr_aneksu = 0 THEN v.data_rozw
+                            WHEN v.data_rozw IS NOT NULL THEN least(v.data_rozw, b.data_rozw) END AS data_rozw_ef,
+                       CASE WHEN v.nr_aneksu > 0
+                            THEN least(v.data_konc, v.data_rozw - 1,
+                                       CASE WHEN v.data_rozw IS NOT NULL THEN b.data_rozw - 1 END)
+                            ELSE (SELECT nullif(max(least(f.data_rozw - 1, f.data_konc, DATE '9999-12-31')),
+                                                DATE '9999-12-31')
+                                    FROM kom_umowy f
+                                   WHERE f.id_umowy_podst = v.id_umowy AND f.status = 'P') END AS data_konc_ef) s;

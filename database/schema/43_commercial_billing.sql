@@ -157,3 +157,6 @@ CREATE TABLE opieka_wyk_uslugi (
 CREATE INDEX ON opieka_wyk_uslugi (id_opi) WHERE status_platnosci_pac = 'N';
 -- The appointment book shows the payment state of each visit of the day.
 CREATE INDEX ON opieka_wyk_uslugi (id_opi);
+-- Signing and terminating a contract look for the services already given under it.
+CREATE INDEX ON opieka_wyk_uslugi (id_umowy) WHERE id_umowy IS NOT NULL;
+CREATE INDEX ON opieka_wyk_uslugi (id_umowy_podst) WHERE id_umowy_podst IS NOT NULL;

@@ -4,6 +4,11 @@
 CREATE SEQUENCE terminarz_seq AS integer;
 CREATE SEQUENCE ter_seq AS integer;
 
+-- Whether an entry of the schedule, a window or a block, covers a moment: from its start up to, not including, its
+-- stop. The one rule for "this time lies in the window" and "a block covers this time"; inlined, it keeps the indexes.
+CREATE FUNCTION schedule_covers(entry_start timestamp, entry_stop timestamp, moment timestamp) RETURNS boolean
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT entry_start <= moment AND moment < entry_stop $$;
+
 CREATE TABLE zasob (
     idk_zas      varchar(16) PRIMARY KEY, -- for staff, the login in capitals
     nazwa        varchar(70),

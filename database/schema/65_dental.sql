@@ -126,6 +126,8 @@ CREATE TABLE diag3_diagram (
     data_autor  date,
     status      integer NOT NULL DEFAULT 0 -- 1: marked wrong
 );
+CREATE INDEX ON diag3_diagram (id_pac);
+CREATE INDEX ON diag3_diagram (id_opi);
 
 -- A chart's header may be deleted before its elements, so they have no foreign key to it.
 CREATE TABLE diag3_elem (
@@ -158,17 +160,21 @@ CREATE TABLE diag3_elem_skl (
     lp         integer,
     dt_wprow   timestamp
 );
+CREATE INDEX ON diag3_elem_skl (id_elem);
+CREATE INDEX ON diag3_elem_skl (id_atrybut);
 
 CREATE TABLE diag3_elem_spow (
     id_skl integer NOT NULL REFERENCES diag3_elem_skl ON DELETE CASCADE,
     pow    varchar(5) NOT NULL
 );
+CREATE INDEX ON diag3_elem_spow (id_skl);
 
 CREATE TABLE diag3_elem_umsc (
     id_skl         integer NOT NULL REFERENCES diag3_elem_skl ON DELETE CASCADE,
     umiejscowienie varchar(5) NOT NULL,
     aktywny        integer
 );
+CREATE INDEX ON diag3_elem_umsc (id_skl);
 
 -- The position, procedure and service are saved in the same go and in any order, so they have no foreign keys.
 CREATE TABLE diag3_wykon (
@@ -185,9 +191,11 @@ CREATE TABLE diag3_wykon (
     lp                  integer
 );
 CREATE INDEX ON diag3_wykon (id_rozliczenia);
+CREATE INDEX ON diag3_wykon (id_opi);
 
 CREATE TABLE diag3_wykon_pow (
     id_wykon       integer NOT NULL REFERENCES diag3_wykon ON DELETE CASCADE,
     umiejscowienie varchar(5),
     pow            varchar(5)
 );
+CREATE INDEX ON diag3_wykon_pow (id_wykon);

@@ -1,10 +1,22 @@
 #include "commercial/package.h"
 
 #include "admin/logic/configuration_hooks.h"
+#include "commercial/forms/cash_desk/activities.h"
+#include "commercial/forms/cash_register/activities.h"
 #include "commercial/forms/catalogue/activities.h"
+#include "commercial/forms/choosers/catalogue_choosers.h"
 #include "commercial/forms/contractors/contractor_dictionary.h"
+#include "commercial/forms/contracts/activities.h"
 #include "commercial/forms/imports/activities.h"
 #include "commercial/forms/insurance/patient_insurance.h"
+#include "commercial/forms/packages/activities.h"
+#include "commercial/forms/pricelists/activities.h"
+#include "commercial/forms/receipt/activities.h"
+#include "commercial/forms/recoding/activities.h"
+#include "commercial/forms/register/activities.h"
+#include "commercial/forms/register_reports/activities.h"
+#include "commercial/forms/reviews/activities.h"
+#include "commercial/forms/summaries/activities.h"
 #include "commercial/logic/fiscal/device.h"
 #include "core/message_box.h"
 #include "patients/forms/patient/patient_card_pages.h"
@@ -46,7 +58,19 @@ void TPF_Komercja(Program& program)
 {
     program.Add(ServiceCatalogueActivities());
     program.Add(WorkbookImportActivities());
+    program.Add(PriceListActivities());
+    program.Add(RegisterReportActivities());
+    program.Add(CashDeskActivities());
+    program.Add(SummaryActivities());
+    program.Add(ReviewActivities());
+    program.Add(ServiceRecodingActivities());
+    program.Add(CashRegisterActivities());
+    program.Add(PackageActivities());
+    program.Add(ContractorRegisterActivities());
+    program.Add(FreeReceiptActivities());
+    program.Add(CommercialContractActivities());
     program.AtLogon(AttachContractorDictionary);
+    program.AtLogon(AttachCatalogueChoosers);
     program.AtLogon(ConnectFiscalDevice);
     program.AtLogout(ReleaseFiscalDevice);
     AddConfigurationCheck({"Sprawdź połączenie", TestFiscalDevice});

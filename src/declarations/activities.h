@@ -17,6 +17,9 @@ inline constexpr int kNewDeclaration = 1710;
 inline constexpr int kDeclarationSummary = 1720;
 inline constexpr int kSchoolImport = 1730;
 inline constexpr int kSchools = 1741;
+inline constexpr int kWithdrawalPrint = 1751;
+inline constexpr int kOldFormSubmission = 1752;
+inline constexpr int kNewFormSubmission = 1753;
 inline constexpr int kBoxedSubmission = 1755;
 
 Activities DeclarationRegisterActivities();
@@ -24,9 +27,15 @@ Activities BulkDeclarationActivities();
 Activities DeclarationSummaryActivities();
 Activities SchoolActivities();
 Activities DeclarationDialogActivities();
+Activities DeclarationPrintActivities();
+Activities ConfirmationActivities();
+Activities VerificationActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);
+
+/// The printouts of one declaration, as the declaration dialog offers them.
+std::vector<TBryCallableActivity> DeclarationPrintMenu();
 
 /// What the register handed to the activity.
 TPF_Dekl_FunDod::DeclarationChoice ChoiceOf(const TBryRunningActivity& activity);

@@ -1,6 +1,7 @@
 #include "declarations/package.h"
 
 #include "declarations/activities.h"
+#include "declarations/forms/dictionaries/declaration_dictionaries.h"
 #include "shell/program.h"
 
 void TPF_Dekl(Program& program)
@@ -10,4 +11,8 @@ void TPF_Dekl(Program& program)
     program.Add(DeclarationSummaryActivities());
     program.Add(SchoolActivities());
     program.Add(DeclarationDialogActivities());
+    program.Add(DeclarationPrintActivities());
+    program.Add(ConfirmationActivities());
+    program.Add(VerificationActivities());
+    program.AtLogon(AttachDeclarationDictionaries);
 }

@@ -14,6 +14,6 @@ void TPF_Komunikacja_Importy(Program& program)
          .rights = {Right::ViewExchangeLogs},
          .start = StartEntry{Section::PayerExchange, "Dziennik importów"},
          .opens = {Main<TfRN_ImportyLog>()},
-         .callables = {{call::Tagged(1), "Folder importów"}}},
+         .callables = {{call::Tagged(import_log_tag::kImportFolder), "Folder importów"}}},
     });
 }

@@ -7,6 +7,7 @@
 Activities ContractActivities();
 Activities ReportActivities();
 Activities SettlementYearActivities();
+Activities VisitFormActivities();
 
 /// Opens the form with the settlement year, as it is when the activity runs, for key 0.
 template <class Role>

@@ -9,5 +9,6 @@ void TPF_RozlNFZ(Program& program)
     program.Add(ContractActivities());
     program.Add(ReportActivities());
     program.Add(SettlementYearActivities());
+    program.Add(VisitFormActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }

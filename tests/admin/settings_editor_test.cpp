@@ -44,3 +44,17 @@ TEST_F(SettingsEditor, AServersPasswordIsStoredEnciphered)
     EXPECT_NE(ReadSetting("SYSTEM.NFZMAIL\\HASLO"), "tajne");
     EXPECT_EQ((SecretSetting{"SYSTEM.NFZMail\\Haslo"}()), "tajne");
 }
+
+TEST_F(SettingsEditor, AValueFromAShortListReadsAsItsName)
+{
+    RunningShell shell({TPF_SysAdmin});
+    shell.Start(1024).Press("Ctrl+F").Type("SYSTEM.RODZ_AUTOR_SWIADCZ").Press("Enter");
+    ASSERT_EQ(shell.Grid().RowCount(), 1);
+    EXPECT_EQ(shell.Grid().Cell("Instalacja"), "kupony");
+    EXPECT_EQ(shell.Grid().Cell("Domyślnie"), "kupony");
+
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Dla instalacji:", "karty ubezpieczenia").Press("F9"); });
+    shell.Press("F6");
+    EXPECT_EQ(shell.Grid().Cell("Instalacja"), "karty ubezpieczenia");
+    EXPECT_EQ(ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", "X"), "2");
+}

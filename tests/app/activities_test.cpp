@@ -8,6 +8,8 @@ namespace {
 /// Activities that no row offers, because a step or a form of another one starts them in code.
 const std::map<int, const char*> kStartedInCode = {
     {1236, "the office window's patient data, from its sick-note page"},
+    {1522, "the booking screen's settling, for a booking without services"},
+    {1713, "the declaration tab's view of the active declaration that a new one replaces"},
     {2438, "registration, when the patient has bookings from today on"},
     {2443, "the booking screen, for a booking that is registered already"},
     {2444, "the registration dialog's withdrawal"},
@@ -18,6 +20,11 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
+    {1523, "the coupon of a visit from the settlement's browses"},
+    {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
+    {1559, "a visit of the patient from the settlement's patient screen"},
+    {1700, "the register of declarations for another module's screen"},
+    {1707, "a new declaration of the patient from the settlement's patient screen"},
     {3006, "the patient's visit history"},
     {3042, "blank prescriptions from the office"},
 };

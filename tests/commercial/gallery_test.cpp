@@ -1,4 +1,6 @@
 #include "billing.h"
+#include "commercial/forms/cash_desk/cash_operations.h"
+#include "commercial/forms/cash_desk/overdue_bill.h"
 #include "commercial/forms/cash_desk/patient_bill.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
 #include "commercial/forms/cash_desk/receipt.h"
@@ -8,6 +10,7 @@
 #include "commercial/forms/contractors/contractor_dictionary.h"
 #include "commercial/forms/imports/workbook_import_dialog.h"
 #include "commercial/forms/insurance/patient_insurance.h"
+#include "commercial/forms/recoding/service_recoding.h"
 #include "commercial/forms/services/service_choice.h"
 #include "commercial/forms/services/service_history.h"
 #include "commercial/forms/services/visit_settlement.h"
@@ -70,6 +73,12 @@ TEST_F(Gallery, TfKomUsluga)
             "form-TfKomUsluga-complex");
 }
 
+TEST_F(Gallery, TfKomUslugiKontrahenta)
+{
+    Exhibit(*OpenForm<TfKomUslugiKontrahenta>({.start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUslugiKontrahenta");
+}
+
 /// After a run, so that its report shows what it says.
 TEST_F(Gallery, TfKomImportXLS)
 {
@@ -120,6 +129,21 @@ TEST_F(BillingGallery, TheReceipt)
 {
     const WithFiscalPrinter printer;
     Exhibit(*OpenForm<TfKomParagon>(NewDocument()), "form-TfKomParagon");
+}
+
+TEST_F(BillingGallery, TheCashDesksOwnDocuments)
+{
+    const WithFiscalPrinter printer;
+    Exhibit(*OpenForm<TfKomWplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWplata");
+    Exhibit(*OpenForm<TfKomWyplata>({.start = Op::New, .allow = Op::Refresh | Op::Edit}), "form-TfKomWyplata");
+    Exhibit(*OpenForm<TfKomStanKasy>({.start = Op::Refresh, .allow = Op::Refresh}), "form-TfKomStanKasy");
+}
+
+TEST_F(BillingGallery, TheBillOfOverduePayments)
+{
+    Exhibit(*OpenForm<TfKomRachunekZaleglyPac>(
+                {.keys = {{}, visit.visit, visit.patient}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRachunekZaleglyPac");
 }
 
 TEST_F(BillingGallery, ThePaymentConfirmation)

@@ -1,5 +1,6 @@
 // The register of declarations and the bulk withdrawal, through the main window.
 #include "data/db.h"
+#include "declarations/logic/declarations.h"
 #include "declarations/package.h"
 #include "patients/package.h"
 #include "support/screens/shell.h"
@@ -159,6 +160,8 @@ TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
 
     shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
     EXPECT_EQ(shell.Read("Nazwisko:"), "Nowak");
+    EXPECT_TRUE(shell.Shows("Pacjent ma aktywną deklarację na listę Lekarze"));
+    EXPECT_TRUE(shell.CanClick("Podgląd"));
     shell.Fill("Data zgłoszenia:", "2012-04-01").Fill("Personel:", doctor);
     ExpectMessage("Pacjent ma już aktywne deklaracje na wybrane listy.", Answer::Yes);
     shell.Press("F9");
@@ -210,6 +213,82 @@ TEST_F(Dialog, ALostConnectionNeverLeavesThePatientWithoutHisDeclaration)
     }
     EXPECT_EQ(RowsText("SELECT st_deklar, d_wycof FROM poz_deklaracja WHERE pesel = '85031512344' ORDER BY lid_dekl"),
               "1|2012-04-01; 0|");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dialog, AWithdrawnDeclarationShowsTheAddressFrozenWithIt)
+{
+    const int id = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja WHERE typ_dekl = 'L'");
+    db::Execute("UPDATE poz_deklaracja SET st_exp = 'P' WHERE lid_dekl = :0", id);
+    ASSERT_TRUE(TPF_Dekl_FunDod::ChangeDeclarationStatus(id, {}, "1"));
+    db::Execute("UPDATE pacjent SET ulica = 'Nowa' WHERE id_pac = (SELECT id_pac_podop FROM poz_deklaracja "
+                "WHERE lid_dekl = :0)",
+                id);
+    shell.Start(1702, {{"poz_deklaracja/lid_dekl", id}, {"poz_deklaracja/nr_inst_rum", "1"}});
+    EXPECT_EQ(shell.Read("Ulica i numer:"),
+              db::Scalar<QString>("SELECT adr_ulica FROM poz_dekl_zamr WHERE lid_dekl = :0", id));
+    EXPECT_NE(shell.Read("Ulica i numer:"), "Nowa");
+    EXPECT_FALSE(shell.IsEditable("Nazwisko:"));
+    EXPECT_FALSE(shell.CanClick("Wycofaj deklarację"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dialog, WhoSubmitsTheDeclarationBecomesTheGuardian)
+{
+    const QString parent = db::Scalar<QString>("SELECT pesel FROM pacjent WHERE id_pac = 1");
+    shell.Press("F7").Fill("PESEL:", "85031512344");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5");
+    shell.Fill("Miejscowość:", locality).Fill("Imię i nazwisko:", parent);
+    shell.Fill("Data zgłoszenia:", "2012-03-01").Fill("Personel:", doctor);
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_EQ(RowsText("SELECT p.id_opiekuna, p.opiekun_pesel, d.id_pac_zglasz, d.tytul_prawa FROM pacjent p "
+                       "JOIN poz_deklaracja d ON d.id_pac_podop = p.id_pac WHERE p.pesel = '85031512344'"),
+              "1|" + parent + "|1|C");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeclarationRights, WithoutTheRightToChangeADeclarationIsOnlyShown)
+{
+    TestDatabase database{TestDatabase::Contents::DemoClinic, "pielegniarka"};
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}, "pielegniarka"};
+    shell.Click("Przegląd deklaracji").Press("Enter");
+    EXPECT_FALSE(shell.CanClick("Nowa deklaracja"));
+    EXPECT_FALSE(shell.CanClick("Zbiorcze Wycofanie Deklaracji"));
+    const int id = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja");
+    shell.Start(1702, {{"poz_deklaracja/lid_dekl", id}, {"poz_deklaracja/nr_inst_rum", "1"}});
+    EXPECT_FALSE(shell.IsEditable("Nazwisko:"));
+    EXPECT_FALSE(shell.CanClick("Usuń deklarację"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dialog, RefusesAWrongPeselAndADeclarationOfNoList)
+{
+    shell.Press("F7").Fill("PESEL:", "85031512340");
+    shell.Fill("Nazwisko:", "Nowak").Fill("Imię:", "Anna");
+    ExpectMessage("Błędny numer PESEL.");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_TRUE(shell.HasFocus("PESEL:"));
+
+    shell.Fill("PESEL:", "85031512344").Fill("Ulica i numer:", "Polna").Fill("nr_domu", "5").Fill("Miejscowość:", locality);
+    ExpectMessage("Wymagane jest wybrane co najmniej jednej listy aktywnej.");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+
+    shell.Fill("Data zgłoszenia:", "1997-12-31").Fill("Personel:", doctor);
+    ExpectMessage("Data podpisania nie może być datą wcześniejszą od 1998.01.01");
+    shell.Focus("Nazwisko:").Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 0);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(ChartWritersTest, SymbolsReplaceTheirSurfacesAndPlacesAndGoWithTheirEleme
 
     symbol["elem_spow"].SetValue("D");
     symbol["elem_umsc"].SetValue("_36");
-    symbol["krotnosc"].SetValue(1);
+    symbol["krotnosc"].SetValue(-1);
     SaveElementSymbol(symbol, UpdateKind::Modify);
     EXPECT_EQ(RowsText("SELECT pow FROM diag3_elem_spow"), "D");
     EXPECT_EQ(RowsText("SELECT umiejscowienie, aktywny FROM diag3_elem_umsc"), "36|1");

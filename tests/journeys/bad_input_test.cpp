@@ -27,8 +27,8 @@
 #include "support/screens/shell.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -87,12 +87,20 @@ void PrintTo(const Step& step, std::ostream* out)
 /// named by their paths in the selection, or none.
 const std::map<int, const char*> kStartedInCode = {
     {1201, nullptr},
+    {1541, nullptr},
+    {1700, nullptr},
+    {1707, nullptr},
+    {1709, R"(SELECT lid_dekl AS "poz_deklaracja/lid_dekl", nr_inst_rum AS "poz_deklaracja/nr_inst_rum"
+                FROM poz_deklaracja ORDER BY lid_dekl LIMIT 1)"},
+    {1713, R"(SELECT lid_dekl AS "poz_deklaracja/lid_dekl", nr_inst_rum AS "poz_deklaracja/nr_inst_rum"
+                FROM poz_deklaracja ORDER BY lid_dekl LIMIT 1)"},
     {1236, R"(SELECT 12 AS "pacjent/id_pac")"},
     {2438, R"(SELECT id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
                WHERE status = 'P' AND id_pac IS NOT NULL AND dt_pocz >= current_date ORDER BY dt_pocz LIMIT 1)"},
     {2443, R"(SELECT id_wydarzenia AS "ter_wydarzenie/id_wydarzenia", id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
                WHERE status = 'G' ORDER BY id_wydarzenia LIMIT 1)"},
-    {2444, R"(SELECT id_opi AS "opieka/id_opi" FROM ter_wydarzenie WHERE id_opi IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
+    {2444,
+     R"(SELECT id_opi AS "opieka/id_opi" FROM ter_wydarzenie WHERE id_opi IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
     {2455, R"(SELECT k.id_kolejki AS "kolejka/id_kolejki", 12 AS "pacjent/id_pac",
                      current_date + 7 + time '10:00' AS "ter_wydarzenie/dt_pocz"
                 FROM kolejka k ORDER BY k.id_kolejki LIMIT 1)"},
@@ -343,7 +351,8 @@ protected:
             for (QWidget* widget : screen.findChildren<QWidget*>()) {
                 if (IsTextEdit(*widget) && done.insert(widget).second)
                     edits.emplace_back(widget);
-                else if (auto* grid = dynamic_cast<DataGrid*>(widget); grid && grid->isVisible() && done.insert(grid).second)
+                else if (auto* grid = dynamic_cast<DataGrid*>(widget);
+                         grid && grid->isVisible() && done.insert(grid).second)
                     grids.emplace_back(grid);
             }
             for (const QPointer<QWidget>& edit : edits)
@@ -383,13 +392,14 @@ protected:
     /// Buttons that end the screen, undo what it shows, or start an activity of their own, which has its own way.
     static bool MayPress(const QAbstractButton& button)
     {
-        static const QStringList kEnding = {"Wyjście", "Anuluj",  "Zamknij", "Zakończ", "Usuń",    "Wyczyść",
-                                            "Odwołaj", "Wycofaj", "Drukuj",  "Wydruk",  "Podgląd", "Zaloguj",
-                                            "Generuj", "Zapisz",  "Zatwierdź", "OK",    "Eksport", "Import",
+        static const QStringList kEnding = {"Wyjście", "Anuluj",  "Zamknij",   "Zakończ", "Usuń",    "Wyczyść",
+                                            "Odwołaj", "Wycofaj", "Drukuj",    "Wydruk",  "Podgląd", "Zaloguj",
+                                            "Generuj", "Zapisz",  "Zatwierdź", "OK",      "Eksport", "Import",
                                             "Wyślij",  "Skanuj",  "Zrealizuj", "Umów"};
         const QString caption = QString(button.text()).remove('&').trimmed();
         return !caption.isEmpty() && caption != "..." && !button.isCheckable() &&
-               std::none_of(kEnding.begin(), kEnding.end(), [&](const QString& word) { return caption.contains(word); });
+               std::none_of(kEnding.begin(), kEnding.end(),
+                            [&](const QString& word) { return caption.contains(word); });
     }
 
     /// The screen's own buttons: a dialog that one opens is worked as a screen is.
@@ -471,7 +481,8 @@ protected:
                 continue;
             const QString typed = text_->text.isEmpty() ? LongText(field->Size()) : text_->text;
             const QString cut = field->Size() > 0 ? typed.left(field->Size()) : typed;
-            SCOPED_TRACE(QString("activity %1, cell %2, text %3").arg(target_).arg(column.field, text_->name).toStdString());
+            SCOPED_TRACE(
+                QString("activity %1, cell %2, text %3").arg(target_).arg(column.field, text_->name).toStdString());
             try {
                 GridDriver(grid).Fill(column.field, typed);
             } catch (const Error&) {

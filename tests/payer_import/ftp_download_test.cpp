@@ -1,3 +1,4 @@
+#include "core/rights.h"
 #include "data/settings/setting.h"
 #include "payer_import/logic/ftp_download.h"
 #include "payer_import/logic/import_formats.h"
@@ -72,6 +73,20 @@ TEST_F(FtpDownload, NewerVersionsOfTheKindsHeldAreFetchedAndHandedOverInOrder)
     EXPECT_TRUE(road.ImportFromFtp(downloader)) << report.join('\n').toStdString();
     EXPECT_EQ(Handed(), (QStringList{"s4.xsp=SLOW1=czwarty", "s5.xsp=SLOW1=piaty"}));
     EXPECT_THAT(report, testing::Contains(QString("[Informacja] Pobieranie słowników zakończone.")));
+}
+
+TEST_F(FtpDownload, ACancelStopsARunningDownloadEvenAfterAnEarlierImport)
+{
+    // A finished importer is left from the import before; the cancel must still reach the download.
+    const QString earlier = QDir(root.path()).filePath("odp.xml");
+    WriteFile(earlier, R"(<komunikat typ="P_ODB" wersja="1" id-odb="070001" id-nad="07"><swiadczeniodawca/></komunikat>)");
+    Rights().Load({{Right::ImportMessages, {"Import komunikatów", true}}});
+    EXPECT_FALSE(road.ImportFile(earlier));
+    Rights().Clear();
+    downloader.fileBar = [this](int) { road.Cancel(); };
+    EXPECT_FALSE(road.ImportFromFtp(downloader));
+    EXPECT_THAT(report, testing::Contains(QString("[Błąd] Pobieranie słowników przerwane przez użytkownika.")));
+    EXPECT_EQ(Handed(), QStringList());
 }
 
 TEST_F(FtpDownload, AServerThatIsDownIsReportedByItsCode)

@@ -307,6 +307,26 @@ TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
     EXPECT_EQ(Log(), "");
 }
 
+TEST_F(ImportRoad, KeysAreLoadedOnlyFromThreeRowsAndThenEncryptForThePayer)
+{
+    const PayerKeys keys;
+    const QString plain = File("plik.xml", "<dane/>"), cipher = QDir(folder.path()).filePath("plik.pgp"),
+                  back = QDir(folder.path()).filePath("plik2.xml");
+    TDKLib32 library;
+    EXPECT_FALSE(library.EncodeFile(plain, cipher));
+    keys.Install();
+    db::Execute("INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1) VALUES ('QOLT', 'QOLT', 1, 'X', '')");
+    EXPECT_FALSE(library.EncodeFile(plain, cipher));
+    db::Execute("DELETE FROM lib_crypt_config WHERE typ_b1 = 'X'");
+    ASSERT_TRUE(library.EncodeFile(plain, cipher));
+    EXPECT_TRUE(ReadFile(cipher).startsWith("-----BEGIN PGP MESSAGE-----"));
+    ASSERT_TRUE(library.DecodeFile(cipher, back));
+    EXPECT_EQ(ReadFile(back), "<dane/>");
+    const QString refusal = ErrorOf([&] { library.DecodeFile(plain, back); });
+    EXPECT_NE(library.GetLastError(), 0);
+    EXPECT_EQ(refusal, QString("Błąd numer: %1 podczas deszyfrowania pliku.").arg(library.GetLastError()));
+}
+
 TEST_F(ImportRoad, ADecryptedMessageThatFailedCanBeImportedAgainAndCountsOnce)
 {
     const PayerKeys keys;

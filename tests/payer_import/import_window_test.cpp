@@ -1,10 +1,15 @@
 #include "data/db.h"
+#include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
+#include "payer_import/forms/import_window.h"
 #include "payer_import/package.h"
 #include "platform/files/files.h"
+#include "platform/values/clock.h"
 #include "support/database.h"
+#include "support/local_server.h"
 #include "support/payer_installation.h"
 #include "support/messages.h"
+#include "support/screens/form_driver.h"
 #include "support/screens/shell.h"
 
 #include <QDir>
@@ -48,6 +53,55 @@ TEST_F(DemoTest, TheImportWindowReadsTheChosenFilesAndTheLogShowsThem)
     shell.Press("Esc");
     shell.Start(2809);
     EXPECT_EQ(shell.Grid().RowCount(), 1);
+}
+
+TEST_F(DemoTest, TheImportLogCountsADayWholeAndLeavesOutImportsWithoutADate)
+{
+    db::Execute(R"(INSERT INTO ps_importy_log (id_importu, komunikat_typ, status_importu, data_importu)
+                   VALUES (1, 'P_ODB', 'O', '2010-05-31 23:59'), (2, 'P_ODB', 'O', '2010-06-01 00:00'),
+                          (3, 'P_ODB', 'B', NULL))");
+    RunningShell shell({TPF_Komunikacja_Importy});
+    shell.Start(2809);
+    EXPECT_EQ(shell.Grid().RowCount(), 2);
+    shell.Fill("do", "2010-05-31").Click("Filtruj");
+    EXPECT_EQ(shell.Grid().RowCount(), 1);
+    EXPECT_EQ(shell.Grid().Cell("Id importu"), "1");
+}
+
+TEST_F(DemoTest, OutsideTheKsFamilyTheWindowReadsTheMailbox)
+{
+    SetPayerInstallation("01");
+    AddExportRun(12);
+    const QString mailbox = QDir(ScratchFolder()).filePath("skrzynka"), attachments = QDir(ScratchFolder()).filePath("zal");
+    QDir().mkpath(mailbox);
+    QDir().mkpath(attachments);
+    WriteFile(QDir(mailbox).filePath("1.eml"), MimeMessage("oddzial@example.com", {{"odp.xml", Receipt("01", 555)}}));
+    LocalServer pop3("mail_server.py", {"pop3", "--folder", mailbox, "--user", "u", "--password", "p"});
+    WriteSetting("SYSTEM.NFZMail\\Serwer2", 'X', "localhost");
+    WriteSetting("SYSTEM.NFZMail\\Port2", 'X', pop3.Port());
+    WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "u");
+    SecretSetting{"SYSTEM.NFZMail\\Haslo"}.Save("p");
+    WriteSetting("SYSTEM.NFZMail\\KatalogZal", 'X', attachments);
+
+    RunningShell shell({TPF_Komunikacja_Importy});
+    shell.Start(2801);
+    ASSERT_TRUE(shell.CanClick("Import z FTP"));
+    shell.Click("Import z poczty");
+    const std::string report = shell.Widget().findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+    EXPECT_THAT(report, testing::HasSubstr("[Informacja] Pobierano 1 wiadomość."));
+    EXPECT_THAT(report, testing::HasSubstr("Import zakończony pomyślnie."));
+    EXPECT_EQ(db::Scalar<QString>("SELECT potw_status FROM ps_eksporty WHERE nr_eksportu = 12"), "0");
+}
+
+TEST_F(DemoTest, AReportFileNameUsedThatDayGetsANumber)
+{
+    const FixedClock clock(QDateTime(QDate(2011, 5, 2), QTime(10, 0)));
+    auto form = OpenForm<TfRN_Importy>();
+    const QString folder = ScratchFolder();
+    const QString first = QDir(folder).filePath("Raport_importu_XML_2011-05-02.CSV");
+    EXPECT_EQ(form->BuildReportFileName(folder), first);
+    WriteFile(first, "x");
+    EXPECT_EQ(form->BuildReportFileName(folder), QDir(folder).filePath("Raport_importu_XML_2011-05-02_1.CSV"));
 }
 
 } // namespace

@@ -314,15 +314,16 @@ int LongSupplyOrder(const char* kind)
     referral.kod_ch = "M54.5";
     referral.SetText("ZID", "Obwód uda 52 cm, obwód łydki 38 cm; pacjentka leworęczna, wymaga zapięć na rzepy.");
     referral.Insert();
+    // The monthly order is of auxiliary supplies only.
     db::Execute(R"(INSERT INTO skier_zaopatrzenie (id_skier, id_przedm, liczba_sztuk, dokument_upraw, nr_ewidencyjny,
                                                   czy_dysfunkcja_trwala, czy_zaopatrz_prawostronne, socz_dal_prawe_sfera,
                                                   socz_dal_prawe_cylinder, socz_dal_prawe_os, socz_dal_odl_zrenic,
                                                   socz_bliz_lewe_sfera, miesiace)
-                   VALUES (:0, (SELECT min(id_przedm) FROM zaopatrzenie_przedmioty), 2,
+                   VALUES (:0, (SELECT min(id_przedm) FROM zaopatrzenie_przedmioty WHERE :1 OR rodzaj = 'SP'), 2,
                            'Legitymacja emeryta-rencisty nr 1234567/2020/ZUS', '2024/06/000123', true, true,
                            '-1,5', '-0,75', '180', '64', '+2,25',
                            ARRAY[true, false, true, false, false, false, false, false, false, false, true, false]))",
-                referral.id_skier);
+                referral.id_skier, QString(kind) == "ZAOPA");
     return referral.id_skier;
 }
 

@@ -1,6 +1,8 @@
 #include "patients/logic/patient_merge.h"
 #include "queue_rows.h"
 #include "scheduling/logic/availability.h"
+#include "scheduling/logic/registration_books.h"
+#include "support/expectations.h"
 
 #include <gmock/gmock.h>
 
@@ -100,4 +102,23 @@ TEST_F(QueueMerge, PatientsWaitingInOneQueueAreNotMerged)
     EXPECT_EQ(TPF_Pacjent_FunDod::FindMergeObstacle({181, 182}),
               "Obydwaj pacjenci występują w tej samej kolejce oczekujących.\r\nScalenie danych niemożliwe.");
     EXPECT_FALSE(TPF_Pacjent_FunDod::FindMergeObstacle({181, 183}).contains("kolejce"));
+}
+
+TEST(RegistrationBooks, AVisitMovedToAnotherUnitTakesThatUnitsBookAndAStayNeedsAMainBook)
+{
+    const TestDatabase database{TestDatabase::Contents::DemoClinic, "admin"};
+    const db::Row entry = *db::FirstRow(
+        "SELECT id_opi, idk_ks_przych, ks_przych_rok, ks_przych_nr FROM ks_amb WHERE ks_przych_nr > 0 LIMIT 1");
+    const int visit = entry["id_opi"].AsInt();
+    const QString unit = "TESTJ";
+    db::Execute("INSERT INTO jos (idk_jos, nazwa) VALUES ('TESTJ', 'Poradnia próbna')");
+    db::Execute("INSERT INTO ksiega (idk_ksiegi, k_typu_ks, nr_ksiegi) VALUES ('TEST1', 'AMB', '9')");
+    db::Execute("INSERT INTO ksiega_w_jos (idk_jos, idk_ksiegi) VALUES (:0, 'TEST1')", unit);
+    const RegistrationBookEntry current{entry["idk_ks_przych"].AsString(), entry["ks_przych_rok"].AsInt(),
+                                        entry["ks_przych_nr"].AsInt()};
+
+    TPF_Rezerwacje_FunDod::MoveRegistrationToUnitBook(visit, false, unit, current, current.year);
+    EXPECT_EQ(RowsText("SELECT idk_ks_przych, ks_przych_nr FROM ks_amb WHERE id_opi = :0", visit), "TEST1|1");
+    EXPECT_THAT(ErrorOf([&] { TPF_Rezerwacje_FunDod::MoveRegistrationToUnitBook(visit, true, unit, current, 2024); }),
+                HasText("nie jest skojarzona księga główna"));
 }

@@ -61,6 +61,17 @@ protected:
                     start, start.addSecs(60 * minutes));
     }
 
+    /// A leave of LEKARZ9 through the block window, which stays open below the list of blocks.
+    FormDriver AddLeave(QDate from, QDate to)
+    {
+        shell.Start(2416, {{"ter_wpis_grafik/idk_zas", "LEKARZ9"}});
+        FormDriver block = shell.LowerForm();
+        shell.Click("Nowa");
+        block.Fill("Rodzaj:", "Urlop").Fill("dt_start", FormatDate(from)).Fill("dt_stop", FormatDate(to));
+        shell.Press("F9");
+        return block;
+    }
+
     QStringList WeekItems()
     {
         QStringList items;
@@ -140,12 +151,7 @@ TEST_F(ScheduleScreens, ABlockCountsItsBookingsAndHidesItsDaysFromTheFinder)
     EXPECT_THAT(shell.Grid().Column("Wolne"), ElementsAre("12", "11"));
     shell.Press("Escape");
 
-    shell.Start(2416, {{"ter_wpis_grafik/idk_zas", "LEKARZ9"}});
-    FormDriver block = shell.LowerForm();
-    shell.Click("Nowa");
-    block.Fill("Rodzaj:", "Urlop").Fill("dt_start", FormatDate(monday.addDays(1))).Fill("dt_stop",
-                                                                                        FormatDate(monday.addDays(3)));
-    shell.Press("F9");
+    FormDriver block = AddLeave(monday.addDays(1), monday.addDays(3));
     EXPECT_EQ(block.Read("Liczba rezerwacji pozostających w konflikcie z blokadą:"), "1");
     EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', r_szablonu_dnia, status, czy_platnik_nfz, pow_niedost) "
                                   "FROM ter_wpis_grafik WHERE pow_niedost IS NOT NULL AND idk_zas = 'LEKARZ9'"),
@@ -254,4 +260,22 @@ TEST_F(ScheduleScreens, TheFinderGoesToFreeDaysAndHandsBackTheChosenOne)
     EXPECT_EQ(chosen.ValueAt("data").AsDate(), monday.addDays(1));
     EXPECT_EQ(chosen.ValueAt("personel").AsString(), "LEKARZ9");
     EXPECT_EQ(chosen.ValueAt("miejsce").AsString(), "POK1");
+}
+
+TEST_F(ScheduleScreens, ABlockCoversFromItsStartUpToItsStopInItsCountAndItsReport)
+{
+    AddPlaceAndTemplate();
+    // At the block's first moment, just before its stop, and at its stop.
+    for (const QDateTime& start : {QDateTime(monday.addDays(1), QTime(0, 0)), QDateTime(monday.addDays(2), QTime(23, 45)),
+                                   QDateTime(monday.addDays(3), QTime(0, 0))})
+        Book(start, 15);
+    FormDriver block = AddLeave(monday.addDays(1), monday.addDays(3));
+    EXPECT_EQ(block.Read("Liczba rezerwacji pozostających w konflikcie z blokadą:"), "2");
+    const FakePrinters printers;
+    const QString patient = db::Scalar<QString>("SELECT nazwisko || ' ' || imiona FROM pacjent WHERE id_pac = 181");
+    ExpectDialog([&](FormDriver& report) {
+        const QString text = QString::fromStdString(TextOf(PreviewOf([&] { report.Click("Drukuj"); })));
+        EXPECT_EQ(text.count(patient), 2) << text.toStdString();
+    });
+    block.ClickLink("wydrukuj raport");
 }

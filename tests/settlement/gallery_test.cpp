@@ -1,5 +1,6 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/visit/visit_form.h"
 #include "settlement/package.h"
 #include "support/screens/shell.h"
 
@@ -9,3 +10,5 @@ GALLERY_ACTIVITY(1502, {"KATALOG_UMOW/umowa_rok", Today().year()},
                  {"KATALOG_UMOW/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"KATALOG_UMOW/czyaktualna", 1})
 GALLERY_ACTIVITY(1503, {"PLAN_UMOWY/umowa_rok", Today().year()}, {"PLAN_UMOWY/id_pakietu", 3})
+GALLERY_FORM(TfRozlUzupelnianieSwiadczen, .start = Op::New, .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+             .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion)

@@ -1,9 +1,11 @@
 #include "contract_u1.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
+#include "data/settings/setting.h"
 #include "platform/postgres/database_error.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "platform/values/clock.h"
+#include "settlement/forms/reports/reports_browse.h"
 #include "settlement/package.h"
 #include "support/screens/shell.h"
 
@@ -199,4 +201,78 @@ TEST_F(SettlementPackage, ProceduresAreChosenForSeveralDaysAtOnce)
         EXPECT_EQ(chosen[index].descr, "2");
     }
     EXPECT_EQ(chosen[0].code, chosen[2].code);
+}
+
+TEST_F(SettlementPackage, AModelThatCannotBeStoredIsReportedAndRolledBack)
+{
+    const int position = contract.Add({.month = 3});
+    database.AtAnotherStation(
+        [] { db::Execute("ALTER TABLE ps_umowy ADD CONSTRAINT fails CHECK (model_rozl <> 1) NOT VALID"); });
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    shell.Grid().Select("U1");
+    ExpectMessage("Czy chcesz kontynuować?", Answer::Yes);
+    ExpectMessage("Dane zablokowane", Answer::Yes);
+    ExpectMessage("fails");
+    shell.Click("Oznacz model rozliczenia 2011+");
+    EXPECT_EQ(db::Scalar<int>("SELECT model_rozl FROM ps_umowy WHERE umowa_nr = 'U1'"), 0);
+    database.AtAnotherStation([&] {
+        db::Execute("SET lock_timeout = '200ms'");
+        EXPECT_EQ(db::Execute("UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_rozliczenia = :0", position), 1);
+    });
+}
+
+TEST_F(SettlementPackage, AnnexesShowTheVersionsTheyReplacedWithTheirPlans)
+{
+    db::Execute(R"(
+        INSERT INTO ps_umowy_arch (id_umowy, umowa_rok, umowa_nr, aneks_nr, rodzaj_swiadcz, umowa_kwota)
+        VALUES (900, 2010, 'U1', NULL, '02', 600);
+        INSERT INTO ps_plan_umow_arch (id_umowy, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba,
+                                       umowa_cena, status_akt)
+        VALUES (900, 'P1', '02.1100.001.02', 1, 1, 15, 5, 10, 'N');
+        INSERT INTO ps_pakiety_arch (id_umowy, id_pakietu, nazwa, rodzaj, status_akt)
+        VALUES (900, 15, 'Porady kardiologiczne sprzed aneksu', 'P', 'A'))");
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    EXPECT_EQ(shell.Grid().Column("Numer umowy"), QStringList({"U1", "U2"}));
+    shell.Tick("Pokaż aneksy");
+    EXPECT_EQ(shell.Grid().Column("Kwota"), QStringList({"1 200,00", "600,00", "500,00"}));
+    shell.Grid().SelectRow(1);
+    EXPECT_EQ(shell.Grid(1).Rows(), QStringList{"1 | 02.1100.001.02 | 1 | 5 | 10,00 | 50,00 | Świadczenia w zakresie "
+                                                "kardiologii | Porady kardiologiczne sprzed aneksu | Nieaktualny | P1"});
+
+    // The archived package is listed as not current beside the current one of the same number.
+    shell.Grid().DoubleClick();
+    shell.Grid().DoubleClick();
+    EXPECT_EQ(shell.ActivityId(), 1503);
+    shell.Tick("Tylko aktualne", false);
+    EXPECT_EQ(shell.Grid().Column("Status"), QStringList({"Aktualny", "Nieaktualny"}));
+}
+
+TEST_F(SettlementPackage, TheReportsListStartsAtTheMonthBeingReported)
+{
+    WriteSetting("SYSTEM.SPRAWOZD_KONIEC_MIES", 'X', "5");
+    const std::tuple<QDate, int, QString> cases[] = {
+        {{2011, 6, 3}, 2011, "Maj"}, {{2011, 6, 5}, 2011, "Czerwiec"}, {{2011, 1, 3}, 2011, ""},
+        {{2011, 6, 3}, 2010, "Grudzień"},
+    };
+    for (const auto& [day, year, month] : cases) {
+        FixedClock today{QDateTime(day, {})};
+        auto reports = OpenForm<TfROZLSprawozdania>({.keys = {year}});
+        EXPECT_EQ(reports.Read("Miesiąc rozliczeniowy:"), month) << day.toString().toStdString();
+    }
+}
+
+TEST_F(SettlementPackage, TheReportsListShowsTheLatestCorrectionUnlessAskedForAll)
+{
+    db::Execute(R"(INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)
+                   VALUES (2010, 'U1', 3, 0, 'a', 'Z'), (2010, 'U1', 3, 1, 'b', 'Z'), (2010, 'U1', 3, 2, 'c', 'N'),
+                          (2010, 'U2', 3, 0, 'd', 'N'))");
+    auto reports = OpenForm<TfROZLSprawozdania>({.keys = {2010}});
+    reports.Fill("Miesiąc rozliczeniowy:", "Marzec");
+    EXPECT_EQ(reports.Grid().Column("Nazwa"), QStringList({"c", "d"}));
+    reports.Tick("Pokaż sprawozdania wraz z korektami");
+    EXPECT_EQ(reports.Grid().Column("Nazwa"), QStringList({"a", "b", "c", "d"}));
+    reports.Fill("Status sprawozdania:", "Zamknięte").Click("Filtruj");
+    EXPECT_EQ(reports.Grid().Column("Nazwa"), QStringList({"a", "b"}));
 }

@@ -4,6 +4,8 @@
 #include "admin/logic/configuration_hooks.h"
 #include "core/activities/flow.h"
 #include "core/app_context.h"
+#include "data/dictionaries/dictionary.h"
+#include "data/dictionaries/registry.h"
 #include "data/settings/kfg.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/layout.h"
@@ -20,9 +22,12 @@ Col ValueColumn(const QString& field, const QString& title)
             return {};
         if (IsSecretSetting(row["klucz"].AsString()))
             return "••••••";
-        if (row["slownik"] == "QOLT&TAK_NIE_10")
-            return row[field] == "1" ? "Tak" : "Nie";
-        return row[field].AsString();
+        // A value from a short list reads as its name.
+        const QString value = row[field].AsString();
+        if (!row["slownik"].IsBlank() && row["slow_par1"].IsBlank())
+            if (const auto names = Slu().GetDict(row["slownik"].AsString()).AllNames(); names && names->contains(value))
+                return names->value(value);
+        return value;
     });
 }
 

@@ -119,6 +119,17 @@ bool TCennik::Overlaps(int id, QDate from, QDate to)
                       id, from, to);
 }
 
+void TCennik::ReplacePosition(const Variant& id, const Variant& serviceId, const Variant& price, const Variant& lowest,
+                              const Variant& highest, const Variant& vatLetter)
+{
+    db::Execute(R"sql(DELETE FROM kom_cennik_pozycje WHERE id_cennika = :0 AND id_uslugi = :1)sql", id, serviceId);
+    if (!price.IsBlank())
+        db::Execute(R"sql(
+            INSERT INTO kom_cennik_pozycje (id_cennika, id_uslugi, cena, cena_min, cena_max, stawka_ptu)
+            VALUES (:0, :1, :2, :3, :4, :5))sql",
+                    id, serviceId, price, lowest, highest, vatLetter);
+}
+
 TPozycjaPakietu TPozycjaPakietu::Of(const db::Row& row)
 {
     return {

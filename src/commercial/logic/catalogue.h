@@ -55,6 +55,9 @@ struct TCennik {
     static bool OpenListStartsBefore(int id, QDate date);
     /// An invalid `to` is an open end. Of another list without an end only the first day counts.
     static bool Overlaps(int id, QDate from, QDate to);
+    /// The service's position in the list is replaced; without a price it has none.
+    static void ReplacePosition(const Variant& id, const Variant& serviceId, const Variant& price,
+                                const Variant& lowest, const Variant& highest, const Variant& vatLetter);
 
     int id_cennika = 0;
     QString nazwa = {};

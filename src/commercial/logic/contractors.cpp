@@ -42,3 +42,13 @@ void TKontrahent::DeleteServiceCodes(int id)
 {
     db::Execute(R"sql(DELETE FROM kom_kontrahent_kody_uslug WHERE id_kontr = :0)sql", id);
 }
+
+bool TPrzekodowanieUslug::Exists(int contractorId)
+{
+    return db::Exists(R"sql(SELECT 1 FROM kom_kontrahent_kody_uslug WHERE id_kontr = :0)sql", contractorId);
+}
+
+void TPrzekodowanieUslug::Delete(int contractorId)
+{
+    db::Execute(R"sql(DELETE FROM kom_kontrahent_kody_uslug WHERE id_kontr = :0)sql", contractorId);
+}

@@ -31,3 +31,10 @@ struct TKontrahent {
     QString email = {};
     std::vector<TOsobaKontaktowa> persons = {};
 };
+
+/// A contractor's own codes and names of the catalogue's services.
+namespace TPrzekodowanieUslug {
+bool Exists(int contractorId);
+/// The contractor's mapping goes; the contractor stays.
+void Delete(int contractorId);
+} // namespace TPrzekodowanieUslug

@@ -1,6 +1,7 @@
 #include "data/datasets/dataset_routines.h"
 
 #include "core/identifiers.h"
+#include "data/db.h"
 #include "platform/dataset/row_walk.h"
 #include "platform/postgres/sql_text.h"
 
@@ -95,4 +96,18 @@ void MemTableFromText(Dataset& table, const QString& text)
 void FormatPostalCodeField(Field& field)
 {
     field.SetIfChanged(FormatPostalCode(field.AsString()));
+}
+
+std::map<QString, Decimal> SumOnServer(const Dataset& dataset, const QStringList& columns)
+{
+    QStringList sums;
+    for (const QString& column : columns)
+        sums << QString("coalesce(sum(%1), 0) AS %1").arg(column);
+    db::Statement query = dataset.Query();
+    query.text = QString(R"frag(SELECT %1 FROM (%2) rows)frag").arg(sums.join(", "), query.text);
+    std::map<QString, Decimal> totals;
+    const std::optional<db::Row> row = db::FirstRow(query);
+    for (const QString& column : columns)
+        totals[column] = row ? (*row)[column].AsDecimal() : Decimal();
+    return totals;
 }

@@ -7,5 +7,7 @@
 constexpr TextSetting GetDepartmentCode{"SYSTEM.WLASCIWY_ODDZIAL_NFZ"};
 constexpr TextSetting GetServiceProviderCode{"SYSTEM.KOD_SWIADCZENIODAWCY"};
 constexpr TextSetting GetInstallationNumber{"SYSTEM.ID_INSTALACJI"};
+/// The system's own identifier in the messages exchanged with the payer.
+constexpr TextSetting GetSystemId{"SYSTEM.ID_SYSTEMU"};
 /// "1" and "2" use the payer's coupons.
 constexpr TextSetting GetAuthorizationKind{"SYSTEM.RODZ_AUTOR_SWIADCZ"};

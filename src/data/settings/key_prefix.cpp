@@ -6,6 +6,6 @@ QString CryptWithKeyPrefix(const QString& text, const QString& password, Crypt d
 {
     if (password.isEmpty())
         return text;
-    const QString key = ReadSetting("SYSTEM.PREFIKS_KLUCZA") + password;
+    const QString key = GetKeyPrefix() + password;
     return direction == Crypt::Encrypt ? EncryptWithDigest(text, key) : DecryptWithDigest(text, key);
 }

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "core/cipher.h"
+#include "data/settings/setting.h"
+
+/// What the installation puts before every password of its cipher.
+constexpr TextSetting GetKeyPrefix{"SYSTEM.PREFIKS_KLUCZA"};
 
 /// `EncryptWithDigest` or `DecryptWithDigest` with the installation's key prefix before the password. An empty password
 /// leaves the text as it is.

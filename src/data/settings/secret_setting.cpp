@@ -24,7 +24,7 @@ QString SecretSetting::operator()() const
     const QString stored = ReadSetting(key, scopes);
     if (stored.isEmpty())
         return {};
-    const auto clear = CryptWithDigest(stored, ReadSetting("SYSTEM.PREFIKS_KLUCZA") + Password(key), Crypt::Decrypt);
+    const auto clear = CryptWithDigest(stored, GetKeyPrefix() + Password(key), Crypt::Decrypt);
     return clear.value_or(QString());
 }
 

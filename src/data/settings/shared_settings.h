@@ -6,6 +6,13 @@
 namespace TPF_SysAdmin_FunDod {
 
 // The office
+inline constexpr TextSetting GetDefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", "P"};
+inline constexpr TextSetting GetProcedureClassification{"SYSTEM.KLASYF_PROC_MED", "X", "ICD9"};
+inline constexpr TextSetting GetHealthFunctionVersion{"SYSTEM.FUN_OCH_ZDR_WERSJA", "X", "2"};
+// Drug sources
+inline constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
+inline constexpr TextSetting GetBazylFolder{"SYSTEM.BAZYL", "SX"};
+inline constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
 inline constexpr NumberSetting GetDefaultVisitSchemeId{"ORGANIZACJA.DOM\\SCHEMAT_WIZYTY", "U", 0, 1};
 inline constexpr TextSetting GetVisitHistoryFilter{"ORGANIZACJA.HISTORIA_WIZYT\\FILTR", "UX"};
 inline constexpr Switch IsVisitHistoryOrderSet{"ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX"};
@@ -30,6 +37,9 @@ inline constexpr Switch IsRxPrintGuardian{"ORGANIZACJA.RECEPTA\\DRUKUJ_OPIEKUNA_
 inline constexpr Switch IsRxPrintBirthAndSex{"ORGANIZACJA.RECEPTA\\DRUKUJ_UR_I_PLEC_PAC", "USX"};
 inline constexpr Switch IsRxPrintRecommendations{"ORGANIZACJA.RECEPTA\\DRUKUJ_ZALECENIA", "USX"};
 inline constexpr Switch IsRxNewTemplate{"ORGANIZACJA.RECEPTA\\NOWY_WZOR", "USX"};
+inline constexpr Switch IsRxLandscape{"ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX"};
+/// Each reader gives its own default.
+inline constexpr TextSetting GetCouponTemplate{"ORGANIZACJA.KUPON\\NOWY_WZOR", "USX"};
 inline constexpr Switch IsRxRefundRule2012{"ORGANIZACJA.RECEPTA\\ODPL_ROZP_08032012", "USX"};
 inline constexpr Switch IsRxWithoutNumber{"ORGANIZACJA.RECEPTA\\RECEPTA_BEZ_NUMERU", "USX"};
 inline constexpr NumberSetting GetRxDrugTextSize{"ORGANIZACJA.RECEPTA\\ROZMIAR_TEKSTU_LEKOW", "USX", 9};

@@ -1,6 +1,7 @@
 #include "declarations/logic/declarations.h"
 
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "platform/values/clock.h"
 
@@ -42,7 +43,7 @@ Variant ToList(const std::vector<int>& ids)
 
 QString OwnInstallation()
 {
-    return ReadSetting("SYSTEM.ID_INSTALACJI");
+    return GetInstallationNumber();
 }
 
 bool HasDeclarationOnDate(int patient, QDate date)

@@ -7,10 +7,14 @@
 #include <QDate>
 #include <QStringList>
 
+#include "data/settings/setting.h"
 #include "platform/values/variant.h"
 
 #include <optional>
 #include <vector>
+
+/// The facility that takes a declaration is asked for and checked.
+inline constexpr Switch IsFacilityValidated{"ORGANIZACJA.WALID\\POZ\\PLAC"};
 
 /// poz_deklaracja.st_deklar; the dictionary POZ_ST_DEKL has further reasons of withdrawal.
 namespace DeclarationStatus {

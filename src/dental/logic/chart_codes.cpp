@@ -8,12 +8,12 @@
 namespace {
 
 template <class T, std::size_t N>
-T FromCode(const std::array<const char*, N>& codes, const QString& code, const char* type)
+T FromCode(const std::array<const char*, N>& codes, const QString& code, const QString& unknown)
 {
     for (std::size_t index = 0; index < N; ++index)
         if (code == QLatin1String(codes[index]))
             return static_cast<T>(index);
-    throw Error(QString("Nieznana wartość typu %1 %2").arg(type, code));
+    throw Error(unknown + code);
 }
 
 constexpr std::array<const char*, 4> kElementTypes{"Z", "K", "M", "F"};
@@ -76,12 +76,12 @@ std::optional<int> ToothCode(const QString& code)
 
 TElementType StrToElementType(const QString& code)
 {
-    return FromCode<TElementType>(kElementTypes, code, "TElementType");
+    return FromCode<TElementType>(kElementTypes, code, "Nieznana wartość typu TElementType ");
 }
 
 TKontenerType StrToKontenerType(const QString& code)
 {
-    return FromCode<TKontenerType>(kKontenerTypes, code, "TKontenerType");
+    return FromCode<TKontenerType>(kKontenerTypes, code, "Nieznana wartość typu TKontenerType ");
 }
 
 QString KontenerTypeToStr(TKontenerType kind)
@@ -94,12 +94,12 @@ QString KontenerTypeToStr(TKontenerType kind)
 
 TRodzajUmiejsc StrToRodzajUmiejsc(const QString& code)
 {
-    return FromCode<TRodzajUmiejsc>(kRodzajeUmiejsc, code, "TRodzajUmiejsc");
+    return FromCode<TRodzajUmiejsc>(kRodzajeUmiejsc, code, "Nieznana wartość typu TRodzajUmiejsc ");
 }
 
 TSymbRodzaj StrToSymbRodzaj(const QString& code)
 {
-    return FromCode<TSymbRodzaj>(kSymbRodzaje, code, "TSymbRodzaj");
+    return FromCode<TSymbRodzaj>(kSymbRodzaje, code, "Nieznana wartość typu TSymbRodzaj ");
 }
 
 TAlgorytm IntToAlgorytm(int value)
@@ -137,6 +137,14 @@ std::optional<PlacementPosition> GetPlacementPosition(const QString& code)
         if (trimmed == QLatin1String(group.code))
             return group.position;
     return std::nullopt;
+}
+
+PlacementPosition RequirePlacementPosition(const QString& code)
+{
+    const std::optional<PlacementPosition> at = GetPlacementPosition(code);
+    if (!at)
+        throw Error("Nie potrafię określić pozycji dla umiejscowienia elementu!\r\nUmiejscowienie: " + code);
+    return *at;
 }
 
 PlacementOfColumn PlacementCode(int column, bool upper, TRodzajUmiejsc kind, bool milk)

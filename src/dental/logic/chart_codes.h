@@ -39,6 +39,8 @@ struct PlacementPosition {
 };
 /// Without regard to surrounding blanks and case; none for a code that is no placement.
 std::optional<PlacementPosition> GetPlacementPosition(const QString& code);
+/// Raises, naming the code, where an element or a symbol needs the position.
+PlacementPosition RequirePlacementPosition(const QString& code);
 
 struct PlacementOfColumn {
     QString code;

@@ -44,6 +44,13 @@ void InsertSymbolParts(const Delta& value, const Variant& symbol)
                     symbol, places, active);
 }
 
+/// A whole-mouth symbol keeps the multiplicity it was given, -1 for one placed on this chart: it counts once.
+Variant Multiplicity(const Delta& value)
+{
+    const Variant multiplicity = value("krotnosc");
+    return !multiplicity.IsBlank() && multiplicity.AsInt() == -1 ? Variant(1) : multiplicity;
+}
+
 } // namespace
 
 bool PatientHasDiagram(int patient)
@@ -131,7 +138,7 @@ void SaveElementSymbol(Dataset& delta, UpdateKind kind)
             UPDATE diag3_elem_skl SET id_elem = :0, id_atrybut = :1, x = :2, y = :3, krotnosc = :4, lp = :5,
                    dt_wprow = :6
              WHERE id_skl = :7)sql",
-                    value("id_elem"), value("id_atrybut"), value("x"), value("y"), value("krotnosc"), value("lp"),
+                    value("id_elem"), value("id_atrybut"), value("x"), value("y"), Multiplicity(value), value("lp"),
                     value("dt_wprow"), symbol);
         db::Execute(R"sql(DELETE FROM diag3_elem_spow WHERE id_skl = :0)sql", symbol);
         db::Execute(R"sql(DELETE FROM diag3_elem_umsc WHERE id_skl = :0)sql", symbol);
@@ -141,7 +148,7 @@ void SaveElementSymbol(Dataset& delta, UpdateKind kind)
         db::Execute(R"sql(
             INSERT INTO diag3_elem_skl (id_skl, id_elem, id_atrybut, x, y, krotnosc, lp, dt_wprow)
             VALUES (:0, :1, :2, :3, :4, :5, :6, :7))sql",
-                    symbol, value("id_elem"), value("id_atrybut"), value("x"), value("y"), value("krotnosc"),
+                    symbol, value("id_elem"), value("id_atrybut"), value("x"), value("y"), Multiplicity(value),
                     value("lp"), value("dt_wprow"));
         InsertSymbolParts(value, symbol);
         break;

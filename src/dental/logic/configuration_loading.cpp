@@ -37,7 +37,7 @@ private:
     }
 
     /// -1 for an empty text or one that is no picture. A picture used twice is decoded once.
-    int Image(const Variant& id, const Variant& text)
+    int LoadImageIndex(const Variant& id, const Variant& text)
     {
         if (id.IsBlank() || text.IsBlank())
             return -1;
@@ -96,9 +96,9 @@ private:
             definition->RodzajUmsc = StrToRodzajUmiejsc(row["rodzaj_umsc"].AsString());
             definition->TypUmsc = row["typ_umsc"].AsString() == "1";
             definition->CzyMleczny = Flag(row["czy_mleczny"]);
-            definition->lower = {Image(row["glowny"], row["o_glowny"]), Image(row["siatka"], row["o_siatka"]),
-                                 Image(row["maska"], row["o_maska"]), Image(row["kontur"], row["o_kontur"]),
-                                 Image(row["brak"], row["o_brak"])};
+            definition->lower = {LoadImageIndex(row["glowny"], row["o_glowny"]), LoadImageIndex(row["siatka"], row["o_siatka"]),
+                                 LoadImageIndex(row["maska"], row["o_maska"]), LoadImageIndex(row["kontur"], row["o_kontur"]),
+                                 LoadImageIndex(row["brak"], row["o_brak"])};
             definition->Umiejscowienia = placements[definition->IdDef];
             configuration.definitions.push_back(std::move(definition));
             Step();
@@ -111,8 +111,8 @@ private:
                   LEFT JOIN diag3_obraz os ON os.id_obrazu = p.konturszcz
                  ORDER BY p.id_def, p.pow)sql"))
             if (TDiag3DefObj* definition = configuration.FindById(row["id_def"].AsInt()))
-                definition->AddPowObj(row["pow"].AsString(), Image(row["kontur"], row["o_kontur"]),
-                                      Image(row["konturszcz"], row["o_konturszcz"]));
+                definition->AddPowObj(row["pow"].AsString(), LoadImageIndex(row["kontur"], row["o_kontur"]),
+                                      LoadImageIndex(row["konturszcz"], row["o_konturszcz"]));
     }
 
     void LoadSymbols(Diag3Configuration& configuration)
@@ -140,11 +140,11 @@ private:
             symbol->HAlign = StrToHAlign(row["halign"].AsString());
             if (!row["id_def"].IsBlank())
                 symbol->Definicja = configuration.FindById(row["id_def"].AsInt());
-            symbol->ObrPojId = Image(row["obraz_poj_id"], row["o_poj_id"]);
-            symbol->ObrWielId = Image(row["obraz_wiel_id"], row["o_wiel_id"]);
-            symbol->ObrPojSzcz = Image(row["obraz_poj_szcz"], row["o_poj_szcz"]);
-            symbol->ObrWielSzcz = Image(row["obraz_wiel_szcz"], row["o_wiel_szcz"]);
-            symbol->ObrIkona = Image(row["ikona"], row["o_ikona"]);
+            symbol->ObrPojId = LoadImageIndex(row["obraz_poj_id"], row["o_poj_id"]);
+            symbol->ObrWielId = LoadImageIndex(row["obraz_wiel_id"], row["o_wiel_id"]);
+            symbol->ObrPojSzcz = LoadImageIndex(row["obraz_poj_szcz"], row["o_poj_szcz"]);
+            symbol->ObrWielSzcz = LoadImageIndex(row["obraz_wiel_szcz"], row["o_wiel_szcz"]);
+            symbol->ObrIkona = LoadImageIndex(row["ikona"], row["o_ikona"]);
             symbol->MirrorMissingUpperPictures();
             symbol->CzyBrakZ = Flag(row["czy_brak_z"]);
             symbol->CzyBrakK = Flag(row["czy_brak_k"]);
@@ -177,7 +177,7 @@ private:
             attribute->KodAtrybut = row["kod_atrybut"].AsString();
             attribute->Nazwa = row["nazwa"].AsString();
             attribute->Kolor = ColourFromStored(row["kolor"].IsBlank() ? 0 : row["kolor"].AsInt());
-            attribute->ObrazIdx = Image(row["id_obrazu"], row["o_atr"]);
+            attribute->ObrazIdx = LoadImageIndex(row["id_obrazu"], row["o_atr"]);
             bool isNumber = false;
             const int validity = row["waznosc"].AsString().trimmed().toInt(&isNumber);
             attribute->Waznosc = isNumber ? validity : -1;

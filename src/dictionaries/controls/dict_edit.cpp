@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -116,7 +117,9 @@ void TtvSluEdit::ChooseFromDict()
     if (!Dict())
         throw Error("Nie ma przypisanego słownika!");
     const TDictItem start = typed_ ? TDictItem{.editCode = text(), .status = DictStatus::NotFound} : item_;
-    if (const auto chosen = Dict()->ChooseItem(start, Params()); chosen && BeginEdit())
+    const QPointer<TtvSluEdit> alive(this);
+    const auto chosen = Dict()->ChooseItem(start, Params());
+    if (alive && chosen && BeginEdit())
         Accept(*chosen);
 }
 
@@ -263,9 +266,16 @@ TDictItem TtvSluEdit::Resolve(const QString& editCode)
     const TDictItem item = dict->FindItemByEditCode(editCode, Params());
     if (IsAcceptable(item))
         return item;
-    if (showDictionaryOnError || dict->Impl().chooseOnUnknownEditCode)
-        if (const auto chosen = dict->ChooseItemAfterError(editCode, Params()))
+    if (showDictionaryOnError || dict->Impl().chooseOnUnknownEditCode) {
+        // The chooser runs an event loop of its own, in which the control's window may be closed and the control
+        // destroyed: then nothing of it is touched again.
+        const QPointer<TtvSluEdit> alive(this);
+        const auto chosen = dict->ChooseItemAfterError(editCode, Params());
+        if (!alive)
+            throw Abort();
+        if (chosen)
             return *chosen;
+    }
     Refuse(item);
 }
 

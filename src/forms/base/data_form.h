@@ -142,6 +142,9 @@ protected:
     virtual void InitNewRecord() {}
     /// By default, the validation events of the fields.
     virtual void Validate() { datamgrMain.DoValidate(); }
+    /// Whether the form holds changes of its own: by default those of its datasets. The forms joined to its editing
+    /// count as well, whatever a form says here.
+    virtual bool HoldsChanges() { return datamgrMain.DoCheckModified(); }
     /// Last touches to valid data. New rows have their ids by now; the link fields are filled afterwards.
     virtual void Correct() {}
     /// The data are saved and re-read.

@@ -36,7 +36,7 @@ void TfBFDSets::SetUpData()
     datamgrMain.afterAccept = [this] { Accepted(); };
     datamgrMain.onCancelData = [this] { CancelAll(); };
     datamgrMain.onCheckModified = [this] {
-        return datamgrMain.DoCheckModified() ||
+        return HoldsChanges() ||
                std::any_of(d_->joined.begin(), d_->joined.end(),
                            [](const QPointer<TfBFDSets>& inner) { return inner && inner->IsModified(); });
     };

@@ -10,6 +10,8 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
+#include <numeric>
+
 namespace {
 
 constexpr int kArrowSize = 24;
@@ -236,8 +238,21 @@ void TtvButtonBar::Arrange()
     int length = std::max(room.width() / std::max(count, 1), ButtonSize().width());
     if (mostSize_ > 0)
         length = std::min(length, mostSize_);
-    const int arrow = count * length > room.width() ? kArrowSize : 0;
-    const int hidden = std::max(count * length - (room.width() - 2 * arrow), 0);
+    // Buttons of one width where they fit so; else each as wide as its own text, where that saves scrolling.
+    std::vector<int> lengths(size_t(count), length);
+    if (count * length > room.width()) {
+        int own = 0;
+        for (int index = 0; index < count; ++index)
+            own += lengths[size_t(index)] = std::max(Along(shown[size_t(index)]->sizeHint()).width(), leastSize_);
+        if (own <= room.width())
+            for (int& each : lengths)
+                each += (room.width() - own) / count;
+        else
+            std::ranges::fill(lengths, length);
+    }
+    const int total = std::accumulate(lengths.begin(), lengths.end(), 0);
+    const int arrow = total > room.width() ? kArrowSize : 0;
+    const int hidden = std::max(total - (room.width() - 2 * arrow), 0);
     scrolled_ = std::clamp(scrolled_, 0, hidden);
 
     place(previous_, 0, arrow);
@@ -247,8 +262,8 @@ void TtvButtonBar::Arrange()
     next_->setVisible(arrow > 0);
     previous_->setEnabled(scrolled_ > 0);
     next_->setEnabled(scrolled_ < hidden);
-    for (int index = 0; index < count; ++index)
-        place(shown[size_t(index)], index * length - scrolled_, length);
+    for (int index = 0, start = 0; index < count; start += lengths[size_t(index)], ++index)
+        place(shown[size_t(index)], start - scrolled_, lengths[size_t(index)]);
 }
 
 std::vector<TtvButtonBarItem*> TtvButtonBar::ShownItems() const

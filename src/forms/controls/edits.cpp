@@ -264,6 +264,16 @@ void MemoEdit::Typed()
         TakeUserChange();
 }
 
+void MemoEdit::resizeEvent(QResizeEvent* event)
+{
+    // A layout that gives less than the lines asked for would leave a line cut through: the box shows whole lines.
+    const int margin = int(document()->documentMargin());
+    const int inner = contentsRect().height();
+    const int lines = std::max((inner - margin) / fontMetrics().lineSpacing(), 1);
+    setViewportMargins(0, 0, 0, std::max(inner - margin - lines * fontMetrics().lineSpacing(), 0));
+    QPlainTextEdit::resizeEvent(event);
+}
+
 int MemoEdit::HeightOf(int lines) const
 {
     return lines * fontMetrics().lineSpacing() + 2 * (int(document()->documentMargin()) + frameWidth()) + 2;

@@ -90,6 +90,7 @@ protected:
     void Display(const Variant& value) override;
     void ShowModifiable(bool modifiable) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Typed();

@@ -4,6 +4,7 @@
 #include "data/settings/setting.h"
 #include "forms/controls/ip_address_edit.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/theme.h"
 
 namespace ui {
 
@@ -211,6 +212,11 @@ IpAddress::IpAddress(QString field) : Word(NewBound<TIPAddressControl>, std::mov
 FieldText::FieldText(QString field) : Word(NewBound<FieldLabel>, std::move(field))
 {
     Mode(cmmNormalAE);
+}
+
+FieldText& FieldText::Boxed()
+{
+    return With([](FieldLabel& label) { theme::SetRole(&label, theme::Role::Value); });
 }
 
 FieldText& FieldText::Bold()

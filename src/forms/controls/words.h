@@ -180,6 +180,8 @@ public:
     explicit FieldText(QString field);
     FieldText& Bold();
     FieldText& Wrapped();
+    /// In the box of a read-only field, so that an empty value is seen to be one.
+    FieldText& Boxed();
 };
 
 /// The heading of a section: a caption and a line.

@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "office/forms/day_list/patients_of_the_day.h"
 #include "office/forms/history/visit_history_view.h"
 #include "office/forms/tests_list/tests_list.h"
@@ -249,7 +250,8 @@ void BrowseDiseases(TBryRunningActivity&)
 
 void BrowseProcedures(TBryRunningActivity&)
 {
-    Slu().ChooseItem(GetProcedureDictKey(ReadSetting("SYSTEM.KLASYF_PROC_MED", "X", "ICD94")));
+    Slu().ChooseItem(
+        GetProcedureDictKey(ReadSetting(TPF_SysAdmin_FunDod::GetProcedureClassification.key, "X", "ICD94")));
 }
 
 Step RefreshDayList()
@@ -280,7 +282,7 @@ Activities OfficeActivities()
         {.id = 3003,
          .rights = visits,
          .opens = {OpenForSelection},
-         .callables = {{call::Tagged(1), "Dane pacjenta"},
+         .callables = {{call::Tagged(office_window_tag::kPatientData), "Dane pacjenta"},
                        {1243, "Dokumenty pacjenta"},
                        {3090, "Słownik l&eków", Place::Menu},
                        {3100, "Słownik &rozpoznań", Place::Menu},
@@ -319,7 +321,7 @@ Activities OfficeActivities()
                        {2439, "Zmień"},
                        {3004, "Odwołaj"},
                        {3005, "Usuń"},
-                       {call::Tagged(1), "Rozlicz"},
+                       {call::Tagged(day_list_tag::kSettle), "Rozlicz"},
                        {1024, "&Konfiguracja", Place::Config},
                        {3090, "Słownik l&eków", Place::Menu},
                        {3100, "Słownik &rozpoznań", Place::Menu},
@@ -330,7 +332,7 @@ Activities OfficeActivities()
          .rights = {Right::ViewBooks},
          .start = StartEntry{Section::Office, "Lista badań"},
          .opens = {Main<TfListaBadan>({}, Op::Refresh, Op::Refresh)},
-         .callables = {{call::Tagged(1), "Dane"}}},
+         .callables = {{call::Tagged(tests_list_tag::kResult), "Dane"}}},
         {.id = 3100, .opens = {BrowseDiseases}},
         {.id = 3110, .opens = {BrowseProcedures}},
     };

@@ -147,7 +147,7 @@ bool TLek::LoadFromPharmindex(int patient, int visit)
 
 void TLek::LoadBazylRefundLevel()
 {
-    const QString folder = ReadSetting("SYSTEM.BAZYL", "SX");
+    const QString folder = TPF_SysAdmin_FunDod::GetBazylFolder();
     if (id_bazyl.isEmpty() || folder.isEmpty())
         return;
     try {

@@ -2,6 +2,7 @@
 #include "core/app_context.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
 #include "office/logic/visit_lifecycle.h"
 #include "scheduling/logic/bookings.h"
@@ -10,7 +11,7 @@ namespace TPF_Gabinet_FunDod {
 
 namespace {
 
-constexpr TextSetting GetDefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", VisitKind::kOrdinary};
+using TPF_SysAdmin_FunDod::GetDefaultVisitKind;
 
 struct Appointment {
     QString cell;

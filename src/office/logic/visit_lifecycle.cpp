@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
 #include "office/logic/book_entries.h"
 #include "office/logic/diagnoses.h"
@@ -14,7 +15,7 @@ namespace TPF_Gabinet_FunDod {
 
 namespace {
 
-constexpr TextSetting GetServiceCodesVersion{"SYSTEM.FUN_OCH_ZDR_WERSJA", "X", "2"};
+constexpr TextSetting GetServiceCodesVersion = TPF_SysAdmin_FunDod::GetHealthFunctionVersion;
 
 bool IsAdmissionWithReferral(const QString& mode)
 {
@@ -28,12 +29,12 @@ void InsertVisitRow(int id, const NewVisit& visit)
         INSERT INTO opieka (id_opi, id_ps, id_pac, idk_jos, id_lek_prow, r_wizyty, dt_od, dt_do, liczba_dni, status_gab,
                             tryb_przyj_skier, czy_skierowanie, nr_inst_rum,
                             uprawnienia_po, status_potw_ub, ubezp_pac, eksp_nn)
-        SELECT :0, :0, :1, :2, :3, :4, :5, :6, :7, 'PO?', :8, :9, :10,
+        SELECT :0, :0, :1, :2, :3, :4, :5, :6, :7, :11, :8, :9, :10,
                p.uprawnienia_po, p.status_potw_ub, p.kod_kasa_ch, CASE p.status_nr_pesel WHEN 'D' THEN 2 END
           FROM (SELECT) one_row LEFT JOIN pacjent p ON p.id_pac = :1)sql",
                 id, visit.patient, visit.cell, Variant(visit.leadingUser).NullIfZero(), visit.kind, visit.start,
                 visit.end, TPF_RozlNfz_FunDod::DaysInclusive(visit.start.date(), visit.end.date()), visit.admissionMode,
-                IsAdmissionWithReferral(visit.admissionMode), GetInstallationNumber());
+                IsAdmissionWithReferral(visit.admissionMode), GetInstallationNumber(), VisitStatus::kRegistered);
 }
 
 void InsertHospitalStay(int id, const NewVisit& visit)
@@ -87,10 +88,10 @@ void OpenVisitInOffice(int visit, int booking, const QString& coupon)
                    umowa_nr_nfz = coalesce(umowa_nr_nfz, :3), kod_swiadcz = coalesce(kod_swiadcz, :4),
                    kod_swiadcz_podtyp = coalesce(kod_swiadcz_podtyp, :5),
                    kod_swiadcz_wersja = coalesce(kod_swiadcz_wersja, :6),
-                   status_gab = 'POB', id_lek_prow = get_dbap_user()
+                   status_gab = :7, id_lek_prow = get_dbap_user()
              WHERE id_opi = :0)sql",
                     visit, coupon, defaults.TrybPrzyjecia, isOrdinary ? defaults.NrUmowyPoz : QString(),
-                    defaults.KodSwiadcz, defaults.PodtypSwiadcz, GetServiceCodesVersion());
+                    defaults.KodSwiadcz, defaults.PodtypSwiadcz, GetServiceCodesVersion(), VisitStatus::kInProgress);
         MarkCouponUsed(CouponUse::Visit, coupon, visit);
     });
 }
@@ -98,16 +99,19 @@ void OpenVisitInOffice(int visit, int booking, const QString& coupon)
 void SetVisitInProgress(int visit)
 {
     db::InTransaction([&] {
-        db::Execute(R"sql(UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0)sql", visit);
-        db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'W' WHERE id_opi = :0)sql", visit);
+        db::Execute(R"sql(UPDATE opieka SET status_gab = :1 WHERE id_opi = :0)sql", visit, VisitStatus::kInProgress);
+        db::Execute(R"sql(UPDATE ter_wydarzenie SET status = :1 WHERE id_opi = :0)sql", visit,
+                    StatusLetter(BookingStatus::TakenUp));
     });
 }
 
 void CloseVisit(int visit)
 {
     db::InTransaction([&] {
-        db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'R' WHERE id_opi = :0 AND status <> 'O')sql", visit);
-        db::Execute(R"sql(UPDATE opieka SET czy_zamknieta = true, status_gab = 'WYP' WHERE id_opi = :0)sql", visit);
+        db::Execute(R"sql(UPDATE ter_wydarzenie SET status = :1 WHERE id_opi = :0 AND status <> :2)sql", visit,
+                    StatusLetter(BookingStatus::Realised), StatusLetter(BookingStatus::Cancelled));
+        db::Execute(R"sql(UPDATE opieka SET czy_zamknieta = true, status_gab = :1 WHERE id_opi = :0)sql", visit,
+                    VisitStatus::kClosed);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "office/logic/print_settings.h"
 #include "platform/values/format.h"
 
@@ -119,7 +120,7 @@ TrZaleceniaA5::TrZaleceniaA5(int visit, const PageSetup& setup) : TqrRapBaseClea
 TrZaleceniaRec::TrZaleceniaRec(int visit)
     : TrZaleceniaA5(visit, {.paper = kA4, .margins = 5, .font = Tahoma(kOwnFontSize)})
 {
-    const bool landscape = ReadSetting("ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX") == "1";
+    const bool landscape = TPF_SysAdmin_FunDod::IsRxLandscape();
     setup_.paper = landscape ? Paper{kA4.height, kA4.width} : kA4;
     setup_.margins = PrescriptionSheetMargins(setup_.paper);
 }

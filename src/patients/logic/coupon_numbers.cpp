@@ -4,6 +4,7 @@
 #include "core/text/characters.h"
 #include "core/text/check_digit.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "platform/devices/card_reader.h"
 #include "platform/values/format.h"
@@ -33,7 +34,7 @@ QString LastDigits(QString text, int count)
 
 QString GetInstallationCode()
 {
-    return LastDigits(ReadSetting("SYSTEM.ID_INSTALACJI"), 8);
+    return LastDigits(GetInstallationNumber(), 8);
 }
 
 QString GenerateFreeNumber()

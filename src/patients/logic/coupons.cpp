@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/text/characters.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 
 namespace TKupony {
@@ -31,7 +32,7 @@ bool IsKnownLayout(const QString& number)
 /// Only clinics whose services are authorised by coupons keep track of cancelled ones.
 void RequireCouponAuthorisation()
 {
-    const QString kind = ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ");
+    const QString kind = GetAuthorizationKind();
     if (kind != u"1" && kind != u"2")
         throw EKuponyException("Błędny rodzaj autoryzacji świadczeń.");
 }

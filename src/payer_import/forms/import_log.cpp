@@ -54,12 +54,17 @@ void TfRN_ImportyLog::Build()
         {"umowa_rok", 6, "Rok eksportu"},
     };
     SetContent(Column{
-        log.Style([](const DataRow& row) { return CellStyle{.text = row["blad_kod"].IsNull() ? QColor() : QColor(Qt::red)}; })
+        log.Style([](const DataRow& row) {
+               return CellStyle{.text = row["blad_kod"].IsNull() ? QColor() : QColor(Qt::red)};
+           })
             .WhenEmpty("Brak importów.")
             .Stretch(),
-        Group{"Opis błędu", Label{[this] { return Field("blad_opis").AsString().toHtmlEscaped(); }}.Wrapped().Height(3)},
+        Group{"Opis błędu",
+              Label{[this] { return Field("blad_opis").AsString().toHtmlEscaped(); }}.Wrapped().Height(3)},
     });
-    AddAction("Folder importów", [this] { OpenAttachmentFolder(); }).Tag(1).Icon("folder-open");
+    AddAction("Folder importów", [this] { OpenAttachmentFolder(); })
+        .Tag(import_log_tag::kImportFolder)
+        .Icon("folder-open");
 }
 
 void TfRN_ImportyLog::IntActInitiateExecute()

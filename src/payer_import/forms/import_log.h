@@ -4,6 +4,11 @@
 
 #include "forms/base/browse_form.h"
 
+/// The log's own action that its activity offers.
+namespace import_log_tag {
+inline constexpr int kImportFolder = 1;
+} // namespace import_log_tag
+
 class TfRN_ImportyLog : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Dziennik importów"; }

@@ -268,7 +268,7 @@ std::optional<QString> TRN_Importy::HeaderRefusal() const
                  (RecipientInstId.isEmpty() && QStringList{"P_ODB", "R_UMX", "RECD"}.contains(MessageType));
     else if (family == u"CL")
         system = RecipientInstId.isEmpty() || RecipientInstId == installation ||
-                 RecipientInstId == ReadSetting("SYSTEM.ID_SYSTEMU");
+                 RecipientInstId == GetSystemId();
     if (!system)
         return "Niewłaściwy kod systemu odbiorcy komunikatu.";
     return std::nullopt;

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-
 /// A line of the import report: "[Błąd] text", "[Ostrzeżenie] text", "[Informacja] text" or " text".
 QString ReportLine(ProgressKind kind, const QString& text);
 

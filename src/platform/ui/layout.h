@@ -155,6 +155,8 @@ public:
     Label& Title();
     Label& Muted();
     Label& Warning();
+    /// In the box of a read-only field.
+    Label& Boxed();
     /// Gets the link's href.
     Label& OnLink(Event<void(const QString&)> handler);
 };

@@ -82,7 +82,9 @@ private:
     void LeaveOrReturnTo(const QPointer<QWidget>& widget)
     {
         Editor* editor = EditorOf(widget);
-        if (!editor || !widget->isEnabled())
+        // A control whose page is being hidden by the program is not left by the user: asking anything then (a
+        // chooser, a refusal) would run while its page goes away, perhaps for good.
+        if (!editor || !widget->isEnabled() || !widget->isVisible())
             return;
         try {
             Leave(*editor);

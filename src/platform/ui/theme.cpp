@@ -9,6 +9,8 @@
 #include <vector>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
@@ -276,6 +278,8 @@ public:
         case PE_Frame:
             if (HasRole(widget, Role::Card))
                 return DrawBox(painter, rect, kSurface, kLine, kRadius + 2);
+            if (HasRole(widget, Role::Value))
+                return DrawBox(painter, rect, kReadOnly, kBorder);
             return DrawBox(painter, rect, kNone, Is(option, State_HasFocus) ? kAccent : kBorder, 2);
         case PE_FrameGroupBox: return DrawBox(painter, rect, kSurface, kLine, kRadius + 2);
         case PE_FrameTabWidget: return DrawEdge(painter, rect.adjusted(0, 1, 0, 0), Qt::TopEdge, kLine);
@@ -586,6 +590,17 @@ void SetRole(QWidget* widget, Role role)
     case Role::Heading: SetColor(widget, {QPalette::WindowText}, kAccentDark); return SetEmphasis(widget, kFontPixels);
     case Role::Muted: return SetColor(widget, {QPalette::WindowText}, kMutedText);
     case Role::Danger: return SetColor(widget, {QPalette::WindowText}, kDanger);
+    case Role::Value:
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setFrameShape(QFrame::StyledPanel);
+            label->setIndent(6);
+            // As tall as an edit, and as wide as its value or a short number.
+            const int height = QLineEdit().sizeHint().height();
+            label->setFixedHeight(height);
+            label->setMinimumWidth(height * 3);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+        return;
     }
 }
 

@@ -43,6 +43,7 @@ enum class Role {
     Heading,       ///< The caption of a section.
     Muted,         ///< Secondary text.
     Danger,        ///< Text that warns, and the mark of a required field.
+    Value,         ///< A QLabel that shows a value in the box of a read-only field, seen even when empty.
 };
 
 /// Installs the style, palette, font, icons and Qt's Polish texts. Call once, after the QApplication exists.

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kNarrowestWindow = 420;
 constexpr QMargins kRoomForFrame{8, 32, 8, 8};
+// Where the platform tells no work area (Wayland, a bare server), a task bar is still likely at the bottom.
+constexpr QMargins kRoomForTaskBar{0, 0, 0, 40};
 
 /// Darkens a window while a dialog is open over it.
 class TGrayedForm : public QWidget {
@@ -58,6 +60,13 @@ bool PressMarkedButton(Window& window, const char* mark)
     return false;
 }
 
+/// What a window may take of `screen`, inside its title bar and frame and clear of the task bar.
+QRect RoomForWindow(const QScreen& screen)
+{
+    const QRect available = screen.availableGeometry();
+    return available - kRoomForFrame - (available == screen.geometry() ? kRoomForTaskBar : QMargins());
+}
+
 } // namespace
 
 void Window::PrepareAsWindow(QWidget* owner)
@@ -69,7 +78,7 @@ void Window::PrepareAsWindow(QWidget* owner)
     OrderTabStops();
     UpdateState();
 
-    const QRect room = (owner ? owner->screen() : screen())->availableGeometry() - kRoomForFrame;
+    const QRect room = RoomForWindow(*(owner ? owner->screen() : screen()));
     const QSize wanted = sizeHint().expandedTo({kNarrowestWindow, 0}).expandedTo(state_->preferredSize);
     QRect place({}, wanted.boundedTo(room.size()));
     place.moveCenter(owner ? owner->geometry().center() : room.center());

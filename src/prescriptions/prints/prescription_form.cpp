@@ -27,7 +27,7 @@ constexpr Switch IsPrintProvider{"ORGANIZACJA.RECEPTA\\DRUKUJ_DANE_SWIADCZ", "US
 constexpr Switch IsPeselBarcode{"ORGANIZACJA.RECEPTA\\DRUKUJ_KOD_KRES_PESEL", "USX"};
 constexpr Switch IsRegonBarcode{"ORGANIZACJA.RECEPTA\\DRUKUJ_KOD_KRES_REGON", "USX"};
 constexpr Switch IsNpwzBarcode{"ORGANIZACJA.RECEPTA\\DRUKUJ_KOD_KRES_NPWZ", "USX"};
-constexpr Switch IsLandscape{"ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX"};
+constexpr Switch IsLandscape = TPF_SysAdmin_FunDod::IsRxLandscape;
 constexpr Switch IsFitPaper{"ORGANIZACJA.RECEPTA\\DOSTOSUJ_WYMIARY", "SX"};
 
 
@@ -254,7 +254,8 @@ void FillHeader(PrescriptionSheet& sheet, const Provider& provider, const Doctor
 
 PrescriptionFormOptions PrescriptionFormOptions::Read(bool newTemplateByDefault)
 {
-    const Switch newTemplate{"ORGANIZACJA.RECEPTA\\NOWY_WZOR", "USX", newTemplateByDefault};
+    const Switch newTemplate{TPF_SysAdmin_FunDod::IsRxNewTemplate.key, TPF_SysAdmin_FunDod::IsRxNewTemplate.scopes,
+                             newTemplateByDefault};
     return {.overprint = GetPrintMode() == u"NADRUK",
             .printDoctor = IsPrintDoctor(),
             .printProvider = IsPrintProvider(),

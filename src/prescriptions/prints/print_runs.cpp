@@ -138,7 +138,7 @@ void PrintPrescriptionsOnCouponForm(const std::vector<int>& prescriptions)
             engine.PatientId = common.patient;
             engine.MarkerText = "?";
             engine.ContractNumber = common.contract;
-            engine.OldLayout = ReadSetting("ORGANIZACJA.KUPON\\NOWY_WZOR", "USX", "0") == u"0";
+            engine.OldLayout = ReadSetting(TPF_SysAdmin_FunDod::GetCouponTemplate.key, "USX", "0") == u"0";
 
             std::array<bool, 2> numbered{};
             const auto side = [&](CouponFormPrescription& prescription, int index) {

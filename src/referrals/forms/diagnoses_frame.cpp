@@ -67,5 +67,6 @@ Element TfrmSkierRozpoznania::Layout()
         .PostAtOnce()
         .WhenEmpty("Brak rozpoznań wizyty i chorób przewlekłych")
         .Named(kGridName)
-        .Height(5);
+        .Height(4)
+        .Stretch();
 }

@@ -66,11 +66,12 @@ void TfSkierowanieBase::AfterBuild()
         SetReferralId(0);
         RefreshData();
     };
-    auto ordinaryCheck = std::move(datamgrMain.onCheckModified);
-    datamgrMain.onCheckModified = [this, ordinaryCheck] {
-        // A new referral counts as changed only once the user has touched what its defaults filled in.
-        return IsInserting() || (Master().UpdateStatus() == RowStatus::Inserted) ? modified_ : ordinaryCheck();
-    };
+}
+
+bool TfSkierowanieBase::HoldsChanges()
+{
+    // A new referral counts as changed only once the user has touched what its defaults filled in.
+    return IsInserting() || (Master().UpdateStatus() == RowStatus::Inserted) ? modified_ : TfABFDSetsDlg::HoldsChanges();
 }
 
 void TfSkierowanieBase::InitNewRecord()
@@ -284,8 +285,8 @@ Element TfSkierowanieBase::CheckListPart(Detail& list, std::vector<GridColumn> c
 {
     columns.insert(columns.begin(), Col{"czy_wybrany", 3, " ", Tick{true, false}}.Editable());
     return Column{
-        Grid(std::move(columns)).Source(list).PostAtOnce().Proportional().Height(5),
-        Form{{"INNE", Memo{memoField}.Lines(3)}},
+        Grid(std::move(columns)).Source(list).PostAtOnce().Proportional().Height(4).Stretch(),
+        Form{{"INNE", Memo{memoField}.Height(3)}},
     };
 }
 

@@ -85,6 +85,7 @@ public:
 protected:
     /// Runs after Build: the caption, the datasets' links and the save.
     void AfterBuild() override;
+    bool HoldsChanges() override;
     void InitNewRecord() final;
     void Validate() final;
     void dsMainDataChange(::Field* field) override;

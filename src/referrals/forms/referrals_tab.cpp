@@ -38,7 +38,6 @@ void TfGabinetSkierowania::Build()
         .Link("idopi", Key{1});
     datamgrMain.onOpenData = [this] { OpenData(); };
     datamgrMain.onAcceptData = [this] { AcceptEditors(); };
-    datamgrMain.onCheckModified = [this] { return AnyEditorModified(); };
 
     print_ = &AddAction("Drukuj skierowanie", [this] {
                   if (TfSkierowanieBase* editor = ActiveEditor())
@@ -265,4 +264,9 @@ void TfGabinetSkierowania::PrintFormat(int id)
 {
     if (TfSkierowanieBase* editor = ActiveEditor())
         editor->Print(::PrintFormat(id));
+}
+
+bool TfGabinetSkierowania::HoldsChanges()
+{
+    return AnyEditorModified();
 }

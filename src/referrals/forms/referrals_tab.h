@@ -30,6 +30,7 @@ public:
 
 protected:
     void Build() override;
+    bool HoldsChanges() override;
     void AfterBuild() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/text/barcode_font.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "patients/logic/age.h"
@@ -105,7 +106,7 @@ ReferralHeader ReferralHeader::Load(int referral)
     header.pac_dane_przedst = t("pac_przedst_nii");
     if (!t("pac_przedst_adres").isEmpty())
         header.pac_dane_przedst += (header.pac_dane_przedst.isEmpty() ? "" : ", ") + t("pac_przedst_adres");
-    if (ReadSetting("SYSTEM.RODZ_AUTOR_SWIADCZ") == u"1" && !t("skier_nr_kuponu").isEmpty())
+    if (GetAuthorizationKind() == u"1" && !t("skier_nr_kuponu").isEmpty())
         header.skier_kod_kres_kuponu = BarcEncode(t("skier_nr_kuponu"));
     header.pac_czy_dane_matki = header["pac_czy_dane_matki"].AsBool();
     header.pac_czy_dane_przedst = header["pac_czy_dane_przedst"].AsBool();

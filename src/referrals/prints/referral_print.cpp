@@ -39,7 +39,7 @@ namespace TPF_Skierowania_FunDod {
 PageSetup PrescriptionPageSetup()
 {
     const PrescriptionDimensions dimensions = TPF_Gabinet_FunDod::GetPrescriptionPrintDimensions();
-    const bool landscape = ReadSetting("ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX", "0") == u"1";
+    const bool landscape = TPF_SysAdmin_FunDod::IsRxLandscape();
     const Paper paper = landscape ? Landscape(kA4) : kA4;
     const double a = dimensions.width.ToDouble();
     const double m = dimensions.margin.ToDouble();

@@ -44,7 +44,7 @@ std::map<QDate, DayLoad> LoadOfMonth(const ScheduleScope& scope, QDate month)
                FROM ter_wpis_grafik g,
                     LATERAL (SELECT count(*) AS booked, range_agg(tsrange(w.dt_pocz, greatest(w.dt_pocz, w.dt_konc))) AS taken
                                FROM ter_wydarzenie w
-                              WHERE w.idk_zas = :0 AND w.dt_pocz >= g.dt_start AND w.dt_pocz < g.dt_stop
+                              WHERE w.idk_zas = :0 AND schedule_covers(g.dt_start, g.dt_stop, w.dt_pocz)
                                 AND w.status <> 'O' AND (:1 IS NULL OR w.id_r_wyd = :1)
                                 AND (:2 IS NULL OR w.idk_zas_miejsca = :2)) b
               WHERE g.idk_zas = :0 AND g.pow_niedost IS NULL AND g.dt_start >= :3 AND g.dt_start < :4
@@ -84,7 +84,7 @@ std::vector<FreeDay> FindFreeDays(const FreeDaysFilter& filter)
            AND (:2 IS NULL OR g.idk_zas_miejsca = :2) AND (NOT :7 OR g.czy_platnik_nfz = '1')
            AND NOT EXISTS (SELECT 1 FROM ter_wpis_grafik b
                             WHERE b.idk_zas = g.idk_zas AND b.pow_niedost IS NOT NULL
-                              AND b.dt_start <= g.dt_start AND g.dt_start < b.dt_stop)
+                              AND schedule_covers(b.dt_start, b.dt_stop, g.dt_start))
          ORDER BY g.dt_start, g.idk_zas, r.id_r_wyd, g.idk_zas_miejsca, g.czy_platnik_nfz)sql",
                                         filter.scope.resource, filter.scope.visitType, filter.scope.place, filter.first,
                                         filter.last.addDays(1), fromMinute, toMinute, filter.nfzOnly);

@@ -6,6 +6,8 @@
 #include "scheduling/logic/queues/entries.h"
 #include "scheduling/logic/schedules.h"
 
+#include <algorithm>
+
 namespace {
 
 Variant IdOrNull(int id)
@@ -28,6 +30,13 @@ bool WasMadeAhead(const db::Row& booking)
 QString StatusLetter(BookingStatus status)
 {
     return QChar(static_cast<char>(status));
+}
+
+bool IsArrivedStatus(const QString& letter)
+{
+    return std::ranges::any_of(std::initializer_list{BookingStatus::Registered, BookingStatus::TakenUp,
+                                                     BookingStatus::Realised},
+                               [&](BookingStatus arrived) { return letter == StatusLetter(arrived); });
 }
 
 namespace TPF_Rezerwacje_FunDod {
@@ -171,7 +180,7 @@ SlotCheck CheckBookingSlot(const ScheduleScope& scope, const QDateTime& time, in
         return SlotCheck::OutsideSchedule;
     if (db::Exists(R"sql(
             SELECT 1 FROM ter_wpis_grafik
-             WHERE idk_zas = :0 AND pow_niedost IS NOT NULL AND dt_start <= :1 AND dt_stop > :1)sql",
+             WHERE idk_zas = :0 AND pow_niedost IS NOT NULL AND schedule_covers(dt_start, dt_stop, :1))sql",
                    scope.resource, time))
         return SlotCheck::InsideBlock;
     if (bookingId > 0 && db::Exists(R"sql(

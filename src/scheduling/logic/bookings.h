@@ -14,6 +14,8 @@ enum class BookingStatus : char {
 
 /// The letter that ter_wydarzenie.status holds.
 QString StatusLetter(BookingStatus status);
+/// The patient has come: the booking is registered, taken up or realised.
+bool IsArrivedStatus(const QString& letter);
 
 struct BookingDetails {
     int patientId = 0;

@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/row_walk.h"
 #include "scheduling/logic/bookings.h"
@@ -28,7 +29,7 @@ struct TGeneratorSlotow::Diary {
 
 namespace {
 
-constexpr TextSetting DefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", "P"};
+constexpr TextSetting DefaultVisitKind = TPF_SysAdmin_FunDod::GetDefaultVisitKind;
 
 MinuteRange MinutesOf(const Variant& start, const Variant& end)
 {
@@ -140,9 +141,8 @@ SlotColour ColourOf(const TSlot& slot)
     if (slot.block)
         return SlotColour::Blocked;
     if (const TWydarzenie* booking = slot.booking) {
-        for (const BookingStatus arrived : {BookingStatus::Registered, BookingStatus::TakenUp, BookingStatus::Realised})
-            if (booking->status == StatusLetter(arrived))
-                return SlotColour::Arrived;
+        if (IsArrivedStatus(booking->status))
+            return SlotColour::Arrived;
         if (booking->colliding || !booking->inSchedule)
             return SlotColour::Misplaced;
     }

@@ -16,7 +16,7 @@ constexpr auto kBookings = R"sql(
            to_char(w.dt_pocz, 'HH24:MI') AS godzinaod, to_char(w.dt_konc, 'HH24:MI') AS godzinado
       FROM ter_wydarzenie w JOIN v_ter_wydarz_pac p USING (id_wydarzenia) JOIN ter_r_wydarz c USING (id_r_wyd),
            LATERAL (SELECT count(pow_niedost) AS blocks, count(*) - count(pow_niedost) AS windows FROM ter_wpis_grafik g
-                     WHERE g.idk_zas = w.idk_zas AND g.dt_start <= w.dt_pocz AND g.dt_stop >= w.dt_pocz) around
+                     WHERE g.idk_zas = w.idk_zas AND schedule_covers(g.dt_start, g.dt_stop, w.dt_pocz)) around
      WHERE w.status = 'P' AND w.dt_pocz >= :0 AND w.dt_pocz < :1 AND (:2 IS NULL OR w.idk_zas = :2)
        AND (:3 AND around.blocks > 0 OR :4 AND around.windows = 0)
      ORDER BY w.dt_pocz)sql";

@@ -65,7 +65,7 @@ void TfTerm_RapHarmonogram_T100::Build(Document& page)
                 AND NOT EXISTS (SELECT 1 FROM ter_wpis_grafik b
                                  WHERE b.idk_zas = g.idk_zas AND b.pow_niedost IS NOT NULL
                                    AND b.id_wpisu_grafiku <> g.id_wpisu_grafiku
-                                   AND g.dt_start >= b.dt_start AND g.dt_stop < b.dt_stop)
+                                   AND schedule_covers(b.dt_start, b.dt_stop, g.dt_start))
               ORDER BY g.dt_start)sql",
                                        staff_, visitType_, from_, end_)) {
         const bool block = row["pow_niedost"].HasValue();
@@ -136,7 +136,7 @@ void TfTerm_RapHarmonogram_T101::Build(Document& page)
                 AND g.dt_start >= :2 AND g.dt_start < :3
                 AND NOT EXISTS (SELECT 1 FROM ter_wpis_grafik b
                                  WHERE b.idk_zas = g.idk_zas AND b.pow_niedost IS NOT NULL
-                                   AND g.dt_start >= b.dt_start AND g.dt_stop < b.dt_stop)
+                                   AND schedule_covers(b.dt_start, b.dt_stop, g.dt_start))
               ORDER BY g.dt_start)sql",
                                        staff_, visitType_, from_, end_))
         windows.push_back({row["dt_start"].AsDateTime(), row["dt_stop"].AsDateTime(), row["idk_zas_miejsca"].AsString(), {}});

@@ -19,7 +19,8 @@ constexpr auto kWindows = R"sql(
        AND EXISTS (SELECT FROM ter_grwp_rwyd c
                     WHERE c.id_wpisu_grafiku = g.id_wpisu_grafiku AND (:cell IS NULL OR c.id_r_wyd = :cell))
        AND NOT EXISTS (SELECT FROM ter_wpis_grafik x
-                        WHERE x.idk_zas = :staff AND x.pow_niedost IS NOT NULL AND g.dt_start BETWEEN x.dt_start AND x.dt_stop)
+                        WHERE x.idk_zas = :staff AND x.pow_niedost IS NOT NULL
+                          AND schedule_covers(x.dt_start, x.dt_stop, g.dt_start))
      ORDER BY idk_zas_miejsca, dt_start)sql";
 
 /// Each window takes the first line that is still empty on its day. The key stands in the first line only.

@@ -1,6 +1,7 @@
 #include "settlement/logic/bill_parties.h"
 
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 
@@ -64,7 +65,7 @@ QString CorrespondenceText(const db::Row& row)
 void FillBillParties(TDaneWystawcy& parties)
 {
     bool isNumber = false;
-    int branch = ReadSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ").toInt(&isNumber);
+    int branch = GetDepartmentCode().toInt(&isNumber);
     if (!isNumber)
         branch = -1;
     const bool withCorrespondence = TPF_SysAdmin_FunDod::IsPrintCorrespondenceAddress();

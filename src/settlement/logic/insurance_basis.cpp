@@ -1,6 +1,7 @@
 #include "settlement/logic/insurance_basis.h"
 
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 
 namespace TRNFun {
@@ -43,7 +44,7 @@ TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbe
     const bool keepsDecision = preferred.id_dec && IsDecisionValidAt(*preferred.id_dec, date);
     if (const auto decision = keepsDecision ? preferred.id_dec : FindValidDecision(patient, date))
         return {.podst_ubezp = "N",
-                .kod_kasa_ch = ReadSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", "X", kNoBranch),
+                .kod_kasa_ch = ReadSetting(GetDepartmentCode.key, "X", kNoBranch),
                 .id_dec = decision};
 
     const bool keepsDocument = preferred.id_dok && IsEntitlementDocumentValidAt(*preferred.id_dok, date);

@@ -2,13 +2,15 @@
 
 #include "core/identifiers.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "platform/values/format.h"
 
 namespace {
 
-constexpr TextSetting ProcedureClassification{"SYSTEM.KLASYF_PROC_MED", "X", "ICD9"};
-constexpr TextSetting HealthFunctionVersion{"SYSTEM.FUN_OCH_ZDR_WERSJA", "X", "2"};
+constexpr TextSetting ProcedureClassification = TPF_SysAdmin_FunDod::GetProcedureClassification;
+constexpr TextSetting HealthFunctionVersion = TPF_SysAdmin_FunDod::GetHealthFunctionVersion;
 
 /// Months are written as yyyymm.
 struct PozReportType {
@@ -87,7 +89,7 @@ namespace TRNFun {
 
 QString GetBranchSystemFamily()
 {
-    const int branch = ReadSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ").toInt();
+    const int branch = GetDepartmentCode().toInt();
     return IsOneOf(QString::number(branch), "2 3 7 10 13 14 15 16") ? "KS" : "CL";
 }
 

@@ -241,6 +241,22 @@ TEST_F(DialogForm, ChangesOfAnEmbeddedFormAreNotLostOnClosing)
     EXPECT_FALSE(joined.IsEditable("Imię:"));
 }
 
+TEST_F(DialogForm, AJoinedFormsChangesCountWhateverTheOuterSaysOfItsOwn)
+{
+    class TfOwnCheck : public TfABFDSetsDlg {
+        void Build() override
+        {
+            Query("SELECT * FROM osoba WHERE id_os = 2");
+            SetContent(ui::Embedded{[this](QWidget& host) { JoinEditing(ShowEmbedded<TfPerson>(host, {.keys = {1}})); }});
+        }
+        bool HoldsChanges() override { return false; }
+    };
+    auto form = OpenForm<TfOwnCheck>();
+    EXPECT_FALSE(form->IsModified());
+    form.Fill("Imię:", "Olga");
+    EXPECT_TRUE(form->IsModified());
+}
+
 TEST_F(DialogForm, RunsOutOfSight)
 {
     const auto form = CreateForm<TfPerson>();

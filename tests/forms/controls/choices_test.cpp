@@ -194,6 +194,28 @@ TEST(ButtonBar, SharesItsLengthAndScrollsToTheButtonThatIsDown)
     EXPECT_EQ(bar.GetItem(9).visibleRegion().boundingRect().height(), 60);
 }
 
+TEST(ButtonBar, GivesEachButtonItsOwnLengthWhereThatShowsThemAll)
+{
+    TtvButtonBar bar(Qt::Horizontal);
+    bar.AddItem("Zabiegi");
+    bar.AddItem("Karta opieki pielęgniarskiej i położniczej");
+    bar.AddItem("Szczepienia");
+    const int own = bar.GetItem(0).sizeHint().width() + bar.GetItem(1).sizeHint().width() +
+                    bar.GetItem(2).sizeHint().width();
+    bar.resize(own + 30, 60);
+    bar.show();
+    EXPECT_EQ(bar.GetItem(0).width(), bar.GetItem(0).sizeHint().width() + 10);
+    EXPECT_EQ(bar.GetItem(1).width(), bar.GetItem(1).sizeHint().width() + 10);
+    EXPECT_EQ(bar.GetItem(2).geometry().right(), own + 29);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(bar.GetItem(index).visibleRegion().boundingRect().width(), bar.GetItem(index).width());
+
+    // Narrower than that, they share one length and the bar scrolls.
+    bar.resize(own - 30, 60);
+    EXPECT_EQ(bar.GetItem(0).width(), bar.GetItem(1).width());
+    EXPECT_TRUE(bar.GetItem(2).visibleRegion().isEmpty());
+}
+
 TEST_F(Choices, ATouchButtonRunsItsDefaultItemOrTheOneFoundInItsList)
 {
     TtvTouchComboGlowButton* button = nullptr;

@@ -100,6 +100,20 @@ TEST_F(Edits, AMemoKeepsItsLinesAndItsLimit)
     EXPECT_EQ(row["opis"].AsString(), "ab\ncd");
 }
 
+TEST_F(Edits, AMemoShowsWholeLinesWhateverHeightItIsGiven)
+{
+    MemoEdit* memo = nullptr;
+    Show(ui::Memo{"opis"}.As(memo));
+    const int line = memo->fontMetrics().lineSpacing();
+    const int margin = int(memo->document()->documentMargin());
+    for (int height : {2 * line + 12, 2 * line + 15, 3 * line - 2, 3 * line + 11, 4 * line}) {
+        memo->setFixedHeight(height);
+        ProcessPendingEvents();
+        EXPECT_EQ((memo->viewport()->height() - margin) % line, 0) << "at " << height << " pixels";
+        EXPECT_GT(memo->viewport()->height() + line, memo->contentsRect().height()) << "at " << height << " pixels";
+    }
+}
+
 TEST_F(Edits, ARefusalKeepsTheFocusAndDropsTheClick)
 {
     QTabWidget* tabs = nullptr;

@@ -91,6 +91,13 @@ private:
         const QString name = ++views_ == 1 ? name_ : QString("%1-%2").arg(name_).arg(views_);
         EXPECT_EQ(CutOffTexts(screen_).join("; ").toStdString(), "") << "cut off in " << name.toStdString();
         EXPECT_EQ(BackwardTabs(screen_).join("; ").toStdString(), "") << "Tab goes back in " << name.toStdString();
+        // The desk of 1366 x 768 less a task bar of 40 pixels, a title bar and the frame; the program's own window
+        // is maximized.
+        if (const QWidget* window = screen_.window(); window->objectName() != "TfMotherForm") {
+            EXPECT_TRUE(window->width() <= 1366 - 16 && window->height() <= 768 - 40 - 40)
+                << name.toStdString() << " is " << window->width() << " x " << window->height()
+                << ", more than a desk of 1366 x 768 with a task bar has room for";
+        }
         if (const QString file = GalleryFile(name + ".png"); !file.isEmpty()) {
             EXPECT_TRUE(screen_.grab().save(file)) << file.toStdString();
         }

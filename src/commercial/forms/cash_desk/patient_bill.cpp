@@ -33,11 +33,18 @@ void TakeTwoDigits(TtvComboBox& combo)
 
 } // namespace
 
-TfKomRachunekPac::TfKomRachunekPac() : NumberedDocumentForm(kSeries), invoice_(IsSettlementInvoice()) {}
+TfKomRachunekPac::TfKomRachunekPac() : TfKomRachunekPac(Offered::PaidOrNot) {}
+
+TfKomRachunekPac::TfKomRachunekPac(Offered offered)
+    : NumberedDocumentForm(kSeries), invoice_(IsSettlementInvoice()), offered_(offered)
+{
+}
 
 void TfKomRachunekPac::Build()
 {
-    SetCaption(invoice_ ? "Faktura" : "Rachunek");
+    const bool overdue = offered_ == Offered::Unpaid;
+    SetCaption(invoice_ ? (overdue ? "Faktura za zaległe płatności" : "Faktura")
+                        : (overdue ? "Rachunek za zaległe płatności" : "Rachunek"));
     Query(R"sql(
         SELECT r.id_rachunku, r.id_opi, r.data_wystawienia, r.nr_w_roku, r.numer, r.id_kontr, r.kwota_naleznosci,
                r.kwota_zaplacona, r.sposob_zaplaty, r.termin_zaplaty, r.opis_dod, o.id_pac,
@@ -46,7 +53,9 @@ void TfKomRachunekPac::Build()
         .Link("id", Key{0})
         .Id("id_rachunku", "rachunek_seq");
     // A desk with a fiscal printer invoices only what has gone through it.
-    const QString statuses = invoice_ && FiscalPrinter() ? "('Z')" : "('Z', 'N')";
+    const QString statuses = offered_ == Offered::Unpaid   ? "('N')"
+                             : invoice_ && FiscalPrinter() ? "('Z')"
+                                                           : "('Z', 'N')";
     QueryPositions("id_rachunku_pac", "w.id_rachunku_pac IS NULL AND w.status_platnosci_pac IN " + statuses);
 
     dsetMain.AddCalculated("data_zaplaty", FieldType::Date, [](const DataRow& row) {
@@ -55,15 +64,20 @@ void TfKomRachunekPac::Build()
     Field("sposob_zaplaty").onChange = [this] {
         Field("termin_zaplaty") = IsByTransfer() ? Variant(GetDefaultPaymentTerm()) : Variant::Null();
     };
-    datamgrMain.onCheckModified = [this] { return IsInserting(); };
     ActAccept.Shortcut({});
 
-    SetContent(Column{
+    const Element bill = Column{
         Row{Group{Caption(), Terms()}.Stretch(), Group{"Nabywca:", PartyChoice(&Party::BuyerText)}.Stretch()},
         invoice_ ? Element(Form{{"Podst. prawna dla usług zw. z VAT:", Suggest{"opis_dod", "RACH_OPIS_DOD"}}})
                  : Element(),
         PositionsGrid(),
-    });
+    };
+    if (offered_ == Offered::PaidOrNot)
+        SetContent(bill);
+    else
+        SetContent(Tabs{{invoice_ ? "&1. Nowa faktura" : "&1. Nowy rachunek", bill},
+                        {invoice_ ? "&2. Poprzednie faktury" : "&2. Poprzednie rachunki", EarlierBills()}}
+                       .As(pages_));
 }
 
 Element TfKomRachunekPac::Terms()
@@ -141,4 +155,9 @@ void TfKomRachunekPac::ActPrintExecute()
     // The bill is recorded and can be printed again later, so a printer's failure does not hold the form.
     Guarded([&] { PrintPatientBill(Field("id_rachunku").AsInt(), issuing ? 2 : 1); });
     Close(ModalResult::Ok);
+}
+
+bool TfKomRachunekPac::HoldsChanges()
+{
+    return IsInserting();
 }

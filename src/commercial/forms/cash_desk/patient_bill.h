@@ -3,12 +3,25 @@
 
 #include "commercial/forms/cash_desk/document_form.h"
 
+class QTabWidget;
+
 class TfKomRachunekPac : public NumberedDocumentForm {
 public:
     TfKomRachunekPac();
 
+protected:
+    /// For the bill of a visit's overdue payments: only the unpaid services, beside the earlier bills of the visit.
+    enum class Offered { PaidOrNot, Unpaid };
+    explicit TfKomRachunekPac(Offered offered);
+    /// The page of the earlier bills, for a form that has one.
+    virtual ui::Element EarlierBills() { return {}; }
+    bool IsInvoice() const { return invoice_; }
+    /// The new bill's page and that of the earlier bills, for a form that has both.
+    QTabWidget* pages_ = nullptr;
+
 private:
     void Build() override;
+    bool HoldsChanges() override;
     ui::Element Terms();
     ui::Element StandardButtons() override;
 
@@ -22,4 +35,5 @@ private:
     bool IsByTransfer() const;
 
     const bool invoice_;
+    const Offered offered_;
 };

@@ -107,11 +107,12 @@ void TfKomKatalogUslug_aux::Build()
         Check{"aktualne", "Tylko aktualne"}.Where("czy_aktualna"),
     });
     const auto editable = [this] { return HasRow() && Allows(Op::Edit); };
-    AddAction("Nowa usługa kompleksowa", [this] { OpenNew({}, true); }).Tag(1).Icon("list-add").EnabledWhen([this] {
-        return Allows(Op::New) && GetKeyValue(0).HasValue();
-    });
+    AddAction("Nowa usługa kompleksowa", [this] { OpenNew({}, true); })
+        .Tag(service_catalogue_tag::kNewComplexService)
+        .Icon("list-add")
+        .EnabledWhen([this] { return Allows(Op::New) && GetKeyValue(0).HasValue(); });
     AddAction("Kopiuj usługę", [this] { OpenNew(Field("id_uslugi"), false); })
-        .Tag(2)
+        .Tag(service_catalogue_tag::kCopyService)
         .Icon("edit-copy")
         .EnabledWhen(editable);
     SetContent(Grid{{"kod", 16, "Kod usługi"}, {"nazwa", 44, "Nazwa usługi"}, {"czy_aktualna", 9, "Aktualna"}}
@@ -124,7 +125,7 @@ void TfKomKatalogUslug_aux::Build()
 
 bool TfKomKatalogUslug_aux::IsActivityCallEnabled(int code)
 {
-    if (code == call::Tagged(2))
+    if (code == call::Tagged(service_catalogue_tag::kCopyService))
         return HasRow() && Allows(Op::Edit);
     return TfABFDSetsBrw::IsActivityCallEnabled(code);
 }
@@ -247,6 +248,12 @@ void TfKomZakresUslug::Correct()
 {
     if (Field("id_zakresu").IsBlank())
         Field("id_zakresu") = db::NextId("komercja_seq");
+}
+
+void TfKomZakresUslug::AfterAccept()
+{
+    Slu().InvalidateTable("kom_zakresy_uslug");
+    Close(ModalResult::Ok);
 }
 
 // A place taken from the range is taken from each of its services too, whose places lie within the range's.
@@ -438,6 +445,12 @@ void TfKomUsluga::Correct()
             components_.Post();
         }
     }
+}
+
+void TfKomUsluga::AfterAccept()
+{
+    Slu().InvalidateTable("kom_uslugi");
+    Close(ModalResult::Ok);
 }
 
 void TfKomUsluga::WritePlaces()

@@ -5,6 +5,12 @@
 #include "forms/base/browse_form.h"
 #include "forms/base/dialog_form.h"
 
+/// The services list's own actions, which the catalogue's activity offers.
+namespace service_catalogue_tag {
+inline constexpr int kNewComplexService = 1;
+inline constexpr int kCopyService = 2;
+} // namespace service_catalogue_tag
+
 class TfKomKatalogUslug : public TfABFDSetsBrw {
 public:
     QString GetSelectionTitle() override;
@@ -38,6 +44,7 @@ private:
     void InitNewRecord() override;
     void Validate() override;
     void Correct() override;
+    void AfterAccept() override;
     void AddPlaces();
     void WritePlaces();
 
@@ -51,6 +58,7 @@ private:
     void InitNewRecord() override;
     void Validate() override;
     void Correct() override;
+    void AfterAccept() override;
     void ShowKind();
     void LoadPlaces(bool allChecked);
     void AddComponents();

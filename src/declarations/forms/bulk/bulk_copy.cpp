@@ -123,7 +123,7 @@ void TfModyfikacjaDekl::Build()
                 Input(field).Clear();
         });
     };
-    const bool facilities = ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1";
+    const bool facilities = IsFacilityValidated();
     SetContent(Column{
         Form{{"Numer instalacji:", Label{EscapeMarkup(OwnInstallation())}}},
         Group{"Zakres modyfikacji", range_->Items(Format("wszystkie deklaracje (%s)", range_->Choice().rows))},

@@ -14,7 +14,9 @@ void OpenDeclaration(TBryRunningActivity& activity)
 {
     const Variant id = activity.Required("poz_deklaracja/lid_dekl", "Brak identyfikatora deklaracji.");
     const QString installation = activity.Selected("poz_deklaracja/nr_inst_rum").AsString();
-    const bool viewing = activity.id == kViewDeclaration || installation != TPF_Dekl_FunDod::OwnInstallation();
+    // Without the right to change declarations they are only shown.
+    const bool viewing = activity.id == kViewDeclaration || installation != TPF_Dekl_FunDod::OwnInstallation() ||
+                         !Rights().HasRight(Right::ChangeDeclarations);
     if (!viewing) {
         const bool exported = db::Scalar<QString>(R"sql(SELECT st_exp FROM poz_deklaracja WHERE lid_dekl = :0)sql", id) != "A";
         activity.callables.insert(activity.callables.begin(),
@@ -48,15 +50,20 @@ Activities DeclarationDialogActivities()
 {
     const std::vector<Right> changing{Right::UseDeclarations, Right::ChangeDeclarations};
     const auto dialog = [&](int id, std::vector<Right> rights, Step open) {
+        std::vector<TBryCallableActivity> callables = DeclarationModuleMenu(id);
+        if (id == kDeclarationData) {
+            const std::vector<TBryCallableActivity> prints = DeclarationPrintMenu();
+            callables.insert(callables.begin(), prints.begin(), prints.end());
+        }
         return Activity{.id = id,
                         .rights = std::move(rights),
                         .opens = {std::move(open)},
-                        .callables = DeclarationModuleMenu(id),
+                        .callables = std::move(callables),
                         .returns = {{{kDeleteDeclaration, kBulkWithdrawal}, FinishWithChild}}};
     };
     return {
-        dialog(kDeclarationData, changing, OpenDeclaration),
-        dialog(1709, changing, OpenDeclaration),
+        dialog(kDeclarationData, {Right::UseDeclarations}, OpenDeclaration),
+        dialog(1709, {Right::UseDeclarations}, OpenDeclaration),
         dialog(kViewDeclaration, {Right::UseDeclarations, Right::ViewDeclarations}, OpenDeclaration),
         dialog(kNewDeclaration, changing, NewDeclaration),
         dialog(kNewDeclarationOfPatient, changing, NewDeclaration),

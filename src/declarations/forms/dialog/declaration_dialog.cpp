@@ -11,6 +11,7 @@
 #include "data/settings/setting.h"
 #include "declarations/activities.h"
 #include "declarations/forms/dialog/declaration_tab.h"
+#include "declarations/logic/declaration_settings.h"
 #include "declarations/logic/declarations.h"
 #include "declarations/logic/locality.h"
 #include "dictionaries/controls/words.h"
@@ -50,17 +51,42 @@ void TfDeklaracja::Build()
         exported_ = (*row)["st_exp"] != "A";
         SetKeyValue(2, (*row)["id_pac_podop"]);
     }
-    Query(R"sql(
-        SELECT *, (asz_kod_miejsc, asz_miasto, asz_kod_teryt, asz_kod_poczt, asz_ulica, asz_nr_domu, asz_nr_lokalu,
-                   asz_telefon)
-                  IS NOT DISTINCT FROM (kod_miejsc, miasto, kod_teryt, kod_poczt, ulica, nr_domu, nr_lokalu, telefon)
-                  AS ten_sam_adres,
-               kod_teryt = '0000000' AS brak_adresu
-          FROM pacjent WHERE id_pac = :id)sql")
-        .Table("pacjent")
-        .Link("id", Key{2});
+    if (declaration_ > 0 && !active_) {
+        // A declaration that is no longer active shows the patient as declared, and the addresses frozen with it.
+        Query(R"sql(
+            SELECT d.id_pac_podop AS id_pac, d.kod_platnika AS kod_kasa_ch, d.pesel, d.status_nr_pesel, d.plec,
+                   d.d_urodz AS data_ur, d.nazwisko_rodowe AS nazw_pan,
+                   (d.nazwisko || coalesce('-' || d.nazwisko_cz2, ''))::varchar(81) AS nazwisko,
+                   concat_ws(' ', d.imie, d.imie_2)::varchar(61) AS imiona, d.imie AS imie_1, d.imie_2,
+                   coalesce(z.adr_kod_miejsc, p.kod_miejsc) AS kod_miejsc, coalesce(z.adr_miejsc, p.miasto) AS miasto,
+                   coalesce(z.adr_kod_gminy, p.kod_teryt) AS kod_teryt, coalesce(z.adr_kod_poczt, p.kod_poczt) AS kod_poczt,
+                   coalesce(z.adr_ulica, p.ulica) AS ulica, coalesce(z.adr_nr_domu, p.nr_domu) AS nr_domu,
+                   coalesce(z.adr_nr_lokalu, p.nr_lokalu) AS nr_lokalu, p.telefon,
+                   coalesce(z.asz_kod_miejsc, p.asz_kod_miejsc) AS asz_kod_miejsc,
+                   coalesce(z.asz_miejsc, p.asz_miasto) AS asz_miasto,
+                   coalesce(z.asz_kod_gminy, p.asz_kod_teryt) AS asz_kod_teryt,
+                   coalesce(z.asz_kod_poczt, p.asz_kod_poczt) AS asz_kod_poczt,
+                   coalesce(z.asz_ulica, p.asz_ulica) AS asz_ulica, coalesce(z.asz_nr_domu, p.asz_nr_domu) AS asz_nr_domu,
+                   coalesce(z.asz_nr_lokalu, p.asz_nr_lokalu) AS asz_nr_lokalu, p.asz_telefon,
+                   false AS ten_sam_adres, false AS brak_adresu
+              FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop
+              LEFT JOIN poz_dekl_zamr z ON z.lid_dekl = d.lid_dekl
+             WHERE d.lid_dekl = :lid_dekl)sql")
+            .Link("lid_dekl", Key{1});
+    } else {
+        Query(R"sql(
+            SELECT *, (asz_kod_miejsc, asz_miasto, asz_kod_teryt, asz_kod_poczt, asz_ulica, asz_nr_domu, asz_nr_lokalu,
+                       asz_telefon)
+                      IS NOT DISTINCT FROM (kod_miejsc, miasto, kod_teryt, kod_poczt, ulica, nr_domu, nr_lokalu, telefon)
+                      AS ten_sam_adres,
+                   kod_teryt = '0000000' AS brak_adresu
+              FROM pacjent WHERE id_pac = :id)sql")
+            .Table("pacjent")
+            .Link("id", Key{2});
+    }
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     Field("pesel").onChange = [this] { PeselChanged(); };
+    Field("status_nr_pesel").onChange = [this] { PeselStatusChanged(); };
     for (const QString prefix : {"", "asz_"}) {
         Field(prefix + "kod_poczt").onChange = [this, prefix] { PostalCodeChanged(prefix); };
         Field(prefix + "kod_miejsc").onChange = [this, prefix] { LocalityChanged(prefix); };
@@ -80,17 +106,17 @@ void TfDeklaracja::Build()
 Element TfDeklaracja::PatientPart()
 {
     const auto fixedPerson = [this] { return !IsInserting() || !TValidators::IsZeroPesel(Field("pesel").AsString()); };
-    return Group{"Pacjent",
-                 Form{
-                     {"PESEL:", Text{"pesel"}.Digits().MaxLength(11).ReadOnlyWhen([this] { return !IsInserting(); }),
-                      "Status PESEL:", Combo{"status_nr_pesel", "QOLT&ST_NR_PESEL"}},
-                     {"Data ur.:", Date{"data_ur"}.ReadOnlyWhen(fixedPerson).OnExit([this] { LookForNamesake(); }),
-                      "Płeć:", Combo{"plec", "QOLT&PLEC"}.ReadOnlyWhen(fixedPerson)},
-                     {"Nazwisko:", Text{"nazwisko"}.OnExit([this] { LookForNamesake(); }), "Nazwisko rodowe:",
-                      Text{"nazw_pan"}},
-                     {"Imię:", Text{"imie_1"}.OnExit([this] { LookForNamesake(); }), "Drugie imię:", Text{"imie_2"}},
-                 }
-                     .ByColumns()};
+    return Group{
+        "Pacjent",
+        Form{
+            {"PESEL:", Text{"pesel"}.Digits().MaxLength(11).ReadOnlyWhen([this] { return !IsInserting(); }),
+             "Status PESEL:", Combo{"status_nr_pesel", "QOLT&ST_NR_PESEL"}},
+            {"Data ur.:", Date{"data_ur"}.ReadOnlyWhen(fixedPerson).OnExit([this] { LookForNamesake(); }),
+             "Płeć:", Combo{"plec", "QOLT&PLEC"}.ReadOnlyWhen(fixedPerson)},
+            {"Nazwisko:", Text{"nazwisko"}.OnExit([this] { LookForNamesake(); }), "Nazwisko rodowe:", Text{"nazw_pan"}},
+            {"Imię:", Text{"imie_1"}.OnExit([this] { LookForNamesake(); }), "Drugie imię:", Text{"imie_2"}},
+        }
+            .ByColumns()};
 }
 
 Element TfDeklaracja::Address(const QString& prefix)
@@ -105,15 +131,16 @@ Element TfDeklaracja::Address(const QString& prefix)
         Focus("kod_miejsc");
     }))
                                     : Element();
-    return Column{none, Form{
-                            {"Ulica i numer:", Row{Text{prefix + "ulica"}.ReadOnlyWhen(same).Stretch(),
-                                                   Text{prefix + "nr_domu"}.ReadOnlyWhen(same).Width(6), "/",
-                                                   Text{prefix + "nr_lokalu"}.ReadOnlyWhen(same).Width(5)}},
-                            {"Kod poczt.:", Text{prefix + "kod_poczt"}.Only("0123456789-").MaxLength(6).ReadOnlyWhen(same)},
-                            {"Miejscowość:", Lookup{prefix + "kod_miejsc", "QOLT&MIEJSC"}.ReadOnlyWhen(same)},
-                            {"Gmina:", Lookup{prefix + "kod_teryt", "QOLT&TERYT"}.ReadOnlyWhen(same)},
-                            {"Tel.:", Text{prefix + "telefon"}.ReadOnlyWhen(same)},
-                        }};
+    return Column{none,
+                  Form{
+                      {"Ulica i numer:", Row{Text{prefix + "ulica"}.ReadOnlyWhen(same).Stretch(),
+                                             Text{prefix + "nr_domu"}.ReadOnlyWhen(same).Width(6), "/",
+                                             Text{prefix + "nr_lokalu"}.ReadOnlyWhen(same).Width(5)}},
+                      {"Kod poczt.:", Text{prefix + "kod_poczt"}.Only("0123456789-").MaxLength(6).ReadOnlyWhen(same)},
+                      {"Miejscowość:", Lookup{prefix + "kod_miejsc", "QOLT&MIEJSC"}.ReadOnlyWhen(same)},
+                      {"Gmina:", Lookup{prefix + "kod_teryt", "QOLT&TERYT"}.ReadOnlyWhen(same)},
+                      {"Tel.:", Text{prefix + "telefon"}.ReadOnlyWhen(same)},
+                  }};
 }
 
 bool TfDeklaracja::IsViewOnly() const
@@ -125,7 +152,7 @@ void TfDeklaracja::InitNewRecord()
 {
     dsetMain.Set({{"status_nr_pesel", PeselStatus::kGiven},
                   {"ten_sam_adres", true},
-                  {"kod_miejsc", ReadSetting("ORGANIZACJA.DOM\\POZ_MIEJSCOWOSC")}});
+                  {"kod_miejsc", declaration_settings::DefaultLocality()}});
 }
 
 void TfDeklaracja::IntActInitiateExecute()
@@ -184,7 +211,8 @@ void TfDeklaracja::PeselChanged()
         return;
     const QString pesel = Field("pesel").AsString();
     if (TValidators::IsZeroPesel(pesel)) {
-        Field("status_nr_pesel").Clear();
+        dsetMain.Set({{"status_nr_pesel", Variant::Null()}, {"kod_miejsc", declaration_settings::DefaultLocality()}});
+        Post([this] { Focus("status_nr_pesel"); });
         return;
     }
     if (const int found = db::Scalar<int>(R"sql(SELECT id_pac FROM pacjent WHERE pesel = :0)sql", pesel); found > 0) {
@@ -196,6 +224,19 @@ void TfDeklaracja::PeselChanged()
                       {"data_ur", TValidators::BirthDateFromPesel(pesel)},
                       {"plec", TValidators::SexFromPesel(pesel)},
                       {"ten_sam_adres", true}});
+}
+
+/// Spares typing the eleven zeros of a person who has no number, and deleting them.
+void TfDeklaracja::PeselStatusChanged()
+{
+    if (!IsInserting())
+        return;
+    const QString status = Field("status_nr_pesel").AsString();
+    const QString pesel = Field("pesel").AsString();
+    if (!TValidators::IsZeroPesel(pesel) && (status == PeselStatus::kNone || status == PeselStatus::kNewborn))
+        Field("pesel") = kZeroPesel;
+    else if (status == PeselStatus::kGiven && (TValidators::IsZeroPesel(pesel) || pesel.size() != 11))
+        Field("pesel").Clear();
 }
 
 /// The typed PESEL is a registered patient's: the dialog edits that patient instead of a new one.
@@ -225,8 +266,9 @@ void TfDeklaracja::LookForNamesake()
          WHERE pesel = '00000000000' AND UPPER(nazwisko) = :0 AND UPPER(imie_1) = :1 AND data_ur = :2)sql",
                                       Field("nazwisko").AsString().trimmed().toUpper(),
                                       Field("imie_1").AsString().trimmed().toUpper(), Field("data_ur"));
-    if (found > 0 && TMessageBox::Question("W kartotece już jest wprowadzony pacjent o takich samych danych osobowych i "
-                                           "zerowym numerze PESEL.\r\nCzy wybrać tego pacjenta ? "))
+    if (found > 0 &&
+        TMessageBox::Question("W kartotece już jest wprowadzony pacjent o takich samych danych osobowych i "
+                              "zerowym numerze PESEL.\r\nCzy wybrać tego pacjenta ? "))
         Post([this, found] { SwitchToPatient(found); });
 }
 
@@ -248,7 +290,8 @@ void TfDeklaracja::ShowDifferences()
         {"Płeć", tab->Field("plec").AsString(), Field("plec").AsString()},
         {"Data urodzenia", tab->Field("d_urodz").AsString(), Field("data_ur").AsString()},
         {"Nazwisko", tab->Field("nazwisko").AsString(), surname.section('-', 0, 0)},
-        {"Drugi człon nazwiska", tab->Field("nazwisko_cz2").AsString(), surname.contains('-') ? surname.section('-', 1) : ""},
+        {"Drugi człon nazwiska", tab->Field("nazwisko_cz2").AsString(),
+         surname.contains('-') ? surname.section('-', 1) : ""},
         {"Nazwisko rodowe", tab->Field("nazwisko_rodowe").AsString(), Field("nazw_pan").AsString()},
         {"Imię", tab->Field("imie").AsString(), Field("imie_1").AsString()},
         {"Drugie imię", tab->Field("imie_2").AsString(), Field("imie_2").AsString()},
@@ -302,7 +345,9 @@ TStructuredData TfDeklaracja::RetrieveAFData(TBryAFDataKind, int)
     selection.Put("poz_deklaracja/id_pac", Field("id_pac"));
     selection.Put("pacjent/id_pac", Field("id_pac"));
     selection.AddChild(TStructuredData::CreateRecord(
-        "summary", {{"filter", Format("SELECT %d, %s", id, db::Literal(Variant(installation)))}, {"rows", "DEKL"}, {"selected", 0}}));
+        "summary", {{"filter", Format("SELECT %d, %s", id, db::Literal(Variant(installation)))},
+                    {"rows", "DEKL"},
+                    {"selected", 0}}));
     return selection;
 }
 
@@ -317,7 +362,8 @@ TPF_Dekl_FunDod::PatientIdentity TfDeklaracja::Identity() const
 {
     auto identity = PatientIdentity::Of(dsetMain);
     identity.surname = identity.surname.trimmed();
-    identity.givenNames = JoinWithSeparator(Field("imie_1").AsString().trimmed(), " ", Field("imie_2").AsString().trimmed());
+    identity.givenNames =
+        JoinWithSeparator(Field("imie_1").AsString().trimmed(), " ", Field("imie_2").AsString().trimmed());
     return identity;
 }
 
@@ -378,8 +424,9 @@ void TfDeklaracja::Validate()
         dated = true;
         replaces |= tab->Replaced() > 0;
     }
-    Refuse(!dated, "Wymagane jest wybrane co najmniej jednej listy aktywnej. \r\nAby wybrać listę należy wprowadzić datę "
-                   "zgłoszenia deklaracji na tę listę.");
+    Refuse(!dated,
+           "Wymagane jest wybrane co najmniej jednej listy aktywnej. \r\nAby wybrać listę należy wprowadzić datę "
+           "zgłoszenia deklaracji na tę listę.");
     if (replaces && !TMessageBox::Question("Pacjent ma już aktywne deklaracje na wybrane listy.\n\rCzy chcesz dodać "
                                            "nowe deklarację i wycofać stare?"))
         throw Error("Nowe deklaracje nie mogą być dodane przed wycofaniem wcześniej złożonych");
@@ -392,8 +439,9 @@ void TfDeklaracja::Validate()
     if (impact < DeclarationImpact::ReplacedForPesel)
         return;
     if (replaces)
-        throw Error("Nie jest możliwa jednoczesna zmiana danych pacjenta oraz wycofanie aktywnych deklaracji.\r\nNależy "
-                    "najpierw zmienić dane pacjenta, a następnie złożyć aktualne deklaracje w miejsce istniejących");
+        throw Error(
+            "Nie jest możliwa jednoczesna zmiana danych pacjenta oraz wycofanie aktywnych deklaracji.\r\nNależy "
+            "najpierw zmienić dane pacjenta, a następnie złożyć aktualne deklaracje w miejsce istniejących");
     const QString question =
         impact == DeclarationImpact::ReplacedForPesel
             ? "Zmiana numeru PESEL na deklaracji spowoduje wycofanie pozostałych aktywnych deklaracji pacjenta z datą "
@@ -416,7 +464,7 @@ void TfDeklaracja::Correct()
     if (IsInserting()) {
         SetKeyValue(2, db::NextId("pacjent_seq"));
         dsetMain.Set({{"id_pac", GetKeyValue(2)},
-                      {"nn", false},
+                      {"nn", "0"},
                       {"rowver", 1},
                       {"czy_zyje", "1"},
                       {"data_od", Now()},

@@ -30,6 +30,7 @@ private:
     void AddTabs();
     std::vector<TfDeklaracjaTab*> Tabs() const;
     void PeselChanged();
+    void PeselStatusChanged();
     void SwitchToPatient(int patient);
     void LookForNamesake();
     void ShowDifferences();

@@ -2,14 +2,18 @@
 
 #include "core/dates.h"
 #include "core/text/tokens.h"
+#include "core/activities/activity_data.h"
+#include "core/activities/flow.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
 #include "declarations/logic/declarations.h"
+#include "dictionaries/controls/dict_combo_box.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "dictionaries/controls/words.h"
+#include "forms/controls/check_box.h"
 #include "patients/logic/identity.h"
 #include "platform/ui/markup.h"
 #include "platform/values/clock.h"
@@ -50,16 +54,24 @@ void TfDeklaracjaTab::Build()
     };
     // The picked staff member's own defaults give the facility, however the staff member was picked.
     Field("id_pers").onChange = [this] {
-        if (!IsInserting() || ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") != "1" || Field("id_pers").IsBlank())
+        if (!IsInserting() || !IsFacilityValidated() || Field("id_pers").IsBlank())
             return;
         if (const QString facility = TPF_SysAdmin_FunDod::LoadStaffDefaults(Field("id_pers").AsInt()).Jos;
             !facility.isEmpty())
             Field("idk_jos_zloz") = facility;
     };
-    dsetMain.afterOpen = [this] { ReadVerification(); };
+    dsetMain.afterOpen = [this] {
+        ReadVerification();
+        if (wyroznik_)
+            wyroznik_->SetParams({Field("kod_prod").AsString()});
+    };
+    Field("id_pac_zglasz").onChange = [this] { SubmitterChanged(); };
+    for (const char* field : {"ms_id_szkoly", "ms_typ_szkoly"})
+        Field(field).onChange = [this] { ChainDictionaries(); };
     Field("typ_podopiecz").onChange = [this] {
         if (!TakesIndicator(Field("typ_podopiecz")))
             Field("wskaznik").Clear();
+        ChainDictionaries();
     };
     SetContent(Scroll{Layout()});
 }
@@ -81,7 +93,11 @@ Element TfDeklaracjaTab::Layout()
     const auto schoolYear = [this] { return List() == "S" || IsSchoolPlace(Field("podtyp_dekl")); };
     const auto staffed = [this] { return List() != "H" && List() != "C"; };
     const auto exported = [this]() -> bool { return !IsInserting() && Field("st_exp").AsString() != "A"; };
-    const bool facilities = ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1";
+    const bool facilities = IsFacilityValidated();
+    const Element submitter = Form{{"Imię i nazwisko:", Row{Lookup{"id_pac_zglasz", "QOLT&PACJENCI_PESEL"}.Stretch().ReadOnlyWhen(exported),
+                                                         Button{"Dane", [this] { ShowSubmitter(); }}.EnabledWhen([this] {
+                                                             return !Field("id_pac_zglasz").IsBlank();
+                                                         })}}};
     const Element notice = Label{[this]() -> QString {
         if (!IsInserting() || existing_ == 0)
             return QString();
@@ -90,6 +106,10 @@ Element TfDeklaracjaTab::Layout()
             return "<B>Pacjent ma aktywną deklarację na listę " + name + "</B>";
         return "Pacjent miał wcześniej deklarację na listę " + name + " i została ona wycofana";
     }};
+    const Element preview = Button{"Podgląd", [this] { ShowActive(); }}.VisibleWhen([this] {
+        return IsInserting() && existing_ > 0;
+    });
+
     const Element staff = Lookup{"id_pers", "QOLT&PERSONEL_POZ"}.Params(list).VisibleWhen(staffed).ReadOnlyWhen(
         [=, this]() -> bool { return exported() && !Field("id_pers").IsBlank(); });
     const Element year =
@@ -102,17 +122,25 @@ Element TfDeklaracjaTab::Layout()
          Text{"nr_kol_wyb"}.Digits().MaxLength(2).Width(4).ReadOnlyWhen(exported)},
         {"Personel:", staff},
         {"Kategoria podopiecznego:",
-         Combo{"typ_podopiecz", "QOLT&POZ_TPODOP_TDEK"}.AllowEmpty().Params(list).ReadOnlyWhen(exported),
+         Combo{"typ_podopiecz", "QOLT&POZ_TPODOP_TDEK"}.AllowEmpty().Params(list).As(category_).ReadOnlyWhen(exported),
          "Miejsce złożenia:", Combo{"podtyp_dekl", "QOLT&POZ_PODTYP_DEKL"}},
         {"Rok szkolny/akad.:", year},
         {"", Check{"kapitacja", "Czy deklaracja jest podstawą płatności"}.EnabledWhen([=] { return !exported(); })},
         {"Placówka:", facility},
     };
     const Element schoolData = Form{
-        {"Szkoła:", Lookup{"ms_id_szkoly", "QOLT&MS_SZKOLY_REGON"}},
-        {"Typ szkoły:", Combo{"ms_typ_szkoly", "QOLT&MS_TYP_SZKOLY"}.AllowEmpty()},
+        {"Szkoła:", Lookup{"ms_id_szkoly", "QOLT&MS_SZKOLY_REGON"}.As(school_)},
+        {"Typ szkoły:", Combo{"ms_typ_szkoly", "QOLT&MS_TYP_SZKOLY"}.AllowEmpty().As(schoolType_)},
         {"Klasa:", Number{"ms_klasa"}.Max(9).Width(4), "Symbol klasy:", Text{"ms_klasa_symbol"}.UpperCase().MaxLength(4).Width(6)},
         {"Profilaktyka fluorkowa:", Radio{"ms_czy_prof_fluor", {{"Tak", "1"}, {"Nie", "0"}}}},
+    };
+    const Element products = Form{
+        {"Produkt:", Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.ReadOnlyWhen(exported).OnChange([this] {
+             if (wyroznik_)
+                 wyroznik_->SetParams({Field("kod_prod").AsString()});
+         })},
+        {"Produkt jednostkowy:", Lookup{"prod_jedn", "QOLT&PS_PROD_JEDN"}.ReadOnlyWhen(exported)},
+        {"Wyróżnik:", Combo{"wyroznik", "QOLT&PS_PROD_WYROZNIK"}.AllowEmpty().As(wyroznik_).ReadOnlyWhen(exported)},
     };
     const auto peselStatus = [this] { return patient_ ? (*patient_)["status_nr_pesel"].AsString() : QString(); };
     const Element document = Form{
@@ -128,15 +156,20 @@ Element TfDeklaracjaTab::Layout()
         {"Podtyp szkoły/wskaźnik:",
          Combo{"wskaznik", "QOLT&DEKL_WSK"}.AllowEmpty().EnabledWhen([this] { return TakesIndicator(Field("typ_podopiecz")); })},
     };
+    const Element changes = Form{
+        {"Data wprowadzenia:", FieldText{"m_wprow"}, "Wprowadzone przez:", Combo{"uzy_wprow", "QOLT&UZYTK"}.ReadOnly()},
+        {"Data modyfikacji:", FieldText{"m_mod"}, "Ostatnia zmiana:", Combo{"uzy_mod", "QOLT&UZYTK"}.ReadOnly()},
+    }.VisibleWhen([this] { return showChanges_ && showChanges_->isChecked(); });
     const Element status = Form{
         {"Status deklaracji:", Combo{"st_deklar", "QOLT&POZ_ST_DEKL"}.ReadOnly(), "Data wycofania:",
          Date{"d_wycof"}.ReadOnly()},
         {"Status eksportu:", Combo{"st_exp", "QOLT&SL_ST_EXP"}.ReadOnly(), "ID deklaracji:", FieldText{"lid_dekl"}},
     };
     const Element verification = Label{[this] { return verification_; }};
-    return Column{notice, Group{"Dane deklaracji", Column{data, document}}, Group{"Szkoła", schoolData}.VisibleWhen(school),
+    return Column{Row{notice, preview, Spacer{}}, Group{"Zgłaszający", submitter}, Group{"Dane deklaracji", Column{data, document}}, Group{"Produkt", products}, Group{"Szkoła", schoolData}.VisibleWhen(school),
                   Group{"Błąd", verification}.VisibleWhen([this] { return !verification_.isEmpty(); }),
-                  Group{"Status", status}.VisibleWhen([this] { return !IsInserting(); })};
+                  Group{"Status", Column{status, Check{"Pokaż zmiany"}.As(showChanges_), changes}}
+                      .VisibleWhen([this] { return !IsInserting(); })};
 }
 
 void TfDeklaracjaTab::InitNewRecord()
@@ -159,11 +192,83 @@ void TfDeklaracjaTab::InitNewRecord()
     Recheck();
 }
 
+/// Who submits the declaration for the patient becomes the patient's guardian.
+void TfDeklaracjaTab::SubmitterChanged()
+{
+    if (!patient_ || !patient_->Active())
+        return;
+    Dataset& patient = *patient_;
+    static const char* kGuardian[] = {"opiekun_nii",       "opiekun_pesel",      "opiekun_adr_ulica",
+                                      "opiekun_adr_nr_domu", "opiekun_adr_nr_lokalu", "opiekun_adr_kpoczt",
+                                      "opiekun_adr_miejsc", "opiekun_telefon",    "opiekun_telefon2"};
+    const Variant who = Field("id_pac_zglasz").Value();
+    if (who.IsNull() || !who.HasValue()) {
+        for (const char* field : kGuardian)
+            patient[field].Clear();
+        return;
+    }
+    if (patient["id_opiekuna"] == who)
+        return;
+    const auto person = db::FirstRow(R"sql(
+        SELECT (nazwisko || ' ' || imiona)::varchar(142) AS opiekun_nii, pesel AS opiekun_pesel,
+               ulica AS opiekun_adr_ulica, nr_domu AS opiekun_adr_nr_domu, nr_lokalu AS opiekun_adr_nr_lokalu,
+               kod_poczt AS opiekun_adr_kpoczt, miasto AS opiekun_adr_miejsc, telefon AS opiekun_telefon,
+               telefon2 AS opiekun_telefon2, kod_miejsc, miasto, kod_teryt, kod_poczt, ulica, nr_domu, nr_lokalu, telefon,
+               asz_kod_miejsc, asz_miasto, asz_kod_teryt, asz_kod_poczt, asz_ulica, asz_nr_domu, asz_nr_lokalu,
+               asz_telefon, telefon2
+          FROM pacjent WHERE id_pac = :0)sql",
+                                     who);
+    if (!person)
+        return;
+    for (const char* field : kGuardian)
+        patient[field] = (*person)[field];
+    patient["id_opiekuna"] = who;
+    // A child without an address of its own lives with the person who submits for it.
+    const bool homeless = patient["ulica"].IsBlank() && patient["miasto"].IsBlank() && patient["asz_ulica"].IsBlank() &&
+                          patient["asz_miasto"].IsBlank();
+    if (homeless)
+        for (const char* field : {"kod_miejsc", "miasto", "kod_teryt", "kod_poczt", "ulica", "nr_domu", "nr_lokalu",
+                                  "telefon", "asz_kod_miejsc", "asz_miasto", "asz_kod_teryt", "asz_kod_poczt",
+                                  "asz_ulica", "asz_nr_domu", "asz_nr_lokalu", "asz_telefon", "telefon2"})
+            patient[field] = (*person)[field];
+}
+
+/// A chosen school offers its own school types and pupil types; the schools offered run the chosen ones.
+void TfDeklaracjaTab::ChainDictionaries()
+{
+    if (!school_ || !schoolType_ || !category_)
+        return;
+    const QString school = Field("ms_id_szkoly").AsString();
+    if (school.isEmpty()) {
+        schoolType_->SetDictionary("QOLT&MS_TYP_SZKOLY", {});
+        category_->SetDictionary("QOLT&POZ_TPODOP_TDEK", {List()});
+    } else {
+        schoolType_->SetDictionary("QOLT&MS_SZK_TSZKOLY", {school});
+        category_->SetDictionary("QOLT&MS_SZK_TPODOP", {school});
+    }
+    school_->SetParams({Field("ms_typ_szkoly").AsString(), Field("typ_podopiecz").AsString()});
+}
+
+void TfDeklaracjaTab::ShowActive()
+{
+    Flow().CallActivity(1713, CreateActivityInput({{"poz_deklaracja/lid_dekl", existing_},
+                                                   {"poz_deklaracja/nr_inst_rum", OwnInstallation()}}));
+}
+
+void TfDeklaracjaTab::ShowSubmitter()
+{
+    Flow().CallActivity(1203, CreateActivityInput({{"pacjent/id_pac", Field("id_pac_zglasz").Value()}}));
+}
+
 void TfDeklaracjaTab::Recheck()
 {
     const std::optional<DeclarationOnList> found = PatientId() > 0 ? FindDeclarationOfType(PatientId(), List())
                                                                    : std::nullopt;
     existing_ = !found ? 0 : found->isActive ? found->id : -1;
+    // A new declaration is submitted by the patient's guardian, unless someone else has been chosen.
+    if (IsInserting() && patient_ && patient_->Active() && !(*patient_)["id_opiekuna"].IsBlank() &&
+        Field("id_pac_zglasz").IsBlank())
+        Field("id_pac_zglasz") = (*patient_)["id_opiekuna"].Value();
     if (euDocument_)
         euDocument_->SetParams({QString::number(PatientId())});
     if (otherDocument_)
@@ -223,7 +328,7 @@ void TfDeklaracjaTab::CheckRules()
     }
     if (list != "H" && list != "C")
         Require("id_pers", "Brak personelu.");
-    if (ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1" && Field("idk_jos_zloz").IsBlank()) {
+    if (IsFacilityValidated() && Field("idk_jos_zloz").IsBlank()) {
         const QString fixed = db::Scalar<QString>(R"sql(SELECT czy_staly_jos FROM lekarz WHERE id_lekarza = :0)sql",
                                                   Field("id_pers"));
         Refuse(Field("id_pers").IsBlank() || fixed.isEmpty() || fixed == "1", "idk_jos_zloz", "Placówka jest wymagana");

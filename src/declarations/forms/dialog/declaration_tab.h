@@ -31,6 +31,11 @@ private:
     int PatientId() const;
     /// The payer's latest word on an exported declaration, when it is not an acceptance.
     void ReadVerification();
+    void SubmitterChanged();
+    void ShowSubmitter();
+    /// The patient's active declaration that a new one would replace, for viewing.
+    void ShowActive();
+    void ChainDictionaries();
 
     Dataset* patient_ = nullptr;
     /// The patient's declaration on this list: above 0 an active one, -1 a withdrawn one.
@@ -38,4 +43,9 @@ private:
     QString verification_;
     class TtvSluEdit* euDocument_ = nullptr;
     class TtvSluEdit* otherDocument_ = nullptr;
+    class TtvSluEdit* school_ = nullptr;
+    class TtvSluComboBox* schoolType_ = nullptr;
+    class TtvSluComboBox* category_ = nullptr;
+    class TtvCheckBox* showChanges_ = nullptr;
+    class TtvSluComboBox* wyroznik_ = nullptr;
 };

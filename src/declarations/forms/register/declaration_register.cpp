@@ -35,7 +35,8 @@ constexpr auto kName =
        AND CASE WHEN upper(d.nazwisko || coalesce('-' || d.nazwisko_cz2, '') || ' ' || d.imie
                            || coalesce(' ' || d.imie_2, '')) LIKE upper('#EXPR_VALUE1#%') THEN 1 ELSE 0 END <> 0)frag";
 
-/// Sets the condition of the name or PESEL search into the builder.
+} // namespace
+
 void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text)
 {
     if (text.isEmpty()) {
@@ -48,6 +49,8 @@ void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text)
     builder.Set("EXPR_VALUE2", name ? Variant(text.section(QRegularExpression("[ -]"), 0, 0)) : Variant::Null());
     builder.Set("WHERE_EXPR", name ? kName : kNameOrPesel);
 }
+
+namespace {
 
 constexpr auto kVerified = R"frag(d.lid_dekl IN (SELECT w.lid_dekl FROM poz_weryf_wyniki w, poz_weryf_nagl n
         WHERE w.st_weryf = '#st_weryf_VALUE#' AND w.lid_pozycji = n.lid_pozycji AND 11=11))frag";
@@ -65,7 +68,7 @@ void TfDeklaracje::Build()
     QString columns;
     if (ReadSetting("ORGANIZACJA.POZ_FUNKCJE_MS") == "1")
         columns += ", d.ms_id_szkoly, d.ms_typ_szkoly, d.ms_klasa, d.ms_klasa_symbol, d.rok_szkolny, d.ms_czy_prof_fluor";
-    if (ReadSetting("ORGANIZACJA.WALID\\POZ\\PLAC") == "1")
+    if (IsFacilityValidated())
         columns += ", d.idk_jos_zloz";
     if (IsPatientMode())
         columns += R"frag(, coalesce(v.st_weryf, '-')::varchar(1) AS st_weryf, coalesce(v.kod_problemu, '-')::varchar(10)

@@ -4,6 +4,11 @@
 #include "forms/base/browse_form.h"
 
 class DataGrid;
+class TBrySQLQryBuilder;
+
+/// Sets into the builder's "WHERE_EXPR" the search of declarations `d` by the beginning of the whole name, or of the
+/// PESEL for a text that begins with a digit; an empty text clears it.
+void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text);
 
 class TfDeklaracje : public TfABFDSetsBrw {
 public:

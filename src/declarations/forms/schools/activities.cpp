@@ -1,5 +1,6 @@
 #include "declarations/activities.h"
 
+#include "declarations/forms/schools/school_import.h"
 #include "declarations/forms/schools/schools.h"
 
 Activities SchoolActivities()
@@ -11,5 +12,9 @@ Activities SchoolActivities()
          .opens = {Main<TfMsSzkoly_ed>({}, Op::Refresh, Op::Refresh),
                    Lower<TfMsSzkoly_ed_aux>({}, Op::Refresh, Op::Refresh | Op::New | Op::Edit | Op::Delete)},
          .lowerCallables = {{call::kNew, "Nowy", Place::Top}, {call::kDelete, "Usuń", Place::Top}}},
+        {.id = kSchoolImport,
+         .rights = {Right::UseDeclarations, Right::ExchangeDeclarations},
+         .opens = {Main<TfImpDeklSzkolXLS>({}, Op::Refresh, Op::Refresh)},
+         .callables = DeclarationModuleMenu(kSchoolImport)},
     };
 }

@@ -21,7 +21,6 @@ constexpr int kSettleCommercialVisit = 2447;
 constexpr int kChangeBooking = 2439;
 constexpr int kCancelPosition = 3004;
 constexpr int kWithdrawVisit = 3005;
-constexpr int kSettleTag = 1;
 
 struct PresetRow {
     TfWizytaPacjenci::Preset preset;
@@ -129,7 +128,7 @@ void TfWizytaPacjenci::Build()
                    .WhenEmpty("Brak pacjentów na liście.")
                    .OnActivate([this] { ActivateRow(); }));
 
-    AddAction("Rozlicz", [this] { Settle(); }).Tag(kSettleTag).EnabledWhen([this] {
+    AddAction("Rozlicz", [this] { Settle(); }).Tag(day_list_tag::kSettle).EnabledWhen([this] {
         return HasRow() && (Field("czy_komercyjna").AsBool() || StatusOf(dsetMain.CurrentRow()) == "W" ||
                             StatusOf(dsetMain.CurrentRow()) == "R");
     });

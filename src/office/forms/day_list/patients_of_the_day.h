@@ -3,6 +3,11 @@
 
 #include "forms/base/browse_form.h"
 
+/// The day list's own action that the office's activity offers.
+namespace day_list_tag {
+inline constexpr int kSettle = 1;
+} // namespace day_list_tag
+
 class TfWizytaPacjenci : public TfABFDSetsBrw {
 public:
     /// The predefined filters of the panel, in its order.

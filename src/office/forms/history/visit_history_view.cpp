@@ -3,6 +3,7 @@
 #include "core/activities/flow.h"
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
 #include "office/prints/visit_history.h"
 #include "platform/ui/dialogs/progress.h"
@@ -124,10 +125,10 @@ void TfHistoriaWizyt::IntActInitiateExecute()
 {
     if (IsCompact())
         return;
-    const QString order = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX", "0");
-    const int days = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", "0").toInt();
-    Input("kolejnosc") = order == "1" ? QString("1") : QString("0");
-    if (order != "1" && days > 0) {
+    const bool ordered = TPF_SysAdmin_FunDod::IsVisitHistoryOrderSet();
+    const int days = TPF_SysAdmin_FunDod::GetVisitHistoryPeriod();
+    Input("kolejnosc") = ordered ? QString("1") : QString("0");
+    if (!ordered && days > 0) {
         Input("od") = Today().addDays(-days);
         Input("do") = Today();
     }
@@ -135,7 +136,7 @@ void TfHistoriaWizyt::IntActInitiateExecute()
 
 void TfHistoriaWizyt::ApplySectionSetting()
 {
-    const QString filter = ReadSetting("ORGANIZACJA.HISTORIA_WIZYT\\FILTR", "UX");
+    const QString filter = TPF_SysAdmin_FunDod::GetVisitHistoryFilter();
     for (const QString& pair : filter.split('^', Qt::SkipEmptyParts)) {
         const QString code = pair.section('=', 0, 0).trimmed();
         const QString value = pair.section('=', 1).trimmed();

@@ -22,11 +22,11 @@ const TabButton kButtons[] = {
     {MedicalDataTab::Diagnoses, "Rozpoznania", "view-calendar-timeline"},
     {MedicalDataTab::LabTests, "Badania lab.", "labplot-xy-curve"},
     {MedicalDataTab::DiagnosticTests, "Badania diag.", "view-preview"},
-    {MedicalDataTab::RiskFactors, "Czynniki ryzyka", "dialog-warning"},
-    {MedicalDataTab::Consultations, "Konsultacje", "system-users"},
+    {MedicalDataTab::RiskFactors, "Czynniki ryzyka", "flag"},
+    {MedicalDataTab::Consultations, "Konsultacje", "group"},
     {MedicalDataTab::Referrals, "Skierowania", "mail-send"},
     {MedicalDataTab::Rehabilitation, "Rehabilitacje", "games-config-options"},
-    {MedicalDataTab::SpaStays, "Sanatoria", "weather-clear"},
+    {MedicalDataTab::SpaStays, "Sanatoria", "globe"},
     {MedicalDataTab::HospitalStays, "Hospitalizacje", "go-home"},
     {MedicalDataTab::Vaccinations, "Szczepienia", "tools-check-spelling"},
     {MedicalDataTab::Anthropometry, "Antropometria", "measure"},
@@ -51,7 +51,6 @@ void TfGabinetDaneMed::Build()
     datamgrMain.onOpenData = [this] { OpenAll(); };
     datamgrMain.onCloseData = [this] { CloseAll(); };
     datamgrMain.onAcceptData = [this] { AcceptAll(); };
-    datamgrMain.onCheckModified = [this] { return AnyChanged(); };
 
     std::vector<BarItem> items;
     for (const TabButton& button : kButtons)
@@ -216,4 +215,9 @@ bool TfGabinetDaneMed::AnyChanged()
         if (tab && tab->IsModified())
             return true;
     return false;
+}
+
+bool TfGabinetDaneMed::HoldsChanges()
+{
+    return AnyChanged();
 }

@@ -28,6 +28,7 @@ public:
 
 protected:
     void Build() override;
+    bool HoldsChanges() override;
     void IntActInitiateExecute() override;
 
 private:

@@ -68,9 +68,6 @@ void TfWynikZabieguRehabZbiorczy::Build()
         data.Reopen();
     }
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
-    datamgrMain.onCheckModified = [this] {
-        return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot->data.Modified(); });
-    };
     Elements panels;
     for (int slot = 0; slot < kSlots; ++slot)
         panels.push_back(SlotPanel(slot));
@@ -327,4 +324,9 @@ void TfDaneMedRehabilitacje::ActEditExecute()
     Relocate(ShowModalForm<TfWynikZabieguRehab>({Field("id_wyniku")}, Op::Refresh,
                                                 EditorOperations(Op::Refresh | Op::Edit), {}),
              "id_wyniku");
+}
+
+bool TfWynikZabieguRehabZbiorczy::HoldsChanges()
+{
+    return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot->data.Modified(); });
 }

@@ -25,6 +25,7 @@ public:
 
 protected:
     void Build() override;
+    bool HoldsChanges() override;
     void InitNewRecord() override;
     void Validate() override;
     void AfterAccept() override;

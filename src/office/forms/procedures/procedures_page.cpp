@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
 #include "settlement/logic/payer_codes.h"
@@ -31,16 +32,6 @@ void TfGabinetProcedury::Build()
     procedures.onNewRecord = [this](Dataset&) { FillNewRow(); };
     procedures["kod_proc"].onChange = [this](::Field&) { LookUpName(); };
     procedures["krotnosc"].onChange = [this](::Field&) { ClampMultiplicity(); };
-    // A row whose code was emptied is not kept.
-    datamgrMain.onValidate = [this] {
-        procedures.PostIfEditing();
-        for (int index = procedures.RowCount() - 1; index >= 0; --index) {
-            procedures.MoveTo(index);
-            if (procedures["kod_proc"].AsString().isEmpty())
-                procedures.Delete();
-        }
-        datamgrMain.DoValidate();
-    };
 
     const auto editable = [this] { return Allows(Op::New) || Allows(Op::Edit); };
     SetContent(Column{
@@ -65,7 +56,7 @@ void TfGabinetProcedury::Build()
             .WhenEmpty("Nie wpisano procedur.")
             .Stretch(),
     });
-    Input("edycja") = ReadSetting("SYSTEM.KLASYF_PROC_MED", "X", "ICD94");
+    Input("edycja") = ReadSetting(TPF_SysAdmin_FunDod::GetProcedureClassification.key, "X", "ICD94");
 }
 
 QString TfGabinetProcedury::Edition() const
@@ -121,4 +112,16 @@ void TfGabinetProcedury::ClampMultiplicity()
     const QString kept = number && value > 0 && value < 1000 ? QString::number(value) : QString("1");
     if (kept != typed)
         procedures["krotnosc"] = kept;
+}
+
+void TfGabinetProcedury::Validate()
+{
+    // A row whose code was emptied is not kept.
+    procedures.PostIfEditing();
+    for (int index = procedures.RowCount() - 1; index >= 0; --index) {
+        procedures.MoveTo(index);
+        if (procedures["kod_proc"].AsString().isEmpty())
+            procedures.Delete();
+    }
+    TfABFDSetsDlg::Validate();
 }

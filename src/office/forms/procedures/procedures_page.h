@@ -13,6 +13,7 @@ public:
 
 protected:
     void Build() override;
+    void Validate() override;
 
 private:
     QString Edition() const;

@@ -132,7 +132,7 @@ void TfWynikAntropometria::Build()
         {Label{[underYear] { return QString(underYear() ? "Waga (g):" : "Waga (kg):"); }},
          Pages{[underYear] { return underYear() ? 1 : 0; },
                {Number{"waga"}.Decimals(2).Width(7), Number{"waga_g"}.Decimals(0).Width(6)}}},
-        {"BMI:", FieldText{"bmi"}},
+        {"BMI:", FieldText{"bmi"}.Boxed()},
         {"Obwód pasa (cm):", Number{"obwod_pasa"}.Decimals(1)},
         {"Obwód głowy (cm):", Number{"obwod_glowy"}.Decimals(1)},
         {"Obwód KLP (cm):", Number{"obwod_klatki_piers"}.Decimals(1)},

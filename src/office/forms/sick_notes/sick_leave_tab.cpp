@@ -15,7 +15,6 @@ void TfGabinetZwolnienia::Build()
         .Link("idopi", Key{1});
     datamgrMain.onOpenData = [this] { OpenNotes(); };
     datamgrMain.onAcceptData = [this] { AcceptNotes(); };
-    datamgrMain.onCheckModified = [this] { return AnyChanged(); };
 
     print_ = &AddAction("Drukuj zwolnienie", [this] {
                   if (TfZwolnienieBase* editor = ActiveEditor())
@@ -127,4 +126,9 @@ bool TfGabinetZwolnienia::AnyChanged()
         if (EditorOf(index) && EditorOf(index)->IsModified())
             return true;
     return false;
+}
+
+bool TfGabinetZwolnienia::HoldsChanges()
+{
+    return AnyChanged();
 }

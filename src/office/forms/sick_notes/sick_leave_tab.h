@@ -21,6 +21,7 @@ public:
 
 protected:
     void Build() override;
+    bool HoldsChanges() override;
 
 private:
     void OpenNotes();

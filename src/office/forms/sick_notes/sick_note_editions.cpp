@@ -33,8 +33,8 @@ Element TfGabinetZwolnienieV1::EditionFields()
         {"12. Wskazania lekarskie", Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}.Width(18), "13. Kod niezdolności",
          CheckCombo{"kod_niezd_do_pracy", "QOLT&KOD_NIEZDOLNOSCI"}},
         {"14. Numer\nstatystyczny\nchoroby", Text{"nr_stat_choroby"}.MaxLength(3).Width(5),
-         "15. Kod pokrewieństwa", FieldText{"kod_pokrewienstwa"}.Bold()},
-        {"16. Data urodzenia\nosoby pozostającej\npod opieką", FieldText{"data_ur_podop"}.Bold()},
+         "15. Kod pokrewieństwa", FieldText{"kod_pokrewienstwa"}.Bold().Boxed()},
+        {"16. Data urodzenia\nosoby pozostającej\npod opieką", FieldText{"data_ur_podop"}.Bold().Boxed()},
     };
     const Form doctor{
         {Shown("17. Imię pierwsze lekarza", "imie_lekarza"), Shown("18. Nazwisko lekarza", "nazwisko_lekarza")},
@@ -128,8 +128,8 @@ Element TfGabinetZwolnienieV2::EditionFields()
          Combo{"czy_moze_chodzic", "QOLT&ZWOL_ZALECENIA"}.Width(18)},
         {"17. Kod niezdolności", CheckCombo{"kod_niezd_do_pracy", "QOLT&KOD_NIEZDOLNOSCI"},
          "18. Numer\nstatystyczny\nchoroby", Text{"nr_stat_choroby"}.MaxLength(3).Width(5)},
-        {"19. Kod pokrewieństwa", FieldText{"kod_pokrewienstwa"}.Bold(),
-         "20. Data urodzenia\nosoby pozostającej\npod opieką", FieldText{"data_ur_podop"}.Bold()},
+        {"19. Kod pokrewieństwa", FieldText{"kod_pokrewienstwa"}.Bold().Boxed(),
+         "20. Data urodzenia\nosoby pozostającej\npod opieką", FieldText{"data_ur_podop"}.Bold().Boxed()},
     };
     const Form doctor{
         {"21. NIP płatnika", Choice{"nip_platnika"}.Editable().Only("0123456789-").As(payerNip_)},

@@ -8,8 +8,6 @@ using namespace ui;
 
 namespace {
 
-constexpr int kResultTag = 1;
-
 constexpr auto kBySurname = R"frag(upper(nazwisko) LIKE upper('#pacjent#') || '%')frag";
 constexpr auto kByPesel = R"frag(pesel LIKE '#pacjent#' || '%')frag";
 
@@ -62,7 +60,7 @@ void TfListaBadan::Build()
     }
                    .WhenEmpty("Nie znaleziono wyników badań.")
                    .OnActivate([this] { OpenResult(); }));
-    AddAction("Dane", [this] { OpenResult(); }).Tag(kResultTag).EnabledWhen([this] {
+    AddAction("Dane", [this] { OpenResult(); }).Tag(tests_list_tag::kResult).EnabledWhen([this] {
         return HasRow() && IsFilled(EditorOf(Field("rodzaj").AsString()));
     });
     ApplyFilter();

@@ -68,7 +68,6 @@ void TfNowyGabinet::Build()
         if (TfBFDSets* page = pages_[page_])
             page->RefreshData();
     };
-    datamgrMain.onCheckModified = [this] { return datamgrMain.DoCheckModified() || AnyPageModified(); };
     datamgrMain.onAcceptData = [this] { SaveAll(); };
 
     SetContent(Column{
@@ -175,7 +174,8 @@ Element TfNowyGabinet::Actions()
         Button{AddAction("Komentarz", [this] { OpenComment(); }).Icon("mail-message").VisibleWhen([this] {
             return Field("czy_zakonczona").AsBool() || Field("czy_komentarz").AsBool();
         })},
-        Button{AddAction("Dane pacjenta", [this] { ShowPatient(); }).Tag(1)}.VisibleWhen([] { return false; }),
+        Button{AddAction("Dane pacjenta", [this] { ShowPatient(); }).Tag(office_window_tag::kPatientData)}.VisibleWhen(
+            [] { return false; }),
     };
 }
 
@@ -291,4 +291,9 @@ TStructuredData TfNowyGabinet::RetrieveAFData(TBryAFDataKind kind, int activityI
             selection.Put("ter_r_wydarz/id_r_wyd", Field("id_r_wyd").Value());
     }
     return selection;
+}
+
+bool TfNowyGabinet::HoldsChanges()
+{
+    return datamgrMain.DoCheckModified() || AnyPageModified();
 }

@@ -6,6 +6,11 @@
 #include "office/forms/office_slots.h"
 #include "office/logic/visit_templates.h"
 
+/// The office window's own action that its activity offers.
+namespace office_window_tag {
+inline constexpr int kPatientData = 1;
+} // namespace office_window_tag
+
 class IGabinetWydruk;
 class TfGabinetWizyta;
 
@@ -41,6 +46,7 @@ public:
 
 protected:
     void Build() override;
+    bool HoldsChanges() override;
 
 private:
     // The activities that the window starts.

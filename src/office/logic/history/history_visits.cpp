@@ -1,9 +1,13 @@
 // The visits of the history, each with the sections asked for. Each section is read once for all the visits.
+#include "office/logic/history/dental_chart_pictures.h"
 #include "office/logic/history/history_xml.h"
 #include "office/logic/history/visit_history.h"
 
 #include "data/db.h"
 #include "platform/values/format.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -295,13 +299,39 @@ QString VisitElement(const THistoriaWizyt& report, const db::Row& v, const Secti
         visit.Leaf("komentarz", v["komentarz"]);
     group(S::Procedures, "procedury");
     group(S::CommercialServices, "uslugi-kom");
-    // The pictures of the dental chart come with the chart itself; until then the section stays empty.
     group(S::DentalCharts, "diagramy-zebowe");
     group(S::Settlement, "rozliczenia");
     return visit.Close("wizyta").Text();
 }
 
 } // namespace
+
+ByVisit THistoriaWizyt::DentalCharts(const QString& visits) const
+{
+    ByVisit fragments;
+    const DentalChartPictures& draw = GetDentalChartPictures();
+    if (!draw)
+        return fragments;
+    const db::Result charts = db::Rows(R"sql(
+        SELECT id_opi, id_diagramu FROM diag3_diagram
+         WHERE id_opi = ANY(CAST(:0 AS integer[])) AND status = 0
+         ORDER BY id_opi, id_diagramu)sql",
+                                       visits);
+    if (charts.IsEmpty())
+        return fragments;
+    std::vector<int> ids;
+    for (const db::Row& row : charts)
+        ids.push_back(row["id_diagramu"].AsInt());
+    const std::vector<QImage> pictures = draw(ids);
+    // The files live until the next generation, or as long as the report.
+    chartFolder_ = std::make_unique<QTemporaryDir>();
+    for (int index = 0; index < charts.RowCount() && index < static_cast<int>(pictures.size()); ++index) {
+        const QString file = QDir(chartFolder_->path()).filePath(QString("diagram-%1.bmp").arg(ids[index]));
+        if (pictures[index].save(file, "BMP"))
+            Append(fragments, charts[index]["id_opi"].AsInt(), XmlText().Leaf("diagram", file).Text());
+    }
+    return fragments;
+}
 
 void THistoriaWizyt::AddVisits(Dated& dated) const
 {
@@ -328,6 +358,8 @@ void THistoriaWizyt::AddVisits(Dated& dated) const
     for (const auto& [section, read] : kSectionReaders)
         if (Has(section))
             sections[section] = read(idList);
+    if (Has(S::DentalCharts))
+        sections[S::DentalCharts] = DentalCharts(idList);
 
     for (const db::Row& v : visits)
         dated.emplace_back(Stamp(v["dt_od"].AsDateTime()), VisitElement(*this, v, sections));

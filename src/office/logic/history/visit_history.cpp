@@ -7,6 +7,8 @@
 #include "platform/values/format.h"
 #include "platform/xml/xslt.h"
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 using namespace visit_history;
@@ -132,9 +134,12 @@ QString ClinicAndPatient(const THistoriaWizyt& report, int patientId)
 
 THistoriaWizyt::THistoriaWizyt(int patient, int visit) : patient_(patient), visit_(visit) {}
 
+THistoriaWizyt::~THistoriaWizyt() = default;
+
 void THistoriaWizyt::Generate()
 {
     html_.clear();
+    chartFolder_.reset();
     xml_ = BuildDocument();
     html_ = TransformXml(xml_, StyleSheet());
 }

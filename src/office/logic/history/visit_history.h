@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <bitset>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,10 +45,13 @@ struct HistorySectionName {
 /// By section.
 extern const HistorySectionName kHistorySectionNames[kHistorySectionCount];
 
+class QTemporaryDir;
+
 class THistoriaWizyt {
 public:
     /// With a visit: the three earlier visits in its cell, and the cell's comprehensive and prescription visits.
     explicit THistoriaWizyt(int patient, int visit = 0);
+    ~THistoriaWizyt();
 
     void Generate();
     const QString& Html() const { return html_; }
@@ -71,6 +76,8 @@ private:
 
     QString BuildDocument();
     void AddVisits(Dated& dated) const;
+    /// The pictures of the visits' valid dental charts, written to files of this report.
+    QHash<int, QString> DentalCharts(const QString& visits) const;
     /// Not beside a visit.
     void AddRecordsOutsideVisits(Dated& dated) const;
 
@@ -78,4 +85,5 @@ private:
     int visit_;
     QString html_;
     QString xml_;
+    mutable std::unique_ptr<QTemporaryDir> chartFolder_;
 };

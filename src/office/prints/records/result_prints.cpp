@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "office/logic/print_settings.h"
 #include "patients/logic/address.h"
 
@@ -9,7 +10,7 @@ using namespace report;
 
 namespace {
 
-constexpr Switch IsPrescriptionLandscape{"ORGANIZACJA.RECEPTA\\DRUK_W_POZIOMIE", "USX"};
+constexpr Switch IsPrescriptionLandscape = TPF_SysAdmin_FunDod::IsRxLandscape;
 
 struct KindTraits {
     const char* title;

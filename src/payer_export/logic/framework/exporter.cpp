@@ -22,7 +22,7 @@ constexpr TextSetting MessageNamespaceUri{"SYSTEM.NFZExpImp\\NS_KOMUNIKATU", "X"
 constexpr TextSetting NfzNamespaceUri{"SYSTEM.NFZExpImp\\NS_NFZ", "X", "http://nfz.tavrel.invalid/xml/swd-platnik/1"};
 constexpr TextSetting SenderApplicationName{"SYSTEM.NFZExpImp\\APLIKACJA_NADAWCY", "X", "Tavrel wersja: "};
 constexpr TextSetting SenderContactEmail{"SYSTEM.NFZExpImp\\KONTAKT_NADAWCY", "X", "pomoc@tavrel.invalid"};
-constexpr TextSetting SenderSystemId{"SYSTEM.ID_SYSTEMU"};
+constexpr TextSetting SenderSystemId = GetSystemId;
 
 const QString kCrLf = "\r\n";
 

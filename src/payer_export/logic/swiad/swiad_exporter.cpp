@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "platform/values/clock.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr Switch ExportWithoutPositions{"SYSTEM.NFZExpImp\\EkspBezRozliczen"};
 constexpr TextSetting ResendAfterDays{"SYSTEM.WYSLIJ_PONOWNIE_PO_CZASIE"};
 constexpr TextSetting MessageSchema{"SYSTEM.NFZxsd\\SWX", "SX"};
 constexpr TextSetting NfzSchema{"SYSTEM.NFZxsd\\SWX_NFZ", "SX"};
-constexpr TextSetting ProcedureClassification{"SYSTEM.KLASYF_PROC_MED", "X", "ICD9"};
+constexpr TextSetting ProcedureClassification = TPF_SysAdmin_FunDod::GetProcedureClassification;
 constexpr Switch CouponForStays{"ORGANIZACJA.WALID\\WYM\\KUPON_HOSP"};
 
 const QString kCrLf = "\r\n";

@@ -70,6 +70,11 @@ Label& Label::Warning()
     return With(InRole(theme::Role::Danger));
 }
 
+Label& Label::Boxed()
+{
+    return With(InRole(theme::Role::Value));
+}
+
 Label& Label::OnLink(Event<void(const QString&)> handler)
 {
     return With([handler](QLabel& label) {

@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
 #include "dictionaries/controls/words.h"
@@ -32,7 +33,7 @@ constexpr TextSetting GetLastContract{"ORGANIZACJA.KUPON\\UMOWA", "U"};
 constexpr TextSetting GetLastDoctor{"ORGANIZACJA.KUPON\\LEKARZ", "U"};
 constexpr Switch IsCurrentUnitsOnly{"ORGANIZACJA.KUPON\\TYLKO_AKTUALNE_JOS", "U"};
 constexpr TextSetting GetRegistrationUnit{"ORGANIZACJA.KUPON\\REJESTRACJA", "U"};
-constexpr TextSetting GetAuthorisationKind{"SYSTEM.RODZ_AUTOR_SWIADCZ", "X", "1"};
+constexpr TextSetting GetAuthorisationKind{GetAuthorizationKind.key, "X", "1"};
 
 QString PatientHeader(int patient)
 {

@@ -1,6 +1,7 @@
 #include "prescriptions/forms/drugs/bazyl_chooser.h"
 
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
 #include "platform/dataset/row_walk.h"
 #include "platform/files/dbase_table.h"
@@ -12,7 +13,7 @@ using namespace ui;
 
 namespace {
 
-constexpr TextSetting BazylFolder{"SYSTEM.BAZYL", "SX"};
+constexpr TextSetting BazylFolder = TPF_SysAdmin_FunDod::GetBazylFolder;
 constexpr Switch IsBazylBuffered{"SYSTEM.BAZYL\\BUFOROWANIE", "SX"};
 
 const char* const kColumns[] = {"bazyl", "nazwa", "postac", "dawka", "opakowanie"};

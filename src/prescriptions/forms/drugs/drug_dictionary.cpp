@@ -3,6 +3,7 @@
 #include "core/rights.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
 #include "office/logic/pharmindex.h"
 #include "platform/ui/grid/grid.h"
@@ -12,8 +13,8 @@ using namespace ui;
 
 namespace {
 
-constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
-constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
+using TPF_SysAdmin_FunDod::IsBazylOn;
+using TPF_SysAdmin_FunDod::IsPharmindexOn;
 
 constexpr int kPageCount = 4;
 
@@ -200,7 +201,7 @@ void TfSlownikLekowWlasnych::Build()
           FROM lek
          WHERE NOT czy_usuniety AND czy_recepturowy = '0' AND coalesce(id_bazyl, id_pharmind, '') = '' --WHERE_COND
          ORDER BY upper(nazwa), upper(postac), upper(dawka), upper(opakowanie))sql",
-        {{"nazwa_wysw", 40, "Nazwa"}, {"opakowanie", 20, "Opakowanie"}, {"kod_grupy", 16, "Grupa", "QOLT&GR_LEKU"}});
+        {{"nazwa_wysw", 40, "Nazwa"}, {"opakowanie", 20, "Opakowanie"}, {"kod_grupy", 30, "Grupa", "QOLT&GR_LEKU"}});
 }
 
 void TfSlownikLekowWlasnych::BuildList(const QString& caption, const QString& sql, std::vector<GridColumn> columns)
@@ -266,7 +267,7 @@ void TfSlownikLekowRecepturowych::Build()
     BuildList("Leki recepturowe", R"sql(
         SELECT id_leku, kod_grupy, nazwa FROM lek WHERE czy_recepturowy = '1' AND NOT czy_usuniety --WHERE_COND
          ORDER BY upper(nazwa))sql",
-              {{"nazwa", 40, "Nazwa"}, {"kod_grupy", 16, "Grupa", "QOLT&GR_LEKU"}});
+              {{"nazwa", 40, "Nazwa"}, {"kod_grupy", 30, "Grupa", "QOLT&GR_LEKU"}});
 }
 
 FormResult TfSlownikLekowRecepturowych::Edit(std::vector<Variant> keys, Op start, Operations allow)

@@ -23,7 +23,7 @@ void TfLekiWlasne::Build()
         SearchPanel(Row{"Grupa:", Combo{"kod_grupy__EQ", "QOLT&GR_LEKU"}.AllowEmpty().Width(20)}),
         DrugGrid({Col{"nazwa", 40, "Nazwa"}.Text(DisplayName),
                   {"opakowanie", 20, "Opakowanie"},
-                  {"kod_grupy", 16, "Grupa", "QOLT&GR_LEKU"}}),
+                  {"kod_grupy", 30, "Grupa", "QOLT&GR_LEKU"}}),
     });
 }
 
@@ -55,7 +55,7 @@ void TfLekiRecepturowe::Build()
         usersOwn ? Element() : Element(Row{"Grupa:", Combo{"l.kod_grupy__EQ", "QOLT&GR_LEKU"}.AllowEmpty().Width(20)});
     std::vector<GridColumn> columns{{"nazwa", 40, "Nazwa"}};
     if (!usersOwn)
-        columns.push_back({"grupa", 20, "Grupa"});
+        columns.push_back({"grupa", 30, "Grupa"});
     const Element actions = Param() == kWithoutDictionary ? Element() : Element(Row{Spacer{}, Button{dictionary}});
     SetContent(Column{SearchPanel(group), DrugGrid(std::move(columns)), actions});
 }

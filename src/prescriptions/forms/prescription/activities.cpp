@@ -1,9 +1,9 @@
 #include "prescriptions/activities.h"
 
+#include "core/activities/running_activity.h"
 #include "core/rights.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 #include "shell/activity.h"
-#include "core/activities/running_activity.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ void OpenPrescriptionsWithoutVisit(TBryRunningActivity& activity)
         !Rights().HasRight(Right::RepeatPrescriptionsWithoutVisit, Refusal::Shown))
         throw Abort();
     const Variant patient = activity.Required("pacjent/id_pac", "Brak identyfikatora pacjenta.");
-    Main<TfGabinetRecepty>()
-        .With({.keys = {patient}, .allow = Op::Refresh | Op::Edit | Op::Delete, .param = 1})(activity);
+    Main<TfGabinetRecepty>().With({.keys = {patient}, .allow = Op::Refresh | Op::Edit | Op::Delete, .param = 1})(
+        activity);
 }
 
 } // namespace
@@ -27,6 +27,6 @@ Activities PrescriptionActivities()
     return {
         {.id = kPrescriptionsWithoutVisit,
          .opens = {OpenPrescriptionsWithoutVisit},
-         .callables = {{call::Tagged(1), "Drukuj recepty", Place::Bar}}},
+         .callables = {{call::Tagged(prescriptions_tag::kPrintAll), "Drukuj recepty", Place::Bar}}},
     };
 }

@@ -30,12 +30,12 @@ constexpr int kWithoutVisit = 1;
 constexpr int kFirstSourceButton = 41;
 constexpr int kUsedItems = 12;
 
-constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
-constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
+using TPF_SysAdmin_FunDod::IsBazylOn;
+using TPF_SysAdmin_FunDod::IsPharmindexOn;
 
-constexpr DrugSource kBarSources[kBarSourceCount] = {DrugSource::Chronic, DrugSource::Preferred,
-                                                      DrugSource::Pharmindex, DrugSource::Bazyl,
-                                                      DrugSource::Compounded, DrugSource::History};
+constexpr DrugSource kBarSources[kBarSourceCount] = {DrugSource::Chronic,    DrugSource::Preferred,
+                                                     DrugSource::Pharmindex, DrugSource::Bazyl,
+                                                     DrugSource::Compounded, DrugSource::History};
 const char* const kSourceCaptions[kBarSourceCount] = {"Stale podawane leki", "Leki preferowane", "Baza leków",
                                                       "Baza leków",          "Leki recepturowe", "Historia leków"};
 
@@ -161,33 +161,37 @@ void TfGabinetRecepty::Build()
 
     actPrintAll_ = &AddAction("Drukuj recepty", [this] { PrintAll(); })
                         .Icon("document-print")
-                        .Tag(1)
+                        .Tag(prescriptions_tag::kPrintAll)
                         .EnabledWhen([this] { return MayWrite() && HasPrescription(); });
-    actDodajLek_ = &AddAction("Dodaj na receptę", [this] { AddPickedDrug(); })
-                        .Icon("list-add")
-                        .EnabledWhen([this] { return MayAddDrugs() && picked_.has_value(); });
-    actInterakcje_ = &AddAction("Interakcje", [this] { ShowInteractions(); }).Icon("dialog-warning").EnabledWhen([this] {
-        return HasPrescription() || (picked_ && !picked_->id_pharm_package.isEmpty());
+    actDodajLek_ = &AddAction("Dodaj na receptę", [this] { AddPickedDrug(); }).Icon("list-add").EnabledWhen([this] {
+        return MayAddDrugs() && picked_.has_value();
     });
-    actTogglePanel_ = &AddAction("Ukryj dane wpisu na receptę", [this] {
-                           panelShown_ = !panelShown_;
-                           actTogglePanel_->Named(panelShown_ ? "Ukryj dane wpisu na receptę"
-                                                              : "Pokaż dane wpisu na receptę");
-                       })
+    actInterakcje_ =
+        &AddAction("Interakcje", [this] { ShowInteractions(); }).Icon("dialog-warning").EnabledWhen([this] {
+            return HasPrescription() || (picked_ && !picked_->id_pharm_package.isEmpty());
+        });
+    actTogglePanel_ = &AddAction("Ukryj dane wpisu na receptę",
+                                 [this] {
+                                     panelShown_ = !panelShown_;
+                                     actTogglePanel_->Named(panelShown_ ? "Ukryj dane wpisu na receptę"
+                                                                        : "Pokaż dane wpisu na receptę");
+                                 })
                            .Icon("view-split-left-right")
                            .VisibleWhen([this] { return picked_.has_value(); });
     for (int item = 0; item < kUsedItems; ++item) {
         dosageItems_.push_back(&AddAction("", [this, item] { UseDosage(item); }).VisibleWhen([this, item] {
             return picked_ && item < int(picked_->usedDosages.size());
         }));
-        administrationItems_.push_back(&AddAction("", [this, item] { UseAdministration(item); }).VisibleWhen([this, item] {
-            return picked_ && item < int(picked_->usedAdministrations.size());
-        }));
+        administrationItems_.push_back(
+            &AddAction("", [this, item] { UseAdministration(item); }).VisibleWhen([this, item] {
+                return picked_ && item < int(picked_->usedAdministrations.size());
+            }));
     }
 
     // The middle gives its room to the prescriptions while no drug is being written.
-    SetContent(Split{Column{SourcePanel()}.Stretch(30),
-                     Column{EntryPanel()}.Stretch(30).VisibleWhen([this] { return picked_.has_value() && panelShown_; }),
+    SetContent(Split{Column{SourcePanel()}.Stretch(30), Column{EntryPanel()}.Stretch(30).VisibleWhen([this] {
+                         return picked_.has_value() && panelShown_;
+                     }),
                      Column{PrescriptionsPanel()}.Stretch(40)});
 }
 
@@ -198,18 +202,16 @@ Element TfGabinetRecepty::SourcePanel()
         items.push_back({kSourceCaptions[source], {}, source});
     Elements pages;
     for (int source = 0; source < kBarSourceCount; ++source)
-        pages.push_back(Embedded{[this, source](QWidget& host) {
-                            if (!IsDrugSourceBuilt(kBarSources[source]))
-                                return;
-                            TfLekiBase& chooser = EmbedDrugChooser(
-                                kBarSources[source], host,
-                                {.keys = {GetKeyValue(0), GetKeyValue(1)}, .allow = GetOperations()});
-                            chooser.OnDrugChosen = [this](TfLekiBase&, const TLek& drug) { DrugChosen(drug); };
-                            chooser.OnDrugsChosen = [this](TfLekiBase&, const std::vector<TLek>& drugs) {
-                                DrugsChosen(drugs);
-                            };
-                            choosers_[size_t(source)] = &chooser;
-                        }}.Stretch());
+        pages.push_back(
+            Embedded{[this, source](QWidget& host) {
+                if (!IsDrugSourceBuilt(kBarSources[source]))
+                    return;
+                TfLekiBase& chooser = EmbedDrugChooser(
+                    kBarSources[source], host, {.keys = {GetKeyValue(0), GetKeyValue(1)}, .allow = GetOperations()});
+                chooser.OnDrugChosen = [this](TfLekiBase&, const TLek& drug) { DrugChosen(drug); };
+                chooser.OnDrugsChosen = [this](TfLekiBase&, const std::vector<TLek>& drugs) { DrugsChosen(drugs); };
+                choosers_[size_t(source)] = &chooser;
+            }}.Stretch());
     return Column{
         ButtonBar{Qt::Horizontal, items, [this](int index) { ShowSource(bar_->GetItem(index).tag); }}.As(bar_),
         Pages{[this] { return source_; }, pages}.Stretch().VisibleWhen([this] { return anySource_; }),
@@ -227,14 +229,14 @@ Element TfGabinetRecepty::EntryPanel()
         if (picked_ && picked_->czy_ilosc_slownie)
             FillAmountInWords();
     };
-    const Label days{[this]() -> QString {
-        if (!picked_)
-            return {};
-        const std::optional<int> value =
-            DaysOfUse(Input("liczba_opak").AsInt(), Input("ilosc_w_opak").AsInt(), picked_->pojemnosc_opak,
-                      Input("dawkowanie_czestosc").AsInt(), Input("dawkowanie_ilosc").AsDecimal());
-        return value ? QString::number(*value) : QString();
-    }};
+    const Label days = Label{[this]() -> QString {
+                           if (!picked_)
+                               return {};
+                           const std::optional<int> value = DaysOfUse(
+                               Input("liczba_opak").AsInt(), Input("ilosc_w_opak").AsInt(), picked_->pojemnosc_opak,
+                               Input("dawkowanie_czestosc").AsInt(), Input("dawkowanie_ilosc").AsDecimal());
+                           return value ? QString::number(*value) : QString();
+                       }}.Boxed();
     const Form drug{
         {Label{[=] { return compounded() ? QString("Nazwa:") : QString("Nazwa handlowa:"); }},
          Text{"nazwa"}.ReadOnly()},
@@ -243,32 +245,29 @@ Element TfGabinetRecepty::EntryPanel()
         {"Liczba opakowań:", Number{"liczba_opak"}.Range(1, 999).Width(5).Immediate().OnChange(amountChanged)},
         {"Ilość w opakowaniu:", Row{Number{"ilosc_w_opak"}.Range(1, 999).Width(5).Immediate().OnChange(amountChanged),
                                     Suggest{"jedn_w_opak", "JEDN_LEKU_W_OPAK"}.OnChange(amountChanged)}},
-        {"Ilość słownie:", Row{Text{"ilosc_slownie"}.MaxLength(60).Stretch(),
-                               Button{"Wstaw", [this] { FillAmountInWords(); }}}},
+        {"Ilość słownie:",
+         Row{Text{"ilosc_slownie"}.MaxLength(60).Stretch(), Button{"Wstaw", [this] { FillAmountInWords(); }}}},
         {"Dawkowanie:",
          Row{Number{"dawkowanie_czestosc"}.Range(1, 99).Width(3).Immediate().ReadOnlyWhen(limited), "x po",
              Number{"dawkowanie_ilosc"}.Range(0.1_d, 999).Decimals(1).Width(5).Immediate().ReadOnlyWhen(limited),
              Suggest{"dawkowanie_jednostka", "JEDN_DAWKOWANIA_LEKU"}.ReadOnlyWhen(limited),
-             Button{"Użyte", dosageItems_}.EnabledWhen([this] {
-                 return picked_ && !picked_->usedDosages.empty() && !IsLimited();
-             })}},
+             Button{"Użyte", dosageItems_}.EnabledWhen(
+                 [this] { return picked_ && !picked_->usedDosages.empty() && !IsLimited(); })}},
         {"Liczba dni stosowania leku:", days},
         {"Odpłatność:", Combo{"odplatnosc", "QOLT&REC_ODPLATNOSC"}.ReadOnlyWhen(limited)},
     };
     const Form administration{
-        {"Sposób i czas podania:",
-         Row{Suggest{"podanie_sposob", "SPOSOB_PODANIA_LEKU"}.ReadOnlyWhen(limited),
-             Suggest{"podanie_czas", "CZAS_PODANIA_LEKU"}.ReadOnlyWhen(limited),
-             Button{"Użyte", administrationItems_}.EnabledWhen([this] {
-                 return picked_ && !picked_->usedAdministrations.empty() && !IsLimited();
-             })}},
+        {"Sposób i czas podania:", Row{Suggest{"podanie_sposob", "SPOSOB_PODANIA_LEKU"}.ReadOnlyWhen(limited),
+                                       Suggest{"podanie_czas", "CZAS_PODANIA_LEKU"}.ReadOnlyWhen(limited),
+                                       Button{"Użyte", administrationItems_}.EnabledWhen([this] {
+                                           return picked_ && !picked_->usedAdministrations.empty() && !IsLimited();
+                                       })}},
         {"Uwagi/zalecenia:", Suggest{"zalecenia", "LEK_UWAGI_ZALECENIA"}.ReadOnlyWhen(limited)},
     };
     return Group{"Dane wpisu na receptę",
                  Column{
                      Column{drug}.VisibleWhen(ordinary),
-                     Column{Form{{"Nazwa:", Text{"nazwa"}.ReadOnly()},
-                                 {"Skład:", Memo{"sklad"}.ReadOnly().Lines(4)}}}
+                     Column{Form{{"Nazwa:", Text{"nazwa"}.ReadOnly()}, {"Skład:", Memo{"sklad"}.ReadOnly().Lines(4)}}}
                          .VisibleWhen(compounded),
                      administration,
                      Row{Check{"czy_lek_staly", "Stale podawany"}.ReadOnlyWhen(limited),
@@ -290,7 +289,8 @@ Element TfGabinetRecepty::PrescriptionsPanel()
         const TfRecepta* editor = CurrentEditor();
         return MayWrite() && editor && editor->LineCount() > 0 && !editor->IsPrinted();
     };
-    Action& duplicate = AddAction("Duplikuj recepte", [this] { Duplicate(); }).Icon("edit-copy").EnabledWhen(hasPrescription);
+    Action& duplicate =
+        AddAction("Duplikuj recepte", [this] { Duplicate(); }).Icon("edit-copy").EnabledWhen(hasPrescription);
     Action& remove =
         AddAction("Usuń receptę", [this] { DeletePrescription(); }).Icon("edit-delete").EnabledWhen(hasPrescription);
     Action& removeLine =
@@ -305,20 +305,21 @@ Element TfGabinetRecepty::PrescriptionsPanel()
                            const TfRecepta* editor = CurrentEditor();
                            return MayWrite() && editor && editor->LineCount() >= 2 && !editor->IsPrinted();
                        });
-    Action& printOne = AddAction("Drukuj receptę", [this] {
-                               Editor().actDrukuj->Execute();
-                               ReloadList();
-                           })
+    Action& printOne = AddAction("Drukuj receptę",
+                                 [this] {
+                                     Editor().actDrukuj->Execute();
+                                     ReloadList();
+                                 })
                            .Icon("document-print")
                            .EnabledWhen(hasPrescription);
 
     const Element choice =
         IsWithoutVisit()
-            ? Element(Form{{"Komórka org.:",
-                            Combo{"idk_jos", "QOLT&JOS"}.OnChange([this] { CellOrIssuerChanged(false); })},
-                           {"Wystawiający:",
-                            Combo{"uzy_wyst", "QOLT&UZYTK^PERS"}.OnChange([this] { CellOrIssuerChanged(true); })}}
-                          .Source(Inputs()))
+            ? Element(Form{
+                  {"Komórka org.:", Combo{"idk_jos", "QOLT&JOS"}.OnChange([this] { CellOrIssuerChanged(false); })},
+                  {"Wystawiający:", Combo{"uzy_wyst", "QOLT&UZYTK^PERS"}.OnChange([this] {
+                       CellOrIssuerChanged(true);
+                   })}}.Source(Inputs()))
             : Element();
     return Column{
         Row{Button{*actTogglePanel_}.IconOnly(), Spacer{}},
@@ -384,8 +385,7 @@ void TfGabinetRecepty::RefreshButtonBar()
 
 void TfGabinetRecepty::ShowSource(int source)
 {
-    if (source == kPharmindex &&
-        !TPF_Gabinet_FunDod::IsPharmindexInstalled(TPF_Gabinet_FunDod::WhenAbsent::Tell))
+    if (source == kPharmindex && !TPF_Gabinet_FunDod::IsPharmindexInstalled(TPF_Gabinet_FunDod::WhenAbsent::Tell))
         return;
     const bool shownBefore = choosers_[size_t(source)] != nullptr;
     source_ = source;
@@ -420,7 +420,8 @@ QString TfGabinetRecepty::GetFormTitle()
     const int patient = GetKeyValue(0).AsInt();
     if (!IsWithoutVisit())
         return TPF_Pacjent_FunDod::BuildPatientHeaderHtml(patient);
-    return TPF_Pacjent_FunDod::BuildPatientHeaderHtml(patient, "Recepty bez wizyty z dnia " + FormatDate(Today()) + " - ");
+    return TPF_Pacjent_FunDod::BuildPatientHeaderHtml(patient,
+                                                      "Recepty bez wizyty z dnia " + FormatDate(Today()) + " - ");
 }
 
 void TfGabinetRecepty::CellOrIssuerChanged(bool issuer)

@@ -1,8 +1,8 @@
 // The page on which a doctor writes the prescriptions of a visit, or those of a patient's day without a visit: the drug
 // sources at the left, the drug being completed in the middle, and at the right a tab for each prescription.
 //
-// Keys: 0 the patient, 1 the visit. Parameter 1 means prescriptions without a visit, for a cell and issuer chosen on the
-// page; keys 2 and 3 then hold them.
+// Keys: 0 the patient, 1 the visit. Parameter 1 means prescriptions without a visit, for a cell and issuer chosen on
+// the page; keys 2 and 3 then hold them.
 #pragma once
 
 #include "forms/base/dialog_form.h"
@@ -11,6 +11,11 @@
 #include "platform/ui/tab_set.h"
 
 #include <array>
+
+/// The page's own action that the prescriptions' activity offers.
+namespace prescriptions_tag {
+inline constexpr int kPrintAll = 1;
+} // namespace prescriptions_tag
 
 class TfLekiBase;
 class TfRecepta;

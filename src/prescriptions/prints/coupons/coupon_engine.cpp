@@ -5,6 +5,7 @@
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "data/users.h"
 #include "office/logic/payer_info.h"
 #include "office/logic/prescription_numbers.h"
@@ -62,7 +63,7 @@ QString TownLine(const QString& postalCode, const QString& city, const QString& 
 TDrukKuponow::TDrukKuponow(const TKuponUstawienia& settings, bool printEnabled)
     : PrintEnabled(printEnabled),
       Format(settings.PrintOnSheet()),
-      OldLayout(ReadSetting("ORGANIZACJA.KUPON\\NOWY_WZOR", "USX", "1") != u"1"),
+      OldLayout(ReadSetting(TPF_SysAdmin_FunDod::GetCouponTemplate.key, "USX", "1") != u"1"),
       settings_(settings)
 {
 }

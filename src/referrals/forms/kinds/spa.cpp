@@ -1,6 +1,7 @@
 #include "referrals/forms/kinds/spa.h"
 
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
 #include "office/forms/standard_texts/pickers.h"
@@ -294,7 +295,7 @@ void TfSkierowanieSanatorium::NewDataDefaults()
                               WHERE id_pac_podop = o.id_pac AND nr_inst_rum = :1 AND typ_dekl = 'S' AND st_deklar = '0'
                               LIMIT 1) d ON true
          WHERE o.id_opi = :0)sql",
-                                    GetVisitId(), ReadSetting("SYSTEM.ID_INSTALACJI"));
+                                    GetVisitId(), GetInstallationNumber());
     if (!facts)
         return;
     const db::Row& row = *facts;

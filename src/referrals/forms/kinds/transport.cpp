@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
 #include "office/logic/default_institution.h"
@@ -246,7 +247,7 @@ void TfSkierowanieTransportPoz::ValidateKind()
                  WHERE d.id_pac_podop = :2 AND d.nr_inst_rum = :3 AND d.typ_dekl = 'L' AND d.st_deklar = '0' LIMIT 1)
                    AS zadeklarowany)sql",
                                      GetVisitId(), Field("id_inst_real").Value(), GetPatientId(),
-                                     ReadSetting("SYSTEM.ID_INSTALACJI"));
+                                     GetInstallationNumber());
     AskIf(checks && (*checks)["telefon"].IsBlank(), "edRealizator",
           "Wybrany realizator transportu sanitarnego nie ma określonego numeru telefonu.\r\n\r\nKontynuować?");
     // Without a declaration or a staff record of the leading user there is nothing to compare.

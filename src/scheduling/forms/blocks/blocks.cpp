@@ -128,8 +128,7 @@ void TfTerm_HarmonogramBlokada_aux::CountConflicts()
         return;
     const std::optional<db::Row> counts = db::FirstRow(R"sql(
         SELECT (SELECT count(*) FROM ter_wydarzenie
-                 WHERE idk_zas = :1 AND status = 'P'
-                   AND (dt_pocz >= :2 AND dt_pocz < :3 OR dt_konc > :2 AND dt_konc < :3)) AS bookings,
+                 WHERE idk_zas = :1 AND status = 'P' AND schedule_covers(:2, :3, dt_pocz)) AS bookings,
                (SELECT count(*) FROM ter_wpis_grafik
                  WHERE pow_niedost IS NOT NULL AND id_wpisu_grafiku <> :0
                    AND NOT (dt_stop <= :2 OR dt_start >= :3)) AS blocks)sql",

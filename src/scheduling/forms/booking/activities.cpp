@@ -154,7 +154,7 @@ Activity BookingDialog(int id, std::vector<Sel> keys)
         .id = id,
         .rights = {Right::KeepBookings, Right::ViewPatients},
         .opens = {Main<TfTerRezerwacja>(std::move(keys), Op::Refresh, Op::Refresh | Op::Edit)},
-        .callables = {{kFreeSlots, "Wolne terminy"}, {kSchedule, "Harmonogram"}, {call::Tagged(1), "Dane skierowania"}},
+        .callables = {{kFreeSlots, "Wolne terminy"}, {kSchedule, "Harmonogram"}, {call::Tagged(tag::kBookingReferral), "Dane skierowania"}},
         .returns = {{{kFreeSlots}, HandOutput<TfTerRezerwacja>(&TfTerRezerwacja::ApplyChosenTerm)},
                     {{booking_activity::kQueueEntry}, BookAgainAfterQueue}}};
     if (id == kChangeBooking)
@@ -220,9 +220,9 @@ Activities BookingActivities()
                        {kCancelBooking, "Anuluj"},
                        {kRealiseBooking, "Zrealizuj"},
                        {kSettleBooking, "Rozlicz"},
-                       {call::Tagged(1), "Dane skierowania"},
+                       {call::Tagged(tag::kBookingReferral), "Dane skierowania"},
                        {booking_activity::kQueueEntry, "Kolejka oczekujących"},
-                       {call::Tagged(2), "Wycofaj realizację", Place::Menu}},
+                       {call::Tagged(tag::kRestorePlanned), "Wycofaj realizację", Place::Menu}},
          .returns = {{{kSettleServices, kChangeBooking, kCancelBooking, kRealiseBooking, kDeleteBooking},
                       HandOutput<TfTerm_Rezerwacja>(&TfTerm_Rezerwacja::BookingChanged)}}},
         {.id = kBookings,

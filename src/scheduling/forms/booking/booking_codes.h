@@ -31,6 +31,16 @@ inline constexpr int kQueueEntry = 2456;
 inline constexpr int kAppointmentBook = 2460;
 inline constexpr int kPrintBooking = 2465;
 inline constexpr int kChooseBookingInOffice = 2466;
+
+/// The callables that the screens' own actions give, by the tags of those actions.
+namespace tag {
+// The registration dialog
+inline constexpr int kBlankCoupons = 1;
+inline constexpr int kRegistrationReferral = 2;
+// The booking dialog and the booking's data
+inline constexpr int kBookingReferral = 1;
+inline constexpr int kRestorePlanned = 2;
+} // namespace tag
 } // namespace booking_activity
 
 namespace booking_path {

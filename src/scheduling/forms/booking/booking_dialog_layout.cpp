@@ -30,7 +30,7 @@ Element TfTerRezerwacja::Layout()
     // Always in sight, under the pages.
     book_ = &AddAction(IsChange() ? "Zmień" : "Rezerwuj", [this] { Book(); }).Icon("dialog-ok").Shortcut("F9");
     SetButtons(Row{Spacer{}, Button(*book_)});
-    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1);
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(booking_activity::tag::kBookingReferral);
     return Tabs{Page{"&1. Rezerwacja terminu", Row{Column{PatientGroup(), TermGroup()}, SlotPanel()}},
                 Page{"&2. Rezerwacja usług", ServicesPage()}, Page{"&3. Historia realizacji usług", HistoryPage()}};
 }
@@ -40,24 +40,26 @@ Element TfTerRezerwacja::PatientGroup()
     const auto noPatient = [this] { return !IsChange() && Input("id_pac").IsBlank(); };
     return Group{"Pacjent",
                  Form{
-                     {"Pacjent:", Lookup{"id_pac", booking_dict::kPatients}
-                                      .CodeOnly()
-                                      .EnabledWhen([this] { return !IsChange(); })
-                                      .With([](TtvSluEdit& edit) {
-                                          edit.allowedChars = "0123456789";
-                                          edit.setMaxLength(9);
-                                      })},
-                     {"Nazwisko i imię:", Text{"nazwisko"}.MaxLength(120).Required().EnabledWhen(noPatient)},
-                     {"PESEL:", Text{"pesel"}
-                                    .MaxLength(11)
-                                    .EnabledWhen(noPatient)
-                                    .OnExit([this] { FindPatientByPesel(); })
-                                    .OnKey([this](QKeyEvent& key) {
-                                        if (IsEnter(key))
-                                            Post([this] { FindPatientByPesel(); });
-                                        return false;
-                                    })},
-                     {"Data urodzenia:", Date{"data_ur"}.EnabledWhen(noPatient)},
+                     {"Pacjent:", Row{Lookup{"id_pac", booking_dict::kPatients}
+                                          .CodeOnly()
+                                          .EnabledWhen([this] { return !IsChange(); })
+                                          .With([](TtvSluEdit& edit) {
+                                              edit.allowedChars = "0123456789";
+                                              edit.setMaxLength(9);
+                                          }),
+                                      "Nazwisko i imię:",
+                                      Text{"nazwisko"}.MaxLength(120).Required().EnabledWhen(noPatient).Stretch()}},
+                     {"PESEL:", Row{Text{"pesel"}
+                                        .MaxLength(11)
+                                        .Width(12)
+                                        .EnabledWhen(noPatient)
+                                        .OnExit([this] { FindPatientByPesel(); })
+                                        .OnKey([this](QKeyEvent& key) {
+                                            if (IsEnter(key))
+                                                Post([this] { FindPatientByPesel(); });
+                                            return false;
+                                        }),
+                                    "Data urodzenia:", Date{"data_ur"}.EnabledWhen(noPatient), Spacer{}}},
                      {"Kontakt:", Text{"kontakt"}.MaxLength(40)},
                  }
                      .Source(Inputs())};
@@ -78,11 +80,12 @@ Element TfTerRezerwacja::TermGroup()
             {"Rodzaj wizyty:", Lookup{"l_kat_dod", booking_dict::kVisitKinds}},
             {"Czas trwania:", Row{Choice{}.Width(12).As(cmbCzasTrwania_).OnChange([this] { DurationChosen(); }),
                                   Number{"czas"}.Width(5).Required().OnExit([this] { DurationTyped(); }), "min."}},
-            {"Data:", Date{"data"}.Required().OnKey([](QKeyEvent& key) { return key.key() == Qt::Key_Delete; })},
-            {"Godzina:", Time{"godzina"}.Required()},
-            {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Height(3)},
-            {"", Check{"czy_nfz", "Czy NFZ"}.EnabledWhen([this] { return !(IsChange() && queueEntry_ != 0); })},
-            {"", Check{"wymaga_kolejki", "Wymaga kolejki oczekujących"}.EnabledWhen(queueAllowed)},
+            {"Data:", Row{Date{"data"}.Required().OnKey([](QKeyEvent& key) { return key.key() == Qt::Key_Delete; }),
+                          "Godzina:", Time{"godzina"}.Required(), Spacer{}}
+                          .Required()},
+            {"Uwagi:", Memo{"uwagi"}.MaxLength(254).Lines(3)},
+            {"", Row{Check{"czy_nfz", "Czy NFZ"}.EnabledWhen([this] { return !(IsChange() && queueEntry_ != 0); }),
+                     Check{"wymaga_kolejki", "Wymaga kolejki oczekujących"}.EnabledWhen(queueAllowed), Spacer{}}},
         }
             .Source(Inputs())};
 }

@@ -87,15 +87,15 @@ void TfTerm_Rezerwacja::Build()
             Field("wymaga_kolejki") = false;
     };
 
-    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(1).EnabledWhen([this] { return IsPlanned(); });
-    AddAction("Wycofaj realizację", [this] { RestorePlanned(); }).Tag(2).EnabledWhen([this] {
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(booking_activity::tag::kBookingReferral).EnabledWhen([this] { return IsPlanned(); });
+    AddAction("Wycofaj realizację", [this] { RestorePlanned(); }).Tag(booking_activity::tag::kRestorePlanned).EnabledWhen([this] {
         return Field("id_opi").IsNull() && Field("status") == "R" && IsBrowsing();
     });
 
     const auto editable = [this] { return IsPlanned(); };
     const auto noPatient = [this] { return IsPlanned() && Field("id_pac").IsNull(); };
-    SetContent(Column{
-        Row{Group{"Pacjent",
+    SetContent(Row{
+        Column{Group{"Pacjent",
                   Form{
                       {"Pacjent:", Lookup{"id_pac", booking_dict::kPatients}.CodeOnly().EnabledWhen(
                                        [this] { return IsPlanned() && Field("id_pac").OldValue().IsNull(); })},
@@ -104,9 +104,14 @@ void TfTerm_Rezerwacja::Build()
                       {"Data urodzenia:", Date{"pac_data_ur"}.EnabledWhen(noPatient)},
                       {"Kontakt:", Text{"pac_kontakt"}.MaxLength(40).EnabledWhen(editable)},
                       {"Adres:", Text{"pac_adres"}.ReadOnly()},
-                  }}
-                .Stretch(),
-            Group{"Termin",
+                  }},
+               "Usługi",
+               Grid{{"kod", 13, "Kod"}, {"nazwa", 29, "Nazwa"}, {"krotnosc", 8, "Krotność"}}
+                   .Source(dsetUslugi_)
+                   .Height(4)
+                   .Stretch()}
+            .Stretch(),
+        Group{"Termin",
                   Form{
                       {"Komórka:", Lookup{"id_r_wyd", booking_dict::kVisitTypes}.ReadOnly()},
                       {"Personel:", Lookup{"idk_zas", booking_dict::kStaff}.ReadOnly()},
@@ -133,9 +138,7 @@ void TfTerm_Rezerwacja::Build()
                        })},
                       {"", Label{[this] { return conflict_; }}.Warning()},
                   }}
-                .Stretch()},
-        "Usługi",
-        Grid{{"kod", 13, "Kod"}, {"nazwa", 29, "Nazwa"}, {"krotnosc", 8, "Krotność"}}.Source(dsetUslugi_).Height(4),
+            .Stretch(),
     });
 }
 

@@ -45,7 +45,7 @@ const std::vector<StatusChoice> kStatusChoices{
                         AND g.dt_stop > w.dt_pocz)
          OR EXISTS (SELECT 1 FROM ter_wpis_grafik g
                      WHERE g.idk_zas = w.idk_zas AND g.pow_niedost IS NOT NULL
-                       AND g.dt_start <= w.dt_pocz AND g.dt_stop > w.dt_pocz)))frag"},
+                       AND schedule_covers(g.dt_start, g.dt_stop, w.dt_pocz))))frag"},
     {"W ramach kontraktu NFZ", "w.czy_platnik_nfz = '1'"},
     {"Prywatne", "w.czy_platnik_nfz <> '1'"},
 };

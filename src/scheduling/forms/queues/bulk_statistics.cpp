@@ -52,7 +52,8 @@ Col Typed(Col column)
 std::vector<Col> Columns()
 {
     std::vector<Col> columns{
-        {"rodzaj_kolejki", 7, "Rodzaj~kolejki"},    {"kod_tech_komor_new", 12, "Centralny kod~komórki org."},
+        {"rodzaj_kolejki", 24, "Rodzaj~kolejki", queue_dict::kKinds},
+        {"kod_tech_komor_new", 12, "Centralny kod~komórki org."},
         {"kod_komorki", 9, "Część VIII~kodu res."}, {"kod_kom_ext", 9, "Część VII~kodu res."},
         {"kod_kol_proc", 9, "Kod~procedury"},       {"nazwa", 26, "Nazwa kolejki"},
         {"dt_oceny", 13, "Data~sprawozdawcza"},     Typed({"dt_dok_oceny", 11, "Data~oceny"}),

@@ -61,7 +61,7 @@ void QueueEntryList::BuildList(const Parts& parts)
         {"dt_rozp", 16, "Data wpisania~do kolejki"},
         {"doklad_plan", 11, "Dokładność~planowania", queue_dict::kAccuracies},
         {"data_na", 19, "Planowana data~realizacji świadczenia"},
-        {"kod_ch", 22, "Rozpoznanie", queue_dict::kDiagnoses},
+        {"kod_ch", 40, "Rozpoznanie", queue_dict::kDiagnoses},
         {"nazwisko", 18, "Nazwisko~świadczeniobiorcy"},
         {"imiona", 17, "Imię~świadczeniobiorcy"},
         {"wiek", 5, "Wiek"},

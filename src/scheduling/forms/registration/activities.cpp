@@ -6,6 +6,7 @@
 #include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "office/logic/visit_deletion.h"
 #include "patients/logic/patient_facts.h"
 #include "platform/postgres/database_error.h"
@@ -18,8 +19,8 @@ using namespace booking_path;
 
 namespace {
 
-constexpr Switch InformOfMissingAuthorisation{"ORGANIZACJA.REJESTRACJA\\INFO_BRAK_UPOW_PAC", "UX"};
-constexpr Switch InformOfMissingRepresentative{"ORGANIZACJA.REJESTRACJA\\INFO_BRAK_PRZ_UST", "UX"};
+constexpr Switch InformOfMissingAuthorisation = TPF_SysAdmin_FunDod::IsRegInfoMissingAuthorisation;
+constexpr Switch InformOfMissingRepresentative = TPF_SysAdmin_FunDod::IsRegInfoMissingEntitlement;
 
 bool CouponsAreKept()
 {
@@ -86,8 +87,8 @@ Activity Registration(int id)
     std::vector<TBryCallableActivity> callables{
         {kPrintCoupon, "Drukuj kupon", Place::Bar, {}, {}, {}, CouponsAreKept},
         {kRegisterCoupon, "Rejestruj kupon", Place::Bar, {}, {}, {}, CouponsAreKept},
-        {call::Tagged(1), "Puste kupony", Place::Bar, {}, {}, {}, CouponsAreKept},
-        {call::Tagged(2), "Dane skierowania"},
+        {call::Tagged(tag::kBlankCoupons), "Puste kupony", Place::Bar, {}, {}, {}, CouponsAreKept},
+        {call::Tagged(tag::kRegistrationReferral), "Dane skierowania"},
         {1238, "Oświadczenie/upoważnienie (A4)", Place::Print},
         {1239, "Oświadczenie/upoważnienie (A5)", Place::Print},
         {1241, "Zgoda na badanie (A4)", Place::Print},
@@ -108,7 +109,7 @@ Activities RegistrationActivities()
          .opens = {Main<TfTerRejestracja>({Sel{kBooking, "KorektaDanychRejestracji - brak identyfikatora wydarzenia."},
                                            Sel{kPatient, "KorektaDanychRejestracji - brak identyfikatora pacjenta."}},
                                           Op::Refresh, Op::Refresh | Op::Edit)},
-         .callables = {{call::Tagged(2), "Dane skierowania"}}},
+         .callables = {{call::Tagged(tag::kRegistrationReferral), "Dane skierowania"}}},
         {.id = kWithdrawRegistration, .rights = {Right::RegisterVisits, Right::ViewPatients}, .opens = {Withdraw}},
     };
 }

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "forms/controls/combo_box.h"
@@ -16,6 +17,7 @@
 #include "scheduling/forms/booking/booking_codes.h"
 #include "scheduling/forms/booking/slot_columns.h"
 #include "scheduling/forms/registration/referral_dialog.h"
+#include "scheduling/logic/bookings.h"
 #include "scheduling/logic/days.h"
 #include "scheduling/logic/schedules.h"
 #include "scheduling/logic/slot_generator.h"
@@ -26,13 +28,8 @@ using namespace booking_activity;
 
 namespace {
 
-constexpr TextSetting GetDefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", "P"};
+using TPF_SysAdmin_FunDod::GetDefaultVisitKind;
 constexpr auto kOnReferral = "S";
-
-bool IsRegisteredStatus(const QString& status)
-{
-    return status == "G" || status == "W" || status == "R";
-}
 
 } // namespace
 
@@ -123,7 +120,7 @@ void TfTerRejestracja::IntActInitiateExecute()
     if (const int booking = GetKeyValue(kBookingKey).AsInt()) {
         const QString status =
             db::Scalar(R"sql(SELECT status FROM ter_wydarzenie WHERE id_wydarzenia = :0)sql", booking).AsString();
-        booking_ = IsRegisteredStatus(status) || status.isEmpty() ? 0 : booking;
+        booking_ = IsArrivedStatus(status) || status.isEmpty() ? 0 : booking;
     }
 }
 
@@ -143,7 +140,7 @@ TStructuredData TfTerRejestracja::RetrieveAFData(TBryAFDataKind /*kind*/, int /*
 
 bool TfTerRejestracja::IsActivityCallEnabled(int code)
 {
-    if (code == call::Tagged(2))
+    if (code == call::Tagged(tag::kRegistrationReferral))
         return Field("tryb_przyj_skier") == kOnReferral;
     return TfABFDSetsDlg::IsActivityCallEnabled(code);
 }
@@ -411,7 +408,7 @@ bool TfTerRejestracja::CanCancelSlot()
     if (dsetSloty_.IsEmpty() || dsetSloty_["id_wyd"].IsNull() || dsetSloty_["id_pac"] != Field("id_pac").Value())
         return false;
     const QString status = dsetSloty_["status"].AsString();
-    return status == "G" || status == "P";
+    return status == StatusLetter(BookingStatus::Registered) || status == StatusLetter(BookingStatus::Booked);
 }
 
 void TfTerRejestracja::CancelSlot()

@@ -20,8 +20,8 @@ QColor StoredColour(const Variant& colour)
 
 Element TfTerRejestracja::Layout()
 {
-    AddAction("Puste kupony", [this] { ShowBlankCoupons(); }).Tag(1);
-    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(2).EnabledWhen([this] {
+    AddAction("Puste kupony", [this] { ShowBlankCoupons(); }).Tag(booking_activity::tag::kBlankCoupons);
+    AddAction("Dane skierowania", [this] { EditReferral(); }).Tag(booking_activity::tag::kRegistrationReferral).EnabledWhen([this] {
         return Field("tryb_przyj_skier") == "S";
     });
     const Element term = Group{

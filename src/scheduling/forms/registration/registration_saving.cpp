@@ -1,20 +1,13 @@
 #include "core/message_box.h"
 #include "data/db.h"
-#include "office/logic/book_entries.h"
 #include "office/logic/visit_lifecycle.h"
-#include "registers/logic/books.h"
 #include "scheduling/forms/registration/registration_dialog.h"
 #include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
+#include "scheduling/logic/registration_books.h"
 #include "scheduling/logic/resources.h"
 
 using namespace TPF_Rezerwacje_FunDod;
-
-namespace {
-
-constexpr auto kNoMainBook = "Z komórką organizacyjną nie jest skojarzona księga główna.";
-
-} // namespace
 
 int TfTerRejestracja::InsertRegistration()
 {
@@ -36,7 +29,7 @@ int TfTerRejestracja::InsertRegistration()
     if (booking) {
         // Another desk may have registered it since the dialog opened.
         const QString status = LockBookingStatus(booking);
-        if (status.isEmpty() || status == "G" || status == "W" || status == "R")
+        if (status.isEmpty() || IsArrivedStatus(status))
             throw Error("Rezerwacja została w międzyczasie zarejestrowana lub usunięta przez innego użytkownika.");
         const int moved = MoveBooking(booking, details);
         if (moved == booking)
@@ -83,35 +76,11 @@ void TfTerRejestracja::UpdateRegistration()
 {
     const int visit = Field("id_opi").AsInt();
     const QString cell = Field("id_r_wyd").AsString();
-    const bool isStay = Field("r_wizyty") == "H";
-    const int year = Field("dt_pocz").AsDateTime().date().year();
-    QString newMainBook;
-    int newNumber = 0;
-    if (Field("id_r_wyd").OldValue() != Field("id_r_wyd").Value()) {
-        const QString unit = GetVisitTypeUnit(cell);
-        const QString book = Field("id_ksiegi").AsString();
-        if (!isStay) {
-            const QString admissions = TKsiega::GetBookOfUnit(TKsiega::kAdmissions, unit);
-            if (admissions != book) {
-                if (!book.isEmpty()) {
-                    TKsiega::ReleaseNumber(book, Field("rok_ksiegi").AsInt(), Field("nr_ksiegi").AsInt());
-                    TPF_Gabinet_FunDod::DeleteAdmissionBookEntry(visit);
-                }
-                if (!admissions.isEmpty())
-                    TPF_Gabinet_FunDod::AddAdmissionBookEntry(visit, admissions, TPF_Gabinet_FunDod::kNextBookNumber,
-                                                              year);
-            }
-        } else {
-            const QString main = TKsiega::GetBookOfUnit(TKsiega::kMain, unit);
-            if (main.isEmpty())
-                throw EValidateError(kNoMainBook);
-            if (main != book) {
-                TKsiega::ReleaseNumber(book, Field("rok_ksiegi").AsInt(), Field("nr_ksiegi").AsInt());
-                newMainBook = main;
-                newNumber = TKsiega::GetNextNumber(main, year);
-            }
-        }
-    }
+    if (Field("id_r_wyd").OldValue() != Field("id_r_wyd").Value())
+        MoveRegistrationToUnitBook(
+            visit, Field("r_wizyty") == "H", GetVisitTypeUnit(cell),
+            {Field("id_ksiegi").AsString(), Field("rok_ksiegi").AsInt(), Field("nr_ksiegi").AsInt()},
+            Field("dt_pocz").AsDateTime().date().year());
 
     const auto changed = [this](std::initializer_list<const char*> fields) {
         return std::any_of(fields.begin(), fields.end(),
@@ -129,9 +98,6 @@ void TfTerRejestracja::UpdateRegistration()
                     visit, Field("czy_komercyjna").AsBool(), Field("tryb_przyj_skier") == "S", Field("dt_konc"),
                     Field("dt_pocz"), GetResourceUser(Field("idk_zas").AsString()), GetVisitTypeUnit(cell), Field("r_wizyty"),
                     Field("tryb_przyj_skier"));
-    if (!newMainBook.isEmpty())
-        db::Execute(R"sql(UPDATE hospitalizacja SET idk_ks_glo = :1, ks_glo_nr = :2 WHERE id_opi = :0)sql", visit,
-                    newMainBook, newNumber);
     if (changed({"dt_skier", "id_inst_kier", "id_lekarza_kier", "jos_kier_kod_res7", "jos_kier_kod_res8", "kod_ch",
                  "skier_uwagi", "typ_zlec"}))
         TPF_Gabinet_FunDod::SetVisitReferralData(visit, {.date = Field("dt_skier").AsDate(),

@@ -62,7 +62,7 @@ void TfROZLKatalogUmow::Build()
     SetFilter(Fields{
         {"Nr umowy:", Combo{"umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(year)},
         {"Rodzaj świadczeń:", Combo{"rodzaj_swiadcz__EQ", "QOLT&PS_RODZAJ_SWIADCZ"}.AllowEmpty().Shows(fsKodNazwa).Params(year)},
-        Check{"aneksy", "Pokaż aneksy"},
+        Check{"aneksy", "Pokaż aneksy"}.OnChange([this] { ApplyFilter(); }),
     });
 
     const bool amounts = Rights().HasRight(Right::ViewContractAmounts);

@@ -26,7 +26,11 @@ void TfROZLPakiety::Build()
     SetFilter(Fields{{"Nazwa:", Text{"_U_nazwa__LIKE"}}});
     SetContent(Column{
         Row{"Identyfikator:", Text{"id_pakietu__EQ"}.Digits().MaxLength(8).Width(10).Source(SecondFilter()),
-            Check{"aktywne", "Tylko aktualne"}.Where("status_akt = 'A'").Source(SecondFilter()), Spacer{}},
+            Check{"aktywne", "Tylko aktualne"}
+                .Where("status_akt = 'A'")
+                .Source(SecondFilter())
+                .OnChange([this] { SecondFilter().Post(); }),
+            Spacer{}},
         Grid{
             {"id_pakietu", 12, "Identyfikator~pakietu"},
             {"nazwa", 40, "Nazwa~pakietu"},

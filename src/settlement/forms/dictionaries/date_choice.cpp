@@ -6,9 +6,9 @@
 
 using namespace ui;
 
-std::optional<TfSluKalendarz::Choice> TfSluKalendarz::ChooseDates(QDate start)
+std::optional<TfSluKalendarz::Choice> TfSluKalendarz::ChooseDates(QDate start, bool askMultiplicity)
 {
-    TfSluKalendarz dialog(start.isValid() ? start : QDate::currentDate());
+    TfSluKalendarz dialog(start.isValid() ? start : QDate::currentDate(), askMultiplicity);
     if (dialog.ShowModal() != ModalResult::Ok)
         return std::nullopt;
     return Choice{dialog.dates_, dialog.multiplicity_->Value().AsInt()};
@@ -22,7 +22,8 @@ void TfSluKalendarz::Build()
     });
     SetContent(Column{
         Custom<MonthCalendar>().As(calendar_),
-        Form{{"Krotność:", Number{}.Range(1, 999).Spin().Initial(1).Width(5).As(multiplicity_)}},
+        Form{{"Krotność:", Number{}.Range(1, 999).Spin().Initial(1).Width(5).As(multiplicity_)}}.VisibleWhen(
+            [this] { return askMultiplicity_; }),
     });
     SetButtons(Row{Spacer{}, Button(choose).Primary().Default(), Button{"Anuluj", ModalResult::Cancel}.Cancels()});
     calendar_->SetDate(start_);

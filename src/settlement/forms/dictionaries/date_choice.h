@@ -15,15 +15,16 @@ public:
         std::vector<QDate> dates;
         int multiplicity = 1;
     };
-    /// Nothing when cancelled.
-    static std::optional<Choice> ChooseDates(QDate start);
+    /// Nothing when cancelled. Without `askMultiplicity` the choice is of days alone, each once.
+    static std::optional<Choice> ChooseDates(QDate start, bool askMultiplicity = true);
 
 private:
-    explicit TfSluKalendarz(QDate start) : start_(start) {}
+    TfSluKalendarz(QDate start, bool askMultiplicity) : start_(start), askMultiplicity_(askMultiplicity) {}
     void Build() override;
     void Toggle(QDate day);
 
     QDate start_;
+    bool askMultiplicity_ = true;
     std::vector<QDate> dates_;
     MonthCalendar* calendar_ = nullptr;
     TtvNumericEdit* multiplicity_ = nullptr;

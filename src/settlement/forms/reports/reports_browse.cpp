@@ -40,7 +40,8 @@ constexpr auto kPositionsOfReport = R"sql(
     SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
            pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw,
            pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos, o.id_pac, o.dt_od
-      FROM (SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane, pr.*
+      FROM (SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane, pr.kod_prod, pr.kod_jedn, pr.data_od,
+                   pr.data_do, pr.podst_ubezp, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos
               FROM ps_rozliczenia pr
               LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
                                              AND rr.miesiac_rozl = CAST(:miesiac AS integer)

@@ -4,6 +4,7 @@
 #include "core/structured_data.h"
 #include "core/text/sql_literals.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "platform/values/format.h"
 #include "settlement/logic/reports/report_terms.h"
@@ -14,7 +15,7 @@ using namespace report_terms;
 
 namespace {
 
-constexpr TextSetting OwnBranch{"SYSTEM.WLASCIWY_ODDZIAL_NFZ"};
+constexpr TextSetting OwnBranch = GetDepartmentCode;
 
 const TStructuredData* Param(const TStructuredData& data, const QString& name)
 {

@@ -1,0 +1,60 @@
+// The dental chart: the pictures of a long visit history, and the redrawing after a click.
+#include "bench/support/measure.h"
+#include "dental/forms/chart/dental_chart.h"
+#include "dental/forms/chart/stored_charts.h"
+#include "dental/logic/configuration_loading.h"
+#include "office/logic/history/dental_chart_pictures.h"
+#include "office/logic/history/visit_history.h"
+#include "support/database.h"
+
+#include <QApplication>
+
+namespace {
+
+class DentalChart : public DemoTest {
+protected:
+    void SetUp() override
+    {
+        TStom_FunDod::InvalidateConfiguration();
+        TStom_FunDod::LoadConfiguration(TStom_FunDod::Progress::Silent);
+    }
+};
+
+TEST_F(DentalChart, VisitHistory)
+{
+    const int charts = db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_pac = 1 AND status = 0");
+    THistoriaWizyt history(1);
+    history.sections.set(static_cast<int>(HistorySection::DentalCharts));
+    // What the same report costs without drawing, for comparison.
+    Measure("dental chart: the visit history of those visits, the charts not drawn", [&] { history.Generate(); },
+            {.count = 3});
+    SetDentalChartPictures(DrawStoredCharts);
+    const Measurement drawn = Measure(QString("dental chart: the visit history with %1 charts").arg(charts),
+                                      [&] { history.Generate(); }, {.count = 3});
+    EXPECT_LE(drawn.statements, 25);
+    EXPECT_EQ(history.Xml().count("<diagram>"), charts);
+    SetDentalChartPictures({});
+}
+
+TEST_F(DentalChart, RedrawAfterAClick)
+{
+    TDiagramZebowy3 chart;
+    chart.FDiagPokazWiadomoscHnd = [](int, const QString&, int) { return 6; };
+    chart.FillTeeth(false);
+    chart.show();
+    TDiag3BaseContainer& tooth = *chart.FindElement("36", "36", false, TKontenerType::Tooth);
+    TDZSymAtrybut& red = *gDiag3Config().FindSymbolByKod("WYP")->ItemByKod("KOM");
+    Measure("dental chart: a filling clicked onto a surface, and the chart repainted", [&] {
+        chart.SetAttrForClick(&red);
+        chart.ClickElement(tooth, QPoint(tooth.X + 22, tooth.Y + 30), {});
+        chart.repaint();
+    }, {.before = [&] {
+        chart.DeselectAll();
+        while (!tooth.Symbole.empty())
+            tooth.RemoveSymbol(*tooth.Symbole.back());
+        chart.repaint();
+    }});
+    EXPECT_EQ(tooth.Symbole.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+// The reviews of the commercial module.
+#pragma once
+
+#include "shell/activity.h"
+
+Activities ReviewActivities();

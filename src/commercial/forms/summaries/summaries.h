@@ -1,0 +1,38 @@
+// The summaries of a period: the receipts issued, the paid services realised and the refunds paid, each with the
+// sums of the whole selection, which the server works out.
+#pragma once
+
+#include "forms/base/browse_form.h"
+
+#include <map>
+
+class PeriodSummary : public TfABFDSetsBrw {
+public:
+    /// What the footer shows under the column: its sum over the whole selection.
+    QString SumText(const QString& column) const;
+
+protected:
+    /// The columns that the footer sums.
+    void SumsOf(QStringList columns);
+    /// The current month, with the filter on.
+    void StartWithThisMonth();
+
+private:
+    QStringList summed_;
+    std::map<QString, Decimal> sums_;
+};
+
+class TfKomZestawienieParagonow : public PeriodSummary {
+private:
+    void Build() override;
+};
+
+class TfKomZestawienieSwiadczen : public PeriodSummary {
+private:
+    void Build() override;
+};
+
+class TfKomZestawienieZwrotow : public PeriodSummary {
+private:
+    void Build() override;
+};

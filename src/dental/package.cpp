@@ -1,0 +1,15 @@
+#include "dental/package.h"
+
+#include "dental/forms/chart/stored_charts.h"
+#include "dental/logic/configuration_loading.h"
+#include "office/logic/history/dental_chart_pictures.h"
+#include "shell/program.h"
+
+void TPF_Stomatologia(Program& program)
+{
+    program.AtLogon([] { SetDentalChartPictures(DrawStoredCharts); });
+    program.AtLogout([] {
+        SetDentalChartPictures({});
+        TStom_FunDod::InvalidateConfiguration();
+    });
+}

@@ -1,0 +1,6 @@
+// The dentistry module's package.
+#pragma once
+
+class Program;
+
+void TPF_Stomatologia(Program& program);

@@ -1,0 +1,50 @@
+#include "dental/forms/chart/dental_chart.h"
+#include "dental/logic/configuration_loading.h"
+#include "dental/package.h"
+
+#include "support/screens/gallery.h"
+
+GALLERY_PACKAGES(TPF_Stomatologia)
+
+namespace {
+
+TDZSymAtrybut& Attribute(const char* symbol, const char* attribute)
+{
+    return *gDiag3Config().FindSymbolByKod(symbol)->ItemByKod(attribute);
+}
+
+} // namespace
+
+/// A chart with one of each symbol of the starter configuration, and a selected surface.
+TEST_F(Gallery, TDiagramZebowy3)
+{
+    TStom_FunDod::InvalidateConfiguration();
+    TStom_FunDod::LoadConfiguration(TStom_FunDod::Progress::Silent);
+    TDiagramZebowy3 chart;
+    chart.FDiagPokazWiadomoscHnd = [](int kind, const QString&, int) { return kind == 3 ? 6 : 0; };
+    chart.FillTeeth(false);
+    const auto place = [&](const char* tooth, const char* symbol, const char* attribute, QStringList surfaces = {}) {
+        TDiag3BaseContainer& element = *chart.FindElement(tooth, tooth, false, TKontenerType::Tooth);
+        element.AddSymbol(Attribute(symbol, attribute), {.surfaces = surfaces});
+    };
+    place("36", "WYP", "KOM", {"O"});
+    place("37", "WYP", "AMA", {"M", "O"});
+    place("26", "WYP", "TYM", {"D"});
+    place("46", "KOR", "CER");
+    place("21", "END", "END");
+    place("21", "KOR", "MET");
+    place("47", "EKS", "EKS");
+    place("34", "PRO", "PRO");
+    chart.SetAttrForClick(&Attribute("MOST", "MOS"));
+    chart.FinishRubberBand(QRect(chart.FindElement("16", "16", false, TKontenerType::Tooth)->X + 10, 150, 100, 40));
+    chart.SetAttrForClick(&Attribute("UWA", "UWA"));
+    chart.BackgroundMouseDown(QPoint(560, 20), Qt::LeftButton);
+    chart.SetAttrForClick(&Attribute("PROT", "GOR"));
+    chart.AddWholeMouthSymbol();
+    chart.DeselectAll();
+    chart.FindElement("44", "44", false, TKontenerType::Tooth)->SelectSurface("B");
+    chart.SetValid(false);
+    Exhibit(chart, "form-TDiagramZebowy3");
+    if (const QString file = GalleryFile("form-TDiagramZebowy3-export.png"); !file.isEmpty())
+        chart.PaintToBitmap("Jan Kowalski, 12.03.2026, wersja 2").save(file);
+}

@@ -1,0 +1,121 @@
+#include "contract_u1.h"
+#include "data/db.h"
+#include "settlement/logic/reports/month_marking.h"
+#include "support/database.h"
+#include "support/expectations.h"
+
+using namespace report_marking;
+
+namespace {
+
+class MonthMarking : public DatabaseTest {
+protected:
+    /// An exported position of P1 in `month` worth `value` (10,00 a unit).
+    int Exported(int month, double value, const QString& status = "Z", int markedInto = 0) const
+    {
+        return contract.Add({.month = month, .status = status, .markedInto = markedInto, .quantity = value / 10});
+    }
+
+    bool Marked(int position) const
+    {
+        return db::Scalar<QString>(R"(SELECT status_rozl || '/' || COALESCE(miesiac_rozl, 0) || '/' || COALESCE(rok_rozl, 0)
+                                        FROM ps_rozliczenia WHERE id_rozliczenia = :0)",
+                                   position)
+            .startsWith("1/");
+    }
+
+    ContractU1 contract;
+};
+
+} // namespace
+
+TEST_F(MonthMarking, MarksByPriorityUpToTheCumulativeLimit)
+{
+    const int lifeSaving = Exported(1, 60);
+    const int middle = Exported(1, 50);
+    const int small = Exported(1, 30);
+    db::Execute("UPDATE ps_rozliczenia SET czy_rat_zycie = 'T' WHERE id_rozliczenia = :0", lifeSaving);
+
+    const Outcome outcome = MarkMonth(2010, "U1", 1, {});
+    EXPECT_TRUE(Marked(lifeSaving));
+    EXPECT_FALSE(Marked(middle)) << "60 + 50 passes the limit of 100";
+    EXPECT_TRUE(Marked(small));
+    EXPECT_EQ(db::Scalar<QString>("SELECT miesiac_rozl || '/' || rok_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0",
+                                  small),
+              "1/2010");
+    ASSERT_EQ(outcome.plans.size(), 1u);
+    EXPECT_EQ(outcome.plans[0].position, "P1");
+    EXPECT_EQ(outcome.plans[0].realised.monthValue, 90_d);
+    EXPECT_EQ(outcome.plans[0].realised.cumulativeQty, 9_d);
+    EXPECT_EQ(outcome.plans[0].realised.periodValue, 90_d);
+    EXPECT_EQ(outcome.notStored, 0);
+
+    // A second run weighs the month again: its own marks come off first, a confirmed position stays and counts.
+    db::Execute("UPDATE ps_rozliczenia SET status_potw = 'P' WHERE id_rozliczenia = :0", small);
+    const Outcome again = MarkMonth(2010, "U1", 1, {});
+    EXPECT_TRUE(Marked(small));
+    EXPECT_TRUE(Marked(lifeSaving));
+    EXPECT_FALSE(Marked(middle));
+    EXPECT_EQ(again.plans[0].realised.monthValue, 90_d);
+
+    // With a category only its positions are marked, still within the limit.
+    db::Execute("UPDATE ps_rozliczenia SET status_potw = 'Z'");
+    MarkMonth(2010, "U1", 1, {.lifeSaving = true});
+    EXPECT_TRUE(Marked(lifeSaving));
+    EXPECT_FALSE(Marked(middle));
+    EXPECT_FALSE(Marked(small));
+}
+
+TEST_F(MonthMarking, TheScheduleDecidesWhichMonthsTheLimitCovers)
+{
+    struct Case {
+        QString schema;
+        bool marked;
+        double monthValue;
+    };
+    // January is over-executed by 50: the cumulative limit of February holds only 50 more, that of February alone 100.
+    for (const Case& c : {Case{"PLNR", false, 0}, Case{"PLBN", true, 60}, Case{"PWYK", true, 60}, Case{"XXXX", false, 0}}) {
+        SCOPED_TRACE(c.schema.toStdString());
+        db::Execute("DELETE FROM ps_rozliczenia");
+        db::Execute("UPDATE ps_plan_umow SET schemat_rozl = :0 WHERE umowa_nr = 'U1'", c.schema);
+        Exported(1, 150, "P", 1);
+        const int february = Exported(2, 60);
+        const Outcome outcome = MarkMonth(2010, "U1", 2, {});
+        EXPECT_EQ(Marked(february), c.marked);
+        EXPECT_EQ(outcome.plans[0].realised.monthValue, Decimal::FromDouble(c.monthValue));
+        EXPECT_EQ(outcome.plans[0].realised.cumulativeValue,
+                  Decimal::FromDouble(c.schema == "PLBN" ? c.monthValue : 150 + c.monthValue));
+    }
+}
+
+TEST_F(MonthMarking, AMarkThatCannotBeStoredIsCountedAndTheRestSaved)
+{
+    const int kept = Exported(1, 20);
+    const int changed = Exported(1, 30);
+    // Someone else's change of the position between reading and writing: the conditional update misses it.
+    db::Execute(QString(R"(
+        CREATE FUNCTION pg_temp.taken() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN IF OLD.id_rozliczenia = %1 THEN RETURN NULL; END IF; RETURN NEW; END$$;
+        CREATE TRIGGER taken BEFORE UPDATE ON ps_rozliczenia FOR EACH ROW EXECUTE FUNCTION pg_temp.taken();)")
+                    .arg(changed));
+    const Outcome outcome = MarkMonth(2010, "U1", 1, {});
+    EXPECT_EQ(outcome.notStored, 1);
+    EXPECT_TRUE(Marked(kept));
+    EXPECT_FALSE(Marked(changed));
+    db::Execute("DROP TRIGGER taken ON ps_rozliczenia");
+}
+
+TEST_F(MonthMarking, StopsBetweenPlanPositions)
+{
+    Exported(1, 20);
+    int heard = 0;
+    const Outcome outcome = MarkMonth(2010, "U1", 1, {}, [&](int, int total) {
+        EXPECT_EQ(total, 1);
+        ++heard;
+        return false;
+    });
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(outcome.plans.empty());
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE status_rozl = '1'"), 0);
+}

@@ -1,0 +1,387 @@
+#include "positions_fixture.h"
+
+#include "settlement/forms/visit/visit_form.h"
+#include "core/activities/callable.h"
+#include "core/app_context.h"
+#include "platform/ui/planner/month_calendar.h"
+#include "support/screens/form_driver.h"
+
+class VisitForm : public PositionsTest {
+protected:
+    static constexpr const char* kCoupon = "07000000000000001234";
+
+    VisitForm()
+    {
+        db::Execute(R"(
+            INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
+            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie) VALUES (get_dbap_user(), 'Lis', 'Jan'))");
+        db::Execute("DELETE FROM opieka");
+        Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
+                       {Right::ViewVisits, {"Wizyty", true}},
+                       {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
+    }
+
+    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
+    {
+        return OpenForm<TfRozlUzupelnianieSwiadczen>(
+            {.start = Op::New,
+             .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+             .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
+    }
+
+    /// What the position dialog leaves in the form.
+    static void AddPosition(TfRozlUzupelnianieSwiadczen& form)
+    {
+        Dataset& positions = form.PositionsDataset();
+        positions.Insert();
+        positions.Set({{"idk_jos", "POR1"},
+                       {"umowa_nr", "U-NEW"},
+                       {"kod_prod", "P1"},
+                       {"wyroznik", 1},
+                       {"kod_jedn", "J1"},
+                       {"czy_eksport", "1"},
+                       {"krotnosc", 1},
+                       {"krotn_fakt", 1},
+                       {"waga_efekt", 2},
+                       {"data_od", QDate(2012, 3, 5)},
+                       {"data_do", QDate(2012, 3, 5)}});
+        positions.Post();
+    }
+
+    static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    {
+        form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+        Settle();
+        form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+        form.Fill("Komórka:", "POR1").Fill("Data realizacji:", "2012-03-05 08:00").Fill("Główne:", "J06.9");
+    }
+};
+
+TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
+{
+    auto form = OpenCouponCompletion();
+    EXPECT_TRUE(form.HasFocus("Nr kuponu:"));
+    FillVisit(form);
+    EXPECT_TRUE(form->IsCouponAccepted());
+    AddPosition(*form);
+    form.GoToTab("3.  Rozliczanie świadczeń");
+    Settle();
+    EXPECT_TRUE(form.Shows("Suma jednostek: 2"));
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT status_gab, czy_zamknieta FROM opieka"), "WYP|1");
+    EXPECT_EQ(RowsText("SELECT c.znacz_chor, c.id_elecz, c.kod_ch FROM chor_rozp c"), "ZAS|ROKON|J06.9");
+    EXPECT_EQ(RowsText("SELECT k.status_real, k.id_opi = o.id_opi FROM rum_kupon k, opieka o"), "R|1");
+    EXPECT_EQ(RowsText("SELECT p.status_potw, p.id_opi = o.id_opi FROM ps_rozliczenia p, opieka o"), "N|1");
+    // Ready for the next coupon.
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+}
+
+TEST_F(VisitForm, AFailedSaveLeavesNothingAndKeepsWhatWasTyped)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    AddPosition(*form);
+    // The position cannot be stored: its unit is not in the plan of that year.
+    db::Execute("ALTER TABLE ps_rozliczenia ADD CONSTRAINT blocked CHECK (kod_jedn <> 'J1')");
+    ExpectMessage("blocked");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+    EXPECT_EQ(RowsText("SELECT status_real FROM rum_kupon"), "P");
+    EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
+    db::Execute("ALTER TABLE ps_rozliczenia DROP CONSTRAINT blocked");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_rozliczenia"), "1");
+}
+
+TEST_F(VisitForm, AVisitFromABookingIsNumberedByTheFormAndRealisesTheBooking)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    const int booking = db::Scalar<int>(R"(
+        INSERT INTO zasob (idk_zas, nazwa, typ, zas_uzy) VALUES ('LEK1', 'Lekarz', 'OSO', get_dbap_user());
+        INSERT INTO ter_r_wydarz (id_r_wyd, idk_jos, nazwa) VALUES ('POR1', 'POR1', 'Poradnia');
+        INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, id_pac)
+        VALUES ('LEK1', 'POR1', '2012-03-05 10:00', '2012-03-05 10:15', 1) RETURNING id_wydarzenia)");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>(
+        {.keys = {Variant::Null(), Variant::Null(), kAnna, false, booking},
+         .start = Op::New,
+         .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+         .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient});
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 3, 5}, {10, 0}));
+    EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
+    EXPECT_EQ(form->Field("id_lek_prow").AsInt(), db::Scalar<int>("SELECT get_dbap_user()"));
+    form.Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT length(kupon_rum_nr), kupon_rum_nr ~ '^[0-9]+$', dt_od, dt_do FROM opieka"),
+              "20|1|2012-03-05 10:00:00|2012-03-05 10:15:00");
+    EXPECT_EQ(RowsText("SELECT w.status, w.id_opi = o.id_opi FROM ter_wydarzenie w, opieka o"), "R|1");
+    EXPECT_EQ(RowsText("SELECT k.status_real FROM rum_kupon k JOIN opieka o ON o.kupon_rum_nr = k.nr_kuponu"), "R");
+}
+
+TEST_F(VisitForm, TwoDesksSavingFromOneBookingStoreOneVisit)
+{
+    const int booking = db::Scalar<int>(R"(
+        INSERT INTO zasob (idk_zas, nazwa, typ, zas_uzy) VALUES ('LEK1', 'Lekarz', 'OSO', get_dbap_user());
+        INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000005678', 1, 'P');
+        INSERT INTO ter_wydarzenie (idk_zas, dt_pocz, dt_konc, id_pac)
+        VALUES ('LEK1', '2012-03-05 10:00', '2012-03-05 10:15', 1) RETURNING id_wydarzenia)");
+    const QString coupons[] = {kCoupon, "07000000000000005678"};
+    TestDatabase::Current().AtManyStations(2, [&](int station) {
+        const VisitCompletion::VisitPanel panel{.cell = "POR1", .start = QDateTime({2012, 3, 5}, {10, 0})};
+        std::vector<VisitCompletion::TWizyta> visits = {VisitCompletion::VisitForPatient(kAnna, coupons[station])};
+        try {
+            db::InTransaction([&] {
+                VisitCompletion::CreateMissingVisits(visits, panel, 0);
+                VisitCompletion::WriteRealisation(visits, panel, {}, {}, {}, {.booking = booking});
+            });
+        } catch (const Error& error) {
+            if (error.Message() != "Wizyta z tej rezerwacji została już zapisana na innym stanowisku.")
+                throw;
+        }
+    });
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT w.status, w.id_opi = o.id_opi FROM ter_wydarzenie w, opieka o"), "R|1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE status_real = 'R'"), "1");
+}
+
+TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositions)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    ExpectDialog([](FormDriver& calendar) {
+        EXPECT_FALSE(calendar.Shows("Krotność:"));
+        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
+            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+        calendar.Click("Wybierz");
+    });
+    form->ActionOfCall(call::Tagged(3))->Execute();
+    EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (2 pozycji)");
+    AddPosition(*form);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT dt_od::date, kupon_rum_nr IS NOT NULL FROM opieka ORDER BY dt_od"),
+              "2012-03-30|1; 2012-04-02|1");
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT kupon_rum_nr) FROM opieka"), "2");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE status_real = 'R'"), "2");
+    EXPECT_EQ(RowsText("SELECT p.miesiac, p.data_do::date = o.dt_od::date, p.umowa_rok FROM ps_rozliczenia p"
+                       " JOIN opieka o USING (id_opi) ORDER BY p.data_do"),
+              "3|1|2012; 4|1|2012");
+    EXPECT_EQ(form->GetFormTitle(), "Uzupełnianie kuponów");
+}
+
+TEST_F(VisitForm, AVisitIsDeletedWithTheRightAndWithdrawnWhenThePayerKnowsIt)
+{
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
+                kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    const auto open = [] {
+        return OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    };
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ChangeSettledVisits, {"Usuwanie wizyt", false}}});
+    {
+        auto form = open();
+        EXPECT_TRUE(form->IsCouponAccepted());
+        ExpectMessage("Usuwanie wizyt");
+        EXPECT_THROW(form->ActDelete.Execute(), Abort);
+        EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "1");
+    }
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
+    // Exported: only withdrawn.
+    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1");
+    {
+        auto form = open();
+        ExpectMessage("Na pewno skasować?");
+        form->ActDelete.Execute();
+        EXPECT_EQ(RowsText("SELECT czy_aktualna FROM opieka"), "0");
+    }
+    db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, czy_aktualna = true");
+    {
+        auto form = open();
+        ExpectMessage("Na pewno skasować?");
+        form->ActDelete.Execute();
+        EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+        EXPECT_EQ(RowsText("SELECT status_real FROM rum_kupon"), "P");
+    }
+}
+
+TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasTyped)
+{
+    AllowMessage("");
+    const auto stored = [] {
+        return RowsText("SELECT (SELECT count(*) FROM opieka), (SELECT count(*) FROM ps_rozliczenia),"
+                        " (SELECT count(*) FROM chor_rozp), (SELECT string_agg(status_real, ',') FROM rum_kupon)");
+    };
+    const QString nothing = "0|0|0|P", whole = "1|2|1|R";
+    const auto typeVisit = [](DrivenForm<TfRozlUzupelnianieSwiadczen>& form) {
+        FillVisit(form);
+        AddPosition(*form);
+        AddPosition(*form);
+    };
+    int statements = 0;
+    {
+        auto form = OpenCouponCompletion();
+        typeVisit(form);
+        const StatementCounter counter;
+        form.Press("F9");
+        statements = counter.Count();
+        ASSERT_EQ(stored(), whole);
+    }
+    int undone = 0;
+    for (int statement = 1; statement <= statements; ++statement) {
+        SCOPED_TRACE(statement);
+        db::Execute("DELETE FROM ps_rozliczenia");
+        db::Execute("DELETE FROM chor_rozp");
+        db::Execute("UPDATE rum_kupon SET status_real = 'P', id_opi = NULL, rodzaj_danych = NULL");
+        db::Execute("DELETE FROM ks_amb");
+        db::Execute("DELETE FROM opieka");
+        auto form = OpenCouponCompletion();
+        typeVisit(form);
+        {
+            const CutBeforeStatement cut(statement);
+            form.Press("F9");
+            Settle();
+        }
+        const QString after = stored();
+        ASSERT_TRUE(after == nothing || after == whole) << after.toStdString();
+        if (after == whole)
+            continue;
+        ++undone;
+        EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
+        EXPECT_EQ(form.Read("Główne:").left(5), "J06.9");
+        form.Press("F9");
+        EXPECT_EQ(stored(), whole);
+    }
+    EXPECT_GT(undone, 10) << statements;
+}
+
+TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
+{
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    auto form = OpenCouponCompletion();
+    const int user = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    form.Click("recepta");
+    form.GoToTab("2.  Recepta")
+        .Fill("Data zlecenia:", "2012-03-05")
+        .Fill("Wystawiający:", QString::number(user))
+        .Fill("Komórka zlecająca:", "POR1")
+        .Press("F9");
+    EXPECT_EQ(RowsText("SELECT r.nr_recepty, r.uzy_wyst = get_dbap_user(), r.idk_jos_wyst, r.dt_wyst, o.r_wizyty,"
+                       " o.typ_zlec FROM recepta r JOIN opieka o USING (id_opi)"),
+              QString(kCoupon) + "|1|POR1|2012-03-05|X|S");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych, fl_recepta, id_opi_zlec IS NOT NULL FROM rum_kupon"),
+              "R|R|1|1");
+
+    // The coupon now carries a prescription: without the right to them it is refused, and cleared.
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}});
+    ExpectMessage("22010");
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    ASSERT_TRUE(form->IsCouponAccepted());
+    ExpectMessage("Na pewno skasować?");
+    form->ActDelete.Execute();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM recepta"), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT status_real, rodzaj_danych IS NULL FROM rum_kupon"), "P|1");
+}
+
+TEST_F(VisitForm, ACancelledCouponMakesRoomForTheNextOne)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Click("Anuluj");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_EQ(form.Read("Nr kuponu:"), "");
+    EXPECT_TRUE(form.HasFocus("Nr kuponu:"));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+}
+
+TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
+{
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
+                kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    InsertPosition("U-NEW");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
+    form.Tick("Ratujące życie");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
+              "1|T");
+}
+
+TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (2, 'Kowal', 'Jan')");
+    db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000009999', 2, 'P')");
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', get_dbap_user())");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    // Another patient's coupon is silently not taken.
+    form.Fill("Nr kuponu:", "07000000000000009999").Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    form.Fill("Nr kuponu:", "").Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT length(o.kupon_rum_nr), k.status_real, k.id_pac FROM opieka o"
+                       " JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"),
+              "20|R|1");
+}
+
+TEST_F(VisitForm, ANewVisitTakesTheDoctorsDefaults)
+{
+    db::Execute(R"(
+        INSERT INTO par_dom_pers (id_pers, rok, kod, wartosc)
+        SELECT l.id_lekarza, :0, k, w FROM lekarz l,
+               (VALUES ('JOS', 'POR1'), ('KOD_SWIADCZ', '1234'), ('WIZYTA', 'P'), ('TRYB_PRZYJECIA', '7')) d(k, w))",
+                AppCtxGeneral().GetWorkYear());
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+    form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
+    EXPECT_EQ(form->Field("kod_swiadcz").AsString(), "1234");
+    EXPECT_EQ(form->Field("r_wizyty").AsString(), "P");
+    EXPECT_EQ(form->Field("kod_swiadcz_wersja").AsString(), "2");
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "7");
+}
+
+TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
+{
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    AddPosition(*form);
+    form.Fill("Data wizyty:", "2012-04-02");
+    EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 4, 2}, {0, 0}));
+    EXPECT_EQ(form->PositionsDataset()["miesiac"].AsInt(), 4);
+    EXPECT_EQ(form->PositionsDataset()["data_do"].AsDate(), QDate(2012, 4, 2));
+
+    form.Fill("Data realizacji:", "2012-04-03 09:00");
+    EXPECT_EQ(form->Field("dt_opi_do").AsDateTime(), QDateTime({2012, 4, 3}, {9, 0}));
+    form->Field("tryb_przyj_skier") = "S";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");
+    form->Field("tryb_przyj_skier") = "B";
+    EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "5");
+}
