@@ -57,6 +57,7 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
         {.count = 5, .before = [&] { Unmark(); }});
     kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
+    ReportFigure("payer export: SWIAD episodes in the file", kept);
     // A few statements a batch of 250, however many episodes the month has.
     EXPECT_LE(exported.statements, 20 + (kept / 250 + 1) * 12);
 

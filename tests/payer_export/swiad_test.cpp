@@ -530,6 +530,34 @@ TEST_F(SwiadExport, TheFiltersChooseTheEpisodes)
     }
 }
 
+TEST_F(SwiadExport, PositionsThatCannotBeSentRefuseTheirVisit)
+{
+    const auto refusal = [&](const char* change) {
+        const int visit = AddVisit("Kowalski", "44051401458");
+        db::Execute(change, visit);
+        const QString errors = Swiad().CheckOnly({visit, 0});
+        db::Execute("UPDATE opieka SET czy_eksport = false WHERE id_opi = :0", visit);
+        return errors;
+    };
+    EXPECT_THAT(refusal("INSERT INTO ps_rozliczenia (id_opi, umowa_nr, umowa_rok, miesiac, kod_prod, id_rozl_kor,"
+                        " id_rozliczenia_ps) SELECT id_opi, umowa_nr, umowa_rok, miesiac, kod_prod, id_rozliczenia, 1"
+                        " FROM ps_rozliczenia WHERE id_opi = :0")
+                    .toStdString(),
+                testing::HasSubstr(": Pozycja korygowana (1) nie została jeszcze potwierdzona.\r\n"));
+    db::Execute("INSERT INTO ps_umowy (umowa_rok, umowa_nr, model_rozl) VALUES (2010, 'U2', 1)");
+    EXPECT_THAT(refusal("UPDATE ps_rozliczenia SET umowa_nr = 'U2' WHERE id_opi = :0").toStdString(),
+                testing::HasSubstr("ma wybrany nowy model rozliczania"));
+    EXPECT_THAT(refusal("UPDATE ps_rozliczenia SET krotnosc_schemat = 'OZ', krotn_fakt = 1,"
+                        " data_do = data_od + 1 WHERE id_opi = :0")
+                    .toStdString(),
+                testing::HasSubstr("Dla danego schematu i dat krotność powinna być równa 2"));
+    EXPECT_THAT(refusal("UPDATE ps_rozliczenia SET kod_prod = '99.9999' WHERE id_opi = :0").toStdString(),
+                testing::HasSubstr("Brak produktu kontraktowego dla wybranego planu umowy"));
+    // A faulty position of 2011, or one that the payer has confirmed, is not this message's to send.
+    EXPECT_EQ(refusal("UPDATE ps_rozliczenia SET umowa_rok = 2011, kod_prod = '99.9999' WHERE id_opi = :0"), "");
+    EXPECT_EQ(refusal("UPDATE ps_rozliczenia SET status_potw = 'P', kod_prod = '99.9999' WHERE id_opi = :0"), "");
+}
+
 TEST_F(SwiadExport, TheFactoryKnowsTheVersion)
 {
     EXPECT_EQ(CreateExporter("SWIAD", "3;1.2", 4)->GetSubVersion(), "1.2");
