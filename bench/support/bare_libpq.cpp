@@ -20,3 +20,17 @@ std::shared_ptr<pg_result> BareLibpq::Fetch(const char* sql, const char* paramet
         throw Error(PQerrorMessage(connection_.get()));
     return rows;
 }
+
+void BareLibpq::Copy(const char* sql, const QByteArray& rows)
+{
+    pg_conn* connection = connection_.get();
+    const std::shared_ptr<pg_result> started(PQexec(connection, sql), PQclear);
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+        throw Error(PQerrorMessage(connection));
+    if (PQputCopyData(connection, rows.constData(), static_cast<int>(rows.size())) != 1 ||
+        PQputCopyEnd(connection, nullptr) != 1)
+        throw Error(PQerrorMessage(connection));
+    const std::shared_ptr<pg_result> ended(PQgetResult(connection), PQclear);
+    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
+        throw Error(PQerrorMessage(connection));
+}

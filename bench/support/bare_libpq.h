@@ -16,6 +16,9 @@ public:
     /// `parameter`, if given, is "$1". The rows live as long as the pointer.
     std::shared_ptr<pg_result> Fetch(const char* sql, const char* parameter = nullptr);
 
+    /// `COPY ... FROM STDIN` of `rows`, in the text format: the floor of a job that writes as many rows.
+    void Copy(const char* sql, const QByteArray& rows);
+
 private:
     std::shared_ptr<pg_conn> connection_;
 };
