@@ -14,7 +14,10 @@ CALL setup.add_dictionary('PERSONEL_NRP', 'Personel', 'lekarz', 'id_lekarza', $$
     offered => $$czy_aktualny = 'A'$$, edit_code => 'nr_prawa_zawodu');
 CALL setup.add_dictionary('PERSONEL_PESEL', 'Personel', 'lekarz', 'id_lekarza', $$nazwisko || ' ' || imie$$,
     offered => $$czy_aktualny = 'A'$$, edit_code => 'pesel');
+-- Parameter 1, when given, is a list of declarations: only the professions that it takes.
 CALL setup.add_dictionary('PERSONEL_POZ', 'Personel POZ', 'lekarz', 'id_lekarza', $$nazwisko || ' ' || imie$$,
+    fixed => $$(:par1 IS NULL OR (r_personelu, :par1) IN (('11', 'L'), ('7', 'S'), ('8', 'S'), ('18', 'P'), ('18', 'S'),
+                                                          ('19', 'O'), ('19', 'S')))$$,
     offered => $$czy_aktualny = 'A'$$);
 CALL setup.add_dictionary('LEKARZ', 'Lekarze', 'lekarz', 'id_lekarza', $$nazwisko || ' ' || imie$$,
     offered => $$czy_aktualny = 'A' AND kod_uz_dbap IS NOT NULL AND r_personelu IN ('11', '12')$$);

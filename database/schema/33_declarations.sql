@@ -185,3 +185,11 @@ CREATE TABLE poz_dekl_zamr (
     asz_nr_domu           text,
     asz_nr_lokalu         text
 );
+
+-- The register lists declarations in name order and finds them by the beginning of the whole name or of the PESEL.
+CREATE INDEX ON poz_deklaracja (upper(nazwisko), upper(imie), typ_dekl, st_deklar, lid_dekl);
+CREATE INDEX ON poz_deklaracja
+    (upper(nazwisko || coalesce('-' || nazwisko_cz2, '') || ' ' || imie || coalesce(' ' || imie_2, '')) text_pattern_ops);
+CREATE INDEX ON poz_deklaracja (pesel varchar_pattern_ops);
+CREATE INDEX ON poz_deklaracja (id_pers);
+CREATE INDEX ON poz_deklaracja (ms_id_szkoly, ms_typ_szkoly, rok_szkolny) WHERE st_deklar = '0';

@@ -83,7 +83,7 @@ CREATE TABLE opieka (
     wer_kom_zatw         text,
     czy_karta_upraw_hist boolean NOT NULL DEFAULT false,
     czy_karta_upraw_id   boolean NOT NULL DEFAULT false,
-    czy_gmina_teryt      boolean DEFAULT false,
+    czy_gmina_teryt      text, -- the decisions whose commune the message names by its code: "15#27#"
 
     -- Filled by the triggers.
     data_wprow           timestamp,

@@ -79,3 +79,9 @@ CREATE TABLE schematy_wizyt (
 
 -- Numbers the files of the statistical cards.
 CREATE SEQUENCE plik_seq AS integer;
+
+-- "Sprawozdanie z realizacji umowy nr U1 za miesiąc marzec", or "Korekta nr 2 sprawozdania z realizacji ..." for a
+-- correction: the name that a new report header gets.
+CREATE FUNCTION report_name(contract text, month integer, correction integer) RETURNS text LANGUAGE sql STABLE
+RETURN CASE WHEN correction = 0 THEN 'Sprawozdanie' ELSE 'Korekta nr ' || correction || ' sprawozdania' END
+       || ' z realizacji umowy nr ' || contract || ' za miesiąc ' || lower(slu_nazwa('QOLT', 'MIESIACE', month::text));

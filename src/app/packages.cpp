@@ -9,12 +9,13 @@
 #include "referrals/package.h"
 #include "registers/package.h"
 #include "scheduling/package.h"
+#include "settlement/package.h"
 
 std::vector<Package> AllPackages()
 {
     // One line for each module's package, from the lowest module up.
     return {
-        TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent, TPF_Komercja, TPF_Rezerwacje, TPF_Gabinet, TPF_Recepty, TPF_Skierowania,
-        TPF_Dekl,
+        TPF_SysAdmin, TPF_Rejestry, TPF_Pacjent,     TPF_Komercja, TPF_Rezerwacje,
+        TPF_Gabinet,  TPF_Recepty,  TPF_Skierowania, TPF_Dekl,     TPF_RozlNFZ,
     };
 }

@@ -14,7 +14,7 @@ const QStringList kFloors{"platform",   "core",          "data",         "forms"
 const std::pair<QString, QString> kHiddenLibraries[] = {
     {"libpq", "platform/postgres/"}, {"zint", "platform/report/"},   {"libxml/", "platform/xml/"},
     {"libxslt/", "platform/xml/"},   {"archive", "platform/files/"}, {"sane/", "platform/devices/"},
-    {"curl/", "platform/mail/"},     {"gmime/", "platform/mail/"},
+    {"curl/", "platform/mail/"},     {"gmime/", "platform/mail/"},     {"gpgme", "platform/crypto/"},
 };
 
 using Includes = QMap<QString, QStringList>;

@@ -9,7 +9,7 @@
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "platform/values/clock.h"
-#include "posnet_simulator.h"
+#include "support/devices/posnet_simulator.h"
 #include "support/expectations.h"
 #include "support/paper/paper.h"
 #include "support/screens/logged_on.h"

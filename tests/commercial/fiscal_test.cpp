@@ -106,12 +106,13 @@ TEST_F(FiscalDevices, TheVirtualPrinterShowsTheReceiptAndNumbersItByTheClock)
     EXPECT_FALSE(ShownMessages().back().text.contains("\r\n"));
 }
 
-TEST_F(FiscalDevices, TheSettingsChooseTheDeviceAndAMakeWithoutADriverIsNotConnected)
+TEST_F(FiscalDevices, TheSettingsChooseTheDeviceAndALineThatDoesNotOpenLeavesNone)
 {
     CreateFiscalDevice();
     EXPECT_EQ(FiscalDevice(), nullptr);
 
     Configure(fiscal::kPrinter, fiscal::kElzab);
+    WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + ScratchFolder() + "/no-such-line");
     EXPECT_EQ(ErrorOf(CreateFiscalDevice), "Błąd inicjalizacji portu urządzenia fiskalnego.");
     EXPECT_EQ(FiscalDevice(), nullptr);
 

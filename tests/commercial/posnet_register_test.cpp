@@ -1,7 +1,7 @@
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "commercial/logic/fiscal/posnet_register.h"
 #include "data/settings/setting.h"
-#include "posnet_register_simulator.h"
+#include "support/devices/posnet_register_simulator.h"
 #include "support/database.h"
 #include "support/expectations.h"
 #include "support/messages.h"

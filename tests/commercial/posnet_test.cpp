@@ -2,7 +2,7 @@
 #include "commercial/logic/fiscal/posnet_printer.h"
 #include "data/settings/setting.h"
 #include "platform/values/clock.h"
-#include "posnet_simulator.h"
+#include "support/devices/posnet_simulator.h"
 #include "support/database.h"
 #include "support/expectations.h"
 #include "support/messages.h"

@@ -140,4 +140,64 @@ TEST_F(Bulk, SchoolYearWithoutASigningDateKeepsIt)
     EXPECT_EQ(State(fifth), "0||6|2012|2011-09-01|0");
 }
 
+TEST_F(Bulk, CopyWithdrawsTheOriginalAndTheTargetListsDeclaration)
+{
+    db::Execute("INSERT INTO lekarz (id_lekarza, nazwisko, imie, r_personelu) VALUES (70, 'Sikora', 'Ewa', '18')");
+    const int doctors = Declare(1, "1", "P");
+    const int nurses = db::Scalar<int>("INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, id_pac_podop, d_podpisania) "
+                                       "VALUES ('1', 'P', 1, '2019-05-05') RETURNING lid_dekl");
+    std::vector<QString> refusals;
+    const auto refused = [&](const DeclarationKey& key, const QString& operation, const QString&) {
+        refusals.push_back(QString("%1 %2").arg(operation).arg(key.id));
+    };
+    const int failed = db::InTransaction([&] {
+        return CopyInBulk({{doctors, "1"}, {nurses, "2"}}, {.list = "P", .staff = 70}, refused);
+    });
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(refusals, std::vector<QString>{QString("kopiowaniu %1").arg(nurses)});
+    EXPECT_EQ(RowsText("SELECT typ_dekl, st_deklar, d_wycof, id_pers, d_podpisania FROM poz_deklaracja ORDER BY lid_dekl"),
+              "L|1|2020-01-10||2020-01-10; P|1|2019-05-05||2019-05-05; P|0||70|2020-01-10");
+}
+
+TEST_F(Bulk, ACopyThatCannotWithdrawTheTargetLeavesTheOriginalActive)
+{
+    const int doctors = Declare(1, "1", "P");
+    db::Execute("INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, id_pac_podop, d_podpisania) "
+                "VALUES ('1', 'P', 1, '2020-03-01')");
+    std::vector<QString> operations;
+    const int failed = db::InTransaction([&] {
+        return CopyInBulk({{doctors, "1"}}, {.withdrawnOn = {2020, 2, 1}, .list = "P"},
+                          [&](const DeclarationKey&, const QString& operation, const QString&) {
+                              operations.push_back(operation);
+                          });
+    });
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(operations, std::vector<QString>{"wycofywaniu"});
+    EXPECT_EQ(RowsText("SELECT typ_dekl, st_deklar FROM poz_deklaracja ORDER BY lid_dekl"), "L|0; P|0");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_dekl_zamr"), 0);
+}
+
+TEST_F(Bulk, CompletionKeepsValuesConsistentWithEachDeclaration)
+{
+    db::Execute("INSERT INTO lekarz (id_lekarza, nazwisko, imie, r_personelu) VALUES (70, 'Sikora', 'Ewa', '18')");
+    const int doctors = Declare(1);
+    const int nurses = db::Scalar<int>("INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, id_pac_podop, d_podpisania) "
+                                       "VALUES ('1', 'P', 2, '2019-05-05') RETURNING lid_dekl");
+    const int fifth = Pupil(3, 50, "00003", 5);
+    const auto complete = [](const std::vector<int>& ids, const std::vector<Completion>& completions) {
+        std::vector<DeclarationKey> keys;
+        for (const int id : ids)
+            keys.push_back({id, "1"});
+        return db::InTransaction([&] { return CompleteInBulk(keys, completions); });
+    };
+
+    EXPECT_EQ(complete({doctors, nurses}, {{"id_pers", 70}}), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT id_pers FROM poz_deklaracja WHERE lid_dekl = :0", nurses), 70);
+    EXPECT_EQ(complete({fifth}, {{"ms_klasa", 7}}), 0) << "above the highest class";
+    EXPECT_EQ(complete({fifth, doctors}, {{"ms_klasa", 6}, {"ms_klasa_symbol", "B"}}), 1) << "only school declarations";
+    EXPECT_EQ(RowsText("SELECT ms_klasa, ms_klasa_symbol FROM poz_deklaracja WHERE lid_dekl = :0", fifth), "6|B");
+    EXPECT_EQ(ConditionsOfCompletion({{"ms_czy_prof_fluor", "1"}}).descriptions,
+              QStringList{"na listę aktywną Medycyna Szkolna"});
+}
+
 } // namespace

@@ -31,19 +31,6 @@ QStringList Files(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-/// A message as the payer's mail server hands it over, with one part for each attachment.
-QByteArray Message(const QString& from, const std::vector<std::pair<QString, QByteArray>>& attachments)
-{
-    QByteArray text = "From: " + from.toUtf8() + "\r\nTo: przychodnia@example.com\r\nSubject: odpowiedz\r\n"
-                      "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"GRANICA\"\r\n\r\n"
-                      "--GRANICA\r\nContent-Type: text/plain\r\n\r\nW zalaczeniu.\r\n";
-    for (const auto& [name, content] : attachments)
-        text += "--GRANICA\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
-                "Content-Disposition: attachment; filename=\"" +
-                name.toUtf8() + "\"\r\n\r\n" + content.toBase64() + "\r\n";
-    return text + "--GRANICA--\r\n";
-}
-
 class PayerMailTest : public DatabaseTest {
 protected:
     PayerMailTest()
@@ -118,7 +105,7 @@ TEST_F(PayerMailTest, OneNamedFileIsSentOrItsAbsenceReported)
 
 TEST_F(PayerMailTest, AttachmentsAreStoredUnderTheirBareNameInTheFolder)
 {
-    Deliver(Message("oddzial@example.com", {{"../a.xml", "<odp/>"}, {"/etc/passwd", "x"}}));
+    Deliver(MimeMessage("oddzial@example.com", {{"../a.xml", "<odp/>"}, {"/etc/passwd", "x"}}));
 
     EXPECT_EQ(client.ReceiveFiles(error, files), 2);
     EXPECT_EQ(error, "");
@@ -130,7 +117,7 @@ TEST_F(PayerMailTest, AttachmentsAreStoredUnderTheirBareNameInTheFolder)
 
 TEST_F(PayerMailTest, AMessageWithAnAttachmentThatCannotBeStoredStaysOnTheServer)
 {
-    Deliver(Message("oddzial@example.com", {{"pierwszy.xml", "1"}, {"..", "2"}}));
+    Deliver(MimeMessage("oddzial@example.com", {{"pierwszy.xml", "1"}, {"..", "2"}}));
 
     EXPECT_EQ(client.ReceiveFiles(error, files), 1);
     EXPECT_THAT(error, Begins("\r\nNie można pobrać załącznika.\r\n"));
@@ -141,14 +128,14 @@ TEST_F(PayerMailTest, AMessageWithAnAttachmentThatCannotBeStoredStaysOnTheServer
 
 TEST_F(PayerMailTest, APackageOfAnotherInstallationRecordsItsSenderOnce)
 {
-    Deliver(Message("inna@example.com", {{"INST0001_dane.tve", "pakiet"}}));
+    Deliver(MimeMessage("inna@example.com", {{"INST0001_dane.tve", "pakiet"}}));
     EXPECT_EQ(client.ReceiveFiles(error, files), 1);
     EXPECT_EQ(error, "");
     EXPECT_EQ(RowsText("SELECT kod, nazwa FROM wart_kodowa WHERE slownik = 'DEKLARACJE_MAILE'"),
               "INST0001|inna@example.com");
 
     // Anyone may send a file under that name: the recorded address stays, and the user is told.
-    Deliver(Message("obcy@example.net", {{"INST0001_inne.tve", "pakiet"}}));
+    Deliver(MimeMessage("obcy@example.net", {{"INST0001_inne.tve", "pakiet"}}));
     EXPECT_EQ(client.ReceiveFiles(error, files), 1);
     EXPECT_THAT(error, HasText("obcy@example.net"));
     EXPECT_EQ(RowsText("SELECT kod, nazwa FROM wart_kodowa WHERE slownik = 'DEKLARACJE_MAILE'"),
@@ -199,7 +186,7 @@ TEST_F(PayerMailTest, MissingSettingsAreListedBeforeAnyConnection)
 
 TEST_F(PayerMailTest, AFailedLoginEndsInTheErrorWithinTheTimeOutAndDeletesNothing)
 {
-    Deliver(Message("oddzial@example.com", {{"a.xml", "<odp/>"}}));
+    Deliver(MimeMessage("oddzial@example.com", {{"a.xml", "<odp/>"}}));
     LocalServer silent{"mail_server.py", {"silent"}};
     client.timeout = 3s;
     const std::tuple<const char*, std::function<void()>> cases[] = {
@@ -230,7 +217,7 @@ TEST_F(PayerMailTest, WithSslAServerWhoseCertificateIsNotTrustedGetsNothing)
     const QStringList tls{"--cert", certificate, "--key", key};
     LocalServer secureSmtp{"mail_server.py", QStringList{"smtp"} + account + tls};
     LocalServer securePop3{"mail_server.py", QStringList{"pop3"} + account + tls};
-    Deliver(Message("oddzial@example.com", {{"a.xml", "<odp/>"}}));
+    Deliver(MimeMessage("oddzial@example.com", {{"a.xml", "<odp/>"}}));
     Configure(secureSmtp.Port(), securePop3.Port(), true);
 
     EXPECT_NE(client.SendFiles(outbox, "*.xml", "oddzial@example.com", error), 0);

@@ -53,3 +53,15 @@ std::pair<QString, QString> MakeSelfSignedCertificate(const QString& folder)
         throw Error("openssl could not make a certificate.");
     return {certificate, key};
 }
+
+QByteArray MimeMessage(const QString& from, const std::vector<std::pair<QString, QByteArray>>& attachments)
+{
+    QByteArray text = "From: " + from.toUtf8() + "\r\nTo: przychodnia@example.com\r\nSubject: odpowiedz\r\n"
+                      "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"GRANICA\"\r\n\r\n"
+                      "--GRANICA\r\nContent-Type: text/plain\r\n\r\nW zalaczeniu.\r\n";
+    for (const auto& [name, content] : attachments)
+        text += "--GRANICA\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
+                "Content-Disposition: attachment; filename=\"" +
+                name.toUtf8() + "\"\r\n\r\n" + content.toBase64() + "\r\n";
+    return text + "--GRANICA--\r\n";
+}

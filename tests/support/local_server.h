@@ -1,9 +1,12 @@
 // Servers that a test starts on loopback and stops at its end: the mail and FTP servers of tests/support/servers.
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class LocalServer {
 public:
@@ -25,3 +28,6 @@ int ClosedPort();
 
 /// A self-signed certificate for "localhost" and its key, written into `folder`: {certificate, key}.
 std::pair<QString, QString> MakeSelfSignedCertificate(const QString& folder);
+
+/// A message as a mail server hands it over, with one part for each attachment {name, content}.
+QByteArray MimeMessage(const QString& from, const std::vector<std::pair<QString, QByteArray>>& attachments);

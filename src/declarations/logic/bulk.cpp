@@ -130,6 +130,127 @@ WithdrawalTotals WithdrawInBulk(const std::vector<DeclarationKey>& declarations,
     return totals;
 }
 
+int CopyInBulk(const std::vector<DeclarationKey>& declarations, const CopyOrder& order, const Refusal& refused)
+{
+    // Thrown inside the savepoint of one declaration, to undo the withdrawals already made for it.
+    struct Undone {};
+    const QString own = OwnInstallation();
+    int failed = 0;
+    for (const DeclarationKey& key : declarations) {
+        if (key.installation != own) {
+            refused(key, "kopiowaniu", "Bieżący numer instalacji różni się od numeru tej deklaracji");
+            ++failed;
+            continue;
+        }
+        const QString list = !order.list.isEmpty()
+                                 ? order.list
+                                 : db::Scalar<QString>(R"sql(
+                                       SELECT typ_dekl FROM poz_deklaracja WHERE lid_dekl = :0 AND nr_inst_rum = :1)sql",
+                                                       key.id, key.installation);
+        try {
+            db::UnderSavepoint([&] {
+                if (!order.onlyConflicting && !ChangeDeclarationStatus(key.id, order.withdrawnOn, DeclarationStatus::kReplaced)) {
+                    refused(key, "wycofywaniu",
+                            "Deklaracja została wcześniej wycofana lub data wycofania jest mniejsza od daty złożenia "
+                            "deklaracji");
+                    throw Undone();
+                }
+                const std::optional<DeclarationOnList> target = FindDeclarationOfType(GetDeclarationPatient(key.id), list);
+                if (target && target->isActive && target->id != key.id &&
+                    !ChangeDeclarationStatus(target->id, order.withdrawnOn, DeclarationStatus::kReplaced)) {
+                    refused({target->id, key.installation}, "wycofywaniu",
+                            "Deklaracja, która jest kopiowana wymaga wcześniejszego wycofania deklaracji na docelową "
+                            "listę aktywną, a wycofywanie tej deklaracji nie powiodło się.");
+                    throw Undone();
+                }
+                VersionChanges changes{.signedOn = order.signedOn, .list = list};
+                if (order.staff > 0)
+                    changes.staff = order.staff;
+                if (CreateDeclarationVersion(key.id, changes) == 0)
+                    throw Undone();
+            });
+        } catch (const Undone&) {
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+CompletionConditions ConditionsOfCompletion(const std::vector<Completion>& completions)
+{
+    CompletionConditions conditions;
+    const auto add = [&](const QString& sql, const QString& description, std::optional<Variant> value = {}) {
+        if (value)
+            conditions.sql.Append(" AND " + sql, *value);
+        else
+            conditions.sql.Append(" AND " + sql);
+        conditions.descriptions << description;
+    };
+    const auto valueOf = [&](const char* column) -> std::optional<Variant> {
+        for (const Completion& completion : completions)
+            if (completion.column == column)
+                return completion.value;
+        return std::nullopt;
+    };
+    if (const auto staff = valueOf("id_pers")) {
+        add("d.typ_dekl NOT IN ('H','C')", "wymagające personelu czyli wszystkie oprócz KAOS");
+        const QString profession =
+            db::Scalar<QString>(R"sql(SELECT r_personelu FROM lekarz WHERE id_lekarza = :0)sql", *staff);
+        add("d.typ_dekl = ANY(:0)", "odpowiadające listą aktywną wybranemu personelowi",
+            Variant(ProfessionCodeToListTypes(profession)));
+    }
+    if (const auto status = valueOf("status_nr_pesel")) {
+        if (QStringList{"B", "D", "U", "C"}.contains(status->AsString()))
+            add("d.pesel = '00000000000'", "z zerowym peselem podopiecznego");
+        else
+            add("d.pesel <> '00000000000'", "z niezerowym peselem podopiecznego");
+    }
+    if (const auto klass = valueOf("ms_klasa"))
+        add(R"frag(EXISTS (SELECT 1 FROM ms_szk_tszkoly t WHERE t.id_szkoly = d.ms_id_szkoly
+                     AND t.kod_typu_szkoly = d.ms_typ_szkoly AND t.maks_klasa >= :0::integer))frag",
+            "ze szkołą, dla której wprowadzona klasa nie jest większa od klasy najwyższej", *klass);
+    if (const auto year = valueOf("rok_szkolny"))
+        add("extract(year FROM d.d_podpisania) <= :0::integer", "z datą podpisania nie późniejszą niż wybrany rok szkolny",
+            *year);
+    const auto category = valueOf("typ_podopiecz");
+    bool school = category && QStringList{"11", "12", "2", "3A", "3B", "3C"}.contains(category->AsString());
+    for (const char* column : {"ms_id_szkoly", "ms_typ_szkoly", "ms_czy_prof_fluor", "ms_klasa_symbol", "ms_klasa",
+                               "rok_szkolny"})
+        school |= valueOf(column).has_value();
+    if (school)
+        add("d.typ_dekl = 'S'", "na listę aktywną Medycyna Szkolna");
+    return conditions;
+}
+
+int CompleteInBulk(const std::vector<DeclarationKey>& declarations, const std::vector<Completion>& completions)
+{
+    static const QStringList kColumns{"id_pers",       "status_nr_pesel", "idk_jos_zloz",      "kapitacja",
+                                      "typ_podopiecz", "ms_id_szkoly",    "ms_typ_szkoly",     "ms_czy_prof_fluor",
+                                      "ms_klasa_symbol", "ms_klasa",      "rok_szkolny"};
+    db::Statement update("UPDATE poz_deklaracja d SET ");
+    bool first = true;
+    for (const Completion& completion : completions) {
+        if (!kColumns.contains(completion.column))
+            throw Error("Nieznana kolumna deklaracji: " + completion.column);
+        update.Append((first ? "" : ", ") + completion.column + " = :0", completion.value);
+        first = false;
+    }
+    const CompletionConditions conditions = ConditionsOfCompletion(completions);
+    int completed = 0;
+    InBatches(declarations, [&](const std::vector<DeclarationKey>& batch) {
+        QStringList installations;
+        for (const DeclarationKey& key : batch)
+            installations << key.installation;
+        db::Statement statement = update;
+        statement.Append(R"frag( FROM unnest(:0::integer[], :1::text[]) k (id, inst)
+                                 WHERE d.lid_dekl = k.id AND d.nr_inst_rum = k.inst)frag",
+                         ToList(Ids(batch)), Variant(installations));
+        statement.Append(conditions.sql);
+        completed += db::Execute(statement);
+    });
+    return completed;
+}
+
 int CountSchoolYearDeclarations(const SchoolYearScope& scope)
 {
     return db::Scalar<int>(SchoolYearSelection("count(*)", scope));

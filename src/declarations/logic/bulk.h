@@ -6,6 +6,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include "platform/postgres/statement.h"
+#include "platform/values/variant.h"
 
 #include <functional>
 #include <vector>
@@ -54,6 +58,43 @@ struct WithdrawalTotals {
 /// names the declaration when the database refuses one; the caller then rolls the run back.
 WithdrawalTotals WithdrawInBulk(const std::vector<DeclarationKey>& declarations, const WithdrawalOrder& order,
                                 TLog& log);
+
+struct CopyOrder {
+    /// Without a date the copy keeps the signing date of the original.
+    QDate signedOn;
+    /// Without a date the original is withdrawn on the day of its signing.
+    QDate withdrawnOn;
+    /// Another list, with its staff member; empty for the list of the original.
+    QString list;
+    int staff = 0;
+    /// The original stays active; only the patient's declaration on the target list is withdrawn.
+    bool onlyConflicting = false;
+};
+
+/// A declaration that failed, with the operation and the reason in the payer's words.
+using Refusal = std::function<void(const DeclarationKey&, const QString& operation, const QString& reason)>;
+
+/// Withdraws each declaration and files a new version of it. One that fails leaves nothing changed; gives the number
+/// that failed.
+int CopyInBulk(const std::vector<DeclarationKey>& declarations, const CopyOrder& order, const Refusal& refused);
+
+/// Columns that the bulk completion writes, with their values, in the order of the screen.
+struct Completion {
+    QString column;
+    Variant value;
+};
+
+/// The conditions that keep the values consistent with each declaration: SQL with its parameters, and the words
+/// for the question.
+struct CompletionConditions {
+    db::Statement sql;
+    QStringList descriptions;
+};
+
+CompletionConditions ConditionsOfCompletion(const std::vector<Completion>& completions);
+
+/// Writes the values into every declaration that meets the conditions; gives how many it changed.
+int CompleteInBulk(const std::vector<DeclarationKey>& declarations, const std::vector<Completion>& completions);
 
 /// Which active school declarations move on to the next year. An empty school or school type takes any.
 struct SchoolYearScope {

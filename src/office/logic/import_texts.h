@@ -5,8 +5,8 @@
 
 #include <optional>
 
-/// r_obiektu: a visit, its service, or one settlement position.
-enum class RemarkSubject : char { Visit = 'O', Service = 'P', Position = 'R' };
+/// r_obiektu: a visit, its service, one settlement position, or an import of a payer's message.
+enum class RemarkSubject : char { Visit = 'O', Service = 'P', Position = 'R', Import = 'I' };
 
 struct ImportText {
     QString weight = {};

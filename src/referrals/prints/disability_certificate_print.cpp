@@ -11,6 +11,7 @@ TrSkierowanieZaswNiepelnospr::TrSkierowanieZaswNiepelnospr(int referral)
                           "Niepełnosprawności",
                           referral, ReferralPaper::A4)
 {
+    titleA4_ = {.points = 12, .height = 5.3};
 }
 
 void TrSkierowanieZaswNiepelnospr::Build(Document& page)
@@ -66,11 +67,12 @@ void TrSkierowanieZaswNiepelnospr::Build(Document& page)
     const QString birth = Value((*data)["data_ur"]).text + (text("miejsce_ur").isEmpty() ? "" : ", " + text("miejsce_ur"));
     page.Band(19.8)
         .Labels(label)
-        .Labelled({5, 0, 190}, "Nazwisko i imię:", text("nazwisko") + ' ' + text("imiona"), value)
-        .Labelled({5, 4.2, 190}, "Data i miejsce urodzenia:", birth, value)
-        .Labelled({5, 8.2, 190}, "Adres zamieszkania:", TPF_Pacjent_FunDod::FormatAddress(Address::Of(*data)), value)
-        .Labelled({5, 12.2, 190}, "PESEL:", text("pesel"), value)
-        .Labelled({5, 16.1, 190}, "Nr i seria dowodu osobistego:", text("nr_dowosob"), value);
+        .Labelled({5, 0, 190}, "Nazwisko i imię:", 30.2, text("nazwisko") + ' ' + text("imiona"), value)
+        .Labelled({5, 4.2, 190}, "Data i miejsce urodzenia:", 42.9, birth, value)
+        .Labelled({5, 8.2, 190}, "Adres zamieszkania:", 36.2, TPF_Pacjent_FunDod::FormatAddress(Address::Of(*data)),
+                  value)
+        .Labelled({5, 12.2, 190}, "PESEL:", 16.7, text("pesel"), value)
+        .Labelled({5, 16.1, 190}, "Nr i seria dowodu osobistego:", 49.2, text("nr_dowosob"), value);
 
     const QString tests = TPF_Skierowania_FunDod::JoinSections({
         {"Badania laboratoryjne:", {text("badania_lab_std"), text("badania_lab_inne")}},
@@ -92,36 +94,52 @@ void TrSkierowanieZaswNiepelnospr::Build(Document& page)
     };
     int number = 0;
     for (const auto& [caption, content] : sections) {
-        Band& band = page.Band(19.8).Rule({5, 4, 190}).Wrapped({5, 7.9, 190}, caption, heading).Wrapped(content, value);
-        if (++number == 5) {
-            const std::pair<const char*, const char*> boxes[] = {{"niezbędne", "N"}, {"wskazane", "W"}, {"zbędne", "Z"}};
-            double x = 5;
-            const double top = band.Bottom() + 1.5;
-            for (const auto& [name, code] : boxes) {
-                band.CheckBox({x, top, 4}, text("waznosc_zaop") == QLatin1String(code), name, value);
-                x += 39;
-            }
+        // The second heading takes two lines, and its text starts lower.
+        const bool twoLines = ++number == 2;
+        page.Band(twoLines ? 23.5 : 19.8)
+            .Rule({5, 4, 190})
+            .Wrapped({5, 7.9, 190}, caption, heading)
+            .Wrapped({5, twoLines ? 19.6 : 15.9, 190}, content, value);
+        if (number == 5) {
+            struct Need {
+                double x;
+                const char* name;
+                const char* code;
+            };
+            const Need needs[] = {{5.0, "niezbędne", "N"}, {44.2, "wskazane", "W"}, {83.1, "zbędne", "Z"}};
+            Band& band = page.Band(8.2);
+            for (const auto& [x, name, code] : needs)
+                band.CheckBox({x, 4, 4}, text("waznosc_zaop") == QLatin1String(code), name, value);
         }
     }
     const auto flag = [&](const char* column) { return (*data)[column].AsBool(); };
-    page.Band(51.9)
-        .KeepTogether()
-        .Rule({5, 4, 190})
-        .Labels(heading)
-        .Labelled({5, 7.9, 190}, "Od kiedy pacjent pozostaje pod opieką lekarza wystawiającego zaświadczenie?",
-                  (*data)["data_pocz_opieki"], value)
-        .Labelled({5, 15.9, 190}, "Od kiedy pacjent posiada dokumentację medyczną?", (*data)["data_pocz_dok_med"], value)
-        .CheckBox({5, 23.8, 4}, flag("czy_pelny_wglad_do_dok_med"),
-                  "Lekarz wystawiający zaświadczenie ma pełny wgląd do dokumentacji medycznej pacjenta", value)
-        .CheckBox({5, 31.8, 4}, flag("czy_wymaga_opieki"),
-                  "W/w Pani wymaga opieki osoby drugiej ze względu na niemożność samodzielnej egzystencji", value)
-        .CheckBox({5, 39.7, 4}, flag("czy_niezdolny_do_podrozy"),
-                  "W/w Pan jest trwale niezdolny do odbycia podróży celem udziału w posiedzeniu zespołu ds. orzekania o "
-                  "stopniu niepełnosprawności",
-                  Size(8) | kPlain)
-        .CheckBox({5, 47.6, 4}, flag("czy_pogorszenie_zdrowia"),
-                  "U w/w Pana nastąpiło istotne pogorszenie stanu zdrowia (dotyczy osób posiadających ważne orzeczenia)",
-                  value);
+    struct Statement {
+        double top;
+        const char* column;
+        const char* wording;
+    };
+    const Statement statements[] = {
+        {23.8, "czy_pelny_wglad_do_dok_med",
+         "Lekarz wystawiający zaświadczenie ma pełny wgląd do dokumentacji medycznej pacjenta"},
+        {31.8, "czy_wymaga_opieki",
+         "W/w Pani wymaga opieki osoby drugiej ze względu na niemożność samodzielnej egzystencji"},
+        {39.7, "czy_niezdolny_do_podrozy",
+         "W/w Pan jest trwale niezdolny do odbycia podróży celem udziału w posiedzeniu zespołu ds. orzekania o "
+         "stopniu niepełnosprawności"},
+        {47.6, "czy_pogorszenie_zdrowia",
+         "U w/w Pana nastąpiło istotne pogorszenie stanu zdrowia (dotyczy osób posiadających ważne orzeczenia)"},
+    };
+    Band& additional = page.Band(51.9)
+                           .KeepTogether()
+                           .Rule({5, 4, 190})
+                           .Labels(heading)
+                           .Labelled({5, 7.9, 190},
+                                     "Od kiedy pacjent pozostaje pod opieką lekarza wystawiającego zaświadczenie?",
+                                     134.4, (*data)["data_pocz_opieki"], value)
+                           .Labelled({5, 15.9, 190}, "Od kiedy pacjent posiada dokumentację medyczną?", 90.2,
+                                     (*data)["data_pocz_dok_med"], value);
+    for (const auto& [top, column, wording] : statements)
+        additional.CheckBox({5, top, 4}, flag(column)).Wrapped({10.1, top, 184.9}, wording, value);
     page.Band(31.8)
         .KeepTogether()
         .Signature({145, 20, 50}, "podpis i pieczęć lekarza")

@@ -106,8 +106,9 @@ void TrSkierowanieBaseA4::BuildTop(Document& page)
     page.Band(3.7).Wrapped({0, 0, width}, Header().swiad_dane, Size(8));
     const double gap = IsPrescription() ? 5.0 : 10.1;
     page.Gap(gap);
-    page.Band(IsPrescription() ? 4.5 : 6.3)
-        .Wrapped({Left(), 0, width - 2 * Left()}, GetReportTitle(), Size(IsPrescription() ? 10 : 14) | kBold | kCentre);
+    page.Band(IsPrescription() ? 4.5 : titleA4_.height)
+        .Wrapped({Left(), 0, width - 2 * Left()}, GetReportTitle(),
+                 Size(IsPrescription() ? 10 : titleA4_.points) | kBold | kCentre);
     page.Gap(gap);
 }
 
@@ -171,9 +172,22 @@ void TrSkierowanieBaseA4::PatientBlock(Document& page, PatientBlockStyle style, 
 
 void TrSkierowanieBaseA4::DiagnosesBlock(Document& page, const QString& diagnoses) const
 {
-    if (diagnoses.isEmpty())
-        return;
-    page.Band().Heading({Left(), 1.5, page.Width() - Left()}, "Rozpoznanie:").Wrapped(diagnoses);
+    if (!diagnoses.isEmpty())
+        HeadedText(page, "Rozpoznanie:", diagnoses);
+}
+
+void TrSkierowanieBaseA4::HeadedText(Document& page, const QString& heading, const QString& text) const
+{
+    struct Layout {
+        double band, heading, text;
+    };
+    const Layout layout = paper_ == ReferralPaper::A4 ? Layout{14.0, 5.0, 9.5}
+                          : IsPrescription()          ? Layout{12.4, 5.0, 8.7}
+                                                      : Layout{13.0, 4.0, 8.5};
+    const double inner = page.Width() - 2 * Left();
+    page.Band(layout.band)
+        .Text({Left(), layout.heading, inner}, heading, kBold)
+        .Wrapped({Left(), layout.text, inner}, text);
 }
 
 void TrSkierowanieBaseA4::TargetBlock(Document& page, const QString& heading, const QString& target) const
@@ -202,13 +216,15 @@ void TrSkierowanieBaseA4::DoctorAndSignature(Document& page, bool withCoupon, co
         page.Band(18).Signature({width - 45, 14, 45}, caption);
         return;
     }
+    // The doctor and the signature stand at the right; the coupon's bar code and its number at the left.
+    const bool a4 = paper_ == ReferralPaper::A4;
     if (TPF_SysAdmin_FunDod::IsReferralPrintDoctor())
-        page.Band().Wrapped({width - 55, 2, 50}, Header().lekarz_dane, Size(8) | kCentre);
-    Band& signature = page.Band(18).KeepTogether();
+        page.Band(a4 ? 13.8 : 11.6).Wrapped({width - 55, a4 ? 10.1 : 7.9, 50}, Header().lekarz_dane, Size(8) | kCentre);
+    Band& signature = page.Band(a4 ? 23.0 : 18.0).KeepTogether();
     if (!coupon.isEmpty())
-        signature.BarCode({Left(), 0, 60}, coupon, Size(36))
-            .Text({Left(), 14, 60}, Header()["skier_nr_kuponu"], Size(8) | kCentre);
-    signature.Signature({width - 55, 14, 50}, caption);
+        signature.BarCode({Left(), a4 ? 9.3 : 4.2, 72.5}, coupon, Size(36))
+            .Text({Left(), a4 ? 19.3 : 14.3, 72.5}, Header()["skier_nr_kuponu"], Size(8) | kCentre);
+    signature.Signature({width - 55, a4 ? 20.1 : 15.1, 50}, caption);
 }
 
 void TrSkierowanieBaseA4::PatientNotePage(Document& page, const QString& title, const QString& text) const

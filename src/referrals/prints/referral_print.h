@@ -71,6 +71,8 @@ protected:
                       const QString& title = {}) const;
     /// "Rozpoznanie:" with one diagnosis a line; nothing without any.
     void DiagnosesBlock(report::Document& page, const QString& diagnoses) const;
+    /// A bold heading with its text under it, in a band of the paper's measure.
+    void HeadedText(report::Document& page, const QString& heading, const QString& text) const;
     /// The institution or unit that the referral is for, under its heading.
     void TargetBlock(report::Document& page, const QString& heading, const QString& target) const;
     /// The coupon's bar code (when coupons authorise services and `withCoupon`), the doctor where the settings
@@ -86,6 +88,11 @@ protected:
     void PatientNotePage(report::Document& page, const QString& title, const QString& text) const;
 
     int referral_;
+    /// The size of the title on A4 and the height of its band, for a kind whose title is smaller.
+    struct TitleStyle {
+        double points = 14;
+        double height = 6.3;
+    } titleA4_;
 
 private:
     ReferralPaper paper_;

@@ -29,27 +29,33 @@ void TrSkierowanieSpec::Build(Document& page)
     const double left = Left();
     const double inner = width - left;
 
-    page.Band(IsPrescription() ? 3.7 : 4.5).Wrapped({0, 0, width}, text("nazwa_poradni"), kCentre);
-    page.Band(IsPrescription() ? 8 : 9.8)
-        .Text({left, IsPrescription() ? 3.0 : 4.5, inner},
+    const bool a4 = Paper() == ReferralPaper::A4;
+    if (IsPrescription())
+        page.Band(3.7).Wrapped({0, 0, width}, text("nazwa_poradni"), kCentre);
+    else
+        page.Band(4.5).Wrapped(a4 ? At{24.9, 0, 150} : At{4.0, 0, 129.9}, text("nazwa_poradni"), kCentre);
+    // On A4 and A5 the first line of the patient shares the band of the request, under it.
+    const double request = IsPrescription() ? 5.0 : a4 ? 9.8 : 7.9;
+    page.Band(IsPrescription() ? 13.8 : a4 ? 19.3 : 16.4)
+        .Text({left, request, inner},
               text("kat_skier") == u"L" ? "Proszę o objęcie leczeniem specjalistycznym." : "Proszę o poradę specjalistyczną.",
               kBold);
     PatientBlock(page);
     DiagnosesBlock(page, TPF_Skierowania_FunDod::DiagnosesText(referral_));
     if (!text("cel").isEmpty())
-        page.Band().Heading({left, 2, inner}, "Cel porady (uzasadnienie):").Wrapped(text("cel"));
+        HeadedText(page, "Cel porady (uzasadnienie):", text("cel"));
     const char* tests[] = {"badania_lab_std", "badania_lab_inne", "badania_diag_std", "badania_diag_inne"};
     if (std::any_of(std::begin(tests), std::end(tests), [&](const char* column) { return !text(column).isEmpty(); })) {
-        Band& band = page.Band().Heading({left, 2, inner}, "Badania dotychczas wykonane:");
+        page.Band(IsPrescription() ? 8.7 : a4 ? 9.5 : 8.5)
+            .Text({left, IsPrescription() ? 5.0 : a4 ? 5.0 : 4.0, inner}, "Badania dotychczas wykonane:", kBold);
         for (const char* column : tests)
             if (!text(column).isEmpty())
-                band.Wrapped({left, band.Bottom(), inner}, text(column));
+                page.Band(IsPrescription() ? 3.7 : 4.5).Wrapped({left, 0, width - 2 * left}, text(column));
     }
     DoctorAndSignature(page);
-    if (Paper() == ReferralPaper::A4)
+    if (a4)
         page.Band(49.5)
             .KeepTogether()
-            .Rule({left, 1, inner}, kDashed)
             .Text({left, 9.8}, "Uwagi poradni specjalistycznej", kItalic)
             .Text({left, 15.9}, "Data zgłoszenia się pacjenta ze skierowaniem:")
             .Rule({77.8, 20.1, 40})

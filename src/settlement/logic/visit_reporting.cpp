@@ -22,15 +22,24 @@ TRozpoznania TRozpoznania::LoadForVisit(int visit)
 {
     TRozpoznania diagnoses;
     for (const db::Row& row :
-         db::Rows(R"sql(SELECT kod_ch, id_elecz, znacz_chor FROM chor_rozp WHERE id_opi = :0)sql", visit)) {
-        if (row["id_elecz"] == "ROSKI" && row["znacz_chor"] == "ZAS")
-            diagnoses.RozpSkier = row["kod_ch"].AsString();
-        else if (QString* place = PlaceOf(diagnoses, row["znacz_chor"].AsString()); place && row["id_elecz"] == "ROKON")
-            *place = row["kod_ch"].AsString();
-    }
-    if (diagnoses.RozpGlowne.isEmpty())
-        diagnoses.RozpGlowne = diagnoses.RozpSkier;
+         db::Rows(R"sql(SELECT kod_ch, id_elecz, znacz_chor FROM chor_rozp WHERE id_opi = :0)sql", visit))
+        diagnoses.Take(row["kod_ch"].AsString(), row["id_elecz"].AsString(), row["znacz_chor"].AsString());
+    diagnoses.Finish();
     return diagnoses;
+}
+
+void TRozpoznania::Take(const QString& code, const QString& kind, const QString& role)
+{
+    if (kind == u"ROSKI" && role == u"ZAS")
+        RozpSkier = code;
+    else if (QString* place = PlaceOf(*this, role); place && kind == u"ROKON")
+        *place = code;
+}
+
+void TRozpoznania::Finish()
+{
+    if (RozpGlowne.isEmpty())
+        RozpGlowne = RozpSkier;
 }
 
 namespace TRNFun {

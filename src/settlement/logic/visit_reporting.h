@@ -13,6 +13,9 @@ struct TRozpoznania {
     QString RozpSkier;
 
     static TRozpoznania LoadForVisit(int visit);
+    /// For diagnoses read with those of other visits: each row of chor_rozp, then Finish.
+    void Take(const QString& code, const QString& kind, const QString& role);
+    void Finish();
 };
 
 namespace TRNFun {

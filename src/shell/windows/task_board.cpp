@@ -33,7 +33,7 @@ constexpr SectionLook kSections[] = {
     {Section::Declarations, "Deklaracje POZ", "document-sign"},
     {Section::Commercial, "Usługi komercyjne", "wallet-open"},
     {Section::CommercialCatalogues, "Cenniki i kontrahenci", "view-financial-list"},
-    {Section::Settlement, "Rozliczenia z NFZ", "view-bank"},
+    {Section::Settlement, "Rozliczenia NFZ", "view-bank"},
     {Section::PayerExchange, "Komunikacja z NFZ", "mail-send"},
     {Section::Dictionaries, "Słowniki", "view-list-text"},
     {Section::Administration, "Administracja", "configure"},

@@ -53,10 +53,15 @@ QString PdfFonts(const QByteArray& pdf)
     return Pipe("pdffonts", {"-"}, pdf);
 }
 
+QImage PdfPageImage(const QByteArray& pdf, int dpi)
+{
+    return QImage::fromData(Pipe("pdftoppm", {"-r", QString::number(dpi), "-gray", "-l", "1", "-"}, pdf))
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
 QStringList ScanCodes(const QByteArray& pdf)
 {
-    const QImage page = QImage::fromData(Pipe("pdftoppm", {"-r", "300", "-gray", "-l", "1", "-"}, pdf))
-                            .convertToFormat(QImage::Format_Grayscale8);
+    const QImage page = PdfPageImage(pdf);
     zbar::Image image(page.bytesPerLine(), page.height(), "Y800", page.constBits(), page.sizeInBytes());
     zbar::ImageScanner scanner;
     scanner.scan(image);

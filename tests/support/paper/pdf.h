@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QStringList>
 
 /// What pdftotext finds; `options` are its own, such as "-bbox".
@@ -20,6 +21,9 @@ std::vector<PdfWord> PdfWords(const QByteArray& pdf);
 
 /// As pdffonts lists them.
 QString PdfFonts(const QByteArray& pdf);
+
+/// The first page, printed in shades of grey.
+QImage PdfPageImage(const QByteArray& pdf, int dpi = 300);
 
 /// What a scanner reads from the first page printed at 300 dpi, sorted.
 QStringList ScanCodes(const QByteArray& pdf);

@@ -1,6 +1,8 @@
 #include "commercial/logic/fiscal/device.h"
 
 #include "commercial/logic/fiscal/cash_register.h"
+#include "commercial/logic/fiscal/elzab_printer.h"
+#include "commercial/logic/fiscal/elzab_register.h"
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "commercial/logic/fiscal/posnet_printer.h"
 #include "commercial/logic/fiscal/posnet_register.h"
@@ -21,12 +23,13 @@ std::unique_ptr<IFiscal> ConfiguredDevice()
         return std::make_unique<TFiscal_Virtual>();
     if (type == kPrinter && DeviceModel() == kPosnet)
         return std::make_unique<TFiscal_Posnet>();
+    if (type == kPrinter && DeviceModel() == kElzab)
+        return std::make_unique<TFiscal_Elzab>();
     // A register is opened around each job by its caller.
     if (type == kCashRegister && DeviceModel() == kPosnet)
         return std::make_unique<TFiscal_PosnetKasa>();
-    // No driver speaks to these yet, and a desk that expects one must hear that it is not connected.
-    if (DeviceModel() == kElzab || DeviceModel() == kPosnet)
-        throw Error("Błąd inicjalizacji portu urządzenia fiskalnego.");
+    if (type == kCashRegister && DeviceModel() == kElzab)
+        return std::make_unique<TFiscal_ElzabKasa>();
     return nullptr;
 }
 

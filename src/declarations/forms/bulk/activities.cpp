@@ -1,6 +1,7 @@
 #include "declarations/activities.h"
 
 #include "core/message_box.h"
+#include "declarations/forms/bulk/bulk_copy.h"
 #include "declarations/forms/bulk/bulk_withdrawal.h"
 #include "declarations/forms/bulk/school_year_change.h"
 
@@ -17,6 +18,13 @@ void WithdrawChosen(TBryRunningActivity& activity)
     dialog.ShowModal(Backdrop::Grayed);
 }
 
+/// The copy and the completion open only over something to work on.
+void OpenIfChosen(TBryRunningActivity& activity, const Step& open)
+{
+    if (HasDeclarationsToWorkOn(ChoiceOf(activity)))
+        open(activity);
+}
+
 } // namespace
 
 Activities BulkDeclarationActivities()
@@ -25,6 +33,16 @@ Activities BulkDeclarationActivities()
         {.id = kBulkWithdrawal,
          .rights = {Right::UseDeclarations, Right::WithdrawDeclarationsInBulk},
          .opens = {WithdrawChosen}},
+        {.id = kBulkCopy,
+         .rights = {Right::UseDeclarations, Right::ChangeDeclarations},
+         .opens = {[](TBryRunningActivity& activity) {
+             OpenIfChosen(activity, Modal<TfZbiorczeKopiowanieDekl>({}, Op::Refresh, {}));
+         }}},
+        {.id = kBulkCompletion,
+         .rights = {Right::UseDeclarations, Right::CompleteDeclarations},
+         .opens = {[](TBryRunningActivity& activity) {
+             OpenIfChosen(activity, Modal<TfModyfikacjaDekl>({}, Op::Refresh, {}));
+         }}},
         {.id = kSchoolYearChange,
          .rights = {Right::UseDeclarations, Right::ChangeDeclarations},
          .opens = {Modal<TfZmianaRokuSzkol>({}, Op::Refresh, {})}},

@@ -15,7 +15,7 @@ using namespace TPF_Dekl_FunDod;
 
 void TfZbiorczeWycofanieDekl::Build()
 {
-    const bool one = choice_.OfOneDeclaration();
+    const bool one = range_.Choice().OfOneDeclaration();
     SetCaption(one ? "Wycofanie deklaracji" : "Zbiorcze wycofanie deklaracji");
     Action& withdraw = AddAction("Wycofaj (F9)", [this] { Withdraw(); }).Shortcut("F9").EnabledWhen([this] {
         return !log_.Running();
@@ -24,14 +24,10 @@ void TfZbiorczeWycofanieDekl::Build()
         return log_.HasEntries() && !log_.Running();
     });
 
-    const QString all = one ? "wybrana deklaracja" : Format("wszystkie pozycje (%s)", choice_.rows);
+    const QString all = one ? "wybrana deklaracja" : Format("wszystkie pozycje (%s)", range_.Choice().rows);
     SetContent(Column{
         Form{{"Numer instalacji:", Label{EscapeMarkup(OwnInstallation())}}},
-        Group{" Zakres deklaracji ",
-              Column{choice_.selected > 0 && !one
-                         ? Element(Check{Format("zaznaczone pozycje (%d)", choice_.selected)}.InGroup(1).As(marked_))
-                         : Element(),
-                     Check{all}.InGroup(1).Initial(one).As(all_)}},
+        Group{" Zakres deklaracji ", range_.Items(all, one)},
         Form{
             {"Status deklaracji:",
              Choice{{}, {{"wycofana", DeclarationStatus::kReplaced}, {"wycofana w związku z pismem", "12"}}}
@@ -58,11 +54,6 @@ bool TfZbiorczeWycofanieDekl::FormCloseQuery(ModalResult)
     return !log_.Running();
 }
 
-bool TfZbiorczeWycofanieDekl::EveryRowOfFilter() const
-{
-    return all_->isChecked() || !marked_;
-}
-
 void TfZbiorczeWycofanieDekl::Validate()
 {
     const auto refuse = [this](bool wrong, QWidget* control, const char* message) {
@@ -71,7 +62,7 @@ void TfZbiorczeWycofanieDekl::Validate()
         FocusControl(*control);
         throw Error(message);
     };
-    refuse(!all_->isChecked() && !(marked_ && marked_->isChecked()), all_, "Należy wybrać zakres deklaracji do wycofania");
+    refuse(!range_.IsChosen(), &range_.First(), "Należy wybrać zakres deklaracji do wycofania");
     refuse(status_->GetCode().isEmpty(), status_, "Należy wybrać status deklaracji");
     refuse(!date_->Date().isValid(), date_, "Należy podać datę wycofania");
     if (!TMessageBox::Question("Czy na pewno wycofać deklaracje?"))
@@ -82,7 +73,7 @@ void TfZbiorczeWycofanieDekl::Withdraw()
 {
     Validate();
     const WithdrawalOrder order{date_->Date(), status_->GetCode(), deleteNew_->isChecked()};
-    const std::vector<DeclarationKey> declarations = choice_.Keys(EveryRowOfFilter());
+    const std::vector<DeclarationKey> declarations = range_.Keys();
 
     log_.Start();
     log_.Info("Rozpoczęcie wycofywania deklaracji");

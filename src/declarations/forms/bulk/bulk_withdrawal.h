@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/log.h"
-#include "declarations/logic/bulk.h"
+#include "declarations/forms/bulk/bulk_range.h"
 #include "platform/ui/window.h"
 
 class QPlainTextEdit;
@@ -12,7 +12,7 @@ class TtvDateTimePicker;
 
 class TfZbiorczeWycofanieDekl : public Window {
 public:
-    explicit TfZbiorczeWycofanieDekl(TPF_Dekl_FunDod::DeclarationChoice choice) : choice_(std::move(choice)) {}
+    explicit TfZbiorczeWycofanieDekl(TPF_Dekl_FunDod::DeclarationChoice choice) : range_(std::move(choice)) {}
 
     /// Whether a run has been committed, so that the register reloads.
     bool Committed() const { return committed_; }
@@ -22,13 +22,10 @@ private:
     bool FormCloseQuery(ModalResult result) override;
     void Withdraw();
     void Validate();
-    bool EveryRowOfFilter() const;
 
-    TPF_Dekl_FunDod::DeclarationChoice choice_;
+    BulkRange range_;
     TLog log_;
     bool committed_ = false;
-    TtvCheckBox* marked_ = nullptr;
-    TtvCheckBox* all_ = nullptr;
     TtvComboBox* status_ = nullptr;
     TtvDateTimePicker* date_ = nullptr;
     TtvCheckBox* deleteNew_ = nullptr;

@@ -14,6 +14,8 @@
 #include "platform/ui/markup.h"
 #include "platform/ui/theme.h"
 
+#include <QRegularExpression>
+
 using namespace ui;
 
 namespace {
@@ -24,6 +26,28 @@ constexpr auto kFacilities = "placowki";
 constexpr auto kNameOrPesel =
     R"frag(((upper(d.nazwisko || coalesce('-' || d.nazwisko_cz2, '') || ' ' || d.imie || coalesce(' ' || d.imie_2, ''))
              LIKE upper('#EXPR_VALUE1#%')) OR (d.pesel LIKE '#EXPR_VALUE1#%')))frag";
+
+/// The same for a name, which begins with the surname (EXPR_VALUE2, up to the first blank or dash): the range on the
+/// list's own order lets the server walk it from that surname on, as the patient register does, instead of sorting
+/// every match. The CASE keeps the server from taking the name condition for a selective one.
+constexpr auto kName =
+    R"frag(upper(d.nazwisko) >= upper('#EXPR_VALUE2#') AND upper(d.nazwisko) < upper('#EXPR_VALUE2#') || chr(65535)
+       AND CASE WHEN upper(d.nazwisko || coalesce('-' || d.nazwisko_cz2, '') || ' ' || d.imie
+                           || coalesce(' ' || d.imie_2, '')) LIKE upper('#EXPR_VALUE1#%') THEN 1 ELSE 0 END <> 0)frag";
+
+/// Sets the condition of the name or PESEL search into the builder.
+void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text)
+{
+    if (text.isEmpty()) {
+        builder.Set("WHERE_EXPR", Variant::Null());
+        builder.Set("EXPR_VALUE2", Variant::Null());
+        return;
+    }
+    // A PESEL never begins with a letter, nor a name with a digit.
+    const bool name = !text.front().isDigit();
+    builder.Set("EXPR_VALUE2", name ? Variant(text.section(QRegularExpression("[ -]"), 0, 0)) : Variant::Null());
+    builder.Set("WHERE_EXPR", name ? kName : kNameOrPesel);
+}
 
 constexpr auto kVerified = R"frag(d.lid_dekl IN (SELECT w.lid_dekl FROM poz_weryf_wyniki w, poz_weryf_nagl n
         WHERE w.st_weryf = '#st_weryf_VALUE#' AND w.lid_pozycji = n.lid_pozycji AND 11=11))frag";
@@ -208,7 +232,7 @@ void TfDeklaracje::qbldrMainApply()
     qbldrMain.Set("ulica_EXPR", street.isEmpty()
                                     ? Variant::Null()
                                     : Variant("UPPER(p.ulica) like UPPER('" + literalContent(street) + "%')"));
-    qbldrMain.Set("WHERE_EXPR", qbldrMain["EXPR_VALUE1"].IsBlank() ? Variant::Null() : Variant(kNameOrPesel));
+    SetNameSearch(qbldrMain, qbldrMain["EXPR_VALUE1"].AsString());
 
     if (qbldrMain["st_weryf_VALUE"].IsBlank()) {
         qbldrMain.Set("st_weryf_EXPR", Variant::Null());
@@ -251,7 +275,7 @@ void TfDeklaracje::SearchRow(const QString& text)
     grid_->ClearSelection();
     TBrySQLQryBuilder& second = SecondFilter();
     second.Set("EXPR_VALUE1", text.isEmpty() ? Variant::Null() : Variant(text));
-    second.Set("WHERE_EXPR", text.isEmpty() ? Variant::Null() : Variant(kNameOrPesel));
+    SetNameSearch(second, text);
     second.Post();
     RefreshData();
     FocusControl(*grid_);

@@ -2,19 +2,23 @@
 
 #include "platform/xml/xml_writer.h"
 
-bool ElementWriter::Start(const ElementSpec& element, std::initializer_list<QString> values, QString& errors) const
+bool ElementWriter::Start(const ElementSpec& element, std::initializer_list<QString> values, QString& errors,
+                          const QString& refusals) const
 {
-    return Start(element, std::vector<QString>(values), errors);
+    return Start(element, std::vector<QString>(values), errors, refusals);
 }
 
-bool ElementWriter::Start(const ElementSpec& element, const std::vector<QString>& values, QString& errors) const
+bool ElementWriter::Start(const ElementSpec& element, const std::vector<QString>& values, QString& errors,
+                          const QString& refusals) const
 {
     Q_ASSERT(values.size() == element.attributes.size());
-    bool complete = true;
+    bool complete = refusals.isEmpty();
+    errors += refusals;
     for (size_t i = 0; i < element.attributes.size(); ++i) {
         const AttributeSpec& attribute = element.attributes[i];
         if (attribute.need == Need::Required && values[i].isEmpty() && !*attribute.fallback) {
-            errors += Missing(element, attribute.describedAs ? attribute.describedAs : attribute.name);
+            const char* name = attribute.describedAs ? attribute.describedAs : attribute.name;
+            errors += attribute.describedIn ? missing_(attribute.describedIn, name) : Missing(element, name);
             complete = false;
         }
     }

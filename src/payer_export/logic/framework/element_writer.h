@@ -26,6 +26,8 @@ struct AttributeSpec {
     const char* fallback = "";
     /// The attribute under which the field is described, when it is not the name.
     const char* describedAs = nullptr;
+    /// The element under which it is described, when it is not that of the rest.
+    const char* describedIn = nullptr;
 };
 
 struct ElementSpec {
@@ -44,9 +46,12 @@ public:
     ElementWriter(TSAXXMLWriter& writer, MissingValue missing) : writer_(writer), missing_(std::move(missing)) {}
 
     /// The values follow the attributes. False, with the missing values added to `errors`, when the element was not
-    /// started; the caller then writes neither its children nor its end.
-    bool Start(const ElementSpec& element, std::initializer_list<QString> values, QString& errors) const;
-    bool Start(const ElementSpec& element, const std::vector<QString>& values, QString& errors) const;
+    /// started; the caller then writes neither its children nor its end. `refusals` are what the caller's own checks
+    /// of the element found: with any, nothing is written either.
+    bool Start(const ElementSpec& element, std::initializer_list<QString> values, QString& errors,
+               const QString& refusals = {}) const;
+    bool Start(const ElementSpec& element, const std::vector<QString>& values, QString& errors,
+               const QString& refusals = {}) const;
     void End(const ElementSpec& element) const;
     /// The description of one required value that a rule of the message finds missing.
     QString Missing(const ElementSpec& element, const char* attribute) const;

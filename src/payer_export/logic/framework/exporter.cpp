@@ -453,7 +453,8 @@ TRN_Eksporty::UnitTally TRN_Eksporty::RunUnits(int count, int limit, QString& er
             QString unitErrors;
             try {
                 unitErrors = WriteUnit(unit);
-                ValidateAgainstXsd(unitErrors);
+                if (!ValidatesItsUnits())
+                    ValidateAgainstXsd(unitErrors);
             } catch (const std::exception& error) {
                 unitErrors = UnitFailure(unit, error);
             }

@@ -105,7 +105,7 @@ public:
 
     /// The writer of the part being written; every element goes through it.
     TSAXXMLWriter& GetWriter() { return memory_; }
-    const ElementWriter& Elements() const { return elements_; }
+    const ElementWriter& Tags() const { return elements_; }
 
     /// The header's values, as the last run read them.
     const QString& InstallationId() const { return installationId_; }
@@ -155,6 +155,8 @@ protected:
     virtual void UndoMarks();
     /// Who a unit is, for the report of a unit that failed.
     virtual QString UnitName(int unit) const;
+    /// Whether WriteUnit checks its unit against the schemas itself (to put its own name before the errors).
+    virtual bool ValidatesItsUnits() const { return false; }
     /// Units read and marked together.
     virtual int BatchSize() const { return 250; }
 

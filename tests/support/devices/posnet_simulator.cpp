@@ -1,4 +1,4 @@
-#include "posnet_simulator.h"
+#include "support/devices/posnet_simulator.h"
 
 namespace {
 

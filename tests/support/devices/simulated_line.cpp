@@ -1,4 +1,4 @@
-#include "simulated_line.h"
+#include "support/devices/simulated_line.h"
 
 #include <fcntl.h>
 #include <poll.h>

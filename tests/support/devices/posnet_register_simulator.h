@@ -2,7 +2,7 @@
 // checksum, keeps the departments and goods it is given and reports the cash that a test sets.
 #pragma once
 
-#include "simulated_line.h"
+#include "support/devices/simulated_line.h"
 
 #include <map>
 #include <mutex>

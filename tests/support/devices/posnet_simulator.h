@@ -2,7 +2,7 @@
 // what it was sent and answers as the printer does, with the statuses that a test asks for.
 #pragma once
 
-#include "simulated_line.h"
+#include "support/devices/simulated_line.h"
 
 #include <map>
 #include <mutex>

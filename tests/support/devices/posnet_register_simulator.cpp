@@ -1,6 +1,4 @@
-#include "posnet_register_simulator.h"
-
-#include "commercial/logic/fiscal/posnet_register.h"
+#include "support/devices/posnet_register_simulator.h"
 
 namespace {
 
@@ -9,6 +7,15 @@ constexpr char kAck = 0x06;
 constexpr char kStx = 0x02;
 constexpr char kEtx = 0x03;
 constexpr char kEot = 0x04;
+
+// Each byte from the packet's type through its end, shifted by its place modulo nine, in four hexadecimal digits.
+QByteArray Checksum(const QByteArray& packet)
+{
+    quint16 sum = 0;
+    for (qsizetype i = 0; i < packet.size(); ++i)
+        sum ^= quint16(static_cast<unsigned char>(packet[i]) << (i % 9));
+    return QByteArray::number(sum, 16).rightJustified(4, '0').toUpper();
+}
 
 QByteArray Amount(qint64 grosze)
 {
@@ -81,14 +88,14 @@ std::optional<QByteArray> PosnetRegisterSimulator::ReceivePacket()
             checksum += *byte;
         else
             return std::nullopt;
-    if (checksum != TFiscal_PosnetKasa::Checksum(packet))
+    if (checksum != Checksum(packet))
         ++badChecksums_;
     return packet;
 }
 
 bool PosnetRegisterSimulator::SendPacket(const QByteArray& packet)
 {
-    Write(kStx + packet + TFiscal_PosnetKasa::Checksum(packet));
+    Write(kStx + packet + Checksum(packet));
     return Expect(kAck);
 }
 

@@ -1,0 +1,296 @@
+#include "settlement/logic/positions/contract_terms.h"
+
+#include "core/rights.h"
+#include "data/db.h"
+#include "platform/dataset/dataset.h"
+#include "settlement/logic/package_coefficient.h"
+#include "settlement/logic/periods.h"
+#include "settlement/logic/positions/jgp_tariffs.h"
+#include "settlement/logic/positions/position_row.h"
+
+namespace {
+
+/// The package's schema unless it leaves the choice to the unit.
+QString SchemaOf(const Variant& package, const Variant& unit, const char* unitsOwn)
+{
+    const QString own = package.AsString();
+    return own.isEmpty() || own == QLatin1String(unitsOwn) ? unit.AsString() : own;
+}
+
+int ActualMultiplicityBySchema(const QString& schema, QDate from, QDate to, bool oneEach)
+{
+    const int days = TPF_RozlNfz_FunDod::DaysInclusive(from, to);
+    if (schema == u"K1")
+        return 1;
+    if (schema == u"OB")
+        return oneEach || days < 2 ? 1 : days - 1;
+    if (schema == u"OZ")
+        return oneEach ? 1 : days;
+    return -1;
+}
+
+double FloatOf(const Variant& value, double fallback)
+{
+    bool isNumber = false;
+    const double number = value.AsString().replace(',', '.').toDouble(&isNumber);
+    return value.HasValue() && isNumber ? number : fallback;
+}
+
+int IntOfField(const Dataset& positions, const char* field)
+{
+    try {
+        return positions[field].Value().AsInt();
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+void ps_rozliczenia::LoadContractTerms()
+{
+    const int year = Int("umowa_rok");
+    const int month = Int("miesiac");
+    const int distinguisher = Int("wyroznik");
+    const QString contract = Text("umowa_nr");
+    const QString product = Text("kod_prod");
+    const QString unit = Text("kod_jedn");
+    const QString cell = Text("idk_jos");
+    if (IsCorrection() || year <= 0 || contract.isEmpty() || product.isEmpty() || distinguisher <= 0 ||
+        unit.isEmpty() || cell.isEmpty() || month <= 0)
+        return;
+
+    const QString key = QStringList{QString::number(year), contract, product, QString::number(distinguisher), unit,
+                                    cell, QString::number(month)}
+                            .join(QChar(0));
+    if (key != termsKey_) {
+        const db::Result found = db::Rows(R"sql(
+            SELECT pu.kod_pozycji, pu.umowa_cena, pp.waga_efekt,
+                   pp.krotnosc_schemat AS pp_krotnosc_schemat, pp.miesiac_schemat AS pp_miesiac_schemat,
+                   pj.krotnosc_schemat AS pj_krotnosc_schemat, pj.miesiac_schemat AS pj_miesiac_schemat,
+                   pp.wspolczynnik, u.model_rozl = 1 AS new_model_rozl, pj.schem_lecz
+              FROM ps_plan_umow pu
+              JOIN ps_pakiety_pozycje pp ON (pp.id_pakietu, pp.rok) = (pu.id_pakietu, pu.umowa_rok)
+              JOIN ps_plan_miejsca m
+                ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji) = (pu.umowa_rok, pu.umowa_nr, pu.miesiac, pu.kod_pozycji)
+              JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = pp.rok AND pu.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
+              JOIN ps_sl_prod_jedn pj ON pj.kod_jedn = pp.kod_jedn AND pj.rok = pu.umowa_rok
+              JOIN ps_umowy u ON (u.umowa_rok, u.umowa_nr) = (pu.umowa_rok, pu.umowa_nr)
+             WHERE pu.umowa_rok = :0 AND pu.umowa_nr = :1 AND pu.kod_prod = :2 AND pu.wyroznik = :3
+               AND pp.kod_jedn = :4 AND k.idk_jos = :5 AND pu.miesiac = :6 AND pj.status_akt = 'A'
+             LIMIT 1)sql",
+                                          year, contract, product, distinguisher, unit, cell, month);
+        terms_ = found.IsEmpty() ? std::nullopt : std::optional(found[0]);
+        termsKey_ = key;
+    }
+
+    Batch([&] {
+        if (terms_) {
+            const db::Row& terms = *terms_;
+            Store("kod_pozycji", terms["kod_pozycji"]);
+            Store("umowa_cena", terms["umowa_cena"]);
+            Store("waga_efekt", terms["waga_efekt"]);
+            Coefficient = terms["wspolczynnik"];
+            DrugProgrammeUnit = terms["schem_lecz"] == "T";
+            Store("krotnosc_schemat", SchemaOf(terms["pp_krotnosc_schemat"], terms["pj_krotnosc_schemat"], "NN"));
+            Store("miesiac_schemat", SchemaOf(terms["pp_miesiac_schemat"], terms["pj_miesiac_schemat"], "N"));
+            ComputeActualMultiplicity();
+            const QString monthSchema = Text("miesiac_schemat");
+            if ((monthSchema == u"E" || monthSchema == u"K") && !VisitDateTo.IsBlank())
+                Store("miesiac", VisitDateTo.AsDate().month());
+            else if (monthSchema == u"P")
+                Store("miesiac", GetValue("data_do").HasValue() ? Variant(GetValue("data_do").AsDate().month())
+                                                                : Variant::Null());
+            NewSettlementModel = terms["new_model_rozl"].AsBool();
+        }
+        pending_ |= Value;
+    });
+}
+
+void ps_rozliczenia::ComputeActualMultiplicity()
+{
+    const int actual =
+        ActualMultiplicityBySchema(Text("krotnosc_schemat"), GetValue("data_od").AsDate(),
+                                   GetValue("data_do").AsDate(), BulkByDates || VisitBulkByDates);
+    if (actual >= 0)
+        SetValue("krotn_fakt", actual);
+}
+
+void ps_rozliczenia::ComputeValue()
+{
+    // What the settlement reports sum in SQL: an empty tariff counts as 1, an empty additional one as 0.
+    CachedValue = FloatOf(GetValue("krotnosc"), 0) * FloatOf(GetValue("waga_efekt"), 0) *
+                  (FloatOf(GetValue("taryfa"), 1) + FloatOf(GetValue("taryfa_dod"), 0));
+}
+
+bool ps_rozliczenia::IsJgpProductUnit(bool* dataComplete)
+{
+    const bool complete = !GetValue("nr_wersji_grupera").IsBlank() && !GetValue("taryfa").IsBlank() &&
+                          !GetValue("taryfa_dod").IsBlank();
+    if (dataComplete)
+        *dataComplete = complete;
+    JgpDataComplete = complete;
+    const int year = Int("umowa_rok");
+    const int month = Int("miesiac");
+    const QString unit = Text("kod_jedn");
+    if (year == JgpCacheYear && month == JgpCacheMonth && unit == JgpCacheUnit)
+        return JgpCacheResult;
+
+    bool isJgp = year > 0 && month > 0 && !unit.isEmpty() && db::Exists(R"sql(
+        SELECT 1 FROM ps_sl_pj_pm
+         WHERE rok = :0 AND miesiac = :1 AND kod_jedn = :2 AND lower(kod_katalogu) IN ('1r', '1s', '1a'))sql",
+                                                                          year, month, unit);
+    if (!isJgp)
+        isJgp = jgp_tariffs::IsJgpProduct(unit);
+    JgpCacheYear = year;
+    JgpCacheMonth = month;
+    JgpCacheUnit = unit;
+    JgpCacheResult = isJgp;
+    return isJgp;
+}
+
+void ps_rozliczenia::ComputeJgpTariff()
+{
+    if (!Rights().HasRight(Right::GroupJgp, Refusal::Shown))
+        return;
+    const QString unit = Text("kod_jedn");
+    QString kind = "SZP";
+    if (unit.startsWith(u"5.30.") || unit.startsWith(u"5.31."))
+        kind = "AOS";
+    else if (db::Exists(R"sql(
+                 SELECT 1 FROM ps_sl_pj_pm
+                  WHERE rok = :0 AND (CAST(:1 AS integer) IS NULL OR miesiac = :1) AND kod_jedn = :2
+                    AND kod_katalogu = '1r')sql",
+                        GetValue("umowa_rok"), GetValue("miesiac"), unit))
+        kind = "REH";
+
+    JgpTariff tariff;
+    if (const QString version = Text("nr_wersji_grupera");
+        !version.isEmpty() && db::Exists(R"sql(SELECT 1 FROM jgp_gruper_wersja WHERE wersja = :0)sql", version))
+        tariff.version = version;
+    JgpTariffs& grouper = jgp_tariffs::Get();
+    const QDateTime from = GetValue("data_od").AsDateTime();
+    const QDateTime to = GetValue("data_do").AsDateTime();
+    if (kind == u"AOS")
+        grouper.ComputeOutpatientTariff(CellPayerCode.AsString(), unit, from, to, tariff);
+    else if (kind == u"REH")
+        grouper.ComputeRehabilitationTariff(CellPayerCode.AsString(), unit, from, to, tariff);
+    else
+        grouper.ComputeHospitalTariff(Int("id_opi"), unit, tariff);
+
+    Assign({{"nr_wersji_grupera", tariff.version.isEmpty() ? Variant::Null() : Variant(tariff.version)},
+            {"taryfa", Variant(Decimal::FromDouble(tariff.tariff))},
+            {"taryfa_dod", Variant(Decimal::FromDouble(tariff.additional))}});
+    JgpDataComplete = true;
+}
+
+namespace jgp_tariffs {
+
+JgpTariffs& Get()
+{
+    if (!Outside<JgpTariffs>::IsInstalled())
+        throw Error("Nie można wyznaczyć taryfy świadczenia JGP: nie zainstalowano grupera JGP.");
+    return Outside<JgpTariffs>::Get();
+}
+
+bool IsJgpProduct(const QString& unit)
+{
+    return !unit.isEmpty() && db::Exists(R"sql(
+        SELECT 1 FROM jgp_pp_katalog WHERE kod_produktu = :0 AND lower(katalog) IN ('1r', '1s', '1a'))sql",
+                                         unit);
+}
+
+} // namespace jgp_tariffs
+
+namespace TPF_RozlNfz_FunDod {
+
+QString FindContractPositionCode(int year, const QString& contract, const QString& product, int distinguisher,
+                                 const QString& unit, const QString& cell, int month)
+{
+    if (year <= 0 || contract.isEmpty() || product.isEmpty() || distinguisher <= 0 || unit.isEmpty() ||
+        cell.isEmpty() || month < 1 || month > 12)
+        return {};
+    // Packages and cell codes of another year must not pick the plan position.
+    return db::Scalar<QString>(R"sql(
+        SELECT u.kod_pozycji
+          FROM ps_plan_umow u
+          JOIN ps_pakiety_pozycje pp ON pp.id_pakietu = u.id_pakietu AND pp.rok = u.umowa_rok
+          JOIN ps_plan_miejsca m ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji)
+                                  = (u.umowa_rok, u.umowa_nr, u.miesiac, u.kod_pozycji)
+          JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = u.umowa_rok
+         WHERE u.umowa_rok = :0 AND u.umowa_nr = :1 AND u.kod_prod = :2 AND u.wyroznik = :3 AND pp.kod_jedn = :4
+           AND k.idk_jos = :5 AND u.miesiac = :6 AND u.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
+         LIMIT 1)sql",
+                               year, contract, product, distinguisher, unit, cell, month);
+}
+
+std::optional<ContractPriceAndSchemas> GetContractPriceAndSchemas(int year, const QString& contract,
+                                                                  const QString& position, int month,
+                                                                  const QString& unit)
+{
+    if (contract.isEmpty() || position.isEmpty() || unit.isEmpty())
+        return {};
+    const auto row = db::FirstRow(R"sql(
+        SELECT pu.umowa_cena, pp.waga_efekt,
+               pp.krotnosc_schemat AS pp_krotnosc_schemat, pp.miesiac_schemat AS pp_miesiac_schemat,
+               pj.krotnosc_schemat AS pj_krotnosc_schemat, pj.miesiac_schemat AS pj_miesiac_schemat
+          FROM ps_plan_umow pu
+          JOIN ps_pakiety_pozycje pp ON pp.id_pakietu = pu.id_pakietu AND pp.rok = pu.umowa_rok
+          JOIN ps_sl_prod_jedn pj ON pj.kod_jedn = pp.kod_jedn AND pj.rok = pp.rok
+         WHERE pu.umowa_rok = :0 AND pu.umowa_nr = :1 AND pu.kod_pozycji = :2 AND pu.miesiac = :3
+           AND pp.kod_jedn = :4
+         LIMIT 1)sql",
+                                  year, contract, position, month, unit);
+    if (!row)
+        return ContractPriceAndSchemas{};
+    return ContractPriceAndSchemas{
+        .price = (*row)["umowa_cena"].AsDouble(),
+        .weight = (*row)["waga_efekt"].AsDouble(),
+        .multiplicitySchema = SchemaOf((*row)["pp_krotnosc_schemat"], (*row)["pj_krotnosc_schemat"], "NN"),
+        .monthSchema = SchemaOf((*row)["pp_miesiac_schemat"], (*row)["pj_miesiac_schemat"], "N"),
+    };
+}
+
+bool FillContractTermsOfPosition(Dataset& positions, const QDateTime& date)
+{
+    if (!positions.Editing())
+        return false;
+    const auto value = [&](const char* field) { return positions[field].Value(); };
+    const int year = IntOfField(positions, "UMOWA_ROK");
+    const int month = IntOfField(positions, "MIESIAC");
+    const QString position =
+        FindContractPositionCode(year, value("UMOWA_NR").AsString(), value("KOD_PROD").AsString(),
+                                 IntOfField(positions, "WYROZNIK"), value("KOD_JEDN").AsString(),
+                                 value("IDK_JOS").AsString(), month);
+    positions["KOD_POZYCJI"].SetValue(position);
+    positions["WSPOLCZYNNIK"].SetValue(
+        Decimal::FromDouble(GetPackageCoefficient(year, value("UMOWA_NR").AsString(), position, month,
+                                                  value("KOD_JEDN").AsString())));
+    const auto terms =
+        GetContractPriceAndSchemas(year, value("UMOWA_NR").AsString(), position, month, value("KOD_JEDN").AsString());
+    if (!terms)
+        return false;
+    positions["UMOWA_CENA"].SetValue(Decimal::FromDouble(terms->price));
+    positions["WAGA_EFEKT"].SetValue(Decimal::FromDouble(terms->weight));
+    positions["KROTNOSC_SCHEMAT"].SetValue(terms->multiplicitySchema);
+    positions["MIESIAC_SCHEMAT"].SetValue(terms->monthSchema);
+    if (const int actual = ActualMultiplicityBySchema(terms->multiplicitySchema, value("DATA_OD").AsDate(),
+                                                      value("DATA_DO").AsDate(), false);
+        actual >= 0)
+        positions["KROTN_FAKT"].SetValue(actual);
+    Variant newMonth = value("MIESIAC");
+    if ((terms->monthSchema == u"E" || terms->monthSchema == u"K") && date.isValid())
+        newMonth = date.date().month();
+    else if (terms->monthSchema == u"P")
+        newMonth = value("DATA_DO").HasValue() ? Variant(value("DATA_DO").AsDate().month()) : Variant::Null();
+    if (newMonth != value("MIESIAC"))
+        positions["MIESIAC"].SetValue(newMonth);
+    return true;
+}
+
+bool IsFixedMultiplicitySchema(const QString& schema)
+{
+    return !schema.isEmpty() && schema != u"KN" && schema != u"KC";
+}
+
+} // namespace TPF_RozlNfz_FunDod

@@ -1,0 +1,62 @@
+// Writing positions from the current record of a grid, the guards that the screens ask before a position changes or
+// goes, and the rows that hang on positions: documents, bill templates, tooth-chart work, procedures and passes.
+#pragma once
+
+#include "platform/dataset/provider.h"
+#include "platform/values/error.h"
+#include "platform/values/variant.h"
+
+/// A bill template that may not go. Silent like any Abort; the screen decides whether to show the reason.
+class BillTemplateRefusal : public Abort {
+public:
+    explicit BillTemplateRefusal(QString reason) : reason(std::move(reason)) {}
+
+    QString reason;
+};
+
+namespace TPF_RozlNfz_FunDod {
+
+// Each writes through a position row made over the current record, so the status-aware writes apply.
+
+/// The new id.
+int InsertPositionFromDataset(Dataset& positions, const Variant& patient);
+/// The position's id after the update: a new one when an old-model confirmed position was replaced.
+int UpdatePositionFromDataset(Dataset& positions, const Variant& patient);
+int DeletePositionFromDataset(Dataset& positions);
+/// Loads the stored position first, so that it is deleted as its status and contract decide.
+int DeletePositionById(int position);
+
+enum class Purpose { Edit, Delete };
+/// Tells the user why not when the product is barred to him.
+bool CanModifyPosition(Dataset& positions, Purpose purpose);
+/// Sent and awaiting the payer, where the installation locks such positions.
+bool IsSentPositionLocked(const QString& status);
+/// Asks for the right and the user's word.
+bool ConfirmPositionDelete(const QString& status);
+
+// Whether live positions name the document.
+bool IsEuDocumentUsed(int document);
+bool IsDecisionUsed(int decision);
+bool IsEntitlementDocumentUsed(int document);
+/// Deleted positions count too.
+bool PatientHasEuDocumentPositions(int patient, int document);
+
+enum class DocumentKind { EuDocument = 1, Decision = 2, EntitlementDocument = 3 };
+/// Moves the live positions, and the visits, from one document to another. The number of positions moved.
+int ReassignEntitlementDocument(int newId, int oldId, DocumentKind kind);
+
+/// Refused with the silent Abort, carrying the reason, when another template corrects it or a position of it has a
+/// correction. Its positions return to unsettled "Z" and the newest reports of their months are reopened.
+void DeleteBillTemplate(int billTemplate);
+
+/// False when the position has no tooth-chart work.
+bool DeleteDentalWorkOfPosition(int position);
+void DeleteDentalWork(int work);
+
+/// The procedure's id, by the provider's kind of update. Without dates the record's own apply.
+int SaveVisitProcedure(Dataset& procedures, UpdateKind kind, int visit, const QDateTime& from = {},
+                       const QDateTime& to = {});
+/// Only an inserted pass is written.
+void InsertPass(Dataset& passes, UpdateKind kind, int stay);
+
+} // namespace TPF_RozlNfz_FunDod

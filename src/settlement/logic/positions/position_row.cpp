@@ -1,0 +1,584 @@
+#include "settlement/logic/positions/position_row.h"
+
+#include "data/db.h"
+#include "data/dictionaries/registry.h"
+#include "platform/dataset/dataset.h"
+#include "settlement/logic/insurance_basis.h"
+#include "settlement/logic/payer_codes.h"
+
+#include <bit>
+
+namespace {
+
+int IntOf(const Variant& value)
+{
+    try {
+        return value.AsInt();
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+Decimal DecimalOf(const Variant& value)
+{
+    try {
+        return value.AsDecimal();
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+/// The multiplicities of this row are kept to 4 places, halves away from zero.
+Decimal ToMultiplicity(const Decimal& value)
+{
+    return value.Rounded(4);
+}
+
+} // namespace
+
+const QStringList& ps_rozliczenia::Columns()
+{
+    static const QStringList columns = {
+        "id_rozliczenia", "nr_wersji", "fl_korekta", "id_rozl_kor", "id_opi", "idk_jos", "umowa_nr", "umowa_rok",
+        "miesiac", "kod_pozycji", "kod_prod", "wyroznik", "krotnosc", "kod_jedn", "id_tabeli_proc", "kod_proc",
+        "data_od", "data_do", "status_potw", "ue_dok_osoba_st", "umiejsc_uslug", "dok_ue_podst_re", "status_osob",
+        "kod_podstawy_real", "sygn_pisma_zgody", "czy_eksport", "czy_usuniete", "id_schematu", "dzien_podania",
+        "typ_param", "wartosc_param", "nr_korekty", "czy_rat_zycie", "nr_generacji", "status_rozl", "podane_do_domu",
+        "krotn_fakt", "koszt", "kwalif_uzy", "dawka", "spec_rozl", "waga_efekt", "umowa_cena", "krotnosc_schemat",
+        "miesiac_schemat", "rok_rozl", "miesiac_rozl", "nr_inst_rum", "podst_ubezp", "id_dec", "id_rozliczenia_ps",
+        "umiejsc_pow", "id_oper_akt_dok", "nfz_oc_status", "nfz_oc_nr_pisma", "dializ_pac_typ", "dializ_wart_hem",
+        "dializ_id_leku", "dializ_jed_miary", "dializ_ilosc_leku", "opieka_srod_barthel", "opieka_srod_zakw",
+        "opieka_srod_opieka_do", "chem_masa", "chem_pow", "chem_liczba_dni", "nr_wersji_grupera", "taryfa",
+        "taryfa_dod", "doplata_pac", "kod_kasa_ch", "uzy_wprow", "uzy_mod", "dt_wprow", "dt_mod", "id_dok", "wartosc",
+        "wer_kom_zatw", "stat_wal_d_poz_rozl", "stat_wer_danych", "nr_eksportu_kor", "data_odb", "kod_efekt_1",
+        "kod_efekt_2", "nr_wersji_eksp", "dokumenty_dod", "spo_skala_barthel", "spo_skala_glasgow", "kod_prod_handl",
+        "ean", "fakt_zak", "id_upraw", "typ_zgody"};
+    return columns;
+}
+
+ps_rozliczenia::ps_rozliczenia() : row_("ps_rozliczenia", Columns()) {}
+
+ps_rozliczenia::ps_rozliczenia(Dataset& dataset) : ps_rozliczenia()
+{
+    LoadFromDataSet(dataset);
+}
+
+void ps_rozliczenia::LoadFromDataSet(Dataset& dataset)
+{
+    row_.LoadFromDataSet(dataset);
+}
+
+int ps_rozliczenia::Int(const QString& column) const
+{
+    return IntOf(GetValue(column));
+}
+
+Decimal ps_rozliczenia::Number(const QString& column) const
+{
+    return DecimalOf(GetValue(column));
+}
+
+bool ps_rozliczenia::IsCorrection() const
+{
+    return Int("id_rozl_kor") >= 1;
+}
+
+void ps_rozliczenia::Batch(const std::function<void()>& work)
+{
+    ++depth_;
+    try {
+        work();
+    } catch (...) {
+        --depth_;
+        pending_ = 0;
+        throw;
+    }
+    --depth_;
+    Recalculate();
+}
+
+void ps_rozliczenia::Store(const QString& column, const Variant& value)
+{
+    const Variant& stored = GetValue(column);
+    if (stored.GetKind() == value.GetKind() && stored == value)
+        return;
+    Dataset* dataset = row_.DataSet();
+    Field* field = dataset ? dataset->FindField(column) : nullptr;
+    if (dataset && !field)
+        return;
+    row_.SetValue(column, value);
+    if (field && dataset->Active()) {
+        if (!dataset->Editing())
+            dataset->Edit();
+        field->SetValue(value);
+    }
+
+    const QString name = column.toLower();
+    if (name == u"idk_jos" || name == u"umowa_rok" || name == u"miesiac")
+        pending_ |= CellCode;
+    else if (name == u"umowa_nr")
+        pending_ |= ContractTerms;
+    else if (name == u"kod_prod")
+        pending_ |= PlanContract | ContractTerms | CostFlag;
+    else if (name == u"wyroznik")
+        pending_ |= ContractTerms | UnitDose;
+    else if (name == u"kod_jedn")
+        pending_ |= ContractTerms | UnitDose | GrouperTariff;
+    else if (name == u"data_od")
+        pending_ |= ActualMultiplicity;
+    else if (name == u"data_do") {
+        if (const QDate end = value.HasValue() ? value.AsDate() : QDate(); end.isValid()) {
+            Store("miesiac", end.month());
+            Store("umowa_rok", end.year());
+        }
+        pending_ |= PlanContract | InsuranceBasis | ContractTerms;
+    } else if (name == u"umiejsc_uslug") {
+        if (TPF_RozlNfz_FunDod::IsPlaceOfServiceWithoutDistrict(value.AsString()))
+            Store("umiejsc_pow", Variant::Null());
+    } else if (name == u"typ_param") {
+        if (value == "B" || value == "I")
+            Store("wartosc_param", Variant::Null());
+    } else if (name == u"krotn_fakt" || name == u"spec_rozl")
+        pending_ |= SpecialSettlement | Value;
+    else if (name == u"dawka")
+        pending_ |= DoseMultiplicity;
+    else if (name == u"podst_ubezp")
+        pending_ |= CostFlag;
+    else if (name == u"taryfa" || name == u"taryfa_dod")
+        pending_ |= Value;
+    else if (name == u"wartosc")
+        pending_ |= ValueMultiplicity;
+    else if (name == u"kod_prod_handl")
+        pending_ |= CommercialProduct;
+}
+
+void ps_rozliczenia::SetValue(const QString& column, const Variant& value)
+{
+    Batch([&] { Store(column, value); });
+}
+
+void ps_rozliczenia::Assign(std::initializer_list<std::pair<const char*, Variant>> values)
+{
+    Batch([&] {
+        for (const auto& [column, value] : values)
+            Store(column, value);
+    });
+}
+
+void ps_rozliczenia::Recalculate()
+{
+    if (depth_ > 0)
+        return;
+    ++depth_;
+    try {
+        // The earliest step first: what a later one changes may call an earlier one again.
+        while (pending_) {
+            const auto step = static_cast<Recalculation>(pending_ & -pending_);
+            pending_ &= ~step;
+            RunRecalculation(step);
+        }
+    } catch (...) {
+        --depth_;
+        pending_ = 0;
+        throw;
+    }
+    --depth_;
+}
+
+void ps_rozliczenia::RunRecalculation(Recalculation step)
+{
+    switch (step) {
+    case CellCode:
+        GetCellPayerCode();
+        break;
+    case PlanContract:
+        FindPlanContract();
+        break;
+    case InsuranceBasis:
+        FillInsuranceBasis();
+        break;
+    case ContractTerms:
+        LoadContractTerms();
+        break;
+    case UnitDose:
+        LoadProductUnitDose();
+        break;
+    case CostFlag:
+        LoadCostCalculationFlag();
+        break;
+    case GrouperTariff:
+        if (IsJgpProductUnit()) {
+            try {
+                ComputeJgpTariff();
+            } catch (const Error&) {
+                // Choosing a unit must not fail for want of a tariff: the position keeps the one it had.
+            } catch (const Abort&) {
+            }
+        }
+        break;
+    case ActualMultiplicity:
+        ComputeActualMultiplicity();
+        break;
+    case SpecialSettlement: {
+        const QString special = Text("spec_rozl");
+        if (special == u"ZG" || special == u"UE" || special == u"SK") {
+            if (GetValue("krotn_fakt") != 1)
+                Store("krotn_fakt", 1);
+        } else if (const Decimal actual = Number("krotn_fakt"); !actual.IsZero()) {
+            const QString code = special.isEmpty() ? QString() : Slu().GetItemEditCode("QOLT&PS_ROZL_SPEC", special);
+            bool isNumber = false;
+            const int percent = code.toInt(&isNumber);
+            Store("krotnosc", ToMultiplicity(actual * (isNumber ? percent : 100) / 100));
+        }
+        break;
+    }
+    case DoseMultiplicity: {
+        const Variant dose = GetValue("dawka");
+        if (dose.GetKind() == Variant::Kind::Decimal && !dose.AsDecimal().IsZero() &&
+            Dose.GetKind() == Variant::Kind::Decimal && !Dose.AsDecimal().IsZero()) {
+            const Decimal multiplicity = ToMultiplicity(dose.AsDecimal() / Dose.AsDecimal());
+            Store("krotnosc", multiplicity);
+            Store("krotn_fakt", multiplicity);
+        }
+        break;
+    }
+    case ValueMultiplicity: {
+        const Variant price = GetValue("umowa_cena");
+        const Variant value = GetValue("wartosc");
+        if (price.IsNumber() && DecimalOf(price) > 0 && value.IsNumber())
+            Store("krotnosc", ToMultiplicity(DecimalOf(value) / DecimalOf(price)));
+        break;
+    }
+    case CommercialProduct:
+        LoadCommercialProduct();
+        break;
+    case Value:
+        ComputeValue();
+        break;
+    }
+}
+
+void ps_rozliczenia::Clear()
+{
+    row_.Clear();
+    pending_ = 0;
+    PatientId = NewSettlementModel = Variant::Null();
+    JgpCacheYear = JgpCacheMonth = -1;
+    JgpCacheUnit.clear();
+    JgpCacheResult = JgpDataComplete = false;
+    ContractItems = DistinguisherItems = nullptr;
+    Dose = DoseUnit = Coefficient = CellPayerCode = CachedValue = VisitDateFrom = VisitDateTo = Variant::Null();
+    CorrectionReason.clear();
+    CostCalculation = BulkByDates = VisitBulkByDates = DrugProgrammeUnit = false;
+    cellCodeKey_.reset();
+    termsKey_.clear();
+    terms_.reset();
+}
+
+ps_rozliczenia& SharedPositionRow()
+{
+    static ps_rozliczenia row;
+    return row;
+}
+
+bool ps_rozliczenia::Select()
+{
+    return row_.Select();
+}
+
+void ps_rozliczenia::SetPatient(const Variant& patient)
+{
+    if (PatientId.GetKind() == patient.GetKind() && PatientId == patient)
+        return;
+    PatientId = patient;
+    if (!GetValue("id_rozliczenia").IsNull())
+        return;
+    Batch([&] {
+        FillInsuranceBasis();
+        if (patient.HasValue()) {
+            LoadPatientBarthelData();
+            LoadPatientSpoBarthel();
+            LoadPatientSpoGlasgow();
+        }
+    });
+}
+
+QString ps_rozliczenia::GetCellPayerCode()
+{
+    const int year = Int("umowa_rok");
+    const int month = Int("miesiac");
+    const QString cell = Text("idk_jos");
+    if (year <= 0 || month <= 0 || cell.isEmpty()) {
+        CellPayerCode = Variant::Null();
+        cellCodeKey_.reset();
+    } else if (const auto key = std::tuple(cell, year, month); cellCodeKey_ != key) {
+        CellPayerCode = db::Scalar(R"sql(
+            SELECT kod_nfz FROM jos_kody_nfz WHERE idk_jos = :0 AND rok = :1 AND :2 BETWEEN miesiac_od AND miesiac_do
+             LIMIT 1)sql",
+                                   cell, year, month);
+        cellCodeKey_ = key;
+    }
+    return CellPayerCode.AsString();
+}
+
+bool ps_rozliczenia::IsNewSettlementModel()
+{
+    if (NewSettlementModel.IsBlank())
+        LoadContractTerms();
+    if (NewSettlementModel.IsBlank() && Int("umowa_rok") > 0 && !Text("umowa_nr").isEmpty()) {
+        // A contract keeps its model whether or not its plan still knows the position.
+        const auto model = db::FirstRow(
+            R"sql(SELECT model_rozl = 1 FROM ps_umowy WHERE umowa_rok = :0 AND umowa_nr = :1)sql", Int("umowa_rok"),
+            Text("umowa_nr"));
+        if (model)
+            NewSettlementModel = (*model)[0].AsBool();
+    }
+    return NewSettlementModel.HasValue() && NewSettlementModel.AsBool();
+}
+
+void ps_rozliczenia::LoadProductUnitDose()
+{
+    const int year = Int("umowa_rok");
+    const QString unit = Text("kod_jedn");
+    Dose = DoseUnit = QString();
+    if (year <= 0 || unit.isEmpty())
+        return;
+    if (const auto row =
+            db::FirstRow(R"sql(SELECT dawka, dawka_jm FROM ps_sl_prod_jedn WHERE rok = :0 AND kod_jedn = :1)sql", year,
+                         unit)) {
+        Dose = (*row)["dawka"];
+        DoseUnit = (*row)["dawka_jm"];
+    }
+}
+
+void ps_rozliczenia::GetCorrectionReason()
+{
+    CorrectionReason = db::Scalar<QString>(R"sql(
+        SELECT COALESCE(przyczyna_korekty, '00') FROM ps_szablon_rach_poz
+         WHERE id_rozliczenia = :0 AND nr_wersji = :1 ORDER BY id_szablonu DESC LIMIT 1)sql",
+                                           GetValue("id_rozliczenia"), GetValue("nr_wersji"));
+}
+
+void ps_rozliczenia::LoadCommercialProduct()
+{
+    const auto row = db::FirstRow(R"sql(
+        SELECT ph.ean, pht.taryfa_bazowa
+          FROM ps_sl_prod_handl ph
+          LEFT JOIN ps_sl_prod_handl_taryfa pht
+            ON ph.kod_leku = pht.kod_leku AND CAST(:4 AS date) BETWEEN pht.data_od AND coalesce(pht.data_do, :4)
+           AND pht.kod_katalogu IN (SELECT kod_katalogu FROM ps_sl_pj_pm
+                                     WHERE rok = :1 AND (CAST(:2 AS integer) IS NULL OR miesiac = :2) AND kod_jedn = :3)
+         WHERE ph.kod_leku = :0
+         LIMIT 1)sql",
+                                  GetValue("kod_prod_handl"), GetValue("umowa_rok"), GetValue("miesiac"),
+                                  GetValue("kod_jedn"), GetValue("data_od"));
+    if (!row)
+        return;
+    Batch([&] {
+        if ((*row)["taryfa_bazowa"].HasValue())
+            Store("taryfa", (*row)["taryfa_bazowa"]);
+        Store("ean", (*row)["ean"].AsString());
+    });
+}
+
+void ps_rozliczenia::DetermineProductFromPlan()
+{
+    const int year = Int("umowa_rok");
+    const int month = Int("miesiac");
+    if (year <= 0 || month <= 0 || Text("idk_jos").isEmpty() || CellPayerCode.IsBlank() || Text("kod_jedn").isEmpty())
+        return;
+    const auto row = db::FirstRow(R"sql(
+        SELECT count(DISTINCT pr.kod_prod), max(pr.kod_prod)
+          FROM ps_sl_prod_kontr pr
+          JOIN ps_plan_umow plu ON pr.kod_prod = plu.kod_prod AND pr.rok = plu.umowa_rok
+          JOIN ps_plan_miejsca plm ON (plm.umowa_rok, plm.miesiac, plm.umowa_nr, plm.kod_pozycji)
+                                    = (plu.umowa_rok, plu.miesiac, plu.umowa_nr, plu.kod_pozycji)
+          JOIN ps_pakiety_pozycje pp ON plu.umowa_rok = pp.rok AND plu.id_pakietu = pp.id_pakietu
+         WHERE pr.status_akt = 'A' AND pr.rok = :0 AND plu.miesiac = :1
+           AND (CAST(:2 AS text) IS NULL OR plu.umowa_nr = :2) AND plm.kod_nfz = :3 AND pp.kod_jedn = :4)sql",
+                                  year, month, GetValue("umowa_nr"), CellPayerCode, GetValue("kod_jedn"));
+    if (row && (*row)[0].AsInt() == 1)
+        SetValue("kod_prod", (*row)[1]);
+}
+
+void ps_rozliczenia::LoadCostCalculationFlag()
+{
+    CostCalculation = false;
+    if (Text("podst_ubezp") == u"UE" && Int("umowa_rok") > 0 && !Text("kod_prod").isEmpty())
+        CostCalculation = db::Scalar<QString>(R"sql(
+            SELECT r.kalk_koszt FROM ps_sl_prod_kontr p
+              JOIN ps_sl_jedn_rozlicz r ON r.kod_jedn_rozlicz = p.kod_jedn_rozlicz AND r.rok = p.rok
+             WHERE p.rok = :0 AND p.kod_prod = :1 LIMIT 1)sql",
+                                                  Int("umowa_rok"), Text("kod_prod")) == u"T";
+    const Dataset* dataset = DataSet();
+    if (!CostCalculation && (!dataset || dataset->State() == DatasetState::Edit))
+        SetValue("koszt", Variant::Null());
+}
+
+void ps_rozliczenia::FillInsuranceBasis()
+{
+    if (IsCorrection() || IntOf(PatientId) == 0)
+        return;
+    const Variant end = GetValue("data_do").HasValue() ? GetValue("data_do") : GetValue("data_od");
+    if (!end.HasValue())
+        return;
+    TPodstUbezpRozl preferred;
+    if (Int("dok_ue_podst_re") > 0)
+        preferred.id_dok_ue = Int("dok_ue_podst_re");
+    if (Int("id_dec") > 0)
+        preferred.id_dec = Int("id_dec");
+    if (Int("id_dok") > 0)
+        preferred.id_dok = Int("id_dok");
+    const TPodstUbezpRozl basis = TRNFun::DetermineInsuranceBasis(IntOf(PatientId), end.AsDate(), preferred);
+
+    Batch([&] {
+        const Variant none = Variant::Null();
+        if (basis.id_dok_ue.value_or(0) >= 1)
+            Assign({{"podst_ubezp", "UE"}, {"dok_ue_podst_re", *basis.id_dok_ue}, {"id_dec", none}, {"id_dok", none},
+                    {"ue_dok_osoba_st", "P"}});
+        else if (basis.id_dec.value_or(0) >= 1)
+            Assign({{"podst_ubezp", "N"}, {"id_dec", *basis.id_dec}, {"dok_ue_podst_re", none}, {"id_dok", none},
+                    {"ue_dok_osoba_st", none}});
+        else if (basis.id_dok.value_or(0) >= 1)
+            Assign({{"podst_ubezp", basis.podst_ubezp}, {"id_dok", *basis.id_dok}, {"id_dec", none},
+                    {"dok_ue_podst_re", none}, {"ue_dok_osoba_st", none}});
+        else
+            Assign({{"podst_ubezp", basis.podst_ubezp}, {"dok_ue_podst_re", none}, {"id_dec", none},
+                    {"ue_dok_osoba_st", none}});
+        Store("kod_kasa_ch", basis.kod_kasa_ch);
+        if (basis.podst_ubezp == u"UE")
+            Store("ue_dok_osoba_st", "P");
+    });
+}
+
+void ps_rozliczenia::FindPlanContract()
+{
+    if (!ContractItems || !DistinguisherItems || Text("idk_jos").isEmpty() || Int("umowa_rok") <= 0)
+        return;
+    const int month = Int("miesiac");
+    const QString product = Text("kod_prod");
+    const db::Result pairs = db::Rows(R"sql(
+        SELECT p.umowa_nr, p.wyroznik
+          FROM ps_plan_miejsca p
+          JOIN jos_kody_nfz j ON p.umowa_rok = j.rok AND j.kod_nfz = p.kod_nfz
+                             AND p.miesiac BETWEEN j.miesiac_od AND j.miesiac_do
+         WHERE j.idk_jos = :0 AND j.rok = :1 AND (:2 <= 0 OR p.miesiac = :2)
+           AND (CAST(:3 AS text) IS NULL OR p.kod_prod = :3)
+         GROUP BY p.umowa_nr, p.wyroznik ORDER BY p.umowa_nr, p.wyroznik)sql",
+                                      Text("idk_jos"), Int("umowa_rok"), month, product);
+    ContractItems->clear();
+    DistinguisherItems->clear();
+    for (const db::Row& pair : pairs) {
+        if (const QString contract = pair[0].AsString(); !ContractItems->contains(contract))
+            ContractItems->append(contract);
+        if (const QString distinguisher = pair[1].AsString(); !DistinguisherItems->contains(distinguisher))
+            DistinguisherItems->append(distinguisher);
+    }
+    Batch([&] {
+        if (ContractItems->size() == 1)
+            Store("umowa_nr", ContractItems->front());
+        if (DistinguisherItems->size() == 1)
+            Store("wyroznik", DistinguisherItems->front().toInt());
+    });
+}
+
+// The patient's medical data.
+
+bool ps_rozliczenia::HasBarthelData() const
+{
+    return GetValue("opieka_srod_barthel").HasValue() || GetValue("opieka_srod_zakw").HasValue() ||
+           GetValue("opieka_srod_opieka_do").HasValue();
+}
+
+std::optional<PatientBarthel> ReadPatientBarthel(const Variant& patient)
+{
+    if (patient.IsBlank())
+        return {};
+    const auto row = db::FirstRow(R"sql(
+        SELECT czy_opieka_srod, opieka_srod_data_do, wynik_barthel FROM pac_dane_med
+         WHERE id_pac = :0 AND wynik_barthel IS NOT NULL)sql",
+                                  patient);
+    if (!row)
+        return {};
+    return PatientBarthel{(*row)["wynik_barthel"].AsInt(), (*row)["czy_opieka_srod"].AsBool(),
+                          (*row)["opieka_srod_data_do"].AsDate()};
+}
+
+std::optional<int> ReadPatientSpoBarthel(const Variant& patient)
+{
+    if (patient.IsBlank())
+        return {};
+    return db::Scalar<std::optional<int>>(
+        R"sql(SELECT spo_skala_barthel FROM pac_dane_med WHERE id_pac = :0 AND spo_skala_barthel IS NOT NULL)sql",
+        patient);
+}
+
+std::optional<int> ReadPatientSpoGlasgow(const Variant& patient)
+{
+    if (patient.IsBlank())
+        return {};
+    return db::Scalar<std::optional<int>>(
+        R"sql(SELECT spo_skala_glasgow FROM pac_dane_med WHERE id_pac = :0 AND spo_skala_glasgow IS NOT NULL)sql",
+        patient);
+}
+
+void ps_rozliczenia::LoadPatientBarthelData()
+{
+    if (HasBarthelData())
+        return;
+    if (const auto barthel = ReadPatientBarthel(PatientId))
+        Assign({{"opieka_srod_barthel", barthel->score},
+                {"opieka_srod_zakw", barthel->environmentalCare},
+                {"opieka_srod_opieka_do", barthel->careEnd}});
+}
+
+void ps_rozliczenia::LoadPatientSpoBarthel()
+{
+    if (!GetValue("spo_skala_barthel").HasValue())
+        if (const auto score = ReadPatientSpoBarthel(PatientId))
+            SetValue("spo_skala_barthel", *score);
+}
+
+void ps_rozliczenia::LoadPatientSpoGlasgow()
+{
+    if (!GetValue("spo_skala_glasgow").HasValue())
+        if (const auto score = ReadPatientSpoGlasgow(PatientId))
+            SetValue("spo_skala_glasgow", *score);
+}
+
+void ps_rozliczenia::SavePatientBarthelData()
+{
+    if (PatientId.IsBlank())
+        return;
+    const Variant score = GetValue("opieka_srod_barthel");
+    const Variant care = GetValue("opieka_srod_zakw");
+    const Variant end = GetValue("opieka_srod_opieka_do");
+    if (db::Execute(R"sql(
+            UPDATE pac_dane_med SET wynik_barthel = :0, czy_opieka_srod = :1, opieka_srod_data_do = :2
+             WHERE id_pac = :3)sql",
+                    score, care, end, PatientId) == 0)
+        db::Execute(R"sql(
+            INSERT INTO pac_dane_med (wynik_barthel, czy_opieka_srod, opieka_srod_data_do, id_pac)
+            VALUES (:0, :1, :2, :3))sql",
+                    score, care, end, PatientId);
+}
+
+void ps_rozliczenia::SavePatientSpoBarthel()
+{
+    if (PatientId.IsBlank())
+        return;
+    if (db::Execute(R"sql(UPDATE pac_dane_med SET spo_skala_barthel = :0 WHERE id_pac = :1)sql",
+                    GetValue("spo_skala_barthel"), PatientId) == 0)
+        db::Execute(R"sql(INSERT INTO pac_dane_med (spo_skala_barthel, id_pac) VALUES (:0, :1))sql",
+                    GetValue("spo_skala_barthel"), PatientId);
+}
+
+void ps_rozliczenia::SavePatientSpoGlasgow()
+{
+    if (PatientId.IsBlank())
+        return;
+    if (db::Execute(R"sql(UPDATE pac_dane_med SET spo_skala_glasgow = :0 WHERE id_pac = :1)sql",
+                    GetValue("spo_skala_glasgow"), PatientId) == 0)
+        db::Execute(R"sql(INSERT INTO pac_dane_med (spo_skala_glasgow, id_pac) VALUES (:0, :1))sql",
+                    GetValue("spo_skala_glasgow"), PatientId);
+}

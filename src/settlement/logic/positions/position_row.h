@@ -1,0 +1,186 @@
+// A settlement position: one row of ps_rozliczenia, the service that the clinic bills the payer for. Every screen and
+// routine reads, fills, checks and writes positions through this row, so that the contract terms, the multiplicity,
+// the insurance basis and the status-aware writes come out the same everywhere.
+//
+//     ps_rozliczenia row(positions);          // the current record, and the dataset stays bound
+//     row.SetPatient(patient);
+//     row.Assign({{"data_od", from}, {"data_do", to}});
+//     if (const QString errors = row.Validate(); !errors.isEmpty()) ...
+//     row.Update();
+//
+// Assigning a column fills what depends on it (the cell's payer code, the plan's contract, the insurance basis, the
+// terms, the multiplicities, the value). However many columns an edit assigns, and however far their consequences
+// reach, each lookup runs once, after the last assignment, with the row as it then stands.
+#pragma once
+
+#include "data/table_row.h"
+#include "platform/postgres/result.h"
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+class Dataset;
+
+/// Built over a TSqlBase rather than derived from it: its writes answer with ids, and loading a stored row takes the
+/// row as it is stored.
+class ps_rozliczenia {
+public:
+    /// Every column unassigned.
+    ps_rozliczenia();
+    /// Takes the current record's columns as they are and stays bound to the dataset: what is assigned afterwards is
+    /// written through to the record, and a column that the dataset lacks cannot be assigned.
+    explicit ps_rozliczenia(Dataset& dataset);
+
+    /// The columns in their order.
+    static const QStringList& Columns();
+
+    /// Stores the value, writes it through to the bound record and recalculates what depends on it. The same value
+    /// again changes nothing.
+    void SetValue(const QString& column, const Variant& value);
+    /// Several columns of one edit: what depends on them is recalculated once, after the last.
+    void Assign(std::initializer_list<std::pair<const char*, Variant>> values);
+    const Variant& GetValue(const QString& column) const { return row_.GetValue(column); }
+    QString Text(const QString& column) const { return GetValue(column).AsString(); }
+    /// 0 for what is no number.
+    int Int(const QString& column) const;
+    Decimal Number(const QString& column) const;
+
+    /// Every column Null and every member below reset.
+    void Clear();
+    /// Loads the stored row of the assigned id as it is stored: nothing is recalculated. False when there is none.
+    bool Select();
+    /// Takes the current record's columns as they are, and binds the dataset.
+    void LoadFromDataSet(Dataset& dataset);
+    Dataset* DataSet() const { return row_.DataSet(); }
+
+    /// For a new position (no id yet) also fills the insurance basis and the patient's Barthel and SPO scores.
+    void SetPatient(const Variant& patient);
+
+    // Writes, by the position's status and its contract's model. Each is one transaction, or joins the open one.
+
+    /// The new id.
+    int Insert();
+    /// 0, or the id of the position that now stands in place of an old-model confirmed one.
+    int Update();
+    void Delete();
+
+    /// Every objection, each ended by a line break; empty when the position may be saved. A declined question
+    /// ends the save with the silent Abort.
+    QString Validate();
+
+    // Lookups and fillers on the row's current columns.
+
+    QString GetCellPayerCode();
+    /// The contract's model: the terms' answer, or else that of ps_umowy by year and contract.
+    bool IsNewSettlementModel();
+    void LoadContractTerms();
+    void ComputeActualMultiplicity();
+    void ComputeValue();
+    void LoadProductUnitDose();
+    void GetCorrectionReason();
+    void LoadCommercialProduct();
+    void DetermineProductFromPlan();
+    /// Whether the unit is a JGP product; `dataComplete` tells whether grouper version and both tariffs are filled.
+    bool IsJgpProductUnit(bool* dataComplete = nullptr);
+    /// Raises what the grouper raises.
+    void ComputeJgpTariff();
+    void LoadCostCalculationFlag();
+    void LoadPatientBarthelData();
+    void LoadPatientSpoBarthel();
+    void LoadPatientSpoGlasgow();
+    void SavePatientBarthelData();
+    void SavePatientSpoBarthel();
+    void SavePatientSpoGlasgow();
+    void FillInsuranceBasis();
+    /// Fills the two lists when both are attached, and the contract and distinguisher when the plan allows one.
+    void FindPlanContract();
+
+    // What the row knows beside its columns. The position dialog reads and sets several of them.
+
+    Variant PatientId;
+    /// Boolean once the terms or the contract were read.
+    Variant NewSettlementModel;
+    int JgpCacheYear = -1;
+    int JgpCacheMonth = -1;
+    QString JgpCacheUnit;
+    bool JgpCacheResult = false;
+    bool JgpDataComplete = false;
+    /// Not owned; FindPlanContract fills them only while both are attached.
+    QStringList* ContractItems = nullptr;
+    QStringList* DistinguisherItems = nullptr;
+    Variant Dose;
+    Variant DoseUnit;
+    Variant Coefficient;
+    Variant CellPayerCode;
+    QString CorrectionReason;
+    bool CostCalculation = false;
+    Variant CachedValue;
+    /// Of the visit or stay that the position belongs to; set by the caller.
+    Variant VisitDateFrom;
+    Variant VisitDateTo;
+    /// One position for each chosen date: multiplicities by days become 1.
+    bool BulkByDates = false;
+    /// The visit itself was added for several dates.
+    bool VisitBulkByDates = false;
+    /// The unit follows a treatment schema: the drug data are required.
+    bool DrugProgrammeUnit = false;
+
+private:
+    enum Recalculation : unsigned {
+        CellCode = 1u << 0,
+        PlanContract = 1u << 1,
+        InsuranceBasis = 1u << 2,
+        ContractTerms = 1u << 3,
+        UnitDose = 1u << 4,
+        CostFlag = 1u << 5,
+        GrouperTariff = 1u << 6,
+        ActualMultiplicity = 1u << 7,
+        SpecialSettlement = 1u << 8,
+        DoseMultiplicity = 1u << 9,
+        ValueMultiplicity = 1u << 10,
+        CommercialProduct = 1u << 11,
+        Value = 1u << 12,
+    };
+
+    /// Runs `work` and then, unless an outer edit is still assigning, what its assignments call for.
+    void Batch(const std::function<void()>& work);
+    void Store(const QString& column, const Variant& value);
+    void Recalculate();
+    void RunRecalculation(Recalculation step);
+    bool IsCorrection() const;
+    bool HasBarthelData() const;
+
+    void PrepareInsert();
+    void PrepareUpdate();
+    void UpdateNormally();
+    int ReplaceConfirmed();
+    void InsertCorrectionOf(int position);
+    void DeleteNormally();
+    void MarkVisitEventsSettled();
+
+    TSqlBase row_;
+    unsigned pending_ = 0;
+    int depth_ = 0;
+    // The last answers of the two lookups that most edits repeat.
+    std::optional<std::tuple<QString, int, int>> cellCodeKey_;
+    QString termsKey_;
+    std::optional<db::Row> terms_;
+};
+
+/// The one row that the position dialog edits, for the whole run; the dialog clears it when it closes.
+ps_rozliczenia& SharedPositionRow();
+
+// The readers of the patient's medical data that the visit forms also use. False when the patient has none.
+
+struct PatientBarthel {
+    int score = 0;
+    bool environmentalCare = false;
+    /// Invalid when none.
+    QDate careEnd;
+};
+std::optional<PatientBarthel> ReadPatientBarthel(const Variant& patient);
+std::optional<int> ReadPatientSpoBarthel(const Variant& patient);
+std::optional<int> ReadPatientSpoGlasgow(const Variant& patient);

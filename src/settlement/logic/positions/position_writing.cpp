@@ -1,0 +1,187 @@
+// Once the payer's branch has received or confirmed a position, its change must reach the payer as a correction or a
+// new version: a contract of the old model keeps every reported state in the main table and cancels it by a negated
+// correction row, one of the model of 2011 keeps one row a position and moves earlier versions to the archive.
+
+#include "core/rights.h"
+#include "data/db.h"
+#include "data/settings/installation.h"
+#include "office/logic/import_texts.h"
+#include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/visit_reporting.h"
+
+int ps_rozliczenia::Insert()
+{
+    return db::InTransaction([&] {
+        PrepareInsert();
+        row_.Insert();
+        MarkVisitEventsSettled();
+        return Int("id_rozliczenia");
+    });
+}
+
+void ps_rozliczenia::PrepareInsert()
+{
+    Batch([&] {
+        if (GetValue("nr_inst_rum").IsBlank())
+            Store("nr_inst_rum", GetInstallationNumber());
+        if (const int chosen = Int("id_rozliczenia"); chosen != 0) {
+            if (Int("id_rozliczenia_ps") == 0)
+                Store("id_rozliczenia_ps", chosen);
+        } else {
+            const int id = db::NextId("rozl_seq");
+            Store("id_rozliczenia", id);
+            Store("id_rozliczenia_ps", id);
+        }
+        if (IsCorrection())
+            return;
+        // A position that carries no Barthel data must not wipe the patient's.
+        if (HasBarthelData())
+            SavePatientBarthelData();
+        if (Text("typ_param") == u"M")
+            Store("wartosc_param", GetValue("chem_masa"));
+        else if (Text("typ_param") == u"P")
+            Store("wartosc_param", GetValue("chem_pow"));
+    });
+}
+
+int ps_rozliczenia::Update()
+{
+    return db::InTransaction([&] {
+        const QString status = Text("status_potw");
+        if (status == u"W")
+            return 0;
+        if (status == u"P" && Text("status_rozl") == u"1" && Text("czy_usuniete") == u"0") {
+            if (!IsNewSettlementModel())
+                return ReplaceConfirmed();
+            TRNFun::ArchiveSettlementPosition(Int("id_rozliczenia"));
+            SetValue("status_potw", "N");
+        }
+        UpdateNormally();
+        return 0;
+    });
+}
+
+void ps_rozliczenia::PrepareUpdate()
+{
+    Batch([&] {
+        if (Text("typ_param") == u"M")
+            Store("wartosc_param", GetValue("chem_masa"));
+        else if (Text("typ_param") == u"P")
+            Store("wartosc_param", GetValue("chem_pow"));
+    });
+    // A settled row that was sent or confirmed is written as it stands.
+    if (Text("status_rozl") != u"0" && (Text("status_potw") == u"P" || Text("status_potw") == u"W"))
+        return;
+    LoadContractTerms();
+    if (HasBarthelData())
+        SavePatientBarthelData();
+    Batch([&] {
+        // A row that names only some columns leaves the stored version alone, so that the archive and the bill
+        // templates that name it by version still do.
+        if (const Variant version = GetValue("nr_wersji");
+            !version.IsUnassigned() && (IsNewSettlementModel() || Text("czy_usuniete") != u"1"))
+            Store("nr_wersji", version.HasValue() ? Variant(Int("nr_wersji") + 1) : Variant(1));
+        if (Text("status_rozl") == u"0")
+            Store("status_potw", "N");
+    });
+}
+
+void ps_rozliczenia::UpdateNormally()
+{
+    PrepareUpdate();
+    row_.Update();
+    MarkVisitEventsSettled();
+}
+
+int ps_rozliczenia::ReplaceConfirmed()
+{
+    const int position = Int("id_rozliczenia");
+    db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = :0)sql", position);
+    InsertCorrectionOf(position);
+    const Variant none = Variant::Null();
+    Assign({{"id_rozliczenia", none},
+            {"id_rozliczenia_ps", none},
+            {"czy_usuniete", none},
+            {"status_potw", none},
+            {"miesiac_rozl", none},
+            {"rok_rozl", none},
+            {"nr_wersji", none},
+            {"nr_korekty", none},
+            {"nr_generacji", none},
+            {"status_rozl", none}});
+    return Insert();
+}
+
+void ps_rozliczenia::InsertCorrectionOf(int position)
+{
+    // A copy of the stored row as it was reported, nothing recalculated: only the multiplicities change sign, and what
+    // the export and the reports fill starts afresh.
+    db::Execute(R"sql(
+        INSERT INTO ps_rozliczenia
+        SELECT copy.*
+          FROM ps_rozliczenia r, nextval('rozl_seq') AS new(id),
+               jsonb_populate_record(r, jsonb_build_object(
+                   'id_rozliczenia', new.id, 'id_rozliczenia_ps', new.id, 'id_rozl_kor', r.id_rozliczenia,
+                   'fl_korekta', 'T', 'czy_usuniete', '1',
+                   'krotnosc', -coalesce(r.krotnosc, 0), 'krotn_fakt', -r.krotn_fakt,
+                   'status_potw', 'N', 'status_rozl', '0', 'nr_wersji', 1, 'rok_rozl', NULL, 'miesiac_rozl', NULL,
+                   'nr_korekty', NULL, 'nr_generacji', NULL)) AS copy
+         WHERE r.id_rozliczenia = :0)sql",
+                position);
+    MarkVisitEventsSettled();
+}
+
+void ps_rozliczenia::Delete()
+{
+    db::InTransaction([&] {
+        const QString status = Text("status_potw");
+        const bool newModel = IsNewSettlementModel();
+        if (status == u"W" && !newModel)
+            return;
+        // The reason is that of the stored version, whoever built the row.
+        if (Int("id_rozliczenia") > 0)
+            GetCorrectionReason();
+        if (!CorrectionReason.isEmpty() && !Rights().HasRight(Right::DeleteConfirmedPositions, Refusal::Shown))
+            return;
+        const int position = Int("id_rozliczenia");
+        if (status == u"P" && !newModel) {
+            SetValue("czy_usuniete", "1");
+            db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = :0)sql", position);
+            InsertCorrectionOf(position);
+            return;
+        }
+        if (newModel && (status != u"N" || !GetValue("nr_wersji_eksp").IsBlank())) {
+            if (Text("czy_usuniete") == u"0") {
+                TRNFun::ArchiveSettlementPosition(position);
+                db::Execute(R"sql(
+                    UPDATE ps_rozliczenia SET czy_usuniete = '1', status_potw = 'N', nr_wersji = nr_wersji + 1
+                     WHERE id_rozliczenia = :0)sql",
+                            position);
+            }
+            return;
+        }
+        DeleteNormally();
+    });
+}
+
+void ps_rozliczenia::DeleteNormally()
+{
+    const int position = Int("id_rozliczenia");
+    // An unsent correction or deleted position gives the position that it cancelled back its life.
+    if (Text("status_potw") == u"N" && GetValue("nr_generacji").IsBlank() && Text("czy_usuniete") == u"1" &&
+        Int("id_rozl_kor") > 0)
+        db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '0' WHERE id_rozliczenia = :0)sql",
+                    Int("id_rozl_kor"));
+    TPF_Gabinet_FunDod::DeleteImportTexts(RemarkSubject::Position, position);
+    TPF_RozlNfz_FunDod::DeleteDentalWorkOfPosition(position);
+    db::Execute(R"sql(DELETE FROM ps_rozliczenia WHERE id_rozliczenia = :0)sql", position);
+}
+
+void ps_rozliczenia::MarkVisitEventsSettled()
+{
+    if (const int visit = Int("id_opi"); visit != 0) {
+        db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'W' WHERE id_opi = :0 AND status = 'G')sql", visit);
+        db::Execute(R"sql(UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0 AND status_gab = 'PO?')sql", visit);
+    }
+}

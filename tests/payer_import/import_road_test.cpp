@@ -1,0 +1,293 @@
+#include "core/rights.h"
+#include "data/db.h"
+#include "data/settings/secret_setting.h"
+#include "payer_import/logic/encryption.h"
+#include "data/settings/setting.h"
+#include "payer_import/logic/received_files.h"
+#include "platform/files/bzip2.h"
+#include "platform/files/files.h"
+#include "support/database.h"
+#include "support/expectations.h"
+#include "support/local_server.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+/// A receipt of our export `exported` from the payer's branch `branch`.
+QByteArray Receipt(const QString& branch, int exported, const QString& problem = {}, int number = 555,
+                   const QString& sender = "070001")
+{
+    return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<komunikat typ="P_ODB" wersja="1" id-odb="070001" id-nad="%1" nr-gen="%3" czas-gen="2011-05-01T10:00:00">
+  <swiadczeniodawca id-swd="070001"/>
+  <potw-komun typ="SWIAD" wersja="6" id-nad="%4" nr-gen="%2" czas-gen="2011-04-30T12:00:00">%5</potw-komun>
+</komunikat>
+)")
+        .arg(branch)
+        .arg(exported)
+        .arg(number)
+        .arg(sender, problem)
+        .toUtf8();
+}
+
+/// Runs Debian's Python on a short script; `arguments` are its sys.argv[1:].
+void Python(const QString& script, const QStringList& arguments)
+{
+    QProcess python;
+    python.start("/usr/bin/python3", QStringList{"-c", script} + arguments);
+    ASSERT_TRUE(python.waitForFinished(120'000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
+/// A zip file with these entries, written by an outside tool as the payer's would be.
+void WriteZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries)
+{
+    QStringList arguments{path};
+    QTemporaryDir contents;
+    for (const auto& [name, bytes] : entries) {
+        const QString file = contents.filePath(QString::number(arguments.size()));
+        WriteFile(file, bytes);
+        arguments << name << file;
+    }
+    Python(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for name, file in zip(sys.argv[2::2], sys.argv[3::2]):
+        z.write(file, name)
+)",
+           arguments);
+}
+
+/// The payer's keys in a throw-away GnuPG home, and files encrypted with them as the payer sends them.
+class PayerKeys {
+public:
+    PayerKeys() { Gpg({"--quick-gen-key", "Przychodnia <przychodnia@example.com>", "future-default", "default", "never"}); }
+    ~PayerKeys() { QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"}); }
+
+    /// Into lib_crypt_config, with the pass phrase in the installation's settings.
+    void Install() const
+    {
+        const QByteArray open = Gpg({"--armor", "--export"}), secret = Gpg({"--armor", "--export-secret-keys"});
+        db::Execute(R"(INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1, b2)
+                       VALUES ('QOLT', 'QOLT', 1, 'P', :0, 0), ('QOLT', 'QOLT', 1, 'S', :1, 0),
+                              ('QOLT', 'QOLT', 1, 'R', :0, 0))",
+                    QString::fromUtf8(open), QString::fromUtf8(secret));
+        kKeyringPassphrase.Save(kPassphrase);
+    }
+
+    QByteArray Encrypt(const QByteArray& plain) const
+    {
+        QTemporaryDir scratch;
+        WriteFile(scratch.filePath("in.xml"), plain);
+        Gpg({"--armor", "--trust-model", "always", "-r", "przychodnia@example.com", "-o", scratch.filePath("out.pgp"),
+             "-e", scratch.filePath("in.xml")});
+        return ReadFile(scratch.filePath("out.pgp"));
+    }
+
+private:
+    static constexpr auto kPassphrase = "haslo kluczy";
+
+    QByteArray Gpg(const QStringList& arguments) const
+    {
+        QProcess gpg;
+        gpg.start("gpg", QStringList{"--homedir", home.path(), "--batch", "--yes", "--pinentry-mode", "loopback",
+                                     "--passphrase", kPassphrase} +
+                             arguments);
+        gpg.closeWriteChannel();
+        if (!gpg.waitForFinished(60'000) || gpg.exitCode() != 0)
+            throw Error("gpg: " + QString::fromUtf8(gpg.readAllStandardError()));
+        return gpg.readAllStandardOutput();
+    }
+
+    QTemporaryDir home;
+};
+
+class ImportRoad : public DatabaseTest {
+protected:
+    ImportRoad()
+    {
+        WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
+        WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "070001");
+        WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "INST1");
+        Rights().Load({{Right::ImportMessages, {"Import komunikatów", true}}});
+        db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, potw_status)
+                       VALUES (12, 'Z', 'SWIAD', '6', 'N'))");
+        road.OnProgress = [this](ProgressKind kind, const QString& text, int) {
+            if (kind <= ProgressKind::Plain)
+                report << ReportLine(kind, text);
+        };
+    }
+    ~ImportRoad() override { Rights().Clear(); }
+
+    QString File(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = QDir(folder.path()).filePath(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    QString Receipts() const { return RowsText("SELECT potw_status, kod_bledu, opis_bledu FROM ps_eksporty"); }
+    QString Log() const { return RowsText("SELECT id_importu, komunikat_typ, status_importu FROM ps_importy_log"); }
+
+    /// The payer's mailbox, served by a local server while the returned object lives.
+    std::unique_ptr<LocalServer> Mailbox(const std::vector<QByteArray>& messages)
+    {
+        const QString mailbox = QDir(folder.path()).filePath("skrzynka"), attachments = QDir(folder.path()).filePath("zal");
+        QDir().mkpath(mailbox);
+        QDir().mkpath(attachments);
+        for (size_t message = 0; message < messages.size(); ++message)
+            WriteFile(QDir(mailbox).filePath(QString("%1.eml").arg(message)), messages[message]);
+        auto server = std::make_unique<LocalServer>(
+            "mail_server.py", QStringList{"pop3", "--folder", mailbox, "--user", "u", "--password", "p"});
+        WriteSetting("SYSTEM.NFZMail\\Serwer2", 'X', "localhost");
+        WriteSetting("SYSTEM.NFZMail\\Port2", 'X', server->Port());
+        WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "u");
+        SecretSetting{"SYSTEM.NFZMail\\Haslo"}.Save("p");
+        WriteSetting("SYSTEM.NFZMail\\KatalogZal", 'X', attachments);
+        return server;
+    }
+
+    QTemporaryDir folder;
+    TRN_ReceivedFiles road;
+    QStringList report;
+};
+
+TEST_F(ImportRoad, AReceiptInABzip2InAZipMarksTheExportOnce)
+{
+    const QString zip = QDir(folder.path()).filePath("odp.zip");
+    WriteZip(zip, {{"odp.bz2", CompressBzip2(Receipt("07", 12))}});
+
+    EXPECT_TRUE(road.ImportFile(zip)) << report.join('\n').toStdString();
+    EXPECT_THAT(report, testing::Contains(QString("[Informacja] Rozpoczęcie importu #1.")));
+    EXPECT_EQ(Receipts(), "0||");
+    EXPECT_EQ(Log(), "1|P_ODB|O");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"odp.zip"});
+    EXPECT_THAT(RowsText("SELECT opis FROM ps_importy_log_szcz WHERE id_importu = 1"), HasText("Rozpoczęcie importu"));
+
+    report.clear();
+    db::Execute("UPDATE ps_eksporty SET potw_status = 'N'");
+    EXPECT_FALSE(road.ImportFile(zip));
+    EXPECT_FALSE(road.ImportFile(File("odp08.xml", Receipt("08", 12, {}, 556))));
+    EXPECT_THAT(report, testing::Contains(QString("[Błąd] Dany import był już wczytywany.")));
+    EXPECT_THAT(report, testing::Contains(QString("[Błąd] Niewłaściwy kod oddziału NFZ.")));
+    EXPECT_EQ(Log(), "1|P_ODB|O; 2|P_ODB|B");
+    EXPECT_EQ(Receipts(), "N||");
+}
+
+TEST_F(ImportRoad, AProblemIsStoredCutAndReportedWhole)
+{
+    const QString text(300, u'x');
+    EXPECT_TRUE(road.ImportFile(
+        File("odp.xml", Receipt("07", 12, QString(R"(<problem-kom waga="B" kod="E1" opis="%1"/>)").arg(text)))));
+    EXPECT_EQ(Receipts(), "1|E1|" + text.left(250));
+    EXPECT_THAT(report, testing::Contains("[Błąd] E1\t" + text));
+}
+
+TEST_F(ImportRoad, AReceiptOfAnotherProvidersMessageChangesNothing)
+{
+    EXPECT_FALSE(road.ImportFile(File("odp.xml", Receipt("07", 12, {}, 555, "070002"))));
+    EXPECT_THAT(report, testing::Contains(QString("[Błąd] Niewłaściwy kod odbiorcy komunikatu.")));
+    EXPECT_EQ(Receipts(), "N||");
+    EXPECT_EQ(Log(), "1|P_ODB|B");
+}
+
+TEST_F(ImportRoad, HostileFilesAreRefusedWithALineAndChangeNothing)
+{
+    const QString outside = QDir(folder.path()).filePath("x.xml");
+    QByteArray half = CompressBzip2(Receipt("07", 12) + QByteArray(20'000, ' '));
+    half.truncate(half.size() / 2);
+    const QString entity = R"(<?xml version="1.0"?>
+<!DOCTYPE komunikat [<!ENTITY kod SYSTEM "file:///etc/hostname">]>
+<komunikat typ="P_ODB" wersja="1" id-odb="&kod;" id-nad="07" nr-gen="1"><swiadczeniodawca/></komunikat>)";
+
+    QTemporaryDir deep(QDir(folder.path()).filePath("a/b/XXXXXX"));
+    const QString climbing = QDir(deep.path()).filePath("climbing.zip");
+    WriteZip(climbing, {{"../../x.xml", Receipt("07", 12)}});
+    const QString huge = QDir(folder.path()).filePath("huge.zip");
+    Python(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    with z.open("big.xml", "w", force_zip64=True) as entry:
+        block = bytes(64 * 1024 * 1024)
+        for _ in range(32):
+            entry.write(block)
+)",
+           {huge});
+
+    const std::tuple<QString, QString> cases[] = {
+        {climbing, "[Błąd] Błąd podczas rozpakowywania pliku. Archiwum zawiera niedozwoloną nazwę pliku: ../../x.xml"},
+        {huge, "[Błąd] Błąd podczas rozpakowywania pliku. Rozpakowany plik przekracza dopuszczalny rozmiar."},
+        {File("half.bz2", half), "[Błąd] Błąd podczas rozpakowywania pliku. Plik jest uszkodzony"},
+        {File("entity.xml", entity.toUtf8()), "[Błąd] Błąd podczas importu pliku: entity.xml\r\nBłąd podczas odczytu "
+                                             "typu komunikatu. Linia 3: Attribute references external entity"},
+        {File("unknown.xml", R"(<komunikat typ="XYZ" wersja="1"/>)"),
+         "[Błąd] Błąd podczas importu pliku: unknown.xml\r\nNieobsługiwany typ komunikatu: XYZ"},
+    };
+    for (const auto& [file, line] : cases) {
+        report.clear();
+        EXPECT_FALSE(road.ImportFile(file)) << file;
+        EXPECT_THAT(report.join('\n'), HasText(line)) << report.join('\n');
+    }
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_EQ(Receipts(), "N||");
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ImportRoad, ACancelDuringTheLastElementLeavesTheExportAlone)
+{
+    road.OnProgress = [this](ProgressKind kind, const QString&, int value) {
+        if (kind == ProgressKind::Percent && value == 100)
+            road.Cancel();
+    };
+    EXPECT_THROW(road.ImportFile(File("odp.xml", Receipt("07", 12))), Abort);
+    EXPECT_EQ(Receipts(), "N||");
+    EXPECT_EQ(Log(), "1|P_ODB|B");
+}
+
+TEST_F(ImportRoad, AnEncryptedReceiptArrivesByMail)
+{
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "01");
+    const PayerKeys keys;
+    keys.Install();
+    const auto server = Mailbox({MimeMessage(
+        "oddzial@example.com",
+        {{"odp.pgp", keys.Encrypt(Receipt("01", 12, R"(<problem-kom waga="O" kod="E7" opis="Brak danych"/>)"))}})});
+
+    EXPECT_TRUE(road.ImportFromMail()) << report.join('\n').toStdString();
+    EXPECT_THAT(report, testing::Contains(QString("[Informacja] Pobierano 1 wiadomość.")));
+    EXPECT_THAT(report, testing::Contains(QString("[Informacja] Deszyfrowanie pliku zakończone pomyślnie")));
+    EXPECT_THAT(report, testing::Contains(QString("[Ostrzeżenie] E7\tBrak danych")));
+    EXPECT_EQ(Receipts(), "1|E7|Brak danych");
+}
+
+TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
+{
+    const QByteArray system = ReadFile("/etc/passwd");
+    const auto server = Mailbox({MimeMessage("obcy@example.net", {{"/etc/passwd", "root::0:0:root:/root:/bin/sh"}})});
+
+    EXPECT_FALSE(road.ImportFromMail());
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd podczas importu pliku: passwd\r\n"));
+    EXPECT_EQ(ReadFile("/etc/passwd"), system);
+    EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("zal/passwd")), "root::0:0:root:/root:/bin/sh");
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ImportRoad, ADecryptedMessageThatFailedCanBeImportedAgainAndCountsOnce)
+{
+    const PayerKeys keys;
+    keys.Install();
+    const QString file = File("odp.pgp", keys.Encrypt(Receipt("07", 12)));
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "08");
+    EXPECT_FALSE(road.ImportFile(file));
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
+    EXPECT_TRUE(road.ImportFile(file));
+    EXPECT_FALSE(road.ImportFile(file));
+    EXPECT_EQ(Log(), "1|P_ODB|B; 2|P_ODB|O");
+    EXPECT_EQ(Receipts(), "0||");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"odp.pgp"});
+}
+
+} // namespace

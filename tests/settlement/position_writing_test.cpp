@@ -1,0 +1,148 @@
+#include "positions_fixture.h"
+
+#include "data/dictionaries/registry.h"
+#include "platform/dataset/dataset.h"
+#include "settlement/logic/positions/grid_writes.h"
+
+using namespace TPF_RozlNfz_FunDod;
+
+namespace {
+
+QString Stored(int position, const char* columns)
+{
+    return RowsText(qPrintable(QString("SELECT %1 FROM ps_rozliczenia WHERE id_rozliczenia = %2").arg(columns).arg(position)));
+}
+
+void SetStored(int position, const char* assignments)
+{
+    db::Execute(QString("UPDATE ps_rozliczenia SET %1 WHERE id_rozliczenia = :0").arg(assignments), position);
+}
+
+int Update(int position, const char* column, const Variant& value)
+{
+    ps_rozliczenia row;
+    row.SetValue("id_rozliczenia", position);
+    row.Select();
+    row.SetValue(column, value);
+    return row.Update();
+}
+
+} // namespace
+
+TEST_F(PositionsTest, AnUpdateFollowsTheStatus)
+{
+    const int sent = InsertPosition("U-OLD");
+    SetStored(sent, "status_potw = 'W'");
+    EXPECT_EQ(Update(sent, "krotn_fakt", 5), 0);
+    EXPECT_EQ(Stored(sent, "status_potw, nr_wersji, krotn_fakt"), "W|1|3");
+
+    // Confirmed, or refused by the payer, but not settled: back to be sent.
+    for (const char* status : {"P", "Z"}) {
+        const int unsettled = InsertPosition("U-OLD");
+        SetStored(unsettled, qPrintable(QString("status_potw = '%1'").arg(status)));
+        EXPECT_EQ(Update(unsettled, "krotn_fakt", 5), 0);
+        EXPECT_EQ(Stored(unsettled, "status_potw, nr_wersji, krotn_fakt"), "N|2|5") << status;
+    }
+}
+
+TEST_F(PositionsTest, ARowThatNamesFewColumnsKeepsTheStoredVersion)
+{
+    db::Execute("INSERT INTO pac_dokum_upraw (id_dok, id_pac, r_upraw) VALUES (71, 1, 'RP'), (72, 1, 'RP');"
+                "UPDATE opieka SET id_dok_upraw = 71");
+    const int position = InsertPosition("U-NEW");
+    SetStored(position, "id_dok = 71, nr_wersji = 3");
+    const int unrelated = InsertPosition("U-NEW");
+
+    EXPECT_EQ(ReassignEntitlementDocument(72, 71, DocumentKind::EntitlementDocument), 1);
+    EXPECT_EQ(Stored(position, "id_dok, nr_wersji, status_potw"), "72|3|N");
+    EXPECT_EQ(Stored(unrelated, "id_dok, nr_wersji"), "|1");
+    EXPECT_EQ(RowsText("SELECT id_dok_upraw FROM opieka"), "72");
+
+    // Nothing names the decision: the visits are not touched either.
+    db::Execute("INSERT INTO decyzja (id_dec, id_pac) VALUES (81, 1), (82, 1); UPDATE opieka SET id_dec = 81");
+    EXPECT_EQ(ReassignEntitlementDocument(82, 81, DocumentKind::Decision), 0);
+    EXPECT_EQ(RowsText("SELECT id_dec FROM opieka"), "81");
+}
+
+TEST_F(PositionsTest, TheContractDecidesTheModelEvenWhenItsPlanNoLongerKnowsThePosition)
+{
+    const int exported = InsertPosition("U-NEW");
+    SetStored(exported, "nr_wersji_eksp = 1");
+    db::Execute("DELETE FROM ps_plan_miejsca; DELETE FROM ps_plan_umow");
+
+    EXPECT_EQ(DeletePositionById(exported), exported);
+    EXPECT_EQ(Stored(exported, "czy_usuniete, status_potw, nr_wersji"), "1|N|2");
+    EXPECT_EQ(RowsText("SELECT nr_wersji, czy_usuniete FROM ps_rozliczenia_arch"), "1|0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_rozliczenia"), "1");
+}
+
+TEST_F(PositionsTest, ACorrectionCopiesTheStoredRowAsReported)
+{
+    Slu().AddDict("QOLT&PS_ROZL_SPEC", {{.code = "SK", .editCode = "100", .name = "Skierowanie"}});
+    const int position = InsertPosition("U-OLD");
+    SetStored(position, "spec_rozl = 'SK', krotnosc = 2.5, krotn_fakt = 1, kod_pozycji = 'DAWNY', umowa_cena = 9");
+    MarkConfirmedAndSettled(position);
+
+    // The screen knows only the id; the position is still cancelled as its status and contract decide.
+    DeletePositionById(position);
+    EXPECT_EQ(RowsText("SELECT fl_korekta, czy_usuniete, status_potw, krotnosc, krotn_fakt, kod_pozycji, umowa_cena,"
+                       " spec_rozl, id_rozl_kor = :0, status_rozl, rok_rozl, nr_generacji FROM ps_rozliczenia"
+                       " ORDER BY id_rozliczenia",
+                       position),
+              "N|1|P|2,5|1|DAWNY|9|SK||1|2012|5; T|1|N|-2,5|-1|DAWNY|9|SK|1|0||");
+
+    // Deleting the unsent correction brings the position back.
+    DeletePositionById(db::Scalar<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE fl_korekta = 'T'"));
+    EXPECT_EQ(Positions(), "N|0|P|1|2,5|1|9|0");
+}
+
+TEST_F(PositionsTest, ADeleteFollowsTheStatusAndTheModel)
+{
+    const int sentOld = InsertPosition("U-OLD");
+    SetStored(sentOld, "status_potw = 'W'");
+    DeletePositionById(sentOld);
+    EXPECT_EQ(Stored(sentOld, "czy_usuniete"), "0");
+
+    const int fresh = InsertPosition("U-NEW");
+    DeletePositionById(fresh);
+    EXPECT_EQ(Stored(fresh, "count(*)"), "0");
+
+    // A position named by a bill template goes only with the right to delete confirmed positions.
+    const int billed = InsertPosition("U-NEW");
+    db::Execute("INSERT INTO ps_szablon_rach (id_szablonu) VALUES (1)");
+    db::Execute("INSERT INTO ps_szablon_rach_poz (id_szablonu, id_rozliczenia, nr_wersji, przyczyna_korekty)"
+                " VALUES (1, :0, 1, NULL)",
+                billed);
+    Rights().Load({{Right::DeleteConfirmedPositions, {"Usuwanie pozycji potwierdzonych", false}}});
+    ExpectMessage("Usuwanie pozycji potwierdzonych");
+    DeletePositionById(billed);
+    EXPECT_EQ(Stored(billed, "czy_usuniete"), "0");
+}
+
+TEST_F(PositionsTest, SavingAPositionKeepsThePatientsMedicalData)
+{
+    db::Execute("INSERT INTO pac_dane_med (id_pac, wynik_barthel, czy_opieka_srod, opieka_srod_data_do)"
+                " VALUES (1, 40, true, '2012-12-31')");
+    const int position = InsertPosition("U-OLD");
+    EXPECT_EQ(Stored(position, "opieka_srod_barthel, opieka_srod_zakw"), "40|1");
+
+    SetStored(position, "opieka_srod_barthel = NULL, opieka_srod_zakw = NULL, opieka_srod_opieka_do = NULL");
+    Dataset record;
+    record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+    record.Edit();
+    record["krotn_fakt"].SetValue(2);
+    EXPECT_EQ(UpdatePositionFromDataset(record, kAnna), position);
+    EXPECT_EQ(RowsText("SELECT wynik_barthel, czy_opieka_srod, opieka_srod_data_do FROM pac_dane_med"),
+              "40|1|2012-12-31");
+}
+
+TEST_F(PositionsTest, DrugDataOfATreatmentSchemaAreInserted)
+{
+    db::Execute("UPDATE ps_sl_prod_jedn SET schem_lecz = 'T'");
+    ps_rozliczenia row;
+    Fill(row, "U-OLD");
+    row.Assign({{"dawka", 12.5_d}, {"typ_param", "M"}, {"chem_masa", 70}, {"podane_do_domu", "N"}});
+    ASSERT_TRUE(row.DrugProgrammeUnit);
+    const int position = row.Insert();
+    EXPECT_EQ(Stored(position, "dawka, typ_param, wartosc_param, chem_masa"), "12,5|M|70|70");
+}
