@@ -1,5 +1,6 @@
 #include "data/db.h"
 #include "grouper/logic/parameter_import.h"
+#include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
 #include "support/database.h"
 
@@ -46,11 +47,15 @@ TEST_F(DemoTest, GrouperParametersImport)
     ReportFigure("grouper: PGJ import, rows a second (limit 5,000)", rows / imported.milliseconds * 1000);
     EXPECT_LE(imported.statements, rows / 100 + 25);
 
-    // The same rows written by the server alone, the floor that no import can pass.
-    const Measurement floor = Measure("grouper: the same list codes inserted by one statement", [&] {
-        db::Execute(R"(
-            INSERT INTO jgp_listy_icd (id_gruper, klasyf_listy, kod_listy, typ_listy, kod, ranga)
-            SELECT 1, 'ICD9', 'L' || l, 'P', c::text, c % 9 FROM generate_series(1, 500) l, generate_series(1, 100) c)");
+    // The same list codes through COPY, the floor of the job.
+    QByteArray copied;
+    for (int list = 0; list < lists; ++list)
+        for (int code = 0; code < codes; ++code)
+            copied += QByteArray("1\tICD9\tL") + QByteArray::number(list) + "\tP\t" + QByteArray::number(code) + '\t' +
+                      QByteArray::number(code % 9) + '\n';
+    BareLibpq bare;
+    const Measurement floor = Measure("grouper: the same list codes through COPY", [&] {
+        bare.Copy("COPY jgp_listy_icd (id_gruper, klasyf_listy, kod_listy, typ_listy, kod, ranga) FROM STDIN", copied);
     }, {.count = 3, .before = [] { db::Execute("DELETE FROM jgp_listy_icd WHERE id_gruper = 1"); }});
-    ReportFigure("grouper: PGJ import, to the rows inserted by the server alone", imported.milliseconds / floor.milliseconds);
+    ReportFigure("grouper: PGJ import, to the list codes through COPY (aim 3)", imported.milliseconds / floor.milliseconds);
 }

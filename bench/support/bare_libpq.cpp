@@ -37,3 +37,17 @@ qint64 BareLibpq::CopyOut(const char* sql)
         PQclear(rest);
     return bytes;
 }
+
+void BareLibpq::Copy(const char* sql, const QByteArray& rows)
+{
+    pg_conn* connection = connection_.get();
+    const std::shared_ptr<pg_result> started(PQexec(connection, sql), PQclear);
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+        throw Error(PQerrorMessage(connection));
+    if (PQputCopyData(connection, rows.constData(), static_cast<int>(rows.size())) != 1 ||
+        PQputCopyEnd(connection, nullptr) != 1)
+        throw Error(PQerrorMessage(connection));
+    const std::shared_ptr<pg_result> ended(PQgetResult(connection), PQclear);
+    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
+        throw Error(PQerrorMessage(connection));
+}

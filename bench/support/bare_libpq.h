@@ -18,6 +18,9 @@ public:
     /// Runs "COPY (...) TO STDOUT" and reads all that it sends; gives the number of bytes.
     qint64 CopyOut(const char* sql);
 
+    /// `COPY ... FROM STDIN` of `rows`, in the text format: the floor of a job that writes as many rows.
+    void Copy(const char* sql, const QByteArray& rows);
+
 private:
     std::shared_ptr<pg_conn> connection_;
 };

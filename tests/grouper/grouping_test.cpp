@@ -274,3 +274,22 @@ TEST_F(Grouping, AnExportCanBeStoppedAndSendsUnansweredSetsAgain)
     ExportRun none;
     EXPECT_EQ(ExportGroupingRequests("", NotAnswered, db::Statement(R"frag(j.id_opi = :0)frag", 9), none).code, 31);
 }
+
+TEST_F(Grouping, TheContextTakesWhatTheHeaderGives)
+{
+    ASSERT_TRUE(ReadMessageHeader("<konfiguracja><inne/></konfiguracja>").Ok());
+    EXPECT_EQ(Context().WersjaJgp, "1.5");
+    ASSERT_TRUE(ReadMessageHeader("<k><komunikat wersja-jgp='1.6' id-odb='07'/></k>").Ok());
+    EXPECT_EQ(std::tuple(Context().WersjaJgp, Context().IdOdb, Context().IdInstOdb), std::tuple("1.6", "07", "1"));
+    EXPECT_EQ(ReadMessageHeader("<k").error, "Błąd podczas odczytu danych w formacie xml.");
+
+    QString error;
+    Context().IdInstOdb.clear();
+    EXPECT_TRUE(CheckContext(1, error));
+    Context().IdNad.clear();
+    EXPECT_FALSE(CheckContext(1, error));
+    EXPECT_EQ(error, "Kontekst nie został zainicjalizowany, nie podano parametrów eksportu.");
+    EXPECT_TRUE(CheckContext(0, error));
+    ExportRun run;
+    EXPECT_EQ(Export(run).code, 1);
+}

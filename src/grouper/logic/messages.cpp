@@ -133,7 +133,12 @@ JgpResult TJGPAnalizaXML::ExportGroupingRequests(const QString& installation, in
     }
     TSAXXMLWriter writer;
     writer.Open({}, progress ? TSAXXMLWriter::Declaration::Omit : TSAXXMLWriter::Declaration::Write);
-    writer.WriteRaw(WriteXml(message));
+    for (const auto& [name, value] : message.attributes)
+        writer.AddAttribute(name, value);
+    writer.StartDocument(message.name);
+    for (const XmlElement& set : message.children)
+        writer.WriteRaw(WriteXml(set));
+    writer.EndDocument();
     run.message = writer.GetXML();
     return result;
 }

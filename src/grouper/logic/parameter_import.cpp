@@ -450,10 +450,11 @@ JgpResult TJGPAnalizaXML::ImportGrouperParameters(const QString& message, const 
     const QString symbol = root.Attribute("symbol");
     const QString type = root.HasAttribute("typ-grupera") ? root.Attribute("typ-grupera") : "SZP";
 
+    // Each part of the parameters may name the period; the last one that does holds.
     const XmlElement* period = nullptr;
     for (const XmlElement& part : root.children)
-        if (part.name == "parametry-grupera" && !period)
-            period = part.Child("okres");
+        if (const XmlElement* named = part.name == "parametry-grupera" ? part.Child("okres") : nullptr)
+            period = named;
     if (!period || period->Attribute("rok").isEmpty() || period->Attribute("miesiac-od").isEmpty())
         return {31, kMissingData};
     const QDate validFrom(MonthNumber(period->Attribute("rok")), MonthNumber(period->Attribute("miesiac-od")), 1);
