@@ -166,3 +166,23 @@ CREATE INDEX ON opieka_wyk_uslugi (id_umowy_podst) WHERE id_umowy_podst IS NOT N
 -- A bill's positions are the services that point at it.
 CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_pac) WHERE id_rachunku_pac IS NOT NULL;
 CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_kontr) WHERE id_rachunku_kontr IS NOT NULL;
+
+-- The services delivered under commercial contracts, for the contract reviews and their printout: each current visit's
+-- service with its patient, range, package, the contractor's own code of it and the visit's main final diagnosis.
+CREATE VIEW kom_realizacja_umow AS
+SELECT w.id_wyk_uslugi, w.id_umowy_podst, o.id_opi, o.dt_od, o.dt_od::date AS data, pk.nazwa AS nazwa_pakietu,
+       p.nazwisko, p.imiona, w.nr_karty_pac, p.pesel, p.data_ur, z.kod AS kod_zakresu, z.nazwa AS nazwa_zakresu,
+       s.kod AS kod_uslugi, s.nazwa AS nazwa_uslugi, kk.kod AS kod_uslugi_kontr, kk.nazwa AS nazwa_uslugi_kontr,
+       w.krotnosc, w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
+       (SELECT left(r.kod_ch, 10) FROM chor_rozp r
+         WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
+         ORDER BY r.kod_ch LIMIT 1) AS kod_rozp
+  FROM opieka_wyk_uslugi w
+  JOIN opieka o ON o.id_opi = w.id_opi
+  JOIN pacjent p ON p.id_pac = o.id_pac
+  JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
+  LEFT JOIN kom_zakresy_uslug z ON z.id_zakresu = s.id_zakresu
+  JOIN kom_umowy u ON u.id_umowy = w.id_umowy
+  LEFT JOIN kom_umowa_pakiety pk ON pk.id_pakietu = w.id_pakietu
+  LEFT JOIN kom_kontrahent_kody_uslug kk ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = w.id_uslugi
+ WHERE o.czy_aktualna AND w.rodzaj = 'K';

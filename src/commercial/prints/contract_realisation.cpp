@@ -7,27 +7,15 @@
 namespace {
 
 constexpr auto kServices = R"sql(
-    SELECT o.dt_od::date AS data, pk.nazwa AS nazwa_pakietu,
-           p.nazwisko || ' ' || p.imiona || E'\n' || coalesce(p.pesel, '') AS pacjent, w.nr_karty_pac, p.data_ur,
-           coalesce(z.kod, '') || E'\n' || coalesce(z.nazwa, '') AS zakres,
-           CASE WHEN kk.kod IS NOT NULL THEN kk.kod || E'\n' || kk.nazwa END AS usluga, w.krotnosc,
-           w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
-           (SELECT left(r.kod_ch, 10) FROM chor_rozp r
-             WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
-             ORDER BY r.kod_ch LIMIT 1) AS kod_rozp
-      FROM opieka_wyk_uslugi w
-      JOIN opieka o ON o.id_opi = w.id_opi
-      JOIN pacjent p ON p.id_pac = o.id_pac
-      JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
-      LEFT JOIN kom_zakresy_uslug z ON z.id_zakresu = s.id_zakresu
-      JOIN kom_umowy u ON u.id_umowy = w.id_umowy
-      LEFT JOIN kom_umowa_pakiety pk ON pk.id_pakietu = w.id_pakietu
-      LEFT JOIN kom_kontrahent_kody_uslug kk ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = w.id_uslugi
-     WHERE o.czy_aktualna AND w.rodzaj = 'K'
-       AND (:0::integer IS NULL OR w.id_umowy_podst = :0::integer)
-       AND (:1::date IS NULL OR o.dt_od >= :1::date)
-       AND (:2::date IS NULL OR o.dt_od < :2::date + 1)
-     ORDER BY o.dt_od::date, upper(p.nazwisko), upper(p.imiona), kk.kod)sql";
+    SELECT data, nazwa_pakietu, nazwisko || ' ' || imiona || E'\n' || coalesce(pesel, '') AS pacjent, nr_karty_pac,
+           data_ur, coalesce(kod_zakresu, '') || E'\n' || coalesce(nazwa_zakresu, '') AS zakres,
+           CASE WHEN kod_uslugi_kontr IS NOT NULL THEN kod_uslugi_kontr || E'\n' || nazwa_uslugi_kontr END AS usluga,
+           krotnosc, oplata_pac, oplata_kontr, kod_rozp
+      FROM kom_realizacja_umow
+     WHERE (:0::integer IS NULL OR id_umowy_podst = :0::integer)
+       AND (:1::date IS NULL OR dt_od >= :1::date)
+       AND (:2::date IS NULL OR dt_od < :2::date + 1)
+     ORDER BY data, upper(nazwisko), upper(imiona), kod_uslugi_kontr)sql";
 
 Variant DateOrNull(QDate date)
 {

@@ -125,24 +125,12 @@ void TfKomPrzegladRealizacjiUslugUmowy::Build()
 {
     SetCaption(GetFormTitle());
     Query(R"sql(
-        SELECT w.id_wyk_uslugi, o.dt_od::date AS data, pk.nazwa AS nazwa_pakietu,
-               left(p.nazwisko || ' ' || p.imiona, 150) AS pac_nii, w.nr_karty_pac, p.pesel, p.data_ur,
-               z.kod AS kod_zakresu, z.nazwa AS nazwa_zakresu, s.kod AS kod_uslugi, s.nazwa AS nazwa_uslugi,
-               kk.kod AS kod_uslugi_kontr, kk.nazwa AS nazwa_uslugi_kontr, w.krotnosc,
-               w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
-               (SELECT left(r.kod_ch, 10) FROM chor_rozp r
-                 WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
-                 ORDER BY r.kod_ch LIMIT 1) AS kod_rozp
-          FROM opieka_wyk_uslugi w
-          JOIN opieka o ON o.id_opi = w.id_opi
-          JOIN pacjent p ON p.id_pac = o.id_pac
-          JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
-          LEFT JOIN kom_zakresy_uslug z ON z.id_zakresu = s.id_zakresu
-          JOIN kom_umowy u ON u.id_umowy = w.id_umowy
-          LEFT JOIN kom_umowa_pakiety pk ON pk.id_pakietu = w.id_pakietu
-          LEFT JOIN kom_kontrahent_kody_uslug kk ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = w.id_uslugi
-         WHERE o.czy_aktualna AND w.rodzaj = 'K' AND w.id_umowy_podst = :umowa --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona), s.kod)sql");
+        SELECT o.id_wyk_uslugi, o.data, o.nazwa_pakietu, left(o.nazwisko || ' ' || o.imiona, 150) AS pac_nii,
+               o.nr_karty_pac, o.pesel, o.data_ur, o.kod_zakresu, o.nazwa_zakresu, o.kod_uslugi, o.nazwa_uslugi,
+               o.kod_uslugi_kontr, o.nazwa_uslugi_kontr, o.krotnosc, o.oplata_pac, o.oplata_kontr, o.kod_rozp
+          FROM kom_realizacja_umow o
+         WHERE o.id_umowy_podst = :umowa --WHERE_COND
+         ORDER BY o.dt_od DESC, upper(o.nazwisko), upper(o.imiona), o.kod_uslugi)sql");
     dsetMain.SetParam("umowa", GetKeyValue(0));
     SetFilter(Fields{
         {"Data realizacji od - do:", Row{Date{"od"}.Where("o.dt_od >= CAST('#od#' AS date)"),
