@@ -13,31 +13,6 @@ namespace {
 
 constexpr int kPlan = 1502;
 
-/// The plan of a contract version: the current one from the plan, one replaced by an annex from the archive. Keys:
-/// year, number, annex, 1 for the current version. An empty annex number matches only a contract without one.
-constexpr auto kPlanOfVersion = R"sql(
-    SELECT * FROM (
-        SELECT pu.umowa_rok, pu.id_pakietu, pu.umowa_nr, pu.miesiac, pu.kod_prod, pu.wyroznik, pu.umowa_liczba,
-               pu.umowa_cena, k.nazwa AS ps_sl_prod_kontr_nazwa, p.nazwa AS ps_pakiety_nazwa, pu.status_akt,
-               pu.kod_pozycji, u.aneks_nr
-          FROM ps_plan_umow pu
-          JOIN ps_umowy u ON u.umowa_rok = pu.umowa_rok AND u.umowa_nr = pu.umowa_nr
-          LEFT JOIN ps_pakiety p ON p.id_pakietu = pu.id_pakietu AND p.rok = pu.umowa_rok
-          LEFT JOIN ps_sl_prod_kontr k ON k.kod_prod = pu.kod_prod AND k.rok = pu.umowa_rok
-         WHERE CAST(:akt1 AS integer) = 1 AND u.umowa_rok = :rok1 AND u.umowa_nr = :nr1
-           AND u.aneks_nr IS NOT DISTINCT FROM nullif(CAST(:aneks1 AS text), '')
-        UNION ALL
-        SELECT u.umowa_rok, pu.id_pakietu, u.umowa_nr, pu.miesiac, pu.kod_prod, pu.wyroznik, pu.umowa_liczba,
-               pu.umowa_cena, k.nazwa, p.nazwa, pu.status_akt, pu.kod_pozycji, u.aneks_nr
-          FROM ps_umowy_arch u
-          JOIN ps_plan_umow_arch pu ON pu.id_umowy = u.id_umowy
-          LEFT JOIN ps_pakiety_arch p ON p.id_umowy = u.id_umowy AND p.id_pakietu = pu.id_pakietu
-          LEFT JOIN ps_sl_prod_kontr k ON k.kod_prod = pu.kod_prod AND k.rok = u.umowa_rok
-         WHERE CAST(:akt2 AS integer) <> 1 AND u.umowa_rok = :rok2 AND u.umowa_nr = :nr2
-           AND u.aneks_nr IS NOT DISTINCT FROM nullif(CAST(:aneks2 AS text), '')) plan
-    --WHERE_PHRASE
-     ORDER BY miesiac, kod_prod, wyroznik)sql";
-
 } // namespace
 
 void TfROZLKatalogUmow::Build()
@@ -61,7 +36,8 @@ void TfROZLKatalogUmow::Build()
     const QString year = GetKeyValue(0).AsString();
     SetFilter(Fields{
         {"Nr umowy:", Combo{"umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(year)},
-        {"Rodzaj świadczeń:", Combo{"rodzaj_swiadcz__EQ", "QOLT&PS_RODZAJ_SWIADCZ"}.AllowEmpty().Shows(fsKodNazwa).Params(year)},
+        {"Rodzaj świadczeń:",
+         Combo{"rodzaj_swiadcz__EQ", "QOLT&PS_RODZAJ_SWIADCZ"}.AllowEmpty().Shows(fsKodNazwa).Params(year)},
         Check{"aneksy", "Pokaż aneksy"}.OnChange([this] { ApplyFilter(); }),
     });
 
@@ -111,20 +87,18 @@ void TfROZLKatalogUmow_aux::Build()
         .Link("rok2", Key{0})
         .Link("nr1", Key{1})
         .Link("nr2", Key{1})
-        .Link("aneks1", Key{2})
-        .Link("aneks2", Key{2})
+        .Link("aneks", Key{2})
         .Link("akt1", Key{3})
         .Link("akt2", Key{3});
-    FollowsSelection({"KATALOG_UMOW/umowa_rok", "KATALOG_UMOW/umowa_nr", "KATALOG_UMOW/aneks_nr",
-                      "KATALOG_UMOW/czyaktualna"});
+    FollowsSelection(
+        {"KATALOG_UMOW/umowa_rok", "KATALOG_UMOW/umowa_nr", "KATALOG_UMOW/aneks_nr", "KATALOG_UMOW/czyaktualna"});
     Selects({"KATALOG_UMOW/umowa_rok", "KATALOG_UMOW/umowa_nr", "KATALOG_UMOW/aneks_nr"});
 
     const bool prices = Rights().HasRight(Right::ViewContractAmounts);
-    SetContent(PlanGrid(dsetMain, prices)
-                   .OnActivate([this] {
-                       if (HasRow())
-                           Flow().RunCallable(kPlan);
-                   }));
+    SetContent(PlanGrid(dsetMain, prices).OnActivate([this] {
+        if (HasRow())
+            Flow().RunCallable(kPlan);
+    }));
     ApplyFilter();
 }
 

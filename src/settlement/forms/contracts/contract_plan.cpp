@@ -21,6 +21,29 @@ QString PlanTitle(const Variant& year, const Variant& contract, const Variant& a
 
 } // namespace
 
+// The current version is the whole plan of the contract; an archived one is that of its annex.
+const char* const kPlanOfVersion = R"sql(
+    SELECT * FROM (
+        SELECT pu.umowa_rok, pu.id_pakietu, pu.umowa_nr, pu.miesiac, pu.kod_prod, pu.wyroznik, pu.umowa_liczba,
+               pu.umowa_cena, k.nazwa AS ps_sl_prod_kontr_nazwa, p.nazwa AS ps_pakiety_nazwa, pu.status_akt,
+               pu.kod_pozycji, u.aneks_nr
+          FROM ps_plan_umow pu
+          JOIN ps_umowy u ON u.umowa_rok = pu.umowa_rok AND u.umowa_nr = pu.umowa_nr
+          LEFT JOIN ps_pakiety p ON p.id_pakietu = pu.id_pakietu AND p.rok = pu.umowa_rok
+          LEFT JOIN ps_sl_prod_kontr k ON k.kod_prod = pu.kod_prod AND k.rok = pu.umowa_rok
+         WHERE CAST(:akt1 AS integer) = 1 AND pu.umowa_rok = :rok1 AND pu.umowa_nr = :nr1
+        UNION ALL
+        SELECT u.umowa_rok, pu.id_pakietu, u.umowa_nr, pu.miesiac, pu.kod_prod, pu.wyroznik, pu.umowa_liczba,
+               pu.umowa_cena, k.nazwa, p.nazwa, pu.status_akt, pu.kod_pozycji, u.aneks_nr
+          FROM ps_umowy_arch u
+          JOIN ps_plan_umow_arch pu ON pu.id_umowy = u.id_umowy
+          LEFT JOIN ps_pakiety_arch p ON p.id_umowy = u.id_umowy AND p.id_pakietu = pu.id_pakietu
+          LEFT JOIN ps_sl_prod_kontr k ON k.kod_prod = pu.kod_prod AND k.rok = u.umowa_rok
+         WHERE CAST(:akt2 AS integer) <> 1 AND u.umowa_rok = :rok2 AND u.umowa_nr = :nr2
+           AND u.aneks_nr IS NOT DISTINCT FROM nullif(CAST(:aneks AS text), '')) pu
+    --WHERE_PHRASE
+     ORDER BY miesiac, kod_prod, wyroznik)sql";
+
 ui::Grid PlanGrid(Dataset& plan, bool prices)
 {
     plan.AddCalculated("wartosc", FieldType::Decimal, [](const DataRow& row) -> Variant {
@@ -44,28 +67,7 @@ ui::Grid PlanGrid(Dataset& plan, bool prices)
 void TfROZLPlanUmowy::Build()
 {
     SetCaption("Przegląd planu umowy");
-    // The current version is the whole plan of the contract; an archived one is that of its annex.
-    Query(R"sql(
-        SELECT * FROM (
-            SELECT pu.umowa_rok, pu.id_pakietu, pu.umowa_nr, pu.miesiac, pu.kod_prod, pu.wyroznik, pu.umowa_liczba,
-                   pu.umowa_cena, k.nazwa AS ps_sl_prod_kontr_nazwa, p.nazwa AS ps_pakiety_nazwa, pu.status_akt,
-                   pu.kod_pozycji, u.aneks_nr
-              FROM ps_plan_umow pu
-              JOIN ps_umowy u ON u.umowa_rok = pu.umowa_rok AND u.umowa_nr = pu.umowa_nr
-              LEFT JOIN ps_pakiety p ON p.id_pakietu = pu.id_pakietu AND p.rok = pu.umowa_rok
-              LEFT JOIN ps_sl_prod_kontr k ON k.kod_prod = pu.kod_prod AND k.rok = pu.umowa_rok
-             WHERE CAST(:akt1 AS integer) = 1 AND pu.umowa_rok = :rok1 AND pu.umowa_nr = :nr1
-            UNION ALL
-            SELECT u.umowa_rok, pu.id_pakietu, u.umowa_nr, pu.miesiac, pu.kod_prod, pu.wyroznik, pu.umowa_liczba,
-                   pu.umowa_cena, k.nazwa, p.nazwa, pu.status_akt, pu.kod_pozycji, u.aneks_nr
-              FROM ps_umowy_arch u
-              JOIN ps_plan_umow_arch pu ON pu.id_umowy = u.id_umowy
-              LEFT JOIN ps_pakiety_arch p ON p.id_umowy = u.id_umowy AND p.id_pakietu = pu.id_pakietu
-              LEFT JOIN ps_sl_prod_kontr k ON k.kod_prod = pu.kod_prod AND k.rok = u.umowa_rok
-             WHERE CAST(:akt2 AS integer) <> 1 AND u.umowa_rok = :rok2 AND u.umowa_nr = :nr2
-               AND u.aneks_nr IS NOT DISTINCT FROM nullif(CAST(:aneks AS text), '')) pu
-        --WHERE_PHRASE
-         ORDER BY miesiac, kod_prod, wyroznik)sql")
+    Query(kPlanOfVersion)
         .Link("rok1", Key{0})
         .Link("rok2", Key{0})
         .Link("nr1", Key{1})
@@ -84,11 +86,10 @@ void TfROZLPlanUmowy::Build()
 
     const bool prices = Rights().HasRight(Right::ViewPlanPrices);
     dsetMain.AddCalculated("czyaktualna", FieldType::Integer, [this](const DataRow&) { return GetKeyValue(3); });
-    SetContent(PlanGrid(dsetMain, prices)
-                   .OnActivate([this] {
-                       if (HasRow())
-                           Flow().RunCallable(kPackage, this);
-                   }));
+    SetContent(PlanGrid(dsetMain, prices).OnActivate([this] {
+        if (HasRow())
+            Flow().RunCallable(kPackage, this);
+    }));
     ApplyFilter();
 }
 

@@ -5,6 +5,10 @@
 #include "forms/base/browse_form.h"
 #include "platform/ui/grid/grid.h"
 
+/// The plan of a contract version, also shown under the contract catalogue. Parameters: the year as rok1 and rok2,
+/// the number as nr1 and nr2, the annex as aneks, and akt1 and akt2, 1 for the current version.
+extern const char* const kPlanOfVersion;
+
 /// The months of a plan, with their value; prices and values only for those who may see them.
 ui::Grid PlanGrid(Dataset& plan, bool prices);
 
