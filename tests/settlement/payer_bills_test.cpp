@@ -134,3 +134,75 @@ TEST_F(PayerBills_, StatusChangesAreRefusedWhereTheyDoNotApply)
     PayerBills::Withdraw(1);
     EXPECT_EQ(db::Column<QString>("SELECT status FROM ps_rachunek ORDER BY 1"), std::vector<QString>({"A", "A"}));
 }
+
+TEST_F(PayerBills_, APozTemplateBecomesABillOfItsLines)
+{
+    db::Execute(R"sql(
+        INSERT INTO ps_sl_jedn_rozlicz (rok, kod_jedn_rozlicz, nazwa) VALUES (2010, '01', 'Deklaracja');
+        INSERT INTO ps_sl_prod_kontr (rok, kod_prod, nazwa, kod_jedn_rozlicz)
+        VALUES (2010, 'POZ.A', 'Lekarz POZ', '01'), (2010, 'POZ.B', 'Pielęgniarka POZ', '01');
+        INSERT INTO ps_umowy (umowa_rok, umowa_nr, data_od, data_do) VALUES (2010, 'UP', '2010-01-01', '2010-12-31');
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, umowa_liczba, umowa_cena)
+        VALUES (2010, 'UP', 'POZ.A1', 'POZ.A', 1, 1, 1000, 8), (2010, 'UP', 'POZ.B1', 'POZ.B', 1, 1, 1000, 2);
+        INSERT INTO poz_szablon_rach (id_szablonu, umowa_rok, umowa_nr, miesiac, typ_rach)
+        VALUES (500, 2010, 'UP', 1, '1');
+        INSERT INTO poz_szablon_rach_poz (id_szablonu, prod_kontr, wyroznik, prod_jedn, lb_dekl, umowa_cena, waga_efekt)
+        VALUES (500, 'POZ.A', 1, '5.01.00.0000121', 100, 8, 1), (500, 'POZ.B', 1, '5.01.00.0000122', 50, 2, 1);)sql");
+    shell.Click("Szablony rachunków");
+    EXPECT_TRUE(shell.Shows("Szablony 2010"));
+    shell.ExpectCalledScreen([&] {
+        ASSERT_EQ(shell.ActivityId(), 1596);
+        EXPECT_EQ(shell.Read("Numer rachunku:"), "R/7/2010");
+        EXPECT_EQ(shell.Grid().RowCount(), 2);
+        shell.Press("F9");
+        shell.Press("Esc");
+    });
+    shell.Click("Nowy rachunek");
+    EXPECT_EQ(shell.Grid().Cell("Numer rachunku"), "R/7/2010");
+    EXPECT_FALSE(shell.CanClick("Nowy rachunek")) << "the template has its bill";
+    const int bill = Bill("R/7/2010");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_rachunek_dekl WHERE id_rachunku = :0", bill), 2)
+        << "each line once, under the position of its own product";
+    EXPECT_EQ(PayerBills::BillValue(bill, true), Decimal(900));
+
+    ExpectMessage("Usunięcie szablonu jest operacją nieodwracalną i powinno wiązać się z identyczną operacją po "
+                  "stronie OW NFZ. Czy na pewno skasować szablon?",
+                  Answer::Ok);
+    ExpectMessage("Szablonu rachunku za deklaracje POZ nie można usunąć.");
+    shell.Click("Usuń szablon");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_rachunek_dekl WHERE id_rachunku = :0", bill), 2);
+
+    shell.Click("Zamknij").Click("Rachunki");
+    shell.Grid().Select("R/7/2010");
+    EXPECT_EQ(shell.Grid().Cell("Opłata NFZ"), "900,00 zł");
+}
+
+TEST_F(PayerBills_, DesksIssuingBillsOfOnePatternAtOnceNeverStoreANumberTwice)
+{
+    database.AtAnotherStation([] { db::Execute("CREATE TABLE test_refusals (station integer, message text)"); });
+    database.AtManyStations(8, [](int station) {
+        for (int bill = 0; bill < 20; ++bill) {
+            const QString number = *PayerBills::ProposeNumber(
+                {.pattern = "r/(n)/(r)", .year = 2010, .monthCode = "1", .billsOfMonth = [] {
+                     return PayerBills::NextOfMonth(2010, 1);
+                 }});
+            try {
+                db::InTransaction([&] {
+                    PayerBills::ClaimNumber(number, std::nullopt);
+                    db::Execute("INSERT INTO ps_rachunek (nr_rachunku, rok, miesiac, umowa_nr) VALUES (:0, 2010, 1, 'U1')",
+                                number);
+                });
+            } catch (const Error& refusal) {
+                db::Execute("INSERT INTO test_refusals VALUES (:0, :1)", station, refusal.Message());
+            }
+        }
+    });
+    database.AtAnotherStation([] {
+        const int stored = db::Scalar<int>("SELECT count(*) FROM ps_rachunek");
+        EXPECT_EQ(stored, db::Scalar<int>("SELECT count(DISTINCT nr_rachunku) FROM ps_rachunek"));
+        EXPECT_EQ(stored + db::Scalar<int>("SELECT count(*) FROM test_refusals"), 160);
+        EXPECT_EQ(db::Column<QString>("SELECT DISTINCT message FROM test_refusals"),
+                  (stored == 160 ? std::vector<QString>{}
+                                 : std::vector<QString>{"Pole 'Numer rachunku' powinno być unikalne!"}));
+    });
+}

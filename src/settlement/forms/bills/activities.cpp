@@ -1,4 +1,5 @@
 #include "settlement/activities.h"
+#include "settlement/forms/bills/bill_templates.h"
 #include "settlement/forms/bills/payer_bill_dialog.h"
 #include "settlement/forms/bills/payer_bills_browse.h"
 
@@ -81,6 +82,15 @@ Activities PayerBillActivities()
                        {call::kEdit, "Edycja"},
                        {call::Tagged(5), "Dane"},
                        {call::Tagged(6), "Wycofaj zatwierdzony rachunek", Place::Menu}}},
+        {.id = 1585,
+         .rights = {Right::ViewBillTemplates},
+         .start = StartEntry{Section::Settlement, "Szablony rachunków", "Szablony rachunków przysłane przez NFZ"},
+         .opens = {WithWorkYear<Main<TfROZLSzablony>>(Op::Refresh, Op::Refresh | Op::Delete)},
+         .callables = {{call::Tagged(1), "Nowy rachunek"},
+                       {call::Tagged(2), "Dane"},
+                       {call::kDelete, "Usuń szablon", Place::Menu}}},
+        {.id = 1586,
+         .opens = {Main<TfROZLSzablon>({Sel{"PARAMS/ID_SZABLONU"}, Sel{"PARAMS/RODZAJ"}}, Op::Refresh, Op::Refresh)}},
         {.id = kShowBill, .opens = {OpenBill}, .gives = "id_rachunku"},
         {.id = kNewBill, .rights = {Right::IssuePayerBills}, .opens = {NewBill}, .gives = "id_rachunku"},
     };
