@@ -5,7 +5,12 @@
 #include "platform/values/clock.h"
 #include "settlement/forms/bills/payer_bill_dialog.h"
 #include "settlement/logic/bills/payer_bills.h"
+#include "platform/report/export.h"
 #include "settlement/package.h"
+#include "settlement/prints/payer_bill.h"
+#include "support/paper/paper.h"
+#include "support/paper/pdf.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 namespace {
@@ -58,6 +63,25 @@ TEST_F(PayerBills_, ABillOfAMonthIsProposedSavedApprovedAndCorrected)
     shell.Click("Zatwierdź");
     EXPECT_EQ(shell.Grid().Cell("Status"), "Zatwierdzony");
     EXPECT_FALSE(shell.CanClick("Edycja"));
+    const int first = Bill("R/7/2010");
+    {
+        const report::Printout paper = TrepRN_Rachunek(TrepRN_Rachunek::kBill, first).Prepare();
+        const std::string text = TextOf(paper);
+        EXPECT_NE(text.find("Rachunek nr R/7/2010 za miesiąc styczeń 2010"), std::string::npos) << text;
+        EXPECT_NE(text.find("Do zapłaty: 90,00 zł"), std::string::npos) << text;
+        EXPECT_NE(text.find("Słownie: dziewięćdziesiąt złotych 00/100"), std::string::npos) << text;
+        ExhibitPrintout(paper, "TrepRN_Rachunek");
+        // On paper, the amount stands under the positions and its words under it, on an A4 page.
+        const std::vector<PdfWord> words = PdfWords(report::ToPdf(paper));
+        const auto at = [&](const QString& word) {
+            const auto found = std::ranges::find_if(words, [&](const PdfWord& w) { return w.text == word; });
+            return found == words.end() ? PdfWord{} : *found;
+        };
+        EXPECT_EQ(at("R/7/2010").page, 1);
+        EXPECT_LT(at("Razem:").top, at("Słownie:").top);
+        EXPECT_LT(at("Słownie:").bottom, 297);
+        EXPECT_LT(at("dziewięćdziesiąt").right, 210);
+    }
 
     shell.ExpectCalledScreen([&] {
         ASSERT_EQ(shell.ActivityId(), 1595);
@@ -72,11 +96,19 @@ TEST_F(PayerBills_, ABillOfAMonthIsProposedSavedApprovedAndCorrected)
         shell.Press("Esc");
     });
     shell.Click("Korekta");
-    const int first = Bill("R/7/2010");
     const int correction = Bill("K/1");
     ASSERT_NE(correction, 0);
     EXPECT_EQ(db::Scalar<int>("SELECT id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", correction), first);
     EXPECT_EQ(PayerBills::BillValue(correction, false), Decimal(70));
+    {
+        const report::Printout paper = TrepROZLRachunek(correction).Prepare();
+        ExhibitPrintout(paper, "TrepROZLRachunek");
+        const std::string text = TextOf(paper);
+        EXPECT_NE(text.find("Rachunek korygujący"), std::string::npos) << text;
+        EXPECT_NE(text.find("Do rachunku nr R/7/2010 z dnia 2010-01-31"), std::string::npos) << text;
+        EXPECT_NE(text.find("Kwota należności do zwrotu nabywcy: 20,00 zł"), std::string::npos) << text;
+        EXPECT_NE(text.find("Słownie: dwadzieścia złotych 00/100"), std::string::npos) << text;
+    }
     shell.Grid().Select("R/7/2010");
     EXPECT_FALSE(shell.CanClick("Wycofaj")) << "the bill has a live correction";
     EXPECT_FALSE(shell.CanClick("Korekta"));

@@ -1,9 +1,19 @@
+#include "data/settings/setting.h"
 #include "settlement/activities.h"
 #include "settlement/forms/bills/bill_templates.h"
 #include "settlement/forms/bills/payer_bill_dialog.h"
 #include "settlement/forms/bills/payer_bills_browse.h"
 
 namespace {
+
+constexpr Switch InvoicesInsteadOfBills{"SYSTEM.ROZL\\CZY_FAKTURA", "X"};
+
+/// A bill or an invoice, as the installation issues them, and its sending to the payer.
+const std::vector<TBryCallableActivity> kBillCallables = {
+    {.code = call::Tagged(1), .caption = "Drukuj rachunek", .when = [] { return !InvoicesInsteadOfBills(); }},
+    {.code = call::Tagged(2), .caption = "Drukuj fakturę", .when = [] { return InvoicesInsteadOfBills(); }},
+    {2819, "Eksportuj rachunek"},
+};
 
 constexpr int kShowBill = 1595;
 constexpr int kNewBill = 1596;
@@ -91,7 +101,11 @@ Activities PayerBillActivities()
                        {call::kDelete, "Usuń szablon", Place::Menu}}},
         {.id = 1586,
          .opens = {Main<TfROZLSzablon>({Sel{"PARAMS/ID_SZABLONU"}, Sel{"PARAMS/RODZAJ"}}, Op::Refresh, Op::Refresh)}},
-        {.id = kShowBill, .opens = {OpenBill}, .gives = "id_rachunku"},
-        {.id = kNewBill, .rights = {Right::IssuePayerBills}, .opens = {NewBill}, .gives = "id_rachunku"},
+        {.id = kShowBill, .opens = {OpenBill}, .gives = "id_rachunku", .callables = kBillCallables},
+        {.id = kNewBill,
+         .rights = {Right::IssuePayerBills},
+         .opens = {NewBill},
+         .gives = "id_rachunku",
+         .callables = kBillCallables},
     };
 }

@@ -1,6 +1,7 @@
 #include "settlement/forms/bills/payer_bill_dialog.h"
 
 #include "core/activities/activity_data.h"
+#include "core/activities/callable.h"
 #include "core/app_context.h"
 #include "core/rights.h"
 #include "data/db.h"
@@ -14,6 +15,7 @@
 #include "settlement/forms/bills/payer_bill_queries.h"
 #include "settlement/logic/bills/payer_bills.h"
 #include "settlement/logic/lookups.h"
+#include "settlement/prints/payer_bill.h"
 
 using namespace ui;
 using namespace payer_bill_sql;
@@ -24,6 +26,10 @@ constexpr TextSetting PaymentTerm{"SYSTEM.ROZLNFZ\\RACH_TERM_ZAPL", "X", "wg umo
 constexpr TextSetting ExtraDescription{"ORGANIZACJA.RACHUNEK_TEKST_DOD", "X"};
 /// The unit whose services are billed by declaration lines.
 constexpr auto kDeclarationUnit = "01";
+
+enum Tag { kPrintBill = 1, kPrintInvoice = 2 };
+/// Sending the bill to the payer, of the payer's exchange.
+constexpr int kExportBill = 2819;
 
 const Decimal kMaxPrice = 1'000'000;
 const Decimal kMaxCorrectionPrice = 999'999;
@@ -105,6 +111,8 @@ void TfROZLRachunek::Build()
         positions_[name].onChange = [this](::Field&) { PositionChanged(); };
     lines_["lb_dekl"].onChange = [this](::Field&) { DeclarationCountChanged(); };
     positions_.afterScroll = [this](Dataset&) { FilterLines(); };
+    AddAction("Drukuj rachunek", [this] { Print(false); }).Tag(kPrintBill);
+    AddAction("Drukuj fakturę", [this] { Print(true); }).Tag(kPrintInvoice);
 
     SetContent(Column{
         Group{"Rachunek",
@@ -693,7 +701,25 @@ void TfROZLRachunek::AfterAccept()
 
 bool TfROZLRachunek::IsActivityCallEnabled(int code)
 {
-    return TfABFDSetsDlg::IsActivityCallEnabled(code);
+    if (!TfABFDSetsDlg::IsActivityCallEnabled(code))
+        return false;
+    const bool stored = HasRow() && GetKeyValue(0).HasValue() && GetFormMode() == fmodeView;
+    switch (code) {
+    case call::Tagged(kPrintBill):
+        return stored && Rights().HasRight(Right::PrintPayerBills);
+    case call::Tagged(kPrintInvoice):
+        return stored && Rights().HasRight(Right::PrintPayerInvoices);
+    case kExportBill:
+        return stored && !Field("data_wyst").IsNull();
+    default:
+        return true;
+    }
+}
+
+void TfROZLRachunek::Print(bool invoice)
+{
+    if (GetKeyValue(0).HasValue())
+        PrintPayerBill(GetKeyValue(0).AsInt(), invoice);
 }
 
 TStructuredData TfROZLRachunek::GetSelectionData()

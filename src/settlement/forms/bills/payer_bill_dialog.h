@@ -59,6 +59,7 @@ private:
     void WritePosition(RowUpdate& update);
     void WriteLine(RowUpdate& update);
     int LinesYear() const;
+    void Print(bool invoice);
 
     Detail positions_{"cdsetPozycje"};
     Detail lines_{"cdsetPozycjePOZ"};
