@@ -221,6 +221,8 @@ void TfROZLSzablon::Build()
           LEFT JOIN ps_sl_prod_jedn sj ON sj.rok = a.umowa_rok AND sj.kod_jedn = a.kod_jedn
          WHERE p.id_szablonu = :0 AND p.kod_pozycji = :1
          ORDER BY a.data_od)sql");
+    // A template can hold a month of a contract's positions: they are fetched as the list is scrolled.
+    rows_.SetFetchOnDemand();
     lines_.SetCommandText(R"sql(
         SELECT l.lid_pozycji, l.prod_jedn, l.wyroznik, l.waga_efekt, l.umowa_cena, l.lb_dekl, j.nazwa AS nazwaswiadcz
           FROM poz_szablon_rach_poz l

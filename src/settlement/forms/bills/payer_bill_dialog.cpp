@@ -83,7 +83,7 @@ void TfROZLRachunek::Build()
             return;
         status_ = Field("status").AsString();
         numberAtOpen_ = Field("nr_rachunku").AsString();
-        positions_.SetCommandText(IsReadOnlyBill() ? kStoredPositions : kOfferedPositions);
+        LoadPositionsQuery();
         if (contracts_)
             contracts_->SetDictPar1(Field("rok").AsString());
         OpenPositions(Field("id_rachunku").Value());
@@ -108,7 +108,7 @@ void TfROZLRachunek::Build()
             UnitChosen();
     };
     for (const char* name : {"ilosc", "cena"})
-        positions_[name].onChange = [this](::Field&) { PositionChanged(); };
+        positions_[name].onChange = [this](::Field&) { RecalcLineValue(); };
     lines_["lb_dekl"].onChange = [this](::Field&) { DeclarationCountChanged(); };
     positions_.afterScroll = [this](Dataset&) { FilterLines(); };
     AddAction("Drukuj rachunek", [this] { Print(false); }).Tag(kPrintBill);
@@ -174,8 +174,7 @@ void TfROZLRachunek::IntActInitiateExecute()
     pattern_ = PayerBills::NumberPattern();
     nextInternal_ = PayerBills::LastInternalNumber() + 1;
     positions_.SetFilter([](const DataRow& row) { return row["czy_z_szab"].AsInt() > 0; });
-    if (PozTemplate())
-        lines_.SetCommandText(kTemplateLines);
+    LoadPositionsQuery();
     if (IsReadOnlyBill() || !Allows(Op::Edit))
         SetOperations(GetOperations() - Op::Edit);
     SetColumns();
@@ -366,7 +365,7 @@ void TfROZLRachunek::InitNewRecord()
         breakdown_ = Field("czy_rozbicie") == "T";
         if (contracts_)
             contracts_->SetDictPar1(Field("rok").AsString());
-        positions_.SetCommandText(kOfferedPositions);
+        LoadPositionsQuery();
         OpenPositions(correctedBill_);
         const FilterOff all(positions_);
         for (Dataset& row : Walk(positions_)) {
@@ -401,7 +400,7 @@ void TfROZLRachunek::InitNewRecord()
     if (!IsCorrecting() && !Field("miesiac").IsNull() && Field("data_wyst").IsNull())
         Field("data_wyst") = LastDayOfMonth(Field("rok").AsInt(), Field("miesiac").AsInt());
     numberAtOpen_.clear();
-    BuildNumber();
+    BuildBillNumber();
 }
 
 void TfROZLRachunek::StartNewBill()
@@ -443,7 +442,7 @@ void TfROZLRachunek::MonthChosen(bool byHand)
     ReloadPositions();
     if (!Field("miesiac").IsNull() && Field("data_wyst").IsNull())
         Field("data_wyst") = LastDayOfMonth(Field("rok").AsInt(), Field("miesiac").AsInt());
-    BuildNumber();
+    BuildBillNumber();
 }
 
 void TfROZLRachunek::UnitChosen()
@@ -452,7 +451,24 @@ void TfROZLRachunek::UnitChosen()
     if (!FromTemplate())
         breakdown_ = Field("jedn_rozl") == kDeclarationUnit || IsPoz();
     Field("czy_rozbicie") = Flag(breakdown_);
+    LoadPositionsQuery();
     ReloadPositions();
+}
+
+void TfROZLRachunek::LoadPositionsQuery()
+{
+    positions_.SetCommandText(IsReadOnlyBill() ? kStoredPositions : kOfferedPositions);
+    lines_.SetCommandText(PozTemplate() ? kTemplateLines : kPlanLines);
+}
+
+/// Rows that only the corrected template had are billed at nothing once the bill is edited.
+void TfROZLRachunek::ActEditExecute()
+{
+    TfABFDSetsDlg::ActEditExecute();
+    const FilterOff all(positions_);
+    for (Dataset& row : Walk(positions_))
+        if (row["czy_z_szab"].AsInt() == 0)
+            row.Set({{"ilosc", 0}});
 }
 
 void TfROZLRachunek::ReloadPositions()
@@ -477,7 +493,7 @@ void TfROZLRachunek::ReloadPositions()
 }
 
 /// The value of the current position, and the bill's sums with it.
-void TfROZLRachunek::PositionChanged()
+void TfROZLRachunek::RecalcLineValue()
 {
     if (breakdown_)
         return;
@@ -522,7 +538,7 @@ void TfROZLRachunek::DeclarationCountChanged()
     charge_ += value - old;
 }
 
-void TfROZLRachunek::BuildNumber()
+void TfROZLRachunek::BuildBillNumber()
 {
     if (GetKeyValue(0).HasValue() && !pattern_.isEmpty())
         return;

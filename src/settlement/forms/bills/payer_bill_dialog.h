@@ -31,6 +31,7 @@ protected:
     void Validate() override;
     void Correct() override;
     void AfterAccept() override;
+    void ActEditExecute() override;
     QString GetFormCaption() override;
 
 private:
@@ -44,15 +45,17 @@ private:
     bool ShowsCorrection();
 
     void StartNewBill();
+    /// The statement of the positions for the bill's kind: as stored for a read-only bill, else as offered.
+    void LoadPositionsQuery();
     void OpenPositions(const Variant& bill);
     void ReloadPositions();
     void LoadSettlementUnits();
     void SetColumns();
     void ComputeSums();
-    void BuildNumber();
+    void BuildBillNumber();
     void MonthChosen(bool byHand);
     void UnitChosen();
-    void PositionChanged();
+    void RecalcLineValue();
     void DeclarationCountChanged();
     void FilterLines();
     /// Writes a changed position, and for a new one of a broken-down bill its declaration lines.
