@@ -39,15 +39,15 @@ TEST_F(PayerBillsBench, ChooseTheMonthOfANewBill)
     form.Fill("Rok:", (*busiest)["rok_rozl"].AsString());
     form->Field("umowa_nr") = (*busiest)["umowa_nr"];
     Settle();
-    Measure(
-        "payer bills: choosing the month of a new bill", [&] {
-            form.Fill("Miesiąc:", monthName);
-            Settle();
-        },
-        {.before = [&] {
-            form.Fill("Miesiąc:", other);
-            Settle();
-        }});
+    Measure("payer bills: choosing the month of a new bill",
+            [&] {
+                form.Fill("Miesiąc:", monthName);
+                Settle();
+            },
+            {.before = [&] {
+                form.Fill("Miesiąc:", other);
+                Settle();
+            }});
     EXPECT_GT(form.Grid().RowCount(), 0);
 }
 

@@ -1,11 +1,11 @@
 #include "contract_u1.h"
-#include "data/db.h"
 #include "core/app_context.h"
+#include "data/db.h"
 #include "data/settings/setting.h"
+#include "platform/report/export.h"
 #include "platform/values/clock.h"
 #include "settlement/forms/bills/payer_bill_dialog.h"
 #include "settlement/logic/bills/payer_bills.h"
-#include "platform/report/export.h"
 #include "settlement/package.h"
 #include "settlement/prints/payer_bill.h"
 #include "support/paper/paper.h"
@@ -47,8 +47,9 @@ TEST_F(PayerBills_, ABillOfAMonthIsProposedSavedApprovedAndCorrected)
         shell.Fill("Umowa:", "U1").Fill("Miesiąc:", "Styczeń");
         EXPECT_EQ(shell.Read("Numer rachunku:"), "R/7/2010");
         EXPECT_EQ(shell.Read("Data wystawienia:"), "2010-01-31");
-        EXPECT_EQ(shell.Grid().Rows(), QStringList{"02.1100.001.02 | Świadczenia w zakresie kardiologii | 1 | "
-                                                   "1,00 jedn | 10,00 zł | 9,0000 | 9,0000 | 90,00 zł | 0,00 zł |  | "});
+        EXPECT_EQ(shell.Grid().Rows(),
+                  QStringList{"02.1100.001.02 | Świadczenia w zakresie kardiologii | 1 | "
+                              "1,00 jedn | 10,00 zł | 9,0000 | 9,0000 | 90,00 zł | 0,00 zł |  | "});
         EXPECT_TRUE(shell.Shows("Opłata NFZ: 90,00"));
         shell.Press("F9");
         EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rachunek_poz"), 1);
@@ -214,15 +215,16 @@ TEST_F(PayerBills_, DesksIssuingBillsOfOnePatternAtOnceNeverStoreANumberTwice)
     database.AtAnotherStation([] { db::Execute("CREATE TABLE test_refusals (station integer, message text)"); });
     database.AtManyStations(8, [](int station) {
         for (int bill = 0; bill < 20; ++bill) {
-            const QString number = *PayerBills::ProposeNumber(
-                {.pattern = "r/(n)/(r)", .year = 2010, .monthCode = "1", .billsOfMonth = [] {
-                     return PayerBills::NextOfMonth(2010, 1);
-                 }});
+            const QString number =
+                *PayerBills::ProposeNumber({.pattern = "r/(n)/(r)", .year = 2010, .monthCode = "1", .billsOfMonth = [] {
+                                                return PayerBills::NextOfMonth(2010, 1);
+                                            }});
             try {
                 db::InTransaction([&] {
                     PayerBills::ClaimNumber(number, std::nullopt);
-                    db::Execute("INSERT INTO ps_rachunek (nr_rachunku, rok, miesiac, umowa_nr) VALUES (:0, 2010, 1, 'U1')",
-                                number);
+                    db::Execute(
+                        "INSERT INTO ps_rachunek (nr_rachunku, rok, miesiac, umowa_nr) VALUES (:0, 2010, 1, 'U1')",
+                        number);
                 });
             } catch (const Error& refusal) {
                 db::Execute("INSERT INTO test_refusals VALUES (:0, :1)", station, refusal.Message());

@@ -79,16 +79,19 @@ void DecisionPart(Document& page, const Bill& bill)
 }
 
 /// The positions of one part, in the columns of the kind; for a POZ or split bill with its declaration lines.
-void PositionsTable(Document& page, const Bill& bill, bool invoice, const std::vector<Position>& positions,
-                    int billId, const std::vector<Difference>* differences = nullptr)
+void PositionsTable(Document& page, const Bill& bill, bool invoice, const std::vector<Position>& positions, int billId,
+                    const std::vector<Difference>* differences = nullptr)
 {
     const bool lines = bill.pozOrSplit && !bill.splitWithoutLines;
     const bool priced = !bill.pozOrSplit;
     const QString star = bill.pozOrSplit ? QString("*") : QString();
     const QString quantityTitle = QString("Ilość") + (bill.byCoefficientOnPrice ? QString() : star);
     const QString priceTitle = QString("Cena") + (bill.byCoefficientOnPrice ? star : QString());
-    std::vector<Column> columns = {Column("Lp.", 9), Column("Kod PKWiU", 24), Column("Nazwa usługi"),
-                                   Column("J.m.", 12).When(!lines), Column(quantityTitle, 24).Number(",0.0000").When(!lines),
+    std::vector<Column> columns = {Column("Lp.", 9),
+                                   Column("Kod PKWiU", 24),
+                                   Column("Nazwa usługi"),
+                                   Column("J.m.", 12).When(!lines),
+                                   Column(quantityTitle, 24).Number(",0.0000").When(!lines),
                                    Column(priceTitle, 22).Money().When(priced && !lines)};
     if (invoice)
         columns.insert(columns.end(), {Column("Wart. netto", 24).Money().Summed().When(!lines),
@@ -101,8 +104,8 @@ void PositionsTable(Document& page, const Bill& bill, bool invoice, const std::v
     int number = 0;
     const auto row = [&](const Position& position, const Decimal& quantity, const Decimal& value) {
         ++number;
-        std::vector<Variant> values = {QString::number(number) + ".", position.pkwiu, position.name, position.unit,
-                                       quantity, position.price};
+        std::vector<Variant> values = {
+            QString::number(number) + ".", position.pkwiu, position.name, position.unit, quantity, position.price};
         if (invoice)
             values.insert(values.end(), {value, QString("zw."), Decimal(), value});
         else
@@ -112,7 +115,8 @@ void PositionsTable(Document& page, const Bill& bill, bool invoice, const std::v
             return;
         int line = 0;
         for (const DeclarationLine& declaration : LinesOf(bill, billId, position.id))
-            page.Band(4).Text({9, 0.5, 30}, QString::number(number) + "." + QString::number(++line))
+            page.Band(4)
+                .Text({9, 0.5, 30}, QString::number(number) + "." + QString::number(++line))
                 .Text({20, 0.5, 30}, declaration.service)
                 .Text({52, 0.5, 70}, declaration.name)
                 .Text({124, 0.5, 22}, FormatNumber(declaration.points, ",0.0000"), kRight)
@@ -127,8 +131,9 @@ void PositionsTable(Document& page, const Bill& bill, bool invoice, const std::v
             row(position, position.quantity, position.value);
     table.Total("Razem:");
     if (bill.pozOrSplit)
-        page.Band(4).Text({}, bill.byCoefficientOnPrice ? " * Cena = cena jednostkowa * współczynnik korekty "
-                                                        : " * Ilość = liczba * współczynnik korekty",
+        page.Band(4).Text({},
+                          bill.byCoefficientOnPrice ? " * Cena = cena jednostkowa * współczynnik korekty "
+                                                    : " * Ilość = liczba * współczynnik korekty",
                           Size(7));
 }
 
@@ -163,7 +168,8 @@ void TrepRN_Rachunek::Build(Document& page)
     const QString chainOf = [&] {
         QStringList chain;
         for (int id = bill.corrects.value_or(0); id != 0;) {
-            const auto row = db::FirstRow("SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", id);
+            const auto row = db::FirstRow(
+                "SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", id);
             if (!row)
                 break;
             const bool correction = !(*row)["id_rachunku_kor"].IsNull();
@@ -175,13 +181,16 @@ void TrepRN_Rachunek::Build(Document& page)
         }
         return chain.join("\n");
     }();
-    const QString title =
-        bill.corrects ? Format(invoice ? "Faktura korygująca nr %s %s do umowy nr %s" : "Rachunek korygujący nr %s %s do umowy nr %s",
-                               bill.number, chainOf, bill.contractText)
-                      : Format(invoice ? "Faktura VAT nr %s za miesiąc %s %d \r\nw ramach umowy nr %s "
-                                       : "Rachunek nr %s za miesiąc %s %d \r\ndo umowy nr %s",
-                               bill.number, bill.monthName.toLower(), bill.year, bill.contractText);
-    page.Band().Padding(2).Wrapped({0, 0, page.Width() - 30}, title, Size(12) | kBold | kCentre)
+    const QString title = bill.corrects
+                              ? Format(invoice ? "Faktura korygująca nr %s %s do umowy nr %s"
+                                               : "Rachunek korygujący nr %s %s do umowy nr %s",
+                                       bill.number, chainOf, bill.contractText)
+                              : Format(invoice ? "Faktura VAT nr %s za miesiąc %s %d \r\nw ramach umowy nr %s "
+                                               : "Rachunek nr %s za miesiąc %s %d \r\ndo umowy nr %s",
+                                       bill.number, bill.monthName.toLower(), bill.year, bill.contractText);
+    page.Band()
+        .Padding(2)
+        .Wrapped({0, 0, page.Width() - 30}, title, Size(12) | kBold | kCentre)
         .Text({page.Width() - 28, 0}, "oryginał / kopia", kRight);
     if (bill.templateId)
         page.Band(5).Text({}, "Nr szablonu " + QString::number(*bill.templateId));
@@ -197,8 +206,13 @@ void TrepRN_Rachunek::Build(Document& page)
         .Text({2 * third, 1}, "Nabywca:", kBold)
         .Wrapped({2 * third, 5}, bill.parties.Nabywca);
     if (ownIssuer)
-        page.Band().Padding(1).Text({0, 1}, "Wystawca dowodu:", kBold).Wrapped({0, 5, third - 2}, bill.parties.Wystawca);
-    page.Band(6).Labelled({0, 1}, "Termin zapłaty:", bill.paymentTerm).Labelled({100, 1}, "Forma płatności:", "przelew");
+        page.Band()
+            .Padding(1)
+            .Text({0, 1}, "Wystawca dowodu:", kBold)
+            .Wrapped({0, 5, third - 2}, bill.parties.Wystawca);
+    page.Band(6)
+        .Labelled({0, 1}, "Termin zapłaty:", bill.paymentTerm)
+        .Labelled({100, 1}, "Forma płatności:", "przelew");
     if (const QString description = OldDescription(bill); !description.isEmpty())
         page.Band().Padding(1).Wrapped({0, 1}, description);
     if (!bill.extraDescription.isEmpty())
@@ -232,7 +246,8 @@ void TrepRN_Rachunek::Build(Document& page)
     const QString correcting = bill.corrects ? QString(invoice ? " korygującej" : " korygującego") : QString();
     if (invoice)
         page.Band(22)
-            .Signature({0, 16, 80}, "Imię i nazwisko oraz podpis osoby uprawnionej\ndo otrzymania faktury VAT" + correcting)
+            .Signature({0, 16, 80},
+                       "Imię i nazwisko oraz podpis osoby uprawnionej\ndo otrzymania faktury VAT" + correcting)
             .Signature({page.Width() - 80, 16, 80},
                        "Imię i nazwisko oraz podpis osoby uprawnionej\ndo wystawienia faktury VAT" + correcting);
     else
@@ -249,17 +264,18 @@ QString TrepROZLRachunekNewBase::GetCorrectionChain(int bill) const
 {
     if (bill <= 0)
         return {};
-    const auto row = db::FirstRow("SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", bill);
+    const auto row =
+        db::FirstRow("SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", bill);
     if (!row)
         return {};
     const QString number = (*row)["nr_rachunku"].AsString();
     const QString date = Date((*row)["data_wyst"].AsDate());
     if ((*row)["id_rachunku_kor"].IsNull())
         return Format(isBill_ ? "Do rachunku nr %s z dnia %s" : "Do faktury nr %s z dnia %s", number, date);
-    return GetCorrectionChain((*row)["id_rachunku_kor"].AsInt()) + "\n"
-           + Format(isBill_ ? "Z uwzględnieniem rachunku korygującego nr %s z dnia %s"
-                            : "Z uwzględnieniem faktury korygującej nr %s z dnia %s",
-                    number, date);
+    return GetCorrectionChain((*row)["id_rachunku_kor"].AsInt()) + "\n" +
+           Format(isBill_ ? "Z uwzględnieniem rachunku korygującego nr %s z dnia %s"
+                          : "Z uwzględnieniem faktury korygującej nr %s z dnia %s",
+                  number, date);
 }
 
 void TrepROZLRachunekNewBase::Build(Document& page)
@@ -326,7 +342,7 @@ void TrepROZLRachunekNewBase::Build(Document& page)
     const Decimal amount = correction ? bill.CorrectionAmount() : bill.total;
     if (invoice)
         VatSummary(page, VatRates(bill.year), amount, "Kwota należności wg stawek VAT");
-    const QString caption = !correction    ? QString("Kwota należności: ")
+    const QString caption = !correction     ? QString("Kwota należności: ")
                             : bill.Lowers() ? QString("Kwota należności do zwrotu nabywcy: ")
                                             : QString("Kwota należności do zwrotu sprzedawcy: ");
     page.Band(12)

@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
+#include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "platform/values/error.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr Switch SplitWithoutLines{"SYSTEM.ROZLNFZ\\ROZBICIE_RACHUNKU", "X"};
 constexpr Switch CompareWithCorrected{"SYSTEM.ROZLNFZ\\RACH_WYL_KOREKT", "X"};
-constexpr TextSetting OwnBranch{"SYSTEM.WLASCIWY_ODDZIAL_NFZ", "X"};
 
 /// The positions of a bill with their value and quantity: by declaration lines for a POZ or split bill counted by
 /// the coefficient on the price, else as stored. `:listed` chooses which are printed: "C" those of the printed bill
@@ -88,9 +88,8 @@ constexpr auto kDecisionPatients = R"sql(
 std::vector<Position> PositionsOf(int bill, bool byLines, const char* listed)
 {
     std::vector<Position> positions;
-    for (const db::Row& row :
-         db::Rows(db::Statement(kPositions, db::Param{"bill", bill}, db::Param{"by_lines", byLines},
-                                        db::Param{"listed", listed})))
+    for (const db::Row& row : db::Rows(db::Statement(kPositions, db::Param{"bill", bill},
+                                                     db::Param{"by_lines", byLines}, db::Param{"listed", listed})))
         positions.push_back({.id = row["id_pozycji"].AsInt(),
                              .product = row["kod_prod"].AsString(),
                              .name = row["nazwa"].AsString(),
@@ -194,7 +193,8 @@ int FindCompareBill(int billId, bool directlyCorrected)
     if (corrected == 0 || directlyCorrected)
         return corrected;
     for (int guard = 0; guard < 1000; ++guard) {
-        const int earlier = db::Scalar<int>("SELECT id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", corrected);
+        const int earlier =
+            db::Scalar<int>("SELECT id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", corrected);
         if (earlier == 0)
             return corrected;
         corrected = earlier;
@@ -205,10 +205,11 @@ int FindCompareBill(int billId, bool directlyCorrected)
 Decimal TotalOf(int billId, bool fromLines)
 {
     const Variant total =
-        fromLines ? db::Scalar(
-                        "SELECT sum(round(umowa_cena * waga_efekt, 2) * lb_dekl) FROM poz_rachunek_dekl WHERE id_rachunku = :0",
-                        billId)
-                  : db::Scalar("SELECT sum(round(ilosc * cena, 2)) FROM ps_rachunek_poz WHERE id_rachunku = :0", billId);
+        fromLines
+            ? db::Scalar(
+                  "SELECT sum(round(umowa_cena * waga_efekt, 2) * lb_dekl) FROM poz_rachunek_dekl WHERE id_rachunku = :0",
+                  billId)
+            : db::Scalar("SELECT sum(round(ilosc * cena, 2)) FROM ps_rachunek_poz WHERE id_rachunku = :0", billId);
     return total.HasValue() ? total.AsDecimal() : Decimal();
 }
 
@@ -231,9 +232,10 @@ Bill Load(int billId)
     bill.year = r["rok"].AsInt();
     bill.month = r["miesiac"].AsInt();
     bill.contract = r["umowa_nr"].AsString();
-    bill.contractText = TRNFun::GetBranchSystemFamily() == u"KS"
-                            ? FormatContractNumber(bill.contract) + " o numerze pierwotnym " + r["kod_pierw_umowy"].AsString()
-                            : bill.contract;
+    bill.contractText =
+        TRNFun::GetBranchSystemFamily() == u"KS"
+            ? FormatContractNumber(bill.contract) + " o numerze pierwotnym " + r["kod_pierw_umowy"].AsString()
+            : bill.contract;
     bill.monthName = bill.month > 0 ? Slu().GetItemName("QOLT&MIESIACE", QString::number(bill.month)) : QString();
     bill.saleMonth = bill.monthName.toLower() + " " + QString::number(bill.year);
     bill.paymentTerm = r["termin_zapl"].IsBlank() ? QString("wg umowy") : r["termin_zapl"].AsString();
@@ -260,13 +262,13 @@ Bill Load(int billId)
     if (bill.templateId) {
         bill.euPatients = EuPatientsOf(*bill.templateId);
         if (const auto decision = db::FirstRow(kDecisionPatients, *bill.templateId))
-            bill.decision = DecisionPatient{
-                .surname = (*decision)["nazwisko"].AsString(),
-                .firstNames = (*decision)["imiona"].AsString(),
-                .birthDate = (*decision)["data_ur"].AsDate().toString("yyyy-MM-dd"),
-                .decision = "Nr: " + (*decision)["numer"].AsString() + ", Organ wydający: " + (*decision)["organ"].AsString()};
+            bill.decision = DecisionPatient{.surname = (*decision)["nazwisko"].AsString(),
+                                            .firstNames = (*decision)["imiona"].AsString(),
+                                            .birthDate = (*decision)["data_ur"].AsDate().toString("yyyy-MM-dd"),
+                                            .decision = "Nr: " + (*decision)["numer"].AsString() +
+                                                        ", Organ wydający: " + (*decision)["organ"].AsString()};
     }
-    if (!bill.contract.isEmpty() && OwnBranch() == u"01")
+    if (!bill.contract.isEmpty() && GetDepartmentCode() == u"01")
         bill.settlementKind = db::Scalar<QString>(
             "SELECT dane_dod2 FROM wart_kodowa WHERE slownik = 'RODZAJE_SWIAD' AND status = 'A' AND kod = :0",
             bill.contract.left(4));
@@ -342,15 +344,18 @@ QString ServiceDescription(const Bill& bill, const Position& position)
         {"8", "art. 12 pkt 6 ustawy o świadczeniach opieki zdrowotnej finansowanych ze środków publicznych tj. osobom "
               "uprawnionym na podstawie ustawy z 5 grudnia 2008r. o chorobach zakaźnych i zakażeniach, zawierają się w "
               "kwotach określonych w planie rzeczowo-finansowym umowy"},
-        {"9", QString("art. 12 pkt 9 ustawy") + QChar(0x00A0) + "o świadczeniach opieki zdrowotnej finansowanych ze "
-                  "środków publicznych tj." + QChar(0x00A0) + "art.6.ust.1 pkt 5 ustawy z dnia 7 września 2007 o Karcie "
+        {"9", QString("art. 12 pkt 9 ustawy") + QChar(0x00A0) +
+                  "o świadczeniach opieki zdrowotnej finansowanych ze "
+                  "środków publicznych tj." +
+                  QChar(0x00A0) +
+                  "art.6.ust.1 pkt 5 ustawy z dnia 7 września 2007 o Karcie "
                   "Polaka"},
     };
     const QString service = position.product + ", wyr.: " + QString::number(position.distinguisher);
     const QString& kind = bill.templateKind;
     if (const auto basis = kLegalBases.find(kind); basis != kLegalBases.end())
-        return Format("Za świadczenia zdrowotne %s wykonane w ramach umowy %s w miesiącu %s r. na podstawie %s ", service,
-                      bill.contractText, bill.saleMonth, basis->second);
+        return Format("Za świadczenia zdrowotne %s wykonane w ramach umowy %s w miesiącu %s r. na podstawie %s ",
+                      service, bill.contractText, bill.saleMonth, basis->second);
     if (kind == u"2") {
         const EuPatient patient = bill.euPatients.empty() ? EuPatient{} : bill.euPatients.back();
         return Format("Za świadczenia zdrowotne %s wykonane w ramach umowy %s w miesiącu %s r. udzielone na rzecz "

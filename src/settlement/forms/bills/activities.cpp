@@ -1,17 +1,19 @@
-#include "data/settings/setting.h"
 #include "settlement/activities.h"
+#include "data/settings/shared_settings.h"
 #include "settlement/forms/bills/bill_templates.h"
 #include "settlement/forms/bills/payer_bill_dialog.h"
 #include "settlement/forms/bills/payer_bills_browse.h"
 
 namespace {
 
-constexpr Switch InvoicesInsteadOfBills{"SYSTEM.ROZL\\CZY_FAKTURA", "X"};
-
 /// A bill or an invoice, as the installation issues them, and its sending to the payer.
 const std::vector<TBryCallableActivity> kBillCallables = {
-    {.code = call::Tagged(1), .caption = "Drukuj rachunek", .when = [] { return !InvoicesInsteadOfBills(); }},
-    {.code = call::Tagged(2), .caption = "Drukuj fakturę", .when = [] { return InvoicesInsteadOfBills(); }},
+    {.code = call::Tagged(1),
+     .caption = "Drukuj rachunek",
+     .when = [] { return !TPF_SysAdmin_FunDod::IsSettlementInvoice(); }},
+    {.code = call::Tagged(2),
+     .caption = "Drukuj fakturę",
+     .when = [] { return TPF_SysAdmin_FunDod::IsSettlementInvoice(); }},
     {2819, "Eksportuj rachunek"},
 };
 
@@ -58,21 +60,21 @@ void NewBill(TBryRunningActivity& activity)
     const Operations all = Op::Refresh | Op::New | Op::Edit | Op::Delete;
     if (Yes(activity, "SZABLON")) {
         const Variant bill = Value(activity, "ID_RACHUNKU");
-        Main<TfROZLRachunek>().With({.keys = {bill, Value(activity, "ID_SZABLONU"), Variant::Null(), Variant::Null(),
-                                              Value(activity, "UMOWA_ROK"), Value(activity, "UMOWA_NR"),
-                                              Value(activity, "MIESIAC"), Value(activity, "ID_SZABLONU_KOR"),
-                                              Value(activity, "RODZAJ")},
-                                     .start = Op::New,
-                                     .allow = all,
-                                     .param = bill.HasValue() ? 1 : 0})(activity);
+        Main<TfROZLRachunek>().With(
+            {.keys = {bill, Value(activity, "ID_SZABLONU"), Variant::Null(), Variant::Null(),
+                      Value(activity, "UMOWA_ROK"), Value(activity, "UMOWA_NR"), Value(activity, "MIESIAC"),
+                      Value(activity, "ID_SZABLONU_KOR"), Value(activity, "RODZAJ")},
+             .start = Op::New,
+             .allow = all,
+             .param = bill.HasValue() ? 1 : 0})(activity);
         return;
     }
-    Main<TfROZLRachunek>().With({.keys = {Variant::Null(), Variant::Null(), Text(activity, "CZY_ROZBICIE"),
-                                          Text(activity, "CZY_POZ"), Value(activity, "UMOWA_ROK"),
-                                          Value(activity, "UMOWA_NR"), Value(activity, "MIESIAC"), Variant::Null(),
-                                          Variant::Null(), Value(activity, "WERSJA")},
-                                 .start = Op::New,
-                                 .allow = all})(activity);
+    Main<TfROZLRachunek>().With(
+        {.keys = {Variant::Null(), Variant::Null(), Text(activity, "CZY_ROZBICIE"), Text(activity, "CZY_POZ"),
+                  Value(activity, "UMOWA_ROK"), Value(activity, "UMOWA_NR"), Value(activity, "MIESIAC"),
+                  Variant::Null(), Variant::Null(), Value(activity, "WERSJA")},
+         .start = Op::New,
+         .allow = all})(activity);
 }
 
 } // namespace

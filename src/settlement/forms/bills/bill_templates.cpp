@@ -28,8 +28,7 @@ bool Confirmed(const QString& text, const QString& caption)
                         .caption = caption,
                         .icon = Message::Icon::Question,
                         .buttons = {Answer::Ok, Answer::Cancel},
-                        .defaultButton = 1})
-           == Answer::Ok;
+                        .defaultButton = 1}) == Answer::Ok;
 }
 
 } // namespace
@@ -52,8 +51,8 @@ void TfROZLSzablony::Build()
          ORDER BY ss.id_szablonu)sql");
     SetFilter(Fields{
         {"Miesiąc:", Combo{"ss.okres_nr__EQ", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code)},
-        {"Umowa:", Combo{"ss.umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(
-                       QString::number(AppCtxGeneral().GetWorkYear()))},
+        {"Umowa:",
+         Combo{"ss.umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(QString::number(AppCtxGeneral().GetWorkYear()))},
         {"ID szablonu:", Number{"ss.id_szablonu__EQ"}.Width(10)},
         {"ID instalacji:", Text{"nr_inst_rum"}.MaxLength(38).Where(
                                "EXISTS (SELECT 1 FROM ps_szablon_rach_poz prp WHERE prp.id_szablonu = ss.id_szablonu "
@@ -100,12 +99,9 @@ bool TfROZLSzablony::IsActivityCallEnabled(int code)
     if (!TfABFDSetsBrw::IsActivityCallEnabled(code))
         return false;
     switch (code) {
-    case call::Tagged(kBill):
-        return HasRow() && !Field("umowa_nr").IsBlank() && Field("jest").AsInt() == 0;
-    case call::Tagged(kData):
-        return HasRow();
-    default:
-        return true;
+    case call::Tagged(kBill): return HasRow() && !Field("umowa_nr").IsBlank() && Field("jest").AsInt() == 0;
+    case call::Tagged(kData): return HasRow();
+    default: return true;
     }
 }
 
@@ -125,9 +121,9 @@ TStructuredData TfROZLSzablony::GetSelectionData()
 Variant TfROZLSzablony::BillToCorrect()
 {
     const Variant corrected = Field("id_szablonu_kor").Value();
-    const Variant previous = db::Scalar(
-        "SELECT max(id_szablonu) FROM ps_szablon_rach t WHERE id_szablonu < :0 AND id_szablonu_kor = :1",
-        Field("id_szablonu"), corrected);
+    const Variant previous =
+        db::Scalar("SELECT max(id_szablonu) FROM ps_szablon_rach t WHERE id_szablonu < :0 AND id_szablonu_kor = :1",
+                   Field("id_szablonu"), corrected);
     const Variant bill = db::Scalar("SELECT id_rachunku FROM ps_rachunek WHERE id_szablonu = :0",
                                     previous.HasValue() ? previous : corrected);
     if (!bill.HasValue())
@@ -288,11 +284,11 @@ void TfROZLSzablon::Build()
                   {"Identyfikator szablonu:", Row{Number{"id_szablonu"}.ReadOnly().Width(10), "Typ dokumentu:",
                                                   Text{"typ_dok"}.ReadOnly().Width(4), "Podtyp dokumentu:",
                                                   Text{"podtyp_dok"}.ReadOnly().Width(4), Spacer{}}},
-                  {"Rok:", Row{Number{"okres_rok"}.ReadOnly().Width(6), "Okres rozliczeniowy:",
-                               Combo{"okres_typ", "QOLT&PS_OKRES_ROZL"}.ReadOnly(), "Miesiąc:",
-                               Combo{"okres_nr", "QOLT&MIESIACE"}.ReadOnly(), Spacer{}}},
-                  {"Szablon korygowany:", Row{Number{"id_szablonu_kor"}.ReadOnly().Width(10), "Typ rachunku:",
-                                              Text{"typ_rach"}.ReadOnly().Width(4), Spacer{}}},
+                  {"Rok:", Row{Number{"okres_rok"}.ReadOnly().Width(6),
+                               "Okres rozliczeniowy:", Combo{"okres_typ", "QOLT&PS_OKRES_ROZL"}.ReadOnly(),
+                               "Miesiąc:", Combo{"okres_nr", "QOLT&MIESIACE"}.ReadOnly(), Spacer{}}},
+                  {"Szablon korygowany:", Row{Number{"id_szablonu_kor"}.ReadOnly().Width(10),
+                                              "Typ rachunku:", Text{"typ_rach"}.ReadOnly().Width(4), Spacer{}}},
               }},
         Split{Grid{
                   {"kod_pozycji", 14, "Kod pozycji"},
@@ -312,7 +308,8 @@ void TfROZLSzablon::Build()
 void TfROZLSzablon::OpenRows()
 {
     Dataset& rows = IsPoz() ? static_cast<Dataset&>(lines_) : static_cast<Dataset&>(rows_);
-    rows.Open(rows.CommandText(), GetKeyValue(0), summary_.IsEmpty() ? Variant::Null() : summary_["kod_pozycji"].Value());
+    rows.Open(rows.CommandText(), GetKeyValue(0),
+              summary_.IsEmpty() ? Variant::Null() : summary_["kod_pozycji"].Value());
     if (IsPoz())
         OpenRow();
 }

@@ -117,30 +117,27 @@ void TfROZLRachunek::Build()
     SetContent(Column{
         Group{"Rachunek",
               Form{
-                  {"Rok:", Row{Number{"rok"}.Range(2000, 2100).Width(6).InsertOnly(), "Umowa:",
-                               Combo{"umowa_nr", "QOLT&PS_UMOWY"}.InsertOnly().As(contracts_).Stretch()}},
+                  {"Rok:", Row{Number{"rok"}.Range(2000, 2100).Width(6).InsertOnly(),
+                               "Umowa:", Combo{"umowa_nr", "QOLT&PS_UMOWY"}.InsertOnly().As(contracts_).Stretch()}},
                   {"Miesiąc:", Row{Combo{"miesiac", "QOLT&MIESIACE"}.SortedBy(DictOrder::Code).InsertOnly(),
                                    "Jednostka rozliczeniowa:", Choice{"jedn_rozl"}.InsertOnly().As(units_).Stretch()}},
-                  {"Numer rachunku:", Row{Text{"nr_rachunku"}.UpperCase().MaxLength(25).Width(28), "Data wystawienia:",
-                                          Date{"data_wyst"}, Spacer{}}},
+                  {"Numer rachunku:", Row{Text{"nr_rachunku"}.UpperCase().MaxLength(25).Width(28),
+                                          "Data wystawienia:", Date{"data_wyst"}, Spacer{}}},
                   {"Termin zapłaty:", Text{"termin_zapl"}.InsertOnly()},
                   {"Opis dodatkowy:", Suggest{"opis_dodatkowy", "RACH_OPIS_DOD"}},
               }
                   .ByColumns()},
-        Group{"Korekta rachunku",
-              Form{{"Korygowany rachunek:",
-                    Label{[this] {
-                        return corrected_.Active() && !corrected_.IsEmpty()
-                                   ? Format("%s z dnia %s", corrected_["nr_rachunku"].AsString(),
-                                            corrected_["data_wyst"].AsDate().toString("yyyy-MM-dd"))
-                                   : QString();
-                    }}}}}
+        Group{"Korekta rachunku", Form{{"Korygowany rachunek:", Label{[this] {
+                                            return corrected_.Active() && !corrected_.IsEmpty()
+                                                       ? Format("%s z dnia %s", corrected_["nr_rachunku"].AsString(),
+                                                                corrected_["data_wyst"].AsDate().toString("yyyy-MM-dd"))
+                                                       : QString();
+                                        }}}}}
             .VisibleWhen([this] { return ShowsCorrection(); }),
         Split{Grid{}.Source(positions_.source).As(positionsGrid_).WhenEmpty("Brak pozycji rachunku.").Stretch(),
               Grid{}.Source(lines_.source).As(linesGrid_).VisibleWhen([this] { return breakdown_; })}
             .Stretch(),
-        Row{Spacer{},
-            Label{[this] {
+        Row{Spacer{}, Label{[this] {
                 return ShowsCorrection()
                            ? Format("Przed korektą: <b>%s</b>   Po korekcie: <b>%s</b>   Wartość korekty: <b>%s</b>",
                                     FormatNumber(before_, ",0.00"), FormatNumber(charge_, ",0.00"),
@@ -266,11 +263,8 @@ void TfROZLRachunek::SetColumns()
         GridColumn{"limit", 12, "Limit"}.Format("########0.00 jedn"),
     };
     std::vector<GridColumn> lines = {
-        {"umowa_rok", 10, "Rok"},
-        {"kod_prod", 16, "Zakres świadczeń"},
-        {"wyroznik", 5, "Wyr."},
-        {"kod_jedn", 16, "Świadczenie"},
-        {"aneks_nr", 20, "Nr aneksu"},
+        {"umowa_rok", 10, "Rok"},        {"kod_prod", 16, "Zakres świadczeń"}, {"wyroznik", 5, "Wyr."},
+        {"kod_jedn", 16, "Świadczenie"}, {"aneks_nr", 20, "Nr aneksu"},
     };
     const auto money = [](const char* field, int width, const char* title) {
         return GridColumn{field, width, title}.Format("########0.00 zł");
@@ -314,25 +308,24 @@ void TfROZLRachunek::SetColumns()
 
 void TfROZLRachunek::LoadSettlementUnits()
 {
-    db::Result units = IsPoz() ? db::Rows(R"sql(
+    db::Result units = IsPoz()          ? db::Rows(R"sql(
         SELECT kod_jedn_rozlicz, nazwa FROM ps_sl_jedn_rozlicz WHERE rok = :0 AND kod_jedn_rozlicz = '01')sql",
-                                          Field("rok"))
-                       : FromTemplate()
-                           ? db::Rows(R"sql(
+                                                   Field("rok"))
+                       : FromTemplate() ? db::Rows(R"sql(
         SELECT DISTINCT j.kod_jedn_rozlicz, j.nazwa
           FROM ps_szablon_rach t
           LEFT JOIN ps_szablon_rach_poz p ON p.id_szablonu = t.id_szablonu
           LEFT JOIN ps_sl_prod_kontr k ON k.rok = t.okres_rok AND k.kod_prod = p.kod_prod
           LEFT JOIN ps_sl_jedn_rozlicz j ON j.rok = t.okres_rok AND j.kod_jedn_rozlicz = k.kod_jedn_rozlicz
          WHERE t.id_szablonu = :0 AND j.kod_jedn_rozlicz IS NOT NULL)sql",
-                                      GetKeyValue(1))
-                           : db::Rows(R"sql(
+                                                   GetKeyValue(1))
+                                        : db::Rows(R"sql(
         SELECT DISTINCT j.kod_jedn_rozlicz, j.nazwa
           FROM ps_plan_umow p
           JOIN ps_sl_prod_kontr k ON k.rok = p.umowa_rok AND k.kod_prod = p.kod_prod
           JOIN ps_sl_jedn_rozlicz j ON j.rok = p.umowa_rok AND j.kod_jedn_rozlicz = k.kod_jedn_rozlicz
          WHERE p.umowa_rok = :0 AND p.umowa_nr = :1 AND p.miesiac = :2)sql",
-                                      Field("rok"), Field("umowa_nr"), Field("miesiac"));
+                                                   Field("rok"), Field("umowa_nr"), Field("miesiac"));
     ListItems items;
     for (const db::Row& unit : units)
         items.push_back({unit[1].AsString().isEmpty() ? unit[0].AsString() : unit[1].AsString(), unit[0].AsString()});
@@ -406,13 +399,12 @@ void TfROZLRachunek::InitNewRecord()
 void TfROZLRachunek::StartNewBill()
 {
     if (FromTemplate()) {
-        const db::Row header = PozTemplate()
-                                   ? *db::FirstRow(R"sql(
+        const db::Row header = PozTemplate() ? *db::FirstRow(R"sql(
             SELECT umowa_rok AS rok, umowa_nr, miesiac FROM poz_szablon_rach WHERE id_szablonu = :0)sql",
-                                                   GetKeyValue(1))
-                                   : *db::FirstRow(R"sql(
+                                                             GetKeyValue(1))
+                                             : *db::FirstRow(R"sql(
             SELECT okres_rok AS rok, umowa_nr, okres_nr AS miesiac FROM ps_szablon_rach WHERE id_szablonu = :0)sql",
-                                                   GetKeyValue(1));
+                                                             GetKeyValue(1));
         Field("rok") = header["rok"];
         Field("umowa_nr") = header["umowa_nr"];
         Field("miesiac") = header["miesiac"];
@@ -424,7 +416,7 @@ void TfROZLRachunek::StartNewBill()
         const std::optional<db::Row> range =
             db::FirstRow("SELECT min(umowa_rok), max(umowa_rok) FROM ps_umowy HAVING count(*) > 0");
         const int work = AppCtxGeneral().GetWorkYear();
-        Field("rok") = !range                                                     ? Today().year()
+        Field("rok") = !range                                                       ? Today().year()
                        : work >= (*range)[0].AsInt() && work <= (*range)[1].AsInt() ? work
                                                                                     : (*range)[1].AsInt();
     }
@@ -500,8 +492,9 @@ void TfROZLRachunek::RecalcLineValue()
     const Decimal old = Amount(positions_["wartosc"].Value());
     const Variant quantity = positions_["ilosc"].Value();
     const Variant price = positions_["cena"].Value();
-    const Decimal value =
-        quantity.HasValue() && price.HasValue() ? PayerBills::PositionValue(quantity.AsDecimal(), price.AsDecimal()) : 0;
+    const Decimal value = quantity.HasValue() && price.HasValue()
+                              ? PayerBills::PositionValue(quantity.AsDecimal(), price.AsDecimal())
+                              : 0;
     positions_["wartosc"] = value;
     charge_ += value - old;
 }
@@ -569,8 +562,8 @@ void TfROZLRachunek::Validate()
             SELECT id_szablonu FROM ps_szablon_rach LEFT JOIN ps_rachunek USING (id_szablonu)
              WHERE okres_rok = :0 AND okres_nr = :1 AND id_rachunku IS NULL)sql",
                                            year, month);
-        AskIf(waiting.HasValue(), "Za ten miesiąc i rok istnieje szablon (" + waiting.AsString()
-                                      + ") nie powiązany z rachunkiem\r\nCzy na pewno zatwierdzić dane?");
+        AskIf(waiting.HasValue(), "Za ten miesiąc i rok istnieje szablon (" + waiting.AsString() +
+                                      ") nie powiązany z rachunkiem\r\nCzy na pewno zatwierdzić dane?");
     }
     if (IsInserting() && year > 2009 && !FromTemplate() && !IsCorrecting())
         Require("jedn_rozl", "Pole 'Jednostka rozliczeniowa' nie może być puste!");
@@ -608,23 +601,23 @@ void TfROZLRachunek::Validate()
             Refuse(price > kMaxPrice, "Cena z umowy nie może być większa niż 1 000 000!");
             Refuse(quantity.IsNegative(), "Ilość nie może być mniejsza niż zero!");
             Refuse(quantity > kMaxQuantity, "Ilość nie może być większa niż 100 000 000!");
-            changed = changed
-                      || (row["id_pozycji_kor"].IsNull() ? !quantity.IsZero()
-                                                         : quantity != Amount(row["ilosc_k"])
-                                                               || price != Amount(row["cena_k"]));
+            changed = changed || (row["id_pozycji_kor"].IsNull()
+                                      ? !quantity.IsZero()
+                                      : quantity != Amount(row["ilosc_k"]) || price != Amount(row["cena_k"]));
         }
         const FilterOff allLines(lines_);
         for (const DataRow line : lines_)
-            changed = changed
-                      || (line["nr_pozycji_kor"].IsNull() ? !Amount(line["lb_dekl"]).IsZero()
-                                                          : Amount(line["lb_dekl"]) != Amount(line["lb_dekl_kor"]));
+            changed =
+                changed || (line["nr_pozycji_kor"].IsNull() ? !Amount(line["lb_dekl"]).IsZero()
+                                                            : Amount(line["lb_dekl"]) != Amount(line["lb_dekl_kor"]));
     }
     if (!positions_.IsEmpty())
         correctionFirst = positions_.RowAt(0)["id_pozycji_kor"].HasValue();
     Refuse(!changed, correctionFirst ? "Nie zmieniono żadnej pozycji!" : "Nie można wprowadzić pustego rachunku!");
     if (IsInserting() || number != numberAtOpen_)
-        Refuse(PayerBills::NumberTaken(number, IsInserting() ? std::nullopt : std::optional(Field("id_rachunku").AsInt())),
-               "nr_rachunku", "Pole 'Numer rachunku' powinno być unikalne!");
+        Refuse(
+            PayerBills::NumberTaken(number, IsInserting() ? std::nullopt : std::optional(Field("id_rachunku").AsInt())),
+            "nr_rachunku", "Pole 'Numer rachunku' powinno być unikalne!");
 }
 
 void TfROZLRachunek::Correct()
@@ -671,11 +664,11 @@ void TfROZLRachunek::WritePosition(RowUpdate& update)
     for (const DataRow line : lines_) {
         if (line["kod_prod"] != update["kod_prod"].Value() || line["wyroznik"] != update["wyroznik"].Value())
             continue;
-        const int number = db::Scalar<int>(R"sql(
+        const int number =
+            db::Scalar<int>(R"sql(
             SELECT COALESCE(max(nr_pozycji), 0) + 1 FROM poz_rachunek_dekl
              WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND prod_kontr = :3 AND wyroznik = :4)sql",
-                                           Field("rok"), Field("umowa_nr"), Field("miesiac"), line["kod_prod"],
-                                           line["wyroznik"]);
+                            Field("rok"), Field("umowa_nr"), Field("miesiac"), line["kod_prod"], line["wyroznik"]);
         if (IsPoz() && line["nr_pozycji_kor"].IsNull() && !FromTemplate() && !line["lid_pozycji"].IsNull()) {
             db::Execute(R"sql(
                 UPDATE poz_rachunek_dekl SET id_rachunku = :1, id_pozycji = :2, nr_pozycji = :3, waga_efekt = :4,
@@ -721,14 +714,10 @@ bool TfROZLRachunek::IsActivityCallEnabled(int code)
         return false;
     const bool stored = HasRow() && GetKeyValue(0).HasValue() && GetFormMode() == fmodeView;
     switch (code) {
-    case call::Tagged(kPrintBill):
-        return stored && Rights().HasRight(Right::PrintPayerBills);
-    case call::Tagged(kPrintInvoice):
-        return stored && Rights().HasRight(Right::PrintPayerInvoices);
-    case kExportBill:
-        return stored && !Field("data_wyst").IsNull();
-    default:
-        return true;
+    case call::Tagged(kPrintBill): return stored && Rights().HasRight(Right::PrintPayerBills);
+    case call::Tagged(kPrintInvoice): return stored && Rights().HasRight(Right::PrintPayerInvoices);
+    case kExportBill: return stored && !Field("data_wyst").IsNull();
+    default: return true;
     }
 }
 

@@ -25,8 +25,7 @@ bool Confirmed(const QString& text, const QString& caption, std::vector<Answer> 
                         .caption = caption,
                         .icon = Message::Icon::Error,
                         .buttons = std::move(buttons),
-                        .defaultButton = 1})
-        == yes;
+                        .defaultButton = 1}) == yes;
 }
 
 } // namespace
@@ -110,22 +109,15 @@ bool TfROZLRachunki::IsActivityCallEnabled(int code)
     if (!TfABFDSetsBrw::IsActivityCallEnabled(code))
         return false;
     switch (code) {
-    case call::kEdit:
-        return HasStatus("W");
-    case call::Tagged(kShow):
-        return HasRow();
-    case call::Tagged(kApprove):
-        return HasStatus("W") && !Field("data_wyst").IsNull();
+    case call::kEdit: return HasStatus("W");
+    case call::Tagged(kShow): return HasRow();
+    case call::Tagged(kApprove): return HasStatus("W") && !Field("data_wyst").IsNull();
     case call::Tagged(kWithdraw):
         return MayBeCorrected() && (Field("czy_poz") != "T" || Field("czy_poz_wlasne").AsBool());
-    case call::Tagged(kCorrect):
-        return MayBeCorrected();
-    case call::kDelete:
-        return HasStatus("W") || HasStatus("A");
-    case call::Tagged(kReturnToEntry):
-        return HasStatus("Z");
-    default:
-        return true;
+    case call::Tagged(kCorrect): return MayBeCorrected();
+    case call::kDelete: return HasStatus("W") || HasStatus("A");
+    case call::Tagged(kReturnToEntry): return HasStatus("Z");
+    default: return true;
     }
 }
 

@@ -72,8 +72,9 @@ Decimal BillValue(int bill, bool fromDeclarationLines)
 {
     const Variant value =
         fromDeclarationLines
-            ? db::Scalar("SELECT sum(lb_dekl * round(waga_efekt * umowa_cena, 2)) FROM poz_rachunek_dekl WHERE id_rachunku = :0",
-                         bill)
+            ? db::Scalar(
+                  "SELECT sum(lb_dekl * round(waga_efekt * umowa_cena, 2)) FROM poz_rachunek_dekl WHERE id_rachunku = :0",
+                  bill)
             : db::Scalar("SELECT sum(round(ilosc * cena, 2)) FROM ps_rachunek_poz WHERE id_rachunku = :0", bill);
     return value.HasValue() ? value.AsDecimal() : Decimal();
 }
@@ -128,10 +129,11 @@ void ReturnToEntry(int bill)
 void Delete(int bill)
 {
     db::InTransaction([bill] {
-        const bool declarations = db::Exists(
-            "SELECT 1 FROM ps_rachunek WHERE id_rachunku = :0 AND 'T' IN (czy_poz, czy_rozbicie)", bill);
+        const bool declarations =
+            db::Exists("SELECT 1 FROM ps_rachunek WHERE id_rachunku = :0 AND 'T' IN (czy_poz, czy_rozbicie)", bill);
         if (declarations) {
-            db::Execute("DELETE FROM poz_rachunek_dekl WHERE id_rachunku = :0 AND (status = 'N' OR wlasne = 'W')", bill);
+            db::Execute("DELETE FROM poz_rachunek_dekl WHERE id_rachunku = :0 AND (status = 'N' OR wlasne = 'W')",
+                        bill);
             db::Execute(R"sql(
                 UPDATE poz_rachunek_dekl
                    SET id_rachunku = NULL, id_pozycji = NULL, nr_pozycji = NULL, waga_efekt = NULL, umowa_cena = NULL
