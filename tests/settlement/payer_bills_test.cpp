@@ -273,3 +273,37 @@ TEST_F(PayerBills_, ABillOf2007OffersTheRealisationLessWhatEarlierBillsTook)
     EXPECT_EQ(stored.Grid().Column("Opłata NFZ"), QStringList{"20,00 zł"});
     EXPECT_FALSE(stored.IsEditable("Numer rachunku:"));
 }
+
+TEST_F(PayerBills_, ABillOfDeclarationLinesCountsItsQuantityFromTheLines)
+{
+    WriteSetting("SYSTEM.ROZLNFZ\\RACH_WSPOLCZ", 'X', "L");
+    auto form = OpenForm<TfROZLRachunek>({.keys = {Variant(), Variant(), "T", "N", 2010, "U1", 1},
+                                          .start = Op::New,
+                                          .allow = Op::Refresh | Op::New | Op::Edit});
+    form->Field("nr_rachunku") = "D/1";
+    EXPECT_EQ(form.Grid(1).Column("Świadczenie"), QStringList({"5.01.00.0000121", "5.01.00.0000122"}));
+    // The second service weighs 3: three declarations are 9 units of the contract's price, not 3.
+    form.Grid(1).SelectRow(1).Fill("Ilość", "3");
+    form.Grid(1).SelectRow(0);
+    EXPECT_EQ(form.Grid().Cell("Ilość"), "9,0000");
+    EXPECT_EQ(form.Grid().Cell("Opłata NFZ"), "90,00 zł");
+    form.Press("F9");
+    const int bill = Bill("D/1");
+    EXPECT_EQ(db::Scalar<QString>("SELECT ilosc FROM ps_rachunek_poz WHERE id_rachunku = :0", bill), "9");
+    EXPECT_EQ(db::Column<int>("SELECT lb_dekl FROM poz_rachunek_dekl WHERE id_rachunku = :0 ORDER BY prod_jedn", bill),
+              std::vector<int>({0, 3}));
+
+    // A plan row priced at nothing that has declaration lines still opens: its quantity is 0.
+    db::Execute(R"sql(
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
+                                  umowa_liczba, umowa_cena)
+        VALUES (2010, 'U2', 'P0', '02.1100.001.02', 2, 2, 16, 5, 0);
+        INSERT INTO poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, wersja, prod_kontr, wyroznik, prod_jedn, lb_dekl)
+        VALUES (2010, 'U2', 2, 1, '02.1100.001.02', 2, '5.01.00.0000121', 4);)sql");
+    form.CloseWindow();
+    auto poz =
+        OpenForm<TfROZLRachunek>({.keys = {Variant(), Variant(), "T", "T", 2010, "U2", 2, Variant(), Variant(), 1},
+                                  .start = Op::New,
+                                  .allow = Op::Refresh | Op::New | Op::Edit});
+    EXPECT_EQ(poz.Grid().Column("Wyr."), QStringList({"1", "2"}));
+}
