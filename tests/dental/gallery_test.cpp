@@ -1,10 +1,23 @@
 #include "dental/forms/chart/dental_chart.h"
+#include "dental/forms/dictionaries/elements.h"
+#include "dental/forms/dictionaries/graphics.h"
+#include "dental/forms/dictionaries/surfaces.h"
+#include "dental/forms/dictionaries/symbols.h"
+#include "dental/forms/dictionaries/views_layers.h"
 #include "dental/logic/configuration_loading.h"
 #include "dental/package.h"
 
 #include "support/screens/gallery.h"
 
 GALLERY_PACKAGES(TPF_Stomatologia)
+
+GALLERY_FORM(TfStomatologia_Widoki_aux, .keys = {"WSZ"}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Warstwy_aux, .keys = {"LECZ"}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Grafiki_aux, .keys = {16}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Grafiki_Slownik, .keys = {"S"}, .allow = Op::Refresh | Op::Choice)
+GALLERY_FORM(TfStomatologia_Elementy_aux, .keys = {101}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Symbole_aux, .keys = {201}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Powierzchnie_aux, .keys = {"M"}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
 
 namespace {
 
