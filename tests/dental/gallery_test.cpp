@@ -4,6 +4,8 @@
 #include "dental/forms/dictionaries/surfaces.h"
 #include "dental/forms/dictionaries/symbols.h"
 #include "dental/forms/dictionaries/views_layers.h"
+#include "dental/forms/visit_chart/chart_dialogs.h"
+#include "dental/forms/visit_chart/chart_form.h"
 #include "dental/logic/configuration_loading.h"
 #include "dental/package.h"
 
@@ -17,6 +19,10 @@ GALLERY_FORM(TfStomatologia_Grafiki_aux, .keys = {16}, .start = Op::Edit, .allow
 GALLERY_FORM(TfStomatologia_Grafiki_Slownik, .keys = {"S"}, .allow = Op::Refresh | Op::Choice)
 GALLERY_FORM(TfStomatologia_Elementy_aux, .keys = {101}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
 GALLERY_FORM(TfStomatologia_Symbole_aux, .keys = {201}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_DiagramZ, .keys = {1, 1, "1", 40, Variant(), Variant(), Variant(), false},
+             .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_FORM(TfStomatologia_AddZab_aux, .start = Op::New, .allow = Op::New, .result = Variant::List{QString(), 0})
+GALLERY_FORM(TfStomatologia_AddUsluga_aux, .start = Op::New, .allow = Op::New | Op::Edit)
 GALLERY_FORM(TfStomatologia_Powierzchnie_aux, .keys = {"M"}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
 
 namespace {

@@ -1,0 +1,79 @@
+#include "data/db.h"
+#include "data/settings/setting.h"
+#include "dental/forms/visit_chart/chart_form.h"
+#include "dental/logic/configuration_loading.h"
+#include "forms/controls/markup_tree.h"
+#include "support/database.h"
+#include "support/messages.h"
+#include "support/screens/form_driver.h"
+
+namespace {
+
+/// An adult's payer visit in the cardiology unit, whose contract the filling is settled under, and a commercial
+/// visit; the patients have no chart yet.
+class VisitChart : public DemoTest {
+protected:
+    void SetUp() override
+    {
+        DemoTest::SetUp();
+        db::Execute("UPDATE diag3_atr SET kod_jedn = '5.30.00.0000011', kod_proc = '23.2' WHERE id_atrybut = 301");
+        WriteSetting("ORGANIZACJA.STOM\\DOM_PROD_OD18", 'X', "02.1100.001.02");
+        WriteSetting("SYSTEM.STOM\\DIAGZ_AUTO_DOD_ROZL", 'X', "1");
+        TStom_FunDod::InvalidateConfiguration();
+    }
+
+    std::vector<Variant> VisitKeys(const char* condition)
+    {
+        const db::Row visit = *db::FirstRow(QString(R"(
+            SELECT o.id_opi, o.id_pac, o.idk_jos, o.dt_od, o.dt_do, o.id_lek_prow, o.czy_komercyjna FROM opieka o
+             WHERE %1 AND o.dt_do IS NOT NULL
+               AND date_part('year', age(o.dt_od, (SELECT p.data_ur FROM pacjent p WHERE p.id_pac = o.id_pac))) >= 18
+             ORDER BY o.id_opi LIMIT 1)")
+                                                .arg(condition));
+        return {visit["id_pac"], visit["id_opi"], visit["idk_jos"], 40, visit["dt_od"], visit["dt_do"],
+                visit["id_lek_prow"], visit["czy_komercyjna"].AsBool()};
+    }
+
+    static Opening Open(std::vector<Variant> keys)
+    {
+        return {.keys = std::move(keys), .start = Op::Refresh, .allow = Op::Refresh | Op::New | Op::Edit};
+    }
+};
+
+TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePayer)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    tooth.SelectSurface("M");
+    tooth.SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    form.Press("F9");
+
+    const Variant patient = keys[0];
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_pac = :0", patient), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
+                              "WHERE d.id_pac = :0", patient),
+              32);
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(p.pow, ';' ORDER BY p.pow) FROM diag3_elem_spow p "
+                                  "JOIN diag3_elem_skl s USING (id_skl) JOIN diag3_elem e USING (id_elem) "
+                                  "JOIN diag3_diagram d USING (id_diagramu) WHERE d.id_pac = :0",
+                                  patient),
+              "M;O");
+    const db::Row performed = *db::FirstRow("SELECT * FROM diag3_wykon WHERE id_opi = :0", keys[1]);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_wykon WHERE id_opi = :0", keys[1]), 1);
+    EXPECT_EQ(performed["umiejscowienie_rozl"].AsString(), "36");
+    const db::Row position =
+        *db::FirstRow("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", performed["id_rozliczenia"]);
+    EXPECT_EQ(position["kod_jedn"].AsString(), "5.30.00.0000011");
+    EXPECT_EQ(position["umiejsc_uslug"].AsString(), "36");
+    EXPECT_EQ(db::Scalar<QString>("SELECT kod_proc FROM procedury WHERE id_proc = :0", performed["id_proc_wyk_elecz"]),
+              "23.2");
+
+    // Opened again, the chart shows the filling and its history lists it once.
+    auto again = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    EXPECT_EQ(again->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.size(), 1u);
+    EXPECT_EQ(again->History().Nodes().size(), 3u);
+}
+
+} // namespace
