@@ -6,6 +6,7 @@
 #include "support/database.h"
 #include "support/messages.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/grid_driver.h"
 
 namespace {
 
@@ -24,12 +25,13 @@ protected:
 
     std::vector<Variant> VisitKeys(const char* condition)
     {
-        const db::Row visit = *db::FirstRow(QString(R"(
+        const std::optional<db::Row> found = db::FirstRow(QString(R"(
             SELECT o.id_opi, o.id_pac, o.idk_jos, o.dt_od, o.dt_do, o.id_lek_prow, o.czy_komercyjna FROM opieka o
-             WHERE %1 AND o.dt_do IS NOT NULL
-               AND date_part('year', age(o.dt_od, (SELECT p.data_ur FROM pacjent p WHERE p.id_pac = o.id_pac))) >= 18
-             ORDER BY o.id_opi LIMIT 1)")
+             WHERE %1 ORDER BY o.id_opi LIMIT 1)")
                                                 .arg(condition));
+        if (!found)
+            throw Error("The demo clinic has no such visit.");
+        const db::Row& visit = *found;
         return {visit["id_pac"], visit["id_opi"], visit["idk_jos"], 40, visit["dt_od"], visit["dt_do"],
                 visit["id_lek_prow"], visit["czy_komercyjna"].AsBool()};
     }
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePayer)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna");
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
     tooth.SelectSurface("M");
@@ -74,6 +76,81 @@ TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePaye
     auto again = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     EXPECT_EQ(again->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.size(), 1u);
     EXPECT_EQ(again->History().Nodes().size(), 3u);
+}
+
+TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
+{
+    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
+                "WHERE id_atrybut = 302");
+    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
+    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(302, false);
+    form.Press("F9");
+    const db::Row service = *db::FirstRow("SELECT * FROM opieka_wyk_uslugi WHERE id_opi = :0", keys[1]);
+    EXPECT_EQ(service["cena_jedn_pac"].AsDecimal(), Decimal(150));
+    EXPECT_EQ(service["oplata_pac"].AsDecimal(), Decimal(150));
+    EXPECT_EQ(service["status_platnosci_pac"].AsString(), "N");
+    EXPECT_EQ(db::Scalar<int>("SELECT id_uslugi_wyk FROM diag3_wykon WHERE id_opi = :0", keys[1]),
+              service["id_wyk_uslugi"].AsInt());
+
+    form.GoToTab(" &Usługi").Click("Usuń usługę");
+    form.Press("F9");
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM opieka_wyk_uslugi WHERE id_opi = :0", keys[1]));
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", keys[1]));
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_elem_skl s JOIN diag3_elem e USING (id_elem) "
+                            "JOIN diag3_diagram d USING (id_diagramu) WHERE d.id_pac = :0",
+                            keys[0]));
+}
+
+TEST_F(VisitChart, ASettledServiceIsNeitherRemovedNorRecounted)
+{
+    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
+                "WHERE id_atrybut = 302");
+    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
+    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(302, false);
+        form.Press("F9");
+    }
+    db::Execute("INSERT INTO opieka_platnosci (id_platnosci, id_opi) VALUES (99001, :0)", keys[1]);
+    db::Execute("UPDATE opieka_wyk_uslugi SET id_platnosci = 99001 WHERE id_opi = :0", keys[1]);
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    ExpectMessage("Usługa ma już płatność lub rachunek i nie może zostać usunięta.");
+    form.GoToTab(" &Usługi").Click("Usuń usługę");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM opieka_wyk_uslugi WHERE id_opi = :0", keys[1]));
+}
+
+TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersion)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    // No elements to copy: nothing is appended.
+    EXPECT_EQ(form->CreateNewChartVersion(), 0);
+    EXPECT_TRUE(form->dsetDiagramMain.IsEmpty());
+
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    form.Press("F9");
+    const int first = db::Scalar<int>("SELECT id_diagramu FROM diag3_diagram WHERE id_opi = :0", keys[1]);
+    form->datamgrMain.EditData();
+    EXPECT_TRUE(form->NewChartVersion());
+    const int second = form->LatestChartId();
+    ASSERT_NE(second, first);
+    form->ShowChart(first);
+    EXPECT_TRUE(form->Chart().Valid());
+    ASSERT_TRUE(form->dsetDiagramMain.Locate("id_diagramu", second));
+    form->dsetDiagramMain.Edit();
+    form->dsetDiagramMain["status"] = 1;
+    form->dsetDiagramMain.Post();
+    // Whichever header happens to be current, each version is drawn by its own status.
+    form->ShowChart(first);
+    EXPECT_TRUE(form->Chart().Valid());
+    form->ShowChart(second);
+    EXPECT_FALSE(form->Chart().Valid());
 }
 
 } // namespace

@@ -411,6 +411,9 @@ bool TfStomatologia_DiagramZ::DeletePerformedProcedure(const Variant& id)
     const int attribute = dsetUslugiMain["id_atrybut"].AsInt();
     const int lp = dsetUslugiMain["lp"].AsInt();
     const bool supernumerary = dsetUslugiMain["umiejscowienie_rozl"].AsString() == "ZD";
+    const Variant service = dsetUslugiMain["id_uslugi_wyk"].Value();
+    const Variant position = dsetUslugiMain["id_rozliczenia"].Value();
+    const Variant procedure = dsetUslugiMain["id_proc_wyk_elecz"].Value();
     bool found = false;
     for (const std::unique_ptr<TDiag3BaseContainer>& container : DiagMain->Containers) {
         if (container->UmscOd != from || container->UmscDo != to || container->CzyDod != supernumerary)
@@ -427,9 +430,16 @@ bool TfStomatologia_DiagramZ::DeletePerformedProcedure(const Variant& id)
         if (found)
             break;
     }
-    // The symbol's own removal has taken the rows that the user asked for; the service and what else is left go too.
+    // The symbol's own removal has taken some of the rows; the rest go too, the service included, each when still
+    // there.
+    if (!service.IsBlank() && dsetUslugiKomerMain.Locate("id_wyk_uslugi", service))
+        dsetUslugiKomerMain.Delete();
+    if (!position.IsBlank() && dsetDaneRozlMain.Locate("id_rozliczenia", position))
+        dsetDaneRozlMain.Delete();
+    if (!procedure.IsBlank() && dsetPROCMain.Locate("id_proc", procedure))
+        dsetPROCMain.Delete();
     if (dsetUslugiMain.Locate("id_wykon", id))
-        DeleteRowsOfPerformed(true);
+        dsetUslugiMain.Delete();
     return found;
 }
 
