@@ -59,12 +59,6 @@ void TfStomatologia_Powierzchnie_aux::Build()
         .Link("pow", "pow");
     FollowsSelection({"diag3_pow_msk/pow"});
     codes_.provider.beforeUpdateRecord = [this](RowUpdate& update) { WriteCodes(update); };
-    for (const char* field : {"kodrozl", "kodwysw"})
-        codes_[field].onValidate = [](::Field& code) {
-            const QString error = CodeError(code.AsString());
-            if (!error.isEmpty())
-                throw Error(error);
-        };
     DeleteWith([this] { db::Execute(R"sql(DELETE FROM diag3_def_pow WHERE pow = :0)sql", Field("pow")); });
     const auto editing = [this] { return Editing() || (HasRow() && Allows(Op::Edit)); };
     SetContent(Tabs{
@@ -89,6 +83,16 @@ void TfStomatologia_Powierzchnie_aux::Build()
     });
     Master().afterOpen = [this](Dataset&) { colour_.ShowStored(Field("kolor").Value()); };
     Master().afterScroll = [this](Dataset&) { colour_.ShowStored(Field("kolor").Value()); };
+}
+
+void TfStomatologia_Powierzchnie_aux::Validate()
+{
+    datamgrMain.ForEachRecord(codes_, [&](Dataset& row) {
+        for (const char* field : {"kodrozl", "kodwysw"}) {
+            const QString error = CodeError(row[field].AsString());
+            Refuse(!error.isEmpty(), row[field], error);
+        }
+    });
 }
 
 void TfStomatologia_Powierzchnie_aux::ActNewExecute()

@@ -22,6 +22,8 @@ public:
 private:
     void Build() override;
     void ActNewExecute() override;
+    /// The codes of the rows, each at most a character and a digit.
+    void Validate() override;
     void WriteCodes(RowUpdate& delta);
 
     Detail codes_{"diag3_def_pow"};

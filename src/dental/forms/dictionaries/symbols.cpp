@@ -16,6 +16,9 @@ namespace {
 constexpr auto kCaption = "Definicja symbolu diagramu";
 constexpr auto kYesNo = "QOLT&TAK_NIE_10";
 constexpr auto kValidity = "QOLT&DIAG3_WAZN_ATR";
+/// A symbol's code is stored without blanks, so none can be typed into it.
+const QString kCodeCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                "ĄĆĘŁŃÓŚŹŻąćęłńóśźż-_./+*#@'\"\\!?()";
 
 struct PictureField {
     const char* field;
@@ -154,7 +157,7 @@ Element TfStomatologia_Symbole_aux::SymbolPage()
     };
     return Column{
         Form{
-            {"Kod:", Text{"kod"}.Required().MaxLength(5).Width(8)},
+            {"Kod:", Text{"kod"}.Required().MaxLength(5).Only(kCodeCharacters).Width(8)},
             {"Nazwa:", Text{"nazwa"}.Required().MaxLength(120)},
             {"Lp:", Number{"lp"}.Width(6)},
             {"Warstwa:", Combo{"kod_warstwy", "QOLT&DIAG3_WARSTWA"}.Required()},
