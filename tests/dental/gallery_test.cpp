@@ -9,7 +9,9 @@
 #include "dental/logic/configuration_loading.h"
 #include "dental/package.h"
 
+#include "dental/prints/chart_printout.h"
 #include "support/screens/gallery.h"
+#include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Stomatologia)
 
@@ -66,4 +68,18 @@ TEST_F(Gallery, TDiagramZebowy3)
     Exhibit(chart, "form-TDiagramZebowy3");
     if (const QString file = GalleryFile("form-TDiagramZebowy3-export.png"); !file.isEmpty())
         chart.PaintToBitmap("Jan Kowalski, 12.03.2026, wersja 2").save(file);
+}
+
+/// The chart of the first example on paper, with a patient's surname and PESEL.
+TEST_F(Gallery, TDiagramZebRep)
+{
+    TStom_FunDod::InvalidateConfiguration();
+    TStom_FunDod::LoadConfiguration(TStom_FunDod::Progress::Silent);
+    TDiagramZebowy3 chart;
+    chart.FDiagPokazWiadomoscHnd = [](int kind, const QString&, int) { return kind == 3 ? 6 : 0; };
+    chart.FillTeeth(false);
+    chart.FindElement("36", "36", false, TKontenerType::Tooth)->AddSymbol(Attribute("WYP", "KOM"), {.surfaces = {"O"}});
+    chart.FindElement("46", "46", false, TKontenerType::Tooth)->AddSymbol(Attribute("KOR", "CER"), {});
+    ExhibitPrintout(TDiagramZebRep("Kowalski", "80010112345", "Wersja 2", chart.PaintToBitmap()).Prepare(),
+                    "TDiagramZebRep");
 }

@@ -7,6 +7,8 @@
 #include "support/messages.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/grid_driver.h"
+#include "support/screens/printouts.h"
+#include "support/paper/paper.h"
 
 namespace {
 
@@ -71,6 +73,13 @@ TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePaye
     EXPECT_EQ(position["umiejsc_uslug"].AsString(), "36");
     EXPECT_EQ(db::Scalar<QString>("SELECT kod_proc FROM procedury WHERE id_proc = :0", performed["id_proc_wyk_elecz"]),
               "23.2");
+
+    const report::Printout printout = PreviewOf([&] { form.Press("Ctrl+P"); });
+    const std::string text = TextOf(printout);
+    const db::Row patientRow = *db::FirstRow("SELECT nazwisko, pesel FROM pacjent WHERE id_pac = :0", patient);
+    EXPECT_NE(text.find("Diagram zębowy pacjenta"), std::string::npos);
+    EXPECT_NE(text.find(patientRow["nazwisko"].AsString().toStdString()), std::string::npos);
+    EXPECT_NE(text.find(patientRow["pesel"].AsString().toStdString()), std::string::npos);
 
     // Opened again, the chart shows the filling and its history lists it once.
     auto again = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
