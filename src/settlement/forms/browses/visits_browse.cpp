@@ -119,56 +119,63 @@ void TfROZLWizyty::Build()
 
     const auto withoutPositions = [this] { return !Filter("bez_rozliczen").AsBool(); };
     const auto settlementBox = [this] { SettlementBoxClicked(); };
-    SetFilter(Fields{
-        {"Status rozliczenia:",
-         Combo{"status_rozl", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty().SortedBy(DictOrder::Code).EnabledWhen(
-             withoutPositions)},
-        {"Pacjent:", Lookup{"o.ID_PAC__EQ", "QOLT&PACJENCI"}},
-        {"Mie&jsce realizacji:", Combo{"o.IDK_JOS__EQ", "QOLT&JOS"}.AllowEmpty().Params(year).As(cells_)},
-        {"&Umowa:", Combo{"umowa", "QOLT&PS_UMOWY"}
-                        .AllowEmpty()
-                        .Params(year)
-                        .EnabledWhen(withoutPositions)
-                        .OnChange([this] {
-                            const QString contract = Filter("umowa").AsString();
-                            const QString year = GetKeyValue(0).AsString();
-                            cells_->SetParams({contract.isEmpty() ? year : year + "|" + contract});
-                            RestartAutoFilterTimer();
-                        })},
-        {"Zlecający:", Lookup{"o.ID_LEKARZA_KIER__EQ", "QOLT&PERSONEL_NRP"}},
-        {"&Wizyta:", Combo{"o.R_WIZYTY__EQ", "QOLT&WIZYTA_H"}.AllowEmpty()},
-        {"Kod świadczenia:", Lookup{"o.KOD_SWIADCZ__EQ", GetHealthFunctionDictKey(TPF_SysAdmin_FunDod::GetHealthFunctionVersion())}},
-        {"&Realizujący:", Combo{"o.ID_LEK_PROW__EQ", "QOLT&UZYTK^PERS"}.AllowEmpty()},
-        {"&Nr świadczenia:", Text{"o.KUPON_RUM_NR__LIKE"}.UpperCase()},
-        {"ID wizyty:", Text{"o.id_opi__IN"}.Only("0123456789 ,")},
-        {"Data wizyty:", Row{"od", Date{"data_od"}, "do", Date{"data_do"}}},
-        {"Tryb przyjęcia:", Combo{"o.tryb_przyj_amb__EQ", "QOLT&TRYB_PRZYJ_AMB"}.AllowEmpty()},
-        {"Przyjęcie:", Combo{"o.tryb_przyj_skier__EQ", "QOLT&TRYB_PRZYJECIA"}.AllowEmpty()},
-        {"Rozpoznanie:", Lookup{"rozpoznanie", "QOLT&KOD_CHOR^ICD10"}},
-        {"Podtyp świadczenia:", Combo{"o.kod_swiadcz_podtyp__EQ", "QOLT&FUN_OCH_ZDR_PODTYP"}.AllowEmpty()},
-        {"Podwójne wizyty:", Choice{"podwojne", {{"", ""}, {kSamePerformer, "1"}, {kAnyPerformer, "2"}}}},
-        {"Sesja:", Lookup{"o.id_sesja__EQ", "QOLT&PS_SESJE_PSYCH"}},
-        {"&Zakres świadczeń:", Lookup{"kod_zakresu", "QOLT&PS_PROD_KONTR"}.Params(year)},
-        {"Ś&wiadczenie:", Lookup{"kod_produktu", "QOLT&PS_PROD_JEDN"}.Params(year)},
-        Check{"bez_rozliczen", "Tylko &bez rozliczeń"}.OnChange(settlementBox),
-        Check{"wielokrotne_rozliczenia", "Tylko z wieloma rozl."}.OnChange(settlementBox),
-        Check{"bez_procedur", "Tylko bez procedur"}.OnChange(settlementBox),
-        Check{"bez_eksportu", "Niewyeksportowane"},
-        Check{"czy_rat_zycie", "Ratujące życie"},
-        Check{"czy_usunieta", "Usunięte"},
-        Check{"ma_rozliczenia", "Tylko z rozliczeniami"},
-        Check{"czy_kolidujaca", "Kolidujące w czasie"},
-        Check{"czy_sesja", "Tylko z sesją"},
+    // Three pages, so that the panel fits beside the list without scrolling.
+    SetFilter(Tabs{
+        Page{"Wizyta", Fields{
+                {"Pacjent:", Lookup{"o.ID_PAC__EQ", "QOLT&PACJENCI"}},
+                {"Mie&jsce realizacji:", Combo{"o.IDK_JOS__EQ", "QOLT&JOS"}.AllowEmpty().Params(year).As(cells_)},
+                {"Zlecający:", Lookup{"o.ID_LEKARZA_KIER__EQ", "QOLT&PERSONEL_NRP"}},
+                {"&Wizyta:", Combo{"o.R_WIZYTY__EQ", "QOLT&WIZYTA_H"}.AllowEmpty()},
+                {"Kod świadczenia:", Lookup{"o.KOD_SWIADCZ__EQ", GetHealthFunctionDictKey(TPF_SysAdmin_FunDod::GetHealthFunctionVersion())}},
+                {"&Realizujący:", Combo{"o.ID_LEK_PROW__EQ", "QOLT&UZYTK^PERS"}.AllowEmpty()},
+                {"&Nr świadczenia:", Text{"o.KUPON_RUM_NR__LIKE"}.UpperCase()},
+                {"ID wizyty:", Text{"o.id_opi__IN"}.Only("0123456789 ,")},
+                {"Data wizyty:", Column{Row{"od", Date{"data_od"}}, Row{"do", Date{"data_do"}}}},
+               }},
+        Page{"Rozliczenie", Fields{
+                {"Status rozliczenia:",
+                 Combo{"status_rozl", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty().SortedBy(DictOrder::Code).EnabledWhen(
+                     withoutPositions)},
+                {"&Umowa:", Combo{"umowa", "QOLT&PS_UMOWY"}
+                                .AllowEmpty()
+                                .Params(year)
+                                .EnabledWhen(withoutPositions)
+                                .OnChange([this] {
+                                    const QString contract = Filter("umowa").AsString();
+                                    const QString year = GetKeyValue(0).AsString();
+                                    cells_->SetParams({contract.isEmpty() ? year : year + "|" + contract});
+                                    RestartAutoFilterTimer();
+                                })},
+                {"&Zakres świadczeń:", Lookup{"kod_zakresu", "QOLT&PS_PROD_KONTR"}.Params(year)},
+                {"Ś&wiadczenie:", Lookup{"kod_produktu", "QOLT&PS_PROD_JEDN"}.Params(year)},
+                Check{"bez_rozliczen", "Tylko &bez rozliczeń"}.OnChange(settlementBox),
+                Check{"wielokrotne_rozliczenia", "Tylko z wieloma rozl."}.OnChange(settlementBox),
+                Check{"bez_procedur", "Tylko bez procedur"}.OnChange(settlementBox),
+                Check{"bez_eksportu", "Niewyeksportowane"},
+               }},
+        Page{"Inne", Fields{
+                {"Tryb przyjęcia:", Combo{"o.tryb_przyj_amb__EQ", "QOLT&TRYB_PRZYJ_AMB"}.AllowEmpty()},
+                {"Przyjęcie:", Combo{"o.tryb_przyj_skier__EQ", "QOLT&TRYB_PRZYJECIA"}.AllowEmpty()},
+                {"Rozpoznanie:", Lookup{"rozpoznanie", "QOLT&KOD_CHOR^ICD10"}},
+                {"Podtyp świadczenia:", Combo{"o.kod_swiadcz_podtyp__EQ", "QOLT&FUN_OCH_ZDR_PODTYP"}.AllowEmpty()},
+                {"Podwójne wizyty:", Choice{"podwojne", {{"", ""}, {kSamePerformer, "1"}, {kAnyPerformer, "2"}}}},
+                {"Sesja:", Lookup{"o.id_sesja__EQ", "QOLT&PS_SESJE_PSYCH"}},
+                Check{"czy_rat_zycie", "Ratujące życie"},
+                Check{"czy_usunieta", "Usunięte"},
+                Check{"ma_rozliczenia", "Tylko z rozliczeniami"},
+                Check{"czy_kolidujaca", "Kolidujące w czasie"},
+                Check{"czy_sesja", "Tylko z sesją"},
+               }},
     });
 
     SetContent(Column{
         Row{"Warunki:",
-            Choice{"EXPR_VALUE_ZAK_ROZL", {{"Rozliczane w", "0"}, {"Zrealizowane w ", "1"}}},
+            Choice{"EXPR_VALUE_ZAK_ROZL", {{"Rozliczane w", "0"}, {"Zrealizowane w ", "1"}}}.Width(12),
             Combo{"EXPR_VALUE_MIES", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code).Width(14),
             "Wynik weryfikacji:",
-            Choice{"EXPR_VALUE_WER", VerificationItems()},
+            Choice{"EXPR_VALUE_WER", VerificationItems()}.Width(20),
             "Kod błędu:",
-            Text{"EXPR_VALUE_KOD_BLEDU"}.MaxLength(10).Width(10).EnabledWhen([this] {
+            Text{"EXPR_VALUE_KOD_BLEDU"}.MaxLength(10).Width(8).EnabledWhen([this] {
                 return SecondFilter()["EXPR_VALUE_WER"].AsString() != u"0";
             }),
             Spacer{}}
