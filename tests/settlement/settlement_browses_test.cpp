@@ -127,3 +127,23 @@ TEST_F(SettlementBrowses, TheArchiveListsTheVersionsOfAPosition)
     EXPECT_EQ(archive.Grid().Column("Nr wersji"), QStringList({"1", "2"}));
     EXPECT_EQ(archive->GetFormTitle(), "Archiwalne dane rozliczeniowe");
 }
+
+TEST_F(SettlementBrowses, DeletingSelectedVisitsTellsHowManyOfThemWent)
+{
+    // A later visit continues the referral of visit 11, which may therefore not go.
+    db::Execute("UPDATE opieka SET id_opi_skier = 11 WHERE id_opi = 13");
+    auto form = OpenForm<TfROZLWizyty>({.keys = {2012}, .allow = Op::Refresh});
+    VisitsOf(form, 3);
+    const QStringList shown = form.Grid().Column("Id.");
+    bool first = true;
+    for (const char* visit : {"10", "11", "12"}) {
+        form.Grid().SelectRow(int(shown.indexOf(visit)), first ? Qt::NoModifier : Qt::ControlModifier);
+        first = false;
+    }
+    ExpectMessage("Czy na pewno usunąć wybrane wizyty?", Answer::Yes);
+    ExpectMessage("Liczba usuniętych wizyt: 2 z 3.");
+    form->DeleteVisits();
+    Settle();
+    EXPECT_EQ(RowsText("SELECT id_opi FROM opieka ORDER BY id_opi"), "11; 13");
+    EXPECT_EQ(Sorted(form.Grid().Column("Id.")), QStringList({"11", "13"}));
+}

@@ -63,3 +63,15 @@ TEST_F(DemoTest, TheVisitsOfAMonthStartAPositionOfTheChosenVisit)
     shell.Press("Esc").Press("Esc");
     EXPECT_EQ(shell.ActivityId(), 1530);
 }
+
+TEST_F(DemoTest, TheArchiveOfAPositionNeverArchivedSaysSoAndOpensNothing)
+{
+    const int position = db::Scalar<int>(R"(
+        SELECT min(r.id_rozliczenia) FROM ps_rozliczenia r
+         WHERE NOT EXISTS (SELECT 1 FROM ps_rozliczenia_arch a WHERE a.id_rozliczenia = r.id_rozliczenia))");
+    ASSERT_GT(position, 0);
+    RunningShell shell({TPF_RozlNFZ});
+    ExpectMessage("Brak wpisów w archiwum dla wybranej pozycji");
+    shell.Start(1618, {{"PS_ROZLICZENIA/ID_ROZLICZENIA", position}});
+    EXPECT_NE(shell.ActivityId(), 1618);
+}
