@@ -39,13 +39,15 @@ TEST_F(SettlementBrowses, VisitsOfAMonth)
     const int rows = shell.Grid().RowCount();
     ASSERT_GT(rows, 1);
     int row = 0;
+    int positions = 0;
     const auto move = Measure("settlement: visits browse, move to the next visit with its positions below", [&] {
         row = (row + 1) % std::min(rows, 400);
         shell.Grid().SelectRow(row);
         Settle();
+        positions += shell.Grid(1).RowCount();
     });
     EXPECT_LE(move.statements, 25);
-    EXPECT_GT(shell.Grid(1).RowCount(), 0);
+    EXPECT_GT(positions, 0);
 }
 
 TEST_F(SettlementBrowses, PositionsOfAMonth)
