@@ -12,5 +12,6 @@ void TPF_RozlNFZ(Program& program)
     program.Add(VisitFormActivities());
     program.Add(PositionDialogActivities());
     program.Add(SettlementBrowseActivities());
+    program.Add(PayerBillActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }

@@ -19,3 +19,4 @@ GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})
 GALLERY_ACTIVITY(1618)
 GALLERY_FORM(TfSluFakturyZakPozycje, .allow = Op::Refresh | Op::Choice)
+GALLERY_ACTIVITY(1596, {"PARAMS/CZY_POZ", "N"})
