@@ -26,7 +26,6 @@ const std::map<int, const char*> kStartedInCode = {
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
     {1523, "the coupon of a visit from the settlement's browses"},
-    {1537, "the visits browse's new positions for the selected visits"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1576, "the primary-care consultations behind a report, from the primary-care reports"},
     {1754, "the collective bill for declarations, from the settlement's bill screens"},

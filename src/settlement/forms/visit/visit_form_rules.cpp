@@ -2,6 +2,7 @@
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "core/message_box.h"
+#include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
@@ -9,6 +10,7 @@
 #include "patients/logic/identity.h"
 #include "patients/logic/patient_records.h"
 #include "platform/values/clock.h"
+#include "settlement/logic/visits/bulk_visits.h"
 #include "settlement/logic/visits/visit_search.h"
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/lookups.h"
@@ -388,8 +390,12 @@ void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
     const QTime now = Now().time();
     const auto first = std::ranges::min(choice->dates), last = std::ranges::max(choice->dates);
     if (choice->dates.size() > 1) {
-        for (const QDate day : choice->dates)
-            visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient_.AsInt(), {}, 0, QDateTime(day, now)));
+        // Started for a selection of patients, the form makes the visits of each of them.
+        const TBryRunningActivity* activity = GetKeyValue(3).AsBool() && HasFlow() ? Flow().CurrentActivity() : nullptr;
+        const std::vector<int> patients =
+            activity ? VisitCompletion::SelectedPatients(activity->input.FindPath(QString(kSourceSelection) + "/records"))
+                     : std::vector<int>{patient_.AsInt()};
+        visitsToSave_ = VisitCompletion::VisitsByDates(choice->dates, now, patients);
         bulkByDates_ = true;
     }
     dsetMain.Set({{"dt_od", QDateTime(first, now)}, {"dt_opi_do", last.startOfDay()}});
