@@ -55,8 +55,8 @@ protected:
         Settle();
         form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
         form.Fill("Data wizyty:", "2012-03-05")
-            .Fill("Komórka:", "POR1")
-            .Fill("Data realizacji:", "2012-03-05 08:00")
+            .Fill("Komórka realizująca:", "POR1")
+            .Fill("Data realizacji od:", "2012-03-05 08:00")
             .Fill("Główne:", "J06.9");
     }
 };
@@ -328,7 +328,7 @@ TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
-    form.Tick("Ratujące życie");
+    form.Tick("Czy ratujące życie");
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
               "1|T");
@@ -384,7 +384,7 @@ TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
     EXPECT_EQ(form->PositionsDataset()["miesiac"].AsInt(), 4);
     EXPECT_EQ(form->PositionsDataset()["data_do"].AsDate(), QDate(2012, 4, 2));
 
-    form.Fill("Data realizacji:", "2012-04-03 09:00");
+    form.Fill("Data realizacji od:", "2012-04-03 09:00");
     EXPECT_EQ(form->Field("dt_opi_do").AsDateTime(), QDateTime({2012, 4, 3}, {9, 0}));
     form->Field("tryb_przyj_skier") = "S";
     EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");
