@@ -4,7 +4,7 @@
 #include "core/app_context.h"
 #include "core/structured_data.h"
 #include "data/db.h"
-#include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "office/logic/visit_checks.h"
 #include "data/settings/installation.h"
@@ -25,12 +25,6 @@ constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "r
 
 /// Visits of this installation end on the day they start.
 constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
-/// The staff member whom the user's coupons are usually of.
-constexpr NumberSetting kDefaultDoctor{"ORGANIZACJA.DOM\\LEKARZ", "U", 0};
-/// The identifiers by which the user types the doctor, the institution and the ordering person.
-constexpr TextSetting kDoctorKind{"ORGANIZACJA.DOM\\REAL_DANE_TYP", "U", "QOLT&UZYTK^PERS"};
-constexpr TextSetting kInstitutionKind{"ORGANIZACJA.WYBOR_INSTYTUCJA", "X", "QOLT&INST_KOD_SWIADCZ"};
-constexpr TextSetting kOrderingKind{"ORGANIZACJA.WYBOR_ZLECAJACY", "X", "QOLT&PERSONEL_NRP"};
 
 } // namespace
 
@@ -116,7 +110,7 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     }
     if (couponKnown_)
         Input("nr_kuponu") = GetKeyValue(0);
-    if (const int staff = kDefaultDoctor(); staff > 0 && GetBookingId() == 0)
+    if (const int staff = TPF_SysAdmin_FunDod::DefaultDoctorId().toInt(); staff > 0 && GetBookingId() == 0)
         if (const std::optional<int> user = GetUserOfDoctor(staff))
             Input("dom_lekarz") = *user;
     bulkForSelection_ = HasBulkSelection();

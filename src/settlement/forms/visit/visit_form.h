@@ -3,6 +3,7 @@
 // booking; the parameter is the way the form was opened (OpeningMode).
 #pragma once
 
+#include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
 #include "platform/values/variant.h"
 #include "forms/base/dialog_form.h"
@@ -14,6 +15,11 @@ class TtvSluComboBox;
 namespace ui {
 struct Page;
 }
+
+/// The identifiers by which the user types the doctor, the institution and the ordering person: a dictionary each.
+inline constexpr TextSetting kDoctorKind{"ORGANIZACJA.DOM\\REAL_DANE_TYP", "U", "QOLT&UZYTK^PERS"};
+inline constexpr TextSetting kInstitutionKind{"ORGANIZACJA.WYBOR_INSTYTUCJA", "X", "QOLT&INST_KOD_SWIADCZ"};
+inline constexpr TextSetting kOrderingKind{"ORGANIZACJA.WYBOR_ZLECAJACY", "X", "QOLT&PERSONEL_NRP"};
 
 class TfRozlUzupelnianieSwiadczen : public TfABFDSetsDlg {
 public:
@@ -45,6 +51,8 @@ protected:
     void ActDeleteExecute() override;
     /// A visit with positions is asked about by name of them.
     void ConfirmDelete() override;
+    /// The identifiers last chosen are the installation's next time, and the doctor's the user's.
+    bool FormCloseQuery(ModalResult result) override;
 
 private:
     friend class VisitFormPart;
@@ -66,6 +74,8 @@ private:
     /// The prescription or the referral of the coupon, with the visit that issues it.
     void SaveCouponDocument();
     void AfterSave();
+    /// What the user chose stays, where it differs from what is stored.
+    static void Remember(const char* key, QChar scope, const QString& value);
     /// Not when the form is shown by itself.
     bool InActivity();
     void DeleteData();
@@ -156,6 +166,7 @@ private:
     QString DefaultDoctorKind() const;
 
     // visit_form_modes.cpp: when the controls and actions are open
+    bool PagesOpen() const;
     bool QMode() const;
     bool CellLocked() const;
     bool DefaultCellLocked();

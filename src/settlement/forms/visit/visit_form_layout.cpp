@@ -63,7 +63,7 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     // The position dialog is an activity of its own: without it there is no new position to offer.
     newPosition_ = &AddAction("Nowa pozycja", [this] { NewPosition(); })
                         .Icon("list-add")
-                        .EnabledWhen([this] { return (couponAccepted_ || visitWithoutCoupon_) && !visitWithdrawn_; })
+                        .EnabledWhen([this] { return PagesOpen(); })
                         .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionDialog); });
     // A position that the user's data rights bar stays as it is.
     positionData_ = &AddAction("Dane pozycji", [this] {
@@ -73,10 +73,10 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                          .EnabledWhen([this] { return !positions_.IsEmpty(); })
                          .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionData); });
     deletePosition_ = &AddAction("Usuń pozycję", [this] { DeletePosition(); }).Icon("list-remove").EnabledWhen([this] {
-        return (couponAccepted_ || visitWithoutCoupon_) && !positions_.IsEmpty() && !visitWithdrawn_;
+        return PagesOpen() && !positions_.IsEmpty();
     });
     AddAction("Zbiorczo wizyty wg dat", [this] { AddVisitsByDates(); }).Tag(3).EnabledWhen([this] {
-        return couponAccepted_ && GetKeyValue(1).IsBlank() && IsRealisation() && !visitWithdrawn_;
+        return PagesOpen() && GetKeyValue(1).IsBlank() && IsRealisation();
     });
     // The card of services given to a person entitled in another country of the union.
     infoCard_ = &AddAction("Karta informacyjna", [this] {
@@ -116,13 +116,13 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
 
     std::vector<Page> pages = {
         Page{"&1.  Realizacja", RealisationPage()}.EnabledWhen([this] {
-            return (couponAccepted_ || visitWithoutCoupon_) && IsRealisation();
+            return PagesOpen() && IsRealisation();
         }),
         Page{"&2.  Skierowanie", Column{OrderPage()}.EnabledWhen([this] { return OrderPageOpen(); })}.Titled([this] {
             return dataKind_ == u"R" ? QString("&2.  Recepta") : QString("&2.  Skierowanie");
         }),
         Page{"&3.  Rozliczanie świadczeń", Column{PositionsPage()}.EnabledWhen([this] {
-                 return (couponAccepted_ || visitWithoutCoupon_) && IsRealisation();
+                 return PagesOpen() && IsRealisation();
              })},
         Page{"&4.  Dane techniczne", TechnicalPage()}.EnabledWhen([this] { return IsRealisation(); }),
     };
@@ -175,6 +175,7 @@ Element TfRozlUzupelnianieSwiadczen::DefaultsPanel()
 Element TfRozlUzupelnianieSwiadczen::CouponPanel()
 {
     const auto patientLabel = [this] { return !PatientPickerShown(); };
+    // The patients selected have their coupons given at the save.
     return Form{
         {serviceAuthMode_ == 3 ? "Nr ś&wiadcz.:" : "Nr &kuponu:",
          Row{Text{"nr_kuponu"}
@@ -211,7 +212,8 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                           .VisibleWhen([this] { return PatientPickerShown(); })},
         {"Wizyta:", Row{Number{"id_opi"}.ReadOnly().Width(10), Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
                         .VisibleWhen([this] { return IsRealisation() || !Field("id_opi").IsBlank(); })},
-    };
+    }
+        .VisibleWhen([this] { return !bulkForSelection_; });
 }
 
 /// The diagnosis, what the coupon carries and how the patient came.
@@ -230,7 +232,7 @@ Element TfRozlUzupelnianieSwiadczen::ServicePanel()
                            "Tryb przyj.:", Combo{"tryb_przyj_amb", "QOLT&TRYB_PRZYJ_AMB"}.Width(28), Spacer{}}
                            .VisibleWhen([this] { return IsRealisation(); })},
     }
-        .EnabledWhen([this] { return (couponAccepted_ || visitWithoutCoupon_) && !visitWithdrawn_; });
+        .EnabledWhen([this] { return PagesOpen(); });
 }
 
 Element TfRozlUzupelnianieSwiadczen::RealisationPage()

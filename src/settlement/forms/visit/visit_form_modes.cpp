@@ -5,6 +5,13 @@
 
 #include "settlement/logic/visits/visit_search.h"
 
+/// The coupon was accepted, or the visit has none yet, or the patients selected get theirs at the save; and the visit
+/// is not withdrawn.
+bool TfRozlUzupelnianieSwiadczen::PagesOpen() const
+{
+    return (couponAccepted_ || visitWithoutCoupon_ || bulkForSelection_) && !visitWithdrawn_;
+}
+
 /// The visit continues the referral of an earlier visit.
 bool TfRozlUzupelnianieSwiadczen::QMode() const
 {
@@ -46,7 +53,7 @@ bool TfRozlUzupelnianieSwiadczen::InstitutionLocked() const
 /// A prescription or a referral is all ordering data; a realisation has them when the patient came with a referral.
 bool TfRozlUzupelnianieSwiadczen::OrderPageOpen() const
 {
-    if (visitWithdrawn_ || !(couponAccepted_ || visitWithoutCoupon_))
+    if (!PagesOpen())
         return false;
     if (!IsRealisation())
         return true;

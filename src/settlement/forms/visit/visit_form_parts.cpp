@@ -45,7 +45,7 @@ bool VisitFormPart::IsRealisation() const
 
 bool VisitFormPart::IsOpenToEdit() const
 {
-    return (form_.couponAccepted_ || form_.visitWithoutCoupon_) && !form_.visitWithdrawn_;
+    return form_.PagesOpen();
 }
 
 void VisitFormPart::MarkChanged()

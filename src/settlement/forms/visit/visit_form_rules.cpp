@@ -699,7 +699,7 @@ void TfRozlUzupelnianieSwiadczen::ServiceVersionChanged()
 /// A stored ordering institution or person is shown by the identifier that the user prefers, where it has one.
 void TfRozlUzupelnianieSwiadczen::ChooseIdentifierKinds()
 {
-    const QString institutionKind = ReadSetting("ORGANIZACJA.WYBOR_INSTYTUCJA", "U", "QOLT&INSTYTUCJA");
+    const QString institutionKind = ReadSetting(kInstitutionKind.key, "U", "QOLT&INSTYTUCJA");
     QString kind = institutionKind;
     if (!Input("inst_zlec").IsBlank() && Input("inst_zlec").AsInt() > 0) {
         kind = "QOLT&INSTYTUCJA";
@@ -718,7 +718,7 @@ void TfRozlUzupelnianieSwiadczen::ChooseIdentifierKinds()
     InstitutionKindChosen();
     if (!dataKind_.isEmpty())
         return;
-    const QString orderingKind = ReadSetting("ORGANIZACJA.WYBOR_ZLECAJACY", "X", "QOLT&PERSONEL_NRP");
+    const QString orderingKind = kOrderingKind();
     kind = orderingKind;
     if (!Input("zlecajacy").IsBlank()) {
         kind = "QOLT&PERSONEL";
@@ -807,21 +807,21 @@ void TfRozlUzupelnianieSwiadczen::LoadContinuedReferral()
     Input("kodres8") = (*row)["jos_kier_kod_res8"];
 }
 
-/// Started for the patients selected in a list (key 3): one visit for each, when there are at least two.
+/// Started for the patients selected in a list (key 3, the patients in the first extra value): one visit for each,
+/// when there are at least two.
 bool TfRozlUzupelnianieSwiadczen::HasBulkSelection()
 {
     visitsToSave_.clear();
-    if (!GetKeyValue(3).AsBool() || !HasFlow())
+    const Variant selected = ExtraValue(0);
+    if (!GetKeyValue(3).AsBool() || selected.IsBlank())
         return false;
-    const TBryRunningActivity* activity = Flow().ActivityOf(*this);
-    const TStructuredData* records =
-        activity ? activity->input.FindPath(QString(kSourceSelection) + "/records") : nullptr;
-    if (!records || records->Items().size() < 2)
+    std::vector<int> patients;
+    for (const Variant& patient : selected.AsList())
+        if (patient.AsInt() > 0 && std::ranges::find(patients, patient.AsInt()) == patients.end())
+            patients.push_back(patient.AsInt());
+    if (patients.size() < 2)
         return false;
-    for (const TStructuredData& record : records->Items()) {
-        const int patient = record.ValueAt("id_pac").AsInt();
-        if (patient > 0 && std::ranges::none_of(visitsToSave_, [&](const auto& visit) { return visit.patient == patient; }))
-            visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient, {}));
-    }
-    return !visitsToSave_.empty();
+    for (const int patient : patients)
+        visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient, {}));
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/settings/setting.h"
 #include "office/logic/visit_checks.h"
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
@@ -168,12 +169,36 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
 void TfRozlUzupelnianieSwiadczen::AfterSave()
 {
+    Remember(kInstitutionKind.key, 'U', Input("typ_inst").AsString());
+    if (Param() == kCouponCompletion && IsRealisation())
+        Remember(kOrderingKind.key, 'X', Input("typ_zlecajacy").AsString());
     EndBulkMode();
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();
     else if (InActivity())
         Flow().FinishActivity(GetBookingId() != 0 ? TStructuredData("id_wyd", GetBookingId())
                                                   : TStructuredData("id_opi", GetKeyValue(1)));
+}
+
+void TfRozlUzupelnianieSwiadczen::Remember(const char* key, QChar scope, const QString& value)
+{
+    if (!value.isEmpty() && ReadSetting(key, QString(scope)) != value)
+        WriteSetting(key, scope, value);
+}
+
+bool TfRozlUzupelnianieSwiadczen::FormCloseQuery(ModalResult result)
+{
+    if (!TfABFDSetsDlg::FormCloseQuery(result))
+        return false;
+    // A preference that cannot be stored now never keeps the form open.
+    try {
+        Remember(kInstitutionKind.key, 'X', Input("typ_inst").AsString());
+        if (IsRealisation())
+            Remember(kOrderingKind.key, 'X', Input("typ_zlecajacy").AsString());
+        Remember(kDoctorKind.key, 'U', Input("typ_real").AsString());
+    } catch (const Error&) {
+    }
+    return true;
 }
 
 bool TfRozlUzupelnianieSwiadczen::InActivity()
