@@ -154,3 +154,16 @@ TEST(JgpAnswer, OneProductInTheContractThatIsNotYetSettledIsTaken)
         EXPECT_EQ(product.message, message) << answer;
     }
 }
+
+TEST_F(VisitForm, WhereVisitsArePrintedOnCouponsANewVisitAsksForNoCouponAndOffersItsText)
+{
+    WriteSetting("SYSTEM.DRUK_NA_KUPONIE", 'X', "1");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, false},
+                                                       .start = Op::New,
+                                                       .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient});
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_FALSE(form.IsEditable("Nr kuponu:"));
+    form.GoToTab("5. Tekst do wydruku");
+    EXPECT_TRUE(form.Shows("Maksymalna liczba drukowanych lini wynosi 10."));
+}

@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
 
+/// New visits for a patient are printed on coupons, which give them their numbers.
+constexpr Switch kPrintOnCoupon{"SYSTEM.DRUK_NA_KUPONIE", "SX"};
 /// Visits of this installation end on the day they start.
 constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
 
@@ -95,6 +97,7 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     couponKnown_ =
         !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
     newVisitForPatient_ = Param() == kNewVisitForPatient && !GetKeyValue(2).IsBlank();
+    printOnCoupon_ = serviceAuthMode_ == 1 && Param() == kNewVisitForPatient && kPrintOnCoupon();
     if (!couponKnown_ && GetKeyValue(1).IsBlank() && !GetKeyValue(2).IsBlank())
         LoadPatient(GetKeyValue(2));
     else if (!couponKnown_ && !GetKeyValue(1).IsBlank()) {
@@ -118,7 +121,8 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
 
 bool TfRozlUzupelnianieSwiadczen::NumbersItself() const
 {
-    return (serviceAuthMode_ == 3 && !couponKnown_) || (serviceAuthMode_ == 2 && newVisitForPatient_);
+    return (serviceAuthMode_ == 3 && !couponKnown_) || (serviceAuthMode_ == 2 && newVisitForPatient_) ||
+           (printOnCoupon_ && !couponKnown_);
 }
 
 void TfRozlUzupelnianieSwiadczen::AfterStart()
@@ -127,7 +131,7 @@ void TfRozlUzupelnianieSwiadczen::AfterStart()
     if (couponKnown_)
         CheckCouponNumber();
     else
-        SetCouponEntry(!(NumbersItself() && patient_.HasValue()));
+        SetCouponEntry(!(NumbersItself() && patient_.HasValue()) && !printOnCoupon_);
     if (GetBookingId() != 0 && IsInserting())
         LoadOrderFromEvent();
 }
@@ -136,6 +140,8 @@ QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
 {
     if (IsBulk())
         return Format("Wizyty zbiorczo (%d pozycji)", int(visitsToSave_.size()));
+    if (!printCaption_.isEmpty())
+        return printCaption_;
     return GetAuthorizationKind() == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
 }
 
@@ -234,7 +240,6 @@ void TfRozlUzupelnianieSwiadczen::OpenVisit()
         if (const std::optional<int> staff = GetDoctorOfUser(Field("id_lek_prow").AsInt()))
             staffDefaults_ = TPF_SysAdmin_FunDod::LoadStaffDefaults(*staff);
     ChooseIdentifierKinds();
-    CellChanged();
     RefreshDateDependentLookups();
     UpdateVisitChoice();
     ForEachPart([](VisitFormPart& part) { part.Opened(); });

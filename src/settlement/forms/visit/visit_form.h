@@ -81,6 +81,9 @@ private:
     void DeleteData();
     /// A free number registered to the patient for the visit's cell.
     QString GenerateCouponNumber(int patient);
+    // visit_form_printing.cpp
+    QString PrintCoupons();
+    QStringList PrintedLines();
     VisitCompletion::VisitPanel Panel() const;
     VisitCompletion::OrderData Order() const;
     VisitCompletion::Diagnoses PresentDiagnoses() const;
@@ -100,6 +103,7 @@ private:
     ui::Element CouponPanel();
     ui::Element DefaultsPanel();
     ui::Element ServicePanel();
+    QString PatientLine() const;
     ui::Element RealisationPage();
     ui::Element RealisationData();
     ui::Element DiagnosesPage();
@@ -107,6 +111,7 @@ private:
     ui::Element PositionsGrid();
     ui::Element OrderPage();
     ui::Element TechnicalPage();
+    ui::Element PrintTextPage();
 
     // visit_form_rules.cpp: the coupon check and what typing one value does to the others
     void CheckCouponNumber();
@@ -246,6 +251,10 @@ private:
     bool visitWithdrawn_ = false;
     bool bulkByDates_ = false;
     bool bulkForSelection_ = false;
+    /// A new visit for a patient takes the number of the coupon printed with its data.
+    bool printOnCoupon_ = false;
+    /// The kind of coupon being printed, shown as the caption meanwhile.
+    QString printCaption_;
     bool oneDayVisitsOnly_ = false;
     /// The visit has a booking that is not cancelled: its dates, doctor and cell stay as booked.
     bool visitHasAppointment_ = false;

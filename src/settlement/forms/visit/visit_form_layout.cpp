@@ -125,6 +125,9 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                  return PagesOpen() && IsRealisation();
              })},
         Page{"&4.  Dane techniczne", TechnicalPage()}.EnabledWhen([this] { return IsRealisation(); }),
+        Page{"&5. Tekst do wydruku", PrintTextPage()}.VisibleWhen([this] {
+            return printOnCoupon_ && Field("id_opi").IsBlank();
+        }),
     };
     for (Page& page : PartPages(VisitFormPart::Place::FormPage))
         pages.push_back(std::move(page));
@@ -197,7 +200,7 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                             return !couponAccepted_ && !visitWithdrawn_ && GetCouponNumber().trimmed().size() == 20;
                         }))
                  .Width(4),
-             Label{[this] { return patientText_; }}.Stretch().VisibleWhen(patientLabel)}},
+             Label{[this] { return PatientLine(); }}.Stretch().VisibleWhen(patientLabel)}},
         {"Pa&cjent:", Row{Choice{"typ_pac", kPatientKinds}
                               .Source(Inputs())
                               .Width(10)
@@ -208,12 +211,18 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                               .Width(40)
                               .OnChange([this] { PatientChosen(); })
                               .With([](TtvSluEdit& edit) { edit.setMaxLength(11); }),
-                          Label{[this] { return patientText_; }}.Stretch()}
+                          Label{[this] { return PatientLine(); }}.Stretch()}
                           .VisibleWhen([this] { return PatientPickerShown(); })},
         {"Wizyta:", Row{Number{"id_opi"}.ReadOnly().Width(10), Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
                         .VisibleWhen([this] { return IsRealisation() || !Field("id_opi").IsBlank(); })},
     }
         .VisibleWhen([this] { return !bulkForSelection_; });
+}
+
+/// The patient and the age on the visit's day.
+QString TfRozlUzupelnianieSwiadczen::PatientLine() const
+{
+    return ageText_.isEmpty() ? patientText_ : patientText_ + ", wiek: " + ageText_;
 }
 
 /// The diagnosis, what the coupon carries and how the patient came.
@@ -388,5 +397,17 @@ Element TfRozlUzupelnianieSwiadczen::TechnicalPage()
         {"Data modyfikacji:", Row{DateTime{"data_mod"}.ReadOnly(), "przez", Combo{"uzy_mod", "QOLT&UZYTK"}.ReadOnly()}},
         {"Nr wersji:", Row{Number{"akt_nr_wersji"}.ReadOnly().Width(6), "wyeksportowanej:",
                            Number{"eksp_nr_wersji"}.ReadOnly().Width(6), Spacer{}}},
+    };
+}
+
+/// What a coupon printed for the visit says where it has no procedures and no positions.
+Element TfRozlUzupelnianieSwiadczen::PrintTextPage()
+{
+    return Column{
+        Memo{"tekst_wydruku"}.Source(Inputs()).Lines(10).Stretch(),
+        Label{"Tekst jest drukowany w części opisowej świadczenia w przypadku braku procedur oraz produktów "
+              "jednostkowych."}
+            .Wrapped(),
+        Label{"Maksymalna liczba drukowanych lini wynosi 10."},
     };
 }

@@ -84,7 +84,8 @@ bool TfRozlUzupelnianieSwiadczen::PatientPickerShown() const
 {
     if (serviceAuthMode_ == 3)
         return !couponKnown_ && !visitWithoutCoupon_ && GetKeyValue(2).IsBlank();
-    return serviceAuthMode_ == 2 && newVisitForPatient_ && GetKeyValue(2).IsBlank();
+    // A new visit for a patient is opened with its patient; the coupon printed for it is a new one.
+    return (serviceAuthMode_ == 2 || printOnCoupon_) && Param() == kNewVisitForPatient && GetKeyValue(2).IsBlank();
 }
 
 bool TfRozlUzupelnianieSwiadczen::VisitChoiceOffered() const

@@ -8,6 +8,8 @@
 #include "platform/ui/element.h"
 #include "settlement/logic/visits/visit_writes.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,8 @@ public:
     virtual void Save() {}
     /// The form is cleared for the next coupon, or its changes were cancelled.
     virtual void Cleared() {}
+    /// The lines that a coupon printed for the visit says of the part's data, before those of the positions.
+    virtual void AddPrintedLines(QStringList& /*lines*/) {}
     /// What the part hands to the screens started from the form.
     virtual void AddSelection(TStructuredData& /*selection*/) {}
 

@@ -547,11 +547,10 @@ Decimal TfRozlUzupelnianieSwiadczen::UnitsTotal()
     });
 }
 
-/// The doctors offered are those of the cell in the working year.
+/// The doctors offered are those of the cell in the visit's year.
 void TfRozlUzupelnianieSwiadczen::CellChanged()
 {
-    if (doctor_)
-        doctor_->SetParams({Field("idk_jos").AsString(), QString::number(AppCtxGeneral().GetWorkYear())});
+    RefreshDateDependentLookups();
     ForEachPart([](VisitFormPart& part) { part.FieldChanged("idk_jos"); });
 }
 
@@ -734,8 +733,8 @@ void TfRozlUzupelnianieSwiadczen::ChooseIdentifierKinds()
     OrderingKindChosen();
 }
 
-/// The cells offered are those of the visit's year and months, the sessions those around its times; the age is the
-/// patient's on the visit's day.
+/// The cells offered are those of the visit's year and months, its doctors those of its cell and year, the sessions
+/// those around its times; the age is the patient's on the visit's day.
 void TfRozlUzupelnianieSwiadczen::RefreshDateDependentLookups()
 {
     const QDateTime start = Field("dt_od").AsDateTime(), end = Field("dt_opi_do").AsDateTime();
@@ -754,7 +753,7 @@ void TfRozlUzupelnianieSwiadczen::RefreshDateDependentLookups()
         session_->SetParams({session_->Params().par1, window.join('|'), patient_.AsString()});
     }
     if (doctor_)
-        doctor_->SetParams({doctor_->Params().par1, QString::number(year)});
+        doctor_->SetParams({Field("idk_jos").AsString(), QString::number(year)});
     ageText_ = birthDate_.isValid() && reference.isValid()
                    ? TPF_Pacjent_FunDod::FormatAge(birthDate_, reference.date(), {.isShort = false})
                    : QString();

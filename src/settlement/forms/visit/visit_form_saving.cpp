@@ -129,7 +129,10 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
         coupon = visitsToSave_.front().coupon;
     } else {
         if (freshCoupon)
-            coupon = GenerateCouponNumber(patient_.AsInt());
+            coupon = printOnCoupon_ ? PrintCoupons() : GenerateCouponNumber(patient_.AsInt());
+        // Nothing was printed, so there is no number for the visit: nothing is saved.
+        if (coupon.isEmpty())
+            throw Abort();
         visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
     }
     // The patients selected for one day are seen one after another.
@@ -169,6 +172,7 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
 void TfRozlUzupelnianieSwiadczen::AfterSave()
 {
+    printCaption_.clear();
     Remember(kInstitutionKind.key, 'U', Input("typ_inst").AsString());
     if (Param() == kCouponCompletion && IsRealisation())
         Remember(kOrderingKind.key, 'X', Input("typ_zlecajacy").AsString());
