@@ -167,3 +167,13 @@ TEST_F(VisitForm, WhereVisitsArePrintedOnCouponsANewVisitAsksForNoCouponAndOffer
     form.GoToTab("5. Tekst do wydruku");
     EXPECT_TRUE(form.Shows("Maksymalna liczba drukowanych lini wynosi 10."));
 }
+
+TEST_F(PositionsTest, EachAdditionalPozServiceOfTheYearIsOfferedOnceWithTheNameOfItsGroup)
+{
+    db::Execute(R"(
+        INSERT INTO swiad_dod_poz (kod_swiad_nfz, kod_typu_swiad, nazwa_wiz) VALUES ('1.1', 'A', 'Szczepienie');
+        INSERT INTO poz_sprawozdania_def (rodzaj_spraw, rok, kod, kod_wlasciwy) VALUES ('3B', 2012, '2.2', '1.1');
+        INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES ('POZ_TYP_SWIAD', 'A', 'Szczepienia'),
+                                                              ('DEKLARACJE_MAILE', 'A', 'poz@przychodnia.pl'))");
+    EXPECT_EQ(RowsText("SELECT nazwa, kod_swiad_nfz FROM v_swiad_dod_poz WHERE rok = 2012"), "Szczepienia|1.1");
+}
