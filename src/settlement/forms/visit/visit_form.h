@@ -196,8 +196,14 @@ private:
     void OpenDentalChart();
     void VerifyVisit();
     void GroupVisit();
-    /// What the dental chart, the verification and the grouper need before they start.
-    void RequireVisitData(const char* what);
+    /// What the dental chart and a new position need before they start, each with its own messages.
+    struct VisitDataNeeded {
+        const char* cell;
+        const char* patient;
+        const char* start;
+        const char* end;
+    };
+    void RequireVisitData(const VisitDataNeeded& messages);
 
     static constexpr int kPositionDialog = 1536;
     static constexpr int kPositionData = 1538;
@@ -240,6 +246,7 @@ private:
     int orderVisit_ = 0;
     QString patientText_;
     QDate birthDate_;
+    bool patientArchived_ = false;
     /// On the visit's day.
     QString ageText_;
     QString dataKind_;

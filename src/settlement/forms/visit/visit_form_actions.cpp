@@ -75,21 +75,23 @@ void TfRozlUzupelnianieSwiadczen::ChooseReferral()
         LoadOrderFromVisit(chosen->ValueAt("ID_OPI").AsInt());
 }
 
-/// The dental chart, the grouper and the positions need the visit's cell, patient and days.
-void TfRozlUzupelnianieSwiadczen::RequireVisitData(const char* what)
+/// The dental chart and the positions need the visit's cell, patient and days.
+void TfRozlUzupelnianieSwiadczen::RequireVisitData(const VisitDataNeeded& messages)
 {
-    const QString need = QString("Aby uzupełnić %1 należy wypełnić ").arg(what);
-    Refuse(Field("idk_jos").IsBlank(), "idk_jos", need + "komórkę realizującą.");
-    Refuse(patient_.IsBlank(), PatientPickerShown() ? "pacjent" : "nr_kuponu", need + "pacjenta.");
-    Refuse(Field("dt_od").IsBlank(), "dt_od", need + "datę początku realizacji.");
-    Refuse(Field("dt_opi_do").IsBlank(), "dt_opi_do", need + "datę końca realizacji.");
+    Refuse(Field("idk_jos").IsBlank(), "idk_jos", messages.cell);
+    Refuse(patient_.IsBlank(), PatientPickerShown() ? "pacjent" : "nr_kuponu", messages.patient);
+    Refuse(Field("dt_od").IsBlank(), "dt_od", messages.start);
+    Refuse(Field("dt_opi_do").IsBlank(), "dt_opi_do", messages.end);
 }
 
 /// The chart works on the form's own positions, which the form saves with the visit.
 void TfRozlUzupelnianieSwiadczen::OpenDentalChart()
 {
     Rights().Require({Right::UseDentalChart});
-    RequireVisitData("diagram zębowy");
+    RequireVisitData({.cell = "Aby uzupełnić diagram zębowy należy wypełnić komórkę realizującą.",
+                      .patient = "Aby uzupełnić diagram zębowy należy wypełnić pacjenta.",
+                      .start = "Aby uzupełnić diagram zębowy należy wypełnić datę początku realizacji.",
+                      .end = "Aby uzupełnić diagram zębowy należy wypełnić datę końca realizacji."});
     Flow().StartFromForm(kDentalChart, *this);
 }
 

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/theme.h"
 #include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
 #include "settlement/logic/positions/grid_writes.h"
@@ -219,10 +220,13 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
         .VisibleWhen([this] { return !bulkForSelection_; });
 }
 
-/// The patient and the age on the visit's day.
+/// The patient and the age on the visit's day; an archived patient in red.
 QString TfRozlUzupelnianieSwiadczen::PatientLine() const
 {
-    return ageText_.isEmpty() ? patientText_ : patientText_ + ", wiek: " + ageText_;
+    const QString line =
+        (ageText_.isEmpty() ? patientText_ : patientText_ + ", wiek: " + ageText_).toHtmlEscaped();
+    return patientArchived_ ? QString("<span style='color:%1'>%2 (archiwalny)</span>").arg(theme::kDanger.name(), line)
+                            : line;
 }
 
 /// The diagnosis, what the coupon carries and how the patient came.

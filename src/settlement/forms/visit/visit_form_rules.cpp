@@ -184,13 +184,26 @@ void TfRozlUzupelnianieSwiadczen::LoadPatient(const Variant& patient)
             visit = VisitCompletion::VisitForPatient(patient_.AsInt(), visit.coupon, visit.visit, visit.date);
     patientText_.clear();
     birthDate_ = {};
+    patientArchived_ = false;
+    ageText_.clear();
     if (patient_.IsNull())
         return;
     const PatientBasicData data = GetPatientBasicData(patient_.AsInt());
     birthDate_ = data.birthDate;
+    patientArchived_ = data.isArchived;
     patientText_ = data.name;
-    if (dsetMain.Editing() && Field("id_pac").AsInt() != patient_.AsInt())
+    RefreshDateDependentLookups();
+    if (!dsetMain.Editing())
+        return;
+    if (Field("id_pac").AsInt() != patient_.AsInt())
         Field("id_pac") = patient_;
+    // The visits of a bulk save take each its own patient's.
+    const auto entitle = [this](const char* field, const QString& value) {
+        if (Field(field).AsString() != value)
+            Field(field) = value.isEmpty() ? Variant::Null() : Variant(value);
+    };
+    entitle("uprawnienia_po", IsBulk() ? QString() : data.entitlementsPo);
+    entitle("uprawnienie_po", IsBulk() ? QString() : data.entitlement);
 }
 
 /// The visit's own final diagnoses.
@@ -457,7 +470,10 @@ void TfRozlUzupelnianieSwiadczen::DefaultCellChanged()
 
 void TfRozlUzupelnianieSwiadczen::NewPosition()
 {
-    RequireVisitData("dane rozliczeniowe");
+    RequireVisitData({.cell = "Aby uzupełnić dane rozliczeniowe należy wypełnić komórkę realizującą.",
+                      .patient = "Aby uzupełnić dane rozliczeniowe należy wypełnić pacjenta.",
+                      .start = "Aby uzupełnić dane rozliczeniowe należy wypełnić datę początku realizacji.",
+                      .end = "Aby uzupełnić dane rozliczeniowe należy wypełnić datę końca realizacji."});
     // The position dialog is an activity of its own; without it the callable is not offered.
     Flow().CallFromForm(kPositionDialog, *this);
 }
