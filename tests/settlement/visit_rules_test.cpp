@@ -177,3 +177,15 @@ TEST_F(PositionsTest, EachAdditionalPozServiceOfTheYearIsOfferedOnceWithTheNameO
                                                               ('DEKLARACJE_MAILE', 'A', 'poz@przychodnia.pl'))");
     EXPECT_EQ(RowsText("SELECT nazwa, kod_swiad_nfz FROM v_swiad_dod_poz WHERE rok = 2012"), "Szczepienia|1.1");
 }
+
+TEST_F(VisitForm, ShiftF8DeletesThePositionOnlyOnItsPage)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    AddPosition(*form);
+    form.GoToTab("2.  Skierowanie").Press("Shift+F8");
+    EXPECT_FALSE(form->PositionsDataset().IsEmpty());
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::Yes);
+    form.GoToTab("3.  Rozliczanie świadczeń").Press("Shift+F8");
+    EXPECT_TRUE(form->PositionsDataset().IsEmpty());
+}

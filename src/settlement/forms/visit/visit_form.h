@@ -49,6 +49,8 @@ protected:
     void AfterAccept() override { AfterSave(); }
     /// A visit is deleted only with the right to delete visits, asked before anything else.
     void ActDeleteExecute() override;
+    /// F7 adds a row of the page in front: a procedure of the realisation, a position.
+    void ActNewExecute() override;
     /// A visit with positions is asked about by name of them.
     void ConfirmDelete() override;
     /// The identifiers last chosen are the installation's next time, and the doctor's the user's.
@@ -140,6 +142,8 @@ private:
     void AddVisitsByDates();
     void EndBulkMode();
     void DeletePosition();
+    /// Shift+F8: the row of the page in front.
+    void DeleteRowOfPage();
     void LifeSavingChanged();
     Decimal UnitsTotal();
     void EndChanged();
@@ -215,6 +219,8 @@ private:
 
     Detail positions_{"dsetDaneRozl"};
     std::vector<std::unique_ptr<VisitFormPart>> parts_;
+    enum PageIndex { kRealisationPage, kOrderPage, kPositionsPage, kTechnicalPage };
+    int currentPage_ = kRealisationPage;
     Action* newPosition_ = nullptr;
     Action* positionData_ = nullptr;
     Action* deletePosition_ = nullptr;

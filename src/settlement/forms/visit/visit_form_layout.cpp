@@ -112,6 +112,7 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     referralChoice_ = &AddAction("&Wybierz skierowanie", [this] { ChooseReferral(); })
                            .EnabledWhen([this] { return OrderingLocked(); })
                            .VisibleWhen(offered(kReferralChoice));
+    AddAction("Usuń pozycję lub procedurę", [this] { DeleteRowOfPage(); }).Shortcut("Shift+F8");
     ActNew.EnabledWhen(notWithdrawn);
     ActDelete.EnabledWhen([this] { return (!GetKeyValue(1).IsBlank() && !visitWithdrawn_) || !IsRealisation(); });
 
@@ -137,7 +138,7 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
         PartPanels(VisitFormPart::Place::AbovePanel),
         CouponPanel(),
         ServicePanel(),
-        Tabs{std::move(pages)},
+        Tabs{std::move(pages)}.OnChange([this](int page) { currentPage_ = page; }),
     };
 }
 

@@ -52,6 +52,10 @@ public:
     virtual void Save() {}
     /// The form is cleared for the next coupon, or its changes were cancelled.
     virtual void Cleared() {}
+    /// F7 (a new row) and Shift+F8 (delete the row) on the realisation page: the part whose rows are there does it and
+    /// says so.
+    virtual bool AddRow() { return false; }
+    virtual bool DeleteRow() { return false; }
     /// The lines that a coupon printed for the visit says of the part's data, before those of the positions.
     virtual void AddPrintedLines(QStringList& /*lines*/) {}
     /// What the part hands to the screens started from the form.

@@ -526,6 +526,27 @@ void TfRozlUzupelnianieSwiadczen::DeletePosition()
     positions_.Delete();
 }
 
+/// Before the pages are open a new record is a new coupon.
+void TfRozlUzupelnianieSwiadczen::ActNewExecute()
+{
+    if (!HasStarted() || !PagesOpen())
+        return TfABFDSetsDlg::ActNewExecute();
+    if (currentPage_ == kRealisationPage)
+        ForEachPart([done = false](VisitFormPart& part) mutable { done = done || part.AddRow(); });
+    else if (currentPage_ == kPositionsPage)
+        newPosition_->Execute();
+}
+
+void TfRozlUzupelnianieSwiadczen::DeleteRowOfPage()
+{
+    if (!PagesOpen())
+        return;
+    if (currentPage_ == kRealisationPage)
+        ForEachPart([done = false](VisitFormPart& part) mutable { done = done || part.DeleteRow(); });
+    else if (currentPage_ == kPositionsPage)
+        deletePosition_->Execute();
+}
+
 /// The flag goes to the positions of the visit that can still change.
 void TfRozlUzupelnianieSwiadczen::LifeSavingChanged()
 {
