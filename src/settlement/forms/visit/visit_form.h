@@ -10,6 +10,9 @@
 #include "settlement/forms/visit/visit_form_part.h"
 #include "settlement/logic/visits/visit_writes.h"
 
+namespace db {
+class Row;
+}
 class TtvSluEdit;
 class TtvSluComboBox;
 namespace ui {
@@ -170,6 +173,7 @@ private:
     /// The referral of an earlier visit, continued by this one.
     void LoadOrderFromVisit(int visit);
     void LoadContinuedReferral();
+    void ShowReferral(const db::Row& visit);
     /// The form's patients of a bulk save: those selected in the calling list, when at least two.
     bool HasBulkSelection();
     QString DefaultDoctorKind() const;

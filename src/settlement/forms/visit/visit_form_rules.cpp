@@ -809,12 +809,7 @@ void TfRozlUzupelnianieSwiadczen::LoadOrderFromVisit(int visit)
                                   visit);
     if (row) {
         const QScopedValueRollback quiet(loadingInputs_, true);
-        Input("data_zlec") = (*row)["dt_skier"];
-        Input("typ_zlec") = (*row)["typ_zlec"];
-        Input("inst_zlec") = (*row)["id_inst_kier"];
-        Input("zlecajacy") = (*row)["id_lekarza_kier"];
-        Input("kodres7") = (*row)["jos_kier_kod_res7"];
-        Input("kodres8") = (*row)["jos_kier_kod_res8"];
+        ShowReferral(*row);
         if (Input("rozp").IsBlank())
             Input("rozp") = (*row)["kod_ch"];
     }
@@ -833,14 +828,19 @@ void TfRozlUzupelnianieSwiadczen::LoadContinuedReferral()
         SELECT o.id_inst_kier, o.dt_skier, o.id_lekarza_kier, o.jos_kier_kod_res8, o.jos_kier_kod_res7, o.typ_zlec
           FROM opieka o WHERE o.id_opi = :0)sql",
                                   Field("id_opi_skier"));
-    if (!row)
-        return;
-    Input("data_zlec") = (*row)["dt_skier"];
-    Input("typ_zlec") = (*row)["typ_zlec"];
-    Input("inst_zlec") = (*row)["id_inst_kier"];
-    Input("zlecajacy") = (*row)["id_lekarza_kier"];
-    Input("kodres7") = (*row)["jos_kier_kod_res7"];
-    Input("kodres8") = (*row)["jos_kier_kod_res8"];
+    if (row)
+        ShowReferral(*row);
+}
+
+/// The ordering data of a visit's referral.
+void TfRozlUzupelnianieSwiadczen::ShowReferral(const db::Row& visit)
+{
+    Input("data_zlec") = visit["dt_skier"];
+    Input("typ_zlec") = visit["typ_zlec"];
+    Input("inst_zlec") = visit["id_inst_kier"];
+    Input("zlecajacy") = visit["id_lekarza_kier"];
+    Input("kodres7") = visit["jos_kier_kod_res7"];
+    Input("kodres8") = visit["jos_kier_kod_res8"];
 }
 
 /// Started for the patients selected in a list (key 3, the patients in the first extra value): one visit for each,
