@@ -3,7 +3,11 @@
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "settlement/logic/reports/financial_report.h"
+#include "settlement/prints/financial_printouts.h"
 #include "support/database.h"
+#include "support/paper/paper.h"
+
+#include <gmock/gmock.h>
 
 using namespace financial_report;
 
@@ -211,4 +215,44 @@ TEST_F(FinancialReport, TheParametersOfThePrintoutComeBackAsTheyWent)
     EXPECT_EQ(read.templateId, "12");
     EXPECT_EQ(back.realisedToMonth, statements.realisedToMonth);
     EXPECT_EQ(back.monthRows, statements.monthRows);
+}
+
+TEST_F(FinancialReport, PrintsTheMonthWithItsTotals)
+{
+    // The months of the position under it: January, and March of a position not yet marked.
+    contract.Add({.month = 3, .status = "P", .quantity = 2});
+    Choice choice = January();
+    TRozlRapFun functions;
+    Statements statements = BuildStatements(functions, choice);
+    const std::string full = TextOf(TqrRozlRap501(TqrRozlRap501::Layout::Full, choice, statements).Prepare());
+    EXPECT_THAT(full, testing::HasSubstr("p501"));
+    EXPECT_THAT(full, testing::HasSubstr("Sprawozdanie podstawowe zamknięte"));
+    EXPECT_THAT(full, testing::HasSubstr("RAZEM 120,00 1 200,0000 9,00 90,0000 10,00 9,00 90,0000"));
+    EXPECT_THAT(full, testing::HasSubstr("styczeń 9,00 90,0000"));
+
+    // 513 in seven columns leaves out the contracted figures and the month's opening balance.
+    db::Execute("INSERT INTO ps_real_wyk_zewn VALUES (2010, 'U1', 1, 'P1', 2, 20)");
+    choice.typeCode = "U";
+    choice.columns = 7;
+    db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = 'U'");
+    statements = BuildStatements(functions, choice);
+    const std::string month = TextOf(TqrRozlRap501(TqrRozlRap501::Layout::Month513, choice, statements).Prepare());
+    EXPECT_THAT(month, testing::HasSubstr("p513"));
+    EXPECT_THAT(month, testing::HasSubstr("Pominięto pozycje rozliczane na podstawie poświadczenia druku E109/E121"));
+    EXPECT_THAT(month, testing::HasSubstr("RAZEM 9,00 90,0000 9,00 90,0000"));
+    EXPECT_THAT(month, testing::Not(testing::HasSubstr("obowiązywania umowy Stawka")));
+}
+
+TEST_F(FinancialReport, TheCollectiveListOfUnitProductsSumsEachProduct)
+{
+    const std::string text = TextOf(TqrRozlRap502({.selectMain = R"(
+        SELECT kod_prod, wyroznik, kod_jedn, 'Porada' AS nazwa_1, waga_efekt, umowa_cena, sum(krotnosc) AS sum,
+               sum(krotnosc * waga_efekt) AS liczba_pkt
+          FROM ps_rozliczenia GROUP BY kod_prod, wyroznik, kod_jedn, waga_efekt, umowa_cena, status_potw)",
+                                                   .contract = "U1", .month = 1, .correction = 0, .confirmedOnly = true})
+                                        .Prepare());
+    EXPECT_THAT(text, testing::HasSubstr("p502"));
+    EXPECT_THAT(text, testing::HasSubstr("Wydruk na podstawie potwierdzonych danych rozliczeniowych"));
+    EXPECT_THAT(text, testing::HasSubstr("02.1100.001.02 Razem dla produktu 14,00 14,0000"));
+    EXPECT_THAT(text, testing::HasSubstr("RAZEM 14,00 14,0000"));
 }
