@@ -33,14 +33,14 @@ protected:
                     month, correction, status);
     }
 
-    std::vector<Row> Rows(Choice choice, RowOptions options = {})
+    std::vector<Row> Rows(ReportChoice choice, RowOptions options = {})
     {
         TRozlRapFun functions;
         const Statements statements = BuildStatements(functions, choice);
         return ReadRows(functions, statements, options);
     }
 
-    static Choice January(int correction = 0) { return {.contract = "U1", .correction = correction, .month = 1}; }
+    static ReportChoice January(int correction = 0) { return {.contract = "U1", .correction = correction, .month = 1}; }
 
     ContractU1 contract;
 };
@@ -70,7 +70,7 @@ TEST_F(FinancialReport, SetsTheMonthAgainstTheYearsPlan)
     EXPECT_EQ(row.realisedValue, D("90"));
 
     // The closed reports of the month hold the same; without the contracted columns they are not read.
-    Choice closed = January(-1);
+    ReportChoice closed = January(-1);
     closed.closed = true;
     const Row collective = Rows(closed, {.contracted = false}).front();
     EXPECT_EQ(collective.monthValue, D("90"));
@@ -108,7 +108,7 @@ TEST_F(FinancialReport, KindsOfPatientsPickTheirPositions)
         const char* count;
     } cases[] = {{"P", "15"}, {"U", "9"}, {"AL", "2"}, {"OC", "4"}, {"NA", nullptr}};
     for (const auto& kind : cases) {
-        Choice choice = January();
+        ReportChoice choice = January();
         choice.typeCode = kind.code;
         EXPECT_EQ(Rows(choice).front().monthCount, kind.count ? D(kind.count) : std::nullopt) << kind.code;
     }
@@ -150,7 +150,7 @@ TEST_F(FinancialReport, DataFromThePayerNeverChangesTheStatements)
         SELECT 2010, 'U%1''x', '%s''1', '02.1100.001.02', 1, m, 3, 10, 'R' FROM generate_series(1, 12) m)");
     const int position = contract.Add({.month = 1, .markedInto = 1, .quantity = 2, .contract = "U%1'x"});
     db::Execute("UPDATE ps_rozliczenia SET kod_pozycji = '%s''1' WHERE id_rozliczenia = :0", position);
-    Choice choice = January(-1);
+    ReportChoice choice = January(-1);
     choice.contract = "U%1'x";
     const Row row = Rows(choice).front();
     EXPECT_EQ(row.position, "%s'1");
@@ -164,7 +164,7 @@ TEST_F(FinancialReport, OnlyNonZeroPlanPositionsWhenAsked)
         INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, umowa_liczba,
                                   umowa_cena, okres_rozl)
         VALUES (2010, 'U1', 'P2', '02.1100.001.02', 2, 1, 4, 5, 'R'))");
-    Choice choice = January();
+    ReportChoice choice = January();
     EXPECT_EQ(Rows(choice).size(), 2u);
     choice.nonZeroOnly = true;
     const std::vector<Row> rows = Rows(choice);
@@ -177,7 +177,7 @@ TEST_F(FinancialReport, MonthRowsAndTheirTotals)
     // March counts the positions not yet marked: the one of January and a new one of March.
     contract.Add({.month = 3, .quantity = 2});
     TRozlRapFun functions;
-    Choice choice = January(-1);
+    ReportChoice choice = January(-1);
     choice.month = 3;
     const std::vector<MonthRow> months = ReadMonthRows(BuildStatements(functions, choice), {"P1"});
     ASSERT_EQ(months.size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(FinancialReport, MonthRowsAndTheirTotals)
 
 TEST_F(FinancialReport, TheParametersOfThePrintoutComeBackAsTheyWent)
 {
-    Choice choice = January();
+    ReportChoice choice = January();
     choice.typeCode = "U";
     choice.columns = 7;
     choice.templateId = "12";
@@ -221,7 +221,7 @@ TEST_F(FinancialReport, PrintsTheMonthWithItsTotals)
 {
     // The months of the position under it: January, and March of a position not yet marked.
     contract.Add({.month = 3, .status = "P", .quantity = 2});
-    Choice choice = January();
+    ReportChoice choice = January();
     TRozlRapFun functions;
     Statements statements = BuildStatements(functions, choice);
     const std::string full = TextOf(TqrRozlRap501(TqrRozlRap501::Layout::Full, choice, statements).Prepare());

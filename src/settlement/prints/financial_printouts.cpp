@@ -98,7 +98,7 @@ std::vector<ColumnOf> ColumnsOf(TqrRozlRap501::Layout layout)
     return columns;
 }
 
-QString InformationLine(TqrRozlRap501::Layout layout, const Choice& choice)
+QString InformationLine(TqrRozlRap501::Layout layout, const ReportChoice& choice)
 {
     QString line;
     if (layout == TqrRozlRap501::Layout::Month513) {
@@ -121,7 +121,7 @@ QString InformationLine(TqrRozlRap501::Layout layout, const Choice& choice)
 
 } // namespace
 
-TqrRozlRap501::TqrRozlRap501(Layout layout, Choice choice, Statements statements)
+TqrRozlRap501::TqrRozlRap501(Layout layout, ReportChoice choice, Statements statements)
     : TqrRozlRapBase("Sprawozdanie finansowe"), layout_(layout), choice_(std::move(choice)),
       statements_(std::move(statements))
 {
@@ -247,13 +247,13 @@ void TqrRozlRap502::Build(Document& page)
     table.Total("RAZEM");
 }
 
-void TRozlRapMain::PrintFinancialReport(const Choice& choice, const Statements& statements)
+void TRozlRapMain::PrintFinancialReport(const QString& code, const ReportChoice& choice, const Statements& statements)
 {
     using Layout = TqrRozlRap501::Layout;
-    const Layout layout = PrintoutCode(choice.typeCode, choice.columns) == u"p513" ? Layout::Month513
-                          : choice.columns == 8                                  ? Layout::EightColumns
-                                                                                 : Layout::Full;
-    TqrRozlRap501(layout, choice, statements).Execute();
+    if (code == u"p501")
+        TqrRozlRap501(choice.columns == 8 ? Layout::EightColumns : Layout::Full, choice, statements).Execute();
+    else if (code == u"p513")
+        TqrRozlRap501(Layout::Month513, choice, statements).Execute();
 }
 
 void TRozlRapMain::Print502(const CollectiveListPrint& print)

@@ -10,13 +10,13 @@ class TqrRozlRap501 : public TqrRozlRapBase {
 public:
     enum class Layout { Full, EightColumns, Month513 };
 
-    TqrRozlRap501(Layout layout, financial_report::Choice choice, financial_report::Statements statements);
+    TqrRozlRap501(Layout layout, financial_report::ReportChoice choice, financial_report::Statements statements);
 
 private:
     void Build(report::Document& page) override;
 
     Layout layout_;
-    financial_report::Choice choice_;
+    financial_report::ReportChoice choice_;
     financial_report::Statements statements_;
 };
 
@@ -44,8 +44,9 @@ private:
 
 namespace TRozlRapMain {
 
-/// 501, its eight-column layout or 513, as the choice of the financial report asks.
-void PrintFinancialReport(const financial_report::Choice& choice, const financial_report::Statements& statements);
+/// "p501" in eight columns or eleven as the choice says, "p513"; another code prints nothing.
+void PrintFinancialReport(const QString& code, const financial_report::ReportChoice& choice,
+                          const financial_report::Statements& statements);
 void Print502(const CollectiveListPrint& print);
 
 } // namespace TRozlRapMain

@@ -2,10 +2,13 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "settlement/activities.h"
+#include "core/activities/activity_data.h"
 #include "settlement/forms/reports/bulk_marking.h"
+#include "settlement/forms/reports/financial_report_form.h"
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
+#include "settlement/prints/financial_printouts.h"
 
 namespace {
 
@@ -16,6 +19,8 @@ constexpr int kHeaders = 1562;
 constexpr int kDeleteReport = 1565;
 constexpr int kMarkInBulk = 1566;
 constexpr int kClose = 1564;
+constexpr int kFinancialReport = 1556;
+constexpr int kPrintFinancialReport = 1557;
 
 /// Without the filters of the reports list the activity ends at once.
 int FilterMonth(const TBryRunningActivity& activity)
@@ -83,6 +88,36 @@ void CloseReport(TBryRunningActivity& activity)
     dialog.ShowModal();
 }
 
+/// Without a report chosen in the list the activity ends at once.
+void RequireReport(TBryRunningActivity& activity)
+{
+    if (activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_rok").IsUnassigned())
+        throw Abort();
+}
+
+/// The report chosen in the list, as the key of a form: contract, year, month, correction.
+std::vector<Sel> ChosenReport()
+{
+    return {Sel{"DANE_PS_SPRAWOZDANIA/umowa_nr"}, Sel{"DANE_PS_SPRAWOZDANIA/umowa_rok"},
+            Sel{"DANE_PS_SPRAWOZDANIA/miesiac"}, Sel{"DANE_PS_SPRAWOZDANIA/nr_korekty"}};
+}
+
+/// The record that the printout's screen gives, from the form that started it or from the screen of the caller.
+const TStructuredData* PrintoutRecord(const TBryRunningActivity& activity, const QString& name)
+{
+    const TStructuredData* selection = FindSelectionNode(activity.input, name);
+    return selection ? selection->FindField(name) : nullptr;
+}
+
+void PrintFinancialReport(TBryRunningActivity& activity)
+{
+    const TStructuredData* record = PrintoutRecord(activity, "PS_ROZL_RAP_FINAN_PARAM");
+    if (!record)
+        throw Abort();
+    const auto [choice, statements] = financial_report::ReadParams(*record);
+    TRozlRapMain::PrintFinancialReport(TRozlRapFun::GetParamStr(*record, "ReportCode"), choice, statements);
+}
+
 /// The positions of the chosen report, for those who may see positions.
 void PositionsBelow(TBryRunningActivity& activity)
 {
@@ -132,6 +167,12 @@ Activities ReportActivities()
         {.id = kHeaders, .rights = {Right::CreateReports}, .opens = {GenerateHeaders}},
         {.id = kDeleteReport, .rights = {Right::CreateReports}, .opens = {DeleteReport}},
         {.id = kClose, .rights = {Right::CloseReports}, .opens = {CloseReport}},
+
+        {.id = kFinancialReport,
+         .opens = {RequireReport, Main<TfROZLSprawozdanieFinansowe>(ChosenReport(), Op::Refresh, Op::Refresh),
+                   Lower<TfROZLSprawozdanieFinansowe_aux>()},
+         .callables = {{kPrintFinancialReport, "Podgląd wydruku"}}},
+        {.id = kPrintFinancialReport, .opens = {PrintFinancialReport}},
 
         // Marking the whole month of the chosen report, below the reports.
         {.id = kMarkInBulk,

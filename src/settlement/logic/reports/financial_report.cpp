@@ -125,7 +125,7 @@ QString PrintoutCode(const QString& code, int columns)
     return code == u"U" && columns == 7 ? "p513" : "p501";
 }
 
-Statements BuildStatements(TRozlRapFun& functions, const Choice& choice)
+Statements BuildStatements(TRozlRapFun& functions, const ReportChoice& choice)
 {
     functions.Setup(choice.contract, choice.correction, choice.month, choice.closed, choice.confirmedOnly);
     const int year = AppCtxGeneral().GetWorkYear();
@@ -276,6 +276,31 @@ bool MonthSums::HasMonthSum(const QString& bandName) const
     return number && sums_.contains(month);
 }
 
+std::vector<int> TemplateIds(const TemplateQuery& query)
+{
+    // 0 no condition on the correction, 1 positions of no report yet, 2 those of the closed report.
+    const int correction = query.correction < 0 ? 0 : query.closed ? 2 : 1;
+    return db::Column<int>(R"sql(
+        SELECT DISTINCT s.id_szablonu
+          FROM ps_szablon_rach s
+          JOIN ps_umowy u ON u.umowa_nr = s.umowa_nr AND u.umowa_rok = s.okres_rok
+         WHERE s.umowa_nr = :0 AND s.okres_rok = :1 AND s.okres_nr = :2
+           AND (cardinality(CAST(:3 AS text[])) = 0 OR s.typ_rach = ANY(CAST(:3 AS text[])))
+           AND EXISTS (
+                SELECT 1 FROM ps_szablon_rach_poz sp
+                  LEFT JOIN ps_rozliczenia r ON u.model_rozl = 0 AND r.id_rozliczenia = sp.id_rozliczenia
+                                            AND r.rok_rozl = s.okres_rok AND r.miesiac_rozl = s.okres_nr
+                  LEFT JOIN ps_rozliczenia_arch a ON u.model_rozl = 1 AND a.id_rozliczenia = sp.id_rozliczenia
+                                                 AND a.nr_wersji = sp.nr_wersji
+                 WHERE sp.id_szablonu = s.id_szablonu AND COALESCE(r.id_rozliczenia, a.id_rozliczenia) IS NOT NULL
+                   AND (CAST(:4 AS integer) = 0
+                        OR (CAST(:4 AS integer) = 1 AND COALESCE(r.nr_korekty, a.nr_korekty) IS NULL)
+                        OR (CAST(:4 AS integer) = 2 AND COALESCE(r.nr_korekty, a.nr_korekty) = CAST(:5 AS integer))))
+         ORDER BY s.id_szablonu)sql",
+                           query.contract, query.year, query.month, Variant(query.kinds), correction,
+                           query.correction);
+}
+
 int ValueDecimals()
 {
     return ValueFormat();
@@ -286,7 +311,7 @@ int QuantityDecimals()
     return QuantityFormat();
 }
 
-void WriteParams(TStructuredData& record, const Choice& choice, const Statements& statements)
+void WriteParams(TStructuredData& record, const ReportChoice& choice, const Statements& statements)
 {
     record.Put("ReportCode", PrintoutCode(choice.typeCode, choice.columns));
     record.Put("UmowaNr", choice.contract);
@@ -307,9 +332,9 @@ void WriteParams(TStructuredData& record, const Choice& choice, const Statements
     record.Put("SELECT_NAR_REAL_KOR", statements.earlierCorrections);
 }
 
-std::pair<Choice, Statements> ReadParams(const TStructuredData& record)
+std::pair<ReportChoice, Statements> ReadParams(const TStructuredData& record)
 {
-    Choice choice;
+    ReportChoice choice;
     choice.contract = TRozlRapFun::GetParamStr(record, "UmowaNr");
     choice.month = TRozlRapFun::GetParamInt(record, "Miesiac");
     choice.correction = TRozlRapFun::GetParamInt(record, "NrKorekty");

@@ -59,7 +59,7 @@ struct Statements {
 };
 
 /// What the form chose.
-struct Choice {
+struct ReportChoice {
     QString contract;
     /// -1 the collective report.
     int correction = -1;
@@ -74,7 +74,7 @@ struct Choice {
 };
 
 /// Sets up `functions` for the choice and builds the statements.
-Statements BuildStatements(TRozlRapFun& functions, const Choice& choice);
+Statements BuildStatements(TRozlRapFun& functions, const ReportChoice& choice);
 
 /// A plan position with its figures; an empty figure is one the data did not give.
 struct Row {
@@ -127,12 +127,27 @@ private:
     QMap<int, Sum> sums_;
 };
 
+/// The bill templates of a report month that a printout may be limited to.
+struct TemplateQuery {
+    int year = 0;
+    QString contract;
+    int month = 0;
+    /// -1 the collective report, which takes any position.
+    int correction = -1;
+    /// A closed report takes the positions stamped with its number, an open one those without a number.
+    bool closed = false;
+    /// The kinds of bill (typ_rach); none for any.
+    QStringList kinds;
+};
+/// The ids of the templates that hold a position settled in the month.
+std::vector<int> TemplateIds(const TemplateQuery& query);
+
 /// Decimals of the values and of the quantities of the financial report printouts.
 int ValueDecimals();
 int QuantityDecimals();
 
 /// The record "PS_ROZL_RAP_FINAN_PARAM" of the printout, and its reading back.
-void WriteParams(TStructuredData& record, const Choice& choice, const Statements& statements);
-std::pair<Choice, Statements> ReadParams(const TStructuredData& record);
+void WriteParams(TStructuredData& record, const ReportChoice& choice, const Statements& statements);
+std::pair<ReportChoice, Statements> ReadParams(const TStructuredData& record);
 
 } // namespace financial_report
