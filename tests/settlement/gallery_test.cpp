@@ -1,7 +1,10 @@
+#include "core/app_context.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
+#include "settlement/prints/financial_printouts.h"
 #include "settlement/package.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 GALLERY_PACKAGES(TPF_RozlNFZ)
@@ -16,3 +19,57 @@ GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},
                  {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})
+GALLERY_ACTIVITY(1556, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
+                 {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
+                 {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/nr_korekty", -1})
+
+namespace {
+
+/// The collective January report of the demo contract.
+financial_report::ReportChoice DemoJanuary(int columns, const QString& type = "P")
+{
+    AppCtxGeneral().SetWorkYear(Today().year());
+    return {.contract = Format("07R-02-1234-%d", Today().year() % 100), .correction = -1, .month = 1, .typeCode = type,
+            .columns = columns};
+}
+
+void ExhibitFinancial(TqrRozlRap501::Layout layout, const financial_report::ReportChoice& choice, const QString& name)
+{
+    TRozlRapFun functions;
+    const financial_report::Statements statements = financial_report::BuildStatements(functions, choice);
+    ExhibitPrintout(TqrRozlRap501(layout, choice, statements).Prepare(), name);
+}
+
+} // namespace
+
+TEST_F(Gallery, TqrRozlRap501)
+{
+    ExhibitFinancial(TqrRozlRap501::Layout::Full, DemoJanuary(11), "TqrRozlRap501");
+}
+
+TEST_F(Gallery, TqrRozlRap501b)
+{
+    ExhibitFinancial(TqrRozlRap501::Layout::EightColumns, DemoJanuary(8), "TqrRozlRap501b");
+}
+
+TEST_F(Gallery, TqrRozlRap513)
+{
+    ExhibitFinancial(TqrRozlRap501::Layout::Month513, DemoJanuary(7, "U"), "TqrRozlRap513");
+}
+
+TEST_F(Gallery, TqrRozlRap502)
+{
+    AppCtxGeneral().SetWorkYear(Today().year());
+    const QString contract = Format("07R-02-1234-%d", Today().year() % 100);
+    ExhibitPrintout(TqrRozlRap502({.selectMain = QString(R"(
+        SELECT pr.kod_prod, pr.wyroznik, pr.kod_jedn, j.nazwa AS nazwa_1, pr.waga_efekt, pr.umowa_cena,
+               sum(pr.krotnosc) AS sum, sum(pr.krotnosc * pr.waga_efekt) AS liczba_pkt
+          FROM ps_rozliczenia pr LEFT JOIN ps_sl_prod_jedn j ON j.rok = pr.umowa_rok AND j.kod_jedn = pr.kod_jedn
+         WHERE pr.umowa_nr = '%1' AND pr.miesiac = 1
+         GROUP BY pr.kod_prod, pr.wyroznik, pr.kod_jedn, j.nazwa, pr.waga_efekt, pr.umowa_cena)")
+                                                   .arg(contract),
+                                   .contract = contract,
+                                   .month = 1})
+                        .Prepare(),
+                    "TqrRozlRap502");
+}

@@ -17,8 +17,8 @@ namespace {
 constexpr auto kConfirmedText = "Wydruk na podstawie potwierdzonych danych rozliczeniowych";
 
 /// The head of the financial printouts: the state of the report, the provider's stamp and the title.
-void TitleBand(Document& page, const QString& code, const TRozlRapFun& functions, const QString& contract, int month,
-               const QString& information)
+void TitleBand(Document& page, const QString& code, const QString& title, const TRozlRapFun& functions,
+               const QString& contract, int month, const QString& information)
 {
     const bool compact = TPF_SysAdmin_FunDod::IsCompactReportTemplate();
     const double width = page.Width();
@@ -29,7 +29,7 @@ void TitleBand(Document& page, const QString& code, const TRozlRapFun& functions
         .Box({0, 8, 65, 24})
         .Text({0, 33, 65}, compact ? "(pieczęć podmiotu leczniczego z nr REGON)" : "(pieczęć świadczeniodawcy z nr REGON)",
               Arial(6) | kCentre)
-        .Text({70, 9, width - 140}, "Sprawozdanie finansowe", Arial(14) | kBold | kCentre)
+        .Text({70, 9, width - 140}, title, Arial(14) | kBold | kCentre)
         .Wrapped({70, 17, width - 140}, TRozlRapFun::GetOwnInstitutionAddress(), Arial(9) | kCentre);
     const double below = std::max(band.Bottom(), 21.0) + 0.5;
     band.Rule({90, below, width - 180}, kHairline)
@@ -145,7 +145,7 @@ void TqrRozlRap501::Build(Document& page)
         for (MonthRow& month : ReadMonthRows(statements_, positions))
             monthRows[month.position].push_back(std::move(month));
 
-    TitleBand(page, reportCode_, functions, choice_.contract, choice_.month, InformationLine(layout_, choice_));
+    TitleBand(page, reportCode_, GetReportTitle(), functions, choice_.contract, choice_.month, InformationLine(layout_, choice_));
 
     const std::vector<ColumnOf> kinds = ColumnsOf(layout_);
     std::vector<Column> columns;
@@ -229,7 +229,7 @@ void TqrRozlRap502::Build(Document& page)
 {
     TRozlRapFun functions;
     functions.Setup(print_.contract, print_.correction, print_.month, print_.closed, print_.confirmedOnly);
-    TitleBand(page, reportCode_, functions, print_.contract, print_.month,
+    TitleBand(page, reportCode_, GetReportTitle(), functions, print_.contract, print_.month,
               print_.confirmedOnly ? kConfirmedText : QString());
     Table table(page,
                 {Column("Lp", 8).Ordinal(), Column("Zakres świadczeń", 26, "kod_prod"), Column("Wyr.", 8, "wyroznik").Centre(),

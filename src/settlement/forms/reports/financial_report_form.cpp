@@ -86,7 +86,7 @@ void TfROZLSprawozdanieFinansowe::Build()
                      Check{"niezerowe", "pozycji niezerowych"}}},
         Check{"e109", "Uwzględnij pozycje rozliczane na podstawie poświadczenia druku E109/E121"}.VisibleWhen(
             [this] { return Filter("typ") == "U"; }),
-        Group{" Wygląd ", Radio{"kolumny", {{"7 kolumn", "7"}, {"8 kolumn", "8"}, {"11 kolumn", "11"}}}.OnChange([this] {
+        Group{" Wygląd ", Radio{"kolumny", {{"7 kolumn", "7"}, {"8 kolumn", "8"}, {"11 kolumn", "11"}}}.Vertical().OnChange([this] {
                   LayoutChosen();
               })},
     });
@@ -119,6 +119,7 @@ void TfROZLSprawozdanieFinansowe::Build()
         figure("narRealWARTOSC", 14, "Wartość zrealizowana~narastająco~od początku~obowiązywania umowy",
                "rozliczenie narastająco", RealValue),
     }
+                   .Proportional()
                    .As(grid_)
                    .WhenEmpty("Brak pozycji planu w miesiącu sprawozdania."));
 
