@@ -3,6 +3,7 @@
 #include "data/db.h"
 #include "settlement/activities.h"
 #include "core/activities/activity_data.h"
+#include "settlement/forms/reports/bulk_correction.h"
 #include "settlement/forms/reports/bulk_marking.h"
 #include "settlement/forms/reports/financial_report_form.h"
 #include "settlement/forms/reports/report_closing.h"
@@ -20,6 +21,7 @@ constexpr int kDeleteReport = 1565;
 constexpr int kMarkInBulk = 1566;
 constexpr int kClose = 1564;
 constexpr int kFinancialReport = 1556;
+constexpr int kBulkCorrection = 1558;
 constexpr int kPrintFinancialReport = 1557;
 
 /// Without the filters of the reports list the activity ends at once.
@@ -173,6 +175,17 @@ Activities ReportActivities()
                    Lower<TfROZLSprawozdanieFinansowe_aux>()},
          .callables = {{kPrintFinancialReport, "Podgląd wydruku"}}},
         {.id = kPrintFinancialReport, .opens = {PrintFinancialReport}},
+
+        // The positions whose parameters differ from their contract's, and their correction.
+        {.id = kBulkCorrection,
+         .rights = {Right::CorrectPositionsInBulk},
+         .start = StartEntry{Section::Settlement, "Korekta pozycji zbiorczo",
+                             "Pozycje rozliczeniowe różniące się parametrami od aktualnej umowy"},
+         .opens = {WithWorkYear<Main<TfROZLKorygujPozycjeZbiorczo>>(),
+                   WithWorkYear<Lower<TfROZLKorygujPozycjeZbiorczo_aux>>()},
+         .callables = {{.code = call::Tagged(1), .caption = "Pokaż", .shortcut = "F5"}},
+         .lowerCallables = {{1598, "Skoryguj pozycje rozliczeniowe"}, {1538, "Dane rozliczenia"}},
+         .returns = {{{1598, 1599}, RefreshLower()}}},
 
         // Marking the whole month of the chosen report, below the reports.
         {.id = kMarkInBulk,
