@@ -6,10 +6,12 @@
 #include "settlement/forms/reports/bulk_correction.h"
 #include "settlement/forms/reports/bulk_marking.h"
 #include "settlement/forms/reports/financial_report_form.h"
+#include "settlement/forms/reports/performed_services.h"
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
 #include "settlement/prints/financial_printouts.h"
+#include "settlement/prints/performed_services_print.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ constexpr int kMarkInBulk = 1566;
 constexpr int kClose = 1564;
 constexpr int kFinancialReport = 1556;
 constexpr int kBulkCorrection = 1558;
+constexpr int kPerformedServices = 1554;
+constexpr int kPrintPerformedServices = 1555;
+constexpr int kPrintPerformedServicesSummary = 1571;
 constexpr int kPrintFinancialReport = 1557;
 
 /// Without the filters of the reports list the activity ends at once.
@@ -120,6 +125,17 @@ void PrintFinancialReport(TBryRunningActivity& activity)
     TRozlRapMain::PrintFinancialReport(TRozlRapFun::GetParamStr(*record, "ReportCode"), choice, statements);
 }
 
+/// The printout 741 of the list's positions, in detail or as totals alone.
+Step PrintPerformedServices(bool summaryOnly)
+{
+    return [summaryOnly](TBryRunningActivity& activity) {
+        const TStructuredData* record = activity.input.FindPath(QString(kSourceSelection) + "/RAP_WYK_SWIADCZ_PARAM");
+        if (!record)
+            throw Abort();
+        TRozlRapMain::Print741(*record, summaryOnly);
+    };
+}
+
 /// The positions of the chosen report, for those who may see positions.
 void PositionsBelow(TBryRunningActivity& activity)
 {
@@ -175,6 +191,18 @@ Activities ReportActivities()
                    Lower<TfROZLSprawozdanieFinansowe_aux>()},
          .callables = {{kPrintFinancialReport, "Podgląd wydruku"}}},
         {.id = kPrintFinancialReport, .opens = {PrintFinancialReport}},
+
+        {.id = kPerformedServices,
+         .rights = {Right::ReportPerformedServices},
+         .start = StartEntry{Section::Settlement, "Raport wykonanych świadczeń",
+                             "Świadczenia wykonane w ramach umów, z pacjentami, cenami i statusem rozliczenia"},
+         .opens = {WithWorkYear<Main<TfROZLRapWykSwiadcz>>(), WithWorkYear<Lower<TfROZLRapWykSwiadcz_aux>>()},
+         .callables = {{.code = call::Tagged(1), .caption = "Pokaż", .place = Place::Bottom, .shortcut = "F5"}},
+         .lowerCallables = {{kPrintPerformedServices, "Podgląd wydruku"},
+                            {kPrintPerformedServicesSummary, "Podgląd zestawienia"},
+                            {1538, "Dane rozliczenia"}}},
+        {.id = kPrintPerformedServices, .opens = {PrintPerformedServices(false)}},
+        {.id = kPrintPerformedServicesSummary, .opens = {PrintPerformedServices(true)}},
 
         // The positions whose parameters differ from their contract's, and their correction.
         {.id = kBulkCorrection,
