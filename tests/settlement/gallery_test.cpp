@@ -1,8 +1,12 @@
 #include "core/app_context.h"
+#include "data/db.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/visit/visit_form.h"
+#include "settlement/logic/reports/performed_services.h"
 #include "settlement/prints/financial_printouts.h"
+#include "settlement/prints/performed_services_print.h"
+#include "settlement/prints/statements_print.h"
 #include "settlement/package.h"
 #include "support/screens/printouts.h"
 #include "support/screens/shell.h"
@@ -72,4 +76,52 @@ TEST_F(Gallery, TqrRozlRap502)
                                    .month = 1})
                         .Prepare(),
                     "TqrRozlRap502");
+}
+
+GALLERY_ACTIVITY(1542, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
+                 {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
+                 {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})
+GALLERY_ACTIVITY(1546, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
+                 {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
+                 {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})
+
+namespace {
+
+report_statements::Request DemoStatement(const QString& code)
+{
+    AppCtxGeneral().SetWorkYear(Today().year());
+    return {.code = code, .contract = Format("07R-02-1234-%d", Today().year() % 100), .month = 1, .correction = -1};
+}
+
+} // namespace
+
+TEST_F(Gallery, TqrRozlRap710)
+{
+    ExhibitPrintout(TqrRozlRap710(report_statements::Basis::EuDocument, DemoStatement("p710a")).Prepare(),
+                    "TqrRozlRap710");
+}
+
+TEST_F(Gallery, TqrRozlRap720)
+{
+    ExhibitPrintout(TqrRozlRap720(DemoStatement("p720")).Prepare(), "TqrRozlRap720");
+}
+
+TEST_F(Gallery, TqrRozlRap740)
+{
+    ExhibitPrintout(TqrRozlRap740(DemoStatement("p740")).Prepare(), "TqrRozlRap740");
+}
+
+TEST_F(Gallery, TqrRozlRap741)
+{
+    AppCtxGeneral().SetWorkYear(Today().year());
+    TStructuredData params = TStructuredData::CreateRecord("RAP_WYK_SWIADCZ_PARAM");
+    params.Put("UMOWA_ROK", QString::number(Today().year()));
+    params.Put("MIESIAC", "1");
+    params.Put("GRUPUJ_LEKARZ", 1);
+    db::Statement statement(QString(performed_services::kPositions)
+                                .replace("--WHERE_COND", "AND pr.umowa_rok = CAST(:rok AS integer) AND pr.miesiac = 1")
+                                .replace("--ORDER_PHRASE", "ORDER BY " + performed_services::OrderOf(params)));
+    statement.params.Set("rok", Today().year());
+    performed_services::PutStatement(params, statement);
+    ExhibitPrintout(TqrRozlRap741(params, false).Prepare(), "TqrRozlRap741");
 }

@@ -7,11 +7,13 @@
 #include "settlement/forms/reports/bulk_marking.h"
 #include "settlement/forms/reports/financial_report_form.h"
 #include "settlement/forms/reports/performed_services.h"
+#include "settlement/forms/reports/report_parameters.h"
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
 #include "settlement/prints/financial_printouts.h"
 #include "settlement/prints/performed_services_print.h"
+#include "settlement/prints/statements_print.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int kClose = 1564;
 constexpr int kFinancialReport = 1556;
 constexpr int kBulkCorrection = 1558;
 constexpr int kPerformedServices = 1554;
+constexpr int kPrintStatement = 1547;
 constexpr int kPrintPerformedServices = 1555;
 constexpr int kPrintPerformedServicesSummary = 1571;
 constexpr int kPrintFinancialReport = 1557;
@@ -125,6 +128,29 @@ void PrintFinancialReport(TBryRunningActivity& activity)
     TRozlRapMain::PrintFinancialReport(TRozlRapFun::GetParamStr(*record, "ReportCode"), choice, statements);
 }
 
+/// The statement of a chosen report, in the parameter window.
+Step StatementWindow(const char* code)
+{
+    return [code](TBryRunningActivity& activity) {
+        RequireReport(activity);
+        Main<TfRozlRapParamWnd>()
+            .With({.keys = {code, activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_nr"),
+                            activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_rok"),
+                            activity.Selected("DANE_PS_SPRAWOZDANIA/miesiac"),
+                            activity.Selected("DANE_PS_SPRAWOZDANIA/nr_korekty")},
+                   .start = Op::Refresh,
+                   .allow = Op::Refresh})(activity);
+    };
+}
+
+void PrintStatement(TBryRunningActivity& activity)
+{
+    const TStructuredData* record = PrintoutRecord(activity, "PS_ROZL_RAP_PARAM");
+    if (!record)
+        throw Abort();
+    TRozlRapMain::PrintStatement(report_statements::ReadParams(*record));
+}
+
 /// The printout 741 of the list's positions, in detail or as totals alone.
 Step PrintPerformedServices(bool summaryOnly)
 {
@@ -191,6 +217,13 @@ Activities ReportActivities()
                    Lower<TfROZLSprawozdanieFinansowe_aux>()},
          .callables = {{kPrintFinancialReport, "Podgląd wydruku"}}},
         {.id = kPrintFinancialReport, .opens = {PrintFinancialReport}},
+
+        {.id = 1542, .opens = {StatementWindow("p710a")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1543, .opens = {StatementWindow("p710b")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1544, .opens = {StatementWindow("p710c")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1545, .opens = {StatementWindow("p720")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1546, .opens = {StatementWindow("p740")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = kPrintStatement, .rights = {Right::ViewPositions}, .opens = {PrintStatement}},
 
         {.id = kPerformedServices,
          .rights = {Right::ReportPerformedServices},
