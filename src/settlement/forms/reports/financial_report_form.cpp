@@ -123,7 +123,9 @@ void TfROZLSprawozdanieFinansowe::Build()
                    .As(grid_)
                    .WhenEmpty("Brak pozycji planu w miesiącu sprawozdania."));
 
-    Filter("korekta") = QString::number(correction);
+    const bool listed = std::any_of(corrections.begin(), corrections.end(),
+                                    [&](const ListItem& item) { return item.value == QString::number(correction); });
+    Filter("korekta") = listed ? QString::number(correction) : QString("-1");
     Filter("typ") = "P";
     Filter("kolumny") = "8";
     ShowReportState();

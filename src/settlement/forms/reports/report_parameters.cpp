@@ -68,9 +68,10 @@ void TfRozlRapParamWnd::Build()
         {"Umowa:", Text{"umowa"}.ReadOnly().Width(24)},
         {"Miesiąc:", Combo{"miesiac", "QOLT&MIESIACE"}.ReadOnly().Width(16)},
         Label{[this] { return EscapeMarkup(description_); }}.Boxed().Wrapped(),
-        {"Status:", Combo{"status", "QOLT&PS_STATUS_POTW"}.ReadOnly()},
+        {"Status:", Combo{"status", "QOLT&PS_STATUS_POTW"}.ReadOnly().Width(20)},
         {"Data zatwierdzenia:", Label{[this] { return EscapeMarkup(closedAt_); }}.Boxed()},
         {"Korekta:", Choice{"korekta", corrections}
+                         .Width(30)
                          .EnabledWhen([this] { return Code() != u"p740" && reports_ != 1; })
                          .OnChange([this] { CorrectionChosen(); })},
         {"Pacjent:", Lookup{"pacjent", "QOLT&PACJENCI"}.VisibleWhen([patient] { return patient; })},
@@ -85,13 +86,16 @@ void TfRozlRapParamWnd::Build()
         Check{"e109", "Uwzględnij pozycje rozliczane na podstawie poświadczenia druku E109/E121"}.VisibleWhen(
             [e109] { return e109; }),
         Check{"wg_kraju", "Grupowanie wg kraju UE"}.VisibleWhen([code] { return code == u"p720"; }),
-        {"Szablon:", Choice{"szablon"}.As(templates_).VisibleWhen([templates] { return templates; })},
+        {"Szablon:", Choice{"szablon"}.Width(12).As(templates_).VisibleWhen([templates] { return templates; })},
     }
                    .Source(Inputs()));
     Input("umowa") = GetKeyValue(1);
     Input("miesiac") = GetKeyValue(3).AsString();
     // The report chosen in the list; corrections are numbered from 0 without gaps.
-    Input("korekta") = GetKeyValue(4).IsBlank() ? QString("-1") : GetKeyValue(4).AsString();
+    const QString chosen = GetKeyValue(4).AsString();
+    const bool listed = std::any_of(corrections.begin(), corrections.end(),
+                                    [&](const ListItem& item) { return item.value == chosen; });
+    Input("korekta") = listed ? chosen : QString("-1");
     ShowReportState();
     FillTemplateList();
 }
