@@ -7,6 +7,7 @@
 #include "settlement/forms/reports/bulk_marking.h"
 #include "settlement/forms/reports/financial_report_form.h"
 #include "settlement/forms/reports/performed_services.h"
+#include "settlement/forms/reports/plan_realisation.h"
 #include "settlement/forms/reports/report_parameters.h"
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
@@ -28,6 +29,8 @@ constexpr int kFinancialReport = 1556;
 constexpr int kBulkCorrection = 1558;
 constexpr int kPerformedServices = 1554;
 constexpr int kPrintStatement = 1547;
+constexpr int kPlanRealisation = 1552;
+constexpr int kPlanServices = 1553;
 constexpr int kPrintPerformedServices = 1555;
 constexpr int kPrintPerformedServicesSummary = 1571;
 constexpr int kPrintFinancialReport = 1557;
@@ -151,6 +154,18 @@ void PrintStatement(TBryRunningActivity& activity)
     TRozlRapMain::PrintStatement(report_statements::ReadParams(*record));
 }
 
+/// The plan with the filters of the list that started it, or of the settlement year alone.
+void PlanWithCallersFilters(TBryRunningActivity& activity)
+{
+    const auto filter = [&](const char* name) {
+        return activity.Selected(QString("FILTRY_REAL_PLANU_UMOWY/") + name).AsString();
+    };
+    const Variant year = activity.Selected("FILTRY_REAL_PLANU_UMOWY/UMOWA_ROK");
+    Main<TfROZLRealizacjaPlanuUmowy>()
+        .With({.keys = {year.HasValue() ? year : Variant(AppCtxGeneral().GetWorkYear()), filter("UMOWA_NR"),
+                        filter("MIESIAC"), filter("KOD_PROD"), filter("IDK_JOS"), filter("STATUS_POTW")}})(activity);
+}
+
 /// The printout 741 of the list's positions, in detail or as totals alone.
 Step PrintPerformedServices(bool summaryOnly)
 {
@@ -236,6 +251,21 @@ Activities ReportActivities()
                             {1538, "Dane rozliczenia"}}},
         {.id = kPrintPerformedServices, .opens = {PrintPerformedServices(false)}},
         {.id = kPrintPerformedServicesSummary, .opens = {PrintPerformedServices(true)}},
+
+        {.id = kPlanRealisation,
+         .rights = {Right::ViewPlanRealisation},
+         .start = StartEntry{Section::Settlement, "Realizacja planu umowy",
+                             "Plan umowy z tym, co rozliczono w każdym miejscu realizacji"},
+         .opens = {[](TBryRunningActivity& activity) {
+                       Main<TfROZLRealizacjaPlanuUmowy>().With(
+                           {.keys = {AppCtxGeneral().GetWorkYear(), "", "", "", "", ""}})(activity);
+                   },
+                   WithWorkYear<Lower<TfROZLRealizacjaPlanuUmowyRozliczenia_aux>>()},
+         .callables = {{kPlanServices, "Przegląd świadczeń"}},
+         .lowerCallables = {{1538, "Dane rozliczenia"}},
+         .returns = {{{1538}, RefreshLower()}}},
+        {.id = kPlanServices,
+         .opens = {PlanWithCallersFilters, WithWorkYear<Lower<TfROZLRealizacjaPlanuUmowySwiadczenie_aux>>()}},
 
         // The positions whose parameters differ from their contract's, and their correction.
         {.id = kBulkCorrection,
