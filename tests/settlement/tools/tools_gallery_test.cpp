@@ -1,0 +1,29 @@
+#include "data/db.h"
+#include "data/dictionaries/dictionary.h"
+#include "data/dictionaries/registry.h"
+#include "settlement/forms/tools/psych_sessions.h"
+#include "settlement/forms/tools/visit_pickers.h"
+#include "settlement/forms/tools/visit_versions_dialog.h"
+#include "support/screens/gallery.h"
+
+namespace {
+
+/// A patient of the demo clinic and the day of his latest visit, with its cell and id.
+std::vector<Variant> LatestVisit()
+{
+    const std::optional<db::Row> visit = db::FirstRow(
+        "SELECT id_pac, dt_od, idk_jos, id_opi FROM opieka WHERE czy_aktualna ORDER BY dt_od DESC LIMIT 1");
+    return {(*visit)[0], (*visit)[1], (*visit)[2], (*visit)[3]};
+}
+
+} // namespace
+
+GALLERY_DIALOG(TfWyborWizytyPacjenta, {
+    const std::vector<Variant> visit = LatestVisit();
+    ChooseRecord<TfWyborWizytyPacjenta>({Variant::Null(), visit[0], visit[1], Variant::Null(), "0"});
+})
+GALLERY_DIALOG(TfWyborSkierowaniaPacjenta, ChooseRecord<TfWyborSkierowaniaPacjenta>(LatestVisit()))
+GALLERY_DIALOG(TfSluSesjePsych, Slu().GetDict("QOLT&PS_SESJE_PSYCH").ChooseItem({}, {.par3 = "1"}))
+GALLERY_FORM(TfROZLSesjaPsych_aux, .keys = {Variant::Null(), Variant::Null(), "2012-03-05 10:00|2012-03-05 11:30"},
+             .start = Op::New, .allow = Op::Refresh | Op::New)
+GALLERY_FORM(TfPodbijWersjeWizyty, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)
