@@ -94,6 +94,7 @@ const std::map<int, const char*> kStartedInCode = {
                 FROM opieka WHERE czy_aktualna AND NOT czy_komercyjna ORDER BY id_opi LIMIT 1)"},
     {1515, R"(SELECT id_pac AS "ID_PAC", dt_od AS "DT_OD", idk_jos AS "IDK_JOS", id_opi AS "ID_OPI"
                 FROM opieka ORDER BY id_opi DESC LIMIT 1)"},
+    {1539, nullptr},
     {1536, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
                      o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
                      o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"

@@ -1,6 +1,7 @@
 #include "data/db.h"
 #include "data/dictionaries/dictionary.h"
 #include "data/dictionaries/registry.h"
+#include "settlement/forms/tools/agreement_dialog.h"
 #include "settlement/forms/tools/psych_sessions.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
@@ -27,3 +28,4 @@ GALLERY_DIALOG(TfSluSesjePsych, Slu().GetDict("QOLT&PS_SESJE_PSYCH").ChooseItem(
 GALLERY_FORM(TfROZLSesjaPsych_aux, .keys = {Variant::Null(), Variant::Null(), "2012-03-05 10:00|2012-03-05 11:30"},
              .start = Op::New, .allow = Op::Refresh | Op::New)
 GALLERY_FORM(TfPodbijWersjeWizyty, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)
+GALLERY_FORM(TfUmowaUgodaZbiorczo, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)

@@ -1,9 +1,10 @@
 #include "settlement/activities.h"
 
 #include "core/activities/activity_data.h"
+#include "core/rights.h"
+#include "settlement/forms/tools/agreement_dialog.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
-#include "settlement/logic/tools/browse_rows.h"
 
 namespace {
 
@@ -29,17 +30,14 @@ Step PickVisit(QStringList keys)
     };
 }
 
-/// The visits selected in the calling browse, and its statement for "all of them".
-void RaiseVersions(TBryRunningActivity& activity)
+/// Opens a bulk change over the calling browse's selected rows and its statement.
+template <class Dialog>
+Step BulkChange(QString record, QString idField)
 {
-    Variant::List visits;
-    if (const TStructuredData* records = activity.input.FindPath(QString(kSourceSelection) + "/records"))
-        for (const TStructuredData& record : records->Items())
-            visits.push_back(record.ValueAt("id_opi"));
-    const std::optional<db::Statement> browse = FindBrowseStatement(activity.input, "opieka");
-    Modal<TfPodbijWersjeWizyty>().With({.keys = {Variant(visits), browse ? BrowseStatementValue(*browse) : Variant()},
-                                        .start = Op::Edit,
-                                        .allow = Op::Edit})(activity);
+    return [record, idField](TBryRunningActivity& activity) {
+        Modal<Dialog>().With({.keys = BulkChangeKeys(activity, record, idField), .start = Op::Edit, .allow = Op::Edit})(
+            activity);
+    };
 }
 
 } // namespace
@@ -50,6 +48,11 @@ Activities SettlementToolActivities()
         {.id = 1514,
          .opens = {PickVisit<TfWyborWizytyPacjenta>({"NR_KUPONU", "ID_PAC", "DT_OD", "DT_DO", "BEZKUPONOW"})}},
         {.id = 1515, .opens = {PickVisit<TfWyborSkierowaniaPacjenta>({"ID_PAC", "DT_OD", "IDK_JOS", "ID_OPI"})}},
-        {.id = 1615, .opens = {RaiseVersions}},
+        // It changes contract, price, status and version of many positions: the right to enter positions, whatever
+        // the browse that offers it needs.
+        {.id = 1539,
+         .rights = {Right::EnterPositions},
+         .opens = {BulkChange<TfUmowaUgodaZbiorczo>("PS_ROZLICZENIA", "ID_ROZLICZENIA")}},
+        {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
     };
 }

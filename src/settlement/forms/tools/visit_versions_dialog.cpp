@@ -1,37 +1,25 @@
 #include "settlement/forms/tools/visit_versions_dialog.h"
 
 #include "core/message_box.h"
-#include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "settlement/logic/tools/visit_versions.h"
 
 using namespace ui;
-
-namespace {
-
-constexpr const char* kSelected = "0";
-constexpr const char* kAll = "1";
-
-} // namespace
 
 void TfPodbijWersjeWizyty::Build()
 {
     SetCaption("Zbiorcze podwyższenie wersji wizyt");
     SetContent(Column{
         Form{{"Zwiększenie wersji wizyty o:", Number{"krok"}.Range(1, 1000).Spin().NotEmpty().Width(6)}}.Source(Inputs()),
-        Group{"Zakres modyfikacji",
-              Radio{"zakres", {{"zaznaczone pozycje", kSelected}, {"wszystkie pozycje", kAll}}}.Vertical().Source(
-                  Inputs())},
+        RangeGroup(),
     });
-    Action& accept = AddAction("Zatwierdź", [this] { Raise(); }).Shortcut("F9").Icon("dialog-ok");
-    SetButtons(Row{Spacer{}, Button{accept}.Default(), Button{"Anuluj", ModalResult::Cancel}.Cancels()});
+    SetButtons(AcceptButtons());
     Input("krok") = 1;
 }
 
-void TfPodbijWersjeWizyty::Raise()
+void TfPodbijWersjeWizyty::Accept()
 {
-    const QString range = Input("zakres").AsString();
-    if (range.isEmpty()) {
+    if (ChosenRange() == Range::None) {
         TMessageBox::Error("Należy wybrać zakres wizyt");
         return;
     }
@@ -39,27 +27,13 @@ void TfPodbijWersjeWizyty::Raise()
         TMessageBox::Error("Podwyższenie anulowane");
         return;
     }
+    // Without the browse's statement "all" has nothing to go by, and the dialog stays open.
+    const std::optional<db::Statement> visits = ChosenRows("id_opi");
+    if (!visits)
+        return;
     const int step = Input("krok").AsInt();
-    const Variant browse = GetKeyValue(1);
-    // Without the browse's statement "all" has nothing to go by; the dialog stays open, as for a list that gave none.
-    if (range == kAll && !browse.HasValue())
-        return;
-    int count = 0;
-    try {
-        count = db::InTransaction([&] {
-            if (range == kAll)
-                return TPF_RozlNfz_FunDod::RaiseVisitVersions(browse.AsHandle<db::Statement>(), step);
-            std::vector<int> visits;
-            for (const Variant& id : GetKeyValue(0).AsList())
-                visits.push_back(id.AsInt());
-            return TPF_RozlNfz_FunDod::RaiseVisitVersions(visits, step);
-        });
-    } catch (const std::exception& failure) {
-        // Nothing was kept, so no count is reported as changed.
-        TMessageBox::Error(QString::fromUtf8(failure.what()));
-        Close(ModalResult::Cancel);
-        return;
-    }
-    TMessageBox::Info(QString("Podsumowanie\r\n\r\nZmienione pozycje: %1").arg(count));
-    Close(ModalResult::Ok);
+    RunAndClose([&] {
+        const int count = TPF_RozlNfz_FunDod::RaiseVisitVersions(*visits, step);
+        return QString("Podsumowanie\r\n\r\nZmienione pozycje: %1").arg(count);
+    });
 }

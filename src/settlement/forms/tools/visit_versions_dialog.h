@@ -2,16 +2,10 @@
 // visits browse, or every visit that its filter gives.
 #pragma once
 
-#include "forms/base/dialog_form.h"
-#include "platform/postgres/statement.h"
+#include "settlement/forms/tools/bulk_change_dialog.h"
 
-#include <optional>
-
-/// Key 0: the ids of the selected visits (a list); key 1: the browse's statement (a handle), when it gave one.
-class TfPodbijWersjeWizyty : public TfABFDSetsDlg {
+class TfPodbijWersjeWizyty : public TfZbiorczaZmianaBase {
 protected:
     void Build() override;
-
-private:
-    void Raise();
+    void Accept() override;
 };

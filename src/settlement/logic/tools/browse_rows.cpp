@@ -15,11 +15,16 @@ std::optional<db::Statement> FindBrowseStatement(const TStructuredData& input, c
     return value.AsHandle<db::Statement>();
 }
 
-db::Statement BrowseColumn(const db::Statement& browse, const QString& column)
+db::Statement BrowseIds(const db::Statement& browse, const QString& column)
 {
     // The column name comes from the tool's own code, never from the user.
-    db::Statement query(QString("SELECT browse.%1 FROM (").arg(column));
+    db::Statement query(QString("SELECT browse.%1 AS id FROM (").arg(column));
     query.Append(browse);
     query.Append(R"frag() AS browse)frag");
     return query;
+}
+
+db::Statement ListedIds(const std::vector<int>& ids)
+{
+    return db::Statement(R"frag(SELECT unnest(CAST(:0 AS integer[])) AS id)frag", Variant(ids));
 }

@@ -16,5 +16,10 @@ Variant BrowseStatementValue(const db::Statement& statement);
 /// The statement under `record`/kBrowseStatement of the activity's input, or none.
 std::optional<db::Statement> FindBrowseStatement(const TStructuredData& input, const QString& record);
 
-/// `SELECT <column> FROM (<browse statement>) AS browse`: each row of the list, as a subquery to join.
-db::Statement BrowseColumn(const db::Statement& browse, const QString& column);
+// The rows that a bulk tool works on, as a statement of one column "id" with a row for each: a tool joins it as a
+// subquery and sends one statement for all of them.
+
+/// Every row of the browse's statement, by its column `column`.
+db::Statement BrowseIds(const db::Statement& browse, const QString& column);
+/// The rows selected in the browse.
+db::Statement ListedIds(const std::vector<int>& ids);

@@ -3,14 +3,10 @@
 
 #include "platform/postgres/statement.h"
 
-#include <vector>
-
 namespace TPF_RozlNfz_FunDod {
 
-/// Both numbers (of the visit and of its settlement) go up by `step`. Returns how many visits were processed: every
-/// id given counts, also one that no longer exists.
-int RaiseVisitVersions(const std::vector<int>& visits, int step);
-/// The same for every row of a browse's statement (its column id_opi).
-int RaiseVisitVersions(const db::Statement& browse, int step);
+/// Both numbers (of the visit and of its settlement) go up by `step` for each visit of `visits` (a statement of one
+/// column "id", browse_rows.h). Returns how many rows it gave: each counts, also one whose visit no longer exists.
+int RaiseVisitVersions(const db::Statement& visits, int step);
 
 } // namespace TPF_RozlNfz_FunDod
