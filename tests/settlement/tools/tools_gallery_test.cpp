@@ -2,6 +2,7 @@
 #include "data/dictionaries/dictionary.h"
 #include "data/dictionaries/registry.h"
 #include "settlement/forms/tools/agreement_dialog.h"
+#include "settlement/forms/tools/bulk_recalculation.h"
 #include "settlement/forms/tools/psych_sessions.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
@@ -29,3 +30,5 @@ GALLERY_FORM(TfROZLSesjaPsych_aux, .keys = {Variant::Null(), Variant::Null(), "2
              .start = Op::New, .allow = Op::Refresh | Op::New)
 GALLERY_FORM(TfPodbijWersjeWizyty, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)
 GALLERY_FORM(TfUmowaUgodaZbiorczo, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)
+GALLERY_FORM(TfROZLUsunDodajZbiorczoProgress, .keys = {Variant(), Variant::List{1, 2}, "N,Z,B"}, .start = Op::Edit,
+             .allow = Op::Edit, .param = 1)

@@ -3,8 +3,10 @@
 #include "core/activities/activity_data.h"
 #include "core/rights.h"
 #include "settlement/forms/tools/agreement_dialog.h"
+#include "settlement/forms/tools/bulk_recalculation.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
+#include "settlement/logic/tools/browse_rows.h"
 
 namespace {
 
@@ -40,6 +42,22 @@ Step BulkChange(QString record, QString idField)
     };
 }
 
+/// The run window over the list of the positions browse that started it: all of them, or those selected.
+Step RunOverPositions(int mode)
+{
+    return [mode](TBryRunningActivity& activity) {
+        const auto value = [&](const char* field) {
+            return GetSelectionValue(activity.input, QString("ROZL_USUN_DODAJ/") + field);
+        };
+        if (value("STATUS").IsUnassigned())
+            return;
+        Modal<TfROZLUsunDodajZbiorczoProgress>().With({.keys = {value(kBrowseStatement), value("SELECTED"), value("STATUS")},
+                                                        .start = Op::Edit,
+                                                        .allow = Op::Edit,
+                                                        .param = mode})(activity);
+    };
+}
+
 } // namespace
 
 Activities SettlementToolActivities()
@@ -53,6 +71,18 @@ Activities SettlementToolActivities()
         {.id = 1539,
          .rights = {Right::EnterPositions},
          .opens = {BulkChange<TfUmowaUgodaZbiorczo>("PS_ROZLICZENIA", "ID_ROZLICZENIA")}},
+        {.id = 1597,
+         .rights = {Right::RecalculatePositionsInBulk},
+         .start = StartEntry{Section::Settlement, "Zbiorcze przeliczanie pozycji",
+                             "Przeliczanie otwartych i korygowanie zamkniętych pozycji rozliczeniowych"},
+         .opens = {WithWorkYear<Main<TfROZLUsunDodajPozycjeZbiorczo>>(), Lower<TfROZLUsunDodajPozycjeZbiorczo_aux>()},
+         .callables = {{.code = call::Tagged(1), .caption = "Pokaż", .shortcut = "F5"}},
+         .lowerCallables = {{1598, "Usuń i ponownie wygeneruj wszystkie pozycje rozliczeniowe"},
+                            {1599, "Usuń i ponownie wygeneruj zaznaczone pozycje rozliczeniowe"},
+                            {1538, "Dane rozliczenia"}},
+         .returns = {{{1598, 1599, 1538}, RefreshLower()}}},
+        {.id = 1598, .opens = {RunOverPositions(0)}},
+        {.id = 1599, .opens = {RunOverPositions(1)}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
     };
 }

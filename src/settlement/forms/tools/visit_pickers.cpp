@@ -56,7 +56,7 @@ void TfWyborWizytyPacjenta::Build()
         Check{"bez_kuponow", "Tylko wizyty bez kuponów"}.Source(Inputs())
             .EnabledWhen([this] { return !onlyWithoutCoupons_; })
             .OnChange([this] { ApplyCouponFilter(); }),
-        Grid{{"kupon_rum_nr", 14, "Nr świadczenia"},
+        Grid{{"kupon_rum_nr", 22, "Nr świadczenia"},
              GridColumn{"dt_od", 16, "Data od"}.Format("yyyy-MM-dd hh:mm"),
              GridColumn{"dt_do", 16, "Data do"}.Format("yyyy-MM-dd hh:mm"),
              {"id_lek_prow", 24, "Realizujacy", "QOLT&UZYTK^PERS"},
@@ -119,7 +119,7 @@ void TfWyborSkierowaniaPacjenta::Build()
             {"Rozpoznanie:", Lookup{"kod_ch", "QOLT&KOD_CHOR"}.Source(Inputs()).OnChange(refilter)},
             {"Komórka realizująca:", Combo{"idk_jos", "QOLT&JOS"}.AllowEmpty().Source(Inputs()).OnChange(refilter)},
         },
-        Grid{{"kupon_rum_nr", 14, "Nr świadczenia"},
+        Grid{{"kupon_rum_nr", 22, "Nr świadczenia"},
              {"idk_jos", 10, "Komórka"},
              {"dt_skier", 11, "Data skierowania"},
              {"kod_ch", 10, "Rozpoznanie"},
