@@ -6,7 +6,9 @@
 #include "settlement/forms/tools/psych_sessions.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
-#include "support/screens/gallery.h"
+#include "settlement/forms/tools/drug_invoices.h"
+#include "settlement/prints/drug_invoice_register.h"
+#include "support/screens/printouts.h"
 
 namespace {
 
@@ -32,3 +34,19 @@ GALLERY_FORM(TfPodbijWersjeWizyty, .keys = {Variant::List{}}, .start = Op::Edit,
 GALLERY_FORM(TfUmowaUgodaZbiorczo, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)
 GALLERY_FORM(TfROZLUsunDodajZbiorczoProgress, .keys = {Variant(), Variant::List{1, 2}, "N,Z,B"}, .start = Op::Edit,
              .allow = Op::Edit, .param = 1)
+GALLERY_FORM(TfDaneFakturyLek, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_FORM(TfWydrukFakturLek, .allow = Op::Refresh)
+
+TEST_F(Gallery, TrFakturyLek)
+{
+    db::Execute("INSERT INTO ps_sl_prod_handl (kod_leku, nazwa, postac, ean) VALUES"
+                " (900001, 'Lekomab 100 mg', 'proszek do sporządzania roztworu', '5909990000017'),"
+                " (900002, 'Cytostatin 50 mg/ml', 'koncentrat', '5909990000024') ON CONFLICT DO NOTHING");
+    const int invoice = db::Scalar<int>("INSERT INTO chem_zak_faktura (nr_faktury, nip, data_wyst)"
+                                        " VALUES ('FV/2012/03/0001', '5260250274', '2012-03-10') RETURNING id_fakt");
+    db::Execute("INSERT INTO chem_zak_faktura_poz (id_fakt, nr_poz, kod_prod_handl, nazwa_miedzyn, ilosc_opak, lb_sztuk,"
+                " ilosc_subst, wartosc) SELECT :0, row_number() OVER (ORDER BY kod_leku), kod_leku, 'Substantia activa',"
+                " 3, 30, 50, 900 FROM ps_sl_prod_handl ORDER BY kod_leku LIMIT 3",
+                invoice);
+    ExhibitPrintout(TrFakturyLek::CreateForPeriod(3, 2012, 2)->Prepare(), "TrFakturyLek");
+}

@@ -4,6 +4,7 @@
 #include "core/rights.h"
 #include "settlement/forms/tools/agreement_dialog.h"
 #include "settlement/forms/tools/bulk_recalculation.h"
+#include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
 #include "settlement/logic/tools/browse_rows.h"
@@ -83,6 +84,26 @@ Activities SettlementToolActivities()
          .returns = {{{1598, 1599, 1538}, RefreshLower()}}},
         {.id = 1598, .opens = {RunOverPositions(0)}},
         {.id = 1599, .opens = {RunOverPositions(1)}},
+        {.id = 1600,
+         .rights = {Right::KeepDrugInvoices},
+         .start = StartEntry{Section::Settlement, "Faktury za leki", "Faktury zakupu leków i ich ewidencja"},
+         .opens = {Main<TfFakturyLek>(), Lower<TfFakturyLek_aux>({}, Op::Refresh, Op::Refresh | Op::Edit)},
+         .callables = {{1601, "Nowa faktura"},
+                       {1602, "Dane faktury"},
+                       {.code = call::kDelete, .caption = "Usuń fakturę", .shortcut = "Shift+F8"},
+                       {1610, "Drukuj"}},
+         .lowerCallables = {{.code = call::Tagged(1), .caption = "Nowa pozycja", .shortcut = "F7"},
+                            {.code = call::Tagged(2), .caption = "Usuń pozycję", .shortcut = "F8"}},
+         .returns = {{{1601, 1602}, RefreshMain("id_fakt")}}},
+        {.id = 1601,
+         .opens = {Modal<TfDaneFakturyLek>({}, Op::New, Op::Refresh | Op::New | Op::Edit)},
+         .gives = "id_fakt"},
+        {.id = 1602,
+         .opens = {Modal<TfDaneFakturyLek>(
+             {Sel{"chem_zak_faktura/id_fakt", "DaneFakturyZaLeki - brak identyfikatora faktury."}}, Op::Refresh,
+             Op::Refresh | Op::Edit)},
+         .gives = "id_fakt"},
+        {.id = 1610, .opens = {Modal<TfWydrukFakturLek>({}, Op::Refresh, Op::Refresh)}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
     };
 }
