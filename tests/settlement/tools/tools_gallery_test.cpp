@@ -3,10 +3,11 @@
 #include "data/dictionaries/registry.h"
 #include "settlement/forms/tools/agreement_dialog.h"
 #include "settlement/forms/tools/bulk_recalculation.h"
+#include "settlement/forms/tools/drug_invoices.h"
+#include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/psych_sessions.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
-#include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/prints/drug_invoice_register.h"
 #include "support/screens/printouts.h"
 

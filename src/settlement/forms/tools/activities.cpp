@@ -5,6 +5,7 @@
 #include "settlement/forms/tools/agreement_dialog.h"
 #include "settlement/forms/tools/bulk_recalculation.h"
 #include "settlement/forms/tools/drug_invoices.h"
+#include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
 #include "settlement/logic/tools/browse_rows.h"
@@ -103,6 +104,12 @@ Activities SettlementToolActivities()
              {Sel{"chem_zak_faktura/id_fakt", "DaneFakturyZaLeki - brak identyfikatora faktury."}}, Op::Refresh,
              Op::Refresh | Op::Edit)},
          .gives = "id_fakt"},
+        {.id = 1608,
+         .start = StartEntry{Section::Dictionaries, "Produkty kontraktowe", "Kody PKWiU i jednostki miary produktów"},
+         .opens = {WithWorkYear<Main<TfROZLEdycjaSluProdKontr>>(Op::Refresh, Op::Refresh | Op::Edit)}},
+        {.id = 1609,
+         .start = StartEntry{Section::Dictionaries, "Produkty jednostkowe"},
+         .opens = {WithWorkYear<Main<TfROZLEdycjaSluProdJedn>>()}},
         {.id = 1610, .opens = {Modal<TfWydrukFakturLek>({}, Op::Refresh, Op::Refresh)}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
     };
