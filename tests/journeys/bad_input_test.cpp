@@ -110,6 +110,7 @@ const std::map<int, const char*> kStartedInCode = {
     {1541, nullptr},
     {1559, nullptr},
     {1615, nullptr},
+    {1616, nullptr},
     {1576, R"(SELECT 3 AS "PORADY/MIESIAC", 'U1' AS "PORADY/UMOWA_NR_NFZ")"},
     {1700, nullptr},
     {1707, nullptr},

@@ -3,6 +3,7 @@
 #include "data/dictionaries/registry.h"
 #include "settlement/forms/tools/agreement_dialog.h"
 #include "settlement/forms/tools/bulk_recalculation.h"
+#include "settlement/forms/tools/dental_procedures_dialog.h"
 #include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/psych_sessions.h"
@@ -51,3 +52,4 @@ TEST_F(Gallery, TrFakturyLek)
                 invoice);
     ExhibitPrintout(TrFakturyLek::CreateForPeriod(3, 2012, 2)->Prepare(), "TrFakturyLek");
 }
+GALLERY_FORM(TfUzupelnijICD9, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)

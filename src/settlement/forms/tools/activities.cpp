@@ -4,6 +4,7 @@
 #include "core/rights.h"
 #include "settlement/forms/tools/agreement_dialog.h"
 #include "settlement/forms/tools/bulk_recalculation.h"
+#include "settlement/forms/tools/dental_procedures_dialog.h"
 #include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/visit_pickers.h"
@@ -112,5 +113,6 @@ Activities SettlementToolActivities()
          .opens = {WithWorkYear<Main<TfROZLEdycjaSluProdJedn>>()}},
         {.id = 1610, .opens = {Modal<TfWydrukFakturLek>({}, Op::Refresh, Op::Refresh)}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
+        {.id = 1616, .opens = {BulkChange<TfUzupelnijICD9>("opieka", "id_opi")}},
     };
 }

@@ -15,10 +15,10 @@ constexpr const char* kAll = "1";
 
 } // namespace
 
-Element TfZbiorczaZmianaBase::RangeGroup()
+Element TfZbiorczaZmianaBase::RangeGroup(const QString& title)
 {
     // Nothing is chosen at first: the user says which.
-    return Group{"Zakres modyfikacji",
+    return Group{title,
                  Radio{"zakres", {{"zaznaczone pozycje", kSelected}, {"wszystkie pozycje", kAll}}}.Vertical().Source(
                      Inputs())};
 }
@@ -37,7 +37,12 @@ Element TfZbiorczaZmianaBase::AcceptButtons()
 
 std::optional<db::Statement> TfZbiorczaZmianaBase::ChosenRows(const QString& column)
 {
-    if (ChosenRange() == Range::All) {
+    return ChosenRows(column, ChosenRange());
+}
+
+std::optional<db::Statement> TfZbiorczaZmianaBase::ChosenRows(const QString& column, Range range)
+{
+    if (range == Range::All) {
         const Variant browse = GetKeyValue(1);
         if (!browse.HasValue())
             return std::nullopt;

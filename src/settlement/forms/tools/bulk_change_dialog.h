@@ -11,7 +11,7 @@ class TfZbiorczaZmianaBase : public TfABFDSetsDlg {
 protected:
     enum class Range { None, Selected, All };
 
-    ui::Element RangeGroup();
+    ui::Element RangeGroup(const QString& title = "Zakres modyfikacji");
     Range ChosenRange();
     /// "Zatwierdź" (F9), which calls Accept, and "Anuluj".
     ui::Element AcceptButtons();
@@ -20,6 +20,7 @@ protected:
     /// The rows of the chosen range as a statement of one column "id", taken from the browse's `column`; none when
     /// the browse gave no statement.
     std::optional<db::Statement> ChosenRows(const QString& column);
+    std::optional<db::Statement> ChosenRows(const QString& column, Range range);
     /// Runs `work` in one transaction, shows the summary that it returns and closes. A failure undoes the whole run
     /// and is shown in place of the summary.
     void RunAndClose(const std::function<QString()>& work);
