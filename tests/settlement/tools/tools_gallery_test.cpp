@@ -5,11 +5,13 @@
 #include "settlement/forms/tools/bulk_recalculation.h"
 #include "settlement/forms/tools/dental_procedures_dialog.h"
 #include "settlement/forms/tools/drug_invoices.h"
+#include "settlement/forms/tools/eu_information_card.h"
 #include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/psych_sessions.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
 #include "settlement/prints/drug_invoice_register.h"
+#include "settlement/prints/eu_information_card.h"
 #include "support/screens/printouts.h"
 
 namespace {
@@ -53,3 +55,25 @@ TEST_F(Gallery, TrFakturyLek)
     ExhibitPrintout(TrFakturyLek::CreateForPeriod(3, 2012, 2)->Prepare(), "TrFakturyLek");
 }
 GALLERY_FORM(TfUzupelnijICD9, .keys = {Variant::List{}}, .start = Op::Edit, .allow = Op::Edit)
+GALLERY_DIALOG(TfRozlKartaInformacyjnaUe,
+               ShowModalKeys<TfRozlKartaInformacyjnaUe>({LatestVisit()[3]}, Op::Refresh, Op::Refresh))
+GALLERY_PRINTOUT(TrRozlKartaInformacyjnaUe,
+                 EuCardPrint{.providerTown = "Gniezno",
+                             .providerName = "Przychodnia Specjalistyczna",
+                             .contractNumber = "07R-02-1234-12",
+                             .surname = "Müller",
+                             .givenNames = "Hans Peter",
+                             .sex = "M",
+                             .birthDate = QDate(1970, 5, 1),
+                             .address = "Hauptstrasse 5, 10115 Berlin",
+                             .euNumber = "DE-77",
+                             .formType = "E111",
+                             .formNumber = "123",
+                             .serviceKind = 2,
+                             .from = QDateTime({2012, 3, 5}, {8, 0}),
+                             .to = QDateTime({2012, 3, 5}, {8, 30}),
+                             .admissionMode = 2,
+                             .diagnosis = "I10 Nadciśnienie samoistne",
+                             .procedures = "89.00 89.52",
+                             .recommendations = "Kontrola ciśnienia tętniczego.",
+                             .drugs = "Amlodipinum"})

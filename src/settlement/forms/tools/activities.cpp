@@ -6,6 +6,7 @@
 #include "settlement/forms/tools/bulk_recalculation.h"
 #include "settlement/forms/tools/dental_procedures_dialog.h"
 #include "settlement/forms/tools/drug_invoices.h"
+#include "settlement/forms/tools/eu_information_card.h"
 #include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
@@ -66,6 +67,9 @@ Step RunOverPositions(int mode)
 Activities SettlementToolActivities()
 {
     return {
+        {.id = 1509,
+         .opens = {Modal<TfRozlKartaInformacyjnaUe>(
+             {Sel{"opieka/id_opi", "PokazKarteInformacyjna - brak identyfikatora opieki."}}, Op::Refresh, Op::Refresh)}},
         {.id = 1514,
          .opens = {PickVisit<TfWyborWizytyPacjenta>({"NR_KUPONU", "ID_PAC", "DT_OD", "DT_DO", "BEZKUPONOW"})}},
         {.id = 1515, .opens = {PickVisit<TfWyborSkierowaniaPacjenta>({"ID_PAC", "DT_OD", "IDK_JOS", "ID_OPI"})}},
