@@ -12,6 +12,7 @@ void TPF_RozlNFZ(Program& program)
     program.Add(SettlementYearActivities());
     program.Add(VisitFormActivities());
     program.Add(PositionDialogActivities());
+    program.Add(PayerBillActivities());
     program.Add(SettlementToolActivities());
     program.AtLogon(AttachSettlementDictionaries);
     program.AtLogon(AttachPsychSessionDictionary);

@@ -16,3 +16,4 @@ GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},
                  {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})
+GALLERY_ACTIVITY(1596, {"PARAMS/CZY_POZ", "N"})
