@@ -10,6 +10,9 @@
 #include "settlement/forms/tools/psych_sessions.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
+#include "platform/values/clock.h"
+#include "platform/values/format.h"
+#include "settlement/prints/annex4_registers.h"
 #include "settlement/prints/drug_invoice_register.h"
 #include "settlement/prints/eu_information_card.h"
 #include "support/screens/printouts.h"
@@ -77,3 +80,13 @@ GALLERY_PRINTOUT(TrRozlKartaInformacyjnaUe,
                              .procedures = "89.00 89.52",
                              .recommendations = "Kontrola ciśnienia tętniczego.",
                              .drugs = "Amlodipinum"})
+
+TEST_F(Gallery, TrZalacznik4_PL_base)
+{
+    ExhibitPrintout(TrZalacznik4_PL_base({.contract = Format("07R-02-1234-%d", Today().year() % 100),
+                                          .year = Today().year(),
+                                          .kind = 2,
+                                          .month = 1})
+                        .Prepare(),
+                    "TrZalacznik4_PL_base");
+}
