@@ -11,6 +11,8 @@ namespace {
 
 /// Positions are read and written by the batch, so that memory holds one batch whatever the size of the list.
 constexpr int kBatch = 500;
+/// Positions tried under one savepoint.
+constexpr std::size_t kTry = 100;
 
 std::vector<int> IdsOf(const db::Statement& positions)
 {
@@ -42,6 +44,35 @@ void ServiceLogWriter::Flush()
     pending_.clear();
 }
 
+namespace {
+
+/// What became of one position, to be written into the log once its batch has held.
+struct PositionNote {
+    bool warning = false;
+    QString text;
+};
+
+/// Updates the position of the batch's current record; raises what the update raises.
+PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const QStringList& statuses, TLog& log)
+{
+    const QString id = batch["id_rozliczenia"].AsString();
+    if (!statuses.contains(batch["status_potw"].AsString().trimmed()))
+        log.Error("Pozycja ma niepoprawny status potwierdzenia");
+    row.LoadFromDataSet(batch);
+    PositionNote note;
+    if (!row.LoadContractTerms())
+        note = {true, "Pozycja " + id + " dotycząca nieaktualnego produktu została ominięta."};
+    else {
+        UpdatePositionFromDataset(row, batch, Variant::Null());
+        note = {false, "Pozycja " + id + " uaktualniona."};
+    }
+    if (batch.Editing())
+        batch.Cancel();
+    return note;
+}
+
+} // namespace
+
 RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log)
 {
     ServiceLogWriter stored(log);
@@ -66,37 +97,60 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
             batch.Close();
             batch.Open(R"sql(SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])))sql",
                        Variant(part));
-            for (const int id : part) {
-                // A position gone since the list was read is passed over.
-                if (batch.Locate("id_rozliczenia", id)) {
-                    current = QString::number(id);
-                    const QString status = batch["status_potw"].AsString().trimmed();
-                    if (!run.statuses.contains(status))
-                        log.Error("Pozycja ma niepoprawny status potwierdzenia");
-                    try {
-                        db::UnderSavepoint([&] {
-                            row.LoadFromDataSet(batch);
-                            if (!row.LoadContractTerms()) {
-                                log.Warning("Pozycja " + current + " dotycząca nieaktualnego produktu została ominięta.");
-                                return;
-                            }
-                            UpdatePositionFromDataset(row, batch, Variant::Null());
-                            log.Info("Pozycja " + current + " uaktualniona.");
-                        });
-                    } catch (const Abort&) {
-                        throw;
-                    } catch (const std::exception& failure) {
-                        // The savepoint has undone this position alone; the transaction goes on.
-                        log.Warning("Wystąpił błąd w rozliczeniu " + current + " ( " + ErrorText(failure) + " ) ");
-                        log.Resume();
+            // A run of positions is tried under one savepoint; when one of them fails, the run is undone and each
+            // of its positions tried again under a savepoint of its own, so that only the failing one is left out.
+            for (std::size_t start = 0; start < part.size() && !outcome.interrupted; start += kTry) {
+                const std::size_t end = std::min(part.size(), start + kTry);
+                std::vector<std::pair<int, std::optional<PositionNote>>> notes;
+                try {
+                    db::UnderSavepoint([&] {
+                        notes.clear();
+                        for (std::size_t i = start; i < end; ++i) {
+                            current = QString::number(part[i]);
+                            // A position gone since the list was read is passed over.
+                            notes.emplace_back(part[i], batch.Locate("id_rozliczenia", part[i])
+                                                            ? std::optional(UpdateOne(row, batch, run.statuses, log))
+                                                            : std::nullopt);
+                        }
+                    });
+                } catch (const Abort&) {
+                    throw;
+                } catch (const std::exception&) {
+                    notes.clear();
+                    for (std::size_t i = start; i < end; ++i) {
+                        current = QString::number(part[i]);
+                        if (!batch.Locate("id_rozliczenia", part[i])) {
+                            notes.emplace_back(part[i], std::nullopt);
+                            continue;
+                        }
+                        try {
+                            std::optional<PositionNote> note;
+                            db::UnderSavepoint([&] { note = UpdateOne(row, batch, run.statuses, log); });
+                            notes.emplace_back(part[i], note);
+                        } catch (const Abort&) {
+                            throw;
+                        } catch (const std::exception& failure) {
+                            if (batch.Editing())
+                                batch.Cancel();
+                            notes.emplace_back(part[i], PositionNote{true, "Wystąpił błąd w rozliczeniu " + current +
+                                                                               " ( " + ErrorText(failure) + " ) "});
+                        }
                     }
-                    if (batch.Editing())
-                        batch.Cancel();
                 }
-                log.Step();
-                if (run.askStop()) {
-                    outcome.interrupted = true;
-                    break;
+                for (const auto& [id, note] : notes) {
+                    if (note) {
+                        if (note->warning) {
+                            log.Warning(note->text);
+                            log.Resume();
+                        } else {
+                            log.Info(note->text);
+                        }
+                    }
+                    log.Step();
+                    if (run.askStop()) {
+                        outcome.interrupted = true;
+                        break;
+                    }
                 }
             }
             stored.Flush();
