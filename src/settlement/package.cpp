@@ -2,6 +2,7 @@
 
 #include "settlement/activities.h"
 #include "settlement/forms/dictionaries/settlement_dictionaries.h"
+#include "settlement/forms/tools/psych_sessions.h"
 #include "shell/program.h"
 
 void TPF_RozlNFZ(Program& program)
@@ -13,5 +14,7 @@ void TPF_RozlNFZ(Program& program)
     program.Add(PositionDialogActivities());
     program.Add(SettlementBrowseActivities());
     program.Add(PayerBillActivities());
+    program.Add(SettlementToolActivities());
     program.AtLogon(AttachSettlementDictionaries);
+    program.AtLogon(AttachPsychSessionDictionary);
 }
