@@ -8,6 +8,9 @@ namespace {
 /// Activities that no row offers, because a step or a form of another one starts them in code.
 const std::map<int, const char*> kStartedInCode = {
     {1236, "the office window's patient data, from its sick-note page"},
+    {1509, "the visit form's information card of services given to an EU-entitled person"},
+    {1514, "the visit form's choice of a visit of the patient"},
+    {1515, "the visit form's choice of a referral of the patient"},
     {1522, "the booking screen's settling, for a booking without services"},
     {1536, "the visit form's new position"},
     {1538, "the positions of a report, and the visit form's position data"},
