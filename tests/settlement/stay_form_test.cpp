@@ -1,0 +1,251 @@
+#include "positions_fixture.h"
+
+#include "registers/logic/books.h"
+#include "settlement/forms/stay/stay_form.h"
+#include "settlement/logic/stays/stay_writes.h"
+#include "support/screens/form_driver.h"
+
+namespace {
+
+using Form = TfRozlHospitalizacja;
+
+constexpr Operations kStayOperations = Op::Refresh | Op::Edit | Op::New | Op::Delete;
+
+/// The ward POR1 keeps the main book KG1; Anna was admitted to it before, with numbers 1 and 2 of 2012.
+class StayForm : public PositionsTest {
+protected:
+    StayForm()
+    {
+        db::Execute(R"(
+            INSERT INTO ksiega (idk_ksiegi, k_typu_ks, nr_ksiegi, nazwa) VALUES ('KG1', 'GLO', 'G/1', 'Księga główna');
+            INSERT INTO ksiega_w_jos (idk_jos, idk_ksiegi) VALUES ('POR1', 'KG1');
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa)
+            VALUES ('ICD10', 'I21.0', 'Zawał'), ('ICD10', 'I50.0', 'Niewydolność serca'), ('ICD10', 'R99', 'Zgon');
+            UPDATE pacjent SET plec = 'K', data_ur = '1950-01-01' WHERE id_pac = 1;
+            SELECT setval('opieka_seq', 100))");
+        Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
+                       {Right::ViewPositions, {"Przegląd pozycji", true}},
+                       {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}},
+                       {Right::GroupJgp, {"Grupowanie JGP", true}}});
+    }
+
+    /// A stored stay of Anna on POR1 with its main-book number.
+    static int StoredStay(int number, const char* from = "2012-02-01 08:00")
+    {
+        const int stay = db::Scalar<int>(
+            "INSERT INTO opieka (id_pac, dt_od, dt_do, r_wizyty, idk_jos) VALUES (1, :0, CAST(:0 AS timestamp) + interval '1 day', 'H', 'POR1') "
+            "RETURNING id_opi",
+            from);
+        db::Execute("INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr) VALUES (:0, 'KG1', 2012, :1)",
+                    stay, number);
+        return stay;
+    }
+
+    static DrivenForm<Form> OpenStay(const Variant& stay)
+    {
+        return OpenForm<Form>({.keys = {kAnna, stay}, .start = stay.IsNull() ? Op::New : Op::Refresh,
+                               .allow = kStayOperations});
+    }
+
+    /// What the admission of the issue's stay needs.
+    static void Admit(Form& form)
+    {
+        form.Field("dt_od") = QDateTime({2012, 3, 1}, {10, 0});
+        form.Field("tryb_przyj_skier_k") = "10";
+        form.Field("idk_jos") = "POR1";
+        form.Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+        form.Field("kod_swiadcz") = "01";
+    }
+};
+
+TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
+{
+    StoredStay(1);
+    StoredStay(2, "2012-02-10 08:00");
+    int stay = 0;
+    {
+        auto form = OpenStay(Variant::Null());
+        Admit(*form);
+        EXPECT_EQ(form->Field("idk_ks_glo").AsString(), "KG1");
+        EXPECT_EQ(form->Field("nr_ksiegi").AsString(), "G/1");
+        form.Press("F9");
+        stay = form->GetKeyValue(1).AsInt();
+        ASSERT_GT(stay, 0);
+    }
+    EXPECT_EQ(RowsText("SELECT r_wizyty, status_gab, tryb_przyj_skier, czy_zamknieta FROM opieka WHERE id_opi = :0",
+                       stay),
+              "H|POB|10|0");
+    EXPECT_EQ(RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja WHERE id_opi = :0", stay),
+              "KG1|2012|3|XXXXXX");
+
+    auto form = OpenStay(stay);
+    EXPECT_EQ(form->Field("tryb_przyj_skier_k").AsString(), "10");
+    form->datamgrMain.EditData();
+    form->Field("dt_do") = QDateTime({2012, 3, 5}, {12, 0});
+    form->Field("tryb_wypisu") = "9";
+    ExpectMessage("Brak głównej przyczyny wypisu.");
+    form.Press("F9");
+    form->Field("przycz_wyp_gl") = "I50.0";
+    ExpectMessage("Brak głównej przyczyny zgonu.");
+    form.Press("F9");
+    form->Field("przycz_zgonu_gl") = "R99";
+    form->Field("chor_zas_sk") = "I21.0";
+    form->Field("rozp_wstepne_sk") = "I21.0";
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT status_gab, liczba_dni FROM opieka WHERE id_opi = :0", stay), "WYP|5");
+    EXPECT_EQ(RowsText("SELECT idk_ks_zgo, ks_zgo_nr_rozsz, ks_zgo_rok, czy_sekcja FROM zgon WHERE id_opi = :0", stay),
+              "XXXXXX|-1|2012|0");
+    EXPECT_EQ(RowsText("SELECT id_elecz, znacz_chor, kod_ch FROM chor_rozp WHERE id_opi = :0 ORDER BY 1, 2", stay),
+              "ROKON|ZAS|I21.0; ROWST|ZAS|I21.0; ROWYP|ZAS|I50.0; ROZGO|ZAS|R99");
+
+    // A position, as the position dialog leaves it, and a pass.
+    form->datamgrMain.EditData();
+    Dataset& positions = form->PositionsDataset();
+    positions.Insert();
+    positions.Set({{"idk_jos", "POR1"}, {"umowa_nr", "U-NEW"}, {"kod_prod", "P1"}, {"wyroznik", 1},
+                   {"kod_jedn", "J1"}, {"czy_eksport", "1"}, {"krotnosc", 1}, {"krotn_fakt", 1},
+                   {"data_od", QDate(2012, 3, 1)}, {"data_do", QDate(2012, 3, 5)}});
+    positions.Post();
+    Dataset& passes = form->PassesDataset();
+    passes.Insert();
+    passes.Set({{"nr_przepustki", 1}, {"data_od", QDateTime({2012, 3, 2}, {9, 0})},
+                {"data_do", QDateTime({2012, 3, 3}, {9, 0})}});
+    passes.Post();
+    ExpectMessage("Zakres dat przepustki nr 1 koliduje", Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0", stay), "1");
+    EXPECT_EQ(RowsText("SELECT nr_przepustki FROM przepustka WHERE id_opi = :0", stay), "1");
+    ExpectMessage("Nie można usunąć hospitalizacji posiadającej aktywne pozycje rozliczeniowe.");
+    form->ActDelete.Execute();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM hospitalizacja WHERE id_opi = :0", stay), "1");
+}
+
+TEST_F(StayForm, DeletingNeedsTheRightAndReleasesOnlyANumberThatIsReallyFreed)
+{
+    const int first = StoredStay(1), second = StoredStay(2, "2012-02-10 08:00");
+    Rights().Load({});
+    {
+        auto form = OpenStay(first);
+        ExpectMessage("22003");
+        EXPECT_THROW(form->ActDelete.Execute(), Abort);
+        EXPECT_EQ(RowsText("SELECT count(*) FROM hospitalizacja"), "2");
+    }
+    // Withdrawn with its exported row, the stay keeps its number, which no new stay may take.
+    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1, status_eksp = 'E' WHERE id_opi = :0", first);
+    EXPECT_EQ(Stays::DeleteStay(first), Stays::StayDeletion::Withdrawn);
+    EXPECT_EQ(TKsiega::GetNextNumber("KG1", 2012), 3);
+    // The last number of the book is not put back; a deleted earlier one is.
+    EXPECT_EQ(Stays::DeleteStay(second), Stays::StayDeletion::Deleted);
+    EXPECT_EQ(TKsiega::GetNextNumber("KG1", 2012), 2);
+}
+
+TEST_F(StayForm, AStayMovedToAnotherBookOrYearDrawsANumberFreeThere)
+{
+    StoredStay(1);
+    db::Execute(R"(
+        INSERT INTO ksiega (idk_ksiegi, k_typu_ks, nr_ksiegi) VALUES ('KG2', 'GLO', 'G/2');
+        INSERT INTO jos (idk_jos, nazwa) VALUES ('POR2', 'Oddział 2');
+        INSERT INTO ksiega_w_jos (idk_jos, idk_ksiegi) VALUES ('POR2', 'KG2'))");
+    const int other = db::Scalar<int>(
+        "INSERT INTO opieka (id_pac, dt_od, r_wizyty, idk_jos) VALUES (1, '2011-02-01', 'H', 'POR2') RETURNING id_opi");
+    db::Execute("INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr) VALUES (:0, 'KG2', 2011, 1)",
+                other);
+    // Number 1 of KG2 in 2011 is taken: the stay moved there with its number gets the next one.
+    EXPECT_EQ(Stays::ClaimMainBookNumber("KG2", 2011, 1), 2);
+    EXPECT_EQ(Stays::ClaimMainBookNumber("KG2", 2012, 1), 1);
+    EXPECT_EQ(Stays::ClaimMainBookNumber("", 2012, 1), 0);
+}
+
+TEST_F(StayForm, TwoDesksAdmittingToOneBookNeverShareOrSkipANumber)
+{
+    database.AtManyStations(2, [](int) {
+        for (int each = 0; each < 100; ++each) {
+            const int proposed = TKsiega::GetNextNumber("KG1", 2012);
+            db::InTransaction([&] {
+                const int stay = db::Scalar<int>(
+                    "INSERT INTO opieka (id_pac, dt_od, r_wizyty) VALUES (1, '2012-03-01', 'H') RETURNING id_opi");
+                db::Execute(
+                    "INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr) VALUES (:0, 'KG1', 2012, :1)",
+                    stay, Stays::ClaimMainBookNumber("KG1", 2012, proposed));
+            });
+        }
+    });
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT ks_glo_nr), min(ks_glo_nr), max(ks_glo_nr) FROM hospitalizacja"),
+              "200|1|200");
+}
+
+TEST_F(StayForm, TheGroupersAnswerGivesOneProductOrSaysWhyNot)
+{
+    const int stay = StoredStay(1);
+    InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET id_opi = :0", stay);
+    EXPECT_EQ(Stays::SplitJgpAnswer("^7$A01$2.0$100$1$0^"), QStringList{"7$A01$2.0$100$1$0"});
+    EXPECT_EQ(Stays::SplitJgpAnswer("7$A01$$$$0^ ^8$A02$$$$0^").size(), 2);
+    const struct {
+        const char* item;
+        const char* message;
+    } cases[] = {
+        // An additional tariff of 1 is a tariff like any other.
+        {"7$A01$2.0$100$1$0", ""},
+        {"7$A01$2.0$100$1$", "Niepoprawna ilość elementów zwróconych przez słownik JGP."},
+        {"7$A01$2.0$100$0$1", "Świadczenie \"A01\" nie występuje w zakresie umowy."},
+        {"7$J1$2.0$100$0$0", "Świadczenie \"J1\" zostało już dodane."},
+    };
+    for (const auto& [item, message] : cases) {
+        const Stays::JgpItemCheck checked = Stays::ParseJgpAnswer(item, stay);
+        EXPECT_EQ(checked.message, message) << item;
+        EXPECT_EQ(checked.product.has_value(), QString(message).isEmpty()) << item;
+    }
+    const auto product = Stays::ParseJgpAnswer("7$A01$2.0$100$1$0", stay).product;
+    ASSERT_TRUE(product);
+    EXPECT_EQ(QStringList({product->unit, product->version, product->tariff, product->additionalTariff}),
+              QStringList({"A01", "2.0", "100", "1"}));
+    // A deleted position does not count as added.
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1'");
+    EXPECT_TRUE(Stays::ParseJgpAnswer("7$J1$2.0$100$0$0", stay).product);
+}
+
+TEST_F(StayForm, ProceduresOutsideTheShownYearAreCheckedToo)
+{
+    const int stay = StoredStay(1, "2011-12-28 08:00");
+    db::Execute("UPDATE opieka SET dt_do = '2012-01-03 10:00', id_lek_prow = get_dbap_user(), kod_swiadcz = '01', "
+                "kod_swiadcz_wersja = '2', tryb_przyj_skier = '6' WHERE id_opi = :0",
+                stay);
+    db::Execute(R"(
+        INSERT INTO chor_rozp (id_opi, id_elecz, znacz_chor, kod_ch) VALUES (:0, 'ROWYP', 'ZAS', 'I50.0'),
+               (:0, 'ROKON', 'ZAS', 'I21.0'), (:0, 'ROWST', 'ZAS', 'I21.0'))",
+                stay);
+    db::Execute("UPDATE hospitalizacja SET tryb_wypisu = '1', kod_jedn_kalk_pzh = '1.1', typ_swiadcz_pzh = '2' "
+                "WHERE id_opi = :0",
+                stay);
+    db::Execute(R"(
+        INSERT INTO procedury (id_opi, kod_proc, klasyf_proc, krotnosc, dt_wykon, dt_zakoncz)
+        VALUES (:0, '89.00', 'ICD9', 1, '2011-12-29 10:00', '2011-12-29 11:00'),
+               (:0, '89.01', 'ICD9', 0, '2012-01-02 10:00', '2012-01-02 11:00'))",
+                stay);
+    auto form = OpenStay(stay);
+    form->FilterProcedures("2011", "");
+    EXPECT_EQ(form->ProceduresDataset().RowCount(), 1);
+    form->datamgrMain.EditData();
+    form->Field("nr_kwitu_depoz") = "K1";
+    ExpectMessage("Krotność procedury musi być liczbą całkowitą z przedziału 1 - 999.");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT nr_kwitu_depoz IS NULL FROM hospitalizacja WHERE id_opi = :0", stay), "1");
+}
+
+TEST_F(StayForm, TheLifeSavingFlagReachesThePositionsAsTOrN)
+{
+    const int stay = StoredStay(1);
+    InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET id_opi = :0", stay);
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    ExpectMessage("Zmiana wartości pola \"Ratujące życie\"", Answer::Yes);
+    form->Field("czy_rat_zycie") = true;
+    EXPECT_EQ(form->PositionsDataset()["czy_rat_zycie"].AsString(), "T");
+    ExpectMessage("Zmiana wartości pola \"Ratujące życie\"", Answer::Yes);
+    form->Field("czy_rat_zycie") = false;
+    EXPECT_EQ(form->PositionsDataset()["czy_rat_zycie"].AsString(), "N");
+}
+
+} // namespace
