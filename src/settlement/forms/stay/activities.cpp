@@ -10,27 +10,20 @@ using Form = TfRozlHospitalizacja;
 
 constexpr Operations kStayOperations = Op::Refresh | Op::Edit | Op::New | Op::Delete;
 
-Variant RequiredSelection(TBryRunningActivity& activity, const char* path, const char* missing)
-{
-    const Variant value = activity.Selected(path);
-    if (value.IsBlank())
-        throw Error(missing);
-    return value;
-}
+constexpr int kStayData = 1512;
+constexpr int kVisitData = 1521;
 
 void OpenNewStay(TBryRunningActivity& activity)
 {
-    const Variant patient =
-        RequiredSelection(activity, "pacjent/id_pac", "NowaHospitalizacja - brak identyfikatora pacjenta.");
+    const Variant patient = activity.Required("pacjent/id_pac", "NowaHospitalizacja - brak identyfikatora pacjenta.");
     Main<Form>().With({.keys = {patient, Variant::Null()}, .start = Op::New, .allow = kStayOperations})(activity);
 }
 
 void OpenStay(TBryRunningActivity& activity)
 {
     const Variant patient =
-        RequiredSelection(activity, "pacjent/id_pac", "PokazDaneHospitalizacji - brak identyfikatora pacjenta.");
-    const Variant stay =
-        RequiredSelection(activity, "opieka/id_opi", "PokazDaneHospitalizacji - brak identyfikatora opieki.");
+        activity.Required("pacjent/id_pac", "PokazDaneHospitalizacji - brak identyfikatora pacjenta.");
+    const Variant stay = activity.Required("opieka/id_opi", "PokazDaneHospitalizacji - brak identyfikatora opieki.");
     Main<Form>().With({.keys = {patient, stay}, .start = Op::Refresh, .allow = kStayOperations})(activity);
 }
 
@@ -39,12 +32,24 @@ std::vector<TBryCallableActivity> Callables()
     return {{.code = call::kDelete, .caption = "Usuń hospitalizację", .place = Place::Menu}};
 }
 
+/// The data of a visit of any kind: a stay opens on its own form, with the callables of a stay's data, any other visit
+/// becomes the data of a visit.
+void OpenVisitOfKind(TBryRunningActivity& activity)
+{
+    const QString kind = activity.Required("opieka/r_wizyty", "PokazDaneWizyty - brak rodzaju wizyty.").AsString();
+    if (kind != u"H")
+        return Flow().RunAs(kVisitData);
+    activity.callables = Callables();
+    OpenStay(activity);
+}
+
 } // namespace
 
 Activities StayFormActivities()
 {
     return {
         {.id = 1511, .opens = {OpenNewStay}, .callables = Callables()},
-        {.id = 1512, .opens = {OpenStay}, .callables = Callables()},
+        {.id = kStayData, .opens = {OpenStay}, .callables = Callables()},
+        {.id = 1513, .opens = {OpenVisitOfKind}},
     };
 }

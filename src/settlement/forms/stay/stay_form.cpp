@@ -119,9 +119,7 @@ void TfRozlHospitalizacja::DeclareData()
 
     // What the grid shows of each position is read with it, so that a long stay opens in one statement.
     Query(positions_, R"sql(
-        SELECT r.*, CAST(r.krotnosc * coalesce(r.waga_efekt, 1) * (coalesce(r.taryfa, 1) + coalesce(r.taryfa_dod, 0))
-                         AS numeric(14, 4)) AS liczba_wyk_jedn,
-               coalesce(c.wspolczynnik, 0) AS wspolczynnik,
+        SELECT r.*, coalesce(c.wspolczynnik, 0) AS wspolczynnik,
                CAST(r.podst_ubezp || ' - ' || coalesce(b.nazwa, '') AS varchar(254)) AS podst_ubezp_opis,
                CAST(pk.nazwa AS varchar(254)) AS nazwa_prod_kontr, CAST(pj.nazwa AS varchar(254)) AS nazwa_prod_jedn
           FROM v_ps_rozliczenia_new r
@@ -137,7 +135,7 @@ void TfRozlHospitalizacja::DeclareData()
          WHERE r.id_opi = :idopi
          ORDER BY r.data_do, COALESCE(r.id_rozl_kor, r.id_rozliczenia) DESC)sql")
         .Link("idopi", "id_opi");
-    positions_.NeverWrite("liczba_wyk_jedn;wspolczynnik;podst_ubezp_opis;nazwa_prod_kontr;nazwa_prod_jedn");
+    positions_.NeverWrite("wspolczynnik;podst_ubezp_opis;nazwa_prod_kontr;nazwa_prod_jedn");
     positions_.provider.beforeUpdateRecord = [this](RowUpdate& change) {
         change.applied = true;
         const Variant patient = GetKeyValue(0);
@@ -213,6 +211,7 @@ void TfRozlHospitalizacja::Opened()
     firstInsuranceBasis_.clear();
     lastMainBook_ = Field("idk_ks_glo").AsString();
     SetCellPickerPeriod();
+    OfferAdmissionModes();
     if (serviceCode_)
         serviceCode_->SetDictId(GetHealthFunctionDictKey(Field("kod_swiadcz_wersja").AsString()));
     if (!Field("id_lek_prow").IsBlank())

@@ -49,6 +49,7 @@ private:
     // stay_form_layout.cpp
     ui::Element Layout();
     ui::Element AdmissionPage();
+    ui::Element ReferralGroup();
     ui::Element HospitalPage();
     ui::Element ProceduresPage();
     ui::Element RehabilitationPage();
@@ -61,6 +62,8 @@ private:
     void AdmissionDateChanged();
     void DischargeDateChanged();
     void AdmissionModeChosen();
+    /// Mode "4" ends with November 2010, when modes "5" and "7" begin.
+    void OfferAdmissionModes();
     void HospitalisationModeChanged();
     void DischargeModeChosen();
     void CellChanged();
@@ -90,6 +93,8 @@ private:
     void NewPosition();
     void DeletePosition();
     void LifeSavingChanged();
+    /// Multiplicity times weight times the tariffs (1 and 0 when not given).
+    static Decimal UnitsOf(const DataRow& row);
     Decimal UnitsTotal();
     Decimal MultiplicityTotal();
 

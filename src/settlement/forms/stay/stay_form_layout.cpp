@@ -93,27 +93,16 @@ Element TfRozlHospitalizacja::AdmissionPage()
     return Column{
         Row{Group{"Przyjęcie",
                   Column{Form{{"Data przyjęcia:", DateTime{"dt_od"}.Required()}},
-                         Group{" Tryb przyjęcia:  ",
-                               Radio{"tryb_przyj_skier_k", kAdmissionModes}
-                                   .Columns(2)
-                                   .As(admissionModes_)},
+                         Group{" Tryb przyjęcia:  ", Radio{"tryb_przyj_skier_k", kAdmissionModes}
+                                                         .Vertical()
+                                                         .As(admissionModes_)},
                          Check{"czy_decycja_sadu", "Na podstawie decyzji sądu"},
                          Form{{"Tryb hospitalizacji:", Combo{"tryb_hosp", "QOLT&TRYB_HOSP"}.Width(30)},
-                              {"Liczba dni:", Number{"liczba_dni"}.Width(6)}}}}
-                .Stretch()},
-        Group{"Skierowanie",
-              Form{{"Data skierowania:", Date{"dt_skier"}},
-                   {"Typ zleceniodawcy:", Combo{"typ_zlec", "QOLT&TYP_ZLEC"}.AllowEmpty().Width(30)},
-                   {"Instytucja zlecająca:", Lookup{"id_inst_kier", "QOLT&INSTYTUCJA"}.Width(40)},
-                   {"Lekarz zlecający:", Lookup{"id_lekarza_kier", "QOLT&PERSONEL"}.Width(40)},
-                   {"Kod res. VIII:", Row{Lookup{"jos_kier_kod_res8", "QOLT&KOD_RESORT8_SPEC_2"}.CodeOnly().Width(8),
-                                          "Kod res. VII:", Text{"jos_kier_kod_res7"}.Digits().MaxLength(4).Width(6),
-                                          Spacer{}}},
-                   {"Rozpoznanie:", Disease("rozpoznanie_skier")}}
-                  .ByColumns()},
+                              {"Liczba dni:", Number{"liczba_dni"}.Width(6)}}}},
+            ReferralGroup()},
         Group{"Wypis",
               Column{Form{{"Data wypisu:", DateTime{"dt_do"}}},
-                     Group{" Tryb wypisu ", Radio{"tryb_wypisu", kDischargeModes}.Columns(2)}
+                     Group{" Tryb wypisu ", Radio{"tryb_wypisu", kDischargeModes}.Columns(3)}
                          .EnabledWhen(discharged),
                      Form{{"Główna przyczyna wypisu:", Disease("przycz_wyp_gl")},
                           {"Przyczyny współistniejące:",
@@ -125,6 +114,20 @@ Element TfRozlHospitalizacja::AdmissionPage()
                          .EnabledWhen(death),
                      Check{"czy_eksport", "Czy eksport"}}},
     };
+}
+
+Element TfRozlHospitalizacja::ReferralGroup()
+{
+    return Group{"Skierowanie",
+              Form{{"Data skierowania:", Date{"dt_skier"}},
+                   {"Typ zleceniodawcy:", Combo{"typ_zlec", "QOLT&TYP_ZLEC"}.AllowEmpty().Width(30)},
+                   {"Instytucja zlecająca:", Lookup{"id_inst_kier", "QOLT&INSTYTUCJA"}.Width(40)},
+                   {"Lekarz zlecający:", Lookup{"id_lekarza_kier", "QOLT&PERSONEL"}.Width(40)},
+                   {"Kod res. VIII:", Row{Lookup{"jos_kier_kod_res8", "QOLT&KOD_RESORT8_SPEC_2"}.CodeOnly().Width(8),
+                                          "Kod res. VII:", Text{"jos_kier_kod_res7"}.Digits().MaxLength(4).Width(6),
+                                          Spacer{}}},
+                   {"Rozpoznanie:", Disease("rozpoznanie_skier")}}
+                  .ByColumns()};
 }
 
 Element TfRozlHospitalizacja::HospitalPage()
@@ -210,8 +213,8 @@ Element TfRozlHospitalizacja::RehabilitationPage()
              {"Skala ASIA:", Number{"reh_asia"}.Width(6)},
              {"Skala GMFCS:", Number{"reh_gmfcs"}.Width(6)}}
             .ByColumns(),
-        Grid{Col{"czy_wybrany", 4, " ", Tick{1, 0}}.Editable().Group("Ocena zaburzenia"),
-             Col{"grupowanie", 30, "Ocena zaburzenia"}.Group("Ocena zaburzenia"),
+        Grid{{"grupowanie", 40, "Ocena zaburzenia"},
+             Col{"czy_wybrany", 4, " ", Tick{1, 0}}.Editable(),
              {"nazwa", 50, "Nazwa"},
              Col{"stopien", 8, "Stopień"}.Editable()}
             .Source(dysfunctions_)
@@ -249,7 +252,6 @@ Element TfRozlHospitalizacja::PositionsPage()
                                .VisibleWhen([this] {
                                    return !IsNewStay() && HasFlow() && Flow().CanStart(kVerification);
                                });
-    const auto live = [](const DataRow& row) { return row["czy_usuniete"] != "1"; };
     return Column{
         Row{Button{add}, Button{open}, Button{remove}, Spacer{}, Button{jgp}, Button{card}, Button{verification}},
         Grid{{"idk_jos", 10, "Miejsce realizacji"},
@@ -259,8 +261,15 @@ Element TfRozlHospitalizacja::PositionsPage()
              {"kod_jedn", 12, "Kod świadczenia"},
              {"nazwa_prod_jedn", 24, "Nazwa świadczenia"},
              {"wyroznik", 8, "Wyróżnik"},
-             Col{"liczba_wyk_jedn", 10, "Liczba wyk.~jednostek"}.Format("0.####").Sum(live),
-             Col{"krotnosc", 8, "Krotność"}.Format("0.####").Sum(live),
+             Col{"liczba_wyk_jedn", 14, "Liczba wyk.~jednostek"}
+                 .Text([](const DataRow& row) { return FormatNumber(UnitsOf(row), "0.####"); })
+                 .Right()
+                 .Footer([this] {
+                 return "Suma: " + FormatNumber(UnitsTotal(), "0.####");
+             }),
+             Col{"krotnosc", 12, "Krotność"}.Format("0.####").Footer([this] {
+                 return "Suma: " + FormatNumber(MultiplicityTotal(), "0.####");
+             }),
              {"data_od", 10, "Data od"},
              {"data_do", 10, "Data do"},
              {"miesiac", 10, "Miesiąc~sprawozdawczy"},

@@ -10,6 +10,15 @@
 
 using namespace TPF_RozlNfz_FunDod;
 
+Decimal TfRozlHospitalizacja::UnitsOf(const DataRow& row)
+{
+    const auto valueOr = [](const Variant& value, int fallback) {
+        return value.IsNull() ? Decimal(fallback) : value.AsDecimal();
+    };
+    return row["krotnosc"].AsDecimal() * valueOr(row["waga_efekt"], 1) *
+           (valueOr(row["taryfa"], 1) + valueOr(row["taryfa_dod"], 0));
+}
+
 void TfRozlHospitalizacja::NewPosition()
 {
     Refuse(Field("dt_od").IsBlank(), "dt_od", "Brak daty rozpoczęcia hospitalizacji.");
@@ -94,4 +103,17 @@ void TfRozlHospitalizacja::GroupJgp()
     }
     if (!message.isEmpty())
         TMessageBox::Info(message);
+}
+
+/// Over the positions that are not deleted; correction rows count.
+Decimal TfRozlHospitalizacja::UnitsTotal()
+{
+    return positions_.Sum([](const DataRow& row) { return row["czy_usuniete"] == "1" ? Decimal() : UnitsOf(row); });
+}
+
+Decimal TfRozlHospitalizacja::MultiplicityTotal()
+{
+    return positions_.Sum([](const DataRow& row) {
+        return row["czy_usuniete"] == "1" ? Decimal() : row["krotnosc"].AsDecimal();
+    });
 }

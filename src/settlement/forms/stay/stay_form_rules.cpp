@@ -83,6 +83,11 @@ void TfRozlHospitalizacja::DischargeDateChanged()
         TRNFun::UnmapAdmissionModeForDate(Field("tryb_przyj_skier_k").AsString(), ReferenceDate().date());
     if (Field("dt_do").IsBlank())
         Field("tryb_wypisu").Clear();
+    OfferAdmissionModes();
+}
+
+void TfRozlHospitalizacja::OfferAdmissionModes()
+{
     if (admissionModes_)
         for (int index = 0; index < 9; ++index)
             admissionModes_->Button(index).setEnabled(AdmissionItemOffered(QString::number(index + 2)));
