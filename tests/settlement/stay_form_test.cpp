@@ -41,6 +41,23 @@ protected:
         return stay;
     }
 
+    /// A discharged stay with all that its accept asks.
+    static int CompleteStay(const char* from, const char* to)
+    {
+        const int stay = StoredStay(1, from);
+        db::Execute("UPDATE opieka SET dt_do = :1, id_lek_prow = get_dbap_user(), kod_swiadcz = '01', "
+                    "kod_swiadcz_wersja = '2', tryb_przyj_skier = '6' WHERE id_opi = :0",
+                    stay, to);
+        db::Execute(R"(
+            INSERT INTO chor_rozp (id_opi, id_elecz, znacz_chor, kod_ch) VALUES (:0, 'ROWYP', 'ZAS', 'I50.0'),
+                   (:0, 'ROKON', 'ZAS', 'I21.0'), (:0, 'ROWST', 'ZAS', 'I21.0'))",
+                    stay);
+        db::Execute("UPDATE hospitalizacja SET tryb_wypisu = '1', kod_jedn_kalk_pzh = '1.1', typ_swiadcz_pzh = '2' "
+                    "WHERE id_opi = :0",
+                    stay);
+        return stay;
+    }
+
     static DrivenForm<Form> OpenStay(const Variant& stay)
     {
         return OpenForm<Form>({.keys = {kAnna, stay}, .start = stay.IsNull() ? Op::New : Op::Refresh,
@@ -207,17 +224,7 @@ TEST_F(StayForm, TheGroupersAnswerGivesOneProductOrSaysWhyNot)
 
 TEST_F(StayForm, ProceduresOutsideTheShownYearAreCheckedToo)
 {
-    const int stay = StoredStay(1, "2011-12-28 08:00");
-    db::Execute("UPDATE opieka SET dt_do = '2012-01-03 10:00', id_lek_prow = get_dbap_user(), kod_swiadcz = '01', "
-                "kod_swiadcz_wersja = '2', tryb_przyj_skier = '6' WHERE id_opi = :0",
-                stay);
-    db::Execute(R"(
-        INSERT INTO chor_rozp (id_opi, id_elecz, znacz_chor, kod_ch) VALUES (:0, 'ROWYP', 'ZAS', 'I50.0'),
-               (:0, 'ROKON', 'ZAS', 'I21.0'), (:0, 'ROWST', 'ZAS', 'I21.0'))",
-                stay);
-    db::Execute("UPDATE hospitalizacja SET tryb_wypisu = '1', kod_jedn_kalk_pzh = '1.1', typ_swiadcz_pzh = '2' "
-                "WHERE id_opi = :0",
-                stay);
+    const int stay = CompleteStay("2011-12-28 08:00", "2012-01-03 10:00");
     db::Execute(R"(
         INSERT INTO procedury (id_opi, kod_proc, klasyf_proc, krotnosc, dt_wykon, dt_zakoncz)
         VALUES (:0, '89.00', 'ICD9', 1, '2011-12-29 10:00', '2011-12-29 11:00'),
@@ -246,6 +253,50 @@ TEST_F(StayForm, TheLifeSavingFlagReachesThePositionsAsTOrN)
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\"", Answer::Yes);
     form->Field("czy_rat_zycie") = false;
     EXPECT_EQ(form->PositionsDataset()["czy_rat_zycie"].AsString(), "N");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StayForm, ProceduresFromTheDictionaryTakeTheStaysDaysAndDysfunctionsTheirDegree)
+{
+    WriteSetting("SYSTEM.WYLICZ_KROTNOSC", 'X', "1");
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    TDictItem counted{.code = "89.01"};
+    counted.descr = "2";
+    TDictItem dated{.code = "89.02"};
+    dated.date = QDate(2012, 3, 2);
+    form->AddProcedures({{.code = "89.00"}, counted, dated});
+    Dataset& procedures = form->ProceduresDataset();
+    ASSERT_EQ(procedures.RowCount(), 3);
+    const auto row = [&](int index) {
+        const DataRow at = procedures.RowAt(index);
+        return QString("%1 %2 %3").arg(at["kod_proc"].AsString(), at["krotnosc"].AsString(),
+                                       at["dt_wykon"].AsDate().toString("dd"));
+    };
+    // Without a date of its own a procedure lasts the stay: four days.
+    EXPECT_EQ(row(0), "89.00 4 01");
+    EXPECT_EQ(row(1), "89.01 2 01");
+    EXPECT_EQ(row(2), "89.02 1 02");
+    // With the year picker empty every procedure is shown, whatever the month.
+    form->FilterProcedures("", "5");
+    EXPECT_EQ(procedures.RowCount(), 3);
+
+    Dataset& dysfunctions = form->DysfunctionsDataset();
+    ASSERT_TRUE(dysfunctions.Locate("kod", "1"));
+    dysfunctions.Edit();
+    dysfunctions["stopien"] = 2;
+    EXPECT_EQ(dysfunctions["czy_wybrany"].AsInt(), 1);
+    dysfunctions["czy_wybrany"] = 0;
+    EXPECT_TRUE(dysfunctions["stopien"].IsBlank());
+    dysfunctions["czy_wybrany"] = 1;
+    dysfunctions["stopien"] = 5;
+    dysfunctions.Post();
+    ExpectMessage("Stopień dysfunkcji musi być liczbą  zakresu 1-4.");
+    form.Press("F9");
 }
 
 } // namespace

@@ -190,6 +190,7 @@ void TfRozlHospitalizacja::IntActInitiateExecute()
     computeMultiplicity_ = kComputeMultiplicity();
     Input("edycja_icd9") = TPF_SysAdmin_FunDod::GetProcedureClassification();
     Input("proc_rok").Clear();
+    Input("typ_inst") = "QOLT&INST_KOD_SWIADCZ";
     Input("proc_miesiac").Clear();
     if (const auto patient = db::FirstRow(R"sql(
             SELECT substr(nazwisko || ' ' || imiona, 1, 150) AS pac_nii, plec, pesel, status_nr_pesel, data_ur
@@ -212,6 +213,8 @@ void TfRozlHospitalizacja::Opened()
     lastMainBook_ = Field("idk_ks_glo").AsString();
     SetCellPickerPeriod();
     OfferAdmissionModes();
+    ChooseDoctorIdKind(DoctorRole::Orderer);
+    ChooseDoctorIdKind(DoctorRole::Performer);
     if (serviceCode_)
         serviceCode_->SetDictId(GetHealthFunctionDictKey(Field("kod_swiadcz_wersja").AsString()));
     if (!Field("id_lek_prow").IsBlank())
@@ -295,6 +298,10 @@ void TfRozlHospitalizacja::InitNewRecord()
             Field("id_lek_prow") = *user;
     lastMainBook_.clear();
     queueEntries_.clear();
+    Input("typ_zlecajacego") = "NRP";
+    Input("typ_realizujacego") = "NRP";
+    ShowDoctorBy(DoctorRole::Orderer);
+    ShowDoctorBy(DoctorRole::Performer);
 }
 
 /// The defaults for new positions come from the performing doctor; a new stay also takes his ward and service.
@@ -323,6 +330,8 @@ void TfRozlHospitalizacja::AfterAccept()
 void TfRozlHospitalizacja::ActCancelExecute()
 {
     TfABFDSetsDlg::ActCancelExecute();
+    ChooseDoctorIdKind(DoctorRole::Orderer);
+    ChooseDoctorIdKind(DoctorRole::Performer);
     if (IsNewStay() && HasFlow() && Flow().ActivityOf(*this))
         Flow().FinishActivity(TStructuredData("id_opi", Variant::Null()));
 }

@@ -70,6 +70,11 @@ private:
     void MainBookChanged();
     void PerformerChanged();
     void OrdererChanged();
+    enum class DoctorRole { Orderer, Performer };
+    /// The kind of identifier by which the doctor is shown: his licence number, else his PESEL, else his id.
+    void ChooseDoctorIdKind(DoctorRole role);
+    /// The picker shows the same doctor by the chosen kind of identifier.
+    void ShowDoctorBy(DoctorRole role);
     void CouponChanged();
     void ServiceVersionChanged();
     void ProcedureChanged(::Field* field);
@@ -124,6 +129,9 @@ private:
     bool quiet_ = false;
     RadioGroup* admissionModes_ = nullptr;
     DictBinding* cellPicker_ = nullptr;
+    DictBinding* institutionPicker_ = nullptr;
+    DictBinding* ordererPicker_ = nullptr;
+    DictBinding* performerPicker_ = nullptr;
     DictBinding* procedureCode_ = nullptr;
     DictBinding* serviceCode_ = nullptr;
 };

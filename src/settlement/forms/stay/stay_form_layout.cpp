@@ -44,6 +44,16 @@ const ListItems kDischargeModes = {
 
 constexpr const char* kDiseases = "QOLT&KOD_CHOR^ICD10";
 
+/// By what the ordering institution is picked; the values are its dictionaries.
+const ListItems kInstitutionKinds = {
+    {"Kod świadcz.", "QOLT&INST_KOD_SWIADCZ"},
+    {"REGON", "QOLT&INST_REGON"},
+    {"NIP", "QOLT&INST_NIP"},
+    {"ID.", "QOLT&INSTYTUCJA"},
+};
+
+const ListItems kDoctorIdKinds = {{"Nr prawa", "NRP"}, {"PESEL", "PESEL"}, {"ID", "ID"}};
+
 /// A typed "," in a diagnosis is the point of its code.
 bool CommaIsPoint(QKeyEvent& key)
 {
@@ -121,8 +131,17 @@ Element TfRozlHospitalizacja::ReferralGroup()
     return Group{"Skierowanie",
               Form{{"Data skierowania:", Date{"dt_skier"}},
                    {"Typ zleceniodawcy:", Combo{"typ_zlec", "QOLT&TYP_ZLEC"}.AllowEmpty().Width(30)},
-                   {"Instytucja zlecająca:", Lookup{"id_inst_kier", "QOLT&INSTYTUCJA"}.Width(40)},
-                   {"Lekarz zlecający:", Lookup{"id_lekarza_kier", "QOLT&PERSONEL"}.Width(40)},
+                   {"Instytucja zlecająca:",
+                    Row{Choice{"typ_inst", kInstitutionKinds}.Source(Inputs()).Width(12).OnChange([this] {
+                            if (institutionPicker_)
+                                institutionPicker_->SetDictId(Input("typ_inst").AsString());
+                        }),
+                        Lookup{"id_inst_kier", "QOLT&INST_KOD_SWIADCZ"}.Width(32).As(institutionPicker_)}},
+                   {"Lekarz zlecający:",
+                    Row{Choice{"typ_zlecajacego", kDoctorIdKinds}.Source(Inputs()).Width(10).OnChange([this] {
+                            ShowDoctorBy(DoctorRole::Orderer);
+                        }),
+                        Lookup{"id_lekarza_kier", "QOLT&PERSONEL"}.Width(32).As(ordererPicker_)}},
                    {"Kod res. VIII:", Row{Lookup{"jos_kier_kod_res8", "QOLT&KOD_RESORT8_SPEC_2"}.CodeOnly().Width(8),
                                           "Kod res. VII:", Text{"jos_kier_kod_res7"}.Digits().MaxLength(4).Width(6),
                                           Spacer{}}},
@@ -143,7 +162,11 @@ Element TfRozlHospitalizacja::HospitalPage()
                    {"Komórka realizująca:", Lookup{"idk_jos", "QOLT&JOS"}.Width(40).As(cellPicker_).ReadOnlyWhen([this] {
                         return !positions_.IsEmpty();
                     })},
-                   {"Lekarz realizujący:", Lookup{"id_lek_prow", "QOLT&UZYTK^PERS"}.Width(40)},
+                   {"Lekarz realizujący:",
+                    Row{Choice{"typ_realizujacego", kDoctorIdKinds}.Source(Inputs()).Width(10).OnChange([this] {
+                            ShowDoctorBy(DoctorRole::Performer);
+                        }),
+                        Lookup{"id_lek_prow", "QOLT&UZYTK^PERS"}.Width(32).As(performerPicker_), Spacer{}}},
                    {"Kod świadczenia:",
                     Row{Combo{"kod_swiadcz_wersja", "QOLT&FUN_OCH_ZDR_WERSJA"}.Width(14).OnChange([this] {
                             ServiceVersionChanged();

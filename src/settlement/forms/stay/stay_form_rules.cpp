@@ -162,7 +162,10 @@ void TfRozlHospitalizacja::MainBookChanged()
 
 void TfRozlHospitalizacja::PerformerChanged()
 {
-    if (quiet_ || Field("id_lek_prow").IsBlank())
+    if (quiet_)
+        return;
+    ChooseDoctorIdKind(DoctorRole::Performer);
+    if (Field("id_lek_prow").IsBlank())
         return;
     LoadPerformerDefaults(IsNewStay() && dsetMain.State() == DatasetState::Insert);
 }
@@ -170,7 +173,10 @@ void TfRozlHospitalizacja::PerformerChanged()
 /// The ordering doctor brings his usual orderer, institution and resort codes.
 void TfRozlHospitalizacja::OrdererChanged()
 {
-    if (quiet_ || !dsetMain.Editing() || Field("id_lekarza_kier").AsInt() == 0)
+    if (quiet_)
+        return;
+    ChooseDoctorIdKind(DoctorRole::Orderer);
+    if (!dsetMain.Editing() || Field("id_lekarza_kier").AsInt() == 0)
         return;
     const TParDomPers orderer = TPF_SysAdmin_FunDod::LoadStaffDefaults(Field("id_lekarza_kier").AsInt());
     const auto offer = [this](const char* field, const QString& value) {
@@ -316,4 +322,32 @@ void TfRozlHospitalizacja::DysfunctionChanged(::Field& field)
         dysfunctions_["czy_wybrany"] = 1;
     else if (field.Name() == u"czy_wybrany" && field.AsInt() != 1 && dysfunctions_["stopien"].AsInt() > 0)
         dysfunctions_["stopien"].Clear();
+}
+
+void TfRozlHospitalizacja::ChooseDoctorIdKind(DoctorRole role)
+{
+    const bool orderer = role == DoctorRole::Orderer;
+    const ::Field& doctor = Field(orderer ? "id_lekarza_kier" : "id_lek_prow");
+    ::Field& kind = Input(orderer ? "typ_zlecajacego" : "typ_realizujacego");
+    if (doctor.IsBlank()) {
+        kind.Clear();
+        return ShowDoctorBy(role);
+    }
+    const auto row = orderer ? db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE id_lekarza = :0)sql",
+                                            doctor.AsInt())
+                             : db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE kod_uz_dbap = :0)sql",
+                                            doctor.AsInt());
+    kind = row && !(*row)["nr_prawa_zawodu"].IsBlank() ? "NRP" : row && !(*row)["pesel"].IsBlank() ? "PESEL" : "ID";
+    ShowDoctorBy(role);
+}
+
+void TfRozlHospitalizacja::ShowDoctorBy(DoctorRole role)
+{
+    const bool orderer = role == DoctorRole::Orderer;
+    DictBinding* picker = orderer ? ordererPicker_ : performerPicker_;
+    const QString kind = Input(orderer ? "typ_zlecajacego" : "typ_realizujacego").AsString();
+    if (!picker || kind.isEmpty())
+        return;
+    const QString base = orderer ? "QOLT&PERSONEL" : "QOLT&UZYTK^PERS";
+    picker->SetDictId(kind == u"ID" ? base : base + "_" + kind);
 }
