@@ -310,14 +310,17 @@ void TfRozlHospitalizacja::LoadPerformerDefaults(bool ofNewStay)
     positionDefaults_ = TPF_SysAdmin_FunDod::LoadUserStaffDefaults(Field("id_lek_prow").AsInt());
     if (!ofNewStay)
         return;
-    const auto offer = [this](const char* field, const QString& value) {
+    Offer({{"idk_jos", positionDefaults_.Jos},
+           {"kod_swiadcz", positionDefaults_.KodSwiadcz},
+           {"kod_swiadcz_podtyp", positionDefaults_.PodtypSwiadcz},
+           {"typ_swiadcz_pzh", positionDefaults_.TypSwiadczHosp}});
+}
+
+void TfRozlHospitalizacja::Offer(const std::vector<std::pair<const char*, QString>>& values)
+{
+    for (const auto& [field, value] : values)
         if (!value.isEmpty())
             Field(field) = value;
-    };
-    offer("idk_jos", positionDefaults_.Jos);
-    offer("kod_swiadcz", positionDefaults_.KodSwiadcz);
-    offer("kod_swiadcz_podtyp", positionDefaults_.PodtypSwiadcz);
-    offer("typ_swiadcz_pzh", positionDefaults_.TypSwiadczHosp);
 }
 
 void TfRozlHospitalizacja::AfterAccept()

@@ -45,6 +45,8 @@ private:
     bool IsNewStay() const { return GetKeyValue(1).IsBlank(); }
     QDateTime ReferenceDate() const;
     void LoadPerformerDefaults(bool ofNewStay);
+    /// Each value that is not empty goes into its field.
+    void Offer(const std::vector<std::pair<const char*, QString>>& values);
 
     // stay_form_layout.cpp
     ui::Element Layout();

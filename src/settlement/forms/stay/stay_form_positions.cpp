@@ -6,6 +6,7 @@
 #include "grouper/logic/request_builder.h"
 #include "settlement/forms/stay/stay_form.h"
 #include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/positions/life_saving.h"
 #include "settlement/logic/stays/stay_writes.h"
 
 using namespace TPF_RozlNfz_FunDod;
@@ -44,18 +45,7 @@ void TfRozlHospitalizacja::LifeSavingChanged()
                                "rozliczeniach.\r\nCzy chcesz kontynuować?",
                                {}, Message::Icon::Warning))
         return;
-    const QString flag = Field("czy_rat_zycie").AsBool() ? "T" : "N";
-    const Bookmark current = positions_.GetBookmark();
-    for (int index = 0; index < positions_.RowCount(); ++index) {
-        positions_.MoveTo(index);
-        const QString status = positions_["v_status"].AsString();
-        if (status != u"61" && status != u"62") {
-            positions_.Edit();
-            positions_["czy_rat_zycie"] = flag;
-            positions_.Post();
-        }
-    }
-    positions_.GotoBookmark(current);
+    CarryLifeSavingFlag(positions_, Field("czy_rat_zycie").AsBool());
 }
 
 void TfRozlHospitalizacja::GroupJgp()

@@ -179,14 +179,10 @@ void TfRozlHospitalizacja::OrdererChanged()
     if (!dsetMain.Editing() || Field("id_lekarza_kier").AsInt() == 0)
         return;
     const TParDomPers orderer = TPF_SysAdmin_FunDod::LoadStaffDefaults(Field("id_lekarza_kier").AsInt());
-    const auto offer = [this](const char* field, const QString& value) {
-        if (!value.isEmpty())
-            Field(field) = value;
-    };
-    offer("typ_zlec", orderer.TypZleceniodawcy);
-    offer("id_inst_kier", orderer.InstZlec);
-    offer("jos_kier_kod_res7", orderer.KodRes7);
-    offer("jos_kier_kod_res8", orderer.KodRes8);
+    Offer({{"typ_zlec", orderer.TypZleceniodawcy},
+           {"id_inst_kier", orderer.InstZlec},
+           {"jos_kier_kod_res7", orderer.KodRes7},
+           {"jos_kier_kod_res8", orderer.KodRes8}});
 }
 
 void TfRozlHospitalizacja::CouponChanged()
