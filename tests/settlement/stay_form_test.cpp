@@ -300,3 +300,50 @@ TEST_F(StayForm, ProceduresFromTheDictionaryTakeTheStaysDaysAndDysfunctionsTheir
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StayForm, ACouponIsAskedOnlyWhereStaysCarryThePayersCoupons)
+{
+    const struct {
+        const char* authorization;
+        const char* stayCoupon;
+        const char* first;
+    } cases[] = {
+        {"2", "1", "Brak identyfikatora świadczenia."},
+        {"1", "1", "Brak identyfikatora świadczenia."},
+        {"3", "1", "Brak daty rozpoczęcia hospitalizacji."},
+        {"2", "0", "Brak daty rozpoczęcia hospitalizacji."},
+    };
+    for (const auto& [authorization, stayCoupon, first] : cases) {
+        WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', authorization);
+        WriteSetting("ORGANIZACJA.WALID\\WYM\\KUPON_HOSP", 'X', stayCoupon);
+        auto form = OpenStay(Variant::Null());
+        ExpectMessage(first);
+        form.Press("F9");
+    }
+}
+
+TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)
+{
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    Dataset& positions = form->PositionsDataset();
+    for (const char* basis : {"UE", "U"}) {
+        positions.Insert();
+        positions.Set({{"idk_jos", "POR1"}, {"umowa_nr", "U-NEW"}, {"kod_prod", "P1"}, {"wyroznik", 1},
+                       {"kod_jedn", "J1"}, {"czy_eksport", "1"}, {"krotnosc", 1}, {"krotn_fakt", 1},
+                       {"podst_ubezp", basis}, {"data_od", QDate(2012, 3, 2)}, {"data_do", QDate(2012, 3, 2)}});
+        positions.Post();
+    }
+    ExpectMessage("Istnieją nieskorygowane pozycje rozliczeniowe na różnych podstawach ubezpieczenia");
+    form.Press("F9");
+    // Without the position of the union, the other one stands alone.
+    ASSERT_TRUE(positions.Locate("podst_ubezp", "UE"));
+    positions.Delete();
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT podst_ubezp FROM ps_rozliczenia WHERE id_opi = :0", stay), "U");
+}
+
+} // namespace

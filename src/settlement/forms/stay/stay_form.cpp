@@ -213,6 +213,9 @@ void TfRozlHospitalizacja::Opened()
     lastMainBook_ = Field("idk_ks_glo").AsString();
     SetCellPickerPeriod();
     OfferAdmissionModes();
+    // The patient's empty coupons, and the stay's own.
+    if (couponPicker_ && couponRequired_ && !Field("kupon_rum_nr").IsBlank())
+        couponPicker_->InsertItem({.code = Field("kupon_rum_nr").AsString(), .name = Field("kupon_rum_nr").AsString()});
     ChooseDoctorIdKind(DoctorRole::Orderer);
     ChooseDoctorIdKind(DoctorRole::Performer);
     if (serviceCode_)

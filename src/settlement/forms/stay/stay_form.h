@@ -130,6 +130,7 @@ private:
     /// While the form itself fills the stay, its change rules keep still.
     bool quiet_ = false;
     RadioGroup* admissionModes_ = nullptr;
+    DictBinding* couponPicker_ = nullptr;
     DictBinding* cellPicker_ = nullptr;
     DictBinding* institutionPicker_ = nullptr;
     DictBinding* ordererPicker_ = nullptr;

@@ -79,6 +79,7 @@ Element TfRozlHospitalizacja::Layout()
         Form{{"Nr kuponu:", Combo{"kupon_rum_nr", "QOLT&KUPON_PUSTY_PAC"}
                                 .Params({}, {}, GetKeyValue(0).AsString())
                                 .AllowEmpty()
+                                .As(couponPicker_)
                                 .Width(24)
                                 .Required()
                                 .ReadOnlyWhen([this] {
@@ -318,12 +319,22 @@ Element TfRozlHospitalizacja::PositionsPage()
 
 Element TfRozlHospitalizacja::PassesPage()
 {
+    // The grid takes no new row by itself: a new pass starts as the next number from its day of the stay.
+    Action& add = AddAction("&Dodaj", [this] {
+                      int number = 0;
+                      for (int index = 0; index < passes_.RowCount(); ++index)
+                          number = std::max(number, passes_.RowAt(index)["nr_przepustki"].AsInt());
+                      passes_.Append();
+                      passes_["nr_przepustki"] = number + 1;
+                  })
+                      .Named("Dodaj przepustkę")
+                      .Icon("list-add");
     Action& remove = AddAction("&Usuń", [this] { passes_.Delete(); })
                          .Named("Usuń przepustkę")
                          .Icon("list-remove")
                          .EnabledWhen([this] { return !passes_.IsEmpty(); });
     return Column{
-        Row{Spacer{}, Button{remove}},
+        Row{Spacer{}, Button{add}, Button{remove}},
         Grid{Col{"nr_przepustki", 12, "Numer przepustki"}.Editable(),
              Col{"data_od", 17, "Data rozpoczęcia"}.Format("yyyy-mm-dd hh:nn").Editable(),
              Col{"data_do", 17, "Data zakończenia"}.Format("yyyy-mm-dd hh:nn").Editable()}
