@@ -154,6 +154,15 @@ TEST_F(StayForm, DeletingNeedsTheRightAndReleasesOnlyANumberThatIsReallyFreed)
     // The last number of the book is not put back; a deleted earlier one is.
     EXPECT_EQ(Stays::DeleteStay(second), Stays::StayDeletion::Deleted);
     EXPECT_EQ(TKsiega::GetNextNumber("KG1", 2012), 2);
+    EXPECT_EQ(RowsText("SELECT count(*) FROM wolny_num_ks"), "0");
+    const int third = StoredStay(2, "2012-02-20 08:00");
+    StoredStay(3, "2012-02-25 08:00");
+    Rights().Load({{Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
+    auto form = OpenStay(third);
+    ExpectMessage("Na pewno skasować?");
+    form->ActDelete.Execute();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_opi = :0", third), "0");
+    EXPECT_EQ(TKsiega::GetNextNumber("KG1", 2012), 2);
 }
 
 TEST_F(StayForm, AStayMovedToAnotherBookOrYearDrawsANumberFreeThere)

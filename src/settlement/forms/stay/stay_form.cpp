@@ -41,6 +41,7 @@ void TfRozlHospitalizacja::Build()
             SetKeyValue(1, Field("id_opi").Value());
         });
     };
+    datamgrMain.onDeleteData = [this] { DeleteStay(); };
     datamgrMain.onOpenData = [this] {
         datamgrMain.DoOpenData();
         Opened();

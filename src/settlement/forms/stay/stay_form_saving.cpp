@@ -46,7 +46,6 @@ void TfRozlHospitalizacja::ActDeleteExecute()
         TMessageBox::Error("Nie można usunąć hospitalizacji posiadającej aktywne pozycje rozliczeniowe.");
         return;
     }
-    datamgrMain.onDeleteData = [this] { DeleteStay(); };
     TfABFDSetsDlg::ActDeleteExecute();
 }
 
