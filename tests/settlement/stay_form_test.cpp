@@ -356,3 +356,94 @@ TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)
 }
 
 } // namespace
+
+namespace {
+
+/// A pass of the stay as the user types it.
+void AddPass(Form& form, int number, const QDateTime& from, const QDateTime& to)
+{
+    Dataset& passes = form.PassesDataset();
+    passes.Append();
+    passes.Set({{"nr_przepustki", number > 0 ? Variant(number) : Variant::Null()}, {"data_od", from}, {"data_do", to}});
+    passes.Post();
+}
+
+TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
+{
+    const QDateTime day2({2012, 3, 2}, {9, 0}), day3({2012, 3, 3}, {9, 0});
+    const struct {
+        const char* message;
+        std::function<void(Form&)> change;
+    } cases[] = {
+        {"Data rozpoczęcia hospitalizacji nie może być datą w przyszłości.",
+         [](Form& form) { form.Field("dt_od") = QDateTime::currentDateTime().addDays(1); }},
+        {"Data zakończenia hospitalizacji nie może być mniejsza od daty rozpoczęcia.",
+         [](Form& form) { form.Field("dt_do") = QDateTime({2012, 2, 28}, {8, 0}); }},
+        {"Brak daty skierowania.", [](Form& form) { form.Field("typ_zlec") = "S"; }},
+        {"Niezgodność uprawnienia z płcią pacjenta.",
+         [](Form& form) {
+             form.Field("uprawnienia_po") = "31C";
+             form.Field("plec") = "M";
+         }},
+        // Anna is 62: the entitlement of a child is not hers.
+        {"Niezgodność uprawnienia z wiekiem pacjenta.", [](Form& form) { form.Field("uprawnienia_po") = "31D"; }},
+        {"Zduplikowane kody chorób w rozpoznaniu zasadniczym.",
+         [](Form& form) { form.Field("chor_wspol_2") = "I21.0"; }},
+        {"Brak numeru przepustki.", [&](Form& form) { AddPass(form, 0, day2, day3); }},
+        {"Numery przepustek nie mogą się powtarzać w jednej hospitalizacji.",
+         [&](Form& form) {
+             AddPass(form, 1, day2, day2.addSecs(3600));
+             AddPass(form, 1, day3, day3.addSecs(3600));
+         }},
+        {"Okresy udzielenia przepustek nie mogą się nakładać",
+         [&](Form& form) {
+             AddPass(form, 1, day2, day3);
+             AddPass(form, 2, day2.addSecs(3600), day3.addSecs(3600));
+         }},
+        // The discharge was at 10:00: a pass until 11:00 that day leaves the stay, though a procedure would not.
+        {"Zakres dat przepustki wykracza poza poza okres hospitalizacji.",
+         [&](Form& form) { AddPass(form, 1, day3, QDateTime({2012, 3, 4}, {11, 0})); }},
+    };
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    db::Execute("UPDATE pacjent SET plec = 'K', data_ur = '1950-01-01' WHERE id_pac = 1");
+    AllowMessage("Czy chcesz uzupełnić rok księgi głównej", Answer::No);
+    for (const auto& [message, change] : cases) {
+        auto form = OpenStay(stay);
+        form->datamgrMain.EditData();
+        change(*form);
+        ExpectMessage(message);
+        form.Press("F9");
+        AllowMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    }
+    // A procedure late on the day of discharge is still within the stay.
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form->AddProcedures({{.code = "89.00"}});
+    form->ProceduresDataset().Edit();
+    form->ProceduresDataset()["dt_wykon"] = QDateTime({2012, 3, 4}, {23, 0});
+    form->ProceduresDataset()["dt_zakoncz"] = QDateTime({2012, 3, 4}, {23, 30});
+    form->ProceduresDataset().Post();
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT kod_proc FROM procedury WHERE id_opi = :0", stay), "89.00");
+}
+
+TEST_F(StayForm, DoctorsAreShownByTheirLicenceElseTheirPeselElseTheirId)
+{
+    const int stay = StoredStay(1);
+    const struct {
+        const char* licence;
+        const char* pesel;
+        const char* kind;
+    } cases[] = {{"1234567", "50010112345", "Nr prawa"}, {"", "50010112345", "PESEL"}, {"", "", "ID"}};
+    for (const auto& [licence, pesel, kind] : cases) {
+        const int doctor = db::Scalar<int>(
+            "INSERT INTO lekarz (nazwisko, imie, nr_prawa_zawodu, pesel) VALUES ('Lis', 'Jan', NULLIF(:0, ''), "
+            "NULLIF(:1, '')) RETURNING id_lekarza",
+            licence, pesel);
+        db::Execute("UPDATE opieka SET id_lekarza_kier = :1 WHERE id_opi = :0", stay, doctor);
+        auto form = OpenStay(stay);
+        EXPECT_EQ(form.Read("Lekarz zlecający:"), kind);
+    }
+}
+
+} // namespace
