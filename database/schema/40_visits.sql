@@ -257,6 +257,29 @@ CREATE TABLE chor_rozp (
     FOREIGN KEY (klasyf_ch, kod_ch) REFERENCES kod_choroby ON UPDATE CASCADE
 );
 
+-- The coded diagnoses of a hospital stay, one column for each marker and element that its form shows.
+CREATE VIEW v_stay_diagnoses AS
+SELECT id_opi,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'ZAS' AND id_elecz = 'ROSKI') AS varchar(10)) AS rozpoznanie_skier,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'ZAS' AND id_elecz = 'ROZGO') AS varchar(10)) AS przycz_zgonu_gl,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'ZAS' AND id_elecz = 'ROSEK') AS varchar(10)) AS rozpoznanie_sekc,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'ZAS' AND id_elecz = 'ROWYP') AS varchar(10)) AS przycz_wyp_gl,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS1' AND id_elecz = 'ROWYP') AS varchar(10)) AS przycz_wyp_wsp1,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS2' AND id_elecz = 'ROWYP') AS varchar(10)) AS przycz_wyp_wsp2,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS3' AND id_elecz = 'ROWYP') AS varchar(10)) AS przycz_wyp_wsp3,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS4' AND id_elecz = 'ROWYP') AS varchar(10)) AS przycz_wyp_wsp4,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS5' AND id_elecz = 'ROWYP') AS varchar(10)) AS przycz_wyp_wsp5,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'ZAS' AND id_elecz = 'ROWST') AS varchar(10)) AS rozp_wstepne_sk,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'DOD' AND id_elecz = 'ROWST') AS varchar(10)) AS rozp_wstepne_dod,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'ZAS' AND id_elecz = 'ROKON') AS varchar(10)) AS chor_zas_sk,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'VXY' AND id_elecz = 'ROKON') AS varchar(10)) AS chor_zas_vy,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'DOD' AND id_elecz = 'ROKON') AS varchar(10)) AS chor_zas_dod,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS1' AND id_elecz = 'ROKON') AS varchar(10)) AS chor_wspol_1,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS2' AND id_elecz = 'ROKON') AS varchar(10)) AS chor_wspol_2,
+       CAST(max(kod_ch) FILTER (WHERE znacz_chor = 'WS3' AND id_elecz = 'ROKON') AS varchar(10)) AS chor_wspol_3
+  FROM chor_rozp
+ GROUP BY id_opi;
+
 -- What the doctor wrote down.
 CREATE TABLE wyniki_wizyta (
     id_opi             integer PRIMARY KEY REFERENCES opieka ON DELETE CASCADE,

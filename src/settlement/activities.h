@@ -12,6 +12,7 @@ Activities VisitFormActivities();
 Activities SettlementBrowseActivities();
 Activities PayerBillActivities();
 Activities SettlementToolActivities();
+Activities StayFormActivities();
 
 /// Opens the form with the settlement year, as it is when the activity runs, for key 0.
 template <class Role>

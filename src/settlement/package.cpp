@@ -15,6 +15,7 @@ void TPF_RozlNFZ(Program& program)
     program.Add(SettlementBrowseActivities());
     program.Add(PayerBillActivities());
     program.Add(SettlementToolActivities());
+    program.Add(StayFormActivities());
     program.AtLogon(AttachSettlementDictionaries);
     program.AtLogon(AttachPsychSessionDictionary);
 }

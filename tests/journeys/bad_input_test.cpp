@@ -87,6 +87,9 @@ void PrintTo(const Step& step, std::ostream* out)
 /// named by their paths in the selection, or none.
 const std::map<int, const char*> kStartedInCode = {
     {1201, nullptr},
+    {1511, R"(SELECT id_pac AS "pacjent/id_pac" FROM opieka WHERE r_wizyty = 'H' ORDER BY id_opi LIMIT 1)"},
+    {1513, R"(SELECT r_wizyty AS "opieka/r_wizyty", id_opi AS "opieka/id_opi", id_pac AS "pacjent/id_pac" FROM opieka
+               WHERE r_wizyty = 'H' ORDER BY id_opi LIMIT 1)"},
     {1522, R"(SELECT id_wydarzenia AS "ter_wydarzenie/id_wydarzenia", id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
                WHERE id_pac IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
     {1523, nullptr},

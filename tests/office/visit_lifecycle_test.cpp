@@ -129,7 +129,9 @@ TEST_F(VisitLife, AHospitalStayNeedsAMainBookAndIsNumberedInTheYearOfItsStart)
     db::Execute("UPDATE ksiega SET k_typu_ks = 'GLO' WHERE idk_ksiegi = '1'");
     CreateVisit(stay);
     CreateVisit(stay);
-    EXPECT_EQ(RowsText("SELECT ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja ORDER BY id_opi"),
+    EXPECT_EQ(RowsText("SELECT ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja JOIN opieka USING (id_opi)"
+                       " WHERE id_pac = :0 ORDER BY id_opi",
+                       kPatient),
               "2031|1|XXXXXX; 2031|2|XXXXXX");
     EXPECT_EQ(BookNumber(AddVisit()), "") << "the cell has no admission book now";
 }

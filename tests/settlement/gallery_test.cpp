@@ -3,6 +3,7 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/positions/invoice_position_chooser.h"
+#include "settlement/forms/stay/stay_form.h"
 #include "settlement/forms/visit/visit_form.h"
 #include "settlement/logic/reports/performed_services.h"
 #include "settlement/prints/financial_printouts.h"
@@ -34,6 +35,10 @@ TEST_F(Gallery, TfRozlUzupelnianieSwiadczenOfAStoredVisit)
                  .param = TfRozlUzupelnianieSwiadczen::kFromVisit}),
             "form-TfRozlUzupelnianieSwiadczen-visit");
 }
+// A stay that went home, and a new one for the patient still on the ward.
+GALLERY_ACTIVITY(1512, {"pacjent/id_pac", 21},
+                 {"opieka/id_opi", db::Scalar<int>("SELECT id_opi FROM opieka WHERE r_wizyty = 'H' AND id_pac = 21")})
+GALLERY_ACTIVITY(1511, {"pacjent/id_pac", 22})
 GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},

@@ -11,3 +11,5 @@ constexpr TextSetting GetInstallationNumber{"SYSTEM.ID_INSTALACJI"};
 constexpr TextSetting GetSystemId{"SYSTEM.ID_SYSTEMU"};
 /// "1" and "2" use the payer's coupons.
 constexpr TextSetting GetAuthorizationKind{"SYSTEM.RODZ_AUTOR_SWIADCZ"};
+/// With the payer's coupons, a hospital stay carries one too.
+constexpr Switch IsStayCouponRequired{"ORGANIZACJA.WALID\\WYM\\KUPON_HOSP"};

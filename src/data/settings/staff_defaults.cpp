@@ -44,7 +44,7 @@ TParDomPers LoadStaffDefaultsForYear(int staff, int year)
         for (const auto& [key, member] : kKeys)
             if (row["kod"] == key)
                 defaults.*member = row["wartosc"].AsString();
-    defaults.IsDefaultDoctor = DefaultDoctorId() == QString::number(staff);
+    defaults.IsDefaultDoctor = GetDefaultDoctor() == QString::number(staff);
     return defaults;
 }
 
@@ -79,7 +79,7 @@ void SaveStaffDefaultsForYear(int staff, int year, const TParDomPers& defaults, 
             db::Execute(R"sql(INSERT INTO par_dom_pers (id_pers, rok, kod, wartosc) VALUES (:0, :1, :2, :3))sql", staff,
                         year, key, defaults.*member);
     if (defaultDoctor == DefaultDoctor::Store)
-        DefaultDoctorId.Save(defaults.IsDefaultDoctor ? QString::number(staff) : QString());
+        GetDefaultDoctor.Save(defaults.IsDefaultDoctor ? QString::number(staff) : QString());
     transaction.Commit();
 }
 

@@ -1,6 +1,8 @@
 // The values that a staff member's new visits start with, kept for each year.
 #pragma once
 
+#include "data/settings/setting.h"
+
 #include <QString>
 
 struct TParDomPers {
@@ -36,6 +38,9 @@ TParDomPers LoadStaffDefaultsForYear(int staff, int year);
 TParDomPers LoadUserStaffDefaults(int user);
 TParDomPers LoadUserStaffDefaultsForYear(int user, int year);
 TParDomPers LoadResourceStaffDefaults(const QString& resource);
+
+/// The staff member (id_lekarza) whom the logged-on user works for by default.
+inline constexpr TextSetting GetDefaultDoctor{"ORGANIZACJA.DOM\\LEKARZ", "U"};
 
 /// Whether saving also stores `IsDefaultDoctor` as the logged-on user's setting.
 enum class DefaultDoctor { Leave, Store };

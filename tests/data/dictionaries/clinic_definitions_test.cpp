@@ -19,7 +19,7 @@ protected:
 TEST_F(ClinicDefinitions, ParametersNarrowWhatIsOffered)
 {
     const QString cardiology = "07R-02-1234-" + year.right(2);
-    const QString visit = Text("SELECT max(id_opi) FROM opieka WHERE idk_jos = '2'");
+    const QString visit = Text("SELECT max(id_opi) FROM opieka WHERE idk_jos = '2' AND r_wizyty <> 'H'");
     db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, kod_ch) VALUES (:0, 'ROKON', 'I48')", visit);
     // Only this contract's pool: the demo doctors' own private pools would be offered too.
     db::Execute("DELETE FROM pula_recept WHERE czy_komercyjna");

@@ -17,7 +17,6 @@ constexpr TextSetting ResendAfterDays{"SYSTEM.WYSLIJ_PONOWNIE_PO_CZASIE"};
 constexpr TextSetting MessageSchema{"SYSTEM.NFZxsd\\SWX", "SX"};
 constexpr TextSetting NfzSchema{"SYSTEM.NFZxsd\\SWX_NFZ", "SX"};
 constexpr TextSetting ProcedureClassification = TPF_SysAdmin_FunDod::GetProcedureClassification;
-constexpr Switch CouponForStays{"ORGANIZACJA.WALID\\WYM\\KUPON_HOSP"};
 
 const QString kCrLf = "\r\n";
 
@@ -77,7 +76,7 @@ QString TEksportSWIAD_base::WriteBody(const ExportParameters& parameters, int)
         basisNumbers_[row[0].AsString()] = row[1].AsString().toInt();
     procedureClassification_ = ProcedureClassification();
     authorizationKind_ = GetAuthorizationKind();
-    couponForStays_ = CouponForStays();
+    couponForStays_ = IsStayCouponRequired();
     written_.clear();
     markedUnits_.clear();
 

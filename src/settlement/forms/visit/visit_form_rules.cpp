@@ -19,6 +19,7 @@
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/positions/life_saving.h"
 
 #include <QScopedValueRollback>
 
@@ -555,18 +556,7 @@ void TfRozlUzupelnianieSwiadczen::LifeSavingChanged()
                                "rozliczeniach.\r\nCzy chcesz kontynuować?",
                                {}, Message::Icon::Warning))
         return;
-    const QString flag = Field("czy_rat_zycie").AsBool() ? "T" : "N";
-    const Bookmark current = positions_.GetBookmark();
-    for (int index = 0; index < positions_.RowCount(); ++index) {
-        positions_.MoveTo(index);
-        const QString status = positions_["v_status"].AsString();
-        if (status != u"61" && status != u"62") {
-            positions_.Edit();
-            positions_["czy_rat_zycie"] = flag;
-            positions_.Post();
-        }
-    }
-    positions_.GotoBookmark(current);
+    CarryLifeSavingFlag(positions_, Field("czy_rat_zycie").AsBool());
 }
 
 /// Over the positions that are not deleted; correction rows count.

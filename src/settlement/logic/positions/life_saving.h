@@ -1,0 +1,12 @@
+// The life-saving flag of a visit or stay, as its positions carry it.
+#pragma once
+
+class Dataset;
+
+namespace TPF_RozlNfz_FunDod {
+
+/// Gives the flag, as "T" or "N", to every position of the grid that is not settled by the payer (status 61 or 62);
+/// the current row stays current.
+void CarryLifeSavingFlag(Dataset& positions, bool lifeSaving);
+
+} // namespace TPF_RozlNfz_FunDod
