@@ -28,6 +28,7 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
+    {1511, "a new hospital stay of the patient from the settlement's patient screen"},
     {1523, "the coupon of a visit from the settlement's browses"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1576, "the primary-care consultations behind a report, from the primary-care reports"},

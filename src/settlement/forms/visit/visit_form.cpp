@@ -1,5 +1,7 @@
 #include "settlement/forms/visit/visit_form.h"
 
+#include "data/settings/staff_defaults.h"
+
 #include "core/activities/flow.h"
 #include "core/app_context.h"
 #include "core/structured_data.h"
@@ -113,7 +115,7 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     }
     if (couponKnown_)
         Input("nr_kuponu") = GetKeyValue(0);
-    if (const int staff = TPF_SysAdmin_FunDod::DefaultDoctorId().toInt(); staff > 0 && GetBookingId() == 0)
+    if (const int staff = TPF_SysAdmin_FunDod::GetDefaultDoctor().toInt(); staff > 0 && GetBookingId() == 0)
         if (const std::optional<int> user = GetUserOfDoctor(staff))
             Input("dom_lekarz") = *user;
     bulkForSelection_ = HasBulkSelection();
