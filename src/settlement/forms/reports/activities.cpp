@@ -8,6 +8,7 @@
 #include "settlement/forms/reports/financial_report_form.h"
 #include "settlement/forms/reports/performed_services.h"
 #include "settlement/forms/reports/plan_realisation.h"
+#include "settlement/forms/reports/position_marking.h"
 #include "settlement/forms/reports/report_parameters.h"
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
@@ -30,6 +31,7 @@ constexpr int kBulkCorrection = 1558;
 constexpr int kPerformedServices = 1554;
 constexpr int kPrintStatement = 1547;
 constexpr int kPlanRealisation = 1552;
+constexpr int kMarkPositions = 1563;
 constexpr int kPlanServices = 1553;
 constexpr int kPrintPerformedServices = 1555;
 constexpr int kPrintPerformedServicesSummary = 1571;
@@ -154,6 +156,21 @@ void PrintStatement(TBryRunningActivity& activity)
     TRozlRapMain::PrintStatement(report_statements::ReadParams(*record));
 }
 
+/// The positions of the chosen plan position of the chosen report; without either nothing opens.
+void MarkPositions(TBryRunningActivity& activity)
+{
+    const auto report = [&](const char* name) {
+        return GetSelectionValue(activity.input, QString("DANE_PS_SPRAWOZDANIA/") + name);
+    };
+    const Variant position = GetSelectionValue(activity.input, "DANE_PS_SPRAWOZDANIA_POZ/kod_pozycji");
+    if (report("umowa_rok").IsUnassigned() || position.IsUnassigned())
+        throw Abort();
+    const bool open = report("status_potw") == "N";
+    Main<TfROZLOznaczPozycje>()
+        .With({.keys = {report("umowa_rok"), report("umowa_nr"), report("miesiac"), position, report("status_potw"),
+                        open ? Variant() : report("nr_korekty")}})(activity);
+}
+
 /// The plan with the filters of the list that started it, or of the settlement year alone.
 void PlanWithCallersFilters(TBryRunningActivity& activity)
 {
@@ -251,6 +268,12 @@ Activities ReportActivities()
                             {1538, "Dane rozliczenia"}}},
         {.id = kPrintPerformedServices, .opens = {PrintPerformedServices(false)}},
         {.id = kPrintPerformedServicesSummary, .opens = {PrintPerformedServices(true)}},
+
+        {.id = kMarkPositions,
+         .opens = {MarkPositions},
+         .callables = {{call::Tagged(1), "Oznacz pozycje"},
+                       {.code = call::Tagged(2), .caption = "Zatwierdź", .shortcut = "F9"},
+                       {call::Tagged(3), "Anuluj"}}},
 
         {.id = kPlanRealisation,
          .rights = {Right::ViewPlanRealisation},
