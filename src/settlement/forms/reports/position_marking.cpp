@@ -88,7 +88,10 @@ void TfROZLOznaczPozycje::Build()
                          box("OC", liability_).EnabledWhen(notAll)},
                   Column{box("Inny odział NFZ", otherBranch_).EnabledWhen(notAll),
                          box("Wszystkie", all_).Hint("Wszystkie pozycje (bez uwzględniania limitu)"),
-                         box("Do limitu narastająco", upToLimit_).EnabledWhen(notAll)},
+                         box("Do limitu narastająco", upToLimit_).EnabledWhen(notAll),
+                         box("Do limitu personelu", staffLimit_).EnabledWhen([this, notAll] {
+                             return notAll() && StaffChosen() && staffFigures_;
+                         })},
                   Column{box("Pokaż nadwykonania z poprzednich miesięcy", earlierMonths_).OnChange([this] {
                              RefreshData();
                          }),
@@ -218,6 +221,11 @@ void TfROZLOznaczPozycje::LoadPositions()
         selection.correction = GetKeyValue(5).AsInt();
     marks_ = report_marking::ReadMarks(year, contract, month, GetKeyValue(3).AsString(), selection,
                                        GetDepartmentCode().trimmed());
+    staffFigures_ = selection.staff > 0 ? report_marking::ReadStaffFigures(year, contract, month,
+                                                                           GetKeyValue(3).AsString(), selection.staff)
+                                        : std::nullopt;
+    if (!staffFigures_ && staffLimit_)
+        staffLimit_->setChecked(false);
     limit_ = stored_ = {};
     for (const report_marking::PlanFigures& plan : report_marking::ReadFigures(year, contract, month))
         if (plan.position == GetKeyValue(3).AsString()) {
@@ -297,25 +305,40 @@ void TfROZLOznaczPozycje::ActZaznaczExecute()
     // The limit of the schema: the month alone under the monthly limit, else the period up to the month.
     const report_marking::Realised realised = Realised();
     const Decimal limit = schema_.isEmpty() ? Decimal() : limit_.cumulativeValue;
-    report_marking::MarkUpToLimit(marks_, schema_, limit, realised.cumulativeValue, Ticked(),
-                                  {.all = all_->isChecked(), .upToLimit = upToLimit_->isChecked()});
+    report_marking::MarkOptions options{.all = all_->isChecked(), .upToLimit = upToLimit_->isChecked()};
+    if (staffLimit_->isChecked() && staffFigures_) {
+        options.staffLimit = staffFigures_->limit;
+        options.staffRealised = staffFigures_->realised.value + Pending().value;
+    }
+    report_marking::MarkUpToLimit(marks_, schema_, limit, realised.cumulativeValue, Ticked(), options);
     grid_->Redraw();
+}
+
+report_marking::Sum TfROZLOznaczPozycje::Pending() const
+{
+    report_marking::Sum pending;
+    for (const Mark& mark : marks_)
+        if (mark.marked != mark.wasMarked && !mark.liability) {
+            pending.qty += mark.marked ? mark.units : -mark.units;
+            pending.value += mark.marked ? mark.value : -mark.value;
+        }
+    return pending;
 }
 
 report_marking::Realised TfROZLOznaczPozycje::Realised() const
 {
-    Decimal qty, value;
-    for (const Mark& mark : marks_)
-        if (mark.marked != mark.wasMarked && !mark.liability) {
-            qty += mark.marked ? mark.units : -mark.units;
-            value += mark.marked ? mark.value : -mark.value;
-        }
+    const report_marking::Sum pending = Pending();
     report_marking::Realised now = stored_;
     for (Decimal* figure : {&now.monthQty, &now.cumulativeQty, &now.periodQty})
-        *figure += qty;
+        *figure += pending.qty;
     for (Decimal* figure : {&now.monthValue, &now.cumulativeValue, &now.periodValue})
-        *figure += value;
+        *figure += pending.value;
     return now;
+}
+
+bool TfROZLOznaczPozycje::StaffChosen() const
+{
+    return onlyStaff_ && onlyStaff_->isChecked() && staff_ && !staff_->Value().IsBlank();
 }
 
 Element TfROZLOznaczPozycje::SumsTable()
@@ -347,6 +370,26 @@ Element TfROZLOznaczPozycje::SumsTable()
              &report_marking::Realised::cumulativeValue),
         line("W okresie rozliczeniowym\n(" + periodText_.toLower() + "): ", &report_marking::Realised::periodQty,
              &report_marking::Realised::periodValue),
+        Row{Label{"Dla wybranego personelu:"}.Width(40),
+            number([this] { return staffFigures_ ? Plain(Variant(staffFigures_->limit.qty)) : QString(); }),
+            number([this] { return staffFigures_ ? Plain(Variant(staffFigures_->limit.value)) : QString(); }),
+            number([this] {
+                return staffFigures_ ? Plain(Variant(staffFigures_->realised.qty + Pending().qty)) : QString();
+            }),
+            number([this] {
+                return staffFigures_ ? Plain(Variant(staffFigures_->realised.value + Pending().value)) : QString();
+            }),
+            number([this] {
+                return staffFigures_ ? Plain(Variant(staffFigures_->limit.qty - staffFigures_->realised.qty
+                                                     - Pending().qty))
+                                     : QString();
+            }),
+            number([this] {
+                return staffFigures_ ? Plain(Variant(staffFigures_->limit.value - staffFigures_->realised.value
+                                                     - Pending().value))
+                                     : QString();
+            })}
+            .VisibleWhen([this] { return staffLimit_ && staffLimit_->isChecked(); }),
     };
 }
 

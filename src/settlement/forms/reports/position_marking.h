@@ -41,9 +41,13 @@ private:
     ui::Element SumsTable();
     report_marking::Categories Ticked() const;
     bool Changed() const;
+    /// What the changes not yet stored move in the realised sums.
+    report_marking::Sum Pending() const;
+    bool StaffChosen() const;
 
     QString product_, name_, distinguisher_, schema_, schemaName_, period_, periodText_;
     report_marking::Realised limit_{}, stored_{};
+    std::optional<report_marking::StaffFigures> staffFigures_;
     std::vector<report_marking::Mark> marks_;
     QHash<int, size_t> index_;
     DataGrid* grid_ = nullptr;
@@ -52,5 +56,6 @@ private:
     TtvCheckBox *correcting_ = nullptr, *lifeSaving_ = nullptr, *emergency_ = nullptr, *eu_ = nullptr,
                 *decision_ = nullptr, *wrong_ = nullptr, *ordinary_ = nullptr, *entitlement_ = nullptr,
                 *liability_ = nullptr, *otherBranch_ = nullptr, *all_ = nullptr, *upToLimit_ = nullptr,
-                *earlierMonths_ = nullptr, *positiveCorrections_ = nullptr, *onlyStaff_ = nullptr;
+                *earlierMonths_ = nullptr, *positiveCorrections_ = nullptr, *onlyStaff_ = nullptr,
+                *staffLimit_ = nullptr;
 };
