@@ -73,20 +73,20 @@ void TfROZLOznaczPozycje::Build()
                  {"Okres rozliczeniowy:", Label{[this] { return EscapeMarkup(periodText_); }}.Boxed()}},
             SumsTable(), Spacer{}},
         Group{"Oznaczaj",
-              Row{Column{box("Korygujące", correcting_).EnabledWhen(notAll),
-                         box("Ratujące życie", lifeSaving_).EnabledWhen(notAll),
-                         box("Nagłe (tryb przyjęcia)", emergency_).EnabledWhen(notAll)},
-                  Column{box("UE (koordynacja)", eu_).EnabledWhen([this, notAll] {
-                             return notAll() && (!ordinary_ || !ordinary_->isChecked());
+              Row{Column{box("Korygujące", boxes_.correcting).EnabledWhen(notAll),
+                         box("Ratujące życie", boxes_.lifeSaving).EnabledWhen(notAll),
+                         box("Nagłe (tryb przyjęcia)", boxes_.emergency).EnabledWhen(notAll)},
+                  Column{box("UE (koordynacja)", boxes_.eu).EnabledWhen([this, notAll] {
+                             return notAll() && (!boxes_.ordinary || !boxes_.ordinary->isChecked());
                          }),
-                         box("Decyzja wójta / burmistrza", decision_).EnabledWhen([this, notAll] {
-                             return notAll() && (!ordinary_ || !ordinary_->isChecked());
+                         box("Decyzja wójta / burmistrza", boxes_.decision).EnabledWhen([this, notAll] {
+                             return notAll() && (!boxes_.ordinary || !boxes_.ordinary->isChecked());
                          }),
-                         box("Błędne", wrong_).EnabledWhen(notAll)},
-                  Column{box("Ubezp. powszechne", ordinary_).EnabledWhen(notAll),
-                         box("Wg uprawnień", entitlement_).EnabledWhen(notAll),
-                         box("OC", liability_).EnabledWhen(notAll)},
-                  Column{box("Inny odział NFZ", otherBranch_).EnabledWhen(notAll),
+                         box("Błędne", boxes_.wrong).EnabledWhen(notAll)},
+                  Column{box("Ubezp. powszechne", boxes_.ordinary).EnabledWhen(notAll),
+                         box("Wg uprawnień", boxes_.entitlement).EnabledWhen(notAll),
+                         box("OC", boxes_.liability).EnabledWhen(notAll)},
+                  Column{box("Inny odział NFZ", boxes_.otherBranch).EnabledWhen(notAll),
                          box("Wszystkie", all_).Hint("Wszystkie pozycje (bez uwzględniania limitu)"),
                          box("Do limitu narastająco", upToLimit_).EnabledWhen(notAll),
                          box("Do limitu personelu", staffLimit_).EnabledWhen([this, notAll] {
@@ -286,16 +286,7 @@ void TfROZLOznaczPozycje::ToggleCurrent()
 
 report_marking::Categories TfROZLOznaczPozycje::Ticked() const
 {
-    return {.correcting = correcting_->isChecked(),
-            .otherBranch = otherBranch_->isChecked(),
-            .lifeSaving = lifeSaving_->isChecked(),
-            .emergency = emergency_->isChecked(),
-            .eu = eu_->isChecked(),
-            .decision = decision_->isChecked(),
-            .wrong = wrong_->isChecked(),
-            .ordinary = ordinary_->isChecked(),
-            .entitlement = entitlement_->isChecked(),
-            .liability = liability_->isChecked()};
+    return boxes_.Ticked(true);
 }
 
 void TfROZLOznaczPozycje::ActZaznaczExecute()

@@ -5,6 +5,7 @@
 
 #include "forms/base/browse_form.h"
 #include "platform/ui/element.h"
+#include "settlement/forms/reports/category_boxes.h"
 #include "settlement/logic/reports/month_marking.h"
 
 #include <QHash>
@@ -53,9 +54,7 @@ private:
     DataGrid* grid_ = nullptr;
     TtvSluComboBox* staff_ = nullptr;
     TtvComboBox* order_ = nullptr;
-    TtvCheckBox *correcting_ = nullptr, *lifeSaving_ = nullptr, *emergency_ = nullptr, *eu_ = nullptr,
-                *decision_ = nullptr, *wrong_ = nullptr, *ordinary_ = nullptr, *entitlement_ = nullptr,
-                *liability_ = nullptr, *otherBranch_ = nullptr, *all_ = nullptr, *upToLimit_ = nullptr,
-                *earlierMonths_ = nullptr, *positiveCorrections_ = nullptr, *onlyStaff_ = nullptr,
-                *staffLimit_ = nullptr;
+    CategoryBoxes boxes_;
+    TtvCheckBox *all_ = nullptr, *upToLimit_ = nullptr, *earlierMonths_ = nullptr, *positiveCorrections_ = nullptr,
+                *onlyStaff_ = nullptr, *staffLimit_ = nullptr;
 };
