@@ -4,6 +4,8 @@ CREATE SEQUENCE opieka_seq AS integer;
 CREATE SEQUENCE proc_seq AS integer;
 CREATE SEQUENCE ks_rat_med_seq AS integer;
 CREATE SEQUENCE sesja_psych_seq AS integer;
+-- A session entered and then cancelled gives its number back while nobody has drawn a later one.
+GRANT UPDATE ON SEQUENCE sesja_psych_seq TO tavrel_users;
 
 -- A group session of psychotherapy, which several visits share.
 CREATE TABLE sesja_psych (

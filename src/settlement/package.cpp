@@ -2,6 +2,7 @@
 
 #include "settlement/activities.h"
 #include "settlement/forms/dictionaries/settlement_dictionaries.h"
+#include "settlement/forms/tools/psych_sessions.h"
 #include "shell/program.h"
 
 void TPF_RozlNFZ(Program& program)
@@ -11,5 +12,9 @@ void TPF_RozlNFZ(Program& program)
     program.Add(SettlementYearActivities());
     program.Add(VisitFormActivities());
     program.Add(PositionDialogActivities());
+    program.Add(SettlementBrowseActivities());
+    program.Add(PayerBillActivities());
+    program.Add(SettlementToolActivities());
     program.AtLogon(AttachSettlementDictionaries);
+    program.AtLogon(AttachPsychSessionDictionary);
 }

@@ -90,6 +90,12 @@ const std::map<int, const char*> kStartedInCode = {
     {1522, R"(SELECT id_wydarzenia AS "ter_wydarzenie/id_wydarzenia", id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
                WHERE id_pac IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
     {1523, nullptr},
+    {1509, R"(SELECT id_opi AS "opieka/id_opi" FROM opieka ORDER BY id_opi LIMIT 1)"},
+    {1514, R"(SELECT NULL AS "NR_KUPONU", id_pac AS "ID_PAC", dt_od AS "DT_OD", NULL AS "DT_DO", '0' AS "BEZKUPONOW"
+                FROM opieka WHERE czy_aktualna AND NOT czy_komercyjna ORDER BY id_opi LIMIT 1)"},
+    {1515, R"(SELECT id_pac AS "ID_PAC", dt_od AS "DT_OD", idk_jos AS "IDK_JOS", id_opi AS "ID_OPI"
+                FROM opieka ORDER BY id_opi DESC LIMIT 1)"},
+    {1539, nullptr},
     {1536, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
                      o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
                      o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
@@ -103,7 +109,12 @@ const std::map<int, const char*> kStartedInCode = {
                      o.id_opi AS "PS_ROZLICZENIA/ID_OPI", r.idk_jos AS "PS_ROZLICZENIA/IDK_JOS"
                 FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi ORDER BY r.id_rozliczenia LIMIT 1)"},
     {1541, nullptr},
+    {1586, nullptr},
+    {1595, nullptr},
+    {1596, nullptr},
     {1559, nullptr},
+    {1615, nullptr},
+    {1616, nullptr},
     {1576, R"(SELECT 3 AS "PORADY/MIESIAC", 'U1' AS "PORADY/UMOWA_NR_NFZ")"},
     {1700, nullptr},
     {1707, nullptr},

@@ -13,6 +13,7 @@
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
+#include "settlement/prints/annex4_registers.h"
 #include "settlement/prints/financial_printouts.h"
 #include "settlement/prints/performed_services_print.h"
 #include "settlement/prints/statements_print.h"
@@ -153,7 +154,29 @@ void PrintStatement(TBryRunningActivity& activity)
     const TStructuredData* record = PrintoutRecord(activity, "PS_ROZL_RAP_PARAM");
     if (!record)
         throw Abort();
-    TRozlRapMain::PrintStatement(report_statements::ReadParams(*record));
+    const report_statements::Request request = report_statements::ReadParams(*record);
+    if (TRozlRapMain::PrintStatement(request))
+        return;
+    // The registers of annex no. 4, by the catalogue they cover.
+    const Annex4Request annex{.contract = request.contract,
+                              .year = AppCtxGeneral().GetWorkYear(),
+                              .confirmedOnly = request.confirmedOnly,
+                              .closed = request.closed,
+                              .correction = request.correction,
+                              .month = request.month};
+    const auto with = [&](int kind) {
+        Annex4Request kindOf = annex;
+        kindOf.kind = kind;
+        return kindOf;
+    };
+    if (request.code == u"z5t")
+        TrZalacznik4_TPZ::Print(with(1));
+    else if (request.code == u"z5rc")
+        TrZalacznik4_RCKiK::Print(with(1));
+    else if (request.code == u"z5ch")
+        TrZalacznik4_CHEM::Print(with(0));
+    else if (request.code == u"z5lk")
+        TrZalacznik4_PL_base::Print(with(2));
 }
 
 /// The positions of the chosen plan position of the chosen report; without either nothing opens.
@@ -255,6 +278,10 @@ Activities ReportActivities()
         {.id = 1544, .opens = {StatementWindow("p710c")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
         {.id = 1545, .opens = {StatementWindow("p720")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
         {.id = 1546, .opens = {StatementWindow("p740")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1604, .opens = {StatementWindow("z5t")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1605, .opens = {StatementWindow("z5ch")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1606, .opens = {StatementWindow("z5rc")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1611, .opens = {StatementWindow("z5lk")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
         {.id = kPrintStatement, .rights = {Right::ViewPositions}, .opens = {PrintStatement}},
 
         {.id = kPerformedServices,

@@ -47,7 +47,14 @@ int IntOfField(const Dataset& positions, const char* field)
 
 } // namespace
 
-void ps_rozliczenia::LoadContractTerms()
+QString ps_rozliczenia::TermsKey() const
+{
+    return QStringList{Text("umowa_rok"), Text("umowa_nr"), Text("kod_prod"), QString::number(Int("wyroznik")),
+                       Text("kod_jedn"), Text("idk_jos"), QString::number(Int("miesiac"))}
+        .join(QChar(0));
+}
+
+bool ps_rozliczenia::LoadContractTerms()
 {
     const int year = Int("umowa_rok");
     const int month = Int("miesiac");
@@ -58,11 +65,9 @@ void ps_rozliczenia::LoadContractTerms()
     const QString cell = Text("idk_jos");
     if (IsCorrection() || year <= 0 || contract.isEmpty() || product.isEmpty() || distinguisher <= 0 ||
         unit.isEmpty() || cell.isEmpty() || month <= 0)
-        return;
+        return false;
 
-    const QString key = QStringList{QString::number(year), contract, product, QString::number(distinguisher), unit,
-                                    cell, QString::number(month)}
-                            .join(QChar(0));
+    const QString key = TermsKey();
     if (key != termsKey_) {
         const db::Result found = db::Rows(R"sql(
             SELECT pu.kod_pozycji, pu.umowa_cena, pp.waga_efekt,
@@ -105,6 +110,7 @@ void ps_rozliczenia::LoadContractTerms()
         }
         pending_ |= Value;
     });
+    return terms_.has_value();
 }
 
 void ps_rozliczenia::ComputeActualMultiplicity()

@@ -32,6 +32,12 @@ int InsertPositionFromDataset(Dataset& positions, const Variant& patient)
 int UpdatePositionFromDataset(Dataset& positions, const Variant& patient)
 {
     ps_rozliczenia row(positions);
+    return UpdatePositionFromDataset(row, positions, patient);
+}
+
+int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Variant& patient)
+{
+    row.LoadFromDataSet(positions);
     row.SetPatient(patient);
     const int noted = row.Int("id_rozliczenia");
     const QString status = row.Text("status_potw");

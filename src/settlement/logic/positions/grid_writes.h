@@ -14,6 +14,8 @@ public:
     QString reason;
 };
 
+class ps_rozliczenia;
+
 namespace TPF_RozlNfz_FunDod {
 
 // Each writes through a position row made over the current record, so the status-aware writes apply.
@@ -22,6 +24,9 @@ namespace TPF_RozlNfz_FunDod {
 int InsertPositionFromDataset(Dataset& positions, const Variant& patient);
 /// The position's id after the update: a new one when an old-model confirmed position was replaced.
 int UpdatePositionFromDataset(Dataset& positions, const Variant& patient);
+/// The same through a row that the caller keeps from one record to the next, so that it remembers the contract terms
+/// that it has read.
+int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Variant& patient);
 int DeletePositionFromDataset(Dataset& positions);
 /// Loads the stored position first, so that it is deleted as its status and contract decide.
 int DeletePositionById(int position);

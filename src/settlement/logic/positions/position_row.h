@@ -76,7 +76,8 @@ public:
     QString GetCellPayerCode();
     /// The contract's model: the terms' answer, or else that of ps_umowy by year and contract.
     bool IsNewSettlementModel();
-    void LoadContractTerms();
+    /// False when the plan has no terms for the row's contract, product, unit, cell and month.
+    bool LoadContractTerms();
     void ComputeActualMultiplicity();
     void ComputeValue();
     void LoadProductUnitDose();
@@ -169,6 +170,8 @@ private:
     int depth_ = 0;
     // The last answers of the two lookups that most edits repeat.
     std::optional<std::tuple<QString, int, int>> cellCodeKey_;
+    QString TermsKey() const;
+
     QString termsKey_;
     std::optional<db::Row> terms_;
 };

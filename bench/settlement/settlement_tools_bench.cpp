@@ -1,0 +1,66 @@
+// The bulk tools of the settlement office on a month of the large clinic: recalculating 20,000 open positions and
+// raising the version of 20,000 visits. Each run is rolled back, so that every run finds the same rows.
+#include "bench/support/measure.h"
+#include "core/log.h"
+#include "data/db.h"
+#include "settlement/logic/tools/browse_rows.h"
+#include "settlement/logic/tools/bulk_recalculation.h"
+#include "settlement/logic/tools/visit_versions.h"
+#include "support/database.h"
+
+#include <gtest/gtest.h>
+
+using namespace TPF_RozlNfz_FunDod;
+
+namespace {
+
+constexpr int kUnits = 20000;
+
+class SettlementTools : public DemoTest {
+protected:
+    void SetUp() override
+    {
+        if (!IsLargeRun())
+            GTEST_SKIP() << "the volumes are those of the large clinic";
+    }
+};
+
+} // namespace
+
+TEST_F(SettlementTools, RecalculateOpenPositionsInBulk)
+{
+    // The newest open positions, as "pozycje otwarte do przeliczenia" lists them for the current month.
+    const std::vector<int> ids = db::Column<int>(R"sql(
+        SELECT id_rozliczenia FROM ps_rozliczenia
+         WHERE status_potw IN ('N', 'Z', 'B') AND czy_usuniete = '0'
+         ORDER BY id_rozliczenia DESC LIMIT :0)sql",
+                                                 kUnits);
+    ASSERT_EQ(static_cast<int>(ids.size()), kUnits);
+    int warnings = 0;
+    Measure(
+        QString("settlement: recalculate open positions in bulk (%1 positions)").arg(kUnits),
+        [&] {
+            TLog log;
+            RecalculatePositions({.positions = ListedIds(ids),
+                                  .statuses = {"N", "Z", "B"},
+                                  .askCommit = [&](bool warned) {
+                                      warnings = warned;
+                                      return false;
+                                  },
+                                  .counted = kUnits},
+                                 log);
+        },
+        {.count = 3});
+    EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(SettlementTools, RaiseTheVersionOfVisitsInBulk)
+{
+    const db::Statement browse(R"frag(SELECT id_opi FROM opieka WHERE r_wizyty <> 'H' ORDER BY id_opi DESC LIMIT 20000)frag");
+    int raised = 0;
+    Measure(QString("settlement: raise the version of visits in bulk (%1 visits)").arg(kUnits), [&] {
+        db::Transaction transaction;
+        raised = RaiseVisitVersions(BrowseIds(browse, "id_opi"), 1);
+    });
+    EXPECT_EQ(raised, kUnits);
+}

@@ -1,0 +1,202 @@
+#include "settlement/logic/tools/bulk_recalculation.h"
+
+#include "data/db.h"
+#include "platform/dataset/dataset.h"
+#include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/positions/position_row.h"
+
+namespace TPF_RozlNfz_FunDod {
+
+namespace {
+
+/// Positions are read and written by the batch, so that memory holds one batch whatever the size of the list.
+constexpr int kBatch = 500;
+/// Positions tried under one savepoint.
+constexpr std::size_t kTry = 100;
+
+std::vector<int> IdsOf(const db::Statement& positions)
+{
+    std::vector<int> ids;
+    for (const Variant& id : db::Column(positions))
+        ids.push_back(id.IsBlank() ? 0 : id.AsInt());
+    return ids;
+}
+
+} // namespace
+
+ServiceLogWriter::ServiceLogWriter(TLog& log) : log_(log)
+{
+    log_.onLogEvent = [this](const QString& line) { pending_.push_back(line); };
+}
+
+ServiceLogWriter::~ServiceLogWriter()
+{
+    log_.onLogEvent = {};
+}
+
+void ServiceLogWriter::Flush()
+{
+    if (pending_.isEmpty())
+        return;
+    // One statement for the batch; clock_timestamp keeps the lines in their order.
+    db::Execute(R"sql(INSERT INTO serwis_log (message, context) SELECT line, :1 FROM unnest(CAST(:0 AS text[])) AS line)sql",
+                Variant(Variant::List(pending_.begin(), pending_.end())), kRecalculationLogContext);
+    pending_.clear();
+}
+
+namespace {
+
+/// What became of one position, to be written into the log once its batch has held.
+struct PositionNote {
+    bool warning = false;
+    QString text;
+};
+
+/// Updates the position of the batch's current record; raises what the update raises.
+PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const QStringList& statuses, TLog& log)
+{
+    const QString id = batch["id_rozliczenia"].AsString();
+    if (!statuses.contains(batch["status_potw"].AsString().trimmed()))
+        log.Error("Pozycja ma niepoprawny status potwierdzenia");
+    row.LoadFromDataSet(batch);
+    PositionNote note;
+    if (!row.LoadContractTerms())
+        note = {true, "Pozycja " + id + " dotycząca nieaktualnego produktu została ominięta."};
+    else {
+        UpdatePositionFromDataset(row, batch, Variant::Null());
+        note = {false, "Pozycja " + id + " uaktualniona."};
+    }
+    if (batch.Editing())
+        batch.Cancel();
+    return note;
+}
+
+} // namespace
+
+RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log)
+{
+    ServiceLogWriter stored(log);
+    // A position of a status that the run may not touch ends the run.
+    log.abortOnError = true;
+    log.Start();
+    log.Info("Rozpoczęcie");
+    log.SetPosition(0);
+    stored.Flush();
+
+    RecalculationOutcome outcome;
+    QString current;
+    std::optional<db::Transaction> transaction;
+    try {
+        transaction.emplace();
+        const std::vector<int> ids = IdsOf(run.positions);
+        // One row for the whole run, so that the contract terms of a plan key are read once.
+        ps_rozliczenia row;
+        Dataset batch{"positions"};
+        for (std::size_t first = 0; first < ids.size() && !outcome.interrupted; first += kBatch) {
+            const std::vector<int> part(ids.begin() + first, ids.begin() + std::min(ids.size(), first + kBatch));
+            batch.Close();
+            batch.Open(R"sql(SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])))sql",
+                       Variant(part));
+            // A run of positions is tried under one savepoint; when one of them fails, the run is undone and each
+            // of its positions tried again under a savepoint of its own, so that only the failing one is left out.
+            for (std::size_t start = 0; start < part.size() && !outcome.interrupted; start += kTry) {
+                const std::size_t end = std::min(part.size(), start + kTry);
+                std::vector<std::pair<int, std::optional<PositionNote>>> notes;
+                try {
+                    db::UnderSavepoint([&] {
+                        notes.clear();
+                        for (std::size_t i = start; i < end; ++i) {
+                            current = QString::number(part[i]);
+                            // A position gone since the list was read is passed over.
+                            notes.emplace_back(part[i], batch.Locate("id_rozliczenia", part[i])
+                                                            ? std::optional(UpdateOne(row, batch, run.statuses, log))
+                                                            : std::nullopt);
+                        }
+                    });
+                } catch (const Abort&) {
+                    throw;
+                } catch (const std::exception&) {
+                    notes.clear();
+                    for (std::size_t i = start; i < end; ++i) {
+                        current = QString::number(part[i]);
+                        if (!batch.Locate("id_rozliczenia", part[i])) {
+                            notes.emplace_back(part[i], std::nullopt);
+                            continue;
+                        }
+                        try {
+                            std::optional<PositionNote> note;
+                            db::UnderSavepoint([&] { note = UpdateOne(row, batch, run.statuses, log); });
+                            notes.emplace_back(part[i], note);
+                        } catch (const Abort&) {
+                            throw;
+                        } catch (const std::exception& failure) {
+                            if (batch.Editing())
+                                batch.Cancel();
+                            notes.emplace_back(part[i], PositionNote{true, "Wystąpił błąd w rozliczeniu " + current +
+                                                                               " ( " + ErrorText(failure) + " ) "});
+                        }
+                    }
+                }
+                for (const auto& [id, note] : notes) {
+                    if (note) {
+                        if (note->warning) {
+                            log.Warning(note->text);
+                            log.Resume();
+                        } else {
+                            log.Info(note->text);
+                        }
+                    }
+                    log.Step();
+                    if (run.askStop()) {
+                        outcome.interrupted = true;
+                        break;
+                    }
+                }
+            }
+            stored.Flush();
+        }
+        if (outcome.interrupted) {
+            transaction.reset();
+            stored.Discard();
+            log.Info("Nie zatwierdzono zmian.");
+        } else if (run.askCommit(log.HasWarnings())) {
+            stored.Flush();
+            transaction->Commit();
+            transaction.reset();
+            log.Info("Zatwierdzono zmiany na pozycji: " + QString::number(run.counted));
+        } else {
+            transaction.reset();
+            stored.Discard();
+            log.Info("Nie zatwierdzono zmian.");
+        }
+    } catch (const Abort&) {
+        transaction.reset();
+        stored.Discard();
+        outcome.failed = true;
+    } catch (const std::exception& failure) {
+        transaction.reset();
+        stored.Discard();
+        outcome.failed = true;
+        log.Resume();
+        try {
+            log.Error("Wystąpił błąd w rozliczeniu " + current + " ( " + ErrorText(failure) + " ) ");
+        } catch (const Abort&) {
+        }
+    }
+    log.Finish();
+    stored.Flush();
+    return outcome;
+}
+
+QString LoadRecalculationLog()
+{
+    QStringList lines;
+    for (const db::Row& row : db::Rows(R"sql(
+            SELECT log_user, log_date, message FROM serwis_log WHERE context = :0 ORDER BY log_date)sql",
+                                       kRecalculationLogContext))
+        lines << "[" + row["log_user"].AsString() + "] [" + row["log_date"].AsDateTime().toString("yyyy-MM-dd hh:mm:ss")
+                     + "] " + row["message"].AsString();
+    return lines.join("\r\n");
+}
+
+} // namespace TPF_RozlNfz_FunDod
