@@ -43,6 +43,10 @@ GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},
                  {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})
+GALLERY_ACTIVITY(1563, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
+                 {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
+                 {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},
+                 {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0}, {"DANE_PS_SPRAWOZDANIA_POZ/kod_pozycji", "02.1100.001.021"})
 GALLERY_ACTIVITY(1618)
 GALLERY_FORM(TfSluFakturyZakPozycje, .allow = Op::Refresh | Op::Choice)
 GALLERY_ACTIVITY(1596, {"PARAMS/CZY_POZ", "N"})

@@ -119,3 +119,71 @@ TEST_F(MonthMarking, StopsBetweenPlanPositions)
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE status_rozl = '1'"), 0);
 }
+
+namespace {
+
+/// Positions worth 60, 50 and 30 in that order of priority, the first already marked, none sent.
+std::vector<Mark> Three()
+{
+    std::vector<Mark> marks;
+    for (const int value : {60, 50, 30}) {
+        Mark& mark = marks.emplace_back();
+        mark.id = value;
+        mark.status = "Z";
+        mark.value = Decimal(value);
+        mark.units = Decimal(value / 10);
+        mark.priority = QString::number(marks.size());
+    }
+    marks[0].marked = marks[0].wasMarked = true;
+    marks[0].lifeSaving = true;
+    return marks;
+}
+
+QString MarkedOf(const std::vector<Mark>& marks)
+{
+    QStringList marked;
+    for (const Mark& mark : marks)
+        if (mark.marked)
+            marked << QString::number(mark.id);
+    return marked.join(',');
+}
+
+} // namespace
+
+TEST(MarkUpToLimit, TheOptionsDecideWhatIsMarked)
+{
+    const struct {
+        const char* name;
+        QString schema;
+        Categories ticked;
+        MarkOptions options;
+        const char* marked;
+    } cases[] = {
+        {"no option only unmarks", "PLNR", {}, {}, ""},
+        {"the cumulative limit skips what exceeds it", "PLNR", {}, {.upToLimit = true}, "60,30"},
+        {"no limit under PWYK", "PWYK", {}, {.upToLimit = true}, "60,50,30"},
+        {"a schema without a limit marks nothing", "XXXX", {}, {.upToLimit = true}, ""},
+        {"a category without a limit", "PLNR", {.lifeSaving = true}, {}, "60"},
+        {"everything", "PLNR", {}, {.all = true}, "60,50,30"},
+        {"the staff limit alone", "PWYK", {}, {.staffLimit = Sum{{}, Decimal(80)}, .staffRealised = Decimal(60)}, "60"},
+    };
+    for (const auto& kind : cases) {
+        std::vector<Mark> marks = Three();
+        const Sum moved = MarkUpToLimit(marks, kind.schema, Decimal(100), Decimal(60), kind.ticked, kind.options);
+        EXPECT_EQ(MarkedOf(marks), kind.marked) << kind.name;
+        Decimal expected;
+        for (const Mark& mark : marks)
+            expected += (mark.marked ? mark.value : Decimal()) - (mark.wasMarked ? mark.value : Decimal());
+        EXPECT_EQ(moved.value, expected) << kind.name;
+    }
+
+    // A sent position keeps its mark, and cannot be changed by hand.
+    std::vector<Mark> marks = Three();
+    marks[0].status = "W";
+    MarkUpToLimit(marks, "PLNR", Decimal(100), Decimal(60), {}, {});
+    EXPECT_EQ(MarkedOf(marks), "60");
+    EXPECT_THROW(ChangeMark(marks[0], false), Error);
+    // A liability case is marked but moves no sum.
+    marks[1].liability = true;
+    EXPECT_EQ(ChangeMark(marks[1], true).value, Decimal());
+}

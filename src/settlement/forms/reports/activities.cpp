@@ -8,10 +8,12 @@
 #include "settlement/forms/reports/financial_report_form.h"
 #include "settlement/forms/reports/performed_services.h"
 #include "settlement/forms/reports/plan_realisation.h"
+#include "settlement/forms/reports/position_marking.h"
 #include "settlement/forms/reports/report_parameters.h"
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
+#include "settlement/prints/annex4_registers.h"
 #include "settlement/prints/financial_printouts.h"
 #include "settlement/prints/performed_services_print.h"
 #include "settlement/prints/statements_print.h"
@@ -30,6 +32,7 @@ constexpr int kBulkCorrection = 1558;
 constexpr int kPerformedServices = 1554;
 constexpr int kPrintStatement = 1547;
 constexpr int kPlanRealisation = 1552;
+constexpr int kMarkPositions = 1563;
 constexpr int kPlanServices = 1553;
 constexpr int kPrintPerformedServices = 1555;
 constexpr int kPrintPerformedServicesSummary = 1571;
@@ -151,7 +154,44 @@ void PrintStatement(TBryRunningActivity& activity)
     const TStructuredData* record = PrintoutRecord(activity, "PS_ROZL_RAP_PARAM");
     if (!record)
         throw Abort();
-    TRozlRapMain::PrintStatement(report_statements::ReadParams(*record));
+    const report_statements::Request request = report_statements::ReadParams(*record);
+    if (TRozlRapMain::PrintStatement(request))
+        return;
+    // The registers of annex no. 4, by the catalogue they cover.
+    const Annex4Request annex{.contract = request.contract,
+                              .year = AppCtxGeneral().GetWorkYear(),
+                              .confirmedOnly = request.confirmedOnly,
+                              .closed = request.closed,
+                              .correction = request.correction,
+                              .month = request.month};
+    const auto with = [&](int kind) {
+        Annex4Request kindOf = annex;
+        kindOf.kind = kind;
+        return kindOf;
+    };
+    if (request.code == u"z5t")
+        TrZalacznik4_TPZ::Print(with(1));
+    else if (request.code == u"z5rc")
+        TrZalacznik4_RCKiK::Print(with(1));
+    else if (request.code == u"z5ch")
+        TrZalacznik4_CHEM::Print(with(0));
+    else if (request.code == u"z5lk")
+        TrZalacznik4_PL_base::Print(with(2));
+}
+
+/// The positions of the chosen plan position of the chosen report; without either nothing opens.
+void MarkPositions(TBryRunningActivity& activity)
+{
+    const auto report = [&](const char* name) {
+        return GetSelectionValue(activity.input, QString("DANE_PS_SPRAWOZDANIA/") + name);
+    };
+    const Variant position = GetSelectionValue(activity.input, "DANE_PS_SPRAWOZDANIA_POZ/kod_pozycji");
+    if (report("umowa_rok").IsUnassigned() || position.IsUnassigned())
+        throw Abort();
+    const bool open = report("status_potw") == "N";
+    Main<TfROZLOznaczPozycje>()
+        .With({.keys = {report("umowa_rok"), report("umowa_nr"), report("miesiac"), position, report("status_potw"),
+                        open ? Variant() : report("nr_korekty")}})(activity);
 }
 
 /// The plan with the filters of the list that started it, or of the settlement year alone.
@@ -238,6 +278,10 @@ Activities ReportActivities()
         {.id = 1544, .opens = {StatementWindow("p710c")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
         {.id = 1545, .opens = {StatementWindow("p720")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
         {.id = 1546, .opens = {StatementWindow("p740")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1604, .opens = {StatementWindow("z5t")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1605, .opens = {StatementWindow("z5ch")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1606, .opens = {StatementWindow("z5rc")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1611, .opens = {StatementWindow("z5lk")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
         {.id = kPrintStatement, .rights = {Right::ViewPositions}, .opens = {PrintStatement}},
 
         {.id = kPerformedServices,
@@ -251,6 +295,12 @@ Activities ReportActivities()
                             {1538, "Dane rozliczenia"}}},
         {.id = kPrintPerformedServices, .opens = {PrintPerformedServices(false)}},
         {.id = kPrintPerformedServicesSummary, .opens = {PrintPerformedServices(true)}},
+
+        {.id = kMarkPositions,
+         .opens = {MarkPositions},
+         .callables = {{call::Tagged(1), "Oznacz pozycje"},
+                       {.code = call::Tagged(2), .caption = "Zatwierdź", .shortcut = "F9"},
+                       {call::Tagged(3), "Anuluj"}}},
 
         {.id = kPlanRealisation,
          .rights = {Right::ViewPlanRealisation},

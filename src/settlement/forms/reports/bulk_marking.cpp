@@ -78,16 +78,16 @@ void TfROZLZbiorczeOznaczaniePozycji::Build()
     auto box = [](const char* caption, TtvCheckBox*& member) { return Check{caption}.As(member); };
     SetContent(Column{
         Group{"Oznaczaj",
-              Row{Column{box("Ratujące życie", lifeSaving_), box("Nagłe (tryb przyjęcia)", emergency_),
-                         box("UE (koordynacja)", eu_).EnabledWhen([this] { return !ordinary_ || !ordinary_->isChecked(); }),
-                         box("Decyzja wójta / burmistrza", decision_).EnabledWhen([this] {
-                             return !ordinary_ || !ordinary_->isChecked();
+              Row{Column{box("Ratujące życie", boxes_.lifeSaving), box("Nagłe (tryb przyjęcia)", boxes_.emergency),
+                         box("UE (koordynacja)", boxes_.eu).EnabledWhen([this] { return !boxes_.ordinary || !boxes_.ordinary->isChecked(); }),
+                         box("Decyzja wójta / burmistrza", boxes_.decision).EnabledWhen([this] {
+                             return !boxes_.ordinary || !boxes_.ordinary->isChecked();
                          })},
-                  Column{box("Korygujące", correcting_), box("OC", liability_), box("Inny odział NFZ", otherBranch_),
-                         box("Błędne", wrong_)},
-                  Column{box("Bez Decyzji, UE i OC", ordinary_), box("Wg uprawnień", entitlement_),
+                  Column{box("Korygujące", boxes_.correcting), box("OC", boxes_.liability), box("Inny odział NFZ", boxes_.otherBranch),
+                         box("Błędne", boxes_.wrong)},
+                  Column{box("Bez Decyzji, UE i OC", boxes_.ordinary), box("Wg uprawnień", boxes_.entitlement),
                          Choice{{}, Entitlements()}.Initial("*").Width(30).EnabledWhen([this] {
-                             return entitlement_ && entitlement_->isChecked();
+                             return boxes_.entitlement && boxes_.entitlement->isChecked();
                          }),
                          box("Bez nadwykonań", noOverrun_)},
                   Column{box("Do limitu narastająco", upToLimit_).EnabledWhen([] { return false; }),
@@ -164,15 +164,7 @@ QString TfROZLZbiorczeOznaczaniePozycji::Percent(const QString& position, int co
 
 report_marking::Categories TfROZLZbiorczeOznaczaniePozycji::Ticked() const
 {
-    return {.correcting = correcting_->isChecked(),
-            .otherBranch = otherBranch_->isChecked(),
-            .lifeSaving = lifeSaving_->isChecked(),
-            .emergency = emergency_->isChecked(),
-            .eu = eu_->isChecked(),
-            .decision = decision_->isChecked(),
-            .ordinary = ordinary_->isChecked(),
-            .entitlement = entitlement_->isChecked(),
-            .liability = liability_->isChecked()};
+    return boxes_.Ticked(false);
 }
 
 bool TfROZLZbiorczeOznaczaniePozycji::Progress(int done, int total)

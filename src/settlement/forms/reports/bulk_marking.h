@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/base/browse_form.h"
+#include "settlement/forms/reports/category_boxes.h"
 #include "settlement/logic/reports/month_marking.h"
 
 #include <QHash>
@@ -38,8 +39,6 @@ private:
     bool running_ = false;
     bool abort_ = false;
     DataGrid* grid_ = nullptr;
-    TtvCheckBox *correcting_ = nullptr, *emergency_ = nullptr, *eu_ = nullptr, *liability_ = nullptr,
-                *lifeSaving_ = nullptr, *otherBranch_ = nullptr, *decision_ = nullptr, *wrong_ = nullptr,
-                *ordinary_ = nullptr, *entitlement_ = nullptr, *noOverrun_ = nullptr, *upToLimit_ = nullptr,
-                *all_ = nullptr;
+    CategoryBoxes boxes_;
+    TtvCheckBox *noOverrun_ = nullptr, *upToLimit_ = nullptr, *all_ = nullptr;
 };

@@ -284,7 +284,9 @@ Sum MarkUpToLimit(std::vector<Mark>& marks, const QString& schema, const Decimal
         if (Sent(*c) || c->marked)
             continue;
         bool withinLimit = true;
-        if (options.upToLimit) {
+        if (options.staffLimit)
+            withinLimit = options.staffRealised + delta.value + c->value <= options.staffLimit->value;
+        if (options.upToLimit && withinLimit) {
             if (schema == u"PWYK")
                 withinLimit = true;
             else if (schema == u"PLBN" || schema == u"PLNR")
@@ -298,11 +300,38 @@ Sum MarkUpToLimit(std::vector<Mark>& marks, const QString& schema, const Decimal
         else if (anyCategory)
             mark = OfCategory(*c, ticked) && withinLimit;
         else
-            mark = options.upToLimit && withinLimit;
+            mark = (options.upToLimit || options.staffLimit) && withinLimit;
         if (mark)
             move(*c, true);
     }
     return delta;
+}
+
+std::optional<StaffFigures> ReadStaffFigures(int year, const QString& contract, int month, const QString& position,
+                                             int staff)
+{
+    const auto row = db::FirstRow(R"sql(
+        SELECT COALESCE(l.rozl_limit, 0) AS limit_liczba, COALESCE(l.rozl_limit, 0) * COALESCE(p.umowa_cena, 0) AS limit_wartosc,
+               (SELECT COALESCE(sum(pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0))), 0)
+                  FROM ps_rozliczenia pr JOIN opieka o ON o.id_opi = pr.id_opi
+                 WHERE o.id_lek_prow = l.kod_uz_dbap AND pr.rok_rozl = :0 AND pr.umowa_nr = :1 AND pr.miesiac_rozl = :2
+                   AND pr.kod_pozycji = :3 AND COALESCE(pr.nfz_oc_status, '-') <> 'Z' AND pr.status_potw <> 'N'
+                   AND pr.status_rozl <> '0') AS liczba,
+               (SELECT COALESCE(sum(pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0))
+                                    * pr.umowa_cena), 0)
+                  FROM ps_rozliczenia pr JOIN opieka o ON o.id_opi = pr.id_opi
+                 WHERE o.id_lek_prow = l.kod_uz_dbap AND pr.rok_rozl = :0 AND pr.umowa_nr = :1 AND pr.miesiac_rozl = :2
+                   AND pr.kod_pozycji = :3 AND COALESCE(pr.nfz_oc_status, '-') <> 'Z' AND pr.status_potw <> 'N'
+                   AND pr.status_rozl <> '0') AS wartosc
+          FROM lekarz l
+          JOIN ps_plan_umow p ON p.umowa_rok = :0 AND p.umowa_nr = :1 AND p.miesiac = :2 AND p.kod_pozycji = :3
+                             AND EXISTS (SELECT 1 FROM ps_sl_prod_kontr s WHERE s.rok = p.umowa_rok AND s.kod_prod = p.kod_prod)
+         WHERE l.kod_uz_dbap = :4)sql",
+                                  year, contract, month, position, staff);
+    if (!row)
+        return std::nullopt;
+    return StaffFigures{{(*row)["limit_liczba"].AsDecimal(), (*row)["limit_wartosc"].AsDecimal()},
+                        {(*row)["liczba"].AsDecimal(), (*row)["wartosc"].AsDecimal()}};
 }
 
 Sum ChangeMark(Mark& mark, bool marked)

@@ -119,7 +119,19 @@ struct MarkOptions {
     bool all = false;
     /// Only while the realised value stays within the limit of the schema.
     bool upToLimit = false;
+    /// Only while the staff member's realised value stays within his personal limit.
+    std::optional<Sum> staffLimit;
+    Decimal staffRealised;
 };
+
+/// A staff member's personal limit of a plan position in the month, and what the visits he led realised in it.
+struct StaffFigures {
+    Sum limit;
+    Sum realised;
+};
+/// Nothing when the staff member has no row.
+std::optional<StaffFigures> ReadStaffFigures(int year, const QString& contract, int month, const QString& position,
+                                             int staff);
 
 /// Unmarks the positions not yet sent or confirmed, then marks them in the order of priority: the ticked categories,
 /// up to the limit when asked. Answers what the marks moved in the realised sums.
