@@ -8,6 +8,7 @@
 #include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/forms/tools/eu_information_card.h"
 #include "settlement/forms/tools/product_dictionaries.h"
+#include "settlement/forms/tools/stat_card_export_dialog.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
 #include "settlement/logic/tools/browse_rows.h"
@@ -116,6 +117,10 @@ Activities SettlementToolActivities()
          .start = StartEntry{Section::Dictionaries, "Produkty jednostkowe"},
          .opens = {WithWorkYear<Main<TfROZLEdycjaSluProdJedn>>()}},
         {.id = 1610, .opens = {Modal<TfWydrukFakturLek>({}, Op::Refresh, Op::Refresh)}},
+        {.id = 1612,
+         .start = StartEntry{Section::PayerExchange, "Eksport karty statystycznej",
+                             "Karty statystyczne hospitalizacji dla Centrum Zdrowia Publicznego"},
+         .opens = {Modal<TfRozlEksportKartyStat>({}, Op::Refresh, Op::Refresh)}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
         {.id = 1616, .opens = {BulkChange<TfUzupelnijICD9>("opieka", "id_opi")}},
     };
