@@ -1,7 +1,7 @@
 #include "settlement/forms/tools/eu_information_card.h"
 
 #include "data/dictionaries/registry.h"
-#include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
 #include "settlement/logic/payer_codes.h"
 #include "settlement/prints/eu_information_card.h"
@@ -149,7 +149,7 @@ void TfRozlKartaInformacyjnaUe::ChooseContract()
 
 void TfRozlKartaInformacyjnaUe::AddProcedure()
 {
-    const QString dictionary = GetProcedureDictKey(ReadSetting("SYSTEM.KLASYF_PROC_MED", "X", "ICD9"));
+    const QString dictionary = GetProcedureDictKey(TPF_SysAdmin_FunDod::GetProcedureClassification());
     if (const auto chosen = Slu().ChooseItem(dictionary)) {
         const QString text = Input("procedury").AsString();
         Input("procedury") = text.isEmpty() ? chosen->code : text + " " + chosen->code;
