@@ -7,6 +7,7 @@
 #include "settlement/forms/tools/dental_procedures_dialog.h"
 #include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/forms/tools/eu_information_card.h"
+#include "settlement/forms/tools/issued_documents.h"
 #include "settlement/forms/tools/opening_balance.h"
 #include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/stat_card_export_dialog.h"
@@ -117,6 +118,16 @@ Activities SettlementToolActivities()
         {.id = 1539,
          .rights = {Right::EnterPositions},
          .opens = {BulkChange<TfUmowaUgodaZbiorczo>("PS_ROZLICZENIA", "ID_ROZLICZENIA")}},
+        {.id = 1567,
+         .rights = {Right::ViewPrescriptionCoupons},
+         .start = StartEntry{Section::Settlement, "Recepty wydane podczas wizyt"},
+         .opens = {WithWorkYear<Main<TfROZLKuponyRecepty>>(Op::Refresh, Op::Refresh | Op::Delete)},
+         .callables = {{1521, "Dane"}, {1203, "Dane pacjenta"}, {call::kDelete, "Usuń receptę"}}},
+        {.id = 1568,
+         .rights = {Right::ViewReferralCoupons},
+         .start = StartEntry{Section::Settlement, "Skierowania wydane podczas wizyt"},
+         .opens = {WithWorkYear<Main<TfROZLKuponySkierowania>>(Op::Refresh, Op::Refresh | Op::Delete)},
+         .callables = {{1521, "Dane"}, {1203, "Dane pacjenta"}, {call::kDelete, "Usuń skierowanie"}}},
         {.id = 1597,
          .rights = {Right::RecalculatePositionsInBulk},
          .start = StartEntry{Section::Settlement, "Zbiorcze przeliczanie pozycji",
