@@ -1,14 +1,17 @@
-// The bulk tools of the settlement office on a month of the large clinic: recalculating 20,000 open positions and
-// raising the version of 20,000 visits. Each run is rolled back, so that every run finds the same rows.
+// The bulk tools of the settlement office on a month of the large clinic: recalculating 20,000 open positions,
+// raising the version of 20,000 visits and the statistical cards of a month's hospital stays. Each run is rolled back, so that every run finds the same rows.
 #include "bench/support/measure.h"
 #include "core/log.h"
 #include "data/db.h"
 #include "settlement/logic/tools/browse_rows.h"
 #include "settlement/logic/tools/bulk_recalculation.h"
+#include "settlement/logic/tools/stat_card_export.h"
 #include "settlement/logic/tools/visit_versions.h"
 #include "support/database.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace TPF_RozlNfz_FunDod;
 
@@ -63,4 +66,24 @@ TEST_F(SettlementTools, RaiseTheVersionOfVisitsInBulk)
         raised = RaiseVisitVersions(BrowseIds(browse, "id_opi"), 1);
     });
     EXPECT_EQ(raised, kUnits);
+}
+
+TEST_F(SettlementTools, ExportTheStatisticalCardsOfAMonth)
+{
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const std::optional<StatCardPeriod> period =
+        StatCardPeriodOf(lastMonth.year(), QString("M%1").arg(lastMonth.month(), 2, 10, QChar('0')));
+    ASSERT_TRUE(period);
+    QTemporaryDir folder;
+    int stays = 0;
+    Measure("settlement: export the statistical cards of a month", [&] {
+        stays = ExportStatCard({.fileName = folder.filePath("karta.xml"),
+                                .year = lastMonth.year(),
+                                .period = *period,
+                                .senderRegon = "123456789",
+                                .receiverRegon = "987654321"},
+                               [](int, int) { return true; });
+    });
+    ReportFigure("settlement: hospital stays of the month in the statistical cards", stays);
+    EXPECT_GT(stays, 500);
 }

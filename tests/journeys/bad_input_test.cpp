@@ -93,6 +93,7 @@ const std::map<int, const char*> kStartedInCode = {
     {1522, R"(SELECT id_wydarzenia AS "ter_wydarzenie/id_wydarzenia", id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
                WHERE id_pac IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
     {1523, nullptr},
+    {1505, nullptr},
     {1509, R"(SELECT id_opi AS "opieka/id_opi" FROM opieka ORDER BY id_opi LIMIT 1)"},
     {1514, R"(SELECT NULL AS "NR_KUPONU", id_pac AS "ID_PAC", dt_od AS "DT_OD", NULL AS "DT_DO", '0' AS "BEZKUPONOW"
                 FROM opieka WHERE czy_aktualna AND NOT czy_komercyjna ORDER BY id_opi LIMIT 1)"},

@@ -6,8 +6,10 @@
 #include "settlement/forms/tools/dental_procedures_dialog.h"
 #include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/forms/tools/eu_information_card.h"
+#include "settlement/forms/tools/opening_balance.h"
 #include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/psych_sessions.h"
+#include "settlement/forms/tools/stat_card_export_dialog.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
 #include "platform/values/clock.h"
@@ -90,3 +92,7 @@ TEST_F(Gallery, TrZalacznik4_PL_base)
                         .Prepare(),
                     "TrZalacznik4_PL_base");
 }
+GALLERY_FORM(TfRozlEksportKartyStat, .allow = Op::Refresh)
+GALLERY_FORM(TfROZLGenerujBilansOtwarcia, .allow = Op::Refresh)
+GALLERY_FORM(TfROZLPozycjaBilansuOtwarcia, .keys = {Today().year()}, .start = Op::New,
+             .allow = Op::Refresh | Op::New | Op::Edit)

@@ -7,7 +7,10 @@
 #include "settlement/forms/tools/dental_procedures_dialog.h"
 #include "settlement/forms/tools/drug_invoices.h"
 #include "settlement/forms/tools/eu_information_card.h"
+#include "settlement/forms/tools/issued_documents.h"
+#include "settlement/forms/tools/opening_balance.h"
 #include "settlement/forms/tools/product_dictionaries.h"
+#include "settlement/forms/tools/stat_card_export_dialog.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
 #include "settlement/logic/tools/browse_rows.h"
@@ -62,11 +65,48 @@ Step RunOverPositions(int mode)
     };
 }
 
+/// The balance record that the browse selects; nothing without it.
+Variant Balance(const TBryRunningActivity& activity, const char* field)
+{
+    return GetSelectionValue(activity.input, QString("PS_REAL_WYK_ZEWN/") + field);
+}
+
+void NewBalanceRow(TBryRunningActivity& activity)
+{
+    if (Balance(activity, "UMOWA_ROK").IsUnassigned())
+        return;
+    Main<TfROZLPozycjaBilansuOtwarcia>().With({.keys = {Balance(activity, "UMOWA_ROK")},
+                                               .start = Op::New,
+                                               .allow = Op::Refresh | Op::New | Op::Edit})(activity);
+}
+
+void ChangeBalanceRow(TBryRunningActivity& activity)
+{
+    if (Balance(activity, "KOD_POZYCJI").IsUnassigned())
+        return;
+    Main<TfROZLPozycjaBilansuOtwarcia>().With(
+        {.keys = {Balance(activity, "UMOWA_ROK"), Balance(activity, "UMOWA_NR"), Balance(activity, "MIESIAC"),
+                  Balance(activity, "KOD_POZYCJI")},
+         .start = Op::Edit,
+         .allow = Op::Refresh | Op::Edit | Op::Delete})(activity);
+}
+
 } // namespace
 
 Activities SettlementToolActivities()
 {
     return {
+        {.id = 1504,
+         .start = StartEntry{Section::Settlement, "Bilans otwarcia", "Świadczenia wykonane przed rozliczaniem w systemie"},
+         .opens = {WithWorkYear<Main<TfROZLPrzegladBilansuOtwarcia>>(Op::Refresh, Op::Refresh | Op::Delete)},
+         .callables = {{call::Tagged(1), "Generuj bilans"},
+                       {1506, "Dodaj bilans"},
+                       {1507, "Modyfikuj bilans"},
+                       {.code = call::kDelete, .caption = "Usuń wybrane pozycje", .shortcut = "F8"}},
+         .returns = {{{1505, 1506, 1507}, RefreshMain()}}},
+        {.id = 1505, .opens = {Modal<TfROZLGenerujBilansOtwarcia>({}, Op::Refresh, Op::Refresh)}},
+        {.id = 1506, .opens = {NewBalanceRow}},
+        {.id = 1507, .opens = {ChangeBalanceRow}},
         {.id = 1509,
          .opens = {Modal<TfRozlKartaInformacyjnaUe>(
              {Sel{"opieka/id_opi", "PokazKarteInformacyjna - brak identyfikatora opieki."}}, Op::Refresh, Op::Refresh)}},
@@ -78,6 +118,16 @@ Activities SettlementToolActivities()
         {.id = 1539,
          .rights = {Right::EnterPositions},
          .opens = {BulkChange<TfUmowaUgodaZbiorczo>("PS_ROZLICZENIA", "ID_ROZLICZENIA")}},
+        {.id = 1567,
+         .rights = {Right::ViewPrescriptionCoupons},
+         .start = StartEntry{Section::Settlement, "Recepty wydane podczas wizyt"},
+         .opens = {WithWorkYear<Main<TfROZLKuponyRecepty>>(Op::Refresh, Op::Refresh | Op::Delete)},
+         .callables = {{1521, "Dane"}, {1203, "Dane pacjenta"}, {call::kDelete, "Usuń receptę"}}},
+        {.id = 1568,
+         .rights = {Right::ViewReferralCoupons},
+         .start = StartEntry{Section::Settlement, "Skierowania wydane podczas wizyt"},
+         .opens = {WithWorkYear<Main<TfROZLKuponySkierowania>>(Op::Refresh, Op::Refresh | Op::Delete)},
+         .callables = {{1521, "Dane"}, {1203, "Dane pacjenta"}, {call::kDelete, "Usuń skierowanie"}}},
         {.id = 1597,
          .rights = {Right::RecalculatePositionsInBulk},
          .start = StartEntry{Section::Settlement, "Zbiorcze przeliczanie pozycji",
@@ -116,6 +166,10 @@ Activities SettlementToolActivities()
          .start = StartEntry{Section::Dictionaries, "Produkty jednostkowe"},
          .opens = {WithWorkYear<Main<TfROZLEdycjaSluProdJedn>>()}},
         {.id = 1610, .opens = {Modal<TfWydrukFakturLek>({}, Op::Refresh, Op::Refresh)}},
+        {.id = 1612,
+         .start = StartEntry{Section::PayerExchange, "Eksport karty statystycznej",
+                             "Karty statystyczne hospitalizacji dla Centrum Zdrowia Publicznego"},
+         .opens = {Modal<TfRozlEksportKartyStat>({}, Op::Refresh, Op::Refresh)}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
         {.id = 1616, .opens = {BulkChange<TfUzupelnijICD9>("opieka", "id_opi")}},
     };
