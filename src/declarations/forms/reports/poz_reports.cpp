@@ -7,6 +7,7 @@
 #include "data/dictionaries/registry.h"
 #include "declarations/logic/reports/poz_reports.h"
 #include "dictionaries/controls/words.h"
+#include "platform/postgres/database_error.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/markup.h"
 #include "platform/values/clock.h"
@@ -227,13 +228,24 @@ void TfDEKLNoweSprawozdaniePOZ::Validate()
                                          "Tavrel"))
             Refuse(true, "dt_wyk", "Nie można utworzyć sprawozdania");
     }
-    // Two reports without an active list are the same report.
-    Refuse(db::Exists(R"sql(
-               SELECT 1 FROM poz_sprawozdania
-                WHERE umowa_rok = :0 AND umowa_nr = :1 AND rodzaj_spraw = :2 AND miesiac = :3
-                  AND lista_akt IS NOT DISTINCT FROM CAST(:4 AS varchar))sql",
-                      Field("umowa_rok"), Field("umowa_nr"), kind, Field("miesiac"), Field("lista_akt")),
-           "rodzaj_spraw", "W bazie istnieje już takie sprawozdanie.");
+    Refuse(ReportExists(), "rodzaj_spraw", "W bazie istnieje już takie sprawozdanie.");
+}
+
+/// Two reports without an active list are the same report.
+bool TfDEKLNoweSprawozdaniePOZ::ReportExists() const
+{
+    try {
+        return db::Exists(R"sql(
+            SELECT 1 FROM poz_sprawozdania
+             WHERE umowa_rok = :0 AND umowa_nr = :1 AND rodzaj_spraw = :2 AND miesiac = :3
+               AND lista_akt IS NOT DISTINCT FROM CAST(:4 AS varchar))sql",
+                          Field("umowa_rok"), Field("umowa_nr"), Field("rodzaj_spraw"), Field("miesiac"),
+                          Field("lista_akt"));
+    } catch (const db::ConnectionError&) {
+        throw;
+    } catch (const db::DatabaseError&) {
+        throw Error("Błąd funkcji sprawdzającej dane sprawozdania. ");
+    }
 }
 
 /// The lines of the report, or for a "Z" report its attachments of the month with theirs.

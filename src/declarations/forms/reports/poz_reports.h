@@ -34,6 +34,7 @@ private:
     void Validate() override;
     void AfterAccept() override;
     bool HalfYearOffered() const;
+    bool ReportExists() const;
     void UpdateHalfYearOption();
     void Store();
 };
