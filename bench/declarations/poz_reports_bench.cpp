@@ -12,6 +12,14 @@ using namespace TPF_Dekl_FunDod;
 
 namespace {
 
+/// The busiest month of the busiest contract.
+std::optional<db::Row> BusiestMonth()
+{
+    return db::FirstRow(R"sql(
+        SELECT umowa_rok, umowa_nr, miesiac FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL
+         GROUP BY umowa_rok, umowa_nr, miesiac ORDER BY count(*) DESC LIMIT 1)sql");
+}
+
 class PozReports : public DemoTest {
 protected:
     LoggedOnUser user{{TPF_Dekl}};
@@ -21,10 +29,8 @@ protected:
 
 TEST_F(PozReports, RecountAMonth)
 {
-    // The busiest month of the busiest contract, with lines of every kind of count.
-    const auto busiest = db::FirstRow(R"sql(
-        SELECT umowa_rok, umowa_nr, miesiac FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL
-         GROUP BY umowa_rok, umowa_nr, miesiac ORDER BY count(*) DESC LIMIT 1)sql");
+    // Lines of every kind of count.
+    const auto busiest = BusiestMonth();
     ASSERT_TRUE(busiest);
     const int year = (*busiest)["umowa_rok"].AsInt();
     const int month = (*busiest)["miesiac"].AsInt();
@@ -49,9 +55,7 @@ TEST_F(PozReports, RecountAMonth)
 
 TEST_F(PozReports, OpenTheRegisterAndAReport)
 {
-    const auto month = db::FirstRow(R"sql(
-        SELECT umowa_rok, umowa_nr, miesiac FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL
-         GROUP BY umowa_rok, umowa_nr, miesiac ORDER BY count(*) DESC LIMIT 1)sql");
+    const auto month = BusiestMonth();
     ASSERT_TRUE(month);
     const int year = (*month)["umowa_rok"].AsInt();
     const int report = db::Scalar<int>(R"sql(

@@ -102,31 +102,34 @@ constexpr const char* kStaffHeadings[] = {"lekarz POZ", "pielęgniarka środowis
                                           "położna środowiskowa/rodzinna",
                                           "pielęgniarka środowiskowa w środowisku nauczania i wychowania"};
 
-constexpr const char* kRowsOf4[] = {
-    "Liczba udzielonych porad",
-    "Liczba wykonanych wizyt domowych",
-    "Liczba patronaży do 6 tyg. życia",
-    "Liczba wykonanych badań bilansowych (2, 4, 6 lat)",
+constexpr auto kOutsideTheList =
     "Liczba udzielonych porad osobom spoza listy aktywnej świadczeniodawcy zamieszkałym na terenie tego samego "
-    "województwa",
+    "województwa";
+
+/// What the nurse and the midwife each report.
+constexpr const char* kNursingRows[] = {
     "Liczba wykonanych świadczeń profilaktycznych/w tym wizyt patronażowych",
     "Liczba wykonanych świadczeń diagnostycznych",
     "Liczba wykonanych świadczeń pielęgnacyjnych",
     "Liczba wykonanych świadczeń leczniczych",
     "Liczba wykonanych świadczeń rehabilitacyjnych",
-    "Liczba udzielonych porad osobom spoza listy aktywnej świadczeniodawcy zamieszkałym na terenie tego samego "
-    "województwa",
-    "Liczba wykonanych świadczeń profilaktycznych/w tym wizyt patronażowych",
-    "Liczba wykonanych świadczeń diagnostycznych",
-    "Liczba wykonanych świadczeń pielęgnacyjnych",
-    "Liczba wykonanych świadczeń leczniczych",
-    "Liczba wykonanych świadczeń rehabilitacyjnych",
-    "Liczba wykonanych świadczeń do badań bilansowych",
-    "Liczba wykonanych badań przesiewowych",
-    "Liczba szczepień ochronnych wykonanych po kwalifikacji lekarskiej w gabinetach profilaktyki w szkole",
-    "Liczba wykonanych świadczeń uczniom z problemami szkolnymi",
-    "Liczba uczniów podlegających grupowej profilaktyce fluorkowej",
 };
+
+/// The 21 lines of attachment no. 4, by the staff that gives them.
+QStringList RowsOf4()
+{
+    QStringList rows{"Liczba udzielonych porad", "Liczba wykonanych wizyt domowych", "Liczba patronaży do 6 tyg. życia",
+                     "Liczba wykonanych badań bilansowych (2, 4, 6 lat)", kOutsideTheList};
+    for (const char* row : kNursingRows)
+        rows << row;
+    rows << kOutsideTheList;
+    for (const char* row : kNursingRows)
+        rows << row;
+    return rows << "Liczba wykonanych świadczeń do badań bilansowych" << "Liczba wykonanych badań przesiewowych"
+                << "Liczba szczepień ochronnych wykonanych po kwalifikacji lekarskiej w gabinetach profilaktyki w szkole"
+                << "Liczba wykonanych świadczeń uczniom z problemami szkolnymi"
+                << "Liczba uczniów podlegających grupowej profilaktyce fluorkowej";
+}
 
 } // namespace
 
@@ -214,7 +217,7 @@ TrSprawozdanieZalacznikNr4::TrSprawozdanieZalacznikNr4(int report)
                                        report))
         values[row["kod"].AsString()] = row["wartosc_1"].AsString();
     // The lines are kept by their numbers; a number that the report lacks shows "-".
-    for (int line = 1; line <= int(std::size(kRowsOf4)); ++line) {
+    for (int line = 1; line <= RowsOf4().size(); ++line) {
         const auto found = values.find(QString::number(line));
         values_ << (found == values.end() ? QString("-") : found->second);
     }
@@ -234,14 +237,15 @@ void TrSprawozdanieZalacznikNr4::Build(Document& page)
         .Text({page.Width() - 39, 11, 38}, "podopiecznych", kCentre)
         .Text({page.Width() - 39, 16, 38}, head_["liczba_1"], Size(11) | kBold | kCentre);
     constexpr int kFirstOfHeading[] = {0, 5, 11, 16};
+    const QStringList rows = RowsOf4();
     int heading = 0;
-    for (int line = 0; line < int(std::size(kRowsOf4)); ++line) {
+    for (int line = 0; line < rows.size(); ++line) {
         if (heading < 4 && line == kFirstOfHeading[heading])
             page.Band(7).Shaded().Frame().Text({2, 1.5}, kStaffHeadings[heading++], kBold);
         page.Band(0)
             .Frame()
             .Text({1, 1, 8}, QString::number(line + 1) + ".", kRight)
-            .Wrapped({11, 1, page.Width() - 45}, kRowsOf4[line])
+            .Wrapped({11, 1, page.Width() - 45}, rows[line])
             .VerticalRule({10})
             .VerticalRule({page.Width() - 32})
             .Text({page.Width() - 31, 1, 30}, values_.value(line, "-"), kRight)
