@@ -120,3 +120,22 @@ TEST_F(ContractWindow, SigningWithAMissingFieldLeavesTheVersionAnOffer)
     EXPECT_EQ(db::Scalar<QString>("SELECT status FROM kom_umowy WHERE nr_umowy = 'U/2/2025'"), "O");
     EXPECT_TRUE(window.ShownVersion()->IsOffer());
 }
+
+TEST_F(ContractWindow, APatientAddedToAClosedContractIsOneBeneficiaryOfItsOnlyPackage)
+{
+    const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    const QString surname = db::Scalar<QString>("SELECT nazwisko FROM pacjent WHERE id_pac = 12");
+    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    TfKomBeneficjenciUmowy* beneficiaries = window.Beneficiaries();
+    ASSERT_NE(beneficiaries, nullptr);
+    shell.GoToTab("Beneficjenci");
+    FormDriver page(*beneficiaries);
+    EXPECT_EQ(page.Grid().RowCount(), 10);
+    ExpectDialog([&](FormDriver& chooser) { chooser.Grid().Select(surname).DoubleClick(); });
+    page.Click("Dodaj beneficjenta...");
+    EXPECT_EQ(page.Grid().RowCount(), 11);
+    shell.Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowa_beneficjenci WHERE id_pac = 12"), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowa_beneficjenci"), 11);
+}
