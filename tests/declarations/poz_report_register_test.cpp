@@ -124,3 +124,20 @@ TEST_F(PozReportRegister, TheHalfYearIsOfferedOnlyForTestsAtTheEndOfAHalf)
     dialog.Press("F9");
     EXPECT_TRUE(Statuses().empty());
 }
+
+TEST_F(PozReportRegister, ANewAttachmentNo4ShowsItsLinesAtOnce)
+{
+    db::Execute(R"sql(
+        INSERT INTO ps_umowy (umowa_rok, umowa_nr, rodzaj_swiadcz) VALUES (2012, '07/POZ', '01')
+        ON CONFLICT DO NOTHING)sql");
+    RunningShell shell({TPF_Pacjent, TPF_Dekl});
+    AppCtxGeneral().SetWorkYear(2012);
+    shell.Start(1574);
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Rodzaj sprawozdania:", "4 - Załącznik nr 4").Fill("Nr umowy:", "07/POZ").Fill("Okres:", "Marzec");
+        dialog.Press("F9");
+    });
+    shell.Click("Nowe sprawozdanie");
+    EXPECT_EQ(shell.ActivityId(), 1711);
+    EXPECT_THAT(Statuses(), ElementsAre("4=A"));
+}

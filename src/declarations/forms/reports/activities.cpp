@@ -37,7 +37,8 @@ void OpenNewReport(TBryRunningActivity& activity)
                                                         proposed->ValueAt("RODZAJ_SPRAW")}})(activity);
 }
 
-/// The register stands on the new report; the lines of a "B" or "4" report are shown at once.
+/// The register stands on the new report where its filter shows it; the lines of a "B" or "4" report are shown at
+/// once.
 void AfterNewReport(TBryRunningActivity& activity)
 {
     const TStructuredData& output = Flow().LastFinishedOutput();
@@ -48,8 +49,12 @@ void AfterNewReport(TBryRunningActivity& activity)
         return;
     reports->RefreshAndLocate("lid_sprawozdania", {output.ValueAt("lid_sprawozdania")});
     const QString kind = output.ValueAt("rodzaj_spraw").AsString();
+    // From the report itself: the register may be filtered to another month.
     if (kind == "B" || kind == "4")
-        Flow().RunCallable(kAttachmentData, reports);
+        Flow().StartActivity(kAttachmentData,
+                             CreateActivityInput({{"poz_sprawozdania/lid_sprawozdania", output.ValueAt("lid_sprawozdania")},
+                                                  {"poz_sprawozdania/rodzaj_spraw", kind},
+                                                  {"poz_sprawozdania/rok", output.ValueAt("rok")}}));
 }
 
 Variant Required(const TBryRunningActivity& activity, const QString& field, const QString& missing)

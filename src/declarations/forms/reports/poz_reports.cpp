@@ -152,6 +152,8 @@ void TfDEKLNoweSprawozdaniePOZ::Build()
     Query(R"sql(SELECT * FROM poz_sprawozdania WHERE lid_sprawozdania = :id)sql")
         .Link("id", Key{9})
         .Id("lid_sprawozdania", "dekl_seq");
+    // The dialog closes on the row as it was stored, which its output names.
+    datamgrMain.refreshAfterAccept = false;
     datamgrMain.onApplyData = [this] {
         datamgrMain.Atomically([this] {
             datamgrMain.DoApplyData();
