@@ -1,23 +1,36 @@
 // Counting a month's primary-care report over the large clinic's visits and their settlement positions.
 #include "bench/support/measure.h"
+#include "bench/support/opening.h"
 #include "data/db.h"
+#include "declarations/forms/reports/poz_reports.h"
 #include "declarations/logic/reports/poz_reports.h"
+#include "declarations/package.h"
 #include "support/database.h"
+#include "support/screens/logged_on.h"
 
 using namespace TPF_Dekl_FunDod;
 
 namespace {
 
-class PozReports : public DemoTest {};
+/// The busiest month of the busiest contract.
+std::optional<db::Row> BusiestMonth()
+{
+    return db::FirstRow(R"sql(
+        SELECT umowa_rok, umowa_nr, miesiac FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL
+         GROUP BY umowa_rok, umowa_nr, miesiac ORDER BY count(*) DESC LIMIT 1)sql");
+}
+
+class PozReports : public DemoTest {
+protected:
+    LoggedOnUser user{{TPF_Dekl}};
+};
 
 } // namespace
 
 TEST_F(PozReports, RecountAMonth)
 {
-    // The busiest month of the busiest contract, with lines of every kind of count.
-    const auto busiest = db::FirstRow(R"sql(
-        SELECT umowa_rok, umowa_nr, miesiac FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL
-         GROUP BY umowa_rok, umowa_nr, miesiac ORDER BY count(*) DESC LIMIT 1)sql");
+    // Lines of every kind of count.
+    const auto busiest = BusiestMonth();
     ASSERT_TRUE(busiest);
     const int year = (*busiest)["umowa_rok"].AsInt();
     const int month = (*busiest)["miesiac"].AsInt();
@@ -38,4 +51,27 @@ TEST_F(PozReports, RecountAMonth)
     Measure("declarations: recount a monthly primary-care report",
             [&] { FillReportPositions("3B", report, year, month, false); });
     EXPECT_GT(db::Scalar<int>("SELECT count(*) FROM poz_sprawozdania_poz WHERE lid_sprawozdania = :0", report), 0);
+}
+
+TEST_F(PozReports, OpenTheRegisterAndAReport)
+{
+    const auto month = BusiestMonth();
+    ASSERT_TRUE(month);
+    const int year = (*month)["umowa_rok"].AsInt();
+    const int report = db::Scalar<int>(R"sql(
+        INSERT INTO poz_sprawozdania (rodzaj_spraw, umowa_rok, umowa_nr, miesiac)
+        VALUES ('3B', :0, :1, :2) RETURNING lid_sprawozdania)sql",
+                                       year, (*month)["umowa_nr"], (*month)["miesiac"]);
+    FillReportPositions("3B", report, year, (*month)["miesiac"].AsInt(), false);
+    EXPECT_LE(MeasureOpening<TfDEKLSprawozdaniaPOZ>("declarations: open the register of primary-care reports",
+                                                     {.keys = {year, (*month)["miesiac"]},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh})
+                  .statements,
+              25);
+    EXPECT_LE(MeasureOpening<TfSprawozdanieZalacznik45>(
+                  "declarations: open the lines of a monthly primary-care report",
+                  {.keys = {report, "3B", year}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit})
+                  .statements,
+              25);
 }

@@ -32,6 +32,7 @@ Activities ConfirmationActivities();
 Activities VerificationActivities();
 Activities DeclarationBillActivities();
 Activities ConsultationActivities();
+Activities PozReportActivities();
 
 /// The entries of the module's menu that the activity `current` offers.
 std::vector<TBryCallableActivity> DeclarationModuleMenu(int current);

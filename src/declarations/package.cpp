@@ -16,5 +16,6 @@ void TPF_Dekl(Program& program)
     program.Add(VerificationActivities());
     program.Add(DeclarationBillActivities());
     program.Add(ConsultationActivities());
+    program.Add(PozReportActivities());
     program.AtLogon(AttachDeclarationDictionaries);
 }

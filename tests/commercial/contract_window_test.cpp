@@ -4,6 +4,7 @@
 #include "commercial/forms/contracts/contract_page.h"
 #include "commercial/forms/contracts/contract_window.h"
 #include "commercial/package.h"
+#include "data/datasets/accept_errors.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "support/messages.h"
@@ -119,4 +120,71 @@ TEST_F(ContractWindow, SigningWithAMissingFieldLeavesTheVersionAnOffer)
     shell.Click("Podpisz");
     EXPECT_EQ(db::Scalar<QString>("SELECT status FROM kom_umowy WHERE nr_umowy = 'U/2/2025'"), "O");
     EXPECT_TRUE(window.ShownVersion()->IsOffer());
+}
+
+TEST_F(ContractWindow, APatientAddedToAClosedContractIsOneBeneficiaryOfItsOnlyPackage)
+{
+    const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    const QString surname = db::Scalar<QString>("SELECT nazwisko FROM pacjent WHERE id_pac = 12");
+    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    TfKomBeneficjenciUmowy* beneficiaries = window.Beneficiaries();
+    ASSERT_NE(beneficiaries, nullptr);
+    shell.GoToTab("Beneficjenci");
+    FormDriver page(*beneficiaries);
+    EXPECT_EQ(page.Grid().RowCount(), 10);
+    ExpectDialog([&](FormDriver& chooser) { chooser.Grid().Select(surname).DoubleClick(); });
+    page.Click("Dodaj beneficjenta...");
+    EXPECT_EQ(page.Grid().RowCount(), 11);
+    shell.Click("Zatwierdź");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowa_beneficjenci WHERE id_pac = 12"), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowa_beneficjenci"), 11);
+}
+
+TEST_F(ContractWindow, ThePatientsFeeFollowsThePriceAndTheDiscountIsGivenOneWay)
+{
+    auto package = OpenForm<TfKomPakietUmowy>({.keys = {{}, "O"}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    Dataset& services = package->Services();
+    services.Append();
+    services.Set({{"id_uslugi", ServiceId("EKG")}, {"cena", 200}});
+    services["oplata_pac_zl"] = 50;
+    EXPECT_EQ(services["oplata_pac_pr"].AsInt(), 25);
+    services["oplata_pac_pr"] = 10;
+    EXPECT_EQ(services["oplata_pac_zl"].AsDecimal(), Decimal(20));
+    services.Post();
+
+    services.Append();
+    services.Set({{"id_uslugi", ServiceId("PORADA")}, {"oplata_pac_zl", 30}});
+    services["oplata_pac_pr"] = 20;
+    EXPECT_EQ(services["cena"].AsDecimal(), Decimal(150)) << "without a price, the amount and percent give it";
+    services.Post();
+
+    // Two packages of a version whose names differ only in case are one too many.
+    package->Field("nazwa") = "Pakiet Pracowniczy";
+    EXPECT_THROW(package->ValidatePackage({"pakiet pracowniczy"}), EValidateError);
+    EXPECT_NO_THROW(package->ValidatePackage({"Inny"}));
+}
+
+TEST_F(ContractWindow, TerminatingTheBaseStampsItsRunningAnnex)
+{
+    const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    const int annex = db::Scalar<int>(R"(
+        INSERT INTO kom_umowy (id_umowy_podst, nr_umowy, nr_aneksu, status, rodzaj, wariant, data_podp, data_pocz, id_kontr)
+        SELECT id_umowy, nr_umowy, 1, 'P', rodzaj, wariant, data_podp, current_date - 10, id_kontr
+          FROM kom_umowy WHERE id_umowy = :0 RETURNING id_umowy)",
+                                      base);
+    ExpectDialog([](FormDriver& termination) {
+        EXPECT_EQ(termination.Title(), "Rozwiązanie umowy");
+        ExpectMessage("Brak daty rozwiązania.");
+        termination.Click("Rozwiąż");
+        termination.Fill("Data rozwiązania:", Today().addDays(30).toString(Qt::ISODate));
+        ExpectMessage("Brak przyczyny rozwiązania.");
+        termination.Click("Rozwiąż");
+        termination.Fill("Przyczyna rozwiązania:", "Wypowiedzenie").Click("Rozwiąż");
+    });
+    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+    shell.Click("Rozwiąż");
+    EXPECT_EQ(db::Scalar<QDate>("SELECT data_rozw FROM kom_umowy WHERE id_umowy = :0", annex), Today().addDays(30));
+    EXPECT_EQ(db::Scalar<QString>("SELECT przyczyna_rozw FROM kom_umowy WHERE id_umowy = :0", annex), "Wypowiedzenie");
+    EXPECT_FALSE(shell.CanClick("Rozwiąż"));
 }

@@ -130,3 +130,14 @@ TEST_F(ContractorBill, AServiceBilledMeanwhileUndoesTheWholeSaving)
     EXPECT_EQ(Billed(), 1);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_rachunek_pozycje"), 0);
 }
+
+TEST_F(ContractorBill, ANewBillThatIsCancelledLeavesNothingAndEndsItsActivity)
+{
+    RunningShell shell({TPF_Komercja});
+    shell.Start(4210);
+    shell.Click("Nowy rachunek");
+    EXPECT_EQ(shell.ActivityId(), 4106);
+    shell.Click("Anuluj");
+    EXPECT_EQ(shell.ActivityId(), 4210);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_rachunki"), 0);
+}

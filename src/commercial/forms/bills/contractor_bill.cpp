@@ -292,6 +292,15 @@ void TfKomRachunekKontr::AfterAccept()
         SetOperations(Op::Refresh);
 }
 
+/// After opening, saving or cancelling the clerk goes on from the number; an edit that typing has started keeps the
+/// focus where the typing is.
+void TfKomRachunekKontr::datamgrMainModeChanged()
+{
+    TfABFDSetsDlg::datamgrMainModeChanged();
+    if (GetFormMode() != TFormMode::fmodeEdit)
+        Post([this] { Focus("nr_w_roku"); });
+}
+
 void TfKomRachunekKontr::Approve()
 {
     if (!TMessageBox::Question(

@@ -19,6 +19,7 @@ private:
     void Validate() override;
     void Correct() override;
     void AfterAccept() override;
+    void datamgrMainModeChanged() override;
 
     void BuildPositions();
     void Recalculate();

@@ -127,8 +127,8 @@ void TfKomBeneficjenciUmowy::AddRow(const TDictItem& patient, const Variant& sup
     // With one package there is nothing to choose.
     if (packages_.size() == 1)
         dsetMain[TickColumn(packages_.front().first)] = true;
-    dsetMain.Post();
-    changed_ = true;
+    dsetMain.PostIfEditing();
+    Changed();
 }
 
 void TfKomBeneficjenciUmowy::RemoveBeneficiary()
@@ -143,7 +143,7 @@ void TfKomBeneficjenciUmowy::RemoveBeneficiary()
             dsetMain.MoveBy(index);
             dsetMain.Delete();
         }
-    changed_ = true;
+    Changed();
 }
 
 /// A patient holds a package once: ticking it in one row takes it from the patient's other rows.
@@ -151,14 +151,14 @@ void TfKomBeneficjenciUmowy::Ticked(int package)
 {
     if (quiet_)
         return;
-    changed_ = true;
+    Changed();
     const QString column = TickColumn(package);
     if (!Field(column).AsBool())
         return;
     const ScopedValue<bool> quiet(quiet_, true);
     const int patient = Field("id_pac").AsInt();
     const Variant superior = Field("id_pac_nadrz").Value();
-    dsetMain.Post();
+    dsetMain.PostIfEditing();
     const Bookmark here = dsetMain.GetBookmark();
     for (int index = 0; index < dsetMain.RowCount(); ++index) {
         const DataRow row = dsetMain.RowAt(index);
@@ -170,6 +170,12 @@ void TfKomBeneficjenciUmowy::Ticked(int package)
         dsetMain.Post();
     }
     dsetMain.GotoBookmark(here);
+}
+
+void TfKomBeneficjenciUmowy::Changed()
+{
+    changed_ = true;
+    changed();
 }
 
 void TfKomBeneficjenciUmowy::ValidateBeneficiaries()

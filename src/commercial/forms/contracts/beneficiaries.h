@@ -8,6 +8,8 @@
 class TfKomBeneficjenciUmowy : public TfABFDSetsBrw {
 public:
     void ValidateBeneficiaries();
+    /// A person or an entitlement was added, moved or removed.
+    Event<void()> changed;
     /// Inside the window's transaction.
     void Save();
 
@@ -26,6 +28,8 @@ private:
 
     /// The family's packages that a signed version holds, which are the columns.
     std::vector<std::pair<int, QString>> packages_;
+    void Changed();
+
     bool changed_ = false;
     bool quiet_ = false;
 };

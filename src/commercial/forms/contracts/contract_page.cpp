@@ -7,10 +7,12 @@
 #include "core/message_box.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
+#include "forms/controls/combo_box.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "platform/values/scoped.h"
 
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 using namespace ui;
@@ -54,7 +56,13 @@ void TfKomUmowa::Build()
         Field("kontr_czy_platnik") = true;
     };
     Field("status").onChange = [this] { StatusChanged(); };
-    dsetMain.afterOpen = [this] { readStatus_ = Field("status").AsString(); };
+    dsetMain.afterOpen = [this] {
+        readStatus_ = Field("status").AsString();
+        LoadContractor("kontr_", "id_kontr");
+        LoadContractor("platnik_", "id_platnika");
+    };
+    for (const QString prefix : {"kontr_", "platnik_"})
+        Field(prefix + "nazwisko").onChange = [this, prefix] { PersonChosen(prefix); };
 
     SetContent(Tabs{{"&1. Dane ogólne", Scroll{GeneralData()}},
                     {"&2. Pakiety",
@@ -122,7 +130,10 @@ Element TfKomUmowa::Party(const QString& prefix, const QString& idField, const Q
                             {"Miejscowość:", Row{Text{prefix + "kod_poczt"}.ReadOnly().Width(7),
                                                  Text{prefix + "miejscowosc"}.ReadOnly().Stretch()}},
                             {"NIP:", Text{prefix + "nip"}.ReadOnly()},
-                            {"Osoba kontaktowa:", Text{prefix + "nazwisko"}.MaxLength(60).ReadOnlyWhen(contactFixed)},
+                            {"Osoba kontaktowa:", Choice{prefix + "nazwisko"}
+                                                      .Editable()
+                                                      .ReadOnlyWhen(contactFixed)
+                                                      .As(personBoxes_[prefix])},
                             {"Kontakt:", Text{prefix + "kontakt"}.MaxLength(30).ReadOnlyWhen(contactFixed)},
                             {"Uwagi:", Text{prefix + "uwagi"}.MaxLength(100).ReadOnlyWhen(contactFixed)},
                         }}}
@@ -242,9 +253,37 @@ void TfKomUmowa::InitNew(int annex, int baseId, int sourceId)
     packages_.SetCurrent(0);
 }
 
+void TfKomUmowa::LoadContractor(const QString& prefix, const QString& idField)
+{
+    const std::optional<TKontrahent> party =
+        Field(idField).IsBlank() ? std::nullopt : TKontrahent::LoadById(Field(idField).AsInt());
+    persons_[prefix] = party ? party->persons : std::vector<TOsobaKontaktowa>{};
+    if (TtvComboBox* box = personBoxes_[prefix]) {
+        ListItems items;
+        for (const TOsobaKontaktowa& person : persons_[prefix])
+            items.push_back({person.nazwisko, person.nazwisko});
+        const QSignalBlocker quiet(box);
+        box->SetItems(items);
+        box->ShowValue(Field(prefix + "nazwisko").Value());
+    }
+}
+
+/// A person of the list brings the contact and the notes kept with it.
+void TfKomUmowa::PersonChosen(const QString& prefix)
+{
+    if (filling_)
+        return;
+    for (const TOsobaKontaktowa& person : persons_[prefix])
+        if (person.nazwisko == Field(prefix + "nazwisko").AsString()) {
+            Master().Set({{prefix + "kontakt", person.kontakt}, {prefix + "uwagi", person.uwagi}});
+            return;
+        }
+}
+
 /// The address of the party is shown from its record; its only contact person is proposed.
 void TfKomUmowa::ContractorChanged(const QString& prefix, const QString& idField)
 {
+    LoadContractor(prefix, idField);
     const std::optional<TKontrahent> party =
         Field(idField).IsBlank() ? std::nullopt : TKontrahent::LoadById(Field(idField).AsInt());
     Master().Set({{prefix + "kod_poczt", party ? Variant(party->kod_poczt) : Variant::Null()},

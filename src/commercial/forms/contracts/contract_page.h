@@ -3,11 +3,15 @@
 // its contact persons and the further services of its packages.
 #pragma once
 
+#include "commercial/logic/contractors.h"
 #include "forms/base/dialog_form.h"
 #include "platform/ui/tab_set.h"
 
+#include <map>
+
 class QTabWidget;
 class TfKomPakietUmowy;
+class TtvComboBox;
 
 class TfKomUmowa : public TfABFDSetsDlg {
 public:
@@ -40,12 +44,17 @@ private:
     void AddPackage();
     void ClosePackage(int index);
     void ContractorChanged(const QString& prefix, const QString& idField);
+    /// The party's contact persons become those offered in its combo box.
+    void LoadContractor(const QString& prefix, const QString& idField);
+    void PersonChosen(const QString& prefix);
     void StatusChanged();
     bool CanEdit() const { return Allows(Op::Edit); }
     bool IsContractor() const { return Field("rodzaj") == "K"; }
     void ShowGeneral();
 
     QTabWidget* pages_ = nullptr;
+    std::map<QString, TtvComboBox*> personBoxes_;
+    std::map<QString, std::vector<TOsobaKontaktowa>> persons_;
     ui::TabSet packages_;
     /// The packages closed on the page, deleted when it is saved.
     std::vector<int> closed_;

@@ -108,6 +108,11 @@ void TfKomUmowaZbiorcza::ReadWindow()
         auto& page = ShowInTab<TfKomBeneficjenciUmowy>(
             tabs_, {.keys = {GetKeyValue(0)}, .start = Op::Refresh, .allow = GetOperations()}, -1, kBeneficiariesTab);
         JoinEditing(page);
+        // Its rows are no edit of a record, so the window is told of a change.
+        page.changed = [this] {
+            if (!Master().Editing())
+                Master().Edit();
+        };
     }
     for (std::size_t index = 1; index < versions_.size(); ++index)
         ShowVersion(versions_[index], 0);

@@ -98,7 +98,8 @@ void TfKomZestawienieSwiadczen::Build()
           LEFT JOIN dbap_uzytkownicy l ON l.kod = o.id_lek_prow
           LEFT JOIN jos j ON j.idk_jos = o.idk_jos
          WHERE o.czy_aktualna --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(k.nazwa))sql");
+         ORDER BY o.dt_od DESC, upper(k.nazwa))sql")
+        .FetchOnDemand();
     SetFilter(Fields{
         {"Data od - do:", PeriodFilter("o.dt_od")},
         {"Usługa:", Lookup{"w.id_uslugi__EQ", "QOLT&KOM_USLUGI"}},
