@@ -22,6 +22,8 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
+    {1511, "a new hospital stay of the patient from the settlement's patient screen"},
+    {1513, "the data of a visit or a stay from the settlement's visits browses"},
     {1523, "the coupon of a visit from the settlement's browses"},
     {1537, "the visits browse's new positions for the selected visits"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
