@@ -59,6 +59,16 @@ void TfRozlHospitalizacja::Build()
     Field("tryb_wypisu").onChange = [this] { DischargeModeChosen(); };
     procedures_.onNewRecord = [this](Dataset&) { procedures_["klasyf_proc"] = Classification(); };
     procedures_["kod_proc"].onChange = [this](::Field&) { ProcedureCodeChanged(); };
+    // A row of another classification is edited in its own dictionary.
+    procedures_.afterScroll = [this](Dataset&) {
+        if (const QString classification = procedures_["klasyf_proc"].AsString();
+            !procedures_.IsEmpty() && !classification.isEmpty() && classification != Input("edycja_icd9").AsString()) {
+            Input("edycja_icd9") = classification;
+            if (procedureCode_)
+                procedureCode_->SetDictId(GetProcedureDictKey(classification));
+        }
+        ProcedureChanged(nullptr);
+    };
     for (const char* field : {"dt_wykon", "dt_zakoncz", "krotnosc", "kod_proc"})
         procedures_[field].onChange = [this](::Field& changed) { ProcedureChanged(&changed); };
     dysfunctions_["stopien"].onChange = [this](::Field& changed) { DysfunctionChanged(changed); };
