@@ -18,6 +18,23 @@ void OpenVisitChart(TBryRunningActivity& activity)
         const TStructuredData* found = visit->FindField(field);
         return found ? found->GetValue() : Variant();
     };
+    // What the chart needs of a visit that is still being entered.
+    const std::pair<const char*, const char*> required[] = {
+        {"IDK_JOS", "Aby uzupełnić diagram zębowy należy wypełnić komórkę realizującą."},
+        {"ID_PAC", "Aby uzupełnić diagram zębowy należy wypełnić pacjenta."},
+        {"DT_OD", "Aby uzupełnić diagram zębowy należy wypełnić datę początku realizacji."},
+        {"DT_DO", "Aby uzupełnić diagram zębowy należy wypełnić datę końca realizacji."},
+    };
+    for (const auto& [field, message] : required)
+        if (value(field).IsBlank()) {
+            TMessageBox::Info(message);
+            throw Abort();
+        }
+    // The chart's rows belong to a stored visit.
+    if (value("ID_OPI").IsBlank()) {
+        TMessageBox::Info("Aby uzupełnić diagram zębowy należy zapisać wizytę.");
+        throw Abort();
+    }
     const Variant patient = value("ID_PAC");
     Main<TfStomatologia_DiagramZ>()
         .With({.keys = {patient, value("ID_OPI"), value("IDK_JOS"),

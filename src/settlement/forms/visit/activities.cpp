@@ -19,7 +19,8 @@ bool UsesPayerCoupons()
 std::vector<TBryCallableActivity> Callables(bool withRegistration)
 {
     std::vector<TBryCallableActivity> callables = {{call::kDelete, "Usuń"},
-                                                   {call::Tagged(3), "Zbiorczo wizyty wg dat"}};
+                                                   {call::Tagged(3), "Zbiorczo wizyty wg dat"},
+                                                   {4018, "Stomatologia", Place::Menu}};
     if (withRegistration)
         callables.push_back({.code = 1216, .caption = "Rejestruj kupon", .place = Place::Menu, .when = UsesPayerCoupons});
     callables.push_back(

@@ -140,6 +140,16 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
     selection.Put("OPIEKA/NR_KUPONU", GetKeyValue(0).AsString());
     selection.Put("OPIEKA/R_WIZYTY", Field("r_wizyty").Value());
     selection.Put("OPIEKA/WALIDACJA", "Ukryj dane wizyty");
+    // The visit as the dental chart takes it.
+    for (const auto& [name, value] : std::vector<std::pair<const char*, Variant>>{
+             {"ID_OPI", Field("id_opi").Value()},
+             {"ID_PAC", patient_},
+             {"IDK_JOS", Field("idk_jos").Value()},
+             {"DT_OD", Field("dt_od").Value()},
+             {"DT_DO", Field("dt_opi_do").Value()},
+             {"PERS_REAL", Field("id_lek_prow").Value()},
+             {"CZY_KOMERCYJNA", false}})
+        selection.Put(QString("STOMATOLOGIA/") + name, value);
     return selection;
 }
 
