@@ -18,7 +18,9 @@
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/warning_box.h"
 
+#include <QBuffer>
 #include <QTabWidget>
+#include <QToolTip>
 
 using namespace ui;
 
@@ -324,6 +326,11 @@ Element TfStomatologia_DiagramZ::ChartPage()
                     };
                     chart.OnNewItem = [this](TDiagramZebowy3&, TDiag3Item& item) { DiagMainNewItem(item); };
                     chart.BeforeChange = [this] { return !EnsureEditing(); };
+                    chart.OnShowHintWindow = [this](TDiagramZebowy3& shown, const TDiag3SymbZebItem& symbol,
+                                                    QPoint at) { ShowSymbolHint(shown, symbol, at); };
+                    chart.OnHideHintWindow = [] { QToolTip::hideText(); };
+                    chart.OnSavePowBMP = [](int definition, const QString& surface, const QImage& picture,
+                                            bool upper) { StoreOutlineImage(definition, surface, picture, upper); };
                 })
                 .Stretch(),
         }
@@ -784,6 +791,42 @@ void TfStomatologia_DiagramZ::ViewChosen(int index)
     DiagMain->SetWidok(code);
     viewCode_ = DiagMain->Widok();
     FilterPalette();
+}
+
+void TfStomatologia_DiagramZ::ShowSymbolHint(TDiagramZebowy3& chart, const TDiag3SymbZebItem& symbol, QPoint at)
+{
+    const TDZSymAtrybut& attribute = *symbol.Attr;
+    const int image = palette_.ImageIndexOf(attribute.IdAtrybut);
+    QString picture;
+    if (image >= 0) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        palette_.Image(image).save(&buffer, "PNG");
+        picture = QString("<IMG src=\"data:image/png;base64,%1\" align=\"middle\"> ").arg(QString::fromLatin1(png.toBase64()));
+    }
+    QToolTip::showText(chart.mapToGlobal(at),
+                       picture + QString("<B>%1 - %2</B><BR>").arg(EscapeMarkup(attribute.Symbol->Kod),
+                                                                    EscapeMarkup(attribute.Symbol->Nazwa)) +
+                           QString("<B>Atrybut:</B> %1 - %2").arg(EscapeMarkup(attribute.KodAtrybut),
+                                                                  EscapeMarkup(attribute.Nazwa)),
+                       &chart);
+}
+
+void TfStomatologia_DiagramZ::StoreOutlineImage(int definition, const QString& surface, const QImage& picture,
+                                                bool upper)
+{
+    db::InTransaction([&] {
+        const int id = db::NextId("stomatologia_seq");
+        db::Execute(R"sql(INSERT INTO diag3_obraz (id_obrazu, nazwa, obraz) VALUES (:0, :1, :2))sql", id,
+                    QString("DefObj- %1, pow %2").arg(definition).arg(surface) + (upper ? " szczęka" : ""),
+                    BitmapToBase64(picture));
+        if (upper)
+            db::Execute(R"sql(UPDATE diag3_def_powlist SET konturszcz = :0 WHERE id_def = :1 AND pow = :2)sql", id,
+                        definition, surface);
+        else
+            db::Execute(R"sql(UPDATE diag3_def_powlist SET kontur = :0 WHERE id_def = :1 AND pow = :2)sql", id,
+                        definition, surface);
+    });
 }
 
 QString TfStomatologia_DiagramZ::MakeFileName(const QString& text)

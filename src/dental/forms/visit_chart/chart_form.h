@@ -93,6 +93,8 @@ public:
     void ShowChart(int chart);
     static bool IsSymbolValid(const TDZSymAtrybut& attribute, const QDateTime& entered);
     static QString MakeFileName(const QString& text);
+    /// An outline that the chart has made from a definition's pictures is kept with the definition.
+    static void StoreOutlineImage(int definition, const QString& surface, const QImage& picture, bool upper);
 
     // What the tabs and the palette do.
     void OnPaletteSymbolClick(int attribute, bool keep);
@@ -117,6 +119,7 @@ private:
     void FilterPalette();
     void LoadChartElements(int chart);
     void AppendHeader();
+    void ShowSymbolHint(TDiagramZebowy3& chart, const TDiag3SymbZebItem& symbol, QPoint at);
 
     ui::Element ChartPage();
     ui::Element ServicesPage();

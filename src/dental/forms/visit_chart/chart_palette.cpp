@@ -30,7 +30,9 @@ void TStomSymbolBtnList::LoadButtons(IconPalette& box)
     const auto& symbols = gDiag3Config().symbols;
     buttons_.clear();
     box.Reset(int(symbols.size()));
+    const ScopedProgress progress("Trwa ładowanie symboli...", int(symbols.size()));
     for (const std::unique_ptr<TDZSymbolItem>& symbol : symbols) {
+        StepProgress();
         Button button{.symbol = symbol.get()};
         for (const std::unique_ptr<TDZSymAtrybut>& attribute : symbol->Atrybuty)
             button.attributes.push_back(attribute.get());
