@@ -87,6 +87,33 @@ TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePaye
     EXPECT_EQ(again->History().Nodes().size(), 3u);
 }
 
+TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9");
+    });
+    form.Click("Dodaj ząb");
+    ASSERT_NE(form->Chart().FindElement("11", "11", true, TKontenerType::Tooth), nullptr);
+
+    // A service that no contract holds: the symbol is refused and nothing is written for it.
+    db::Execute("UPDATE diag3_atr SET kod_jedn = '5.01.00.0000121' WHERE id_atrybut = 302");
+    TStom_FunDod::InvalidateConfiguration();
+    TStom_FunDod::LoadConfiguration(TStom_FunDod::Progress::Silent);
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    ExpectMessage("Nie można utworzyc pozycji rozliczeniowej.");
+    form->OnPaletteSymbolClick(302, false);
+    EXPECT_TRUE(form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.empty());
+    EXPECT_TRUE(form->dsetUslugiMain.IsEmpty());
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
+                              "WHERE d.id_opi = :0 AND e.umsc_od = '11' AND e.czy_dod = 1",
+                              keys[1]),
+              1);
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", keys[1]));
+}
+
 TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
 {
     db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
