@@ -5,7 +5,10 @@
 #include "forms/controls/markup_tree.h"
 #include "support/database.h"
 #include "support/messages.h"
+#include "dental/package.h"
+#include "patients/package.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/shell.h"
 #include "support/screens/grid_driver.h"
 #include "support/screens/printouts.h"
 #include "support/paper/paper.h"
@@ -112,6 +115,25 @@ TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
                               keys[1]),
               1);
     EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", keys[1]));
+}
+
+TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    RunningShell shell({TPF_Pacjent, TPF_Stomatologia});
+    ExpectMessage("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
+    shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(301, false);
+        form.Press("F9");
+    }
+    shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
+    auto& review = shell.MainForm<TfStomatologia_DiagramZ>();
+    EXPECT_FALSE(review.Chart().isEnabled());
+    EXPECT_EQ(review.Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.size(), 1u);
+    EXPECT_FALSE(review.autoGenerate);
 }
 
 TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
