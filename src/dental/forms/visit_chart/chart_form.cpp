@@ -294,8 +294,7 @@ Element TfStomatologia_DiagramZ::ChartPage()
                                          if (!loading_ && dsetDiagramMain.Active())
                                              ShowChart(cbDiagram->GetCode().toInt());
                                      })}},
-                Spacer{}},
-            Row{Group{"Widok", Row{Button{move}.IconOnly(), Button{basic}.IconOnly(), Button{special}.IconOnly(),
+                Group{"Widok", Row{Button{move}.IconOnly(), Button{basic}.IconOnly(), Button{special}.IconOnly(),
                                    Button{generate}.IconOnly(),
                                    Choice{}.As(cbCurrView).Width(16).OnChange([this] {
                                        if (!loading_)
