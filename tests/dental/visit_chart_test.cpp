@@ -8,6 +8,7 @@
 #include "dental/package.h"
 #include "patients/package.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/logged_on.h"
 #include "support/screens/shell.h"
 #include "support/screens/grid_driver.h"
 #include "support/screens/printouts.h"
@@ -134,6 +135,36 @@ TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
     EXPECT_FALSE(review.Chart().isEnabled());
     EXPECT_EQ(review.Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.size(), 1u);
     EXPECT_FALSE(review.autoGenerate);
+}
+
+TEST_F(VisitChart, AStoredPositionGoesOnlyWhenItsDeletionIsConfirmedAndOnlyOnce)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(301, false);
+        form.Press("F9");
+    }
+    const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
+    const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_rozliczenia = :0 AND czy_usuniete = '0'";
+    ASSERT_EQ(db::Scalar<int>(live, position), 1);
+
+    // Taken off the chart, the symbol keeps the position that the user does not let go.
+    const LoggedOnUser user({TPF_Stomatologia});
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::No);
+    tooth.RemoveSymbol(*tooth.Symbole.front());
+    EXPECT_FALSE(form->dsetUslugiMain.IsEmpty());
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Press("Esc");
+
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::Yes);
+    form.GoToTab("&Rozliczenia").Click("Usuń rozliczenie");
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>(live, position), 0);
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", keys[1]));
 }
 
 TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
