@@ -193,6 +193,26 @@ TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
                             keys[0]));
 }
 
+TEST_F(VisitChart, AChangedMultiplicityRecountsTheServiceInsteadOfChargingAgain)
+{
+    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
+                "WHERE id_atrybut = 302");
+    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
+    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    tooth.SelectSurface("O");
+    form->OnPaletteSymbolClick(302, false);
+    TDiag3SymbZebItem& symbol = *tooth.Symbole.front();
+    symbol.PrevKrotnosc = symbol.Krotnosc;
+    symbol.Krotnosc = 2;
+    form->Chart().NotifySymbol(tooth, symbol, ItemOp::SymbolChanged);
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(CAST(krotnosc AS text), ',') FROM opieka_wyk_uslugi WHERE id_opi = :0",
+                                  keys[1]),
+              "2");
+}
+
 TEST_F(VisitChart, ASettledServiceIsNeitherRemovedNorRecounted)
 {
     db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "

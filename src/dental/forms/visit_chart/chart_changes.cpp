@@ -127,7 +127,9 @@ void TfStomatologia_DiagramZ::DiagMainNewItem(TDiag3Item& item)
         if (dsetDiagElemSklMain.Locate("id_skl", symbol.IdSkl)) {
             dsetDiagElemSklMain.Edit();
             fill();
-            dsetDiagElemSklMain["dt_wprow"] = symbol.DtWprow.isValid() ? Variant(symbol.DtWprow) : Variant::Null();
+            // The entry time stays as stored when the chart does not tell it.
+            if (symbol.DtWprow.isValid())
+                dsetDiagElemSklMain["dt_wprow"] = symbol.DtWprow;
             dsetDiagElemSklMain.Post();
         }
         if (symbol.Krotnosc != symbol.PrevKrotnosc && symbol.PrevKrotnosc != -1)
