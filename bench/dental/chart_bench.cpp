@@ -74,7 +74,7 @@ TEST_F(DentalChart, OpeningTheChartOfAPatientWithYearsOfVersions)
     const Measurement opened =
         Measure(QString("dental chart: opening the chart of a visit of a patient with %1 charts").arg(charts), [&] {
             auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
-            symbols = form->dsetDiagElemSklMain.RecordCount();
+            symbols = form->Rows().symbols.RecordCount();
         }, {.count = 5});
     EXPECT_LE(opened.statements, 25);
     EXPECT_GT(symbols, 0u);

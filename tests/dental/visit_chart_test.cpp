@@ -109,7 +109,7 @@ TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
     ExpectMessage("Nie można utworzyc pozycji rozliczeniowej.");
     form->OnPaletteSymbolClick(302, false);
     EXPECT_TRUE(form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.empty());
-    EXPECT_TRUE(form->dsetUslugiMain.IsEmpty());
+    EXPECT_TRUE(form->Rows().performed.IsEmpty());
     form.Press("F9");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
                               "WHERE d.id_opi = :0 AND e.umsc_od = '11' AND e.czy_dod = 1",
@@ -156,7 +156,7 @@ TEST_F(VisitChart, AStoredPositionGoesOnlyWhenItsDeletionIsConfirmedAndOnlyOnce)
     TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
     ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::No);
     tooth.RemoveSymbol(*tooth.Symbole.front());
-    EXPECT_FALSE(form->dsetUslugiMain.IsEmpty());
+    EXPECT_FALSE(form->Rows().performed.IsEmpty());
     ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
     form.Press("Esc");
 
@@ -165,6 +165,35 @@ TEST_F(VisitChart, AStoredPositionGoesOnlyWhenItsDeletionIsConfirmedAndOnlyOnce)
     form.Press("F9");
     EXPECT_EQ(db::Scalar<int>(live, position), 0);
     EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", keys[1]));
+}
+
+TEST_F(VisitChart, ForTheVisitFormTheChartOnlyPostsAndTheVisitFormSavesIt)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    VisitChartRows rows;
+    rows.Open(keys[0], keys[1]);
+    Opening opening = Open(keys);
+    opening.extras = {Variant::Handle(&rows)};
+    auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9");
+    });
+    form.Click("Dodaj ząb");
+    form.Press("F9");
+    const QString added = "SELECT count(*) FROM diag3_elem WHERE umsc_od = '11' AND czy_dod = 1";
+    EXPECT_EQ(db::Scalar<int>(added), 0);
+
+    // A cancel goes back to the last accept, not to the opening.
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    EXPECT_FALSE(rows.performed.IsEmpty());
+    form->ActCancel.Execute();
+    EXPECT_TRUE(rows.performed.IsEmpty());
+    EXPECT_EQ(rows.elements.RecordCount(), 33);
+
+    db::InTransaction([&] { rows.Apply(); });
+    EXPECT_EQ(db::Scalar<int>(added), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_opi = :0", keys[1]), 1);
 }
 
 TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
@@ -239,7 +268,7 @@ TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersio
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     // No elements to copy: nothing is appended.
     EXPECT_EQ(form->CreateNewChartVersion(), 0);
-    EXPECT_TRUE(form->dsetDiagramMain.IsEmpty());
+    EXPECT_TRUE(form->Rows().headers.IsEmpty());
 
     form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
     form->OnPaletteSymbolClick(301, false);
@@ -251,10 +280,10 @@ TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersio
     ASSERT_NE(second, first);
     form->ShowChart(first);
     EXPECT_TRUE(form->Chart().Valid());
-    ASSERT_TRUE(form->dsetDiagramMain.Locate("id_diagramu", second));
-    form->dsetDiagramMain.Edit();
-    form->dsetDiagramMain["status"] = 1;
-    form->dsetDiagramMain.Post();
+    ASSERT_TRUE(form->Rows().headers.Locate("id_diagramu", second));
+    form->Rows().headers.Edit();
+    form->Rows().headers["status"] = 1;
+    form->Rows().headers.Post();
     // Whichever header happens to be current, each version is drawn by its own status.
     form->ShowChart(first);
     EXPECT_TRUE(form->Chart().Valid());
