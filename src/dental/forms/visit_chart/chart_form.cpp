@@ -42,7 +42,16 @@ TfStomatologia_DiagramZ::TfStomatologia_DiagramZ() : palette_([this](int attribu
 {
 }
 
-TfStomatologia_DiagramZ::~TfStomatologia_DiagramZ() = default;
+TfStomatologia_DiagramZ::~TfStomatologia_DiagramZ()
+{
+    // The caller's rows outlive the form.
+    if (external_ && rows_)
+        for (Dataset* rows : rows_->All()) {
+            rows->beforeEdit = {};
+            rows->beforeInsert = {};
+            rows->beforeDelete = {};
+        }
+}
 
 void TfStomatologia_DiagramZ::Build()
 {

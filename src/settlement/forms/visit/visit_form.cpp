@@ -50,6 +50,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     datamgrMain.onDeleteData = [this] { DeleteData(); };
     datamgrMain.onCancelData = [this] {
         datamgrMain.DoCancelData();
+        chartRows_.CancelUpdates();
         Cancelled();
     };
     SetContent(Layout());
@@ -150,6 +151,10 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
              {"PERS_REAL", Field("id_lek_prow").Value()},
              {"CZY_KOMERCYJNA", false}})
         selection.Put(QString("STOMATOLOGIA/") + name, value);
+    const std::array<const char*, 7> chartRows = {"DS_DIAGRAM", "DS_DIAGELEM", "DS_DIAGELEMSKL", "DS_USLUGI",
+                                                  "DS_ROZL",    "DS_PROC",     "DS_USLUGI_KOMER"};
+    for (std::size_t i = 0; i < chartRows.size(); ++i)
+        selection.Put(QString("STOMATOLOGIA/") + chartRows[i], Variant::Handle(chartRows_.All()[i]));
     return selection;
 }
 

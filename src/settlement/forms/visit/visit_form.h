@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/settings/staff_defaults.h"
+#include "dental/logic/visit_chart_rows.h"
 #include "forms/base/dialog_form.h"
 #include "settlement/logic/visits/visit_writes.h"
 
@@ -106,6 +107,8 @@ private:
     static constexpr int kInformationCard = 1509;
 
     Detail positions_{"dsetDaneRozl"};
+    /// What the dental chart of the visit changed; saved with the visit.
+    VisitChartRows chartRows_;
     Action* newPosition_ = nullptr;
     Action* positionData_ = nullptr;
     Action* deletePosition_ = nullptr;
