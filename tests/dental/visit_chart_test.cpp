@@ -42,6 +42,16 @@ protected:
                 visit["id_lek_prow"], visit["czy_komercyjna"].AsBool()};
     }
 
+    /// The filling's amalgam costs 150,00 in the private price list.
+    std::vector<Variant> CommercialVisit()
+    {
+        db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
+                    "WHERE id_atrybut = 302");
+        db::Execute("UPDATE opieka SET czy_komercyjna = true "
+                    "WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
+        return VisitKeys("o.czy_komercyjna");
+    }
+
     static Opening Open(std::vector<Variant> keys)
     {
         return {.keys = std::move(keys), .start = Op::Refresh, .allow = Op::Refresh | Op::New | Op::Edit};
@@ -198,10 +208,7 @@ TEST_F(VisitChart, ForTheVisitFormTheChartOnlyPostsAndTheVisitFormSavesIt)
 
 TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
 {
-    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
-                "WHERE id_atrybut = 302");
-    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
-    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    const std::vector<Variant> keys = CommercialVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
     form->OnPaletteSymbolClick(302, false);
@@ -224,10 +231,7 @@ TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
 
 TEST_F(VisitChart, AChangedMultiplicityRecountsTheServiceInsteadOfChargingAgain)
 {
-    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
-                "WHERE id_atrybut = 302");
-    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
-    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    const std::vector<Variant> keys = CommercialVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
     tooth.SelectSurface("O");
@@ -244,10 +248,7 @@ TEST_F(VisitChart, AChangedMultiplicityRecountsTheServiceInsteadOfChargingAgain)
 
 TEST_F(VisitChart, ASettledServiceIsNeitherRemovedNorRecounted)
 {
-    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
-                "WHERE id_atrybut = 302");
-    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
-    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    const std::vector<Variant> keys = CommercialVisit();
     {
         auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
         form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
