@@ -2,6 +2,8 @@
 #include "bench/support/measure.h"
 #include "dental/forms/chart/dental_chart.h"
 #include "dental/forms/chart/stored_charts.h"
+#include "dental/forms/visit_chart/chart_form.h"
+#include "support/screens/form_driver.h"
 #include "dental/logic/configuration_loading.h"
 #include "office/logic/history/dental_chart_pictures.h"
 #include "office/logic/history/visit_history.h"
@@ -55,6 +57,27 @@ TEST_F(DentalChart, RedrawAfterAClick)
         chart.repaint();
     }});
     EXPECT_EQ(tooth.Symbole.size(), 1u);
+}
+
+/// Every visit of the patient has its chart: opening the newest one reads all their symbols for the history.
+TEST_F(DentalChart, OpeningTheChartOfAPatientWithYearsOfVersions)
+{
+    const db::Row visit = *db::FirstRow(R"(
+        SELECT o.id_opi, o.id_pac, o.idk_jos, o.dt_od, o.dt_do, o.id_lek_prow FROM opieka o
+         WHERE o.id_pac = 1 AND EXISTS (SELECT 1 FROM diag3_diagram d WHERE d.id_opi = o.id_opi)
+         ORDER BY o.dt_od DESC LIMIT 1)");
+    const int charts = db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_pac = 1 AND status = 0");
+    const Opening opening{.keys = {visit["id_pac"], visit["id_opi"], visit["idk_jos"], 40, visit["dt_od"],
+                                   visit["dt_do"], visit["id_lek_prow"], false},
+                          .allow = Op::Refresh | Op::New | Op::Edit};
+    std::size_t symbols = 0;
+    const Measurement opened =
+        Measure(QString("dental chart: opening the chart of a visit of a patient with %1 charts").arg(charts), [&] {
+            auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
+            symbols = form->Rows().symbols.RecordCount();
+        }, {.count = 5});
+    EXPECT_LE(opened.statements, 25);
+    EXPECT_GT(symbols, 0u);
 }
 
 } // namespace

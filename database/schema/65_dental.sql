@@ -29,6 +29,8 @@ CREATE TABLE diag3_widok_skl (
     kod_warstwy varchar(5) NOT NULL
 );
 
+CREATE INDEX ON diag3_widok_skl (kod_widoku);
+
 CREATE TABLE diag3_pow_msk (
     pow   varchar(5) PRIMARY KEY,
     nazwa text,
@@ -43,6 +45,9 @@ CREATE TABLE diag3_def_pow (
 );
 
 -- A crown, a root or another element that a chart is drawn from; the last five columns are its pictures.
+CREATE INDEX ON diag3_def_pow (pow);
+CREATE INDEX ON diag3_def_pow (umiejscowienie);
+
 CREATE TABLE diag3_def (
     id_def      integer PRIMARY KEY DEFAULT nextval('stomatologia_seq'),
     kod         varchar(10),
@@ -62,6 +67,7 @@ CREATE TABLE diag3_def_umsc (
     id_def         integer NOT NULL REFERENCES diag3_def ON DELETE CASCADE,
     umiejscowienie varchar(5) NOT NULL
 );
+CREATE INDEX ON diag3_def_umsc (id_def);
 
 CREATE TABLE diag3_def_powlist (
     id_def     integer NOT NULL REFERENCES diag3_def ON DELETE CASCADE,
@@ -69,6 +75,7 @@ CREATE TABLE diag3_def_powlist (
     kontur     integer REFERENCES diag3_obraz,
     konturszcz integer REFERENCES diag3_obraz
 );
+CREATE INDEX ON diag3_def_powlist (id_def);
 
 CREATE TABLE diag3_symbol (
     id_symbol       integer PRIMARY KEY DEFAULT nextval('stomatologia_seq'),
@@ -108,12 +115,15 @@ CREATE TABLE diag3_atr (
     kod_jedn    varchar(16),
     id_uslugi   integer REFERENCES kom_uslugi
 );
+CREATE INDEX ON diag3_atr (id_symbol);
 
 -- Symbols that exclude each other.
 CREATE TABLE diag3_symb_wykl (
     id_symbol integer NOT NULL REFERENCES diag3_symbol ON DELETE CASCADE,
     id_wykl   integer NOT NULL REFERENCES diag3_symbol ON DELETE CASCADE
 );
+CREATE INDEX ON diag3_symb_wykl (id_symbol);
+CREATE INDEX ON diag3_symb_wykl (id_wykl);
 
 CREATE TABLE diag3_diagram (
     id_diagramu integer PRIMARY KEY DEFAULT nextval('stomatologia_seq'),
@@ -148,6 +158,9 @@ CREATE TABLE diag3_elem (
     brakkorzenia  integer
 );
 CREATE INDEX ON diag3_elem (id_diagramu);
+-- A definition that a stored chart uses may not be deleted.
+CREATE INDEX ON diag3_elem (def_zab_id);
+CREATE INDEX ON diag3_elem (def_korzen_id);
 
 -- A symbol placed on an element, with its surfaces and the places that it covers.
 CREATE TABLE diag3_elem_skl (

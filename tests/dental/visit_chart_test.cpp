@@ -5,7 +5,11 @@
 #include "forms/controls/markup_tree.h"
 #include "support/database.h"
 #include "support/messages.h"
+#include "dental/package.h"
+#include "patients/package.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/logged_on.h"
+#include "support/screens/shell.h"
 #include "support/screens/grid_driver.h"
 #include "support/screens/printouts.h"
 #include "support/paper/paper.h"
@@ -36,6 +40,16 @@ protected:
         const db::Row& visit = *found;
         return {visit["id_pac"], visit["id_opi"], visit["idk_jos"], 40, visit["dt_od"], visit["dt_do"],
                 visit["id_lek_prow"], visit["czy_komercyjna"].AsBool()};
+    }
+
+    /// The filling's amalgam costs 150,00 in the private price list.
+    std::vector<Variant> CommercialVisit()
+    {
+        db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
+                    "WHERE id_atrybut = 302");
+        db::Execute("UPDATE opieka SET czy_komercyjna = true "
+                    "WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
+        return VisitKeys("o.czy_komercyjna");
     }
 
     static Opening Open(std::vector<Variant> keys)
@@ -87,12 +101,114 @@ TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePaye
     EXPECT_EQ(again->History().Nodes().size(), 3u);
 }
 
+TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9");
+    });
+    form.Click("Dodaj ząb");
+    ASSERT_NE(form->Chart().FindElement("11", "11", true, TKontenerType::Tooth), nullptr);
+
+    // A service that no contract holds: the symbol is refused and nothing is written for it.
+    db::Execute("UPDATE diag3_atr SET kod_jedn = '5.01.00.0000121' WHERE id_atrybut = 302");
+    TStom_FunDod::InvalidateConfiguration();
+    TStom_FunDod::LoadConfiguration(TStom_FunDod::Progress::Silent);
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    ExpectMessage("Nie można utworzyc pozycji rozliczeniowej.");
+    form->OnPaletteSymbolClick(302, false);
+    EXPECT_TRUE(form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.empty());
+    EXPECT_TRUE(form->Rows().performed.IsEmpty());
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
+                              "WHERE d.id_opi = :0 AND e.umsc_od = '11' AND e.czy_dod = 1",
+                              keys[1]),
+              1);
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", keys[1]));
+}
+
+TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    RunningShell shell({TPF_Pacjent, TPF_Stomatologia});
+    ExpectMessage("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
+    shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(301, false);
+        form.Press("F9");
+    }
+    shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
+    auto& review = shell.MainForm<TfStomatologia_DiagramZ>();
+    EXPECT_FALSE(review.Chart().isEnabled());
+    EXPECT_EQ(review.Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.size(), 1u);
+    EXPECT_FALSE(review.autoGenerate);
+}
+
+TEST_F(VisitChart, AStoredPositionGoesOnlyWhenItsDeletionIsConfirmedAndOnlyOnce)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(301, false);
+        form.Press("F9");
+    }
+    const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
+    const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_rozliczenia = :0 AND czy_usuniete = '0'";
+    ASSERT_EQ(db::Scalar<int>(live, position), 1);
+
+    // Taken off the chart, the symbol keeps the position that the user does not let go.
+    const LoggedOnUser user({TPF_Stomatologia});
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::No);
+    tooth.RemoveSymbol(*tooth.Symbole.front());
+    EXPECT_FALSE(form->Rows().performed.IsEmpty());
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    form.Press("Esc");
+
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::Yes);
+    form.GoToTab("&Rozliczenia").Click("Usuń rozliczenie");
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>(live, position), 0);
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", keys[1]));
+}
+
+TEST_F(VisitChart, ForTheVisitFormTheChartOnlyPostsAndTheVisitFormSavesIt)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    VisitChartRows rows;
+    rows.Open(keys[0], keys[1]);
+    Opening opening = Open(keys);
+    opening.extras = {Variant::Handle(&rows)};
+    auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9");
+    });
+    form.Click("Dodaj ząb");
+    form.Press("F9");
+    const QString added = "SELECT count(*) FROM diag3_elem WHERE umsc_od = '11' AND czy_dod = 1";
+    EXPECT_EQ(db::Scalar<int>(added), 0);
+
+    // A cancel goes back to the last accept, not to the opening.
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    EXPECT_FALSE(rows.performed.IsEmpty());
+    form->ActCancel.Execute();
+    EXPECT_TRUE(rows.performed.IsEmpty());
+    EXPECT_EQ(rows.elements.RecordCount(), 33);
+
+    db::InTransaction([&] { rows.Apply(); });
+    EXPECT_EQ(db::Scalar<int>(added), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_opi = :0", keys[1]), 1);
+}
+
 TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
 {
-    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
-                "WHERE id_atrybut = 302");
-    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
-    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    const std::vector<Variant> keys = CommercialVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
     form->OnPaletteSymbolClick(302, false);
@@ -113,12 +229,26 @@ TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
                             keys[0]));
 }
 
+TEST_F(VisitChart, AChangedMultiplicityRecountsTheServiceInsteadOfChargingAgain)
+{
+    const std::vector<Variant> keys = CommercialVisit();
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    tooth.SelectSurface("O");
+    form->OnPaletteSymbolClick(302, false);
+    TDiag3SymbZebItem& symbol = *tooth.Symbole.front();
+    symbol.PrevKrotnosc = symbol.Krotnosc;
+    symbol.Krotnosc = 2;
+    form->Chart().NotifySymbol(tooth, symbol, ItemOp::SymbolChanged);
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(CAST(krotnosc AS text), ',') FROM opieka_wyk_uslugi WHERE id_opi = :0",
+                                  keys[1]),
+              "2");
+}
+
 TEST_F(VisitChart, ASettledServiceIsNeitherRemovedNorRecounted)
 {
-    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
-                "WHERE id_atrybut = 302");
-    db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
-    const std::vector<Variant> keys = VisitKeys("o.czy_komercyjna");
+    const std::vector<Variant> keys = CommercialVisit();
     {
         auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
         form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
@@ -139,7 +269,7 @@ TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersio
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     // No elements to copy: nothing is appended.
     EXPECT_EQ(form->CreateNewChartVersion(), 0);
-    EXPECT_TRUE(form->dsetDiagramMain.IsEmpty());
+    EXPECT_TRUE(form->Rows().headers.IsEmpty());
 
     form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
     form->OnPaletteSymbolClick(301, false);
@@ -151,10 +281,10 @@ TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersio
     ASSERT_NE(second, first);
     form->ShowChart(first);
     EXPECT_TRUE(form->Chart().Valid());
-    ASSERT_TRUE(form->dsetDiagramMain.Locate("id_diagramu", second));
-    form->dsetDiagramMain.Edit();
-    form->dsetDiagramMain["status"] = 1;
-    form->dsetDiagramMain.Post();
+    ASSERT_TRUE(form->Rows().headers.Locate("id_diagramu", second));
+    form->Rows().headers.Edit();
+    form->Rows().headers["status"] = 1;
+    form->Rows().headers.Post();
     // Whichever header happens to be current, each version is drawn by its own status.
     form->ShowChart(first);
     EXPECT_TRUE(form->Chart().Valid());

@@ -126,12 +126,12 @@ void TfStomatologia_DiagramZ::NewVersionAction()
 
 void TfStomatologia_DiagramZ::MarkWrongAction()
 {
-    if (dsetDiagramMain.IsEmpty() || !dsetDiagramMain.Locate("id_diagramu", shownChart_))
+    if (rows_->headers.IsEmpty() || !rows_->headers.Locate("id_diagramu", shownChart_))
         return;
     datamgrMain.EditData();
-    dsetDiagramMain.Edit();
-    dsetDiagramMain["status"] = 1;
-    dsetDiagramMain.Post();
+    rows_->headers.Edit();
+    rows_->headers["status"] = 1;
+    rows_->headers.Post();
     shownValid_ = false;
     DiagMain->SetValid(false);
 }
@@ -152,6 +152,6 @@ void TfStomatologia_DiagramZ::NewServiceAction()
 
 void TfStomatologia_DiagramZ::PositionDataAction()
 {
-    if (HasFlow() && !dsetDaneRozlMain.IsEmpty())
+    if (HasFlow() && !rows_->positions.IsEmpty())
         Flow().StartFromForm(kPositionDialog, *this);
 }

@@ -46,39 +46,39 @@ void TfStomatologia_DiagramZ::DiagMainNewItem(TDiag3Item& item)
     if (TDiagKontenerDesc* element = item.KontenerDesc()) {
         TDiag3BaseContainer& container = *element->Container;
         const auto fill = [&](int id) {
-            dsetDiagElemMain["id_elem"] = id;
-            dsetDiagElemMain["id_diagramu"] = shownChart_;
-            dsetDiagElemMain["rodzaj"] = KontenerTypeToStr(element->Rodzaj);
-            dsetDiagElemMain["czy_mleczny"] = element->CzyMleczny ? 1 : 0;
-            dsetDiagElemMain["umsc_od"] = element->UmscOd;
-            dsetDiagElemMain["umsc_do"] = element->UmscDo;
-            dsetDiagElemMain["czy_dod"] = element->CzyDod ? 1 : 0;
-            dsetDiagElemMain["lp"] = element->Lp;
-            dsetDiagElemMain["def_zab_id"] = element->DefZabId >= 1 ? Variant(element->DefZabId) : Variant::Null();
-            dsetDiagElemMain["def_korzen_id"] =
+            rows_->elements["id_elem"] = id;
+            rows_->elements["id_diagramu"] = shownChart_;
+            rows_->elements["rodzaj"] = KontenerTypeToStr(element->Rodzaj);
+            rows_->elements["czy_mleczny"] = element->CzyMleczny ? 1 : 0;
+            rows_->elements["umsc_od"] = element->UmscOd;
+            rows_->elements["umsc_do"] = element->UmscDo;
+            rows_->elements["czy_dod"] = element->CzyDod ? 1 : 0;
+            rows_->elements["lp"] = element->Lp;
+            rows_->elements["def_zab_id"] = element->DefZabId >= 1 ? Variant(element->DefZabId) : Variant::Null();
+            rows_->elements["def_korzen_id"] =
                 element->DefKorzenId >= 1 ? Variant(element->DefKorzenId) : Variant::Null();
-            dsetDiagElemMain["x"] = element->X;
-            dsetDiagElemMain["y"] = element->Y;
-            dsetDiagElemMain["brakkorony"] = element->BrakKorony ? 1 : 0;
-            dsetDiagElemMain["brakkorzenia"] = element->BrakKorzenia ? 1 : 0;
-            dsetDiagElemMain.Post();
+            rows_->elements["x"] = element->X;
+            rows_->elements["y"] = element->Y;
+            rows_->elements["brakkorony"] = element->BrakKorony ? 1 : 0;
+            rows_->elements["brakkorzenia"] = element->BrakKorzenia ? 1 : 0;
+            rows_->elements.Post();
             container.IdElem = id;
             element->IdElem = id;
         };
         switch (item.Op) {
         case ItemOp::ElementAdded:
-            dsetDiagElemMain.Append();
+            rows_->elements.Append();
             fill(element->IdElem > 0 ? element->IdElem : db::NextId("stomatologia_seq"));
             break;
         case ItemOp::ElementChanged:
-            if (dsetDiagElemMain.Locate("id_elem", element->IdElem)) {
-                dsetDiagElemMain.Edit();
+            if (rows_->elements.Locate("id_elem", element->IdElem)) {
+                rows_->elements.Edit();
                 fill(element->IdElem);
             }
             break;
         case ItemOp::ElementRemoved:
-            if (dsetDiagElemMain.Locate("id_elem", element->IdElem))
-                dsetDiagElemMain.Delete();
+            if (rows_->elements.Locate("id_elem", element->IdElem))
+                rows_->elements.Delete();
             break;
         default:
             break;
@@ -90,18 +90,18 @@ void TfStomatologia_DiagramZ::DiagMainNewItem(TDiag3Item& item)
     TDiag3BaseContainer& container = *described.Container;
     TDiag3SymbZebItem& symbol = described.Item;
     const auto fill = [&] {
-        dsetDiagElemSklMain["id_diagramu"] = shownChart_;
-        dsetDiagElemSklMain["id_elem"] = container.IdElem;
-        dsetDiagElemSklMain["id_atrybut"] = symbol.Attr->IdAtrybut;
-        dsetDiagElemSklMain["x"] = symbol.X;
-        dsetDiagElemSklMain["y"] = symbol.Y;
-        dsetDiagElemSklMain["lp"] = symbol.Lp;
-        dsetDiagElemSklMain["krotnosc"] = symbol.Krotnosc;
-        dsetDiagElemSklMain["elem_spow"] = symbol.Pow.join(u';');
-        dsetDiagElemSklMain["elem_umsc"] = symbol.PlacementsText();
-        dsetDiagElemSklMain["umsc_od"] = container.UmscOd;
-        dsetDiagElemSklMain["umsc_do"] = container.UmscDo;
-        dsetDiagElemSklMain["id_opi"] = GetKeyValue(kVisit);
+        rows_->symbols["id_diagramu"] = shownChart_;
+        rows_->symbols["id_elem"] = container.IdElem;
+        rows_->symbols["id_atrybut"] = symbol.Attr->IdAtrybut;
+        rows_->symbols["x"] = symbol.X;
+        rows_->symbols["y"] = symbol.Y;
+        rows_->symbols["lp"] = symbol.Lp;
+        rows_->symbols["krotnosc"] = symbol.Krotnosc;
+        rows_->symbols["elem_spow"] = symbol.Pow.join(u';');
+        rows_->symbols["elem_umsc"] = symbol.PlacementsText();
+        rows_->symbols["umsc_od"] = container.UmscOd;
+        rows_->symbols["umsc_do"] = container.UmscDo;
+        rows_->symbols["id_opi"] = GetKeyValue(kVisit);
     };
     switch (item.Op) {
     case ItemOp::SymbolAdded: {
@@ -110,33 +110,35 @@ void TfStomatologia_DiagramZ::DiagMainNewItem(TDiag3Item& item)
             return;
         }
         const QDateTime now = Now();
-        dsetDiagElemSklMain.Append();
-        dsetDiagElemSklMain["id_skl"] = db::NextId("stomatologia_seq");
+        rows_->symbols.Append();
+        rows_->symbols["id_skl"] = db::NextId("stomatologia_seq");
         fill();
         if (symbol.Symbol().Rodzaj == TSymbRodzaj::WholeMouth) {
-            dsetDiagElemSklMain["x"] = -1;
-            dsetDiagElemSklMain["y"] = -1;
+            rows_->symbols["x"] = -1;
+            rows_->symbols["y"] = -1;
         }
-        dsetDiagElemSklMain["dt_wprow"] = now;
-        dsetDiagElemSklMain.Post();
-        symbol.IdSkl = dsetDiagElemSklMain["id_skl"].AsInt();
+        rows_->symbols["dt_wprow"] = now;
+        rows_->symbols.Post();
+        symbol.IdSkl = rows_->symbols["id_skl"].AsInt();
         symbol.DtWprow = now;
         break;
     }
     case ItemOp::SymbolChanged:
-        if (dsetDiagElemSklMain.Locate("id_skl", symbol.IdSkl)) {
-            dsetDiagElemSklMain.Edit();
+        if (rows_->symbols.Locate("id_skl", symbol.IdSkl)) {
+            rows_->symbols.Edit();
             fill();
-            dsetDiagElemSklMain["dt_wprow"] = symbol.DtWprow.isValid() ? Variant(symbol.DtWprow) : Variant::Null();
-            dsetDiagElemSklMain.Post();
+            // The entry time stays as stored when the chart does not tell it.
+            if (symbol.DtWprow.isValid())
+                rows_->symbols["dt_wprow"] = symbol.DtWprow;
+            rows_->symbols.Post();
         }
         if (symbol.Krotnosc != symbol.PrevKrotnosc && symbol.PrevKrotnosc != -1)
             ChangeMultiplicity(container, symbol);
         break;
     case ItemOp::SymbolRemoved:
         RemoveGeneratedProcedures(container, symbol, false, deletionConfirmed_);
-        if (dsetDiagElemSklMain.Locate("id_skl", symbol.IdSkl))
-            dsetDiagElemSklMain.Delete();
+        if (rows_->symbols.Locate("id_skl", symbol.IdSkl))
+            rows_->symbols.Delete();
         break;
     default:
         break;
@@ -185,59 +187,59 @@ void TfStomatologia_DiagramZ::RegisterPerformedProcedure(const TDZSymAtrybut& at
 {
     if (multiplicity < 0)
         multiplicity = 1;
-    dsetUslugiMain.Append();
+    rows_->performed.Append();
     try {
-        dsetUslugiMain["id_opi"] = GetKeyValue(kVisit);
-        dsetUslugiMain["id_atrybut"] = attribute.IdAtrybut;
-        dsetUslugiMain["kod_atrybut"] = attribute.KodAtrybut;
-        dsetUslugiMain["nazwa"] = attribute.Nazwa;
-        dsetUslugiMain["kod_jedn"] = attribute.KodJedn;
-        dsetUslugiMain["kod_proc"] = attribute.KodProc;
-        dsetUslugiMain["id_uslugi"] = attribute.IdUslugi;
-        dsetUslugiMain["lp"] = lp;
-        dsetUslugiMain["umiejscowienie"] = from;
-        dsetUslugiMain["umiejscowienie_do"] = to;
-        dsetUslugiMain["umiejscowienie_rozl"] = settlementPlacement;
-        dsetUslugiMain["pow"] = surfaces;
+        rows_->performed["id_opi"] = GetKeyValue(kVisit);
+        rows_->performed["id_atrybut"] = attribute.IdAtrybut;
+        rows_->performed["kod_atrybut"] = attribute.KodAtrybut;
+        rows_->performed["nazwa"] = attribute.Nazwa;
+        rows_->performed["kod_jedn"] = attribute.KodJedn;
+        rows_->performed["kod_proc"] = attribute.KodProc;
+        rows_->performed["id_uslugi"] = attribute.IdUslugi;
+        rows_->performed["lp"] = lp;
+        rows_->performed["umiejscowienie"] = from;
+        rows_->performed["umiejscowienie_do"] = to;
+        rows_->performed["umiejscowienie_rozl"] = settlementPlacement;
+        rows_->performed["pow"] = surfaces;
         if (commercial_ && attribute.IdUslugi > 0) {
             const Variant service = CreateCommercialService(attribute.IdUslugi, multiplicity);
-            dsetUslugiMain["id_uslugi_wyk"] = service;
+            rows_->performed["id_uslugi_wyk"] = service;
             if (!service.IsBlank())
-                dsetUslugiMain["id_wykon"] = -service.AsInt();
+                rows_->performed["id_wykon"] = -service.AsInt();
         }
         if (!commercial_ && !attribute.KodJedn.isEmpty()) {
             const Variant position =
                 CreateSettlementPosition(attribute.KodJedn, settlementPlacement, settlementSurfaces, multiplicity);
-            dsetUslugiMain["id_rozliczenia"] = position;
+            rows_->performed["id_rozliczenia"] = position;
             if (!position.IsBlank())
-                dsetUslugiMain["id_wykon"] = -position.AsInt();
+                rows_->performed["id_wykon"] = -position.AsInt();
         }
         if (!attribute.KodProc.isEmpty())
-            dsetUslugiMain["id_proc_wyk_elecz"] = db::NextId("proc_seq");
-        dsetUslugiMain.Post();
+            rows_->performed["id_proc_wyk_elecz"] = db::NextId("proc_seq");
+        rows_->performed.Post();
     } catch (...) {
-        dsetUslugiMain.Cancel();
+        rows_->performed.Cancel();
         throw;
     }
     if (!attribute.KodProc.isEmpty()) {
-        dsetPROCMain.Append();
-        dsetPROCMain["id_proc"] = dsetUslugiMain["id_proc_wyk_elecz"].Value();
-        dsetPROCMain["id_opi"] = GetKeyValue(kVisit);
-        dsetPROCMain["kod_proc"] = attribute.KodProc;
-        dsetPROCMain["klasyf_proc"] = TPF_SysAdmin_FunDod::GetProcedureClassification();
-        dsetPROCMain["krotnosc"] = multiplicity;
-        dsetPROCMain["dt_wykon"] = GetKeyValue(kStart);
-        dsetPROCMain["dt_zakoncz"] = GetKeyValue(kEnd);
-        dsetPROCMain.Post();
+        rows_->procedures.Append();
+        rows_->procedures["id_proc"] = rows_->performed["id_proc_wyk_elecz"].Value();
+        rows_->procedures["id_opi"] = GetKeyValue(kVisit);
+        rows_->procedures["kod_proc"] = attribute.KodProc;
+        rows_->procedures["klasyf_proc"] = TPF_SysAdmin_FunDod::GetProcedureClassification();
+        rows_->procedures["krotnosc"] = multiplicity;
+        rows_->procedures["dt_wykon"] = GetKeyValue(kStart);
+        rows_->procedures["dt_zakoncz"] = GetKeyValue(kEnd);
+        rows_->procedures.Post();
     }
 }
 
 Variant TfStomatologia_DiagramZ::CreateSettlementPosition(const QString& service, const QString& placement,
                                                           const QString& surfaces, int multiplicity)
 {
-    dsetDaneRozlMain.Append();
+    rows_->positions.Append();
     try {
-        ps_rozliczenia row(dsetDaneRozlMain);
+        ps_rozliczenia row(rows_->positions);
         QStringList contracts, distinguishers;
         row.ContractItems = &contracts;
         row.DistinguisherItems = &distinguishers;
@@ -272,10 +274,10 @@ Variant TfStomatologia_DiagramZ::CreateSettlementPosition(const QString& service
             row.SetValue("spec_rozl", defaults.SposobRozl);
         if (!row.Validate().isEmpty())
             throw Error(kPositionRefused);
-        dsetDaneRozlMain.Post();
-        return dsetDaneRozlMain["id_rozliczenia"].Value();
+        rows_->positions.Post();
+        return rows_->positions["id_rozliczenia"].Value();
     } catch (...) {
-        dsetDaneRozlMain.Cancel();
+        rows_->positions.Cancel();
         throw;
     }
 }
@@ -307,40 +309,40 @@ Variant TfStomatologia_DiagramZ::CreateCommercialService(int service, int multip
         return Variant::Null();
     }
     const Decimal patientPrice = chosen->cena_jedn_pac;
-    dsetUslugiKomerMain.Append();
-    dsetUslugiKomerMain["id_wyk_uslugi"] = db::NextId("wyk_uslugi_seq");
-    dsetUslugiKomerMain["id_opi"] = GetKeyValue(kVisit);
-    dsetUslugiKomerMain["id_uslugi"] = chosen->id_uslugi;
-    dsetUslugiKomerMain["kod"] = chosen->kod;
-    dsetUslugiKomerMain["nazwa"] = chosen->nazwa;
-    dsetUslugiKomerMain["krotnosc"] = multiplicity;
-    dsetUslugiKomerMain["cena"] = chosen->cena;
+    rows_->services.Append();
+    rows_->services["id_wyk_uslugi"] = db::NextId("wyk_uslugi_seq");
+    rows_->services["id_opi"] = GetKeyValue(kVisit);
+    rows_->services["id_uslugi"] = chosen->id_uslugi;
+    rows_->services["kod"] = chosen->kod;
+    rows_->services["nazwa"] = chosen->nazwa;
+    rows_->services["krotnosc"] = multiplicity;
+    rows_->services["cena"] = chosen->cena;
     // Receipts, bills and corrections price the service by this.
-    dsetUslugiKomerMain["cena_jedn_pac"] = patientPrice;
-    dsetUslugiKomerMain["oplata_pac"] = patientPrice;
-    dsetUslugiKomerMain["rodzaj"] = chosen->rodzaj;
-    dsetUslugiKomerMain["stawka_ptu"] = chosen->stawka_ptu;
+    rows_->services["cena_jedn_pac"] = patientPrice;
+    rows_->services["oplata_pac"] = patientPrice;
+    rows_->services["rodzaj"] = chosen->rodzaj;
+    rows_->services["stawka_ptu"] = chosen->stawka_ptu;
     const QString status = patientPrice > Decimal(0) ? "N" : "X";
-    dsetUslugiKomerMain["status_platnosci_pac"] = status;
-    dsetUslugiKomerMain["nazwa_statusu"] = Slu().GetItemName("QOLT&ST_PLATNOSCI_PAC", status);
-    dsetUslugiKomerMain["czy_platnosc"] = false;
+    rows_->services["status_platnosci_pac"] = status;
+    rows_->services["nazwa_statusu"] = Slu().GetItemName("QOLT&ST_PLATNOSCI_PAC", status);
+    rows_->services["czy_platnosc"] = false;
     if (chosen->rodzaj != "P") {
-        dsetUslugiKomerMain["id_pakietu"] = chosen->id_pakietu > 0 ? Variant(chosen->id_pakietu) : Variant::Null();
-        dsetUslugiKomerMain["id_umowy"] = chosen->id_umowy > 0 ? Variant(chosen->id_umowy) : Variant::Null();
-        dsetUslugiKomerMain["id_umowy_podst"] =
+        rows_->services["id_pakietu"] = chosen->id_pakietu > 0 ? Variant(chosen->id_pakietu) : Variant::Null();
+        rows_->services["id_umowy"] = chosen->id_umowy > 0 ? Variant(chosen->id_umowy) : Variant::Null();
+        rows_->services["id_umowy_podst"] =
             chosen->id_umowy_podst > 0 ? Variant(chosen->id_umowy_podst) : Variant::Null();
-        dsetUslugiKomerMain["id_upak"] = chosen->id_upak > 0 ? Variant(chosen->id_upak) : Variant::Null();
+        rows_->services["id_upak"] = chosen->id_upak > 0 ? Variant(chosen->id_upak) : Variant::Null();
         if (chosen->rodzaj == "K")
-            dsetUslugiKomerMain["oplata_kontr"] = chosen->oplata_kontr;
+            rows_->services["oplata_kontr"] = chosen->oplata_kontr;
     }
-    dsetUslugiKomerMain.Post();
-    return dsetUslugiKomerMain["id_wyk_uslugi"].Value();
+    rows_->services.Post();
+    return rows_->services["id_wyk_uslugi"].Value();
 }
 
 bool TfStomatologia_DiagramZ::LocatePerformed(const TDiag3BaseContainer& container, const TDiag3SymbZebItem& symbol)
 {
     const QString settlement = SettlementPlacement(container);
-    return dsetUslugiMain.Locate([&](const DataRow& row) {
+    return rows_->performed.Locate([&](const DataRow& row) {
         return row["id_atrybut"].AsInt() == symbol.Attr->IdAtrybut && row["umiejscowienie"].AsString() == container.UmscOd &&
                row["umiejscowienie_do"].AsString() == container.UmscDo && row["lp"].AsInt() == symbol.Lp &&
                (row["umiejscowienie_rozl"].AsString() == "ZD") == container.CzyDod &&
@@ -350,16 +352,16 @@ bool TfStomatologia_DiagramZ::LocatePerformed(const TDiag3BaseContainer& contain
 
 void TfStomatologia_DiagramZ::DeleteRowsOfPerformed(bool withService)
 {
-    if (!dsetUslugiMain["id_rozliczenia"].IsBlank() &&
-        dsetDaneRozlMain.Locate("id_rozliczenia", dsetUslugiMain["id_rozliczenia"].Value()))
-        dsetDaneRozlMain.Delete();
-    if (withService && !dsetUslugiMain["id_uslugi_wyk"].IsBlank() &&
-        dsetUslugiKomerMain.Locate("id_wyk_uslugi", dsetUslugiMain["id_uslugi_wyk"].Value()))
-        dsetUslugiKomerMain.Delete();
-    if (!dsetUslugiMain["id_proc_wyk_elecz"].IsBlank() &&
-        dsetPROCMain.Locate("id_proc", dsetUslugiMain["id_proc_wyk_elecz"].Value()))
-        dsetPROCMain.Delete();
-    dsetUslugiMain.Delete();
+    if (!rows_->performed["id_rozliczenia"].IsBlank() &&
+        rows_->positions.Locate("id_rozliczenia", rows_->performed["id_rozliczenia"].Value()))
+        rows_->positions.Delete();
+    if (withService && !rows_->performed["id_uslugi_wyk"].IsBlank() &&
+        rows_->services.Locate("id_wyk_uslugi", rows_->performed["id_uslugi_wyk"].Value()))
+        rows_->services.Delete();
+    if (!rows_->performed["id_proc_wyk_elecz"].IsBlank() &&
+        rows_->procedures.Locate("id_proc", rows_->performed["id_proc_wyk_elecz"].Value()))
+        rows_->procedures.Delete();
+    rows_->performed.Delete();
 }
 
 bool TfStomatologia_DiagramZ::RemoveGeneratedProcedures(const TDiag3BaseContainer& container,
@@ -368,10 +370,10 @@ bool TfStomatologia_DiagramZ::RemoveGeneratedProcedures(const TDiag3BaseContaine
     if (!symbol.Attr || !LocatePerformed(container, symbol))
         return true;
     // A stored position goes only with the right to delete it and while the payer has not got it.
-    if (!asked && !dsetUslugiMain["id_rozliczenia"].IsBlank() &&
-        dsetDaneRozlMain.Locate("id_rozliczenia", dsetUslugiMain["id_rozliczenia"].Value()) &&
-        dsetDaneRozlMain.CurrentRow().Status() != RowStatus::Inserted &&
-        !TPF_RozlNfz_FunDod::ConfirmPositionDelete(dsetDaneRozlMain["status_potw"].AsString()))
+    if (!asked && !rows_->performed["id_rozliczenia"].IsBlank() &&
+        rows_->positions.Locate("id_rozliczenia", rows_->performed["id_rozliczenia"].Value()) &&
+        rows_->positions.CurrentRow().Status() != RowStatus::Inserted &&
+        !TPF_RozlNfz_FunDod::ConfirmPositionDelete(rows_->positions["status_potw"].AsString()))
         return false;
     DeleteRowsOfPerformed(withService);
     return true;
@@ -382,14 +384,14 @@ void TfStomatologia_DiagramZ::ChangeMultiplicity(const TDiag3BaseContainer& cont
     if (!symbol.Attr || !LocatePerformed(container, symbol))
         return;
     // The commercial service takes the new multiplicity; a second one would charge the patient twice.
-    if (!dsetUslugiMain["id_uslugi_wyk"].IsBlank() &&
-        dsetUslugiKomerMain.Locate("id_wyk_uslugi", dsetUslugiMain["id_uslugi_wyk"].Value())) {
-        if (dsetUslugiKomerMain["czy_platnosc"].AsBool()) {
+    if (!rows_->performed["id_uslugi_wyk"].IsBlank() &&
+        rows_->services.Locate("id_wyk_uslugi", rows_->performed["id_uslugi_wyk"].Value())) {
+        if (rows_->services["czy_platnosc"].AsBool()) {
             TMessageBox::Warning("Usługa została już rozliczona, jej krotność nie zostanie zmieniona.", kCaption);
         } else {
-            dsetUslugiKomerMain.Edit();
-            dsetUslugiKomerMain["krotnosc"] = std::max(symbol.Krotnosc, 1);
-            dsetUslugiKomerMain.Post();
+            rows_->services.Edit();
+            rows_->services["krotnosc"] = std::max(symbol.Krotnosc, 1);
+            rows_->services.Post();
         }
         return;
     }
@@ -400,20 +402,20 @@ void TfStomatologia_DiagramZ::ChangeMultiplicity(const TDiag3BaseContainer& cont
 
 bool TfStomatologia_DiagramZ::DeletePerformedProcedure(const Variant& id)
 {
-    if (!dsetUslugiMain.Locate("id_wykon", id))
+    if (!rows_->performed.Locate("id_wykon", id))
         return false;
-    const Bookmark performed = dsetUslugiMain.GetBookmark();
+    const Bookmark performed = rows_->performed.GetBookmark();
     EnsureEditing();
-    if (!dsetUslugiMain.GotoBookmark(performed) && !dsetUslugiMain.Locate("id_wykon", id))
+    if (!rows_->performed.GotoBookmark(performed) && !rows_->performed.Locate("id_wykon", id))
         return false;
-    const QString from = dsetUslugiMain["umiejscowienie"].AsString();
-    const QString to = dsetUslugiMain["umiejscowienie_do"].AsString();
-    const int attribute = dsetUslugiMain["id_atrybut"].AsInt();
-    const int lp = dsetUslugiMain["lp"].AsInt();
-    const bool supernumerary = dsetUslugiMain["umiejscowienie_rozl"].AsString() == "ZD";
-    const Variant service = dsetUslugiMain["id_uslugi_wyk"].Value();
-    const Variant position = dsetUslugiMain["id_rozliczenia"].Value();
-    const Variant procedure = dsetUslugiMain["id_proc_wyk_elecz"].Value();
+    const QString from = rows_->performed["umiejscowienie"].AsString();
+    const QString to = rows_->performed["umiejscowienie_do"].AsString();
+    const int attribute = rows_->performed["id_atrybut"].AsInt();
+    const int lp = rows_->performed["lp"].AsInt();
+    const bool supernumerary = rows_->performed["umiejscowienie_rozl"].AsString() == "ZD";
+    const Variant service = rows_->performed["id_uslugi_wyk"].Value();
+    const Variant position = rows_->performed["id_rozliczenia"].Value();
+    const Variant procedure = rows_->performed["id_proc_wyk_elecz"].Value();
     bool found = false;
     for (const std::unique_ptr<TDiag3BaseContainer>& container : DiagMain->Containers) {
         if (container->UmscOd != from || container->UmscDo != to || container->CzyDod != supernumerary)
@@ -432,14 +434,14 @@ bool TfStomatologia_DiagramZ::DeletePerformedProcedure(const Variant& id)
     }
     // The symbol's own removal has taken some of the rows; the rest go too, the service included, each when still
     // there.
-    if (!service.IsBlank() && dsetUslugiKomerMain.Locate("id_wyk_uslugi", service))
-        dsetUslugiKomerMain.Delete();
-    if (!position.IsBlank() && dsetDaneRozlMain.Locate("id_rozliczenia", position))
-        dsetDaneRozlMain.Delete();
-    if (!procedure.IsBlank() && dsetPROCMain.Locate("id_proc", procedure))
-        dsetPROCMain.Delete();
-    if (dsetUslugiMain.Locate("id_wykon", id))
-        dsetUslugiMain.Delete();
+    if (!service.IsBlank() && rows_->services.Locate("id_wyk_uslugi", service))
+        rows_->services.Delete();
+    if (!position.IsBlank() && rows_->positions.Locate("id_rozliczenia", position))
+        rows_->positions.Delete();
+    if (!procedure.IsBlank() && rows_->procedures.Locate("id_proc", procedure))
+        rows_->procedures.Delete();
+    if (rows_->performed.Locate("id_wykon", id))
+        rows_->performed.Delete();
     return found;
 }
 
@@ -546,31 +548,31 @@ bool TfStomatologia_DiagramZ::RequireEditableChart()
 
 void TfStomatologia_DiagramZ::DeleteServiceAction()
 {
-    if (!RequireEditableChart() || dsetUslugiKomerMain.IsEmpty())
+    if (!RequireEditableChart() || rows_->services.IsEmpty())
         return;
     // What a receipt or a bill holds is not changed here.
-    if (dsetUslugiKomerMain["czy_platnosc"].AsBool()) {
+    if (rows_->services["czy_platnosc"].AsBool()) {
         TMessageBox::Warning("Usługa ma już płatność lub rachunek i nie może zostać usunięta.", kCaption);
         return;
     }
-    const Variant service = dsetUslugiKomerMain["id_wyk_uslugi"].Value();
-    if (dsetUslugiMain.Locate("id_uslugi_wyk", service))
-        DeletePerformedProcedure(dsetUslugiMain["id_wykon"].Value());
-    else if (dsetUslugiKomerMain.Locate("id_wyk_uslugi", service)) {
+    const Variant service = rows_->services["id_wyk_uslugi"].Value();
+    if (rows_->performed.Locate("id_uslugi_wyk", service))
+        DeletePerformedProcedure(rows_->performed["id_wykon"].Value());
+    else if (rows_->services.Locate("id_wyk_uslugi", service)) {
         EnsureEditing();
-        dsetUslugiKomerMain.Delete();
+        rows_->services.Delete();
     }
 }
 
 void TfStomatologia_DiagramZ::DeletePositionAction()
 {
-    if (!RequireEditableChart() || dsetDaneRozlMain.IsEmpty())
+    if (!RequireEditableChart() || rows_->positions.IsEmpty())
         return;
-    if (!TPF_RozlNfz_FunDod::ConfirmPositionDelete(dsetDaneRozlMain["status_potw"].AsString()))
+    if (!TPF_RozlNfz_FunDod::ConfirmPositionDelete(rows_->positions["status_potw"].AsString()))
         return;
-    if (dsetUslugiMain.Locate("id_rozliczenia", dsetDaneRozlMain["id_rozliczenia"].Value())) {
+    if (rows_->performed.Locate("id_rozliczenia", rows_->positions["id_rozliczenia"].Value())) {
         // The question has been asked; the symbol's removal does not ask it again.
-        const Variant performed = dsetUslugiMain["id_wykon"].Value();
+        const Variant performed = rows_->performed["id_wykon"].Value();
         deletionConfirmed_ = true;
         const Finally asked([this] { deletionConfirmed_ = false; });
         DeletePerformedProcedure(performed);

@@ -7,7 +7,6 @@
 #include "core/message_box.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
-#include "dental/logic/chart_writers.h"
 #include "dental/logic/configuration_loading.h"
 #include "dictionaries/controls/words.h"
 #include "forms/controls/icon_palette.h"
@@ -18,7 +17,9 @@
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/warning_box.h"
 
+#include <QBuffer>
 #include <QTabWidget>
+#include <QToolTip>
 
 using namespace ui;
 
@@ -41,7 +42,16 @@ TfStomatologia_DiagramZ::TfStomatologia_DiagramZ() : palette_([this](int attribu
 {
 }
 
-TfStomatologia_DiagramZ::~TfStomatologia_DiagramZ() = default;
+TfStomatologia_DiagramZ::~TfStomatologia_DiagramZ()
+{
+    // The caller's rows outlive the form.
+    if (external_ && rows_)
+        for (Dataset* rows : rows_->All()) {
+            rows->beforeEdit = {};
+            rows->beforeInsert = {};
+            rows->beforeDelete = {};
+        }
+}
 
 void TfStomatologia_DiagramZ::Build()
 {
@@ -67,146 +77,69 @@ void TfStomatologia_DiagramZ::SetUpDatasets()
         .Link("id_opi", ::Key{kVisit});
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& update) { update.applied = true; };
 
-    // The visit's own versions and the patient's newest chart, which may come from an earlier visit.
-    Query(dsetDiagramMain, R"sql(
-        SELECT id_diagramu, id_pac, id_opi, typ, tt_opis, data_sporz, uzy_autor, data_autor, status FROM diag3_diagram
-         WHERE status = 0
-           AND (id_opi = :id_opi
-                OR id_diagramu = (SELECT d.id_diagramu FROM diag3_diagram d WHERE d.id_pac = :id_pac AND d.status = 0
-                                   ORDER BY d.data_sporz DESC, d.id_diagramu DESC LIMIT 1))
-         ORDER BY data_sporz DESC, id_diagramu DESC)sql")
-        .Link("id_opi", ::Key{kVisit})
-        .Link("id_pac", ::Key{kPatient});
-    Query(dsetDiagElemMain, R"sql(
-        SELECT e.id_elem, e.id_diagramu, e.rodzaj, e.czy_mleczny, e.umsc_od, e.umsc_do, e.czy_dod, e.lp, e.def_zab_id,
-               e.def_korzen_id, e.pow, e.x, e.y, e.brakkorony, e.brakkorzenia
-          FROM diag3_elem e
-         WHERE e.id_diagramu IN (
-               SELECT id_diagramu FROM diag3_diagram
-                WHERE status = 0
-                  AND (id_opi = :id_opi
-                       OR id_diagramu = (SELECT d.id_diagramu FROM diag3_diagram d WHERE d.id_pac = :id_pac
-                                            AND d.status = 0 ORDER BY d.data_sporz DESC, d.id_diagramu DESC LIMIT 1)))
-         ORDER BY e.id_diagramu, e.id_elem)sql")
-        .Link("id_opi", ::Key{kVisit})
-        .Link("id_pac", ::Key{kPatient});
-    // Every symbol of every valid chart of the patient, with its surfaces and places gathered once for all of them.
-    Query(dsetDiagElemSklMain, R"sql(
-        WITH s AS (
-            SELECT k.id_skl, k.id_elem, k.id_atrybut, k.x, k.y, k.krotnosc, k.lp, k.dt_wprow, e.id_diagramu,
-                   e.umsc_od, e.umsc_do, d.data_sporz, d.id_opi, d.uzy_autor
-              FROM diag3_diagram d
-              JOIN diag3_elem e ON e.id_diagramu = d.id_diagramu
-              JOIN diag3_elem_skl k ON k.id_elem = e.id_elem
-             WHERE d.id_pac = :id_pac AND d.status = 0)
-        SELECT s.id_skl, s.id_elem, s.id_atrybut, s.x, s.y, s.krotnosc, s.lp, s.dt_wprow, s.id_diagramu, s.umsc_od,
-               s.umsc_do, s.data_sporz, s.id_opi, s.uzy_autor, CAST(o.dt_od AS date) AS dt_od,
-               CAST(o.dt_do AS date) AS dt_do, CAST(l.nazwisko || ' ' || l.imie AS varchar(80)) AS lek_prow,
-               CAST(coalesce(p.elem_spow, '') AS varchar(200)) AS elem_spow,
-               CAST(coalesce(u.elem_umsc, '') AS varchar(400)) AS elem_umsc
-          FROM s
-          LEFT JOIN opieka o ON o.id_opi = s.id_opi
-          LEFT JOIN lekarz l ON l.kod_uz_dbap = o.id_lek_prow
-          LEFT JOIN (SELECT id_skl, string_agg(pow, ';') AS elem_spow FROM diag3_elem_spow
-                      WHERE id_skl IN (SELECT id_skl FROM s) GROUP BY id_skl) p ON p.id_skl = s.id_skl
-          LEFT JOIN (SELECT id_skl,
-                            string_agg(CASE WHEN aktywny = 1 THEN '_' ELSE '' END || umiejscowienie, ';') AS elem_umsc
-                       FROM diag3_elem_umsc WHERE id_skl IN (SELECT id_skl FROM s) GROUP BY id_skl) u
-            ON u.id_skl = s.id_skl
-         ORDER BY s.data_sporz DESC, s.umsc_od, s.id_skl DESC)sql")
-        .Link("id_pac", ::Key{kPatient});
-    Query(dsetUslugiMain, R"sql(
-        SELECT w.id_wykon, w.id_opi, w.id_atrybut, w.lp, w.umiejscowienie, w.umiejscowienie_do, w.umiejscowienie_rozl,
-               w.id_uslugi_wyk, w.id_rozliczenia, w.id_proc_wyk_elecz, w.dt_wyk, a.kod_atrybut, a.nazwa, a.kod_jedn,
-               a.kod_proc, a.id_uslugi, CAST('' AS varchar(100)) AS pow
-          FROM diag3_wykon w LEFT JOIN diag3_atr a ON a.id_atrybut = w.id_atrybut
-         WHERE w.id_opi = :id_opi ORDER BY w.lp, w.id_wykon)sql")
-        .Link("id_opi", ::Key{kVisit});
-    Query(dsetDaneRozlMain, R"sql(
-        SELECT r.* FROM ps_rozliczenia r
-         WHERE r.id_opi = :id_opi
-           AND r.id_rozliczenia IN (SELECT w.id_rozliczenia FROM diag3_wykon w WHERE w.id_opi = :id_opi)
-         ORDER BY r.id_rozliczenia)sql")
-        .Link("id_opi", ::Key{kVisit});
-    Query(dsetPROCMain, R"sql(
-        SELECT id_proc, id_opi, kod_proc, klasyf_proc, krotnosc, dt_wykon, dt_zakoncz FROM procedury
-         WHERE id_opi = :id_opi ORDER BY id_proc)sql")
-        .Link("id_opi", ::Key{kVisit});
-    Query(dsetUslugiKomerMain, R"sql(
-        SELECT w.id_wyk_uslugi, w.id_opi, w.id_uslugi, w.rodzaj, w.krotnosc, w.cena, w.cena_jedn_pac, w.oplata_pac,
-               w.oplata_kontr, w.stawka_ptu, w.id_umowy, w.id_umowy_podst, w.id_pakietu, w.id_upak,
-               w.status_platnosci_pac, u.kod, u.nazwa,
-               CAST(slu_nazwa('QOLT', 'ST_PLATNOSCI_PAC', w.status_platnosci_pac) AS varchar(20)) AS nazwa_statusu,
-               (w.id_platnosci IS NOT NULL OR w.id_rachunku_pac IS NOT NULL OR w.id_rachunku_kontr IS NOT NULL)
-                   AS czy_platnosc
-          FROM opieka_wyk_uslugi w JOIN kom_uslugi u ON u.id_uslugi = w.id_uslugi
-         WHERE w.id_opi = :id_opi ORDER BY u.kod)sql")
-        .Link("id_opi", ::Key{kVisit})
-        .UpdateByKey("id_wyk_uslugi");
-    dsetUslugiKomerMain.NeverWrite("kod;nazwa;nazwa_statusu;czy_platnosc");
-    dsetUslugiKomerMain["krotnosc"].onValidate = [](::Field& multiplicity) {
+    // The caller's rows, which it saves with the visit; else the form's own, saved when it is accepted.
+    external_ = ExtraValue(0).HasValue();
+    if (external_) {
+        rows_ = ExtraValue(0).AsHandle<VisitChartRows*>();
+    } else {
+        ownRows_ = std::make_unique<VisitChartRows>();
+        rows_ = ownRows_.get();
+    }
+    servicesSource_.SetDataset(&rows_->services);
+    positionsSource_.SetDataset(&rows_->positions);
+    for (Dataset* rows : rows_->All()) {
+        rows->beforeEdit = [this](Dataset&) { SlaveAutoEdit(); };
+        rows->beforeInsert = [this](Dataset&) { SlaveAutoEdit(); };
+        rows->beforeDelete = [this](Dataset&) { SlaveAutoEdit(); };
+    }
+    rows_->services["krotnosc"].onValidate = [](::Field& multiplicity) {
         if (!multiplicity.IsNull() && multiplicity.AsInt() < 1)
             throw Error("Krotność musi być większa od zera.");
     };
 
-    const auto visit = [this] { return GetKeyValue(kVisit).AsInt(); };
-    dsetDiagramMain.provider.beforeUpdateRecord = [visit](RowUpdate& update) {
-        TStom_FunDod::SaveDiagram(update.row, update.kind, visit());
-        update.applied = true;
-    };
-    dsetDiagElemMain.provider.beforeUpdateRecord = [](RowUpdate& update) {
-        TStom_FunDod::SaveDiagramElement(update.row, update.kind);
-        update.applied = true;
-    };
-    dsetDiagElemSklMain.provider.beforeUpdateRecord = [](RowUpdate& update) {
-        TStom_FunDod::SaveElementSymbol(update.row, update.kind);
-        update.applied = true;
-    };
-    dsetUslugiMain.provider.beforeUpdateRecord = [visit](RowUpdate& update) {
-        update["id_wykon"] = TStom_FunDod::SavePerformedProcedure(update.row, update.kind, visit());
-        update.applied = true;
-    };
-    dsetDaneRozlMain.provider.beforeUpdateRecord = [this](RowUpdate& update) {
-        using namespace TPF_RozlNfz_FunDod;
-        if (update.kind == UpdateKind::Insert)
-            InsertPositionFromDataset(update.row, GetKeyValue(kPatient));
-        else if (update.kind == UpdateKind::Modify)
-            UpdatePositionFromDataset(update.row, GetKeyValue(kPatient));
-        else
-            DeletePositionById(update["id_rozliczenia"].OldValue().AsInt());
-        update.applied = true;
-    };
-    dsetPROCMain.provider.beforeUpdateRecord = [visit](RowUpdate& update) {
-        TPF_RozlNfz_FunDod::SaveVisitProcedure(update.row, update.kind, visit());
-        update.applied = true;
-    };
-
-    dsetUslugiKomerMain.AddCalculated("sum_oplata_pac", FieldType::Decimal, [](const DataRow& row) -> Variant {
-        if (row["krotnosc"].IsBlank() || row["oplata_pac"].IsBlank())
-            return Variant::Null();
-        return row["oplata_pac"].AsDecimal() * Decimal(row["krotnosc"].AsInt());
-    });
-    dsetUslugiKomerMain.AddCalculated("sum_oplata_kontr", FieldType::Decimal, [](const DataRow& row) -> Variant {
-        if (row["krotnosc"].IsBlank() || row["oplata_kontr"].IsBlank())
-            return Variant::Null();
-        return row["oplata_kontr"].AsDecimal() * Decimal(row["krotnosc"].AsInt());
-    });
-    dsetDaneRozlMain.AddCalculated("liczbawykjedn", FieldType::Decimal, [](const DataRow& row) -> Variant {
-        const Decimal tariff = row["taryfa"].IsBlank() ? Decimal(1) : row["taryfa"].AsDecimal();
-        const Decimal extra = row["taryfa_dod"].IsBlank() ? Decimal(0) : row["taryfa_dod"].AsDecimal();
-        return Decimal(row["krotnosc"].AsInt()) * row["waga_efekt"].AsDecimal() * (tariff + extra);
-    });
-
     datamgrMain.onOpenData = [this] { datamgrMainOpenData(); };
+    datamgrMain.onCheckModified = [this] { return datamgrMain.DoCheckModified() || (!external_ && rows_->IsModified()); };
+    if (external_) {
+        // Only posted here; the caller writes them when the visit is saved.
+        datamgrMain.applyDeferred = true;
+        autoSaveChanges = true;
+    } else {
+        datamgrMain.onApplyData = [this] {
+            datamgrMain.Atomically([this] {
+                datamgrMain.DoApplyData();
+                rows_->Apply();
+            });
+        };
+    }
     datamgrMain.onCancelData = [this] {
         datamgrMain.DoCancelData();
+        if (external_)
+            RestoreSavePoints();
+        else
+            rows_->CancelUpdates();
         SelectChart(-1);
         FillHistory();
     };
     datamgrMain.afterAccept = [this] {
+        if (external_)
+            RememberSavePoints();
         FillVersionList();
         FillHistory();
     };
+}
+
+void TfStomatologia_DiagramZ::RememberSavePoints()
+{
+    savePoints_.clear();
+    for (Dataset* rows : rows_->All())
+        savePoints_.push_back(rows->TakeSnapshot());
+}
+
+void TfStomatologia_DiagramZ::RestoreSavePoints()
+{
+    const std::array<Dataset*, 7> all = rows_->All();
+    for (std::size_t i = 0; i < savePoints_.size() && i < all.size(); ++i)
+        all[i]->Restore(savePoints_[i]);
 }
 
 Element TfStomatologia_DiagramZ::ChartPage()
@@ -289,11 +222,10 @@ Element TfStomatologia_DiagramZ::ChartPage()
                 Group{"Diagram", Row{Button{wrong}.IconOnly(), Button{newVersion}.IconOnly(), Button{print}.IconOnly(),
                                      Button{save}.IconOnly(),
                                      Choice{}.As(cbDiagram).Width(6).OnChange([this] {
-                                         if (!loading_ && dsetDiagramMain.Active())
+                                         if (!loading_ && rows_->headers.Active())
                                              ShowChart(cbDiagram->GetCode().toInt());
                                      })}},
-                Spacer{}},
-            Row{Group{"Widok", Row{Button{move}.IconOnly(), Button{basic}.IconOnly(), Button{special}.IconOnly(),
+                Group{"Widok", Row{Button{move}.IconOnly(), Button{basic}.IconOnly(), Button{special}.IconOnly(),
                                    Button{generate}.IconOnly(),
                                    Choice{}.As(cbCurrView).Width(16).OnChange([this] {
                                        if (!loading_)
@@ -324,6 +256,11 @@ Element TfStomatologia_DiagramZ::ChartPage()
                     };
                     chart.OnNewItem = [this](TDiagramZebowy3&, TDiag3Item& item) { DiagMainNewItem(item); };
                     chart.BeforeChange = [this] { return !EnsureEditing(); };
+                    chart.OnShowHintWindow = [this](TDiagramZebowy3& shown, const TDiag3SymbZebItem& symbol,
+                                                    QPoint at) { ShowSymbolHint(shown, symbol, at); };
+                    chart.OnHideHintWindow = [] { QToolTip::hideText(); };
+                    chart.OnSavePowBMP = [](int definition, const QString& surface, const QImage& picture,
+                                            bool upper) { StoreOutlineImage(definition, surface, picture, upper); };
                 })
                 .Stretch(),
         }
@@ -338,7 +275,7 @@ Element TfStomatologia_DiagramZ::ServicesPage()
     Action& add = AddAction("Nowa usługa", [this] { NewServiceAction(); }).Icon("list-add").EnabledWhen(usable);
     Action& remove = AddAction("Usuń usługę", [this] { DeleteServiceAction(); })
                          .Icon("list-remove")
-                         .EnabledWhen([this, usable] { return usable() && !dsetUslugiMain.IsEmpty(); });
+                         .EnabledWhen([this, usable] { return usable() && !rows_->performed.IsEmpty(); });
     return Column{
         Row{Button{add}, Button{remove}, Spacer{}},
         Grid{
@@ -349,7 +286,7 @@ Element TfStomatologia_DiagramZ::ServicesPage()
             {"nazwa_statusu", 14, "Status płatności"},
             Col{"sum_oplata_kontr", 10, "Opłata kontr."}.Format("0.00"),
         }
-            .Source(dsetUslugiKomerMain.source)
+            .Source(servicesSource_)
             .Proportional()
             .EditableRows([](const DataRow& row) { return !row["czy_platnosc"].AsBool(); })
             .WhenEmpty("Brak usług.")
@@ -362,10 +299,10 @@ Element TfStomatologia_DiagramZ::PositionsPage()
     const auto usable = [this] { return DiagMain && DiagMain->isEnabled() && shownValid_ && Param() != 1; };
     Action& data = AddAction("Dane rozliczenia", [this] { PositionDataAction(); })
                        .Icon("document-properties")
-                       .EnabledWhen([this, usable] { return usable() && !dsetDaneRozlMain.IsEmpty(); });
+                       .EnabledWhen([this, usable] { return usable() && !rows_->positions.IsEmpty(); });
     Action& remove = AddAction("Usuń rozliczenie", [this] { DeletePositionAction(); })
                          .Icon("list-remove")
-                         .EnabledWhen([this, usable] { return usable() && !dsetDaneRozlMain.IsEmpty(); });
+                         .EnabledWhen([this, usable] { return usable() && !rows_->positions.IsEmpty(); });
     return Column{
         Row{Button{data}, Button{remove}, Spacer{}},
         Grid{
@@ -386,7 +323,7 @@ Element TfStomatologia_DiagramZ::PositionsPage()
             {"uzy_wprow", 12, "Wprowadził", "QOLT&UZYTK"},
             {"uzy_mod", 12, "Zmodyfikował", "QOLT&UZYTK"},
         }
-            .Source(dsetDaneRozlMain.source)
+            .Source(positionsSource_)
             .ReadOnlyWhen([] { return true; })
             .WhenEmpty("Brak pozycji rozliczeniowych.")
             .OnActivate(data)
@@ -464,6 +401,10 @@ void TfStomatologia_DiagramZ::datamgrMainOpenData()
     loading_ = true;
     const Finally done([this] { loading_ = false; });
     datamgrMain.DoOpenData();
+    if (!external_ || !rows_->headers.Active())
+        rows_->Open(GetKeyValue(kPatient), GetKeyValue(kVisit));
+    if (external_)
+        RememberSavePoints();
     if (Param() == 1) {
         DiagMain->setEnabled(false);
         cbDiagram->setEnabled(false);
@@ -486,9 +427,9 @@ void TfStomatologia_DiagramZ::UpdateAutoGenButton()
 int TfStomatologia_DiagramZ::VisitChartId()
 {
     int highest = 0;
-    if (!dsetDiagramMain.Active())
+    if (!rows_->headers.Active())
         return 0;
-    for (const DataRow& row : dsetDiagramMain)
+    for (const DataRow& row : rows_->headers)
         if (!GetKeyValue(kVisit).IsBlank() && row["id_opi"].AsInt() == GetKeyValue(kVisit).AsInt())
             highest = std::max(highest, row["id_diagramu"].AsInt());
     return highest;
@@ -497,19 +438,19 @@ int TfStomatologia_DiagramZ::VisitChartId()
 int TfStomatologia_DiagramZ::LatestChartId()
 {
     int highest = 0;
-    if (!dsetDiagramMain.Active())
+    if (!rows_->headers.Active())
         return 0;
-    for (const DataRow& row : dsetDiagramMain)
+    for (const DataRow& row : rows_->headers)
         highest = std::max(highest, row["id_diagramu"].AsInt());
     return highest;
 }
 
 bool TfStomatologia_DiagramZ::IsChartEditable()
 {
-    if (!dsetDiagramMain.Active() || dsetDiagramMain.IsEmpty())
+    if (!rows_->headers.Active() || rows_->headers.IsEmpty())
         return true;
     const std::optional<DataRow> shown =
-        dsetDiagramMain.Find([this](const DataRow& row) { return row["id_diagramu"].AsInt() == shownChart_; });
+        rows_->headers.Find([this](const DataRow& row) { return row["id_diagramu"].AsInt() == shownChart_; });
     if (shown && !(*shown)["uzy_autor"].IsBlank())
         return false;
     const int visitChart = VisitChartId();
@@ -523,7 +464,7 @@ bool TfStomatologia_DiagramZ::EnsureEditing()
     if (Master().Editing())
         return false;
     const int before = shownChart_;
-    if (dsetDiagramMain.IsEmpty()) {
+    if (rows_->headers.IsEmpty()) {
         datamgrMain.EditData();
         AppendHeader();
         DiagMain->NotifyElements(true);
@@ -542,15 +483,15 @@ bool TfStomatologia_DiagramZ::EnsureEditing()
 
 void TfStomatologia_DiagramZ::AppendHeader()
 {
-    dsetDiagramMain.Append();
-    dsetDiagramMain["id_diagramu"] = db::NextId("stomatologia_seq");
-    dsetDiagramMain["id_pac"] = GetKeyValue(kPatient);
-    dsetDiagramMain["id_opi"] = GetKeyValue(kVisit);
-    dsetDiagramMain["typ"] = "R";
-    dsetDiagramMain["data_sporz"] = Now();
-    dsetDiagramMain["status"] = 0;
-    dsetDiagramMain.Post();
-    shownChart_ = dsetDiagramMain["id_diagramu"].AsInt();
+    rows_->headers.Append();
+    rows_->headers["id_diagramu"] = db::NextId("stomatologia_seq");
+    rows_->headers["id_pac"] = GetKeyValue(kPatient);
+    rows_->headers["id_opi"] = GetKeyValue(kVisit);
+    rows_->headers["typ"] = "R";
+    rows_->headers["data_sporz"] = Now();
+    rows_->headers["status"] = 0;
+    rows_->headers.Post();
+    shownChart_ = rows_->headers["id_diagramu"].AsInt();
 }
 
 bool TfStomatologia_DiagramZ::NewChartVersion()
@@ -568,17 +509,17 @@ bool TfStomatologia_DiagramZ::NewChartVersion()
 int TfStomatologia_DiagramZ::CreateNewChartVersion()
 {
     // An empty version would be saved and shown for the visit, so none is made without elements to copy.
-    if (dsetDiagramMain.IsEmpty() || dsetDiagElemMain.IsEmpty())
+    if (rows_->headers.IsEmpty() || rows_->elements.IsEmpty())
         return 0;
     const int previous = LatestChartId();
     std::vector<NamedValues> elements;
-    for (const DataRow& row : dsetDiagElemMain)
+    for (const DataRow& row : rows_->elements)
         if (row["id_diagramu"].AsInt() == previous)
             elements.push_back(row.Values());
     if (elements.empty())
         return 0;
     std::vector<NamedValues> symbols;
-    for (const DataRow& row : dsetDiagElemSklMain)
+    for (const DataRow& row : rows_->symbols)
         if (row["id_diagramu"].AsInt() == previous)
             symbols.push_back(row.Values());
     // The ids of the copies in one statement.
@@ -586,41 +527,41 @@ int TfStomatologia_DiagramZ::CreateNewChartVersion()
                                                  int(1 + elements.size() + symbols.size()));
     std::size_t next = 0;
     const int chart = ids[next++];
-    dsetDiagramMain.Append();
-    dsetDiagramMain["id_diagramu"] = chart;
-    dsetDiagramMain["id_pac"] = GetKeyValue(kPatient);
-    dsetDiagramMain["id_opi"] = GetKeyValue(kVisit);
-    dsetDiagramMain["data_sporz"] = Now();
-    dsetDiagramMain["status"] = 0;
-    dsetDiagramMain["typ"] = "R";
-    dsetDiagramMain.Post();
+    rows_->headers.Append();
+    rows_->headers["id_diagramu"] = chart;
+    rows_->headers["id_pac"] = GetKeyValue(kPatient);
+    rows_->headers["id_opi"] = GetKeyValue(kVisit);
+    rows_->headers["data_sporz"] = Now();
+    rows_->headers["status"] = 0;
+    rows_->headers["typ"] = "R";
+    rows_->headers.Post();
     std::map<int, int> newElement;
     for (NamedValues& element : elements) {
-        dsetDiagElemMain.AppendRow(element);
-        newElement[dsetDiagElemMain["id_elem"].AsInt()] = ids[next];
-        dsetDiagElemMain.Edit();
-        dsetDiagElemMain["id_elem"] = ids[next++];
-        dsetDiagElemMain["id_diagramu"] = chart;
-        dsetDiagElemMain.Post();
+        rows_->elements.AppendRow(element);
+        newElement[rows_->elements["id_elem"].AsInt()] = ids[next];
+        rows_->elements.Edit();
+        rows_->elements["id_elem"] = ids[next++];
+        rows_->elements["id_diagramu"] = chart;
+        rows_->elements.Post();
     }
     const Diag3Configuration& configuration = gDiag3Config();
     for (NamedValues& symbol : symbols) {
-        dsetDiagElemSklMain.AppendRow(symbol);
-        const TDZSymAtrybut* attribute = configuration.FindAttributeById(dsetDiagElemSklMain["id_atrybut"].AsInt());
-        const QDateTime entered = dsetDiagElemSklMain["dt_wprow"].IsBlank() ? QDateTime()
-                                                                            : dsetDiagElemSklMain["dt_wprow"].AsDateTime();
+        rows_->symbols.AppendRow(symbol);
+        const TDZSymAtrybut* attribute = configuration.FindAttributeById(rows_->symbols["id_atrybut"].AsInt());
+        const QDateTime entered = rows_->symbols["dt_wprow"].IsBlank() ? QDateTime()
+                                                                            : rows_->symbols["dt_wprow"].AsDateTime();
         if (!attribute || !IsSymbolValid(*attribute, entered) ||
-            !newElement.contains(dsetDiagElemSklMain["id_elem"].AsInt())) {
-            dsetDiagElemSklMain.Delete();
+            !newElement.contains(rows_->symbols["id_elem"].AsInt())) {
+            rows_->symbols.Delete();
             ++next;
             continue;
         }
-        dsetDiagElemSklMain.Edit();
-        dsetDiagElemSklMain["id_skl"] = ids[next++];
-        dsetDiagElemSklMain["id_elem"] = newElement[dsetDiagElemSklMain["id_elem"].AsInt()];
-        dsetDiagElemSklMain["id_diagramu"] = chart;
-        dsetDiagElemSklMain["id_opi"] = GetKeyValue(kVisit);
-        dsetDiagElemSklMain.Post();
+        rows_->symbols.Edit();
+        rows_->symbols["id_skl"] = ids[next++];
+        rows_->symbols["id_elem"] = newElement[rows_->symbols["id_elem"].AsInt()];
+        rows_->symbols["id_diagramu"] = chart;
+        rows_->symbols["id_opi"] = GetKeyValue(kVisit);
+        rows_->symbols.Post();
     }
     return chart;
 }
@@ -638,8 +579,8 @@ void TfStomatologia_DiagramZ::FillVersionList()
     const Finally done([this] { loading_ = false; });
     ListItems items;
     std::vector<int> charts;
-    if (dsetDiagramMain.Active())
-        for (const DataRow& row : dsetDiagramMain)
+    if (rows_->headers.Active())
+        for (const DataRow& row : rows_->headers)
             if (!GetKeyValue(kVisit).IsBlank() && row["id_opi"].AsInt() == GetKeyValue(kVisit).AsInt())
                 charts.push_back(row["id_diagramu"].AsInt());
     std::sort(charts.rbegin(), charts.rend());
@@ -670,7 +611,7 @@ void TfStomatologia_DiagramZ::ShowChart(int chart)
     try {
         // The status of the chart shown, not of whichever header happens to be current.
         const std::optional<DataRow> header =
-            dsetDiagramMain.Find([chart](const DataRow& row) { return row["id_diagramu"].AsInt() == chart; });
+            rows_->headers.Find([chart](const DataRow& row) { return row["id_diagramu"].AsInt() == chart; });
         shownValid_ = !header || (*header)["status"].AsInt() == 0;
         DiagMain->SetValid(shownValid_);
         bool isNumber = false;
@@ -691,10 +632,10 @@ void TfStomatologia_DiagramZ::LoadChartElements(int chart)
 {
     const Diag3Configuration& configuration = gDiag3Config();
     std::multimap<int, DataRow> symbols;
-    for (const DataRow& row : dsetDiagElemSklMain)
+    for (const DataRow& row : rows_->symbols)
         if (row["id_diagramu"].AsInt() == chart)
             symbols.emplace(row["id_elem"].AsInt(), row);
-    for (const DataRow& row : dsetDiagElemMain) {
+    for (const DataRow& row : rows_->elements) {
         if (row["id_diagramu"].AsInt() != chart)
             continue;
         const auto number = [&](const char* field) {
@@ -784,6 +725,42 @@ void TfStomatologia_DiagramZ::ViewChosen(int index)
     DiagMain->SetWidok(code);
     viewCode_ = DiagMain->Widok();
     FilterPalette();
+}
+
+void TfStomatologia_DiagramZ::ShowSymbolHint(TDiagramZebowy3& chart, const TDiag3SymbZebItem& symbol, QPoint at)
+{
+    const TDZSymAtrybut& attribute = *symbol.Attr;
+    const int image = palette_.ImageIndexOf(attribute.IdAtrybut);
+    QString picture;
+    if (image >= 0) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        palette_.Image(image).save(&buffer, "PNG");
+        picture = QString("<IMG src=\"data:image/png;base64,%1\" align=\"middle\"> ").arg(QString::fromLatin1(png.toBase64()));
+    }
+    QToolTip::showText(chart.mapToGlobal(at),
+                       picture + QString("<B>%1 - %2</B><BR>").arg(EscapeMarkup(attribute.Symbol->Kod),
+                                                                    EscapeMarkup(attribute.Symbol->Nazwa)) +
+                           QString("<B>Atrybut:</B> %1 - %2").arg(EscapeMarkup(attribute.KodAtrybut),
+                                                                  EscapeMarkup(attribute.Nazwa)),
+                       &chart);
+}
+
+void TfStomatologia_DiagramZ::StoreOutlineImage(int definition, const QString& surface, const QImage& picture,
+                                                bool upper)
+{
+    db::InTransaction([&] {
+        const int id = db::NextId("stomatologia_seq");
+        db::Execute(R"sql(INSERT INTO diag3_obraz (id_obrazu, nazwa, obraz) VALUES (:0, :1, :2))sql", id,
+                    QString("DefObj- %1, pow %2").arg(definition).arg(surface) + (upper ? " szczęka" : ""),
+                    BitmapToBase64(picture));
+        if (upper)
+            db::Execute(R"sql(UPDATE diag3_def_powlist SET konturszcz = :0 WHERE id_def = :1 AND pow = :2)sql", id,
+                        definition, surface);
+        else
+            db::Execute(R"sql(UPDATE diag3_def_powlist SET kontur = :0 WHERE id_def = :1 AND pow = :2)sql", id,
+                        definition, surface);
+    });
 }
 
 QString TfStomatologia_DiagramZ::MakeFileName(const QString& text)

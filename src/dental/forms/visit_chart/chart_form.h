@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dental/forms/chart/dental_chart.h"
+#include "dental/logic/visit_chart_rows.h"
 #include "forms/base/dialog_form.h"
 
 #include <map>
@@ -71,14 +72,8 @@ public:
     TStomSymbolBtnList& Palette() { return palette_; }
     MarkupTree& History() { return *tvHistoria; }
 
-    // The seven kinds of rows that the chart keeps.
-    Detail dsetDiagramMain{"DS_DIAGRAM"};
-    Detail dsetDiagElemMain{"DS_DIAGELEM"};
-    Detail dsetDiagElemSklMain{"DS_DIAGELEMSKL"};
-    Detail dsetUslugiMain{"DS_USLUGI"};
-    Detail dsetDaneRozlMain{"DS_ROZL"};
-    Detail dsetPROCMain{"DS_PROC"};
-    Detail dsetUslugiKomerMain{"DS_USLUGI_KOMER"};
+    /// The rows that the chart keeps: the caller's when they came as extra value 0, else the form's own.
+    VisitChartRows& Rows() { return *rows_; }
 
     // Chart versions.
     int VisitChartId();
@@ -93,6 +88,8 @@ public:
     void ShowChart(int chart);
     static bool IsSymbolValid(const TDZSymAtrybut& attribute, const QDateTime& entered);
     static QString MakeFileName(const QString& text);
+    /// An outline that the chart has made from a definition's pictures is kept with the definition.
+    static void StoreOutlineImage(int definition, const QString& surface, const QImage& picture, bool upper);
 
     // What the tabs and the palette do.
     void OnPaletteSymbolClick(int attribute, bool keep);
@@ -103,7 +100,6 @@ public:
 
     /// btnAutoGen.
     bool autoGenerate = false;
-    bool chartShown() const { return shownChart_ != 0 || !dsetDiagramMain.IsEmpty(); }
 
 private:
     void Build() override;
@@ -117,12 +113,15 @@ private:
     void FilterPalette();
     void LoadChartElements(int chart);
     void AppendHeader();
+    void ShowSymbolHint(TDiagramZebowy3& chart, const TDiag3SymbZebItem& symbol, QPoint at);
 
     ui::Element ChartPage();
     ui::Element ServicesPage();
     ui::Element PositionsPage();
     ui::Element HistoryPage();
     void SetUpDatasets();
+    void RememberSavePoints();
+    void RestoreSavePoints();
 
     // The chart's changes.
     void DiagMainNewItem(TDiag3Item& item);
@@ -179,6 +178,12 @@ private:
     TtvComboBox* cmbPakiet = nullptr;
     TtvComboBox* sluGrupowanie = nullptr;
 
+    std::unique_ptr<VisitChartRows> ownRows_;
+    VisitChartRows* rows_ = nullptr;
+    bool external_ = false;
+    std::vector<Dataset::Snapshot> savePoints_;
+    DataSource servicesSource_;
+    DataSource positionsSource_;
     TStomSymbolBtnList palette_;
     std::vector<TDiagHistory> history_;
     bool loading_ = false;

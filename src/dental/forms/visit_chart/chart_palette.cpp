@@ -30,7 +30,9 @@ void TStomSymbolBtnList::LoadButtons(IconPalette& box)
     const auto& symbols = gDiag3Config().symbols;
     buttons_.clear();
     box.Reset(int(symbols.size()));
+    const ScopedProgress progress("Trwa ładowanie symboli...", int(symbols.size()));
     for (const std::unique_ptr<TDZSymbolItem>& symbol : symbols) {
+        StepProgress();
         Button button{.symbol = symbol.get()};
         for (const std::unique_ptr<TDZSymAtrybut>& attribute : symbol->Atrybuty)
             button.attributes.push_back(attribute.get());
@@ -231,12 +233,12 @@ QString TfStomatologia_DiagramZ::ChartNodeText(int chart, const Variant& author,
 
 bool TfStomatologia_DiagramZ::LocateSymbolSettlement(int attribute, int lp, const QString& from, const QString& to)
 {
-    const std::optional<DataRow> performed = dsetUslugiMain.Find([&](const DataRow& row) {
+    const std::optional<DataRow> performed = rows_->performed.Find([&](const DataRow& row) {
         return row["id_atrybut"].AsInt() == attribute && row["lp"].AsInt() == lp &&
                row["umiejscowienie"].AsString() == from && row["umiejscowienie_do"].AsString() == to;
     });
     return performed && !(*performed)["id_rozliczenia"].IsBlank() &&
-           dsetDaneRozlMain.Locate("id_rozliczenia", (*performed)["id_rozliczenia"]);
+           rows_->positions.Locate("id_rozliczenia", (*performed)["id_rozliczenia"]);
 }
 
 void TfStomatologia_DiagramZ::FillHistory()
@@ -245,13 +247,13 @@ void TfStomatologia_DiagramZ::FillHistory()
         return;
     tvHistoria->clear();
     history_.clear();
-    if (!dsetDiagElemSklMain.Active())
+    if (!rows_->symbols.Active())
         return;
     const bool byPlacement = sluGrupowanie && sluGrupowanie->GetCode() == "U";
     std::vector<DataRow> rows;
-    rows.reserve(dsetDiagElemSklMain.RowCount());
-    for (int index = 0; index < dsetDiagElemSklMain.RowCount(); ++index)
-        rows.push_back(dsetDiagElemSklMain.RowAt(index));
+    rows.reserve(rows_->symbols.RowCount());
+    for (int index = 0; index < rows_->symbols.RowCount(); ++index)
+        rows.push_back(rows_->symbols.RowAt(index));
     if (byPlacement)
         std::stable_sort(rows.begin(), rows.end(), [](const DataRow& a, const DataRow& b) {
             const int order = a["umsc_od"].AsString().compare(b["umsc_od"].AsString(), Qt::CaseInsensitive);
@@ -307,7 +309,7 @@ void TfStomatologia_DiagramZ::FillHistory()
             continue;
         const QDate date = LocateSymbolSettlement(attribute->IdAtrybut, row["lp"].AsInt(), row["umsc_od"].AsString(),
                                                   row["umsc_do"].AsString())
-                               ? dsetDaneRozlMain["data_od"].AsDate()
+                               ? rows_->positions["data_od"].AsDate()
                                : row["dt_wprow"].AsDateTime().date();
         history_.push_back({row["id_opi"].AsInt(), row["id_diagramu"].AsInt(), row["umsc_od"].AsString(),
                             row["umsc_do"].AsString(), row["elem_spow"].AsString(), attribute->IdAtrybut});

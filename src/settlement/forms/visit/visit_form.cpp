@@ -65,6 +65,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     datamgrMain.onDeleteData = [this] { DeleteData(); };
     datamgrMain.onCancelData = [this] {
         datamgrMain.DoCancelData();
+        chartRows_.CancelUpdates();
         Cancelled();
     };
     SetContent(Layout());
@@ -182,14 +183,20 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
     selection.Put("OPIEKA/NR_KUPONU", GetKeyValue(0).AsString());
     selection.Put("OPIEKA/R_WIZYTY", Field("r_wizyty").Value());
     selection.Put("OPIEKA/WALIDACJA", "Ukryj dane wizyty");
-    const std::vector<std::pair<const char*, Variant>> dental = {
-        {"ID_PAC", patient_.AsString()},           {"ID_OPI", Field("id_opi").Value()},
-        {"IDK_JOS", Field("idk_jos").Value()},     {"DT_OD", Field("dt_od").Value()},
-        {"DT_DO", Field("dt_opi_do").Value()},     {"PERS_REAL", Field("id_lek_prow").Value()},
-        {"CZY_KOMERCYJNA", false},                 {"DS_ROZL", Variant::Handle(static_cast<Dataset*>(&positions_))},
-    };
-    for (const auto& [name, value] : dental)
+    // The visit as the dental chart takes it.
+    for (const auto& [name, value] : std::vector<std::pair<const char*, Variant>>{
+             {"ID_OPI", Field("id_opi").Value()},
+             {"ID_PAC", patient_},
+             {"IDK_JOS", Field("idk_jos").Value()},
+             {"DT_OD", Field("dt_od").Value()},
+             {"DT_DO", Field("dt_opi_do").Value()},
+             {"PERS_REAL", Field("id_lek_prow").Value()},
+             {"CZY_KOMERCYJNA", false}})
         selection.Put(QString("STOMATOLOGIA/") + name, value);
+    const std::array<const char*, 7> chartRows = {"DS_DIAGRAM", "DS_DIAGELEM", "DS_DIAGELEMSKL", "DS_USLUGI",
+                                                  "DS_ROZL",    "DS_PROC",     "DS_USLUGI_KOMER"};
+    for (std::size_t i = 0; i < chartRows.size(); ++i)
+        selection.Put(QString("STOMATOLOGIA/") + chartRows[i], Variant::Handle(chartRows_.All()[i]));
     ForEachPart([&](VisitFormPart& part) { part.AddSelection(selection); });
     return selection;
 }

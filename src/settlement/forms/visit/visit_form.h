@@ -5,7 +5,7 @@
 
 #include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
-#include "platform/values/variant.h"
+#include "dental/logic/visit_chart_rows.h"
 #include "forms/base/dialog_form.h"
 #include "settlement/forms/visit/visit_form_part.h"
 #include "settlement/logic/visits/visit_writes.h"
@@ -225,6 +225,8 @@ private:
     std::vector<std::unique_ptr<VisitFormPart>> parts_;
     enum PageIndex { kRealisationPage, kOrderPage, kPositionsPage, kTechnicalPage };
     int currentPage_ = kRealisationPage;
+    /// What the dental chart of the visit changed; saved with the visit.
+    VisitChartRows chartRows_;
     Action* newPosition_ = nullptr;
     Action* positionData_ = nullptr;
     Action* deletePosition_ = nullptr;

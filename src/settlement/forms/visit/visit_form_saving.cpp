@@ -97,6 +97,9 @@ void TfRozlUzupelnianieSwiadczen::Save()
         SaveRealisation();
     else
         SaveCouponDocument();
+    // What the dental chart of the visit changed, last, in the same transaction.
+    if (chartRows_.headers.Active())
+        chartRows_.Apply();
 }
 
 void TfRozlUzupelnianieSwiadczen::SaveCouponDocument()
