@@ -147,3 +147,31 @@ TEST_F(SettlementBrowses, DeletingSelectedVisitsTellsHowManyOfThemWent)
     EXPECT_EQ(RowsText("SELECT id_opi FROM opieka ORDER BY id_opi"), "11; 13");
     EXPECT_EQ(Sorted(form.Grid().Column("Id.")), QStringList({"11", "13"}));
 }
+
+TEST_F(SettlementBrowses, NewPositionsInBulkNeedSeveralVisitsAPlaceAndAMonth)
+{
+    auto form = OpenForm<TfROZLWizyty>({.keys = {2012}, .allow = Op::Refresh});
+    VisitsOf(form, 3);
+    const QStringList shown = form.Grid().Column("Id.");
+    form.Grid().SelectRow(int(shown.indexOf("10")));
+    EXPECT_FALSE(form->CanStartBulkPositions());
+    form.Grid().SelectRow(int(shown.indexOf("11")), Qt::ControlModifier);
+    // Two visits, but no place of service yet.
+    EXPECT_FALSE(form->CanStartBulkPositions());
+    form.Fill("Mie&jsce realizacji:", "Poradnia").Click("Filtruj");
+    VisitsOf(form, 3);
+    const QStringList atThePlace = form.Grid().Column("Id.");
+    form.Grid().SelectRow(int(atThePlace.indexOf("10")));
+    form.Grid().SelectRow(int(atThePlace.indexOf("11")), Qt::ControlModifier);
+    EXPECT_TRUE(form->CanStartBulkPositions());
+
+    const TStructuredData input = form->RetrieveAFData(TBryAFDataKind::StartedActivity, 1537);
+    QStringList handed;
+    for (const TStructuredData& record : input.FindPath("records")->Items())
+        handed << record.ValueAt("id_opi").AsString() + "^" + record.ValueAt("id_pac").AsString();
+    handed.sort();
+    EXPECT_EQ(handed, QStringList({"10^1", "11^1"}));
+
+    form->Conditions().Set("EXPR_VALUE_MIES", Variant::Null());
+    EXPECT_FALSE(form->CanStartBulkPositions());
+}
