@@ -185,10 +185,7 @@ void TfROZLDaneRozliczeniowe::ActFilterClearExecute()
 
 void TfROZLDaneRozliczeniowe::datamgrMainOpenData()
 {
-    qbldrMain.Record().PostIfEditing();
-    SecondFilter().Record().PostIfEditing();
-    qbldrMain.Apply();
-    SecondFilter().Apply();
+    WriteBothConditions(qbldrMain, SecondFilter());
     TfABFDSetsBrw::datamgrMainOpenData();
 }
 
@@ -320,12 +317,7 @@ TStructuredData TfROZLDaneRozliczeniowe::RetrieveAFData(TBryAFDataKind kind, int
 
 void TfROZLDaneRozliczeniowe::SearchRow(const QString& text)
 {
-    const QString sought = text.trimmed().toUpper();
-    if (sought.isEmpty())
-        return;
-    for (const char* column : {"kupon_rum_nr", "pesel", "kod_prod", "kod_jedn", "pacjent"})
-        if (dsetMain.Locate([&](const DataRow& row) { return row[column].AsString().toUpper().startsWith(sought); }))
-            return;
+    LocateByPrefix(dsetMain, text, {"kupon_rum_nr", "pesel", "kod_prod", "kod_jedn", "pacjent"});
 }
 
 void TfROZLDaneRozliczeniowe_Arch::Build()
