@@ -62,6 +62,11 @@ TEST_F(DemoTest, TheVisitsOfAMonthStartAPositionOfTheChosenVisit)
     // The first Esc gives up the new record, the second leaves the dialog.
     shell.Press("Esc").Press("Esc");
     EXPECT_EQ(shell.ActivityId(), 1530);
+
+    // A visit that is no hospital stay opens in the visit form.
+    shell.Click("Dane");
+    ASSERT_EQ(shell.ActivityId(), 1521);
+    EXPECT_EQ(shell.MainForm<TfRozlUzupelnianieSwiadczen>().GetKeyValue(1).AsInt(), visit["id_opi"].AsInt());
 }
 
 TEST_F(DemoTest, TheArchiveOfAPositionNeverArchivedSaysSoAndOpensNothing)
