@@ -1,3 +1,4 @@
+#include "data/db.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/positions/invoice_position_chooser.h"
@@ -13,6 +14,20 @@ GALLERY_ACTIVITY(1502, {"KATALOG_UMOW/umowa_rok", Today().year()},
 GALLERY_ACTIVITY(1503, {"PLAN_UMOWY/umowa_rok", Today().year()}, {"PLAN_UMOWY/id_pakietu", 3})
 GALLERY_FORM(TfRozlUzupelnianieSwiadczen, .start = Op::New, .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
              .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion)
+// A stored visit of the demo clinic, with its pages open.
+TEST_F(Gallery, TfRozlUzupelnianieSwiadczenOfAStoredVisit)
+{
+    const auto visit = db::FirstRow(R"sql(
+        SELECT k.nr_kuponu, o.id_opi, o.id_pac FROM opieka o JOIN rum_kupon k ON k.id_opi = o.id_opi
+         WHERE o.idk_jos IS NOT NULL ORDER BY o.id_opi LIMIT 1)sql");
+    ASSERT_TRUE(visit);
+    Exhibit(*OpenForm<TfRozlUzupelnianieSwiadczen>(
+                {.keys = {(*visit)["nr_kuponu"], (*visit)["id_opi"], (*visit)["id_pac"], false},
+                 .start = Op::Refresh,
+                 .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                 .param = TfRozlUzupelnianieSwiadczen::kFromVisit}),
+            "form-TfRozlUzupelnianieSwiadczen-visit");
+}
 GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},

@@ -10,6 +10,7 @@
 #include "settlement/prints/payer_bill.h"
 #include "support/paper/paper.h"
 #include "support/paper/pdf.h"
+#include "support/screens/form_driver.h"
 #include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
@@ -239,4 +240,70 @@ TEST_F(PayerBills_, DesksIssuingBillsOfOnePatternAtOnceNeverStoreANumberTwice)
                   (stored == 160 ? std::vector<QString>{}
                                  : std::vector<QString>{"Pole 'Numer rachunku' powinno być unikalne!"}));
     });
+}
+
+TEST_F(PayerBills_, ABillOf2007OffersTheRealisationLessWhatEarlierBillsTook)
+{
+    db::Execute(R"sql(
+        INSERT INTO ps_sl_jedn_rozlicz (rok, kod_jedn_rozlicz, nazwa) VALUES (2007, '02', 'Punkt');
+        INSERT INTO ps_sl_prod_kontr (rok, kod_prod, nazwa, kod_jedn_rozlicz) VALUES (2007, 'K7', 'Kardiologia', '02');
+        INSERT INTO ps_umowy (umowa_rok, umowa_nr, data_od, data_do) VALUES (2007, 'U7', '2007-01-01', '2007-12-31');
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, umowa_liczba, umowa_cena)
+        VALUES (2007, 'U7', 'P7', 'K7', 1, 3, 20, 5);
+        INSERT INTO ps_rachunek (id_rachunku, nr_rachunku, rok, umowa_nr, miesiac, status) VALUES (1, 'A/1', 2007, 'U7', 3, 'Z');
+        INSERT INTO ps_rachunek_poz (id_rachunku, id_pozycji, kod_prod, kod_pozycji, ilosc, cena)
+        VALUES (1, 1, 'K7', 'P7', 4, 5);)sql");
+    db::Execute(R"sql(
+        INSERT INTO ps_rozliczenia (id_opi, umowa_rok, umowa_nr, miesiac, kod_pozycji, kod_prod, wyroznik, krotnosc,
+                                    waga_efekt, umowa_cena, status_potw, rok_rozl, miesiac_rozl, data_od, data_do)
+        VALUES (:0, 2007, 'U7', 3, 'P7', 'K7', 1, 9, 1, 5, 'P', 2007, 3, '2007-03-05', '2007-03-05'))sql",
+                contract.visit);
+    auto form = OpenForm<TfROZLRachunek>({.start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit});
+    form.Fill("Rok:", "2007").Fill("Umowa:", "U7").Fill("Miesiąc:", "Marzec");
+    EXPECT_EQ(form.Grid().Column("Wykonań"), QStringList{"5,0000"});
+    EXPECT_EQ(form->Charge(), Decimal(25));
+
+    // An approved bill opens as it is stored, read-only.
+    ExpectMessage("Czy zapisać zmiany danych?", Answer::No);
+    form.CloseWindow();
+    auto stored = OpenForm<TfROZLRachunek>({.keys = {1}, .allow = Op::Refresh});
+    EXPECT_EQ(stored.Grid().Titles(),
+              QStringList({"Kod produktu", "Nazwa produktu", "Wyr.", "Limit", "Cena", "Ilość", "Opłata NFZ",
+                           "Dopłata pacjenta", "Jednostka rozliczeniowa", "Real. umowy.", "Poziom rozlicz."}));
+    EXPECT_EQ(stored.Grid().Column("Opłata NFZ"), QStringList{"20,00 zł"});
+    EXPECT_FALSE(stored.IsEditable("Numer rachunku:"));
+}
+
+TEST_F(PayerBills_, ABillOfDeclarationLinesCountsItsQuantityFromTheLines)
+{
+    WriteSetting("SYSTEM.ROZLNFZ\\RACH_WSPOLCZ", 'X', "L");
+    auto form = OpenForm<TfROZLRachunek>({.keys = {Variant(), Variant(), "T", "N", 2010, "U1", 1},
+                                          .start = Op::New,
+                                          .allow = Op::Refresh | Op::New | Op::Edit});
+    form->Field("nr_rachunku") = "D/1";
+    EXPECT_EQ(form.Grid(1).Column("Świadczenie"), QStringList({"5.01.00.0000121", "5.01.00.0000122"}));
+    // The second service weighs 3: three declarations are 9 units of the contract's price, not 3.
+    form.Grid(1).SelectRow(1).Fill("Ilość", "3");
+    form.Grid(1).SelectRow(0);
+    EXPECT_EQ(form.Grid().Cell("Ilość"), "9,0000");
+    EXPECT_EQ(form.Grid().Cell("Opłata NFZ"), "90,00 zł");
+    form.Press("F9");
+    const int bill = Bill("D/1");
+    EXPECT_EQ(db::Scalar<QString>("SELECT ilosc FROM ps_rachunek_poz WHERE id_rachunku = :0", bill), "9");
+    EXPECT_EQ(db::Column<int>("SELECT lb_dekl FROM poz_rachunek_dekl WHERE id_rachunku = :0 ORDER BY prod_jedn", bill),
+              std::vector<int>({0, 3}));
+
+    // A plan row priced at nothing that has declaration lines still opens: its quantity is 0.
+    db::Execute(R"sql(
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
+                                  umowa_liczba, umowa_cena)
+        VALUES (2010, 'U2', 'P0', '02.1100.001.02', 2, 2, 16, 5, 0);
+        INSERT INTO poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, wersja, prod_kontr, wyroznik, prod_jedn, lb_dekl)
+        VALUES (2010, 'U2', 2, 1, '02.1100.001.02', 2, '5.01.00.0000121', 4);)sql");
+    form.CloseWindow();
+    auto poz =
+        OpenForm<TfROZLRachunek>({.keys = {Variant(), Variant(), "T", "T", 2010, "U2", 2, Variant(), Variant(), 1},
+                                  .start = Op::New,
+                                  .allow = Op::Refresh | Op::New | Op::Edit});
+    EXPECT_EQ(poz.Grid().Column("Wyr."), QStringList({"1", "2"}));
 }

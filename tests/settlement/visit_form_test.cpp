@@ -1,65 +1,10 @@
-#include "positions_fixture.h"
+#include "visit_form_fixture.h"
 
 #include "settlement/forms/visit/visit_form.h"
 #include "core/activities/callable.h"
 #include "core/app_context.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "support/screens/form_driver.h"
-
-class VisitForm : public PositionsTest {
-protected:
-    static constexpr const char* kCoupon = "07000000000000001234";
-
-    VisitForm()
-    {
-        db::Execute(R"(
-            INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
-            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
-            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie) VALUES (get_dbap_user(), 'Lis', 'Jan'))");
-        db::Execute("DELETE FROM opieka");
-        Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
-                       {Right::ViewVisits, {"Wizyty", true}},
-                       {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
-    }
-
-    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
-    {
-        return OpenForm<TfRozlUzupelnianieSwiadczen>(
-            {.start = Op::New,
-             .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
-             .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
-    }
-
-    /// What the position dialog leaves in the form.
-    static void AddPosition(TfRozlUzupelnianieSwiadczen& form)
-    {
-        Dataset& positions = form.PositionsDataset();
-        positions.Insert();
-        positions.Set({{"idk_jos", "POR1"},
-                       {"umowa_nr", "U-NEW"},
-                       {"kod_prod", "P1"},
-                       {"wyroznik", 1},
-                       {"kod_jedn", "J1"},
-                       {"czy_eksport", "1"},
-                       {"krotnosc", 1},
-                       {"krotn_fakt", 1},
-                       {"waga_efekt", 2},
-                       {"data_od", QDate(2012, 3, 5)},
-                       {"data_do", QDate(2012, 3, 5)}});
-        positions.Post();
-    }
-
-    static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
-    {
-        form.Fill("Nr kuponu:", kCoupon).Press("Enter");
-        Settle();
-        form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
-        form.Fill("Data wizyty:", "2012-03-05")
-            .Fill("Komórka:", "POR1")
-            .Fill("Data realizacji:", "2012-03-05 08:00")
-            .Fill("Główne:", "J06.9");
-    }
-};
 
 TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
 {
@@ -328,7 +273,7 @@ TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
-    form.Tick("Ratujące życie");
+    form.Tick("Czy ratujące życie");
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
               "1|T");
@@ -384,7 +329,7 @@ TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
     EXPECT_EQ(form->PositionsDataset()["miesiac"].AsInt(), 4);
     EXPECT_EQ(form->PositionsDataset()["data_do"].AsDate(), QDate(2012, 4, 2));
 
-    form.Fill("Data realizacji:", "2012-04-03 09:00");
+    form.Fill("Data realizacji od:", "2012-04-03 09:00");
     EXPECT_EQ(form->Field("dt_opi_do").AsDateTime(), QDateTime({2012, 4, 3}, {9, 0}));
     form->Field("tryb_przyj_skier") = "S";
     EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");

@@ -31,6 +31,9 @@ enum Tag { kPrintBill = 1, kPrintInvoice = 2 };
 /// Sending the bill to the payer, of the payer's exchange.
 constexpr int kExportBill = 2819;
 
+const QColor kEditableCell{204, 242, 242};
+const QColor kViewedCell{220, 244, 208};
+
 const Decimal kMaxPrice = 1'000'000;
 const Decimal kMaxCorrectionPrice = 999'999;
 const Decimal kMaxQuantity = 100'000'000;
@@ -192,6 +195,8 @@ int TfROZLRachunek::LinesYear() const
 /// The positions of `bill`, with the values that the bill row gives.
 void TfROZLRachunek::OpenPositions(const Variant& bill)
 {
+    if (!IsReadOnlyBill())
+        LoadPositionsQuery();
     const bool stored = positions_.CommandText() == QString(kStoredPositions);
     const Variant unit = FromTemplate() && !IsPoz() ? Variant::Null() : Field("jedn_rozl").Value();
     positions_.Close();
@@ -273,7 +278,14 @@ void TfROZLRachunek::SetColumns()
         return GridColumn{field, width, title}.Format("########0.0000");
     };
     const bool gridEditable = !breakdown_ && !FromTemplate();
-    const auto editable = [gridEditable](GridColumn column) { return gridEditable ? column.Editable() : column; };
+    // The cells that take typing are tinted: the sea's colour while the bill is edited, the meadow's while it is
+    // viewed.
+    const auto tint = [this](const DataRow&) {
+        return CellStyle{.background = IsInserting() || GetFormMode() == fmodeEdit ? kEditableCell : kViewedCell};
+    };
+    const auto editable = [gridEditable, tint](GridColumn column) {
+        return gridEditable ? column.Editable().Style(tint) : column;
+    };
     if (IsReadOnlyBill()) {
         columns.push_back(money("cena", 11, "Cena"));
         columns.push_back(quantity("ilosc", 11, "Ilość"));
@@ -282,7 +294,7 @@ void TfROZLRachunek::SetColumns()
         columns.push_back(money("cena", 11, "Cena jedn."));
         columns.push_back(quantity("ilosc_p", 11, "Wykonań"));
         columns.push_back(editable(quantity("ilosc", 11, "Ilość")));
-        lines.push_back(GridColumn{"lb_dekl", 20, "Ilość"}.Editable());
+        lines.push_back(GridColumn{"lb_dekl", 20, "Ilość"}.Editable().Style(tint));
     } else {
         columns.push_back(money("cena_p", 11, "Cena jedn."));
         columns.push_back(quantity("ilosc_p", 11, "Wykonań"));
@@ -291,7 +303,7 @@ void TfROZLRachunek::SetColumns()
         columns.push_back(quantity("ilosc_k", 11, "Było~ilość"));
         columns.push_back(editable(quantity("ilosc", 11, "Ma być ilość")));
         lines.push_back({"lb_dekl_kor", 20, "Było ilość"});
-        lines.push_back(GridColumn{"lb_dekl", 20, "Ma być ilość"}.Editable());
+        lines.push_back(GridColumn{"lb_dekl", 20, "Ma być ilość"}.Editable().Style(tint));
     }
     columns.push_back(money("wartosc", 11, "Opłata NFZ"));
     columns.push_back(money("doplata", 11, "Dopłata~pacjenta"));
@@ -301,8 +313,10 @@ void TfROZLRachunek::SetColumns()
     columns.push_back({"typ_spec_rach", 5, "Poziom~rozlicz."});
     positionsGrid_->SetColumns(std::move(columns));
     if (IsPoz() && FromTemplate())
-        for (GridColumn& column : lines)
+        for (GridColumn& column : lines) {
             column.editable = false;
+            column.style = {};
+        }
     linesGrid_->SetColumns(std::move(lines));
 }
 
@@ -449,7 +463,10 @@ void TfROZLRachunek::UnitChosen()
 
 void TfROZLRachunek::LoadPositionsQuery()
 {
-    positions_.SetCommandText(IsReadOnlyBill() ? kStoredPositions : kOfferedPositions);
+    const int year = HasRow() ? Field("rok").AsInt() : 0;
+    positions_.SetCommandText(IsReadOnlyBill()           ? kStoredPositions
+                              : year > 0 && year <= 2007 ? kOfferedPositionsUpTo2007
+                                                         : kOfferedPositions);
     lines_.SetCommandText(PozTemplate() ? kTemplateLines : kPlanLines);
 }
 

@@ -186,3 +186,71 @@ inline constexpr auto kTemplateLines = R"sql(
      ORDER BY l.prod_kontr, l.prod_jedn)sql";
 
 } // namespace payer_bill_sql
+
+namespace payer_bill_sql {
+
+/// The positions that a bill of a settlement year up to 2007 offers: one for each row of the plan of the month. A
+/// plain bill offers the confirmed realisation of the month less what the earlier bills of the month took; a bill
+/// broken down into declaration lines offers what its lines hold, of the products billed so.
+inline constexpr auto kOfferedPositionsUpTo2007 = R"sql(
+    WITH a AS (SELECT CAST(:rok AS integer) AS rok, CAST(:miesiac AS integer) AS miesiac,
+                      CAST(:umowa_nr AS text) AS umowa_nr, CAST(:id_rachunku AS integer) AS id_rachunku,
+                      CAST(:id_rachunku_kor AS integer) AS id_rachunku_kor, CAST(:id_szablonu AS integer) AS id_szablonu,
+                      CAST(:rodzaj AS text) AS rodzaj, CAST(:metoda AS text) AS metoda, CAST(:czy_poz AS text) AS czy_poz,
+                      CAST(:wersja AS integer) AS wersja, CAST(:jedn_rozl AS text) AS jedn_rozl),
+    re AS (
+        SELECT r.kod_pozycji,
+               sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))) AS ilosc
+          FROM a JOIN ps_rozliczenia r ON r.umowa_nr = a.umowa_nr
+         WHERE (a.rodzaj <> 'R' AND r.status_potw = 'P' AND r.rok_rozl = a.rok AND r.miesiac_rozl = a.miesiac
+                AND (a.id_szablonu IS NULL
+                     OR r.id_rozliczenia IN (SELECT t.id_rozliczenia FROM ps_szablon_rach_poz t
+                                              WHERE t.id_szablonu = a.id_szablonu)))
+            OR (a.rodzaj = 'R' AND r.status_potw <> 'N' AND r.umowa_rok = a.rok AND r.miesiac = a.miesiac)
+         GROUP BY r.kod_pozycji),
+    earlier AS (
+        SELECT p.kod_pozycji, sum(p.ilosc) AS ilosc
+          FROM a
+          JOIN ps_rachunek b ON b.rok = a.rok AND b.miesiac = a.miesiac AND b.umowa_nr = a.umowa_nr
+                            AND (a.id_rachunku IS NULL OR b.id_rachunku < a.id_rachunku)
+          JOIN ps_rachunek_poz p ON p.id_rachunku = b.id_rachunku
+         WHERE a.id_szablonu IS NULL
+         GROUP BY p.kod_pozycji),
+    lines AS (
+        SELECT rd.prod_kontr, rd.wyroznik,
+               CASE WHEN a.metoda = 'C' THEN sum(rd.lb_dekl * round(rd.waga_efekt * rd.umowa_cena, 2))
+                    ELSE sum(round(rd.lb_dekl * rd.waga_efekt * rd.umowa_cena, 2)) END AS wartosc
+          FROM a JOIN poz_rachunek_dekl rd ON rd.umowa_rok = a.rok AND rd.umowa_nr = a.umowa_nr AND rd.miesiac = a.miesiac
+         WHERE rd.id_rachunku IS NOT DISTINCT FROM (CASE WHEN a.id_rachunku_kor IS NULL THEN a.id_rachunku END)
+         GROUP BY rd.prod_kontr, rd.wyroznik, a.metoda)
+    SELECT p.kod_prod, p.wyroznik, p.kod_pozycji, pk.nazwa, pk.kod_jedn_rozlicz, pk.r_dok_weryf_real, pk.typ_spec_rach,
+           left(jr.nazwa, 100) AS kod_jedn_rozlicz_nazwa, p.umowa_liczba - COALESCE(rw.real_wyk_zewn, 0) AS limit,
+           p.umowa_cena AS cena_p,
+           CASE WHEN a.rodzaj = 'R' THEN COALESCE(rz.ilosc, 0)
+                ELSE GREATEST(COALESCE(rz.ilosc, 0) - COALESCE(e.ilosc, 0), 0) END AS ilosc_p,
+           COALESCE(kp.ilosc, rp.ilosc) AS ilosc_k, COALESCE(kp.cena, rp.cena) AS cena_k, rp.ilosc, rp.cena,
+           round(rp.ilosc * rp.cena, 2) AS wartosc, CAST(0 AS numeric) AS doplata, rp.id_pozycji, rp.id_pozycji_kor,
+           CASE WHEN a.rodzaj = 'R' OR a.id_szablonu IS NULL THEN 1
+                ELSE (SELECT count(*) FROM ps_szablon_rach_poz t
+                       WHERE t.id_szablonu = a.id_szablonu AND t.kod_pozycji = p.kod_pozycji AND t.kod_prod = p.kod_prod)
+           END AS czy_z_szab,
+           CASE WHEN a.rodzaj = 'R' THEN l.wartosc / p.umowa_cena
+                ELSE (SELECT COALESCE(sum(t.lb_jedn_rozlicz), 0) FROM ps_szablon_rach_poz t
+                       WHERE t.id_szablonu = a.id_szablonu AND t.kod_pozycji = p.kod_pozycji) END AS limit_sz
+      FROM a
+      JOIN ps_plan_umow p ON p.umowa_rok = a.rok AND p.umowa_nr = a.umowa_nr AND p.miesiac = a.miesiac
+      JOIN ps_sl_prod_kontr pk ON pk.rok = p.umowa_rok AND pk.kod_prod = p.kod_prod
+      LEFT JOIN ps_sl_jedn_rozlicz jr ON jr.rok = pk.rok AND jr.kod_jedn_rozlicz = pk.kod_jedn_rozlicz
+      LEFT JOIN ps_real_wyk_zewn rw ON rw.umowa_rok = a.rok AND rw.umowa_nr = a.umowa_nr AND rw.miesiac = a.miesiac
+                                   AND rw.kod_pozycji = p.kod_pozycji
+      LEFT JOIN re rz ON rz.kod_pozycji = p.kod_pozycji
+      LEFT JOIN earlier e ON e.kod_pozycji = p.kod_pozycji
+      LEFT JOIN lines l ON l.prod_kontr = p.kod_prod AND l.wyroznik = p.wyroznik
+      LEFT JOIN ps_rachunek_poz rp ON rp.id_rachunku = COALESCE(a.id_rachunku, -1) AND rp.kod_prod = p.kod_prod
+                                  AND rp.kod_pozycji = p.kod_pozycji
+      LEFT JOIN ps_rachunek_poz kp ON kp.id_rachunku = a.id_rachunku_kor AND kp.id_pozycji = rp.id_pozycji_kor
+     WHERE (a.jedn_rozl IS NULL OR pk.kod_jedn_rozlicz = a.jedn_rozl)
+       AND (a.rodzaj <> 'R' OR (p.umowa_cena <> 0 AND pk.typ_spec_rach = 'PP'))
+     ORDER BY p.kod_prod, p.wyroznik)sql";
+
+} // namespace payer_bill_sql
