@@ -67,6 +67,15 @@ TEST_F(SettlementBrowses, PositionsOfAMonth)
     });
     EXPECT_LE(month.statements, 25);
     EXPECT_GT(shell.Grid().RowCount(), 0);
+
+    positions.Conditions().Set("zakres", "1");
+    positions.Conditions().Record().PostIfEditing();
+    const auto settled = Measure("settlement: positions browse, settled in a past month", [&] {
+        positions.RefreshData();
+        Settle();
+    });
+    EXPECT_LE(settled.statements, 25);
+    EXPECT_GT(shell.Grid().RowCount(), 0);
 }
 
 // "Nowe rozliczenia zbiorczo" for 1,000 visits of one place and month, the terms of a position already there.
