@@ -175,3 +175,38 @@ TEST_F(SettlementBrowses, NewPositionsInBulkNeedSeveralVisitsAPlaceAndAMonth)
     form->Conditions().Set("EXPR_VALUE_MIES", Variant::Null());
     EXPECT_FALSE(form->CanStartBulkPositions());
 }
+
+TEST_F(SettlementBrowses, TheCorrectionBoxesOfThePositionsListSelectTheirKinds)
+{
+    const int live = InsertPosition("U-NEW");
+    const int corrected = InsertPosition("U-NEW");
+    const int correcting = InsertPosition("U-NEW");
+    const int deletedCorrection = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', fl_korekta = 'N' WHERE id_rozliczenia = :0", corrected);
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '0', fl_korekta = 'T' WHERE id_rozliczenia = :0", correcting);
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', fl_korekta = 'T' WHERE id_rozliczenia = :0",
+                deletedCorrection);
+    auto form = OpenForm<TfROZLDaneRozliczeniowe>({.keys = {2012}});
+    form->Conditions().Set("EXPR_VALUE_MIES", "3");
+    const auto ids = [](std::initializer_list<int> positions) {
+        QStringList texts;
+        for (const int position : positions)
+            texts << QString::number(position);
+        texts.sort();
+        return texts;
+    };
+    const std::pair<std::vector<const char*>, QStringList> cases[] = {
+        {{}, ids({live, corrected, correcting, deletedCorrection})},
+        {{"Pozycje kory&gowane"}, ids({corrected})},
+        {{"Pozycje &korygujące"}, ids({correcting, deletedCorrection})},
+        {{"Pozycje kory&gowane", "Pozycje &korygujące"}, ids({corrected, deletedCorrection})},
+        {{"Pozycje &nieusunięte"}, ids({live, correcting})},
+    };
+    for (const auto& [boxes, expected] : cases) {
+        for (const char* box : {"Pozycje kory&gowane", "Pozycje &korygujące", "Pozycje &nieusunięte"})
+            form.Tick(box, std::ranges::find(boxes, box) != boxes.end());
+        form.Click("Filtruj");
+        Settle();
+        EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")), expected) << boxes.size();
+    }
+}
