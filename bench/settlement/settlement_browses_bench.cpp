@@ -6,6 +6,9 @@
 #include "platform/values/clock.h"
 #include "settlement/forms/browses/positions_browse.h"
 #include "settlement/forms/browses/visits_browse.h"
+#include "settlement/forms/positions/position_dialog.h"
+#include "core/rights.h"
+#include "support/screens/form_driver.h"
 #include "settlement/package.h"
 #include "support/database.h"
 #include "support/screens/shell.h"
@@ -64,4 +67,61 @@ TEST_F(SettlementBrowses, PositionsOfAMonth)
     });
     EXPECT_LE(month.statements, 25);
     EXPECT_GT(shell.Grid().RowCount(), 0);
+
+    positions.Conditions().Set("zakres", "1");
+    positions.Conditions().Record().PostIfEditing();
+    const auto settled = Measure("settlement: positions browse, settled in a past month", [&] {
+        positions.RefreshData();
+        Settle();
+    });
+    EXPECT_LE(settled.statements, 25);
+    EXPECT_GT(shell.Grid().RowCount(), 0);
+}
+
+// "Nowe rozliczenia zbiorczo" for 1,000 visits of one place and month, the terms of a position already there.
+TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the volumes are those of the large clinic";
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}});
+    const auto terms = db::FirstRow(R"sql(
+        SELECT r.idk_jos, r.umowa_rok, r.miesiac, r.umowa_nr, r.kod_prod, r.wyroznik, r.kod_jedn
+          FROM ps_rozliczenia r WHERE r.umowa_rok = :0 AND r.miesiac = :1 ORDER BY r.id_rozliczenia DESC LIMIT 1)sql",
+                                    LastMonth().year(), LastMonth().month());
+    ASSERT_TRUE(terms);
+    QStringList visits;
+    for (const db::Row& visit : db::Rows(R"sql(
+            SELECT o.id_opi, o.id_pac, CAST(o.dt_od AS date) AS dzien FROM opieka o
+             WHERE o.idk_jos = :0 AND o.dt_od >= CAST(:1 AS date) AND o.dt_od < CAST(:1 AS date) + interval '1 month'
+               AND NOT o.czy_komercyjna
+             ORDER BY o.id_opi LIMIT 1000)sql",
+                                         (*terms)["idk_jos"], QDate(LastMonth().year(), LastMonth().month(), 1)))
+        visits << QString("%1^%2^%3").arg(visit["id_opi"].AsString(), visit["id_pac"].AsString(),
+                                          visit["dzien"].AsDate().toString(Qt::ISODate));
+    ASSERT_GE(visits.size(), 500);
+    const QString first = visits.first();
+    std::vector<Variant> extras(20);
+    extras[TfROZLRozliczenie_aux::kYear] = (*terms)["umowa_rok"];
+    extras[TfROZLRozliczenie_aux::kVisitStart] = QDateTime(QDate::fromString(first.section('^', 2), Qt::ISODate), QTime(8, 0));
+    extras[TfROZLRozliczenie_aux::kCell] = (*terms)["idk_jos"];
+    extras[TfROZLRozliczenie_aux::kPatient] = first.section('^', 1, 1).toInt();
+    extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
+    extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
+    extras[TfROZLRozliczenie_aux::kSelectedVisits] = visits.join('|');
+    int added = 0;
+    Measure(QString("settlement: new positions in bulk for the selected visits (%1 visits)").arg(visits.size()), [&] {
+        auto form = OpenForm<TfROZLRozliczenie_aux>(
+            {.keys = {Variant::Null(), (*terms)["idk_jos"], Variant(), true, Variant::Null(), first.section('^', 0, 0).toInt()},
+             .start = Op::New,
+             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+             .extras = extras});
+        for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
+            form->Field(field) = (*terms)[field];
+        Settle();
+        const int before = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia");
+        form.Press("F9");
+        Settle();
+        added = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia") - before;
+    }, {.count = 1});
+    EXPECT_EQ(added, visits.size());
 }

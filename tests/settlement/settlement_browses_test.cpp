@@ -147,3 +147,66 @@ TEST_F(SettlementBrowses, DeletingSelectedVisitsTellsHowManyOfThemWent)
     EXPECT_EQ(RowsText("SELECT id_opi FROM opieka ORDER BY id_opi"), "11; 13");
     EXPECT_EQ(Sorted(form.Grid().Column("Id.")), QStringList({"11", "13"}));
 }
+
+TEST_F(SettlementBrowses, NewPositionsInBulkNeedSeveralVisitsAPlaceAndAMonth)
+{
+    auto form = OpenForm<TfROZLWizyty>({.keys = {2012}, .allow = Op::Refresh});
+    VisitsOf(form, 3);
+    const QStringList shown = form.Grid().Column("Id.");
+    form.Grid().SelectRow(int(shown.indexOf("10")));
+    EXPECT_FALSE(form->CanStartBulkPositions());
+    form.Grid().SelectRow(int(shown.indexOf("11")), Qt::ControlModifier);
+    // Two visits, but no place of service yet.
+    EXPECT_FALSE(form->CanStartBulkPositions());
+    form.Fill("Mie&jsce realizacji:", "Poradnia").Click("Filtruj");
+    VisitsOf(form, 3);
+    const QStringList atThePlace = form.Grid().Column("Id.");
+    form.Grid().SelectRow(int(atThePlace.indexOf("10")));
+    form.Grid().SelectRow(int(atThePlace.indexOf("11")), Qt::ControlModifier);
+    EXPECT_TRUE(form->CanStartBulkPositions());
+
+    const TStructuredData input = form->RetrieveAFData(TBryAFDataKind::StartedActivity, 1537);
+    QStringList handed;
+    for (const TStructuredData& record : input.FindPath("records")->Items())
+        handed << record.ValueAt("id_opi").AsString() + "^" + record.ValueAt("id_pac").AsString();
+    handed.sort();
+    EXPECT_EQ(handed, QStringList({"10^1", "11^1"}));
+
+    form->Conditions().Set("EXPR_VALUE_MIES", Variant::Null());
+    EXPECT_FALSE(form->CanStartBulkPositions());
+}
+
+TEST_F(SettlementBrowses, TheCorrectionBoxesOfThePositionsListSelectTheirKinds)
+{
+    const int live = InsertPosition("U-NEW");
+    const int corrected = InsertPosition("U-NEW");
+    const int correcting = InsertPosition("U-NEW");
+    const int deletedCorrection = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', fl_korekta = 'N' WHERE id_rozliczenia = :0", corrected);
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '0', fl_korekta = 'T' WHERE id_rozliczenia = :0", correcting);
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', fl_korekta = 'T' WHERE id_rozliczenia = :0",
+                deletedCorrection);
+    auto form = OpenForm<TfROZLDaneRozliczeniowe>({.keys = {2012}});
+    form->Conditions().Set("EXPR_VALUE_MIES", "3");
+    const auto ids = [](std::initializer_list<int> positions) {
+        QStringList texts;
+        for (const int position : positions)
+            texts << QString::number(position);
+        texts.sort();
+        return texts;
+    };
+    const std::pair<std::vector<const char*>, QStringList> cases[] = {
+        {{}, ids({live, corrected, correcting, deletedCorrection})},
+        {{"Pozycje kory&gowane"}, ids({corrected})},
+        {{"Pozycje &korygujące"}, ids({correcting, deletedCorrection})},
+        {{"Pozycje kory&gowane", "Pozycje &korygujące"}, ids({corrected, deletedCorrection})},
+        {{"Pozycje &nieusunięte"}, ids({live, correcting})},
+    };
+    for (const auto& [boxes, expected] : cases) {
+        for (const char* box : {"Pozycje kory&gowane", "Pozycje &korygujące", "Pozycje &nieusunięte"})
+            form.Tick(box, std::ranges::find(boxes, box) != boxes.end());
+        form.Click("Filtruj");
+        Settle();
+        EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")), expected) << boxes.size();
+    }
+}

@@ -62,6 +62,11 @@ TEST_F(DemoTest, TheVisitsOfAMonthStartAPositionOfTheChosenVisit)
     // The first Esc gives up the new record, the second leaves the dialog.
     shell.Press("Esc").Press("Esc");
     EXPECT_EQ(shell.ActivityId(), 1530);
+
+    // A visit that is no hospital stay opens in the visit form.
+    shell.Click("Dane");
+    ASSERT_EQ(shell.ActivityId(), 1521);
+    EXPECT_EQ(shell.MainForm<TfRozlUzupelnianieSwiadczen>().GetKeyValue(1).AsInt(), visit["id_opi"].AsInt());
 }
 
 TEST_F(DemoTest, TheArchiveOfAPositionNeverArchivedSaysSoAndOpensNothing)
@@ -74,4 +79,39 @@ TEST_F(DemoTest, TheArchiveOfAPositionNeverArchivedSaysSoAndOpensNothing)
     ExpectMessage("Brak wpisów w archiwum dla wybranej pozycji");
     shell.Start(1618, {{"PS_ROZLICZENIA/ID_ROZLICZENIA", position}});
     EXPECT_NE(shell.ActivityId(), 1618);
+}
+
+TEST_F(DemoTest, ANewPositionOfAVisitShowsBelowTheVisitsOfTheMonth)
+{
+    const db::Row position = *db::FirstRow(R"(
+        SELECT r.id_opi, o.dt_do, r.umowa_nr, r.kod_prod, r.wyroznik, r.kod_jedn
+          FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi JOIN jos j ON j.idk_jos = o.idk_jos
+         WHERE NOT o.czy_komercyjna AND o.czy_aktualna AND o.dt_do IS NOT NULL AND r.czy_usuniete = '0'
+         ORDER BY o.dt_do DESC LIMIT 1)");
+    const QDate ended = position["dt_do"].AsDate();
+    AppCtxGeneral().SetWorkYear(ended.year());
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Click("Wizyty");
+    auto& visits = shell.MainForm<TfROZLWizyty>();
+    visits.Conditions().Set("EXPR_VALUE_MIES", QString::number(ended.month()));
+    visits.ApplyFilter();
+    Settle();
+    ASSERT_TRUE(visits.RefreshAndLocate("id_opi", {position["id_opi"]}));
+    Settle();
+    const int before = shell.Grid(1).RowCount();
+    ASSERT_GT(before, 0);
+
+    shell.Click("Nowe rozliczenie");
+    ASSERT_EQ(shell.ActivityId(), 1536);
+    auto& dialog = shell.MainForm<TfROZLRozliczenie_aux>();
+    for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
+        dialog.Field(field) = position[field];
+    Settle();
+    shell.Press("F9");
+    Settle();
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0", position["id_opi"]), before + 1);
+    // The dialog stays with the stored position until it is left.
+    shell.Press("Esc");
+    ASSERT_EQ(shell.ActivityId(), 1530);
+    EXPECT_EQ(shell.Grid(1).RowCount(), before + 1);
 }

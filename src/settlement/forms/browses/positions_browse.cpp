@@ -106,21 +106,26 @@ void TfROZLDaneRozliczeniowe::Build()
         {"&Nr świadczenia:", Text{"o.KUPON_RUM_NR__LIKE"}.UpperCase().Only("0123456789 ,")},
         {"Pa&cjent:", Lookup{"o.ID_PAC__EQ", "QOLT&PACJENCI"}},
         {"Mi&ejsce realizacji:", Combo{"r.IDK_JOS__EQ", "QOLT&JOS"}.AllowEmpty().Params(year)},
-        {"&Umowa:", Combo{"r.UMOWA_NR__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(year).OnChange([this] {
-             if (!Filter("r.UMOWA_NR__EQ").IsBlank()) {
+        {"&Umowa:", Combo{"r.UMOWA_NR__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(year).OnChange([this, year] {
+             const QString contract = Filter("r.UMOWA_NR__EQ").AsString();
+             if (!contract.isEmpty()) {
                  Filter("r.kod_prod__EQ") = Variant::Null();
                  Filter("r.kod_jedn__EQ") = Variant::Null();
              }
+             products_->SetParams({year, {}, contract});
          })},
         {"&Status rozliczenia:", Combo{"EXPR_VALUE_STATUS", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty().SortedBy(
                                      DictOrder::Code)},
         {"&Data końca realizacji od - do:", Row{Date{"r.DATA_DO__GE"}, "-", Date{"r.DATA_DO__LE"}}},
         {"&Id rozliczenia:", Text{"r.ID_ROZLICZENIA__IN"}.Only("0123456789 ,")},
-        {"&Zakres świadczeń:", Lookup{"r.kod_prod__EQ", "QOLT&PS_PROD_KONTR"}.Params(year).OnChange([this] {
-             if (!Filter("r.kod_prod__EQ").IsBlank())
-                 Filter("r.kod_jedn__EQ") = Variant::Null();
-         })},
-        {"Ś&wiadczenie:", Lookup{"r.kod_jedn__EQ", "QOLT&PS_PROD_JEDN"}.Params(year)},
+        {"&Zakres świadczeń:", Lookup{"r.kod_prod__EQ", "QOLT&PS_PROD_KONTR"}.Params(year).As(products_).OnChange(
+                                   [this, year] {
+                                       const QString product = Filter("r.kod_prod__EQ").AsString();
+                                       if (!product.isEmpty())
+                                           Filter("r.kod_jedn__EQ") = Variant::Null();
+                                       units_->SetParams({year, product});
+                                   })},
+        {"Ś&wiadczenie:", Lookup{"r.kod_jedn__EQ", "QOLT&PS_PROD_JEDN"}.Params(year).As(units_)},
         Check{"EXPR_VALUE_BEZ_NR_GEN", "Tylko &bez nr generacji"},
         Check{"EXPR_VALUE_KORYGOWANE", "Pozycje kory&gowane"},
         Check{"EXPR_VALUE_KORYGUJACE", "Pozycje &korygujące"},
@@ -180,10 +185,7 @@ void TfROZLDaneRozliczeniowe::ActFilterClearExecute()
 
 void TfROZLDaneRozliczeniowe::datamgrMainOpenData()
 {
-    qbldrMain.Record().PostIfEditing();
-    SecondFilter().Record().PostIfEditing();
-    qbldrMain.Apply();
-    SecondFilter().Apply();
+    WriteBothConditions(qbldrMain, SecondFilter());
     TfABFDSetsBrw::datamgrMainOpenData();
 }
 
@@ -315,12 +317,7 @@ TStructuredData TfROZLDaneRozliczeniowe::RetrieveAFData(TBryAFDataKind kind, int
 
 void TfROZLDaneRozliczeniowe::SearchRow(const QString& text)
 {
-    const QString sought = text.trimmed().toUpper();
-    if (sought.isEmpty())
-        return;
-    for (const char* column : {"kupon_rum_nr", "pesel", "kod_prod", "kod_jedn", "pacjent"})
-        if (dsetMain.Locate([&](const DataRow& row) { return row[column].AsString().toUpper().startsWith(sought); }))
-            return;
+    LocateByPrefix(dsetMain, text, {"kupon_rum_nr", "pesel", "kod_prod", "kod_jedn", "pacjent"});
 }
 
 void TfROZLDaneRozliczeniowe_Arch::Build()

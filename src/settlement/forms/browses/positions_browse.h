@@ -6,6 +6,7 @@
 #include "forms/base/browse_form.h"
 
 class DataGrid;
+class TtvSluEdit;
 
 class TfROZLDaneRozliczeniowe : public TfABFDSetsBrw {
 public:
@@ -37,6 +38,8 @@ private:
     QString SecondCondition();
 
     DataGrid* grid_ = nullptr;
+    TtvSluEdit* products_ = nullptr;
+    TtvSluEdit* units_ = nullptr;
 };
 
 class TfROZLDaneRozliczeniowe_Arch : public TfABFDSetsBrw {

@@ -1,6 +1,7 @@
 #include "settlement/forms/browses/positions_grid.h"
 
 #include "data/dictionaries/dictionary.h"
+#include "data/datasets/query_builder.h"
 #include "data/dictionaries/registry.h"
 
 #include <memory>
@@ -28,4 +29,22 @@ CellStyle PositionRowStyle(const DataRow& row)
 std::vector<GridColumn> DentalColumns()
 {
     return {{"umiejsc_uslug", 10, "Umiejscowienie"}, {"umiejsc_pow", 16, "Powierzchnia~zęba"}};
+}
+
+void LocateByPrefix(Dataset& rows, const QString& text, std::initializer_list<const char*> columns)
+{
+    const QString sought = text.trimmed().toUpper();
+    if (sought.isEmpty())
+        return;
+    for (const char* column : columns)
+        if (rows.Locate([&](const DataRow& row) { return row[column].AsString().toUpper().startsWith(sought); }))
+            return;
+}
+
+void WriteBothConditions(TBrySQLQryBuilder& first, TBrySQLQryBuilder& second)
+{
+    first.Record().PostIfEditing();
+    second.Record().PostIfEditing();
+    first.Apply();
+    second.Apply();
 }

@@ -248,10 +248,7 @@ void TfROZLWizyty::qbldrMainApply()
 void TfROZLWizyty::datamgrMainOpenData()
 {
     // Both halves of the condition depend on the other's record, so both are written afresh for every opening.
-    qbldrMain.Record().PostIfEditing();
-    SecondFilter().Record().PostIfEditing();
-    qbldrMain.Apply();
-    SecondFilter().Apply();
+    WriteBothConditions(qbldrMain, SecondFilter());
     TfABFDSetsBrw::datamgrMainOpenData();
 }
 
@@ -527,12 +524,7 @@ TStructuredData TfROZLWizyty::RetrieveAFData(TBryAFDataKind kind, int /*activity
 
 void TfROZLWizyty::SearchRow(const QString& text)
 {
-    const QString sought = text.trimmed().toUpper();
-    if (sought.isEmpty())
-        return;
-    for (const char* column : {"kupon_rum_nr", "nazwa", "pesel", "pacjent"})
-        if (dsetMain.Locate([&](const DataRow& row) { return row[column].AsString().toUpper().startsWith(sought); }))
-            return;
+    LocateByPrefix(dsetMain, text, {"kupon_rum_nr", "nazwa", "pesel", "pacjent"});
 }
 
 void TfROZLWizyty::ApplyReturnedVisit(const TStructuredData& output)

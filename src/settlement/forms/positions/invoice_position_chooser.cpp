@@ -18,7 +18,7 @@ void TfSluFakturyZakPozycje::Build()
         {"Kod leku:", Text{"kod_leku"}.Digits().Where("CAST(p.kod_leku AS text) LIKE '#kod_leku#' || '%'")},
         {"Nr faktury:", Text{"_U_hf.nr_faktury__LIKE"}.UpperCase()},
     });
-    SetPreferredSize(900, 420);
+    SetPreferredSize(1150, 440);
     SetContent(Grid{
         {"nr_faktury", 25, "Nr faktury"},
         {"nr_poz", 10, "Nr pozycji"},

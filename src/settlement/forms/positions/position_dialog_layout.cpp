@@ -141,6 +141,16 @@ Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
          Row{Number{"taryfa"}.Decimals(2).Width(12).EnabledWhen(jgp),
              "dodatkowa:", Number{"taryfa_dod"}.Decimals(2).Width(12).EnabledWhen(jgp), "suma:",
              Label{[this] { return Amount(Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()); }}, Spacer{}}},
+        // The tariffs as many times as the position counts.
+        {"Przelicznik:",
+         Row{Label{[this] { return Amount(Field("krotnosc").AsDouble()); }}, "taryfa przeliczona:",
+             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa").AsDouble()); }},
+             "dodatkowa:", Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa_dod").AsDouble()); }},
+             "suma:", Label{[this] {
+                 return Amount(Field("krotnosc").AsDouble() *
+                               (Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()));
+             }},
+             Spacer{}}},
     };
 }
 
