@@ -215,7 +215,16 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                               .With([](TtvSluEdit& edit) { edit.setMaxLength(11); }),
                           Label{[this] { return PatientLine(); }}.Stretch()}
                           .VisibleWhen([this] { return PatientPickerShown(); })},
-        {"Wizyta:", Row{Number{"id_opi"}.ReadOnly().Width(10), Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
+        {"Wizyta:", Row{Number{"id_opi"}
+                            .ReadOnly()
+                            .Width(10)
+                            .OnKey([this](QKeyEvent& key) {
+                                if (key.key() != Qt::Key_F2)
+                                    return false;
+                                visitChoice_->Execute();
+                                return true;
+                            }),
+                        Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
                         .VisibleWhen([this] { return IsRealisation() || !Field("id_opi").IsBlank(); })},
     }
         .VisibleWhen([this] { return !bulkForSelection_; });
