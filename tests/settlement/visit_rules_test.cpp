@@ -1,5 +1,7 @@
 #include "visit_form_fixture.h"
 
+#include "core/activities/callable.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "settlement/logic/jgp_answer.h"
 
 namespace {
@@ -188,4 +190,29 @@ TEST_F(VisitForm, ShiftF8DeletesThePositionOnlyOnItsPage)
     ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::Yes);
     form.GoToTab("3.  Rozliczanie świadczeń").Press("Shift+F8");
     EXPECT_TRUE(form->PositionsDataset().IsEmpty());
+}
+
+TEST_F(VisitForm, VisitsByDatesOfTheSelectedPatientsAreOneForEachPatientAndDay)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalska', 'Ewa', '07')");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, true},
+                                                       .start = Op::New,
+                                                       .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient,
+                                                       .extras = {Variant(Variant::List{kAnna, 2})}});
+    form->Field("id_lek_prow") = CurrentUser();
+    form.Fill("Data realizacji od:", "2012-03-30 08:00").Fill("Komórka realizująca:", "POR1");
+    ExpectDialog([](FormDriver& calendar) {
+        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
+            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+        calendar.Click("Wybierz");
+    });
+    form->ActionOfCall(call::Tagged(3))->Execute();
+    EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (4 pozycji)");
+    AddPosition(*form);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT o.id_pac, o.dt_od::date, p.miesiac FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"
+                       " ORDER BY 1, 2"),
+              "1|2012-03-30|3; 1|2012-04-02|4; 2|2012-03-30|3; 2|2012-04-02|4");
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT kupon_rum_nr) FROM opieka"), "4");
 }
