@@ -11,5 +11,7 @@ void TPF_RozlNFZ(Program& program)
     program.Add(SettlementYearActivities());
     program.Add(VisitFormActivities());
     program.Add(PositionDialogActivities());
+    program.Add(SettlementBrowseActivities());
+    program.Add(PayerBillActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }

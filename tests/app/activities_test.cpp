@@ -11,6 +11,9 @@ const std::map<int, const char*> kStartedInCode = {
     {1522, "the booking screen's settling, for a booking without services"},
     {1536, "the visit form's new position"},
     {1538, "the positions of a report, and the visit form's position data"},
+    {1586, "the templates list's template data"},
+    {1595, "the bills list's bill data, edit and correction"},
+    {1596, "the bills list's and the templates list's new bill, and the declarations' bills"},
     {1713, "the declaration tab's view of the active declaration that a new one replaces"},
     {2438, "registration, when the patient has bookings from today on"},
     {2443, "the booking screen, for a booking that is registered already"},
@@ -23,7 +26,6 @@ const std::map<int, const char*> kStartedInCode = {
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
     {1523, "the coupon of a visit from the settlement's browses"},
-    {1537, "the visits browse's new positions for the selected visits"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1576, "the primary-care consultations behind a report, from the primary-care reports"},
     {1754, "the collective bill for declarations, from the settlement's bill screens"},

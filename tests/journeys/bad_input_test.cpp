@@ -90,19 +90,10 @@ const std::map<int, const char*> kStartedInCode = {
     {1522, R"(SELECT id_wydarzenia AS "ter_wydarzenie/id_wydarzenia", id_pac AS "pacjent/id_pac" FROM ter_wydarzenie
                WHERE id_pac IS NOT NULL ORDER BY id_wydarzenia LIMIT 1)"},
     {1523, nullptr},
-    {1536, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
-                     o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
-                     o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
-                FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
-    {1537, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
-                     o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
-                     o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
-                FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
-    {1538, R"(SELECT r.id_rozliczenia AS "PS_ROZLICZENIA/ID_ROZLICZENIA", r.umowa_rok AS "PS_ROZLICZENIA/ROK",
-                     o.id_pac AS "PS_ROZLICZENIA/ID_PAC", o.dt_od AS "PS_ROZLICZENIA/DT_OD",
-                     o.id_opi AS "PS_ROZLICZENIA/ID_OPI", r.idk_jos AS "PS_ROZLICZENIA/IDK_JOS"
-                FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi ORDER BY r.id_rozliczenia LIMIT 1)"},
     {1541, nullptr},
+    {1586, nullptr},
+    {1595, nullptr},
+    {1596, nullptr},
     {1559, nullptr},
     {1576, R"(SELECT 3 AS "PORADY/MIESIAC", 'U1' AS "PORADY/UMOWA_NR_NFZ")"},
     {1700, nullptr},

@@ -1,6 +1,7 @@
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/positions/invoice_position_chooser.h"
 #include "settlement/forms/visit/visit_form.h"
 #include "settlement/package.h"
 #include "support/screens/shell.h"
@@ -31,3 +32,6 @@ GALLERY_ACTIVITY(1566, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},
                  {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})
+GALLERY_ACTIVITY(1618)
+GALLERY_FORM(TfSluFakturyZakPozycje, .allow = Op::Refresh | Op::Choice)
+GALLERY_ACTIVITY(1596, {"PARAMS/CZY_POZ", "N"})

@@ -15,6 +15,7 @@
 #include "patients/logic/identity.h"
 #include "patients/logic/patient_records.h"
 #include "platform/values/clock.h"
+#include "settlement/logic/visits/bulk_visits.h"
 #include "settlement/logic/visits/visit_search.h"
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/lookups.h"
@@ -498,10 +499,8 @@ void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
                 patients.push_back(visit.patient);
         }
         bulkForSelection_ = patients.size() > 1;
-        visitsToSave_.clear();
-        for (const int patient : patients)
-            for (const QDate day : choice->dates)
-                visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient, {}, 0, QDateTime(day, now)));
+        // Patient by patient, each day of each, read in one statement.
+        visitsToSave_ = VisitCompletion::VisitsByDates(choice->dates, now, patients);
         bulkByDates_ = true;
     }
     if (!dsetMain.Editing())
