@@ -860,7 +860,7 @@ bool TfRozlUzupelnianieSwiadczen::HasBulkSelection()
             patients.push_back(patient.AsInt());
     if (patients.size() < 2)
         return false;
-    for (const int patient : patients)
-        visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient, {}));
+    // A day that is none: the visits take the dates of the form.
+    visitsToSave_ = VisitCompletion::VisitsByDates({QDate()}, {}, patients);
     return true;
 }
