@@ -216,3 +216,19 @@ TEST_F(VisitForm, VisitsByDatesOfTheSelectedPatientsAreOneForEachPatientAndDay)
               "1|2012-03-30|3; 1|2012-04-02|4; 2|2012-03-30|3; 2|2012-04-02|4");
     EXPECT_EQ(RowsText("SELECT count(DISTINCT kupon_rum_nr) FROM opieka"), "4");
 }
+
+TEST_F(VisitForm, ShiftF9SavesTheVisitAndStaysOnIt)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    form.Press("Shift+F9");
+    Settle();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM opieka");
+    EXPECT_EQ(form->GetKeyValue(1).AsInt(), visit);
+    EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
+    EXPECT_TRUE(form->IsCouponAccepted());
+    form.GoToTab("1.  Realizacja").GoToTab("2. Rozpoznania").Fill("Współistniejące 1:", "J06.9").Press("Shift+F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT znacz_chor, kod_ch FROM chor_rozp ORDER BY znacz_chor"), "WS1|J06.9; ZAS|J06.9");
+}

@@ -114,6 +114,9 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                            .VisibleWhen(offered(kReferralChoice));
     AddAction("Usuń pozycję lub procedurę", [this] { DeleteRowOfPage(); }).Shortcut("Shift+F8");
     ActNew.EnabledWhen(notWithdrawn);
+    // The accept that stays on the visit; a bulk save is only the one of F9.
+    ActAcceptEx.caption = "Zatwierdź";
+    ActAcceptEx.VisibleWhen([this] { return !IsBulk(); });
     ActDelete.EnabledWhen([this] { return (!GetKeyValue(1).IsBlank() && !visitWithdrawn_) || !IsRealisation(); });
 
     std::vector<Page> pages = {
