@@ -232,3 +232,16 @@ TEST_F(VisitForm, ShiftF9SavesTheVisitAndStaysOnIt)
     EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
     EXPECT_EQ(RowsText("SELECT znacz_chor, kod_ch FROM chor_rozp ORDER BY znacz_chor"), "WS1|J06.9; ZAS|J06.9");
 }
+
+TEST_F(VisitForm, WithServiceNumbersOfItsOwnThePatientIsChosenOnTheForm)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    auto form = OpenCouponCompletion();
+    EXPECT_TRUE(form.Shows("Pacjent:"));
+    form.Fill("Data wizyty:", "2012-03-05").Fill("Pacjent:", "1");
+    Settle();
+    EXPECT_TRUE(form.Shows("Nowak Anna"));
+    form->Field("id_lek_prow") = CurrentUser();
+    form.Fill("Komórka realizująca:", "POR1").Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT id_pac, length(kupon_rum_nr) FROM opieka"), "1|20");
+}
