@@ -60,6 +60,17 @@ TEST_F(VisitCompletionForm, FromCouponToSave)
         }});
     EXPECT_LE(ready.statements, 25);
 
+    // Typing asks only what is in memory: the rules of the controls send nothing.
+    form.GoToTab("1.  Realizacja").GoToTab("2. Rozpoznania").Focus("Główne:");
+    const auto keystroke = Measure(
+        "visit form: a keystroke in a diagnosis",
+        [&] {
+            form.Type("J");
+            Settle();
+        },
+        {.before = [&] { form.Press("Backspace"); }});
+    EXPECT_EQ(keystroke.statements, 0);
+
     const auto save = Measure(
         "visit form: F9",
         [&] {

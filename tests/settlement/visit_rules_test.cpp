@@ -1,5 +1,7 @@
 #include "visit_form_fixture.h"
 
+#include "core/activities/callable.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "settlement/logic/jgp_answer.h"
 
 namespace {
@@ -188,4 +190,58 @@ TEST_F(VisitForm, ShiftF8DeletesThePositionOnlyOnItsPage)
     ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::Yes);
     form.GoToTab("3.  Rozliczanie świadczeń").Press("Shift+F8");
     EXPECT_TRUE(form->PositionsDataset().IsEmpty());
+}
+
+TEST_F(VisitForm, VisitsByDatesOfTheSelectedPatientsAreOneForEachPatientAndDay)
+{
+    db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalska', 'Ewa', '07')");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, true},
+                                                       .start = Op::New,
+                                                       .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient,
+                                                       .extras = {Variant(Variant::List{kAnna, 2})}});
+    form->Field("id_lek_prow") = CurrentUser();
+    form.Fill("Data realizacji od:", "2012-03-30 08:00").Fill("Komórka realizująca:", "POR1");
+    ExpectDialog([](FormDriver& calendar) {
+        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
+            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+        calendar.Click("Wybierz");
+    });
+    form->ActionOfCall(call::Tagged(3))->Execute();
+    EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (4 pozycji)");
+    AddPosition(*form);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT o.id_pac, o.dt_od::date, p.miesiac FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"
+                       " ORDER BY 1, 2"),
+              "1|2012-03-30|3; 1|2012-04-02|4; 2|2012-03-30|3; 2|2012-04-02|4");
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT kupon_rum_nr) FROM opieka"), "4");
+}
+
+TEST_F(VisitForm, ShiftF9SavesTheVisitAndStaysOnIt)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    form.Press("Shift+F9");
+    Settle();
+    const int visit = db::Scalar<int>("SELECT id_opi FROM opieka");
+    EXPECT_EQ(form->GetKeyValue(1).AsInt(), visit);
+    EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
+    EXPECT_TRUE(form->IsCouponAccepted());
+    form.GoToTab("1.  Realizacja").GoToTab("2. Rozpoznania").Fill("Współistniejące 1:", "J06.9").Press("Shift+F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    EXPECT_EQ(RowsText("SELECT znacz_chor, kod_ch FROM chor_rozp ORDER BY znacz_chor"), "WS1|J06.9; ZAS|J06.9");
+}
+
+TEST_F(VisitForm, WithServiceNumbersOfItsOwnThePatientIsChosenOnTheForm)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    auto form = OpenCouponCompletion();
+    EXPECT_TRUE(form.Shows("Pacjent:"));
+    form.Fill("Data wizyty:", "2012-03-05").Fill("Pacjent:", "1");
+    Settle();
+    EXPECT_TRUE(form.Shows("Nowak Anna"));
+    form->Field("id_lek_prow") = CurrentUser();
+    form.Fill("Komórka realizująca:", "POR1").Fill("Główne:", "J06.9").Press("F9");
+    EXPECT_EQ(RowsText("SELECT id_pac, length(kupon_rum_nr) FROM opieka"), "1|20");
 }

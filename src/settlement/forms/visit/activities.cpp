@@ -3,6 +3,7 @@
 #include "data/settings/installation.h"
 #include "settlement/activities.h"
 #include "settlement/forms/visit/visit_form.h"
+#include "settlement/logic/visits/bulk_visits.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ void OpenVisitOfPatient(TBryRunningActivity& activity)
 void OpenVisitsOfSelection(TBryRunningActivity& activity)
 {
     Variant::List patients;
-    if (const TStructuredData* records = activity.input.FindPath(QString(kSourceSelection) + "/records"))
-        for (const TStructuredData& record : records->Items())
-            patients.push_back(record.ValueAt("id_pac"));
+    for (const int patient :
+         VisitCompletion::SelectedPatients(activity.input.FindPath(QString(kSourceSelection) + "/records")))
+        patients.push_back(patient);
     Variant patient = activity.Selected("pacjent/id_pac");
     if (patient.IsBlank() && !patients.empty())
         patient = patients.front();

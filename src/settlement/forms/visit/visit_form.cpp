@@ -265,7 +265,7 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
     orderVisitFound_ = false;
     dsetMain.Set({{"dt_od", QDateTime(found.date(), Now().time())},
                   {"dt_opi_do", found},
-                  {"r_wizyty", "P"},
+                  {"r_wizyty", "S"},
                   {"tryb_przyj_skier", "B"},
                   {"czy_eksport", true},
                   {"czy_rat_zycie", false},

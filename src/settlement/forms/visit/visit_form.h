@@ -50,6 +50,8 @@ protected:
     void Validate() override;
     void Correct() override;
     void AfterAccept() override { AfterSave(); }
+    /// Shift+F9 saves and stays on the visit.
+    void ActAcceptExExecute() override;
     /// A visit is deleted only with the right to delete visits, asked before anything else.
     void ActDeleteExecute() override;
     /// F7 adds a row of the page in front: a procedure of the realisation, a position.
@@ -272,6 +274,8 @@ private:
     bool bulkForSelection_ = false;
     /// A new visit for a patient takes the number of the coupon printed with its data.
     bool printOnCoupon_ = false;
+    /// The accept of Shift+F9, after which the form stays on the saved visit.
+    bool stayAfterAccept_ = false;
     /// The kind of coupon being printed, shown as the caption meanwhile.
     QString printCaption_;
     bool oneDayVisitsOnly_ = false;

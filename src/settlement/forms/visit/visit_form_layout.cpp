@@ -114,6 +114,9 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                            .VisibleWhen(offered(kReferralChoice));
     AddAction("Usuń pozycję lub procedurę", [this] { DeleteRowOfPage(); }).Shortcut("Shift+F8");
     ActNew.EnabledWhen(notWithdrawn);
+    // The accept that stays on the visit; a bulk save is only the one of F9.
+    ActAcceptEx.caption = "Zatwierdź";
+    ActAcceptEx.VisibleWhen([this] { return !IsBulk(); });
     ActDelete.EnabledWhen([this] { return (!GetKeyValue(1).IsBlank() && !visitWithdrawn_) || !IsRealisation(); });
 
     std::vector<Page> pages = {
@@ -215,7 +218,16 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                               .With([](TtvSluEdit& edit) { edit.setMaxLength(11); }),
                           Label{[this] { return PatientLine(); }}.Stretch()}
                           .VisibleWhen([this] { return PatientPickerShown(); })},
-        {"Wizyta:", Row{Number{"id_opi"}.ReadOnly().Width(10), Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
+        {"Wizyta:", Row{Number{"id_opi"}
+                            .ReadOnly()
+                            .Width(10)
+                            .OnKey([this](QKeyEvent& key) {
+                                if (key.key() != Qt::Key_F2)
+                                    return false;
+                                visitChoice_->Execute();
+                                return true;
+                            }),
+                        Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
                         .VisibleWhen([this] { return IsRealisation() || !Field("id_opi").IsBlank(); })},
     }
         .VisibleWhen([this] { return !bulkForSelection_; });

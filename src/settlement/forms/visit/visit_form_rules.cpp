@@ -2,6 +2,7 @@
 #include "core/app_context.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "dictionaries/controls/dict_combo_box.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "patients/logic/age.h"
 #include "settlement/logic/payer_codes.h"
@@ -780,6 +781,9 @@ void TfRozlUzupelnianieSwiadczen::RefreshDateDependentLookups()
     }
     if (doctor_)
         doctor_->SetParams({Field("idk_jos").AsString(), QString::number(year)});
+    // The POZ contracts of the year in which the visit ends.
+    if (pozContract_)
+        pozContract_->SetDictPar1(end.isValid() ? QString::number(end.date().year()) : QString());
     ageText_ = birthDate_.isValid() && reference.isValid()
                    ? TPF_Pacjent_FunDod::FormatAge(birthDate_, reference.date(), {.isShort = false})
                    : QString();
@@ -846,7 +850,7 @@ bool TfRozlUzupelnianieSwiadczen::HasBulkSelection()
             patients.push_back(patient.AsInt());
     if (patients.size() < 2)
         return false;
-    for (const int patient : patients)
-        visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient, {}));
+    // A day that is none: the visits take the dates of the form.
+    visitsToSave_ = VisitCompletion::VisitsByDates({QDate()}, {}, patients);
     return true;
 }

@@ -180,11 +180,28 @@ void TfRozlUzupelnianieSwiadczen::AfterSave()
     if (Param() == kCouponCompletion && IsRealisation())
         Remember(kOrderingKind.key, 'X', Input("typ_zlecajacy").AsString());
     EndBulkMode();
-    if (Param() == kCouponCompletion)
+    if (stayAfterAccept_) {
+        stayAfterAccept_ = false;
+        couponKnown_ = true;
+        RefreshData();
+        OpenVisit();
+    } else if (Param() == kCouponCompletion)
         ResetForNextCoupon();
     else if (InActivity())
         Flow().FinishActivity(GetBookingId() != 0 ? TStructuredData("id_wyd", GetBookingId())
                                                   : TStructuredData("id_opi", GetKeyValue(1)));
+}
+
+void TfRozlUzupelnianieSwiadczen::ActAcceptExExecute()
+{
+    stayAfterAccept_ = true;
+    try {
+        ActAccept.Execute();
+    } catch (...) {
+        stayAfterAccept_ = false;
+        throw;
+    }
+    stayAfterAccept_ = false;
 }
 
 void TfRozlUzupelnianieSwiadczen::Remember(const char* key, QChar scope, const QString& value)
