@@ -9,6 +9,7 @@ Activities ReportActivities();
 Activities SettlementYearActivities();
 Activities PositionDialogActivities();
 Activities VisitFormActivities();
+Activities VisitPageActivities();
 
 /// Opens the form with the settlement year, as it is when the activity runs, for key 0.
 template <class Role>

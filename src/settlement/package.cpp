@@ -11,5 +11,6 @@ void TPF_RozlNFZ(Program& program)
     program.Add(SettlementYearActivities());
     program.Add(VisitFormActivities());
     program.Add(PositionDialogActivities());
+    program.Add(VisitPageActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }

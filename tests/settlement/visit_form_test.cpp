@@ -15,7 +15,7 @@ protected:
         db::Execute(R"(
             INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
             INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
-            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie) VALUES (get_dbap_user(), 'Lis', 'Jan'))");
+            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie, nr_prawa_zawodu) VALUES (get_dbap_user(), 'Lis', 'Jan', '1234567'))");
         db::Execute("DELETE FROM opieka");
         Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
                        {Right::ViewVisits, {"Wizyty", true}},
@@ -45,8 +45,17 @@ protected:
                        {"krotn_fakt", 1},
                        {"waga_efekt", 2},
                        {"data_od", QDate(2012, 3, 5)},
-                       {"data_do", QDate(2012, 3, 5)}});
+                       {"data_do", QDate(2012, 3, 5)},
+                       {"podst_ubezp", "U"},
+                       {"kod_kasa_ch", "07"}});
         positions.Post();
+    }
+
+    /// What the check of a visit needs beyond the coupon, the doctor, the cell and the days.
+    static void CompletePanel(TfRozlUzupelnianieSwiadczen& form)
+    {
+        form.Field("kod_swiadcz") = "1234";
+        form.Field("r_wizyty") = "A";
     }
 
     static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
@@ -58,6 +67,7 @@ protected:
             .Fill("Komórka:", "POR1")
             .Fill("Data realizacji:", "2012-03-05 08:00")
             .Fill("Główne:", "J06.9");
+        CompletePanel(*form);
     }
 };
 
@@ -117,6 +127,7 @@ TEST_F(VisitForm, AVisitFromABookingIsNumberedByTheFormAndRealisesTheBooking)
     EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 3, 5}, {10, 0}));
     EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
     EXPECT_EQ(form->Field("id_lek_prow").AsInt(), db::Scalar<int>("SELECT get_dbap_user()"));
+    CompletePanel(*form);
     form.Fill("Główne:", "J06.9").Press("F9");
     EXPECT_EQ(RowsText("SELECT length(kupon_rum_nr), kupon_rum_nr ~ '^[0-9]+$', dt_od, dt_do FROM opieka"),
               "20|1|2012-03-05 10:00:00|2012-03-05 10:15:00");
@@ -163,6 +174,9 @@ TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositi
     form->ActionOfCall(call::Tagged(3))->Execute();
     EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (2 pozycji)");
     AddPosition(*form);
+    // Within the days of the visits.
+    form->PositionsDataset().Set({{"data_od", QDate(2012, 3, 30)}, {"data_do", QDate(2012, 3, 30)}});
+    form->PositionsDataset().Post();
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT dt_od::date, kupon_rum_nr IS NOT NULL FROM opieka ORDER BY dt_od"),
               "2012-03-30|1; 2012-04-02|1");
@@ -176,8 +190,9 @@ TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositi
 
 TEST_F(VisitForm, AVisitIsDeletedWithTheRightAndWithdrawnWhenThePayerKnowsIt)
 {
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow, kod_swiadcz,"
+                " tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', :0, get_dbap_user(), '1234', 'B', '5', '2')",
                 kCoupon);
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     const auto open = [] {
@@ -267,7 +282,9 @@ TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasType
 
 TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
 {
-    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}},
+                   {Right::ViewPrescriptionCoupons, {"Kupony recept", true}},
+                   {Right::SavePrescriptionCoupons, {"Zapis kuponów recept", true}}});
     auto form = OpenCouponCompletion();
     const int user = db::Scalar<int>("SELECT get_dbap_user()");
     form.Fill("Nr kuponu:", kCoupon).Press("Enter");
@@ -292,7 +309,9 @@ TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
     EXPECT_FALSE(form->IsCouponAccepted());
     EXPECT_EQ(form.Read("Nr kuponu:"), "");
 
-    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}},
+                   {Right::ViewPrescriptionCoupons, {"Kupony recept", true}},
+                   {Right::SavePrescriptionCoupons, {"Zapis kuponów recept", true}}});
     form.Fill("Nr kuponu:", kCoupon).Press("Enter");
     Settle();
     ASSERT_TRUE(form->IsCouponAccepted());
@@ -318,8 +337,9 @@ TEST_F(VisitForm, ACancelledCouponMakesRoomForTheNextOne)
 
 TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
 {
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow, kod_swiadcz,"
+                " tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', :0, get_dbap_user(), '1234', 'B', '5', '2')",
                 kCoupon);
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     InsertPosition("U-NEW");
@@ -329,7 +349,7 @@ TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
     form.Tick("Ratujące życie");
-    form.Press("F9");
+    form.Fill("Główne:", "J06.9").Press("F9");
     EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
               "1|T");
 }
@@ -338,8 +358,9 @@ TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
 {
     db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (2, 'Kowal', 'Jan')");
     db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000009999', 2, 'P')");
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', get_dbap_user())");
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow, kod_swiadcz,"
+                " tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', get_dbap_user(), '1234', 'B', '5', '2')");
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
                                                       .start = Op::Refresh,
                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,

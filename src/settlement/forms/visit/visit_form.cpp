@@ -44,6 +44,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     positions_.provider.beforeUpdateRecord = [this](RowUpdate& change) {
         SavePosition(change, visitsToSave_, bulkByDates_, bulkByDates_, patient_.AsInt());
     };
+    pages_.Build();
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
     datamgrMain.refreshAfterAccept = false;
@@ -58,6 +59,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     Field("id_lek_prow").onChange = [this] { DoctorChanged(); };
     Field("tryb_przyj_skier").onChange = [this] { AdmissionChanged(); };
     WatchInputs();
+    pages_.Attach();
 }
 
 void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
@@ -140,6 +142,7 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
     selection.Put("OPIEKA/NR_KUPONU", GetKeyValue(0).AsString());
     selection.Put("OPIEKA/R_WIZYTY", Field("r_wizyty").Value());
     selection.Put("OPIEKA/WALIDACJA", "Ukryj dane wizyty");
+    pages_.AddSelection(selection);
     return selection;
 }
 
@@ -198,10 +201,12 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
         Field("idk_jos") = Input("dom_jos");
     if (patient_.HasValue())
         Field("id_pac") = patient_;
+    pages_.NewVisit();
 }
 
 void TfRozlUzupelnianieSwiadczen::Validate()
 {
+    pages_.Validate();
     if (!IsRealisation()) {
         Refuse(!couponAccepted_, "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
         Require(Input("data_zlec"), "Brak daty wystawienia.");

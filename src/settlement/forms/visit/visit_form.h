@@ -5,6 +5,7 @@
 
 #include "data/settings/staff_defaults.h"
 #include "forms/base/dialog_form.h"
+#include "settlement/forms/visit/pages/visit_pages.h"
 #include "settlement/logic/visits/visit_writes.h"
 
 class TfRozlUzupelnianieSwiadczen : public TfABFDSetsDlg {
@@ -37,6 +38,8 @@ protected:
     void ConfirmDelete() override;
 
 private:
+    friend class VisitPages;
+
     // visit_form.cpp: the data, the opening and the state
     void OpenVisit();
     /// What is typed outside the visit's row still makes the form changed, so that accepting saves it.
@@ -106,6 +109,8 @@ private:
     static constexpr int kInformationCard = 1509;
 
     Detail positions_{"dsetDaneRozl"};
+    /// The procedures, POZ and ambulance pages, the templates and the check of F9.
+    VisitPages pages_{*this};
     Action* newPosition_ = nullptr;
     Action* positionData_ = nullptr;
     Action* deletePosition_ = nullptr;

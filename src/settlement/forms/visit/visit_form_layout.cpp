@@ -39,7 +39,7 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     return Column{
         DefaultsPanel(),
         CouponPanel(),
-        Tabs{Page{"&1.  Realizacja", Column{RealisationPage()}.EnabledWhen([this, accepted] {
+        Tabs{Page{"&1.  Realizacja", Column{pages_.RealisationPages(RealisationPage())}.EnabledWhen([this, accepted] {
                  return accepted() && IsRealisation();
              })},
              Page{"&2.  Skierowanie", Column{OrderPage()}.EnabledWhen(accepted)}.Titled([this] {

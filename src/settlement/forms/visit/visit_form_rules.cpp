@@ -169,6 +169,8 @@ void TfRozlUzupelnianieSwiadczen::SetCouponEntry(bool entry)
 {
     couponAccepted_ = !entry;
     Focus(entry ? "nr_kuponu" : "rozp");
+    if (!entry)
+        pages_.ShowVisitTemplates();
 }
 
 void TfRozlUzupelnianieSwiadczen::LoadPatient(const Variant& patient)

@@ -148,6 +148,7 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     for (const auto& [realising, entries] : realised)
         for (const int entry : entries)
             TPF_Kolejki_FunDod::MarkEntryRealised(entry, realising);
+    pages_.BeforeDetailsSaved();
     datamgrMain.DoApplyData();
     SetKeyValue(0, coupon);
     SetKeyValue(1, visit);
