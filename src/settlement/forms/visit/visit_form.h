@@ -22,6 +22,7 @@ public:
     bool IsCouponAccepted() const { return couponAccepted_; }
     /// The positions of the visit, on which the position dialog works; they are written when the visit is saved.
     Dataset& PositionsDataset() { return positions_; }
+    VisitPages& Pages() { return pages_; }
 
 protected:
     void Build() override;

@@ -1,0 +1,218 @@
+#include "positions_fixture.h"
+
+#include "core/app_context.h"
+#include "platform/ui/grid/data_grid.h"
+#include "settlement/forms/visit/pages/poz_tests_choice.h"
+#include "settlement/forms/visit/visit_form.h"
+#include "settlement/logic/visits/visit_pages_writes.h"
+#include "support/screens/form_driver.h"
+
+#include <QApplication>
+
+class VisitPagesTest : public PositionsTest {
+protected:
+    static constexpr const char* kCoupon = "07000000000000001234";
+
+    VisitPagesTest()
+    {
+        db::Execute(R"(
+            INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
+            INSERT INTO kod_procmed (klasyf_proc, kod_proc, nazwa) VALUES ('ICD9', '89.00', 'Porada lekarska');
+            INSERT INTO lekarz (id_lekarza, kod_uz_dbap, nazwisko, imie, nr_prawa_zawodu)
+            VALUES (501, get_dbap_user(), 'Lis', 'Jan', '1234567'), (502, NULL, 'Sowa', 'Ewa', NULL),
+                   (503, NULL, 'Kruk', 'Adam', NULL))");
+        db::Execute("DELETE FROM opieka");
+        Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
+                       {Right::ViewVisits, {"Wizyty", true}},
+                       {Right::ChangeSettledVisits, {"Zapis wizyt", true}}});
+    }
+
+    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
+    {
+        return OpenForm<TfRozlUzupelnianieSwiadczen>({.start = Op::New,
+                                                      .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
+    }
+
+    /// A visit of 5 March 2012 that passes the check.
+    static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    {
+        form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+        Settle();
+        form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+        form.Fill("Data wizyty:", "2012-03-05")
+            .Fill("Komórka:", "POR1")
+            .Fill("Data realizacji:", "2012-03-05 08:00")
+            .Fill("Główne:", "J06.9");
+        form->Field("kod_swiadcz") = "1234";
+        form->Field("r_wizyty") = "A";
+    }
+
+    static void AddProcedure(TfRozlUzupelnianieSwiadczen& form, QDate done)
+    {
+        Dataset& procedures = form.Pages().Procedures();
+        procedures.Append();
+        procedures.Set({{"klasyf_proc", "ICD9"}, {"kod_proc", "89.00"}, {"dt_wykon", done.startOfDay()},
+                        {"dt_zakoncz", done.startOfDay()}});
+        procedures.Post();
+    }
+};
+
+TEST_F(VisitPagesTest, AProcedureOutsideTheVisitStopsTheSaveInItsGrid)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    AddProcedure(*form, {2012, 3, 6});
+    EXPECT_EQ(form->Pages().Procedures()["krotnosc"].AsInt(), 1);
+    EXPECT_EQ(form->Pages().Procedures()["nazwa"].AsString(), "Porada lekarska");
+    ExpectMessage("Pole Data wykonania procedury musi się zawierać w okresie realizacji");
+    form.Press("F9");
+    QWidget* focused = form.Widget().window()->focusWidget();
+    DataGrid* grid = nullptr;
+    for (QWidget* widget = focused; widget && !grid; widget = widget->parentWidget())
+        grid = dynamic_cast<DataGrid*>(widget);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(GridDriver(*grid).Titles().contains("Kod procedury"));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+
+    Dataset& procedures = form->Pages().Procedures();
+    procedures.Set({{"dt_wykon", QDateTime({2012, 3, 5}, {})}, {"dt_zakoncz", QDateTime({2012, 3, 5}, {})}});
+    procedures.Post();
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT p.kod_proc, p.klasyf_proc, p.krotnosc, p.dt_wykon::date, p.id_opi = o.id_opi"
+                       " FROM procedury p, opieka o"),
+              "89.00|ICD9|1|2012-03-05|1");
+}
+
+TEST_F(VisitPagesTest, ProcedureFaultsComeInTheirOrder)
+{
+    using VisitCompletion::ProcedureFault;
+    const QDate from(2012, 3, 5), to(2012, 3, 7);
+    const QDateTime day({2012, 3, 6}, {10, 0});
+    struct Case {
+        QString code;
+        Variant multiplicity;
+        QDateTime start, end;
+        std::optional<QString> fault;
+    };
+    const Case cases[] = {
+        {"", 1, day, day, "Pole Kod procedury nie może być puste."},
+        {"89.00", 0, day, day, "Pole Krotność musi być większe od 0."},
+        {"89.00", 1000, day, day, "Wartośc pola Krotność jest za duża. Wprowadź liczbę max 3 cyfrową."},
+        {"89.00", 999, day, day, std::nullopt},
+        {"89.00", 1, day, day.addDays(-1), "Data zakończenia procedury nie może być mniejsza od daty wykonania."},
+        {"89.00", 1, day.addDays(-2), day, "Pole Data wykonania procedury musi się zawierać w okresie realizacji"},
+        {"89.00", 1, day, day.addDays(2), "Pole Data zakończenia procedury musi się zawierać w okresie realizacji"},
+        // An end at the visit's last day, whatever its hour, and no end at all both pass.
+        {"89.00", 1, day, QDateTime(to, {23, 59}), std::nullopt},
+        {"89.00", 1, day, {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProcedureFault({c.code, c.multiplicity, c.start, c.end}, from, to), c.fault) << c.code.toStdString();
+    EXPECT_EQ(VisitCompletion::ProcedureMultiplicity({2024, 3, 1}, {2024, 3, 3}, true), 3);
+    EXPECT_EQ(VisitCompletion::ProcedureMultiplicity({2024, 3, 1}, {2024, 3, 3}, false), 1);
+}
+
+TEST_F(VisitPagesTest, TheChosenTestsAndATickedServiceAreStoredWithThePozVisit)
+{
+    const int year = AppCtxGeneral().GetWorkYear();
+    db::Execute(R"(
+        INSERT INTO badania_poz (kod_badania, nazwa_badania, kodnfz, kodrozmz, sl_order)
+        VALUES ('B1', 'Morfologia', 'N1', 'M1', 1), ('B2', 'Glukoza', 'N2', 'M2', 2), ('B3', 'OB', 'N3', 'M3', 3);
+        INSERT INTO swiad_dod_poz (kod_swiad_nfz, kod_typu_swiad, nazwa_wiz) VALUES ('S1', 'T1', 'Szczepienie');
+        INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES ('GR_SWIAD_POZ', 'T1', 'Profilaktyka'))");
+    db::Execute("INSERT INTO poz_sprawozdania_def (rodzaj_spraw, rok, kod, kod_wlasciwy) VALUES ('A', :0, 'K1', 'S1')",
+                year);
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    form->Field("r_wizyty") = "P";
+    form->Field("umowa_nr_nfz") = "U-NEW";
+    // The visit form hands its tests to the choice, which puts the ticked ones into them.
+    auto choice = OpenForm<TfROZLWyborBadanPOZ>(
+        {.keys = {form->GetSelectionData().ValueAt("Parametry/dataset"), kAnna}, .allow = Op::Refresh | Op::Choice});
+    EXPECT_TRUE(choice.Shows("Nowak Anna"));
+    choice.Fill("Kod badania:", "b");
+    EXPECT_EQ(choice.Grid().RowCount(), 3);
+    choice.Grid().Select("Morfologia").ClickCell("Wykonano");
+    choice.Fill("Kod badania:", "").Fill("Nazwa:", "gl");
+    EXPECT_EQ(choice.Grid().Rows(), QStringList({"Nie | B2 | N2 | M2 | Glukoza"}));
+    choice.Grid().Select("Glukoza").ClickCell("Wykonano");
+    choice.Click("Wybierz");
+    EXPECT_EQ(form->Pages().Tests().RowCount(), 2);
+
+    Dataset& services = form->Pages().Services();
+    ASSERT_EQ(services.RowCount(), 1);
+    services.Edit();
+    services["wykonano"] = 1;
+    EXPECT_EQ(services["krotnosc"].AsInt(), 1);
+    services["krotnosc"] = 2;
+    services.Post();
+    ExpectMessage("Pacjent nie ma wprowadzonych deklaracji POZ.", Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT b.kod_badania FROM opieka_badania_poz b JOIN opieka o USING (id_opi) ORDER BY 1"),
+              "B1; B2");
+    EXPECT_EQ(RowsText("SELECT krotnosc, r_swiadcz_poz, gr_swiadcz_poz FROM dane_dod_poz"), "2|S1|T1");
+}
+
+TEST_F(VisitPagesTest, AnAmbulanceEntryWithAUsedNumberTakesTheNextFreeOne)
+{
+    db::Execute(R"(
+        INSERT INTO ksiega (idk_ksiegi, k_typu_ks, nr_ksiegi) VALUES ('KR1', 'RAT', 'R/1');
+        INSERT INTO ksiega_w_jos (idk_jos, idk_ksiegi) VALUES ('POR1', 'KR1');
+        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (90, 1, '2012-02-01');
+        INSERT INTO ksiega_rat_med (id_opi, idk_ks_rat, ks_rat_rok, ks_rat_nr) VALUES (90, 'KR1', 2012, 1), (90, 'KR1', 2012, 2))");
+    db::Execute("UPDATE lekarz SET kod_uz_dbap = NULL WHERE id_lekarza = 501");
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    form->Field("r_wizyty") = "R";
+    Dataset& entry = form->Pages().Ambulance();
+    EXPECT_EQ(entry["idk_ks_rat"].AsString(), "KR1");
+    EXPECT_EQ(entry["rat_nr_ksiegi"].AsString(), "R/1");
+    EXPECT_EQ(entry["rat_kod_zespolu"].AsString(), "POR1");
+    // The leading user is no staff member: the first crew member is left for the user to give.
+    EXPECT_TRUE(entry["rat_personel_1"].IsNull());
+    entry.Set({{"ks_rat_nr", 1},
+               {"rat_przycz_wyjazdu", "1"},
+               {"rat_nr_powiadomienia", "P-17"},
+               {"rat_tryb_zakoncz", "1"},
+               {"rat_personel_2", 502}});
+    constexpr const char* kUsed = "Numer w księdze ratownictwa jest już wykorzystany.";
+    ExpectMessage(kUsed, Answer::No);
+    form.Press("F9");
+    ExpectMessage(kUsed, Answer::Yes);
+    ExpectMessage("Należy wypełnić czł. zespołu nr 1 dla ratownictwa medycznego");
+    form.Press("F9");
+    entry.Set({{"rat_personel_1", 502}});
+    ExpectMessage(kUsed, Answer::Yes);
+    ExpectMessage("W skład grupy ratowniczej muszą wchodzić różne osoby personelu");
+    form.Press("F9");
+    entry.Set({{"rat_personel_1", 503}});
+    // The number that the user kept is not stored a second time.
+    ExpectMessage(kUsed, Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT k.ks_rat_nr, k.ks_rat_nr_rozsz, k.rat_personel_1 FROM ksiega_rat_med k"
+                       " JOIN opieka o USING (id_opi) WHERE o.kupon_rum_nr IS NOT NULL"),
+              "3|-1|503");
+}
+
+TEST_F(VisitPagesTest, AVisitNoLongerOfTheAmbulanceKindLosesItsEntry)
+{
+    db::Execute(R"(
+        INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow, kod_swiadcz,
+                            tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)
+        VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'R', :0, get_dbap_user(), '1234', 'B', '5', '2'))",
+                kCoupon);
+    db::Execute(R"(
+        INSERT INTO ksiega_rat_med (id_opi, ks_rat_rok, ks_rat_nr) VALUES (10, 2012, 4);
+        INSERT INTO chor_rozp (id_opi, znacz_chor, id_elecz, kod_ch) VALUES (10, 'ZAS', 'ROKON', 'J06.9'))");
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    form->datamgrMain.EditData();
+    form->Field("r_wizyty") = "A";
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ksiega_rat_med"), "0");
+}
