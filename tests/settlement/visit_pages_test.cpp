@@ -4,6 +4,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "settlement/forms/visit/pages/poz_tests_choice.h"
 #include "settlement/forms/visit/visit_form.h"
+#include "settlement/logic/visits/visit_copy.h"
 #include "settlement/logic/visits/visit_pages_writes.h"
 #include "support/screens/form_driver.h"
 
@@ -215,4 +216,105 @@ TEST_F(VisitPagesTest, AVisitNoLongerOfTheAmbulanceKindLosesItsEntry)
     form->Field("r_wizyty") = "A";
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ksiega_rat_med"), "0");
+}
+
+class VisitTemplates : public VisitPagesTest {
+protected:
+    VisitTemplates()
+    {
+        db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers)"
+                    " VALUES ('07000000000000005678', 1, 'P', 'V')");
+    }
+
+    /// A new visit of 12 March on the second coupon.
+    static void StartSecondVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    {
+        form.Fill("Data wizyty:", "2012-03-12").Fill("Nr kuponu:", "07000000000000005678").Press("Enter");
+        Settle();
+    }
+};
+
+TEST_F(VisitTemplates, TheDefaultTemplateStartsTheNextVisitWithItsDataAsANewService)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    AddProcedure(*form, {2012, 3, 5});
+    // A position that the payer has confirmed and that was settled.
+    Dataset& positions = form->PositionsDataset();
+    positions.AppendRow({{"idk_jos", "POR1"},  {"umowa_nr", "U-NEW"},   {"umowa_rok", 2012},
+                         {"kod_prod", "P1"},   {"wyroznik", 1},         {"kod_jedn", "J1"},
+                         {"krotnosc", 1},      {"krotn_fakt", 1},       {"czy_eksport", "1"},
+                         {"data_od", QDate(2012, 3, 5)}, {"data_do", QDate(2012, 3, 5)}, {"status_potw", "P"},
+                         {"status_rozl", "1"}, {"rok_rozl", 2012},      {"miesiac_rozl", 3},
+                         {"nr_wersji", 4},     {"nr_generacji", 7},     {"podst_ubezp", "U"},
+                         {"kod_kasa_ch", "07"}});
+    ExpectDialog([](FormDriver& dialog) {
+        dialog.Fill("Nazwa:", "Kontrola").Tick("Czy domyślny:").Tick("Pogrubiony");
+        EXPECT_TRUE(dialog.Shows("Kontrola"));
+        dialog.Press("F9");
+    });
+    form.Click("Zapisz schemat");
+    EXPECT_EQ(RowsText("SELECT nazwa, nazwa_html, czy_prywatny, pomijaj_puste FROM schematy_wizyt"),
+              "Kontrola|<B>Kontrola</B>|N|N");
+    ExpectMessage("Czy zapisać zmiany danych?", Answer::No);
+    form.CloseWindow();
+
+    auto next = OpenCouponCompletion();
+    StartSecondVisit(next);
+    EXPECT_EQ(next.Read("Główne:"), "J06.9");
+    Dataset& pasted = next->PositionsDataset();
+    ASSERT_EQ(pasted.RowCount(), 1);
+    EXPECT_EQ(pasted["data_od"].AsDate(), QDate(2012, 3, 12));
+    EXPECT_EQ(pasted["status_potw"].AsString(), "N");
+    EXPECT_TRUE(pasted["status_rozl"].IsBlank());
+    EXPECT_EQ(next->Pages().Procedures()["dt_wykon"].AsDate(), QDate(2012, 3, 12));
+    next->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    next->Field("kod_swiadcz") = "1234";
+    next.Press("F9");
+    EXPECT_EQ(RowsText("SELECT status_potw, nr_wersji, coalesce(status_rozl, '0'), rok_rozl IS NULL, nr_generacji IS NULL,"
+                       " data_od FROM ps_rozliczenia"),
+              "N|1|0|1|1|2012-03-12");
+    EXPECT_EQ(RowsText("SELECT kod_proc, dt_wykon::date FROM procedury"), "89.00|2012-03-12");
+}
+
+/// Templates are stored as texts whose fields stand in a fixed order; one written long ago still pastes.
+TEST_F(VisitTemplates, AStoredTemplateKeepsItsFieldOrder)
+{
+    const QString basic = ";B;J06.9;;;;;;;A;POR1;1234¦";
+    const QString positions = ";;;;;POR1;U-NEW;2012;3;;P1;1;J1;;;2012-03-01;2012-03-01;P¦";
+    db::Execute("INSERT INTO schematy_wizyt (nazwa, nazwa_html, dane_podstawowe, dane_rozliczenia, czy_prywatny)"
+                " VALUES ('Stary', 'Stary', :0, :1, 'N')",
+                basic, positions);
+    auto form = OpenCouponCompletion();
+    StartSecondVisit(form);
+    form.Fill("Schemat wizyty:", "Stary");
+    EXPECT_EQ(form.Read("Główne:"), "J06.9");
+    EXPECT_EQ(form->Field("kod_swiadcz").AsString(), "1234");
+    EXPECT_EQ(form->Field("r_wizyty").AsString(), "A");
+    Dataset& pasted = form->PositionsDataset();
+    ASSERT_EQ(pasted.RowCount(), 1);
+    EXPECT_EQ(pasted["kod_jedn"].AsString(), "J1");
+    EXPECT_EQ(pasted["status_potw"].AsString(), "N");
+    EXPECT_EQ(pasted["data_do"].AsDate(), QDate(2012, 3, 12));
+}
+
+TEST_F(VisitTemplates, APrivateTemplateIsOfferedToItsOwnerAlone)
+{
+    db::Execute("INSERT INTO schematy_wizyt (nazwa, dane_podstawowe, czy_prywatny, id_uzytkownika)"
+                " VALUES ('Moj', 'x¦', 'T', get_dbap_user()), ('Cudzy', 'x¦', 'T', NULL), ('Wspolny', 'x¦', 'N', NULL)");
+    const auto names = [](const std::vector<VisitCompletion::VisitTemplate>& templates) {
+        QStringList list;
+        for (const auto& offered : templates)
+            list << offered.name;
+        return list;
+    };
+    EXPECT_EQ(names(VisitCompletion::LoadVisitTemplates(db::Scalar<int>("SELECT get_dbap_user()"))),
+              QStringList({"Moj", "Wspolny"}));
+    EXPECT_EQ(VisitCompletion::StyledTemplateName("A", {.bold = true, .italic = true, .textColour = "red"}),
+              "<FONT bgcolor=\"\" color=\"red\"><I><B>A</B></I></FONT>");
+    const VisitCompletion::TemplateStyle style = VisitCompletion::ReadTemplateStyle(
+        "<FONT bgcolor=\"yellow\" color=\"red\"><I><B>A</B></I></FONT>");
+    EXPECT_TRUE(style.bold && style.italic && !style.underline);
+    EXPECT_EQ(style.textColour, "red");
+    EXPECT_EQ(style.backColour, "yellow");
 }

@@ -38,6 +38,7 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     const auto accepted = [this] { return (couponAccepted_ || visitWithoutCoupon_) && !visitWithdrawn_; };
     return Column{
         DefaultsPanel(),
+        pages_.TemplatePanel(),
         CouponPanel(),
         Tabs{Page{"&1.  Realizacja", Column{pages_.RealisationPages(RealisationPage())}.EnabledWhen([this, accepted] {
                  return accepted() && IsRealisation();

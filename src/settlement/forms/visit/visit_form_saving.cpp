@@ -162,6 +162,7 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
 void TfRozlUzupelnianieSwiadczen::AfterSave()
 {
+    pages_.AfterSaved();
     EndBulkMode();
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();

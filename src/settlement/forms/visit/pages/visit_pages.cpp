@@ -31,6 +31,18 @@ void VisitPages::Build()
     BuildProcedures();
     BuildPoz();
     BuildAmbulance();
+    // What the contract's terms give a pasted position beside its stored columns.
+    if (!form_.positions_.FindField("wspolczynnik"))
+        form_.positions_.AddMemoryField("wspolczynnik", FieldType::Decimal);
+    // Copying needs no activity: the actions are the form's own, offered as its callables.
+    form_.AddAction("Kopiuj dane podstawowe", [this] { PasteVisitData(false, false); })
+        .Shortcut("F4")
+        .Tag(101)
+        .EnabledWhen([this] { return !copy_.IsEmpty() && form_.HasRow(); });
+    form_.AddAction("Kopiuj dane z tabelki", [this] { PasteVisitData(true, false); })
+        .Shortcut("Shift+F4")
+        .Tag(102)
+        .EnabledWhen([this] { return !copy_.IsEmpty() && form_.HasRow(); });
 }
 
 void VisitPages::Attach()
@@ -60,13 +72,6 @@ Element VisitPages::RealisationPages(const Element& basicData)
         Page{"1.2. POZ", PozPage()},
         Page{"1.3. Ratownictwo medyczne", AmbulancePage()}.EnabledWhen([this] { return IsAmbulanceVisit(); }),
     };
-}
-
-void VisitPages::ShowVisitTemplates()
-{
-    archive_.Close();
-    if (form_.patient_.HasValue())
-        archive_.Open();
 }
 
 std::vector<int> VisitPages::VisitIds() const

@@ -10,6 +10,7 @@
 #include "settlement/logic/visits/visit_copy.h"
 
 class TfRozlUzupelnianieSwiadczen;
+class TtvComboBox;
 
 class VisitPages {
 public:
@@ -92,7 +93,7 @@ private:
     void SaveTemplate();
     void EditTemplate();
     void DeleteTemplate();
-    void PasteTemplatePosition();
+    void PasteTemplatePosition(bool fromTemplate);
 
     /// The visits of the save, the form's first.
     std::vector<int> VisitIds() const;
@@ -111,6 +112,9 @@ private:
     QString firstInsuranceBasis_;
     VisitCompletion::VisitCopy copy_;
     std::vector<VisitCompletion::VisitTemplate> templates_;
+    /// The template last pasted, -1 when none.
     int templateId_ = -1;
     bool templatesShown_ = false;
+    bool loadingTemplates_ = false;
+    TtvComboBox* templatePicker_ = nullptr;
 };
