@@ -10,6 +10,8 @@ Activities SettlementYearActivities();
 Activities PositionDialogActivities();
 Activities VisitFormActivities();
 Activities VisitPageActivities();
+Activities PayerMessageActivities();
+Activities PatientListActivities();
 
 /// Opens the form with the settlement year, as it is when the activity runs, for key 0.
 template <class Role>

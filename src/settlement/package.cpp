@@ -12,5 +12,7 @@ void TPF_RozlNFZ(Program& program)
     program.Add(VisitFormActivities());
     program.Add(PositionDialogActivities());
     program.Add(VisitPageActivities());
+    program.Add(PayerMessageActivities());
+    program.Add(PatientListActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }
