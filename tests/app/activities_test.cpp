@@ -9,6 +9,7 @@ namespace {
 const std::map<int, const char*> kStartedInCode = {
     {1236, "the office window's patient data, from its sick-note page"},
     {1522, "the booking screen's settling, for a booking without services"},
+    {1526, "the visit form's choice of the visit's POZ tests"},
     {1536, "the visit form's new position"},
     {1538, "the positions of a report, and the visit form's position data"},
     {1713, "the declaration tab's view of the active declaration that a new one replaces"},
@@ -22,7 +23,10 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
-    {1523, "the coupon of a visit from the settlement's browses"},
+    {1525, "a look at the POZ tests, from the settlement's dictionaries"},
+    {1527, "the referrals of a visit, from the visits browse"},
+    {1528, "the prescriptions of a visit, from the visits browse"},
+    {1532, "the visits of a patient, from the settlement's patient screen"},
     {1537, "the visits browse's new positions for the selected visits"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1576, "the primary-care consultations behind a report, from the primary-care reports"},

@@ -65,3 +65,11 @@ TEST_F(VisitLists, TheTestsChoiceOpensOnlyForTheVisitForm)
     shell.Start(1526);
     EXPECT_EQ(shell.ActivityId(), 0);
 }
+
+TEST_F(VisitLists, TheReferralsOfAVisitShowByThemselves)
+{
+    const int visit = db::Scalar<int>("SELECT min(id_opi) FROM skierowanie");
+    shell.Start(1527, {{"OPIEKA/ID_OPI", visit}});
+    EXPECT_EQ(shell.ActivityId(), 1527);
+    EXPECT_EQ(shell.Grid().RowCount(), db::Scalar<int>("SELECT count(*) FROM skierowanie WHERE id_opi = :0", visit));
+}

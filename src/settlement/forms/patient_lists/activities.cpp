@@ -21,11 +21,21 @@ bool UsesPayerCoupons()
     return GetAuthorizationKind() == u"1";
 }
 
-/// The list shows below the screen that the user came from.
-void ShareCallersScreen(TBryRunningActivity& activity)
+/// The list shows below the screen that the user came from, whose visit and patient stay at hand; without one it is
+/// the screen itself.
+template <class List>
+void BelowCallersScreen(TBryRunningActivity& activity)
 {
-    if (activity.caller && activity.caller->mainForm)
-        activity.mainForm = activity.caller->mainForm;
+    if (!activity.caller || !activity.caller->mainForm) {
+        Main<List>({Sel{"OPIEKA/ID_OPI"}}, Op::Refresh, Op::Refresh)(activity);
+        activity.callables.push_back({kVisitForm, "Dane szczegółowe"});
+        return;
+    }
+    activity.mainForm = activity.caller->mainForm;
+    Lower<List>({}, Op::Refresh, Op::Refresh)(activity);
+    activity.callables.push_back({kVisitForm, "Dane wizyty"});
+    activity.callables.push_back({1203, "Dane pacjenta"});
+    activity.callables.push_back({.code = kVisitForm, .caption = "Dane szczegółowe", .form = activity.extraForms[0].get()});
 }
 
 /// The patient register, the one that the user came from when it is one.
@@ -53,14 +63,8 @@ std::vector<TBryCallableActivity> RegisterCallables(bool withEmptyCoupons)
 Activities PatientListActivities()
 {
     return {
-        {.id = 1527,
-         .opens = {ShareCallersScreen, Lower<TfROZLSkierowaniaWizyty>({}, Op::Refresh, Op::Refresh)},
-         .callables = {{kVisitForm, "Dane wizyty"}, {1203, "Dane pacjenta"}},
-         .lowerCallables = {{kVisitForm, "Dane szczegółowe"}}},
-        {.id = 1528,
-         .opens = {ShareCallersScreen, Lower<TfROZLReceptyWizyty>({}, Op::Refresh, Op::Refresh)},
-         .callables = {{kVisitForm, "Dane wizyty"}, {1203, "Dane pacjenta"}},
-         .lowerCallables = {{kVisitForm, "Dane szczegółowe"}}},
+        {.id = 1527, .opens = {BelowCallersScreen<TfROZLSkierowaniaWizyty>}},
+        {.id = 1528, .opens = {BelowCallersScreen<TfROZLReceptyWizyty>}},
         {.id = 1532,
          .rights = {Right::ViewVisits},
          .opens = {kRegister, Lower<TfROZLWizytyPacjenta>({}, Op::Refresh, Op::Refresh)},

@@ -1,6 +1,7 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "core/message_box.h"
 #include "core/activities/flow.h"
 #include "platform/values/format.h"
@@ -26,9 +27,6 @@ constexpr const char* kUsedCoupon = "Podany numer kuponu został już wczesniej 
 
 constexpr const char* kNotRegistered =
     "Kupon nie został zarejestrowany. Proszę zarejestrować kupon pacjentowi w oknie danych pacjenta";
-
-/// Visits of this installation end on the day they start.
-constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
 
 } // namespace
 
@@ -316,7 +314,7 @@ void TfRozlUzupelnianieSwiadczen::StartChanged()
 {
     if (Field("dt_od").IsBlank() || !dsetMain.Editing())
         return;
-    if (kOneDayVisitsOnly() || Field("dt_opi_do").IsBlank() ||
+    if (TPF_SysAdmin_FunDod::IsOneDayVisitsOnly() || Field("dt_opi_do").IsBlank() ||
         Field("dt_od").AsDateTime() > Field("dt_opi_do").AsDateTime())
         Field("dt_opi_do") = Field("dt_od");
 }

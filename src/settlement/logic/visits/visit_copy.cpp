@@ -3,15 +3,13 @@
 #include "core/app_context.h"
 #include "data/datasets/dataset_routines.h"
 #include "data/db.h"
-#include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 
 #include <QRegularExpression>
 
 namespace VisitCompletion {
 
 namespace {
-
-constexpr NumberSetting kDefaultTemplate{"ORGANIZACJA.DOM\\SCHEMAT_WIZYTY", "U", 0, 1};
 
 struct CopyField {
     const char* name;
@@ -238,12 +236,12 @@ TemplateStyle ReadTemplateStyle(const QString& styledName)
 
 int GetDefaultVisitSchemeId()
 {
-    return kDefaultTemplate();
+    return TPF_SysAdmin_FunDod::GetDefaultVisitSchemeId();
 }
 
 void SetDefaultVisitSchemeId(int id)
 {
-    kDefaultTemplate.Save(id);
+    TPF_SysAdmin_FunDod::GetDefaultVisitSchemeId.Save(id);
 }
 
 } // namespace VisitCompletion

@@ -3,6 +3,7 @@
 // save.
 #pragma once
 
+#include "data/settings/setting.h"
 #include "platform/dataset/provider.h"
 #include "platform/values/variant.h"
 
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace VisitCompletion {
+
+/// The ambulance book numbers its entries itself.
+inline constexpr Switch IsAmbulanceBookNumberedItself{"SYSTEM.AUTONUM\\KS_RAT"};
 
 /// 1, or with `byDays` the days from `from` to `to`, both counted.
 int ProcedureMultiplicity(QDate from, QDate to, bool byDays);

@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kChooseTests = 1526;
 
-/// The book numbers its entries itself.
-constexpr Switch kAutoNumberAmbulanceBook{"SYSTEM.AUTONUM\\KS_RAT"};
-
 constexpr const char* kAmbulanceColumns[] = {
     "rat_przycz_wyjazdu",   "rat_miejsce_zdarz", "rat_nr_powiadomienia", "rat_kod_zespolu", "rat_dt_powiadomienia",
     "rat_dt_wyjazdu",       "rat_dt_przekaz_dysp", "rat_dt_przybycia",   "rat_dt_zakoncz",  "rat_przyjecie",
@@ -223,7 +220,7 @@ void VisitPages::AssignAmbulanceBook(const QString& cell)
     const QString book = TKsiega::GetBookOfUnit(TKsiega::kAmbulance, cell);
     ambulance_["idk_ks_rat"] = book;
     ambulance_["rat_nr_ksiegi"] = book.isEmpty() ? QString() : TKsiega::GetBookNumber(book);
-    if (!kAutoNumberAmbulanceBook())
+    if (!IsAmbulanceBookNumberedItself())
         return;
     if (book != previous || inserting)
         ambulance_["ks_rat_nr"] =

@@ -5,7 +5,7 @@
 #include "core/app_context.h"
 #include "core/message_box.h"
 #include "data/db.h"
-#include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 #include "forms/controls/combo_box.h"
 #include "forms/controls/words.h"
 #include "platform/values/scoped.h"
@@ -21,8 +21,6 @@ using namespace ui;
 using namespace VisitCompletion;
 
 namespace {
-
-constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
 
 // The panel's fields of the copy, by the name that the copy and the panel share.
 constexpr const char* kPanelFields[] = {"r_wizyty",       "idk_jos",      "kod_swiadcz",    "kod_swiadcz_podtyp",
@@ -160,7 +158,7 @@ void VisitPages::PasteVisitData(bool extended, bool fromTemplate)
             form.Field("id_lek_prow") = basic["id_lek_prow"].Value();
         if (!fromTemplate && !basic["dt_od"].IsBlank())
             form.Field("dt_od") = basic["dt_od"].Value();
-        if (!fromTemplate && !basic["dt_opi_do"].IsBlank() && !kOneDayVisitsOnly())
+        if (!fromTemplate && !basic["dt_opi_do"].IsBlank() && !TPF_SysAdmin_FunDod::IsOneDayVisitsOnly())
             form.Field("dt_opi_do") = basic["dt_opi_do"].Value();
         for (const char* field : kPanelFields)
             if (copied(basic[field].Value()))

@@ -25,7 +25,6 @@ using namespace VisitCompletion;
 namespace {
 
 constexpr Switch kBlockFutureVisits{"SYSTEM.WALID\\WIZ\\ZABL_PRZYSZLE", "UX"};
-constexpr Switch kAutoNumberAmbulanceBook{"SYSTEM.AUTONUM\\KS_RAT"};
 
 Right SaveRight(const QString& dataKind)
 {
@@ -203,7 +202,7 @@ void VisitPages::ValidateAmbulance()
     form.Refuse(!IsWhole(number.Value()), number, "Numer w księdze ratownictwa musi być dodatnią liczbą całkowitą.");
     const bool changed = ambulance_.State() == DatasetState::Insert || ambulance_["id_ks_rat_med"].IsBlank() ||
                          !(number.OldValue() == number.Value());
-    if (!kAutoNumberAmbulanceBook() && changed && !ambulance_["idk_ks_rat"].IsBlank() &&
+    if (!IsAmbulanceBookNumberedItself() && changed && !ambulance_["idk_ks_rat"].IsBlank() &&
         TKsiega::IsNumberUsed(ambulance_["ks_rat_rok"].AsInt(), number.AsInt(), ambulance_["idk_ks_rat"].AsString()) &&
         !TMessageBox::Question("Numer w księdze ratownictwa jest już wykorzystany.\r\nZostanie nadany pierwszy wolny "
                                "numer.\r\n\r\nKontynuować?",
