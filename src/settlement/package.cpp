@@ -14,5 +14,6 @@ void TPF_RozlNFZ(Program& program)
     program.Add(VisitPageActivities());
     program.Add(PayerMessageActivities());
     program.Add(PatientListActivities());
+    program.Add(PayerBillActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }

@@ -108,6 +108,9 @@ const std::map<int, const char*> kStartedInCode = {
                      o.id_opi AS "PS_ROZLICZENIA/ID_OPI", r.idk_jos AS "PS_ROZLICZENIA/IDK_JOS"
                 FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi ORDER BY r.id_rozliczenia LIMIT 1)"},
     {1541, nullptr},
+    {1586, nullptr},
+    {1595, nullptr},
+    {1596, nullptr},
     {1559, nullptr},
     {1576, R"(SELECT 3 AS "PORADY/MIESIAC", 'U1' AS "PORADY/UMOWA_NR_NFZ")"},
     {1700, nullptr},

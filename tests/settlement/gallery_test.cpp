@@ -22,3 +22,4 @@ GALLERY_FORM(TfROZLWyborBadanPOZ, .keys = {Variant::Null(), 12}, .allow = Op::Re
 GALLERY_FORM(TfRozlSchematWizyty, .start = Op::New, .allow = Op::New)
 GALLERY_ACTIVITY(1532, {"pacjent/id_pac", 12})
 GALLERY_ACTIVITY(1534, {"pacjent/id_pac", 12})
+GALLERY_ACTIVITY(1596, {"PARAMS/CZY_POZ", "N"})

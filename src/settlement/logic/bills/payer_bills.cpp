@@ -1,0 +1,149 @@
+#include "settlement/logic/bills/payer_bills.h"
+
+#include "data/db.h"
+#include "data/settings/setting.h"
+#include "platform/values/error.h"
+
+namespace PayerBills {
+
+namespace {
+
+constexpr TextSetting Pattern{"SYSTEM.ROZLNFZ\\RACH_NAZWA", "X"};
+constexpr auto kInternalKey = "SYSTEM.ROZLNFZ\\RACH_WEW_ID";
+
+/// Saves of bills wait for each other from here to their commit.
+constexpr qint64 kBillSaveLock = 0x5053'5241'4348; // "PSRACH"
+
+} // namespace
+
+std::optional<QString> ProposeNumber(const NumberParts& parts)
+{
+    QString text = parts.pattern;
+    text.replace("(i)", QString::number(parts.nextInternal));
+    const bool monthChosen = !parts.monthCode.isEmpty();
+    if (text.contains("(r)")) {
+        if (parts.year <= 0)
+            return std::nullopt;
+        text.replace("(r)", QString::number(parts.year));
+    }
+    if (text.contains("(m)")) {
+        if (!monthChosen)
+            return std::nullopt;
+        text.replace("(m)", parts.monthCode);
+    }
+    if (text.contains("(n)") && monthChosen && parts.year > 0 && parts.billsOfMonth)
+        text.replace("(n)", QString::number(parts.billsOfMonth()));
+    if (parts.templateCorrects)
+        text.replace("(k)", *parts.templateCorrects ? "K" : "F");
+    return text.toUpper();
+}
+
+int NextOfMonth(int year, int month)
+{
+    return db::Scalar<int>("SELECT COUNT(*) + 1 FROM ps_rachunek WHERE miesiac = :0 and rok = :1", month, year);
+}
+
+QString NumberPattern()
+{
+    return Pattern();
+}
+
+int LastInternalNumber()
+{
+    const QString stored = ReadSetting(kInternalKey, "X", "0");
+    bool whole = false;
+    const int number = stored.trimmed().toInt(&whole);
+    if (!whole)
+        throw ConversionError(QString("'%1' nie jest poprawną liczbą całkowitą").arg(stored));
+    return number;
+}
+
+void SaveLastInternalNumber(int number)
+{
+    WriteSetting(kInternalKey, 'X', number);
+}
+
+Decimal PositionValue(const Decimal& quantity, const Decimal& price)
+{
+    return (quantity * price).Rounded(2);
+}
+
+Decimal BillValue(int bill, bool fromDeclarationLines)
+{
+    const Variant value =
+        fromDeclarationLines
+            ? db::Scalar(
+                  "SELECT sum(lb_dekl * round(waga_efekt * umowa_cena, 2)) FROM poz_rachunek_dekl WHERE id_rachunku = :0",
+                  bill)
+            : db::Scalar("SELECT sum(round(ilosc * cena, 2)) FROM ps_rachunek_poz WHERE id_rachunku = :0", bill);
+    return value.HasValue() ? value.AsDecimal() : Decimal();
+}
+
+bool NumberTaken(const QString& number, std::optional<int> exceptBill)
+{
+    return db::Exists("SELECT 1 FROM ps_rachunek WHERE nr_rachunku = :0 AND id_rachunku IS DISTINCT FROM :1", number,
+                      exceptBill ? Variant(*exceptBill) : Variant::Null());
+}
+
+void ClaimNumber(const QString& number, std::optional<int> exceptBill)
+{
+    db::Run(db::Statement("SELECT pg_advisory_xact_lock(:0)", kBillSaveLock));
+    if (NumberTaken(number, exceptBill))
+        throw Error("Pole 'Numer rachunku' powinno być unikalne!");
+}
+
+void Approve(int bill)
+{
+    db::InTransaction([bill] {
+        if (db::Execute("UPDATE ps_rachunek SET status = 'Z' WHERE id_rachunku = :0 AND status = 'W'", bill) == 0)
+            throw Error("Tego rachunku nie można zatwierdzić!");
+        // A line that the correction left as it was no longer counts as corrected.
+        db::Execute(R"sql(
+            UPDATE ps_rachunek_poz p SET id_pozycji_kor = NULL
+              FROM ps_rachunek r, ps_rachunek_poz k
+             WHERE p.id_rachunku = :0 AND r.id_rachunku = p.id_rachunku AND p.id_pozycji_kor IS NOT NULL
+               AND k.id_rachunku = r.id_rachunku_kor AND k.id_pozycji = p.id_pozycji_kor
+               AND k.ilosc = p.ilosc AND k.cena = p.cena)sql",
+                    bill);
+    });
+}
+
+void Withdraw(int bill)
+{
+    db::InTransaction([bill] {
+        const int changed = db::Execute(R"sql(
+            UPDATE ps_rachunek r SET status = 'A'
+             WHERE r.id_rachunku = :0 AND r.status = 'Z'
+               AND NOT EXISTS (SELECT 1 FROM ps_rachunek k WHERE k.id_rachunku_kor = r.id_rachunku AND k.status <> 'A'))sql",
+                                        bill);
+        if (changed == 0)
+            throw Error("Tego rachunku nie można wycofać!");
+    });
+}
+
+void ReturnToEntry(int bill)
+{
+    db::Execute("UPDATE ps_rachunek SET status = 'W' WHERE id_rachunku = :0", bill);
+}
+
+void Delete(int bill)
+{
+    db::InTransaction([bill] {
+        const bool declarations =
+            db::Exists("SELECT 1 FROM ps_rachunek WHERE id_rachunku = :0 AND 'T' IN (czy_poz, czy_rozbicie)", bill);
+        if (declarations) {
+            db::Execute("DELETE FROM poz_rachunek_dekl WHERE id_rachunku = :0 AND (status = 'N' OR wlasne = 'W')",
+                        bill);
+            db::Execute(R"sql(
+                UPDATE poz_rachunek_dekl
+                   SET id_rachunku = NULL, id_pozycji = NULL, nr_pozycji = NULL, waga_efekt = NULL, umowa_cena = NULL
+                 WHERE id_rachunku = :0 AND status = 'A')sql",
+                        bill);
+        }
+        db::Execute("DELETE FROM ps_rachunek_poz WHERE id_rachunku = :0", bill);
+        if (db::Execute("DELETE FROM ps_rachunek WHERE id_rachunku = :0 AND status IN ('W', 'A')", bill) == 0)
+            throw Error("Tego rachunku nie można usunąć!");
+    });
+}
+
+} // namespace PayerBills
