@@ -21,7 +21,7 @@ TEST_F(VisitCheck, TwentyPositionsAndTwentyProcedures)
          WHERE o.idk_jos IS NOT NULL
          GROUP BY 1, 2, 3 ORDER BY count(*) DESC LIMIT 1)sql");
     ASSERT_TRUE(busiest);
-    const QString coupon = "07990000000000000001";
+    const QString coupon = "07980000000000000001";
     db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES (:0, :1, 'P', 'V')", coupon,
                 (*busiest)["id_pac"]);
     const QString diagnosis = db::Scalar<QString>("SELECT min(kod_ch) FROM kod_choroby");

@@ -86,61 +86,56 @@ bool TfROZLWizytyPacjenta::IsActivityCallEnabled(int code)
 
 // --- Referrals and prescriptions of a visit
 
+void VisitDocumentsList::BuildList(const QString& caption, const QString& sql, const Element& grid)
+{
+    SetCaption(caption);
+    Query(sql).Link("id_opi", Key{0});
+    FollowsSelection({"OPIEKA/ID_OPI"});
+    Selects({"PACJENT/id_pac", "OPIEKA/nr_kuponu", "OPIEKA/id_opi", "OPIEKA/id_pac"});
+    SetContent(grid);
+    ApplyFilter();
+}
+
+bool VisitDocumentsList::IsActivityCallEnabled(int code)
+{
+    return code == kVisitForm ? HasRow() : TfABFDSetsBrw::IsActivityCallEnabled(code);
+}
+
 void TfROZLSkierowaniaWizyty::Build()
 {
-    SetCaption("Skierowania wydane podczas wizyty");
-    Query(R"sql(
+    BuildList("Skierowania wydane podczas wizyty", R"sql(
         SELECT s.nr_kuponu, s.id_opi, s.id_pac, s.id_lekarza_kier, s.dt_wystawienia, s.idk_jos_kier,
                s.jos_kier_kod_res8, s.jos_kier_kod_res7, s.kod_ch
           FROM skierowanie s
          WHERE s.id_opi = :id_opi --WHERE_COND
-         ORDER BY s.nr_kuponu)sql")
-        .Link("id_opi", Key{0});
-    FollowsSelection({"OPIEKA/ID_OPI"});
-    Selects({"PACJENT/id_pac", "OPIEKA/nr_kuponu", "OPIEKA/id_opi", "OPIEKA/id_pac"});
-    SetContent(Grid{
-        {"nr_kuponu", 22, "Nr kuponu"},
-        {"dt_wystawienia", 12, "Data~zlecenia"},
-        {"idk_jos_kier", 24, "Komórka~zlecająca", "QOLT&JOS"},
-        {"kod_ch", 10, "Rozpoznanie"},
-        {"id_lekarza_kier", 24, "Zlecający", "QOLT&PERSONEL"},
-    }
-                   .WhenEmpty("Podczas wizyty nie wydano skierowań.")
-                   .OnActivate([this] { RunOnRow(*this, kVisitForm); }));
-    ApplyFilter();
-}
-
-bool TfROZLSkierowaniaWizyty::IsActivityCallEnabled(int code)
-{
-    return code == kVisitForm ? HasRow() : TfABFDSetsBrw::IsActivityCallEnabled(code);
+         ORDER BY s.nr_kuponu)sql",
+              Grid{
+                  {"nr_kuponu", 22, "Nr kuponu"},
+                  {"dt_wystawienia", 12, "Data~zlecenia"},
+                  {"idk_jos_kier", 24, "Komórka~zlecająca", "QOLT&JOS"},
+                  {"kod_ch", 10, "Rozpoznanie"},
+                  {"id_lekarza_kier", 24, "Zlecający", "QOLT&PERSONEL"},
+              }
+                  .WhenEmpty("Podczas wizyty nie wydano skierowań.")
+                  .OnActivate([this] { RunOnRow(*this, kVisitForm); }));
 }
 
 void TfROZLReceptyWizyty::Build()
 {
-    SetCaption("Recepty wydane podczas wizyty");
-    Query(R"sql(
+    BuildList("Recepty wydane podczas wizyty", R"sql(
         SELECT r.nr_recepty AS nr_kuponu, r.id_opi, r.id_pac, r.uzy_wyst, r.dt_wyst, r.idk_jos_wyst, r.kod_ch
           FROM recepta r
          WHERE r.id_opi = :id_opi --WHERE_COND
-         ORDER BY r.id_recepty)sql")
-        .Link("id_opi", Key{0});
-    FollowsSelection({"OPIEKA/ID_OPI"});
-    Selects({"PACJENT/id_pac", "OPIEKA/nr_kuponu", "OPIEKA/id_opi", "OPIEKA/id_pac"});
-    SetContent(Grid{
-        {"nr_kuponu", 22, "Nr recepty"},
-        {"uzy_wyst", 24, "Wystawiający", "QOLT&UZYTK^PERS"},
-        Col{"dt_wyst", 12, "Data~wystawienia"}.Format("yyyy-mm-dd"),
-        {"idk_jos_wyst", 24, "Komórka~zlecająca", "QOLT&JOS"},
-        {"kod_ch", 10, "Rozpoznanie"},
-    }
-                   .WhenEmpty("Podczas wizyty nie wystawiono recept.")
-                   .OnActivate([this] { RunOnRow(*this, kVisitForm); }));
-    ApplyFilter();
-}
-
-bool TfROZLReceptyWizyty::IsActivityCallEnabled(int code)
-{
-    return code == kVisitForm ? HasRow() : TfABFDSetsBrw::IsActivityCallEnabled(code);
+         ORDER BY r.id_recepty)sql",
+              Grid{
+                  {"nr_kuponu", 22, "Nr recepty"},
+                  {"uzy_wyst", 24, "Wystawiający", "QOLT&UZYTK^PERS"},
+                  Col{"dt_wyst", 12, "Data~wystawienia"}.Format("yyyy-mm-dd"),
+                  {"idk_jos_wyst", 24, "Komórka~zlecająca", "QOLT&JOS"},
+                  {"kod_ch", 10, "Rozpoznanie"},
+              }
+                  .WhenEmpty("Podczas wizyty nie wystawiono recept.")
+                  .OnActivate([this] { RunOnRow(*this, kVisitForm); }));
 }
 
 // --- Empty coupons

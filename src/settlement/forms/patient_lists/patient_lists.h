@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/base/browse_form.h"
+#include "platform/ui/element.h"
 
 class DataGrid;
 
@@ -18,21 +19,26 @@ protected:
     void qbldrMainApply() override;
 };
 
-/// The referrals issued during the visit of key 0.
-class TfROZLSkierowaniaWizyty : public TfABFDSetsBrw {
+/// The documents issued during the visit of key 0; each row leads to its coupon's data.
+class VisitDocumentsList : public TfABFDSetsBrw {
+public:
+    bool IsActivityCallEnabled(int code) override;
+
+protected:
+    void BuildList(const QString& caption, const QString& sql, const ui::Element& grid);
+};
+
+class TfROZLSkierowaniaWizyty : public VisitDocumentsList {
 public:
     QString GetFormTitle() override { return "Skierowania wydane w trakcie wizyty "; }
-    bool IsActivityCallEnabled(int code) override;
 
 protected:
     void Build() override;
 };
 
-/// The prescriptions issued during the visit of key 0.
-class TfROZLReceptyWizyty : public TfABFDSetsBrw {
+class TfROZLReceptyWizyty : public VisitDocumentsList {
 public:
     QString GetFormTitle() override { return "Recepty wydane w trakcie wizyty "; }
-    bool IsActivityCallEnabled(int code) override;
 
 protected:
     void Build() override;
