@@ -1,6 +1,7 @@
 #include "positions_fixture.h"
 
 #include "core/app_context.h"
+#include "forms/validation/validation_rules.h"
 #include "platform/ui/grid/data_grid.h"
 #include "settlement/forms/visit/pages/poz_tests_choice.h"
 #include "settlement/forms/visit/visit_form.h"
@@ -317,4 +318,45 @@ TEST_F(VisitTemplates, APrivateTemplateIsOfferedToItsOwnerAlone)
     EXPECT_TRUE(style.bold && style.italic && !style.underline);
     EXPECT_EQ(style.textColour, "red");
     EXPECT_EQ(style.backColour, "yellow");
+}
+
+/// Stored rules of both groups run for the whole visit; a hard one stops the save whatever stands before it.
+TEST_F(VisitPagesTest, AHardRuleStopsTheSaveEvenAfterAWarning)
+{
+    const auto addRule = [](const char* group, int weight, const char* message) {
+        const int rule = db::Scalar<int>(
+            "INSERT INTO wp_walidacja (kod_grupy, waga, komunikat) VALUES (:0, :1, :2) RETURNING id", group, weight,
+            message);
+        const QString field = QString("%1-%2").arg(group).arg(rule);
+        db::Execute("INSERT INTO wp_walidacja_pole (kod, kod_grupy, typ, wyrazenie) VALUES (:0, :1, 'String',"
+                    " '{opieka.r_wizyty}')",
+                    field, group);
+        db::Execute("INSERT INTO wp_walidacja_warunek (id_walidacji, kod_grupy, kolejnosc, warunek, nawias_przed,"
+                    " walidacja_pole, operator, wartosc, wartosc_date, walidacja_param, nawias_po)"
+                    " VALUES (:0, :1, 1, 'AND', 0, :2, 'EQ', 'A', NULL, NULL, 0)",
+                    rule, group, field);
+        return rule;
+    };
+    addRule("rozliczenia", 1, "Wizyta bez skierowania.");
+    const int hard = addRule("wizyty", 0, "Wizyta tego rodzaju nie jest rozliczana.");
+    addRule("wizyty", 2, "Sprawdź rodzaj wizyty.");
+    LoadValidationRules();
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    ExpectMessage("Wizyta tego rodzaju nie jest rozliczana.");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+
+    db::Execute("DELETE FROM wp_walidacja_warunek WHERE id_walidacji = :0", hard);
+    db::Execute("DELETE FROM wp_walidacja WHERE id = :0", hard);
+    LoadValidationRules();
+    ExpectMessage("Wizyta bez skierowania.\r\nSprawdź rodzaj wizyty.\r\n\r\nCzy zatwierdzić dane ?", Answer::No);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+    ExpectMessage("Wizyta bez skierowania.", Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+    db::Execute("DELETE FROM wp_walidacja_warunek");
+    db::Execute("DELETE FROM wp_walidacja");
+    LoadValidationRules();
 }

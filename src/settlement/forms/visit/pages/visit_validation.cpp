@@ -290,13 +290,14 @@ void VisitPages::RunRules()
     if (!IsRealisation())
         return;
     TWalidacja settlement("rozliczenia");
+    Dataset& diagnoses = *form_.Inputs().GetDataset();
     settlement.Add("opieka", form_.dsetMain)
+        .Add("chor_rozp", diagnoses)
         .Add("ps_rozliczenia", form_.positions_)
         .Add("procedury", procedures_)
         .Add("ksiega_rat_med", ambulance_)
         .AddWalked(form_.positions_)
         .AddWalked(procedures_);
-    settlement.walkAtOnce = false;
     settlement.onValidate = [this](Dataset& dataset) {
         if (&dataset != &form_.positions_)
             return false;
@@ -309,7 +310,7 @@ void VisitPages::RunRules()
     TWalidacjaResults results;
     settlement.ValidateInto(results);
     TWalidacja visit("wizyty");
-    visit.Add("opieka", form_.dsetMain).Add("ksiega_rat_med", ambulance_);
+    visit.Add("opieka", form_.dsetMain).Add("chor_rozp", diagnoses).Add("ksiega_rat_med", ambulance_);
     visit.ValidateInto(results);
     if (results.empty())
         return;
