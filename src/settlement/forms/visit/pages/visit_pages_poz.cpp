@@ -11,6 +11,8 @@
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/visits/visit_pages_writes.h"
 
+#include <QScopeGuard>
+
 using namespace ui;
 using namespace VisitCompletion;
 
@@ -145,8 +147,23 @@ void VisitPages::SaveService(RowUpdate& change)
 
 void VisitPages::NewVisit()
 {
-    services_.Close();
-    services_.Open();
+    // The services of the year are those of the visit before, none of them done yet; the list is read once.
+    if (services_.Active() && services_.Param("rok") == Variant(AppCtxGeneral().GetWorkYear())) {
+        services_.DisableControls();
+        const auto enable = qScopeGuard([this] { services_.EnableControls(); });
+        services_.CancelUpdates();
+        for (int index = 0; index < services_.RowCount(); ++index) {
+            services_.MoveTo(index);
+            if (services_["wykonano"].AsInt() != 0 || services_["krotnosc"].AsInt() != 0)
+                services_.Set({{"wykonano", 0}, {"krotnosc", 0}});
+            services_.PostIfEditing();
+        }
+        services_.MergeChangeLog();
+        services_.First();
+    } else {
+        services_.Close();
+        services_.Open();
+    }
     archive_.Close();
     if (form_.patient_.HasValue())
         archive_.Open();
