@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "forms/validation/validation_rules.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/values/clock.h"
 #include "settlement/forms/visit/pages/poz_tests_choice.h"
 #include "settlement/forms/visit/visit_form.h"
 #include "settlement/logic/visits/visit_copy.h"
@@ -359,4 +360,76 @@ TEST_F(VisitPagesTest, AHardRuleStopsTheSaveEvenAfterAWarning)
     db::Execute("DELETE FROM wp_walidacja_warunek");
     db::Execute("DELETE FROM wp_walidacja");
     LoadValidationRules();
+}
+
+TEST_F(VisitPagesTest, AnEndFromTomorrowOnIsRefusedWhereFutureVisitsAreBlocked)
+{
+    WriteSetting("SYSTEM.WALID\\WIZ\\ZABL_PRZYSZLE", 'X', "1");
+    FixedClock clock{QDateTime({2012, 3, 5}, {12, 0})};
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    // The usual end of a day's visit is the next midnight.
+    form->Field("dt_opi_do") = QDateTime({2012, 3, 6}, {0, 0});
+    ExpectMessage("Data zakończenia wizyty nie może być większa od daty bieżącej.");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "0");
+    form->Field("dt_opi_do") = QDateTime({2012, 3, 5}, {23, 59});
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka"), "1");
+}
+
+TEST_F(VisitPagesTest, TheLinksOfReferredVisitsGoOnlyWithTheSave)
+{
+    db::Execute(R"(
+        INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow, kod_swiadcz,
+                            tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)
+        VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', :0, get_dbap_user(), '1234', 'S', '4', '2'))",
+                kCoupon);
+    db::Execute(R"(
+        INSERT INTO opieka (id_opi, id_pac, dt_od, id_opi_skier) VALUES (11, 1, '2012-03-06', 10), (12, 1, '2012-03-07', 10);
+        INSERT INTO chor_rozp (id_opi, znacz_chor, id_elecz, kod_ch) VALUES (10, 'ZAS', 'ROKON', 'J06.9'))");
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    form->datamgrMain.EditData();
+    form->Field("tryb_przyj_skier") = "B";
+    constexpr const char* kLinked = "Skierowanie jest powiązane z innymi wizytami.";
+    ExpectMessage(kLinked, Answer::No);
+    form.Press("F9");
+    db::Execute("ALTER TABLE opieka ADD CONSTRAINT blocked CHECK (tryb_przyj_skier <> 'B')");
+    ExpectMessage(kLinked, Answer::Yes);
+    ExpectMessage("blocked");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_opi_skier = 10"), "2");
+    db::Execute("ALTER TABLE opieka DROP CONSTRAINT blocked");
+    ExpectMessage(kLinked, Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_opi_skier = 10"), "0");
+}
+
+TEST_F(VisitPagesTest, AnExtendedPasteKeepsStoredPositionsThatMayNotGo)
+{
+    WriteSetting("SYSTEM.BLOKUJ_WYSL_POTW", 'X', "1");
+    db::Execute(R"(
+        INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow, kod_swiadcz,
+                            tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)
+        VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', :0, get_dbap_user(), '1234', 'B', '5', '2'))",
+                kCoupon);
+    const int sent = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET status_potw = 'W' WHERE id_rozliczenia = :0", sent);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    ASSERT_EQ(form->PositionsDataset().RowCount(), 1);
+    form->Pages().CopyVisitData();
+    form->Pages().LastCopy().positions.First();
+    ExpectMessage("Pozycji w statusie \"Wysłane potwierdzenie\" nie można modyfikować.");
+    form->Pages().PasteVisitData(true, false);
+    EXPECT_EQ(form->PositionsDataset().RowCount(), 1);
+    EXPECT_EQ(form->PositionsDataset()["id_rozliczenia"].AsInt(), sent);
+    EXPECT_FALSE(form->IsModified());
 }
