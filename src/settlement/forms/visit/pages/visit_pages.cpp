@@ -180,12 +180,14 @@ Element VisitPages::ProceduresPanel()
                 Spacer{},
                 Check{"archiwum_proc", "Archiwalne"}.Source(form_.Inputs())},
             Grid{
-                Col{"kod_proc", 10, "Kod procedury"}.Editable(),
+                Col{"kod_proc", 10, "Kod procedury"}.Editable().Editor(
+                    Lookup{"kod_proc", GetProcedureDictKey(TPF_SysAdmin_FunDod::GetProcedureClassification())}.Params(
+                        "1")),
                 {"nazwa", 64, "Nazwa"},
                 {"klasyf_proc_edycja", 5, "Edycja"},
-                Col{"krotnosc", 6, "Krotność"}.Editable(),
-                Col{"dt_wykon", 17, "Data wykonania"}.Format("dd.mm.yyyy").Editable(),
-                Col{"dt_zakoncz", 17, "Data zakończenia"}.Format("dd.mm.yyyy").Editable(),
+                Col{"krotnosc", 6, "Krotność"}.Editable().Editor(Number{"krotnosc"}),
+                Col{"dt_wykon", 17, "Data wykonania"}.Format("dd.mm.yyyy").Editable().Editor(Date{"dt_wykon"}),
+                Col{"dt_zakoncz", 17, "Data zakończenia"}.Format("dd.mm.yyyy").Editable().Editor(Date{"dt_zakoncz"}),
                 {"id_opi_zew", 10, "Id wizyty zew."},
             }
                 .Source(procedures_)
