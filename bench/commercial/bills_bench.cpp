@@ -1,6 +1,7 @@
 // The commercial lists opened as they are every day: unfiltered, over their default period.
 #include "bench/support/measure.h"
 #include "bench/support/opening.h"
+#include "commercial/forms/bills/contractor_bill.h"
 #include "commercial/forms/bills/patient_bills.h"
 #include "commercial/forms/cash_desk/cash_operations.h"
 #include "commercial/forms/reviews/commercial_visits.h"
@@ -8,6 +9,8 @@
 #include "commercial/forms/reviews/realisation.h"
 #include "commercial/forms/summaries/summaries.h"
 #include "commercial/package.h"
+#include "data/db.h"
+#include "platform/values/clock.h"
 #include "support/database.h"
 #include "support/screens/logged_on.h"
 
@@ -43,6 +46,38 @@ TEST_F(Bills, CashDeskAndReviews)
     EXPECT_LE(MeasureOpening<TfKomZestawienieParagonow>("commercial: open the summary of receipts", browse).statements,
               25);
     EXPECT_LE(MeasureOpening<TfKomZestawienieSwiadczen>("commercial: open the summary of services", browse).statements,
+              25);
+}
+
+/// The large clinic's employer contract has a service in every twentieth visit: a month of them is daily work, a year
+/// of them bulk work.
+TEST_F(Bills, ContractRealisation)
+{
+    const int contract = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    const QDate month(Today().year(), Today().month(), 1);
+    const QDate year(Today().year(), 1, 1);
+    const Opening browse{.start = Op::Refresh, .allow = Op::Refresh};
+    const auto keys = [&](QDate from, QDate to) {
+        Opening opening = browse;
+        opening.keys = {contract, from, to, "SOSNA/1"};
+        return opening;
+    };
+    EXPECT_LE(MeasureOpening<TfKomPrzegladRealizacjiUmow_aux>("commercial: open a contract's services of a month",
+                                                               keys(month, month.addMonths(1).addDays(-1)))
+                  .statements,
+              25);
+    MeasureOpening<TfKomPrzegladRealizacjiUmow_aux>("commercial: open a contract's services of a year",
+                                                     keys(year, year.addYears(1).addDays(-1)));
+    Opening services = browse;
+    services.keys = {contract, "SOSNA/1"};
+    EXPECT_LE(MeasureOpening<TfKomPrzegladRealizacjiUslugUmowy>("commercial: open the realisation of one contract",
+                                                                 services)
+                  .statements,
+              25);
+    EXPECT_LE(MeasureOpening<TfKomRachunekKontr>(
+                  "commercial: open a new contractor's bill of a month",
+                  {.keys = {{}, contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit})
+                  .statements,
               25);
 }
 

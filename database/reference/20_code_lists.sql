@@ -172,6 +172,8 @@ SELECT setup.add_code_list('ODDZIAL_SZPIT', 'Oddziały szpitalne', '');
 SELECT setup.add_code_list('DEKLARACJE_MAILE', 'Adresy e-mail instalacji', '');
 SELECT setup.add_code_list('PANSTWO_UE_KSSWD', 'Kody państw na rachunku', '');
 SELECT setup.add_code_list('POZ_FTP_SYGN', 'Pliki słowników na serwerze FTP', '');
+-- The groups of the additional primary-care services, named on the visit and in the reports.
+SELECT setup.add_code_list('POZ_TYP_SWIAD', 'Grupy świadczeń dodatkowych POZ', '');
 SELECT setup.add_code_list('PRH_GR_SUBST', 'Grupy substancji', '');
 SELECT setup.add_code_list('PRH_JEDN_MIARY', 'Jednostki miary', '');
 SELECT setup.add_code_list('RODZAJE_SWIAD', 'Rodzaje świadczeń', '');

@@ -40,6 +40,9 @@ INSERT INTO setting VALUES
      'Informuj o braku upoważnień pacjenta', NULL),
     ('ORGANIZACJA.DOM\TYP_WIZYTY', 'X', 'P', 'WIZYTA_G', 'Domyślny rodzaj wizyty', NULL),
     ('ORGANIZACJA.DOM\LEKARZ', 'U', NULL, 'LEKARZ', 'Domyślny lekarz', NULL),
+    ('ORGANIZACJA.DOM\REAL_DANE_TYP', 'U', 'QOLT&UZYTK^PERS', NULL, 'Identyfikator lekarza realizującego', NULL),
+    ('ORGANIZACJA.WYBOR_INSTYTUCJA', 'XU', 'QOLT&INST_KOD_SWIADCZ', NULL, 'Identyfikator instytucji zlecającej', NULL),
+    ('ORGANIZACJA.WYBOR_ZLECAJACY', 'X', 'QOLT&PERSONEL_NRP', NULL, 'Identyfikator zlecającego', NULL),
     ('ORGANIZACJA.KOLEJKA_WIELE_POZ_PAC', 'UX', '0', 'TAK_NIE_10', 'Pozwalaj na wiele wpisów pacjenta w kolejce', NULL),
     ('ORGANIZACJA.AUTO_WYKR_Z_KOLEJKI', 'X', '0', 'TAK_NIE_10', 'Proponuj skreślenie z kolejki po wizycie', NULL),
     -- The office.

@@ -100,7 +100,8 @@ CREATE TABLE ps_rozliczenia (
     typ_zgody             text
 );
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, kod_pozycji, miesiac);
-CREATE INDEX ON ps_rozliczenia (umowa_rok, miesiac);
+-- Also in the order of the positions list, which then reads a month a packet at a time.
+CREATE INDEX ON ps_rozliczenia (umowa_rok, miesiac, data_do, (COALESCE(id_rozl_kor, id_rozliczenia)) DESC);
 CREATE INDEX ON ps_rozliczenia (rok_rozl, umowa_nr, miesiac_rozl);
 CREATE INDEX ON ps_rozliczenia (id_rozliczenia_ps, nr_inst_rum);
 CREATE INDEX ON ps_rozliczenia (id_rozl_kor) WHERE id_rozl_kor IS NOT NULL;

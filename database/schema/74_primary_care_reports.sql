@@ -132,3 +132,11 @@ CREATE TABLE poz_szablon_rach_lst (
     id_swd      text,
     lb_zal_dekl integer
 );
+
+-- The additional primary-care services that the reports of a year count, each once with the name of its group: the
+-- groups are the code list POZ_TYP_SWIAD, whatever other lists hold the same codes.
+CREATE VIEW v_swiad_dod_poz AS
+SELECT DISTINCT w.nazwa, s.kod_swiad_nfz, s.kod_typu_swiad, s.nazwa_wiz, d.rok
+  FROM swiad_dod_poz s
+  JOIN poz_sprawozdania_def d ON d.kod_wlasciwy = s.kod_swiad_nfz
+  JOIN wart_kodowa w ON w.slownik = 'POZ_TYP_SWIAD' AND w.kod = s.kod_typu_swiad;

@@ -12,6 +12,7 @@ Activities VisitFormActivities();
 Activities VisitPageActivities();
 Activities PayerMessageActivities();
 Activities PatientListActivities();
+Activities SettlementBrowseActivities();
 Activities PayerBillActivities();
 
 /// Opens the form with the settlement year, as it is when the activity runs, for key 0.

@@ -14,6 +14,7 @@ void TPF_RozlNFZ(Program& program)
     program.Add(VisitPageActivities());
     program.Add(PayerMessageActivities());
     program.Add(PatientListActivities());
+    program.Add(SettlementBrowseActivities());
     program.Add(PayerBillActivities());
     program.AtLogon(AttachSettlementDictionaries);
 }

@@ -30,7 +30,6 @@ const std::map<int, const char*> kNotYetOffered = {
     {1527, "the referrals of a visit, from the visits browse"},
     {1528, "the prescriptions of a visit, from the visits browse"},
     {1532, "the visits of a patient, from the settlement's patient screen"},
-    {1537, "the visits browse's new positions for the selected visits"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
     {1576, "the primary-care consultations behind a report, from the primary-care reports"},
     {1754, "the collective bill for declarations, from the settlement's bill screens"},

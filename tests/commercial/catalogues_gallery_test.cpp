@@ -1,5 +1,7 @@
 // The screens of the price lists, the cash register, packages, contractors and contracts on the demo clinic.
 #include "billing.h"
+#include "commercial/forms/contracts/contract_dialogs.h"
+#include "commercial/forms/contracts/contract_window.h"
 #include "commercial/forms/packages/packages.h"
 #include "commercial/forms/pricelists/price_lists.h"
 #include "commercial/logic/fiscal/device.h"
@@ -74,3 +76,26 @@ GALLERY_DIALOG(TfSluKomUslugi, Slu().ChooseItem("QOLT&KOM_USLUGI"))
 GALLERY_DIALOG(TfSluKomPakiety, Slu().ChooseItem("QOLT&KOM_PAKIETY"))
 GALLERY_DIALOG(TfSluKomZakresyUslug, Slu().ChooseItem("QOLT&KOM_ZAKRESY_USLUG"))
 GALLERY_ACTIVITY(4150)
+
+namespace {
+
+int DemoContract()
+{
+    return db::Scalar<int>("SELECT min(id_umowy) FROM kom_umowy WHERE id_umowy = id_umowy_podst");
+}
+
+} // namespace
+
+TEST_F(Gallery, TfKomUmowaZbiorcza)
+{
+    const int contract = DemoContract();
+    Exhibit(*OpenForm<TfKomUmowaZbiorcza>(
+                {.keys = {contract, contract}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUmowaZbiorcza");
+    Exhibit(*OpenForm<TfKomUmowaZbiorcza>({.start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomUmowaZbiorcza-new");
+    Exhibit(*OpenForm<TfKomRozwiazanieUmowy>({.keys = {contract}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRozwiazanieUmowy");
+    Exhibit(*OpenForm<TfKomWyborAneksu>({.keys = {contract}, .start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfKomWyborAneksu");
+}

@@ -1,5 +1,6 @@
 #include "billing.h"
 #include "commercial/forms/bills/bill_correction.h"
+#include "commercial/forms/bills/contractor_bill.h"
 #include "commercial/forms/bills/contractor_bills.h"
 #include "commercial/forms/bills/patient_bills.h"
 #include "commercial/forms/cash_desk/cash_operations.h"
@@ -22,6 +23,7 @@
 #include "commercial/prints/bill_correction.h"
 #include "commercial/prints/cash_vouchers.h"
 #include "commercial/prints/contract_realisation.h"
+#include "commercial/prints/contractor_bill.h"
 #include "commercial/prints/patient_bill.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
@@ -240,12 +242,30 @@ TEST_F(BillingGallery, TheBillsAndTheirCorrections)
     }
     Exhibit(*OpenForm<TfKomPrzegladRealizacjiUslugPrywatnych>({.start = Op::Refresh, .allow = Op::Refresh}),
             "form-TfKomPrzegladRealizacjiUslugPrywatnych");
-    db::Execute(R"(
-        INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer, data_wystawienia, id_nabywcy)
-        SELECT min(id_umowy), 2025, 3, 1, '1/2025', DATE '2025-04-02', min(id_kontr)
-          FROM kom_umowy WHERE id_umowy = id_umowy_podst)");
+    const int contract = db::Scalar<int>("SELECT min(id_umowy) FROM kom_umowy WHERE id_umowy = id_umowy_podst");
+    Exhibit(*OpenForm<TfKomPrzegladRealizacjiUmow_aux>(
+                {.keys = {contract, {}, {}, "SOSNA/1"}, .start = Op::Refresh, .allow = Op::Refresh}),
+            "form-TfKomPrzegladRealizacjiUmow_aux");
+    const int contractorBill = db::Scalar<int>(R"(
+        INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer, data_wystawienia, termin_zaplaty,
+                                  id_nabywcy, id_odbiorcy, opis_dod)
+        SELECT :0, 2025, 3, 1, '1/2025', DATE '2025-04-02', DATE '2025-04-16', id_kontr, id_kontr,
+               'Zwolnienie na podstawie art. 43 ust. 1 pkt 18 ustawy o VAT'
+          FROM kom_umowy WHERE id_umowy = :0 RETURNING id_rachunku)",
+                                                 contract);
+    db::Execute(R"(INSERT INTO kom_rachunek_pozycje (id_rachunku, id_uslugi, ilosc, cena)
+                   SELECT :0, id_uslugi, 3, 80 FROM kom_uslugi WHERE kod IN ('EKG', 'PORADA'))",
+                contractorBill);
     Exhibit(*OpenForm<TfKomPrzegladRachunkowKontr>({.start = Op::Refresh, .allow = Op::Refresh | Op::Delete}),
             "form-TfKomPrzegladRachunkowKontr");
+    Exhibit(*OpenForm<TfKomRachunekKontr>(
+                {.keys = {contractorBill}, .start = Op::Refresh, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRachunekKontr");
+    Exhibit(*OpenForm<TfKomRachunekKontr>(
+                {.keys = {{}, contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
+            "form-TfKomRachunekKontr-new");
+    ExhibitPrintout(TrKomRachunekKontr(contractorBill).Prepare(), "TrKomRachunekKontr");
+    ExhibitPrintout(TrKomFakturaKontr(contractorBill).Prepare(), "TrKomFakturaKontr");
     Exhibit(*OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit}),
             "form-TfKomKorektaRachunkuPac");
     Exhibit(*OpenForm<TfKomKorektaRachunkuPac>({.keys = {correction}, .start = Op::Refresh, .allow = Op::Refresh}),

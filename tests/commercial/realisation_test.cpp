@@ -52,7 +52,13 @@ TEST_F(Realisation, ListsTheContractsInForceInTheMonthWithTheServicesOfTheChosen
     EXPECT_FALSE(ends[0].isEmpty());
     EXPECT_TRUE(ends[1].isEmpty()); // open-ended
     // The patient's private service is no part of the contract's realisation.
-    EXPECT_EQ(shell.Grid(1).Column("Kod usługi"), QStringList({"EKG"}));
+    FormDriver services = shell.LowerForm();
+    EXPECT_EQ(services.Grid().Column("Kod usługi"), QStringList({"EKG"}));
+    EXPECT_TRUE(services.Shows("Usługi z umowy nr SOSNA/1"));
+    // The pane's own filter narrows it.
+    services.Fill("Usługa:", "PORADA").Press("Enter");
+    EXPECT_EQ(services.Grid().RowCount(), 0);
+    EXPECT_FALSE(services.Shows("Usługi z umowy nr"));
 }
 
 TEST_F(Realisation, ListsOnlyVisitsWithPrivateServicesAndOnlyThoseServices)

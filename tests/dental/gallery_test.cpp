@@ -1,10 +1,31 @@
 #include "dental/forms/chart/dental_chart.h"
+#include "dental/forms/dictionaries/elements.h"
+#include "dental/forms/dictionaries/graphics.h"
+#include "dental/forms/dictionaries/surfaces.h"
+#include "dental/forms/dictionaries/symbols.h"
+#include "dental/forms/dictionaries/views_layers.h"
+#include "dental/forms/visit_chart/chart_dialogs.h"
+#include "dental/forms/visit_chart/chart_form.h"
 #include "dental/logic/configuration_loading.h"
 #include "dental/package.h"
 
+#include "dental/prints/chart_printout.h"
 #include "support/screens/gallery.h"
+#include "support/screens/printouts.h"
 
 GALLERY_PACKAGES(TPF_Stomatologia)
+
+GALLERY_FORM(TfStomatologia_Widoki_aux, .keys = {"WSZ"}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Warstwy_aux, .keys = {"LECZ"}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Grafiki_aux, .keys = {16}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Grafiki_Slownik, .keys = {"S"}, .allow = Op::Refresh | Op::Choice)
+GALLERY_FORM(TfStomatologia_Elementy_aux, .keys = {101}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_Symbole_aux, .keys = {201}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
+GALLERY_FORM(TfStomatologia_DiagramZ, .keys = {1, 1, "1", 40, Variant(), Variant(), Variant(), false},
+             .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_FORM(TfStomatologia_AddZab_aux, .start = Op::New, .allow = Op::New, .result = Variant::List{QString(), 0})
+GALLERY_FORM(TfStomatologia_AddUsluga_aux, .start = Op::New, .allow = Op::New | Op::Edit)
+GALLERY_FORM(TfStomatologia_Powierzchnie_aux, .keys = {"M"}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit)
 
 namespace {
 
@@ -47,4 +68,18 @@ TEST_F(Gallery, TDiagramZebowy3)
     Exhibit(chart, "form-TDiagramZebowy3");
     if (const QString file = GalleryFile("form-TDiagramZebowy3-export.png"); !file.isEmpty())
         chart.PaintToBitmap("Jan Kowalski, 12.03.2026, wersja 2").save(file);
+}
+
+/// The chart of the first example on paper, with a patient's surname and PESEL.
+TEST_F(Gallery, TDiagramZebRep)
+{
+    TStom_FunDod::InvalidateConfiguration();
+    TStom_FunDod::LoadConfiguration(TStom_FunDod::Progress::Silent);
+    TDiagramZebowy3 chart;
+    chart.FDiagPokazWiadomoscHnd = [](int kind, const QString&, int) { return kind == 3 ? 6 : 0; };
+    chart.FillTeeth(false);
+    chart.FindElement("36", "36", false, TKontenerType::Tooth)->AddSymbol(Attribute("WYP", "KOM"), {.surfaces = {"O"}});
+    chart.FindElement("46", "46", false, TKontenerType::Tooth)->AddSymbol(Attribute("KOR", "CER"), {});
+    ExhibitPrintout(TDiagramZebRep("Kowalski", "80010112345", "Wersja 2", chart.PaintToBitmap()).Prepare(),
+                    "TDiagramZebRep");
 }

@@ -95,18 +95,6 @@ const std::map<int, const char*> kStartedInCode = {
     {1527, R"(SELECT id_opi AS "OPIEKA/ID_OPI" FROM skierowanie WHERE id_opi IS NOT NULL ORDER BY id_opi LIMIT 1)"},
     {1528, R"(SELECT id_opi AS "OPIEKA/ID_OPI" FROM recepta WHERE id_opi IS NOT NULL ORDER BY id_opi LIMIT 1)"},
     {1532, R"(SELECT 12 AS "pacjent/id_pac")"},
-    {1536, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
-                     o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
-                     o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
-                FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
-    {1537, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
-                     o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
-                     o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
-                FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
-    {1538, R"(SELECT r.id_rozliczenia AS "PS_ROZLICZENIA/ID_ROZLICZENIA", r.umowa_rok AS "PS_ROZLICZENIA/ROK",
-                     o.id_pac AS "PS_ROZLICZENIA/ID_PAC", o.dt_od AS "PS_ROZLICZENIA/DT_OD",
-                     o.id_opi AS "PS_ROZLICZENIA/ID_OPI", r.idk_jos AS "PS_ROZLICZENIA/IDK_JOS"
-                FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi ORDER BY r.id_rozliczenia LIMIT 1)"},
     {1541, nullptr},
     {1586, nullptr},
     {1595, nullptr},

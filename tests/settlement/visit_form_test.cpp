@@ -1,75 +1,10 @@
-#include "positions_fixture.h"
+#include "visit_form_fixture.h"
 
 #include "settlement/forms/visit/visit_form.h"
 #include "core/activities/callable.h"
 #include "core/app_context.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "support/screens/form_driver.h"
-
-class VisitForm : public PositionsTest {
-protected:
-    static constexpr const char* kCoupon = "07000000000000001234";
-
-    VisitForm()
-    {
-        db::Execute(R"(
-            INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
-            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
-            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie, nr_prawa_zawodu) VALUES (get_dbap_user(), 'Lis', 'Jan', '1234567'))");
-        db::Execute("DELETE FROM opieka");
-        Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
-                       {Right::ViewVisits, {"Wizyty", true}},
-                       {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
-    }
-
-    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
-    {
-        return OpenForm<TfRozlUzupelnianieSwiadczen>(
-            {.start = Op::New,
-             .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
-             .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
-    }
-
-    /// What the position dialog leaves in the form.
-    static void AddPosition(TfRozlUzupelnianieSwiadczen& form)
-    {
-        Dataset& positions = form.PositionsDataset();
-        positions.Insert();
-        positions.Set({{"idk_jos", "POR1"},
-                       {"umowa_nr", "U-NEW"},
-                       {"kod_prod", "P1"},
-                       {"wyroznik", 1},
-                       {"kod_jedn", "J1"},
-                       {"czy_eksport", "1"},
-                       {"krotnosc", 1},
-                       {"krotn_fakt", 1},
-                       {"waga_efekt", 2},
-                       {"data_od", QDate(2012, 3, 5)},
-                       {"data_do", QDate(2012, 3, 5)},
-                       {"podst_ubezp", "U"},
-                       {"kod_kasa_ch", "07"}});
-        positions.Post();
-    }
-
-    /// What the check of a visit needs beyond the coupon, the doctor, the cell and the days.
-    static void CompletePanel(TfRozlUzupelnianieSwiadczen& form)
-    {
-        form.Field("kod_swiadcz") = "1234";
-        form.Field("r_wizyty") = "A";
-    }
-
-    static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
-    {
-        form.Fill("Nr kuponu:", kCoupon).Press("Enter");
-        Settle();
-        form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
-        form.Fill("Data wizyty:", "2012-03-05")
-            .Fill("Komórka:", "POR1")
-            .Fill("Data realizacji:", "2012-03-05 08:00")
-            .Fill("Główne:", "J06.9");
-        CompletePanel(*form);
-    }
-};
 
 TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
 {
@@ -127,7 +62,6 @@ TEST_F(VisitForm, AVisitFromABookingIsNumberedByTheFormAndRealisesTheBooking)
     EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 3, 5}, {10, 0}));
     EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
     EXPECT_EQ(form->Field("id_lek_prow").AsInt(), db::Scalar<int>("SELECT get_dbap_user()"));
-    CompletePanel(*form);
     form.Fill("Główne:", "J06.9").Press("F9");
     EXPECT_EQ(RowsText("SELECT length(kupon_rum_nr), kupon_rum_nr ~ '^[0-9]+$', dt_od, dt_do FROM opieka"),
               "20|1|2012-03-05 10:00:00|2012-03-05 10:15:00");
@@ -174,9 +108,6 @@ TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositi
     form->ActionOfCall(call::Tagged(3))->Execute();
     EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (2 pozycji)");
     AddPosition(*form);
-    // Within the days of the visits.
-    form->PositionsDataset().Set({{"data_od", QDate(2012, 3, 30)}, {"data_do", QDate(2012, 3, 30)}});
-    form->PositionsDataset().Post();
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT dt_od::date, kupon_rum_nr IS NOT NULL FROM opieka ORDER BY dt_od"),
               "2012-03-30|1; 2012-04-02|1");
@@ -190,9 +121,8 @@ TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositi
 
 TEST_F(VisitForm, AVisitIsDeletedWithTheRightAndWithdrawnWhenThePayerKnowsIt)
 {
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow, kod_swiadcz,"
-                " tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', :0, get_dbap_user(), '1234', 'B', '5', '2')",
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
                 kCoupon);
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     const auto open = [] {
@@ -282,9 +212,7 @@ TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasType
 
 TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
 {
-    Rights().Load({{Right::ViewVisits, {"Wizyty", true}},
-                   {Right::ViewPrescriptionCoupons, {"Kupony recept", true}},
-                   {Right::SavePrescriptionCoupons, {"Zapis kuponów recept", true}}});
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
     auto form = OpenCouponCompletion();
     const int user = db::Scalar<int>("SELECT get_dbap_user()");
     form.Fill("Nr kuponu:", kCoupon).Press("Enter");
@@ -309,9 +237,7 @@ TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
     EXPECT_FALSE(form->IsCouponAccepted());
     EXPECT_EQ(form.Read("Nr kuponu:"), "");
 
-    Rights().Load({{Right::ViewVisits, {"Wizyty", true}},
-                   {Right::ViewPrescriptionCoupons, {"Kupony recept", true}},
-                   {Right::SavePrescriptionCoupons, {"Zapis kuponów recept", true}}});
+    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
     form.Fill("Nr kuponu:", kCoupon).Press("Enter");
     Settle();
     ASSERT_TRUE(form->IsCouponAccepted());
@@ -337,9 +263,8 @@ TEST_F(VisitForm, ACancelledCouponMakesRoomForTheNextOne)
 
 TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
 {
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow, kod_swiadcz,"
-                " tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', :0, get_dbap_user(), '1234', 'B', '5', '2')",
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
                 kCoupon);
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     InsertPosition("U-NEW");
@@ -348,8 +273,8 @@ TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
-    form.Tick("Ratujące życie");
-    form.Fill("Główne:", "J06.9").Press("F9");
+    form.Tick("Czy ratujące życie");
+    form.Press("F9");
     EXPECT_EQ(RowsText("SELECT o.czy_rat_zycie, p.czy_rat_zycie FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"),
               "1|T");
 }
@@ -358,9 +283,8 @@ TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
 {
     db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (2, 'Kowal', 'Jan')");
     db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000009999', 2, 'P')");
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow, kod_swiadcz,"
-                " tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz_wersja)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', get_dbap_user(), '1234', 'B', '5', '2')");
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow)"
+                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', get_dbap_user())");
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
                                                       .start = Op::Refresh,
                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
@@ -405,7 +329,7 @@ TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
     EXPECT_EQ(form->PositionsDataset()["miesiac"].AsInt(), 4);
     EXPECT_EQ(form->PositionsDataset()["data_do"].AsDate(), QDate(2012, 4, 2));
 
-    form.Fill("Data realizacji:", "2012-04-03 09:00");
+    form.Fill("Data realizacji od:", "2012-04-03 09:00");
     EXPECT_EQ(form->Field("dt_opi_do").AsDateTime(), QDateTime({2012, 4, 3}, {9, 0}));
     form->Field("tryb_przyj_skier") = "S";
     EXPECT_EQ(form->Field("tryb_przyj_amb").AsString(), "4");

@@ -1,10 +1,11 @@
-#include "positions_fixture.h"
+#include "visit_form_fixture.h"
 
 #include "core/app_context.h"
 #include "forms/validation/validation_rules.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/values/clock.h"
 #include "settlement/forms/visit/pages/poz_tests_choice.h"
+#include "settlement/forms/visit/pages/visit_pages.h"
 #include "settlement/forms/visit/visit_form.h"
 #include "settlement/logic/visits/visit_copy.h"
 #include "settlement/logic/visits/visit_pages_writes.h"
@@ -12,44 +13,13 @@
 
 #include <QApplication>
 
-class VisitPagesTest : public PositionsTest {
+class VisitPagesTest : public VisitForm {
 protected:
-    static constexpr const char* kCoupon = "07000000000000001234";
-
     VisitPagesTest()
     {
         db::Execute(R"(
-            INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
-            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
             INSERT INTO kod_procmed (klasyf_proc, kod_proc, nazwa) VALUES ('ICD9', '89.00', 'Porada lekarska');
-            INSERT INTO lekarz (id_lekarza, kod_uz_dbap, nazwisko, imie, nr_prawa_zawodu)
-            VALUES (501, get_dbap_user(), 'Lis', 'Jan', '1234567'), (502, NULL, 'Sowa', 'Ewa', NULL),
-                   (503, NULL, 'Kruk', 'Adam', NULL))");
-        db::Execute("DELETE FROM opieka");
-        Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
-                       {Right::ViewVisits, {"Wizyty", true}},
-                       {Right::ChangeSettledVisits, {"Zapis wizyt", true}}});
-    }
-
-    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
-    {
-        return OpenForm<TfRozlUzupelnianieSwiadczen>({.start = Op::New,
-                                                      .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
-                                                      .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
-    }
-
-    /// A visit of 5 March 2012 that passes the check.
-    static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
-    {
-        form.Fill("Nr kuponu:", kCoupon).Press("Enter");
-        Settle();
-        form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
-        form.Fill("Data wizyty:", "2012-03-05")
-            .Fill("Komórka:", "POR1")
-            .Fill("Data realizacji:", "2012-03-05 08:00")
-            .Fill("Główne:", "J06.9");
-        form->Field("kod_swiadcz") = "1234";
-        form->Field("r_wizyty") = "A";
+            INSERT INTO lekarz (id_lekarza, nazwisko, imie) VALUES (502, 'Sowa', 'Ewa'), (503, 'Kruk', 'Adam'))");
     }
 
     static void AddProcedure(TfRozlUzupelnianieSwiadczen& form, QDate done)
@@ -165,7 +135,7 @@ TEST_F(VisitPagesTest, AnAmbulanceEntryWithAUsedNumberTakesTheNextFreeOne)
         INSERT INTO ksiega_w_jos (idk_jos, idk_ksiegi) VALUES ('POR1', 'KR1');
         INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (90, 1, '2012-02-01');
         INSERT INTO ksiega_rat_med (id_opi, idk_ks_rat, ks_rat_rok, ks_rat_nr) VALUES (90, 'KR1', 2012, 1), (90, 'KR1', 2012, 2))");
-    db::Execute("UPDATE lekarz SET kod_uz_dbap = NULL WHERE id_lekarza = 501");
+    db::Execute("UPDATE lekarz SET kod_uz_dbap = NULL WHERE kod_uz_dbap = get_dbap_user()");
     auto form = OpenCouponCompletion();
     FillVisit(form);
     form->Field("r_wizyty") = "R";

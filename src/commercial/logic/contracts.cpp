@@ -229,3 +229,14 @@ void TUmowa::DeleteUnusedPackages(int baseId)
            AND NOT EXISTS (SELECT 1 FROM kom_pakiet_umowy_dane WHERE id_pakietu = p.id_pakietu))sql",
                 baseId);
 }
+
+int TUmowa::PackageIdentity(int baseId, const QString& name)
+{
+    if (const int found = db::Scalar<int>(R"sql(
+            SELECT min(id_pakietu) FROM kom_umowa_pakiety WHERE id_umowy_podst = :0 AND lower(nazwa) = lower(:1))sql",
+                                          baseId, name))
+        return found;
+    return db::Scalar<int>(R"sql(
+        INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) VALUES (:0, :1) RETURNING id_pakietu)sql",
+                           baseId, name);
+}

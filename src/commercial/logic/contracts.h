@@ -60,6 +60,8 @@ struct TUmowa {
     /// Only an offer is deleted.
     static void Delete(int id);
     static void DeleteUnusedPackages(int baseId);
+    /// The family's package of that name, whatever its letters' case; made when there is none.
+    static int PackageIdentity(int baseId, const QString& name);
 
     int id_umowy = 0;
     int id_umowy_podst = 0;

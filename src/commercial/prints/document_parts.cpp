@@ -28,11 +28,11 @@ std::vector<Column> SalesColumns(SettledBy kind, bool vat)
         Column("Lp.", 8).Right(),
         Column("Nr płatności", 26).When(kind == SettledBy::Refund),
         Column("Nazwa usługi"),
-        Column("J.m.", 9).When(kind == SettledBy::Bill),
+        Column("J.m.", 9).When(kind == SettledBy::Bill || kind == SettledBy::Contractor),
         Column("Ilość", 10).Number(),
         Column(vat ? "Cena\nnetto" : "Cena", 17).Money(),
-        Column("Rabat", 15).Right(),
-        Column("Cena z rabatem", 18).Money().When(!vat),
+        Column("Rabat", 15).Right().When(kind != SettledBy::Contractor),
+        Column("Cena z rabatem", 18).Money().When(!vat && kind != SettledBy::Contractor),
         Column(vat ? "Wartość\nnetto" : "Wartość", 20).Money(),
         Column("Stawka\nVAT", 14).Centre().When(vat),
         Column("Kwota\nVAT", 14).Money().When(vat),
@@ -97,6 +97,18 @@ Decimal SalesTable::Services(const db::Result& services)
              "zw.",
              0,
              value});
+        total += value;
+    }
+    return total;
+}
+
+Decimal SalesTable::Positions(const db::Result& positions)
+{
+    Decimal total;
+    for (const db::Row& row : positions) {
+        const Decimal value = row["wartosc"].AsDecimal();
+        Row({QString::number(row.Index() + 1) + ".", {}, row["nazwa"], {}, row["ilosc"], row["cena"], {}, {}, value,
+             "zw.", 0, value});
         total += value;
     }
     return total;

@@ -14,7 +14,8 @@ struct PartyBlock {
 void PrintParties(report::Document& page, const std::vector<PartyBlock>& left, const std::vector<PartyBlock>& right);
 void PrintSignatures(report::Document& page, const QString& left, const QString& right);
 
-enum class SettledBy { Payment, Bill, Refund };
+/// Contractor: the positions of a contractor's bill, which are no services of one visit.
+enum class SettledBy { Payment, Bill, Refund, Contractor };
 
 /// By code: nazwa, krotnosc, cena_jedn_pac, rabat_pac_pr, rabat_pac_zl, oplata_pac, sum_oplata_pac,
 /// status_platnosci_pac and numer_platnosci.
@@ -33,6 +34,8 @@ public:
 
     /// Returns their value.
     Decimal Services(const db::Result& services);
+    /// A contractor's bill: nazwa, ilosc, cena and wartosc. Returns their value.
+    Decimal Positions(const db::Result& positions);
     void TotalRow(const Decimal& total);
 };
 

@@ -9,6 +9,8 @@ namespace TPF_SysAdmin_FunDod {
 inline constexpr TextSetting GetDefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", "P"};
 inline constexpr TextSetting GetProcedureClassification{"SYSTEM.KLASYF_PROC_MED", "X", "ICD9"};
 inline constexpr TextSetting GetHealthFunctionVersion{"SYSTEM.FUN_OCH_ZDR_WERSJA", "X", "2"};
+/// The staff member whom the user's visits are usually of.
+inline constexpr TextSetting DefaultDoctorId{"ORGANIZACJA.DOM\\LEKARZ", "U"};
 // Drug sources
 inline constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
 inline constexpr TextSetting GetBazylFolder{"SYSTEM.BAZYL", "SX"};

@@ -2,13 +2,11 @@
 
 #include "core/app_context.h"
 #include "data/db.h"
-#include "data/settings/setting.h"
+#include "data/settings/shared_settings.h"
 
 namespace TPF_SysAdmin_FunDod {
 
 namespace {
-
-constexpr TextSetting DefaultDoctorId{"ORGANIZACJA.DOM\\LEKARZ", "U"};
 
 constexpr std::pair<const char*, QString TParDomPers::*> kKeys[] = {
     {"WIZYTA", &TParDomPers::Wizyta},

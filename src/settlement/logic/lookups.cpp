@@ -98,7 +98,8 @@ PatientBasicData GetPatientBasicData(int patient)
     const auto row = PatientRow(patient);
     if (!row)
         return {};
-    return {(*row)["nazwa"].AsString(), (*row)["data_ur"].AsDate(), (*row)["czy_archiwalny"].AsBool()};
+    return {(*row)["nazwa"].AsString(), (*row)["data_ur"].AsDate(), (*row)["czy_archiwalny"].AsBool(),
+            (*row)["uprawnienie"].AsString(), (*row)["uprawnienia_po"].AsString()};
 }
 
 QString GetPatientNameText(int patient)

@@ -35,6 +35,8 @@ struct PatientBasicData {
     QString name = {};
     QDate birthDate = {};
     bool isArchived = false;
+    QString entitlement = {};
+    QString entitlementsPo = {};
 };
 
 PatientBasicData GetPatientBasicData(int patient);

@@ -1,13 +1,19 @@
 #include "commercial/forms/bills/activities.h"
 
+#include "commercial/forms/bills/contractor_bill.h"
 #include "commercial/forms/bills/contractor_bills.h"
 #include "commercial/forms/bills/patient_bills.h"
 
 Activities BillActivities()
 {
     using namespace contractor_bills;
+    // The bill's own "Zatwierdź" approves it, so saving goes by another name.
+    const std::vector<TBryCallableActivity> billCalls{{call::kAccept, "Zapisz"},
+                                                      {call::kCancel, "Anuluj"},
+                                                      {call::kDelete, "Usuń", Place::Bar, "F8"},
+                                                      {call::Tagged(1), "Zatwierdź"},
+                                                      {call::Tagged(2), "Drukuj", Place::Bar, "Ctrl+P"}};
     return {
-        // A contractor's bill itself is kept by the activities of the contracts' settlement.
         {.id = 4210,
          .rights = {Right::KeepContractorBills},
          .start = StartEntry{Section::Commercial, "Rachunki kontrahentów", "Rachunki miesięczne według umów"},
@@ -16,6 +22,17 @@ Activities BillActivities()
                        {kBill, "Dane", Place::Bar, "F6"},
                        {call::kDelete, "Usuń", Place::Bar, "F8"}},
          .returns = {{{kNewBill, kBill}, RefreshMain("id_rachunku")}}},
+        {.id = kNewBill,
+         .rights = {Right::KeepContractorBills},
+         .opens = {Main<TfKomRachunekKontr>({Sel{}, Sel{"id_umowy_podst"}}, Op::New, Op::Refresh | Op::Edit)},
+         .gives = "id_rachunku",
+         .callables = billCalls},
+        {.id = kBill,
+         .rights = {Right::KeepContractorBills},
+         .opens = {Main<TfKomRachunekKontr>({Sel{"id_rachunku", "Brak identyfikatora rachunku."}}, Op::Refresh,
+                                            Op::Refresh | Op::Edit)},
+         .gives = "id_rachunku",
+         .callables = billCalls},
         {.id = 4220,
          .rights = {Right::KeepPatientBills},
          .start = StartEntry{Section::Commercial, "Rachunki pacjentów", "Rachunki, faktury i korekty pacjentów"},

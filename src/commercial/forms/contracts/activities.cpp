@@ -1,10 +1,34 @@
 #include "commercial/forms/contracts/activities.h"
 
 #include "commercial/forms/contracts/contract_catalogue.h"
+#include "commercial/forms/contracts/contract_window.h"
 
 Activities CommercialContractActivities()
 {
+    using namespace contract_window_tag;
+    const std::vector<TBryCallableActivity> windowCalls{{call::Tagged(kSign), "Podpisz"},
+                                                        {call::Tagged(kTerminate), "Rozwiąż"},
+                                                        {call::Tagged(kAddAnnex), "Dodaj aneks"},
+                                                        {call::Tagged(kDelete), "Usuń"}};
+    const Operations allow = Op::Refresh | Op::Edit;
     return {
+        {.id = activity::kNewContract,
+         .rights = {Right::KeepCommercialContracts},
+         .opens = {Main<TfKomUmowaZbiorcza>({}, Op::Refresh, allow)},
+         .gives = "id_umowy",
+         .callables = windowCalls},
+        {.id = activity::kContract,
+         .rights = {Right::KeepCommercialContracts},
+         .opens = {Main<TfKomUmowaZbiorcza>(
+             {Sel{"id_umowy_podst", "Brak identyfikatora umowy."}, Sel{"id_umowy"}}, Op::Refresh, allow)},
+         .gives = "id_umowy",
+         .callables = windowCalls},
+        {.id = activity::kContractCopy,
+         .rights = {Right::KeepCommercialContracts},
+         .opens = {Main<TfKomUmowaZbiorcza>({Sel{}, Sel{"id_umowy", "Brak identyfikatora umowy."}}, Op::Refresh,
+                                            allow)},
+         .gives = "id_umowy",
+         .callables = windowCalls},
         {.id = activity::kContracts,
          .rights = {Right::KeepCommercialContracts},
          .start = StartEntry{Section::CommercialCatalogues, "Katalog umów"},

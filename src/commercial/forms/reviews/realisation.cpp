@@ -5,6 +5,7 @@
 #include "core/activities/flow.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/markup.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
@@ -40,22 +41,6 @@ void TfKomPrzegladRealizacjiUmow::Build()
                 OR :od::date < u.data_pocz AND :do::date > x.data_konc)
            --WHERE_COND
          ORDER BY upper(u.nr_umowy))sql");
-    Query(services_, R"sql(
-        SELECT w.id_wyk_uslugi, left(p.nazwisko || ' ' || p.imiona, 150) AS pac_nii, p.pesel, s.kod, s.nazwa, w.cena,
-               w.krotnosc, w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
-               o.dt_od::date AS data, ch.kod_ch, ch.nazwa AS nazwa_ch
-          FROM opieka_wyk_uslugi w
-          JOIN opieka o ON o.id_opi = w.id_opi
-          JOIN pacjent p ON p.id_pac = o.id_pac
-          JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
-          LEFT JOIN LATERAL (SELECT c.kod_ch, c.nazwa FROM chor_rozp r JOIN kod_choroby c ON c.kod_ch = r.kod_ch
-                              WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
-                              ORDER BY c.kod_ch LIMIT 1) ch ON true
-         WHERE o.czy_aktualna AND w.rodzaj = 'K' AND w.id_umowy_podst = :umowa
-           AND o.dt_od >= coalesce(:od::date, DATE '0001-01-01')
-           AND o.dt_od < coalesce(:do::date, DATE '9999-12-30') + 1
-         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona), s.kod)sql")
-        .Link("umowa", "id_umowy");
     Selects({"id_umowy", "nr_umowy"});
 
     SetFilter(Fields{
@@ -80,20 +65,6 @@ void TfKomPrzegladRealizacjiUmow::Build()
                     Flow().RunCallable(kContractServices, this);
             })
             .Stretch(),
-        Fields{{"Usługi z umowy:", Grid{{"pac_nii", 26, "Pacjent"},
-                                        {"pesel", 12, "PESEL"},
-                                        {"kod", 10, "Kod usługi"},
-                                        {"nazwa", 24, "Nazwa usługi"},
-                                        Col{"cena", 10, "Cena usługi"}.Money(),
-                                        {"krotnosc", 7, "Krotność"},
-                                        Col{"oplata_pac", 10, "Opłata pac."}.Money(),
-                                        Col{"oplata_kontr", 10, "Opłata kontr."}.Money(),
-                                        {"data", 11, "Data realizacji"},
-                                        {"kod_ch", 8, "Kod rozp."},
-                                        {"nazwa_ch", 24, "Nazwa rozp."}}
-                                       .Source(services_)
-                                       .Proportional()
-                                       .WhenEmpty("Brak usług do wyświetlenia")}},
     });
     review_parts::ShowThisMonth(*year_, *month_);
     ApplyFilter();
@@ -110,8 +81,75 @@ void TfKomPrzegladRealizacjiUmow::qbldrMainApply()
         to = month > 0 ? first.addMonths(1).addDays(-1) : QDate(year, 12, 31);
     }
     dsetMain.SetParam("od", from).SetParam("do", to);
-    services_.SetParam("od", from).SetParam("do", to);
+    from_ = from;
+    to_ = to;
     TfABFDSetsBrw::qbldrMainApply();
+}
+
+TStructuredData TfKomPrzegladRealizacjiUmow::RetrieveAFData(TBryAFDataKind kind, int activityId)
+{
+    TStructuredData selection = TfABFDSetsBrw::RetrieveAFData(kind, activityId);
+    if (kind == TBryAFDataKind::LowerForms && HasRow()) {
+        selection.Put("umowa/id_umowy", Field("id_umowy"));
+        selection.Put("umowa/od", from_);
+        selection.Put("umowa/do", to_);
+        selection.Put("umowa/nr_umowy", Field("nr_umowy"));
+    }
+    return selection;
+}
+
+void TfKomPrzegladRealizacjiUmow_aux::Build()
+{
+    SetCaption("Usługi z umowy");
+    Query(R"sql(
+        SELECT w.id_wyk_uslugi, left(p.nazwisko || ' ' || p.imiona, 150) AS pac_nii, p.pesel, s.kod, s.nazwa, w.cena,
+               w.krotnosc, w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
+               o.dt_od::date AS data, ch.kod_ch, ch.nazwa AS nazwa_ch
+          FROM opieka_wyk_uslugi w
+          JOIN opieka o ON o.id_opi = w.id_opi
+          JOIN pacjent p ON p.id_pac = o.id_pac
+          JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
+          LEFT JOIN LATERAL (SELECT c.kod_ch, c.nazwa FROM chor_rozp r JOIN kod_choroby c ON c.kod_ch = r.kod_ch
+                              WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
+                              ORDER BY c.kod_ch LIMIT 1) ch ON true
+         WHERE o.czy_aktualna AND w.rodzaj = 'K' AND w.id_umowy_podst = :umowa
+           AND o.dt_od >= coalesce(:od::date, DATE '0001-01-01')
+           AND o.dt_od < coalesce(:do::date, DATE '9999-12-30') + 1
+           --WHERE_COND
+         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona), s.kod)sql")
+        .Link("umowa", Key{0})
+        .Link("od", Key{1})
+        .Link("do", Key{2});
+    FollowsSelection({"umowa/id_umowy", "umowa/od", "umowa/do", "umowa/nr_umowy"});
+    SetFilter(Fields{
+        {"Zakres usług:", Combo{"s.id_zakresu__EQ", "QOLT&KOM_ZAKRESY_USLUG"}.AllowEmpty()},
+        {"Komórka org.:", Combo{"o.idk_jos__EQ", "QOLT&JOS"}.AllowEmpty()},
+        {"Pacjent:", Lookup{"o.id_pac__EQ", "QOLT&PACJENCI"}},
+        {"Usługa:", Lookup{"w.id_uslugi__EQ", "QOLT&KOM_USLUGI"}},
+    });
+    // The main window's header names the list above; this pane names itself.
+    SetContent(Column{Label{[this] { return GetFormTitle(); }}, Grid{{"pac_nii", 26, "Pacjent"},
+                    {"pesel", 12, "PESEL"},
+                    {"kod", 10, "Kod usługi"},
+                    {"nazwa", 24, "Nazwa usługi"},
+                    Col{"cena", 10, "Cena usługi"}.Money(),
+                    {"krotnosc", 7, "Krotność"},
+                    Col{"oplata_pac", 10, "Opłata pac."}.Money(),
+                    Col{"oplata_kontr", 10, "Opłata kontr."}.Money(),
+                    {"data", 11, "Data realizacji"},
+                    {"kod_ch", 8, "Kod rozp."},
+                    {"nazwa_ch", 24, "Nazwa rozp."}}
+                   .Proportional()
+                   .WhenEmpty("Brak usług do wyświetlenia")
+                   .Stretch()});
+    ApplyFilter();
+}
+
+QString TfKomPrzegladRealizacjiUmow_aux::GetFormTitle()
+{
+    if (dsetMain.IsEmpty())
+        return "Brak usług do wyświetlenia";
+    return "Usługi z umowy nr <B>" + EscapeMarkup(GetKeyValue(3).AsString()) + "</B>";
 }
 
 bool TfKomPrzegladRealizacjiUmow::IsActivityCallEnabled(int code)
@@ -255,7 +293,7 @@ void TfKomPrzegladRealizacjiUslugPrywatnych_aux::Build()
         .Link("opi", Key{0});
     FollowsSelection({"wizyta/id_opi", "wizyta/data", "wizyta/pac_nii"});
     SetFilter(Fields{{"Usługa:", Lookup{"w.id_uslugi__EQ", "QOLT&KOM_USLUGI"}}});
-    SetContent(Grid{{"kod", 10, "Kod"},
+    SetContent(Column{Label{[this] { return GetFormTitle(); }}, Grid{{"kod", 10, "Kod"},
                     {"nazwa", 26, "Nazwa"},
                     Col{"cena_jedn_pac", 10, "Cena"}.Money(),
                     Col{"rabat", 8, "Rabat"}.Right(),
@@ -264,7 +302,7 @@ void TfKomPrzegladRealizacjiUslugPrywatnych_aux::Build()
                     {"status_platnosci_pac", 20, "Status płatności", "QOLT&ST_PLATNOSCI_PAC"}}
                    .Proportional()
                    .WhenEmpty("Brak usług do wyświetlenia")
-                   .Stretch());
+                   .Stretch()});
 }
 
 QString TfKomPrzegladRealizacjiUslugPrywatnych_aux::GetFormTitle()

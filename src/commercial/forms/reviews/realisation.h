@@ -11,15 +11,27 @@ class TfKomPrzegladRealizacjiUmow : public TfABFDSetsBrw {
 public:
     QString GetFormTitle() override { return "Przegląd realizacji umów komercyjnych"; }
     bool IsActivityCallEnabled(int code) override;
+    TStructuredData RetrieveAFData(TBryAFDataKind kind, int activityId) override;
 
 private:
     void Build() override;
     void qbldrMainApply() override;
 
-    Detail services_{"dsetUslugi"};
     DictBinding* contracts_ = nullptr;
+    /// The period of the year and month chosen, null for all time.
+    Variant from_, to_;
     TtvSluComboBox* year_ = nullptr;
     TtvSluComboBox* month_ = nullptr;
+};
+
+/// The contract services used in the period by the beneficiaries of the contract chosen above (keys: the contract,
+/// the period's start and end, the contract's number).
+class TfKomPrzegladRealizacjiUmow_aux : public TfABFDSetsBrw {
+public:
+    QString GetFormTitle() override;
+
+private:
+    void Build() override;
 };
 
 /// The services delivered under one contract (keys: the base contract, its number).

@@ -139,6 +139,10 @@ void TDiagramZebowy3::ClickElement(TDiag3BaseContainer& container, QPoint chartP
     }
     if (container.Rodzaj == TKontenerType::Tooth && attrForClick_) {
         const TSymbRodzaj kind = attrForClick_->Symbol->Rodzaj;
+        if ((kind == TSymbRodzaj::Tooth || kind == TSymbRodzaj::Surface || kind == TSymbRodzaj::Filling ||
+             kind == TSymbRodzaj::MultiTooth) &&
+            !AllowChange())
+            return;
         if (kind == TSymbRodzaj::Tooth || kind == TSymbRodzaj::Surface || kind == TSymbRodzaj::Filling)
             AddSymbolToSelection(false);
         else if (kind == TSymbRodzaj::MultiTooth)
@@ -168,6 +172,8 @@ void TDiagramZebowy3::BackgroundMouseDown(QPoint point, Qt::MouseButton button)
                 return;
             }
             if (const std::optional<PointPlacement> at = PlacementAtPoint(point, symbol.Definicja->RodzajUmsc, false)) {
+                if (!AllowChange())
+                    return;
                 if (AddElementWithSymbol(at->code, point.x(), point.y()) && !KeepAttr)
                     SetAttrForClick(nullptr);
                 return;
@@ -187,7 +193,8 @@ void TDiagramZebowy3::FinishRubberBand(QRect band)
             container->SelectInRect();
     selectingMany_ = false;
     if (attrForClick_ && CountSelected(0, TKontenerType::Tooth) > 0 &&
-        ShowMsg(3, "Czy dodać symbol \"" + attrForClick_->Symbol->Nazwa + "\" do zaznaczonych pozycji ?") == 6)
+        ShowMsg(3, "Czy dodać symbol \"" + attrForClick_->Symbol->Nazwa + "\" do zaznaczonych pozycji ?") == 6 &&
+        AllowChange())
         AddSymbolToSelection(true);
 }
 
@@ -245,6 +252,8 @@ void TDiagramZebowy3::mouseReleaseEvent(QMouseEvent* event)
             return;
         const Drag drag = *drag_;
         drag_.reset();
+        if ((drag.symbol || drag.at != drag.start) && !AllowChange())
+            return;
         TDiag3BaseContainer& container = *drag.container;
         if (drag.symbol) {
             if (editorSymbol_) {
@@ -397,7 +406,8 @@ void TDiagramZebowy3::ShowMenu(const std::vector<ChartMenuEntry>& entries, QPoin
     QMenu popup(this);
     AddMenu(popup, entries);
     if (QAction* chosen = popup.exec(mapToGlobal(chartPoint)))
-        static_cast<const ChartMenuEntry*>(chosen->data().value<const void*>())->run();
+        if (AllowChange())
+            static_cast<const ChartMenuEntry*>(chosen->data().value<const void*>())->run();
 }
 
 const TDiag3SymbZebItem* TDiagramZebowy3::SymbolForHint(QPoint point) const

@@ -211,6 +211,10 @@ public:
     std::function<std::vector<ChartMenuEntry>()> PopupMenu;
     /// Appended to every element's context menu.
     std::function<std::vector<ChartMenuEntry>()> PopupMenuZab;
+    /// Asked at the start of each change that the user makes on the chart itself (a drag, a menu entry, a click that
+    /// places a symbol); false stops it, as when the host has just put a new version of the chart in its place.
+    std::function<bool()> BeforeChange;
+    bool AllowChange() const { return !BeforeChange || BeforeChange(); }
 
     bool KeepAttr = false;
     /// Move mode: teeth and multi-tooth elements can be dragged.

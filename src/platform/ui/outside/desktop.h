@@ -3,6 +3,7 @@
 
 #include "platform/ui/outside/outside.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QUrl>
 
@@ -36,6 +37,12 @@ public:
     /// A name typed without an extension gets that of the chosen filter.
     virtual std::optional<QString> ChooseFileToSave(const FileRequest& request) = 0;
     virtual std::optional<QString> ChooseFolder(const FileRequest& request) = 0;
+    /// The full choice of colours, starting at `initial`; none when the user cancels.
+    virtual std::optional<QColor> ChooseColour(const QColor& initial)
+    {
+        (void)initial;
+        return std::nullopt;
+    }
     /// Hands a file or a web address to its program; false when there is none.
     virtual bool Open(const QUrl& url) = 0;
 };

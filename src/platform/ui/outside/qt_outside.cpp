@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -112,6 +113,12 @@ std::optional<QString> QtDesktop::ChooseFileToSave(const FileRequest& request)
     if (request.chosenFilter)
         *request.chosenFilter = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return Chosen(dialog.selectedFiles().value(0));
+}
+
+std::optional<QColor> QtDesktop::ChooseColour(const QColor& initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, DialogParent());
+    return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
 }
 
 std::optional<QString> QtDesktop::ChooseFolder(const FileRequest& request)

@@ -12,6 +12,7 @@ public:
 class QtDesktop : public Desktop {
 public:
     std::optional<QString> ChooseFileToOpen(const FileRequest& request) override;
+    std::optional<QColor> ChooseColour(const QColor& initial) override;
     QStringList ChooseFilesToOpen(const FileRequest& request) override;
     std::optional<QString> ChooseFileToSave(const FileRequest& request) override;
     std::optional<QString> ChooseFolder(const FileRequest& request) override;

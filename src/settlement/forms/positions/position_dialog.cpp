@@ -338,6 +338,7 @@ void TfROZLRozliczenie_aux::Validate()
 {
     Master()["dokumenty_dod"].SetIfChanged(JoinList(documents_, {"kod_sys", "id_dok", "wersja"}));
     Master()["sygn_pisma_zgody"].SetIfChanged(JoinList(signatures_, {"typ", "sygn_pisma"}));
+    Master()["fakt_zak"].SetIfChanged(JoinList(invoices_, {"nip", "nr_fakt", "nr_poz"}));
     const QString objections = SharedRow().Validate();
     Refuse(!objections.isEmpty(), objections.trimmed());
 }

@@ -90,6 +90,13 @@ private:
     ui::Element DocumentsPage();
     ui::Element SignaturesPage();
     ui::Element ListPage(Dataset& list, const QString& add, const QString& remove, ui::Element grid);
+    // position_dialog_pages.cpp
+    ui::Element DialysisPage();
+    ui::Element CarePage();
+    ui::Element DrugProgrammePage();
+    ui::Element InvoicesPage();
+    /// Adds the drug purchase-invoice position that the user picks.
+    void AddInvoicePosition();
     ui::Element TechnicalPanel();
 
     Detail documents_{"dsetDokDod"};

@@ -45,9 +45,13 @@ Element TfROZLRozliczenie_aux::Layout()
     });
     return Column{
         MainPanel(),
-        Tabs{Page{"&1. Stomatologia", DentalPage(clearSurfaces)}, Page{"&4. Dane AOS", AosPage()},
+        Tabs{Page{"&1. Stomatologia", DentalPage(clearSurfaces)}, Page{"&2. Hemodializa", DialysisPage()},
+             Page{"&3. Dane POZ/SPO", CarePage()}, Page{"&4. Dane AOS", AosPage()},
              Page{"&5. Wartość JGP", JgpPage(tariff)}.VisibleWhen([] { return Rights().HasRight(Right::ViewJgpData); }),
-             Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()}},
+             Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()},
+             // A unit of a drug programme has its treatment and the invoices of the drugs given.
+             Page{"&8. PL/PT/CHEM ", DrugProgrammePage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; }),
+             Page{"&9. Faktury zakupowe", InvoicesPage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; })},
         TechnicalPanel(),
     };
 }

@@ -2,10 +2,19 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "settlement/activities.h"
+#include "core/activities/activity_data.h"
+#include "settlement/forms/reports/bulk_correction.h"
 #include "settlement/forms/reports/bulk_marking.h"
+#include "settlement/forms/reports/financial_report_form.h"
+#include "settlement/forms/reports/performed_services.h"
+#include "settlement/forms/reports/plan_realisation.h"
+#include "settlement/forms/reports/report_parameters.h"
 #include "settlement/forms/reports/report_closing.h"
 #include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
+#include "settlement/prints/financial_printouts.h"
+#include "settlement/prints/performed_services_print.h"
+#include "settlement/prints/statements_print.h"
 
 namespace {
 
@@ -16,6 +25,15 @@ constexpr int kHeaders = 1562;
 constexpr int kDeleteReport = 1565;
 constexpr int kMarkInBulk = 1566;
 constexpr int kClose = 1564;
+constexpr int kFinancialReport = 1556;
+constexpr int kBulkCorrection = 1558;
+constexpr int kPerformedServices = 1554;
+constexpr int kPrintStatement = 1547;
+constexpr int kPlanRealisation = 1552;
+constexpr int kPlanServices = 1553;
+constexpr int kPrintPerformedServices = 1555;
+constexpr int kPrintPerformedServicesSummary = 1571;
+constexpr int kPrintFinancialReport = 1557;
 
 /// Without the filters of the reports list the activity ends at once.
 int FilterMonth(const TBryRunningActivity& activity)
@@ -83,6 +101,82 @@ void CloseReport(TBryRunningActivity& activity)
     dialog.ShowModal();
 }
 
+/// Without a report chosen in the list the activity ends at once.
+void RequireReport(TBryRunningActivity& activity)
+{
+    if (activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_rok").IsUnassigned())
+        throw Abort();
+}
+
+/// The report chosen in the list, as the key of a form: contract, year, month, correction.
+std::vector<Sel> ChosenReport()
+{
+    return {Sel{"DANE_PS_SPRAWOZDANIA/umowa_nr"}, Sel{"DANE_PS_SPRAWOZDANIA/umowa_rok"},
+            Sel{"DANE_PS_SPRAWOZDANIA/miesiac"}, Sel{"DANE_PS_SPRAWOZDANIA/nr_korekty"}};
+}
+
+/// The record that the printout's screen gives, from the form that started it or from the screen of the caller.
+const TStructuredData* PrintoutRecord(const TBryRunningActivity& activity, const QString& name)
+{
+    const TStructuredData* selection = FindSelectionNode(activity.input, name);
+    return selection ? selection->FindField(name) : nullptr;
+}
+
+void PrintFinancialReport(TBryRunningActivity& activity)
+{
+    const TStructuredData* record = PrintoutRecord(activity, "PS_ROZL_RAP_FINAN_PARAM");
+    if (!record)
+        throw Abort();
+    const auto [choice, statements] = financial_report::ReadParams(*record);
+    TRozlRapMain::PrintFinancialReport(TRozlRapFun::GetParamStr(*record, "ReportCode"), choice, statements);
+}
+
+/// The statement of a chosen report, in the parameter window.
+Step StatementWindow(const char* code)
+{
+    return [code](TBryRunningActivity& activity) {
+        RequireReport(activity);
+        Main<TfRozlRapParamWnd>()
+            .With({.keys = {code, activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_nr"),
+                            activity.Selected("DANE_PS_SPRAWOZDANIA/umowa_rok"),
+                            activity.Selected("DANE_PS_SPRAWOZDANIA/miesiac"),
+                            activity.Selected("DANE_PS_SPRAWOZDANIA/nr_korekty")},
+                   .start = Op::Refresh,
+                   .allow = Op::Refresh})(activity);
+    };
+}
+
+void PrintStatement(TBryRunningActivity& activity)
+{
+    const TStructuredData* record = PrintoutRecord(activity, "PS_ROZL_RAP_PARAM");
+    if (!record)
+        throw Abort();
+    TRozlRapMain::PrintStatement(report_statements::ReadParams(*record));
+}
+
+/// The plan with the filters of the list that started it, or of the settlement year alone.
+void PlanWithCallersFilters(TBryRunningActivity& activity)
+{
+    const auto filter = [&](const char* name) {
+        return activity.Selected(QString("FILTRY_REAL_PLANU_UMOWY/") + name).AsString();
+    };
+    const Variant year = activity.Selected("FILTRY_REAL_PLANU_UMOWY/UMOWA_ROK");
+    Main<TfROZLRealizacjaPlanuUmowy>()
+        .With({.keys = {year.HasValue() ? year : Variant(AppCtxGeneral().GetWorkYear()), filter("UMOWA_NR"),
+                        filter("MIESIAC"), filter("KOD_PROD"), filter("IDK_JOS"), filter("STATUS_POTW")}})(activity);
+}
+
+/// The printout 741 of the list's positions, in detail or as totals alone.
+Step PrintPerformedServices(bool summaryOnly)
+{
+    return [summaryOnly](TBryRunningActivity& activity) {
+        const TStructuredData* record = activity.input.FindPath(QString(kSourceSelection) + "/RAP_WYK_SWIADCZ_PARAM");
+        if (!record)
+            throw Abort();
+        TRozlRapMain::Print741(*record, summaryOnly);
+    };
+}
+
 /// The positions of the chosen report, for those who may see positions.
 void PositionsBelow(TBryRunningActivity& activity)
 {
@@ -132,6 +226,57 @@ Activities ReportActivities()
         {.id = kHeaders, .rights = {Right::CreateReports}, .opens = {GenerateHeaders}},
         {.id = kDeleteReport, .rights = {Right::CreateReports}, .opens = {DeleteReport}},
         {.id = kClose, .rights = {Right::CloseReports}, .opens = {CloseReport}},
+
+        {.id = kFinancialReport,
+         .opens = {RequireReport, Main<TfROZLSprawozdanieFinansowe>(ChosenReport(), Op::Refresh, Op::Refresh),
+                   Lower<TfROZLSprawozdanieFinansowe_aux>()},
+         .callables = {{kPrintFinancialReport, "Podgląd wydruku"}}},
+        {.id = kPrintFinancialReport, .opens = {PrintFinancialReport}},
+
+        {.id = 1542, .opens = {StatementWindow("p710a")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1543, .opens = {StatementWindow("p710b")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1544, .opens = {StatementWindow("p710c")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1545, .opens = {StatementWindow("p720")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = 1546, .opens = {StatementWindow("p740")}, .callables = {{kPrintStatement, "Podgląd wydruku"}}},
+        {.id = kPrintStatement, .rights = {Right::ViewPositions}, .opens = {PrintStatement}},
+
+        {.id = kPerformedServices,
+         .rights = {Right::ReportPerformedServices},
+         .start = StartEntry{Section::Settlement, "Raport wykonanych świadczeń",
+                             "Świadczenia wykonane w ramach umów, z pacjentami, cenami i statusem rozliczenia"},
+         .opens = {WithWorkYear<Main<TfROZLRapWykSwiadcz>>(), WithWorkYear<Lower<TfROZLRapWykSwiadcz_aux>>()},
+         .callables = {{.code = call::Tagged(1), .caption = "Pokaż", .place = Place::Bottom, .shortcut = "F5"}},
+         .lowerCallables = {{kPrintPerformedServices, "Podgląd wydruku"},
+                            {kPrintPerformedServicesSummary, "Podgląd zestawienia"},
+                            {1538, "Dane rozliczenia"}}},
+        {.id = kPrintPerformedServices, .opens = {PrintPerformedServices(false)}},
+        {.id = kPrintPerformedServicesSummary, .opens = {PrintPerformedServices(true)}},
+
+        {.id = kPlanRealisation,
+         .rights = {Right::ViewPlanRealisation},
+         .start = StartEntry{Section::Settlement, "Realizacja planu umowy",
+                             "Plan umowy z tym, co rozliczono w każdym miejscu realizacji"},
+         .opens = {[](TBryRunningActivity& activity) {
+                       Main<TfROZLRealizacjaPlanuUmowy>().With(
+                           {.keys = {AppCtxGeneral().GetWorkYear(), "", "", "", "", ""}})(activity);
+                   },
+                   WithWorkYear<Lower<TfROZLRealizacjaPlanuUmowyRozliczenia_aux>>()},
+         .callables = {{kPlanServices, "Przegląd świadczeń"}},
+         .lowerCallables = {{1538, "Dane rozliczenia"}},
+         .returns = {{{1538}, RefreshLower()}}},
+        {.id = kPlanServices,
+         .opens = {PlanWithCallersFilters, WithWorkYear<Lower<TfROZLRealizacjaPlanuUmowySwiadczenie_aux>>()}},
+
+        // The positions whose parameters differ from their contract's, and their correction.
+        {.id = kBulkCorrection,
+         .rights = {Right::CorrectPositionsInBulk},
+         .start = StartEntry{Section::Settlement, "Korekta pozycji zbiorczo",
+                             "Pozycje rozliczeniowe różniące się parametrami od aktualnej umowy"},
+         .opens = {WithWorkYear<Main<TfROZLKorygujPozycjeZbiorczo>>(),
+                   WithWorkYear<Lower<TfROZLKorygujPozycjeZbiorczo_aux>>()},
+         .callables = {{.code = call::Tagged(1), .caption = "Pokaż", .shortcut = "F5"}},
+         .lowerCallables = {{1598, "Skoryguj pozycje rozliczeniowe"}, {1538, "Dane rozliczenia"}},
+         .returns = {{{1598, 1599}, RefreshLower()}}},
 
         // Marking the whole month of the chosen report, below the reports.
         {.id = kMarkInBulk,

@@ -71,6 +71,25 @@ void OpenVisitOfPatient(TBryRunningActivity& activity)
                        .param = Form::kFromPatientVisit})(activity);
 }
 
+/// New visits of the patients selected in the calling list, one for each, saved at once; with one patient selected a
+/// new visit of that patient.
+void OpenVisitsOfSelection(TBryRunningActivity& activity)
+{
+    Variant::List patients;
+    if (const TStructuredData* records = activity.input.FindPath(QString(kSourceSelection) + "/records"))
+        for (const TStructuredData& record : records->Items())
+            patients.push_back(record.ValueAt("id_pac"));
+    Variant patient = activity.Selected("pacjent/id_pac");
+    if (patient.IsBlank() && !patients.empty())
+        patient = patients.front();
+    Main<Form>().With({.keys = {Variant::Null(), Variant::Null(), patient, true,
+                                activity.Selected("ter_wydarzenie/id_wydarzenia")},
+                       .start = Op::New,
+                       .allow = kVisitOperations,
+                       .param = Form::kNewVisitForPatient,
+                       .extras = {Variant(patients)}})(activity);
+}
+
 } // namespace
 
 Activities VisitFormActivities()
@@ -86,6 +105,10 @@ Activities VisitFormActivities()
          .rights = {Right::ChangeSettledVisits},
          .opens = {Main<Form>({Sel{}, Sel{}, Sel{"pacjent/id_pac"}, Sel{}, Sel{"ter_wydarzenie/id_wydarzenia"}},
                               Op::New, kVisitOperations, Form::kNewVisitForPatient)},
+         .callables = Callables(true)},
+        {.id = 1531,
+         .rights = {Right::ChangeSettledVisits},
+         .opens = {OpenVisitsOfSelection},
          .callables = Callables(true)},
         {.id = 1523, .opens = {OpenCouponOfCaller}, .callables = Callables(true)},
         {.id = 1559, .opens = {OpenVisitOfPatient}, .callables = Callables(true)},

@@ -1,7 +1,12 @@
 #include "settlement/forms/visit/visit_form.h"
 
+#include "core/activities/flow.h"
+#include "core/app_context.h"
 #include "core/structured_data.h"
 #include "data/db.h"
+#include "data/settings/shared_settings.h"
+#include "dictionaries/controls/dict_edit.h"
+#include "office/logic/visit_checks.h"
 #include "data/settings/installation.h"
 #include "data/settings/shared_settings.h"
 #include "platform/values/clock.h"
@@ -12,10 +17,16 @@
 #include <QScopedValueRollback>
 
 using namespace VisitCompletion;
+using namespace TPF_RozlNfz_FunDod;
 
 namespace {
 
 constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
+
+/// New visits for a patient are printed on coupons, which give them their numbers.
+constexpr Switch kPrintOnCoupon{"SYSTEM.DRUK_NA_KUPONIE", "SX"};
+/// Visits of this installation end on the day they start.
+constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
 
 } // namespace
 
@@ -30,7 +41,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
                o.uprawnienia_po, o.uprawnienie_po, o.id_dok_inne, o.id_opi_skier, o.id_sesja, o.data_wprow,
                o.uzy_wprow, o.data_mod, o.uzy_mod, o.akt_nr_wersji, NULLIF(o.eksp_nr_wersji, 0) AS eksp_nr_wersji,
                o.dt_skier, o.typ_zlec, o.id_inst_kier, o.id_lekarza_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8,
-               0 AS flaga
+               o.czy_skierowanie, 0 AS flaga
           FROM opieka o WHERE o.id_opi = :id_opi)sql")
         .Link("id_opi", Key{1});
     // The visit is written by the save itself, statement by statement.
@@ -42,9 +53,10 @@ void TfRozlUzupelnianieSwiadczen::Build()
          ORDER BY data_do, COALESCE(id_rozl_kor, id_rozliczenia) DESC)sql")
         .Link("id_opi", Key{1});
     positions_.provider.beforeUpdateRecord = [this](RowUpdate& change) {
-        SavePosition(change, visitsToSave_, bulkByDates_, bulkByDates_, patient_.AsInt());
+        SavePosition(change, visitsToSave_, IsBulk(), bulkByDates_, patient_.AsInt());
     };
-    pages_.Build();
+    parts_ = VisitFormParts(*this);
+    ForEachPart([](VisitFormPart& part) { part.Build(); });
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
     // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
     datamgrMain.refreshAfterAccept = false;
@@ -55,22 +67,37 @@ void TfRozlUzupelnianieSwiadczen::Build()
     };
     SetContent(Layout());
     Field("dt_od").onChange = [this] { StartChanged(); };
+    Field("dt_opi_do").onChange = [this] { EndChanged(); };
+    Field("r_wizyty").onChange = [this] { VisitKindChanged(); };
     Field("czy_rat_zycie").onChange = [this] { LifeSavingChanged(); };
     Field("id_lek_prow").onChange = [this] { DoctorChanged(); };
     Field("tryb_przyj_skier").onChange = [this] { AdmissionChanged(); };
     WatchInputs();
-    pages_.Attach();
 }
 
 void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
 {
     ActAccept.caption = Param() == kCouponCompletion ? "Zatwierdź i czyść" : "Zatwierdź i wyjdź";
+    oneDayVisitsOnly_ = kOneDayVisitsOnly();
+    foundVisitStart_ = Now();
     Input("data_wizyty") = Today();
     Input("rodzaj_danych") = "-";
+    Input("dl_wizyty") = 5;
+    Input("typ_real") = kDoctorKind();
+    Input("typ_inst") = kInstitutionKind();
+    Input("typ_zlecajacy") = kOrderingKind();
+    Input("typ_pac") = "QOLT&PACJENCI_PESEL";
+    DoctorKindChosen();
+    InstitutionKindChosen();
+    OrderingKindChosen();
+    PatientKindChosen();
+    if (cell_)
+        cell_->SetParams({QString::number(AppCtxGeneral().GetWorkYear())});
     const QString coupon = GetKeyValue(0).AsString();
     couponKnown_ =
         !coupon.isEmpty() && TPF_RozlNfz_FunDod::GetCouponState(coupon) == TPF_RozlNfz_FunDod::CouponState::Valid;
     newVisitForPatient_ = Param() == kNewVisitForPatient && !GetKeyValue(2).IsBlank();
+    printOnCoupon_ = serviceAuthMode_ == 1 && Param() == kNewVisitForPatient && kPrintOnCoupon();
     if (!couponKnown_ && GetKeyValue(1).IsBlank() && !GetKeyValue(2).IsBlank())
         LoadPatient(GetKeyValue(2));
     else if (!couponKnown_ && !GetKeyValue(1).IsBlank()) {
@@ -86,11 +113,16 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     }
     if (couponKnown_)
         Input("nr_kuponu") = GetKeyValue(0);
+    if (const int staff = TPF_SysAdmin_FunDod::DefaultDoctorId().toInt(); staff > 0 && GetBookingId() == 0)
+        if (const std::optional<int> user = GetUserOfDoctor(staff))
+            Input("dom_lekarz") = *user;
+    bulkForSelection_ = HasBulkSelection();
 }
 
 bool TfRozlUzupelnianieSwiadczen::NumbersItself() const
 {
-    return (serviceAuthMode_ == 3 && !couponKnown_) || (serviceAuthMode_ == 2 && newVisitForPatient_);
+    return (serviceAuthMode_ == 3 && !couponKnown_) || (serviceAuthMode_ == 2 && newVisitForPatient_) ||
+           (printOnCoupon_ && !couponKnown_);
 }
 
 void TfRozlUzupelnianieSwiadczen::AfterStart()
@@ -99,15 +131,17 @@ void TfRozlUzupelnianieSwiadczen::AfterStart()
     if (couponKnown_)
         CheckCouponNumber();
     else
-        SetCouponEntry(!(NumbersItself() && patient_.HasValue()));
+        SetCouponEntry(!(NumbersItself() && patient_.HasValue()) && !printOnCoupon_);
     if (GetBookingId() != 0 && IsInserting())
         LoadOrderFromEvent();
 }
 
 QString TfRozlUzupelnianieSwiadczen::GetFormCaption()
 {
-    if (bulkByDates_)
+    if (IsBulk())
         return Format("Wizyty zbiorczo (%d pozycji)", int(visitsToSave_.size()));
+    if (!printCaption_.isEmpty())
+        return printCaption_;
     return GetAuthorizationKind() == u"3" ? "Uzupełnianie świadczeń" : "Uzupełnianie kuponów";
 }
 
@@ -131,6 +165,10 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
         {"DOM_PROD_JEDN", staffDefaults_.ProdJedn},
         {"DOM_JOS", staffDefaults_.Jos},
         {"dom_spec_rozl", staffDefaults_.SposobRozl},
+        {"JGP_ProdJedn", jgpAnswer_.value(1)},
+        {"JGP_WerGrupera", jgpAnswer_.value(2)},
+        {"JGP_Taryfa", jgpAnswer_.value(3)},
+        {"JGP_TaryfaDod", jgpAnswer_.value(4)},
         {"WIZ_ZB_WG_DAT", bulkByDates_},
         {"ENABLE_ACCEPT_COPY", true},
         {"CZY_RAT_ZYCIE", Field("czy_rat_zycie").AsBool() ? "T" : "N"},
@@ -142,7 +180,15 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
     selection.Put("OPIEKA/NR_KUPONU", GetKeyValue(0).AsString());
     selection.Put("OPIEKA/R_WIZYTY", Field("r_wizyty").Value());
     selection.Put("OPIEKA/WALIDACJA", "Ukryj dane wizyty");
-    pages_.AddSelection(selection);
+    const std::vector<std::pair<const char*, Variant>> dental = {
+        {"ID_PAC", patient_.AsString()},           {"ID_OPI", Field("id_opi").Value()},
+        {"IDK_JOS", Field("idk_jos").Value()},     {"DT_OD", Field("dt_od").Value()},
+        {"DT_DO", Field("dt_opi_do").Value()},     {"PERS_REAL", Field("id_lek_prow").Value()},
+        {"CZY_KOMERCYJNA", false},                 {"DS_ROZL", Variant::Handle(static_cast<Dataset*>(&positions_))},
+    };
+    for (const auto& [name, value] : dental)
+        selection.Put(QString("STOMATOLOGIA/") + name, value);
+    ForEachPart([&](VisitFormPart& part) { part.AddSelection(selection); });
     return selection;
 }
 
@@ -160,13 +206,23 @@ void TfRozlUzupelnianieSwiadczen::WatchInputs()
 {
     for (const char* input : {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3", "data_zlec", "inst_zlec", "typ_zlec",
                               "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7", "kodres8"})
-        Input(input).onChange = [this] {
-            if (loadingInputs_ || !HasRow() || !Allows(Op::Edit))
+        Input(input).onChange = [this, input = QString(input)] {
+            if (loadingInputs_)
                 return;
-            if (!dsetMain.Editing())
-                datamgrMain.EditData();
-            Field("flaga") = Field("flaga").AsInt() + 1;
+            // The visit that the choice offers is one of the order's days, for a prescription or a referral.
+            if (input == u"data_zlec" || input == u"zlecajacy_uzy" || input == u"jos_zlec")
+                UpdateVisitChoice();
+            MarkChanged();
         };
+}
+
+void TfRozlUzupelnianieSwiadczen::MarkChanged()
+{
+    if (!HasRow() || !Allows(Op::Edit))
+        return;
+    if (!dsetMain.Editing())
+        datamgrMain.EditData();
+    Field("flaga") = Field("flaga").AsInt() + 1;
 }
 
 /// The state and the diagnoses of a stored visit.
@@ -177,17 +233,29 @@ void TfRozlUzupelnianieSwiadczen::OpenVisit()
     visitWithdrawn_ = HasRow() && !Field("czy_aktualna").IsNull() && !Field("czy_aktualna").AsBool();
     LoadDiagnoses();
     LoadVisitOrder();
+    LoadContinuedReferral();
+    const int visit = Field("id_opi").AsInt();
+    visitHasAppointment_ = visit > 0 && TPF_Gabinet_FunDod::VisitHasActiveAppointment(visit);
+    if (visit > 0 && !Field("id_lek_prow").IsBlank())
+        if (const std::optional<int> staff = GetDoctorOfUser(Field("id_lek_prow").AsInt()))
+            staffDefaults_ = TPF_SysAdmin_FunDod::LoadStaffDefaults(*staff);
+    ChooseIdentifierKinds();
+    RefreshDateDependentLookups();
+    UpdateVisitChoice();
+    ForEachPart([](VisitFormPart& part) { part.Opened(); });
     infoCardOffered_ =
-        Field("id_opi").AsInt() != 0 && Field("id_pac").AsInt() != 0 &&
+        visit != 0 && Field("id_pac").AsInt() != 0 &&
         db::Scalar<QString>(R"sql(SELECT status_nr_pesel FROM pacjent WHERE id_pac = :0)sql", Field("id_pac")) == u"U";
 }
 
 /// A new visit starts from the defaults of the desk.
 void TfRozlUzupelnianieSwiadczen::InitNewRecord()
 {
-    const QDate day = Input("data_wizyty").IsBlank() ? Today() : Input("data_wizyty").AsDate();
-    dsetMain.Set({{"dt_od", day.startOfDay()},
-                  {"dt_opi_do", day.startOfDay()},
+    // The day of the start found, at the present time.
+    const QDateTime found = foundVisitStart_.isValid() ? foundVisitStart_ : Now();
+    orderVisitFound_ = false;
+    dsetMain.Set({{"dt_od", QDateTime(found.date(), Now().time())},
+                  {"dt_opi_do", found},
                   {"r_wizyty", "P"},
                   {"tryb_przyj_skier", "B"},
                   {"czy_eksport", true},
@@ -201,28 +269,28 @@ void TfRozlUzupelnianieSwiadczen::InitNewRecord()
         Field("idk_jos") = Input("dom_jos");
     if (patient_.HasValue())
         Field("id_pac") = patient_;
-    pages_.NewVisit();
 }
 
 void TfRozlUzupelnianieSwiadczen::Validate()
 {
-    pages_.Validate();
     if (!IsRealisation()) {
         Refuse(!couponAccepted_, "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
         Require(Input("data_zlec"), "Brak daty wystawienia.");
         Require(Input("zlecajacy_uzy"), "Brak wystawiającego.");
+        ForEachPart([](VisitFormPart& part) { part.Validate(); });
         return;
     }
-    Refuse(!couponAccepted_ && !visitWithoutCoupon_ && !NumbersItself(), "nr_kuponu",
+    Refuse(!IsBulk() && !couponAccepted_ && !visitWithoutCoupon_ && !NumbersItself(), "nr_kuponu",
            "Numer kuponu nie został zaakceptowany.");
     Refuse(visitWithoutCoupon_ && !couponAccepted_ && !GetCouponNumber().isEmpty(), "nr_kuponu",
            "Numer kuponu nie został zaakceptowany.");
-    Refuse(patient_.IsBlank(), "nr_kuponu", "Aby zapisać wizytę należy wskazać kupon pacjenta.");
+    Refuse(!bulkForSelection_ && patient_.IsBlank(), "nr_kuponu", "Aby zapisać wizytę należy wskazać kupon pacjenta.");
     Require("id_lek_prow", "Brak lekarza realizującego.");
     Require("idk_jos", "Brak komórki realizującej.");
     Require("dt_od", "Brak daty początku realizacji.");
     Refuse(!Field("dt_opi_do").IsBlank() && Field("dt_opi_do").AsDateTime() < Field("dt_od").AsDateTime(), "dt_opi_do",
            "Data końca realizacji jest wcześniejsza niż data początku.");
+    ForEachPart([](VisitFormPart& part) { part.Validate(); });
 }
 
 /// A new visit of a doctor who already has the patient's visit that day completes that visit.
@@ -231,7 +299,7 @@ void TfRozlUzupelnianieSwiadczen::Correct()
     if (!IsRealisation())
         return;
     // A bulk save creates its own visits: none of them is an existing one.
-    if (Field("id_opi").IsBlank() && !bulkByDates_) {
+    if (Field("id_opi").IsBlank() && !IsBulk()) {
         const DoctorVisit found = FindDoctorVisitOnDays(
             patient_.AsInt(), Field("id_lek_prow").AsInt(),
             {.from = Field("dt_od").AsDateTime(), .to = Field("dt_opi_do").AsDateTime(), .realisation = true});
@@ -252,6 +320,7 @@ void TfRozlUzupelnianieSwiadczen::Cancelled()
 {
     const QScopedValueRollback quiet(loadingInputs_, true);
     EndBulkMode();
+    ForEachPart([](VisitFormPart& part) { part.Cleared(); });
     if (Param() == kCouponCompletion && GetKeyValue(1).IsBlank())
         ResetForNextCoupon();
     else
@@ -261,6 +330,7 @@ void TfRozlUzupelnianieSwiadczen::Cancelled()
 void TfRozlUzupelnianieSwiadczen::EndBulkMode()
 {
     bulkByDates_ = false;
+    bulkForSelection_ = false;
     visitsToSave_.clear();
 }
 
@@ -282,6 +352,7 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
         Input(input).Clear();
     Input("nr_kuponu").Clear();
     storedDiagnoses_ = {};
+    ForEachPart([](VisitFormPart& part) { part.Cleared(); });
     SetCouponEntry(true);
     StartOperation(Op::New);
     Post([this] { Focus("nr_kuponu"); });

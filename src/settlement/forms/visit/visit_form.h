@@ -3,10 +3,27 @@
 // booking; the parameter is the way the form was opened (OpeningMode).
 #pragma once
 
+#include "data/settings/setting.h"
 #include "data/settings/staff_defaults.h"
+#include "platform/values/variant.h"
 #include "forms/base/dialog_form.h"
-#include "settlement/forms/visit/pages/visit_pages.h"
+#include "settlement/forms/visit/visit_form_part.h"
 #include "settlement/logic/visits/visit_writes.h"
+
+namespace db {
+class Row;
+}
+class TtvSluEdit;
+class TtvSluComboBox;
+class VisitPages;
+namespace ui {
+struct Page;
+}
+
+/// The identifiers by which the user types the doctor, the institution and the ordering person: a dictionary each.
+inline constexpr TextSetting kDoctorKind{"ORGANIZACJA.DOM\\REAL_DANE_TYP", "U", "QOLT&UZYTK^PERS"};
+inline constexpr TextSetting kInstitutionKind{"ORGANIZACJA.WYBOR_INSTYTUCJA", "X", "QOLT&INST_KOD_SWIADCZ"};
+inline constexpr TextSetting kOrderingKind{"ORGANIZACJA.WYBOR_ZLECAJACY", "X", "QOLT&PERSONEL_NRP"};
 
 class TfRozlUzupelnianieSwiadczen : public TfABFDSetsDlg {
 public:
@@ -14,6 +31,8 @@ public:
 
     /// The main window's header: the number of visits of a bulk save, or the caption.
     QString GetFormTitle() override { return GetFormCaption(); }
+    /// A bulk save warns that it writes many visits.
+    HeaderScheme GetHeaderScheme() const override { return IsBulk() ? HeaderScheme::Bulk : HeaderScheme::Normal; }
     /// For the position dialog ("PS_ROZLICZENIA", with the positions themselves) and the visit's other screens
     /// ("OPIEKA").
     TStructuredData GetSelectionData() override;
@@ -22,7 +41,8 @@ public:
     bool IsCouponAccepted() const { return couponAccepted_; }
     /// The positions of the visit, on which the position dialog works; they are written when the visit is saved.
     Dataset& PositionsDataset() { return positions_; }
-    VisitPages& Pages() { return pages_; }
+    /// The procedures, POZ and ambulance pages and the templates.
+    VisitPages& Pages();
 
 protected:
     void Build() override;
@@ -35,16 +55,22 @@ protected:
     void AfterAccept() override { AfterSave(); }
     /// A visit is deleted only with the right to delete visits, asked before anything else.
     void ActDeleteExecute() override;
+    /// F7 adds a row of the page in front: a procedure of the realisation, a position.
+    void ActNewExecute() override;
     /// A visit with positions is asked about by name of them.
     void ConfirmDelete() override;
+    /// The identifiers last chosen are the installation's next time, and the doctor's the user's.
+    bool FormCloseQuery(ModalResult result) override;
 
 private:
+    friend class VisitFormPart;
     friend class VisitPages;
 
     // visit_form.cpp: the data, the opening and the state
     void OpenVisit();
     /// What is typed outside the visit's row still makes the form changed, so that accepting saves it.
     void WatchInputs();
+    void MarkChanged();
     bool IsRealisation() const { return dataKind_ != u"R" && dataKind_ != u"Z"; }
     /// The form gives the number itself at the save.
     bool NumbersItself() const;
@@ -57,24 +83,44 @@ private:
     /// The prescription or the referral of the coupon, with the visit that issues it.
     void SaveCouponDocument();
     void AfterSave();
+    /// What the user chose stays, where it differs from what is stored.
+    static void Remember(const char* key, QChar scope, const QString& value);
     /// Not when the form is shown by itself.
     bool InActivity();
     void DeleteData();
     /// A free number registered to the patient for the visit's cell.
-    QString GenerateCouponNumber();
+    QString GenerateCouponNumber(int patient);
+    // visit_form_printing.cpp
+    QString PrintCoupons();
+    QStringList PrintedLines();
     VisitCompletion::VisitPanel Panel() const;
     VisitCompletion::OrderData Order() const;
     VisitCompletion::Diagnoses PresentDiagnoses() const;
 
     // visit_form_layout.cpp
     ui::Element Layout();
+    /// The pages or panels of the parts at that place.
+    std::vector<ui::Page> PartPages(VisitFormPart::Place place);
+    ui::Element PartPanels(VisitFormPart::Place place);
+    /// The part's own files add to the form: visit_form_parts.cpp lists them.
+    template <class Hook>
+    void ForEachPart(Hook hook)
+    {
+        for (const std::unique_ptr<VisitFormPart>& part : parts_)
+            hook(*part);
+    }
     ui::Element CouponPanel();
     ui::Element DefaultsPanel();
+    ui::Element ServicePanel();
+    QString PatientLine() const;
     ui::Element RealisationPage();
+    ui::Element RealisationData();
+    ui::Element DiagnosesPage();
     ui::Element PositionsPage();
     ui::Element PositionsGrid();
     ui::Element OrderPage();
     ui::Element TechnicalPage();
+    ui::Element PrintTextPage();
 
     // visit_form_rules.cpp: the coupon check and what typing one value does to the others
     void CheckCouponNumber();
@@ -96,26 +142,111 @@ private:
     void DefaultDoctorChanged();
     /// A new visit of a realisation takes what the doctor usually settles.
     void DoctorChanged();
+    void ApplyStaffDefaults();
     void DefaultCellChanged();
     void NewPosition();
     /// One visit for each chosen day, all saved at once.
     void AddVisitsByDates();
     void EndBulkMode();
     void DeletePosition();
+    /// Shift+F8: the row of the page in front.
+    void DeleteRowOfPage();
     void LifeSavingChanged();
     Decimal UnitsTotal();
+    void EndChanged();
+    /// The day count of the visit's dates, both counted; not while visits are added by dates.
+    void CountDays();
+    void CellChanged();
+    void VisitKindChanged();
+    void EntitlementChanged();
+    void OrderingPersonChanged();
+    void InstitutionChanged();
+    void OrderingCellChanged();
+    void OrderDateChanged();
+    void PatientChosen();
+    /// The identifier by which a picker is typed: its dictionary changes, its item stays.
+    void DoctorKindChosen();
+    void OrderingKindChosen();
+    void InstitutionKindChosen();
+    void PatientKindChosen();
+    void ServiceVersionChanged();
+    /// The kinds of identifier that the pickers of an opened coupon start with.
+    void ChooseIdentifierKinds();
+    /// The pickers' parameters that follow the visit's dates: the cells and doctors of the year, the sessions.
+    void RefreshDateDependentLookups();
+    /// The referral of an earlier visit, continued by this one.
+    void LoadOrderFromVisit(int visit);
+    void LoadContinuedReferral();
+    void ShowReferral(const db::Row& visit);
+    /// The form's patients of a bulk save: those selected in the calling list, when at least two.
+    bool HasBulkSelection();
+    QString DefaultDoctorKind() const;
+
+    // visit_form_modes.cpp: when the controls and actions are open
+    bool PagesOpen() const;
+    bool QMode() const;
+    bool CellLocked() const;
+    bool DefaultCellLocked();
+    bool StartLocked() const;
+    bool EndLocked() const;
+    bool OrderingLocked() const;
+    bool InstitutionLocked() const;
+    bool OrderPageOpen() const;
+    bool PozVisit() const;
+    bool RescueVisit() const;
+    bool DiagnosisMarked() const;
+    bool PatientPickerShown() const;
+    bool IsBulk() const { return bulkByDates_ || bulkForSelection_; }
+    bool VisitChoiceOffered() const;
+    /// The overlapping visit that the choice offers, read when the visit's patient or days change.
+    void UpdateVisitChoice();
+
+    // visit_form_actions.cpp: the actions that open other screens
+    void ChooseVisit();
+    void DetachVisit();
+    void ChooseReferral();
+    void OpenDentalChart();
+    void VerifyVisit();
+    void GroupVisit();
+    /// What the dental chart and a new position need before they start, each with its own messages.
+    struct VisitDataNeeded {
+        const char* cell;
+        const char* patient;
+        const char* start;
+        const char* end;
+    };
+    void RequireVisitData(const VisitDataNeeded& messages);
 
     static constexpr int kPositionDialog = 1536;
     static constexpr int kPositionData = 1538;
     static constexpr int kInformationCard = 1509;
+    static constexpr int kVisitChoice = 1514;
+    static constexpr int kReferralChoice = 1515;
+    static constexpr int kVisitVerification = 2808;
+    static constexpr int kDentalChart = 4018;
 
     Detail positions_{"dsetDaneRozl"};
-    /// The procedures, POZ and ambulance pages, the templates and the check of F9.
-    VisitPages pages_{*this};
+    std::vector<std::unique_ptr<VisitFormPart>> parts_;
+    enum PageIndex { kRealisationPage, kOrderPage, kPositionsPage, kTechnicalPage };
+    int currentPage_ = kRealisationPage;
     Action* newPosition_ = nullptr;
     Action* positionData_ = nullptr;
     Action* deletePosition_ = nullptr;
     Action* infoCard_ = nullptr;
+    Action* dentalChart_ = nullptr;
+    Action* verification_ = nullptr;
+    Action* grouper_ = nullptr;
+    Action* visitChoice_ = nullptr;
+    Action* detachVisit_ = nullptr;
+    Action* referralChoice_ = nullptr;
+    TtvSluEdit* doctor_ = nullptr;
+    TtvSluEdit* cell_ = nullptr;
+    TtvSluEdit* orderingPerson_ = nullptr;
+    TtvSluEdit* institution_ = nullptr;
+    TtvSluEdit* patientPicker_ = nullptr;
+    TtvSluEdit* session_ = nullptr;
+    TtvSluEdit* serviceCode_ = nullptr;
+    TtvSluComboBox* pozContract_ = nullptr;
     /// A stored visit of a patient whose PESEL is that of a foreigner from the union.
     bool infoCardOffered_ = false;
     std::vector<VisitCompletion::TWizyta> visitsToSave_;
@@ -128,6 +259,10 @@ private:
     Variant orderDocument_;
     int orderVisit_ = 0;
     QString patientText_;
+    QDate birthDate_;
+    bool patientArchived_ = false;
+    /// On the visit's day.
+    QString ageText_;
     QString dataKind_;
     bool couponKnown_ = false;
     /// The visit of key 1 has no coupon yet: its pages are open while the coupon is typed, or numbered at the save.
@@ -136,6 +271,20 @@ private:
     bool orderVisitFound_ = false;
     bool visitWithdrawn_ = false;
     bool bulkByDates_ = false;
+    bool bulkForSelection_ = false;
+    /// A new visit for a patient takes the number of the coupon printed with its data.
+    bool printOnCoupon_ = false;
+    /// The kind of coupon being printed, shown as the caption meanwhile.
+    QString printCaption_;
+    bool oneDayVisitsOnly_ = false;
+    /// The visit has a booking that is not cancelled: its dates, doctor and cell stay as booked.
+    bool visitHasAppointment_ = false;
+    /// A current visit of the patient over the visit's days, which the user may attach the data to.
+    bool overlappingVisit_ = false;
+    /// The start that a new visit is offered.
+    QDateTime foundVisitStart_;
+    /// The grouper's product, handed to the position dialog.
+    QStringList jgpAnswer_;
     TParDomPers staffDefaults_;
     /// While the form itself fills the inputs.
     bool loadingInputs_ = false;

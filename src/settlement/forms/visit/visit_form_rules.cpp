@@ -1,7 +1,11 @@
+#include "core/activities/activity_data.h"
+#include "core/app_context.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "dictionaries/controls/dict_edit.h"
+#include "patients/logic/age.h"
+#include "settlement/logic/payer_codes.h"
 #include "data/settings/setting.h"
-#include "data/settings/shared_settings.h"
 #include "core/message_box.h"
 #include "core/activities/flow.h"
 #include "platform/values/format.h"
@@ -10,10 +14,13 @@
 #include "patients/logic/identity.h"
 #include "patients/logic/patient_records.h"
 #include "platform/values/clock.h"
+#include "settlement/logic/visits/bulk_visits.h"
 #include "settlement/logic/visits/visit_search.h"
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/positions/grid_writes.h"
+
+#include <QScopedValueRollback>
 
 using namespace TPF_RozlNfz_FunDod;
 
@@ -167,22 +174,40 @@ void TfRozlUzupelnianieSwiadczen::SetCouponEntry(bool entry)
 {
     couponAccepted_ = !entry;
     Focus(entry ? "nr_kuponu" : "rozp");
+    // The accepted coupon starts its visit.
     if (!entry)
-        pages_.ShowVisitTemplates();
+        ForEachPart([](VisitFormPart& part) { part.Opened(); });
 }
 
 void TfRozlUzupelnianieSwiadczen::LoadPatient(const Variant& patient)
 {
     patient_ = patient.IsBlank() ? Variant::Null() : patient;
-    for (VisitCompletion::TWizyta& visit : visitsToSave_)
-        visit = VisitCompletion::VisitForPatient(patient_.AsInt(), visit.coupon, visit.visit, visit.date);
+    // Visits by dates are the patient's; those of the patients selected keep their own.
+    if (!bulkForSelection_)
+        for (VisitCompletion::TWizyta& visit : visitsToSave_)
+            visit = VisitCompletion::VisitForPatient(patient_.AsInt(), visit.coupon, visit.visit, visit.date);
     patientText_.clear();
+    birthDate_ = {};
+    patientArchived_ = false;
+    ageText_.clear();
     if (patient_.IsNull())
         return;
     const PatientBasicData data = GetPatientBasicData(patient_.AsInt());
-    patientText_ = Format("%s, wiek: %d", data.name, GetPatientAge(patient_.AsInt()));
-    if (dsetMain.Editing() && Field("id_pac").AsInt() != patient_.AsInt())
+    birthDate_ = data.birthDate;
+    patientArchived_ = data.isArchived;
+    patientText_ = data.name;
+    RefreshDateDependentLookups();
+    if (!dsetMain.Editing())
+        return;
+    if (Field("id_pac").AsInt() != patient_.AsInt())
         Field("id_pac") = patient_;
+    // The visits of a bulk save take each its own patient's.
+    const auto entitle = [this](const char* field, const QString& value) {
+        if (Field(field).AsString() != value)
+            Field(field) = value.isEmpty() ? Variant::Null() : Variant(value);
+    };
+    entitle("uprawnienia_po", IsBulk() ? QString() : data.entitlementsPo);
+    entitle("uprawnienie_po", IsBulk() ? QString() : data.entitlement);
 }
 
 /// The visit's own final diagnoses.
@@ -282,19 +307,30 @@ void TfRozlUzupelnianieSwiadczen::DataKindChosen()
         return;
     const QString chosen = Input("rodzaj_danych").AsString();
     dataKind_ = chosen == u"R" || chosen == u"Z" ? chosen : QString();
-    // A prescription or a referral carries no positions, so the page of positions is closed to it.
-    if (!IsRealisation())
+    if (IsRealisation()) {
+        LoadVisitOrder();
+    } else {
+        // A prescription or a referral carries no positions.
+        positions_.DeleteAll();
         LoadDocumentOrder();
+    }
+    UpdateVisitChoice();
 }
 
 /// The day of the visit moves the visit and its new positions with it.
 void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
 {
     const QDate date = Input("data_wizyty").AsDate();
-    if (!date.isValid() || !dsetMain.Editing())
+    if (!date.isValid())
         return;
-    Field("dt_od") = date.startOfDay();
-    Field("dt_opi_do") = date.startOfDay();
+    foundVisitStart_ = date.startOfDay();
+    ForEachPart([](VisitFormPart& part) { part.FieldChanged("data_wizyty"); });
+    if (!dsetMain.Editing())
+        return;
+    if (Field("dt_od").AsDateTime() != date.startOfDay()) {
+        Field("dt_od") = date.startOfDay();
+        Field("dt_opi_do") = date.startOfDay();
+    }
     const Bookmark current = positions_.GetBookmark();
     for (int index = 0; index < positions_.RowCount(); ++index) {
         positions_.MoveTo(index);
@@ -312,69 +348,136 @@ void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
 /// The end follows the start where visits last one day, and never stays before it.
 void TfRozlUzupelnianieSwiadczen::StartChanged()
 {
-    if (Field("dt_od").IsBlank() || !dsetMain.Editing())
-        return;
-    if (TPF_SysAdmin_FunDod::IsOneDayVisitsOnly() || Field("dt_opi_do").IsBlank() ||
-        Field("dt_od").AsDateTime() > Field("dt_opi_do").AsDateTime())
+    if (!Field("dt_od").IsBlank())
+        foundVisitStart_ = Field("dt_od").AsDateTime();
+    if (!Field("dt_od").IsBlank() && dsetMain.Editing() &&
+        (oneDayVisitsOnly_ || Field("dt_opi_do").IsBlank() ||
+         Field("dt_od").AsDateTime() > Field("dt_opi_do").AsDateTime()))
         Field("dt_opi_do") = Field("dt_od");
+    RefreshDateDependentLookups();
+    UpdateVisitChoice();
+    CountDays();
+    ForEachPart([](VisitFormPart& part) { part.FieldChanged("dt_od"); });
 }
 
-/// A referral's admission is of mode 4, one without a referral of mode 5.
+/// A change of the time alone leaves the visit's days, and so the visit that the choice offers, as they were.
+void TfRozlUzupelnianieSwiadczen::EndChanged()
+{
+    RefreshDateDependentLookups();
+    if (Field("dt_od").AsDate() != Field("dt_opi_do").AsDate())
+        UpdateVisitChoice();
+    CountDays();
+    ForEachPart([](VisitFormPart& part) { part.FieldChanged("dt_opi_do"); });
+}
+
+void TfRozlUzupelnianieSwiadczen::CountDays()
+{
+    if (bulkByDates_ || !dsetMain.Editing() || Field("dt_od").IsBlank() || Field("dt_opi_do").IsBlank())
+        return;
+    const qint64 days = Field("dt_od").AsDate().daysTo(Field("dt_opi_do").AsDate()) + 1;
+    if (days > 0 && Field("liczba_dni").AsInt() != days)
+        Field("liczba_dni") = int(days);
+}
+
+/// A referral's admission is of mode 4, one without a referral of mode 5. Only a continued referral ("Q") names the
+/// visit that it continues: the last earlier referral of the patient in the cell, unless one is named already.
 void TfRozlUzupelnianieSwiadczen::AdmissionChanged()
 {
+    if (!dsetMain.Editing())
+        return;
     const QString mode = Field("tryb_przyj_skier").AsString();
+    if (mode == u"B" || mode == u"K")
+        Field("czy_skierowanie") = false;
+    if (mode != u"Q" && !Field("id_opi_skier").IsNull())
+        Field("id_opi_skier") = Variant::Null();
+    if (mode == u"Q" && !Field("idk_jos").IsBlank() && !Field("dt_od").IsBlank() && patient_.HasValue() &&
+        Field("id_opi_skier").AsInt() == 0) {
+        const auto referral = db::Scalar<std::optional<int>>(R"sql(
+            SELECT id_opi FROM opieka
+             WHERE tryb_przyj_skier = 'S' AND czy_aktualna AND id_pac = :0 AND dt_skier < CAST(:1 AS date)
+               AND idk_jos = :2
+             ORDER BY dt_skier DESC LIMIT 1)sql",
+                                                             patient_, Field("dt_od"), Field("idk_jos"));
+        if (referral)
+            LoadOrderFromVisit(*referral);
+    }
     if (mode == u"Q" || mode == u"S")
         Field("tryb_przyj_amb") = "4";
     else if (mode == u"B" || mode == u"K")
         Field("tryb_przyj_amb") = "5";
+    ForEachPart([](VisitFormPart& part) { part.FieldChanged("tryb_przyj_skier"); });
 }
 
 void TfRozlUzupelnianieSwiadczen::DoctorChanged()
 {
-    if (!IsInserting() || !IsRealisation() || Field("id_lek_prow").IsBlank())
+    if (Field("id_lek_prow").IsBlank())
         return;
     const std::optional<int> staff = GetDoctorOfUser(Field("id_lek_prow").AsInt());
-    if (!staff)
+    // The sessions offered are the doctor's.
+    if (session_)
+        session_->SetDictPar1(staff ? QString::number(*staff) : QString());
+    if (!staff || !GetKeyValue(1).IsBlank() || !IsRealisation())
         return;
     staffDefaults_ = TPF_SysAdmin_FunDod::LoadStaffDefaults(*staff);
+    ApplyStaffDefaults();
+}
+
+/// What the doctor usually settles; the positions were settled for the cell they name.
+void TfRozlUzupelnianieSwiadczen::ApplyStaffDefaults()
+{
+    if (!dsetMain.Editing())
+        return;
     const auto offer = [this](const char* field, const QString& value) {
-        if (!value.isEmpty())
+        if (!value.isEmpty() && Field(field).AsString() != value)
             Field(field) = value;
     };
     offer("r_wizyty", staffDefaults_.Wizyta);
-    // The positions were settled for the cell they name.
-    if (positions_.IsEmpty())
+    if (positions_.IsEmpty()) {
         offer("idk_jos", staffDefaults_.Jos);
+        if (!staffDefaults_.Jos.isEmpty() && Input("dom_jos").IsBlank())
+            Input("dom_jos") = staffDefaults_.Jos;
+    }
     offer("kod_swiadcz", staffDefaults_.KodSwiadcz);
     offer("kod_swiadcz_podtyp", staffDefaults_.PodtypSwiadcz);
-    offer("tryb_przyj_skier", staffDefaults_.RodzPrzyj);
+    if (IsRealisation())
+        offer("tryb_przyj_skier", staffDefaults_.RodzPrzyj);
     if (staffDefaults_.Wizyta == u"P")
         offer("umowa_nr_nfz", staffDefaults_.NrUmowyPoz);
     offer("tryb_przyj_amb", staffDefaults_.TrybPrzyjecia);
 }
 
+/// The desk's doctor is the visit's, and for a prescription or a referral its issuer.
 void TfRozlUzupelnianieSwiadczen::DefaultDoctorChanged()
 {
-    if (dsetMain.Editing() && !Input("dom_lekarz").IsBlank())
+    if (Input("dom_lekarz").IsBlank())
+        return;
+    const std::optional<int> staff = GetDoctorOfUser(Input("dom_lekarz").AsInt());
+    if (!staff)
+        return;
+    if (!IsRealisation())
+        Input("zlecajacy_uzy") = Input("dom_lekarz");
+    if (dsetMain.Editing() && Field("id_lek_prow").AsInt() != Input("dom_lekarz").AsInt())
         Field("id_lek_prow") = Input("dom_lekarz");
+    staffDefaults_ = TPF_SysAdmin_FunDod::LoadStaffDefaults(*staff);
+    ApplyStaffDefaults();
 }
 
 /// The cell of a visit that has positions stays: they were settled for it.
 void TfRozlUzupelnianieSwiadczen::DefaultCellChanged()
 {
-    if (dsetMain.Editing() && !Input("dom_jos").IsBlank() && positions_.IsEmpty())
+    if (!IsRealisation() && !Input("dom_jos").IsBlank())
+        Input("jos_zlec") = Input("dom_jos");
+    if (dsetMain.Editing() && !Input("dom_jos").IsBlank() && positions_.IsEmpty() &&
+        Field("idk_jos").AsString() != Input("dom_jos").AsString())
         Field("idk_jos") = Input("dom_jos");
 }
 
 void TfRozlUzupelnianieSwiadczen::NewPosition()
 {
-    Refuse(Field("idk_jos").IsBlank(), "idk_jos",
-           "Aby uzupełnić dane rozliczeniowe należy wypełnić komórkę realizującą.");
-    Refuse(patient_.IsBlank(), "nr_kuponu", "Aby uzupełnić dane rozliczeniowe należy wypełnić pacjenta.");
-    Refuse(Field("dt_od").IsBlank(), "dt_od",
-           "Aby uzupełnić dane rozliczeniowe należy wypełnić datę początku realizacji.");
-    Refuse(Field("dt_opi_do").IsBlank(), "dt_opi_do",
-           "Aby uzupełnić dane rozliczeniowe należy wypełnić datę końca realizacji.");
+    RequireVisitData({.cell = "Aby uzupełnić dane rozliczeniowe należy wypełnić komórkę realizującą.",
+                      .patient = "Aby uzupełnić dane rozliczeniowe należy wypełnić pacjenta.",
+                      .start = "Aby uzupełnić dane rozliczeniowe należy wypełnić datę początku realizacji.",
+                      .end = "Aby uzupełnić dane rozliczeniowe należy wypełnić datę końca realizacji."});
     // The position dialog is an activity of its own; without it the callable is not offered.
     Flow().CallFromForm(kPositionDialog, *this);
 }
@@ -387,11 +490,23 @@ void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
         return;
     const QTime now = Now().time();
     const auto first = std::ranges::min(choice->dates), last = std::ranges::max(choice->dates);
-    if (choice->dates.size() > 1) {
-        for (const QDate day : choice->dates)
-            visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient_.AsInt(), {}, 0, QDateTime(day, now)));
+    if (choice->dates.size() == 1) {
+        // One day is no bulk of dates, but the patients selected still have a visit each.
+        bulkForSelection_ = HasBulkSelection();
+    } else {
+        std::vector<int> patients = {patient_.AsInt()};
+        if (HasBulkSelection()) {
+            patients.clear();
+            for (const VisitCompletion::TWizyta& visit : visitsToSave_)
+                patients.push_back(visit.patient);
+        }
+        bulkForSelection_ = patients.size() > 1;
+        // Patient by patient, each day of each, read in one statement.
+        visitsToSave_ = VisitCompletion::VisitsByDates(choice->dates, now, patients);
         bulkByDates_ = true;
     }
+    if (!dsetMain.Editing())
+        datamgrMain.EditData();
     dsetMain.Set({{"dt_od", QDateTime(first, now)}, {"dt_opi_do", last.startOfDay()}});
 }
 
@@ -411,6 +526,27 @@ void TfRozlUzupelnianieSwiadczen::DeletePosition()
     if (!ConfirmPositionDelete(positions_["status_potw"].AsString()))
         return;
     positions_.Delete();
+}
+
+/// Before the pages are open a new record is a new coupon.
+void TfRozlUzupelnianieSwiadczen::ActNewExecute()
+{
+    if (!HasStarted() || !PagesOpen())
+        return TfABFDSetsDlg::ActNewExecute();
+    if (currentPage_ == kRealisationPage)
+        ForEachPart([done = false](VisitFormPart& part) mutable { done = done || part.AddRow(); });
+    else if (currentPage_ == kPositionsPage)
+        newPosition_->Execute();
+}
+
+void TfRozlUzupelnianieSwiadczen::DeleteRowOfPage()
+{
+    if (!PagesOpen())
+        return;
+    if (currentPage_ == kRealisationPage)
+        ForEachPart([done = false](VisitFormPart& part) mutable { done = done || part.DeleteRow(); });
+    else if (currentPage_ == kPositionsPage)
+        deletePosition_->Execute();
 }
 
 /// The flag goes to the positions of the visit that can still change.
@@ -448,4 +584,282 @@ Decimal TfRozlUzupelnianieSwiadczen::UnitsTotal()
         return row["krotnosc"].AsDecimal() * valueOr(row["waga_efekt"], 1) *
                (valueOr(row["taryfa"], 1) + valueOr(row["taryfa_dod"], 0));
     });
+}
+
+/// The doctors offered are those of the cell in the visit's year.
+void TfRozlUzupelnianieSwiadczen::CellChanged()
+{
+    RefreshDateDependentLookups();
+    ForEachPart([](VisitFormPart& part) { part.FieldChanged("idk_jos"); });
+}
+
+/// Only a POZ visit is settled under a POZ contract.
+void TfRozlUzupelnianieSwiadczen::VisitKindChanged()
+{
+    if (!PozVisit() && dsetMain.Editing() && !Field("umowa_nr_nfz").IsBlank())
+        Field("umowa_nr_nfz") = Variant::Null();
+    ForEachPart([](VisitFormPart& part) { part.FieldChanged("r_wizyty"); });
+}
+
+/// Without an additional entitlement there is no document of it.
+void TfRozlUzupelnianieSwiadczen::EntitlementChanged()
+{
+    if (Field("uprawnienia_po").IsBlank() && dsetMain.Editing() && !Field("id_dok_inne").IsNull())
+        Field("id_dok_inne") = Variant::Null();
+}
+
+/// The ordering person's usual cell, institution and resort codes, for a new visit or a booked one. For a prescription
+/// or a referral the person is a user.
+void TfRozlUzupelnianieSwiadczen::OrderingPersonChanged()
+{
+    if (loadingInputs_ || (!GetKeyValue(1).IsBlank() && !visitHasAppointment_))
+        return;
+    const Variant person = IsRealisation() ? Input("zlecajacy").Value() : Input("zlecajacy_uzy").Value();
+    if (person.AsInt() == 0)
+        return;
+    const int staff = IsRealisation() ? person.AsInt() : GetDoctorOfUser(person.AsInt()).value_or(0);
+    if (staff == 0)
+        return;
+    const TParDomPers defaults = TPF_SysAdmin_FunDod::LoadStaffDefaults(staff);
+    const auto offer = [this](const char* input, const QString& value) {
+        if (!value.isEmpty())
+            Input(input) = value;
+    };
+    if (!dataKind_.isEmpty()) {
+        offer("jos_zlec", defaults.Jos);
+        if (dataKind_ == u"Z" && (defaults.InstZlec.isEmpty() || defaults.InstZlec == u"-1")) {
+            offer("kodres7", defaults.KodRes7);
+            offer("kodres8", defaults.KodRes8);
+        }
+        return;
+    }
+    offer("typ_zlec", defaults.TypZleceniodawcy);
+    offer("inst_zlec", defaults.InstZlec);
+    offer("kodres7", defaults.KodRes7);
+    offer("kodres8", defaults.KodRes8);
+}
+
+/// The resort codes of the ordering institution, where it has them.
+void TfRozlUzupelnianieSwiadczen::InstitutionChanged()
+{
+    if (orderingPerson_)
+        orderingPerson_->SetDictPar1(Input("inst_zlec").AsInt() > 0 ? QString("1") : QString());
+    if (loadingInputs_ || Input("inst_zlec").IsBlank())
+        return;
+    if (const std::optional<ResortCodes> codes = GetInstitutionResortCodes(Input("inst_zlec").AsInt())) {
+        if (!codes->part7.isEmpty())
+            Input("kodres7") = codes->part7;
+        if (!codes->part8.isEmpty())
+            Input("kodres8") = codes->part8;
+    }
+}
+
+/// The resort codes of the ordering cell, as they stand in the month of the order.
+void TfRozlUzupelnianieSwiadczen::OrderingCellChanged()
+{
+    if (loadingInputs_ || (Input("jos_zlec").IsBlank() && Input("inst_zlec").IsBlank()))
+        return;
+    const std::optional<ResortCodes> codes = GetCellResortCodes(Input("jos_zlec").AsString(), Input("data_zlec").AsDate());
+    Input("kodres7") = codes && !codes->part7.isEmpty() ? codes->part7 : QString("000");
+    if (codes && !codes->part8.isEmpty())
+        Input("kodres8") = codes->part8;
+}
+
+/// A prescription or a referral is dated by its order.
+void TfRozlUzupelnianieSwiadczen::OrderDateChanged()
+{
+    if (!IsRealisation() && !Input("data_zlec").IsBlank())
+        foundVisitStart_ = Input("data_zlec").AsDate().startOfDay();
+}
+
+/// A patient chosen on the form, where the number is the form's own.
+void TfRozlUzupelnianieSwiadczen::PatientChosen()
+{
+    if (!PatientPickerShown())
+        return;
+    const Variant chosen = Input("pacjent").Value();
+    if (chosen.IsBlank()) {
+        LoadPatient(Variant::Null());
+        return;
+    }
+    if (chosen.AsInt() != patient_.AsInt()) {
+        if (!dsetMain.Editing() && HasRow())
+            datamgrMain.EditData();
+        LoadPatient(chosen);
+    }
+    UpdateVisitChoice();
+    RefreshDateDependentLookups();
+    Post([this] { Focus("rozp"); });
+}
+
+/// The pickers are typed by the identifier of the kind chosen beside them; the item they hold stays.
+void TfRozlUzupelnianieSwiadczen::DoctorKindChosen()
+{
+    if (doctor_ && !Input("typ_real").IsBlank())
+        doctor_->SetDictId(Input("typ_real").AsString());
+}
+
+void TfRozlUzupelnianieSwiadczen::OrderingKindChosen()
+{
+    if (orderingPerson_ && !Input("typ_zlecajacy").IsBlank())
+        orderingPerson_->SetDictId(Input("typ_zlecajacy").AsString());
+}
+
+/// Each identifier of an institution has its own length.
+void TfRozlUzupelnianieSwiadczen::InstitutionKindChosen()
+{
+    const QString kind = Input("typ_inst").AsString();
+    if (!institution_ || kind.isEmpty())
+        return;
+    institution_->SetDictId(kind);
+    institution_->setMaxLength(kind == u"QOLT&INSTYTUCJA"   ? 9
+                               : kind == u"QOLT&INST_REGON" ? 20
+                               : kind == u"QOLT&INST_NIP"   ? 15
+                                                            : 16);
+}
+
+void TfRozlUzupelnianieSwiadczen::PatientKindChosen()
+{
+    const QString kind = Input("typ_pac").AsString();
+    if (!patientPicker_ || kind.isEmpty())
+        return;
+    patientPicker_->SetDictId(kind);
+    patientPicker_->setMaxLength(kind == u"QOLT&PACJENCI_PESEL" ? 11 : 16);
+}
+
+/// The codes of services are those of their version.
+void TfRozlUzupelnianieSwiadczen::ServiceVersionChanged()
+{
+    if (serviceCode_)
+        serviceCode_->SetDictId(GetHealthFunctionDictKey(Field("kod_swiadcz_wersja").AsString()));
+}
+
+/// A stored ordering institution or person is shown by the identifier that the user prefers, where it has one.
+void TfRozlUzupelnianieSwiadczen::ChooseIdentifierKinds()
+{
+    const QString institutionKind = ReadSetting(kInstitutionKind.key, "U", "QOLT&INSTYTUCJA");
+    QString kind = institutionKind;
+    if (!Input("inst_zlec").IsBlank() && Input("inst_zlec").AsInt() > 0) {
+        kind = "QOLT&INSTYTUCJA";
+        if (const auto row = db::FirstRow(R"sql(SELECT regon, nip, kod_inst FROM instytucja WHERE id_inst = :0)sql",
+                                          Input("inst_zlec"))) {
+            for (const auto& [column, candidate] : {std::pair{"kod_inst", "QOLT&INST_KOD_SWIADCZ"},
+                                                    std::pair{"regon", "QOLT&INST_REGON"},
+                                                    std::pair{"nip", "QOLT&INST_NIP"}})
+                if (!(*row)[column].IsBlank() && institutionKind == candidate) {
+                    kind = candidate;
+                    break;
+                }
+        }
+    }
+    Input("typ_inst") = kind;
+    InstitutionKindChosen();
+    if (!dataKind_.isEmpty())
+        return;
+    const QString orderingKind = kOrderingKind();
+    kind = orderingKind;
+    if (!Input("zlecajacy").IsBlank()) {
+        kind = "QOLT&PERSONEL";
+        if (const auto row = db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE id_lekarza = :0)sql",
+                                          Input("zlecajacy"))) {
+            if (!(*row)["nr_prawa_zawodu"].IsBlank() && orderingKind == u"QOLT&PERSONEL_NRP")
+                kind = orderingKind;
+            else if (!(*row)["pesel"].IsBlank() && orderingKind == u"QOLT&PERSONEL_PESEL")
+                kind = orderingKind;
+        }
+    }
+    Input("typ_zlecajacy") = kind;
+    OrderingKindChosen();
+}
+
+/// The cells offered are those of the visit's year and months, its doctors those of its cell and year, the sessions
+/// those around its times; the age is the patient's on the visit's day.
+void TfRozlUzupelnianieSwiadczen::RefreshDateDependentLookups()
+{
+    const QDateTime start = Field("dt_od").AsDateTime(), end = Field("dt_opi_do").AsDateTime();
+    const QDateTime reference = start.isValid() ? start : end;
+    const int year = reference.isValid() ? reference.date().year() : AppCtxGeneral().GetWorkYear();
+    const auto month = [](const QDateTime& moment) {
+        return moment.isValid() ? QString::number(moment.date().month()) : QString();
+    };
+    if (cell_)
+        cell_->SetParams({QString::number(year), month(start), month(end)});
+    if (session_) {
+        QStringList window;
+        for (const QDateTime& moment : {start, end})
+            if (moment.isValid())
+                window << moment.toString("yyyy-MM-dd HH:mm:ss");
+        session_->SetParams({session_->Params().par1, window.join('|'), patient_.AsString()});
+    }
+    if (doctor_)
+        doctor_->SetParams({Field("idk_jos").AsString(), QString::number(year)});
+    ageText_ = birthDate_.isValid() && reference.isValid()
+                   ? TPF_Pacjent_FunDod::FormatAge(birthDate_, reference.date(), {.isShort = false})
+                   : QString();
+}
+
+/// The ordering data of the referral that an earlier visit came with, and its diagnosis where none is typed.
+void TfRozlUzupelnianieSwiadczen::LoadOrderFromVisit(int visit)
+{
+    if (visit == 0)
+        return;
+    const auto row = db::FirstRow(R"sql(
+        SELECT o.id_inst_kier, o.dt_skier, o.id_lekarza_kier, o.jos_kier_kod_res8, o.jos_kier_kod_res7, o.typ_zlec,
+               c.kod_ch
+          FROM opieka o JOIN chor_rozp c ON c.id_opi = o.id_opi AND c.znacz_chor = 'ZAS' AND c.id_elecz = 'ROKON'
+         WHERE o.id_opi = :0)sql",
+                                  visit);
+    if (row) {
+        const QScopedValueRollback quiet(loadingInputs_, true);
+        ShowReferral(*row);
+        if (Input("rozp").IsBlank())
+            Input("rozp") = (*row)["kod_ch"];
+    }
+    if (!dsetMain.Editing())
+        datamgrMain.EditData();
+    Field("id_opi_skier") = visit;
+    Post([this] { Focus("data_zlec"); });
+}
+
+/// A visit that continues the referral of another shows that referral.
+void TfRozlUzupelnianieSwiadczen::LoadContinuedReferral()
+{
+    if (!QMode() || Field("id_opi_skier").AsInt() <= 0)
+        return;
+    const auto row = db::FirstRow(R"sql(
+        SELECT o.id_inst_kier, o.dt_skier, o.id_lekarza_kier, o.jos_kier_kod_res8, o.jos_kier_kod_res7, o.typ_zlec
+          FROM opieka o WHERE o.id_opi = :0)sql",
+                                  Field("id_opi_skier"));
+    if (row)
+        ShowReferral(*row);
+}
+
+/// The ordering data of a visit's referral.
+void TfRozlUzupelnianieSwiadczen::ShowReferral(const db::Row& visit)
+{
+    Input("data_zlec") = visit["dt_skier"];
+    Input("typ_zlec") = visit["typ_zlec"];
+    Input("inst_zlec") = visit["id_inst_kier"];
+    Input("zlecajacy") = visit["id_lekarza_kier"];
+    Input("kodres7") = visit["jos_kier_kod_res7"];
+    Input("kodres8") = visit["jos_kier_kod_res8"];
+}
+
+/// Started for the patients selected in a list (key 3, the patients in the first extra value): one visit for each,
+/// when there are at least two.
+bool TfRozlUzupelnianieSwiadczen::HasBulkSelection()
+{
+    visitsToSave_.clear();
+    const Variant selected = ExtraValue(0);
+    if (!GetKeyValue(3).AsBool() || selected.IsBlank())
+        return false;
+    std::vector<int> patients;
+    for (const Variant& patient : selected.AsList())
+        if (patient.AsInt() > 0 && std::ranges::find(patients, patient.AsInt()) == patients.end())
+            patients.push_back(patient.AsInt());
+    if (patients.size() < 2)
+        return false;
+    for (const int patient : patients)
+        visitsToSave_.push_back(VisitCompletion::VisitForPatient(patient, {}));
+    return true;
 }

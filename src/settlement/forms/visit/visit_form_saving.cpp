@@ -7,6 +7,7 @@
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/settings/setting.h"
 #include "office/logic/visit_checks.h"
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
@@ -56,11 +57,10 @@ OrderData TfRozlUzupelnianieSwiadczen::Order() const
             .resortCode8 = self.Input("kodres8").AsString()};
 }
 
-QString TfRozlUzupelnianieSwiadczen::GenerateCouponNumber()
+QString TfRozlUzupelnianieSwiadczen::GenerateCouponNumber(int patient)
 {
     const QString number = TKupony::GenerateFreeNumber();
-    if (number.isEmpty() ||
-        !TKupony::RegisterCouponNumber(number, patient_.AsInt(), Field("idk_jos").AsString()))
+    if (number.isEmpty() || !TKupony::RegisterCouponNumber(number, patient, Field("idk_jos").AsString()))
         throw Error("Nie można wygenerować numeru kuponu.");
     return number;
 }
@@ -120,17 +120,25 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
 {
     QString coupon = GetCouponNumber();
     const bool freshCoupon = coupon.isEmpty();
-    if (freshCoupon)
-        coupon = GenerateCouponNumber();
     const int formVisit = GetKeyValue(1).AsInt();
-    if (bulkByDates_) {
-        // The first visit takes the typed coupon, the others new numbers.
+    if (IsBulk()) {
+        // The first visit takes the typed coupon, the others new numbers of their patients.
         for (size_t i = 0; i < visitsToSave_.size(); ++i)
-            visitsToSave_[i].coupon = i == 0 ? coupon : GenerateCouponNumber();
-    } else
+            visitsToSave_[i].coupon =
+                i == 0 && !freshCoupon ? coupon : GenerateCouponNumber(visitsToSave_[i].patient);
+        coupon = visitsToSave_.front().coupon;
+    } else {
+        if (freshCoupon)
+            coupon = printOnCoupon_ ? PrintCoupons() : GenerateCouponNumber(patient_.AsInt());
+        // Nothing was printed, so there is no number for the visit: nothing is saved.
+        if (coupon.isEmpty())
+            throw Abort();
         visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
+    }
+    // The patients selected for one day are seen one after another.
+    const int minutesApart = bulkForSelection_ && !bulkByDates_ ? Input("dl_wizyty").AsInt() : 0;
     const VisitPanel panel = Panel();
-    CreateMissingVisits(visitsToSave_, panel, 0);
+    CreateMissingVisits(visitsToSave_, panel, minutesApart);
     const int visit = visitsToSave_.front().visit;
     // The queue entries that the visit realises are found while its booking still waits for it.
     std::vector<std::pair<int, std::vector<int>>> realised;
@@ -138,17 +146,19 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
         for (int i = 0; i < int(visitsToSave_.size()); ++i)
             realised.emplace_back(visitsToSave_[i].visit,
                                   TPF_RozlNfz_FunDod::OfferWaitingListRealisation(
-                                      visitsToSave_[i].patient, panel.cell, VisitTimes(visitsToSave_[i], panel, i, 0).first,
+                                      visitsToSave_[i].patient, panel.cell,
+                                      VisitTimes(visitsToSave_[i], panel, i, minutesApart).first,
                                       GetBookingId()));
     WriteRealisation(visitsToSave_, panel, Order(), orderVisitFound_ ? Diagnoses{} : storedDiagnoses_,
                      PresentDiagnoses(),
                      {.formVisit = orderVisitFound_ ? 0 : formVisit,
                       .formCoupon = freshCoupon ? QString() : coupon,
-                      .booking = GetBookingId()});
+                      .booking = GetBookingId(),
+                      .minutesApart = minutesApart});
+    ForEachPart([](VisitFormPart& part) { part.Save(); });
     for (const auto& [realising, entries] : realised)
         for (const int entry : entries)
             TPF_Kolejki_FunDod::MarkEntryRealised(entry, realising);
-    pages_.BeforeDetailsSaved();
     datamgrMain.DoApplyData();
     SetKeyValue(0, coupon);
     SetKeyValue(1, visit);
@@ -162,13 +172,37 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
 void TfRozlUzupelnianieSwiadczen::AfterSave()
 {
-    pages_.AfterSaved();
+    printCaption_.clear();
+    Remember(kInstitutionKind.key, 'U', Input("typ_inst").AsString());
+    if (Param() == kCouponCompletion && IsRealisation())
+        Remember(kOrderingKind.key, 'X', Input("typ_zlecajacy").AsString());
     EndBulkMode();
     if (Param() == kCouponCompletion)
         ResetForNextCoupon();
     else if (InActivity())
         Flow().FinishActivity(GetBookingId() != 0 ? TStructuredData("id_wyd", GetBookingId())
                                                   : TStructuredData("id_opi", GetKeyValue(1)));
+}
+
+void TfRozlUzupelnianieSwiadczen::Remember(const char* key, QChar scope, const QString& value)
+{
+    if (!value.isEmpty() && ReadSetting(key, QString(scope)) != value)
+        WriteSetting(key, scope, value);
+}
+
+bool TfRozlUzupelnianieSwiadczen::FormCloseQuery(ModalResult result)
+{
+    if (!TfABFDSetsDlg::FormCloseQuery(result))
+        return false;
+    // A preference that cannot be stored now never keeps the form open.
+    try {
+        Remember(kInstitutionKind.key, 'X', Input("typ_inst").AsString());
+        if (IsRealisation())
+            Remember(kOrderingKind.key, 'X', Input("typ_zlecajacy").AsString());
+        Remember(kDoctorKind.key, 'U', Input("typ_real").AsString());
+    } catch (const Error&) {
+    }
+    return true;
 }
 
 bool TfRozlUzupelnianieSwiadczen::InActivity()

@@ -14,15 +14,12 @@ namespace report_marking {
 
 bool Categories::Any() const
 {
-    return correcting || otherBranch || lifeSaving || emergency || eu || decision || ordinary || entitlement
+    return correcting || otherBranch || lifeSaving || emergency || eu || decision || wrong || ordinary || entitlement
         || liability;
 }
 
 namespace {
 
-struct Sum {
-    Decimal qty, value;
-};
 
 /// Month by month, per plan position: contracted and realised.
 using ByMonth = std::map<int, Sum>;
@@ -53,19 +50,6 @@ struct Plan {
     }
 };
 
-struct Candidate {
-    int id = 0;
-    int version = 0;
-    QString status;
-    bool marked = false;
-    bool wasMarked = false;
-    bool liability = false;
-    Decimal units, value;
-    QString priority;
-    int order = 0;
-    bool correcting = false, otherBranch = false, lifeSaving = false, emergency = false, eu = false,
-         decision = false, entitlement = false, ordinary = false;
-};
 
 bool IsBranch(const QString& code)
 {
@@ -128,28 +112,41 @@ std::vector<Plan> ReadPlans(int year, const QString& contract, int month)
     return plans;
 }
 
-/// The positions of a plan position that the report month may count, in the order of priority.
-std::vector<Candidate> ReadCandidates(int year, const QString& contract, int month, const QString& position,
-                                      int fromMonth, const QString& ownBranch)
+} // namespace
+
+std::vector<Mark> ReadMarks(int year, const QString& contract, int month, const QString& position,
+                            const Selection& selection, const QString& ownBranch)
 {
-    std::vector<Candidate> candidates;
+    std::vector<Mark> candidates;
     for (const auto& row : db::Rows(R"sql(
             SELECT pr.id_rozliczenia, pr.nr_wersji, pr.status_potw, pr.status_rozl, pr.id_rozl_kor, pr.miesiac,
                    pr.czy_rat_zycie, pr.dok_ue_podst_re, pr.id_dec, pr.podst_ubezp, pr.kod_kasa_ch, pr.nfz_oc_status,
-                   o.tryb_przyj_amb, pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) AS jedn, pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) * pr.umowa_cena AS wartosc
+                   o.tryb_przyj_amb, pr.kod_jedn, pr.data_od, pr.data_do, pr.umowa_cena, pr.taryfa, pr.taryfa_dod,
+                   p.pesel, left(p.nazwisko || ', ' || p.imiona, 150) AS nazwisko, p.status_nr_pesel,
+                   pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) AS jedn,
+                   pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) * pr.umowa_cena
+                       AS wartosc
               FROM ps_rozliczenia pr
               JOIN opieka o ON o.id_opi = pr.id_opi
               JOIN pacjent p ON p.id_pac = o.id_pac
              WHERE pr.umowa_rok = :0 AND pr.umowa_nr = :1 AND pr.kod_pozycji = :2
                AND pr.status_potw IN ('Z', 'B', 'W', 'P') AND pr.nr_generacji IS NOT NULL
-               AND pr.miesiac BETWEEN :3 AND :4 AND COALESCE(pr.waga_efekt, 0) <> 0 AND pr.nr_korekty IS NULL
+               AND pr.miesiac BETWEEN :3 AND :4 AND COALESCE(pr.waga_efekt, 0) <> 0
+               AND (CAST(:5 AS integer) IS NULL OR o.id_lek_prow = CAST(:5 AS integer))
+               AND ((CAST(:6 AS integer) IS NULL AND pr.nr_korekty IS NULL) OR pr.nr_korekty = CAST(:6 AS integer))
                AND ((pr.fl_korekta = 'T' AND EXISTS (SELECT 1 FROM ps_rozliczenia k
                                                      WHERE k.id_rozliczenia = pr.id_rozl_kor
                                                        AND k.miesiac_rozl = :4 AND k.rok_rozl = :0))
-                    OR (pr.fl_korekta = 'N' AND COALESCE(pr.miesiac_rozl, :4) = :4 AND COALESCE(pr.rok_rozl, :0) = :0))
+                    OR (pr.fl_korekta = 'N' AND CAST(:7 AS integer) = 0
+                        AND COALESCE(pr.miesiac_rozl, :4) = :4 AND COALESCE(pr.rok_rozl, :0) = :0)
+                    OR (pr.fl_korekta = 'N' AND CAST(:7 AS integer) = 1 AND pr.status_potw IN ('W', 'P')
+                        AND pr.miesiac_rozl = :4 AND pr.rok_rozl = :0 AND COALESCE(pr.status_rozl, '0') <> '0'))
              ORDER BY pr.id_rozliczenia)sql",
-                                    year, contract, position, fromMonth, month)) {
-        Candidate c;
+                                    year, contract, position, selection.fromMonth, month,
+                                    selection.staff > 0 ? Variant(selection.staff) : Variant::Null(),
+                                    selection.correction ? Variant(*selection.correction) : Variant::Null(),
+                                    selection.closedView ? 1 : 0)) {
+        Mark c;
         c.id = row["id_rozliczenia"].AsInt();
         c.version = row["nr_wersji"].AsInt();
         c.status = row["status_potw"].AsString();
@@ -180,28 +177,58 @@ std::vector<Candidate> ReadCandidates(int year, const QString& contract, int mon
             + QString::number(13 - row["miesiac"].AsInt()).rightJustified(2, u'0')
             + bits({c.emergency, c.otherBranch, insured, liability == u"Z" || liability == u"R"});
         c.order = static_cast<int>(candidates.size());
+        c.shown = {.service = row["kod_jedn"].AsString(),
+                   .from = row["data_od"].AsDate(),
+                   .to = row["data_do"].AsDate(),
+                   .pesel = row["pesel"].AsString(),
+                   .name = row["nazwisko"].AsString(),
+                   .branch = insured ? branch : QString(),
+                   .basis = c.eu         ? QString("UE (koordynacja)")
+                            : c.decision ? QString("Decyzja wójta/burmistrza")
+                            : c.entitlement ? "Uprawniony art. 12 (" + row["podst_ubezp"].AsString() + ")"
+                            : insured       ? QString("Ubezpieczenie NFZ")
+                                            : QString(),
+                   .price = row["umowa_cena"].AsDecimal(),
+                   .tariff = row["taryfa"],
+                   .extraTariff = row["taryfa_dod"],
+                   .peselUnknown = row["status_nr_pesel"].AsString() == u"U"};
         candidates.push_back(std::move(c));
     }
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.priority < b.priority; });
+                     [](const Mark& a, const Mark& b) { return a.priority < b.priority; });
     return candidates;
 }
 
+namespace {
+
 /// The first ticked category that the position is of.
-bool OfCategory(const Candidate& c, const Categories& ticked)
+bool OfCategory(const Mark& c, const Categories& ticked)
 {
     return (ticked.correcting && c.correcting) || (ticked.otherBranch && c.otherBranch)
         || (ticked.lifeSaving && c.lifeSaving) || (ticked.emergency && c.emergency) || (ticked.eu && c.eu)
-        || (ticked.decision && c.decision) || (ticked.ordinary && c.ordinary)
+        || (ticked.decision && c.decision) || (ticked.wrong && c.status == u"B") || (ticked.ordinary && c.ordinary)
         || (ticked.entitlement && c.entitlement) || (ticked.liability && c.liability);
 }
 
+bool Sent(const Mark& c)
+{
+    return c.status == u"W" || c.status == u"P";
+}
+
+/// What a change of mark does to the realised sums; a liability case changes none.
+Sum Shift(const Mark& c, bool mark)
+{
+    if (c.liability)
+        return {};
+    return mark ? Sum{c.units, c.value} : Sum{-c.units, -c.value};
+}
+
 /// Writes the changed marks; answers how many were stored.
-int Save(const std::vector<Candidate>& candidates, int year, int month)
+int Save(const std::vector<Mark>& candidates, int year, int month)
 {
     std::vector<int> ids, versions, marks;
     QStringList statuses;
-    for (const Candidate& c : candidates)
+    for (const Mark& c : candidates)
         if (c.marked != c.wasMarked) {
             ids.push_back(c.id);
             versions.push_back(c.version);
@@ -223,13 +250,75 @@ int Save(const std::vector<Candidate>& candidates, int year, int month)
     });
 }
 
-int Changed(const std::vector<Candidate>& candidates)
+int Changed(const std::vector<Mark>& candidates)
 {
     return static_cast<int>(
-        std::count_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.marked != c.wasMarked; }));
+        std::count_if(candidates.begin(), candidates.end(), [](const Mark& c) { return c.marked != c.wasMarked; }));
 }
 
 } // namespace
+
+Sum MarkUpToLimit(std::vector<Mark>& marks, const QString& schema, const Decimal& limitValue,
+                  const Decimal& realisedValue, const Categories& categories, const MarkOptions& options)
+{
+    // Ordinary insured patients leave out the decisions and EU documents.
+    Categories ticked = categories;
+    if (ticked.ordinary)
+        ticked.eu = ticked.decision = false;
+    Sum delta;
+    const auto move = [&](Mark& c, bool mark) {
+        const Sum shift = Shift(c, mark);
+        c.marked = mark;
+        delta.qty += shift.qty;
+        delta.value += shift.value;
+    };
+    std::vector<Mark*> ordered;
+    for (Mark& c : marks)
+        ordered.push_back(&c);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Mark* a, const Mark* b) { return a->priority < b->priority; });
+    for (Mark* c : ordered)
+        if (c->marked && !Sent(*c))
+            move(*c, false);
+    const bool anyCategory = ticked.Any();
+    for (Mark* c : ordered) {
+        if (Sent(*c) || c->marked)
+            continue;
+        bool withinLimit = true;
+        if (options.upToLimit) {
+            if (schema == u"PWYK")
+                withinLimit = true;
+            else if (schema == u"PLBN" || schema == u"PLNR")
+                withinLimit = realisedValue + delta.value + c->value <= limitValue;
+            else
+                withinLimit = false;
+        }
+        bool mark = false;
+        if (options.all)
+            mark = true;
+        else if (anyCategory)
+            mark = OfCategory(*c, ticked) && withinLimit;
+        else
+            mark = options.upToLimit && withinLimit;
+        if (mark)
+            move(*c, true);
+    }
+    return delta;
+}
+
+Sum ChangeMark(Mark& mark, bool marked)
+{
+    if (Sent(mark))
+        throw Error("Tego rozliczenia nie można edytować.");
+    if (mark.marked == marked)
+        return {};
+    mark.marked = marked;
+    return Shift(mark, marked);
+}
+
+int SaveMarks(const std::vector<Mark>& marks, int year, int month)
+{
+    return Changed(marks) - Save(marks, year, month);
+}
 
 std::vector<PlanFigures> ReadFigures(int year, const QString& contract, int month)
 {
@@ -256,10 +345,6 @@ Outcome MarkMonth(int year, const QString& contract, int month, const Categories
     const bool laterReports = db::Exists(
         R"sql(SELECT 1 FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2)sql", year,
         contract, month);
-    // Ordinary insured patients leave out the decisions and EU documents.
-    Categories ticked = categories;
-    if (ticked.ordinary)
-        ticked.eu = ticked.decision = false;
     int done = 0;
     for (const Plan& plan : plans) {
         if (progress && !progress(done, static_cast<int>(plans.size()))) {
@@ -273,36 +358,15 @@ Outcome MarkMonth(int year, const QString& contract, int month, const Categories
         Sum delta;
         if (!closedView) {
             const int from = plan.schema == u"PLNR" ? first : month;
-            std::vector<Candidate> candidates =
-                ReadCandidates(year, contract, month, plan.position, from, ownBranch);
+            std::vector<Mark> candidates =
+                ReadMarks(year, contract, month, plan.position, {.fromMonth = from}, ownBranch);
             // The realised sums that the limit is tested against, and what the marks change in them.
             const Sum limit = plbn ? plan.Between(plan.contracted, month, month)
                                    : plan.Between(plan.contracted, first, month);
             const Sum realised = plbn ? plan.Between(plan.realised, month, month)
                                       : plan.Between(plan.realised, first, month);
-            auto move = [&](Candidate& c, bool mark) {
-                c.marked = mark;
-                if (c.liability)
-                    return;
-                delta.qty += mark ? c.units : -c.units;
-                delta.value += mark ? c.value : -c.value;
-            };
-            auto sent = [](const Candidate& c) { return c.status == u"W" || c.status == u"P"; };
-            for (Candidate& c : candidates)
-                if (c.marked && !sent(c))
-                    move(c, false);
-            const bool anyCategory = ticked.Any();
-            for (Candidate& c : candidates) {
-                if (sent(c) || c.marked)
-                    continue;
-                bool withinLimit = false;
-                if (plan.schema == u"PWYK")
-                    withinLimit = true;
-                else if (plbn || plan.schema == u"PLNR")
-                    withinLimit = realised.value + delta.value + c.value <= limit.value;
-                if (withinLimit && (!anyCategory || OfCategory(c, ticked)))
-                    move(c, true);
-            }
+            delta = MarkUpToLimit(candidates, plan.schema, limit.value, realised.value, categories,
+                                  {.upToLimit = true});
             outcome.notStored += Changed(candidates) - Save(candidates, year, month);
         }
         auto with = [&](Sum sum) { return Sum{sum.qty + delta.qty, sum.value + delta.value}; };

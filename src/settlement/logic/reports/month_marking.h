@@ -7,8 +7,12 @@
 #pragma once
 
 #include "platform/values/decimal.h"
+#include "platform/values/variant.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 #include <functional>
 #include <vector>
@@ -23,6 +27,8 @@ struct Categories {
     bool emergency = false;
     bool eu = false;
     bool decision = false;
+    /// Positions the payer found wrong.
+    bool wrong = false;
     /// Ordinary insured patients, without a decision, an EU document or a liability insurance; it leaves out `eu`
     /// and `decision`.
     bool ordinary = false;
@@ -58,6 +64,71 @@ struct PlanFigures {
     Realised limit;
     Realised realised;
 };
+
+struct Sum {
+    Decimal qty, value;
+};
+
+/// A position of a plan position as marking weighs it, and as the marking screen shows it.
+struct Mark {
+    int id = 0;
+    int version = 0;
+    QString status;
+    bool marked = false;
+    bool wasMarked = false;
+    /// A liability case is marked like any other but changes no realised sum.
+    bool liability = false;
+    Decimal units, value;
+    /// "0" sorts first: correcting rows, entitlements, life-saving, later service months, ...
+    QString priority;
+    /// The order in which the positions were read.
+    int order = 0;
+    bool correcting = false, otherBranch = false, lifeSaving = false, emergency = false, eu = false,
+         decision = false, entitlement = false, ordinary = false;
+    struct Shown {
+        QString service;
+        QDate from, to;
+        QString pesel, name;
+        /// The payer's branch of an insured patient.
+        QString branch;
+        QString basis;
+        Decimal price;
+        Variant tariff, extraTariff;
+        bool peselUnknown = false;
+    } shown;
+};
+
+/// Which positions of a plan position are read.
+struct Selection {
+    /// The first service month; the report month for that month alone.
+    int fromMonth = 0;
+    /// Only the visits that this member of staff led; 0 for any.
+    int staff = 0;
+    /// A closed report shows what it stamped; none for an open one.
+    std::optional<int> correction;
+    /// Once later months are reported, only the sent and confirmed positions marked into the month.
+    bool closedView = false;
+};
+
+/// The positions of a plan position that the report month may count, in the order of priority.
+std::vector<Mark> ReadMarks(int year, const QString& contract, int month, const QString& position,
+                            const Selection& selection, const QString& ownBranch);
+
+struct MarkOptions {
+    /// Every position, whatever the limit and the categories.
+    bool all = false;
+    /// Only while the realised value stays within the limit of the schema.
+    bool upToLimit = false;
+};
+
+/// Unmarks the positions not yet sent or confirmed, then marks them in the order of priority: the ticked categories,
+/// up to the limit when asked. Answers what the marks moved in the realised sums.
+Sum MarkUpToLimit(std::vector<Mark>& marks, const QString& schema, const Decimal& limitValue,
+                  const Decimal& realisedValue, const Categories& ticked, const MarkOptions& options);
+/// A mark changed by hand: what it moves in the realised sums. Raises for a position that may not change.
+Sum ChangeMark(Mark& mark, bool marked);
+/// Writes the changed marks where the positions are still as they were read; answers how many were not written.
+int SaveMarks(const std::vector<Mark>& marks, int year, int month);
 
 /// The plan positions of the report month that marking goes through, in its order, with their figures.
 std::vector<PlanFigures> ReadFigures(int year, const QString& contract, int month);

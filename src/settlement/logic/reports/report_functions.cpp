@@ -41,9 +41,7 @@ QString TRozlRapFun::ContractLiteral() const
 QString TRozlRapFun::GetContractUpToMonthWhere() const
 {
     return QString(" and pr.UMOWA_NR = %1 and pr.UMOWA_ROK = %2 and pr.MIESIAC <= %3 and pr.KROTNOSC <> 0 ")
-        .arg(ContractLiteral())
-        .arg(year_)
-        .arg(month_);
+        .arg(ContractLiteral(), QString::number(year_), QString::number(month_));
 }
 
 QString TRozlRapFun::GetSplitJoinForMonth() const
@@ -69,6 +67,17 @@ std::optional<TRozlRapFun::Figures> TRozlRapFun::GetExternalRealisation(const QS
     if (!row)
         return std::nullopt;
     return Figures{(*row)["real_wyk_zewn"].AsDecimal(), (*row)["real_wart_zewn"].AsDecimal()};
+}
+
+std::map<QString, TRozlRapFun::Figures> TRozlRapFun::GetExternalRealisations() const
+{
+    std::map<QString, Figures> figures;
+    for (const db::Row& row : db::Rows(R"sql(
+             SELECT kod_pozycji, real_wyk_zewn, real_wart_zewn FROM ps_real_wyk_zewn
+              WHERE umowa_nr = :0 AND umowa_rok = :1 AND miesiac = :2)sql",
+                                       contract_, year_, month_))
+        figures[row["kod_pozycji"].AsString()] = {row["real_wyk_zewn"].AsDecimal(), row["real_wart_zewn"].AsDecimal()};
+    return figures;
 }
 
 QString TRozlRapFun::GetTemplateFilter(const QString& templateId) const
@@ -154,7 +163,9 @@ QString TRozlRapFun::GetSettledInMonthWhere() const
 QString TRozlRapFun::GetCandidatesInMonthWhere() const
 {
     const QString contract = ContractLiteral();
-    QString arms = QString("(pr.rok_rozl = %1 AND pr.umowa_nr = %2 AND pr.miesiac_rozl = %3)").arg(year_).arg(contract).arg(month_);
+    // One pass of arg(): a contract number may hold a percent sign.
+    QString arms = QString("(pr.rok_rozl = %1 AND pr.umowa_nr = %2 AND pr.miesiac_rozl = %3)")
+                       .arg(QString::number(year_), contract, QString::number(month_));
     // Only the views that count positions not yet marked need them.
     if (!confirmedOnly_ && !(collective_ ? closed_ : closed_ || newModel_))
         arms += QString(" OR (pr.rok_rozl IS NULL AND pr.umowa_nr = %1)").arg(contract);

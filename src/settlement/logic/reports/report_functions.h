@@ -5,6 +5,7 @@
 
 #include "settlement/logic/reports/monthly_report.h"
 
+#include <map>
 #include <optional>
 
 class TStructuredData;
@@ -21,6 +22,9 @@ public:
     QString GetSplitJoinUpToMonth() const;
     /// Carried out outside the system in exactly the report month; nothing when no such row.
     std::optional<Figures> GetExternalRealisation(const QString& position) const;
+    /// The same for every plan position of the contract, by position code.
+    std::map<QString, Figures> GetExternalRealisations() const;
+    int Month() const { return month_; }
     /// The positions of a bill template; nothing for a blank id. Raises for an id that is no number.
     QString GetTemplateFilter(const QString& templateId) const;
     /// The positions of a contract of the settlement model of 2011 are read with their versions from the archive.

@@ -31,6 +31,13 @@ void VisitPages::Build()
     BuildProcedures();
     BuildPoz();
     BuildAmbulance();
+    // A new visit offers the POZ services again, none of them done.
+    const auto inserted = form_.dsetMain.afterInsert;
+    form_.dsetMain.afterInsert = [this, inserted](Dataset& master) {
+        if (inserted)
+            inserted(master);
+        NewVisit();
+    };
     // What the contract's terms give a pasted position beside its stored columns.
     if (!form_.positions_.FindField("wspolczynnik"))
         form_.positions_.AddMemoryField("wspolczynnik", FieldType::Decimal);
@@ -45,33 +52,11 @@ void VisitPages::Build()
         .EnabledWhen([this] { return !copy_.IsEmpty() && form_.HasRow(); });
 }
 
-void VisitPages::Attach()
+/// The crew's book is that of the visit's cell, whenever the cell or the kind changes to an ambulance visit.
+void VisitPages::FieldChanged(const QString& field)
 {
-    const auto chain = [](::Field& field, std::function<void()> then) {
-        auto previous = field.onChange;
-        field.onChange = [previous, then](::Field& changed) {
-            if (previous)
-                previous(changed);
-            then();
-        };
-    };
-    chain(form_.Field("idk_jos"), [this] {
-        if (IsAmbulanceVisit() && form_.dsetMain.Editing())
-            AssignAmbulanceBook(form_.Field("idk_jos").AsString());
-    });
-    chain(form_.Field("r_wizyty"), [this] {
-        if (IsAmbulanceVisit() && form_.dsetMain.Editing())
-            AssignAmbulanceBook(form_.Field("idk_jos").AsString());
-    });
-}
-
-Element VisitPages::RealisationPages(const Element& basicData)
-{
-    return Tabs{
-        Page{"1.1. Dane podstawowe", Column{basicData, ProceduresPanel()}},
-        Page{"1.2. POZ", PozPage()},
-        Page{"1.3. Ratownictwo medyczne", AmbulancePage()}.EnabledWhen([this] { return IsAmbulanceVisit(); }),
-    };
+    if ((field == u"idk_jos" || field == u"r_wizyty") && IsAmbulanceVisit() && form_.dsetMain.Editing())
+        AssignAmbulanceBook(form_.Field("idk_jos").AsString());
 }
 
 std::vector<int> VisitPages::VisitIds() const
@@ -160,9 +145,7 @@ Element VisitPages::ProceduresPanel()
 {
     const auto editable = [this] { return form_.Allows(Op::Edit) || form_.Allows(Op::New); };
     const auto ownRow = [](const DataRow& row) { return row["id_opi_zew"].IsNull(); };
-    return Group{
-        "Procedury",
-        Column{
+    return Column{
             Row{"Edycja:", Combo{"edycja_icd9", "QOLT&EDYCJA_ICD9"}
                                .Source(form_.Inputs())
                                .Initial(TPF_SysAdmin_FunDod::GetProcedureClassification())
@@ -210,7 +193,7 @@ Element VisitPages::ProceduresPanel()
                 .Source(archive_)
                 .WhenEmpty("Pacjent nie ma procedur z innych wizyt ostatniego półrocza.")
                 .VisibleWhen([this] { return form_.Input("archiwum_proc").AsBool(); }),
-        }};
+        };
 }
 
 /// A procedure that a third visit has taken over stays with it.
@@ -295,19 +278,29 @@ void VisitPages::ProcedureDatesChanged()
                                                     procedures_["dt_zakoncz"].AsDate(), kComputeMultiplicity());
 }
 
-/// Once for each visit of the save; a bulk save over patients moves each copy by the visits' length.
+/// Once for each visit of the save: on its own day in a bulk save by dates, and each one a visit's length after the
+/// one before in a bulk save over patients.
 void VisitPages::SaveProcedure(RowUpdate& change)
 {
     change.applied = true;
     const std::vector<TWizyta>& visits = form_.visitsToSave_;
-    if (change.kind != UpdateKind::Insert || visits.size() < 2) {
+    if (change.kind != UpdateKind::Insert || visits.empty()) {
         const int visit = visits.empty() ? form_.Field("id_opi").AsInt() : visits.front().visit;
-        const QDateTime day = visits.empty() ? QDateTime() : visits.front().date;
-        TPF_RozlNfz_FunDod::SaveVisitProcedure(change.row, change.kind, visit, day, day);
+        TPF_RozlNfz_FunDod::SaveVisitProcedure(change.row, change.kind, visit);
         return;
     }
-    for (const TWizyta& visit : visits)
-        TPF_RozlNfz_FunDod::SaveVisitProcedure(change.row, change.kind, visit.visit, visit.date, visit.date);
+    const bool spaced = form_.bulkForSelection_ && !form_.bulkByDates_;
+    const int minutes = spaced ? form_.Input("dl_wizyty").AsInt() : 0;
+    for (int i = 0; i < int(visits.size()); ++i) {
+        QDateTime start = visits[i].date, end = visits[i].date;
+        if (!start.isValid()) {
+            start = change["dt_wykon"].AsDateTime();
+            end = change["dt_zakoncz"].AsDateTime();
+        }
+        if (spaced)
+            start = end = start.addSecs(qint64(60) * minutes * i);
+        TPF_RozlNfz_FunDod::SaveVisitProcedure(change.row, change.kind, visits[i].visit, start, end);
+    }
 }
 
 /// Only the ticks are written: the procedure is reported by this visit, or again by its own.

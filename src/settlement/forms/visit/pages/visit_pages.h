@@ -16,15 +16,17 @@ class VisitPages {
 public:
     explicit VisitPages(TfRozlUzupelnianieSwiadczen& form) : form_(form) {}
 
-    /// The queries and actions; called by the form's Build before its layout.
+    /// The queries and actions; in the form's Build before its layout.
     void Build();
-    /// The field events that follow the panel; called at the end of the form's Build.
-    void Attach();
-    /// "1.1. Dane podstawowe" (the panel's realisation data given, and the procedures), "1.2. POZ" and
-    /// "1.3. Ratownictwo medyczne".
-    ui::Element RealisationPages(const ui::Element& basicData);
-    /// "Schemat wizyty:" above the pages.
+    /// A value of the panel that the ambulance entry follows.
+    void FieldChanged(const QString& field);
+    /// "Schemat wizyty:" above the coupon.
     ui::Element TemplatePanel();
+    ui::Element ProceduresPanel();
+    ui::Element PozPage();
+    ui::Element AmbulancePage();
+    void AddProcedures();
+    void DeleteProcedure();
 
     /// A new visit: the POZ services are offered again, none of them done.
     void NewVisit();
@@ -32,10 +34,8 @@ public:
     void ShowVisitTemplates();
     /// The whole check of F9, in its order. Raises, or aborts after a declined question.
     void Validate();
-    /// Inside the save's transaction, before the details are written.
+    /// Inside the save's transaction, before the details are written; also takes the copy that F4 and Shift+F4 paste.
     void BeforeDetailsSaved();
-    /// After a successful save: the copy that F4 and Shift+F4 paste.
-    void AfterSaved();
     /// For the choice of POZ tests: "Parametry/dataset" and "Parametry/ID_PAC".
     void AddSelection(TStructuredData& selection);
 
@@ -56,10 +56,7 @@ public:
 private:
     // visit_pages.cpp: the procedures
     void BuildProcedures();
-    ui::Element ProceduresPanel();
     QString Edition();
-    void AddProcedures();
-    void DeleteProcedure();
     void ProcedureCodeChanged();
     void ProcedureDatesChanged();
     void SaveProcedure(RowUpdate& change);
@@ -68,12 +65,10 @@ private:
 
     // visit_pages_poz.cpp: the POZ tests and services, the ambulance book
     void BuildPoz();
-    ui::Element PozPage();
     void ModifyTests();
     void SaveTest(RowUpdate& change);
     void SaveService(RowUpdate& change);
     void BuildAmbulance();
-    ui::Element AmbulancePage();
     void NewAmbulanceEntry();
     void SaveAmbulanceEntry(RowUpdate& change);
     bool IsAmbulanceVisit();

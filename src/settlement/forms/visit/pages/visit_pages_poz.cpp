@@ -208,7 +208,8 @@ Element VisitPages::AmbulancePage()
         {"Czł. zespołu 2:", Lookup{"rat_personel_2", "QOLT&PERSONEL"}},
         {"Czł. zespołu 3:", Lookup{"rat_personel_3", "QOLT&PERSONEL"}},
     }
-        .Source(ambulance_);
+        .Source(ambulance_)
+        .EnabledWhen([this] { return IsAmbulanceVisit(); });
 }
 
 /// The times start at the visit's; the crew's first member is the leading doctor, when he is a staff member.

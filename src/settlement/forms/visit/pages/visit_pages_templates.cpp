@@ -107,11 +107,6 @@ void VisitPages::CopyVisitData()
     copy_.SetFilled();
 }
 
-void VisitPages::AfterSaved()
-{
-    CopyVisitData();
-}
-
 // --- Paste
 
 void VisitPages::PasteVisitData(bool extended, bool fromTemplate)

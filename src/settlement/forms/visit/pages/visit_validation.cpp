@@ -60,7 +60,7 @@ void VisitPages::Validate()
     } else
         ValidateOrder();
     // Another visit of the same doctor on these days: the user may attach the data to one of them.
-    if (form_.Field("id_opi").IsBlank() && !form_.bulkByDates_) {
+    if (form_.Field("id_opi").IsBlank() && !form_.IsBulk()) {
         const Variant doctor = IsRealisation() ? form_.Field("id_lek_prow").Value() : form_.Input("zlecajacy_uzy").Value();
         const QDateTime from = IsRealisation() ? form_.Field("dt_od").AsDateTime()
                                                : form_.Input("data_zlec").AsDate().startOfDay();
@@ -81,8 +81,8 @@ void VisitPages::Validate()
 void VisitPages::ValidateGeneral()
 {
     auto& form = form_;
-    form.Refuse(form.patient_.IsBlank(), "nr_kuponu", "Wybierz pacjenta");
-    form.Refuse(!form.bulkByDates_ && !form.couponAccepted_ && !form.visitWithoutCoupon_ && !form.NumbersItself(),
+    form.Refuse(!form.bulkForSelection_ && form.patient_.IsBlank(), "nr_kuponu", "Wybierz pacjenta");
+    form.Refuse(!form.IsBulk() && !form.couponAccepted_ && !form.visitWithoutCoupon_ && !form.NumbersItself(),
                 "nr_kuponu", "Błędny numer kuponu");
     form.Refuse(form.Field("tryb_przyj_skier").IsBlank(), "tryb_przyj_skier", "Brak wypełnionego przyjęcia.");
     const bool noDiagnosis = form.Input("rozp").IsBlank() && form.dataKind_ != u"R";
@@ -334,4 +334,5 @@ void VisitPages::BeforeDetailsSaved()
     // A visit that is no longer of the ambulance kind keeps no entry, whether or not the entry was touched.
     if (!IsAmbulanceVisit() && visit > 0)
         DeleteAmbulanceEntryOfVisit(visit);
+    CopyVisitData();
 }

@@ -1,0 +1,99 @@
+// A report month of the large clinic: closing a report of some 30,000 marked positions, and the financial report of a
+// contract's plan for the whole year.
+#include "bench/support/measure.h"
+#include "core/app_context.h"
+#include "data/db.h"
+#include "settlement/forms/reports/financial_report_form.h"
+#include "settlement/logic/reports/monthly_report.h"
+#include "settlement/package.h"
+#include "support/database.h"
+#include "support/screens/shell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ContractMonth {
+    int year = 0;
+    QString contract;
+    int month = 0;
+};
+
+/// The contract and month with the most positions on the plan.
+ContractMonth Busiest()
+{
+    const auto busiest = db::FirstRow(R"sql(
+        SELECT r.umowa_rok, r.umowa_nr, r.miesiac FROM ps_rozliczenia r
+         WHERE EXISTS (SELECT 1 FROM ps_plan_umow p
+                        WHERE p.umowa_rok = r.umowa_rok AND p.umowa_nr = r.umowa_nr AND p.miesiac = r.miesiac
+                          AND p.kod_pozycji = r.kod_pozycji)
+         GROUP BY r.umowa_rok, r.umowa_nr, r.miesiac ORDER BY count(*) DESC LIMIT 1)sql");
+    if (!busiest)
+        return {};
+    return {(*busiest)["umowa_rok"].AsInt(), (*busiest)["umowa_nr"].AsString(), (*busiest)["miesiac"].AsInt()};
+}
+
+class ReportMonth : public DemoTest {};
+
+} // namespace
+
+TEST_F(ReportMonth, CloseAMarkedReport)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the volumes are those of the large clinic";
+    const ContractMonth busiest = Busiest();
+    ASSERT_FALSE(busiest.contract.isEmpty());
+    // 30,000 positions marked into the month and confirmed, on its open basic report, with no report after it.
+    const int positions = db::Execute(R"sql(
+        UPDATE ps_rozliczenia SET status_potw = 'P', status_rozl = '1', rok_rozl = :0, miesiac_rozl = :2,
+                                  nr_korekty = NULL, fl_korekta = 'N', id_rozl_kor = NULL
+         WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1
+                                   ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000))sql",
+                                      busiest.year, busiest.contract, busiest.month);
+    db::Execute("DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac >= :2", busiest.year,
+                busiest.contract, busiest.month);
+    db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa) VALUES (:0, :1, :2, 0, 'x')",
+                busiest.year, busiest.contract, busiest.month);
+    db::Execute("ANALYZE ps_rozliczenia");
+    AppCtxGeneral().SetWorkYear(busiest.year);
+    ReportFigure("settlement: positions on the closed report", positions);
+
+    int stamped = 0;
+    Measure(QString("settlement: close a report month (%1 positions)").arg(positions), [&] {
+        // Rolled back, so that every run finds the report open.
+        db::Transaction transaction;
+        TRNSprawozdanieImpl report;
+        report.SetUmowa(busiest.contract, 0, busiest.month);
+        report.Potwierdzenie([](const TRNSprawozdanie::ClosingEvent&) {});
+        stamped = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
+                                  "AND nr_korekty = 0",
+                                  busiest.year, busiest.contract);
+    });
+    EXPECT_EQ(stamped, positions);
+}
+
+TEST_F(ReportMonth, FinancialReportOfAYearsPlan)
+{
+    const ContractMonth busiest = Busiest();
+    ASSERT_FALSE(busiest.contract.isEmpty());
+    // The contract's plan with the most positions, at the last month of its year.
+    const auto plan = db::FirstRow(R"sql(
+        SELECT umowa_rok, umowa_nr, max(miesiac) AS miesiac, count(DISTINCT kod_pozycji) AS pozycje FROM ps_plan_umow
+         GROUP BY umowa_rok, umowa_nr ORDER BY count(DISTINCT kod_pozycji) DESC, umowa_rok DESC LIMIT 1)sql");
+    ASSERT_TRUE(plan);
+    AppCtxGeneral().SetWorkYear((*plan)["umowa_rok"].AsInt());
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1556, {{"DANE_PS_SPRAWOZDANIA/umowa_rok", (*plan)["umowa_rok"]},
+                       {"DANE_PS_SPRAWOZDANIA/umowa_nr", (*plan)["umowa_nr"]},
+                       {"DANE_PS_SPRAWOZDANIA/miesiac", (*plan)["miesiac"]},
+                       {"DANE_PS_SPRAWOZDANIA/nr_korekty", -1}});
+    Settle();
+    auto& report = shell.MainForm<TfROZLSprawozdanieFinansowe>();
+    Measure(QString("settlement: financial report of a contract's year (%1 plan positions)")
+                .arg((*plan)["pozycje"].AsInt()),
+            [&] {
+                report.ApplyFilter();
+                Settle();
+            });
+    EXPECT_GT(shell.Grid().RowCount(), 0);
+}

@@ -1,0 +1,146 @@
+// The actions of the visit form that open other screens: the choice of a visit or a referral of the patient, the
+// dental chart, the verification of the visit and the grouper's product. Each screen is an activity of its own, and
+// its action is offered only where it is installed.
+#include "settlement/forms/visit/visit_form.h"
+
+#include "core/activities/flow.h"
+#include "core/message_box.h"
+#include "core/rights.h"
+#include "core/structured_data.h"
+#include "grouper/forms/product_chooser.h"
+#include "grouper/logic/request_builder.h"
+#include "settlement/logic/jgp_answer.h"
+
+namespace {
+
+TStructuredData Collection(const std::vector<std::pair<const char*, Variant>>& values)
+{
+    TStructuredData collection = TStructuredData::CreateRecord("Kolekcja");
+    for (const auto& [name, value] : values)
+        collection.Put(name, value);
+    return collection;
+}
+
+/// What a choice hands back: its collection, or nothing when it was left without one.
+const TStructuredData* ChosenCollection(const TStructuredData& output)
+{
+    return output.IsRecord() && output.IsNamed("Kolekcja") ? &output : output.FindPath("Kolekcja");
+}
+
+} // namespace
+
+/// The patient's visit on the same days (or of the order's day), to which the data are then attached.
+void TfRozlUzupelnianieSwiadczen::ChooseVisit()
+{
+    const bool realisation = IsRealisation();
+    const Variant from = realisation ? Field("dt_od").Value() : Input("data_zlec").Value();
+    const Variant to = realisation ? Field("dt_opi_do").Value() : Input("data_zlec").Value();
+    const TStructuredData output = Flow().CallActivity(kVisitChoice, Collection({{"NR_KUPONU", GetCouponNumber()},
+                                                                                 {"ID_PAC", patient_},
+                                                                                 {"ID_OPI", Field("id_opi").Value()},
+                                                                                 {"DT_OD", from},
+                                                                                 {"DT_DO", to},
+                                                                                 {"BEZKUPONOW", realisation ? 1 : 0}}));
+    const TStructuredData* chosen = ChosenCollection(output);
+    if (!chosen || chosen->ValueAt("ID_OPI").IsBlank())
+        return;
+    if (!dsetMain.Editing())
+        datamgrMain.EditData();
+    Field("id_opi") = chosen->ValueAt("ID_OPI").AsInt();
+    orderVisitFound_ = true;
+}
+
+/// The data are saved as a visit of their own after all.
+void TfRozlUzupelnianieSwiadczen::DetachVisit()
+{
+    if (!dsetMain.Editing())
+        datamgrMain.EditData();
+    Field("id_opi") = Variant::Null();
+    orderVisitFound_ = false;
+}
+
+/// The ordering data of an earlier referral of the patient, which this visit continues.
+void TfRozlUzupelnianieSwiadczen::ChooseReferral()
+{
+    Refuse(Field("dt_od").IsBlank(), "dt_od", "Nie podano daty rozpoczęcia wizyty");
+    if (patient_.IsBlank()) {
+        TMessageBox::Info("Nie podano pacjenta");
+        return;
+    }
+    const TStructuredData output = Flow().CallActivity(kReferralChoice, Collection({{"ID_PAC", patient_},
+                                                                                    {"DT_OD", Field("dt_od").Value()},
+                                                                                    {"IDK_JOS", Field("idk_jos").Value()},
+                                                                                    {"ID_OPI", Field("id_opi").Value()}}));
+    if (const TStructuredData* chosen = ChosenCollection(output))
+        LoadOrderFromVisit(chosen->ValueAt("ID_OPI").AsInt());
+}
+
+/// The dental chart and the positions need the visit's cell, patient and days.
+void TfRozlUzupelnianieSwiadczen::RequireVisitData(const VisitDataNeeded& messages)
+{
+    Refuse(Field("idk_jos").IsBlank(), "idk_jos", messages.cell);
+    Refuse(patient_.IsBlank(), PatientPickerShown() ? "pacjent" : "nr_kuponu", messages.patient);
+    Refuse(Field("dt_od").IsBlank(), "dt_od", messages.start);
+    Refuse(Field("dt_opi_do").IsBlank(), "dt_opi_do", messages.end);
+}
+
+/// The chart works on the form's own positions, which the form saves with the visit.
+void TfRozlUzupelnianieSwiadczen::OpenDentalChart()
+{
+    Rights().Require({Right::UseDentalChart});
+    RequireVisitData({.cell = "Aby uzupełnić diagram zębowy należy wypełnić komórkę realizującą.",
+                      .patient = "Aby uzupełnić diagram zębowy należy wypełnić pacjenta.",
+                      .start = "Aby uzupełnić diagram zębowy należy wypełnić datę początku realizacji.",
+                      .end = "Aby uzupełnić diagram zębowy należy wypełnić datę końca realizacji."});
+    Flow().StartFromForm(kDentalChart, *this);
+}
+
+void TfRozlUzupelnianieSwiadczen::VerifyVisit()
+{
+    Flow().StartFromForm(kVisitVerification, *this);
+}
+
+/// The grouper's product of the stored visit becomes a new position; the position dialog takes its unit, grouper
+/// version and tariffs.
+void TfRozlUzupelnianieSwiadczen::GroupVisit()
+{
+    Rights().Require({Right::GroupJgp});
+    const int visit = Field("id_opi").AsInt();
+    const JgpGrouping grouping = TJGPHalvent::GroupServiceSet(visit);
+    if (grouping.result >= 1) {
+        if (!grouping.message.isEmpty())
+            TMessageBox::Info(grouping.message);
+        return;
+    }
+    QString message;
+    if (grouping.status == int(JgpPhase::Prepared))
+        message = "Dane przygotowane do weryfikacji prez Gruper";
+    else if (grouping.status == int(JgpPhase::WaitingForPhase0))
+        message = "Oczekiwanie na potwierdzenie fazy 0";
+    else if (grouping.status > int(JgpPhase::WaitingForPhase0)) {
+        const JgpChoice choice = TJGPHalvent::ReadGroupingResult(visit);
+        message = choice.message;
+        if (choice.result == 0 && !choice.answer.trimmed().isEmpty()) {
+            // Already added: a live position of the unit on this visit.
+            const JgpProduct product = ParseJgpAnswer(choice.answer, [this](const QString& unit) {
+                return positions_.Find([&](const DataRow& row) {
+                           return row["kod_jedn"].AsString() == unit && row["czy_usuniete"].AsString() == u"0";
+                       })
+                    .has_value();
+            });
+            message = product.message;
+            if (!product.elements.isEmpty()) {
+                jgpAnswer_ = product.elements;
+                try {
+                    NewPosition();
+                } catch (...) {
+                    jgpAnswer_.clear();
+                    throw;
+                }
+                jgpAnswer_.clear();
+            }
+        }
+    }
+    if (!message.isEmpty())
+        TMessageBox::Info(message);
+}

@@ -1,0 +1,132 @@
+#include "billing.h"
+#include "commercial/forms/bills/contractor_bill.h"
+#include "commercial/package.h"
+#include "commercial/prints/contractor_bill.h"
+#include "data/db.h"
+#include "data/settings/setting.h"
+#include "support/messages.h"
+#include "support/paper/paper.h"
+#include "support/screens/shell.h"
+
+#include <gmock/gmock.h>
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+namespace {
+
+/// The demo's first base contract, with three services of a March 2025 visit charged to its contractor at 80,00,
+/// which the contractor calls "Badanie A".
+class ContractorBill : public DemoTest {
+protected:
+    ContractorBill()
+    {
+        WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0");
+        db::Execute("UPDATE opieka SET dt_od = '2025-03-10 09:00', dt_do = '2025-03-10 09:30' WHERE id_opi = :0",
+                    visit.visit);
+        for (const int service : services)
+            Charge(service, 80);
+        db::Execute(R"(INSERT INTO kom_kontrahent_kody_uslug (id_kontr, id_uslugi, kod, nazwa)
+                       SELECT u.id_kontr, w.id_uslugi, 'A1', 'Badanie A' FROM opieka_wyk_uslugi w
+                         JOIN kom_umowy u ON u.id_umowy = w.id_umowy_podst WHERE w.id_wyk_uslugi = :0)",
+                    services[0]);
+    }
+
+    void Charge(int service, int price) const
+    {
+        db::Execute("UPDATE opieka_wyk_uslugi SET rodzaj = 'K', id_umowy_podst = :1, id_umowy = :1, oplata_kontr = :2 "
+                    "WHERE id_wyk_uslugi = :0",
+                    service, contract, price);
+    }
+
+    int Billed() const
+    {
+        return db::Scalar<int>("SELECT count(*) FROM opieka_wyk_uslugi WHERE id_rachunku_kontr IS NOT NULL");
+    }
+
+    static void FillMarch(FormDriver& bill, const QString& issued)
+    {
+        bill.Fill("Miesiąc:", "Marzec").Fill("Rok:", "2025");
+        bill.Fill("Data wystawienia:", issued).Fill("Termin zapłaty:", "2025-04-30");
+    }
+
+    FakePrinters printers;
+    CommercialVisit visit;
+    const int contract = db::Scalar<int>("SELECT min(id_umowy) FROM kom_umowy WHERE id_umowy = id_umowy_podst");
+    const std::vector<int> services{visit.AddService("EKG"), visit.AddService("EKG"), visit.AddService("EKG")};
+};
+
+} // namespace
+
+TEST_F(ContractorBill, ANewBillGathersTheMonthsServicesUnderTheContractorsNameAndPrintsTheSumInWords)
+{
+    RunningShell shell({TPF_Komercja});
+    shell.Start(4106, {{"id_umowy_podst", contract}});
+    EXPECT_EQ(shell.MainForm<TfKomRachunekKontr>().GetFormTitle(), "Nowy rachunek");
+    FillMarch(shell, "2025-04-01");
+    EXPECT_EQ(shell.Grid().Rows(), QStringList({"1 | A1 | Badanie A | 3 | 80,00 | 240,00"}));
+    EXPECT_FALSE(shell.Shows("brak przekodowania"));
+    shell.Click("Zapisz");
+
+    const int bill = db::Scalar<int>("SELECT id_rachunku FROM kom_rachunki");
+    EXPECT_EQ(Billed(), 3);
+    EXPECT_EQ(db::Scalar<QString>("SELECT numer FROM kom_rachunki"), "1/2025");
+    EXPECT_EQ(shell.MainForm<TfKomRachunekKontr>().GetFormTitle(), "Rachunek nr <B>1/2025</B>");
+
+    const std::string text = TextOf(TrKomRachunekKontr(bill).Prepare());
+    EXPECT_THAT(text, AllOf(HasSubstr("Rachunek nr 1/2025"), HasSubstr("za marzec 2025"), HasSubstr("Badanie A"),
+                            HasSubstr("Kwota należności: 240,00"), HasSubstr("dwieście czterdzieści złotych 00/100"),
+                            HasSubstr("przelew")));
+    const std::string invoice = TextOf(TrKomFakturaKontr(bill).Prepare());
+    EXPECT_THAT(invoice, AllOf(HasSubstr("Faktura VAT nr 1/2025"), HasSubstr("Kwota należności według stawek VAT"),
+                               HasSubstr("zw.")));
+
+    // Approved, it can no longer be changed or deleted.
+    ExpectMessage("Po zatwierdzeniu rachunku nie będzie możliwa jego modyfikacja ani usunięcie.", Answer::Yes);
+    shell.Click("Zatwierdź");
+    EXPECT_TRUE(db::Scalar<bool>("SELECT czy_zatwierdzony FROM kom_rachunki"));
+    EXPECT_FALSE(shell.CanClick("Usuń"));
+}
+
+TEST_F(ContractorBill, ChargesSplitThePositionsAndTheIssueDateMayNotPrecedeAVisitOfTheBill)
+{
+    Charge(services[2], 95);
+    // A visit at the end of the month that goes on into the next is still billed, and dates the bill.
+    CommercialVisit late(102);
+    db::Execute("UPDATE opieka SET dt_od = '2025-03-31 23:00', dt_do = NULL WHERE id_opi = :0", late.visit);
+    Charge(late.AddService("PORADA"), 95);
+
+    auto bill = OpenForm<TfKomRachunekKontr>(
+        {.keys = {Variant(), contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    FillMarch(bill, "2025-03-30");
+    // Without a code of the contractor's, the catalogue's comes first.
+    EXPECT_EQ(bill.Grid().Column("Kod usługi"), QStringList({"PORADA", "A1", "A1"}));
+    EXPECT_EQ(bill.Grid().Column("Cena"), QStringList({"95,00", "80,00", "95,00"}));
+    EXPECT_EQ(bill.Grid().Column("Ilość"), QStringList({"1", "2", "1"}));
+    EXPECT_TRUE(bill.Shows("Uwaga: brak przekodowania dla co najmniej jednej pozycji na rachunku."));
+
+    ExpectMessage("Data wystawienia nie może być wcześniejsza niż 2025-03-31.");
+    bill.Press("F9");
+    bill.Fill("Data wystawienia:", "2025-03-31").Press("F9");
+    EXPECT_EQ(Billed(), 4);
+}
+
+TEST_F(ContractorBill, AServiceBilledMeanwhileUndoesTheWholeSaving)
+{
+    auto bill = OpenForm<TfKomRachunekKontr>(
+        {.keys = {Variant(), contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    FillMarch(bill, "2025-04-01");
+    // Another desk bills one of the services first.
+    const int other = db::Scalar<int>(R"(
+        INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer) VALUES (:0, 2025, 3, 9, '9/2025')
+        RETURNING id_rachunku)",
+                                      contract);
+    db::Execute("UPDATE opieka_wyk_uslugi SET id_rachunku_kontr = :0 WHERE id_wyk_uslugi = :1", other, services[1]);
+
+    ExpectMessage("W systemie istnieje już rachunek dla podanej umowy, roku i miesiąca.", Answer::Yes);
+    ExpectMessage("Usługi zostały w międzyczasie zmienione lub rozliczone na innym stanowisku.");
+    bill.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_rachunki"), 1);
+    EXPECT_EQ(Billed(), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_rachunek_pozycje"), 0);
+}

@@ -1,0 +1,233 @@
+#include "core/activities/flow.h"
+#include "data/db.h"
+#include "dental/forms/dictionaries/elements.h"
+#include "dental/forms/dictionaries/surfaces.h"
+#include "dental/forms/dictionaries/symbols.h"
+#include "dental/forms/dictionaries/views_layers.h"
+#include "dental/logic/configuration.h"
+#include "dental/package.h"
+#include "forms/controls/paired_lists.h"
+#include "support/database.h"
+#include "support/messages.h"
+#include "support/screens/shell.h"
+
+#include <QImage>
+
+namespace {
+
+QStringList Codes(const std::vector<PairedLists::Item>& items)
+{
+    QStringList codes;
+    for (const PairedLists::Item& item : items)
+        codes << item.code;
+    return codes;
+}
+
+QStringList Column(const QString& sql)
+{
+    QStringList values;
+    for (const db::Row& row : db::Rows(sql))
+        values << row[0].AsString();
+    return values;
+}
+
+} // namespace
+
+TEST_F(DemoTest, AViewIsSavedWithTheLayersChosenAndANewOneStartsWithNone)
+{
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja widoków");
+    shell.Grid().Select("Leczenie");
+    shell.LowerForm().Fill("Nazwa:", "Leczenie i stan");
+    auto& lower = dynamic_cast<TfStomatologia_Widoki_aux&>(*Flow().CurrentActivity()->extraForms.at(0));
+    EXPECT_EQ(Codes(lower.Layers().Chosen()), QStringList({"LECZ"}));
+    lower.Layers().Choose(PairedLists::Move::All);
+    shell.Press("F9");
+    EXPECT_EQ(Column("SELECT kod_warstwy FROM diag3_widok_skl WHERE kod_widoku = 'LECZ' ORDER BY 1"),
+              QStringList({"LECZ", "STAN"}));
+    EXPECT_EQ(shell.Grid().Cell("Nazwa"), "Leczenie i stan");
+
+    shell.Press("F7");
+    EXPECT_TRUE(lower.Layers().Chosen().empty());
+    EXPECT_EQ(Codes(lower.Layers().Available()), QStringList({"LECZ", "STAN"}));
+    shell.LowerForm().Fill("Kod:", "pusty").Fill("Nazwa:", "Bez warstw");
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_widok_skl WHERE kod_widoku = 'PUSTY'"), 0);
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_widok WHERE kod = 'PUSTY'"));
+}
+
+TEST_F(DemoTest, ALayerThatSymbolsUseIsKept)
+{
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja warstw");
+    shell.Grid().Select("Leczenie");
+    ExpectMessage("Nie można usunąć warstwy, z którą sąpowiązane symbole");
+    shell.Click("Usuń");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_warstwa WHERE kod = 'LECZ'"));
+
+    db::Execute("INSERT INTO diag3_warstwa (kod, nazwa, priorytet, tryb_podst, tryb_spec) VALUES ('OPIS', 'Opisy', 5, 1, 0)");
+    shell.Press("F3");
+    shell.Grid().Select("Opisy");
+    ExpectMessage("Na pewno skasować?");
+    shell.Click("Usuń");
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_warstwa WHERE kod = 'OPIS'"));
+}
+
+TEST_F(DemoTest, AGraphicIsNamedAfterItsFileAndOneInUseIsNotDeleted)
+{
+    const QString file = ScratchFolder() + "/Ząb Górny.BMP";
+    QImage picture(12, 20, QImage::Format_RGB888);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(file, "BMP"));
+
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja grafik");
+    shell.Press("F7");
+    ChooseFile(file);
+    shell.LowerForm().Click("wczytaj obrazek");
+    EXPECT_EQ(shell.LowerForm().Read("Nazwa:"), "ząb górny.bmp");
+    shell.LowerForm().Fill("Rodzaj:", "Obraz symbolu");
+    shell.Press("F9");
+    const int id = db::Scalar<int>("SELECT id_obrazu FROM diag3_obraz WHERE nazwa = 'ząb górny.bmp'");
+    EXPECT_GE(id, 10000);
+    EXPECT_EQ(Base64ToBitmap(db::Scalar<QString>("SELECT obraz FROM diag3_obraz WHERE id_obrazu = :0", id)).size(),
+              QSize(12, 20));
+
+    shell.Press("F7");
+    ChooseFile(file);
+    shell.LowerForm().Click("wczytaj obrazek");
+    ExpectMessage("Obraz o podanej nazwie już istnieje !");
+    shell.Press("F9");
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    shell.Press("Esc");
+
+    db::Execute("UPDATE diag3_symbol SET ikona = :0 WHERE kod IN ('WYP', 'PRO')", id);
+    shell.Press("F3");
+    shell.Grid().Select("ząb górny.bmp");
+    ExpectMessage("Na pewno skasować?");
+    ExpectMessage("Obraz nie może być usunięty gdyż jest używany w definicji następujących symboli:\r\n"
+                  "Próchnica,Wypełnienie,");
+    shell.Click("Usuń");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_obraz WHERE id_obrazu = :0", id));
+}
+
+TEST(SurfaceCodes, AreOneCharacterOrACharacterAndADigit)
+{
+    struct Case {
+        QString code;
+        QString error;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"M", ""},
+        {" O1 ", ""},
+        {"MO", "Drugi znak kodu wyświetlanego musi być cyfrą"},
+        {"M12", "Oznaczenie kodu wyświetlanego nie być dłuższe niż 2 znaki"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(TfStomatologia_Powierzchnie_aux::CodeError(test.code), test.error) << test.code.toStdString();
+}
+
+TEST_F(DemoTest, ASurfaceWithoutASettlementCodeAtAPlacementLosesThatRow)
+{
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja powierzchni");
+    shell.Grid().Select("Mezjalna");
+    shell.LowerForm().GoToTab("&2. Oznaczenia");
+    const int before = db::Scalar<int>("SELECT count(*) FROM diag3_def_pow WHERE pow = 'M'");
+    GridDriver codes = shell.LowerForm().Grid(0);
+    codes.Select("11").Fill("Kod rozliczeniowy", "");
+    codes.Select("12").Fill("Kod wyświetlany", "");
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_def_pow WHERE pow = 'M'"), before - 1);
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_def_pow WHERE pow = 'M' AND umiejscowienie = '11'"));
+    EXPECT_EQ(db::Scalar<QString>("SELECT coalesce(kodwysw, '') FROM diag3_def_pow WHERE pow = 'M' AND umiejscowienie = '12'"),
+              "");
+
+    ExpectMessage("Na pewno skasować?");
+    shell.Click("Usuń");
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_pow_msk WHERE pow = 'M'"));
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_def_pow WHERE pow = 'M'"));
+}
+
+TEST_F(DemoTest, ADefinitionKeepsPlacementsTheCodeListLacksAndANewOneStartsWithout)
+{
+    db::Execute("INSERT INTO diag3_def_umsc (id_def, umiejscowienie) VALUES (101, 'X9')");
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja elementów diagramu");
+    shell.Grid().Select("Korona zęba stałego, strona lewa");
+    auto& dialog = dynamic_cast<TfStomatologia_Elementy_aux&>(*Flow().CurrentActivity()->extraForms.at(0));
+    const int stored = db::Scalar<int>("SELECT count(*) FROM diag3_def_umsc WHERE id_def = 101");
+    ASSERT_EQ(int(dialog.Placements().Chosen().size()), stored);
+    EXPECT_TRUE(Codes(dialog.Placements().Chosen()).contains("X9"));
+    shell.LowerForm().Fill("Nazwa:", "Korona stała, lewa");
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_def_umsc WHERE id_def = 101"), stored);
+
+    shell.Press("F7");
+    EXPECT_TRUE(dialog.Placements().Chosen().empty());
+    shell.LowerForm().Fill("Kod:", "KS_L");
+    shell.LowerForm().Fill("Nazwa:", "Druga");
+    shell.LowerForm().Fill("Rodzaj elementu:", "Z");
+    ExpectMessage("Istnieje już element diagramu o podanym kodzie");
+    shell.Press("F9");
+}
+
+TEST_F(DemoTest, ADefinitionInUseIsNotDeletedAndADeletionTakesItsRowsOrNothing)
+{
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja elementów diagramu");
+    const int multi = db::Scalar<int>("SELECT min(id_def) FROM diag3_def WHERE id_def IN (SELECT id_def FROM diag3_symbol)");
+    db::Execute("INSERT INTO diag3_def_powlist (id_def, pow) VALUES (:0, 'M')", multi);
+    shell.Grid().Select(db::Scalar<QString>("SELECT nazwa FROM diag3_def WHERE id_def = :0", multi));
+    ExpectMessage("Na pewno skasować?");
+    ExpectMessage("Błąd: Nie można usunąć definicji elementu, ponieważ jest używana w definicji symboli.");
+    shell.Click("Usuń");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_def_powlist WHERE id_def = :0", multi));
+
+    shell.Grid().Select("Korona zęba stałego, strona lewa");
+    db::Execute("INSERT INTO diag3_diagram (id_diagramu, id_pac) VALUES (99001, 1)");
+    db::Execute("INSERT INTO diag3_elem (id_elem, id_diagramu, def_zab_id) VALUES (99002, 99001, 101)");
+    ExpectMessage("Nie można usunąć tego elementu");
+    shell.Click("Usuń");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_def WHERE id_def = 101"));
+}
+
+TEST_F(DemoTest, ANewSymbolExcludesNothingAndOneOnAStoredChartIsKept)
+{
+    const int first = db::Scalar<int>("SELECT id_symbol FROM diag3_symbol WHERE kod = 'WYP'");
+    const int second = db::Scalar<int>("SELECT id_symbol FROM diag3_symbol WHERE kod = 'PRO'");
+    db::Execute("INSERT INTO diag3_symb_wykl (id_symbol, id_wykl) VALUES (:0, :1)", second, first);
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja symboli");
+    shell.Grid().Select("Wypełnienie");
+    auto& dialog = dynamic_cast<TfStomatologia_Symbole_aux&>(*Flow().CurrentActivity()->extraForms.at(0));
+    const QStringList excluded = Column(QString("SELECT CAST(id_symbol + id_wykl - %1 AS text) FROM diag3_symb_wykl "
+                                                "WHERE %1 IN (id_symbol, id_wykl) ORDER BY 1").arg(first));
+    ASSERT_TRUE(excluded.contains(QString::number(second)));
+    QStringList chosen = Codes(dialog.Exclusions().Chosen());
+    chosen.sort();
+    EXPECT_EQ(chosen, excluded);
+    shell.LowerForm().Fill("Nazwa:", "Wypełnienie ubytku");
+    shell.Press("F9");
+    EXPECT_EQ(Column(QString("SELECT CAST(id_wykl AS text) FROM diag3_symb_wykl WHERE id_symbol = %1 ORDER BY 1").arg(first)),
+              excluded);
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_symb_wykl WHERE id_wykl = :0", first));
+
+    shell.Press("F7");
+    EXPECT_TRUE(dialog.Exclusions().Chosen().empty());
+    EXPECT_EQ(dialog.Exclusions().Available().size(),
+              std::size_t(db::Scalar<int>("SELECT count(*) FROM diag3_symbol")));
+    shell.Press("Esc");
+
+    const int attribute = db::Scalar<int>("SELECT min(id_atrybut) FROM diag3_atr WHERE id_symbol = :0", first);
+    db::Execute("INSERT INTO diag3_diagram (id_diagramu, id_pac) VALUES (99001, 1)");
+    db::Execute("INSERT INTO diag3_elem (id_elem, id_diagramu) VALUES (99002, 99001)");
+    db::Execute("INSERT INTO diag3_elem_skl (id_skl, id_elem, id_atrybut) VALUES (99003, 99002, :0)",
+                attribute);
+    shell.Grid().Select("Wypełnienie ubytku");
+    ExpectMessage("Nie można usunąć atrybutu gdyż został on już powiązany z diagramem.");
+    shell.Click("Usuń");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_symbol WHERE id_symbol = :0", first));
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_atr WHERE id_symbol = :0", first));
+}

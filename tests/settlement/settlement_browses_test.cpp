@@ -1,0 +1,149 @@
+#include "positions_fixture.h"
+
+#include "settlement/forms/browses/positions_browse.h"
+#include "settlement/forms/browses/visits_browse.h"
+#include "support/screens/form_driver.h"
+
+namespace {
+
+/// Anna's visits at two cells around the turn of February and March 2012: one ended exactly at midnight of 1 March,
+/// one still open since February.
+class SettlementBrowses : public PositionsTest {
+protected:
+    SettlementBrowses()
+    {
+        db::Execute(R"(
+            INSERT INTO jos (idk_jos, nazwa) VALUES ('POR2', 'Poradnia druga');
+            UPDATE opieka SET idk_jos = 'POR1', dt_do = '2012-03-05 08:30' WHERE id_opi = 10;
+            INSERT INTO opieka (id_opi, id_pac, idk_jos, dt_od, dt_do) VALUES
+                (11, 1, 'POR1', '2012-02-29 23:00', '2012-03-01 00:00'),
+                (12, 1, 'POR1', '2012-02-10 09:00', NULL),
+                (13, 1, 'POR2', '2012-03-20 10:00', '2012-03-20 10:15'))");
+    }
+
+    static QStringList Sorted(QStringList values)
+    {
+        values.sort();
+        return values;
+    }
+
+    /// The ids of the visits listed for the month, after a refresh.
+    static QStringList VisitsOf(DrivenForm<TfROZLWizyty>& form, int month)
+    {
+        form->Conditions().Set("EXPR_VALUE_MIES", QString::number(month));
+        form->ApplyFilter();
+        Settle();
+        return Sorted(form.Grid().Column("Id."));
+    }
+};
+
+} // namespace
+
+TEST_F(SettlementBrowses, TheVisitsOfAMonthShowOnlyAfterARefreshEachEndingInOneMonth)
+{
+    auto form = OpenForm<TfROZLWizyty>({.keys = {2012}});
+    Settle();
+    EXPECT_EQ(form.Grid().RowCount(), 0);
+    // A past month lists the open visit too; the one ended at midnight belongs to March alone.
+    EXPECT_EQ(VisitsOf(form, 3), QStringList({"10", "11", "12", "13"}));
+    EXPECT_EQ(VisitsOf(form, 2), QStringList({"12"}));
+    form.Fill("Mie&jsce realizacji:", "Poradnia").Click("Filtruj");
+    Settle();
+    EXPECT_EQ(VisitsOf(form, 3), QStringList({"10", "11", "12"}));
+}
+
+TEST_F(SettlementBrowses, AUserKeptFromACellSeesNoneOfItsVisitsFromTheFirstRefresh)
+{
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}}, {.excludedUnits = {"POR2"}});
+    auto form = OpenForm<TfROZLWizyty>({.keys = {2012}});
+    form->Conditions().Set("EXPR_VALUE_MIES", "3");
+    form->RefreshData();
+    Settle();
+    EXPECT_EQ(Sorted(form.Grid().Column("Id.")), QStringList({"10", "11", "12"}));
+}
+
+TEST_F(SettlementBrowses, VisitsAreFilteredByTheirPositionsAndByWhatThePayerSaidOfThem)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("INSERT INTO ps_imp_tekst (r_obiektu, id_obiektu, waga, kod) VALUES ('R', :0, 'B', 'E12')", position);
+    auto form = OpenForm<TfROZLWizyty>({.keys = {2012}});
+    EXPECT_EQ(VisitsOf(form, 3), QStringList({"10", "11", "12", "13"}));
+
+    form.Tick("Tylko z rozliczeniami").Click("Filtruj");
+    EXPECT_EQ(VisitsOf(form, 3), QStringList({"10"}));
+    form.Tick("Tylko z rozliczeniami", false).Tick("Tylko &bez rozliczeń").Click("Filtruj");
+    EXPECT_EQ(VisitsOf(form, 3), QStringList({"11", "12", "13"}));
+    form.Tick("Tylko &bez rozliczeń", false).Click("Filtruj");
+
+    // Errors of registration (2), of which "all errors" (6) is the same, and the visits without (1).
+    const std::pair<const char*, QStringList> options[] = {
+        {"2", {"10"}}, {"6", {"10"}}, {"1", {"11", "12", "13"}}, {"3", {}}};
+    for (const auto& [option, visits] : options) {
+        form->Conditions().Set("EXPR_VALUE_WER", option);
+        EXPECT_EQ(VisitsOf(form, 3), visits) << option;
+    }
+    form->Conditions().Set("EXPR_VALUE_WER", "2");
+    form->Conditions().Set("EXPR_VALUE_KOD_BLEDU", "E2");
+    EXPECT_EQ(VisitsOf(form, 3), QStringList());
+}
+
+TEST_F(SettlementBrowses, ThePositionsSummaryCarriesTheListsOwnConditionsWithTheirValues)
+{
+    const int first = InsertPosition("U-NEW");
+    const int second = InsertPosition("U-OLD");
+    InsertPosition("U-NEW");
+    MarkConfirmedAndSettled(first);
+    MarkConfirmedAndSettled(second);
+    auto form = OpenForm<TfROZLDaneRozliczeniowe>(
+        {.keys = {2012}, .extras = {QString("%1,%2, 999; DROP TABLE pacjent").arg(first).arg(second)}});
+    Settle();
+    EXPECT_EQ(form.Grid().RowCount(), 0);
+    form.Fill("&Status rozliczenia:", "Potwierdzone (wszystkie)").Click("Filtruj");
+    Settle();
+    EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")),
+              Sorted({QString::number(first), QString::number(second)}));
+
+    const QString summary = form->SummaryFilter();
+    EXPECT_TRUE(summary.contains(QString("r.ID_ROZLICZENIA IN (%1,%2,999)").arg(first).arg(second)))
+        << summary.toStdString();
+    EXPECT_EQ(Sorted(RowsText(qPrintable(summary)).split("; ")), Sorted({QString::number(first), QString::number(second)}));
+
+    // Another status: the summary selects what the list shows, and nothing of the rest of the year.
+    form.Fill("&Status rozliczenia:", "Nowa").Click("Filtruj");
+    Settle();
+    EXPECT_EQ(form.Grid().RowCount(), 0);
+    EXPECT_EQ(RowsText(qPrintable(form->SummaryFilter())), "");
+}
+
+TEST_F(SettlementBrowses, TheArchiveListsTheVersionsOfAPosition)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET nr_wersji = 1 WHERE id_rozliczenia = :0", position);
+    db::Execute("INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+    db::Execute("UPDATE ps_rozliczenia SET nr_wersji = 2 WHERE id_rozliczenia = :0", position);
+    db::Execute("INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+    auto archive = OpenForm<TfROZLDaneRozliczeniowe_Arch>({.keys = {position}});
+    Settle();
+    EXPECT_EQ(archive.Grid().Column("Nr wersji"), QStringList({"1", "2"}));
+    EXPECT_EQ(archive->GetFormTitle(), "Archiwalne dane rozliczeniowe");
+}
+
+TEST_F(SettlementBrowses, DeletingSelectedVisitsTellsHowManyOfThemWent)
+{
+    // A later visit continues the referral of visit 11, which may therefore not go.
+    db::Execute("UPDATE opieka SET id_opi_skier = 11 WHERE id_opi = 13");
+    auto form = OpenForm<TfROZLWizyty>({.keys = {2012}, .allow = Op::Refresh});
+    VisitsOf(form, 3);
+    const QStringList shown = form.Grid().Column("Id.");
+    bool first = true;
+    for (const char* visit : {"10", "11", "12"}) {
+        form.Grid().SelectRow(int(shown.indexOf(visit)), first ? Qt::NoModifier : Qt::ControlModifier);
+        first = false;
+    }
+    ExpectMessage("Czy na pewno usunąć wybrane wizyty?", Answer::Yes);
+    ExpectMessage("Liczba usuniętych wizyt: 2 z 3.");
+    form->DeleteVisits();
+    Settle();
+    EXPECT_EQ(RowsText("SELECT id_opi FROM opieka ORDER BY id_opi"), "11; 13");
+    EXPECT_EQ(Sorted(form.Grid().Column("Id.")), QStringList({"11", "13"}));
+}

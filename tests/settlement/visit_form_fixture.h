@@ -1,0 +1,73 @@
+// The visit form over the clinic of the positions' tests: Anna's unused coupon, a disease and a doctor who is the
+// logged-on user, and the way a visit is filled in.
+#pragma once
+
+#include "positions_fixture.h"
+
+#include "settlement/forms/visit/visit_form.h"
+#include "support/screens/form_driver.h"
+
+class VisitForm : public PositionsTest {
+protected:
+    static constexpr const char* kCoupon = "07000000000000001234";
+
+    VisitForm()
+    {
+        db::Execute(R"(
+            INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
+            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie, nr_prawa_zawodu) VALUES (get_dbap_user(), 'Lis', 'Jan', '1234567'))");
+        db::Execute("DELETE FROM opieka");
+        Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
+                       {Right::ViewVisits, {"Wizyty", true}},
+                       {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
+    }
+
+    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
+    {
+        return OpenForm<TfRozlUzupelnianieSwiadczen>(
+            {.start = Op::New,
+             .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+             .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
+    }
+
+    /// What the position dialog leaves in the form.
+    static void AddPosition(TfRozlUzupelnianieSwiadczen& form)
+    {
+        Dataset& positions = form.PositionsDataset();
+        positions.Insert();
+        positions.Set({{"idk_jos", "POR1"},
+                       {"umowa_nr", "U-NEW"},
+                       {"kod_prod", "P1"},
+                       {"wyroznik", 1},
+                       {"kod_jedn", "J1"},
+                       {"czy_eksport", "1"},
+                       {"krotnosc", 1},
+                       {"krotn_fakt", 1},
+                       {"waga_efekt", 2},
+                       {"data_od", QDate(2012, 3, 5)},
+                       {"data_do", QDate(2012, 3, 5)},
+                       {"podst_ubezp", "U"},
+                       {"kod_kasa_ch", "07"}});
+        positions.Post();
+    }
+
+    /// What the check of a visit needs beyond the coupon, the doctor, the cell and the days.
+    static void CompletePanel(TfRozlUzupelnianieSwiadczen& form)
+    {
+        form.Field("kod_swiadcz") = "1234";
+        form.Field("r_wizyty") = "A";
+    }
+
+    static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    {
+        form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+        Settle();
+        form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+        form.Fill("Data wizyty:", "2012-03-05")
+            .Fill("Komórka realizująca:", "POR1")
+            .Fill("Data realizacji od:", "2012-03-05 08:00")
+            .Fill("Główne:", "J06.9");
+        CompletePanel(*form);
+    }
+};
