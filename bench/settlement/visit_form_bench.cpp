@@ -22,6 +22,7 @@ protected:
         patient = (*busiest)["id_pac"].AsInt();
         cell = (*busiest)["idk_jos"].AsString();
         doctor = (*busiest)["kod_uz_dbap"].AsInt();
+        diagnosis = db::Scalar<QString>("SELECT min(kod_ch) FROM kod_choroby");
     }
 
     /// A coupon of the patient that no visit has used.
@@ -36,6 +37,7 @@ protected:
     int patient = 0;
     QString cell;
     int doctor = 0;
+    QString diagnosis;
     int coupons = 0;
 };
 
@@ -85,6 +87,10 @@ TEST_F(VisitCompletionForm, FromCouponToSave)
             Settle();
             form->Field("id_lek_prow") = doctor;
             form->Field("idk_jos") = cell;
+            // What the check of F9 asks of any visit.
+            form->Field("kod_swiadcz") = "1234";
+            form->Field("r_wizyty") = "A";
+            form.Fill("Główne:", diagnosis);
         }});
     EXPECT_LE(save.statements, 25);
 }

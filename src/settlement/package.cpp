@@ -12,6 +12,9 @@ void TPF_RozlNFZ(Program& program)
     program.Add(SettlementYearActivities());
     program.Add(VisitFormActivities());
     program.Add(PositionDialogActivities());
+    program.Add(VisitPageActivities());
+    program.Add(PayerMessageActivities());
+    program.Add(PatientListActivities());
     program.Add(SettlementBrowseActivities());
     program.Add(PayerBillActivities());
     program.Add(SettlementToolActivities());

@@ -112,6 +112,11 @@ const std::map<int, const char*> kStartedInCode = {
                      o.id_pac AS "PS_ROZLICZENIA/ID_PAC", o.dt_od AS "PS_ROZLICZENIA/DT_OD",
                      o.id_opi AS "PS_ROZLICZENIA/ID_OPI", r.idk_jos AS "PS_ROZLICZENIA/IDK_JOS"
                 FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi ORDER BY r.id_rozliczenia LIMIT 1)"},
+    {1525, nullptr},
+    {1526, nullptr},
+    {1527, R"(SELECT id_opi AS "OPIEKA/ID_OPI" FROM skierowanie WHERE id_opi IS NOT NULL ORDER BY id_opi LIMIT 1)"},
+    {1528, R"(SELECT id_opi AS "OPIEKA/ID_OPI" FROM recepta WHERE id_opi IS NOT NULL ORDER BY id_opi LIMIT 1)"},
+    {1532, R"(SELECT 12 AS "pacjent/id_pac")"},
     {1541, nullptr},
     {1586, nullptr},
     {1595, nullptr},
@@ -148,6 +153,8 @@ const std::map<int, const char*> kStartedInCode = {
 
 /// Withdrawing a registration asks a question and shows no screen.
 constexpr int kWithdrawalQuestionOnly = 2444;
+/// The choice of a visit's POZ tests opens only for the visit form, which no way here comes from.
+constexpr int kTestsOfTheVisitForm = 1526;
 
 /// What the caller of an activity that only code starts gives it.
 TStructuredData InputOf(int activity)
@@ -325,7 +332,8 @@ protected:
         });
         const TBryRunningActivity* current = Flow().CurrentActivity();
         // A wrong input would end such an activity with a message, and nothing would be typed.
-        if (way.size() == 1 && kStartedInCode.contains(target_) && target_ != kWithdrawalQuestionOnly) {
+        if (way.size() == 1 && kStartedInCode.contains(target_) && target_ != kWithdrawalQuestionOnly &&
+            target_ != kTestsOfTheVisitForm) {
             EXPECT_TRUE(dialogWorked_ || (current && current->id == target_))
                 << "activity " << target_ << " showed no screen, text " << hostile.name;
         }

@@ -2,6 +2,8 @@
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/visit/pages/poz_tests_choice.h"
+#include "settlement/forms/visit/pages/template_dialog.h"
 #include "settlement/forms/positions/invoice_position_chooser.h"
 #include "settlement/forms/stay/stay_form.h"
 #include "settlement/forms/visit/visit_form.h"
@@ -47,6 +49,10 @@ GALLERY_ACTIVITY(1563, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
                  {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
                  {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/status_potw", "N"},
                  {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0}, {"DANE_PS_SPRAWOZDANIA_POZ/kod_pozycji", "02.1100.001.021"})
+GALLERY_FORM(TfROZLWyborBadanPOZ, .keys = {Variant::Null(), 12}, .allow = Op::Refresh | Op::Choice)
+GALLERY_FORM(TfRozlSchematWizyty, .start = Op::New, .allow = Op::New)
+GALLERY_ACTIVITY(1532, {"pacjent/id_pac", 12})
+GALLERY_ACTIVITY(1534, {"pacjent/id_pac", 12})
 GALLERY_ACTIVITY(1618)
 GALLERY_FORM(TfSluFakturyZakPozycje, .allow = Op::Refresh | Op::Choice)
 GALLERY_ACTIVITY(1596, {"PARAMS/CZY_POZ", "N"})

@@ -16,7 +16,7 @@ protected:
         db::Execute(R"(
             INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
             INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J06.9', 'Zakażenie górnych dróg');
-            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie) VALUES (get_dbap_user(), 'Lis', 'Jan'))");
+            INSERT INTO lekarz (kod_uz_dbap, nazwisko, imie, nr_prawa_zawodu) VALUES (get_dbap_user(), 'Lis', 'Jan', '1234567'))");
         db::Execute("DELETE FROM opieka");
         Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
                        {Right::ViewVisits, {"Wizyty", true}},
@@ -46,8 +46,17 @@ protected:
                        {"krotn_fakt", 1},
                        {"waga_efekt", 2},
                        {"data_od", QDate(2012, 3, 5)},
-                       {"data_do", QDate(2012, 3, 5)}});
+                       {"data_do", QDate(2012, 3, 5)},
+                       {"podst_ubezp", "U"},
+                       {"kod_kasa_ch", "07"}});
         positions.Post();
+    }
+
+    /// What the check of a visit needs beyond the coupon, the doctor, the cell and the days.
+    static void CompletePanel(TfRozlUzupelnianieSwiadczen& form)
+    {
+        form.Field("kod_swiadcz") = "1234";
+        form.Field("r_wizyty") = "A";
     }
 
     static void FillVisit(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
@@ -59,5 +68,6 @@ protected:
             .Fill("Komórka realizująca:", "POR1")
             .Fill("Data realizacji od:", "2012-03-05 08:00")
             .Fill("Główne:", "J06.9");
+        CompletePanel(*form);
     }
 };

@@ -15,6 +15,8 @@ inline constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
 inline constexpr TextSetting GetBazylFolder{"SYSTEM.BAZYL", "SX"};
 inline constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
 inline constexpr NumberSetting GetDefaultVisitSchemeId{"ORGANIZACJA.DOM\\SCHEMAT_WIZYTY", "U", 0, 1};
+/// Visits of this installation end on the day they start.
+inline constexpr Switch IsOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
 inline constexpr TextSetting GetVisitHistoryFilter{"ORGANIZACJA.HISTORIA_WIZYT\\FILTR", "UX"};
 inline constexpr Switch IsVisitHistoryOrderSet{"ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX"};
 inline constexpr NumberSetting GetVisitHistoryPeriod{"ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", 0};

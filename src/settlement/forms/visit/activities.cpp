@@ -30,6 +30,16 @@ std::vector<TBryCallableActivity> Callables(bool withRegistration)
     return callables;
 }
 
+/// Coupon after coupon, the last saved visit is pasted into the next one.
+std::vector<TBryCallableActivity> CouponCompletionCallables()
+{
+    std::vector<TBryCallableActivity> callables = Callables(false);
+    callables.insert(callables.begin() + 1,
+                     {{.code = call::Tagged(101), .caption = "Kopiuj dane podstawowe", .shortcut = "F4"},
+                      {.code = call::Tagged(102), .caption = "Kopiuj dane z tabelki", .shortcut = "Shift+F4"}});
+    return callables;
+}
+
 /// A stored visit needs the right to see visits; without one a new visit is made, which needs the right to save.
 void OpenSelectedVisit(TBryRunningActivity& activity)
 {
@@ -89,7 +99,7 @@ Activities VisitFormActivities()
         {.id = 1520,
          .start = StartEntry{Section::Settlement, "Uzupełnianie kuponów", "Rozliczenie wizyty kupon po kuponie"},
          .opens = {Main<Form>({}, Op::New, kVisitOperations, Form::kCouponCompletion)},
-         .callables = Callables(false)},
+         .callables = CouponCompletionCallables()},
         {.id = 1521, .opens = {OpenSelectedVisit}, .callables = Callables(false)},
         // A new visit of the patient, from a booking when one is selected.
         {.id = 1522,

@@ -286,6 +286,7 @@ void TfRozlUzupelnianieSwiadczen::Validate()
         Refuse(!couponAccepted_, "nr_kuponu", "Numer kuponu nie został zaakceptowany.");
         Require(Input("data_zlec"), "Brak daty wystawienia.");
         Require(Input("zlecajacy_uzy"), "Brak wystawiającego.");
+        ForEachPart([](VisitFormPart& part) { part.Validate(); });
         return;
     }
     Refuse(!IsBulk() && !couponAccepted_ && !visitWithoutCoupon_ && !NumbersItself(), "nr_kuponu",

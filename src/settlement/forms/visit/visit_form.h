@@ -15,6 +15,7 @@ class Row;
 }
 class TtvSluEdit;
 class TtvSluComboBox;
+class VisitPages;
 namespace ui {
 struct Page;
 }
@@ -40,6 +41,8 @@ public:
     bool IsCouponAccepted() const { return couponAccepted_; }
     /// The positions of the visit, on which the position dialog works; they are written when the visit is saved.
     Dataset& PositionsDataset() { return positions_; }
+    /// The procedures, POZ and ambulance pages and the templates.
+    VisitPages& Pages();
 
 protected:
     void Build() override;
@@ -63,6 +66,7 @@ protected:
 
 private:
     friend class VisitFormPart;
+    friend class VisitPages;
 
     // visit_form.cpp: the data, the opening and the state
     void OpenVisit();

@@ -1,10 +1,12 @@
 // The parts of the visit form that live in files of their own, and what the form lends them.
+#include "settlement/forms/visit/pages/visit_pages_parts.h"
 #include "settlement/forms/visit/visit_form.h"
 
-std::vector<std::unique_ptr<VisitFormPart>> VisitFormParts(TfRozlUzupelnianieSwiadczen& /*form*/)
+std::vector<std::unique_ptr<VisitFormPart>> VisitFormParts(TfRozlUzupelnianieSwiadczen& form)
 {
     std::vector<std::unique_ptr<VisitFormPart>> parts;
     // One line for each part, in the order of its place: parts.push_back(std::make_unique<Part>(form));
+    AddVisitPageParts(form, parts);
     return parts;
 }
 

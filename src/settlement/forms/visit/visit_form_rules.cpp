@@ -176,6 +176,9 @@ void TfRozlUzupelnianieSwiadczen::SetCouponEntry(bool entry)
 {
     couponAccepted_ = !entry;
     Focus(entry ? "nr_kuponu" : "rozp");
+    // The accepted coupon starts its visit.
+    if (!entry)
+        ForEachPart([](VisitFormPart& part) { part.Opened(); });
 }
 
 void TfRozlUzupelnianieSwiadczen::LoadPatient(const Variant& patient)

@@ -96,7 +96,7 @@ bool IsSentPositionLocked(const QString& status)
     return ReadSetting("SYSTEM.BLOKUJ_WYSL_POTW") == u"1" && status == u"W";
 }
 
-bool ConfirmPositionDelete(const QString& status)
+bool MayDeletePosition(const QString& status)
 {
     if (IsSentPositionLocked(status)) {
         TMessageBox::Error("Pozycji w statusie \"Wysłane potwierdzenie\" nie można modyfikować.\r\n"
@@ -104,7 +104,12 @@ bool ConfirmPositionDelete(const QString& status)
                            "Tavrel");
         return false;
     }
-    if (!Rights().HasRight(status == u"P" ? Right::DeleteConfirmedPositions : Right::EnterPositions, Refusal::Shown))
+    return Rights().HasRight(status == u"P" ? Right::DeleteConfirmedPositions : Right::EnterPositions, Refusal::Shown);
+}
+
+bool ConfirmPositionDelete(const QString& status)
+{
+    if (!MayDeletePosition(status))
         return false;
     const QString settled =
         status == u"P" || status == u"W" ? "Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty.\n\r"

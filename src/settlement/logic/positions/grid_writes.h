@@ -36,6 +36,8 @@ enum class Purpose { Edit, Delete };
 bool CanModifyPosition(Dataset& positions, Purpose purpose);
 /// Sent and awaiting the payer, where the installation locks such positions.
 bool IsSentPositionLocked(const QString& status);
+/// The lock of sent positions and the right to delete one of this status; tells the user why not.
+bool MayDeletePosition(const QString& status);
 /// Asks for the right and the user's word.
 bool ConfirmPositionDelete(const QString& status);
 
