@@ -1,5 +1,6 @@
 #include "settlement/logic/visits/bulk_visits.h"
 
+#include "core/structured_data.h"
 #include "data/db.h"
 
 #include <QHash>
@@ -36,6 +37,16 @@ std::vector<TWizyta> VisitsByDates(const std::vector<QDate>& days, QTime time, c
             visits.push_back(visit);
         }
     return visits;
+}
+
+std::vector<int> SelectedPatients(const TStructuredData* records)
+{
+    std::vector<int> patients;
+    if (records)
+        for (const TStructuredData& record : records->Items())
+            if (const int patient = record.ValueAt("id_pac").AsInt(); patient > 0)
+                patients.push_back(patient);
+    return patients;
 }
 
 } // namespace VisitCompletion
