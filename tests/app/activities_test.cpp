@@ -8,6 +8,7 @@ namespace {
 /// Activities that no row offers, because a step or a form of another one starts them in code.
 const std::map<int, const char*> kStartedInCode = {
     {1236, "the office window's patient data, from its sick-note page"},
+    {1505, "the opening balance's generation, from its list"},
     {1509, "the visit form's information card of services given to an EU-entitled person"},
     {1514, "the visit form's choice of a visit of the patient"},
     {1515, "the visit form's choice of a referral of the patient"},
@@ -29,14 +30,9 @@ const std::map<int, const char*> kStartedInCode = {
 /// Rows that wait for a screen to offer them; each one here is a gap to close, not a way out.
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
-    {1511, "a new hospital stay of the patient from the settlement's patient screen"},
-    {1523, "the coupon of a visit from the settlement's browses"},
     {1525, "a look at the POZ tests, from the settlement's dictionaries"},
-    {1527, "the referrals of a visit, from the visits browse"},
-    {1528, "the prescriptions of a visit, from the visits browse"},
     {1532, "the visits of a patient, from the settlement's patient screen"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
-    {1576, "the primary-care consultations behind a report, from the primary-care reports"},
     {1754, "the collective bill for declarations, from the settlement's bill screens"},
     {1559, "a visit of the patient from the settlement's patient screen"},
     {1700, "the register of declarations for another module's screen"},

@@ -100,11 +100,13 @@ const std::map<int, const char*> kStartedInCode = {
     {1515, R"(SELECT id_pac AS "ID_PAC", dt_od AS "DT_OD", idk_jos AS "IDK_JOS", id_opi AS "ID_OPI"
                 FROM opieka ORDER BY id_opi DESC LIMIT 1)"},
     {1539, nullptr},
-    {1536, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
+    {1536,
+     R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
                      o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
                      o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
                 FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
-    {1537, R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
+    {1537,
+     R"(SELECT o.id_opi AS "PS_ROZLICZENIA/ID_OPI", CAST(extract(year FROM o.dt_od) AS integer) AS "PS_ROZLICZENIA/ROK",
                      o.dt_od AS "PS_ROZLICZENIA/DT_OD", o.id_pac AS "PS_ROZLICZENIA/ID_PAC",
                      o.idk_jos AS "PS_ROZLICZENIA/IDK_JOS", o.idk_jos AS "PS_ROZLICZENIA/DOM_JOS"
                 FROM opieka o WHERE o.idk_jos IS NOT NULL AND o.id_pac IS NOT NULL ORDER BY o.id_opi LIMIT 1)"},
@@ -526,6 +528,7 @@ protected:
             const QString cut = field->Size() > 0 ? typed.left(field->Size()) : typed;
             SCOPED_TRACE(
                 QString("activity %1, cell %2, text %3").arg(target_).arg(column.field, text_->name).toStdString());
+            const int dialogsBefore = dialogs_;
             try {
                 GridDriver(grid).Fill(column.field, typed);
             } catch (const Error&) {
@@ -534,7 +537,8 @@ protected:
             }
             Settle();
             Check(column.field);
-            if (!alive || !grid.HasRows() || IsKnown(target_, column.field, text_->name))
+            // A cell that offered a choice is a search: what it keeps is what was chosen.
+            if (!alive || !grid.HasRows() || dialogs_ != dialogsBefore || IsKnown(target_, column.field, text_->name))
                 continue;
             // A cell may keep its codes in capitals or small letters; nothing else may change what was typed.
             const QString kept = grid.GetDataset()->FindField(column.field)->AsString();

@@ -9,7 +9,6 @@ namespace TPF_SysAdmin_FunDod {
 inline constexpr TextSetting GetDefaultVisitKind{"ORGANIZACJA.DOM\\TYP_WIZYTY", "X", "P"};
 inline constexpr TextSetting GetProcedureClassification{"SYSTEM.KLASYF_PROC_MED", "X", "ICD9"};
 inline constexpr TextSetting GetHealthFunctionVersion{"SYSTEM.FUN_OCH_ZDR_WERSJA", "X", "2"};
-/// The staff member whom the user's visits are usually of.
 // Drug sources
 inline constexpr Switch IsBazylOn{"SYSTEM.BAZYL_WLACZ", "SX"};
 inline constexpr TextSetting GetBazylFolder{"SYSTEM.BAZYL", "SX"};
@@ -17,6 +16,8 @@ inline constexpr Switch IsPharmindexOn{"SYSTEM.PHARMINDEX_WLACZ", "SX"};
 inline constexpr NumberSetting GetDefaultVisitSchemeId{"ORGANIZACJA.DOM\\SCHEMAT_WIZYTY", "U", 0, 1};
 /// Visits of this installation end on the day they start.
 inline constexpr Switch IsOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
+/// The multiplicity of a procedure is counted from its dates.
+inline constexpr Switch IsMultiplicityComputed{"SYSTEM.WYLICZ_KROTNOSC"};
 inline constexpr TextSetting GetVisitHistoryFilter{"ORGANIZACJA.HISTORIA_WIZYT\\FILTR", "UX"};
 inline constexpr Switch IsVisitHistoryOrderSet{"ORGANIZACJA.HISTORIA_WIZYT\\KOLEJNOSC", "USX"};
 inline constexpr NumberSetting GetVisitHistoryPeriod{"ORGANIZACJA.HISTORIA_WIZYT\\OKRES", "USX", 0};

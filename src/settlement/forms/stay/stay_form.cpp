@@ -1,21 +1,21 @@
 #include "settlement/forms/stay/stay_form.h"
 
+#include "core/activities/flow.h"
 #include "core/rights.h"
-#include "dictionaries/controls/dict_binding.h"
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
+#include "dictionaries/controls/dict_binding.h"
 #include "patients/logic/age.h"
 #include "platform/ui/markup.h"
 #include "platform/values/clock.h"
-#include "core/activities/flow.h"
-#include "settlement/logic/positions/grid_writes.h"
 #include "registers/logic/books.h"
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/payer_codes.h"
+#include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/stays/stay_writes.h"
 
 #include <QScopedValueRollback>
@@ -23,7 +23,6 @@
 namespace {
 
 constexpr Switch kAutoNumberMainBook{"SYSTEM.AUTONUM\\KS_GLO"};
-constexpr Switch kComputeMultiplicity{"SYSTEM.WYLICZ_KROTNOSC"};
 
 } // namespace
 
@@ -198,7 +197,7 @@ void TfRozlHospitalizacja::IntActInitiateExecute()
     const QString authorization = GetAuthorizationKind();
     couponRequired_ = (authorization == u"1" || authorization == u"2") && IsStayCouponRequired();
     autoNumberMainBook_ = kAutoNumberMainBook();
-    computeMultiplicity_ = kComputeMultiplicity();
+    computeMultiplicity_ = TPF_SysAdmin_FunDod::IsMultiplicityComputed();
     Input("edycja_icd9") = TPF_SysAdmin_FunDod::GetProcedureClassification();
     Input("proc_rok").Clear();
     Input("typ_inst") = "QOLT&INST_KOD_SWIADCZ";
@@ -215,7 +214,6 @@ void TfRozlHospitalizacja::IntActInitiateExecute()
         patientAge_ = born.isValid() ? TPF_Pacjent_FunDod::FormatAge(born, Today()) : QString();
     }
 }
-
 
 /// What each opening of the data sets up again.
 void TfRozlHospitalizacja::Opened()

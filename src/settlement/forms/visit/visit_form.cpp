@@ -6,11 +6,10 @@
 #include "core/app_context.h"
 #include "core/structured_data.h"
 #include "data/db.h"
+#include "data/settings/installation.h"
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "office/logic/visit_checks.h"
-#include "data/settings/installation.h"
-#include "data/settings/shared_settings.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/logic/lookups.h"
@@ -28,7 +27,6 @@ constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "r
 /// New visits for a patient are printed on coupons, which give them their numbers.
 constexpr Switch kPrintOnCoupon{"SYSTEM.DRUK_NA_KUPONIE", "SX"};
 /// Visits of this installation end on the day they start.
-constexpr Switch kOneDayVisitsOnly{"SYSTEM.WIZYTY_TYLKO_JEDNODN"};
 
 } // namespace
 
@@ -81,7 +79,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
 void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
 {
     ActAccept.caption = Param() == kCouponCompletion ? "Zatwierdź i czyść" : "Zatwierdź i wyjdź";
-    oneDayVisitsOnly_ = kOneDayVisitsOnly();
+    oneDayVisitsOnly_ = TPF_SysAdmin_FunDod::IsOneDayVisitsOnly();
     foundVisitStart_ = Now();
     Input("data_wizyty") = Today();
     Input("rodzaj_danych") = "-";
@@ -184,14 +182,14 @@ TStructuredData TfRozlUzupelnianieSwiadczen::GetSelectionData()
     selection.Put("OPIEKA/R_WIZYTY", Field("r_wizyty").Value());
     selection.Put("OPIEKA/WALIDACJA", "Ukryj dane wizyty");
     // The visit as the dental chart takes it.
-    for (const auto& [name, value] : std::vector<std::pair<const char*, Variant>>{
-             {"ID_OPI", Field("id_opi").Value()},
-             {"ID_PAC", patient_},
-             {"IDK_JOS", Field("idk_jos").Value()},
-             {"DT_OD", Field("dt_od").Value()},
-             {"DT_DO", Field("dt_opi_do").Value()},
-             {"PERS_REAL", Field("id_lek_prow").Value()},
-             {"CZY_KOMERCYJNA", false}})
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, Variant>>{{"ID_OPI", Field("id_opi").Value()},
+                                                      {"ID_PAC", patient_},
+                                                      {"IDK_JOS", Field("idk_jos").Value()},
+                                                      {"DT_OD", Field("dt_od").Value()},
+                                                      {"DT_DO", Field("dt_opi_do").Value()},
+                                                      {"PERS_REAL", Field("id_lek_prow").Value()},
+                                                      {"CZY_KOMERCYJNA", false}})
         selection.Put(QString("STOMATOLOGIA/") + name, value);
     const std::array<const char*, 7> chartRows = {"DS_DIAGRAM", "DS_DIAGELEM", "DS_DIAGELEMSKL", "DS_USLUGI",
                                                   "DS_ROZL",    "DS_PROC",     "DS_USLUGI_KOMER"};

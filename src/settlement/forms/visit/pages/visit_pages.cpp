@@ -19,9 +19,6 @@ using namespace VisitCompletion;
 
 namespace {
 
-/// The multiplicity of a procedure follows its days where the installation wants it so.
-constexpr Switch kComputeMultiplicity{"SYSTEM.WYLICZ_KROTNOSC"};
-
 const QColor kTakenOver = Qt::gray;
 
 } // namespace
@@ -88,7 +85,8 @@ QDate VisitPages::VisitEndDay() const
 
 void VisitPages::BuildProcedures()
 {
-    form_.Query(procedures_, R"sql(
+    form_
+        .Query(procedures_, R"sql(
         SELECT p.id_proc, p.id_opi, p.id_opi_zew, p.kod_proc, p.klasyf_proc, p.krotnosc, p.dt_wykon, p.dt_zakoncz,
                CAST(k.nazwa AS varchar(254)) AS nazwa,
                CAST(slu_nazwa('QOLT', 'EDYCJA_ICD9', p.klasyf_proc) AS varchar(254)) AS klasyf_proc_edycja
@@ -103,7 +101,8 @@ void VisitPages::BuildProcedures()
     procedures_["dt_zakoncz"].onChange = [this](::Field&) { ProcedureDatesChanged(); };
 
     // Procedures of the patient's other visits of the last half year, which this visit may report instead.
-    form_.Query(archive_, R"sql(
+    form_
+        .Query(archive_, R"sql(
         SELECT p.id_opi, p.id_opi_zew, o.idk_jos, p.id_proc, p.kod_proc, p.klasyf_proc, p.krotnosc, p.dt_wykon,
                p.dt_zakoncz, p.id_opi_zew IS NOT DISTINCT FROM CAST(:id_opi AS integer) AS export,
                CAST(k.nazwa AS varchar(254)) AS nazwa,
@@ -118,7 +117,8 @@ void VisitPages::BuildProcedures()
     archive_.NeverWrite("nazwa;klasyf_proc_edycja;idk_jos");
     archive_.beforeOpen = [this](Dataset&) {
         archive_.SetParam("id_opi", form_.Field("id_opi").Value());
-        archive_.SetParam("dt_do", form_.Field("dt_opi_do").IsBlank() ? Variant(Now()) : form_.Field("dt_opi_do").Value());
+        archive_.SetParam("dt_do",
+                          form_.Field("dt_opi_do").IsBlank() ? Variant(Now()) : form_.Field("dt_opi_do").Value());
     };
     archive_.afterOpen = [this](Dataset&) {
         bool takenOver = false;
@@ -146,54 +146,52 @@ Element VisitPages::ProceduresPanel()
     const auto editable = [this] { return form_.Allows(Op::Edit) || form_.Allows(Op::New); };
     const auto ownRow = [](const DataRow& row) { return row["id_opi_zew"].IsNull(); };
     return Column{
-            Row{"Edycja:", Combo{"edycja_icd9", "QOLT&EDYCJA_ICD9"}
-                               .Source(form_.Inputs())
-                               .Initial(TPF_SysAdmin_FunDod::GetProcedureClassification())
-                               .Width(16),
-                Button{form_.AddAction("Dodaj...", [this] { AddProcedures(); })
-                           .Icon("list-add")
-                           .Hint("Dodaj procedury")
-                           .EnabledWhen(editable)},
-                Button{form_.AddAction("Usuń", [this] { DeleteProcedure(); })
-                           .Icon("list-remove")
-                           .Hint("Usuń procedurę")
-                           .EnabledWhen([this, editable] {
-                               return editable() && !procedures_.IsEmpty() && procedures_["id_opi_zew"].IsNull();
-                           })},
-                Spacer{},
-                Check{"archiwum_proc", "Archiwalne"}.Source(form_.Inputs())},
-            Grid{
-                Col{"kod_proc", 10, "Kod procedury"}.Editable().Editor(
-                    Lookup{"kod_proc", GetProcedureDictKey(TPF_SysAdmin_FunDod::GetProcedureClassification())}.Params(
-                        "1")),
-                {"nazwa", 64, "Nazwa"},
-                {"klasyf_proc_edycja", 5, "Edycja"},
-                Col{"krotnosc", 6, "Krotność"}.Editable().Editor(Number{"krotnosc"}),
-                Col{"dt_wykon", 17, "Data wykonania"}.Format("dd.mm.yyyy").Editable().Editor(Date{"dt_wykon"}),
-                Col{"dt_zakoncz", 17, "Data zakończenia"}.Format("dd.mm.yyyy").Editable().Editor(Date{"dt_zakoncz"}),
-                {"id_opi_zew", 10, "Id wizyty zew."},
-            }
-                .Source(procedures_)
-                .EditableRows(ownRow)
-                .Tint(kTakenOver, [](const DataRow& row) { return !row["id_opi_zew"].IsNull(); })
-                .WhenEmpty("Wizyta nie ma procedur.")
-                .Stretch(),
-            Grid{
-                Col{"export", 5, "Eksp.", Tick{true, false}}.Editable([this](const DataRow& row) {
-                    return TakesOverFrom(row);
-                }),
-                {"kod_proc", 10, "Kod procedury"},
-                {"nazwa", 64, "Nazwa"},
-                {"klasyf_proc_edycja", 5, "Edycja"},
-                {"krotnosc", 6, "Krotność"},
-                Col{"dt_wykon", 17, "Data wykonania"}.Format("dd.mm.yyyy"),
-                Col{"dt_zakoncz", 17, "Data zakończenia"}.Format("dd.mm.yyyy"),
-                {"id_opi", 10, "Id wizyty"},
-            }
-                .Source(archive_)
-                .WhenEmpty("Pacjent nie ma procedur z innych wizyt ostatniego półrocza.")
-                .VisibleWhen([this] { return form_.Input("archiwum_proc").AsBool(); }),
-        };
+        Row{"Edycja:",
+            Combo{"edycja_icd9", "QOLT&EDYCJA_ICD9"}
+                .Source(form_.Inputs())
+                .Initial(TPF_SysAdmin_FunDod::GetProcedureClassification())
+                .Width(16),
+            Button{form_.AddAction("Dodaj...", [this] { AddProcedures(); })
+                       .Icon("list-add")
+                       .Hint("Dodaj procedury")
+                       .EnabledWhen(editable)},
+            Button{form_.AddAction("Usuń", [this] { DeleteProcedure(); })
+                       .Icon("list-remove")
+                       .Hint("Usuń procedurę")
+                       .EnabledWhen([this, editable] {
+                           return editable() && !procedures_.IsEmpty() && procedures_["id_opi_zew"].IsNull();
+                       })},
+            Spacer{}, Check{"archiwum_proc", "Archiwalne"}.Source(form_.Inputs())},
+        Grid{
+            Col{"kod_proc", 10, "Kod procedury"}.Editable().Editor(
+                Lookup{"kod_proc", GetProcedureDictKey(TPF_SysAdmin_FunDod::GetProcedureClassification())}.Params("1")),
+            {"nazwa", 64, "Nazwa"},
+            {"klasyf_proc_edycja", 5, "Edycja"},
+            Col{"krotnosc", 6, "Krotność"}.Editable().Editor(Number{"krotnosc"}),
+            Col{"dt_wykon", 17, "Data wykonania"}.Format("dd.mm.yyyy").Editable().Editor(Date{"dt_wykon"}),
+            Col{"dt_zakoncz", 17, "Data zakończenia"}.Format("dd.mm.yyyy").Editable().Editor(Date{"dt_zakoncz"}),
+            {"id_opi_zew", 10, "Id wizyty zew."},
+        }
+            .Source(procedures_)
+            .EditableRows(ownRow)
+            .Tint(kTakenOver, [](const DataRow& row) { return !row["id_opi_zew"].IsNull(); })
+            .WhenEmpty("Wizyta nie ma procedur.")
+            .Stretch(),
+        Grid{
+            Col{"export", 5, "Eksp.", Tick{true, false}}.Editable(
+                [this](const DataRow& row) { return TakesOverFrom(row); }),
+            {"kod_proc", 10, "Kod procedury"},
+            {"nazwa", 64, "Nazwa"},
+            {"klasyf_proc_edycja", 5, "Edycja"},
+            {"krotnosc", 6, "Krotność"},
+            Col{"dt_wykon", 17, "Data wykonania"}.Format("dd.mm.yyyy"),
+            Col{"dt_zakoncz", 17, "Data zakończenia"}.Format("dd.mm.yyyy"),
+            {"id_opi", 10, "Id wizyty"},
+        }
+            .Source(archive_)
+            .WhenEmpty("Pacjent nie ma procedur z innych wizyt ostatniego półrocza.")
+            .VisibleWhen([this] { return form_.Input("archiwum_proc").AsBool(); }),
+    };
 }
 
 /// A procedure that a third visit has taken over stays with it.
@@ -259,10 +257,10 @@ void VisitPages::ProcedureCodeChanged()
         procedures_["klasyf_proc"] = Edition();
     const QString classification = procedures_["klasyf_proc"].AsString();
     const QString code = procedures_["kod_proc"].AsString();
-    procedures_["nazwa"] =
-        code.isEmpty() ? QString()
-                       : Slu().GetItemName(GetProcedureDictKey(classification), code,
-                                           {"1", procedures_["dt_wykon"].AsDate().toString(Qt::ISODate)});
+    procedures_["nazwa"] = code.isEmpty()
+                               ? QString()
+                               : Slu().GetItemName(GetProcedureDictKey(classification), code,
+                                                   {"1", procedures_["dt_wykon"].AsDate().toString(Qt::ISODate)});
     procedures_["klasyf_proc_edycja"] = classification;
     ProcedureDatesChanged();
 }
@@ -274,8 +272,9 @@ void VisitPages::ProcedureDatesChanged()
         return;
     if (!procedures_["id_proc"].IsBlank() || !procedures_["krotnosc"].IsNull())
         return;
-    procedures_["krotnosc"] = ProcedureMultiplicity(procedures_["dt_wykon"].AsDate(),
-                                                    procedures_["dt_zakoncz"].AsDate(), kComputeMultiplicity());
+    procedures_["krotnosc"] =
+        ProcedureMultiplicity(procedures_["dt_wykon"].AsDate(), procedures_["dt_zakoncz"].AsDate(),
+                              TPF_SysAdmin_FunDod::IsMultiplicityComputed());
 }
 
 /// Once for each visit of the save: on its own day in a bulk save by dates, and each one a visit's length after the
