@@ -132,7 +132,7 @@ void TfRozlUzupelnianieSwiadczen::AfterStart()
     if (couponKnown_)
         CheckCouponNumber();
     else
-        SetCouponEntry(!(NumbersItself() && patient_.HasValue()) && !printOnCoupon_);
+        SetCouponEntry(!NumbersItself() && !printOnCoupon_);
     if (GetBookingId() != 0 && IsInserting())
         LoadOrderFromEvent();
 }
