@@ -249,3 +249,17 @@ TEST_F(VisitForm, WithServiceNumbersOfItsOwnThePatientIsChosenOnTheForm)
     form.Fill("Komórka realizująca:", "POR1").Fill("Główne:", "J06.9").Press("F9");
     EXPECT_EQ(RowsText("SELECT id_pac, length(kupon_rum_nr) FROM opieka"), "1|20");
 }
+
+TEST_F(VisitForm, TwoVisitsOfTheDoctorThatDayAreOfferedToAttachTheDataTo)
+{
+    db::Execute("INSERT INTO opieka (id_pac, dt_od, dt_do, idk_jos, r_wizyty, id_lek_prow, czy_aktualna)"
+                " VALUES (1, '2012-03-05 07:00', '2012-03-05 07:00', 'POR1', 'A', get_dbap_user(), true),"
+                "        (1, '2012-03-05 07:30', '2012-03-05 07:30', 'POR1', 'A', get_dbap_user(), true)");
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    // No: a visit of its own.
+    ExpectMessage("W danym dniu pacjent ma zaewidencjonowaną wizytę u: System Tavrel . Czy przypisać te dane",
+                  Answer::No);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*), count(kupon_rum_nr) FROM opieka"), "3|1");
+}
