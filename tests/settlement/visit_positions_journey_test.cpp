@@ -1,5 +1,5 @@
-#include "data/db.h"
 #include "core/app_context.h"
+#include "data/db.h"
 #include "settlement/forms/browses/visits_browse.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "settlement/forms/visit/visit_form.h"
@@ -114,4 +114,35 @@ TEST_F(DemoTest, ANewPositionOfAVisitShowsBelowTheVisitsOfTheMonth)
     shell.Press("Esc");
     ASSERT_EQ(shell.ActivityId(), 1530);
     EXPECT_EQ(shell.Grid(1).RowCount(), before + 1);
+}
+
+// With service numbers of its own, a new visit from a booking takes the booking's times, doctor and cell, numbers
+// itself at F9, realises the booking and ends the activity.
+TEST_F(DemoTest, ANewVisitFromABookingRealisesItAndEndsTheActivity)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    const QString cell = db::Scalar<QString>("SELECT min(idk_jos) FROM jos");
+    const int patient = db::Scalar<int>("SELECT min(id_pac) FROM pacjent");
+    db::Execute("INSERT INTO zasob (idk_zas, nazwa, typ, zas_uzy) VALUES ('LEKJ1', 'Lekarz', 'OSO', get_dbap_user())");
+    db::Execute("INSERT INTO ter_r_wydarz (id_r_wyd, idk_jos, nazwa) VALUES ('WIZJ1', :0, 'Wizyta')", cell);
+    const int booking = db::Scalar<int>(R"(
+        INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, id_pac)
+        VALUES ('LEKJ1', 'WIZJ1', '2012-03-05 10:00', '2012-03-05 10:15', :0) RETURNING id_wydarzenia)",
+                                        patient);
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1522, {{"ter_wydarzenie/id_wydarzenia", booking}, {"pacjent/id_pac", patient}});
+    ASSERT_EQ(shell.ActivityId(), 1522);
+    auto& form = shell.MainForm<TfRozlUzupelnianieSwiadczen>();
+    EXPECT_EQ(form.Field("dt_od").AsDateTime(), QDateTime({2012, 3, 5}, {10, 0}));
+    EXPECT_EQ(form.Field("idk_jos").AsString(), cell);
+    EXPECT_EQ(form.Field("id_lek_prow").AsInt(), db::Scalar<int>("SELECT get_dbap_user()"));
+    form.Field("kod_swiadcz") = "1234";
+    form.Field("r_wizyty") = "A";
+    AllowMessage("Pacjent nie ma wprowadzonych deklaracji POZ");
+    shell.Fill("Główne:", db::Scalar<QString>("SELECT min(kod_ch) FROM kod_choroby")).Press("F9");
+    EXPECT_EQ(shell.ActivityId(), 0);
+    EXPECT_EQ(RowsText("SELECT w.status, length(o.kupon_rum_nr), o.dt_do FROM ter_wydarzenie w"
+                       " JOIN opieka o USING (id_opi) WHERE w.id_wydarzenia = :0",
+                       booking),
+              "R|20|2012-03-05 10:15:00");
 }

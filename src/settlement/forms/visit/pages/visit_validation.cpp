@@ -61,16 +61,21 @@ void VisitPages::Validate()
         ValidateOrder();
     // Several visits of the same doctor on these days: the user may attach the data to one of them. With exactly one
     // the correction step attaches them itself.
+    form_.checkedDoctorVisit_.reset();
     if (form_.Field("id_opi").IsBlank() && !form_.IsBulk()) {
         const Variant doctor =
             IsRealisation() ? form_.Field("id_lek_prow").Value() : form_.Input("zlecajacy_uzy").Value();
         const QDateTime from =
             IsRealisation() ? form_.Field("dt_od").AsDateTime() : form_.Input("data_zlec").AsDate().startOfDay();
         const QDateTime to = IsRealisation() ? form_.Field("dt_opi_do").AsDateTime() : from;
-        if (!from.isNull() &&
-            FindDoctorVisitOnDays(form_.patient_.AsInt(), doctor.AsInt(),
-                                  {.from = from, .to = to, .realisation = IsRealisation()})
-                    .visit == -1 &&
+        const DoctorVisit found = from.isNull()
+                                      ? DoctorVisit{}
+                                      : FindDoctorVisitOnDays(form_.patient_.AsInt(), doctor.AsInt(),
+                                                              {.from = from, .to = to, .realisation = IsRealisation()});
+        // The correction step of this save attaches the data to the one visit found.
+        if (IsRealisation())
+            form_.checkedDoctorVisit_ = found;
+        if (found.visit == -1 &&
             TMessageBox::Question(
                 QString("W danym dniu pacjent ma zaewidencjonowaną wizytę u: %1 . Czy przypisać te dane do istniejącej "
                         "już wizyty?\r\n\r\n[Tak] - w następnym kroku należy wybrać wizytę, \r\n[Nie] - stworzona "
