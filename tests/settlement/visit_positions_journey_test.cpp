@@ -146,3 +146,43 @@ TEST_F(DemoTest, ANewVisitFromABookingRealisesItAndEndsTheActivity)
                        booking),
               "R|20|2012-03-05 10:15:00");
 }
+
+// With two visits of the doctor on the day, the user attaches the coupon's data to the one chosen: no visit is added.
+TEST_F(DemoTest, TheDataOfACouponGoToTheDoctorsVisitChosenAtTheSave)
+{
+    const QString cell = db::Scalar<QString>("SELECT min(idk_jos) FROM jos");
+    const int patient = db::Scalar<int>("SELECT min(id_pac) FROM pacjent");
+    const QString coupon = "07990000000000000077";
+    db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES (:0, :1, 'P', 'V')", coupon,
+                patient);
+    const auto visit = [&](const char* start) {
+        return db::Scalar<int>("INSERT INTO opieka (id_pac, dt_od, dt_do, idk_jos, r_wizyty, id_lek_prow, czy_aktualna)"
+                               " VALUES (:0, :1, :1, :2, 'A', get_dbap_user(), true) RETURNING id_opi",
+                               patient, QString(start), cell);
+    };
+    visit("2011-11-07 07:00");
+    const int chosen = visit("2011-11-07 07:30");
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1520);
+    ASSERT_EQ(shell.ActivityId(), 1520);
+    shell.Fill("Nr kuponu:", coupon).Press("Enter");
+    Settle();
+    auto& form = shell.MainForm<TfRozlUzupelnianieSwiadczen>();
+    ASSERT_TRUE(form.IsCouponAccepted());
+    form.Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Field("idk_jos") = cell;
+    form.Field("kod_swiadcz") = "1234";
+    form.Field("r_wizyty") = "A";
+    shell.Fill("Data realizacji od:", "2011-11-07 08:00")
+        .Fill("Główne:", db::Scalar<QString>("SELECT min(kod_ch) FROM kod_choroby"));
+    ExpectMessage("W danym dniu pacjent ma zaewidencjonowaną wizytę u:", Answer::Yes);
+    ExpectDialog([&](FormDriver& picker) {
+        picker.Grid().Select(QString::number(chosen));
+        picker.Click("Wybierz");
+    });
+    shell.Press("F9");
+    EXPECT_EQ(RowsText("SELECT id_opi = :0, kupon_rum_nr IS NOT NULL FROM opieka WHERE id_pac = :1"
+                       " AND dt_od::date = '2011-11-07' ORDER BY dt_od",
+                       chosen, patient),
+              "0|0; 1|1");
+}
