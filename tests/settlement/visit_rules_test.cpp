@@ -192,6 +192,18 @@ TEST_F(VisitForm, ShiftF8DeletesThePositionOnlyOnItsPage)
     EXPECT_TRUE(form->PositionsDataset().IsEmpty());
 }
 
+TEST_F(VisitForm, APositionOfAProductBarredToTheUserStaysOnTheVisit)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    AddPosition(*form);
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}, {Right::ViewVisits, {"Wizyty", true}}},
+                  {.barredProducts = {"P1"}});
+    ExpectMessage("Nie posiadasz uprawnień do tego produktu kontraktowego");
+    form.GoToTab("3.  Rozliczanie świadczeń").Press("Shift+F8");
+    EXPECT_EQ(form->PositionsDataset().RowCount(), 1);
+}
+
 TEST_F(VisitForm, VisitsByDatesOfTheSelectedPatientsAreOneForEachPatientAndDay)
 {
     db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalska', 'Ewa', '07')");
