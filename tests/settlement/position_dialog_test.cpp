@@ -131,26 +131,54 @@ TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
 }
 
-TEST_F(PositionDialog, ByDatesEachDayIsAPositionWithTheTermsOfItsOwnMonth)
+// Whether the dialog writes the positions itself or only posts them into the caller's rows, every chosen day is a
+// position of that one day, counted once by a schema of person-days and priced by the terms of its own month.
+TEST_F(PositionDialog, ByDatesEachDayIsAPositionOfThatDayWithTheTermsOfItsOwnMonth)
 {
-    auto form = OpenForm<Form>(
-        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 4, 30), QTime(9, 0)), false, Variant::Null(), kVisit},
-         .start = Op::New,
-         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-         .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna}});
     db::Execute("UPDATE ps_plan_umow SET umowa_cena = 12 WHERE miesiac = 4");
-    Choose(form, true);
-    ExpectDialog([](FormDriver& calendar) {
-        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
-            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
-        calendar.Click("Wybierz");
-    });
-    form->ActionOfCall(call::Tagged(2))->Execute();
-    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
-    form.Press("F9");
-    Settle();
-    EXPECT_EQ(RowsText("SELECT data_od, data_do, miesiac, umowa_cena, id_opi FROM ps_rozliczenia ORDER BY data_od"),
-              "2012-03-30|2012-03-30|3|10|10; 2012-04-02|2012-04-02|4|12|10");
+    db::Execute("UPDATE ps_pakiety_pozycje SET krotnosc_schemat = 'OB'");
+    const QString expected = "2012-03-30|2012-03-30|1|3|10|10; 2012-04-02|2012-04-02|1|4|12|10; "
+                             "2012-04-03|2012-04-03|1|4|12|10";
+    for (const bool callers : {false, true}) {
+        db::Execute("DELETE FROM ps_rozliczenia");
+        Dataset positions;
+        positions.Open("SELECT * FROM ps_rozliczenia WHERE false");
+        auto form =
+            OpenForm<Form>({.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 4, 30), QTime(9, 0)),
+                                     callers ? Variant() : Variant(false), Variant::Null(), kVisit},
+                            .start = Op::New,
+                            .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+                            .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
+                            .dataset = callers ? &positions : nullptr});
+        Choose(form, true);
+        ExpectDialog([](FormDriver& calendar) {
+            for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2), QDate(2012, 4, 3)})
+                calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+            calendar.Click("Wybierz");
+        });
+        form->ActionOfCall(call::Tagged(2))->Execute();
+        EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (3 pozycji)");
+        form.Press("F9");
+        Settle();
+        if (!callers) {
+            EXPECT_EQ(RowsText("SELECT data_od, data_do, CAST(krotn_fakt AS integer), miesiac, umowa_cena, id_opi"
+                               " FROM ps_rozliczenia ORDER BY data_od"),
+                      expected);
+            continue;
+        }
+        EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
+        QStringList posted;
+        for (positions.First(); !positions.Eof(); positions.Next()) {
+            EXPECT_TRUE(positions["id_rozliczenia"].IsNull());
+            QStringList values;
+            for (const char* column : {"data_od", "data_do"})
+                values << positions[column].AsDate().toString(Qt::ISODate);
+            for (const char* column : {"krotn_fakt", "miesiac", "umowa_cena", "id_opi"})
+                values << QString::number(positions[column].AsInt());
+            posted << values.join('|');
+        }
+        EXPECT_EQ(posted.join("; "), expected);
+    }
 }
 
 TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)

@@ -4,12 +4,15 @@
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/dict_edit.h"
+#include "platform/dataset/row_walk.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/warning_box.h"
+
+#include <QApplication>
 
 using namespace TPF_RozlNfz_FunDod;
 
@@ -334,13 +337,47 @@ void TfROZLRozliczenie_aux::LoadPregnancyData()
         pregnancyWeek_ = week;
 }
 
+void TfROZLRozliczenie_aux::CountOneDay()
+{
+    ps_rozliczenia& row = SharedRow();
+    if (const QString schema = row.Text("krotnosc_schemat"); schema == u"OB" || schema == u"OZ")
+        row.SetValue("krotn_fakt", 1);
+}
+
 void TfROZLRozliczenie_aux::Validate()
 {
+    if (SharedRow().BulkByDates && SharedRow().DataSet() == &Master())
+        CountOneDay();
     Master()["dokumenty_dod"].SetIfChanged(JoinList(documents_, {"kod_sys", "id_dok", "wersja"}));
     Master()["sygn_pisma_zgody"].SetIfChanged(JoinList(signatures_, {"typ", "sygn_pisma"}));
     Master()["fakt_zak"].SetIfChanged(JoinList(invoices_, {"nip", "nr_fakt", "nr_poz"}));
     const QString objections = SharedRow().Validate();
     Refuse(!objections.isEmpty(), objections.trimmed());
+}
+
+void TfROZLRozliczenie_aux::Correct()
+{
+    if (OnCallersData() && SharedRow().BulkByDates)
+        ExpandOverDates();
+}
+
+/// Each copy is dated, recalculated and checked for its own day before it is posted. A day that fails stops the
+/// expansion with its objections; the days before it stay posted.
+void TfROZLRozliczenie_aux::ExpandOverDates()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScopeEnd restore([] { QApplication::restoreOverrideCursor(); });
+    ps_rozliczenia& row = SharedRow();
+    row.SetValue("data_do", row.GetValue("data_od"));
+    Master().PostIfEditing();
+    for (std::size_t entry = 1; entry < bulkList_.size(); ++entry) {
+        CopyIntoNewRecord();
+        row.Assign({{"data_od", bulkList_[entry].date}, {"data_do", bulkList_[entry].date}});
+        CountOneDay();
+        const QString objections = row.Validate();
+        Refuse(!objections.isEmpty(), objections.trimmed());
+        Master().PostIfEditing();
+    }
 }
 
 void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
@@ -391,6 +428,7 @@ void TfROZLRozliczenie_aux::ApplyRowObject()
         if (Master().Editing())
             Master().Cancel();
         CopyIntoNewRecord();
+        AfterCopy();
     });
 }
 
@@ -406,7 +444,7 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
                                        "dt_wprow",       "uzy_mod",           "dt_mod"};
     copyingRow_ = true;
     try {
-        datamgrMain.NewData();
+        datamgrMain.NewData(TDSetsMgr::NewRow::AtEnd);
         for (const auto& [column, value] : copy)
             if (Master().FindField(column) && !value.IsBlank() && !kReset.contains(column))
                 Master()[column].SetIfChanged(value);
@@ -417,7 +455,6 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
         throw;
     }
     copyingRow_ = false;
-    AfterCopy();
 }
 
 void TfROZLRozliczenie_aux::AcceptAndCopy()

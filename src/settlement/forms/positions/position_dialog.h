@@ -53,6 +53,7 @@ protected:
     void InitNewRecord() override;
     QString GetFormCaption() override;
     void Validate() override;
+    void Correct() override;
     void ActDeleteExecute() override;
     void AfterAccept() override;
     void dsMainDataChange(::Field* field) override;
@@ -78,6 +79,10 @@ private:
     void AfterCopy();
     /// One position for each day chosen in the calendar.
     void AddByDates();
+    /// A position of one day counts that day once, whatever its schema would make of a longer period.
+    void CountOneDay();
+    /// On the caller's positions: the edited record takes the first chosen day, and each further day a copy of it.
+    void ExpandOverDates();
     void InsertForEachEntry(Dataset& record);
 
     // position_dialog_layout.cpp
