@@ -192,43 +192,39 @@ TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
     EXPECT_EQ(RowsText("SELECT dokumenty_dod FROM ps_rozliczenia"), "KOL^D2^2");
 }
 
+// The form is filled for Jan, who has an EU document; Anna's copy must not take his document, his person status or
+// his score, and is filled from her own data.
 TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOwnPatient)
 {
     db::Execute(R"(
         INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalski', 'Jan', '07');
-        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00'))");
+        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00');
+        INSERT INTO dokument_ue (id_dok_ue, status, form_data_od, form_data_do, os_nr_ewid)
+        VALUES (501, 'A', '2012-01-01', '2012-12-31', 'DE-77');
+        INSERT INTO pac_dok_ue (id_pac, id_dok_ue) VALUES (2, 501))");
+    std::vector<Variant> extras(TfROZLRozliczenie_aux::kSelectedVisits + 1);
+    extras[TfROZLRozliczenie_aux::kYear] = 2012;
+    extras[TfROZLRozliczenie_aux::kVisitStart] = QDateTime(QDate(2012, 3, 7), QTime(10, 0));
+    extras[TfROZLRozliczenie_aux::kCell] = "POR1";
+    extras[TfROZLRozliczenie_aux::kPatient] = 2;
+    extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
+    extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
+    extras[TfROZLRozliczenie_aux::kSelectedVisits] = "11^2^2012-03-07|10^1^2012-03-05|12^0^2012-03-08";
     auto form = OpenForm<Form>(
-        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), kVisit},
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), 11},
          .start = Op::New,
          .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-         .extras = {Variant::Null(),
-                    2012,
-                    QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
-                    "POR1",
-                    kAnna,
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    false,
-                    "N",
-                    "10^1^2012-03-05|11^2^2012-03-07|12^0^2012-03-08"}});
+         .extras = extras});
     EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
     Choose(form, true);
+    EXPECT_EQ(form->Field("podst_ubezp").AsString(), "UE");
+    form->Field("ue_dok_osoba_st") = "P";
     form->Field("opieka_srod_barthel") = 40;
     form.Press("F9");
     Settle();
-    EXPECT_EQ(RowsText("SELECT id_opi, data_od, data_do, podst_ubezp, opieka_srod_barthel FROM ps_rozliczenia"
-                       " ORDER BY id_opi"),
-              "10|2012-03-05|2012-03-05|U|40; 11|2012-03-07|2012-03-07|U|");
+    EXPECT_EQ(RowsText("SELECT id_opi, data_od, data_do, podst_ubezp, kod_kasa_ch, dok_ue_podst_re, ue_dok_osoba_st,"
+                       " opieka_srod_barthel FROM ps_rozliczenia ORDER BY id_opi"),
+              "10|2012-03-05|2012-03-05|U|07|||; 11|2012-03-07|2012-03-07|UE|099|501|P|40");
 }
 
 TEST_F(PositionDialog, APositionOfABarredProductIsOnlyShownAndCannotBeDeleted)
