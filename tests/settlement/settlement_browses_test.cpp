@@ -101,13 +101,13 @@ TEST_F(SettlementBrowses, ThePositionsSummaryCarriesTheListsOwnConditionsWithThe
     EXPECT_EQ(form.Grid().RowCount(), 0);
     form.Fill("&Status rozliczenia:", "Potwierdzone (wszystkie)").Click("Filtruj");
     Settle();
-    EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")),
-              Sorted({QString::number(first), QString::number(second)}));
+    EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")), Sorted({QString::number(first), QString::number(second)}));
 
     const QString summary = form->SummaryFilter();
     EXPECT_TRUE(summary.contains(QString("r.ID_ROZLICZENIA IN (%1,%2,999)").arg(first).arg(second)))
         << summary.toStdString();
-    EXPECT_EQ(Sorted(RowsText(qPrintable(summary)).split("; ")), Sorted({QString::number(first), QString::number(second)}));
+    EXPECT_EQ(Sorted(RowsText(qPrintable(summary)).split("; ")),
+              Sorted({QString::number(first), QString::number(second)}));
 
     // Another status: the summary selects what the list shows, and nothing of the rest of the year.
     form.Fill("&Status rozliczenia:", "Nowa").Click("Filtruj");
@@ -253,4 +253,39 @@ TEST_F(SettlementBrowses, AChangedSettledPositionLeavesAVersionThatOpensReadOnly
     EXPECT_EQ(version->GetFormTitle(), "Pozycja rozliczeniowa archiwalna");
     EXPECT_EQ(version->Field("krotn_fakt").AsInt(), 3);
     EXPECT_TRUE(version->Master().ReadOnly());
+}
+
+// Anna's visit of March gets a new position from the list below it, which then shows it with its insurance basis.
+TEST_F(SettlementBrowses, ANewPositionOfAVisitShowsInTheListBelowWithItsBasis)
+{
+    auto visits = OpenForm<TfROZLWizyty>({.keys = {2012}});
+    VisitsOf(visits, 3);
+    ASSERT_TRUE(visits->RefreshAndLocate("id_opi", {kVisit}));
+    auto below = OpenForm<TfROZLWizyty_aux>({});
+    below->ApplyParams(visits->GetSelectionData());
+    Settle();
+    EXPECT_EQ(below.Grid().RowCount(), 0);
+    ASSERT_TRUE(below->IsActivityCallEnabled(1536));
+
+    const TStructuredData handed = below->RetrieveAFData(TBryAFDataKind::StartedActivity, 1536);
+    const auto field = [&](const char* name) { return handed.ValueAt(QString("PS_ROZLICZENIA/") + name); };
+    {
+        auto dialog = OpenForm<TfROZLRozliczenie_aux>(
+            {.keys = {Variant::Null(), field("dom_jos"), field("DT_OPI_DO"), false, Variant::Null(), field("ID_OPI")},
+             .start = Op::New,
+             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+             .extras = {Variant::Null(), field("ROK"), field("DT_OD"), field("IDK_JOS"), field("ID_PAC")}});
+        dialog->Field("umowa_nr") = "U-NEW";
+        dialog->Field("kod_prod") = "P1";
+        dialog->Field("wyroznik") = 1;
+        dialog->Field("kod_jedn") = "J1";
+        dialog.Press("F9");
+        Settle();
+    }
+    below->RefreshData();
+    Settle();
+    ASSERT_EQ(below.Grid().RowCount(), 1);
+    EXPECT_TRUE(below.Grid().Column("Podstawa ubezpieczenia").value(0).startsWith("U - "))
+        << below.Grid().Column("Podstawa ubezpieczenia").value(0).toStdString();
+    EXPECT_EQ(below.Grid().Column("Data od"), QStringList({"2012-03-05"}));
 }
