@@ -45,13 +45,14 @@ Element TfROZLRozliczenie_aux::Layout()
     });
     return Column{
         MainPanel(),
-        Tabs{Page{"&1. Stomatologia", DentalPage(clearSurfaces)}, Page{"&2. Hemodializa", DialysisPage()},
-             Page{"&3. Dane POZ/SPO", CarePage()}, Page{"&4. Dane AOS", AosPage()},
-             Page{"&5. Wartość JGP", JgpPage(tariff)}.VisibleWhen([] { return Rights().HasRight(Right::ViewJgpData); }),
-             Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()},
-             // A unit of a drug programme has its treatment and the invoices of the drugs given.
-             Page{"&8. PL/PT/CHEM ", DrugProgrammePage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; }),
-             Page{"&9. Faktury zakupowe", InvoicesPage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; })},
+        Tabs{
+            Page{"&1. Stomatologia", DentalPage(clearSurfaces)}, Page{"&2. Hemodializa", DialysisPage()},
+            Page{"&3. Dane POZ/SPO", CarePage()}, Page{"&4. Dane AOS", AosPage()},
+            Page{"&5. Wartość JGP", JgpPage(tariff)}.VisibleWhen([] { return Rights().HasRight(Right::ViewJgpData); }),
+            Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()},
+            // A unit of a drug programme has its treatment and the invoices of the drugs given.
+            Page{"&8. PL/PT/CHEM ", DrugProgrammePage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; }),
+            Page{"&9. Faktury zakupowe", InvoicesPage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; })},
         TechnicalPanel(),
     };
 }
@@ -77,7 +78,8 @@ Element TfROZLRozliczenie_aux::MainPanel()
                               const QString method = Field("spec_rozl").AsString();
                               return method == u"ZG" || method == u"UE" || method == u"SK";
                           }),
-                          "Krotność rzeczywista:", Number{"krotn_fakt"}.Decimals(4).Width(10), "Waga:",
+                          "Krotność rzeczywista:",
+                          Number{"krotn_fakt"}.Decimals(4).Max(Decimal::FromUnits(999999999999, 4)).Width(10), "Waga:",
                           Number{"waga_efekt"}.Decimals(4).ReadOnly().Width(10), "Liczba wyk. jedn.:", Label{[this] {
                               if (!SharedRow().CachedValue.IsBlank())
                                   return Amount(SharedRow().CachedValue.AsDouble());
@@ -106,7 +108,10 @@ Element TfROZLRozliczenie_aux::MainPanel()
              "Status osoby:", Combo{"ue_dok_osoba_st", "QOLT&STATUS_OSOBA_UE"}.Width(20).EnabledWhen([basis] {
                  return basis() == u"UE";
              }),
-             "Koszt:", Number{"koszt"}.Decimals(2).Width(10).EnabledWhen([basis] { return basis() == u"UE"; })}},
+             "Koszt:",
+             Number{"koszt"}.Decimals(2).Max(Decimal::FromUnits(9999999999, 2)).Width(10).EnabledWhen([basis] {
+                 return basis() == u"UE";
+             })}},
         {"Decyzja wójta:",
          Row{Lookup{"id_dec", "QOLT&DECYZJE"}.As(decisions_).EnabledWhen([basis] { return basis() == u"N"; }),
              "Dokument uprawnień:", Lookup{"id_dok", "QOLT&DOKUM_UPRAW"}.As(entitlements_)}},
@@ -144,8 +149,8 @@ Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
         // The tariffs as many times as the position counts.
         {"Przelicznik:",
          Row{Label{[this] { return Amount(Field("krotnosc").AsDouble()); }}, "taryfa przeliczona:",
-             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa").AsDouble()); }},
-             "dodatkowa:", Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa_dod").AsDouble()); }},
+             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa").AsDouble()); }}, "dodatkowa:",
+             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa_dod").AsDouble()); }},
              "suma:", Label{[this] {
                  return Amount(Field("krotnosc").AsDouble() *
                                (Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()));
