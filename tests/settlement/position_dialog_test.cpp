@@ -158,6 +158,7 @@ TEST_F(PositionDialog, ByDatesEachDayIsAPositionOfThatDayWithTheTermsOfItsOwnMon
         });
         form->ActionOfCall(call::Tagged(2))->Execute();
         EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (3 pozycji)");
+        EXPECT_EQ(form->GetHeaderScheme(), HeaderScheme::Bulk);
         form.Press("F9");
         Settle();
         if (!callers) {

@@ -97,6 +97,11 @@ QString TfROZLRozliczenie_aux::GetFormTitle()
     return GetFormCaption() + (archive_ ? " archiwalna" : "");
 }
 
+HeaderScheme TfROZLRozliczenie_aux::GetHeaderScheme() const
+{
+    return SharedRow().BulkByDates || bulkSelection_ ? HeaderScheme::Bulk : HeaderScheme::Normal;
+}
+
 void TfROZLRozliczenie_aux::AddByDates()
 {
     ps_rozliczenia& row = SharedRow();

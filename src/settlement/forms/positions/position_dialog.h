@@ -45,6 +45,8 @@ public:
 
     bool IsArchive() const { return archive_; }
     QString GetFormTitle() override;
+    /// The header tells that one accept writes several positions.
+    HeaderScheme GetHeaderScheme() const override;
 
 protected:
     void Build() override;
