@@ -228,6 +228,22 @@ TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOw
               "10|2012-03-05|2012-03-05|U|07|||; 11|2012-03-07|2012-03-07|UE|099|501|P|40");
 }
 
+// A surface is ticked and unticked by its letter, in either case; a jaw has no surfaces to tick.
+TEST_F(PositionDialog, ToothSurfacesAreTickedByTheirLetters)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET umiejsc_uslug = '11' WHERE id_rozliczenia = :0", position);
+    auto form = OpenStored(position);
+    form.GoToTab("1. Stomatologia").Focus("Powierzchnie zęba:");
+    const std::pair<const char*, const char*> presses[] = {{"m", "M"}, {"D", "D,M"}, {"x", "D,M"}, {"M", "D"}};
+    for (const auto& [typed, surfaces] : presses) {
+        form.Type(typed);
+        EXPECT_EQ(form->Field("umiejsc_pow").AsString(), surfaces) << typed;
+    }
+    form.Fill("Umiejscowienie:", "Szczęka");
+    EXPECT_FALSE(form.Find("Powierzchnie zęba:").isEnabled());
+}
+
 TEST_F(PositionDialog, APositionOfABarredProductIsOnlyShownAndCannotBeDeleted)
 {
     const int position = InsertPosition("U-NEW");

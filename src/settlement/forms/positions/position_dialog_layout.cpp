@@ -4,6 +4,7 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
 #include "settlement/forms/positions/position_dialog.h"
+#include "settlement/logic/payer_codes.h"
 #include "settlement/logic/positions/position_row.h"
 
 using namespace ui;
@@ -122,8 +123,15 @@ Element TfROZLRozliczenie_aux::DentalPage(Action& clearSurfaces)
 {
     return Form{
         {"Umiejscowienie:", Combo{"umiejsc_uslug", "QOLT&RUM_SW_UMIEJSC"}.Width(30)},
-        {"Powierzchnie zęba:", Row{CheckCombo{"umiejsc_pow", "QOLT&KOD_POWIERZCHNI"}.Width(30).EnabledWhen(
-                                       [this] { return !Field("umiejsc_uslug").IsBlank(); }),
+        // A tooth has surfaces, a jaw or a sextant has none; each surface is ticked by its letter.
+        {"Powierzchnie zęba:", Row{CheckCombo{"umiejsc_pow", "QOLT&KOD_POWIERZCHNI"}
+                                       .Shows(fsKodNazwa)
+                                       .TogglesByLetter()
+                                       .Width(30)
+                                       .EnabledWhen([this] {
+                                           return !TPF_RozlNfz_FunDod::IsPlaceOfServiceWithoutDistrict(
+                                               Field("umiejsc_uslug").AsString());
+                                       }),
                                    Button{clearSurfaces}, Spacer{}}},
     };
 }
