@@ -244,6 +244,32 @@ TEST_F(PositionDialog, ToothSurfacesAreTickedByTheirLetters)
     EXPECT_FALSE(form.Find("Powierzchnie zęba:").isEnabled());
 }
 
+// The basis found for the patient stands, and decides which of its documents can be chosen.
+TEST_F(PositionDialog, TheInsuranceBasisDecidesWhichDocumentsCanBeChosen)
+{
+    auto form = OpenNew();
+    EXPECT_EQ(form->Field("podst_ubezp").AsString(), "U");
+    EXPECT_FALSE(form.Find("Podstawa ubezpieczenia:").isEnabled());
+    EXPECT_FALSE(form.Find("Oddział NFZ:").isEnabled());
+    const char* const documents[] = {
+        "Dokument UE:", "Status osoby:", "Koszt:", "Decyzja wójta:", "Dokument uprawnień:"};
+    const std::pair<const char*, QString> cases[] = {{"U", "00000"}, {"UE", "11100"}, {"N", "00010"}, {"RP", "00001"}};
+    for (const auto& [basis, enabled] : cases) {
+        form->Field("podst_ubezp") = basis;
+        Settle();
+        QString shown;
+        for (const char* document : documents)
+            shown += form.Find(document).isEnabled() ? '1' : '0';
+        EXPECT_EQ(shown, enabled) << basis;
+    }
+    // A settlement by the method of its own multiplicity shows its value.
+    EXPECT_FALSE(form.Find("Krotność:").isEnabled());
+    form->Field("spec_rozl") = "ZG";
+    Settle();
+    EXPECT_TRUE(form.Find("Krotność:").isEnabled());
+    EXPECT_TRUE(form.Find("Wartość:").isVisible());
+}
+
 TEST_F(PositionDialog, APositionOfABarredProductIsOnlyShownAndCannotBeDeleted)
 {
     const int position = InsertPosition("U-NEW");

@@ -5,6 +5,7 @@
 #include "platform/values/format.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "settlement/logic/payer_codes.h"
+#include "settlement/logic/positions/contract_terms.h"
 #include "settlement/logic/positions/position_row.h"
 
 using namespace ui;
@@ -60,12 +61,14 @@ Element TfROZLRozliczenie_aux::Layout()
 
 Element TfROZLRozliczenie_aux::MainPanel()
 {
-    const auto basisFree = [this] { return SharedRow().Text("podst_ubezp").isEmpty() || IsInserting(); };
+    // The basis found for the patient stands; only its documents are chosen.
+    const auto basisFree = [this] { return SharedRow().Text("podst_ubezp").isEmpty(); };
     const auto basis = [this] { return Field("podst_ubezp").AsString(); };
+    const auto datesFree = [this] { return !SharedRow().BulkByDates; };
     return Form{
-        {"Komórka:",
-         Row{Combo{"idk_jos", "QOLT&JOS"}.ReadOnly().Width(30), "Rok:", Combo{"umowa_rok", "QOLT&LATA"}.Width(8),
-             "Miesiąc:", Combo{"miesiac", "QOLT&MIESIACE"}.Width(14), Spacer{}}},
+        {"Komórka:", Row{Combo{"idk_jos", "QOLT&JOS"}.ReadOnly().Width(30),
+                         "Rok:", Combo{"umowa_rok", "QOLT&LATA"}.Width(8).EnabledWhen(datesFree),
+                         "Miesiąc:", Combo{"miesiac", "QOLT&MIESIACE"}.Width(14).EnabledWhen(datesFree), Spacer{}}},
         {"", Label{"UWAGA: Komórka org. nie ma przyporządkowanego centralnego kodu NFZ. \nBrak tego kodu "
                    "uniemożliwia wprowadzanie i modyfikowanie pozycji rozliczeniowych."}
                  .VisibleWhen([this] {
@@ -75,22 +78,30 @@ Element TfROZLRozliczenie_aux::MainPanel()
         {"Produkt kontraktowany:", Row{Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.CodeWidth(16).Required().As(products_),
                                        "Wyróżnik:", Combo{"wyroznik", "QOLT&PS_PROD_WYROZNIK"}.Width(8)}},
         {"Świadczenie:", Lookup{"kod_jedn", "QOLT&PS_PAKIETY_POZYCJE"}.CodeWidth(16).Required().As(units_)},
-        {"Krotność:", Row{Number{"krotnosc"}.Decimals(4).Width(10).EnabledWhen([this] {
-                              const QString method = Field("spec_rozl").AsString();
-                              return method == u"ZG" || method == u"UE" || method == u"SK";
-                          }),
-                          "Krotność rzeczywista:",
-                          Number{"krotn_fakt"}.Decimals(4).Max(Decimal::FromUnits(999999999999, 4)).Width(10), "Waga:",
-                          Number{"waga_efekt"}.Decimals(4).ReadOnly().Width(10), "Liczba wyk. jedn.:", Label{[this] {
-                              if (!SharedRow().CachedValue.IsBlank())
-                                  return Amount(SharedRow().CachedValue.AsDouble());
-                              return Amount(Field("krotnosc").AsDouble() * Field("waga_efekt").AsDouble() *
-                                            ((Field("taryfa").IsNull() ? 1.0 : Field("taryfa").AsDouble()) +
-                                             Field("taryfa_dod").AsDouble()));
-                          }},
-                          Spacer{}}},
-        {"Data od:", Row{Date{"data_od"}.Required().EnabledWhen([this] { return !SharedRow().BulkByDates; }),
-                         "do:", Date{"data_do"}.Required().EnabledWhen([this] { return !SharedRow().BulkByDates; }),
+        {"Krotność:",
+         Row{Number{"krotnosc"}.Decimals(4).Width(10).EnabledWhen([this] {
+                 const QString method = Field("spec_rozl").AsString();
+                 return method == u"ZG" || method == u"UE" || method == u"SK";
+             }),
+             "Krotność rzeczywista:",
+             // A schema of days or of one service counts the actual multiplicity itself.
+             Number{"krotn_fakt"}.Decimals(4).Max(Decimal::FromUnits(999999999999, 4)).Width(10).EnabledWhen([this] {
+                 return SharedRow().CostCalculation ||
+                        !TPF_RozlNfz_FunDod::IsFixedMultiplicitySchema(Field("krotnosc_schemat").AsString());
+             }),
+             "Waga:", Number{"waga_efekt"}.Decimals(4).ReadOnly().Width(10), "Współczynnik:", Label{[this] {
+                 return SharedRow().Coefficient.IsBlank() ? QString() : Amount(SharedRow().Coefficient.AsDouble());
+             }},
+             "Liczba wyk. jedn.:", Label{[this] {
+                 if (!SharedRow().CachedValue.IsBlank())
+                     return Amount(SharedRow().CachedValue.AsDouble());
+                 return Amount(
+                     Field("krotnosc").AsDouble() * Field("waga_efekt").AsDouble() *
+                     ((Field("taryfa").IsNull() ? 1.0 : Field("taryfa").AsDouble()) + Field("taryfa_dod").AsDouble()));
+             }},
+             Spacer{}}},
+        {"Data od:", Row{Date{"data_od"}.Required().EnabledWhen(datesFree),
+                         "do:", Date{"data_do"}.Required().EnabledWhen(datesFree),
                          "Ratujące życie:", Combo{"czy_rat_zycie", "QOLT&TAK_NIE_TN"}.ReadOnly().Width(6),
                          Check{"czy_eksport", "Do eksportu"}.Values("1", "0"), Spacer{}}},
         {"Sposób rozliczenia:", Row{Combo{"spec_rozl", "QOLT&PS_ROZL_SPEC"}.Width(30),
@@ -110,12 +121,14 @@ Element TfROZLRozliczenie_aux::MainPanel()
                  return basis() == u"UE";
              }),
              "Koszt:",
-             Number{"koszt"}.Decimals(2).Max(Decimal::FromUnits(9999999999, 2)).Width(10).EnabledWhen([basis] {
-                 return basis() == u"UE";
+             Number{"koszt"}.Decimals(2).Max(Decimal::FromUnits(9999999999, 2)).Width(10).EnabledWhen([this, basis] {
+                 return basis() == u"UE" || SharedRow().CostCalculation;
              })}},
         {"Decyzja wójta:",
          Row{Lookup{"id_dec", "QOLT&DECYZJE"}.As(decisions_).EnabledWhen([basis] { return basis() == u"N"; }),
-             "Dokument uprawnień:", Lookup{"id_dok", "QOLT&DOKUM_UPRAW"}.As(entitlements_)}},
+             "Dokument uprawnień:", Lookup{"id_dok", "QOLT&DOKUM_UPRAW"}.As(entitlements_).EnabledWhen([basis] {
+                 return RequiresEntitlementDocument(basis());
+             })}},
     };
 }
 
@@ -140,19 +153,25 @@ Element TfROZLRozliczenie_aux::AosPage()
 {
     return Form{
         {"Status OC:", Combo{"nfz_oc_status", "QOLT&NFZ_OC_STATUS"}.Width(30)},
-        {"Nr pisma OC:", Text{"nfz_oc_nr_pisma"}.Width(30)},
+        // The letter number of a settlement under the OC rules is entered only for its status "R".
+        {"Nr pisma OC:",
+         Text{"nfz_oc_nr_pisma"}.Width(30).EnabledWhen([this] { return SharedRow().Text("nfz_oc_status") == u"R"; })},
     };
 }
 
 Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
 {
-    const auto jgp = [this] { return SharedRow().DataSet() == &Master() && SharedRow().IsJgpProductUnit(); };
+    // A JGP unit takes its tariffs; another unit keeps those it has, which may only be corrected.
+    const auto tariffs = [this] {
+        bool complete = false;
+        return SharedRow().DataSet() == &Master() && (SharedRow().IsJgpProductUnit(&complete) || complete);
+    };
     return Form{
         {"Wersja grupera:",
-         Row{Text{"nr_wersji_grupera"}.MaxLength(10).Width(12).EnabledWhen(jgp), Button{tariff}, Spacer{}}},
+         Row{Text{"nr_wersji_grupera"}.MaxLength(10).Width(12).EnabledWhen(tariffs), Button{tariff}, Spacer{}}},
         {"Taryfa:",
-         Row{Number{"taryfa"}.Decimals(2).Width(12).EnabledWhen(jgp),
-             "dodatkowa:", Number{"taryfa_dod"}.Decimals(2).Width(12).EnabledWhen(jgp), "suma:",
+         Row{Number{"taryfa"}.Decimals(2).Width(12).EnabledWhen(tariffs),
+             "dodatkowa:", Number{"taryfa_dod"}.Decimals(2).Width(12).EnabledWhen(tariffs), "suma:",
              Label{[this] { return Amount(Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()); }}, Spacer{}}},
         // The tariffs as many times as the position counts.
         {"Przelicznik:",
