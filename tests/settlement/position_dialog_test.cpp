@@ -70,12 +70,17 @@ TEST_F(PositionDialog, WithoutAUnitNothingIsStored)
 TEST_F(PositionDialog, AnArchivedVersionIsOnlyShownAndTitledSo)
 {
     const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET dokumenty_dod = 'CBE^D1^1' WHERE id_rozliczenia = :0", position);
     db::Execute("INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
-    db::Execute("UPDATE ps_rozliczenia SET krotn_fakt = 7 WHERE id_rozliczenia = :0", position);
+    db::Execute("UPDATE ps_rozliczenia SET krotn_fakt = 7, dokumenty_dod = 'KOL^D2^2' WHERE id_rozliczenia = :0",
+                position);
     auto form = OpenStored(position, 1);
     EXPECT_EQ(form->GetFormTitle(), "Pozycja rozliczeniowa archiwalna");
     EXPECT_EQ(form->Field("krotn_fakt").AsInt(), 3);
     EXPECT_TRUE(form->Master().ReadOnly());
+    // The lists of the version, not those of the position as it stands now.
+    form.GoToTab("6. Dokumenty dod.");
+    EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D1"}));
 }
 
 TEST_F(PositionDialog, ClosingLeavesTheSharedRowEmpty)
@@ -191,6 +196,24 @@ TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
     form.Press("F9");
     Settle();
     EXPECT_EQ(RowsText("SELECT dokumenty_dod FROM ps_rozliczenia"), "KOL^D2^2");
+}
+
+// The caller's record has lists that it has not saved yet: the dialog shows those, not the stored ones.
+TEST_F(PositionDialog, OnTheCallersDataTheListsAreThoseOfItsRecord)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET dokumenty_dod = 'CBE^D1^1' WHERE id_rozliczenia = :0", position);
+    Dataset positions;
+    positions.Open("SELECT * FROM ps_rozliczenia");
+    positions.Edit();
+    positions["dokumenty_dod"] = "KOL^D2^2|UDA^D3^1";
+    positions.Post();
+    auto form = OpenForm<Form>({.keys = {position, Variant(), Variant(), Variant(), Variant(), kVisit},
+                                .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+                                .extras = {position, 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
+                                .dataset = &positions});
+    form.GoToTab("6. Dokumenty dod.");
+    EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D2", "D3"}));
 }
 
 // The form is filled for Jan, who has an EU document; Anna's copy must not take his document, his person status or
