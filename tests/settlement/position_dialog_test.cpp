@@ -128,11 +128,21 @@ TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
          .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
          .dataset = &positions});
     Choose(form, true);
-    form.Press("F9");
+    // Accept and copy posts the position and starts its copy, which the accept posts too.
+    form.Press("Shift+F7");
     Settle();
     EXPECT_EQ(positions.RecordCount(), 1);
-    EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
-    EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
+    EXPECT_TRUE(form->IsInserting());
+    form->Field("krotn_fakt") = 2;
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(positions.RecordCount(), 2);
+    for (positions.First(); !positions.Eof(); positions.Next()) {
+        EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
+        EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
+    }
+    positions.Last();
+    EXPECT_EQ(positions["krotn_fakt"].AsInt(), 2);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
 }
 
