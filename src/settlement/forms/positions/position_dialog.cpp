@@ -190,8 +190,7 @@ void TfROZLRozliczenie_aux::LoadPositionData()
         row.LoadCostCalculationFlag();
         row.GetCorrectionReason();
     }
-    SetPeriodParams();
-    SetProductParams();
+    SetPickerParams();
     SetUnitParams();
 }
 
@@ -262,8 +261,7 @@ void TfROZLRozliczenie_aux::InitNewRecord()
         row.SetValue("umiejsc_pow", ExtraValue(kToothSurfaces));
     if (!ExtraValue(kActualMultiplicity).IsBlank())
         row.SetValue("krotn_fakt", ExtraValue(kActualMultiplicity));
-    SetPeriodParams();
-    SetProductParams();
+    SetPickerParams();
     SetUnitParams();
 }
 
@@ -273,10 +271,9 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
         const QString name = field->Name().toLower();
         if (ps_rozliczenia::Columns().contains(name) && SharedRow().DataSet() == &Master()) {
             SharedRow().SetValue(name, field->Value());
-            if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos")
-                SetPeriodParams();
-            else if (name == u"umowa_nr" || name == u"kod_prod" || name == u"wyroznik")
-                SetProductParams();
+            if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos" || name == u"umowa_nr" ||
+                name == u"kod_prod" || name == u"wyroznik")
+                SetPickerParams();
             else if (name == u"data_od")
                 LoadPregnancyData();
         }
@@ -284,31 +281,22 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
     TfABFDSetsDlg::dsMainDataChange(field);
 }
 
-/// The products and units of the year, or of its month, at the cell's payer code.
-void TfROZLRozliczenie_aux::SetPeriodParams()
+/// The products of the year, or of its month, at the cell's payer code and of the contract; the units of the product
+/// and its distinguisher. Each picker takes its three at once, so that its code is looked up once.
+void TfROZLRozliczenie_aux::SetPickerParams()
 {
     if (!products_ || !units_)
         return;
     const QString year = Field("umowa_rok").AsString();
     const QString month = Field("miesiac").AsString();
     const QString period = year.isEmpty() ? QString() : month.isEmpty() ? year : year + '|' + month;
-    products_->SetDictPar1(period);
-    units_->SetDictPar1(period);
     QString cellCode = SharedRow().DataSet() == &Master() ? SharedRow().GetCellPayerCode() : QString();
     if (IsInserting() && !ExtraValue(kJgpUnit).IsBlank())
         cellCode += '|' + ExtraValue(kJgpUnit).AsString();
-    products_->SetDictPar2(cellCode);
-}
-
-void TfROZLRozliczenie_aux::SetProductParams()
-{
-    if (!products_ || !units_)
-        return;
     const QString contract = Field("umowa_nr").AsString();
-    products_->SetDictPar3(contract);
-    units_->SetDictPar3(contract);
     const QString product = Field("kod_prod").AsString(), distinguisher = Field("wyroznik").AsString();
-    units_->SetDictPar2(distinguisher.isEmpty() ? product : product + '|' + distinguisher);
+    products_->SetParams({period, cellCode, contract});
+    units_->SetParams({period, distinguisher.isEmpty() ? product : product + '|' + distinguisher, contract});
 }
 
 /// A unit with a treatment scheme needs the drug data.

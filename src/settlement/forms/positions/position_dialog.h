@@ -67,8 +67,7 @@ private:
     void FillRowObjectFromContext();
     void LoadPregnancyData();
     void ReopenLists();
-    void SetPeriodParams();
-    void SetProductParams();
+    void SetPickerParams();
     void SetUnitParams();
     void ApplyReadOnly();
     void SavePosition(RowUpdate& change);
