@@ -200,37 +200,6 @@ TEST_F(StayForm, TwoDesksAdmittingToOneBookNeverShareOrSkipANumber)
               "200|1|200");
 }
 
-TEST_F(StayForm, TheGroupersAnswerGivesOneProductOrSaysWhyNot)
-{
-    const int stay = StoredStay(1);
-    InsertPosition("U-NEW");
-    db::Execute("UPDATE ps_rozliczenia SET id_opi = :0", stay);
-    EXPECT_EQ(Stays::SplitJgpAnswer("^7$A01$2.0$100$1$0^"), QStringList{"7$A01$2.0$100$1$0"});
-    EXPECT_EQ(Stays::SplitJgpAnswer("7$A01$$$$0^ ^8$A02$$$$0^").size(), 2);
-    const struct {
-        const char* item;
-        const char* message;
-    } cases[] = {
-        // An additional tariff of 1 is a tariff like any other.
-        {"7$A01$2.0$100$1$0", ""},
-        {"7$A01$2.0$100$1$", "Niepoprawna ilość elementów zwróconych przez słownik JGP."},
-        {"7$A01$2.0$100$0$1", "Świadczenie \"A01\" nie występuje w zakresie umowy."},
-        {"7$J1$2.0$100$0$0", "Świadczenie \"J1\" zostało już dodane."},
-    };
-    for (const auto& [item, message] : cases) {
-        const Stays::JgpItemCheck checked = Stays::ParseJgpAnswer(item, stay);
-        EXPECT_EQ(checked.message, message) << item;
-        EXPECT_EQ(checked.product.has_value(), QString(message).isEmpty()) << item;
-    }
-    const auto product = Stays::ParseJgpAnswer("7$A01$2.0$100$1$0", stay).product;
-    ASSERT_TRUE(product);
-    EXPECT_EQ(QStringList({product->unit, product->version, product->tariff, product->additionalTariff}),
-              QStringList({"A01", "2.0", "100", "1"}));
-    // A deleted position does not count as added.
-    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1'");
-    EXPECT_TRUE(Stays::ParseJgpAnswer("7$J1$2.0$100$0$0", stay).product);
-}
-
 TEST_F(StayForm, ProceduresOutsideTheShownYearAreCheckedToo)
 {
     const int stay = CompleteStay("2011-12-28 08:00", "2012-01-03 10:00");

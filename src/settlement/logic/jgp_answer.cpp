@@ -1,5 +1,6 @@
 #include "settlement/logic/jgp_answer.h"
 
+#include "forms/controls/delimited_text.h"
 #include "platform/values/format.h"
 
 JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString& unit)>& alreadyAdded)
@@ -10,7 +11,8 @@ JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString
     services.removeIf([](const QString& service) { return service.trimmed().isEmpty(); });
     if (services.isEmpty())
         return {};
-    const QStringList elements = services.front().split('$');
+    // An item whose status is empty ends with its separator, and so has five elements.
+    const QStringList elements = SplitDelimited(services.front(), "$");
     if (elements.size() != 6)
         return {.message = "Niepoprawna ilość elementów zwróconych przez słownik JGP."};
     const QString unit = elements[1];

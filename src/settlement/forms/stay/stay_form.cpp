@@ -201,6 +201,7 @@ void TfRozlHospitalizacja::IntActInitiateExecute()
     Input("edycja_icd9") = TPF_SysAdmin_FunDod::GetProcedureClassification();
     Input("proc_rok").Clear();
     Input("typ_inst") = "QOLT&INST_KOD_SWIADCZ";
+    InstitutionKindChosen();
     Input("proc_miesiac").Clear();
     if (const auto patient = db::FirstRow(R"sql(
             SELECT substr(nazwisko || ' ' || imiona, 1, 150) AS pac_nii, plec, pesel, status_nr_pesel, data_ur

@@ -3,11 +3,12 @@
 // new one).
 #pragma once
 
-#include "data/settings/staff_defaults.h"
 #include "data/dictionaries/dict_item.h"
+#include "data/settings/staff_defaults.h"
 #include "forms/base/dialog_form.h"
 
 class DictBinding;
+class TtvSluEdit;
 class RadioGroup;
 
 class TfRozlHospitalizacja : public TfABFDSetsDlg {
@@ -77,6 +78,8 @@ private:
     void ChooseDoctorIdKind(DoctorRole role);
     /// The picker shows the same doctor by the chosen kind of identifier.
     void ShowDoctorBy(DoctorRole role);
+    /// The ordering institution is typed by the identifier chosen, which has its own length.
+    void InstitutionKindChosen();
     void CouponChanged();
     void ServiceVersionChanged();
     void ProcedureChanged(::Field* field);
@@ -132,7 +135,7 @@ private:
     RadioGroup* admissionModes_ = nullptr;
     DictBinding* couponPicker_ = nullptr;
     DictBinding* cellPicker_ = nullptr;
-    DictBinding* institutionPicker_ = nullptr;
+    TtvSluEdit* institutionPicker_ = nullptr;
     DictBinding* ordererPicker_ = nullptr;
     DictBinding* performerPicker_ = nullptr;
     DictBinding* procedureCode_ = nullptr;

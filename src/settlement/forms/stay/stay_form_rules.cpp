@@ -1,10 +1,11 @@
 // What a change of one value of the stay does to the others.
+#include "core/app_context.h"
 #include "core/message_box.h"
 #include "data/db.h"
-#include "core/app_context.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/dict_binding.h"
+#include "dictionaries/controls/dict_edit.h"
 #include "forms/controls/check_box.h"
 #include "platform/values/clock.h"
 #include "registers/logic/books.h"
@@ -185,6 +186,19 @@ void TfRozlHospitalizacja::OrdererChanged()
            {"jos_kier_kod_res8", orderer.KodRes8}});
 }
 
+void TfRozlHospitalizacja::InstitutionKindChosen()
+{
+    const QString kind = Input("typ_inst").AsString();
+    if (!institutionPicker_ || kind.isEmpty())
+        return;
+    // The same institution is then shown by the new identifier.
+    institutionPicker_->SetDictId(kind);
+    institutionPicker_->setMaxLength(kind == u"QOLT&INSTYTUCJA"   ? 9
+                                     : kind == u"QOLT&INST_REGON" ? 20
+                                     : kind == u"QOLT&INST_NIP"   ? 15
+                                                                  : 16);
+}
+
 void TfRozlHospitalizacja::CouponChanged()
 {
     const QString coupon = Field("kupon_rum_nr").AsString();
@@ -230,8 +244,9 @@ void TfRozlHospitalizacja::ProcedureChanged(::Field* field)
     if (field && quiet_)
         return;
     if (procedureCode_ && !procedures_.IsEmpty()) {
-        const QDate day = procedures_["dt_wykon"].IsBlank() ? (Field("dt_do").IsBlank() ? Today() : Field("dt_od").AsDate())
-                                                            : procedures_["dt_wykon"].AsDate();
+        const QDate day = procedures_["dt_wykon"].IsBlank()
+                              ? (Field("dt_do").IsBlank() ? Today() : Field("dt_od").AsDate())
+                              : procedures_["dt_wykon"].AsDate();
         procedureCode_->SetDictPar2(day.toString("yyyy-MM-dd"));
     }
     if (!procedures_.Editing() || procedures_["dt_wykon"].IsBlank() || procedures_["dt_zakoncz"].IsBlank() ||
@@ -329,10 +344,10 @@ void TfRozlHospitalizacja::ChooseDoctorIdKind(DoctorRole role)
         kind.Clear();
         return ShowDoctorBy(role);
     }
-    const auto row = orderer ? db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE id_lekarza = :0)sql",
-                                            doctor.AsInt())
-                             : db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE kod_uz_dbap = :0)sql",
-                                            doctor.AsInt());
+    const auto row =
+        orderer
+            ? db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE id_lekarza = :0)sql", doctor.AsInt())
+            : db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE kod_uz_dbap = :0)sql", doctor.AsInt());
     kind = row && !(*row)["nr_prawa_zawodu"].IsBlank() ? "NRP" : row && !(*row)["pesel"].IsBlank() ? "PESEL" : "ID";
     ShowDoctorBy(role);
 }
