@@ -36,8 +36,9 @@ protected:
             "INSERT INTO opieka (id_pac, dt_od, dt_do, r_wizyty, idk_jos) VALUES (1, :0, CAST(:0 AS timestamp) + interval '1 day', 'H', 'POR1') "
             "RETURNING id_opi",
             from);
-        db::Execute("INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr) VALUES (:0, 'KG1', 2012, :1)",
-                    stay, number);
+        db::Execute(
+            "INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr) VALUES (:0, 'KG1', 2012, :1)", stay,
+            number);
         return stay;
     }
 
@@ -60,8 +61,8 @@ protected:
 
     static DrivenForm<Form> OpenStay(const Variant& stay)
     {
-        return OpenForm<Form>({.keys = {kAnna, stay}, .start = stay.IsNull() ? Op::New : Op::Refresh,
-                               .allow = kStayOperations});
+        return OpenForm<Form>(
+            {.keys = {kAnna, stay}, .start = stay.IsNull() ? Op::New : Op::Refresh, .allow = kStayOperations});
     }
 
     /// What the admission of the stay needs.
@@ -89,11 +90,12 @@ TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
         stay = form->GetKeyValue(1).AsInt();
         ASSERT_GT(stay, 0);
     }
-    EXPECT_EQ(RowsText("SELECT r_wizyty, status_gab, tryb_przyj_skier, czy_zamknieta FROM opieka WHERE id_opi = :0",
-                       stay),
-              "H|POB|10|0");
-    EXPECT_EQ(RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja WHERE id_opi = :0", stay),
-              "KG1|2012|3|XXXXXX");
+    EXPECT_EQ(
+        RowsText("SELECT r_wizyty, status_gab, tryb_przyj_skier, czy_zamknieta FROM opieka WHERE id_opi = :0", stay),
+        "H|POB|10|0");
+    EXPECT_EQ(
+        RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja WHERE id_opi = :0", stay),
+        "KG1|2012|3|XXXXXX");
 
     auto form = OpenStay(stay);
     EXPECT_EQ(form->Field("tryb_przyj_skier_k").AsString(), "10");
@@ -119,13 +121,21 @@ TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
     form->datamgrMain.EditData();
     Dataset& positions = form->PositionsDataset();
     positions.Insert();
-    positions.Set({{"idk_jos", "POR1"}, {"umowa_nr", "U-NEW"}, {"kod_prod", "P1"}, {"wyroznik", 1},
-                   {"kod_jedn", "J1"}, {"czy_eksport", "1"}, {"krotnosc", 1}, {"krotn_fakt", 1},
-                   {"data_od", QDate(2012, 3, 1)}, {"data_do", QDate(2012, 3, 5)}});
+    positions.Set({{"idk_jos", "POR1"},
+                   {"umowa_nr", "U-NEW"},
+                   {"kod_prod", "P1"},
+                   {"wyroznik", 1},
+                   {"kod_jedn", "J1"},
+                   {"czy_eksport", "1"},
+                   {"krotnosc", 1},
+                   {"krotn_fakt", 1},
+                   {"data_od", QDate(2012, 3, 1)},
+                   {"data_do", QDate(2012, 3, 5)}});
     positions.Post();
     Dataset& passes = form->PassesDataset();
     passes.Insert();
-    passes.Set({{"nr_przepustki", 1}, {"data_od", QDateTime({2012, 3, 2}, {9, 0})},
+    passes.Set({{"nr_przepustki", 1},
+                {"data_od", QDateTime({2012, 3, 2}, {9, 0})},
                 {"data_do", QDateTime({2012, 3, 3}, {9, 0})}});
     passes.Post();
     ExpectMessage("Zakres dat przepustki nr 1 koliduje", Answer::Yes);
@@ -252,8 +262,8 @@ TEST_F(StayForm, ProceduresFromTheDictionaryTakeTheStaysDaysAndDysfunctionsTheir
     ASSERT_EQ(procedures.RowCount(), 3);
     const auto row = [&](int index) {
         const DataRow at = procedures.RowAt(index);
-        return QString("%1 %2 %3").arg(at["kod_proc"].AsString(), at["krotnosc"].AsString(),
-                                       at["dt_wykon"].AsDate().toString("dd"));
+        return QString("%1 %2 %3")
+            .arg(at["kod_proc"].AsString(), at["krotnosc"].AsString(), at["dt_wykon"].AsDate().toString("dd"));
     };
     // Without a date of its own a procedure lasts the stay: four days.
     EXPECT_EQ(row(0), "89.00 4 01");
@@ -310,9 +320,17 @@ TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)
     Dataset& positions = form->PositionsDataset();
     for (const char* basis : {"UE", "U"}) {
         positions.Insert();
-        positions.Set({{"idk_jos", "POR1"}, {"umowa_nr", "U-NEW"}, {"kod_prod", "P1"}, {"wyroznik", 1},
-                       {"kod_jedn", "J1"}, {"czy_eksport", "1"}, {"krotnosc", 1}, {"krotn_fakt", 1},
-                       {"podst_ubezp", basis}, {"data_od", QDate(2012, 3, 2)}, {"data_do", QDate(2012, 3, 2)}});
+        positions.Set({{"idk_jos", "POR1"},
+                       {"umowa_nr", "U-NEW"},
+                       {"kod_prod", "P1"},
+                       {"wyroznik", 1},
+                       {"kod_jedn", "J1"},
+                       {"czy_eksport", "1"},
+                       {"krotnosc", 1},
+                       {"krotn_fakt", 1},
+                       {"podst_ubezp", basis},
+                       {"data_od", QDate(2012, 3, 2)},
+                       {"data_do", QDate(2012, 3, 2)}});
         positions.Post();
     }
     ExpectMessage("Istnieją nieskorygowane pozycje rozliczeniowe na różnych podstawach ubezpieczenia");
@@ -347,7 +365,9 @@ TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
         {"Data rozpoczęcia hospitalizacji nie może być datą w przyszłości.",
          [](Form& form) { form.Field("dt_od") = QDateTime::currentDateTime().addDays(1); }},
         {"Data zakończenia hospitalizacji nie może być mniejsza od daty rozpoczęcia.",
-         [](Form& form) { form.Field("dt_do") = QDateTime({2012, 2, 28}, {8, 0}); }},
+         [](Form& form) {
+             form.Field("dt_do") = QDateTime({2012, 2, 28}, {8, 0});
+         }},
         {"Brak daty skierowania.", [](Form& form) { form.Field("typ_zlec") = "S"; }},
         {"Niezgodność uprawnienia z płcią pacjenta.",
          [](Form& form) {
@@ -371,7 +391,9 @@ TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
          }},
         // The discharge was at 10:00: a pass until 11:00 that day leaves the stay, though a procedure would not.
         {"Zakres dat przepustki wykracza poza poza okres hospitalizacji.",
-         [&](Form& form) { AddPass(form, 1, day3, QDateTime({2012, 3, 4}, {11, 0})); }},
+         [&](Form& form) {
+             AddPass(form, 1, day3, QDateTime({2012, 3, 4}, {11, 0}));
+         }},
     };
     const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
     db::Execute("UPDATE pacjent SET plec = 'K', data_ur = '1950-01-01' WHERE id_pac = 1");
@@ -394,6 +416,47 @@ TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
     form->ProceduresDataset().Post();
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT kod_proc FROM procedury WHERE id_opi = :0", stay), "89.00");
+}
+
+TEST_F(StayForm, AdmissionAndDischargeFollowTheirDatesAndModes)
+{
+    auto form = OpenStay(Variant::Null());
+    form->Field("dt_od") = QDateTime({2010, 10, 31}, {10, 0});
+    const auto offered = [&] {
+        return QString("%1%2%3")
+            .arg(int(form.CanClick("w trybie nagłym bez skierowania")))
+            .arg(int(form.CanClick("noworodka w wyniku porodu w tym szpitalu")))
+            .arg(int(form.CanClick("planowe osoby, która skorzystała ze świadczeń poza kolejnością")));
+    };
+    EXPECT_EQ(offered(), "100");
+    form->Field("dt_do") = QDateTime({2010, 11, 2}, {10, 0});
+    EXPECT_EQ(offered(), "011");
+    EXPECT_EQ(form->Field("liczba_dni").AsInt(), 3);
+
+    // A one-day stay ends when it begins.
+    form->Field("dt_od") = QDateTime({2011, 3, 1}, {10, 0});
+    form->Field("tryb_hosp") = "3";
+    EXPECT_EQ(form->Field("dt_do").AsDateTime(), QDateTime({2011, 3, 1}, {10, 0}));
+    EXPECT_EQ(form->Field("ks_glo_rok").AsInt(), 2011);
+
+    // Leaving the death behind asks first, also on a stay not yet written.
+    form->Field("tryb_wypisu") = "9";
+    form->Field("przycz_zgonu_gl") = "R99";
+    ExpectMessage("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.", Answer::No);
+    form->Field("tryb_wypisu") = "1";
+    EXPECT_EQ(form->Field("tryb_wypisu").AsString() + form->Field("przycz_zgonu_gl").AsString(), "9R99");
+    ExpectMessage("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.", Answer::Yes);
+    form->Field("tryb_wypisu") = "1";
+    EXPECT_EQ(form->Field("tryb_wypisu").AsString() + form->Field("przycz_zgonu_gl").AsString(), "1");
+
+    // A saved stay keeps its book's year when the user says so, and still counts its days again.
+    const int stay = StoredStay(1);
+    auto saved = OpenStay(stay);
+    saved->datamgrMain.EditData();
+    ExpectMessage("Czy chcesz uzupełnić rok księgi głównej na podstawie daty przyjęcia?", Answer::No);
+    saved->Field("dt_od") = QDateTime({2011, 12, 30}, {8, 0});
+    EXPECT_EQ(saved->Field("ks_glo_rok").AsInt(), 2012);
+    EXPECT_EQ(saved->Field("liczba_dni").AsInt(), 35);
 }
 
 TEST_F(StayForm, DoctorsAreShownByTheirLicenceElseTheirPeselElseTheirId)

@@ -221,6 +221,7 @@ void TfRozlHospitalizacja::Opened()
 {
     firstInsuranceBasis_.clear();
     lastMainBook_ = Field("idk_ks_glo").AsString();
+    dischargeMode_ = Field("tryb_wypisu").AsString();
     SetCellPickerPeriod();
     OfferAdmissionModes();
     // The patient's empty coupons, and the stay's own.
@@ -310,6 +311,7 @@ void TfRozlHospitalizacja::InitNewRecord()
         if (const std::optional<int> user = TPF_RozlNfz_FunDod::GetUserOfDoctor(doctor.toInt()))
             Field("id_lek_prow") = *user;
     lastMainBook_.clear();
+    dischargeMode_.clear();
     queueEntries_.clear();
     Input("typ_zlecajacego") = "NRP";
     Input("typ_realizujacego") = "NRP";
@@ -346,6 +348,7 @@ void TfRozlHospitalizacja::AfterAccept()
 void TfRozlHospitalizacja::ActCancelExecute()
 {
     TfABFDSetsDlg::ActCancelExecute();
+    dischargeMode_ = Field("tryb_wypisu").AsString();
     ChooseDoctorIdKind(DoctorRole::Orderer);
     ChooseDoctorIdKind(DoctorRole::Performer);
     if (IsNewStay() && HasFlow() && Flow().ActivityOf(*this))

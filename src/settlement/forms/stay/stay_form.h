@@ -126,6 +126,8 @@ private:
     bool autoNumberMainBook_ = false;
     bool computeMultiplicity_ = false;
     QString lastMainBook_;
+    /// The discharge mode before the user's latest choice.
+    QString dischargeMode_;
     std::vector<int> queueEntries_;
     QString jgpUnit_, jgpVersion_, jgpTariff_, jgpAdditionalTariff_;
     QString firstInsuranceBasis_;

@@ -316,8 +316,8 @@ Element TfRozlHospitalizacja::PassesPage()
     return Column{
         Row{Spacer{}, Button{add}, Button{remove}},
         Grid{Col{"nr_przepustki", 12, "Numer przepustki"}.Editable(),
-             Col{"data_od", 17, "Data rozpoczęcia"}.Format("yyyy-mm-dd hh:nn").Editable(),
-             Col{"data_do", 17, "Data zakończenia"}.Format("yyyy-mm-dd hh:nn").Editable()}
+             Col{"data_od", 17, "Data rozpoczęcia"}.Format("yyyy-mm-dd hh:mm").Editable(),
+             Col{"data_do", 17, "Data zakończenia"}.Format("yyyy-mm-dd hh:mm").Editable()}
             .Source(passes_)
             .WhenEmpty("Hospitalizacja nie ma przepustek.")
             .Stretch(),

@@ -63,8 +63,8 @@ void TfRozlHospitalizacja::AdmissionDateChanged()
         if (TMessageBox::Question("Czy chcesz uzupełnić rok księgi głównej na podstawie daty przyjęcia?",
                                   "Hospitalizacja"))
             Field("ks_glo_rok") = Field("dt_od").IsBlank() ? Today().year() : Field("dt_od").AsDate().year();
-    } else if (IsNewStay() && !Field("dt_od").IsBlank())
-        Field("ks_glo_rok") = Field("dt_od").AsDate().year();
+    } else if (IsNewStay())
+        Field("ks_glo_rok") = Field("dt_od").IsBlank() ? Today().year() : Field("dt_od").AsDate().year();
     DischargeDateChanged();
 }
 
@@ -82,8 +82,10 @@ void TfRozlHospitalizacja::DischargeDateChanged()
     }
     Field("tryb_przyj_skier") =
         TRNFun::UnmapAdmissionModeForDate(Field("tryb_przyj_skier_k").AsString(), ReferenceDate().date());
-    if (Field("dt_do").IsBlank())
+    if (Field("dt_do").IsBlank()) {
         Field("tryb_wypisu").Clear();
+        dischargeMode_.clear();
+    }
     OfferAdmissionModes();
 }
 
@@ -113,18 +115,20 @@ void TfRozlHospitalizacja::DischargeModeChosen()
 {
     if (quiet_)
         return;
-    const QString loaded = Field("tryb_wypisu").OldValue().AsString();
-    if (Field("tryb_wypisu") != Stays::kDeath && loaded == Stays::kDeath &&
-        (!Field("przycz_zgonu_gl").IsBlank() || !Field("rozpoznanie_sekc").IsBlank())) {
-        if (!TMessageBox::Question("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.\r\n\r\nKontynuować?", {},
-                                   Message::Icon::Warning)) {
-            const QScopedValueRollback still(quiet_, true);
-            Field("tryb_wypisu") = loaded;
-            return;
-        }
-        Field("przycz_zgonu_gl").Clear();
-        Field("rozpoznanie_sekc").Clear();
+    const QString before = dischargeMode_;
+    dischargeMode_ = Field("tryb_wypisu").AsString();
+    if (dischargeMode_ == Stays::kDeath || before != Stays::kDeath ||
+        (Field("przycz_zgonu_gl").IsBlank() && Field("rozpoznanie_sekc").IsBlank()))
+        return;
+    if (!TMessageBox::Question("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.\r\n\r\nKontynuować?", {},
+                               Message::Icon::Warning)) {
+        const QScopedValueRollback still(quiet_, true);
+        Field("tryb_wypisu") = before;
+        dischargeMode_ = before;
+        return;
     }
+    Field("przycz_zgonu_gl").Clear();
+    Field("rozpoznanie_sekc").Clear();
 }
 
 /// The ward's main book, and with automatic numbering the book's next number.

@@ -9,12 +9,16 @@
 #include "patients/logic/patient_facts.h"
 #include "platform/dataset/row_walk.h"
 #include "platform/values/clock.h"
+#include "platform/values/format.h"
 #include "registers/logic/books.h"
 #include "settlement/forms/stay/stay_form.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
 #include "settlement/logic/stays/stay_writes.h"
 
 namespace {
+
+/// The overlap of stays is looked for to the minute.
+constexpr const char* kOverlapMoment = "yyyy-mm-dd hh:mm";
 
 bool StartsWithVToY(const QString& code)
 {
@@ -68,7 +72,9 @@ void TfRozlHospitalizacja::ValidateStay()
                  AND id_opi <> :3 AND idk_jos = :4
                  AND id_opi NOT IN (SELECT id_opi FROM skierowanie WHERE id_pac = :0 AND idk_jos_kier = :4)
                  AND id_opi NOT IN (SELECT id_opi FROM recepta WHERE id_pac = :0 AND idk_jos_wyst = :4))sql",
-                     patient, start, discharged ? Field("dt_do").AsDateTime() : QDateTime(QDate(9999, 12, 31), {}),
+                     patient, FormatDateTime(start, kOverlapMoment),
+                     discharged ? FormatDateTime(Field("dt_do").AsDateTime(), kOverlapMoment)
+                                : QString("9999-12-31 00:00"),
                      Field("id_opi").AsInt(), Field("idk_jos").AsString()),
           "Pacjent ma już zarejestrowany pobyt w podanym przedziale czasowym.\rCzy kontynuować?");
     Require("tryb_przyj_skier", "Brak trybu przyjęcia.");
