@@ -177,7 +177,6 @@ TEST_F(StayForm, DeletingNeedsTheRightAndReleasesOnlyANumberThatIsReallyFreed)
 
 TEST_F(StayForm, AStayMovedToAnotherBookOrYearDrawsANumberFreeThere)
 {
-    StoredStay(1);
     db::Execute(R"(
         INSERT INTO ksiega (idk_ksiegi, k_typu_ks, nr_ksiegi) VALUES ('KG2', 'GLO', 'G/2');
         INSERT INTO jos (idk_jos, nazwa) VALUES ('POR2', 'Oddział 2');
@@ -190,6 +189,20 @@ TEST_F(StayForm, AStayMovedToAnotherBookOrYearDrawsANumberFreeThere)
     EXPECT_EQ(Stays::ClaimMainBookNumber("KG2", 2011, 1), 2);
     EXPECT_EQ(Stays::ClaimMainBookNumber("KG2", 2012, 1), 1);
     EXPECT_EQ(Stays::ClaimMainBookNumber("", 2012, 1), 0);
+
+    // Moved to the other ward, a stay keeps its number only where that number is still free.
+    const int stay = CompleteStay("2011-03-01 08:00", "2011-03-04 10:00");
+    db::Execute("UPDATE hospitalizacja SET ks_glo_rok = 2011 WHERE id_opi = :0", stay);
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form->Field("idk_jos") = "POR2";
+    EXPECT_EQ(form->Field("idk_ks_glo").AsString(), "KG2");
+    EXPECT_EQ(form->Field("ks_glo_nr").AsInt(), 1);
+    ExpectMessage("Pacjent ma już zarejestrowany pobyt w podanym przedziale czasowym.", Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr FROM hospitalizacja WHERE id_opi = :0", stay),
+              "KG2|2011|2");
+    EXPECT_EQ(RowsText("SELECT idk_ksiegi, rok, nr FROM wolny_num_ks"), "KG1|2011|1");
 }
 
 TEST_F(StayForm, TwoDesksAdmittingToOneBookNeverShareOrSkipANumber)
