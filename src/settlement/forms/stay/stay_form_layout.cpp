@@ -59,7 +59,13 @@ bool CommaIsPoint(QKeyEvent& key)
 
 Lookup Disease(const char* field)
 {
-    return Lookup{field, kDiseases}.Width(10).OnKey(CommaIsPoint);
+    return Lookup{field, kDiseases}.Width(30).CodeWidth(8).OnKey(CommaIsPoint);
+}
+
+/// One of a row of five: the code alone, its name in the chooser.
+Lookup AccompanyingCause(const char* field)
+{
+    return Disease(field).CodeOnly().Width(10);
 }
 
 } // namespace
@@ -103,8 +109,9 @@ Element TfRozlHospitalizacja::AdmissionPage()
                      Group{" Tryb wypisu ", Radio{"tryb_wypisu", kDischargeModes}.Columns(3)}.EnabledWhen(discharged),
                      Form{{"Główna przyczyna wypisu:", Disease("przycz_wyp_gl")},
                           {"Przyczyny współistniejące:",
-                           Row{Disease("przycz_wyp_wsp1"), Disease("przycz_wyp_wsp2"), Disease("przycz_wyp_wsp3"),
-                               Disease("przycz_wyp_wsp4"), Disease("przycz_wyp_wsp5"), Spacer{}}}}
+                           Row{AccompanyingCause("przycz_wyp_wsp1"), AccompanyingCause("przycz_wyp_wsp2"),
+                               AccompanyingCause("przycz_wyp_wsp3"), AccompanyingCause("przycz_wyp_wsp4"),
+                               AccompanyingCause("przycz_wyp_wsp5"), Spacer{}}}}
                          .EnabledWhen(discharged),
                      Form{{"Główna przyczyna zgonu:", Disease("przycz_zgonu_gl")},
                           {"Rozpoznanie sekcyjne:", Disease("rozpoznanie_sekc")}}
