@@ -1,6 +1,5 @@
 #include "settlement/logic/jgp_answer.h"
 
-#include "forms/controls/delimited_text.h"
 #include "platform/values/format.h"
 
 JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString& unit)>& alreadyAdded)
@@ -11,8 +10,10 @@ JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString
     services.removeIf([](const QString& service) { return service.trimmed().isEmpty(); });
     if (services.isEmpty())
         return {};
-    // An item whose status is empty ends with its separator, and so has five elements.
-    const QStringList elements = SplitDelimited(services.front(), "$");
+    // An empty remainder after the last separator is no element: an item whose status is empty has five.
+    QStringList elements = services.front().split('$');
+    if (elements.last().isEmpty())
+        elements.removeLast();
     if (elements.size() != 6)
         return {.message = "Niepoprawna ilość elementów zwróconych przez słownik JGP."};
     const QString unit = elements[1];
