@@ -86,6 +86,14 @@ TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
         Admit(*form);
         EXPECT_EQ(form->Field("idk_ks_glo").AsString(), "KG1");
         EXPECT_EQ(form->Field("nr_ksiegi").AsString(), "G/1");
+        // Anna waited for this ward; the new stay realises her entry.
+        db::Execute(R"(
+            INSERT INTO kolejka (id_kolejki, nazwa, rodzaj_kolejki, kod_tech_komor_new, kod_komorki, kod_kom_ext)
+            VALUES (1, 'Kardiologia', 'K', '0701', '1100', '002');
+            INSERT INTO plan_przyjecie (id_plan_przyj, id_kolejki, id_pac, kat_medyczna, dt_rozp, data_na, status,
+                                        powod_dezakt, kol_rok, kol_nr_poz, doklad_plan, pac_typ_id, pac_id_os)
+            VALUES (1, 1, 1, 'S', '2012-01-02', '2012-03-01 10:00', '0', '0', 2012, 1, 'D', 'P', '44051401359'))");
+        ExpectMessage("Kolejka: Kardiologia", Answer::Yes);
         form.Press("F9");
         stay = form->GetKeyValue(1).AsInt();
         ASSERT_GT(stay, 0);
@@ -96,6 +104,7 @@ TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
     EXPECT_EQ(
         RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja WHERE id_opi = :0", stay),
         "KG1|2012|3|XXXXXX");
+    EXPECT_EQ(RowsText("SELECT status, id_opi_realiz = :0 FROM plan_przyjecie", stay), "3|1");
 
     auto form = OpenStay(stay);
     EXPECT_EQ(form->Field("tryb_przyj_skier_k").AsString(), "10");

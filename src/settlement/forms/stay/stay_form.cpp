@@ -131,11 +131,13 @@ void TfRozlHospitalizacja::DeclareData()
     Query(positions_, R"sql(
         SELECT r.*, coalesce(c.wspolczynnik, 0) AS wspolczynnik,
                CAST(r.podst_ubezp || ' - ' || coalesce(b.nazwa, '') AS varchar(254)) AS podst_ubezp_opis,
-               CAST(pk.nazwa AS varchar(254)) AS nazwa_prod_kontr, CAST(pj.nazwa AS varchar(254)) AS nazwa_prod_jedn
+               CAST(pk.nazwa AS varchar(254)) AS nazwa_prod_kontr, CAST(pj.nazwa AS varchar(254)) AS nazwa_prod_jedn,
+               CAST(dc.numer AS varchar(60)) AS numer_dec
           FROM v_ps_rozliczenia_new r
           LEFT JOIN ps_sl_prod_kontr pk ON pk.rok = r.umowa_rok AND pk.kod_prod = r.kod_prod
           LEFT JOIN ps_sl_prod_jedn pj ON pj.rok = r.umowa_rok AND pj.kod_jedn = r.kod_jedn
           LEFT JOIN wart_kodowa b ON b.slownik = 'SL_PODST_UBEZP' AND b.kod = r.podst_ubezp
+          LEFT JOIN decyzja dc ON dc.id_dec = r.id_dec
           LEFT JOIN LATERAL (
               SELECT pp.wspolczynnik FROM ps_pakiety_pozycje pp JOIN ps_plan_umow pu
                   ON pp.id_pakietu = pu.id_pakietu AND pp.rok = pu.umowa_rok
@@ -145,7 +147,7 @@ void TfRozlHospitalizacja::DeclareData()
          WHERE r.id_opi = :idopi
          ORDER BY r.data_do, COALESCE(r.id_rozl_kor, r.id_rozliczenia) DESC)sql")
         .Link("idopi", "id_opi");
-    positions_.NeverWrite("wspolczynnik;podst_ubezp_opis;nazwa_prod_kontr;nazwa_prod_jedn");
+    positions_.NeverWrite("wspolczynnik;podst_ubezp_opis;nazwa_prod_kontr;nazwa_prod_jedn;numer_dec");
     positions_.provider.beforeUpdateRecord = [this](RowUpdate& change) {
         change.applied = true;
         const Variant patient = GetKeyValue(0);

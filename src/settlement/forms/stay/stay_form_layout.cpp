@@ -286,7 +286,11 @@ Element TfRozlHospitalizacja::PositionsPage()
              {"v_status", 20, "Status rozliczenia", "QOLT&PS_STATUS_POZ_ROZL"},
              {"podst_ubezp", 20, "Podstawa ubezpieczenia", "QOLT&SL_PODST_UBEZP"},
              {"dok_ue_podst_re", 12, "Dokument UE"},
-             {"id_dec", 12, "Decyzja~wójta/burmistrza"},
+             // The patient's decision by its number; one given in the position dialog since the stay was read, by its
+             // id.
+             Col{"id_dec", 12, "Decyzja~wójta/burmistrza"}.Text([](const DataRow& row) {
+                 return row["numer_dec"].IsBlank() ? row["id_dec"].AsString() : row["numer_dec"].AsString();
+             }),
              {"id_rozliczenia", 10, "Id rozliczenia"},
              {"id_rozl_kor", 10, "Id. rozliczenia~korygowanego"}}
             .Source(positions_)
