@@ -313,6 +313,23 @@ TEST_F(StayForm, ProceduresFromTheDictionaryTakeTheStaysDaysAndDysfunctionsTheir
 
 namespace {
 
+TEST_F(StayForm, TwoDigitsOfAProcedureCodeAreFollowedByItsPoint)
+{
+    db::Execute("INSERT INTO kod_procmed (klasyf_proc, kod_proc, nazwa, data_od, data_do) "
+                "VALUES ('ICD9', '89.00', 'Porada', '2000-01-01', '2099-12-31')");
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form.GoToTab("3. Procedury");
+    form->ProceduresDataset().Append();
+    form.Grid().Fill("Kod procedury", "8900");
+    EXPECT_EQ(form->ProceduresDataset()["kod_proc"].AsString(), "89.00");
+    EXPECT_EQ(form->ProceduresDataset()["nazwa"].AsString(), "Porada");
+    // A new row lasts the stay, once.
+    EXPECT_EQ(form->ProceduresDataset()["krotnosc"].AsInt(), 1);
+    EXPECT_EQ(form->ProceduresDataset()["dt_zakoncz"].AsDateTime(), QDateTime({2012, 3, 4}, {10, 0}));
+}
+
 TEST_F(StayForm, ACouponIsAskedOnlyWhereStaysCarryThePayersCoupons)
 {
     const struct {

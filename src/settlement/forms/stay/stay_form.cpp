@@ -68,7 +68,7 @@ void TfRozlHospitalizacja::Build()
         }
         ProcedureChanged(nullptr);
     };
-    for (const char* field : {"dt_wykon", "dt_zakoncz", "krotnosc", "kod_proc"})
+    for (const char* field : {"dt_wykon", "dt_zakoncz", "krotnosc"})
         procedures_[field].onChange = [this](::Field& changed) { ProcedureChanged(&changed); };
     dysfunctions_["stopien"].onChange = [this](::Field& changed) { DysfunctionChanged(changed); };
     dysfunctions_["czy_wybrany"].onChange = [this](::Field& changed) { DysfunctionChanged(changed); };

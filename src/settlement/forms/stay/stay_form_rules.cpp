@@ -276,11 +276,15 @@ void TfRozlHospitalizacja::AddProcedures(const TDictItemArray& items)
     procedures_.DisableControls();
     for (const TDictItem& item : items) {
         procedures_.Append();
-        procedures_["klasyf_proc"] = classification;
-        procedures_["kod_proc"] = item.code;
-        if (item.date.isValid()) {
-            procedures_["dt_wykon"] = item.date.startOfDay();
-            procedures_["dt_zakoncz"] = item.date.startOfDay();
+        {
+            // The code's rule runs once the item's own day is in place.
+            const QScopedValueRollback still(quiet_, true);
+            procedures_["klasyf_proc"] = classification;
+            procedures_["kod_proc"] = item.code;
+            if (item.date.isValid()) {
+                procedures_["dt_wykon"] = item.date.startOfDay();
+                procedures_["dt_zakoncz"] = item.date.startOfDay();
+            }
         }
         ProcedureCodeChanged();
         // A chooser that counts gives the multiplicity in the item's description.
