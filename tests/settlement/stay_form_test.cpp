@@ -257,6 +257,9 @@ TEST_F(StayForm, TheLifeSavingFlagReachesThePositionsAsTOrN)
     db::Execute("UPDATE ps_rozliczenia SET id_opi = :0", stay);
     auto form = OpenStay(stay);
     form->datamgrMain.EditData();
+    // Its positions keep the stay on its ward.
+    EXPECT_FALSE(form.IsEditable("Komórka realizująca:"));
+    EXPECT_TRUE(form.IsEditable("Nr kwitu depozytowego:"));
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\"", Answer::Yes);
     form->Field("czy_rat_zycie") = true;
     EXPECT_EQ(form->PositionsDataset()["czy_rat_zycie"].AsString(), "T");
