@@ -463,6 +463,8 @@ TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
 TEST_F(StayForm, AdmissionAndDischargeFollowTheirDatesAndModes)
 {
     auto form = OpenStay(Variant::Null());
+    // The discharge waits for its date, the death for its mode.
+    EXPECT_FALSE(form.IsEditable("Główna przyczyna wypisu:"));
     form->Field("dt_od") = QDateTime({2010, 10, 31}, {10, 0});
     const auto offered = [&] {
         return QString("%1%2%3")
@@ -482,7 +484,11 @@ TEST_F(StayForm, AdmissionAndDischargeFollowTheirDatesAndModes)
     EXPECT_EQ(form->Field("ks_glo_rok").AsInt(), 2011);
 
     // Leaving the death behind asks first, also on a stay not yet written.
+    EXPECT_TRUE(form.IsEditable("Główna przyczyna wypisu:"));
+    form->Field("tryb_wypisu") = "1";
+    EXPECT_FALSE(form.IsEditable("Główna przyczyna zgonu:"));
     form->Field("tryb_wypisu") = "9";
+    EXPECT_TRUE(form.IsEditable("Główna przyczyna zgonu:"));
     form->Field("przycz_zgonu_gl") = "R99";
     ExpectMessage("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.", Answer::No);
     form->Field("tryb_wypisu") = "1";
