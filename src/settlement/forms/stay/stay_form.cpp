@@ -312,6 +312,8 @@ void TfRozlHospitalizacja::InitNewRecord()
     if (const QString doctor = TPF_SysAdmin_FunDod::GetDefaultDoctor(); !doctor.isEmpty())
         if (const std::optional<int> user = TPF_RozlNfz_FunDod::GetUserOfDoctor(doctor.toInt()))
             Field("id_lek_prow") = *user;
+    if (serviceCode_)
+        serviceCode_->SetDictId(GetHealthFunctionDictKey(Field("kod_swiadcz_wersja").AsString()));
     lastMainBook_.clear();
     dischargeMode_.clear();
     queueEntries_.clear();
