@@ -354,6 +354,36 @@ TEST_F(StayForm, ACouponIsAskedOnlyWhereStaysCarryThePayersCoupons)
     }
 }
 
+TEST_F(StayForm, ANewCouponIsRealisedByTheStayAndTheOneItReplacesIsGivenBack)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "2");
+    WriteSetting("ORGANIZACJA.WALID\\WYM\\KUPON_HOSP", 'X', "1");
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    db::Execute("UPDATE opieka SET kupon_rum_nr = 'K1' WHERE id_opi = :0", stay);
+    db::Execute(R"(
+        INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, id_opi, idk_jos) VALUES ('K1', 1, 'H', :0, 'POR1'),
+                                                                               ('K2', 1, 'P', NULL, NULL))",
+                stay);
+    const auto coupons = [] {
+        return RowsText("SELECT nr_kuponu, status_real, coalesce(id_opi, 0) > 0 FROM rum_kupon ORDER BY 1");
+    };
+    {
+        auto form = OpenStay(stay);
+        form->datamgrMain.EditData();
+        form->Field("kupon_rum_nr") = "K2";
+        form.Press("F9");
+        EXPECT_EQ(coupons(), "K1|P|0; K2|H|1");
+    }
+    // Where stays carry no coupons, the stay's own goes back.
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form->Field("nr_kwitu_depoz") = "K";
+    form.Press("F9");
+    EXPECT_EQ(coupons(), "K1|P|0; K2|P|0");
+    EXPECT_EQ(RowsText("SELECT kupon_rum_nr IS NULL FROM opieka WHERE id_opi = :0", stay), "1");
+}
+
 TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)
 {
     const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
