@@ -354,6 +354,32 @@ TEST_F(StayForm, ACouponIsAskedOnlyWhereStaysCarryThePayersCoupons)
     }
 }
 
+TEST_F(StayForm, ADeathTakenBackTakesItsRowAndCausesAndComesBackWithANewNumber)
+{
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    db::Execute("UPDATE hospitalizacja SET tryb_wypisu = '9' WHERE id_opi = :0", stay);
+    db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, znacz_chor, kod_ch) VALUES (:0, 'ROZGO', 'ZAS', 'R99')",
+                stay);
+    db::Execute("INSERT INTO zgon (id_pac, id_opi, idk_ks_zgo, ks_zgo_nr) VALUES (1, :0, 'XXXXXX', 1)", stay);
+    const auto death = [stay] {
+        return RowsText("SELECT (SELECT count(*) FROM zgon WHERE id_opi = :0 AND ks_zgo_nr <> 1), "
+                        "(SELECT count(*) FROM zgon WHERE id_opi = :0), "
+                        "(SELECT count(*) FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROZGO')",
+                        stay);
+    };
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    ExpectMessage("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.", Answer::Yes);
+    form->Field("tryb_wypisu") = "1";
+    form.Press("F9");
+    EXPECT_EQ(death(), "0|0|0");
+    form->datamgrMain.EditData();
+    form->Field("tryb_wypisu") = "9";
+    form->Field("przycz_zgonu_gl") = "R99";
+    form.Press("F9");
+    EXPECT_EQ(death(), "1|1|1");
+}
+
 TEST_F(StayForm, ANewCouponIsRealisedByTheStayAndTheOneItReplacesIsGivenBack)
 {
     WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "2");
