@@ -380,6 +380,25 @@ TEST_F(StayForm, ADeathTakenBackTakesItsRowAndCausesAndComesBackWithANewNumber)
     EXPECT_EQ(death(), "1|1|1");
 }
 
+TEST_F(StayForm, AClearedDiagnosisDeletesItsOwnRowAndNoOther)
+{
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    db::Execute(R"(
+        INSERT INTO chor_rozp (id_opi, id_elecz, znacz_chor, kod_ch)
+        VALUES (:0, 'ROKON', 'WS1', 'I50.0'), (:0, 'ROKON', 'WS4', 'I50.0'))",
+                stay);
+    auto form = OpenStay(stay);
+    EXPECT_EQ(form->Field("chor_wspol_1").AsString(), "I50.0");
+    form->datamgrMain.EditData();
+    form->Field("chor_wspol_1").Clear();
+    form->Field("chor_wspol_2") = "I50.0";
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT id_elecz, znacz_chor, kod_ch FROM chor_rozp WHERE id_opi = :0 AND znacz_chor LIKE 'WS%' "
+                       "ORDER BY 2",
+                       stay),
+              "ROKON|WS2|I50.0; ROKON|WS4|I50.0");
+}
+
 TEST_F(StayForm, ANewCouponIsRealisedByTheStayAndTheOneItReplacesIsGivenBack)
 {
     WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "2");
