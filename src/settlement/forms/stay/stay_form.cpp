@@ -165,7 +165,8 @@ void TfRozlHospitalizacja::DeclareData()
                CASE WHEN d.id_opi IS NULL THEN 0 ELSE 1 END AS czy_wybrany,
                CAST(CASE w.slownik WHEN 'DYSFUNKCJE_PB' THEN 'Funkcji poznawczo – behawioralnych'
                                    ELSE 'Zwiększającego wymagania rehabilitacyjne/pielęgnacyjne' END
-                    AS varchar(64)) AS grupowanie
+                    AS varchar(64)) AS grupowanie,
+               row_number() OVER (PARTITION BY w.slownik ORDER BY w.grupa, w.kod) = 1 AS czy_pierwszy_w_grupie
           FROM wart_kodowa w
           LEFT JOIN dysfunkcje d ON w.kod = d.rodzaj AND w.grupa = d.typ_oceny AND d.id_opi = :idopi
          WHERE w.slownik IN ('DYSFUNKCJE_PB', 'DYSFUNKCJE_DZ')

@@ -225,7 +225,10 @@ Element TfRozlHospitalizacja::RehabilitationPage()
              {"Skala ASIA:", Number{"reh_asia"}.Width(6)},
              {"Skala GMFCS:", Number{"reh_gmfcs"}.Width(6)}}
             .ByColumns(),
-        Grid{{"grupowanie", 40, "Ocena zaburzenia"},
+        // Each kind of assessment heads its group once.
+        Grid{Col{"grupowanie", 40, "Ocena zaburzenia"}.Text([](const DataRow& row) {
+                 return row["czy_pierwszy_w_grupie"].AsBool() ? row["grupowanie"].AsString() : QString();
+             }),
              Col{"czy_wybrany", 4, " ", Tick{1, 0}}.Editable(),
              {"nazwa", 50, "Nazwa"},
              Col{"stopien", 8, "Stopień"}.Editable()}
