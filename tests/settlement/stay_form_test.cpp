@@ -427,6 +427,21 @@ TEST_F(StayForm, ANewCouponIsRealisedByTheStayAndTheOneItReplacesIsGivenBack)
     form.Press("F9");
     EXPECT_EQ(coupons(), "K1|P|0; K2|P|0");
     EXPECT_EQ(RowsText("SELECT kupon_rum_nr IS NULL FROM opieka WHERE id_opi = :0", stay), "1");
+
+    // A stored stay's coupon is fixed; one opened as new may still change it after its first accept.
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "2");
+    auto stored = OpenStay(stay);
+    stored->datamgrMain.EditData();
+    stored->Field("kupon_rum_nr") = "K2";
+    EXPECT_FALSE(stored.IsEditable("Nr kuponu:"));
+    auto fresh = OpenStay(Variant::Null());
+    Admit(*fresh);
+    fresh->Field("kupon_rum_nr") = "K1";
+    AllowMessage("Pacjent ma już zarejestrowany pobyt w podanym przedziale czasowym.", Answer::Yes);
+    fresh.Press("F9");
+    EXPECT_EQ(coupons(), "K1|H|1; K2|P|0");
+    fresh->datamgrMain.EditData();
+    EXPECT_TRUE(fresh.IsEditable("Nr kuponu:"));
 }
 
 TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)

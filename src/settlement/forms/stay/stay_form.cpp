@@ -199,6 +199,7 @@ void TfRozlHospitalizacja::IntActInitiateExecute()
 {
     const QString authorization = GetAuthorizationKind();
     couponRequired_ = (authorization == u"1" || authorization == u"2") && IsStayCouponRequired();
+    openedForNewStay_ = IsNewStay();
     autoNumberMainBook_ = kAutoNumberMainBook();
     computeMultiplicity_ = TPF_SysAdmin_FunDod::IsMultiplicityComputed();
     Input("edycja_icd9") = TPF_SysAdmin_FunDod::GetProcedureClassification();

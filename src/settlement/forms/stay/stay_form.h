@@ -123,6 +123,8 @@ private:
 
     QString patientName_, patientSex_, patientPesel_, peselStatus_, patientAge_;
     bool couponRequired_ = false;
+    /// Opened for a new stay: its coupon may still be changed once the stay has been written.
+    bool openedForNewStay_ = false;
     bool autoNumberMainBook_ = false;
     bool computeMultiplicity_ = false;
     QString lastMainBook_;

@@ -74,13 +74,14 @@ Element TfRozlHospitalizacja::Layout()
 {
     const bool seesPositions = Rights().HasRight(Right::ViewPositions, Refusal::Silent);
     return Column{
-        Form{{"Nr kuponu:", Combo{"kupon_rum_nr", "QOLT&KUPON_PUSTY_PAC"}
-                                .Params({}, {}, GetKeyValue(0).AsString())
-                                .AllowEmpty()
-                                .As(couponPicker_)
-                                .Width(24)
-                                .Required()
-                                .ReadOnlyWhen([this] { return !IsNewStay() && !Field("kupon_rum_nr").IsBlank(); })}}
+        Form{{"Nr kuponu:",
+              Combo{"kupon_rum_nr", "QOLT&KUPON_PUSTY_PAC"}
+                  .Params({}, {}, GetKeyValue(0).AsString())
+                  .AllowEmpty()
+                  .As(couponPicker_)
+                  .Width(24)
+                  .Required()
+                  .ReadOnlyWhen([this] { return !openedForNewStay_ && !Field("kupon_rum_nr").IsBlank(); })}}
             .VisibleWhen([this] { return couponRequired_; }),
         Tabs{Page{"&1. Przyjęcie / Wypis", Scroll{AdmissionPage()}},
              Page{"&2. Hospitalizacja / Rozpoznania", Scroll{HospitalPage()}}, Page{"&3. Procedury", ProceduresPage()},
