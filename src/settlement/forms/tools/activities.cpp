@@ -9,6 +9,7 @@
 #include "settlement/forms/tools/eu_information_card.h"
 #include "settlement/forms/tools/issued_documents.h"
 #include "settlement/forms/tools/opening_balance.h"
+#include "settlement/forms/tools/procedure_recoding.h"
 #include "settlement/forms/tools/product_dictionaries.h"
 #include "settlement/forms/tools/product_unit_summary.h"
 #include "settlement/forms/tools/stat_card_export_dialog.h"
@@ -202,6 +203,11 @@ Activities SettlementToolActivities()
          .start = StartEntry{Section::PayerExchange, "Eksport karty statystycznej",
                              "Karty statystyczne hospitalizacji dla Centrum Zdrowia Publicznego"},
          .opens = {Modal<TfRozlEksportKartyStat>({}, Op::Refresh, Op::Refresh)}},
+        {.id = 1614,
+         .rights = {Right::ViewVisits, Right::ChangeSettledVisits},
+         .start = StartEntry{Section::Settlement, "Przekodowanie procedur",
+                             "Procedury wizyt przepisane na kody innej edycji klasyfikacji"},
+         .opens = {Main<TfPrzekodowaneProcedur>()}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
         {.id = 1616, .opens = {BulkChange<TfUzupelnijICD9>("opieka", "id_opi")}},
     };
