@@ -207,7 +207,8 @@ Activities SettlementToolActivities()
          .rights = {Right::ViewVisits, Right::ChangeSettledVisits},
          .start = StartEntry{Section::Settlement, "Przekodowanie procedur",
                              "Procedury wizyt przepisane na kody innej edycji klasyfikacji"},
-         .opens = {Main<TfPrzekodowaneProcedur>()}},
+         .opens = {Main<TfPrzekodowaneProcedur>()},
+         .callables = {{call::Tagged(1), "Wypełnij automatycznie"}}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
         {.id = 1616, .opens = {BulkChange<TfUzupelnijICD9>("opieka", "id_opi")}},
     };

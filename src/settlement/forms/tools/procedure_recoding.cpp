@@ -103,7 +103,7 @@ void TfPrzekodowaneProcedur::Build()
                    .Proportional()
                    .WhenEmpty("Brak procedur tej klasyfikacji wykonanych w okresie."));
 
-    fill_ = &AddAction("Wypełnij automatycznie", [this] { FillAutomatically(); }).Icon("tools-wizard");
+    fill_ = &AddAction("Wypełnij automatycznie", [this] { FillAutomatically(); }).Icon("tools-wizard").Tag(1);
     fill_->onUpdate = [this] { fill_->enabled = dsetMain.Active() && !dsetMain.IsEmpty(); };
     for (Action* action : {&ActAccept, &ActCancel})
         action->onUpdate = [this, action] { action->enabled = HoldsTargets(); };
