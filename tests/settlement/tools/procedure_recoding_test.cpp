@@ -71,6 +71,7 @@ TEST_F(ProcedureRecoding, OneChosenTargetServesEveryRowAndAPeriodMustBeGiven)
     EXPECT_EQ(form.Grid().RowCount(), 2);
     form.Fill("Procedura docelowa:", "77.77").Click("Wypełnij automatycznie");
     EXPECT_EQ(form.Grid().Column("Procedura docelowa"), QStringList(2, "77.77"));
+    EXPECT_FALSE(form.CanClick("Filtruj")) << "a new list would drop the targets";
     form.Click("Anuluj");
     EXPECT_EQ(form.Grid().Column("Procedura docelowa"), QStringList(2, ""));
 

@@ -71,8 +71,10 @@ TEST_F(ProductUnitSummary, AClosedReportSumsItsUnitsWithTheirTariffsAndPrintsThe
 TEST_F(ProductUnitSummary, CorrectionsAreListedAndTheCollectiveReportLeavesTheBoxesToTheUser)
 {
     Open("N", 3);
+    // The list shows the month's latest correction.
+    EXPECT_EQ(shell.Read("Korekta:"), "Korekta nr  2");
     EXPECT_TRUE(shell.IsEditable("Korekta:"));
-    shell.Fill("Korekta:", "Korekta nr  2");
+    shell.Fill("Korekta:", "Korekta nr  1");
     EXPECT_FALSE(shell.IsTicked("zamkn. sprawozdań/korekt"));
     EXPECT_FALSE(shell.IsEditable("zamkn. sprawozdań/korekt")) << "a single report has its own state";
 
@@ -84,4 +86,8 @@ TEST_F(ProductUnitSummary, CorrectionsAreListedAndTheCollectiveReportLeavesTheBo
     shell.Click("Filtruj");
     // Every report of the month counts, and a position of weight nought once it is closed.
     EXPECT_EQ(shell.Grid().Column("Krotność"), (QStringList{"9,00", "4,00"}));
+
+    shell.Click("Wyczyść");
+    EXPECT_EQ(shell.Read("Korekta:"), "Korekta nr  2") << "the report chosen in the list";
+    EXPECT_FALSE(shell.IsEditable("zamkn. sprawozdań/korekt"));
 }

@@ -61,14 +61,9 @@ void TfPrzekodowaneProcedur::Build()
                  Filter(kTargetCode) = Variant::Null();
              RestartAutoFilterTimer();
          })},
-        {"Data wykonania procedury:", Row{"od", Date{kFrom}.EnabledWhen(browsing).OnChange([this] {
-                                              const QString from = Filter(kFrom).IsBlank()
-                                                                       ? QString()
-                                                                       : Filter(kFrom).AsDate().toString("yyyy-MM-dd");
-                                              sourceProcedure_->SetDictPar2(from);
-                                              targetProcedure_->SetDictPar2(from);
-                                          }),
-                                          "do", Date{kTo}.EnabledWhen(browsing)}},
+        {"Data wykonania procedury:",
+         Row{"od", Date{kFrom}.EnabledWhen(browsing).OnChange([this] { DateFromChosen(); }), "do",
+             Date{kTo}.EnabledWhen(browsing)}},
         {"Mie&jsce realizacji:",
          Lookup{"o.idk_jos__EQ", "QOLT&JOS"}.EnabledWhen(browsing).Hint("Miejsce realizacji wizyty")},
         {"Pacjent:", Lookup{"o.id_pac__EQ", "QOLT&PACJENCI"}.EnabledWhen(browsing)},
@@ -107,6 +102,9 @@ void TfPrzekodowaneProcedur::Build()
     fill_->onUpdate = [this] { fill_->enabled = dsetMain.Active() && !dsetMain.IsEmpty(); };
     for (Action* action : {&ActAccept, &ActCancel})
         action->onUpdate = [this, action] { action->enabled = HoldsTargets(); };
+    // A new list would drop the targets that wait to be written.
+    for (Action* action : {&ActFilterApply, &ActFilterClear})
+        action->onUpdate = [this, action] { action->enabled = !HoldsTargets(); };
 
     SetDefaultFilter();
     ApplyFilter();
@@ -131,6 +129,16 @@ void TfPrzekodowaneProcedur::SetDefaultFilter()
     Filter(kTo) = QDate(today.year(), today.month(), today.daysInMonth());
     SourceEditionChosen();
     TargetEditionChosen();
+    DateFromChosen();
+}
+
+void TfPrzekodowaneProcedur::DateFromChosen()
+{
+    // The procedures' dictionaries offer the codes in force on the first day of the period.
+    const QString from = Filter(kFrom).IsBlank() ? QString() : Filter(kFrom).AsDate().toString("yyyy-MM-dd");
+    sourceProcedure_->SetDictPar2(from);
+    targetProcedure_->SetDictPar2(from);
+    RestartAutoFilterTimer();
 }
 
 void TfPrzekodowaneProcedur::ActFilterClearExecute()

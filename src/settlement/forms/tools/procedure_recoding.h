@@ -37,6 +37,7 @@ private:
     bool HoldsTargets() const;
     void SourceEditionChosen();
     void TargetEditionChosen();
+    void DateFromChosen();
     void FillAutomatically();
     /// Returns the number of procedures rewritten.
     int ApplyRecoding();

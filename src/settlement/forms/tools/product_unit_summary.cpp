@@ -81,10 +81,9 @@ void TfROZLZbiorczeZestawienieProdJedn::Build()
     const int wanted = GetKeyValue(3).IsBlank() ? -1 : GetKeyValue(3).AsInt();
     const bool listed = std::any_of(corrections.begin(), corrections.end(),
                                     [&](const ListItem& item) { return item.value == QString::number(wanted); });
-    Filter("korekta") = QString::number(listed ? wanted : -1);
     // One report in the month is the month.
-    if (entries_ == 2)
-        Filter("korekta") = corrections[1].value;
+    opening_ = entries_ == 2 ? corrections[1].value : QString::number(listed ? wanted : -1);
+    Filter("korekta") = opening_;
     ShowReportState();
     Query(Statement());
     ApplyFilter();
@@ -94,6 +93,13 @@ int TfROZLZbiorczeZestawienieProdJedn::Correction()
 {
     const Variant chosen = Filter("korekta").Value();
     return chosen.IsBlank() ? -1 : chosen.AsInt();
+}
+
+void TfROZLZbiorczeZestawienieProdJedn::ActFilterClearExecute()
+{
+    TfABFDSetsBrw::ActFilterClearExecute();
+    Filter("korekta") = opening_;
+    ShowReportState();
 }
 
 void TfROZLZbiorczeZestawienieProdJedn::CorrectionChosen()

@@ -15,6 +15,8 @@ public:
 protected:
     void Build() override;
     void qbldrMainApply() override;
+    /// Back to the report that the form opened with.
+    void ActFilterClearExecute() override;
 
 private:
     int Correction();
@@ -28,4 +30,5 @@ private:
     /// Of the single report chosen; empty for the collective one.
     QString status_;
     int entries_ = 0;
+    QString opening_;
 };
