@@ -150,7 +150,7 @@ Activities SettlementToolActivities()
          .rights = {Right::EnterPositions},
          .opens = {BulkChange<TfUmowaUgodaZbiorczo>("PS_ROZLICZENIA", "ID_ROZLICZENIA")}},
         {.id = 1548, .opens = {ProductUnitSummary}, .callables = {{1549, "Podgląd wydruku"}}},
-        {.id = 1549, .rights = {Right::ViewPositions}, .opens = {PrintProductUnitSummary}},
+        {.id = 1549, .opens = {PrintProductUnitSummary}},
         {.id = 1567,
          .rights = {Right::ViewPrescriptionCoupons},
          .start = StartEntry{Section::Settlement, "Recepty wydane podczas wizyt"},

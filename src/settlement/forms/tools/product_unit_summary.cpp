@@ -53,7 +53,9 @@ void TfROZLZbiorczeZestawienieProdJedn::Build()
               Column{Check{"zamkniete", "zamkn. sprawozdań/korekt"}
                          .EnabledWhen([this] { return status_.isEmpty(); })
                          .OnChange([this] {
-                             Filter("potwierdzone") = Filter("zamkniete").AsBool();
+                             // Closed reports hold confirmed positions alone.
+                             if (Filter("zamkniete").AsBool())
+                                 Filter("potwierdzone") = true;
                              RestartAutoFilterTimer();
                          }),
                      Check{"potwierdzone", "poprawnie potwierdz. pozycji"}
