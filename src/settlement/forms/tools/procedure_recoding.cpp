@@ -181,23 +181,34 @@ void TfPrzekodowaneProcedur::qbldrMainApply()
     TfABFDSetsBrw::qbldrMainApply();
 }
 
-std::optional<TfPrzekodowaneProcedur::Target> TfPrzekodowaneProcedur::FindTargetCode(const QString& sourceCode)
+std::map<QString, TfPrzekodowaneProcedur::Target>
+TfPrzekodowaneProcedur::FindTargetCodes(const QStringList& sourceCodes)
 {
-    if (IsTargetCodeChoosable() && !targetProcedure_->GetCode().isEmpty())
-        return Target{targetProcedure_->GetCode(), targetProcedure_->Item().name};
-    // The pair that the source row names, or a row of the target edition that names the source as its own pair.
-    const QString source = Filter(kSourceEdition).AsString(), target = Filter(kTargetEdition).AsString();
-    const auto row = db::FirstRow(R"sql(
-        SELECT kod_proc_p AS kod, nazwa FROM kod_procmed
-         WHERE klasyf_proc = :0 AND kod_proc = :1 AND klasyf_proc_p = :2 AND kod_proc_p IS NOT NULL
-        UNION
-        SELECT kod_proc, nazwa FROM kod_procmed
-         WHERE klasyf_proc = :2 AND klasyf_proc_p = :0 AND kod_proc_p = :1 AND czy_wlasciwy = '1'
-         ORDER BY 1)sql",
-                                  source, sourceCode, target);
-    if (!row)
-        return std::nullopt;
-    return Target{(*row)["kod"].AsString(), (*row)["nazwa"].AsString()};
+    std::map<QString, Target> found;
+    if (IsTargetCodeChoosable() && !targetProcedure_->GetCode().isEmpty()) {
+        for (const QString& source : sourceCodes)
+            found[source] = {targetProcedure_->GetCode(), targetProcedure_->Item().name};
+        return found;
+    }
+    // The pair that the source row names, or a row of the target edition that names the source as its own pair; of
+    // several, the lowest code.
+    for (const db::Row& row :
+         db::Rows(R"sql(
+             WITH codes AS (SELECT DISTINCT unnest(CAST(:2 AS text[])) AS zrodlo)
+             SELECT DISTINCT ON (zrodlo) zrodlo, kod, nazwa
+               FROM (SELECT c.zrodlo, k.kod_proc_p AS kod, k.nazwa
+                       FROM codes c
+                       JOIN kod_procmed k ON k.klasyf_proc = :0 AND k.kod_proc = c.zrodlo AND k.klasyf_proc_p = :1
+                                         AND k.kod_proc_p IS NOT NULL
+                     UNION
+                     SELECT c.zrodlo, k.kod_proc, k.nazwa
+                       FROM codes c
+                       JOIN kod_procmed k ON k.klasyf_proc = :1 AND k.klasyf_proc_p = :0 AND k.kod_proc_p = c.zrodlo
+                                         AND k.czy_wlasciwy = '1') pairs
+              ORDER BY zrodlo, kod, nazwa)sql",
+                  Filter(kSourceEdition).AsString(), Filter(kTargetEdition).AsString(), Variant(sourceCodes)))
+        found[row["zrodlo"].AsString()] = {row["kod"].AsString(), row["nazwa"].AsString()};
+    return found;
 }
 
 void TfPrzekodowaneProcedur::FillAutomatically()
@@ -207,22 +218,21 @@ void TfPrzekodowaneProcedur::FillAutomatically()
     dsetMain.PostIfEditing();
     dsetMain.FetchAll();
     CursorGuard keep(dsetMain);
+    // A code already given to a row stays; the others are looked up together.
+    QStringList sources;
+    for (const DataRow& row : dsetMain)
+        if (Trimmed(row[kTargetCode]).isEmpty())
+            sources << row["kod_proc"].AsString();
+    const std::map<QString, Target> found = FindTargetCodes(sources);
     ScopedProgress progress("Automatyczne wypełnienie kodami docelowymi procedur", dsetMain.RecordCount());
-    // Many rows share a source code: each is looked up once.
-    std::map<QString, std::optional<Target>> found;
     for (int index = 0; index < dsetMain.RecordCount(); ++index) {
         dsetMain.MoveTo(index);
-        if (Trimmed(dsetMain[kTargetCode].Value()).isEmpty()) {
-            const QString source = dsetMain["kod_proc"].AsString();
-            auto known = found.find(source);
-            if (known == found.end())
-                known = found.emplace(source, FindTargetCode(source)).first;
-            if (known->second) {
-                dsetMain.Edit();
-                dsetMain[kTargetCode] = known->second->code;
-                dsetMain["nazwa_docel"] = known->second->name;
-                dsetMain.Post();
-            }
+        const auto target = found.find(dsetMain["kod_proc"].AsString());
+        if (target != found.end() && Trimmed(dsetMain[kTargetCode].Value()).isEmpty()) {
+            dsetMain.Edit();
+            dsetMain[kTargetCode] = target->second.code;
+            dsetMain["nazwa_docel"] = target->second.name;
+            dsetMain.Post();
         }
         StepProgress();
     }

@@ -5,7 +5,7 @@
 
 #include "forms/base/browse_form.h"
 
-#include <optional>
+#include <map>
 
 class TtvSluEdit;
 
@@ -17,8 +17,9 @@ public:
     };
 
     QString GetFormTitle() override;
-    /// The code that a procedure of the source edition gets: the one chosen for all, or its pair in the other edition.
-    std::optional<Target> FindTargetCode(const QString& sourceCode);
+    /// The codes that procedures of the source edition get, by source code: the one chosen for all, or each one's pair
+    /// in the other edition. A code without a pair is missing.
+    std::map<QString, Target> FindTargetCodes(const QStringList& sourceCodes);
 
 protected:
     void Build() override;
