@@ -7,6 +7,7 @@
 #include "platform/dataset/row_walk.h"
 #include "platform/ui/dialogs/progress.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/theme.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/logic/payer_codes.h"
@@ -73,10 +74,8 @@ void TfPrzekodowaneProcedur::Build()
          })},
     });
 
-    const auto target = [this](const DataRow&) {
-        // Aqua while the targets wait to be written, lime while the list is only looked through.
-        return CellStyle{.background = HoldsTargets() ? QColor(0, 255, 255) : QColor(0, 255, 0)};
-    };
+    // The one column that takes typing.
+    const auto target = [](const DataRow&) { return CellStyle{.background = theme::kEditableCell}; };
     SetContent(Grid{{"nazwa", 30, "Miejsce~realizacji"},
                     {"nazwiskoimie", 23, "Pacjent"},
                     GridColumn{"dt_wykon", 9, "Data~wykonania"}.Format("yyyy-mm-dd"),
