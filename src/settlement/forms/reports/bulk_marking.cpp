@@ -38,7 +38,7 @@ ListItems Entitlements()
             SELECT kod, nazwa FROM wart_kodowa
              WHERE slownik = 'SL_PODST_UBEZP' AND kod = ANY (CAST(:0 AS text[]))
              ORDER BY array_position(CAST(:0 AS text[]), CAST(kod AS text)))sql",
-                                   QStringList{"UM", "AL", "NA", "PS", "CU", "ZA", "RP", "I"}))
+                                    QStringList{"UM", "AL", "NA", "PS", "CU", "ZA", "RP", "I"}))
         items.push_back({row["nazwa"].AsString(), row["kod"].AsString()});
     return items;
 }
@@ -66,36 +66,35 @@ void TfROZLZbiorczeOznaczaniePozycji::Build()
                       "DANE_PS_SPRAWOZDANIA/status_potw", "DANE_PS_SPRAWOZDANIA/nr_korekty"});
 
     auto figure = [this](const QString& field, int width, const QString& title, bool limit, int column) {
-        return GridColumn{field, width, title}.Right().Text([this, limit, column](const DataRow& row) {
-            return Figure(row["kod_pozycji"].AsString(), limit, column);
-        });
+        return GridColumn{field, width, title}.Right().Text(
+            [this, limit, column](const DataRow& row) { return Figure(row["kod_pozycji"].AsString(), limit, column); });
     };
     auto percent = [this](const QString& field, const QString& title, int column) {
-        return GridColumn{field, 10, title}.Right().Text([this, column](const DataRow& row) {
-            return Percent(row["kod_pozycji"].AsString(), column);
-        });
+        return GridColumn{field, 10, title}.Right().Text(
+            [this, column](const DataRow& row) { return Percent(row["kod_pozycji"].AsString(), column); });
     };
     auto box = [](const char* caption, TtvCheckBox*& member) { return Check{caption}.As(member); };
     SetContent(Column{
         Group{"Oznaczaj",
               Row{Column{box("Ratujące życie", boxes_.lifeSaving), box("Nagłe (tryb przyjęcia)", boxes_.emergency),
-                         box("UE (koordynacja)", boxes_.eu).EnabledWhen([this] { return !boxes_.ordinary || !boxes_.ordinary->isChecked(); }),
+                         box("UE (koordynacja)", boxes_.eu).EnabledWhen([this] {
+                             return !boxes_.ordinary || !boxes_.ordinary->isChecked();
+                         }),
                          box("Decyzja wójta / burmistrza", boxes_.decision).EnabledWhen([this] {
                              return !boxes_.ordinary || !boxes_.ordinary->isChecked();
                          })},
-                  Column{box("Korygujące", boxes_.correcting), box("OC", boxes_.liability), box("Inny odział NFZ", boxes_.otherBranch),
-                         box("Błędne", boxes_.wrong)},
+                  Column{box("Korygujące", boxes_.correcting), box("OC", boxes_.liability),
+                         box("Inny odział NFZ", boxes_.otherBranch), box("Błędne", boxes_.wrong)},
                   Column{box("Bez Decyzji, UE i OC", boxes_.ordinary), box("Wg uprawnień", boxes_.entitlement),
-                         Choice{{}, Entitlements()}.Initial("*").Width(30).EnabledWhen([this] {
-                             return boxes_.entitlement && boxes_.entitlement->isChecked();
-                         }),
+                         Choice{{}, Entitlements()}.Initial("*").Width(30).EnabledWhen(
+                             [this] { return boxes_.entitlement && boxes_.entitlement->isChecked(); }),
                          box("Bez nadwykonań", noOverrun_)},
                   Column{box("Do limitu narastająco", upToLimit_).EnabledWhen([] { return false; }),
                          box("Wszystkie", all_).EnabledWhen([] { return false; })},
                   Spacer{}}},
         Grid{
             {"lp", 5, "Lp."},
-            {"kod_prod", 15, "Kod produktu"},
+            {"kod_prod", 18, "Kod produktu"},
             {"wyroznik", 8, "Wyróżnik"},
             {"nazwa", 30, "Nazwa produktu"},
             figure("LimitIloscMies", 12, "Limit ilościowo~Miesięcznie", true, 0),
@@ -184,9 +183,9 @@ void TfROZLZbiorczeOznaczaniePozycji::MarkAll()
         ScopedProgress progress("Oznaczanie pozycji", static_cast<int>(figures_.size()) + 1);
         running_ = true;
         try {
-            outcome = report_marking::MarkMonth(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(),
-                                                GetKeyValue(2).AsInt(), Ticked(),
-                                                [this](int done, int total) { return Progress(done, total); });
+            outcome =
+                report_marking::MarkMonth(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt(),
+                                          Ticked(), [this](int done, int total) { return Progress(done, total); });
         } catch (...) {
             running_ = false;
             grid_->Redraw();
@@ -210,8 +209,8 @@ void TfROZLZbiorczeOznaczaniePozycji::ComputeRealisation()
     running_ = true;
     abort_ = false;
     ScopedProgress progress("Wyliczanie realizacji", static_cast<int>(figures_.size()));
-    const std::vector<report_marking::PlanFigures> figures = report_marking::ReadFigures(
-        GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt());
+    const std::vector<report_marking::PlanFigures> figures =
+        report_marking::ReadFigures(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt());
     for (const report_marking::PlanFigures& plan : figures) {
         realised_.insert(plan.position, plan.realised);
         computed_.insert(plan.position);
@@ -242,14 +241,10 @@ TStructuredData TfROZLZbiorczeOznaczaniePozycji::GetSelectionData()
 bool TfROZLZbiorczeOznaczaniePozycji::IsActivityCallEnabled(int code)
 {
     switch (code) {
-    case kMark:
-        return IsOpenReport() && HasRow();
-    case kStop:
-        return running_;
-    case kDetails:
-        return !running_ && HasRow();
+    case kMark: return IsOpenReport() && HasRow();
+    case kStop: return running_;
+    case kDetails: return !running_ && HasRow();
     case kCompute:
-    default:
-        return TfABFDSetsBrw::IsActivityCallEnabled(code);
+    default: return TfABFDSetsBrw::IsActivityCallEnabled(code);
     }
 }

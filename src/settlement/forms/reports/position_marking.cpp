@@ -35,8 +35,7 @@ QString Plain(const Variant& value)
     return value.IsBlank() ? QString() : FormatNumber(value.AsDecimal(), "0.####");
 }
 
-constexpr auto kNotStored =
-    "Nie zapisano oznaczenia %d pozycji, zmienionych w międzyczasie przez innego użytkownika.";
+constexpr auto kNotStored = "Nie zapisano oznaczenia %d pozycji, zmienionych w międzyczasie przez innego użytkownika.";
 
 } // namespace
 
@@ -64,13 +63,13 @@ void TfROZLOznaczPozycje::Build()
     const bool tariffs = Rights().HasRight(Right::ViewJgpData);
     SetContent(Column{
         Label{[this] {
-            return Format("<b>%s %s</b>", EscapeMarkup(product_), EscapeMarkup(name_)) + "&nbsp;&nbsp;&nbsp;<b>"
-                   + EscapeMarkup(TRozlRapFun::GetMonthName(GetKeyValue(2).AsInt(), GetKeyValue(0).AsInt(), true))
-                   + "</b>";
+            return Format("<b>%s %s</b>", EscapeMarkup(product_), EscapeMarkup(name_)) + "&nbsp;&nbsp;&nbsp;<b>" +
+                   EscapeMarkup(TRozlRapFun::GetMonthName(GetKeyValue(2).AsInt(), GetKeyValue(0).AsInt(), true)) +
+                   "</b>";
         }},
-        Row{Form{{"Wyróżnik:", Label{[this] { return EscapeMarkup(distinguisher_); }}.Boxed()},
-                 {"Schemat rozliczeniowy:", Label{[this] { return EscapeMarkup(schemaName_); }}.Boxed()},
-                 {"Okres rozliczeniowy:", Label{[this] { return EscapeMarkup(periodText_); }}.Boxed()}},
+        Row{Form{{"Wyróżnik:", Label{[this] { return EscapeMarkup(distinguisher_); }}.Boxed().Width(24)},
+                 {"Schemat rozliczeniowy:", Label{[this] { return EscapeMarkup(schemaName_); }}.Boxed().Width(24)},
+                 {"Okres rozliczeniowy:", Label{[this] { return EscapeMarkup(periodText_); }}.Boxed().Width(24)}},
             SumsTable(), Spacer{}},
         Group{"Oznaczaj",
               Row{Column{box("Korygujące", boxes_.correcting).EnabledWhen(notAll),
@@ -123,7 +122,9 @@ void TfROZLOznaczPozycje::Build()
             cell("cena", 9, "Cena", [](const Mark& m) { return Plain(Variant(m.shown.price)); }).Right(),
             cell("jedn", 9, "Lb. wyk.~jedn. rozl.", [](const Mark& m) { return Plain(Variant(m.units)); }).Right(),
             cell("wartosc", 10, "Wartość", [](const Mark& m) { return FormatNumber(m.value, ",0.00"); }).Right(),
-            cell("taryfa", 8, "Taryfa JGP", [](const Mark& m) { return Plain(m.shown.tariff); }).Right().Hidden(!tariffs),
+            cell("taryfa", 8, "Taryfa JGP", [](const Mark& m) { return Plain(m.shown.tariff); })
+                .Right()
+                .Hidden(!tariffs),
             cell("taryfa_dod", 8, "Taryfa dod.", [](const Mark& m) { return Plain(m.shown.extraTariff); })
                 .Right()
                 .Hidden(!tariffs),
@@ -206,12 +207,12 @@ void TfROZLOznaczPozycje::LoadPositions()
     const int last = TRNFun::GetPeriodLastMonth(period_, month);
     // Once later months are reported, a month inside its period shows what it has sent and confirmed.
     const bool closedView =
-        !positiveCorrections_->isChecked() && month + 1 <= last
-        && db::Exists(R"sql(SELECT 1 FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2)sql",
-                      year, contract, month)
-        && db::Exists(R"sql(
+        !positiveCorrections_->isChecked() && month + 1 <= last &&
+        db::Exists(R"sql(SELECT 1 FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2)sql",
+                   year, contract, month) &&
+        db::Exists(R"sql(
                SELECT 1 FROM ps_plan_umow WHERE umowa_rok = :0 AND umowa_nr = :1 AND kod_pozycji = :2 AND miesiac > :3)sql",
-                      year, contract, GetKeyValue(3), month);
+                   year, contract, GetKeyValue(3), month);
     bool number = false;
     const int staff = onlyStaff_->isChecked() ? staff_->Value().AsString().toInt(&number) : 0;
     report_marking::Selection selection{.fromMonth = earlierMonths_->isChecked() ? first : month,
@@ -346,13 +347,15 @@ Element TfROZLOznaczPozycje::SumsTable()
                 return realised > limit_.*f ? QString("<font color=\"red\">%1</font>").arg(text) : text;
             };
         };
-        return Row{Label{caption}.Width(40),  number(limit(qty)),      number(limit(value)), number(done(qty)),
-                   number(done(value)),       number(difference(qty)), number(difference(value))};
+        return Row{Label{caption}.Width(40), number(limit(qty)),      number(limit(value)),     number(done(qty)),
+                   number(done(value)),      number(difference(qty)), number(difference(value))};
     };
-    const auto title = [](const char* text) { return Label{QString("<b>%1</b>").arg(text)}.Width(22); };
+    // Each title stands over the first of its two columns, so that it keeps their places.
+    const auto title = [](const char* text) { return Label{QString("<b>%1</b>").arg(text)}.Width(11); };
     const auto small = [](const char* text) { return Label{text}.Width(11); };
     return Column{
-        Row{Label{""}.Width(40), title("Limit"), title("Realizacja"), title("Różnica")},
+        Row{Label{""}.Width(40), title("Limit"), small(""), title("Realizacja"), small(""), title("Różnica"),
+            small("")},
         Row{Label{""}.Width(40), small("Ilościowo"), small("Wartościowo"), small("Ilościowo"), small("Wartościowo"),
             small("Ilościowo"), small("Wartościowo")},
         line("Miesięcznie w okresie sprawozdawczym:", &report_marking::Realised::monthQty,
@@ -371,13 +374,13 @@ Element TfROZLOznaczPozycje::SumsTable()
                 return staffFigures_ ? Plain(Variant(staffFigures_->realised.value + Pending().value)) : QString();
             }),
             number([this] {
-                return staffFigures_ ? Plain(Variant(staffFigures_->limit.qty - staffFigures_->realised.qty
-                                                     - Pending().qty))
-                                     : QString();
+                return staffFigures_
+                           ? Plain(Variant(staffFigures_->limit.qty - staffFigures_->realised.qty - Pending().qty))
+                           : QString();
             }),
             number([this] {
-                return staffFigures_ ? Plain(Variant(staffFigures_->limit.value - staffFigures_->realised.value
-                                                     - Pending().value))
+                return staffFigures_ ? Plain(Variant(staffFigures_->limit.value - staffFigures_->realised.value -
+                                                     Pending().value))
                                      : QString();
             })}
             .VisibleWhen([this] { return staffLimit_ && staffLimit_->isChecked(); }),
