@@ -67,9 +67,9 @@ void TfROZLOznaczPozycje::Build()
                    EscapeMarkup(TRozlRapFun::GetMonthName(GetKeyValue(2).AsInt(), GetKeyValue(0).AsInt(), true)) +
                    "</b>";
         }},
-        Row{Form{{"Wyróżnik:", Label{[this] { return EscapeMarkup(distinguisher_); }}.Boxed().Width(24)},
-                 {"Schemat rozliczeniowy:", Label{[this] { return EscapeMarkup(schemaName_); }}.Boxed().Width(24)},
-                 {"Okres rozliczeniowy:", Label{[this] { return EscapeMarkup(periodText_); }}.Boxed().Width(24)}},
+        Row{Form{{"Wyróżnik:", Label{[this] { return EscapeMarkup(distinguisher_); }}.Boxed()},
+                 {"Schemat rozliczeniowy:", Label{[this] { return EscapeMarkup(schemaName_); }}.Boxed()},
+                 {"Okres rozliczeniowy:", Label{[this] { return EscapeMarkup(periodText_); }}.Boxed()}},
             SumsTable(), Spacer{}},
         Group{"Oznaczaj",
               Row{Column{box("Korygujące", boxes_.correcting).EnabledWhen(notAll),
