@@ -16,6 +16,8 @@
 #include "settlement/logic/periods.h"
 #include "settlement/logic/reports/report_functions.h"
 
+#include <utility>
+
 using namespace ui;
 using report_marking::Mark;
 
@@ -53,6 +55,8 @@ void TfROZLOznaczPozycje::Build()
 
     const auto box = [](const char* caption, TtvCheckBox*& member) { return Check{caption}.As(member); };
     const auto notAll = [this] { return !all_ || !all_->isChecked(); };
+    // Reading the positions again would lose the marks not yet stored.
+    const auto unchanged = [this] { return !Changed(); };
     const auto cell = [this](const QString& field, int width, const QString& title,
                              std::function<QString(const Mark&)> text) {
         return GridColumn{field, width, title}.Text([this, text](const DataRow& row) {
@@ -91,14 +95,19 @@ void TfROZLOznaczPozycje::Build()
                          box("Do limitu personelu", staffLimit_).EnabledWhen([this, notAll] {
                              return notAll() && StaffChosen() && staffFigures_;
                          })},
-                  Column{box("Pokaż nadwykonania z poprzednich miesięcy", earlierMonths_).OnChange([this] {
+                  Column{box("Pokaż nadwykonania z poprzednich miesięcy", earlierMonths_)
+                             .EnabledWhen(unchanged)
+                             .OnChange([this] { RefreshData(); }),
+                         box("Pokaż korekty dodatnie", positiveCorrections_).EnabledWhen(unchanged).OnChange([this] {
                              RefreshData();
                          }),
-                         box("Pokaż korekty dodatnie", positiveCorrections_).OnChange([this] { RefreshData(); }),
-                         Row{box("Pokaż tylko dla realizującego", onlyStaff_).OnChange([this] { RefreshData(); }),
+                         Row{box("Pokaż tylko dla realizującego", onlyStaff_).EnabledWhen(unchanged).OnChange([this] {
+                                 RefreshData();
+                             }),
                              Combo{{}, "QOLT&UZYTK^PERS"}
                                  .Width(24)
-                                 .EnabledWhen([this] { return onlyStaff_ && onlyStaff_->isChecked(); })
+                                 .EnabledWhen(
+                                     [this, unchanged] { return unchanged() && onlyStaff_ && onlyStaff_->isChecked(); })
                                  .OnChange([this] { RefreshData(); })
                                  .As(staff_)}},
                   Spacer{}}},
@@ -109,7 +118,10 @@ void TfROZLOznaczPozycje::Build()
                     {"ratujące życie, nazwisko i imię pacjenta", "nazwisko"}}}
                 .Initial("data")
                 .Width(40)
-                .OnChange([this] { RefreshData(); })
+                .OnChange([this] {
+                    reorderOnly_ = true;
+                    RefreshData();
+                })
                 .As(order_),
             Spacer{}},
         Grid{
@@ -233,7 +245,11 @@ void TfROZLOznaczPozycje::LoadPositions()
             limit_ = plan.limit;
             stored_ = plan.realised;
         }
+    ShowInOrder();
+}
 
+void TfROZLOznaczPozycje::ShowInOrder()
+{
     // The display order: life-saving last, then the chosen column.
     const QString by = order_->Value().AsString();
     std::vector<size_t> shown(marks_.size());
@@ -264,7 +280,11 @@ void TfROZLOznaczPozycje::LoadPositions()
 
 void TfROZLOznaczPozycje::datamgrMainOpenData()
 {
-    LoadPositions();
+    // Another order shows the same positions, with the marks not yet stored.
+    if (std::exchange(reorderOnly_, false))
+        ShowInOrder();
+    else
+        LoadPositions();
     TfABFDSetsBrw::datamgrMainOpenData();
 }
 
