@@ -12,6 +12,8 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
 
+#include <QScopeGuard>
+
 using namespace ui;
 using report_marking::Realised;
 
@@ -208,21 +210,28 @@ void TfROZLZbiorczeOznaczaniePozycji::ComputeRealisation()
         return;
     running_ = true;
     abort_ = false;
-    ScopedProgress progress("Wyliczanie realizacji", static_cast<int>(figures_.size()));
-    const std::vector<report_marking::PlanFigures> figures =
-        report_marking::ReadFigures(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt());
-    for (const report_marking::PlanFigures& plan : figures) {
-        realised_.insert(plan.position, plan.realised);
-        computed_.insert(plan.position);
+    const auto done = qScopeGuard([this] {
+        running_ = false;
+        grid_->Redraw();
+    });
+    ScopedProgress progress("Wyliczanie realizacji", dsetMain.RowCount());
+    QHash<QString, report_marking::Realised> realised;
+    for (const report_marking::PlanFigures& plan :
+         report_marking::ReadFigures(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt()))
+        realised.insert(plan.position, plan.realised);
+    // Row by row as the list shows them; the rows already computed keep their figures when the run ends early.
+    for (int at = 0; at < dsetMain.RowCount(); ++at) {
+        const QString position = dsetMain.RowAt(at)["kod_pozycji"].AsString();
+        const auto found = realised.find(position);
+        if (found == realised.end())
+            throw Error("Nie odnaleziono sprawozdania dla kodu: " + position);
+        realised_.insert(position, *found);
+        computed_.insert(position);
         grid_->Redraw();
         StepProgress();
-        if (abort_) {
-            running_ = false;
+        if (abort_)
             throw Error("Wyliczanie przerwane.");
-        }
     }
-    running_ = false;
-    grid_->Redraw();
 }
 
 QString TfROZLZbiorczeOznaczaniePozycji::GetFormTitle()
