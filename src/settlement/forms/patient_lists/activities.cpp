@@ -67,6 +67,7 @@ Activities PatientListActivities()
         {.id = 1528, .opens = {BelowCallersScreen<TfROZLReceptyWizyty>}},
         {.id = 1532,
          .rights = {Right::ViewVisits},
+         .start = StartEntry{Section::Settlement, "Pacjenci", "Kartoteka pacjentów z wizytami wybranego pacjenta"},
          .opens = {kRegister, Lower<TfROZLWizytyPacjenta>({}, Op::Refresh, Op::Refresh)},
          .callables = RegisterCallables(true),
          .lowerCallables = {{1522, "Nowa wizyta", Place::Bar, "Shift+F7"},
