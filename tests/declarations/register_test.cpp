@@ -392,3 +392,17 @@ TEST_F(PatientDeclarations, OnePatientsListIsChosenByThePatientAndWhatToShow)
 }
 
 } // namespace
+
+TEST_F(DemoTest, TheRegisterOfAChosenPatientShowsHisDeclarationsBelow)
+{
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
+    const int patient = db::Scalar<int>(R"(
+        SELECT id_pac_podop FROM poz_deklaracja GROUP BY id_pac_podop ORDER BY count(*) DESC, id_pac_podop LIMIT 1)");
+    EXPECT_EQ(shell.Start(1533).ActivityId(), 0) << "nothing opens without a patient";
+    shell.Start(1533, {{"pacjent/id_pac", patient}});
+    EXPECT_EQ(shell.ActivityId(), 1533);
+    EXPECT_EQ(shell.Grid(1).RowCount(),
+              db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE id_pac_podop = :0", patient));
+    EXPECT_TRUE(shell.CanClick("Nowa deklaracja"));
+    EXPECT_TRUE(shell.CanClick("Dane deklaracji"));
+}
