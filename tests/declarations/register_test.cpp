@@ -3,6 +3,7 @@
 #include "declarations/logic/declarations.h"
 #include "declarations/package.h"
 #include "declarations/forms/register/declaration_register.h"
+#include "patients/forms/register/patient_register.h"
 #include "patients/package.h"
 #include "platform/ui/grid/data_grid.h"
 #include "support/screens/shell.h"
@@ -401,6 +402,7 @@ TEST_F(DemoTest, TheRegisterOfAChosenPatientShowsHisDeclarationsBelow)
     EXPECT_EQ(shell.Start(1533).ActivityId(), 0) << "nothing opens without a patient";
     shell.Start(1533, {{"pacjent/id_pac", patient}});
     EXPECT_EQ(shell.ActivityId(), 1533);
+    EXPECT_EQ(shell.MainForm<TfPacjenciKartoteka>().Field("id_pac").AsInt(), patient) << "the register finds him";
     EXPECT_EQ(shell.Grid(1).RowCount(),
               db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE id_pac_podop = :0", patient));
     EXPECT_TRUE(shell.CanClick("Nowa deklaracja"));
