@@ -35,12 +35,12 @@ void BelowCallersScreen(TBryRunningActivity& activity)
     Lower<List>({}, Op::Refresh, Op::Refresh)(activity);
     activity.callables.push_back({kVisitForm, "Dane wizyty"});
     activity.callables.push_back({1203, "Dane pacjenta"});
-    activity.callables.push_back({.code = kVisitForm, .caption = "Dane szczegółowe", .form = activity.extraForms[0].get()});
+    activity.callables.push_back(
+        {.code = kVisitForm, .caption = "Dane szczegółowe", .form = activity.extraForms[0].get()});
 }
 
 /// The patient register, the one that the user came from when it is one.
-const Step kRegister =
-    SharedMain<TfPacjenciKartoteka>({Sel{"pacjent/id_pac"}}, Op::Refresh, Op::Refresh | Op::Delete);
+const Step kRegister = SharedMain<TfPacjenciKartoteka>({Sel{"pacjent/id_pac"}}, Op::Refresh, Op::Refresh | Op::Delete);
 
 std::vector<TBryCallableActivity> RegisterCallables(bool withEmptyCoupons)
 {
@@ -74,11 +74,12 @@ Activities PatientListActivities()
                             {1531, "Nowe wizyty zbiorczo", Place::Bottom},
                             {1511, "Nowa hospitalizacja"},
                             {1513, "Dane"}},
-         .returns = {{{1522, 1511, 1513}, RefreshLower()}}},
+         .returns = {{{1521, 1531, 1522, 1523, 1534, 1511, 1512, 1513, 1520}, RefreshLower()},
+                     {{1203}, RefreshMain()}}},
         {.id = 1534,
          .opens = {kRegister, Lower<TfROZLPusteKupony>({}, Op::Refresh, Op::Refresh)},
          .callables = RegisterCallables(false),
          .lowerCallables = {{1523, "Wybierz"}, {call::Tagged(1), "Usuń zaznaczone"}},
-         .returns = {{{1523}, RefreshLower()}}},
+         .returns = {{{1215, 1216, 1250, 1260, 1521, 1522, 1523}, RefreshLower()}}},
     };
 }
