@@ -35,12 +35,12 @@ void BelowCallersScreen(TBryRunningActivity& activity)
     Lower<List>({}, Op::Refresh, Op::Refresh)(activity);
     activity.callables.push_back({kVisitForm, "Dane wizyty"});
     activity.callables.push_back({1203, "Dane pacjenta"});
-    activity.callables.push_back(
-        {.code = kVisitForm, .caption = "Dane szczegółowe", .form = activity.extraForms[0].get()});
+    activity.callables.push_back({.code = kVisitForm, .caption = "Dane szczegółowe", .form = activity.extraForms[0].get()});
 }
 
 /// The patient register, the one that the user came from when it is one.
-const Step kRegister = SharedMain<TfPacjenciKartoteka>({Sel{"pacjent/id_pac"}}, Op::Refresh, Op::Refresh | Op::Delete);
+const Step kRegister =
+    SharedMain<TfPacjenciKartoteka>({Sel{"pacjent/id_pac"}}, Op::Refresh, Op::Refresh | Op::Delete);
 
 std::vector<TBryCallableActivity> RegisterCallables(bool withEmptyCoupons)
 {
