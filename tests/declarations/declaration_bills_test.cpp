@@ -5,6 +5,7 @@
 #include "declarations/forms/bills/declaration_bills.h"
 #include "declarations/package.h"
 #include "patients/package.h"
+#include "platform/values/clock.h"
 #include "support/messages.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
@@ -19,7 +20,7 @@ protected:
     DeclarationBills()
     {
         const int year = AppCtxGeneral().GetWorkYear();
-        const int month = QDate::currentDate().month();
+        const int month = Today().month();
         line_ = db::Scalar<int>(R"sql(
             INSERT INTO poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, wersja, prod_kontr, wyroznik, prod_jedn, lb_dekl)
             VALUES (:0, '07/POZ', :1, 0, '01.0010.094.01', 0, '5.01.00.0000001', 120),
@@ -44,9 +45,10 @@ protected:
     RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
 };
 
-TEST_F(DeclarationBills, ListsThePayersLinesAndPrintsThePopulationReport)
+TEST_F(DeclarationBills, ListsThePayersLinesAndPrintsTheirReportsAndTheCollectiveBill)
 {
-    ASSERT_EQ(shell.Grid().Column("Liczba deklaracji"), QStringList({"120", "30"})) << "the clinic's own line is not shown";
+    ASSERT_EQ(shell.Grid().Column("Liczba deklaracji"), QStringList({"120", "30"}))
+        << "the clinic's own line is not shown";
     shell.Grid().SelectRow(0);
     EXPECT_EQ(shell.Grid(1).Column("Kategoria"), QStringList({"Wiek 0-6"}));
 
@@ -55,6 +57,11 @@ TEST_F(DeclarationBills, ListsThePayersLinesAndPrintsThePopulationReport)
     EXPECT_NE(text.find("120 - 5.01.00.0000001"), std::string::npos) << text;
     EXPECT_NE(text.find("30 - 5.01.00.0000002"), std::string::npos) << text;
     EXPECT_NE(text.find("Liczba osób zadeklarowanych w miesiącu: 150"), std::string::npos) << text;
+
+    shell.Click("Rachunek zbiorczy");
+    const std::string bill = TextOf(printers.Last());
+    EXPECT_NE(bill.find("Rachunek zbiorczy za miesiąc"), std::string::npos) << bill;
+    EXPECT_NE(bill.find("do umowy nr 07/POZ"), std::string::npos) << bill;
 }
 
 TEST_F(DeclarationBills, ANewBillNeedsTheLinesVersionAndLinesNotBilledYet)
@@ -78,7 +85,8 @@ TEST_F(DeclarationBills, ANewBillNeedsTheLinesVersionAndLinesNotBilledYet)
     db::Execute("UPDATE poz_rachunek_dekl SET id_rachunku = :0", bill);
     ExpectMessage("Do aktualnych danych został już wygenerowany rachunek!");
     shell.Click("Nowy rachunek");
-    EXPECT_EQ(bills.RetrieveAFData(TBryAFDataKind::StartedActivity, 1596).ValueAt("PARAMS/ID_RACHUNKU").AsInt(), second);
+    EXPECT_EQ(bills.RetrieveAFData(TBryAFDataKind::StartedActivity, 1596).ValueAt("PARAMS/ID_RACHUNKU").AsInt(),
+              second);
 }
 
 } // namespace
