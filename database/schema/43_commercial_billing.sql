@@ -166,9 +166,6 @@ CREATE INDEX ON opieka_wyk_uslugi (id_umowy_podst) WHERE id_umowy_podst IS NOT N
 -- A bill's positions are the services that point at it.
 CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_pac) WHERE id_rachunku_pac IS NOT NULL;
 CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_kontr) WHERE id_rachunku_kontr IS NOT NULL;
--- The amount of each receipt in the summary of receipts, the services of each refund, and deleting either.
-CREATE INDEX ON opieka_wyk_uslugi (id_platnosci) WHERE id_platnosci IS NOT NULL;
-CREATE INDEX ON opieka_wyk_uslugi (id_zwrotu) WHERE id_zwrotu IS NOT NULL;
 
 -- The services delivered under commercial contracts, for the contract reviews and their printout: each current visit's
 -- service with its patient, range, package, the contractor's own code of it and the visit's main final diagnosis.
