@@ -81,6 +81,7 @@ void TfKomRaportKasjerow::Build()
              Col{"wplaty", 14, "Wpłaty"}.Money(),
              Col{"wyplaty", 14, "Wypłaty"}.Money()}
             .On(cashiers_)
+            .Proportional()
             .WhenEmpty("Kasa nie podała raportów kasjerów")
             .Stretch(),
     });
