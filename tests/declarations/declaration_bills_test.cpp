@@ -6,6 +6,7 @@
 #include "declarations/package.h"
 #include "patients/package.h"
 #include "platform/values/clock.h"
+#include "settlement/package.h"
 #include "support/messages.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
@@ -14,6 +15,18 @@
 #include <QDate>
 
 namespace {
+
+/// The payer's bill dialog belongs to the settlement; here it only notes the month and version it was asked for.
+QString billAskedFor;
+
+void PayerBillDialog(Program& program)
+{
+    program.Add(Activities{{.id = 1596, .opens = {[](TBryRunningActivity& activity) {
+                                            billAskedFor = activity.Selected("PARAMS/UMOWA_NR").AsString() + " " +
+                                                           activity.Selected("PARAMS/MIESIAC").AsString() + " " +
+                                                           activity.Selected("PARAMS/WERSJA").AsString();
+                                        }}}});
+}
 
 class DeclarationBills : public DemoTest {
 protected:
@@ -42,7 +55,7 @@ protected:
 
     int line_ = 0;
     FakePrinters printers;
-    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl, PayerBillDialog}};
 };
 
 TEST_F(DeclarationBills, ListsThePayersLinesAndPrintsTheirReportsAndTheCollectiveBill)
@@ -73,6 +86,10 @@ TEST_F(DeclarationBills, ANewBillNeedsTheLinesVersionAndLinesNotBilledYet)
     shell.Fill("Wersja:", "0").Click("Filtruj");
     shell.Grid().SelectRow(0);
     ASSERT_TRUE(shell.CanClick("Nowy rachunek"));
+
+    // Without a bill of the month yet, the payer's bill dialog opens at once.
+    shell.Click("Nowy rachunek");
+    EXPECT_EQ(billAskedFor, "07/POZ " + QString::number(Today().month()) + " 0");
 
     // The month's bill was corrected twice, and every line of the version went to it.
     const int bill = db::Scalar<int>("INSERT INTO ps_rachunek (nr_rachunku) VALUES ('R/1') RETURNING id_rachunku");
