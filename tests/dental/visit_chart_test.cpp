@@ -351,4 +351,41 @@ TEST_F(VisitChart, ASupernumeraryToothKeepsItsOwnPositionApartFromTheRegularOne)
     EXPECT_EQ(regular.Symbole.size(), 1u);
 }
 
+TEST_F(VisitChart, AClickOnAnOlderVersionMakesANewOneAndIsRepeatedThere)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    form.Press("F9");
+    const int first = form->LatestChartId();
+    form->datamgrMain.EditData();
+    ASSERT_TRUE(form->NewChartVersion());
+    form.Press("F9");
+    const int second = form->LatestChartId();
+    const QString symbols = "SELECT count(*) FROM diag3_elem_skl s JOIN diag3_elem e USING (id_elem) "
+                            "WHERE e.id_diagramu = :0";
+    ASSERT_EQ(db::Scalar<int>(symbols, first), 1);
+
+    // The older version shown, a crown clicked onto a tooth makes a third version and is not placed yet.
+    form->ShowChart(first);
+    TDiagramZebowy3& chart = form->Chart();
+    TDZSymAtrybut& crown = *gDiag3Config().FindAttributeById(307);
+    TDiag3BaseContainer* tooth = chart.FindElement("46", "46", false, TKontenerType::Tooth);
+    chart.SetAttrForClick(&crown);
+    chart.ClickElement(*tooth, QPoint(tooth->X + 22, tooth->Y + 30), {});
+    const int third = form->LatestChartId();
+    EXPECT_GT(third, second);
+    EXPECT_EQ(form->ShownChartId(), third);
+    tooth = chart.FindElement("46", "46", false, TKontenerType::Tooth);
+    EXPECT_TRUE(tooth->Symbole.empty());
+    // The tooth is selected again on the new version, where the crown is then placed.
+    EXPECT_EQ(tooth->SelState, TDiag3BaseContainer::Whole);
+    form->OnPaletteSymbolClick(307, false);
+    EXPECT_EQ(tooth->Symbole.size(), 1u);
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>(symbols, first), 1);
+    EXPECT_EQ(db::Scalar<int>(symbols, third), 2);
+}
+
 } // namespace
