@@ -219,6 +219,8 @@ TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
     EXPECT_EQ(db::Scalar<int>("SELECT id_uslugi_wyk FROM diag3_wykon WHERE id_opi = :0", keys[1]),
               service["id_wyk_uslugi"].AsInt());
 
+    // Whether or not the chart generates rows by itself, the service goes with its symbol.
+    form->autoGenerate = false;
     form.GoToTab(" &Usługi").Click("Usuń usługę");
     form.Press("F9");
     EXPECT_FALSE(db::Exists("SELECT 1 FROM opieka_wyk_uslugi WHERE id_opi = :0", keys[1]));
