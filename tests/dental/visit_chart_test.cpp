@@ -74,6 +74,10 @@ TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePaye
                               "WHERE d.id_pac = :0",
                               patient),
               32);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem_skl s JOIN diag3_elem e USING (id_elem) "
+                              "JOIN diag3_diagram d USING (id_diagramu) WHERE d.id_pac = :0",
+                              patient),
+              1);
     EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(p.pow, ';' ORDER BY p.pow) FROM diag3_elem_spow p "
                                   "JOIN diag3_elem_skl s USING (id_skl) JOIN diag3_elem e USING (id_elem) "
                                   "JOIN diag3_diagram d USING (id_diagramu) WHERE d.id_pac = :0",
