@@ -214,7 +214,9 @@ Element TfStomatologia_Symbole_aux::AttributesPage()
             {"kod_atrybut", 8, "Kod"},
             {"nazwa", 30, "Nazwa"},
             {"waznosc", 12, "Ważność", kValidity},
-            GridColumn{"kolor", 8, "Kolor"}.Style([](const DataRow& row) { return StoredColourStyle(row, "kolor"); }),
+            GridColumn{"kolor", 8, "Kolor"}
+                .Text([](const DataRow&) { return QString(); })
+                .Style([](const DataRow& row) { return StoredColourStyle(row, "kolor"); }),
         }
             .Source(attributes_)
             .Proportional()
