@@ -267,6 +267,10 @@ TEST_F(DemoTest, ASymbolMadeFromALoadedGraphicIsOfferedAndThenKept)
     symbol.Fill("Kod:", "PR").Fill("Nazwa:", "Przebarwienie").Fill("Warstwa:", "Leczenie").Fill("Rodzaj:", "Z");
     symbol.GoToTab("&2. Grafiki");
     ExpectDialog([](FormDriver& chooser) {
+        // The pictures of symbols, those that ship with the chart among them, and no pictures of elements.
+        const QStringList offered = chooser.Grid().Column("Nazwa");
+        EXPECT_TRUE(offered.contains("Próchnica"));
+        EXPECT_FALSE(offered.contains("Korzeń - rysunek"));
         chooser.Grid().Select("pr.bmp");
         chooser.Click("Wybierz");
     });
