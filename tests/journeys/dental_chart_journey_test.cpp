@@ -38,7 +38,7 @@ TEST_F(DemoTest, AToothAddedOnTheChartOfTheVisitFormIsStoredWhenTheVisitIsSaved)
     ASSERT_EQ(shell.ActivityId(), 1521);
     EXPECT_EQ(db::Scalar<int>(added), 0);
 
-    shell.MainForm<TfRozlUzupelnianieSwiadczen>().datamgrMain.EditData();
+    // What the chart changed is a change of the visit, saved by its F9.
     shell.Press("F9");
     EXPECT_EQ(db::Scalar<int>(added), 1);
 }

@@ -125,8 +125,11 @@ void TfStomatologia_DiagramZ::SetUpDatasets()
         FillHistory();
     };
     datamgrMain.afterAccept = [this] {
-        if (external_)
+        if (external_) {
             RememberSavePoints();
+            if (rows_->onAccepted && rows_->IsModified())
+                rows_->onAccepted();
+        }
         FillVersionList();
         FillHistory();
     };
