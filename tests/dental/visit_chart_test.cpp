@@ -8,11 +8,13 @@
 #include "support/database.h"
 #include "support/messages.h"
 #include "support/paper/paper.h"
+
 #include "support/screens/form_driver.h"
 #include "support/screens/grid_driver.h"
 #include "support/screens/logged_on.h"
 #include "support/screens/printouts.h"
 #include "support/screens/shell.h"
+#include <QImage>
 
 namespace {
 
@@ -392,6 +394,21 @@ TEST_F(VisitChart, AClickOnAnOlderVersionMakesANewOneAndIsRepeatedThere)
     form.Press("F9");
     EXPECT_EQ(db::Scalar<int>(symbols, first), 1);
     EXPECT_EQ(db::Scalar<int>(symbols, third), 2);
+}
+
+TEST_F(VisitChart, TheChartIsSavedAsABitmapOrSaysThatItWasNot)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    const QString file = ScratchFolder() + "/diagram.bmp";
+    ChooseFile(file);
+    form.Press("Ctrl+S");
+    EXPECT_FALSE(QImage(file, "BMP").isNull());
+
+    const QString nowhere = ScratchFolder() + "/brak/diagram.bmp";
+    ChooseFile(nowhere);
+    ExpectMessage("Nie udało się zapisać pliku " + nowhere + ".");
+    form.Press("Ctrl+S");
 }
 
 } // namespace
