@@ -360,7 +360,10 @@ Element TfStomatologia_DiagramZ::HistoryPage()
               })}},
         Custom<MarkupTree>()
             .As(tvHistoria)
-            .With([this](MarkupTree& tree) { tree.imageOf = [this](int index) { return palette_.Image(index); }; })
+            .With([this](MarkupTree& tree) {
+                tree.imageOf = [this](int index) { return palette_.Image(index); };
+                tree.emptyText = "Na diagramach pacjenta nie ma jeszcze symboli.";
+            })
             .Stretch(),
     };
 }
