@@ -106,6 +106,26 @@ TEST_F(Gallery, TfStomatologia_DiagramZ)
     Exhibit(*form, "form-TfStomatologia_DiagramZ");
 }
 
+/// The chart of a commercial visit with a priced filling: its contractor, contract and package, and its services.
+TEST_F(Gallery, TfStomatologia_DiagramZ_Commercial)
+{
+    db::Execute("UPDATE diag3_atr SET id_uslugi = (SELECT id_uslugi FROM kom_uslugi WHERE kod = 'KONS-KARD') "
+                "WHERE id_atrybut = 302");
+    WriteSetting("SYSTEM.STOM\\DIAGZ_AUTO_DOD_ROZL", 'X', "1");
+    TStom_FunDod::InvalidateConfiguration();
+    db::Execute("UPDATE opieka SET czy_komercyjna = true "
+                "WHERE id_opi = (SELECT min(id_opi) FROM opieka WHERE idk_jos = '2')");
+    const db::Row visit = *db::FirstRow("SELECT id_opi, id_pac, idk_jos, dt_od, dt_do, id_lek_prow FROM opieka "
+                                        "WHERE czy_komercyjna ORDER BY id_opi LIMIT 1");
+    auto form = OpenForm<TfStomatologia_DiagramZ>({.keys = {visit["id_pac"], visit["id_opi"], visit["idk_jos"], 40,
+                                                            visit["dt_od"], visit["dt_do"], visit["id_lek_prow"], true},
+                                                   .start = Op::Refresh,
+                                                   .allow = Op::Refresh | Op::New | Op::Edit});
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(302, false);
+    Exhibit(*form, "form-TfStomatologia_DiagramZ-commercial");
+}
+
 /// The chart of the first example on paper, with a patient's surname and PESEL.
 TEST_F(Gallery, TDiagramZebRep)
 {

@@ -250,20 +250,6 @@ Element TfStomatologia_DiagramZ::ChartPage()
                                            ViewChosen(cbCurrView->ItemIndex());
                                    })}},
                 Spacer{}},
-            Row{Group{"Usługi komercyjne", Row{"Kontr.", Choice{}.As(cmbKontrahent).Width(18).OnChange([this] {
-                                                   if (!fillingSelectors_)
-                                                       FillContracts();
-                                               }),
-                                               "Umowa", Choice{}.As(cmbUmowa).Width(12).OnChange([this] {
-                                                   if (!fillingSelectors_)
-                                                       ContractChosen();
-                                               }),
-                                               "Pakiet", Choice{}.As(cmbPakiet).Width(16).OnChange([this] {
-                                                   if (!fillingSelectors_)
-                                                       PackageChosen();
-                                               })}},
-                Spacer{}}
-                .VisibleWhen([this] { return commercial_; }),
             Custom<TDiagramZebowy3>()
                 .As(DiagMain)
                 .With([this](TDiagramZebowy3& chart) {
@@ -283,7 +269,26 @@ Element TfStomatologia_DiagramZ::ChartPage()
                 .Stretch(),
         }
             .Stretch(),
-        Group{"Symbole", Custom<IconPalette>(2).As(sbSymbols).Stretch()},
+        // Beside the chart, where a commercial visit's choices leave the chart its height.
+        Column{
+            Group{"Usługi komercyjne",
+                  Form{
+                      {"Kontr.", Choice{}.As(cmbKontrahent).Width(16).OnChange([this] {
+                           if (!fillingSelectors_)
+                               FillContracts();
+                       })},
+                      {"Umowa", Choice{}.As(cmbUmowa).Width(16).OnChange([this] {
+                           if (!fillingSelectors_)
+                               ContractChosen();
+                       })},
+                      {"Pakiet", Choice{}.As(cmbPakiet).Width(16).OnChange([this] {
+                           if (!fillingSelectors_)
+                               PackageChosen();
+                       })},
+                  }}
+                .VisibleWhen([this] { return commercial_; }),
+            Group{"Symbole", Custom<IconPalette>(2).As(sbSymbols).Stretch()}.Stretch(),
+        },
     };
 }
 
