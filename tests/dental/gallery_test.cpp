@@ -102,8 +102,13 @@ TEST_F(Gallery, TfStomatologia_DiagramZ)
         form->OnPaletteSymbolClick(307, false);
         form.Press("F9");
     }
-    auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
-    Exhibit(*form, "form-TfStomatologia_DiagramZ");
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
+        Exhibit(*form, "form-TfStomatologia_DiagramZ");
+    }
+    // The same charts reviewed from the patient register.
+    user.reset();
+    RunningShell(GalleryPackages()).ExhibitActivity(4019, {{"pacjent/id_pac", visit["id_pac"]}});
 }
 
 /// The chart of a commercial visit with a priced filling: its contractor, contract and package, and its services.

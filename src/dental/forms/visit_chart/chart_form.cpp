@@ -288,7 +288,8 @@ Element TfStomatologia_DiagramZ::ChartPage()
                   }}
                 .VisibleWhen([this] { return commercial_; }),
             Group{"Symbole", Custom<IconPalette>(2).As(sbSymbols).Stretch()}.Stretch(),
-        },
+        } // A review places nothing.
+            .VisibleWhen([this] { return Param() != 1; }),
     };
 }
 
@@ -381,7 +382,6 @@ void TfStomatologia_DiagramZ::IntActInitiateExecute()
     autoGenerate = Param() != 1 && kAutoGenerate();
     if (Param() != 1)
         palette_.LoadButtons(*sbSymbols);
-    sbSymbols->setVisible(Param() != 1);
     ModeChanged();
     FillViewList();
     if (commercial_) {
