@@ -411,4 +411,32 @@ TEST_F(VisitChart, TheChartIsSavedAsABitmapOrSaysThatItWasNot)
     form.Press("Ctrl+S");
 }
 
+TEST_F(VisitChart, StartedWithTheVisitAloneTheChartKeepsAndSavesItsOwnRows)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    RunningShell shell({TPF_Stomatologia});
+    // Six of the seven datasets are as good as none.
+    VisitChartRows rows;
+    shell.Start(4018, {{"stomatologia/id_opi", keys[1]},
+                       {"stomatologia/id_pac", keys[0]},
+                       {"stomatologia/idk_jos", keys[2]},
+                       {"stomatologia/dt_od", keys[4]},
+                       {"stomatologia/dt_do", keys[5]},
+                       {"stomatologia/ds_diagram", Variant::Handle(&rows.headers)},
+                       {"stomatologia/ds_diagelem", Variant::Handle(&rows.elements)},
+                       {"stomatologia/ds_diagelemskl", Variant::Handle(&rows.symbols)},
+                       {"stomatologia/ds_uslugi", Variant::Handle(&rows.performed)},
+                       {"stomatologia/ds_rozl", Variant::Handle(&rows.positions)},
+                       {"stomatologia/ds_proc", Variant::Handle(&rows.procedures)}});
+    ASSERT_EQ(shell.ActivityId(), 4018);
+    auto& form = shell.MainForm<TfStomatologia_DiagramZ>();
+    EXPECT_FALSE(form.GetKeyValue(7).AsBool());
+    EXPECT_NE(&form.Rows(), &rows);
+    form.Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form.OnPaletteSymbolClick(301, false);
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_wykon WHERE id_opi = :0", keys[1]), 1);
+    EXPECT_TRUE(rows.performed.IsEmpty());
+}
+
 } // namespace
