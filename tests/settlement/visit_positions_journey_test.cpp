@@ -185,6 +185,8 @@ TEST_F(DemoTest, TheDataOfACouponGoToTheDoctorsVisitChosenAtTheSave)
                        " AND dt_od::date = '2011-11-07' ORDER BY dt_od",
                        chosen, patient),
               "0|0; 1|1");
+}
+
 // Two visits of one place and month, both selected, get a position each from one filled dialog.
 TEST_F(DemoTest, NewPositionsInBulkGiveEachSelectedVisitItsPosition)
 {
