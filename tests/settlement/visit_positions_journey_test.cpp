@@ -186,3 +186,53 @@ TEST_F(DemoTest, TheDataOfACouponGoToTheDoctorsVisitChosenAtTheSave)
                        chosen, patient),
               "0|0; 1|1");
 }
+
+// Two visits of one place and month, both selected, get a position each from one filled dialog.
+TEST_F(DemoTest, NewPositionsInBulkGiveEachSelectedVisitItsPosition)
+{
+    const db::Row position = *db::FirstRow(R"(
+        SELECT r.id_opi, o.dt_do, o.idk_jos, j.nazwa, r.umowa_nr, r.kod_prod, r.wyroznik, r.kod_jedn,
+               (SELECT min(o2.id_opi) FROM opieka o2
+                 WHERE o2.idk_jos = o.idk_jos AND o2.id_opi <> o.id_opi AND NOT o2.czy_komercyjna AND o2.czy_aktualna
+                   AND o2.id_pac IS NOT NULL
+                   AND date_trunc('month', o2.dt_do) = date_trunc('month', o.dt_do)) AS drugi
+          FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi JOIN jos j ON j.idk_jos = o.idk_jos
+         WHERE NOT o.czy_komercyjna AND o.czy_aktualna AND o.dt_do IS NOT NULL AND r.czy_usuniete = '0'
+           AND EXISTS (SELECT 1 FROM opieka o2 WHERE o2.idk_jos = o.idk_jos AND o2.id_opi <> o.id_opi
+                          AND NOT o2.czy_komercyjna AND o2.czy_aktualna AND o2.id_pac IS NOT NULL
+                          AND date_trunc('month', o2.dt_do) = date_trunc('month', o.dt_do))
+         ORDER BY o.dt_do DESC LIMIT 1)");
+    const QDate ended = position["dt_do"].AsDate();
+    const QStringList chosen = {position["id_opi"].AsString(), position["drugi"].AsString()};
+    const auto count = [&] {
+        return db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE id_opi IN (:0, :1)", chosen[0], chosen[1]);
+    };
+    const int before = count();
+    AppCtxGeneral().SetWorkYear(ended.year());
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Click("Wizyty");
+    auto& visits = shell.MainForm<TfROZLWizyty>();
+    visits.Conditions().Set("EXPR_VALUE_MIES", QString::number(ended.month()));
+    shell.Fill("Mie&jsce realizacji:", position["nazwa"].AsString()).Click("Filtruj");
+    Settle();
+    const QStringList shown = shell.Grid().Column("Id.");
+    ASSERT_TRUE(shown.contains(chosen[0]) && shown.contains(chosen[1])) << shown.join(',').toStdString();
+    shell.Grid().SelectRow(int(shown.indexOf(chosen[0])));
+    shell.Grid().SelectRow(int(shown.indexOf(chosen[1])), Qt::ControlModifier);
+
+    shell.Click("Nowe rozliczenia zbiorczo");
+    ASSERT_EQ(shell.ActivityId(), 1537);
+    auto& dialog = shell.MainForm<TfROZLRozliczenie_aux>();
+    EXPECT_EQ(dialog.GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+    for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
+        dialog.Field(field) = position[field];
+    Settle();
+    shell.Press("F9");
+    Settle();
+    EXPECT_EQ(count(), before + 2);
+    EXPECT_EQ(db::Scalar<int>(R"(
+        SELECT count(DISTINCT r.id_opi) FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi
+         WHERE r.id_opi IN (:0, :1) AND r.data_od = CAST(o.dt_od AS date) AND r.kod_jedn = :2)",
+                              chosen[0], chosen[1], position["kod_jedn"]),
+              2);
+}

@@ -146,6 +146,7 @@ TEST(JgpAnswer, OneProductInTheContractThatIsNotYetSettledIsTaken)
          "Świadczenie \"5.51.01.0001001\" nie występuje w zakresie umowy."},
         {"^7$5.51.01.0001001$3.2$1200$0$0^", settled, "", "Świadczenie \"5.51.01.0001001\" zostało już dodane."},
         {"^7$5.51.01.0001001$3.2$1200$0^", none, "", "Niepoprawna ilość elementów zwróconych przez słownik JGP."},
+        {"^7$5.51.01.0001001$3.2$1200$0$^", none, "", "Niepoprawna ilość elementów zwróconych przez słownik JGP."},
         {"^7$A$1$1$0$0^8$B$1$1$0$0^", none, "",
          "Zbyt duża liczba wybranych świadczeń JGP.\n\rProszę wybrać tylko jedno świadczenie."},
         {"^^", none, "", ""},

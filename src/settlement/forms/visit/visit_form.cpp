@@ -61,6 +61,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
     // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
     datamgrMain.refreshAfterAccept = false;
     datamgrMain.onDeleteData = [this] { DeleteData(); };
+    chartRows_.onAccepted = [this] { MarkChanged(); };
     datamgrMain.onCancelData = [this] {
         datamgrMain.DoCancelData();
         chartRows_.CancelUpdates();
