@@ -476,8 +476,9 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
                  {"dok_ue_podst_re", "id_dec", "id_dok", "opieka_srod_barthel", "opieka_srod_zakw",
                   "opieka_srod_opieka_do", "spo_skala_barthel", "spo_skala_glasgow", "ue_dok_osoba_st"})
                 copy.SetValue(column, Variant::Null());
-        copy.SetPatient(entry.patient);
+        // Dated before its patient is given, so that the basis is looked up once, at the copy's own day.
         copy.Assign({{"id_opi", entry.visit}, {"data_od", entry.date}, {"data_do", entry.date}});
+        copy.SetPatient(entry.patient);
         const int id = copy.Insert();
         SetKeyValue(0, id);
         resultValue = id;
