@@ -5,6 +5,7 @@
 #include "data/settings/setting.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "platform/dataset/row_walk.h"
+#include "platform/ui/dialogs/progress.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/dictionaries/date_choice.h"
@@ -468,6 +469,7 @@ void TfROZLRozliczenie_aux::AfterCopy()
 void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
 {
     const Variant filledFor = SharedRow().PatientId;
+    const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     for (const BulkEntry& entry : bulkList_) {
         ps_rozliczenia copy(record);
         copy.SetValue("id_rozliczenia", Variant::Null());
@@ -482,6 +484,7 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         const int id = copy.Insert();
         SetKeyValue(0, id);
         resultValue = id;
+        StepProgress();
     }
 }
 
