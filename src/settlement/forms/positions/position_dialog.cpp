@@ -362,15 +362,18 @@ void TfROZLRozliczenie_aux::ExpandOverDates()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeEnd restore([] { QApplication::restoreOverrideCursor(); });
     ps_rozliczenia& row = SharedRow();
-    row.SetValue("data_do", row.GetValue("data_od"));
-    Master().PostIfEditing();
-    for (std::size_t entry = 1; entry < bulkList_.size(); ++entry) {
-        CopyIntoNewRecord();
-        row.Assign({{"data_od", bulkList_[entry].date}, {"data_do", bulkList_[entry].date}});
+    const auto checkAndPost = [&] {
         CountOneDay();
         const QString objections = row.Validate();
         Refuse(!objections.isEmpty(), objections.trimmed());
         Master().PostIfEditing();
+    };
+    row.SetValue("data_do", row.GetValue("data_od"));
+    checkAndPost();
+    for (std::size_t entry = 1; entry < bulkList_.size(); ++entry) {
+        CopyIntoNewRecord();
+        row.Assign({{"data_od", bulkList_[entry].date}, {"data_do", bulkList_[entry].date}});
+        checkAndPost();
     }
 }
 
