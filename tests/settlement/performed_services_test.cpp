@@ -76,8 +76,8 @@ TEST_F(PerformedServices, AStatusThatIsAMultipleOfTenStandsForItsGroup)
 TEST_F(PerformedServices, TypedNumbersAreMatchedAsTextsAndReachThePrintout)
 {
     const int patient = db::Scalar<int>("SELECT max(id_pac) FROM pacjent WHERE pesel = '80010112345'");
-    const int decision = db::Scalar<int>("INSERT INTO decyzja (id_pac, numer) VALUES (:0, 'XAB/1') RETURNING id_dec",
-                                         patient);
+    const int decision =
+        db::Scalar<int>("INSERT INTO decyzja (id_pac, numer) VALUES (:0, 'XAB/1') RETURNING id_dec", patient);
     db::Execute("UPDATE ps_rozliczenia SET id_dec = :0 WHERE id_rozliczenia = :1", decision, first);
     shell.Fill("Na podstawie decyzji wójta/burmistrza:", "Tak").Fill("NR_DECYZJI", "ab").Press("F5");
     EXPECT_EQ(Listed(), QStringList{"6"});
@@ -96,4 +96,16 @@ TEST_F(PerformedServices, DeletedPositionsOnlyWithTheCorrections)
     EXPECT_EQ(Listed(), (QStringList{"6", "3"}));
     shell.Tick("Pokaż korekty").Press("F5");
     EXPECT_EQ(Listed(), (QStringList{"6", "3", "5"}));
+}
+
+TEST_F(PerformedServices, ThePeriodBoundsTheDayAPositionEnds)
+{
+    // From 30 December to 2 January lies in a period from 1 January; one that ends on 31 December does not.
+    db::Execute("UPDATE ps_rozliczenia SET data_od = '2009-12-30', data_do = '2010-01-02' WHERE id_rozliczenia = :0",
+                first);
+    db::Execute("UPDATE ps_rozliczenia SET data_od = '2009-12-20', data_do = '2009-12-31' WHERE id_rozliczenia = :0",
+                exported);
+    shell.Fill("DATA_OD", "2010-01-01").Fill("DATA_DO", "2010-01-04").Press("F5");
+    EXPECT_EQ(Listed(), QStringList{"6"});
+    EXPECT_THAT(Printed("Podgląd wydruku"), HasSubstr("Wykonane w okresie: od 2010-01-01 do 2010-01-04"));
 }
