@@ -84,6 +84,21 @@ TEST_F(ReportStatements, TheEuStatementListsThePositionsOfEuDocuments)
     EXPECT_THAT(TextOf(TqrRozlRap710(Basis::EuDocument, request).Prepare()), HasSubstr("RAZEM: 60,0000"));
 }
 
+TEST_F(ReportStatements, ASplitPositionCountsItsShareOfTheMonthWithTheSignOfItsMultiplicity)
+{
+    db::Execute("INSERT INTO ps_rozliczenia_roz (id_rozliczenia, rok_rozl, miesiac_rozl, lb_jedn_rozlicz, status_potw,"
+                " status_rozl, nr_korekty) VALUES (:0, 2010, 1, 4, 'P', '1', 0)",
+                eu);
+    const Request request = January("p710a");
+    std::string text = TextOf(TqrRozlRap710(Basis::EuDocument, request).Prepare());
+    EXPECT_THAT(text, HasSubstr("10,0000 4,00 40,0000"));
+    EXPECT_THAT(text, HasSubstr("RAZEM: 40,0000"));
+    db::Execute("UPDATE ps_rozliczenia SET krotnosc = -6 WHERE id_rozliczenia = :0", eu);
+    text = TextOf(TqrRozlRap710(Basis::EuDocument, request).Prepare());
+    EXPECT_THAT(text, HasSubstr("10,0000 -4,00 -40,0000"));
+    EXPECT_THAT(text, HasSubstr("RAZEM: -40,0000"));
+}
+
 TEST_F(ReportStatements, ACostCountsOnceHoweverManyTemplatesHoldIt)
 {
     db::Execute("UPDATE ps_sl_jedn_rozlicz SET kalk_koszt = 'T'");
