@@ -122,6 +122,25 @@ TEST_F(ReportStatements, ACostCountsOnceHoweverManyTemplatesHoldIt)
     EXPECT_THAT(TextOf(TqrRozlRap720(request).Prepare()), HasSubstr("Suma kosztów świadczeń: 0,00"));
 }
 
+TEST_F(ReportStatements, TheLumpSumCostsAreGroupedByCountryWhenAsked)
+{
+    db::Execute("UPDATE ps_sl_jedn_rozlicz SET kalk_koszt = 'T'");
+    const int french = Document("E112");
+    db::Execute("UPDATE dokument_ue SET inst_ue_kraj = 'FR' WHERE id_dok_ue = :0", french);
+    db::Execute("UPDATE ps_rozliczenia SET dok_ue_podst_re = :0, koszt = 30 WHERE id_rozliczenia = :1", french, other);
+    Request request = January("p720");
+    std::string text = TextOf(TqrRozlRap720(request).Prepare());
+    EXPECT_THAT(text, Not(HasSubstr("Kraj:")));
+    EXPECT_THAT(text, HasSubstr("Suma kosztów świadczeń: 150,00"));
+
+    request.groupByCountry = true;
+    text = TextOf(TqrRozlRap720(request).Prepare());
+    EXPECT_THAT(text, HasSubstr("Kraj: DE Niemcy"));
+    ASSERT_THAT(text, HasSubstr("Kraj: FR"));
+    EXPECT_LT(text.find("Kraj: DE"), text.find("Kraj: FR"));
+    EXPECT_THAT(text, HasSubstr("Suma kosztów świadczeń: 150,00"));
+}
+
 TEST_F(ReportStatements, TheEntitlementStatementIsTitledByTheKindOfItsTemplate)
 {
     Request request = January("p710c");
