@@ -109,3 +109,21 @@ TEST_F(PerformedServices, ThePeriodBoundsTheDayAPositionEnds)
     EXPECT_EQ(Listed(), QStringList{"6"});
     EXPECT_THAT(Printed("Podgląd wydruku"), HasSubstr("Wykonane w okresie: od 2010-01-01 do 2010-01-04"));
 }
+
+TEST_F(PerformedServices, GroupedByTheStaffWhoPerformedThem)
+{
+    // The exported position on a visit that another user led, who sorts first.
+    const auto users = db::Column<int>("SELECT kod FROM dbap_uzytkownicy ORDER BY kod LIMIT 2");
+    ASSERT_EQ(users.size(), 2u);
+    db::Execute("UPDATE opieka SET id_lek_prow = :0 WHERE id_opi = :1", users[1], contract.visit);
+    const int other = db::Scalar<int>("INSERT INTO opieka (id_pac, dt_od, id_lek_prow) SELECT id_pac, dt_od, :0"
+                                      " FROM opieka WHERE id_opi = :1 RETURNING id_opi",
+                                      users[0], contract.visit);
+    db::Execute("UPDATE ps_rozliczenia SET id_opi = :0 WHERE id_rozliczenia = :1", other, exported);
+    shell.Tick("Grupuj").Press("F5");
+    EXPECT_EQ(Listed(), (QStringList{"5", "6", "3"}));
+    const std::string printed = Printed("Podgląd wydruku");
+    EXPECT_THAT(printed, HasSubstr("5,0000 50,0000 Razem U1 5,0000 50,0000"));
+    EXPECT_THAT(printed, HasSubstr("9,0000 90,0000 Razem U1 9,0000 90,0000"));
+    EXPECT_THAT(printed, HasSubstr("Razem raport: 14,0000 140,0000"));
+}
