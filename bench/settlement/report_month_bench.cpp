@@ -34,6 +34,32 @@ ContractMonth Busiest()
     return {(*busiest)["umowa_rok"].AsInt(), (*busiest)["umowa_nr"].AsString(), (*busiest)["miesiac"].AsInt()};
 }
 
+/// The contract's plan with the most positions, at the last month of its year, with 100 more positions in every month
+/// so that the statements are seen not to grow with them. The caller's transaction takes them away again.
+std::optional<db::Row> YearPlan()
+{
+    const auto plan = db::FirstRow(R"sql(
+        SELECT umowa_rok, umowa_nr FROM ps_plan_umow
+         GROUP BY umowa_rok, umowa_nr ORDER BY count(DISTINCT kod_pozycji) DESC, umowa_rok DESC LIMIT 1)sql");
+    if (!plan)
+        return plan;
+    db::Execute(R"sql(
+        CREATE TEMP TABLE wiecej AS
+        SELECT p.*, n FROM ps_plan_umow p CROSS JOIN generate_series(1, 100) n
+         WHERE p.umowa_rok = :0 AND p.umowa_nr = :1
+           AND p.kod_pozycji = (SELECT min(kod_pozycji) FROM ps_plan_umow WHERE umowa_rok = :0 AND umowa_nr = :1))sql",
+                (*plan)["umowa_rok"], (*plan)["umowa_nr"]);
+    db::Execute("UPDATE wiecej SET kod_pozycji = left(kod_pozycji, 12) || '/' || n");
+    db::Execute("ALTER TABLE wiecej DROP COLUMN n");
+    db::Execute("INSERT INTO ps_plan_umow SELECT * FROM wiecej");
+    db::Execute("DROP TABLE wiecej");
+    db::Execute("ANALYZE ps_plan_umow");
+    return db::FirstRow(R"sql(
+        SELECT umowa_rok, umowa_nr, max(miesiac) AS miesiac, count(DISTINCT kod_pozycji) AS pozycje FROM ps_plan_umow
+         WHERE umowa_rok = :0 AND umowa_nr = :1 GROUP BY umowa_rok, umowa_nr)sql",
+                        (*plan)["umowa_rok"], (*plan)["umowa_nr"]);
+}
+
 class ReportMonth : public DemoTest {};
 
 } // namespace
@@ -78,10 +104,9 @@ TEST_F(ReportMonth, FinancialReportOfAYearsPlan)
 {
     const ContractMonth busiest = Busiest();
     ASSERT_FALSE(busiest.contract.isEmpty());
-    // The contract's plan with the most positions, at the last month of its year.
-    const auto plan = db::FirstRow(R"sql(
-        SELECT umowa_rok, umowa_nr, max(miesiac) AS miesiac, count(DISTINCT kod_pozycji) AS pozycje FROM ps_plan_umow
-         GROUP BY umowa_rok, umowa_nr ORDER BY count(DISTINCT kod_pozycji) DESC, umowa_rok DESC LIMIT 1)sql");
+    // Rolled back, so that the benchmarks after this one find the plan as it was.
+    db::Transaction grown;
+    const auto plan = YearPlan();
     ASSERT_TRUE(plan);
     AppCtxGeneral().SetWorkYear((*plan)["umowa_rok"].AsInt());
     RunningShell shell({TPF_RozlNFZ});
@@ -102,9 +127,9 @@ TEST_F(ReportMonth, FinancialReportOfAYearsPlan)
 
 TEST_F(ReportMonth, PrintTheFinancialReportOfAYearsPlan)
 {
-    const auto plan = db::FirstRow(R"sql(
-        SELECT umowa_rok, umowa_nr, max(miesiac) AS miesiac, count(DISTINCT kod_pozycji) AS pozycje FROM ps_plan_umow
-         GROUP BY umowa_rok, umowa_nr ORDER BY count(DISTINCT kod_pozycji) DESC, umowa_rok DESC LIMIT 1)sql");
+    // Rolled back, so that the benchmarks after this one find the plan as it was.
+    db::Transaction grown;
+    const auto plan = YearPlan();
     ASSERT_TRUE(plan);
     AppCtxGeneral().SetWorkYear((*plan)["umowa_rok"].AsInt());
     RunningShell shell({TPF_RozlNFZ});

@@ -105,4 +105,11 @@ TEST_F(BulkMarking, ClosingTheMarkedMonthLogsHowManyPositionsItHolds)
         db::Scalar<QString>("SELECT status_rozl || miesiac_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0", other),
         "11")
         << "another contract's marks stay";
+
+    // The closed report shows its limits and realisation, but marks nothing more.
+    shell.Click("Oznacz pozycje");
+    EXPECT_FALSE(shell.CanClick("Oznacz zbiorczo"));
+    EXPECT_EQ(shell.Grid(1).Cell("Limit wartościowo Narastająco"), "100");
+    shell.Click("Realizacja");
+    EXPECT_EQ(shell.Grid(1).Cell("Realizacja wartościowo Miesięcznie"), "90");
 }

@@ -262,3 +262,37 @@ TEST_F(FinancialReport, TheCollectiveListOfUnitProductsSumsEachProduct)
     EXPECT_THAT(text, testing::HasSubstr("02.1100.001.02 Razem dla produktu 14,00 14,0000"));
     EXPECT_THAT(text, testing::HasSubstr("RAZEM 14,00 14,0000"));
 }
+
+TEST_F(FinancialReport, TheTemplatesOfAMonthHoldPositionsOfTheChosenReport)
+{
+    const int closed = db::Scalar<int>("SELECT min(id_rozliczenia) FROM ps_rozliczenia");
+    const int unmarked = db::Scalar<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE status_rozl = '0'");
+    const int open = contract.Add({.month = 1, .status = "Z", .markedInto = 1});
+    const auto on = [](int id, const QString& kind, int month, std::initializer_list<int> positions) {
+        db::Execute("INSERT INTO ps_szablon_rach (id_szablonu, umowa_nr, okres_rok, okres_nr, typ_rach)"
+                    " VALUES (:0, 'U1', 2010, :1, :2)",
+                    id, month, kind);
+        for (const int position : positions)
+            db::Execute("INSERT INTO ps_szablon_rach_poz (id_szablonu, id_rozliczenia, nr_wersji) VALUES (:0, :1, 1)",
+                        id, position);
+    };
+    on(1, "2", 1, {closed});
+    on(2, "5", 1, {unmarked});
+    on(3, "2", 2, {closed});
+    on(4, "2", 1, {open});
+    on(5, "7", 1, {closed, unmarked});
+
+    const struct {
+        const char* name;
+        TemplateQuery query;
+        std::vector<int> ids;
+    } cases[] = {
+        {"any report takes any position settled in the month", {2010, "U1", 1, -1, false, {}}, {1, 4, 5}},
+        {"the closed report takes those it stamped", {2010, "U1", 1, 0, true, {"2"}}, {1}},
+        {"an open report takes those without a number", {2010, "U1", 1, 0, false, {"2"}}, {4}},
+        {"the kinds of a statement", {2010, "U1", 1, -1, false, {"4", "5", "6", "7", "8", "9"}}, {5}},
+        {"another month", {2010, "U1", 2, -1, false, {}}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TemplateIds(c.query), c.ids) << c.name;
+}

@@ -90,6 +90,38 @@ TEST_F(MonthMarking, TheScheduleDecidesWhichMonthsTheLimitCovers)
     }
 }
 
+TEST_F(MonthMarking, ThePeriodDecidesWhichMonthsTheFiguresCover)
+{
+    // Marked into April, May and June for 10, 20 and 30; what is not counted as realised beside them.
+    Exported(4, 10, "P", 4);
+    Exported(5, 20, "P", 5);
+    Exported(6, 30, "P", 6);
+    db::Execute("UPDATE ps_rozliczenia SET nfz_oc_status = 'Z' WHERE id_rozliczenia = :0", Exported(5, 100, "P", 5));
+    Exported(5, 100, "N", 5);
+    db::Execute("UPDATE ps_rozliczenia SET status_rozl = '0' WHERE id_rozliczenia = :0", Exported(5, 100, "P", 5));
+    struct Case {
+        QString period;
+        Realised limit, realised;
+    };
+    // In units: May, up to May, the period.
+    for (const Case& c :
+         {Case{"K", {10_d, 20_d, 30_d}, {2_d, 3_d, 6_d}}, Case{"M", {10_d, 10_d, 10_d}, {2_d, 2_d, 2_d}},
+          Case{"R", {10_d, 50_d, 120_d}, {2_d, 3_d, 6_d}}}) {
+        SCOPED_TRACE(c.period.toStdString());
+        db::Execute("UPDATE ps_plan_umow SET okres_rozl = :0 WHERE umowa_nr = 'U1'", c.period);
+        const std::vector<PlanFigures> figures = ReadFigures(2010, "U1", 5);
+        ASSERT_EQ(figures.size(), 1u);
+        EXPECT_EQ(figures[0].limit.monthQty, c.limit.monthQty);
+        EXPECT_EQ(figures[0].limit.cumulativeQty, c.limit.cumulativeQty);
+        EXPECT_EQ(figures[0].limit.periodQty, c.limit.periodQty);
+        EXPECT_EQ(figures[0].limit.periodValue, c.limit.periodQty * 10_d);
+        EXPECT_EQ(figures[0].realised.monthQty, c.realised.monthQty);
+        EXPECT_EQ(figures[0].realised.cumulativeQty, c.realised.cumulativeQty);
+        EXPECT_EQ(figures[0].realised.periodQty, c.realised.periodQty);
+        EXPECT_EQ(figures[0].realised.cumulativeValue, c.realised.cumulativeQty * 10_d);
+    }
+}
+
 TEST_F(MonthMarking, OnceALaterMonthIsReportedOnlyTheLastMonthOfAPeriodIsMarked)
 {
     db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa)"

@@ -76,8 +76,8 @@ TEST_F(PerformedServices, AStatusThatIsAMultipleOfTenStandsForItsGroup)
 TEST_F(PerformedServices, TypedNumbersAreMatchedAsTextsAndReachThePrintout)
 {
     const int patient = db::Scalar<int>("SELECT max(id_pac) FROM pacjent WHERE pesel = '80010112345'");
-    const int decision = db::Scalar<int>("INSERT INTO decyzja (id_pac, numer) VALUES (:0, 'XAB/1') RETURNING id_dec",
-                                         patient);
+    const int decision =
+        db::Scalar<int>("INSERT INTO decyzja (id_pac, numer) VALUES (:0, 'XAB/1') RETURNING id_dec", patient);
     db::Execute("UPDATE ps_rozliczenia SET id_dec = :0 WHERE id_rozliczenia = :1", decision, first);
     shell.Fill("Na podstawie decyzji wójta/burmistrza:", "Tak").Fill("NR_DECYZJI", "ab").Press("F5");
     EXPECT_EQ(Listed(), QStringList{"6"});
@@ -96,4 +96,34 @@ TEST_F(PerformedServices, DeletedPositionsOnlyWithTheCorrections)
     EXPECT_EQ(Listed(), (QStringList{"6", "3"}));
     shell.Tick("Pokaż korekty").Press("F5");
     EXPECT_EQ(Listed(), (QStringList{"6", "3", "5"}));
+}
+
+TEST_F(PerformedServices, ThePeriodBoundsTheDayAPositionEnds)
+{
+    // From 30 December to 2 January lies in a period from 1 January; one that ends on 31 December does not.
+    db::Execute("UPDATE ps_rozliczenia SET data_od = '2009-12-30', data_do = '2010-01-02' WHERE id_rozliczenia = :0",
+                first);
+    db::Execute("UPDATE ps_rozliczenia SET data_od = '2009-12-20', data_do = '2009-12-31' WHERE id_rozliczenia = :0",
+                exported);
+    shell.Fill("DATA_OD", "2010-01-01").Fill("DATA_DO", "2010-01-04").Press("F5");
+    EXPECT_EQ(Listed(), QStringList{"6"});
+    EXPECT_THAT(Printed("Podgląd wydruku"), HasSubstr("Wykonane w okresie: od 2010-01-01 do 2010-01-04"));
+}
+
+TEST_F(PerformedServices, GroupedByTheStaffWhoPerformedThem)
+{
+    // The exported position on a visit that another user led, who sorts first.
+    const auto users = db::Column<int>("SELECT kod FROM dbap_uzytkownicy ORDER BY kod LIMIT 2");
+    ASSERT_EQ(users.size(), 2u);
+    db::Execute("UPDATE opieka SET id_lek_prow = :0 WHERE id_opi = :1", users[1], contract.visit);
+    const int other = db::Scalar<int>("INSERT INTO opieka (id_pac, dt_od, id_lek_prow) SELECT id_pac, dt_od, :0"
+                                      " FROM opieka WHERE id_opi = :1 RETURNING id_opi",
+                                      users[0], contract.visit);
+    db::Execute("UPDATE ps_rozliczenia SET id_opi = :0 WHERE id_rozliczenia = :1", other, exported);
+    shell.Tick("Grupuj").Press("F5");
+    EXPECT_EQ(Listed(), (QStringList{"5", "6", "3"}));
+    const std::string printed = Printed("Podgląd wydruku");
+    EXPECT_THAT(printed, HasSubstr("5,0000 50,0000 Razem U1 5,0000 50,0000"));
+    EXPECT_THAT(printed, HasSubstr("9,0000 90,0000 Razem U1 9,0000 90,0000"));
+    EXPECT_THAT(printed, HasSubstr("Razem raport: 14,0000 140,0000"));
 }

@@ -84,6 +84,21 @@ TEST_F(ReportStatements, TheEuStatementListsThePositionsOfEuDocuments)
     EXPECT_THAT(TextOf(TqrRozlRap710(Basis::EuDocument, request).Prepare()), HasSubstr("RAZEM: 60,0000"));
 }
 
+TEST_F(ReportStatements, ASplitPositionCountsItsShareOfTheMonthWithTheSignOfItsMultiplicity)
+{
+    db::Execute("INSERT INTO ps_rozliczenia_roz (id_rozliczenia, rok_rozl, miesiac_rozl, lb_jedn_rozlicz, status_potw,"
+                " status_rozl, nr_korekty) VALUES (:0, 2010, 1, 4, 'P', '1', 0)",
+                eu);
+    const Request request = January("p710a");
+    std::string text = TextOf(TqrRozlRap710(Basis::EuDocument, request).Prepare());
+    EXPECT_THAT(text, HasSubstr("10,0000 4,00 40,0000"));
+    EXPECT_THAT(text, HasSubstr("RAZEM: 40,0000"));
+    db::Execute("UPDATE ps_rozliczenia SET krotnosc = -6 WHERE id_rozliczenia = :0", eu);
+    text = TextOf(TqrRozlRap710(Basis::EuDocument, request).Prepare());
+    EXPECT_THAT(text, HasSubstr("10,0000 -4,00 -40,0000"));
+    EXPECT_THAT(text, HasSubstr("RAZEM: -40,0000"));
+}
+
 TEST_F(ReportStatements, ACostCountsOnceHoweverManyTemplatesHoldIt)
 {
     db::Execute("UPDATE ps_sl_jedn_rozlicz SET kalk_koszt = 'T'");
@@ -105,6 +120,25 @@ TEST_F(ReportStatements, ACostCountsOnceHoweverManyTemplatesHoldIt)
                 document, correction);
     request.templateId = 0;
     EXPECT_THAT(TextOf(TqrRozlRap720(request).Prepare()), HasSubstr("Suma kosztów świadczeń: 0,00"));
+}
+
+TEST_F(ReportStatements, TheLumpSumCostsAreGroupedByCountryWhenAsked)
+{
+    db::Execute("UPDATE ps_sl_jedn_rozlicz SET kalk_koszt = 'T'");
+    const int french = Document("E112");
+    db::Execute("UPDATE dokument_ue SET inst_ue_kraj = 'FR' WHERE id_dok_ue = :0", french);
+    db::Execute("UPDATE ps_rozliczenia SET dok_ue_podst_re = :0, koszt = 30 WHERE id_rozliczenia = :1", french, other);
+    Request request = January("p720");
+    std::string text = TextOf(TqrRozlRap720(request).Prepare());
+    EXPECT_THAT(text, Not(HasSubstr("Kraj:")));
+    EXPECT_THAT(text, HasSubstr("Suma kosztów świadczeń: 150,00"));
+
+    request.groupByCountry = true;
+    text = TextOf(TqrRozlRap720(request).Prepare());
+    EXPECT_THAT(text, HasSubstr("Kraj: DE Niemcy"));
+    ASSERT_THAT(text, HasSubstr("Kraj: FR"));
+    EXPECT_LT(text.find("Kraj: DE"), text.find("Kraj: FR"));
+    EXPECT_THAT(text, HasSubstr("Suma kosztów świadczeń: 150,00"));
 }
 
 TEST_F(ReportStatements, TheEntitlementStatementIsTitledByTheKindOfItsTemplate)
