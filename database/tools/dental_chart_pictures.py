@@ -156,8 +156,9 @@ def square(x, y):
 IMAGES = []
 
 
-def image(name, pixels):
-    IMAGES.append((len(IMAGES) + 1, name, bmp(pixels)))
+def image(name, pixels, kind="E"):
+    """Kind as the graphics dictionary offers it: E a picture of an element, S of a symbol."""
+    IMAGES.append((len(IMAGES) + 1, name, kind, bmp(pixels)))
     return len(IMAGES)
 
 
@@ -184,16 +185,16 @@ def main():
            "-- replace through the chart dictionaries. Written by database/tools/dental_chart_pictures.py.", ""]
     out.append("INSERT INTO diag3_obraz (id_obrazu, nazwa, rodzaj, obraz) VALUES")
     sym_images = {
-        "EKS": image("Ząb usunięty", picture(45, 100, cross)),
-        "KOR": image("Korona protetyczna", picture(45, 57, cap)),
-        "END": image("Leczenie kanałowe", picture(7, 34, canal)),
-        "PRO": image("Próchnica", picture(11, 11, ring)),
-        "MOST": image("Most", picture(45, 7, bridge_piece)),
-        "UWA": image("Uwaga", picture(15, 14, note)),
-        "PROT": image("Proteza", picture(40, 12, denture)),
-        "ICON": image("Ikona", picture(16, 16, square)),
+        "EKS": image("Ząb usunięty", picture(45, 100, cross), "S"),
+        "KOR": image("Korona protetyczna", picture(45, 57, cap), "S"),
+        "END": image("Leczenie kanałowe", picture(7, 34, canal), "S"),
+        "PRO": image("Próchnica", picture(11, 11, ring), "S"),
+        "MOST": image("Most", picture(45, 7, bridge_piece), "S"),
+        "UWA": image("Uwaga", picture(15, 14, note), "S"),
+        "PROT": image("Proteza", picture(40, 12, denture), "S"),
+        "ICON": image("Ikona", picture(16, 16, square), "S"),
     }
-    out.append(",\n".join(f"    ({i}, '{n}', 'O', '{d}')" for i, n, d in IMAGES) + ";")
+    out.append(",\n".join(f"    ({i}, '{n}', '{k}', '{d}')" for i, n, k, d in IMAGES) + ";")
     out.append("")
 
     out.append("INSERT INTO diag3_pow_msk (pow, nazwa, kolor) VALUES")

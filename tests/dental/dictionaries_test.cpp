@@ -4,11 +4,14 @@
 #include "dental/forms/dictionaries/surfaces.h"
 #include "dental/forms/dictionaries/symbols.h"
 #include "dental/forms/dictionaries/views_layers.h"
+#include "dental/forms/visit_chart/chart_form.h"
 #include "dental/logic/configuration.h"
 #include "dental/package.h"
+#include "forms/controls/icon_palette.h"
 #include "forms/controls/paired_lists.h"
 #include "support/database.h"
 #include "support/messages.h"
+#include "support/screens/form_driver.h"
 #include "support/screens/shell.h"
 
 #include <QImage>
@@ -65,7 +68,8 @@ TEST_F(DemoTest, ALayerThatSymbolsUseIsKept)
     shell.Click("Usuń");
     EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_warstwa WHERE kod = 'LECZ'"));
 
-    db::Execute("INSERT INTO diag3_warstwa (kod, nazwa, priorytet, tryb_podst, tryb_spec) VALUES ('OPIS', 'Opisy', 5, 1, 0)");
+    db::Execute(
+        "INSERT INTO diag3_warstwa (kod, nazwa, priorytet, tryb_podst, tryb_spec) VALUES ('OPIS', 'Opisy', 5, 1, 0)");
     shell.Press("F3");
     shell.Grid().Select("Opisy");
     ExpectMessage("Na pewno skasować?");
@@ -141,7 +145,8 @@ TEST_F(DemoTest, ASurfaceWithoutASettlementCodeAtAPlacementLosesThatRow)
     shell.Press("F9");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_def_pow WHERE pow = 'M'"), before - 1);
     EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_def_pow WHERE pow = 'M' AND umiejscowienie = '11'"));
-    EXPECT_EQ(db::Scalar<QString>("SELECT coalesce(kodwysw, '') FROM diag3_def_pow WHERE pow = 'M' AND umiejscowienie = '12'"),
+    EXPECT_EQ(db::Scalar<QString>(
+                  "SELECT coalesce(kodwysw, '') FROM diag3_def_pow WHERE pow = 'M' AND umiejscowienie = '12'"),
               "");
 
     ExpectMessage("Na pewno skasować?");
@@ -177,7 +182,8 @@ TEST_F(DemoTest, ADefinitionInUseIsNotDeletedAndADeletionTakesItsRowsOrNothing)
 {
     RunningShell shell({TPF_Stomatologia});
     shell.Click("Definicja elementów diagramu");
-    const int multi = db::Scalar<int>("SELECT min(id_def) FROM diag3_def WHERE id_def IN (SELECT id_def FROM diag3_symbol)");
+    const int multi =
+        db::Scalar<int>("SELECT min(id_def) FROM diag3_def WHERE id_def IN (SELECT id_def FROM diag3_symbol)");
     db::Execute("INSERT INTO diag3_def_powlist (id_def, pow) VALUES (:0, 'M')", multi);
     shell.Grid().Select(db::Scalar<QString>("SELECT nazwa FROM diag3_def WHERE id_def = :0", multi));
     ExpectMessage("Na pewno skasować?");
@@ -203,15 +209,17 @@ TEST_F(DemoTest, ANewSymbolExcludesNothingAndOneOnAStoredChartIsKept)
     shell.Grid().Select("Wypełnienie");
     auto& dialog = dynamic_cast<TfStomatologia_Symbole_aux&>(*Flow().CurrentActivity()->extraForms.at(0));
     const QStringList excluded = Column(QString("SELECT CAST(id_symbol + id_wykl - %1 AS text) FROM diag3_symb_wykl "
-                                                "WHERE %1 IN (id_symbol, id_wykl) ORDER BY 1").arg(first));
+                                                "WHERE %1 IN (id_symbol, id_wykl) ORDER BY 1")
+                                            .arg(first));
     ASSERT_TRUE(excluded.contains(QString::number(second)));
     QStringList chosen = Codes(dialog.Exclusions().Chosen());
     chosen.sort();
     EXPECT_EQ(chosen, excluded);
     shell.LowerForm().Fill("Nazwa:", "Wypełnienie ubytku");
     shell.Press("F9");
-    EXPECT_EQ(Column(QString("SELECT CAST(id_wykl AS text) FROM diag3_symb_wykl WHERE id_symbol = %1 ORDER BY 1").arg(first)),
-              excluded);
+    EXPECT_EQ(
+        Column(QString("SELECT CAST(id_wykl AS text) FROM diag3_symb_wykl WHERE id_symbol = %1 ORDER BY 1").arg(first)),
+        excluded);
     EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_symb_wykl WHERE id_wykl = :0", first));
 
     shell.Press("F7");
@@ -223,11 +231,102 @@ TEST_F(DemoTest, ANewSymbolExcludesNothingAndOneOnAStoredChartIsKept)
     const int attribute = db::Scalar<int>("SELECT min(id_atrybut) FROM diag3_atr WHERE id_symbol = :0", first);
     db::Execute("INSERT INTO diag3_diagram (id_diagramu, id_pac) VALUES (99001, 1)");
     db::Execute("INSERT INTO diag3_elem (id_elem, id_diagramu) VALUES (99002, 99001)");
-    db::Execute("INSERT INTO diag3_elem_skl (id_skl, id_elem, id_atrybut) VALUES (99003, 99002, :0)",
-                attribute);
+    db::Execute("INSERT INTO diag3_elem_skl (id_skl, id_elem, id_atrybut) VALUES (99003, 99002, :0)", attribute);
     shell.Grid().Select("Wypełnienie ubytku");
     ExpectMessage("Nie można usunąć atrybutu gdyż został on już powiązany z diagramem.");
     shell.Click("Usuń");
     EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_symbol WHERE id_symbol = :0", first));
     EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_atr WHERE id_symbol = :0", first));
+}
+
+// A graphic loaded from a file and a symbol made with it reach the next chart's palette; once the symbol is on a stored
+// chart, neither can be deleted.
+TEST_F(DemoTest, ASymbolMadeFromALoadedGraphicIsOfferedAndThenKept)
+{
+    const QString file = ScratchFolder() + "/pr.bmp";
+    QImage picture(16, 16, QImage::Format_RGB888);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(file, "BMP"));
+    RunningShell shell({TPF_Stomatologia});
+    shell.Click("Definicja grafik");
+    shell.Press("F7");
+    ChooseFile(file);
+    shell.LowerForm().Click("wczytaj obrazek");
+    shell.LowerForm().Fill("Rodzaj:", "Obraz symbolu");
+    shell.Press("F9");
+    const int graphic = db::Scalar<int>("SELECT id_obrazu FROM diag3_obraz WHERE nazwa = 'pr.bmp'");
+
+    db::Execute("INSERT INTO diag3_obraz (id_obrazu, nazwa, rodzaj, obraz) "
+                "SELECT 99010, 'kratka', 'D', obraz FROM diag3_obraz WHERE id_obrazu = :0",
+                graphic);
+
+    shell.Press("Esc");
+    shell.Click("Definicja symboli");
+    shell.Press("F7");
+    FormDriver symbol = shell.LowerForm();
+    symbol.Fill("Kod:", "PR").Fill("Nazwa:", "Przebarwienie").Fill("Warstwa:", "Leczenie").Fill("Rodzaj:", "Z");
+    symbol.GoToTab("&2. Grafiki");
+    ExpectDialog([](FormDriver& chooser) {
+        // The pictures of symbols, those that ship with the chart among them, and no pictures of elements.
+        const QStringList offered = chooser.Grid().Column("Nazwa");
+        EXPECT_TRUE(offered.contains("Próchnica"));
+        EXPECT_FALSE(offered.contains("Korzeń - rysunek"));
+        chooser.Grid().Select("pr.bmp");
+        chooser.Click("Wybierz");
+    });
+    symbol.Click("Wczytaj");
+    symbol.GoToTab("&3. Atrybuty");
+    ExpectDialog([](FormDriver& attribute) {
+        attribute.Fill("Kod:", "PR").Fill("Nazwa:", "Przebarwienie").Click("Niebieski");
+        ExpectDialog([](FormDriver& chooser) {
+            chooser.Grid().Select("kratka");
+            chooser.Click("Wybierz");
+        });
+        attribute.Click("Wczytaj");
+        attribute.Press("F9");
+    });
+    symbol.Click("Dodaj");
+    shell.Press("F9");
+    const db::Row stored =
+        *db::FirstRow("SELECT s.id_symbol, s.obraz_poj_id, a.id_atrybut, a.kolor, a.id_obrazu FROM diag3_symbol s "
+                      "JOIN diag3_atr a USING (id_symbol) WHERE s.kod = 'PR'");
+    EXPECT_EQ(stored["obraz_poj_id"].AsInt(), graphic);
+    EXPECT_EQ(ColourFromStored(stored["kolor"].AsInt()), QColor(0, 0, 255));
+    EXPECT_EQ(stored["id_obrazu"].AsInt(), 99010);
+
+    // The next chart offers it; placed on a tooth and accepted, it is stored.
+    const db::Row visit = *db::FirstRow("SELECT id_opi, id_pac, idk_jos, dt_od, dt_do FROM opieka "
+                                        "WHERE idk_jos = '2' AND NOT czy_komercyjna ORDER BY id_opi LIMIT 1");
+    {
+        auto chart = OpenForm<TfStomatologia_DiagramZ>({.keys = {visit["id_pac"], visit["id_opi"], visit["idk_jos"], 40,
+                                                                 visit["dt_od"], visit["dt_do"], Variant(), false},
+                                                        .start = Op::Refresh,
+                                                        .allow = Op::Refresh | Op::New | Op::Edit});
+        const std::vector<std::unique_ptr<TDZSymbolItem>>& symbols = gDiag3Config().symbols;
+        const auto found =
+            std::find_if(symbols.begin(), symbols.end(), [](const auto& item) { return item->Kod == "PR"; });
+        ASSERT_NE(found, symbols.end());
+        const int index = int(found - symbols.begin());
+        IconPalette& palette = *chart->Palette().Box();
+        ASSERT_TRUE(palette.IsShown(index));
+        TDiag3BaseContainer& tooth = *chart->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+        tooth.SelectWhole();
+        palette.Button(index)->click();
+        ASSERT_EQ(tooth.Symbole.size(), 1u);
+        chart.Press("F9");
+    }
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_elem_skl WHERE id_atrybut = :0", stored["id_atrybut"]));
+
+    shell.Press("F3");
+    shell.Grid().Select("Przebarwienie");
+    ExpectMessage("Nie można usunąć atrybutu gdyż został on już powiązany z diagramem.");
+    shell.Click("Usuń");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_symbol WHERE kod = 'PR'"));
+    shell.Press("Esc");
+    shell.Click("Definicja grafik");
+    shell.Grid().Select("pr.bmp");
+    ExpectMessage("Na pewno skasować?");
+    ExpectMessage("Obraz nie może być usunięty gdyż jest używany w definicji następujących symboli:\r\nPrzebarwienie,");
+    shell.Click("Usuń");
+    EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_obraz WHERE id_obrazu = :0", graphic));
 }

@@ -2,17 +2,19 @@
 #include "data/settings/setting.h"
 #include "dental/forms/visit_chart/chart_form.h"
 #include "dental/logic/configuration_loading.h"
+#include "dental/package.h"
 #include "forms/controls/markup_tree.h"
+#include "patients/package.h"
 #include "support/database.h"
 #include "support/messages.h"
-#include "dental/package.h"
-#include "patients/package.h"
-#include "support/screens/form_driver.h"
-#include "support/screens/logged_on.h"
-#include "support/screens/shell.h"
-#include "support/screens/grid_driver.h"
-#include "support/screens/printouts.h"
 #include "support/paper/paper.h"
+
+#include "support/screens/form_driver.h"
+#include "support/screens/grid_driver.h"
+#include "support/screens/logged_on.h"
+#include "support/screens/printouts.h"
+#include "support/screens/shell.h"
+#include <QImage>
 
 namespace {
 
@@ -34,12 +36,12 @@ protected:
         const std::optional<db::Row> found = db::FirstRow(QString(R"(
             SELECT o.id_opi, o.id_pac, o.idk_jos, o.dt_od, o.dt_do, o.id_lek_prow, o.czy_komercyjna FROM opieka o
              WHERE %1 ORDER BY o.id_opi LIMIT 1)")
-                                                .arg(condition));
+                                                              .arg(condition));
         if (!found)
             throw Error("The demo clinic has no such visit.");
         const db::Row& visit = *found;
-        return {visit["id_pac"], visit["id_opi"], visit["idk_jos"], 40, visit["dt_od"], visit["dt_do"],
-                visit["id_lek_prow"], visit["czy_komercyjna"].AsBool()};
+        return {visit["id_pac"], visit["id_opi"], visit["idk_jos"],     40,
+                visit["dt_od"],  visit["dt_do"],  visit["id_lek_prow"], visit["czy_komercyjna"].AsBool()};
     }
 
     /// The filling's amalgam costs 150,00 in the private price list.
@@ -71,8 +73,13 @@ TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePaye
     const Variant patient = keys[0];
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_pac = :0", patient), 1);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
-                              "WHERE d.id_pac = :0", patient),
+                              "WHERE d.id_pac = :0",
+                              patient),
               32);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem_skl s JOIN diag3_elem e USING (id_elem) "
+                              "JOIN diag3_diagram d USING (id_diagramu) WHERE d.id_pac = :0",
+                              patient),
+              1);
     EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(p.pow, ';' ORDER BY p.pow) FROM diag3_elem_spow p "
                                   "JOIN diag3_elem_skl s USING (id_skl) JOIN diag3_elem e USING (id_elem) "
                                   "JOIN diag3_diagram d USING (id_diagramu) WHERE d.id_pac = :0",
@@ -105,9 +112,8 @@ TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
 {
     const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-    ExpectDialog([](FormDriver& dialog) {
-        dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9");
-    });
+    ExpectDialog(
+        [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
     form.Click("Dodaj ząb");
     ASSERT_NE(form->Chart().FindElement("11", "11", true, TKontenerType::Tooth), nullptr);
 
@@ -185,9 +191,8 @@ TEST_F(VisitChart, ForTheVisitFormTheChartOnlyPostsAndTheVisitFormSavesIt)
     Opening opening = Open(keys);
     opening.extras = {Variant::Handle(&rows)};
     auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
-    ExpectDialog([](FormDriver& dialog) {
-        dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9");
-    });
+    ExpectDialog(
+        [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
     form.Click("Dodaj ząb");
     form.Press("F9");
     const QString added = "SELECT count(*) FROM diag3_elem WHERE umsc_od = '11' AND czy_dod = 1";
@@ -220,6 +225,8 @@ TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
     EXPECT_EQ(db::Scalar<int>("SELECT id_uslugi_wyk FROM diag3_wykon WHERE id_opi = :0", keys[1]),
               service["id_wyk_uslugi"].AsInt());
 
+    // Whether or not the chart generates rows by itself, the service goes with its symbol.
+    form->autoGenerate = false;
     form.GoToTab(" &Usługi").Click("Usuń usługę");
     form.Press("F9");
     EXPECT_FALSE(db::Exists("SELECT 1 FROM opieka_wyk_uslugi WHERE id_opi = :0", keys[1]));
@@ -241,8 +248,8 @@ TEST_F(VisitChart, AChangedMultiplicityRecountsTheServiceInsteadOfChargingAgain)
     symbol.Krotnosc = 2;
     form->Chart().NotifySymbol(tooth, symbol, ItemOp::SymbolChanged);
     form.Press("F9");
-    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(CAST(krotnosc AS text), ',') FROM opieka_wyk_uslugi WHERE id_opi = :0",
-                                  keys[1]),
+    EXPECT_EQ(db::Scalar<QString>(
+                  "SELECT string_agg(CAST(krotnosc AS text), ',') FROM opieka_wyk_uslugi WHERE id_opi = :0", keys[1]),
               "2");
 }
 
@@ -290,6 +297,146 @@ TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersio
     EXPECT_TRUE(form->Chart().Valid());
     form->ShowChart(second);
     EXPECT_FALSE(form->Chart().Valid());
+}
+
+TEST_F(VisitChart, AServiceAddedByHandIsPlacedWhereItsSymbolsKindAllows)
+{
+    // The bridge's element stands for a quadrant here.
+    db::Execute("UPDATE diag3_def SET rodzaj_umsc = '1' WHERE id_def = 107");
+    TStom_FunDod::InvalidateConfiguration();
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiagramZebowy3& chart = form->Chart();
+
+    ExpectMessage("Wybrano nieprawidłowe umiejscowienie: 10 dla symbolu: END!", Answer::Yes);
+    form->AddServiceSymbol(305, "END", "", "10");
+    EXPECT_EQ(chart.FindElement("10", "10", false, TKontenerType::Tooth), nullptr);
+
+    form->AddServiceSymbol(310, "UWA", "", "24");
+    const TDiag3BaseContainer* note = chart.FindElement("24", "24", false, TKontenerType::Free);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->Symbole.size(), 1u);
+
+    form->AddServiceSymbol(309, "MOST", "", "10");
+    const TDiag3BaseContainer* bridge = chart.FindElement("10", "10", false, TKontenerType::MultiTooth);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->Symbole.size(), 1u);
+
+    // With the chart's own generation off, a service added by hand still brings its rows.
+    form->autoGenerate = false;
+    form->AddServiceSymbol(301, "KOM", "O", "36");
+    EXPECT_EQ(chart.FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.size(), 1u);
+    EXPECT_EQ(form->Rows().performed.RecordCount(), 1);
+    EXPECT_EQ(form->Rows().positions.RecordCount(), 1);
+}
+
+TEST_F(VisitChart, ASupernumeraryToothKeepsItsOwnPositionApartFromTheRegularOne)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    ExpectDialog(
+        [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
+    form.Click("Dodaj ząb");
+    TDiag3BaseContainer& regular = *form->Chart().FindElement("11", "11", false, TKontenerType::Tooth);
+    TDiag3BaseContainer& extra = *form->Chart().FindElement("11", "11", true, TKontenerType::Tooth);
+    regular.SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    form->Chart().DeselectAll();
+    extra.SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    ASSERT_EQ(form->Rows().performed.RecordCount(), 2);
+    QStringList settled;
+    for (const DataRow& row : form->Rows().performed)
+        settled << row["umiejscowienie_rozl"].AsString();
+    settled.sort();
+    EXPECT_EQ(settled, QStringList({"11", "ZD"}));
+
+    // Off the extra tooth, the symbol takes its own rows and leaves the regular tooth's.
+    extra.RemoveSymbol(*extra.Symbole.front());
+    ASSERT_EQ(form->Rows().performed.RecordCount(), 1);
+    EXPECT_EQ(form->Rows().performed["umiejscowienie_rozl"].AsString(), "11");
+    EXPECT_EQ(form->Rows().positions.RecordCount(), 1);
+    EXPECT_EQ(regular.Symbole.size(), 1u);
+}
+
+TEST_F(VisitChart, AClickOnAnOlderVersionMakesANewOneAndIsRepeatedThere)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    form.Press("F9");
+    const int first = form->LatestChartId();
+    form->datamgrMain.EditData();
+    ASSERT_TRUE(form->NewChartVersion());
+    form.Press("F9");
+    const int second = form->LatestChartId();
+    const QString symbols = "SELECT count(*) FROM diag3_elem_skl s JOIN diag3_elem e USING (id_elem) "
+                            "WHERE e.id_diagramu = :0";
+    ASSERT_EQ(db::Scalar<int>(symbols, first), 1);
+
+    // The older version shown, a crown clicked onto a tooth makes a third version and is not placed yet.
+    form->ShowChart(first);
+    TDiagramZebowy3& chart = form->Chart();
+    TDZSymAtrybut& crown = *gDiag3Config().FindAttributeById(307);
+    TDiag3BaseContainer* tooth = chart.FindElement("46", "46", false, TKontenerType::Tooth);
+    chart.SetAttrForClick(&crown);
+    chart.ClickElement(*tooth, QPoint(tooth->X + 22, tooth->Y + 30), {});
+    const int third = form->LatestChartId();
+    EXPECT_GT(third, second);
+    EXPECT_EQ(form->ShownChartId(), third);
+    tooth = chart.FindElement("46", "46", false, TKontenerType::Tooth);
+    EXPECT_TRUE(tooth->Symbole.empty());
+    // The tooth is selected again on the new version, where the crown is then placed.
+    EXPECT_EQ(tooth->SelState, TDiag3BaseContainer::Whole);
+    form->OnPaletteSymbolClick(307, false);
+    EXPECT_EQ(tooth->Symbole.size(), 1u);
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>(symbols, first), 1);
+    EXPECT_EQ(db::Scalar<int>(symbols, third), 2);
+}
+
+TEST_F(VisitChart, TheChartIsSavedAsABitmapOrSaysThatItWasNot)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    const QString file = ScratchFolder() + "/diagram.bmp";
+    ChooseFile(file);
+    form.Press("Ctrl+S");
+    EXPECT_FALSE(QImage(file, "BMP").isNull());
+
+    const QString nowhere = ScratchFolder() + "/brak/diagram.bmp";
+    ChooseFile(nowhere);
+    ExpectMessage("Nie udało się zapisać pliku " + nowhere + ".");
+    form.Press("Ctrl+S");
+}
+
+TEST_F(VisitChart, StartedWithTheVisitAloneTheChartKeepsAndSavesItsOwnRows)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    RunningShell shell({TPF_Stomatologia});
+    // Six of the seven datasets are as good as none.
+    VisitChartRows rows;
+    shell.Start(4018, {{"stomatologia/id_opi", keys[1]},
+                       {"stomatologia/id_pac", keys[0]},
+                       {"stomatologia/idk_jos", keys[2]},
+                       {"stomatologia/dt_od", keys[4]},
+                       {"stomatologia/dt_do", keys[5]},
+                       {"stomatologia/ds_diagram", Variant::Handle(&rows.headers)},
+                       {"stomatologia/ds_diagelem", Variant::Handle(&rows.elements)},
+                       {"stomatologia/ds_diagelemskl", Variant::Handle(&rows.symbols)},
+                       {"stomatologia/ds_uslugi", Variant::Handle(&rows.performed)},
+                       {"stomatologia/ds_rozl", Variant::Handle(&rows.positions)},
+                       {"stomatologia/ds_proc", Variant::Handle(&rows.procedures)}});
+    ASSERT_EQ(shell.ActivityId(), 4018);
+    auto& form = shell.MainForm<TfStomatologia_DiagramZ>();
+    EXPECT_FALSE(form.GetKeyValue(7).AsBool());
+    EXPECT_NE(&form.Rows(), &rows);
+    form.Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form.OnPaletteSymbolClick(301, false);
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_wykon WHERE id_opi = :0", keys[1]), 1);
+    EXPECT_TRUE(rows.performed.IsEmpty());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "settlement/forms/visit/visit_form.h"
 #include "settlement/package.h"
 #include "support/messages.h"
+#include "support/paper/paper.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 // The chart of a visit opened from its completion form is saved with the visit.
@@ -19,17 +21,24 @@ TEST_F(DemoTest, AToothAddedOnTheChartOfTheVisitFormIsStoredWhenTheVisitIsSaved)
 
     shell.Click("Stomatologia");
     ASSERT_EQ(shell.ActivityId(), 4018);
-    ExpectDialog([](FormDriver& dialog) {
-        dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9");
-    });
+    ExpectDialog(
+        [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
     shell.Click("Dodaj ząb");
+
+    const db::Row patient = *db::FirstRow("SELECT nazwisko, pesel FROM pacjent WHERE id_pac = :0", visit["id_pac"]);
+    ASSERT_FALSE(patient["pesel"].AsString().isEmpty());
+    const std::string printed = TextOf(PreviewOf([&] { shell.Press("Ctrl+P"); }));
+    EXPECT_NE(printed.find("Diagram zębowy pacjenta"), std::string::npos);
+    EXPECT_NE(printed.find(patient["nazwisko"].AsString().toStdString()), std::string::npos);
+    EXPECT_NE(printed.find(patient["pesel"].AsString().toStdString()), std::string::npos);
+
     shell.Press("F9");
     EXPECT_EQ(db::Scalar<int>(added), 0);
     shell.Press("Esc");
     ASSERT_EQ(shell.ActivityId(), 1521);
     EXPECT_EQ(db::Scalar<int>(added), 0);
 
-    shell.MainForm<TfRozlUzupelnianieSwiadczen>().datamgrMain.EditData();
+    // What the chart changed is a change of the visit, saved by its F9.
     shell.Press("F9");
     EXPECT_EQ(db::Scalar<int>(added), 1);
 }

@@ -7,6 +7,7 @@
 #include "platform/dataset/dataset.h"
 
 #include <array>
+#include <functional>
 
 class VisitChartRows {
 public:
@@ -42,6 +43,9 @@ public:
     /// Writes the changes, inside the caller's transaction.
     void Apply();
     void CancelUpdates();
+
+    /// For the form that keeps these rows: the chart was accepted with changes that wait for that form's save.
+    std::function<void()> onAccepted;
 
 private:
     Variant patient_;

@@ -1,5 +1,7 @@
 #include "forms/controls/markup_tree.h"
 
+#include "platform/ui/theme.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QRegularExpression>
@@ -111,4 +113,14 @@ void MarkupTree::SetLineHeight(int pixels)
 {
     lineHeight_ = pixels;
     doItemsLayout();
+}
+
+void MarkupTree::paintEvent(QPaintEvent* event)
+{
+    if (topLevelItemCount() > 0 || emptyText.isEmpty())
+        return QTreeWidget::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(theme::kDisabledText);
+    painter.drawText(viewport()->rect().adjusted(theme::kMargin, 0, -theme::kMargin, 0),
+                     Qt::AlignCenter | Qt::TextWordWrap, emptyText);
 }

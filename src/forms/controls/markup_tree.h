@@ -12,6 +12,8 @@ public:
     MarkupTree();
 
     std::function<QImage(int index)> imageOf;
+    /// Shown while the tree has no nodes.
+    QString emptyText;
 
     /// Under `parent`, or at the top; `data` is the caller's, -1 for none.
     QTreeWidgetItem* Add(QTreeWidgetItem* parent, const QString& markup, int data = -1);
@@ -22,6 +24,9 @@ public:
     std::vector<QTreeWidgetItem*> Nodes() const;
     void SetLineHeight(int pixels);
     int LineHeight() const { return lineHeight_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int lineHeight_ = 32;

@@ -78,5 +78,5 @@ private:
     QLabel* swatch_ = nullptr;
 };
 
-/// The colour stored in `field`, for the cells of a list.
+/// The colour stored in `field`, for the cells of a list that show the colour alone.
 CellStyle StoredColourStyle(const DataRow& row, const QString& field);

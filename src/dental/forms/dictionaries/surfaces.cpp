@@ -23,7 +23,9 @@ void TfStomatologia_Powierzchnie::Build()
     Selects({"diag3_pow_msk/pow"});
     SetContent(Grid{
         {"nazwa", 30, "Powierzchnia"},
-        GridColumn{"kolor", 10, "Kolor"}.Style([](const DataRow& row) { return StoredColourStyle(row, "kolor"); }),
+        GridColumn{"kolor", 10, "Kolor"}.Text([](const DataRow&) { return QString(); }).Style([](const DataRow& row) {
+            return StoredColourStyle(row, "kolor");
+        }),
     }
                    .Proportional()
                    .WhenEmpty("Brak powierzchni."));
@@ -71,12 +73,10 @@ void TfStomatologia_Powierzchnie_aux::Build()
         {"&2. Oznaczenia",
          Grid{
              {"umiejscowienie", 14, "Umiejscowienie"},
-             GridColumn{"kodrozl", 16, "Kod rozliczeniowy"}.Editable().Style([](const DataRow&) {
-                 return CellStyle{.background = kCodeBackground};
-             }),
-             GridColumn{"kodwysw", 16, "Kod wyświetlany"}.Editable().Style([](const DataRow&) {
-                 return CellStyle{.background = kCodeBackground};
-             }),
+             GridColumn{"kodrozl", 16, "Kod rozliczeniowy"}.Editable().Style(
+                 [](const DataRow&) { return CellStyle{.background = kCodeBackground}; }),
+             GridColumn{"kodwysw", 16, "Kod wyświetlany"}.Editable().Style(
+                 [](const DataRow&) { return CellStyle{.background = kCodeBackground}; }),
          }
              .Source(codes_)
              .ReadOnlyWhen([editing] { return !editing(); })},
@@ -117,8 +117,9 @@ void TfStomatologia_Powierzchnie_aux::WriteCodes(RowUpdate& delta)
                             delta["kodrozl"], delta["kodwysw"], delta["pow"].OldValue(),
                             delta["umiejscowienie"].OldValue());
         } else if (kind == UpdateKind::Insert) {
-            db::Execute(R"sql(INSERT INTO diag3_def_pow (pow, umiejscowienie, kodrozl, kodwysw) VALUES (:0, :1, :2, :3))sql",
-                        GetKeyValue(0), delta["umiejscowienie"], delta["kodrozl"], delta["kodwysw"]);
+            db::Execute(
+                R"sql(INSERT INTO diag3_def_pow (pow, umiejscowienie, kodrozl, kodwysw) VALUES (:0, :1, :2, :3))sql",
+                GetKeyValue(0), delta["umiejscowienie"], delta["kodrozl"], delta["kodwysw"]);
         }
     } catch (const std::exception& error) {
         TMessageBox::Error(QString("Błąd: ") + error.what(), kCaption);

@@ -28,7 +28,7 @@ constexpr PictureField kBasicPictures[] = {
     {"obraz_poj_id", "Obraz pojedyńczy"}, {"obraz_wiel_id", "Obraz wielokrotny"}, {"ikona", "Ikona symbolu"}};
 constexpr PictureField kUpperPictures[] = {{"obraz_poj_szcz", "Obraz pojedyńczy"},
                                            {"obraz_wiel_szcz", "Obraz wielokrotny"}};
-constexpr const char* kFlags[] = {"czy_brak_z", "czy_brak_k", "wym_korona", "wym_korzen",
+constexpr const char* kFlags[] = {"czy_brak_z",  "czy_brak_k",  "wym_korona",  "wym_korzen",
                                   "blok_korona", "blok_korzen", "autokrotnosc"};
 
 std::vector<PairedLists::Item> SymbolItems(const db::Result& rows)
@@ -108,19 +108,18 @@ void TfStomatologia_Symbole_aux::Build()
         Page{"&1. Symbol", SymbolPage()},
         Page{"&2. Grafiki", PicturesPage()},
         Page{"&3. Atrybuty", AttributesPage()},
-        Page{"&4. Wykluczenia",
-             Custom<PairedLists>(QString("Symbole dostępne:"), QString("Symbole wykluczane:"))
-                 .As(exclusions_)
-                 .With([this](PairedLists& lists) {
-                     lists.beforeMove = [this] { SlaveAutoEdit(); };
-                     lists.onMoved = [this] {
-                         if (!Master().Editing())
-                             Master().Edit();
-                         Master().SetModified(true);
-                     };
-                 })
-                 .EnabledWhen([this] { return Editing() || (HasRow() && Allows(Op::Edit)); })
-                 .Stretch()},
+        Page{"&4. Wykluczenia", Custom<PairedLists>(QString("Symbole dostępne:"), QString("Symbole wykluczane:"))
+                                    .As(exclusions_)
+                                    .With([this](PairedLists& lists) {
+                                        lists.beforeMove = [this] { SlaveAutoEdit(); };
+                                        lists.onMoved = [this] {
+                                            if (!Master().Editing())
+                                                Master().Edit();
+                                            Master().SetModified(true);
+                                        };
+                                    })
+                                    .EnabledWhen([this] { return Editing() || (HasRow() && Allows(Op::Edit)); })
+                                    .Stretch()},
     }
                    .As(tabs_));
 }
@@ -161,9 +160,8 @@ Element TfStomatologia_Symbole_aux::SymbolPage()
             {"Nazwa:", Text{"nazwa"}.Required().MaxLength(120)},
             {"Lp:", Number{"lp"}.Width(6)},
             {"Warstwa:", Combo{"kod_warstwy", "QOLT&DIAG3_WARSTWA"}.Required()},
-            {"Kontener:", Combo{"id_def", "QOLT&DIAG3_DEF"}.Params("1").AllowEmpty().EnabledWhen([this] {
-                 return Enabled("id_def");
-             })},
+            {"Kontener:", Combo{"id_def", "QOLT&DIAG3_DEF"}.Params("1").AllowEmpty().EnabledWhen(
+                              [this] { return Enabled("id_def"); })},
             {"Rodzaj:", Lookup{"rodzaj", "QOLT&DIAG3_RODZ_SYMB"}.Required()},
         },
         Row{
@@ -175,14 +173,15 @@ Element TfStomatologia_Symbole_aux::SymbolPage()
                 Group{"Wyrównanie",
                       Form{
                           {"Wyrównanie w poziomie:", Combo{"halign", "QOLT&DIAG3_HALIGN"}.AllowEmpty().EnabledWhen(
-                                                          [this] { return Enabled("halign"); })},
+                                                         [this] { return Enabled("halign"); })},
                           {"Wyrównanie w pionie:",
                            Combo{"valign", "QOLT&DIAG3_VALIGN"}.Params("X").AllowEmpty().As(valign_)},
                       }},
-                Group{"Algorytm", Form{
-                                      {"Algorytm:", Lookup{"algorytm", "QOLT&DIAG3_ALG"}},
-                                      {"", check("autokrotnosc", "Wyznacz krotność automatycznie")},
-                                  }},
+                Group{"Algorytm",
+                      Form{
+                          {"Algorytm:", Lookup{"algorytm", "QOLT&DIAG3_ALG"}},
+                          {"", check("autokrotnosc", "Wyznacz krotność automatycznie")},
+                      }},
             },
         },
         Spacer{},
@@ -203,9 +202,9 @@ Element TfStomatologia_Symbole_aux::PicturesPage()
 Element TfStomatologia_Symbole_aux::AttributesPage()
 {
     const auto open = [this] { return Editing() && attributes_.Active() && !attributes_.IsEmpty(); };
-    Action& add = AddAction("Dodaj", [this] { AddAttribute(); })
-                      .Icon("list-add")
-                      .EnabledWhen([this] { return Editing() || (HasRow() && Allows(Op::Edit)); });
+    Action& add = AddAction("Dodaj", [this] { AddAttribute(); }).Icon("list-add").EnabledWhen([this] {
+        return Editing() || (HasRow() && Allows(Op::Edit));
+    });
     Action& edit = AddAction("Dane", [this] { EditAttribute(); }).Icon("document-edit").EnabledWhen(open);
     Action& remove = AddAction("Usuń", [this] { DeleteAttribute(); }).Icon("list-remove").EnabledWhen(open);
     return Column{
@@ -215,7 +214,9 @@ Element TfStomatologia_Symbole_aux::AttributesPage()
             {"kod_atrybut", 8, "Kod"},
             {"nazwa", 30, "Nazwa"},
             {"waznosc", 12, "Ważność", kValidity},
-            GridColumn{"kolor", 8, "Kolor"}.Style([](const DataRow& row) { return StoredColourStyle(row, "kolor"); }),
+            GridColumn{"kolor", 8, "Kolor"}
+                .Text([](const DataRow&) { return QString(); })
+                .Style([](const DataRow& row) { return StoredColourStyle(row, "kolor"); }),
         }
             .Source(attributes_)
             .Proportional()
@@ -352,19 +353,27 @@ TfStomatologia_Atrybut_aux::TfStomatologia_Atrybut_aux()
           if (!Master().Editing())
               datamgrMain.EditData();
           Field("kolor") = stored;
-      }),
-      pattern_(*this, dsetMain, "id_obrazu", "D")
+      })
 {
-    pattern_.clearOnCancel = true;
+}
+
+TfStomatologia_Atrybut_aux::~TfStomatologia_Atrybut_aux()
+{
+    // The attributes belong to the symbol dialog, which goes on scrolling them after this one has closed.
+    Master().afterScroll = std::move(previousScroll_);
 }
 
 void TfStomatologia_Atrybut_aux::Build()
 {
     SetCaption("Definicja atrybutu symbolu");
     const auto editing = [this] { return GetFormMode() == fmodeEdit || GetFormMode() == fmodeInsert; };
+    // The row edited is the symbol dialog's, not one of this form's own.
+    pattern_.emplace(*this, Master(), "id_obrazu", "D");
+    pattern_->clearOnCancel = true;
+    previousScroll_ = Master().afterScroll;
     Master().afterScroll = [this](Dataset&) {
         colour_.ShowStored(Field("kolor").Value());
-        pattern_.Show();
+        pattern_->Show();
     };
     SetContent(Column{
         Form{
@@ -373,8 +382,7 @@ void TfStomatologia_Atrybut_aux::Build()
             {"Lp:", Number{"lp"}.Width(6)},
             {"Ważność:", Combo{"waznosc", kValidity}.SortedBy(DictOrder::Code).AllowEmpty()},
         },
-        Row{Group{"Kolor atrybutu", colour_.Layout(editing)},
-            pattern_.Layout("Deseń wypełnienia")},
+        Row{Group{"Kolor atrybutu", colour_.Layout(editing)}, pattern_->Layout("Deseń wypełnienia")},
         Form{
             {"Usluga:", Lookup{"id_uslugi", "QOLT&KOM_USLUGI"}},
             {"Procedura:", Lookup{"kod_proc", "QOLT&KOD_PROC^ICD94"}},
@@ -386,14 +394,14 @@ void TfStomatologia_Atrybut_aux::Build()
 void TfStomatologia_Atrybut_aux::IntActInitiateExecute()
 {
     colour_.ShowStored(Field("kolor").Value());
-    pattern_.Show();
+    pattern_->Show();
 }
 
 void TfStomatologia_Atrybut_aux::ActNewExecute()
 {
     TfABFDSetsDlg::ActNewExecute();
     colour_.Show(Qt::white);
-    pattern_.Clear();
+    pattern_->Clear();
     Field("kod_atrybut").FocusControl();
 }
 

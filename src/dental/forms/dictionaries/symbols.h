@@ -5,6 +5,8 @@
 #include "dental/forms/dictionaries/dictionary_parts.h"
 #include "forms/base/browse_form.h"
 
+#include <optional>
+
 class PairedLists;
 class QTabWidget;
 class TtvSluComboBox;
@@ -54,6 +56,7 @@ private:
 class TfStomatologia_Atrybut_aux : public TfABFDSetsDlg {
 public:
     TfStomatologia_Atrybut_aux();
+    ~TfStomatologia_Atrybut_aux() override;
     QString GetFormTitle() override { return "Definicja atrybutu symbolu"; }
 
 private:
@@ -63,5 +66,6 @@ private:
     void Validate() override;
 
     ColourChoice colour_;
-    PictureSlot pattern_;
+    std::optional<PictureSlot> pattern_;
+    Dataset::Handler previousScroll_;
 };

@@ -88,8 +88,8 @@ void TfStomatologia_DiagramZ::PrintChart()
 {
     QString surname, pesel;
     if (!GetKeyValue(kPatient).IsBlank())
-        if (const std::optional<db::Row> patient = db::FirstRow(
-                R"sql(SELECT nazwisko, pesel FROM pacjent WHERE id_pac = :0)sql", GetKeyValue(kPatient))) {
+        if (const std::optional<db::Row> patient =
+                db::FirstRow(R"sql(SELECT nazwisko, pesel FROM pacjent WHERE id_pac = :0)sql", GetKeyValue(kPatient))) {
             surname = (*patient)["nazwisko"].AsString();
             pesel = (*patient)["pesel"].AsString();
         }
@@ -106,8 +106,8 @@ void TfStomatologia_DiagramZ::SaveChart()
     const QString caption = text + " z dnia " + GetKeyValue(kStart).AsString() + " wersja " + cbDiagram->currentText();
     const std::optional<QString> path = Outside<Desktop>::Get().ChooseFileToSave(
         {.caption = "Zapisz diagram", .path = MakeFileName(caption) + ".bmp", .filters = "Bitmapy (*.bmp)"});
-    if (path)
-        DiagMain->SaveToBitmapFile(*path, caption);
+    if (path && !DiagMain->SaveToBitmapFile(*path, caption))
+        throw Error("Nie udało się zapisać pliku " + *path + ".");
 }
 
 void TfStomatologia_DiagramZ::NewVersionAction()
@@ -140,8 +140,10 @@ void TfStomatologia_DiagramZ::NewServiceAction()
 {
     if (!RequireEditableChart())
         return;
-    const FormResult chosen = ShowModalEx<TfStomatologia_AddUsluga_aux>(
-        {.start = Op::New, .allow = Op::New | Op::Edit, .extras = {TfStomatologia_AddUsluga_aux::PaletteValue(palette_)}});
+    const FormResult chosen =
+        ShowModalEx<TfStomatologia_AddUsluga_aux>({.start = Op::New,
+                                                   .allow = Op::New | Op::Edit,
+                                                   .extras = {TfStomatologia_AddUsluga_aux::PaletteValue(palette_)}});
     if (!chosen.value.IsList())
         return;
     const Variant::List result = chosen.value.AsList();

@@ -4,6 +4,7 @@
 #include "platform/values/scoped.h"
 
 #include "core/activities/flow.h"
+#include "core/app_context.h"
 #include "core/message_box.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
@@ -38,7 +39,8 @@ enum Keys { kPatient, kVisit, kCell, kAge, kStart, kEnd, kPerformer, kCommercial
 
 } // namespace
 
-TfStomatologia_DiagramZ::TfStomatologia_DiagramZ() : palette_([this](int attribute) { OnPaletteSymbolClick(attribute, false); })
+TfStomatologia_DiagramZ::TfStomatologia_DiagramZ()
+    : palette_([this](int attribute) { OnPaletteSymbolClick(attribute, false); })
 {
 }
 
@@ -98,7 +100,9 @@ void TfStomatologia_DiagramZ::SetUpDatasets()
     };
 
     datamgrMain.onOpenData = [this] { datamgrMainOpenData(); };
-    datamgrMain.onCheckModified = [this] { return datamgrMain.DoCheckModified() || (!external_ && rows_->IsModified()); };
+    datamgrMain.onCheckModified = [this] {
+        return datamgrMain.DoCheckModified() || (!external_ && rows_->IsModified());
+    };
     if (external_) {
         // Only posted here; the caller writes them when the visit is saved.
         datamgrMain.applyDeferred = true;
@@ -121,8 +125,11 @@ void TfStomatologia_DiagramZ::SetUpDatasets()
         FillHistory();
     };
     datamgrMain.afterAccept = [this] {
-        if (external_)
+        if (external_) {
             RememberSavePoints();
+            if (rows_->onAccepted && rows_->IsModified())
+                rows_->onAccepted();
+        }
         FillVersionList();
         FillHistory();
     };
@@ -145,34 +152,40 @@ void TfStomatologia_DiagramZ::RestoreSavePoints()
 Element TfStomatologia_DiagramZ::ChartPage()
 {
     const auto usable = [this] { return DiagMain && DiagMain->isEnabled() && shownValid_ && Param() != 1; };
-    Action& addTooth = AddAction("", [this] { AddToothAction(); }).Icon("list-add").Hint("Dodaj ząb").EnabledWhen(usable);
-    Action& permanent = AddAction("", [this] { ChangeDentition("Czy zmienić typ zęba na stały dla zaznaczonych pozycji?", false); })
-                            .Icon("go-up")
-                            .Hint("Zmień typ zęba na stały")
-                            .EnabledWhen(usable);
-    Action& milk = AddAction("", [this] { ChangeDentition("Czy zmienić typ zęba na mleczny dla zaznaczonych pozycji?", true); })
-                       .Icon("go-down")
-                       .Hint("Zmień typ zęba na mleczny")
-                       .EnabledWhen(usable);
-    Action& noTooth = AddAction("", [this] {
-                          SelectedTeeth("Czy ustawić brak korzenia i korony dla zaznaczonych pozycji?",
-                                        [](TDiag3BaseContainer& tooth) { tooth.SetToothPresent(false); });
-                      })
+    Action& addTooth =
+        AddAction("", [this] { AddToothAction(); }).Icon("list-add").Hint("Dodaj ząb").EnabledWhen(usable);
+    Action& permanent =
+        AddAction("", [this] { ChangeDentition("Czy zmienić typ zęba na stały dla zaznaczonych pozycji?", false); })
+            .Icon("go-up")
+            .Hint("Zmień typ zęba na stały")
+            .EnabledWhen(usable);
+    Action& milk =
+        AddAction("", [this] { ChangeDentition("Czy zmienić typ zęba na mleczny dla zaznaczonych pozycji?", true); })
+            .Icon("go-down")
+            .Hint("Zmień typ zęba na mleczny")
+            .EnabledWhen(usable);
+    Action& noTooth = AddAction("",
+                                [this] {
+                                    SelectedTeeth("Czy ustawić brak korzenia i korony dla zaznaczonych pozycji?",
+                                                  [](TDiag3BaseContainer& tooth) { tooth.SetToothPresent(false); });
+                                })
                           .Icon("edit-clear")
                           .Hint("Ustaw brak zęba")
                           .EnabledWhen(usable);
-    Action& noCrown = AddAction("", [this] {
-                          SelectedTeeth("Czy ustawić brak korony dla zaznaczonych pozycji?",
-                                        [](TDiag3BaseContainer& tooth) { tooth.SetCrownPresent(false); });
-                      })
+    Action& noCrown = AddAction("",
+                                [this] {
+                                    SelectedTeeth("Czy ustawić brak korony dla zaznaczonych pozycji?",
+                                                  [](TDiag3BaseContainer& tooth) { tooth.SetCrownPresent(false); });
+                                })
                           .Icon("edit-cut")
                           .Hint("Ustaw brak korony")
                           .EnabledWhen(usable);
-    Action& deleteSymbols = AddAction("", [this] {
-                                if (DiagMain->NoneSelected() || EnsureEditing())
-                                    return;
-                                DiagMain->DeleteSelected();
-                            })
+    Action& deleteSymbols = AddAction("",
+                                      [this] {
+                                          if (DiagMain->NoneSelected() || EnsureEditing())
+                                              return;
+                                          DiagMain->DeleteSelected();
+                                      })
                                 .Icon("edit-delete")
                                 .Hint("Usuń zaznaczone symbole")
                                 .Shortcut("Del")
@@ -185,27 +198,34 @@ Element TfStomatologia_DiagramZ::ChartPage()
                              .Icon("document-new")
                              .Hint("Utwórz nową wersję diagramu")
                              .EnabledWhen([this, usable] { return usable() && VisitChartId() > 0; });
-    Action& print = AddAction("", [this] { PrintChart(); }).Icon("document-print").Hint("Drukuj diagram Ctrl+P").Shortcut("Ctrl+P");
-    Action& save = AddAction("", [this] { SaveChart(); }).Icon("document-save").Hint("Zapisz diagram do pliku Ctrl+S").Shortcut("Ctrl+S");
-    Action& move = AddAction("", [this] {
-                       DiagMain->TrybPrzesuw = !DiagMain->TrybPrzesuw;
-                       EnsureEditing();
-                   })
+    Action& print =
+        AddAction("", [this] { PrintChart(); }).Icon("document-print").Hint("Drukuj diagram Ctrl+P").Shortcut("Ctrl+P");
+    Action& save = AddAction("", [this] { SaveChart(); })
+                       .Icon("document-save")
+                       .Hint("Zapisz diagram do pliku Ctrl+S")
+                       .Shortcut("Ctrl+S");
+    Action& move = AddAction("",
+                             [this] {
+                                 DiagMain->TrybPrzesuw = !DiagMain->TrybPrzesuw;
+                                 EnsureEditing();
+                             })
                        .Icon("transform-move")
                        .Hint("Włącz tryb przesuwania")
                        .CheckedWhen([this] { return DiagMain && DiagMain->TrybPrzesuw; })
                        .EnabledWhen(usable);
-    Action& basic = AddAction("", [this] {
-                        basicMode_ = true;
-                        ModeChanged();
-                    })
+    Action& basic = AddAction("",
+                              [this] {
+                                  basicMode_ = true;
+                                  ModeChanged();
+                              })
                         .Icon("view-list-icons")
                         .Hint("Tryb podstawowy")
                         .CheckedWhen([this] { return basicMode_; });
-    Action& special = AddAction("", [this] {
-                          basicMode_ = false;
-                          ModeChanged();
-                      })
+    Action& special = AddAction("",
+                                [this] {
+                                    basicMode_ = false;
+                                    ModeChanged();
+                                })
                           .Icon("view-list-details")
                           .Hint("Tryb specjalny")
                           .CheckedWhen([this] { return !basicMode_; });
@@ -216,37 +236,20 @@ Element TfStomatologia_DiagramZ::ChartPage()
                            .EnabledWhen([this] { return Param() != 1 && IsChartEditable(); });
     return Row{
         Column{
-            Row{Group{"Elementy diagramu", Row{Button{addTooth}.IconOnly(), Button{permanent}.IconOnly(),
-                                               Button{milk}.IconOnly(), Button{noTooth}.IconOnly(),
-                                               Button{noCrown}.IconOnly(), Button{deleteSymbols}.IconOnly()}},
+            Row{Group{"Elementy diagramu",
+                      Row{Button{addTooth}.IconOnly(), Button{permanent}.IconOnly(), Button{milk}.IconOnly(),
+                          Button{noTooth}.IconOnly(), Button{noCrown}.IconOnly(), Button{deleteSymbols}.IconOnly()}},
                 Group{"Diagram", Row{Button{wrong}.IconOnly(), Button{newVersion}.IconOnly(), Button{print}.IconOnly(),
-                                     Button{save}.IconOnly(),
-                                     Choice{}.As(cbDiagram).Width(6).OnChange([this] {
+                                     Button{save}.IconOnly(), Choice{}.As(cbDiagram).Width(6).OnChange([this] {
                                          if (!loading_ && rows_->headers.Active())
                                              ShowChart(cbDiagram->GetCode().toInt());
                                      })}},
                 Group{"Widok", Row{Button{move}.IconOnly(), Button{basic}.IconOnly(), Button{special}.IconOnly(),
-                                   Button{generate}.IconOnly(),
-                                   Choice{}.As(cbCurrView).Width(16).OnChange([this] {
+                                   Button{generate}.IconOnly(), Choice{}.As(cbCurrView).Width(16).OnChange([this] {
                                        if (!loading_)
                                            ViewChosen(cbCurrView->ItemIndex());
                                    })}},
                 Spacer{}},
-            Row{Group{"Usługi komercyjne",
-                      Row{"Kontr.", Choice{}.As(cmbKontrahent).Width(18).OnChange([this] {
-                              if (!fillingSelectors_)
-                                  FillContracts();
-                          }),
-                          "Umowa", Choice{}.As(cmbUmowa).Width(12).OnChange([this] {
-                              if (!fillingSelectors_)
-                                  ContractChosen();
-                          }),
-                          "Pakiet", Choice{}.As(cmbPakiet).Width(16).OnChange([this] {
-                              if (!fillingSelectors_)
-                                  PackageChosen();
-                          })}},
-                Spacer{}}
-                .VisibleWhen([this] { return commercial_; }),
             Custom<TDiagramZebowy3>()
                 .As(DiagMain)
                 .With([this](TDiagramZebowy3& chart) {
@@ -259,13 +262,34 @@ Element TfStomatologia_DiagramZ::ChartPage()
                     chart.OnShowHintWindow = [this](TDiagramZebowy3& shown, const TDiag3SymbZebItem& symbol,
                                                     QPoint at) { ShowSymbolHint(shown, symbol, at); };
                     chart.OnHideHintWindow = [] { QToolTip::hideText(); };
-                    chart.OnSavePowBMP = [](int definition, const QString& surface, const QImage& picture,
-                                            bool upper) { StoreOutlineImage(definition, surface, picture, upper); };
+                    chart.OnSavePowBMP = [](int definition, const QString& surface, const QImage& picture, bool upper) {
+                        StoreOutlineImage(definition, surface, picture, upper);
+                    };
                 })
                 .Stretch(),
         }
             .Stretch(),
-        Group{"Symbole", Custom<IconPalette>(2).As(sbSymbols).Stretch()},
+        // Beside the chart, where a commercial visit's choices leave the chart its height.
+        Column{
+            Group{"Usługi komercyjne",
+                  Form{
+                      {"Kontr.", Choice{}.As(cmbKontrahent).Width(16).OnChange([this] {
+                           if (!fillingSelectors_)
+                               FillContracts();
+                       })},
+                      {"Umowa", Choice{}.As(cmbUmowa).Width(16).OnChange([this] {
+                           if (!fillingSelectors_)
+                               ContractChosen();
+                       })},
+                      {"Pakiet", Choice{}.As(cmbPakiet).Width(16).OnChange([this] {
+                           if (!fillingSelectors_)
+                               PackageChosen();
+                       })},
+                  }}
+                .VisibleWhen([this] { return commercial_; }),
+            Group{"Symbole", Custom<IconPalette>(2).As(sbSymbols).Stretch()}.Stretch(),
+        } // A review places nothing.
+            .VisibleWhen([this] { return Param() != 1; }),
     };
 }
 
@@ -273,9 +297,10 @@ Element TfStomatologia_DiagramZ::ServicesPage()
 {
     const auto usable = [this] { return DiagMain && DiagMain->isEnabled() && shownValid_ && Param() != 1; };
     Action& add = AddAction("Nowa usługa", [this] { NewServiceAction(); }).Icon("list-add").EnabledWhen(usable);
-    Action& remove = AddAction("Usuń usługę", [this] { DeleteServiceAction(); })
-                         .Icon("list-remove")
-                         .EnabledWhen([this, usable] { return usable() && !rows_->performed.IsEmpty(); });
+    Action& remove =
+        AddAction("Usuń usługę", [this] { DeleteServiceAction(); }).Icon("list-remove").EnabledWhen([this, usable] {
+            return usable() && !rows_->performed.IsEmpty();
+        });
     return Column{
         Row{Button{add}, Button{remove}, Spacer{}},
         Grid{
@@ -334,16 +359,18 @@ Element TfStomatologia_DiagramZ::PositionsPage()
 Element TfStomatologia_DiagramZ::HistoryPage()
 {
     return Column{
-        Form{{"Grupowanie:", Choice{{}, {{"wg wizyt", "W"}, {"wg umiejscowienia", "U"}}}
-                                 .As(sluGrupowanie)
-                                 .Width(20)
-                                 .OnChange([this] {
-                                     FillHistory();
-                                     SelectHistoryNode();
-                                 })}},
-        Custom<MarkupTree>().As(tvHistoria).With([this](MarkupTree& tree) {
-            tree.imageOf = [this](int index) { return palette_.Image(index); };
-        }).Stretch(),
+        Form{{"Grupowanie:",
+              Choice{{}, {{"wg wizyt", "W"}, {"wg umiejscowienia", "U"}}}.As(sluGrupowanie).Width(20).OnChange([this] {
+                  FillHistory();
+                  SelectHistoryNode();
+              })}},
+        Custom<MarkupTree>()
+            .As(tvHistoria)
+            .With([this](MarkupTree& tree) {
+                tree.imageOf = [this](int index) { return palette_.Image(index); };
+                tree.emptyText = "Na diagramach pacjenta nie ma jeszcze symboli.";
+            })
+            .Stretch(),
     };
 }
 
@@ -355,7 +382,6 @@ void TfStomatologia_DiagramZ::IntActInitiateExecute()
     autoGenerate = Param() != 1 && kAutoGenerate();
     if (Param() != 1)
         palette_.LoadButtons(*sbSymbols);
-    sbSymbols->setVisible(Param() != 1);
     ModeChanged();
     FillViewList();
     if (commercial_) {
@@ -384,7 +410,7 @@ TStructuredData TfStomatologia_DiagramZ::GetSelectionData()
 {
     TStructuredData selection;
     selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Variant());
-    selection.Put("PS_ROZLICZENIA/ROK", Today().year());
+    selection.Put("PS_ROZLICZENIA/ROK", AppCtxGeneral().GetWorkYear());
     selection.Put("PS_ROZLICZENIA/DT_OD", GetKeyValue(kStart));
     selection.Put("PS_ROZLICZENIA/ID_OPI", GetKeyValue(kVisit));
     selection.Put("PS_ROZLICZENIA/IDK_JOS", GetKeyValue(kCell));
@@ -523,8 +549,9 @@ int TfStomatologia_DiagramZ::CreateNewChartVersion()
         if (row["id_diagramu"].AsInt() == previous)
             symbols.push_back(row.Values());
     // The ids of the copies in one statement.
-    const std::vector<int> ids = db::Column<int>(R"sql(SELECT nextval('stomatologia_seq') FROM generate_series(1, :0))sql",
-                                                 int(1 + elements.size() + symbols.size()));
+    const std::vector<int> ids =
+        db::Column<int>(R"sql(SELECT nextval('stomatologia_seq') FROM generate_series(1, :0))sql",
+                        int(1 + elements.size() + symbols.size()));
     std::size_t next = 0;
     const int chart = ids[next++];
     rows_->headers.Append();
@@ -548,8 +575,8 @@ int TfStomatologia_DiagramZ::CreateNewChartVersion()
     for (NamedValues& symbol : symbols) {
         rows_->symbols.AppendRow(symbol);
         const TDZSymAtrybut* attribute = configuration.FindAttributeById(rows_->symbols["id_atrybut"].AsInt());
-        const QDateTime entered = rows_->symbols["dt_wprow"].IsBlank() ? QDateTime()
-                                                                            : rows_->symbols["dt_wprow"].AsDateTime();
+        const QDateTime entered =
+            rows_->symbols["dt_wprow"].IsBlank() ? QDateTime() : rows_->symbols["dt_wprow"].AsDateTime();
         if (!attribute || !IsSymbolValid(*attribute, entered) ||
             !newElement.contains(rows_->symbols["id_elem"].AsInt())) {
             rows_->symbols.Delete();
@@ -667,16 +694,16 @@ void TfStomatologia_DiagramZ::LoadChartElements(int chart)
             for (const QString& item : stored["elem_umsc"].AsString().split(u';', Qt::SkipEmptyParts))
                 placements.push_back(item.startsWith(u'_') ? TSymbItemUmiejscowienie{item.mid(1), true}
                                                            : TSymbItemUmiejscowienie{item, false});
-            container.AddSymbol(*attribute,
-                                {.surfaces = stored["elem_spow"].AsString().split(u';', Qt::SkipEmptyParts),
-                                 .entered = stored["dt_wprow"].IsBlank() ? QDateTime() : stored["dt_wprow"].AsDateTime(),
-                                 .x = stored["x"].IsBlank() ? std::nullopt : std::optional<int>(stored["x"].AsInt()),
-                                 .y = stored["y"].IsBlank() ? std::nullopt : std::optional<int>(stored["y"].AsInt()),
-                                 .id = stored["id_skl"].AsInt(),
-                                 .multiplicity = stored["krotnosc"].IsBlank() ? -1 : stored["krotnosc"].AsInt(),
-                                 .lp = stored["lp"].IsBlank() ? -1 : stored["lp"].AsInt(),
-                                 .placements = placements,
-                                 .redraw = false});
+            container.AddSymbol(
+                *attribute, {.surfaces = stored["elem_spow"].AsString().split(u';', Qt::SkipEmptyParts),
+                             .entered = stored["dt_wprow"].IsBlank() ? QDateTime() : stored["dt_wprow"].AsDateTime(),
+                             .x = stored["x"].IsBlank() ? std::nullopt : std::optional<int>(stored["x"].AsInt()),
+                             .y = stored["y"].IsBlank() ? std::nullopt : std::optional<int>(stored["y"].AsInt()),
+                             .id = stored["id_skl"].AsInt(),
+                             .multiplicity = stored["krotnosc"].IsBlank() ? -1 : stored["krotnosc"].AsInt(),
+                             .lp = stored["lp"].IsBlank() ? -1 : stored["lp"].AsInt(),
+                             .placements = placements,
+                             .redraw = false});
         }
         container.Redraw();
     }
@@ -736,14 +763,16 @@ void TfStomatologia_DiagramZ::ShowSymbolHint(TDiagramZebowy3& chart, const TDiag
         QByteArray png;
         QBuffer buffer(&png);
         palette_.Image(image).save(&buffer, "PNG");
-        picture = QString("<IMG src=\"data:image/png;base64,%1\" align=\"middle\"> ").arg(QString::fromLatin1(png.toBase64()));
+        picture = QString("<IMG src=\"data:image/png;base64,%1\" align=\"middle\"> ")
+                      .arg(QString::fromLatin1(png.toBase64()));
     }
-    QToolTip::showText(chart.mapToGlobal(at),
-                       picture + QString("<B>%1 - %2</B><BR>").arg(EscapeMarkup(attribute.Symbol->Kod),
-                                                                    EscapeMarkup(attribute.Symbol->Nazwa)) +
-                           QString("<B>Atrybut:</B> %1 - %2").arg(EscapeMarkup(attribute.KodAtrybut),
-                                                                  EscapeMarkup(attribute.Nazwa)),
-                       &chart);
+    QToolTip::showText(
+        chart.mapToGlobal(at),
+        picture +
+            QString("<B>%1 - %2</B><BR>")
+                .arg(EscapeMarkup(attribute.Symbol->Kod), EscapeMarkup(attribute.Symbol->Nazwa)) +
+            QString("<B>Atrybut:</B> %1 - %2").arg(EscapeMarkup(attribute.KodAtrybut), EscapeMarkup(attribute.Nazwa)),
+        &chart);
 }
 
 void TfStomatologia_DiagramZ::StoreOutlineImage(int definition, const QString& surface, const QImage& picture,

@@ -78,6 +78,7 @@ public:
     // Chart versions.
     int VisitChartId();
     int LatestChartId();
+    int ShownChartId() const { return shownChart_; }
     bool IsChartEditable();
     /// Before every change of the chart: the form goes into edit, and a chart that may not be changed gets a new
     /// version for this visit first. True when it did: the change is then not made, and the user repeats it.
@@ -126,9 +127,9 @@ private:
     // The chart's changes.
     void DiagMainNewItem(TDiag3Item& item);
     bool GenerateProcedures(const TDiag3BaseContainer& container, const TDiag3SymbZebItem& symbol);
-    void RegisterPerformedProcedure(const TDZSymAtrybut& attribute, const QString& surfaces, const QString& settlementSurfaces,
-                                    const QString& settlementPlacement, const QString& to, const QString& from,
-                                    int multiplicity, int lp);
+    void RegisterPerformedProcedure(const TDZSymAtrybut& attribute, const QString& surfaces,
+                                    const QString& settlementSurfaces, const QString& settlementPlacement,
+                                    const QString& to, const QString& from, int multiplicity, int lp);
     Variant CreateSettlementPosition(const QString& service, const QString& placement, const QString& surfaces,
                                      int multiplicity);
     Variant CreateCommercialService(int service, int multiplicity);
