@@ -439,4 +439,30 @@ TEST_F(VisitChart, StartedWithTheVisitAloneTheChartKeepsAndSavesItsOwnRows)
     EXPECT_TRUE(rows.performed.IsEmpty());
 }
 
+TEST_F(VisitChart, AMultiplicityChangeKeepsAStoredPositionWhoseDeletionIsRefused)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(301, false);
+        form.Press("F9");
+    }
+    const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
+    const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0 AND czy_usuniete = '0'";
+    const int before = db::Scalar<int>(live, keys[1]);
+    const LoggedOnUser user({TPF_Stomatologia});
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    TDiag3SymbZebItem& symbol = *tooth.Symbole.front();
+    symbol.PrevKrotnosc = symbol.Krotnosc;
+    symbol.Krotnosc = 3;
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::No);
+    form->Chart().NotifySymbol(tooth, symbol, ItemOp::SymbolChanged);
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_wykon WHERE id_opi = :0", keys[1]), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]), position);
+    EXPECT_EQ(db::Scalar<int>(live, keys[1]), before);
+}
+
 } // namespace
