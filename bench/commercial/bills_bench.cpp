@@ -12,6 +12,7 @@
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "support/database.h"
+#include "support/screens/form_driver.h"
 #include "support/screens/logged_on.h"
 
 namespace {
@@ -40,13 +41,53 @@ TEST_F(Bills, CashDeskAndReviews)
                   .statements,
               25);
     EXPECT_LE(MeasureOpening<TfKomPrzegladRealizacjiUslugPrywatnych>("commercial: open the review of private services",
-                                                                      browse)
+                                                                     browse)
                   .statements,
               25);
     EXPECT_LE(MeasureOpening<TfKomZestawienieParagonow>("commercial: open the summary of receipts", browse).statements,
               25);
     EXPECT_LE(MeasureOpening<TfKomZestawienieSwiadczen>("commercial: open the summary of services", browse).statements,
               25);
+    EXPECT_LE(MeasureOpening<TfKomZestawienieZwrotow>("commercial: open the summary of refunds", browse).statements,
+              25);
+}
+
+/// Filters `Form` from "od" to "do" over the whole of this year, as a person widening the period would.
+template <class Form>
+void MeasureYear(const QString& name)
+{
+    auto form = OpenForm<Form>({.start = Op::Refresh, .allow = Op::Refresh});
+    Settle();
+    Measure(name, [&] {
+        form->Filter("od") = QDate(Today().year(), 1, 1);
+        form->Filter("do") = QDate(Today().year(), 12, 31);
+        form->ApplyFilter();
+        Settle();
+    });
+}
+
+const char* const kMonths[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",    "Maj",      "Czerwiec",
+                               "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+
+/// A year of the reviews and summaries is bulk work: it is measured, and no count of statements is kept.
+TEST_F(Bills, ReviewsOfAYear)
+{
+    MeasureYear<TfKomPrzegladWizyt>("commercial: the review of commercial visits over a year");
+    MeasureYear<TfKomPrzegladRealizacjiUslugPrywatnych>("commercial: the review of private services over a year");
+    MeasureYear<TfKomZestawienieParagonow>("commercial: the summary of receipts over a year");
+    MeasureYear<TfKomZestawienieSwiadczen>("commercial: the summary of services over a year");
+    MeasureYear<TfKomZestawienieZwrotow>("commercial: the summary of refunds over a year");
+    auto liabilities = OpenForm<TfKomPrzegladZobowiazan>({.start = Op::Refresh, .allow = Op::Refresh});
+    Settle();
+    Measure("commercial: the liabilities over a year",
+            [&] {
+                liabilities.Fill("Miesiąc:", "");
+                Settle();
+            },
+            {.before = [&] {
+                liabilities.Fill("Miesiąc:", kMonths[Today().month() - 1]);
+                Settle();
+            }});
 }
 
 /// The large clinic's employer contract has a service in every twentieth visit: a month of them is daily work, a year
@@ -63,22 +104,22 @@ TEST_F(Bills, ContractRealisation)
         return opening;
     };
     EXPECT_LE(MeasureOpening<TfKomPrzegladRealizacjiUmow_aux>("commercial: open a contract's services of a month",
-                                                               keys(month, month.addMonths(1).addDays(-1)))
+                                                              keys(month, month.addMonths(1).addDays(-1)))
                   .statements,
               25);
     MeasureOpening<TfKomPrzegladRealizacjiUmow_aux>("commercial: open a contract's services of a year",
-                                                     keys(year, year.addYears(1).addDays(-1)));
+                                                    keys(year, year.addYears(1).addDays(-1)));
     Opening services = browse;
     services.keys = {contract, "SOSNA/1"};
-    EXPECT_LE(MeasureOpening<TfKomPrzegladRealizacjiUslugUmowy>("commercial: open the realisation of one contract",
-                                                                 services)
-                  .statements,
-              25);
-    EXPECT_LE(MeasureOpening<TfKomRachunekKontr>(
-                  "commercial: open a new contractor's bill of a month",
-                  {.keys = {{}, contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit})
-                  .statements,
-              25);
+    EXPECT_LE(
+        MeasureOpening<TfKomPrzegladRealizacjiUslugUmowy>("commercial: open the realisation of one contract", services)
+            .statements,
+        25);
+    EXPECT_LE(
+        MeasureOpening<TfKomRachunekKontr>("commercial: open a new contractor's bill of a month",
+                                           {.keys = {{}, contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit})
+            .statements,
+        25);
 }
 
 } // namespace

@@ -29,5 +29,5 @@ TEST_F(PositionDialogOpening, StoredPosition)
              .extras = {row["id_rozliczenia"], row["umowa_rok"], row["dt_od"], row["idk_jos"], row["id_pac"]}});
         Settle();
     });
-    EXPECT_LE(opened.statements, 40);
+    EXPECT_LE(opened.statements, 25);
 }

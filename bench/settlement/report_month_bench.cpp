@@ -1,5 +1,5 @@
-// A report month of the large clinic: closing a report of some 30,000 marked positions, and the financial report of a
-// contract's plan for the whole year.
+// A report month of the large clinic: closing a report of some 30,000 marked positions, the financial report of a
+// contract's plan for the whole year with its printout, and the realisation of a year's plan.
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -7,6 +7,7 @@
 #include "settlement/logic/reports/monthly_report.h"
 #include "settlement/package.h"
 #include "support/database.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,9 @@ TEST_F(ReportMonth, CloseAMarkedReport)
                                       busiest.year, busiest.contract, busiest.month);
     db::Execute("DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac >= :2", busiest.year,
                 busiest.contract, busiest.month);
-    db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa) VALUES (:0, :1, :2, 0, 'x')",
-                busiest.year, busiest.contract, busiest.month);
+    db::Execute(
+        "INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa) VALUES (:0, :1, :2, 0, 'x')",
+        busiest.year, busiest.contract, busiest.month);
     db::Execute("ANALYZE ps_rozliczenia");
     AppCtxGeneral().SetWorkYear(busiest.year);
     ReportFigure("settlement: positions on the closed report", positions);
@@ -95,5 +97,46 @@ TEST_F(ReportMonth, FinancialReportOfAYearsPlan)
                 report.ApplyFilter();
                 Settle();
             });
+    EXPECT_GT(shell.Grid().RowCount(), 0);
+}
+
+TEST_F(ReportMonth, PrintTheFinancialReportOfAYearsPlan)
+{
+    const auto plan = db::FirstRow(R"sql(
+        SELECT umowa_rok, umowa_nr, max(miesiac) AS miesiac, count(DISTINCT kod_pozycji) AS pozycje FROM ps_plan_umow
+         GROUP BY umowa_rok, umowa_nr ORDER BY count(DISTINCT kod_pozycji) DESC, umowa_rok DESC LIMIT 1)sql");
+    ASSERT_TRUE(plan);
+    AppCtxGeneral().SetWorkYear((*plan)["umowa_rok"].AsInt());
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1556, {{"DANE_PS_SPRAWOZDANIA/umowa_rok", (*plan)["umowa_rok"]},
+                       {"DANE_PS_SPRAWOZDANIA/umowa_nr", (*plan)["umowa_nr"]},
+                       {"DANE_PS_SPRAWOZDANIA/miesiac", (*plan)["miesiac"]},
+                       {"DANE_PS_SPRAWOZDANIA/nr_korekty", -1}});
+    Settle();
+    shell.Click("11 kolumn");
+    Settle();
+    int pages = 0;
+    Measure(QString("settlement: print the financial report of a contract's year in 11 columns (%1 plan positions)")
+                .arg((*plan)["pozycje"].AsInt()),
+            [&] { pages = PreviewOf([&] { shell.Click("Podgląd wydruku"); }).PageCount(); });
+    EXPECT_GT(pages, 0);
+}
+
+TEST_F(ReportMonth, RealisationOfAYearsPlan)
+{
+    const int year = db::Scalar<int>("SELECT max(umowa_rok) FROM ps_plan_miejsca");
+    ASSERT_GT(year, 0);
+    const int rows = db::Scalar<int>(
+        "SELECT count(*) FROM ps_plan_umow pu JOIN ps_plan_miejsca pm USING (umowa_rok, umowa_nr, miesiac, kod_pozycji)"
+        " WHERE pu.umowa_rok = :0",
+        year);
+    AppCtxGeneral().SetWorkYear(year);
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1552);
+    Settle();
+    Measure(QString("settlement: realisation of a year's plan at its places (%1 plan rows)").arg(rows), [&] {
+        shell.Click("Filtruj");
+        Settle();
+    });
     EXPECT_GT(shell.Grid().RowCount(), 0);
 }

@@ -4,9 +4,9 @@
 #include "core/app_context.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
+#include "settlement/forms/reports/reports_browse.h"
 #include "settlement/logic/reports/monthly_report.h"
 #include "settlement/package.h"
-#include "settlement/forms/reports/reports_browse.h"
 #include "support/database.h"
 #include "support/screens/shell.h"
 
@@ -36,25 +36,32 @@ TEST_F(Reports, GenerateHeaders)
 TEST_F(Reports, MoveThroughTheList)
 {
     RunningShell shell({TPF_RozlNFZ});
-    ASSERT_GT(db::Scalar<int>("SELECT count(*) FROM ps_sprawozdania"), 1);
+    // The contract whose reports hold the most positions. Other benchmarks of the run reshape the months of the
+    // contracts that they measure (positions unstamped, later reports deleted), so the year alone would not do.
+    const auto contract = db::FirstRow(R"sql(
+        SELECT umowa_rok, umowa_nr FROM ps_rozliczenia WHERE nr_korekty IS NOT NULL AND rok_rozl IS NOT NULL
+         GROUP BY umowa_rok, umowa_nr ORDER BY count(*) DESC LIMIT 1)sql");
+    ASSERT_TRUE(contract);
     // The model before 2011, whose reports hold their positions themselves.
     db::Execute("UPDATE ps_umowy SET model_rozl = 0");
-    // Every month of the year, as a filter without a month shows them.
-    AppCtxGeneral().SetWorkYear(Today().addMonths(-1).year());
+    AppCtxGeneral().SetWorkYear((*contract)["umowa_rok"].AsInt());
     shell.Click("Sprawozdania");
     Settle();
     auto& reports = shell.MainForm<TfROZLSprawozdania>();
+    // Every month of the year, as a filter without a month shows them.
+    reports.Filter("s.umowa_nr__EQ") = (*contract)["umowa_nr"].AsString();
     reports.Filter("s.miesiac__EQ") = Variant::Null();
     reports.ApplyFilter();
     Settle();
     Settle();
     const int rows = shell.Grid().RowCount();
     ASSERT_GT(rows, 1);
-    int row = 0;
+    int row = 0, emptyReports = 0;
     Measure("settlement: move to the next report, with its positions below", [&] {
         row = (row + 1) % rows;
         shell.Grid().SelectRow(row);
         Settle();
+        emptyReports += shell.Grid(1).RowCount() == 0 ? 1 : 0;
     });
-    EXPECT_GT(shell.Grid(1).RowCount(), 0);
+    EXPECT_EQ(emptyReports, 0) << "each report of the contract holds positions";
 }

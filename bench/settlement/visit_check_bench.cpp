@@ -1,6 +1,7 @@
 #include "bench/support/measure.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "settlement/forms/visit/pages/visit_pages.h"
 #include "settlement/forms/visit/visit_form.h"
 #include "support/database.h"
 #include "support/messages.h"

@@ -31,12 +31,10 @@ const std::map<int, const char*> kStartedInCode = {
 const std::map<int, const char*> kNotYetOffered = {
     {1201, "choosing a patient from the register"},
     {1525, "a look at the POZ tests, from the settlement's dictionaries"},
-    {1532, "the visits of a patient, from the settlement's patient screen"},
+    {1533, "the patient register with the chosen patient's declarations, for a screen that hands it a patient"},
     {1541, "the reports list in the year of the settlement, for the settlement's other screens"},
-    {1754, "the collective bill for declarations, from the settlement's bill screens"},
     {1559, "a visit of the patient from the settlement's patient screen"},
     {1700, "the register of declarations for another module's screen"},
-    {1707, "a new declaration of the patient from the settlement's patient screen"},
     {3006, "the patient's visit history"},
     {3042, "blank prescriptions from the office"},
 };

@@ -5,6 +5,7 @@
 #include "commercial/prints/bill_correction.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "platform/values/clock.h"
 #include "support/messages.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
@@ -57,8 +58,8 @@ TEST_F(BillCorrection, ACorrectionRestatesTheBillAndPrintsBeforeAndAfter)
     });
     shell.Click("Korekta");
 
-    const auto saved = db::FirstRow(
-        "SELECT id_rachunku, kwota_naleznosci FROM opieka_rachunki WHERE id_rachunku_kor = :0", bill);
+    const auto saved =
+        db::FirstRow("SELECT id_rachunku, kwota_naleznosci FROM opieka_rachunki WHERE id_rachunku_kor = :0", bill);
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["kwota_naleznosci"].AsString(), "150");
     ASSERT_EQ(printers.jobs.size(), 1u);
@@ -102,8 +103,8 @@ TEST_F(BillCorrection, ACorrectionOfACorrectionStartsFromItsRowsAndCitesTheChain
     form.Grid().Fill("Ilość", "2");
     EXPECT_EQ(form.Read("Kwota należności:"), "180,00");
     form.Click("Drukuj");
-    const int second_ = db::Scalar<int>("SELECT id_rachunku FROM opieka_rachunki WHERE id_rachunku_kor = :0",
-                                        correction);
+    const int second_ =
+        db::Scalar<int>("SELECT id_rachunku FROM opieka_rachunki WHERE id_rachunku_kor = :0", correction);
     const std::string text = TextOf(TrKomKorektaRachunkuPac(second_).Prepare());
     EXPECT_NE(text.find("Do rachunku nr 1/" + ThisYear().toStdString()), std::string::npos) << text;
     EXPECT_NE(text.find("Z uwzględnieniem korekty nr K/1"), std::string::npos) << text;
@@ -124,7 +125,8 @@ TEST_F(BillCorrection, ServicesListedTwiceBecomeOnePositionOrRefuseTheCorrection
     Price(twice, 110);
     EXPECT_THROW(PositionsToCorrect(bill, false), Error);
     ExpectMessage("PORADA");
-    auto form = OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    auto form =
+        OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
     EXPECT_EQ(Corrections(), 0);
 }
 
@@ -132,10 +134,11 @@ TEST_F(BillCorrection, TheDialogRefusesWhatACorrectionCannotSay)
 {
     const int bill = visit.Bill({first, second});
     db::Execute("UPDATE opieka_rachunki SET data_wystawienia = current_date + 1 WHERE id_rachunku = :0", bill);
-    auto form = OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    auto form =
+        OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
     ExpectMessage("Data korekty nie może być wcześniejsza od daty korygowanego rachunku.");
     form.Click("Drukuj");
-    form.Fill("Data korekty:", QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    form.Fill("Data korekty:", Today().addDays(1).toString("yyyy-MM-dd"));
     form.Grid().Select("EKG").Fill("Jedn.", "zł").Fill("Wartość", "60");
     ExpectMessage("Kwota rabatu musi być mniejsza od ceny jednostkowej.");
     form.Click("Drukuj");
@@ -160,7 +163,8 @@ TEST(PercentDiscount, IsRoundedToTheGroszWithHalvesToEven)
 TEST_F(BillCorrection, TwoDesksOfferedOneNumberSaveOneCorrection)
 {
     const int bill = visit.Bill({first, second});
-    auto form = OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    auto form =
+        OpenForm<TfKomKorektaRachunkuPac>({.keys = {{}, bill}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
     // Another desk saves its correction with the same number meanwhile.
     db::Execute(R"(INSERT INTO opieka_rachunki (id_opi, id_rachunku_kor, data_wystawienia, nr_w_roku, numer)
                    SELECT id_opi, id_rachunku, current_date, 1, 'K' FROM opieka_rachunki WHERE id_rachunku = :0)",

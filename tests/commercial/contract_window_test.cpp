@@ -108,6 +108,43 @@ TEST_F(ContractWindow, AnEmptyAnnexTakesTheBaseContractorAndIsSignedWithItsNewPr
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowa_pakiety WHERE id_umowy_podst = :0", base), 1);
 }
 
+TEST_F(ContractWindow, AnAnnexCopiedFromTheBaseChangesThePriceFromItsFirstDay)
+{
+    const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    ExpectDialog([](FormDriver& choice) {
+        choice.Grid().Select("Umowa podstawowa");
+        choice.Click("Wybierz");
+    });
+    shell.Click("Dodaj aneks");
+    TfKomUmowa& annex = *window.ShownVersion();
+    ASSERT_TRUE(annex.IsAnnex());
+    EXPECT_EQ(annex.Field("id_kontr").AsInt(), Contractor());
+    Dataset& services = annex.PackageForm(0)->Services();
+    ASSERT_TRUE(services.Locate("id_uslugi", ServiceId("EKG"))) << "the base's services are copied";
+    services.Edit();
+    services["cena"] = 110;
+    services["oplata_pac_zl"] = 22;
+    services.Post();
+    annex.Master().Set({{"data_podp", Today()}, {"data_pocz", Today().addDays(1)}});
+    shell.Click("Zatwierdź");
+
+    ExpectMessage("Po podpisaniu aneksu modyfikacja jego warunków będzie możliwa jedynie poprzez dodanie kolejnego",
+                  Answer::Yes);
+    shell.Click("Podpisz");
+    EXPECT_EQ(db::Scalar<QString>("SELECT status FROM kom_umowy WHERE id_umowy_podst = :0 AND nr_aneksu = 1", base),
+              "P");
+    EXPECT_EQ(PriceOn("SOSNA/1", Today()), Decimal(40));
+    EXPECT_EQ(PriceOn("SOSNA/1", Today().addDays(1)), Decimal(110));
+    EXPECT_EQ(
+        db::Scalar<int>(R"(SELECT count(*) FROM kom_pakiet_umowy_uslugi s JOIN kom_pakiet_umowy_dane d USING (id_upak)
+                                   JOIN kom_umowy u USING (id_umowy) WHERE u.id_umowy_podst = :0 AND u.nr_aneksu = 1)",
+                        base),
+        db::Scalar<int>("SELECT count(*) FROM kom_pakiet_pozycje"))
+        << "the annex holds every service of the base";
+}
+
 TEST_F(ContractWindow, SigningWithAMissingFieldLeavesTheVersionAnOffer)
 {
     shell.Start(4102);

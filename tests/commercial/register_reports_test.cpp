@@ -39,5 +39,14 @@ TEST_F(DemoTest, TheRegisterReportsReadTheRegisterEachTimeTheyOpen)
         report.Click("Wyjście");
     });
     shell.Start(4290);
+
+    // A register that stops answering is closed again, and its error is all that is shown.
+    cashRegister.readError = "Błąd odczytu raportu z kasy.";
+    for (const int report : {4290, 4300}) {
+        ExpectMessage("Błąd odczytu raportu z kasy.");
+        shell.Start(report);
+        EXPECT_FALSE(cashRegister.IsConnected()) << report;
+    }
+    EXPECT_EQ(cashRegister.opened, 5);
     ReleaseFiscalDevice();
 }

@@ -12,6 +12,7 @@
 GALLERY_PACKAGES(TPF_Pacjent, TPF_Dekl)
 
 GALLERY_ACTIVITY(1701)
+GALLERY_ACTIVITY(1533, {"pacjent/id_pac", db::Scalar<int>("SELECT min(id_pac_podop) FROM poz_deklaracja")})
 GALLERY_ACTIVITY(1706)
 GALLERY_ACTIVITY(1705, {"summary/rows", "180"}, {"summary/selected", 2},
                  {"summary/filter", "SELECT lid_dekl, nr_inst_rum FROM poz_deklaracja"})

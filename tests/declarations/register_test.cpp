@@ -3,6 +3,7 @@
 #include "declarations/logic/declarations.h"
 #include "declarations/package.h"
 #include "declarations/forms/register/declaration_register.h"
+#include "patients/forms/register/patient_register.h"
 #include "patients/package.h"
 #include "platform/ui/grid/data_grid.h"
 #include "support/screens/shell.h"
@@ -392,3 +393,18 @@ TEST_F(PatientDeclarations, OnePatientsListIsChosenByThePatientAndWhatToShow)
 }
 
 } // namespace
+
+TEST_F(DemoTest, TheRegisterOfAChosenPatientShowsHisDeclarationsBelow)
+{
+    RunningShell shell{{TPF_Pacjent, TPF_Dekl}};
+    const int patient = db::Scalar<int>(R"(
+        SELECT id_pac_podop FROM poz_deklaracja GROUP BY id_pac_podop ORDER BY count(*) DESC, id_pac_podop LIMIT 1)");
+    EXPECT_EQ(shell.Start(1533).ActivityId(), 0) << "nothing opens without a patient";
+    shell.Start(1533, {{"pacjent/id_pac", patient}});
+    EXPECT_EQ(shell.ActivityId(), 1533);
+    EXPECT_EQ(shell.MainForm<TfPacjenciKartoteka>().Field("id_pac").AsInt(), patient) << "the register finds him";
+    EXPECT_EQ(shell.Grid(1).RowCount(),
+              db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE id_pac_podop = :0", patient));
+    EXPECT_TRUE(shell.CanClick("Nowa deklaracja"));
+    EXPECT_TRUE(shell.CanClick("Dane deklaracji"));
+}

@@ -1,9 +1,10 @@
 // The payer's verifications of declarations and their results, through the main window.
 #include "core/app_context.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "declarations/package.h"
 #include "patients/package.h"
-#include "data/settings/setting.h"
+#include "platform/values/clock.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
@@ -17,8 +18,9 @@ protected:
     Verifications()
     {
         const int year = AppCtxGeneral().GetWorkYear();
-        const int month = QDate::currentDate().month();
-        declarations_ = db::Column<int>("SELECT lid_dekl FROM poz_deklaracja WHERE st_deklar = '0' ORDER BY lid_dekl LIMIT 4");
+        const int month = Today().month();
+        declarations_ =
+            db::Column<int>("SELECT lid_dekl FROM poz_deklaracja WHERE st_deklar = '0' ORDER BY lid_dekl LIMIT 4");
         header_ = Verify(year, month, "07/POZ", {declarations_[0], declarations_[1], declarations_[2]}, 'N');
         Verify(year, month, "07/POZ", {declarations_[3]}, 'Z');
         Verify(year, month == 12 ? 1 : month + 1, "07/POZ", {declarations_[3]}, 'Z');

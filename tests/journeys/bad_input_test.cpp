@@ -119,6 +119,7 @@ const std::map<int, const char*> kStartedInCode = {
     {1527, R"(SELECT id_opi AS "OPIEKA/ID_OPI" FROM skierowanie WHERE id_opi IS NOT NULL ORDER BY id_opi LIMIT 1)"},
     {1528, R"(SELECT id_opi AS "OPIEKA/ID_OPI" FROM recepta WHERE id_opi IS NOT NULL ORDER BY id_opi LIMIT 1)"},
     {1532, R"(SELECT 12 AS "pacjent/id_pac")"},
+    {1533, R"(SELECT id_pac_podop AS "pacjent/id_pac" FROM poz_deklaracja ORDER BY lid_dekl LIMIT 1)"},
     {1541, nullptr},
     {1586, nullptr},
     {1595, nullptr},

@@ -57,6 +57,12 @@ TEST_F(BulkMarking, MarksTheMonthAndShowsWhatEachPlanPositionRealised)
     shell.Click("Realizacja");
     EXPECT_EQ(shell.Grid(1).Cell("Wykorzystanie procentowo Miesięcznie"), "90 %");
     EXPECT_EQ(shell.Grid(1).Cell("Wykorzystanie procentowo W okres. obowiązyw."), "7,5 %");
+
+    // A plan position that another desk removed meanwhile has nothing to compute.
+    db::Execute("DELETE FROM ps_plan_umow WHERE umowa_nr = 'U1' AND miesiac = 1");
+    ExpectMessage("Nie odnaleziono sprawozdania dla kodu: P1");
+    shell.Click("Realizacja");
+    EXPECT_TRUE(shell.CanClick("Realizacja"));
 }
 
 TEST_F(BulkMarking, ClosingTheMarkedMonthLogsHowManyPositionsItHolds)
@@ -95,8 +101,8 @@ TEST_F(BulkMarking, ClosingTheMarkedMonthLogsHowManyPositionsItHolds)
     shell.Click("Zamknij sprawozdanie");
     EXPECT_EQ(db::Scalar<QString>("SELECT status_potw FROM ps_sprawozdania WHERE umowa_nr = 'U1'"), "Z");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE nr_korekty = 0"), 2);
-    EXPECT_EQ(db::Scalar<QString>("SELECT status_rozl || miesiac_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0",
-                                  other),
-              "11")
+    EXPECT_EQ(
+        db::Scalar<QString>("SELECT status_rozl || miesiac_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0", other),
+        "11")
         << "another contract's marks stay";
 }

@@ -226,6 +226,8 @@ TEST_F(FinancialReport, PrintsTheMonthWithItsTotals)
     Statements statements = BuildStatements(functions, choice);
     const std::string full = TextOf(TqrRozlRap501(TqrRozlRap501::Layout::Full, choice, statements).Prepare());
     EXPECT_THAT(full, testing::HasSubstr("p501"));
+    // The payer's numbering of the columns, the distinguisher's between the code and the name.
+    EXPECT_THAT(full, testing::HasSubstr(" 1 2 2a 3 4 5 6 7 8 9 10 11 "));
     EXPECT_THAT(full, testing::HasSubstr("Sprawozdanie podstawowe zamknięte"));
     EXPECT_THAT(full, testing::HasSubstr("RAZEM 120,00 1 200,0000 9,00 90,0000 10,00 9,00 90,0000"));
     EXPECT_THAT(full, testing::HasSubstr("styczeń 9,00 90,0000"));
@@ -240,6 +242,7 @@ TEST_F(FinancialReport, PrintsTheMonthWithItsTotals)
     EXPECT_THAT(month, testing::HasSubstr("p513"));
     EXPECT_THAT(month, testing::HasSubstr("Pominięto pozycje rozliczane na podstawie poświadczenia druku E109/E121"));
     EXPECT_THAT(month, testing::HasSubstr("RAZEM 9,00 90,0000 9,00 90,0000"));
+    EXPECT_THAT(month, testing::HasSubstr(" 1 2 2a 3 4 5 6 7 "));
     EXPECT_THAT(month, testing::Not(testing::HasSubstr("obowiązywania umowy Stawka")));
 }
 
@@ -249,7 +252,10 @@ TEST_F(FinancialReport, TheCollectiveListOfUnitProductsSumsEachProduct)
         SELECT kod_prod, wyroznik, kod_jedn, 'Porada' AS nazwa_1, waga_efekt, umowa_cena, sum(krotnosc) AS sum,
                sum(krotnosc * waga_efekt) AS liczba_pkt
           FROM ps_rozliczenia GROUP BY kod_prod, wyroznik, kod_jedn, waga_efekt, umowa_cena, status_potw)",
-                                                   .contract = "U1", .month = 1, .correction = 0, .confirmedOnly = true})
+                                                   .contract = "U1",
+                                                   .month = 1,
+                                                   .correction = 0,
+                                                   .confirmedOnly = true})
                                         .Prepare());
     EXPECT_THAT(text, testing::HasSubstr("p502"));
     EXPECT_THAT(text, testing::HasSubstr("Wydruk na podstawie potwierdzonych danych rozliczeniowych"));

@@ -18,9 +18,10 @@ protected:
 
     bool Marked(int position) const
     {
-        return db::Scalar<QString>(R"(SELECT status_rozl || '/' || COALESCE(miesiac_rozl, 0) || '/' || COALESCE(rok_rozl, 0)
+        return db::Scalar<QString>(
+                   R"(SELECT status_rozl || '/' || COALESCE(miesiac_rozl, 0) || '/' || COALESCE(rok_rozl, 0)
                                         FROM ps_rozliczenia WHERE id_rozliczenia = :0)",
-                                   position)
+                   position)
             .startsWith("1/");
     }
 
@@ -40,8 +41,8 @@ TEST_F(MonthMarking, MarksByPriorityUpToTheCumulativeLimit)
     EXPECT_TRUE(Marked(lifeSaving));
     EXPECT_FALSE(Marked(middle)) << "60 + 50 passes the limit of 100";
     EXPECT_TRUE(Marked(small));
-    EXPECT_EQ(db::Scalar<QString>("SELECT miesiac_rozl || '/' || rok_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0",
-                                  small),
+    EXPECT_EQ(db::Scalar<QString>(
+                  "SELECT miesiac_rozl || '/' || rok_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0", small),
               "1/2010");
     ASSERT_EQ(outcome.plans.size(), 1u);
     EXPECT_EQ(outcome.plans[0].position, "P1");
@@ -74,7 +75,8 @@ TEST_F(MonthMarking, TheScheduleDecidesWhichMonthsTheLimitCovers)
         double monthValue;
     };
     // January is over-executed by 50: the cumulative limit of February holds only 50 more, that of February alone 100.
-    for (const Case& c : {Case{"PLNR", false, 0}, Case{"PLBN", true, 60}, Case{"PWYK", true, 60}, Case{"XXXX", false, 0}}) {
+    for (const Case& c :
+         {Case{"PLNR", false, 0}, Case{"PLBN", true, 60}, Case{"PWYK", true, 60}, Case{"XXXX", false, 0}}) {
         SCOPED_TRACE(c.schema.toStdString());
         db::Execute("DELETE FROM ps_rozliczenia");
         db::Execute("UPDATE ps_plan_umow SET schemat_rozl = :0 WHERE umowa_nr = 'U1'", c.schema);
@@ -85,6 +87,26 @@ TEST_F(MonthMarking, TheScheduleDecidesWhichMonthsTheLimitCovers)
         EXPECT_EQ(outcome.plans[0].realised.monthValue, Decimal::FromDouble(c.monthValue));
         EXPECT_EQ(outcome.plans[0].realised.cumulativeValue,
                   Decimal::FromDouble(c.schema == "PLBN" ? c.monthValue : 150 + c.monthValue));
+    }
+}
+
+TEST_F(MonthMarking, OnceALaterMonthIsReportedOnlyTheLastMonthOfAPeriodIsMarked)
+{
+    db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa)"
+                " VALUES (2010, 'U1', 4, 0, 'Kwiecień')");
+    struct Case {
+        QString period;
+        int month;
+        bool marked;
+    };
+    // April is reported: March closes its quarter and stays open to marks, February and a March of the year do not.
+    for (const Case& c : {Case{"K", 3, true}, Case{"K", 2, false}, Case{"R", 3, false}}) {
+        SCOPED_TRACE((c.period + QString::number(c.month)).toStdString());
+        db::Execute("DELETE FROM ps_rozliczenia");
+        db::Execute("UPDATE ps_plan_umow SET okres_rozl = :0 WHERE umowa_nr = 'U1'", c.period);
+        const int position = Exported(c.month, 20);
+        MarkMonth(2010, "U1", c.month, {});
+        EXPECT_EQ(Marked(position), c.marked);
     }
 }
 

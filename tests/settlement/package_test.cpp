@@ -16,7 +16,8 @@ class SettlementPackage : public DemoTest {
 protected:
     void ChooseYear(int year)
     {
-        ExpectDialog([year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
+        ExpectDialog(
+            [year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
         shell.Click("Rok rozliczeniowy");
     }
 
@@ -48,9 +49,8 @@ TEST_F(SettlementPackage, TheCatalogueOfTheChosenYearLeadsToThePlanAndToItsPacka
     EXPECT_EQ(shell.ActivityId(), 1503);
     EXPECT_EQ(shell.Grid().Rows(), QStringList{"15 | Porady kardiologiczne | Podstawowy | Aktualny"});
     // The service's own schemas stand where the package says "NN" and "N".
-    EXPECT_EQ(shell.Grid(1).Rows(),
-              QStringList({"5.01.00.0000121 | Porada specjalistyczna | J | D | 1,0000 | 1,00",
-                           "5.01.00.0000122 | Porada kompleksowa | K |  | 3,0000 | 1,20"}));
+    EXPECT_EQ(shell.Grid(1).Rows(), QStringList({"5.01.00.0000121 | Porada specjalistyczna | J | D | 1,0000 | 1,00",
+                                                 "5.01.00.0000122 | Porada kompleksowa | K |  | 3,0000 | 1,20"}));
 
     // Both filters narrow current and archived packages alike.
     shell.Tick("Tylko aktualne", false);
@@ -139,6 +139,31 @@ TEST_F(SettlementPackage, TheSecondNoLeavesTheModelAndFreesThePositions)
         db::Execute("SET lock_timeout = '200ms'");
         EXPECT_EQ(db::Execute("UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_rozliczenia = :0", position), 1);
     });
+}
+
+TEST_F(SettlementPackage, PendingCorrectionsAreShownInsteadOfSwitchingTheModel)
+{
+    const int corrected = contract.Add({.month = 3, .markedInto = 3, .correction = 0});
+    const int correcting = contract.AddCorrection(corrected, 4);
+    // The list shows positions with the place where they were served.
+    db::Execute("UPDATE ps_rozliczenia SET idk_jos = (SELECT min(idk_jos) FROM jos) WHERE id_rozliczenia IN (:0, :1)",
+                corrected, correcting);
+    ChooseYear(2010);
+    shell.Click("Katalog umów");
+    shell.Grid().Select("U1");
+    // Nothing is asked: the corrections are to be confirmed first.
+    shell.ExpectCalledScreen([&] {
+        EXPECT_EQ(shell.ActivityId(), 1535);
+        // The positions list waits for its filter, as it always does.
+        shell.Click("Filtruj");
+        EXPECT_EQ(shell.Grid().Column("Id rozliczenia"), QStringList{QString::number(correcting)});
+        db::Execute("UPDATE ps_umowy SET umowa_kwota = 1500 WHERE umowa_nr = 'U1'");
+        shell.Click("Wróć");
+    });
+    shell.Click("Oznacz model rozliczenia 2011+");
+    EXPECT_EQ(shell.ActivityId(), 1501);
+    EXPECT_EQ(shell.Grid().Select("U1").Cell("Kwota"), "1 500,00") << "the catalogue is read again";
+    EXPECT_EQ(db::Scalar<int>("SELECT model_rozl FROM ps_umowy WHERE umowa_nr = 'U1'"), 0);
 }
 
 TEST(SettlementRights, ATaskWithoutItsRightIsNeitherSeenNorStarted)
@@ -238,8 +263,9 @@ TEST_F(SettlementPackage, AnnexesShowTheVersionsTheyReplacedWithTheirPlans)
     shell.Tick("Pokaż aneksy");
     EXPECT_EQ(shell.Grid().Column("Kwota"), QStringList({"1 200,00", "600,00", "500,00"}));
     shell.Grid().SelectRow(1);
-    EXPECT_EQ(shell.Grid(1).Rows(), QStringList{"1 | 02.1100.001.02 | 1 | 5 | 10,00 | 50,00 | Świadczenia w zakresie "
-                                                "kardiologii | Porady kardiologiczne sprzed aneksu | Nieaktualny | P1"});
+    EXPECT_EQ(shell.Grid(1).Rows(),
+              QStringList{"1 | 02.1100.001.02 | 1 | 5 | 10,00 | 50,00 | Świadczenia w zakresie "
+                          "kardiologii | Porady kardiologiczne sprzed aneksu | Nieaktualny | P1"});
 
     // The archived package is listed as not current beside the current one of the same number.
     shell.Grid().DoubleClick();
@@ -253,7 +279,9 @@ TEST_F(SettlementPackage, TheReportsListStartsAtTheMonthBeingReported)
 {
     WriteSetting("SYSTEM.SPRAWOZD_KONIEC_MIES", 'X', "5");
     const std::tuple<QDate, int, QString> cases[] = {
-        {{2011, 6, 3}, 2011, "Maj"}, {{2011, 6, 5}, 2011, "Czerwiec"}, {{2011, 1, 3}, 2011, ""},
+        {{2011, 6, 3}, 2011, "Maj"},
+        {{2011, 6, 5}, 2011, "Czerwiec"},
+        {{2011, 1, 3}, 2011, ""},
         {{2011, 6, 3}, 2010, "Grudzień"},
     };
     for (const auto& [day, year, month] : cases) {

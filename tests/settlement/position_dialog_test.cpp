@@ -70,12 +70,17 @@ TEST_F(PositionDialog, WithoutAUnitNothingIsStored)
 TEST_F(PositionDialog, AnArchivedVersionIsOnlyShownAndTitledSo)
 {
     const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET dokumenty_dod = 'CBE^D1^1' WHERE id_rozliczenia = :0", position);
     db::Execute("INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
-    db::Execute("UPDATE ps_rozliczenia SET krotn_fakt = 7 WHERE id_rozliczenia = :0", position);
+    db::Execute("UPDATE ps_rozliczenia SET krotn_fakt = 7, dokumenty_dod = 'KOL^D2^2' WHERE id_rozliczenia = :0",
+                position);
     auto form = OpenStored(position, 1);
     EXPECT_EQ(form->GetFormTitle(), "Pozycja rozliczeniowa archiwalna");
     EXPECT_EQ(form->Field("krotn_fakt").AsInt(), 3);
     EXPECT_TRUE(form->Master().ReadOnly());
+    // The lists of the version, not those of the position as it stands now.
+    form.GoToTab("6. Dokumenty dod.");
+    EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D1"}));
 }
 
 TEST_F(PositionDialog, ClosingLeavesTheSharedRowEmpty)
@@ -123,34 +128,73 @@ TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
          .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
          .dataset = &positions});
     Choose(form, true);
-    form.Press("F9");
+    // Accept and copy posts the position and starts its copy, which the accept posts too.
+    form.Press("Shift+F7");
     Settle();
     EXPECT_EQ(positions.RecordCount(), 1);
-    EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
-    EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
+    EXPECT_TRUE(form->IsInserting());
+    form->Field("krotn_fakt") = 2;
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(positions.RecordCount(), 2);
+    for (positions.First(); !positions.Eof(); positions.Next()) {
+        EXPECT_EQ(positions["kod_jedn"].AsString(), "J1");
+        EXPECT_EQ(positions["umowa_cena"].AsInt(), 10);
+    }
+    positions.Last();
+    EXPECT_EQ(positions["krotn_fakt"].AsInt(), 2);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
 }
 
-TEST_F(PositionDialog, ByDatesEachDayIsAPositionWithTheTermsOfItsOwnMonth)
+// Whether the dialog writes the positions itself or only posts them into the caller's rows, every chosen day is a
+// position of that one day, counted once by a schema of person-days and priced by the terms of its own month.
+TEST_F(PositionDialog, ByDatesEachDayIsAPositionOfThatDayWithTheTermsOfItsOwnMonth)
 {
-    auto form = OpenForm<Form>(
-        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 4, 30), QTime(9, 0)), false, Variant::Null(), kVisit},
-         .start = Op::New,
-         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-         .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna}});
     db::Execute("UPDATE ps_plan_umow SET umowa_cena = 12 WHERE miesiac = 4");
-    Choose(form, true);
-    ExpectDialog([](FormDriver& calendar) {
-        for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
-            calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
-        calendar.Click("Wybierz");
-    });
-    form->ActionOfCall(call::Tagged(2))->Execute();
-    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
-    form.Press("F9");
-    Settle();
-    EXPECT_EQ(RowsText("SELECT data_od, data_do, miesiac, umowa_cena, id_opi FROM ps_rozliczenia ORDER BY data_od"),
-              "2012-03-30|2012-03-30|3|10|10; 2012-04-02|2012-04-02|4|12|10");
+    db::Execute("UPDATE ps_pakiety_pozycje SET krotnosc_schemat = 'OB'");
+    const QString expected = "2012-03-30|2012-03-30|1|3|10|10; 2012-04-02|2012-04-02|1|4|12|10; "
+                             "2012-04-03|2012-04-03|1|4|12|10";
+    for (const bool callers : {false, true}) {
+        db::Execute("DELETE FROM ps_rozliczenia");
+        Dataset positions;
+        positions.Open("SELECT * FROM ps_rozliczenia WHERE false");
+        auto form =
+            OpenForm<Form>({.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 4, 30), QTime(9, 0)),
+                                     callers ? Variant() : Variant(false), Variant::Null(), kVisit},
+                            .start = Op::New,
+                            .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+                            .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
+                            .dataset = callers ? &positions : nullptr});
+        Choose(form, true);
+        ExpectDialog([](FormDriver& calendar) {
+            for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2), QDate(2012, 4, 3)})
+                calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+            calendar.Click("Wybierz");
+        });
+        form->ActionOfCall(call::Tagged(2))->Execute();
+        EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (3 pozycji)");
+        EXPECT_EQ(form->GetHeaderScheme(), HeaderScheme::Bulk);
+        form.Press("F9");
+        Settle();
+        if (!callers) {
+            EXPECT_EQ(RowsText("SELECT data_od, data_do, CAST(krotn_fakt AS integer), miesiac, umowa_cena, id_opi"
+                               " FROM ps_rozliczenia ORDER BY data_od"),
+                      expected);
+            continue;
+        }
+        EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 0);
+        QStringList posted;
+        for (positions.First(); !positions.Eof(); positions.Next()) {
+            EXPECT_TRUE(positions["id_rozliczenia"].IsNull());
+            QStringList values;
+            for (const char* column : {"data_od", "data_do"})
+                values << positions[column].AsDate().toString(Qt::ISODate);
+            for (const char* column : {"krotn_fakt", "miesiac", "umowa_cena", "id_opi"})
+                values << QString::number(positions[column].AsInt());
+            posted << values.join('|');
+        }
+        EXPECT_EQ(posted.join("; "), expected);
+    }
 }
 
 TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
@@ -164,43 +208,99 @@ TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
     EXPECT_EQ(RowsText("SELECT dokumenty_dod FROM ps_rozliczenia"), "KOL^D2^2");
 }
 
+// The caller's record has lists that it has not saved yet: the dialog shows those, not the stored ones.
+TEST_F(PositionDialog, OnTheCallersDataTheListsAreThoseOfItsRecord)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET dokumenty_dod = 'CBE^D1^1' WHERE id_rozliczenia = :0", position);
+    Dataset positions;
+    positions.Open("SELECT * FROM ps_rozliczenia");
+    positions.Edit();
+    positions["dokumenty_dod"] = "KOL^D2^2|UDA^D3^1";
+    positions.Post();
+    auto form = OpenForm<Form>({.keys = {position, Variant(), Variant(), Variant(), Variant(), kVisit},
+                                .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+                                .extras = {position, 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
+                                .dataset = &positions});
+    form.GoToTab("6. Dokumenty dod.");
+    EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D2", "D3"}));
+}
+
+// The form is filled for Jan, who has an EU document; Anna's copy must not take his document, his person status or
+// his score, and is filled from her own data.
 TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOwnPatient)
 {
     db::Execute(R"(
         INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalski', 'Jan', '07');
-        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00'))");
+        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00');
+        INSERT INTO dokument_ue (id_dok_ue, status, form_data_od, form_data_do, os_nr_ewid)
+        VALUES (501, 'A', '2012-01-01', '2012-12-31', 'DE-77');
+        INSERT INTO pac_dok_ue (id_pac, id_dok_ue) VALUES (2, 501))");
+    std::vector<Variant> extras(TfROZLRozliczenie_aux::kSelectedVisits + 1);
+    extras[TfROZLRozliczenie_aux::kYear] = 2012;
+    extras[TfROZLRozliczenie_aux::kVisitStart] = QDateTime(QDate(2012, 3, 7), QTime(10, 0));
+    extras[TfROZLRozliczenie_aux::kCell] = "POR1";
+    extras[TfROZLRozliczenie_aux::kPatient] = 2;
+    extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
+    extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
+    extras[TfROZLRozliczenie_aux::kSelectedVisits] = "11^2^2012-03-07|10^1^2012-03-05|12^0^2012-03-08";
     auto form = OpenForm<Form>(
-        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), kVisit},
+        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), 11},
          .start = Op::New,
          .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-         .extras = {Variant::Null(),
-                    2012,
-                    QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
-                    "POR1",
-                    kAnna,
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    Variant(),
-                    false,
-                    "N",
-                    "10^1^2012-03-05|11^2^2012-03-07|12^0^2012-03-08"}});
+         .extras = extras});
     EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
     Choose(form, true);
+    EXPECT_EQ(form->Field("podst_ubezp").AsString(), "UE");
+    form->Field("ue_dok_osoba_st") = "P";
     form->Field("opieka_srod_barthel") = 40;
     form.Press("F9");
     Settle();
-    EXPECT_EQ(RowsText("SELECT id_opi, data_od, data_do, podst_ubezp, opieka_srod_barthel FROM ps_rozliczenia"
-                       " ORDER BY id_opi"),
-              "10|2012-03-05|2012-03-05|U|40; 11|2012-03-07|2012-03-07|U|");
+    EXPECT_EQ(RowsText("SELECT id_opi, data_od, data_do, podst_ubezp, kod_kasa_ch, dok_ue_podst_re, ue_dok_osoba_st,"
+                       " opieka_srod_barthel FROM ps_rozliczenia ORDER BY id_opi"),
+              "10|2012-03-05|2012-03-05|U|07|||; 11|2012-03-07|2012-03-07|UE|099|501|P|40");
+}
+
+// A surface is ticked and unticked by its letter, in either case; a jaw has no surfaces to tick.
+TEST_F(PositionDialog, ToothSurfacesAreTickedByTheirLetters)
+{
+    const int position = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET umiejsc_uslug = '11' WHERE id_rozliczenia = :0", position);
+    auto form = OpenStored(position);
+    form.GoToTab("1. Stomatologia").Focus("Powierzchnie zęba:");
+    const std::pair<const char*, const char*> presses[] = {{"m", "M"}, {"D", "D,M"}, {"x", "D,M"}, {"M", "D"}};
+    for (const auto& [typed, surfaces] : presses) {
+        form.Type(typed);
+        EXPECT_EQ(form->Field("umiejsc_pow").AsString(), surfaces) << typed;
+    }
+    form.Fill("Umiejscowienie:", "Szczęka");
+    EXPECT_FALSE(form.Find("Powierzchnie zęba:").isEnabled());
+}
+
+// The basis found for the patient stands, and decides which of its documents can be chosen.
+TEST_F(PositionDialog, TheInsuranceBasisDecidesWhichDocumentsCanBeChosen)
+{
+    auto form = OpenNew();
+    EXPECT_EQ(form->Field("podst_ubezp").AsString(), "U");
+    EXPECT_FALSE(form.Find("Podstawa ubezpieczenia:").isEnabled());
+    EXPECT_FALSE(form.Find("Oddział NFZ:").isEnabled());
+    const char* const documents[] = {
+        "Dokument UE:", "Status osoby:", "Koszt:", "Decyzja wójta:", "Dokument uprawnień:"};
+    const std::pair<const char*, QString> cases[] = {{"U", "00000"}, {"UE", "11100"}, {"N", "00010"}, {"RP", "00001"}};
+    for (const auto& [basis, enabled] : cases) {
+        form->Field("podst_ubezp") = basis;
+        Settle();
+        QString shown;
+        for (const char* document : documents)
+            shown += form.Find(document).isEnabled() ? '1' : '0';
+        EXPECT_EQ(shown, enabled) << basis;
+    }
+    // A settlement by the method of its own multiplicity shows its value.
+    EXPECT_FALSE(form.Find("Krotność:").isEnabled());
+    form->Field("spec_rozl") = "ZG";
+    Settle();
+    EXPECT_TRUE(form.Find("Krotność:").isEnabled());
+    EXPECT_TRUE(form.Find("Wartość:").isVisible());
 }
 
 TEST_F(PositionDialog, APositionOfABarredProductIsOnlyShownAndCannotBeDeleted)

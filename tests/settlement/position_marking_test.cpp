@@ -54,6 +54,15 @@ TEST_F(PositionMarking, MarksUpToTheCumulativeLimitInTheOrderOfPriority)
     shell.Press("Space").Click("Anuluj");
     EXPECT_EQ(shell.Grid().Column("Rozlicz"), (QStringList{"☐", "☐", "☐"}));
 
+    // Another order keeps a mark made by hand; what would read the positions again waits for it to be stored.
+    shell.Grid().SelectRow(0);
+    shell.Press("Space");
+    EXPECT_FALSE(shell.IsEditable("Pokaż korekty dodatnie"));
+    shell.Fill("Kolejność:", "ratujące życie, nr PESEL pacjenta");
+    EXPECT_EQ(shell.Grid().Column("Rozlicz").count("☑"), 1);
+    shell.Click("Anuluj");
+    EXPECT_TRUE(shell.IsEditable("Pokaż korekty dodatnie"));
+
     shell.Tick("Do limitu narastająco").Click("Oznacz pozycje");
     EXPECT_EQ(shell.Grid().Column("Rozlicz"), (QStringList{"☐", "☑", "☑"}));
     EXPECT_EQ(MarkOf(lifeSaving), "0/-") << "nothing is stored before the accept";

@@ -56,7 +56,10 @@ protected:
                     id, position);
     }
 
-    static Request January(const QString& code) { return {.code = code, .contract = "U1", .month = 1, .correction = 0}; }
+    static Request January(const QString& code)
+    {
+        return {.code = code, .contract = "U1", .month = 1, .correction = 0};
+    }
 
     ContractU1 contract;
     int eu = 0, other = 0, document = 0;
@@ -123,8 +126,9 @@ TEST_F(ReportStatements, TheStatisticalReportCountsEachPositionOnceCumulatively)
     db::Execute("UPDATE ps_rozliczenia SET miesiac_rozl = 2, rok_rozl = 2010 WHERE miesiac = 2");
     Request request = January("p740");
     request.month = 2;
-    EXPECT_THAT(TextOf(TqrRozlRap740(request).Prepare()),
-                HasSubstr("1 02.1100.001.02 1 Świadczenia w zakresie kardiologii 2,0000 11,0000"));
+    const std::string text = TextOf(TqrRozlRap740(request).Prepare());
+    EXPECT_THAT(text, HasSubstr("1 02.1100.001.02 1 Świadczenia w zakresie kardiologii 2,0000 11,0000"));
+    EXPECT_THAT(text, HasSubstr(" 1 2 2a 3 4 5 "));
 }
 
 TEST_F(ReportStatements, ThePatientAndTheTemplateNarrowTheDecisionStatement)
@@ -198,5 +202,6 @@ TEST_F(ReportParameters, TheStatisticalReportTakesTheChosenRowAndNoPatient)
     shell.Click("Zagregowany raport statystyczny");
     EXPECT_FALSE(shell.IsEditable("Korekta:"));
     EXPECT_FALSE(shell.Shows("Pacjent:"));
-    EXPECT_THAT(TextOf(PreviewOf([&] { shell.Click("Podgląd wydruku"); })), HasSubstr("Zagregowany raport statystyczny"));
+    EXPECT_THAT(TextOf(PreviewOf([&] { shell.Click("Podgląd wydruku"); })),
+                HasSubstr("Zagregowany raport statystyczny"));
 }

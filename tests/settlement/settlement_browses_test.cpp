@@ -2,6 +2,7 @@
 
 #include "settlement/forms/browses/positions_browse.h"
 #include "settlement/forms/browses/visits_browse.h"
+#include "settlement/forms/positions/position_dialog.h"
 #include "support/screens/form_driver.h"
 
 namespace {
@@ -100,13 +101,13 @@ TEST_F(SettlementBrowses, ThePositionsSummaryCarriesTheListsOwnConditionsWithThe
     EXPECT_EQ(form.Grid().RowCount(), 0);
     form.Fill("&Status rozliczenia:", "Potwierdzone (wszystkie)").Click("Filtruj");
     Settle();
-    EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")),
-              Sorted({QString::number(first), QString::number(second)}));
+    EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")), Sorted({QString::number(first), QString::number(second)}));
 
     const QString summary = form->SummaryFilter();
     EXPECT_TRUE(summary.contains(QString("r.ID_ROZLICZENIA IN (%1,%2,999)").arg(first).arg(second)))
         << summary.toStdString();
-    EXPECT_EQ(Sorted(RowsText(qPrintable(summary)).split("; ")), Sorted({QString::number(first), QString::number(second)}));
+    EXPECT_EQ(Sorted(RowsText(qPrintable(summary)).split("; ")),
+              Sorted({QString::number(first), QString::number(second)}));
 
     // Another status: the summary selects what the list shows, and nothing of the rest of the year.
     form.Fill("&Status rozliczenia:", "Nowa").Click("Filtruj");
@@ -209,4 +210,82 @@ TEST_F(SettlementBrowses, TheCorrectionBoxesOfThePositionsListSelectTheirKinds)
         Settle();
         EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")), expected) << boxes.size();
     }
+}
+
+// A settled position changed from the positions list keeps its reported version in the archive, which the archive list
+// shows and the position dialog opens only to be read.
+TEST_F(SettlementBrowses, AChangedSettledPositionLeavesAVersionThatOpensReadOnly)
+{
+    const int position = InsertPosition("U-NEW");
+    MarkConfirmedAndSettled(position);
+    db::Execute("UPDATE ps_rozliczenia SET nr_wersji_eksp = 1 WHERE id_rozliczenia = :0", position);
+    auto positions = OpenForm<TfROZLDaneRozliczeniowe>({.keys = {2012}});
+    positions->Conditions().Set("EXPR_VALUE_MIES", "3");
+    positions->ApplyFilter();
+    Settle();
+    ASSERT_EQ(positions.Grid().RowCount(), 1);
+    EXPECT_TRUE(positions->IsActivityCallEnabled(1538));
+    EXPECT_TRUE(positions->IsActivityCallEnabled(1618));
+
+    // What the dialog's activities read from the record that a list hands over.
+    const auto open = [](const TStructuredData& handed) {
+        const auto field = [&](const char* name) { return handed.ValueAt(QString("PS_ROZLICZENIA/") + name); };
+        return OpenForm<TfROZLRozliczenie_aux>(
+            {.keys = {field("ID_ROZLICZENIA"), Variant(), field("DT_OPI_DO"), Variant(), field("NR_WERSJI"),
+                      field("ID_OPI")},
+             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+             .extras = {field("ID_ROZLICZENIA"), field("ROK"), field("DT_OD"), field("IDK_JOS"), field("ID_PAC")}});
+    };
+    {
+        auto dialog = open(positions->RetrieveAFData(TBryAFDataKind::StartedActivity, 1538));
+        dialog.Fill("Krotność rzeczywista:", "5");
+        ExpectMessage("Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty\r\n\r\nKontynuować?");
+        dialog.Press("F9");
+        Settle();
+    }
+    EXPECT_EQ(RowsText("SELECT nr_wersji, CAST(krotn_fakt AS integer) FROM ps_rozliczenia_arch"), "1|3");
+
+    auto archive = OpenForm<TfROZLDaneRozliczeniowe_Arch>({.keys = {position}});
+    Settle();
+    EXPECT_EQ(archive->GetFormTitle(), "Archiwalne dane rozliczeniowe");
+    ASSERT_EQ(archive.Grid().Column("Nr wersji"), QStringList({"1"}));
+    auto version = open(archive->RetrieveAFData(TBryAFDataKind::StartedActivity, 1538));
+    EXPECT_EQ(version->GetFormTitle(), "Pozycja rozliczeniowa archiwalna");
+    EXPECT_EQ(version->Field("krotn_fakt").AsInt(), 3);
+    EXPECT_TRUE(version->Master().ReadOnly());
+}
+
+// Anna's visit of March gets a new position from the list below it, which then shows it with its insurance basis.
+TEST_F(SettlementBrowses, ANewPositionOfAVisitShowsInTheListBelowWithItsBasis)
+{
+    auto visits = OpenForm<TfROZLWizyty>({.keys = {2012}});
+    VisitsOf(visits, 3);
+    ASSERT_TRUE(visits->RefreshAndLocate("id_opi", {kVisit}));
+    auto below = OpenForm<TfROZLWizyty_aux>({});
+    below->ApplyParams(visits->GetSelectionData());
+    Settle();
+    EXPECT_EQ(below.Grid().RowCount(), 0);
+    ASSERT_TRUE(below->IsActivityCallEnabled(1536));
+
+    const TStructuredData handed = below->RetrieveAFData(TBryAFDataKind::StartedActivity, 1536);
+    const auto field = [&](const char* name) { return handed.ValueAt(QString("PS_ROZLICZENIA/") + name); };
+    {
+        auto dialog = OpenForm<TfROZLRozliczenie_aux>(
+            {.keys = {Variant::Null(), field("dom_jos"), field("DT_OPI_DO"), false, Variant::Null(), field("ID_OPI")},
+             .start = Op::New,
+             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+             .extras = {Variant::Null(), field("ROK"), field("DT_OD"), field("IDK_JOS"), field("ID_PAC")}});
+        dialog->Field("umowa_nr") = "U-NEW";
+        dialog->Field("kod_prod") = "P1";
+        dialog->Field("wyroznik") = 1;
+        dialog->Field("kod_jedn") = "J1";
+        dialog.Press("F9");
+        Settle();
+    }
+    below->RefreshData();
+    Settle();
+    ASSERT_EQ(below.Grid().RowCount(), 1);
+    EXPECT_TRUE(below.Grid().Column("Podstawa ubezpieczenia").value(0).startsWith("U - "))
+        << below.Grid().Column("Podstawa ubezpieczenia").value(0).toStdString();
+    EXPECT_EQ(below.Grid().Column("Data od"), QStringList({"2012-03-05"}));
 }

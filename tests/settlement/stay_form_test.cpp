@@ -36,8 +36,9 @@ protected:
             "INSERT INTO opieka (id_pac, dt_od, dt_do, r_wizyty, idk_jos) VALUES (1, :0, CAST(:0 AS timestamp) + interval '1 day', 'H', 'POR1') "
             "RETURNING id_opi",
             from);
-        db::Execute("INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr) VALUES (:0, 'KG1', 2012, :1)",
-                    stay, number);
+        db::Execute(
+            "INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr) VALUES (:0, 'KG1', 2012, :1)", stay,
+            number);
         return stay;
     }
 
@@ -60,8 +61,8 @@ protected:
 
     static DrivenForm<Form> OpenStay(const Variant& stay)
     {
-        return OpenForm<Form>({.keys = {kAnna, stay}, .start = stay.IsNull() ? Op::New : Op::Refresh,
-                               .allow = kStayOperations});
+        return OpenForm<Form>(
+            {.keys = {kAnna, stay}, .start = stay.IsNull() ? Op::New : Op::Refresh, .allow = kStayOperations});
     }
 
     /// What the admission of the issue's stay needs.
@@ -85,15 +86,25 @@ TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
         Admit(*form);
         EXPECT_EQ(form->Field("idk_ks_glo").AsString(), "KG1");
         EXPECT_EQ(form->Field("nr_ksiegi").AsString(), "G/1");
+        // Anna waited for this ward; the new stay realises her entry.
+        db::Execute(R"(
+            INSERT INTO kolejka (id_kolejki, nazwa, rodzaj_kolejki, kod_tech_komor_new, kod_komorki, kod_kom_ext)
+            VALUES (1, 'Kardiologia', 'K', '0701', '1100', '002');
+            INSERT INTO plan_przyjecie (id_plan_przyj, id_kolejki, id_pac, kat_medyczna, dt_rozp, data_na, status,
+                                        powod_dezakt, kol_rok, kol_nr_poz, doklad_plan, pac_typ_id, pac_id_os)
+            VALUES (1, 1, 1, 'S', '2012-01-02', '2012-03-01 10:00', '0', '0', 2012, 1, 'D', 'P', '44051401359'))");
+        ExpectMessage("Kolejka: Kardiologia", Answer::Yes);
         form.Press("F9");
         stay = form->GetKeyValue(1).AsInt();
         ASSERT_GT(stay, 0);
     }
-    EXPECT_EQ(RowsText("SELECT r_wizyty, status_gab, tryb_przyj_skier, czy_zamknieta FROM opieka WHERE id_opi = :0",
-                       stay),
-              "H|POB|10|0");
-    EXPECT_EQ(RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja WHERE id_opi = :0", stay),
-              "KG1|2012|3|XXXXXX");
+    EXPECT_EQ(
+        RowsText("SELECT r_wizyty, status_gab, tryb_przyj_skier, czy_zamknieta FROM opieka WHERE id_opi = :0", stay),
+        "H|POB|10|0");
+    EXPECT_EQ(
+        RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja WHERE id_opi = :0", stay),
+        "KG1|2012|3|XXXXXX");
+    EXPECT_EQ(RowsText("SELECT status, id_opi_realiz = :0 FROM plan_przyjecie", stay), "3|1");
 
     auto form = OpenStay(stay);
     EXPECT_EQ(form->Field("tryb_przyj_skier_k").AsString(), "10");
@@ -119,13 +130,21 @@ TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
     form->datamgrMain.EditData();
     Dataset& positions = form->PositionsDataset();
     positions.Insert();
-    positions.Set({{"idk_jos", "POR1"}, {"umowa_nr", "U-NEW"}, {"kod_prod", "P1"}, {"wyroznik", 1},
-                   {"kod_jedn", "J1"}, {"czy_eksport", "1"}, {"krotnosc", 1}, {"krotn_fakt", 1},
-                   {"data_od", QDate(2012, 3, 1)}, {"data_do", QDate(2012, 3, 5)}});
+    positions.Set({{"idk_jos", "POR1"},
+                   {"umowa_nr", "U-NEW"},
+                   {"kod_prod", "P1"},
+                   {"wyroznik", 1},
+                   {"kod_jedn", "J1"},
+                   {"czy_eksport", "1"},
+                   {"krotnosc", 1},
+                   {"krotn_fakt", 1},
+                   {"data_od", QDate(2012, 3, 1)},
+                   {"data_do", QDate(2012, 3, 5)}});
     positions.Post();
     Dataset& passes = form->PassesDataset();
     passes.Insert();
-    passes.Set({{"nr_przepustki", 1}, {"data_od", QDateTime({2012, 3, 2}, {9, 0})},
+    passes.Set({{"nr_przepustki", 1},
+                {"data_od", QDateTime({2012, 3, 2}, {9, 0})},
                 {"data_do", QDateTime({2012, 3, 3}, {9, 0})}});
     passes.Post();
     ExpectMessage("Zakres dat przepustki nr 1 koliduje", Answer::Yes);
@@ -167,7 +186,6 @@ TEST_F(StayForm, DeletingNeedsTheRightAndReleasesOnlyANumberThatIsReallyFreed)
 
 TEST_F(StayForm, AStayMovedToAnotherBookOrYearDrawsANumberFreeThere)
 {
-    StoredStay(1);
     db::Execute(R"(
         INSERT INTO ksiega (idk_ksiegi, k_typu_ks, nr_ksiegi) VALUES ('KG2', 'GLO', 'G/2');
         INSERT INTO jos (idk_jos, nazwa) VALUES ('POR2', 'Oddział 2');
@@ -180,6 +198,20 @@ TEST_F(StayForm, AStayMovedToAnotherBookOrYearDrawsANumberFreeThere)
     EXPECT_EQ(Stays::ClaimMainBookNumber("KG2", 2011, 1), 2);
     EXPECT_EQ(Stays::ClaimMainBookNumber("KG2", 2012, 1), 1);
     EXPECT_EQ(Stays::ClaimMainBookNumber("", 2012, 1), 0);
+
+    // Moved to the other ward, a stay keeps its number only where that number is still free.
+    const int stay = CompleteStay("2011-03-01 08:00", "2011-03-04 10:00");
+    db::Execute("UPDATE hospitalizacja SET ks_glo_rok = 2011 WHERE id_opi = :0", stay);
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form->Field("idk_jos") = "POR2";
+    EXPECT_EQ(form->Field("idk_ks_glo").AsString(), "KG2");
+    EXPECT_EQ(form->Field("ks_glo_nr").AsInt(), 1);
+    ExpectMessage("Pacjent ma już zarejestrowany pobyt w podanym przedziale czasowym.", Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr FROM hospitalizacja WHERE id_opi = :0", stay),
+              "KG2|2011|2");
+    EXPECT_EQ(RowsText("SELECT idk_ksiegi, rok, nr FROM wolny_num_ks"), "KG1|2011|1");
 }
 
 TEST_F(StayForm, TwoDesksAdmittingToOneBookNeverShareOrSkipANumber)
@@ -198,37 +230,6 @@ TEST_F(StayForm, TwoDesksAdmittingToOneBookNeverShareOrSkipANumber)
     });
     EXPECT_EQ(RowsText("SELECT count(DISTINCT ks_glo_nr), min(ks_glo_nr), max(ks_glo_nr) FROM hospitalizacja"),
               "200|1|200");
-}
-
-TEST_F(StayForm, TheGroupersAnswerGivesOneProductOrSaysWhyNot)
-{
-    const int stay = StoredStay(1);
-    InsertPosition("U-NEW");
-    db::Execute("UPDATE ps_rozliczenia SET id_opi = :0", stay);
-    EXPECT_EQ(Stays::SplitJgpAnswer("^7$A01$2.0$100$1$0^"), QStringList{"7$A01$2.0$100$1$0"});
-    EXPECT_EQ(Stays::SplitJgpAnswer("7$A01$$$$0^ ^8$A02$$$$0^").size(), 2);
-    const struct {
-        const char* item;
-        const char* message;
-    } cases[] = {
-        // An additional tariff of 1 is a tariff like any other.
-        {"7$A01$2.0$100$1$0", ""},
-        {"7$A01$2.0$100$1$", "Niepoprawna ilość elementów zwróconych przez słownik JGP."},
-        {"7$A01$2.0$100$0$1", "Świadczenie \"A01\" nie występuje w zakresie umowy."},
-        {"7$J1$2.0$100$0$0", "Świadczenie \"J1\" zostało już dodane."},
-    };
-    for (const auto& [item, message] : cases) {
-        const Stays::JgpItemCheck checked = Stays::ParseJgpAnswer(item, stay);
-        EXPECT_EQ(checked.message, message) << item;
-        EXPECT_EQ(checked.product.has_value(), QString(message).isEmpty()) << item;
-    }
-    const auto product = Stays::ParseJgpAnswer("7$A01$2.0$100$1$0", stay).product;
-    ASSERT_TRUE(product);
-    EXPECT_EQ(QStringList({product->unit, product->version, product->tariff, product->additionalTariff}),
-              QStringList({"A01", "2.0", "100", "1"}));
-    // A deleted position does not count as added.
-    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1'");
-    EXPECT_TRUE(Stays::ParseJgpAnswer("7$J1$2.0$100$0$0", stay).product);
 }
 
 TEST_F(StayForm, ProceduresOutsideTheShownYearAreCheckedToo)
@@ -256,6 +257,9 @@ TEST_F(StayForm, TheLifeSavingFlagReachesThePositionsAsTOrN)
     db::Execute("UPDATE ps_rozliczenia SET id_opi = :0", stay);
     auto form = OpenStay(stay);
     form->datamgrMain.EditData();
+    // Its positions keep the stay on its ward.
+    EXPECT_FALSE(form.IsEditable("Komórka realizująca:"));
+    EXPECT_TRUE(form.IsEditable("Nr kwitu depozytowego:"));
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\"", Answer::Yes);
     form->Field("czy_rat_zycie") = true;
     EXPECT_EQ(form->PositionsDataset()["czy_rat_zycie"].AsString(), "T");
@@ -283,8 +287,8 @@ TEST_F(StayForm, ProceduresFromTheDictionaryTakeTheStaysDaysAndDysfunctionsTheir
     ASSERT_EQ(procedures.RowCount(), 3);
     const auto row = [&](int index) {
         const DataRow at = procedures.RowAt(index);
-        return QString("%1 %2 %3").arg(at["kod_proc"].AsString(), at["krotnosc"].AsString(),
-                                       at["dt_wykon"].AsDate().toString("dd"));
+        return QString("%1 %2 %3")
+            .arg(at["kod_proc"].AsString(), at["krotnosc"].AsString(), at["dt_wykon"].AsDate().toString("dd"));
     };
     // Without a date of its own a procedure lasts the stay: four days.
     EXPECT_EQ(row(0), "89.00 4 01");
@@ -312,6 +316,23 @@ TEST_F(StayForm, ProceduresFromTheDictionaryTakeTheStaysDaysAndDysfunctionsTheir
 
 namespace {
 
+TEST_F(StayForm, TwoDigitsOfAProcedureCodeAreFollowedByItsPoint)
+{
+    db::Execute("INSERT INTO kod_procmed (klasyf_proc, kod_proc, nazwa, data_od, data_do) "
+                "VALUES ('ICD9', '89.00', 'Porada', '2000-01-01', '2099-12-31')");
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form.GoToTab("3. Procedury");
+    form->ProceduresDataset().Append();
+    form.Grid().Fill("Kod procedury", "8900");
+    EXPECT_EQ(form->ProceduresDataset()["kod_proc"].AsString(), "89.00");
+    EXPECT_EQ(form->ProceduresDataset()["nazwa"].AsString(), "Porada");
+    // A new row lasts the stay, once.
+    EXPECT_EQ(form->ProceduresDataset()["krotnosc"].AsInt(), 1);
+    EXPECT_EQ(form->ProceduresDataset()["dt_zakoncz"].AsDateTime(), QDateTime({2012, 3, 4}, {10, 0}));
+}
+
 TEST_F(StayForm, ACouponIsAskedOnlyWhereStaysCarryThePayersCoupons)
 {
     const struct {
@@ -333,6 +354,96 @@ TEST_F(StayForm, ACouponIsAskedOnlyWhereStaysCarryThePayersCoupons)
     }
 }
 
+TEST_F(StayForm, ADeathTakenBackTakesItsRowAndCausesAndComesBackWithANewNumber)
+{
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    db::Execute("UPDATE hospitalizacja SET tryb_wypisu = '9' WHERE id_opi = :0", stay);
+    db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, znacz_chor, kod_ch) VALUES (:0, 'ROZGO', 'ZAS', 'R99')",
+                stay);
+    db::Execute("INSERT INTO zgon (id_pac, id_opi, idk_ks_zgo, ks_zgo_nr) VALUES (1, :0, 'XXXXXX', 1)", stay);
+    const auto death = [stay] {
+        return RowsText("SELECT (SELECT count(*) FROM zgon WHERE id_opi = :0 AND ks_zgo_nr <> 1), "
+                        "(SELECT count(*) FROM zgon WHERE id_opi = :0), "
+                        "(SELECT count(*) FROM chor_rozp WHERE id_opi = :0 AND id_elecz = 'ROZGO')",
+                        stay);
+    };
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    ExpectMessage("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.", Answer::Yes);
+    form->Field("tryb_wypisu") = "1";
+    form.Press("F9");
+    EXPECT_EQ(death(), "0|0|0");
+    form->datamgrMain.EditData();
+    form->Field("tryb_wypisu") = "9";
+    form->Field("przycz_zgonu_gl") = "R99";
+    form.Press("F9");
+    EXPECT_EQ(death(), "1|1|1");
+}
+
+TEST_F(StayForm, AClearedDiagnosisDeletesItsOwnRowAndNoOther)
+{
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    db::Execute(R"(
+        INSERT INTO chor_rozp (id_opi, id_elecz, znacz_chor, kod_ch)
+        VALUES (:0, 'ROKON', 'WS1', 'I50.0'), (:0, 'ROKON', 'WS4', 'I50.0'))",
+                stay);
+    auto form = OpenStay(stay);
+    EXPECT_EQ(form->Field("chor_wspol_1").AsString(), "I50.0");
+    form->datamgrMain.EditData();
+    form->Field("chor_wspol_1").Clear();
+    form->Field("chor_wspol_2") = "I50.0";
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT id_elecz, znacz_chor, kod_ch FROM chor_rozp WHERE id_opi = :0 AND znacz_chor LIKE 'WS%' "
+                       "ORDER BY 2",
+                       stay),
+              "ROKON|WS2|I50.0; ROKON|WS4|I50.0");
+}
+
+TEST_F(StayForm, ANewCouponIsRealisedByTheStayAndTheOneItReplacesIsGivenBack)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "2");
+    WriteSetting("ORGANIZACJA.WALID\\WYM\\KUPON_HOSP", 'X', "1");
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    db::Execute("UPDATE opieka SET kupon_rum_nr = 'K1' WHERE id_opi = :0", stay);
+    db::Execute(R"(
+        INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, id_opi, idk_jos) VALUES ('K1', 1, 'H', :0, 'POR1'),
+                                                                               ('K2', 1, 'P', NULL, NULL))",
+                stay);
+    const auto coupons = [] {
+        return RowsText("SELECT nr_kuponu, status_real, coalesce(id_opi, 0) > 0 FROM rum_kupon ORDER BY 1");
+    };
+    {
+        auto form = OpenStay(stay);
+        form->datamgrMain.EditData();
+        form->Field("kupon_rum_nr") = "K2";
+        form.Press("F9");
+        EXPECT_EQ(coupons(), "K1|P|0; K2|H|1");
+    }
+    // Where stays carry no coupons, the stay's own goes back.
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form->Field("nr_kwitu_depoz") = "K";
+    form.Press("F9");
+    EXPECT_EQ(coupons(), "K1|P|0; K2|P|0");
+    EXPECT_EQ(RowsText("SELECT kupon_rum_nr IS NULL FROM opieka WHERE id_opi = :0", stay), "1");
+
+    // A stored stay's coupon is fixed; one opened as new may still change it after its first accept.
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "2");
+    auto stored = OpenStay(stay);
+    stored->datamgrMain.EditData();
+    stored->Field("kupon_rum_nr") = "K2";
+    EXPECT_FALSE(stored.IsEditable("Nr kuponu:"));
+    auto fresh = OpenStay(Variant::Null());
+    Admit(*fresh);
+    fresh->Field("kupon_rum_nr") = "K1";
+    AllowMessage("Pacjent ma już zarejestrowany pobyt w podanym przedziale czasowym.", Answer::Yes);
+    fresh.Press("F9");
+    EXPECT_EQ(coupons(), "K1|H|1; K2|P|0");
+    fresh->datamgrMain.EditData();
+    EXPECT_TRUE(fresh.IsEditable("Nr kuponu:"));
+}
+
 TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)
 {
     const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
@@ -341,9 +452,17 @@ TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)
     Dataset& positions = form->PositionsDataset();
     for (const char* basis : {"UE", "U"}) {
         positions.Insert();
-        positions.Set({{"idk_jos", "POR1"}, {"umowa_nr", "U-NEW"}, {"kod_prod", "P1"}, {"wyroznik", 1},
-                       {"kod_jedn", "J1"}, {"czy_eksport", "1"}, {"krotnosc", 1}, {"krotn_fakt", 1},
-                       {"podst_ubezp", basis}, {"data_od", QDate(2012, 3, 2)}, {"data_do", QDate(2012, 3, 2)}});
+        positions.Set({{"idk_jos", "POR1"},
+                       {"umowa_nr", "U-NEW"},
+                       {"kod_prod", "P1"},
+                       {"wyroznik", 1},
+                       {"kod_jedn", "J1"},
+                       {"czy_eksport", "1"},
+                       {"krotnosc", 1},
+                       {"krotn_fakt", 1},
+                       {"podst_ubezp", basis},
+                       {"data_od", QDate(2012, 3, 2)},
+                       {"data_do", QDate(2012, 3, 2)}});
         positions.Post();
     }
     ExpectMessage("Istnieją nieskorygowane pozycje rozliczeniowe na różnych podstawach ubezpieczenia");
@@ -378,7 +497,9 @@ TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
         {"Data rozpoczęcia hospitalizacji nie może być datą w przyszłości.",
          [](Form& form) { form.Field("dt_od") = QDateTime::currentDateTime().addDays(1); }},
         {"Data zakończenia hospitalizacji nie może być mniejsza od daty rozpoczęcia.",
-         [](Form& form) { form.Field("dt_do") = QDateTime({2012, 2, 28}, {8, 0}); }},
+         [](Form& form) {
+             form.Field("dt_do") = QDateTime({2012, 2, 28}, {8, 0});
+         }},
         {"Brak daty skierowania.", [](Form& form) { form.Field("typ_zlec") = "S"; }},
         {"Niezgodność uprawnienia z płcią pacjenta.",
          [](Form& form) {
@@ -402,7 +523,9 @@ TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
          }},
         // The discharge was at 10:00: a pass until 11:00 that day leaves the stay, though a procedure would not.
         {"Zakres dat przepustki wykracza poza poza okres hospitalizacji.",
-         [&](Form& form) { AddPass(form, 1, day3, QDateTime({2012, 3, 4}, {11, 0})); }},
+         [&](Form& form) {
+             AddPass(form, 1, day3, QDateTime({2012, 3, 4}, {11, 0}));
+         }},
     };
     const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
     db::Execute("UPDATE pacjent SET plec = 'K', data_ur = '1950-01-01' WHERE id_pac = 1");
@@ -425,6 +548,53 @@ TEST_F(StayForm, EachCheckOfTheStayStopsTheAcceptWithItsMessage)
     form->ProceduresDataset().Post();
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT kod_proc FROM procedury WHERE id_opi = :0", stay), "89.00");
+}
+
+TEST_F(StayForm, AdmissionAndDischargeFollowTheirDatesAndModes)
+{
+    auto form = OpenStay(Variant::Null());
+    // The discharge waits for its date, the death for its mode.
+    EXPECT_FALSE(form.IsEditable("Główna przyczyna wypisu:"));
+    form->Field("dt_od") = QDateTime({2010, 10, 31}, {10, 0});
+    const auto offered = [&] {
+        return QString("%1%2%3")
+            .arg(int(form.CanClick("w trybie nagłym bez skierowania")))
+            .arg(int(form.CanClick("noworodka w wyniku porodu w tym szpitalu")))
+            .arg(int(form.CanClick("planowe osoby, która skorzystała ze świadczeń poza kolejnością")));
+    };
+    EXPECT_EQ(offered(), "100");
+    form->Field("dt_do") = QDateTime({2010, 11, 2}, {10, 0});
+    EXPECT_EQ(offered(), "011");
+    EXPECT_EQ(form->Field("liczba_dni").AsInt(), 3);
+
+    // A one-day stay ends when it begins.
+    form->Field("dt_od") = QDateTime({2011, 3, 1}, {10, 0});
+    form->Field("tryb_hosp") = "3";
+    EXPECT_EQ(form->Field("dt_do").AsDateTime(), QDateTime({2011, 3, 1}, {10, 0}));
+    EXPECT_EQ(form->Field("ks_glo_rok").AsInt(), 2011);
+
+    // Leaving the death behind asks first, also on a stay not yet written.
+    EXPECT_TRUE(form.IsEditable("Główna przyczyna wypisu:"));
+    form->Field("tryb_wypisu") = "1";
+    EXPECT_FALSE(form.IsEditable("Główna przyczyna zgonu:"));
+    form->Field("tryb_wypisu") = "9";
+    EXPECT_TRUE(form.IsEditable("Główna przyczyna zgonu:"));
+    form->Field("przycz_zgonu_gl") = "R99";
+    ExpectMessage("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.", Answer::No);
+    form->Field("tryb_wypisu") = "1";
+    EXPECT_EQ(form->Field("tryb_wypisu").AsString() + form->Field("przycz_zgonu_gl").AsString(), "9R99");
+    ExpectMessage("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.", Answer::Yes);
+    form->Field("tryb_wypisu") = "1";
+    EXPECT_EQ(form->Field("tryb_wypisu").AsString() + form->Field("przycz_zgonu_gl").AsString(), "1");
+
+    // A saved stay keeps its book's year when the user says so, and still counts its days again.
+    const int stay = StoredStay(1);
+    auto saved = OpenStay(stay);
+    saved->datamgrMain.EditData();
+    ExpectMessage("Czy chcesz uzupełnić rok księgi głównej na podstawie daty przyjęcia?", Answer::No);
+    saved->Field("dt_od") = QDateTime({2011, 12, 30}, {8, 0});
+    EXPECT_EQ(saved->Field("ks_glo_rok").AsInt(), 2012);
+    EXPECT_EQ(saved->Field("liczba_dni").AsInt(), 35);
 }
 
 TEST_F(StayForm, DoctorsAreShownByTheirLicenceElseTheirPeselElseTheirId)

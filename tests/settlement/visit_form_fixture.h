@@ -23,16 +23,26 @@ protected:
                        {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
     }
 
-    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
+    /// Visit 10 of Anna as the desk stores it, complete enough to be saved again.
+    static void StoreVisit(const Variant& coupon)
     {
-        return OpenForm<TfRozlUzupelnianieSwiadczen>(
-            {.start = Op::New,
-             .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
-             .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
+        db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow,"
+                    " tryb_przyj_skier, tryb_przyj_amb, kod_swiadcz, kod_swiadcz_wersja)"
+                    " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'A', :0, get_dbap_user(), 'B', '5', '1234', '2')",
+                    coupon);
+        db::Execute(
+            "INSERT INTO chor_rozp (id_opi, znacz_chor, id_elecz, kod_ch) VALUES (10, 'ZAS', 'ROKON', 'J06.9')");
     }
 
-    /// What the position dialog leaves in the form.
-    static void AddPosition(TfRozlUzupelnianieSwiadczen& form)
+    static DrivenForm<TfRozlUzupelnianieSwiadczen> OpenCouponCompletion()
+    {
+        return OpenForm<TfRozlUzupelnianieSwiadczen>({.start = Op::New,
+                                                      .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kCouponCompletion});
+    }
+
+    /// What the position dialog leaves in the form, dated on a day of the visit.
+    static void AddPosition(TfRozlUzupelnianieSwiadczen& form, QDate day = {2012, 3, 5})
     {
         Dataset& positions = form.PositionsDataset();
         positions.Insert();
@@ -45,8 +55,8 @@ protected:
                        {"krotnosc", 1},
                        {"krotn_fakt", 1},
                        {"waga_efekt", 2},
-                       {"data_od", QDate(2012, 3, 5)},
-                       {"data_do", QDate(2012, 3, 5)},
+                       {"data_od", day},
+                       {"data_do", day},
                        {"podst_ubezp", "U"},
                        {"kod_kasa_ch", "07"}});
         positions.Post();

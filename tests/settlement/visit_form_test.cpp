@@ -1,9 +1,9 @@
 #include "visit_form_fixture.h"
 
-#include "settlement/forms/visit/visit_form.h"
 #include "core/activities/callable.h"
 #include "core/app_context.h"
 #include "platform/ui/planner/month_calendar.h"
+#include "settlement/forms/visit/visit_form.h"
 #include "support/screens/form_driver.h"
 
 TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
@@ -53,15 +53,16 @@ TEST_F(VisitForm, AVisitFromABookingIsNumberedByTheFormAndRealisesTheBooking)
         INSERT INTO ter_r_wydarz (id_r_wyd, idk_jos, nazwa) VALUES ('POR1', 'POR1', 'Poradnia');
         INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, id_pac)
         VALUES ('LEK1', 'POR1', '2012-03-05 10:00', '2012-03-05 10:15', 1) RETURNING id_wydarzenia)");
-    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>(
-        {.keys = {Variant::Null(), Variant::Null(), kAnna, false, booking},
-         .start = Op::New,
-         .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
-         .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient});
+    auto form =
+        OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, false, booking},
+                                               .start = Op::New,
+                                               .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                               .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient});
     EXPECT_TRUE(form->IsCouponAccepted());
     EXPECT_EQ(form->Field("dt_od").AsDateTime(), QDateTime({2012, 3, 5}, {10, 0}));
     EXPECT_EQ(form->Field("idk_jos").AsString(), "POR1");
     EXPECT_EQ(form->Field("id_lek_prow").AsInt(), db::Scalar<int>("SELECT get_dbap_user()"));
+    CompletePanel(*form);
     form.Fill("Główne:", "J06.9").Press("F9");
     EXPECT_EQ(RowsText("SELECT length(kupon_rum_nr), kupon_rum_nr ~ '^[0-9]+$', dt_od, dt_do FROM opieka"),
               "20|1|2012-03-05 10:00:00|2012-03-05 10:15:00");
@@ -107,7 +108,7 @@ TEST_F(VisitForm, VisitsByDatesAreSavedOneForEachDayWithTheirOwnCouponsAndPositi
     });
     form->ActionOfCall(call::Tagged(3))->Execute();
     EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (2 pozycji)");
-    AddPosition(*form);
+    AddPosition(*form, {2012, 3, 30});
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT dt_od::date, kupon_rum_nr IS NOT NULL FROM opieka ORDER BY dt_od"),
               "2012-03-30|1; 2012-04-02|1");
@@ -212,7 +213,15 @@ TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasType
 
 TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
 {
-    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    const auto prescriptions = [](bool allowed) {
+        if (allowed)
+            Rights().Load({{Right::ViewVisits, {"Wizyty", true}},
+                           {Right::ViewPrescriptionCoupons, {"Kupony recept", true}},
+                           {Right::SavePrescriptionCoupons, {"Zapis kuponów recept", true}}});
+        else
+            Rights().Load({{Right::ViewVisits, {"Wizyty", true}}});
+    };
+    prescriptions(true);
     auto form = OpenCouponCompletion();
     const int user = db::Scalar<int>("SELECT get_dbap_user()");
     form.Fill("Nr kuponu:", kCoupon).Press("Enter");
@@ -230,14 +239,14 @@ TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)
               "R|R|1|1");
 
     // The coupon now carries a prescription: without the right to them it is refused, and cleared.
-    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}});
+    prescriptions(false);
     ExpectMessage("22010");
     form.Fill("Nr kuponu:", kCoupon).Press("Enter");
     Settle();
     EXPECT_FALSE(form->IsCouponAccepted());
     EXPECT_EQ(form.Read("Nr kuponu:"), "");
 
-    Rights().Load({{Right::ViewVisits, {"Wizyty", true}}, {Right::ViewPrescriptionCoupons, {"Kupony recept", true}}});
+    prescriptions(true);
     form.Fill("Nr kuponu:", kCoupon).Press("Enter");
     Settle();
     ASSERT_TRUE(form->IsCouponAccepted());
@@ -263,15 +272,13 @@ TEST_F(VisitForm, ACancelledCouponMakesRoomForTheNextOne)
 
 TEST_F(VisitForm, TheLifeSavingFlagGoesToThePositionsWhenTheUserAgrees)
 {
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, kupon_rum_nr, id_lek_prow)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', :0, get_dbap_user())",
-                kCoupon);
+    StoreVisit(kCoupon);
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     InsertPosition("U-NEW");
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
-                                                      .start = Op::Refresh,
-                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
-                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+                                                       .start = Op::Refresh,
+                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     ExpectMessage("Zmiana wartości pola \"Ratujące życie\" zmieni wartości", Answer::Yes);
     form.Tick("Czy ratujące życie");
     form.Press("F9");
@@ -283,12 +290,11 @@ TEST_F(VisitForm, AVisitWithoutCouponTakesOnlyItsPatientsCouponOrANewNumber)
 {
     db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (2, 'Kowal', 'Jan')");
     db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real) VALUES ('07000000000000009999', 2, 'P')");
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty, id_lek_prow)"
-                " VALUES (10, 1, '2012-03-05 08:00', 'POR1', 'P', get_dbap_user())");
+    StoreVisit(Variant::Null());
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
-                                                      .start = Op::Refresh,
-                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
-                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+                                                       .start = Op::Refresh,
+                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     // Another patient's coupon is silently not taken.
     form.Fill("Nr kuponu:", "07000000000000009999").Press("Enter");
     Settle();
@@ -339,7 +345,9 @@ TEST_F(VisitForm, DatesAndAdmissionModesFollowEachOther)
 
 TEST_F(VisitForm, ACardCouponIsRegisteredToThePatientOfItsPesel)
 {
-    const QString card = "07" "44051401359" "0000011";
+    const QString card = "07"
+                         "44051401359"
+                         "0000011";
     db::Execute("UPDATE pacjent SET pesel = '44051401359' WHERE id_pac = 1");
     auto form = OpenCouponCompletion();
     form.Fill("Nr kuponu:", card);

@@ -55,8 +55,9 @@ TEST_F(VisitLists, SelectedEmptyCouponsAreDeletedOneByOne)
     EXPECT_EQ(coupons.Grid().Column("Typ"), QStringList({"Kupon", "Recepta", "Recepta"}));
     coupons.Grid().Select("07000000000000000001").Select("07000000000000000003", Qt::ControlModifier);
     shell.Click("Usuń zaznaczone");
-    EXPECT_EQ(RowsText("SELECT nr_kuponu FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu LIKE '070%' ORDER BY 1", patient),
-              "07000000000000000002; 07000000000000000004");
+    EXPECT_EQ(
+        RowsText("SELECT nr_kuponu FROM rum_kupon WHERE id_pac = :0 AND nr_kuponu LIKE '070%' ORDER BY 1", patient),
+        "07000000000000000002; 07000000000000000004");
     EXPECT_EQ(coupons.Grid().RowCount(), 1);
 }
 
@@ -72,4 +73,21 @@ TEST_F(VisitLists, TheReferralsOfAVisitShowByThemselves)
     shell.Start(1527, {{"OPIEKA/ID_OPI", visit}});
     EXPECT_EQ(shell.ActivityId(), 1527);
     EXPECT_EQ(shell.Grid().RowCount(), db::Scalar<int>("SELECT count(*) FROM skierowanie WHERE id_opi = :0", visit));
+}
+
+TEST_F(VisitLists, ThePatientsOfTheStartPageShowTheVisitsOfTheOneFound)
+{
+    const int patient = db::Scalar<int>(R"(
+        SELECT id_pac FROM opieka WHERE czy_aktualna AND NOT czy_komercyjna AND idk_jos IS NOT NULL
+         GROUP BY id_pac ORDER BY count(*) DESC, id_pac LIMIT 1)");
+    shell.Click("Pacjenci");
+    EXPECT_EQ(shell.ActivityId(), 1532);
+    shell.Fill("pesel__LIKE", db::Scalar<QString>("SELECT pesel FROM pacjent WHERE id_pac = :0", patient))
+        .Press("Enter");
+    const std::vector<QString> visits = db::Column<QString>(R"(SELECT CAST(id_opi AS text) FROM opieka
+                                      WHERE id_pac = :0 AND czy_aktualna AND NOT czy_komercyjna AND idk_jos IS NOT NULL
+                                      ORDER BY dt_do DESC)",
+                                                            patient);
+    ASSERT_GT(visits.size(), 1u);
+    EXPECT_EQ(shell.Grid(1).Column("Id."), QStringList(visits.begin(), visits.end()));
 }

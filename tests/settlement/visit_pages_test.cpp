@@ -26,7 +26,9 @@ protected:
     {
         Dataset& procedures = form.Pages().Procedures();
         procedures.Append();
-        procedures.Set({{"klasyf_proc", "ICD9"}, {"kod_proc", "89.00"}, {"dt_wykon", done.startOfDay()},
+        procedures.Set({{"klasyf_proc", "ICD9"},
+                        {"kod_proc", "89.00"},
+                        {"dt_wykon", done.startOfDay()},
                         {"dt_zakoncz", done.startOfDay()}});
         procedures.Post();
     }
@@ -181,9 +183,9 @@ TEST_F(VisitPagesTest, AVisitNoLongerOfTheAmbulanceKindLosesItsEntry)
         INSERT INTO chor_rozp (id_opi, znacz_chor, id_elecz, kod_ch) VALUES (10, 'ZAS', 'ROKON', 'J06.9'))");
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
-                                                      .start = Op::Refresh,
-                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
-                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+                                                       .start = Op::Refresh,
+                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     form->datamgrMain.EditData();
     form->Field("r_wizyty") = "A";
     form.Press("F9");
@@ -213,12 +215,24 @@ TEST_F(VisitTemplates, TheDefaultTemplateStartsTheNextVisitWithItsDataAsANewServ
     AddProcedure(*form, {2012, 3, 5});
     // A position that the payer has confirmed and that was settled.
     Dataset& positions = form->PositionsDataset();
-    positions.AppendRow({{"idk_jos", "POR1"},  {"umowa_nr", "U-NEW"},   {"umowa_rok", 2012},
-                         {"kod_prod", "P1"},   {"wyroznik", 1},         {"kod_jedn", "J1"},
-                         {"krotnosc", 1},      {"krotn_fakt", 1},       {"czy_eksport", "1"},
-                         {"data_od", QDate(2012, 3, 5)}, {"data_do", QDate(2012, 3, 5)}, {"status_potw", "P"},
-                         {"status_rozl", "1"}, {"rok_rozl", 2012},      {"miesiac_rozl", 3},
-                         {"nr_wersji", 4},     {"nr_generacji", 7},     {"podst_ubezp", "U"},
+    positions.AppendRow({{"idk_jos", "POR1"},
+                         {"umowa_nr", "U-NEW"},
+                         {"umowa_rok", 2012},
+                         {"kod_prod", "P1"},
+                         {"wyroznik", 1},
+                         {"kod_jedn", "J1"},
+                         {"krotnosc", 1},
+                         {"krotn_fakt", 1},
+                         {"czy_eksport", "1"},
+                         {"data_od", QDate(2012, 3, 5)},
+                         {"data_do", QDate(2012, 3, 5)},
+                         {"status_potw", "P"},
+                         {"status_rozl", "1"},
+                         {"rok_rozl", 2012},
+                         {"miesiac_rozl", 3},
+                         {"nr_wersji", 4},
+                         {"nr_generacji", 7},
+                         {"podst_ubezp", "U"},
                          {"kod_kasa_ch", "07"}});
     ExpectDialog([](FormDriver& dialog) {
         dialog.Fill("Nazwa:", "Kontrola").Tick("Czy domyślny:").Tick("Pogrubiony");
@@ -243,9 +257,10 @@ TEST_F(VisitTemplates, TheDefaultTemplateStartsTheNextVisitWithItsDataAsANewServ
     next->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
     next->Field("kod_swiadcz") = "1234";
     next.Press("F9");
-    EXPECT_EQ(RowsText("SELECT status_potw, nr_wersji, coalesce(status_rozl, '0'), rok_rozl IS NULL, nr_generacji IS NULL,"
-                       " data_od FROM ps_rozliczenia"),
-              "N|1|0|1|1|2012-03-12");
+    EXPECT_EQ(
+        RowsText("SELECT status_potw, nr_wersji, coalesce(status_rozl, '0'), rok_rozl IS NULL, nr_generacji IS NULL,"
+                 " data_od FROM ps_rozliczenia"),
+        "N|1|0|1|1|2012-03-12");
     EXPECT_EQ(RowsText("SELECT kod_proc, dt_wykon::date FROM procedury"), "89.00|2012-03-12");
 }
 
@@ -272,8 +287,9 @@ TEST_F(VisitTemplates, AStoredTemplateKeepsItsFieldOrder)
 
 TEST_F(VisitTemplates, APrivateTemplateIsOfferedToItsOwnerAlone)
 {
-    db::Execute("INSERT INTO schematy_wizyt (nazwa, dane_podstawowe, czy_prywatny, id_uzytkownika)"
-                " VALUES ('Moj', 'x¦', 'T', get_dbap_user()), ('Cudzy', 'x¦', 'T', NULL), ('Wspolny', 'x¦', 'N', NULL)");
+    db::Execute(
+        "INSERT INTO schematy_wizyt (nazwa, dane_podstawowe, czy_prywatny, id_uzytkownika)"
+        " VALUES ('Moj', 'x¦', 'T', get_dbap_user()), ('Cudzy', 'x¦', 'T', NULL), ('Wspolny', 'x¦', 'N', NULL)");
     const auto names = [](const std::vector<VisitCompletion::VisitTemplate>& templates) {
         QStringList list;
         for (const auto& offered : templates)
@@ -284,8 +300,8 @@ TEST_F(VisitTemplates, APrivateTemplateIsOfferedToItsOwnerAlone)
               QStringList({"Moj", "Wspolny"}));
     EXPECT_EQ(VisitCompletion::StyledTemplateName("A", {.bold = true, .italic = true, .textColour = "red"}),
               "<FONT bgcolor=\"\" color=\"red\"><I><B>A</B></I></FONT>");
-    const VisitCompletion::TemplateStyle style = VisitCompletion::ReadTemplateStyle(
-        "<FONT bgcolor=\"yellow\" color=\"red\"><I><B>A</B></I></FONT>");
+    const VisitCompletion::TemplateStyle style =
+        VisitCompletion::ReadTemplateStyle("<FONT bgcolor=\"yellow\" color=\"red\"><I><B>A</B></I></FONT>");
     EXPECT_TRUE(style.bold && style.italic && !style.underline);
     EXPECT_EQ(style.textColour, "red");
     EXPECT_EQ(style.backColour, "yellow");
@@ -295,9 +311,9 @@ TEST_F(VisitTemplates, APrivateTemplateIsOfferedToItsOwnerAlone)
 TEST_F(VisitPagesTest, AHardRuleStopsTheSaveEvenAfterAWarning)
 {
     const auto addRule = [](const char* group, int weight, const char* message) {
-        const int rule = db::Scalar<int>(
-            "INSERT INTO wp_walidacja (kod_grupy, waga, komunikat) VALUES (:0, :1, :2) RETURNING id", group, weight,
-            message);
+        const int rule =
+            db::Scalar<int>("INSERT INTO wp_walidacja (kod_grupy, waga, komunikat) VALUES (:0, :1, :2) RETURNING id",
+                            group, weight, message);
         const QString field = QString("%1-%2").arg(group).arg(rule);
         db::Execute("INSERT INTO wp_walidacja_pole (kod, kod_grupy, typ, wyrazenie) VALUES (:0, :1, 'String',"
                     " '{opieka.r_wizyty}')",
@@ -360,9 +376,9 @@ TEST_F(VisitPagesTest, TheLinksOfReferredVisitsGoOnlyWithTheSave)
         INSERT INTO chor_rozp (id_opi, znacz_chor, id_elecz, kod_ch) VALUES (10, 'ZAS', 'ROKON', 'J06.9'))");
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
-                                                      .start = Op::Refresh,
-                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
-                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+                                                       .start = Op::Refresh,
+                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     form->datamgrMain.EditData();
     form->Field("tryb_przyj_skier") = "B";
     constexpr const char* kLinked = "Skierowanie jest powiązane z innymi wizytami.";
@@ -391,9 +407,9 @@ TEST_F(VisitPagesTest, AnExtendedPasteKeepsStoredPositionsThatMayNotGo)
     db::Execute("UPDATE ps_rozliczenia SET status_potw = 'W' WHERE id_rozliczenia = :0", sent);
     db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
-                                                      .start = Op::Refresh,
-                                                      .allow = Op::Refresh | Op::Edit | Op::Delete,
-                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+                                                       .start = Op::Refresh,
+                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     ASSERT_EQ(form->PositionsDataset().RowCount(), 1);
     form->Pages().CopyVisitData();
     form->Pages().LastCopy().positions.First();
@@ -402,4 +418,44 @@ TEST_F(VisitPagesTest, AnExtendedPasteKeepsStoredPositionsThatMayNotGo)
     EXPECT_EQ(form->PositionsDataset().RowCount(), 1);
     EXPECT_EQ(form->PositionsDataset()["id_rozliczenia"].AsInt(), sent);
     EXPECT_FALSE(form->IsModified());
+}
+
+/// Procedures of Anna's visit of 1 March; one of them already reported by visit 10.
+TEST_F(VisitPagesTest, TheArchiveShowsWhatThisVisitTookOverAndTakesOverMore)
+{
+    StoreVisit(Variant::Null());
+    db::Execute(R"(
+        INSERT INTO opieka (id_opi, id_pac, dt_od, dt_do, idk_jos, r_wizyty) VALUES (20, 1, '2012-03-01 08:00', '2012-03-01 08:00', 'POR1', 'A');
+        INSERT INTO procedury (id_opi, id_opi_zew, klasyf_proc, kod_proc, krotnosc, dt_wykon, dt_zakoncz) VALUES
+            (20, NULL, 'ICD9', '89.00', 1, '2012-03-01 08:00', '2012-03-01 08:00'),
+            (20, 10, 'ICD9', '89.00', 2, '2012-03-01 09:00', '2012-03-01 09:00'))");
+    const auto taken = [](Dataset& archive) {
+        QStringList marks;
+        for (const DataRow row : archive)
+            marks << row["krotnosc"].AsString() + (row["export"].AsBool() ? "+" : "-");
+        return marks.join(' ');
+    };
+    {
+        // A new visit has taken nothing over.
+        auto form = OpenCouponCompletion();
+        form.Fill("Data wizyty:", "2012-03-05").Fill("Nr kuponu:", kCoupon).Press("Enter");
+        Settle();
+        EXPECT_EQ(taken(form->Pages().ProcedureArchive()), "2- 1-");
+        EXPECT_FALSE(form.IsTicked("Archiwalne"));
+    }
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), kVisit, kAnna},
+                                                       .start = Op::Refresh,
+                                                       .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    Dataset& archive = form->Pages().ProcedureArchive();
+    EXPECT_EQ(taken(archive), "2+ 1-");
+    EXPECT_TRUE(form.IsTicked("Archiwalne"));
+    ExpectMessage("Badanie zostało zaewidencjonowane w innej wizycie.", Answer::Yes);
+    archive.Last();
+    archive.Edit();
+    archive["export"] = true;
+    archive.Post();
+    CompletePanel(*form);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT krotnosc, id_opi_zew FROM procedury ORDER BY krotnosc"), "1|10; 2|10");
 }

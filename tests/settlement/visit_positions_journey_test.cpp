@@ -1,5 +1,5 @@
-#include "data/db.h"
 #include "core/app_context.h"
+#include "data/db.h"
 #include "settlement/forms/browses/visits_browse.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "settlement/forms/visit/visit_form.h"
@@ -114,4 +114,125 @@ TEST_F(DemoTest, ANewPositionOfAVisitShowsBelowTheVisitsOfTheMonth)
     shell.Press("Esc");
     ASSERT_EQ(shell.ActivityId(), 1530);
     EXPECT_EQ(shell.Grid(1).RowCount(), before + 1);
+}
+
+// With service numbers of its own, a new visit from a booking takes the booking's times, doctor and cell, numbers
+// itself at F9, realises the booking and ends the activity.
+TEST_F(DemoTest, ANewVisitFromABookingRealisesItAndEndsTheActivity)
+{
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    const QString cell = db::Scalar<QString>("SELECT min(idk_jos) FROM jos");
+    const int patient = db::Scalar<int>("SELECT min(id_pac) FROM pacjent");
+    db::Execute("INSERT INTO zasob (idk_zas, nazwa, typ, zas_uzy) VALUES ('LEKJ1', 'Lekarz', 'OSO', get_dbap_user())");
+    db::Execute("INSERT INTO ter_r_wydarz (id_r_wyd, idk_jos, nazwa) VALUES ('WIZJ1', :0, 'Wizyta')", cell);
+    const int booking = db::Scalar<int>(R"(
+        INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, id_pac)
+        VALUES ('LEKJ1', 'WIZJ1', '2012-03-05 10:00', '2012-03-05 10:15', :0) RETURNING id_wydarzenia)",
+                                        patient);
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1522, {{"ter_wydarzenie/id_wydarzenia", booking}, {"pacjent/id_pac", patient}});
+    ASSERT_EQ(shell.ActivityId(), 1522);
+    auto& form = shell.MainForm<TfRozlUzupelnianieSwiadczen>();
+    EXPECT_EQ(form.Field("dt_od").AsDateTime(), QDateTime({2012, 3, 5}, {10, 0}));
+    EXPECT_EQ(form.Field("idk_jos").AsString(), cell);
+    EXPECT_EQ(form.Field("id_lek_prow").AsInt(), db::Scalar<int>("SELECT get_dbap_user()"));
+    form.Field("kod_swiadcz") = "1234";
+    form.Field("r_wizyty") = "A";
+    AllowMessage("Pacjent nie ma wprowadzonych deklaracji POZ");
+    shell.Fill("Główne:", db::Scalar<QString>("SELECT min(kod_ch) FROM kod_choroby")).Press("F9");
+    EXPECT_EQ(shell.ActivityId(), 0);
+    EXPECT_EQ(RowsText("SELECT w.status, length(o.kupon_rum_nr), o.dt_do FROM ter_wydarzenie w"
+                       " JOIN opieka o USING (id_opi) WHERE w.id_wydarzenia = :0",
+                       booking),
+              "R|20|2012-03-05 10:15:00");
+}
+
+// With two visits of the doctor on the day, the user attaches the coupon's data to the one chosen: no visit is added.
+TEST_F(DemoTest, TheDataOfACouponGoToTheDoctorsVisitChosenAtTheSave)
+{
+    const QString cell = db::Scalar<QString>("SELECT min(idk_jos) FROM jos");
+    const int patient = db::Scalar<int>("SELECT min(id_pac) FROM pacjent");
+    const QString coupon = "07990000000000000077";
+    db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES (:0, :1, 'P', 'V')", coupon,
+                patient);
+    const auto visit = [&](const char* start) {
+        return db::Scalar<int>("INSERT INTO opieka (id_pac, dt_od, dt_do, idk_jos, r_wizyty, id_lek_prow, czy_aktualna)"
+                               " VALUES (:0, :1, :1, :2, 'A', get_dbap_user(), true) RETURNING id_opi",
+                               patient, QString(start), cell);
+    };
+    visit("2011-11-07 07:00");
+    const int chosen = visit("2011-11-07 07:30");
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1520);
+    ASSERT_EQ(shell.ActivityId(), 1520);
+    shell.Fill("Nr kuponu:", coupon).Press("Enter");
+    Settle();
+    auto& form = shell.MainForm<TfRozlUzupelnianieSwiadczen>();
+    ASSERT_TRUE(form.IsCouponAccepted());
+    form.Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Field("idk_jos") = cell;
+    form.Field("kod_swiadcz") = "1234";
+    form.Field("r_wizyty") = "A";
+    shell.Fill("Data realizacji od:", "2011-11-07 08:00")
+        .Fill("Główne:", db::Scalar<QString>("SELECT min(kod_ch) FROM kod_choroby"));
+    ExpectMessage("W danym dniu pacjent ma zaewidencjonowaną wizytę u:", Answer::Yes);
+    ExpectDialog([&](FormDriver& picker) {
+        picker.Grid().Select(QString::number(chosen));
+        picker.Click("Wybierz");
+    });
+    shell.Press("F9");
+    EXPECT_EQ(RowsText("SELECT id_opi = :0, kupon_rum_nr IS NOT NULL FROM opieka WHERE id_pac = :1"
+                       " AND dt_od::date = '2011-11-07' ORDER BY dt_od",
+                       chosen, patient),
+              "0|0; 1|1");
+}
+
+// Two visits of one place and month, both selected, get a position each from one filled dialog.
+TEST_F(DemoTest, NewPositionsInBulkGiveEachSelectedVisitItsPosition)
+{
+    const db::Row position = *db::FirstRow(R"(
+        SELECT r.id_opi, o.dt_do, o.idk_jos, j.nazwa, r.umowa_nr, r.kod_prod, r.wyroznik, r.kod_jedn,
+               (SELECT min(o2.id_opi) FROM opieka o2
+                 WHERE o2.idk_jos = o.idk_jos AND o2.id_opi <> o.id_opi AND NOT o2.czy_komercyjna AND o2.czy_aktualna
+                   AND o2.id_pac IS NOT NULL
+                   AND date_trunc('month', o2.dt_do) = date_trunc('month', o.dt_do)) AS drugi
+          FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi JOIN jos j ON j.idk_jos = o.idk_jos
+         WHERE NOT o.czy_komercyjna AND o.czy_aktualna AND o.dt_do IS NOT NULL AND r.czy_usuniete = '0'
+           AND EXISTS (SELECT 1 FROM opieka o2 WHERE o2.idk_jos = o.idk_jos AND o2.id_opi <> o.id_opi
+                          AND NOT o2.czy_komercyjna AND o2.czy_aktualna AND o2.id_pac IS NOT NULL
+                          AND date_trunc('month', o2.dt_do) = date_trunc('month', o.dt_do))
+         ORDER BY o.dt_do DESC LIMIT 1)");
+    const QDate ended = position["dt_do"].AsDate();
+    const QStringList chosen = {position["id_opi"].AsString(), position["drugi"].AsString()};
+    const auto count = [&] {
+        return db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE id_opi IN (:0, :1)", chosen[0], chosen[1]);
+    };
+    const int before = count();
+    AppCtxGeneral().SetWorkYear(ended.year());
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Click("Wizyty");
+    auto& visits = shell.MainForm<TfROZLWizyty>();
+    visits.Conditions().Set("EXPR_VALUE_MIES", QString::number(ended.month()));
+    shell.Fill("Mie&jsce realizacji:", position["nazwa"].AsString()).Click("Filtruj");
+    Settle();
+    const QStringList shown = shell.Grid().Column("Id.");
+    ASSERT_TRUE(shown.contains(chosen[0]) && shown.contains(chosen[1])) << shown.join(',').toStdString();
+    shell.Grid().SelectRow(int(shown.indexOf(chosen[0])));
+    shell.Grid().SelectRow(int(shown.indexOf(chosen[1])), Qt::ControlModifier);
+
+    shell.Click("Nowe rozliczenia zbiorczo");
+    ASSERT_EQ(shell.ActivityId(), 1537);
+    auto& dialog = shell.MainForm<TfROZLRozliczenie_aux>();
+    EXPECT_EQ(dialog.GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+    for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
+        dialog.Field(field) = position[field];
+    Settle();
+    shell.Press("F9");
+    Settle();
+    EXPECT_EQ(count(), before + 2);
+    EXPECT_EQ(db::Scalar<int>(R"(
+        SELECT count(DISTINCT r.id_opi) FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi
+         WHERE r.id_opi IN (:0, :1) AND r.data_od = CAST(o.dt_od AS date) AND r.kod_jedn = :2)",
+                              chosen[0], chosen[1], position["kod_jedn"]),
+              2);
 }

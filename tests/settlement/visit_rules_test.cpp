@@ -23,12 +23,11 @@ TEST_F(VisitForm, NewVisitsOfTheSelectedPatientsAreSavedOneForEachWithCouponsOfT
     const Operations allow = Op::Refresh | Op::Edit | Op::New | Op::Delete;
     // One patient selected is no bulk.
     {
-        auto single = OpenForm<TfRozlUzupelnianieSwiadczen>(
-            {.keys = {Variant::Null(), Variant::Null(), kAnna, true},
-             .start = Op::New,
-             .allow = allow,
-             .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient,
-             .extras = {Variant(Variant::List{kAnna})}});
+        auto single = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, true},
+                                                             .start = Op::New,
+                                                             .allow = allow,
+                                                             .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient,
+                                                             .extras = {Variant(Variant::List{kAnna})}});
         EXPECT_EQ(single->GetFormTitle(), "Uzupełnianie kuponów");
     }
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, true},
@@ -41,6 +40,7 @@ TEST_F(VisitForm, NewVisitsOfTheSelectedPatientsAreSavedOneForEachWithCouponsOfT
     EXPECT_FALSE(form.Shows("Nr kuponu:"));
     form->Field("id_lek_prow") = CurrentUser();
     form.Fill("Data realizacji od:", "2012-03-05 08:00").Fill("Komórka realizująca:", "POR1").Fill("Główne:", "J06.9");
+    CompletePanel(*form);
     AddPosition(*form);
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT o.id_pac = 1, o.dt_od, k.id_pac = o.id_pac, k.status_real FROM opieka o"
@@ -146,6 +146,7 @@ TEST(JgpAnswer, OneProductInTheContractThatIsNotYetSettledIsTaken)
          "Świadczenie \"5.51.01.0001001\" nie występuje w zakresie umowy."},
         {"^7$5.51.01.0001001$3.2$1200$0$0^", settled, "", "Świadczenie \"5.51.01.0001001\" zostało już dodane."},
         {"^7$5.51.01.0001001$3.2$1200$0^", none, "", "Niepoprawna ilość elementów zwróconych przez słownik JGP."},
+        {"^7$5.51.01.0001001$3.2$1200$0$^", none, "", "Niepoprawna ilość elementów zwróconych przez słownik JGP."},
         {"^7$A$1$1$0$0^8$B$1$1$0$0^", none, "",
          "Zbyt duża liczba wybranych świadczeń JGP.\n\rProszę wybrać tylko jedno świadczenie."},
         {"^^", none, "", ""},
@@ -192,6 +193,18 @@ TEST_F(VisitForm, ShiftF8DeletesThePositionOnlyOnItsPage)
     EXPECT_TRUE(form->PositionsDataset().IsEmpty());
 }
 
+TEST_F(VisitForm, APositionOfAProductBarredToTheUserStaysOnTheVisit)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    AddPosition(*form);
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}, {Right::ViewVisits, {"Wizyty", true}}},
+                  {.barredProducts = {"P1"}});
+    ExpectMessage("Nie posiadasz uprawnień do tego produktu kontraktowego");
+    form.GoToTab("3.  Rozliczanie świadczeń").Press("Shift+F8");
+    EXPECT_EQ(form->PositionsDataset().RowCount(), 1);
+}
+
 TEST_F(VisitForm, VisitsByDatesOfTheSelectedPatientsAreOneForEachPatientAndDay)
 {
     db::Execute("INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalska', 'Ewa', '07')");
@@ -209,7 +222,9 @@ TEST_F(VisitForm, VisitsByDatesOfTheSelectedPatientsAreOneForEachPatientAndDay)
     });
     form->ActionOfCall(call::Tagged(3))->Execute();
     EXPECT_EQ(form->GetFormTitle(), "Wizyty zbiorczo (4 pozycji)");
-    AddPosition(*form);
+    form.Fill("Główne:", "J06.9");
+    CompletePanel(*form);
+    AddPosition(*form, {2012, 3, 30});
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT o.id_pac, o.dt_od::date, p.miesiac FROM opieka o JOIN ps_rozliczenia p USING (id_opi)"
                        " ORDER BY 1, 2"),
@@ -238,10 +253,26 @@ TEST_F(VisitForm, WithServiceNumbersOfItsOwnThePatientIsChosenOnTheForm)
     WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
     auto form = OpenCouponCompletion();
     EXPECT_TRUE(form.Shows("Pacjent:"));
-    form.Fill("Data wizyty:", "2012-03-05").Fill("Pacjent:", "1");
+    // The patient is typed by the kind of identifier chosen beside the picker.
+    form.Fill("Data wizyty:", "2012-03-05").Fill("Pacjent:", "ID").Press("Tab").Type("1").Press("Tab");
     Settle();
     EXPECT_TRUE(form.Shows("Nowak Anna"));
     form->Field("id_lek_prow") = CurrentUser();
+    CompletePanel(*form);
     form.Fill("Komórka realizująca:", "POR1").Fill("Główne:", "J06.9").Press("F9");
     EXPECT_EQ(RowsText("SELECT id_pac, length(kupon_rum_nr) FROM opieka"), "1|20");
+}
+
+TEST_F(VisitForm, TwoVisitsOfTheDoctorThatDayAreOfferedToAttachTheDataTo)
+{
+    db::Execute("INSERT INTO opieka (id_pac, dt_od, dt_do, idk_jos, r_wizyty, id_lek_prow, czy_aktualna)"
+                " VALUES (1, '2012-03-05 07:00', '2012-03-05 07:00', 'POR1', 'A', get_dbap_user(), true),"
+                "        (1, '2012-03-05 07:30', '2012-03-05 07:30', 'POR1', 'A', get_dbap_user(), true)");
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    // No: a visit of its own.
+    ExpectMessage("W danym dniu pacjent ma zaewidencjonowaną wizytę u: System Tavrel . Czy przypisać te dane",
+                  Answer::No);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT count(*), count(kupon_rum_nr) FROM opieka"), "3|1");
 }

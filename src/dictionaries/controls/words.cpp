@@ -46,6 +46,11 @@ CheckCombo& CheckCombo::Short()
     return Assign(&TtvCustomComboCheckList::displayValues, true);
 }
 
+CheckCombo& CheckCombo::TogglesByLetter()
+{
+    return Assign(&TtvCustomComboCheckList::togglesByLetter, true);
+}
+
 CheckCombo& CheckCombo::Separator(QChar separator)
 {
     return With([=](TtvSluComboCheckList& box) {

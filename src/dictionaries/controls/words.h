@@ -52,6 +52,8 @@ public:
     /// The closed box shows the codes.
     CheckCombo& Short();
     CheckCombo& Separator(QChar separator);
+    /// A typed letter toggles the first item whose text begins with it.
+    CheckCombo& TogglesByLetter();
 };
 
 /// One item of a dictionary of any size: its edit code, the chooser's button and its name.

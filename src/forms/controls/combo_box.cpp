@@ -331,6 +331,8 @@ bool TtvCustomComboCheckList::HandleKey(QKeyEvent& key)
 {
     if (!WorksTheList(key))
         return TtvComboBox::HandleKey(key);
+    if (ToggleByLetter(key.text()))
+        return true;
     if (key.key() == Qt::Key_Down || !key.text().isEmpty()) {
         showPopup();
         if (!key.text().trimmed().isEmpty())
@@ -346,6 +348,8 @@ bool TtvCustomComboCheckList::eventFilter(QObject* target, QEvent* event)
         Toggle(view()->currentIndex().row());
         return true;
     }
+    if (event->type() == QEvent::KeyPress && ToggleByLetter(static_cast<QKeyEvent*>(event)->text()))
+        return true;
     if (target != view()->viewport())
         return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
@@ -361,6 +365,21 @@ void TtvCustomComboCheckList::Tick(int index, bool ticked)
 {
     setItemData(index, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     update();
+}
+
+bool TtvCustomComboCheckList::ToggleByLetter(const QString& typed)
+{
+    if (!togglesByLetter || typed.size() != 1 || !typed[0].isLetterOrNumber())
+        return false;
+    if (!CanModify() || !Guarded([this] { EnsureItems(); }))
+        return true;
+    for (int index = 0; index < count(); ++index)
+        if (itemText(index).startsWith(typed, Qt::CaseInsensitive)) {
+            Toggle(index);
+            setCurrentIndex(index);
+            break;
+        }
+    return true;
 }
 
 void TtvCustomComboCheckList::Toggle(int index)

@@ -79,6 +79,8 @@ public:
     bool displayValues = false;
     /// The values are bits, and their sum is stored.
     bool sumValues = false;
+    /// A typed character toggles the first item whose text begins with it, in either case, without opening the list.
+    bool togglesByLetter = false;
 
 protected:
     QString ClosedText() const override { return GetDisplayText(); }
@@ -91,6 +93,8 @@ private:
     bool IsTicked(int index) const { return itemData(index, Qt::CheckStateRole) == Qt::Checked; }
     void Tick(int index, bool ticked);
     void Toggle(int index);
+    /// False when the character is no letter to toggle by.
+    bool ToggleByLetter(const QString& typed);
 };
 
 using TCheckComboBox = TtvCustomComboCheckList;

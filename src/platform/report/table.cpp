@@ -56,6 +56,12 @@ Column& Column::Beneath(const QString& commonTitle)
     return *this;
 }
 
+Column& Column::NumberedAs(const QString& mark)
+{
+    numberMark_ = mark;
+    return *this;
+}
+
 Table::Table(Document& document, std::vector<Column> columns, const TableLook& look)
     : document_(document), columns_(std::move(columns)), look_(look)
 {
@@ -157,8 +163,13 @@ void Table::PrintTitles()
     if (look_.columnNumbers) {
         Band& numbers = AddBand().Frame().KeepWithNext();
         for (int index = 0, number = 0; index < int(columns_.size()); ++index) {
-            if (columns_[index].shown_)
+            const Column& column = columns_[index];
+            if (!column.shown_)
+                continue;
+            if (column.numberMark_.isEmpty())
                 numbers.Text(Cell(index), ++number, kCentre);
+            else
+                numbers.Text(Cell(index), column.numberMark_, kCentre);
         }
         Divide(numbers);
         printed.push_back(&numbers);

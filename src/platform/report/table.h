@@ -27,6 +27,8 @@ public:
     Column& When(bool shown);
     /// Neighbouring columns with the same common title stand under it.
     Column& Beneath(const QString& commonTitle);
+    /// Its own mark in the line of column numbers, such as "2a"; the columns after it go on counting.
+    Column& NumberedAs(const QString& mark);
 
 private:
     friend class Table;
@@ -35,6 +37,7 @@ private:
     double width_;
     QString field_;
     QString commonTitle_;
+    QString numberMark_;
     Style style_;
     std::optional<QString> ordinalSuffix_;
     QString pattern_;

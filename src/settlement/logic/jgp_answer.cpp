@@ -10,7 +10,10 @@ JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString
     services.removeIf([](const QString& service) { return service.trimmed().isEmpty(); });
     if (services.isEmpty())
         return {};
-    const QStringList elements = services.front().split('$');
+    // An empty remainder after the last separator is no element: an item whose status is empty has five.
+    QStringList elements = services.front().split('$');
+    if (elements.last().isEmpty())
+        elements.removeLast();
     if (elements.size() != 6)
         return {.message = "Niepoprawna ilość elementów zwróconych przez słownik JGP."};
     const QString unit = elements[1];

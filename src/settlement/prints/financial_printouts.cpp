@@ -27,7 +27,8 @@ void TitleBand(Document& page, const QString& code, const QString& title, const 
         .Text({width - 70, 0, 70}, "Załącznik nr ... do umowy", Arial(8) | kRight)
         .Wrapped({45, 0, width - 120}, functions.GetKorektaOpis(), Arial(8) | kCentre)
         .Box({0, 8, 65, 24})
-        .Text({0, 33, 65}, compact ? "(pieczęć podmiotu leczniczego z nr REGON)" : "(pieczęć świadczeniodawcy z nr REGON)",
+        .Text({0, 33, 65},
+              compact ? "(pieczęć podmiotu leczniczego z nr REGON)" : "(pieczęć świadczeniodawcy z nr REGON)",
               Arial(6) | kCentre)
         .Text({70, 9, width - 140}, title, Arial(14) | kBold | kCentre)
         .Wrapped({70, 17, width - 140}, TRozlRapFun::GetOwnInstitutionAddress(), Arial(9) | kCentre);
@@ -60,7 +61,20 @@ QString Number(const Decimal& value, int decimals)
 }
 
 /// The kinds of column of the 501 family.
-enum Col { Lp, Product, Distinguisher, Name, YearCount, Price, YearValue, MonthCount, MonthValue, Planned, RealCount, RealValue };
+enum Col {
+    Lp,
+    Product,
+    Distinguisher,
+    Name,
+    YearCount,
+    Price,
+    YearValue,
+    MonthCount,
+    MonthValue,
+    Planned,
+    RealCount,
+    RealValue
+};
 
 struct ColumnOf {
     Col col;
@@ -85,15 +99,19 @@ std::vector<ColumnOf> ColumnsOf(TqrRozlRap501::Layout layout)
     if (layout != Layout::Month513) {
         columns.push_back({YearCount, "Liczba produktów w okresie obowiązywania umowy", 24, kContractedGroup});
         columns.push_back({Price, "Stawka jednostkowa produktu w okresie obowiązywania umowy", 24, kContractedGroup});
-        columns.push_back({YearValue, "Maksymalna wartość finansowania w okresie obowiązywania umowy", 26, kContractedGroup});
+        columns.push_back(
+            {YearValue, "Maksymalna wartość finansowania w okresie obowiązywania umowy", 26, kContractedGroup});
     }
     columns.push_back({MonthCount, "Liczba do rozliczenia w danym miesiącu", 24, kMonthGroup});
     columns.push_back({MonthValue, "Wartość do rozliczenia w danym miesiącu", 26, kMonthGroup});
     if (layout == Layout::Full)
-        columns.push_back({Planned, "Plan do realizacji narastająco od początku obowiązywania umowy", 24, kCumulativeGroup});
+        columns.push_back(
+            {Planned, "Plan do realizacji narastająco od początku obowiązywania umowy", 24, kCumulativeGroup});
     if (layout != Layout::EightColumns) {
-        columns.push_back({RealCount, "Liczba zrealizowana narastająco od początku obowiązywania umowy", 24, kCumulativeGroup});
-        columns.push_back({RealValue, "Wartość zrealizowana narastająco od początku obowiązywania umowy", 26, kCumulativeGroup});
+        columns.push_back(
+            {RealCount, "Liczba zrealizowana narastająco od początku obowiązywania umowy", 24, kCumulativeGroup});
+        columns.push_back(
+            {RealValue, "Wartość zrealizowana narastająco od początku obowiązywania umowy", 26, kCumulativeGroup});
     }
     return columns;
 }
@@ -122,7 +140,9 @@ QString InformationLine(TqrRozlRap501::Layout layout, const ReportChoice& choice
 } // namespace
 
 TqrRozlRap501::TqrRozlRap501(Layout layout, ReportChoice choice, Statements statements)
-    : TqrRozlRapBase("Sprawozdanie finansowe"), layout_(layout), choice_(std::move(choice)),
+    : TqrRozlRapBase("Sprawozdanie finansowe"),
+      layout_(layout),
+      choice_(std::move(choice)),
       statements_(std::move(statements))
 {
     SetReportCode(layout == Layout::Month513 ? "p513" : "p501");
@@ -135,8 +155,7 @@ void TqrRozlRap501::Build(Document& page)
     const int values = ValueDecimals();
     const int quantities = QuantityDecimals();
     const bool month513 = layout_ == Layout::Month513;
-    const std::vector<Row> rows =
-        ReadRows(functions, statements_, {.external = !month513, .contracted = !month513});
+    const std::vector<Row> rows = ReadRows(functions, statements_, {.external = !month513, .contracted = !month513});
     QStringList positions;
     for (const Row& row : rows)
         positions << row.position;
@@ -145,7 +164,8 @@ void TqrRozlRap501::Build(Document& page)
         for (MonthRow& month : ReadMonthRows(statements_, positions))
             monthRows[month.position].push_back(std::move(month));
 
-    TitleBand(page, reportCode_, GetReportTitle(), functions, choice_.contract, choice_.month, InformationLine(layout_, choice_));
+    TitleBand(page, reportCode_, GetReportTitle(), functions, choice_.contract, choice_.month,
+              InformationLine(layout_, choice_));
 
     const std::vector<ColumnOf> kinds = ColumnsOf(layout_);
     std::vector<Column> columns;
@@ -154,7 +174,7 @@ void TqrRozlRap501::Build(Document& page)
         if (kind.col != Product && kind.col != Name && kind.col != Distinguisher)
             column.Right();
         if (kind.col == Distinguisher)
-            column.Centre();
+            column.Centre().NumberedAs("2a");
         if (kind.group)
             column.Beneath(kind.group);
         columns.push_back(column);
@@ -232,8 +252,9 @@ void TqrRozlRap502::Build(Document& page)
     TitleBand(page, reportCode_, GetReportTitle(), functions, print_.contract, print_.month,
               print_.confirmedOnly ? kConfirmedText : QString());
     Table table(page,
-                {Column("Lp", 8).Ordinal(), Column("Zakres świadczeń", 26, "kod_prod"), Column("Wyr.", 8, "wyroznik").Centre(),
-                 Column("Kod świadczenia", 28, "kod_jedn"), Column("Nazwa produktu jednostkowego", 0, "nazwa_1"),
+                {Column("Lp", 8).Ordinal(), Column("Zakres świadczeń", 26, "kod_prod"),
+                 Column("Wyr.", 8, "wyroznik").Centre(), Column("Kod świadczenia", 28, "kod_jedn"),
+                 Column("Nazwa produktu jednostkowego", 0, "nazwa_1"),
                  Column("Waga", 22, "waga_efekt").Number(",0.0000"), Column("Cena", 24, "umowa_cena").Number(",0.0000"),
                  Column("Krotność", 24, "sum").Number(",0.00").Summed(),
                  Column("Łączna liczba punktów", 30, "liczba_pkt").Number(",0.0000").Summed()},

@@ -29,8 +29,8 @@ QString DotDate(const Variant& value)
 QString ServiceDates(const db::Row& row, bool visitInParentheses)
 {
     const QString visit = DotDate(row["opieka_od"]) + " - " + DotDate(row["opieka_do"]);
-    return DotDate(row["data_od"]) + " - " + DotDate(row["data_do"]) + "\n"
-           + (visitInParentheses ? "(" + visit + ")" : visit);
+    return DotDate(row["data_od"]) + " - " + DotDate(row["data_do"]) + "\n" +
+           (visitInParentheses ? "(" + visit + ")" : visit);
 }
 
 QString Split(const QString& number, const QString& between)
@@ -93,13 +93,11 @@ TqrRozlRap710::TqrRozlRap710(Basis basis, Request request)
 QString TqrRozlRap710::GetReportTitle() const
 {
     switch (basis_) {
-    case Basis::EuDocument:
-        return "Zestawienie świadczeń rozliczanych na podstawie przepisów o koordynacji";
+    case Basis::EuDocument: return "Zestawienie świadczeń rozliczanych na podstawie przepisów o koordynacji";
     case Basis::Decision:
         return "Zestawienie świadczeń rozliczanych na podstawie art. 2 ust. 1 (decyzja burmistrza/wójta)";
     case Basis::Entitlement:
-    default:
-        return "Zestawienie świadczeń rozliczanych na podstawie" + EntitlementSuffix(request_.templateId);
+    default: return "Zestawienie świadczeń rozliczanych na podstawie" + EntitlementSuffix(request_.templateId);
     }
 }
 
@@ -172,10 +170,10 @@ void TqrRozlRap710::Build(Document& page)
             cells.push_back(DotDate(row["data_1"]));
             if (!eu)
                 cells.push_back(DotDate(row["data_2"]));
-            for (const Variant& cell : {row["kod_prod"], row["nazwa_prod"], row["wyroznik"], row["kod_jedn"],
-                                        Variant(Number(row["umowa_cena"], values)),
-                                        Variant(Number(row["liczba"], quantities)),
-                                        Variant(Number(row["wartosc"], values))})
+            for (const Variant& cell :
+                 {row["kod_prod"], row["nazwa_prod"], row["wyroznik"], row["kod_jedn"],
+                  Variant(Number(row["umowa_cena"], values)), Variant(Number(row["liczba"], quantities)),
+                  Variant(Number(row["wartosc"], values))})
                 cells.push_back(cell);
             table->Row(cells);
             patientValue += row["wartosc"].AsDecimal();
@@ -228,7 +226,8 @@ void TqrRozlRap720::Build(Document& page)
             total += row["koszt"].AsDecimal();
         }
     }
-    page.Band(6).Text({0, 1}, "RAZEM                 Suma kosztów świadczeń:", Arial(8) | kBold)
+    page.Band(6)
+        .Text({0, 1}, "RAZEM                 Suma kosztów świadczeń:", Arial(8) | kBold)
         .Text({0, 1}, FormatNumber(total, ",0.00"), Arial(8) | kBold | kRight);
 }
 
@@ -255,13 +254,13 @@ void TqrRozlRap740::Build(Document& page)
         .Labelled({65, 28, width - 65}, "Załącznik do faktury nr", 110, QString())
         .Padding(3);
     Table table(page,
-                {Column("Lp", 8).Ordinal(), Column("Kod produktu", 26), Column("Wyr", 8).Centre(),
+                {Column("Lp", 8).Ordinal(), Column("Kod produktu", 26), Column("Wyr", 8).Centre().NumberedAs("2a"),
                  Column("Nazwa produktu", 0), Column("Ilość produktów wykonanych w miesiącu", 28).Right(),
                  Column("Ilość produktów wykonanych narastająco od początku obowiązywania umowy", 36).Right()},
                 {.font = Arial(7), .columnNumbers = true});
     for (const db::Row& row : db::Run(Products740(functions)))
-        table.Row({row["kod_prod"], row["wyroznik"], row["nazwa"], Number(row["liczba"], 4),
-                   Number(row["narastajaco"], 4)});
+        table.Row(
+            {row["kod_prod"], row["wyroznik"], row["nazwa"], Number(row["liczba"], 4), Number(row["narastajaco"], 4)});
     page.Band(24).Signature({width - 80, 18, 80}, "Podpis osoby uprawnionej do reprezentowania świadczenioadwcy");
 }
 

@@ -1,8 +1,13 @@
+#include "../contract_u1.h"
 #include "../positions_fixture.h"
 
 #include "core/app_context.h"
+#include "platform/values/clock.h"
+#include "settlement/package.h"
 #include "settlement/prints/annex4_registers.h"
 #include "support/paper/paper.h"
+#include "support/screens/printouts.h"
+#include "support/screens/shell.h"
 
 namespace {
 
@@ -33,10 +38,11 @@ protected:
     void Add(int visit, const char* unit, int month, double dose) const
     {
         const int position = InsertPosition("U-OLD");
-        db::Execute("UPDATE ps_rozliczenia SET id_opi = :0, kod_jedn = :1, miesiac = :2, dawka = :3, status_potw = 'P',"
-                    " status_rozl = '1', nr_korekty = 0, rok_rozl = 2012, miesiac_rozl = 3, krotnosc = 1, waga_efekt = 2,"
-                    " umowa_cena = 10 WHERE id_rozliczenia = :4",
-                    visit, unit, month, dose, position);
+        db::Execute(
+            "UPDATE ps_rozliczenia SET id_opi = :0, kod_jedn = :1, miesiac = :2, dawka = :3, status_potw = 'P',"
+            " status_rozl = '1', nr_korekty = 0, rok_rozl = 2012, miesiac_rozl = 3, krotnosc = 1, waga_efekt = 2,"
+            " umowa_cena = 10 WHERE id_rozliczenia = :4",
+            visit, unit, month, dose, position);
     }
 
     const Annex4Request kMarch{.contract = "U-OLD", .year = 2012, .kind = 2, .closed = true, .month = 3};
@@ -73,4 +79,53 @@ TEST_F(Annex4Registers, TheBloodCentresRegisterIsOneRunAndADoseOfNothingLeavesTh
     EXPECT_EQ(Occurrences(text, "Okres rozliczeniowy:"), 1);
     EXPECT_NE(text.find("U-OLD"), std::string::npos);
     EXPECT_NE(text.find("5,0000"), std::string::npos) << "1 / 2 * 10 for the February drug\n" << text;
+}
+
+namespace {
+
+/// The closed January report of U1, chosen in the reports list.
+class Annex4RegisterWindows : public DemoTest {
+protected:
+    Annex4RegisterWindows()
+    {
+        db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)"
+                    " VALUES (2010, 'U1', 1, 0, 'Styczeń', 'Z')");
+        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
+        shell.Click("Rok rozliczeniowy");
+        shell.Click("Sprawozdania");
+        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
+    }
+
+    FixedClock clock{QDateTime({2011, 6, 15}, {12, 0})};
+    ContractU1 contract;
+    RunningShell shell{{TPF_RozlNFZ}};
+};
+
+} // namespace
+
+TEST_F(Annex4RegisterWindows, EachRegisterIsPrintedFromItsStatementWindow)
+{
+    struct Case {
+        const char* callable;
+        int activity;
+        const char* printed;
+        /// The blood centre's register alone prices the drug.
+        bool priced = false;
+    };
+    for (const Case& register_ : {
+             Case{"Załącznik nr 4 dla świadczeń z katalogu programów terapeutycznych", 1604, "terapeutycznych"},
+             Case{"Załącznik nr 4 dla świadczeń z katalogu świadczeń onkologicznych – chemioterapia", 1605,
+                  "chemioterapii"},
+             Case{"Załącznik nr 4 dla świadczeń z katalogu programów terapeutycznych – RCKiK", 1606, "terapeutycznych",
+                  true},
+             Case{"Załącznik nr 4 dla świadczeń z katalogu programów lekowych", 1611, "lekowych"},
+         }) {
+        shell.Click(register_.callable);
+        EXPECT_EQ(shell.ActivityId(), register_.activity);
+        const std::string text = TextOf(PreviewOf([&] { shell.Click("Podgląd wydruku"); }));
+        EXPECT_NE(text.find(register_.printed), std::string::npos) << register_.activity << "\n" << text;
+        EXPECT_EQ(text.find("brutto") != std::string::npos, register_.priced) << register_.activity;
+        EXPECT_NE(text.find("styczeń 2010"), std::string::npos) << register_.activity;
+        shell.Click("Wróć");
+    }
 }

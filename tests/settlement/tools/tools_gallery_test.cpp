@@ -18,6 +18,7 @@
 #include "settlement/prints/drug_invoice_register.h"
 #include "settlement/prints/eu_information_card.h"
 #include "support/screens/printouts.h"
+#include "support/screens/shell.h"
 
 namespace {
 
@@ -96,3 +97,6 @@ GALLERY_FORM(TfRozlEksportKartyStat, .allow = Op::Refresh)
 GALLERY_FORM(TfROZLGenerujBilansOtwarcia, .allow = Op::Refresh)
 GALLERY_FORM(TfROZLPozycjaBilansuOtwarcia, .keys = {Today().year()}, .start = Op::New,
              .allow = Op::Refresh | Op::New | Op::Edit)
+GALLERY_ACTIVITY(1548, {"DANE_PS_SPRAWOZDANIA/umowa_rok", Today().year()},
+                 {"DANE_PS_SPRAWOZDANIA/umowa_nr", Format("07R-02-1234-%d", Today().year() % 100)},
+                 {"DANE_PS_SPRAWOZDANIA/miesiac", 1}, {"DANE_PS_SPRAWOZDANIA/nr_korekty", 0})

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commercial/logic/fiscal/cash_register.h"
+#include "platform/values/error.h"
 
 class ScriptedCashRegister : public IFiscalKasa {
 public:
@@ -42,8 +43,16 @@ public:
             good.stored = true;
         programmedGoods = goods;
     }
-    std::optional<TRaportKasy> GetRegisterReport() override { return registerReport; }
-    TListaRaportowKasjera GetCashierReports() override { return cashierReports; }
+    std::optional<TRaportKasy> GetRegisterReport() override
+    {
+        FailIfTold();
+        return registerReport;
+    }
+    TListaRaportowKasjera GetCashierReports() override
+    {
+        FailIfTold();
+        return cashierReports;
+    }
     void ClearDepartments() override {}
     void ClearGoods() override {}
 
@@ -53,7 +62,15 @@ public:
                                             {.cash = -5, .cashierNumber = 2, .cashIns = 0, .cashOuts = 20}};
     TListaDzialow programmedDepartments;
     TListaTowarow programmedGoods;
+    /// When given, reading a report fails with it, as a register that stops answering does.
+    QString readError;
 
 private:
+    void FailIfTold() const
+    {
+        if (!readError.isEmpty())
+            throw Error(readError);
+    }
+
     bool open_ = false;
 };

@@ -26,10 +26,11 @@ void ReadRegister(Read read)
     read(cashRegister);
 }
 
-Element Header(const QDateTime& read, const QString& number)
+/// The time of reading and the register's number; both empty when the register gave no report.
+std::vector<FormLine> Header(const QDateTime& read, const QString& number)
 {
-    return Form{
-        {"Data i godzina:", Label{FormatDateTime(read, ShortDateFormat() + " hh:nn")}},
+    return {
+        {"Data i godzina:", Label{read.isValid() ? FormatDateTime(read, ShortDateFormat() + " hh:nn") : QString()}},
         {"Nr kasy:", Label{number}},
     };
 }
@@ -49,13 +50,10 @@ void TfKomRaportKasy::Build()
             cashOuts_ = AmountText(report->cashOuts);
         }
     });
-    SetContent(Form{
-        {"Data i godzina:", Label{read_.isValid() ? FormatDateTime(read_, ShortDateFormat() + " hh:nn") : QString()}},
-        {"Nr kasy:", Label{number_}},
-        {"Gotówka:", Label{cash_}},
-        {"Wpłaty:", Label{cashIns_}},
-        {"Wypłaty:", Label{cashOuts_}},
-    });
+    std::vector<FormLine> lines = Header(read_, number_);
+    lines.insert(lines.end(),
+                 {{"Gotówka:", Label{cash_}}, {"Wpłaty:", Label{cashIns_}}, {"Wypłaty:", Label{cashOuts_}}});
+    SetContent(Form{std::move(lines)});
     SetButtons(Row{Spacer{}, Button{"Wyjście", ModalResult::Cancel}});
 }
 
@@ -77,12 +75,13 @@ void TfKomRaportKasjerow::Build()
         cashiers_.First();
     });
     SetContent(Column{
-        Header(read_, number_),
+        Form{Header(read_, number_)},
         Grid{{"nr_kasjera", 10, "Nr kasjera"},
              Col{"gotowka", 14, "Gotówka"}.Money(),
              Col{"wplaty", 14, "Wpłaty"}.Money(),
              Col{"wyplaty", 14, "Wypłaty"}.Money()}
             .On(cashiers_)
+            .Proportional()
             .WhenEmpty("Kasa nie podała raportów kasjerów")
             .Stretch(),
     });

@@ -123,6 +123,7 @@ void TfKomZestawienieSwiadczen::Build()
         Col{"sum_cena", 11, "Wartość~całk."}.Money().Footer([this] { return SumText("sum_cena"); }),
         {"status_platnosci_pac", 14, "Status~płatności", "QOLT&ST_PLATNOSCI_PAC"},
     }
+                   .Proportional()
                    .WhenEmpty("Brak świadczeń w tym okresie."));
     StartWithThisMonth();
 }

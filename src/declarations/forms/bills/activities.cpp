@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kPopulationReport = 1579;
 constexpr int kPersonnelReport = 1589;
+constexpr int kCollectiveBill = 1754;
 
 void OpenBills(TBryRunningActivity& activity)
 {
@@ -51,6 +52,7 @@ Activities DeclarationBillActivities()
          .opens = {OpenBills, Lower<TfDEKLRachStatDeklPOZ>()},
          .callables = {{kPopulationReport, "Raport populacyjny - p305"},
                        {kPersonnelReport, "Raport personalny - p304"},
+                       {kCollectiveBill, "Rachunek zbiorczy"},
                        {call::Tagged(1), "Nowy rachunek"}}},
         {.id = kPopulationReport, .rights = rights, .opens = {[](TBryRunningActivity& activity) {
                                                         TDeklRapMainFun::PrintP305(ChosenLine(activity));
@@ -58,6 +60,6 @@ Activities DeclarationBillActivities()
         {.id = kPersonnelReport, .rights = rights, .opens = {[](TBryRunningActivity& activity) {
                                                        TDeklRapMainFun::PrintP304(ChosenLine(activity));
                                                    }}},
-        {.id = 1754, .rights = rights, .opens = {PrintCollectiveBill}},
+        {.id = kCollectiveBill, .rights = rights, .opens = {PrintCollectiveBill}},
     };
 }

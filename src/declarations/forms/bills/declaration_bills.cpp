@@ -7,6 +7,7 @@
 #include "forms/controls/combo_box.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QDate>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kPopulationReport = 1579;
 constexpr int kPersonnelReport = 1589;
+constexpr int kCollectiveBill = 1754;
 constexpr int kBillDialog = 1596;
 
 } // namespace
@@ -32,7 +34,7 @@ void TfDEKLRachunkiDeklPOZ::Build()
          ORDER BY umowa_nr, miesiac, prod_kontr, wyroznik, prod_jedn, wersja)sql")
         .Link("rok", Key{0});
     const QString year = GetKeyValue(0).AsString();
-    Filter("miesiac__EQ") = GetKeyValue(1).HasValue() ? GetKeyValue(1) : Variant(QDate::currentDate().month());
+    Filter("miesiac__EQ") = GetKeyValue(1).HasValue() ? GetKeyValue(1) : Variant(Today().month());
     SetFilter(Fields{
         {"Nr umowy:", Combo{"umowa_nr__EQ", "QOLT&PS_UMOWY^POZAOS"}.AllowEmpty().Params(year)},
         {"Miesiąc:", Combo{"miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty()},
@@ -105,8 +107,8 @@ void TfDEKLRachunkiDeklPOZ::NewBill()
         // A corrected bill is continued by its last correction; the chain ends where no bill corrects the current one.
         std::set<int> seen;
         while (seen.insert(lastBill_.AsInt()).second) {
-            const Variant correction = db::Scalar<Variant>(
-                "SELECT min(id_rachunku) FROM ps_rachunek WHERE id_rachunku_kor = :0", lastBill_);
+            const Variant correction =
+                db::Scalar<Variant>("SELECT min(id_rachunku) FROM ps_rachunek WHERE id_rachunku_kor = :0", lastBill_);
             if (correction.IsBlank())
                 break;
             lastBill_ = correction;
@@ -136,7 +138,7 @@ QString TfDEKLRachunkiDeklPOZ::GetFormTitle()
 
 bool TfDEKLRachunkiDeklPOZ::IsActivityCallEnabled(int code)
 {
-    if (code == kPopulationReport || code == kPersonnelReport)
+    if (code == kPopulationReport || code == kPersonnelReport || code == kCollectiveBill)
         return HasRow();
     return TfABFDSetsBrw::IsActivityCallEnabled(code);
 }
@@ -147,7 +149,7 @@ TStructuredData TfDEKLRachunkiDeklPOZ::GetSelectionData()
     const Variant month = Filter("miesiac__EQ").Value();
     selection.Put("POZ_RACHUNEK_DEKL/LID_POZYCJI", HasRow() ? Field("lid_pozycji") : Variant());
     selection.Put("POZ_RACHUNEK_DEKL/UMOWA_ROK", GetKeyValue(0));
-    selection.Put("POZ_RACHUNEK_DEKL/MIESIAC", month.IsBlank() ? Variant(QDate::currentDate().month()) : month);
+    selection.Put("POZ_RACHUNEK_DEKL/MIESIAC", month.IsBlank() ? Variant(Today().month()) : month);
     selection.Put("POZ_RACHUNEK_DEKL/UMOWA_NR", Filter("umowa_nr__EQ").Value());
     return selection;
 }

@@ -4,6 +4,7 @@
 #include "core/activities/flow.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QDate>
@@ -33,7 +34,7 @@ void TfDEKLPoradyPOZ::Build()
         .Link("rok", Key{0});
     Selects({"PACJENT/ID_PAC", "OPIEKA/DT_OD", "OPIEKA/ID_OPI", "OPIEKA/ID_PAC"});
     const QString year = GetKeyValue(0).AsString();
-    Filter("miesiac") = GetKeyValue(1).IsBlank() ? Variant(QDate::currentDate().month()) : GetKeyValue(1);
+    Filter("miesiac") = GetKeyValue(1).IsBlank() ? Variant(Today().month()) : GetKeyValue(1);
     TBrySQLQryBuilder& second = SecondFilter();
     if (!GetKeyValue(2).IsBlank())
         second.Set("umowa_nr_nfz__EQ", GetKeyValue(2));

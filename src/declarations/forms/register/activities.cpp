@@ -3,8 +3,10 @@
 #include "core/activities/activity_data.h"
 #include "core/message_box.h"
 #include "core/rights.h"
+#include "data/settings/installation.h"
 #include "declarations/forms/register/declaration_register.h"
 #include "declarations/logic/declarations.h"
+#include "patients/forms/register/patient_register.h"
 #include "patients/forms/register/patient_summary.h"
 #include "platform/values/format.h"
 
@@ -15,6 +17,21 @@ namespace {
 std::function<bool()> With(Right right)
 {
     return [right] { return Rights().HasRight(right); };
+}
+
+/// The patient register, the caller's when it is one, at the patient that the caller chose; without one nothing opens.
+void RegisterOfChosenPatient(TBryRunningActivity& activity)
+{
+    if (!activity.Selected("pacjent/id_pac").HasValue())
+        throw Abort();
+    SharedMain<TfPacjenciKartoteka>({Sel{"pacjent/id_pac"}}, Op::Refresh, Op::Refresh | Op::Delete)(activity);
+}
+
+/// The coupon callables belong to an installation that settles coupons, printing them to one that the payer's.
+bool UsesCoupons()
+{
+    const QString kind = GetAuthorizationKind();
+    return kind == u"1" || kind == u"2";
 }
 
 /// Deletes the chosen declaration unless the payer has it already.
@@ -107,5 +124,22 @@ Activities DeclarationRegisterActivities()
         {.id = kDeleteDeclaration,
          .rights = {Right::UseDeclarations, Right::ChangeDeclarations},
          .opens = {DeleteChosen}},
+        // The settlement's patient register with the declarations of the chosen patient below it.
+        {.id = 1533,
+         .opens = {RegisterOfChosenPatient,
+                   Lower<TfDeklaracje>({}, Op::Refresh, Op::Refresh, TfDeklaracje::kPatientMode)},
+         .callables = {{1202, "Nowy pacjent"},
+                       {kPatientData, "Dane pacjenta"},
+                       {call::kDelete, "&Usuń pacjenta", Place::Menu},
+                       {1214, "&Drukuj", Place::Menu},
+                       {1220, "&Scalanie pacjentów", Place::Menu},
+                       {.code = 1240, .caption = "&Wydruk wolnych kuponów", .place = Place::Menu, .when = UsesCoupons},
+                       {.code = 1215, .caption = "Drukuj kupon", .when = [] { return GetAuthorizationKind() == u"1"; }},
+                       {.code = 1216, .caption = "Rejestruj kupon", .when = UsesCoupons}},
+         .lowerCallables = {{kNewDeclarationOfPatient, "Nowa deklaracja", Place::Bar, "F7"},
+                            {kDeclarationData, "Dane deklaracji", Place::Bar, "F6"},
+                            {kDeleteDeclaration, "Usuń deklarację", Place::Bar, "F8"}},
+         .returns = {{{kNewDeclarationOfPatient, kDeclarationData, kDeleteDeclaration}, RefreshLower()},
+                     {{1202, kPatientData}, RefreshMain()}}},
     };
 }

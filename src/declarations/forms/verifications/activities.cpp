@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "declarations/forms/verifications/verifications.h"
 #include "declarations/prints/personnel_report.h"
+#include "platform/values/clock.h"
 
 #include <QDate>
 
@@ -14,8 +15,7 @@ constexpr int kPersonnelReport = 1569;
 
 void OpenVerifications(TBryRunningActivity& activity)
 {
-    Main<TfDEKLWeryfikacjePOZ>().With(
-        {.keys = {AppCtxGeneral().GetWorkYear(), QDate::currentDate().month()}})(activity);
+    Main<TfDEKLWeryfikacjePOZ>().With({.keys = {AppCtxGeneral().GetWorkYear(), Today().month()}})(activity);
 }
 
 void PrintPersonnelReport(TBryRunningActivity& activity)

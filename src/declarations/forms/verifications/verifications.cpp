@@ -8,6 +8,7 @@
 #include "dictionaries/controls/words.h"
 #include "platform/postgres/sql_text.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QDate>
@@ -60,7 +61,7 @@ void TfDEKLWeryfikacjePOZ::Build()
          ORDER BY miesiac_weryf, umowa_nr, m_weryf)sql")
         .Link("rok", Key{0});
     const QString year = GetKeyValue(0).AsString();
-    const Variant month = GetKeyValue(1).HasValue() ? GetKeyValue(1) : Variant(QDate::currentDate().month());
+    const Variant month = GetKeyValue(1).HasValue() ? GetKeyValue(1) : Variant(Today().month());
     TBrySQLQryBuilder& second = SecondFilter();
     second.Set("miesiac_weryf__EQ", month);
     second.Set("grupuj", "0");

@@ -16,7 +16,8 @@ std::optional<TfSluKalendarz::Choice> TfSluKalendarz::ChooseDates(QDate start, b
 
 void TfSluKalendarz::Build()
 {
-    SetCaption("Wybierz daty");
+    // Days alone are chosen to enter one visit or position for each of them.
+    SetCaption(askMultiplicity_ ? "Wybierz daty" : "Wprowadź zbiorczo wg dat");
     Action& choose = AddAction("Wybierz", [this] { Close(ModalResult::Ok); }).EnabledWhen([this] {
         return !dates_.empty();
     });

@@ -4,12 +4,15 @@
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/dict_edit.h"
+#include "platform/dataset/row_walk.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/warning_box.h"
+
+#include <QApplication>
 
 using namespace TPF_RozlNfz_FunDod;
 
@@ -92,6 +95,11 @@ QString TfROZLRozliczenie_aux::GetFormCaption()
 QString TfROZLRozliczenie_aux::GetFormTitle()
 {
     return GetFormCaption() + (archive_ ? " archiwalna" : "");
+}
+
+HeaderScheme TfROZLRozliczenie_aux::GetHeaderScheme() const
+{
+    return SharedRow().BulkByDates || bulkSelection_ ? HeaderScheme::Bulk : HeaderScheme::Normal;
 }
 
 void TfROZLRozliczenie_aux::AddByDates()
@@ -182,8 +190,7 @@ void TfROZLRozliczenie_aux::LoadPositionData()
         row.LoadCostCalculationFlag();
         row.GetCorrectionReason();
     }
-    SetPeriodParams();
-    SetProductParams();
+    SetPickerParams();
     SetUnitParams();
 }
 
@@ -254,8 +261,7 @@ void TfROZLRozliczenie_aux::InitNewRecord()
         row.SetValue("umiejsc_pow", ExtraValue(kToothSurfaces));
     if (!ExtraValue(kActualMultiplicity).IsBlank())
         row.SetValue("krotn_fakt", ExtraValue(kActualMultiplicity));
-    SetPeriodParams();
-    SetProductParams();
+    SetPickerParams();
     SetUnitParams();
 }
 
@@ -265,10 +271,9 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
         const QString name = field->Name().toLower();
         if (ps_rozliczenia::Columns().contains(name) && SharedRow().DataSet() == &Master()) {
             SharedRow().SetValue(name, field->Value());
-            if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos")
-                SetPeriodParams();
-            else if (name == u"umowa_nr" || name == u"kod_prod" || name == u"wyroznik")
-                SetProductParams();
+            if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos" || name == u"umowa_nr" ||
+                name == u"kod_prod" || name == u"wyroznik")
+                SetPickerParams();
             else if (name == u"data_od")
                 LoadPregnancyData();
         }
@@ -276,31 +281,22 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
     TfABFDSetsDlg::dsMainDataChange(field);
 }
 
-/// The products and units of the year, or of its month, at the cell's payer code.
-void TfROZLRozliczenie_aux::SetPeriodParams()
+/// The products of the year, or of its month, at the cell's payer code and of the contract; the units of the product
+/// and its distinguisher. Each picker takes its three at once, so that its code is looked up once.
+void TfROZLRozliczenie_aux::SetPickerParams()
 {
     if (!products_ || !units_)
         return;
     const QString year = Field("umowa_rok").AsString();
     const QString month = Field("miesiac").AsString();
     const QString period = year.isEmpty() ? QString() : month.isEmpty() ? year : year + '|' + month;
-    products_->SetDictPar1(period);
-    units_->SetDictPar1(period);
     QString cellCode = SharedRow().DataSet() == &Master() ? SharedRow().GetCellPayerCode() : QString();
     if (IsInserting() && !ExtraValue(kJgpUnit).IsBlank())
         cellCode += '|' + ExtraValue(kJgpUnit).AsString();
-    products_->SetDictPar2(cellCode);
-}
-
-void TfROZLRozliczenie_aux::SetProductParams()
-{
-    if (!products_ || !units_)
-        return;
     const QString contract = Field("umowa_nr").AsString();
-    products_->SetDictPar3(contract);
-    units_->SetDictPar3(contract);
     const QString product = Field("kod_prod").AsString(), distinguisher = Field("wyroznik").AsString();
-    units_->SetDictPar2(distinguisher.isEmpty() ? product : product + '|' + distinguisher);
+    products_->SetParams({period, cellCode, contract});
+    units_->SetParams({period, distinguisher.isEmpty() ? product : product + '|' + distinguisher, contract});
 }
 
 /// A unit with a treatment scheme needs the drug data.
@@ -334,13 +330,47 @@ void TfROZLRozliczenie_aux::LoadPregnancyData()
         pregnancyWeek_ = week;
 }
 
+void TfROZLRozliczenie_aux::CountOneDay()
+{
+    ps_rozliczenia& row = SharedRow();
+    if (const QString schema = row.Text("krotnosc_schemat"); schema == u"OB" || schema == u"OZ")
+        row.SetValue("krotn_fakt", 1);
+}
+
 void TfROZLRozliczenie_aux::Validate()
 {
+    if (SharedRow().BulkByDates && SharedRow().DataSet() == &Master())
+        CountOneDay();
     Master()["dokumenty_dod"].SetIfChanged(JoinList(documents_, {"kod_sys", "id_dok", "wersja"}));
     Master()["sygn_pisma_zgody"].SetIfChanged(JoinList(signatures_, {"typ", "sygn_pisma"}));
     Master()["fakt_zak"].SetIfChanged(JoinList(invoices_, {"nip", "nr_fakt", "nr_poz"}));
     const QString objections = SharedRow().Validate();
     Refuse(!objections.isEmpty(), objections.trimmed());
+}
+
+void TfROZLRozliczenie_aux::Correct()
+{
+    if (OnCallersData() && SharedRow().BulkByDates)
+        ExpandOverDates();
+}
+
+/// Each copy is dated, recalculated and checked for its own day before it is posted. A day that fails stops the
+/// expansion with its objections; the days before it stay posted.
+void TfROZLRozliczenie_aux::ExpandOverDates()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScopeEnd restore([] { QApplication::restoreOverrideCursor(); });
+    ps_rozliczenia& row = SharedRow();
+    row.SetValue("data_do", row.GetValue("data_od"));
+    Master().PostIfEditing();
+    for (std::size_t entry = 1; entry < bulkList_.size(); ++entry) {
+        CopyIntoNewRecord();
+        row.Assign({{"data_od", bulkList_[entry].date}, {"data_do", bulkList_[entry].date}});
+        CountOneDay();
+        const QString objections = row.Validate();
+        Refuse(!objections.isEmpty(), objections.trimmed());
+        Master().PostIfEditing();
+    }
 }
 
 void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
@@ -391,6 +421,7 @@ void TfROZLRozliczenie_aux::ApplyRowObject()
         if (Master().Editing())
             Master().Cancel();
         CopyIntoNewRecord();
+        AfterCopy();
     });
 }
 
@@ -406,7 +437,7 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
                                        "dt_wprow",       "uzy_mod",           "dt_mod"};
     copyingRow_ = true;
     try {
-        datamgrMain.NewData();
+        datamgrMain.NewData(TDSetsMgr::NewRow::AtEnd);
         for (const auto& [column, value] : copy)
             if (Master().FindField(column) && !value.IsBlank() && !kReset.contains(column))
                 Master()[column].SetIfChanged(value);
@@ -417,7 +448,6 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
         throw;
     }
     copyingRow_ = false;
-    AfterCopy();
 }
 
 void TfROZLRozliczenie_aux::AcceptAndCopy()

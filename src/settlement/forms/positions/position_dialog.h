@@ -45,6 +45,8 @@ public:
 
     bool IsArchive() const { return archive_; }
     QString GetFormTitle() override;
+    /// The header tells that one accept writes several positions.
+    HeaderScheme GetHeaderScheme() const override;
 
 protected:
     void Build() override;
@@ -53,6 +55,7 @@ protected:
     void InitNewRecord() override;
     QString GetFormCaption() override;
     void Validate() override;
+    void Correct() override;
     void ActDeleteExecute() override;
     void AfterAccept() override;
     void dsMainDataChange(::Field* field) override;
@@ -64,8 +67,7 @@ private:
     void FillRowObjectFromContext();
     void LoadPregnancyData();
     void ReopenLists();
-    void SetPeriodParams();
-    void SetProductParams();
+    void SetPickerParams();
     void SetUnitParams();
     void ApplyReadOnly();
     void SavePosition(RowUpdate& change);
@@ -78,6 +80,10 @@ private:
     void AfterCopy();
     /// One position for each day chosen in the calendar.
     void AddByDates();
+    /// A position of one day counts that day once, whatever its schema would make of a longer period.
+    void CountOneDay();
+    /// On the caller's positions: the edited record takes the first chosen day, and each further day a copy of it.
+    void ExpandOverDates();
     void InsertForEachEntry(Dataset& record);
 
     // position_dialog_layout.cpp

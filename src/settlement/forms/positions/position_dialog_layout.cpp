@@ -4,6 +4,8 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
 #include "settlement/forms/positions/position_dialog.h"
+#include "settlement/logic/payer_codes.h"
+#include "settlement/logic/positions/contract_terms.h"
 #include "settlement/logic/positions/position_row.h"
 
 using namespace ui;
@@ -45,25 +47,28 @@ Element TfROZLRozliczenie_aux::Layout()
     });
     return Column{
         MainPanel(),
-        Tabs{Page{"&1. Stomatologia", DentalPage(clearSurfaces)}, Page{"&2. Hemodializa", DialysisPage()},
-             Page{"&3. Dane POZ/SPO", CarePage()}, Page{"&4. Dane AOS", AosPage()},
-             Page{"&5. Wartość JGP", JgpPage(tariff)}.VisibleWhen([] { return Rights().HasRight(Right::ViewJgpData); }),
-             Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()},
-             // A unit of a drug programme has its treatment and the invoices of the drugs given.
-             Page{"&8. PL/PT/CHEM ", DrugProgrammePage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; }),
-             Page{"&9. Faktury zakupowe", InvoicesPage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; })},
+        Tabs{
+            Page{"&1. Stomatologia", DentalPage(clearSurfaces)}, Page{"&2. Hemodializa", DialysisPage()},
+            Page{"&3. Dane POZ/SPO", CarePage()}, Page{"&4. Dane AOS", AosPage()},
+            Page{"&5. Wartość JGP", JgpPage(tariff)}.VisibleWhen([] { return Rights().HasRight(Right::ViewJgpData); }),
+            Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()},
+            // A unit of a drug programme has its treatment and the invoices of the drugs given.
+            Page{"&8. PL/PT/CHEM ", DrugProgrammePage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; }),
+            Page{"&9. Faktury zakupowe", InvoicesPage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; })},
         TechnicalPanel(),
     };
 }
 
 Element TfROZLRozliczenie_aux::MainPanel()
 {
-    const auto basisFree = [this] { return SharedRow().Text("podst_ubezp").isEmpty() || IsInserting(); };
+    // The basis found for the patient stands; only its documents are chosen.
+    const auto basisFree = [this] { return SharedRow().Text("podst_ubezp").isEmpty(); };
     const auto basis = [this] { return Field("podst_ubezp").AsString(); };
+    const auto datesFree = [this] { return !SharedRow().BulkByDates; };
     return Form{
-        {"Komórka:",
-         Row{Combo{"idk_jos", "QOLT&JOS"}.ReadOnly().Width(30), "Rok:", Combo{"umowa_rok", "QOLT&LATA"}.Width(8),
-             "Miesiąc:", Combo{"miesiac", "QOLT&MIESIACE"}.Width(14), Spacer{}}},
+        {"Komórka:", Row{Combo{"idk_jos", "QOLT&JOS"}.ReadOnly().Width(30),
+                         "Rok:", Combo{"umowa_rok", "QOLT&LATA"}.Width(8).EnabledWhen(datesFree),
+                         "Miesiąc:", Combo{"miesiac", "QOLT&MIESIACE"}.Width(14).EnabledWhen(datesFree), Spacer{}}},
         {"", Label{"UWAGA: Komórka org. nie ma przyporządkowanego centralnego kodu NFZ. \nBrak tego kodu "
                    "uniemożliwia wprowadzanie i modyfikowanie pozycji rozliczeniowych."}
                  .VisibleWhen([this] {
@@ -73,21 +78,30 @@ Element TfROZLRozliczenie_aux::MainPanel()
         {"Produkt kontraktowany:", Row{Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.CodeWidth(16).Required().As(products_),
                                        "Wyróżnik:", Combo{"wyroznik", "QOLT&PS_PROD_WYROZNIK"}.Width(8)}},
         {"Świadczenie:", Lookup{"kod_jedn", "QOLT&PS_PAKIETY_POZYCJE"}.CodeWidth(16).Required().As(units_)},
-        {"Krotność:", Row{Number{"krotnosc"}.Decimals(4).Width(10).EnabledWhen([this] {
-                              const QString method = Field("spec_rozl").AsString();
-                              return method == u"ZG" || method == u"UE" || method == u"SK";
-                          }),
-                          "Krotność rzeczywista:", Number{"krotn_fakt"}.Decimals(4).Width(10), "Waga:",
-                          Number{"waga_efekt"}.Decimals(4).ReadOnly().Width(10), "Liczba wyk. jedn.:", Label{[this] {
-                              if (!SharedRow().CachedValue.IsBlank())
-                                  return Amount(SharedRow().CachedValue.AsDouble());
-                              return Amount(Field("krotnosc").AsDouble() * Field("waga_efekt").AsDouble() *
-                                            ((Field("taryfa").IsNull() ? 1.0 : Field("taryfa").AsDouble()) +
-                                             Field("taryfa_dod").AsDouble()));
-                          }},
-                          Spacer{}}},
-        {"Data od:", Row{Date{"data_od"}.Required().EnabledWhen([this] { return !SharedRow().BulkByDates; }),
-                         "do:", Date{"data_do"}.Required().EnabledWhen([this] { return !SharedRow().BulkByDates; }),
+        {"Krotność:",
+         Row{Number{"krotnosc"}.Decimals(4).Width(10).EnabledWhen([this] {
+                 const QString method = Field("spec_rozl").AsString();
+                 return method == u"ZG" || method == u"UE" || method == u"SK";
+             }),
+             "Krotność rzeczywista:",
+             // A schema of days or of one service counts the actual multiplicity itself.
+             Number{"krotn_fakt"}.Decimals(4).Max(Decimal::FromUnits(999999999999, 4)).Width(10).EnabledWhen([this] {
+                 return SharedRow().CostCalculation ||
+                        !TPF_RozlNfz_FunDod::IsFixedMultiplicitySchema(Field("krotnosc_schemat").AsString());
+             }),
+             "Waga:", Number{"waga_efekt"}.Decimals(4).ReadOnly().Width(10), "Współczynnik:", Label{[this] {
+                 return SharedRow().Coefficient.IsBlank() ? QString() : Amount(SharedRow().Coefficient.AsDouble());
+             }},
+             "Liczba wyk. jedn.:", Label{[this] {
+                 if (!SharedRow().CachedValue.IsBlank())
+                     return Amount(SharedRow().CachedValue.AsDouble());
+                 return Amount(
+                     Field("krotnosc").AsDouble() * Field("waga_efekt").AsDouble() *
+                     ((Field("taryfa").IsNull() ? 1.0 : Field("taryfa").AsDouble()) + Field("taryfa_dod").AsDouble()));
+             }},
+             Spacer{}}},
+        {"Data od:", Row{Date{"data_od"}.Required().EnabledWhen(datesFree),
+                         "do:", Date{"data_do"}.Required().EnabledWhen(datesFree),
                          "Ratujące życie:", Combo{"czy_rat_zycie", "QOLT&TAK_NIE_TN"}.ReadOnly().Width(6),
                          Check{"czy_eksport", "Do eksportu"}.Values("1", "0"), Spacer{}}},
         {"Sposób rozliczenia:", Row{Combo{"spec_rozl", "QOLT&PS_ROZL_SPEC"}.Width(30),
@@ -106,10 +120,15 @@ Element TfROZLRozliczenie_aux::MainPanel()
              "Status osoby:", Combo{"ue_dok_osoba_st", "QOLT&STATUS_OSOBA_UE"}.Width(20).EnabledWhen([basis] {
                  return basis() == u"UE";
              }),
-             "Koszt:", Number{"koszt"}.Decimals(2).Width(10).EnabledWhen([basis] { return basis() == u"UE"; })}},
+             "Koszt:",
+             Number{"koszt"}.Decimals(2).Max(Decimal::FromUnits(9999999999, 2)).Width(10).EnabledWhen([this, basis] {
+                 return basis() == u"UE" || SharedRow().CostCalculation;
+             })}},
         {"Decyzja wójta:",
          Row{Lookup{"id_dec", "QOLT&DECYZJE"}.As(decisions_).EnabledWhen([basis] { return basis() == u"N"; }),
-             "Dokument uprawnień:", Lookup{"id_dok", "QOLT&DOKUM_UPRAW"}.As(entitlements_)}},
+             "Dokument uprawnień:", Lookup{"id_dok", "QOLT&DOKUM_UPRAW"}.As(entitlements_).EnabledWhen([basis] {
+                 return RequiresEntitlementDocument(basis());
+             })}},
     };
 }
 
@@ -117,8 +136,15 @@ Element TfROZLRozliczenie_aux::DentalPage(Action& clearSurfaces)
 {
     return Form{
         {"Umiejscowienie:", Combo{"umiejsc_uslug", "QOLT&RUM_SW_UMIEJSC"}.Width(30)},
-        {"Powierzchnie zęba:", Row{CheckCombo{"umiejsc_pow", "QOLT&KOD_POWIERZCHNI"}.Width(30).EnabledWhen(
-                                       [this] { return !Field("umiejsc_uslug").IsBlank(); }),
+        // A tooth has surfaces, a jaw or a sextant has none; each surface is ticked by its letter.
+        {"Powierzchnie zęba:", Row{CheckCombo{"umiejsc_pow", "QOLT&KOD_POWIERZCHNI"}
+                                       .Shows(fsKodNazwa)
+                                       .TogglesByLetter()
+                                       .Width(30)
+                                       .EnabledWhen([this] {
+                                           return !TPF_RozlNfz_FunDod::IsPlaceOfServiceWithoutDistrict(
+                                               Field("umiejsc_uslug").AsString());
+                                       }),
                                    Button{clearSurfaces}, Spacer{}}},
     };
 }
@@ -127,25 +153,31 @@ Element TfROZLRozliczenie_aux::AosPage()
 {
     return Form{
         {"Status OC:", Combo{"nfz_oc_status", "QOLT&NFZ_OC_STATUS"}.Width(30)},
-        {"Nr pisma OC:", Text{"nfz_oc_nr_pisma"}.Width(30)},
+        // The letter number of a settlement under the OC rules is entered only for its status "R".
+        {"Nr pisma OC:",
+         Text{"nfz_oc_nr_pisma"}.Width(30).EnabledWhen([this] { return SharedRow().Text("nfz_oc_status") == u"R"; })},
     };
 }
 
 Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
 {
-    const auto jgp = [this] { return SharedRow().DataSet() == &Master() && SharedRow().IsJgpProductUnit(); };
+    // A JGP unit takes its tariffs; another unit keeps those it has, which may only be corrected.
+    const auto tariffs = [this] {
+        bool complete = false;
+        return SharedRow().DataSet() == &Master() && (SharedRow().IsJgpProductUnit(&complete) || complete);
+    };
     return Form{
         {"Wersja grupera:",
-         Row{Text{"nr_wersji_grupera"}.MaxLength(10).Width(12).EnabledWhen(jgp), Button{tariff}, Spacer{}}},
+         Row{Text{"nr_wersji_grupera"}.MaxLength(10).Width(12).EnabledWhen(tariffs), Button{tariff}, Spacer{}}},
         {"Taryfa:",
-         Row{Number{"taryfa"}.Decimals(2).Width(12).EnabledWhen(jgp),
-             "dodatkowa:", Number{"taryfa_dod"}.Decimals(2).Width(12).EnabledWhen(jgp), "suma:",
+         Row{Number{"taryfa"}.Decimals(2).Width(12).EnabledWhen(tariffs),
+             "dodatkowa:", Number{"taryfa_dod"}.Decimals(2).Width(12).EnabledWhen(tariffs), "suma:",
              Label{[this] { return Amount(Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()); }}, Spacer{}}},
         // The tariffs as many times as the position counts.
         {"Przelicznik:",
          Row{Label{[this] { return Amount(Field("krotnosc").AsDouble()); }}, "taryfa przeliczona:",
-             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa").AsDouble()); }},
-             "dodatkowa:", Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa_dod").AsDouble()); }},
+             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa").AsDouble()); }}, "dodatkowa:",
+             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa_dod").AsDouble()); }},
              "suma:", Label{[this] {
                  return Amount(Field("krotnosc").AsDouble() *
                                (Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()));

@@ -94,14 +94,15 @@ Element Legend()
     const auto line = [](const QColor& colour, const char* text) {
         return Label{QString("<FONT color=\"%1\">%2</FONT>").arg(colour.name(), text)};
     };
-    return Group{"Legenda", Column{
-                                line(kOpen, "- otwarte pozycje rozliczeniowe do przeliczenia"),
-                                line(kClosed, "- zamknięte pozycje do skorygowania "),
-                                line(kRemovedByAnnex, "- pozycje rozliczeniowe, dotyczące produktów usuniętych aneksem wstecznym"),
-                                line(kNotCurrent, "- pozycje rozliczeniowe, dotyczące nieaktualnych produktów"),
-                                line(kPositionDiffers, "- parametry pozycji rozliczeniowej"),
-                                line(kContractDiffers, "- parametry umowy"),
-                            }};
+    return Group{"Legenda",
+                 Column{
+                     line(kOpen, "- otwarte pozycje rozliczeniowe do przeliczenia"),
+                     line(kClosed, "- zamknięte pozycje do skorygowania "),
+                     line(kRemovedByAnnex, "- pozycje rozliczeniowe, dotyczące produktów usuniętych aneksem wstecznym"),
+                     line(kNotCurrent, "- pozycje rozliczeniowe, dotyczące nieaktualnych produktów"),
+                     line(kPositionDiffers, "- parametry pozycji rozliczeniowej"),
+                     line(kContractDiffers, "- parametry umowy"),
+                 }};
 }
 
 } // namespace
@@ -182,7 +183,7 @@ void TfROZLKorygujPozycjeZbiorczo_aux::Build()
         Plain("miesiac", 7, "Miesiąc"),
         Plain("data_od", 11, "Data~początku~realizacji"),
         Plain("data_do", 11, "Data~końca~realizacji"),
-        Plain("kod_prod", 15, "Produkt"),
+        Plain("kod_prod", 18, "Produkt"),
         Plain("wyroznik", 5, "Wyr."),
         Plain("kod_jedn", 15, "Świadczenie"),
         Plain("krotnosc", 8, "Krotność"),
@@ -206,7 +207,8 @@ void TfROZLKorygujPozycjeZbiorczo_aux::Build()
                    .MultiSelect()
                    .WhenEmpty("Brak pozycji różniących się parametrami z umową.")
                    .OnActivate([this] {
-                       if (HasRow() && TPF_RozlNfz_FunDod::CanModifyPosition(dsetMain, TPF_RozlNfz_FunDod::Purpose::Edit))
+                       if (HasRow() &&
+                           TPF_RozlNfz_FunDod::CanModifyPosition(dsetMain, TPF_RozlNfz_FunDod::Purpose::Edit))
                            Flow().RunCallable(kPositionData, this);
                    }));
 }

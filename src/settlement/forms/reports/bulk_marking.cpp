@@ -12,6 +12,8 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
 
+#include <QScopeGuard>
+
 using namespace ui;
 using report_marking::Realised;
 
@@ -38,7 +40,7 @@ ListItems Entitlements()
             SELECT kod, nazwa FROM wart_kodowa
              WHERE slownik = 'SL_PODST_UBEZP' AND kod = ANY (CAST(:0 AS text[]))
              ORDER BY array_position(CAST(:0 AS text[]), CAST(kod AS text)))sql",
-                                   QStringList{"UM", "AL", "NA", "PS", "CU", "ZA", "RP", "I"}))
+                                    QStringList{"UM", "AL", "NA", "PS", "CU", "ZA", "RP", "I"}))
         items.push_back({row["nazwa"].AsString(), row["kod"].AsString()});
     return items;
 }
@@ -66,36 +68,35 @@ void TfROZLZbiorczeOznaczaniePozycji::Build()
                       "DANE_PS_SPRAWOZDANIA/status_potw", "DANE_PS_SPRAWOZDANIA/nr_korekty"});
 
     auto figure = [this](const QString& field, int width, const QString& title, bool limit, int column) {
-        return GridColumn{field, width, title}.Right().Text([this, limit, column](const DataRow& row) {
-            return Figure(row["kod_pozycji"].AsString(), limit, column);
-        });
+        return GridColumn{field, width, title}.Right().Text(
+            [this, limit, column](const DataRow& row) { return Figure(row["kod_pozycji"].AsString(), limit, column); });
     };
     auto percent = [this](const QString& field, const QString& title, int column) {
-        return GridColumn{field, 10, title}.Right().Text([this, column](const DataRow& row) {
-            return Percent(row["kod_pozycji"].AsString(), column);
-        });
+        return GridColumn{field, 10, title}.Right().Text(
+            [this, column](const DataRow& row) { return Percent(row["kod_pozycji"].AsString(), column); });
     };
     auto box = [](const char* caption, TtvCheckBox*& member) { return Check{caption}.As(member); };
     SetContent(Column{
         Group{"Oznaczaj",
               Row{Column{box("Ratujące życie", boxes_.lifeSaving), box("Nagłe (tryb przyjęcia)", boxes_.emergency),
-                         box("UE (koordynacja)", boxes_.eu).EnabledWhen([this] { return !boxes_.ordinary || !boxes_.ordinary->isChecked(); }),
+                         box("UE (koordynacja)", boxes_.eu).EnabledWhen([this] {
+                             return !boxes_.ordinary || !boxes_.ordinary->isChecked();
+                         }),
                          box("Decyzja wójta / burmistrza", boxes_.decision).EnabledWhen([this] {
                              return !boxes_.ordinary || !boxes_.ordinary->isChecked();
                          })},
-                  Column{box("Korygujące", boxes_.correcting), box("OC", boxes_.liability), box("Inny odział NFZ", boxes_.otherBranch),
-                         box("Błędne", boxes_.wrong)},
+                  Column{box("Korygujące", boxes_.correcting), box("OC", boxes_.liability),
+                         box("Inny odział NFZ", boxes_.otherBranch), box("Błędne", boxes_.wrong)},
                   Column{box("Bez Decyzji, UE i OC", boxes_.ordinary), box("Wg uprawnień", boxes_.entitlement),
-                         Choice{{}, Entitlements()}.Initial("*").Width(30).EnabledWhen([this] {
-                             return boxes_.entitlement && boxes_.entitlement->isChecked();
-                         }),
+                         Choice{{}, Entitlements()}.Initial("*").Width(30).EnabledWhen(
+                             [this] { return boxes_.entitlement && boxes_.entitlement->isChecked(); }),
                          box("Bez nadwykonań", noOverrun_)},
                   Column{box("Do limitu narastająco", upToLimit_).EnabledWhen([] { return false; }),
                          box("Wszystkie", all_).EnabledWhen([] { return false; })},
                   Spacer{}}},
         Grid{
             {"lp", 5, "Lp."},
-            {"kod_prod", 15, "Kod produktu"},
+            {"kod_prod", 18, "Kod produktu"},
             {"wyroznik", 8, "Wyróżnik"},
             {"nazwa", 30, "Nazwa produktu"},
             figure("LimitIloscMies", 12, "Limit ilościowo~Miesięcznie", true, 0),
@@ -184,9 +185,9 @@ void TfROZLZbiorczeOznaczaniePozycji::MarkAll()
         ScopedProgress progress("Oznaczanie pozycji", static_cast<int>(figures_.size()) + 1);
         running_ = true;
         try {
-            outcome = report_marking::MarkMonth(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(),
-                                                GetKeyValue(2).AsInt(), Ticked(),
-                                                [this](int done, int total) { return Progress(done, total); });
+            outcome =
+                report_marking::MarkMonth(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt(),
+                                          Ticked(), [this](int done, int total) { return Progress(done, total); });
         } catch (...) {
             running_ = false;
             grid_->Redraw();
@@ -209,21 +210,28 @@ void TfROZLZbiorczeOznaczaniePozycji::ComputeRealisation()
         return;
     running_ = true;
     abort_ = false;
-    ScopedProgress progress("Wyliczanie realizacji", static_cast<int>(figures_.size()));
-    const std::vector<report_marking::PlanFigures> figures = report_marking::ReadFigures(
-        GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt());
-    for (const report_marking::PlanFigures& plan : figures) {
-        realised_.insert(plan.position, plan.realised);
-        computed_.insert(plan.position);
+    const auto done = qScopeGuard([this] {
+        running_ = false;
+        grid_->Redraw();
+    });
+    ScopedProgress progress("Wyliczanie realizacji", dsetMain.RowCount());
+    QHash<QString, report_marking::Realised> realised;
+    for (const report_marking::PlanFigures& plan :
+         report_marking::ReadFigures(GetKeyValue(0).AsInt(), GetKeyValue(1).AsString(), GetKeyValue(2).AsInt()))
+        realised.insert(plan.position, plan.realised);
+    // Row by row as the list shows them; the rows already computed keep their figures when the run ends early.
+    for (int at = 0; at < dsetMain.RowCount(); ++at) {
+        const QString position = dsetMain.RowAt(at)["kod_pozycji"].AsString();
+        const auto found = realised.find(position);
+        if (found == realised.end())
+            throw Error("Nie odnaleziono sprawozdania dla kodu: " + position);
+        realised_.insert(position, *found);
+        computed_.insert(position);
         grid_->Redraw();
         StepProgress();
-        if (abort_) {
-            running_ = false;
+        if (abort_)
             throw Error("Wyliczanie przerwane.");
-        }
     }
-    running_ = false;
-    grid_->Redraw();
 }
 
 QString TfROZLZbiorczeOznaczaniePozycji::GetFormTitle()
@@ -242,14 +250,10 @@ TStructuredData TfROZLZbiorczeOznaczaniePozycji::GetSelectionData()
 bool TfROZLZbiorczeOznaczaniePozycji::IsActivityCallEnabled(int code)
 {
     switch (code) {
-    case kMark:
-        return IsOpenReport() && HasRow();
-    case kStop:
-        return running_;
-    case kDetails:
-        return !running_ && HasRow();
+    case kMark: return IsOpenReport() && HasRow();
+    case kStop: return running_;
+    case kDetails: return !running_ && HasRow();
     case kCompute:
-    default:
-        return TfABFDSetsBrw::IsActivityCallEnabled(code);
+    default: return TfABFDSetsBrw::IsActivityCallEnabled(code);
     }
 }

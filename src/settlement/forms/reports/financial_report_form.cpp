@@ -50,8 +50,8 @@ void TfROZLSprawozdanieFinansowe::Build()
              SELECT nr_korekty FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2
               ORDER BY nr_korekty)sql",
                                             GetKeyValue(1), contract, month)) {
-        corrections.push_back({number == 0 ? QString("Sprawozdanie") : Format("Korekta nr %d", number),
-                               QString::number(number)});
+        corrections.push_back(
+            {number == 0 ? QString("Sprawozdanie") : Format("Korekta nr %d", number), QString::number(number)});
         ++reports_;
     }
 
@@ -73,41 +73,39 @@ void TfROZLSprawozdanieFinansowe::Build()
         {"Sprawozdanie", Choice{"typ", TypeItems()}.OnChange([this] { TypeChosen(); })},
         Label{[this] { return EscapeMarkup(TypeDescription(Filter("typ").AsString())); }}.Muted(),
         {"Szablon:", Choice{"szablon"}.As(templates_)},
-        Group{" Wydruk na podstawie  ",
-              Column{Check{"zamkniete", "zamkn. sprawozdań/korekt"}
-                         .EnabledWhen([this] { return status_.isEmpty(); })
-                         .OnChange([this] {
-                             if (Filter("zamkniete").AsBool())
-                                 Filter("potwierdzone") = true;
-                         }),
-                     Check{"potwierdzone", "pozycji potwierdzonych"}.EnabledWhen([this] {
-                         return !Filter("zamkniete").AsBool() && status_ != u"Z";
-                     }),
-                     Check{"niezerowe", "pozycji niezerowych"}}},
+        Group{" Wydruk na podstawie  ", Column{Check{"zamkniete", "zamkn. sprawozdań/korekt"}
+                                                   .EnabledWhen([this] { return status_.isEmpty(); })
+                                                   .OnChange([this] {
+                                                       if (Filter("zamkniete").AsBool())
+                                                           Filter("potwierdzone") = true;
+                                                   }),
+                                               Check{"potwierdzone", "pozycji potwierdzonych"}.EnabledWhen(
+                                                   [this] { return !Filter("zamkniete").AsBool() && status_ != u"Z"; }),
+                                               Check{"niezerowe", "pozycji niezerowych"}}},
         Check{"e109", "Uwzględnij pozycje rozliczane na podstawie poświadczenia druku E109/E121"}.VisibleWhen(
             [this] { return Filter("typ") == "U"; }),
-        Group{" Wygląd ", Radio{"kolumny", {{"7 kolumn", "7"}, {"8 kolumn", "8"}, {"11 kolumn", "11"}}}.Vertical().OnChange([this] {
-                  LayoutChosen();
-              })},
+        Group{" Wygląd ",
+              Radio{"kolumny", {{"7 kolumn", "7"}, {"8 kolumn", "8"}, {"11 kolumn", "11"}}}.Vertical().OnChange(
+                  [this] { LayoutChosen(); })},
     });
 
-    const auto figure = [this](const QString& field, int width, const QString& title, const QString& group, int column) {
-        return GridColumn{field, width, title}.Right().Group(group).Text([this, column](const DataRow& row) {
-            return Figure(row["kod_pozycji"].AsString(), column);
-        });
+    const auto figure = [this](const QString& field, int width, const QString& title, const QString& group,
+                               int column) {
+        return GridColumn{field, width, title}.Right().Group(group).Text(
+            [this, column](const DataRow& row) { return Figure(row["kod_pozycji"].AsString(), column); });
     };
     SetContent(Grid{
         GridColumn{"LP", 5, "Lp"}.Right().Text([this](const DataRow& row) {
             const auto found = rows_.find(row["kod_pozycji"].AsString());
             return found == rows_.end() ? QString() : QString::number(found->second.lp);
         }),
-        {"kod_prod", 15, "Kod produktu"},
+        {"kod_prod", 18, "Kod produktu"},
         {"wyroznik", 5, "Wyr."},
-        {"nazwa", 30, "Nazwa produktu"},
+        {"nazwa", 40, "Nazwa produktu"},
         figure("planRokLICZBA", 14, "Liczba produktów~w okresie~obowiązywania umowy", "wartości zakontraktowane",
                YearCount),
-        figure("umowa_cena", 14, "Stawka jednostkowa~produktu w okresie~obowiązywania umowy", "wartości zakontraktowane",
-               Price),
+        figure("umowa_cena", 14, "Stawka jednostkowa~produktu w okresie~obowiązywania umowy",
+               "wartości zakontraktowane", Price),
         figure("planRokWARTOSC", 14, "Maksymalna wartość~finansowania w okresie~obowiązywania umowy",
                "wartości zakontraktowane", YearValue),
         figure("miesiacLICZBA", 14, "Liczba~do rozliczenia~w danym miesiącu", "rozliczenie miesięczne", MonthCount),
@@ -205,11 +203,11 @@ void TfROZLSprawozdanieFinansowe::FillTemplates()
     const QString billType = BillTypeOf(choice.typeCode);
     ListItems items{{"", ""}};
     for (const int id : TemplateIds({.year = GetKeyValue(1).AsInt(),
-                                     .contract = choice.contract,
-                                     .month = choice.month,
-                                     .correction = choice.correction,
-                                     .closed = status_ == u"Z",
-                                     .kinds = billType == u"0" ? QStringList() : QStringList{billType}}))
+                        .contract = choice.contract,
+                        .month = choice.month,
+                        .correction = choice.correction,
+                        .closed = status_ == u"Z",
+                        .kinds = billType == u"0" ? QStringList() : QStringList{billType}}))
         items.push_back({QString::number(id), QString::number(id)});
     templates_->SetItems(items);
     Filter("szablon") = QString();
@@ -227,8 +225,9 @@ void TfROZLSprawozdanieFinansowe::datamgrMainOpenData()
 {
     const ReportChoice choice = CurrentChoice();
     rows_.clear();
-    for (financial_report::Row& row : ReadRows(functions_, statements_,
-                             {.contracted = ShowsContracted(choice.typeCode, choice.columns), .firstRowPeriod = true}))
+    for (financial_report::Row& row :
+         ReadRows(functions_, statements_,
+                  {.contracted = ShowsContracted(choice.typeCode, choice.columns), .firstRowPeriod = true}))
         rows_.emplace(row.position, std::move(row));
     if (period_.isEmpty() && !rows_.empty()) {
         const auto first = std::min_element(rows_.begin(), rows_.end(), [](const auto& left, const auto& right) {
@@ -249,7 +248,7 @@ QString TfROZLSprawozdanieFinansowe::Figure(const QString& position, int column)
     if (found == rows_.end())
         return {};
     const financial_report::Row& row = found->second;
-    const std::optional<Decimal> figures[] = {row.yearCount,  row.price,        row.yearValue,    row.monthCount,
+    const std::optional<Decimal> figures[] = {row.yearCount,  row.price,        row.yearValue,     row.monthCount,
                                               row.monthValue, row.plannedCount, row.realisedCount, row.realisedValue};
     const std::optional<Decimal>& figure = figures[column];
     if (!figure)
@@ -293,26 +292,26 @@ void TfROZLSprawozdanieFinansowe_aux::Build()
 {
     SetCaption("Realizacja w miesiącach sprawozdawczych");
     // Until a plan position is chosen.
-    Query(R"sql(SELECT NULL AS kod_pozycji, 0 AS miesiac, 0 AS umowa_cena, 0 AS sumaLICZBA, 0 AS sumWARTOSC WHERE false)sql");
+    Query(
+        R"sql(SELECT NULL AS kod_pozycji, 0 AS miesiac, 0 AS umowa_cena, 0 AS sumaLICZBA, 0 AS sumWARTOSC WHERE false)sql");
     FollowsSelection({"PS_ROZL_RAP_FINAN_SYNCH/SELECT_MIES_AUX", "PS_ROZL_RAP_FINAN_SYNCH/KOD_POZYCJI",
                       "PS_ROZL_RAP_FINAN_SYNCH/KOD_PROD", "PS_ROZL_RAP_FINAN_SYNCH/WYROZNIK",
                       "PS_ROZL_RAP_FINAN_SYNCH/ReportCode"});
     const auto number = [](const QString& field, bool quantity) {
         return [field, quantity](const DataRow& row) {
             return row[field].IsBlank() ? QString()
-                                        : TRozlRapFun::FormatFloatNumber(quantity ? QuantityDecimals() : ValueDecimals(),
-                                                                         row[field].AsDecimal());
+                                        : TRozlRapFun::FormatFloatNumber(
+                                              quantity ? QuantityDecimals() : ValueDecimals(), row[field].AsDecimal());
         };
     };
     SetContent(Grid{
-        GridColumn{"miesiac", 16, "Miesiąc~sprawozdawczy"}.Text([](const DataRow& row) {
-            return TRozlRapFun::GetMonthName(row["miesiac"].AsInt(), 0, false);
-        }),
-        GridColumn{"umowa_cena", 16, "Stawka~jednostkowa~produktu~w miesiącu~sprawozdawczym"}
-            .Right()
-            .Text(number("umowa_cena", false)),
+        GridColumn{"miesiac", 16, "Miesiąc~sprawozdawczy"}.Text(
+            [](const DataRow& row) { return TRozlRapFun::GetMonthName(row["miesiac"].AsInt(), 0, false); }),
+        GridColumn{"umowa_cena", 16, "Stawka~jednostkowa~produktu~w miesiącu~sprawozdawczym"}.Right().Text(
+            number("umowa_cena", false)),
         GridColumn{"sumaLICZBA", 16, "Liczba~do~rozliczenia~w danym~miesiącu"}.Right().Text(number("sumaLICZBA", true)),
-        GridColumn{"sumWARTOSC", 16, "Wartość~do~rozliczenia~w danym~miesiącu"}.Right().Text(number("sumWARTOSC", false)),
+        GridColumn{"sumWARTOSC", 16, "Wartość~do~rozliczenia~w danym~miesiącu"}.Right().Text(
+            number("sumWARTOSC", false)),
     }
                    .As(grid_)
                    .WhenEmpty("Brak rozliczeń w miesiącu."));
@@ -333,6 +332,6 @@ void TfROZLSprawozdanieFinansowe_aux::datamgrMainOpenData()
 
 QString TfROZLSprawozdanieFinansowe_aux::GetFormTitle()
 {
-    return Format("Produkt: %s Wyróżnik: %d",
-                  GetKeyValue(2).IsBlank() ? QString("*") : GetKeyValue(2).AsString(), GetKeyValue(3).AsInt());
+    return Format("Produkt: %s Wyróżnik: %d", GetKeyValue(2).IsBlank() ? QString("*") : GetKeyValue(2).AsString(),
+                  GetKeyValue(3).AsInt());
 }

@@ -119,8 +119,9 @@ QString DetailTitle(const TfBFDSets& form)
                   form.GetKeyValue(2).AsString());
 }
 
-const QStringList kFollowed{"REAL_PLANU_UMOWY/UMOWA_ROK", "REAL_PLANU_UMOWY/UMOWA_NR",   "REAL_PLANU_UMOWY/MIESIAC",
-                            "REAL_PLANU_UMOWY/KOD_POZYCJI", "REAL_PLANU_UMOWY/IDK_JOS", "REAL_PLANU_UMOWY/STATUS_POTW"};
+const QStringList kFollowed{"REAL_PLANU_UMOWY/UMOWA_ROK", "REAL_PLANU_UMOWY/UMOWA_NR",
+                            "REAL_PLANU_UMOWY/MIESIAC",   "REAL_PLANU_UMOWY/KOD_POZYCJI",
+                            "REAL_PLANU_UMOWY/IDK_JOS",   "REAL_PLANU_UMOWY/STATUS_POTW"};
 
 } // namespace
 
@@ -136,15 +137,18 @@ void TfROZLRealizacjaPlanuUmowy::Build()
         {"Zakres świadczeń:", Lookup{"pu.kod_prod__EQ", "QOLT&PS_PROD_KONTR"}.Params(year)},
         {"Mie&jsce realizacji:", Lookup{"k.idk_jos__EQ", "QOLT&JOS"}.Params(year)},
         {"Status rozliczenia:",
-         Combo{"st_rozliczenia", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty().OnChange([this] { PostRefresh(); }).Hint(
-             "Wybór statusu rozliczenia ma wpływ na wartości pokazane w kolumnach 'Rozliczana liczba', 'Rozliczana "
-             "wartość'\n(zostaną uwzględnione tylko pozycje rozliczeniowe o wybranym statusie).")},
+         Combo{"st_rozliczenia", "QOLT&PS_STATUS_POZ_ROZL"}
+             .AllowEmpty()
+             .OnChange([this] { PostRefresh(); })
+             .Hint(
+                 "Wybór statusu rozliczenia ma wpływ na wartości pokazane w kolumnach 'Rozliczana liczba', 'Rozliczana "
+                 "wartość'\n(zostaną uwzględnione tylko pozycje rozliczeniowe o wybranym statusie).")},
     });
     SetContent(Grid{
         {"umowa_rok", 6, "Rok"},
         {"miesiac", 7, "Miesiąc"},
         {"umowa_nr", 18, "Numer umowy"},
-        {"kod_prod", 15, "Kod produktu"},
+        {"kod_prod", 18, "Kod produktu"},
         {"wyroznik", 6, "Wyróżnik"},
         GridColumn{"liczba", 10, "Rozliczana liczba"}.Right(),
         GridColumn{"wartosc", 12, "Rozliczana wartość"}.Money().Hidden(!prices),
@@ -241,7 +245,8 @@ void TfROZLRealizacjaPlanuUmowyRozliczenia_aux::Build()
                          [](const DataRow& row) { return row["id_rozl_kor"].IsBlank() && row["czy_usuniete"] == "1"; })
                    .WhenEmpty("Brak rozliczeń pozycji planu.")
                    .OnActivate([this] {
-                       if (HasRow() && TPF_RozlNfz_FunDod::CanModifyPosition(dsetMain, TPF_RozlNfz_FunDod::Purpose::Edit))
+                       if (HasRow() &&
+                           TPF_RozlNfz_FunDod::CanModifyPosition(dsetMain, TPF_RozlNfz_FunDod::Purpose::Edit))
                            Flow().RunCallable(kPositionData, this);
                    }));
     ApplyFilter();

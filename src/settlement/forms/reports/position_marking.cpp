@@ -16,6 +16,8 @@
 #include "settlement/logic/periods.h"
 #include "settlement/logic/reports/report_functions.h"
 
+#include <utility>
+
 using namespace ui;
 using report_marking::Mark;
 
@@ -35,8 +37,7 @@ QString Plain(const Variant& value)
     return value.IsBlank() ? QString() : FormatNumber(value.AsDecimal(), "0.####");
 }
 
-constexpr auto kNotStored =
-    "Nie zapisano oznaczenia %d pozycji, zmienionych w międzyczasie przez innego użytkownika.";
+constexpr auto kNotStored = "Nie zapisano oznaczenia %d pozycji, zmienionych w międzyczasie przez innego użytkownika.";
 
 } // namespace
 
@@ -54,6 +55,8 @@ void TfROZLOznaczPozycje::Build()
 
     const auto box = [](const char* caption, TtvCheckBox*& member) { return Check{caption}.As(member); };
     const auto notAll = [this] { return !all_ || !all_->isChecked(); };
+    // Reading the positions again would lose the marks not yet stored.
+    const auto unchanged = [this] { return !Changed(); };
     const auto cell = [this](const QString& field, int width, const QString& title,
                              std::function<QString(const Mark&)> text) {
         return GridColumn{field, width, title}.Text([this, text](const DataRow& row) {
@@ -64,9 +67,9 @@ void TfROZLOznaczPozycje::Build()
     const bool tariffs = Rights().HasRight(Right::ViewJgpData);
     SetContent(Column{
         Label{[this] {
-            return Format("<b>%s %s</b>", EscapeMarkup(product_), EscapeMarkup(name_)) + "&nbsp;&nbsp;&nbsp;<b>"
-                   + EscapeMarkup(TRozlRapFun::GetMonthName(GetKeyValue(2).AsInt(), GetKeyValue(0).AsInt(), true))
-                   + "</b>";
+            return Format("<b>%s %s</b>", EscapeMarkup(product_), EscapeMarkup(name_)) + "&nbsp;&nbsp;&nbsp;<b>" +
+                   EscapeMarkup(TRozlRapFun::GetMonthName(GetKeyValue(2).AsInt(), GetKeyValue(0).AsInt(), true)) +
+                   "</b>";
         }},
         Row{Form{{"Wyróżnik:", Label{[this] { return EscapeMarkup(distinguisher_); }}.Boxed()},
                  {"Schemat rozliczeniowy:", Label{[this] { return EscapeMarkup(schemaName_); }}.Boxed()},
@@ -92,14 +95,19 @@ void TfROZLOznaczPozycje::Build()
                          box("Do limitu personelu", staffLimit_).EnabledWhen([this, notAll] {
                              return notAll() && StaffChosen() && staffFigures_;
                          })},
-                  Column{box("Pokaż nadwykonania z poprzednich miesięcy", earlierMonths_).OnChange([this] {
+                  Column{box("Pokaż nadwykonania z poprzednich miesięcy", earlierMonths_)
+                             .EnabledWhen(unchanged)
+                             .OnChange([this] { RefreshData(); }),
+                         box("Pokaż korekty dodatnie", positiveCorrections_).EnabledWhen(unchanged).OnChange([this] {
                              RefreshData();
                          }),
-                         box("Pokaż korekty dodatnie", positiveCorrections_).OnChange([this] { RefreshData(); }),
-                         Row{box("Pokaż tylko dla realizującego", onlyStaff_).OnChange([this] { RefreshData(); }),
+                         Row{box("Pokaż tylko dla realizującego", onlyStaff_).EnabledWhen(unchanged).OnChange([this] {
+                                 RefreshData();
+                             }),
                              Combo{{}, "QOLT&UZYTK^PERS"}
                                  .Width(24)
-                                 .EnabledWhen([this] { return onlyStaff_ && onlyStaff_->isChecked(); })
+                                 .EnabledWhen(
+                                     [this, unchanged] { return unchanged() && onlyStaff_ && onlyStaff_->isChecked(); })
                                  .OnChange([this] { RefreshData(); })
                                  .As(staff_)}},
                   Spacer{}}},
@@ -110,7 +118,10 @@ void TfROZLOznaczPozycje::Build()
                     {"ratujące życie, nazwisko i imię pacjenta", "nazwisko"}}}
                 .Initial("data")
                 .Width(40)
-                .OnChange([this] { RefreshData(); })
+                .OnChange([this] {
+                    reorderOnly_ = true;
+                    RefreshData();
+                })
                 .As(order_),
             Spacer{}},
         Grid{
@@ -123,7 +134,9 @@ void TfROZLOznaczPozycje::Build()
             cell("cena", 9, "Cena", [](const Mark& m) { return Plain(Variant(m.shown.price)); }).Right(),
             cell("jedn", 9, "Lb. wyk.~jedn. rozl.", [](const Mark& m) { return Plain(Variant(m.units)); }).Right(),
             cell("wartosc", 10, "Wartość", [](const Mark& m) { return FormatNumber(m.value, ",0.00"); }).Right(),
-            cell("taryfa", 8, "Taryfa JGP", [](const Mark& m) { return Plain(m.shown.tariff); }).Right().Hidden(!tariffs),
+            cell("taryfa", 8, "Taryfa JGP", [](const Mark& m) { return Plain(m.shown.tariff); })
+                .Right()
+                .Hidden(!tariffs),
             cell("taryfa_dod", 8, "Taryfa dod.", [](const Mark& m) { return Plain(m.shown.extraTariff); })
                 .Right()
                 .Hidden(!tariffs),
@@ -206,12 +219,12 @@ void TfROZLOznaczPozycje::LoadPositions()
     const int last = TRNFun::GetPeriodLastMonth(period_, month);
     // Once later months are reported, a month inside its period shows what it has sent and confirmed.
     const bool closedView =
-        !positiveCorrections_->isChecked() && month + 1 <= last
-        && db::Exists(R"sql(SELECT 1 FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2)sql",
-                      year, contract, month)
-        && db::Exists(R"sql(
+        !positiveCorrections_->isChecked() && month + 1 <= last &&
+        db::Exists(R"sql(SELECT 1 FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2)sql",
+                   year, contract, month) &&
+        db::Exists(R"sql(
                SELECT 1 FROM ps_plan_umow WHERE umowa_rok = :0 AND umowa_nr = :1 AND kod_pozycji = :2 AND miesiac > :3)sql",
-                      year, contract, GetKeyValue(3), month);
+                   year, contract, GetKeyValue(3), month);
     bool number = false;
     const int staff = onlyStaff_->isChecked() ? staff_->Value().AsString().toInt(&number) : 0;
     report_marking::Selection selection{.fromMonth = earlierMonths_->isChecked() ? first : month,
@@ -232,7 +245,11 @@ void TfROZLOznaczPozycje::LoadPositions()
             limit_ = plan.limit;
             stored_ = plan.realised;
         }
+    ShowInOrder();
+}
 
+void TfROZLOznaczPozycje::ShowInOrder()
+{
     // The display order: life-saving last, then the chosen column.
     const QString by = order_->Value().AsString();
     std::vector<size_t> shown(marks_.size());
@@ -263,7 +280,11 @@ void TfROZLOznaczPozycje::LoadPositions()
 
 void TfROZLOznaczPozycje::datamgrMainOpenData()
 {
-    LoadPositions();
+    // Another order shows the same positions, with the marks not yet stored.
+    if (std::exchange(reorderOnly_, false))
+        ShowInOrder();
+    else
+        LoadPositions();
     TfABFDSetsBrw::datamgrMainOpenData();
 }
 
@@ -346,13 +367,15 @@ Element TfROZLOznaczPozycje::SumsTable()
                 return realised > limit_.*f ? QString("<font color=\"red\">%1</font>").arg(text) : text;
             };
         };
-        return Row{Label{caption}.Width(40),  number(limit(qty)),      number(limit(value)), number(done(qty)),
-                   number(done(value)),       number(difference(qty)), number(difference(value))};
+        return Row{Label{caption}.Width(40), number(limit(qty)),      number(limit(value)),     number(done(qty)),
+                   number(done(value)),      number(difference(qty)), number(difference(value))};
     };
-    const auto title = [](const char* text) { return Label{QString("<b>%1</b>").arg(text)}.Width(22); };
+    // Each title stands over the first of its two columns, so that it keeps their places.
+    const auto title = [](const char* text) { return Label{QString("<b>%1</b>").arg(text)}.Width(11); };
     const auto small = [](const char* text) { return Label{text}.Width(11); };
     return Column{
-        Row{Label{""}.Width(40), title("Limit"), title("Realizacja"), title("Różnica")},
+        Row{Label{""}.Width(40), title("Limit"), small(""), title("Realizacja"), small(""), title("Różnica"),
+            small("")},
         Row{Label{""}.Width(40), small("Ilościowo"), small("Wartościowo"), small("Ilościowo"), small("Wartościowo"),
             small("Ilościowo"), small("Wartościowo")},
         line("Miesięcznie w okresie sprawozdawczym:", &report_marking::Realised::monthQty,
@@ -371,13 +394,13 @@ Element TfROZLOznaczPozycje::SumsTable()
                 return staffFigures_ ? Plain(Variant(staffFigures_->realised.value + Pending().value)) : QString();
             }),
             number([this] {
-                return staffFigures_ ? Plain(Variant(staffFigures_->limit.qty - staffFigures_->realised.qty
-                                                     - Pending().qty))
-                                     : QString();
+                return staffFigures_
+                           ? Plain(Variant(staffFigures_->limit.qty - staffFigures_->realised.qty - Pending().qty))
+                           : QString();
             }),
             number([this] {
-                return staffFigures_ ? Plain(Variant(staffFigures_->limit.value - staffFigures_->realised.value
-                                                     - Pending().value))
+                return staffFigures_ ? Plain(Variant(staffFigures_->limit.value - staffFigures_->realised.value -
+                                                     Pending().value))
                                      : QString();
             })}
             .VisibleWhen([this] { return staffLimit_ && staffLimit_->isChecked(); }),

@@ -36,6 +36,8 @@ private:
     bool IsOpenReport() const { return GetKeyValue(4) == "N"; }
     void ReadHeader();
     void LoadPositions();
+    /// Lists the positions read in the chosen order.
+    void ShowInOrder();
     report_marking::Mark* Current();
     /// Realised with the changes not yet stored.
     report_marking::Realised Realised() const;
@@ -51,6 +53,7 @@ private:
     std::optional<report_marking::StaffFigures> staffFigures_;
     std::vector<report_marking::Mark> marks_;
     QHash<int, size_t> index_;
+    bool reorderOnly_ = false;
     DataGrid* grid_ = nullptr;
     TtvSluComboBox* staff_ = nullptr;
     TtvComboBox* order_ = nullptr;

@@ -1,7 +1,7 @@
+#include "settlement/activities.h"
 #include "core/activities/activity_data.h"
 #include "core/activities/callable.h"
 #include "core/activities/flow.h"
-#include "settlement/activities.h"
 #include "settlement/forms/stay/stay_form.h"
 
 namespace {

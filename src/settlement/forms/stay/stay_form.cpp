@@ -68,7 +68,7 @@ void TfRozlHospitalizacja::Build()
         }
         ProcedureChanged(nullptr);
     };
-    for (const char* field : {"dt_wykon", "dt_zakoncz", "krotnosc", "kod_proc"})
+    for (const char* field : {"dt_wykon", "dt_zakoncz", "krotnosc"})
         procedures_[field].onChange = [this](::Field& changed) { ProcedureChanged(&changed); };
     dysfunctions_["stopien"].onChange = [this](::Field& changed) { DysfunctionChanged(changed); };
     dysfunctions_["czy_wybrany"].onChange = [this](::Field& changed) { DysfunctionChanged(changed); };
@@ -131,11 +131,13 @@ void TfRozlHospitalizacja::DeclareData()
     Query(positions_, R"sql(
         SELECT r.*, coalesce(c.wspolczynnik, 0) AS wspolczynnik,
                CAST(r.podst_ubezp || ' - ' || coalesce(b.nazwa, '') AS varchar(254)) AS podst_ubezp_opis,
-               CAST(pk.nazwa AS varchar(254)) AS nazwa_prod_kontr, CAST(pj.nazwa AS varchar(254)) AS nazwa_prod_jedn
+               CAST(pk.nazwa AS varchar(254)) AS nazwa_prod_kontr, CAST(pj.nazwa AS varchar(254)) AS nazwa_prod_jedn,
+               CAST(dc.numer AS varchar(60)) AS numer_dec
           FROM v_ps_rozliczenia_new r
           LEFT JOIN ps_sl_prod_kontr pk ON pk.rok = r.umowa_rok AND pk.kod_prod = r.kod_prod
           LEFT JOIN ps_sl_prod_jedn pj ON pj.rok = r.umowa_rok AND pj.kod_jedn = r.kod_jedn
           LEFT JOIN wart_kodowa b ON b.slownik = 'SL_PODST_UBEZP' AND b.kod = r.podst_ubezp
+          LEFT JOIN decyzja dc ON dc.id_dec = r.id_dec
           LEFT JOIN LATERAL (
               SELECT pp.wspolczynnik FROM ps_pakiety_pozycje pp JOIN ps_plan_umow pu
                   ON pp.id_pakietu = pu.id_pakietu AND pp.rok = pu.umowa_rok
@@ -145,7 +147,7 @@ void TfRozlHospitalizacja::DeclareData()
          WHERE r.id_opi = :idopi
          ORDER BY r.data_do, COALESCE(r.id_rozl_kor, r.id_rozliczenia) DESC)sql")
         .Link("idopi", "id_opi");
-    positions_.NeverWrite("wspolczynnik;podst_ubezp_opis;nazwa_prod_kontr;nazwa_prod_jedn");
+    positions_.NeverWrite("wspolczynnik;podst_ubezp_opis;nazwa_prod_kontr;nazwa_prod_jedn;numer_dec");
     positions_.provider.beforeUpdateRecord = [this](RowUpdate& change) {
         change.applied = true;
         const Variant patient = GetKeyValue(0);
@@ -163,7 +165,8 @@ void TfRozlHospitalizacja::DeclareData()
                CASE WHEN d.id_opi IS NULL THEN 0 ELSE 1 END AS czy_wybrany,
                CAST(CASE w.slownik WHEN 'DYSFUNKCJE_PB' THEN 'Funkcji poznawczo – behawioralnych'
                                    ELSE 'Zwiększającego wymagania rehabilitacyjne/pielęgnacyjne' END
-                    AS varchar(64)) AS grupowanie
+                    AS varchar(64)) AS grupowanie,
+               row_number() OVER (PARTITION BY w.slownik ORDER BY w.grupa, w.kod) = 1 AS czy_pierwszy_w_grupie
           FROM wart_kodowa w
           LEFT JOIN dysfunkcje d ON w.kod = d.rodzaj AND w.grupa = d.typ_oceny AND d.id_opi = :idopi
          WHERE w.slownik IN ('DYSFUNKCJE_PB', 'DYSFUNKCJE_DZ')
@@ -196,11 +199,13 @@ void TfRozlHospitalizacja::IntActInitiateExecute()
 {
     const QString authorization = GetAuthorizationKind();
     couponRequired_ = (authorization == u"1" || authorization == u"2") && IsStayCouponRequired();
+    openedForNewStay_ = IsNewStay();
     autoNumberMainBook_ = kAutoNumberMainBook();
     computeMultiplicity_ = TPF_SysAdmin_FunDod::IsMultiplicityComputed();
     Input("edycja_icd9") = TPF_SysAdmin_FunDod::GetProcedureClassification();
     Input("proc_rok").Clear();
     Input("typ_inst") = "QOLT&INST_KOD_SWIADCZ";
+    InstitutionKindChosen();
     Input("proc_miesiac").Clear();
     if (const auto patient = db::FirstRow(R"sql(
             SELECT substr(nazwisko || ' ' || imiona, 1, 150) AS pac_nii, plec, pesel, status_nr_pesel, data_ur
@@ -220,6 +225,7 @@ void TfRozlHospitalizacja::Opened()
 {
     firstInsuranceBasis_.clear();
     lastMainBook_ = Field("idk_ks_glo").AsString();
+    dischargeMode_ = Field("tryb_wypisu").AsString();
     SetCellPickerPeriod();
     OfferAdmissionModes();
     // The patient's empty coupons, and the stay's own.
@@ -308,7 +314,10 @@ void TfRozlHospitalizacja::InitNewRecord()
     if (const QString doctor = TPF_SysAdmin_FunDod::GetDefaultDoctor(); !doctor.isEmpty())
         if (const std::optional<int> user = TPF_RozlNfz_FunDod::GetUserOfDoctor(doctor.toInt()))
             Field("id_lek_prow") = *user;
+    if (serviceCode_)
+        serviceCode_->SetDictId(GetHealthFunctionDictKey(Field("kod_swiadcz_wersja").AsString()));
     lastMainBook_.clear();
+    dischargeMode_.clear();
     queueEntries_.clear();
     Input("typ_zlecajacego") = "NRP";
     Input("typ_realizujacego") = "NRP";
@@ -345,6 +354,7 @@ void TfRozlHospitalizacja::AfterAccept()
 void TfRozlHospitalizacja::ActCancelExecute()
 {
     TfABFDSetsDlg::ActCancelExecute();
+    dischargeMode_ = Field("tryb_wypisu").AsString();
     ChooseDoctorIdKind(DoctorRole::Orderer);
     ChooseDoctorIdKind(DoctorRole::Performer);
     if (IsNewStay() && HasFlow() && Flow().ActivityOf(*this))

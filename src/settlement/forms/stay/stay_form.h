@@ -3,11 +3,12 @@
 // new one).
 #pragma once
 
-#include "data/settings/staff_defaults.h"
 #include "data/dictionaries/dict_item.h"
+#include "data/settings/staff_defaults.h"
 #include "forms/base/dialog_form.h"
 
 class DictBinding;
+class TtvSluEdit;
 class RadioGroup;
 
 class TfRozlHospitalizacja : public TfABFDSetsDlg {
@@ -77,6 +78,8 @@ private:
     void ChooseDoctorIdKind(DoctorRole role);
     /// The picker shows the same doctor by the chosen kind of identifier.
     void ShowDoctorBy(DoctorRole role);
+    /// The ordering institution is typed by the identifier chosen, which has its own length.
+    void InstitutionKindChosen();
     void CouponChanged();
     void ServiceVersionChanged();
     void ProcedureChanged(::Field* field);
@@ -120,9 +123,13 @@ private:
 
     QString patientName_, patientSex_, patientPesel_, peselStatus_, patientAge_;
     bool couponRequired_ = false;
+    /// Opened for a new stay: its coupon may still be changed once the stay has been written.
+    bool openedForNewStay_ = false;
     bool autoNumberMainBook_ = false;
     bool computeMultiplicity_ = false;
     QString lastMainBook_;
+    /// The discharge mode before the user's latest choice.
+    QString dischargeMode_;
     std::vector<int> queueEntries_;
     QString jgpUnit_, jgpVersion_, jgpTariff_, jgpAdditionalTariff_;
     QString firstInsuranceBasis_;
@@ -132,7 +139,7 @@ private:
     RadioGroup* admissionModes_ = nullptr;
     DictBinding* couponPicker_ = nullptr;
     DictBinding* cellPicker_ = nullptr;
-    DictBinding* institutionPicker_ = nullptr;
+    TtvSluEdit* institutionPicker_ = nullptr;
     DictBinding* ordererPicker_ = nullptr;
     DictBinding* performerPicker_ = nullptr;
     DictBinding* procedureCode_ = nullptr;

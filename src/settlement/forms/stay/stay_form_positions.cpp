@@ -5,6 +5,7 @@
 #include "grouper/forms/product_chooser.h"
 #include "grouper/logic/request_builder.h"
 #include "settlement/forms/stay/stay_form.h"
+#include "settlement/logic/jgp_answer.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/life_saving.h"
 #include "settlement/logic/stays/stay_writes.h"
@@ -67,28 +68,32 @@ void TfRozlHospitalizacja::GroupJgp()
     else if (grouped.status >= int(JgpPhase::ReadyToSend)) {
         const JgpChoice choice = TJGPHalvent::ReadGroupingResult(stay);
         message = choice.message;
-        const QStringList items = choice.result == 0 ? Stays::SplitJgpAnswer(choice.answer) : QStringList();
-        for (const QString& item : items) {
-            const Stays::JgpItemCheck checked = Stays::ParseJgpAnswer(item, stay);
-            if (!checked.product) {
-                message = checked.message;
-                break;
+        if (choice.result == 0 && !choice.answer.trimmed().isEmpty()) {
+            // Already added: a live position of the unit on this stay.
+            const JgpProduct product = ParseJgpAnswer(choice.answer, [this](const QString& unit) {
+                return positions_
+                    .Find([&](const DataRow& row) {
+                        return row["kod_jedn"].AsString() == unit && row["czy_usuniete"].AsString() == u"0";
+                    })
+                    .has_value();
+            });
+            message = product.message;
+            if (!product.elements.isEmpty()) {
+                jgpUnit_ = product.elements[1];
+                jgpVersion_ = product.elements[2];
+                jgpTariff_ = product.elements[3];
+                jgpAdditionalTariff_ = product.elements[4];
+                const auto clear = [this] {
+                    jgpUnit_.clear(), jgpVersion_.clear(), jgpTariff_.clear(), jgpAdditionalTariff_.clear();
+                };
+                try {
+                    NewPosition();
+                } catch (...) {
+                    clear();
+                    throw;
+                }
+                clear();
             }
-            if (items.size() != 1) {
-                message = "Zbyt duża liczba wybranych świadczeń JGP.\n\rProszę wybrać tylko jedno świadczenie.";
-                break;
-            }
-            jgpUnit_ = checked.product->unit;
-            jgpVersion_ = checked.product->version;
-            jgpTariff_ = checked.product->tariff;
-            jgpAdditionalTariff_ = checked.product->additionalTariff;
-            try {
-                NewPosition();
-            } catch (...) {
-                jgpUnit_.clear(), jgpVersion_.clear(), jgpTariff_.clear(), jgpAdditionalTariff_.clear();
-                throw;
-            }
-            jgpUnit_.clear(), jgpVersion_.clear(), jgpTariff_.clear(), jgpAdditionalTariff_.clear();
         }
     }
     if (!message.isEmpty())
@@ -103,7 +108,6 @@ Decimal TfRozlHospitalizacja::UnitsTotal()
 
 Decimal TfRozlHospitalizacja::MultiplicityTotal()
 {
-    return positions_.Sum([](const DataRow& row) {
-        return row["czy_usuniete"] == "1" ? Decimal() : row["krotnosc"].AsDecimal();
-    });
+    return positions_.Sum(
+        [](const DataRow& row) { return row["czy_usuniete"] == "1" ? Decimal() : row["krotnosc"].AsDecimal(); });
 }

@@ -1,10 +1,11 @@
 // What a change of one value of the stay does to the others.
+#include "core/app_context.h"
 #include "core/message_box.h"
 #include "data/db.h"
-#include "core/app_context.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/dict_binding.h"
+#include "dictionaries/controls/dict_edit.h"
 #include "forms/controls/check_box.h"
 #include "platform/values/clock.h"
 #include "registers/logic/books.h"
@@ -62,8 +63,8 @@ void TfRozlHospitalizacja::AdmissionDateChanged()
         if (TMessageBox::Question("Czy chcesz uzupełnić rok księgi głównej na podstawie daty przyjęcia?",
                                   "Hospitalizacja"))
             Field("ks_glo_rok") = Field("dt_od").IsBlank() ? Today().year() : Field("dt_od").AsDate().year();
-    } else if (IsNewStay() && !Field("dt_od").IsBlank())
-        Field("ks_glo_rok") = Field("dt_od").AsDate().year();
+    } else if (IsNewStay())
+        Field("ks_glo_rok") = Field("dt_od").IsBlank() ? Today().year() : Field("dt_od").AsDate().year();
     DischargeDateChanged();
 }
 
@@ -81,8 +82,10 @@ void TfRozlHospitalizacja::DischargeDateChanged()
     }
     Field("tryb_przyj_skier") =
         TRNFun::UnmapAdmissionModeForDate(Field("tryb_przyj_skier_k").AsString(), ReferenceDate().date());
-    if (Field("dt_do").IsBlank())
+    if (Field("dt_do").IsBlank()) {
         Field("tryb_wypisu").Clear();
+        dischargeMode_.clear();
+    }
     OfferAdmissionModes();
 }
 
@@ -112,18 +115,20 @@ void TfRozlHospitalizacja::DischargeModeChosen()
 {
     if (quiet_)
         return;
-    const QString loaded = Field("tryb_wypisu").OldValue().AsString();
-    if (Field("tryb_wypisu") != Stays::kDeath && loaded == Stays::kDeath &&
-        (!Field("przycz_zgonu_gl").IsBlank() || !Field("rozpoznanie_sekc").IsBlank())) {
-        if (!TMessageBox::Question("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.\r\n\r\nKontynuować?", {},
-                                   Message::Icon::Warning)) {
-            const QScopedValueRollback still(quiet_, true);
-            Field("tryb_wypisu") = loaded;
-            return;
-        }
-        Field("przycz_zgonu_gl").Clear();
-        Field("rozpoznanie_sekc").Clear();
+    const QString before = dischargeMode_;
+    dischargeMode_ = Field("tryb_wypisu").AsString();
+    if (dischargeMode_ == Stays::kDeath || before != Stays::kDeath ||
+        (Field("przycz_zgonu_gl").IsBlank() && Field("rozpoznanie_sekc").IsBlank()))
+        return;
+    if (!TMessageBox::Question("Zmiana trybu wypisu spowoduje usunięcie danych zgonu.\r\n\r\nKontynuować?", {},
+                               Message::Icon::Warning)) {
+        const QScopedValueRollback still(quiet_, true);
+        Field("tryb_wypisu") = before;
+        dischargeMode_ = before;
+        return;
     }
+    Field("przycz_zgonu_gl").Clear();
+    Field("rozpoznanie_sekc").Clear();
 }
 
 /// The ward's main book, and with automatic numbering the book's next number.
@@ -185,6 +190,19 @@ void TfRozlHospitalizacja::OrdererChanged()
            {"jos_kier_kod_res8", orderer.KodRes8}});
 }
 
+void TfRozlHospitalizacja::InstitutionKindChosen()
+{
+    const QString kind = Input("typ_inst").AsString();
+    if (!institutionPicker_ || kind.isEmpty())
+        return;
+    // The same institution is then shown by the new identifier.
+    institutionPicker_->SetDictId(kind);
+    institutionPicker_->setMaxLength(kind == u"QOLT&INSTYTUCJA"   ? 9
+                                     : kind == u"QOLT&INST_REGON" ? 20
+                                     : kind == u"QOLT&INST_NIP"   ? 15
+                                                                  : 16);
+}
+
 void TfRozlHospitalizacja::CouponChanged()
 {
     const QString coupon = Field("kupon_rum_nr").AsString();
@@ -230,8 +248,9 @@ void TfRozlHospitalizacja::ProcedureChanged(::Field* field)
     if (field && quiet_)
         return;
     if (procedureCode_ && !procedures_.IsEmpty()) {
-        const QDate day = procedures_["dt_wykon"].IsBlank() ? (Field("dt_do").IsBlank() ? Today() : Field("dt_od").AsDate())
-                                                            : procedures_["dt_wykon"].AsDate();
+        const QDate day = procedures_["dt_wykon"].IsBlank()
+                              ? (Field("dt_do").IsBlank() ? Today() : Field("dt_od").AsDate())
+                              : procedures_["dt_wykon"].AsDate();
         procedureCode_->SetDictPar2(day.toString("yyyy-MM-dd"));
     }
     if (!procedures_.Editing() || procedures_["dt_wykon"].IsBlank() || procedures_["dt_zakoncz"].IsBlank() ||
@@ -257,11 +276,15 @@ void TfRozlHospitalizacja::AddProcedures(const TDictItemArray& items)
     procedures_.DisableControls();
     for (const TDictItem& item : items) {
         procedures_.Append();
-        procedures_["klasyf_proc"] = classification;
-        procedures_["kod_proc"] = item.code;
-        if (item.date.isValid()) {
-            procedures_["dt_wykon"] = item.date.startOfDay();
-            procedures_["dt_zakoncz"] = item.date.startOfDay();
+        {
+            // The code's rule runs once the item's own day is in place.
+            const QScopedValueRollback still(quiet_, true);
+            procedures_["klasyf_proc"] = classification;
+            procedures_["kod_proc"] = item.code;
+            if (item.date.isValid()) {
+                procedures_["dt_wykon"] = item.date.startOfDay();
+                procedures_["dt_zakoncz"] = item.date.startOfDay();
+            }
         }
         ProcedureCodeChanged();
         // A chooser that counts gives the multiplicity in the item's description.
@@ -329,10 +352,10 @@ void TfRozlHospitalizacja::ChooseDoctorIdKind(DoctorRole role)
         kind.Clear();
         return ShowDoctorBy(role);
     }
-    const auto row = orderer ? db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE id_lekarza = :0)sql",
-                                            doctor.AsInt())
-                             : db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE kod_uz_dbap = :0)sql",
-                                            doctor.AsInt());
+    const auto row =
+        orderer
+            ? db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE id_lekarza = :0)sql", doctor.AsInt())
+            : db::FirstRow(R"sql(SELECT nr_prawa_zawodu, pesel FROM lekarz WHERE kod_uz_dbap = :0)sql", doctor.AsInt());
     kind = row && !(*row)["nr_prawa_zawodu"].IsBlank() ? "NRP" : row && !(*row)["pesel"].IsBlank() ? "PESEL" : "ID";
     ShowDoctorBy(role);
 }

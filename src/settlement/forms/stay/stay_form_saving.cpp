@@ -11,8 +11,12 @@
 #include "settlement/logic/payer_codes.h"
 #include "settlement/logic/stays/stay_writes.h"
 
+#include <QScopedValueRollback>
+
 void TfRozlHospitalizacja::Correct()
 {
+    // What the accept itself writes starts none of the user's rules.
+    const QScopedValueRollback still(quiet_, true);
     if (IsNewStay() && Field("id_opi").IsBlank())
         Field("id_opi") = db::NextId("opieka_seq");
     if (!couponRequired_)

@@ -9,12 +9,16 @@
 #include "patients/logic/patient_facts.h"
 #include "platform/dataset/row_walk.h"
 #include "platform/values/clock.h"
+#include "platform/values/format.h"
 #include "registers/logic/books.h"
 #include "settlement/forms/stay/stay_form.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
 #include "settlement/logic/stays/stay_writes.h"
 
 namespace {
+
+/// The overlap of stays is looked for to the minute.
+constexpr const char* kOverlapMoment = "yyyy-mm-dd hh:mm";
 
 bool StartsWithVToY(const QString& code)
 {
@@ -58,7 +62,8 @@ void TfRozlHospitalizacja::ValidateStay()
     Require("dt_od", "Brak daty rozpoczęcia hospitalizacji.");
     const QDateTime start = Field("dt_od").AsDateTime();
     const bool discharged = !Field("dt_do").IsBlank();
-    const TPF_Pacjent_FunDod::LifetimeCheck admittedAlive = TPF_Pacjent_FunDod::CheckVisitDatesInLifetime(patient, {start.date()});
+    const TPF_Pacjent_FunDod::LifetimeCheck admittedAlive =
+        TPF_Pacjent_FunDod::CheckVisitDatesInLifetime(patient, {start.date()});
     Refuse(!admittedAlive.passed, "dt_od", admittedAlive.message);
     Refuse(start > Now(), "dt_od", "Data rozpoczęcia hospitalizacji nie może być datą w przyszłości.");
     AskIf(db::Exists(R"sql(
@@ -67,7 +72,9 @@ void TfRozlHospitalizacja::ValidateStay()
                  AND id_opi <> :3 AND idk_jos = :4
                  AND id_opi NOT IN (SELECT id_opi FROM skierowanie WHERE id_pac = :0 AND idk_jos_kier = :4)
                  AND id_opi NOT IN (SELECT id_opi FROM recepta WHERE id_pac = :0 AND idk_jos_wyst = :4))sql",
-                     patient, start, discharged ? Field("dt_do").AsDateTime() : QDateTime(QDate(9999, 12, 31), {}),
+                     patient, FormatDateTime(start, kOverlapMoment),
+                     discharged ? FormatDateTime(Field("dt_do").AsDateTime(), kOverlapMoment)
+                                : QString("9999-12-31 00:00"),
                      Field("id_opi").AsInt(), Field("idk_jos").AsString()),
           "Pacjent ma już zarejestrowany pobyt w podanym przedziale czasowym.\rCzy kontynuować?");
     Require("tryb_przyj_skier", "Brak trybu przyjęcia.");
@@ -115,20 +122,21 @@ void TfRozlHospitalizacja::ValidateStay()
     }
     Require("ks_glo_nr", "Brak numeru w księdze głównej.");
     Refuse(Field("ks_glo_nr").AsInt() < 1, "ks_glo_nr", "Numer w księdze musi być dodatnią liczbą całkowitą.");
-    AskIf(!autoNumberMainBook_ && (IsNewStay() || Field("ks_glo_nr").IsChanged()) &&
-              TKsiega::IsNumberUsed(Field("ks_glo_rok").AsInt(), Field("ks_glo_nr").AsInt(),
-                                    Field("idk_ks_glo").AsString()) &&
-              !(Field("idk_ks_glo").OldValue() == Field("idk_ks_glo").Value() &&
-                Field("ks_glo_nr").OldValue() == Field("ks_glo_nr").Value() &&
-                Field("ks_glo_rok").OldValue() == Field("ks_glo_rok").Value()),
-          "ks_glo_nr",
-          "Numer w księdze głównej jest już wykorzystany.\r\nZostanie nadany pierwszy wolny numer.\r\n\r\nKontynuować?");
+    AskIf(
+        !autoNumberMainBook_ && (IsNewStay() || Field("ks_glo_nr").IsChanged()) &&
+            TKsiega::IsNumberUsed(Field("ks_glo_rok").AsInt(), Field("ks_glo_nr").AsInt(),
+                                  Field("idk_ks_glo").AsString()) &&
+            !(Field("idk_ks_glo").OldValue() == Field("idk_ks_glo").Value() &&
+              Field("ks_glo_nr").OldValue() == Field("ks_glo_nr").Value() &&
+              Field("ks_glo_rok").OldValue() == Field("ks_glo_rok").Value()),
+        "ks_glo_nr",
+        "Numer w księdze głównej jest już wykorzystany.\r\nZostanie nadany pierwszy wolny numer.\r\n\r\nKontynuować?");
     const QString initial = Field("rozp_wstepne_sk").AsString();
     Refuse(!Field("rozp_wstepne_dod").IsBlank() && Field("rozp_wstepne_dod") == initial, "rozp_wstepne_dod",
            "Zduplikowane kody chorób w rozpoznaniu wstępnym.");
     Refuse(discharged && Field("chor_zas_sk").IsBlank(), "chor_zas_sk", "Brak rozpoznania zasadniczego wg skutku.");
-    const char* principal[] = {"chor_zas_sk", "chor_zas_vy", "chor_zas_dod", "chor_wspol_1", "chor_wspol_2",
-                               "chor_wspol_3"};
+    const char* principal[] = {"chor_zas_sk",  "chor_zas_vy",  "chor_zas_dod",
+                               "chor_wspol_1", "chor_wspol_2", "chor_wspol_3"};
     for (int later = 1; later < 6; ++later)
         for (int earlier = 0; earlier < later; ++earlier)
             Refuse(!Field(principal[later]).IsBlank() && Field(principal[later]) == Field(principal[earlier]),
@@ -173,21 +181,21 @@ void TfRozlHospitalizacja::ValidateProcedures()
     const QDate first = Field("dt_od").AsDate(), last = EndOfStay().date();
     // A row at fault, which may lie outside the filter, is left shown.
     datamgrMain.ForEachRecordUnfiltered(procedures_, [&](Dataset& row) {
-            Require(row["kod_proc"], "Brak kodu procedury.");
-            Require(row["krotnosc"], "Brak krotności procedury.");
-            const double multiplicity = row["krotnosc"].AsDouble();
-            Refuse(multiplicity != std::floor(multiplicity) || multiplicity < 1 || multiplicity > 999, row["krotnosc"],
-                   "Krotność procedury musi być liczbą całkowitą z przedziału 1 - 999.");
-            Require(row["dt_wykon"], "Brak daty rozpoczęcia procedury.");
-            const QDate start = row["dt_wykon"].AsDate();
-            Refuse(start < first || start > last, row["dt_wykon"],
-                   "Data rozpoczęcia procedury znajduje się poza okresem realizacji hospitalizacji.");
-            Require(row["dt_zakoncz"], "Brak daty zakończenia procedury.");
-            const QDate end = row["dt_zakoncz"].AsDate();
-            Refuse(end < first || end > last, row["dt_zakoncz"],
-                   "Data zakończenia procedury znajduje się poza okresem realizacji hospitalizacji.");
-            Refuse(start > end, row["dt_zakoncz"],
-                   "Data zakończenia procedury nie może być wcześniejsza niż data rozpoczęcia.");
+        Require(row["kod_proc"], "Brak kodu procedury.");
+        Require(row["krotnosc"], "Brak krotności procedury.");
+        const double multiplicity = row["krotnosc"].AsDouble();
+        Refuse(multiplicity != std::floor(multiplicity) || multiplicity < 1 || multiplicity > 999, row["krotnosc"],
+               "Krotność procedury musi być liczbą całkowitą z przedziału 1 - 999.");
+        Require(row["dt_wykon"], "Brak daty rozpoczęcia procedury.");
+        const QDate start = row["dt_wykon"].AsDate();
+        Refuse(start < first || start > last, row["dt_wykon"],
+               "Data rozpoczęcia procedury znajduje się poza okresem realizacji hospitalizacji.");
+        Require(row["dt_zakoncz"], "Brak daty zakończenia procedury.");
+        const QDate end = row["dt_zakoncz"].AsDate();
+        Refuse(end < first || end > last, row["dt_zakoncz"],
+               "Data zakończenia procedury znajduje się poza okresem realizacji hospitalizacji.");
+        Refuse(start > end, row["dt_zakoncz"],
+               "Data zakończenia procedury nie może być wcześniejsza niż data rozpoczęcia.");
     });
     procedures_.SetFiltered(filtered);
 }
@@ -211,7 +219,8 @@ void TfRozlHospitalizacja::ValidatePositions()
         if (firstInsuranceBasis_.isEmpty())
             firstInsuranceBasis_ = basis;
         else
-            Refuse(basis != firstInsuranceBasis_ && (basis == u"UE" || firstInsuranceBasis_ == u"UE"), row["podst_ubezp"],
+            Refuse(basis != firstInsuranceBasis_ && (basis == u"UE" || firstInsuranceBasis_ == u"UE"),
+                   row["podst_ubezp"],
                    "Istnieją nieskorygowane pozycje rozliczeniowe na różnych podstawach ubezpieczenia");
     });
 }
@@ -228,7 +237,8 @@ void TfRozlHospitalizacja::ValidatePasses()
             const bool duplicate = DataSetHasDuplicateKeys(passes_, {"nr_przepustki"});
             const bool overlap = !duplicate && DataSetHasOverlappingRanges(passes_, "data_od", "data_do");
             passes_.GotoBookmark(current);
-            Refuse(duplicate, row["nr_przepustki"], "Numery przepustek nie mogą się powtarzać w jednej hospitalizacji.");
+            Refuse(duplicate, row["nr_przepustki"],
+                   "Numery przepustek nie mogą się powtarzać w jednej hospitalizacji.");
             Refuse(overlap, "Okresy udzielenia przepustek nie mogą się nakładać");
         }
         const QDateTime from = row["data_od"].AsDateTime(), to = row["data_do"].AsDateTime();

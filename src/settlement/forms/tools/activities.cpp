@@ -9,11 +9,14 @@
 #include "settlement/forms/tools/eu_information_card.h"
 #include "settlement/forms/tools/issued_documents.h"
 #include "settlement/forms/tools/opening_balance.h"
+#include "settlement/forms/tools/procedure_recoding.h"
 #include "settlement/forms/tools/product_dictionaries.h"
+#include "settlement/forms/tools/product_unit_summary.h"
 #include "settlement/forms/tools/stat_card_export_dialog.h"
 #include "settlement/forms/tools/visit_pickers.h"
 #include "settlement/forms/tools/visit_versions_dialog.h"
 #include "settlement/logic/tools/browse_rows.h"
+#include "settlement/prints/financial_printouts.h"
 
 namespace {
 
@@ -91,6 +94,34 @@ void ChangeBalanceRow(TBryRunningActivity& activity)
          .allow = Op::Refresh | Op::Edit | Op::Delete})(activity);
 }
 
+/// The summary of the report chosen in the reports list; without one nothing opens.
+void ProductUnitSummary(TBryRunningActivity& activity)
+{
+    const auto report = [&](const char* field) {
+        return activity.Selected(QString("DANE_PS_SPRAWOZDANIA/") + field);
+    };
+    if (report("umowa_rok").IsUnassigned())
+        throw Abort();
+    Main<TfROZLZbiorczeZestawienieProdJedn>()
+        .With({.keys = {report("umowa_nr"), report("umowa_rok"), report("miesiac"), report("nr_korekty")},
+               .start = Op::Refresh,
+               .allow = Op::Refresh})(activity);
+}
+
+void PrintProductUnitSummary(TBryRunningActivity& activity)
+{
+    const TStructuredData* node = FindSelectionNode(activity.input, "PS_ROZL_ZBIOR_ZEST_PROD_JEDN");
+    const TStructuredData* record = node ? node->FindField("PS_ROZL_ZBIOR_ZEST_PROD_JEDN") : nullptr;
+    if (!record)
+        throw Abort();
+    TRozlRapMain::Print502({.selectMain = TRozlRapFun::GetParamStr(*record, "SELECT_MAIN"),
+                            .contract = TRozlRapFun::GetParamStr(*record, "UmowaNr"),
+                            .month = TRozlRapFun::GetParamInt(*record, "Miesiac"),
+                            .correction = TRozlRapFun::GetParamInt(*record, "NrKorekty"),
+                            .closed = TRozlRapFun::GetParamBool(*record, "FlZamkniete"),
+                            .confirmedOnly = TRozlRapFun::GetParamBool(*record, "FlPotw")});
+}
+
 } // namespace
 
 Activities SettlementToolActivities()
@@ -118,6 +149,8 @@ Activities SettlementToolActivities()
         {.id = 1539,
          .rights = {Right::EnterPositions},
          .opens = {BulkChange<TfUmowaUgodaZbiorczo>("PS_ROZLICZENIA", "ID_ROZLICZENIA")}},
+        {.id = 1548, .opens = {ProductUnitSummary}, .callables = {{1549, "Podgląd wydruku"}}},
+        {.id = 1549, .opens = {PrintProductUnitSummary}},
         {.id = 1567,
          .rights = {Right::ViewPrescriptionCoupons},
          .start = StartEntry{Section::Settlement, "Recepty wydane podczas wizyt"},
@@ -170,6 +203,12 @@ Activities SettlementToolActivities()
          .start = StartEntry{Section::PayerExchange, "Eksport karty statystycznej",
                              "Karty statystyczne hospitalizacji dla Centrum Zdrowia Publicznego"},
          .opens = {Modal<TfRozlEksportKartyStat>({}, Op::Refresh, Op::Refresh)}},
+        {.id = 1614,
+         .rights = {Right::ViewVisits, Right::ChangeSettledVisits},
+         .start = StartEntry{Section::Settlement, "Przekodowanie procedur",
+                             "Procedury wizyt przepisane na kody innej edycji klasyfikacji"},
+         .opens = {Main<TfPrzekodowaneProcedur>()},
+         .callables = {{call::Tagged(1), "Wypełnij automatycznie"}}},
         {.id = 1615, .opens = {BulkChange<TfPodbijWersjeWizyty>("opieka", "id_opi")}},
         {.id = 1616, .opens = {BulkChange<TfUzupelnijICD9>("opieka", "id_opi")}},
     };

@@ -133,7 +133,7 @@ void TfRozlUzupelnianieSwiadczen::AfterStart()
     if (couponKnown_)
         CheckCouponNumber();
     else
-        SetCouponEntry(!(NumbersItself() && patient_.HasValue()) && !printOnCoupon_);
+        SetCouponEntry(!NumbersItself() && !printOnCoupon_);
     if (GetBookingId() != 0 && IsInserting())
         LoadOrderFromEvent();
 }
@@ -307,10 +307,14 @@ void TfRozlUzupelnianieSwiadczen::Correct()
     if (!IsRealisation())
         return;
     // A bulk save creates its own visits: none of them is an existing one.
+    // The check has just looked for them, with the same values.
+    const std::optional<DoctorVisit> checked = std::exchange(checkedDoctorVisit_, std::nullopt);
     if (Field("id_opi").IsBlank() && !IsBulk()) {
-        const DoctorVisit found = FindDoctorVisitOnDays(
-            patient_.AsInt(), Field("id_lek_prow").AsInt(),
-            {.from = Field("dt_od").AsDateTime(), .to = Field("dt_opi_do").AsDateTime(), .realisation = true});
+        const DoctorVisit found = checked ? *checked
+                                          : FindDoctorVisitOnDays(patient_.AsInt(), Field("id_lek_prow").AsInt(),
+                                                                  {.from = Field("dt_od").AsDateTime(),
+                                                                   .to = Field("dt_opi_do").AsDateTime(),
+                                                                   .realisation = true});
         if (found.visit > 0) {
             Field("id_opi") = found.visit;
             orderVisitFound_ = true;

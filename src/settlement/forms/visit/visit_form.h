@@ -8,6 +8,7 @@
 #include "dental/logic/visit_chart_rows.h"
 #include "forms/base/dialog_form.h"
 #include "settlement/forms/visit/visit_form_part.h"
+#include "settlement/logic/visits/visit_search.h"
 #include "settlement/logic/visits/visit_writes.h"
 
 namespace db {
@@ -294,6 +295,8 @@ private:
     TParDomPers staffDefaults_;
     /// While the form itself fills the inputs.
     bool loadingInputs_ = false;
+    /// The doctor's visits on the visit's days, as the check of this save found them.
+    std::optional<VisitCompletion::DoctorVisit> checkedDoctorVisit_;
     /// The diagnoses as stored when the visit was opened.
     VisitCompletion::Diagnoses storedDiagnoses_ = {};
 };

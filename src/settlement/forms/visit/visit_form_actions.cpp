@@ -21,10 +21,11 @@ TStructuredData Collection(const std::vector<std::pair<const char*, Variant>>& v
     return collection;
 }
 
-/// What a choice hands back: its collection, or nothing when it was left without one.
+/// What a choice hands back: its collection, a record or the list that the pickers give, or nothing when it was left
+/// without one.
 const TStructuredData* ChosenCollection(const TStructuredData& output)
 {
-    return output.IsRecord() && output.IsNamed("Kolekcja") ? &output : output.FindPath("Kolekcja");
+    return !output.IsSimple() && output.IsNamed("Kolekcja") ? &output : output.FindPath("Kolekcja");
 }
 
 } // namespace
@@ -67,10 +68,11 @@ void TfRozlUzupelnianieSwiadczen::ChooseReferral()
         TMessageBox::Info("Nie podano pacjenta");
         return;
     }
-    const TStructuredData output = Flow().CallActivity(kReferralChoice, Collection({{"ID_PAC", patient_},
-                                                                                    {"DT_OD", Field("dt_od").Value()},
-                                                                                    {"IDK_JOS", Field("idk_jos").Value()},
-                                                                                    {"ID_OPI", Field("id_opi").Value()}}));
+    const TStructuredData output =
+        Flow().CallActivity(kReferralChoice, Collection({{"ID_PAC", patient_},
+                                                         {"DT_OD", Field("dt_od").Value()},
+                                                         {"IDK_JOS", Field("idk_jos").Value()},
+                                                         {"ID_OPI", Field("id_opi").Value()}}));
     if (const TStructuredData* chosen = ChosenCollection(output))
         LoadOrderFromVisit(chosen->ValueAt("ID_OPI").AsInt());
 }
@@ -123,9 +125,10 @@ void TfRozlUzupelnianieSwiadczen::GroupVisit()
         if (choice.result == 0 && !choice.answer.trimmed().isEmpty()) {
             // Already added: a live position of the unit on this visit.
             const JgpProduct product = ParseJgpAnswer(choice.answer, [this](const QString& unit) {
-                return positions_.Find([&](const DataRow& row) {
-                           return row["kod_jedn"].AsString() == unit && row["czy_usuniete"].AsString() == u"0";
-                       })
+                return positions_
+                    .Find([&](const DataRow& row) {
+                        return row["kod_jedn"].AsString() == unit && row["czy_usuniete"].AsString() == u"0";
+                    })
                     .has_value();
             });
             message = product.message;

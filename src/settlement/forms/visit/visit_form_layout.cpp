@@ -70,9 +70,9 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     positionData_ = &AddAction("Dane pozycji", [this] {
                          if (CanModifyPosition(positions_, Purpose::Edit))
                              Flow().CallFromForm(kPositionData, *this);
-                     })
-                         .EnabledWhen([this] { return !positions_.IsEmpty(); })
-                         .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionData); });
+                     }).EnabledWhen([this] {
+                           return !positions_.IsEmpty();
+                       }).VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionData); });
     deletePosition_ = &AddAction("Usuń pozycję", [this] { DeletePosition(); }).Icon("list-remove").EnabledWhen([this] {
         return PagesOpen() && !positions_.IsEmpty();
     });
@@ -85,9 +85,11 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                  }).VisibleWhen([this] { return infoCardOffered_ && HasFlow() && Flow().CanStart(kInformationCard); });
     // The screens that these actions open are activities of their own, offered where they are installed.
     const auto offered = [](int activity) { return [activity] { return HasFlow() && Flow().CanStart(activity); }; };
-    dentalChart_ = &AddAction("Stomatologia", [this] { OpenDentalChart(); })
-                        .EnabledWhen([this] { return !visitWithdrawn_ && !IsBulk() && IsRealisation(); })
-                        .VisibleWhen(offered(kDentalChart));
+    dentalChart_ = &AddAction("Stomatologia", [this] {
+                        OpenDentalChart();
+                    }).EnabledWhen([this] {
+                          return !visitWithdrawn_ && !IsBulk() && IsRealisation();
+                      }).VisibleWhen(offered(kDentalChart));
     verification_ = &AddAction("Weryfikacja wizyty", [this] { VerifyVisit(); })
                          .EnabledWhen([this] {
                              return !GetKeyValue(0).IsBlank() && !GetKeyValue(1).IsBlank() && patient_.HasValue();
@@ -95,9 +97,8 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                          .VisibleWhen(offered(kVisitVerification));
     grouper_ = &AddAction("Wyznacz JGP", [this] { GroupVisit(); })
                     .Hint("Świadczenia JGP")
-                    .EnabledWhen([this] {
-                        return !datamgrMain.IsModified() && Field("id_opi").AsInt() > 0 && !visitWithdrawn_;
-                    })
+                    .EnabledWhen(
+                        [this] { return !datamgrMain.IsModified() && Field("id_opi").AsInt() > 0 && !visitWithdrawn_; })
                     .VisibleWhen(offered(kPositionDialog));
     visitChoice_ = &AddAction("Wybierz", [this] { ChooseVisit(); })
                         .Hint("Wybierz wizytę pacjenta")
@@ -109,30 +110,27 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                             return orderVisitFound_ && !Field("id_opi").IsBlank() && IsInserting() && !IsBulk();
                         })
                         .VisibleWhen(offered(kVisitChoice));
-    referralChoice_ = &AddAction("&Wybierz skierowanie", [this] { ChooseReferral(); })
-                           .EnabledWhen([this] { return OrderingLocked(); })
-                           .VisibleWhen(offered(kReferralChoice));
+    referralChoice_ = &AddAction("&Wybierz skierowanie", [this] {
+                           ChooseReferral();
+                       }).EnabledWhen([this] {
+                             return OrderingLocked();
+                         }).VisibleWhen(offered(kReferralChoice));
     AddAction("Usuń pozycję lub procedurę", [this] { DeleteRowOfPage(); }).Shortcut("Shift+F8");
     ActNew.EnabledWhen(notWithdrawn);
     // The accept that stays on the visit; a bulk save is only the one of F9.
-    ActAcceptEx.caption = "Zatwierdź";
+    ActAcceptEx.caption = "Zatwierdź (Shift+F9)";
     ActAcceptEx.VisibleWhen([this] { return !IsBulk(); });
     ActDelete.EnabledWhen([this] { return (!GetKeyValue(1).IsBlank() && !visitWithdrawn_) || !IsRealisation(); });
 
     std::vector<Page> pages = {
-        Page{"&1.  Realizacja", RealisationPage()}.EnabledWhen([this] {
-            return PagesOpen() && IsRealisation();
-        }),
-        Page{"&2.  Skierowanie", Column{OrderPage()}.EnabledWhen([this] { return OrderPageOpen(); })}.Titled([this] {
-            return dataKind_ == u"R" ? QString("&2.  Recepta") : QString("&2.  Skierowanie");
-        }),
-        Page{"&3.  Rozliczanie świadczeń", Column{PositionsPage()}.EnabledWhen([this] {
-                 return PagesOpen() && IsRealisation();
-             })},
+        Page{"&1.  Realizacja", RealisationPage()}.EnabledWhen([this] { return PagesOpen() && IsRealisation(); }),
+        Page{"&2.  Skierowanie", Column{OrderPage()}.EnabledWhen([this] { return OrderPageOpen(); })}.Titled(
+            [this] { return dataKind_ == u"R" ? QString("&2.  Recepta") : QString("&2.  Skierowanie"); }),
+        Page{"&3.  Rozliczanie świadczeń",
+             Column{PositionsPage()}.EnabledWhen([this] { return PagesOpen() && IsRealisation(); })},
         Page{"&4.  Dane techniczne", TechnicalPage()}.EnabledWhen([this] { return IsRealisation(); }),
-        Page{"&5. Tekst do wydruku", PrintTextPage()}.VisibleWhen([this] {
-            return printOnCoupon_ && Field("id_opi").IsBlank();
-        }),
+        Page{"&5. Tekst do wydruku", PrintTextPage()}.VisibleWhen(
+            [this] { return printOnCoupon_ && Field("id_opi").IsBlank(); }),
     };
     for (Page& page : PartPages(VisitFormPart::Place::FormPage))
         pages.push_back(std::move(page));
@@ -206,27 +204,22 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                         }))
                  .Width(4),
              Label{[this] { return PatientLine(); }}.Stretch().VisibleWhen(patientLabel)}},
-        {"Pa&cjent:", Row{Choice{"typ_pac", kPatientKinds}
-                              .Source(Inputs())
-                              .Width(10)
-                              .OnChange([this] { PatientKindChosen(); }),
-                          Lookup{"pacjent", "QOLT&PACJENCI_PESEL"}
-                              .Source(Inputs())
-                              .As(patientPicker_)
-                              .Width(40)
-                              .OnChange([this] { PatientChosen(); })
-                              .With([](TtvSluEdit& edit) { edit.setMaxLength(11); }),
-                          Label{[this] { return PatientLine(); }}.Stretch()}
-                          .VisibleWhen([this] { return PatientPickerShown(); })},
-        {"Wizyta:", Row{Number{"id_opi"}
-                            .ReadOnly()
-                            .Width(10)
-                            .OnKey([this](QKeyEvent& key) {
-                                if (key.key() != Qt::Key_F2)
-                                    return false;
-                                visitChoice_->Execute();
-                                return true;
-                            }),
+        {"Pa&cjent:",
+         Row{Choice{"typ_pac", kPatientKinds}.Source(Inputs()).Width(10).OnChange([this] { PatientKindChosen(); }),
+             Lookup{"pacjent", "QOLT&PACJENCI_PESEL"}
+                 .Source(Inputs())
+                 .As(patientPicker_)
+                 .Width(40)
+                 .OnChange([this] { PatientChosen(); })
+                 .With([](TtvSluEdit& edit) { edit.setMaxLength(11); }),
+             Label{[this] { return PatientLine(); }}.Stretch()}
+             .VisibleWhen([this] { return PatientPickerShown(); })},
+        {"Wizyta:", Row{Number{"id_opi"}.ReadOnly().Width(10).OnKey([this](QKeyEvent& key) {
+                            if (key.key() != Qt::Key_F2)
+                                return false;
+                            visitChoice_->Execute();
+                            return true;
+                        }),
                         Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
                         .VisibleWhen([this] { return IsRealisation() || !Field("id_opi").IsBlank(); })},
     }
@@ -236,8 +229,7 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
 /// The patient and the age on the visit's day; an archived patient in red.
 QString TfRozlUzupelnianieSwiadczen::PatientLine() const
 {
-    const QString line =
-        (ageText_.isEmpty() ? patientText_ : patientText_ + ", wiek: " + ageText_).toHtmlEscaped();
+    const QString line = (ageText_.isEmpty() ? patientText_ : patientText_ + ", wiek: " + ageText_).toHtmlEscaped();
     return patientArchived_ ? QString("<span style='color:%1'>%2 (archiwalny)</span>").arg(theme::kDanger.name(), line)
                             : line;
 }
@@ -274,44 +266,37 @@ Element TfRozlUzupelnianieSwiadczen::RealisationPage()
 Element TfRozlUzupelnianieSwiadczen::RealisationData()
 {
     return Form{
-        {"&Realizujący:", Row{Choice{"typ_real", kDoctorKinds}
-                                  .Source(Inputs())
-                                  .Width(10)
-                                  .OnChange([this] { DoctorKindChosen(); }),
-                              Lookup{"id_lek_prow", "QOLT&UZYTK^PERS"}
-                                  .As(doctor_)
-                                  .Required()
-                                  .Stretch()
-                                  .EnabledWhen([this] { return !visitHasAppointment_; })}},
-        {"&Komórka realizująca:", Lookup{"idk_jos", "QOLT&JOS"}
-                                       .As(cell_)
-                                       .Required()
-                                       .OnChange([this] { CellChanged(); })
-                                       .EnabledWhen([this] { return !CellLocked(); })},
+        {"&Realizujący:",
+         Row{Choice{"typ_real", kDoctorKinds}.Source(Inputs()).Width(10).OnChange([this] { DoctorKindChosen(); }),
+             Lookup{"id_lek_prow", "QOLT&UZYTK^PERS"}.As(doctor_).Required().Stretch().EnabledWhen(
+                 [this] { return !visitHasAppointment_; })}},
+        {"&Komórka realizująca:",
+         Lookup{"idk_jos", "QOLT&JOS"}.As(cell_).Required().OnChange([this] { CellChanged(); }).EnabledWhen([this] {
+             return !CellLocked();
+         })},
         {"&Data realizacji od:",
-         Row{DateTime{"dt_od"}.Required().EnabledWhen([this] { return !StartLocked(); }), "do:",
-             Date{"dt_opi_do"}.EnabledWhen([this] { return !EndLocked(); }), "Liczba dni:",
-             Number{"liczba_dni"}.Width(5),
+         Row{DateTime{"dt_od"}.Required().EnabledWhen([this] { return !StartLocked(); }),
+             "do:", Date{"dt_opi_do"}.EnabledWhen([this] { return !EndLocked(); }),
+             "Liczba dni:", Number{"liczba_dni"}.Width(5),
              Row{"Długość &wizyty:", Number{"dl_wizyty"}.Source(Inputs()).Range(5, 60).Spin().Width(5), "min"}
                  .VisibleWhen([this] { return bulkForSelection_ && !bulkByDates_; }),
              Spacer{}}},
         {"&Kod świadczenia:",
-         Row{PointForComma(Lookup{"kod_swiadcz", "QOLT&FUN_OCH_ZDR_KOD_2"}.As(serviceCode_).Width(30)), "Wersja:",
-             Combo{"kod_swiadcz_wersja", "QOLT&FUN_OCH_ZDR_WERSJA"}.Width(12).OnChange([this] {
+         Row{PointForComma(Lookup{"kod_swiadcz", "QOLT&FUN_OCH_ZDR_KOD_2"}.As(serviceCode_).Width(30)),
+             "Wersja:", Combo{"kod_swiadcz_wersja", "QOLT&FUN_OCH_ZDR_WERSJA"}.Width(12).OnChange([this] {
                  ServiceVersionChanged();
              }),
              "Podtyp świadczenia:", Combo{"kod_swiadcz_podtyp", "QOLT&FUN_OCH_ZDR_PODTYP"}.AllowEmpty().Width(16),
              Spacer{}}},
-        {"Wizyta:", Row{Combo{"r_wizyty", "QOLT&WIZYTA"}.Width(24).OnChange([this] { VisitKindChanged(); }),
-                        Row{"Nr umowy POZ:", Combo{"umowa_nr_nfz", "QOLT&PS_UMOWY^POZ"}.As(pozContract_).Width(24)}
-                            .VisibleWhen([this] { return PozVisit(); }),
-                        Spacer{}}},
-        {"Upraw. dod.:", Row{Combo{"uprawnienia_po", "QOLT&UPRAWNIENIE_PO"}.AllowEmpty().Width(20).OnChange([this] {
-                                 EntitlementChanged();
-                             }),
-                             Lookup{"id_dok_inne", "QOLT&PAC_INNE_UBEZP"}.Width(24).EnabledWhen([this] {
-                                 return !Field("uprawnienia_po").IsBlank();
-                             }),
+        {"Wizyta:",
+         Row{Combo{"r_wizyty", "QOLT&WIZYTA"}.Width(24).OnChange([this] { VisitKindChanged(); }),
+             Row{"Nr umowy POZ:", Combo{"umowa_nr_nfz", "QOLT&PS_UMOWY^POZ"}.As(pozContract_).Width(24)}.VisibleWhen(
+                 [this] { return PozVisit(); }),
+             Spacer{}}},
+        {"Upraw. dod.:", Row{Combo{"uprawnienia_po", "QOLT&UPRAWNIENIE_PO"}.AllowEmpty().Width(20).OnChange(
+                                 [this] { EntitlementChanged(); }),
+                             Lookup{"id_dok_inne", "QOLT&PAC_INNE_UBEZP"}.Width(24).EnabledWhen(
+                                 [this] { return !Field("uprawnienia_po").IsBlank(); }),
                              "Uprawnienie:", Combo{"uprawnienie_po", "QOLT&UPRAWNIENIE"}.AllowEmpty().Width(20)}},
         {"&Sesja:", Lookup{"id_sesja", "QOLT&PS_SESJE_PSYCH"}.As(session_).Width(30)},
         {"", Row{Check{"czy_rat_zycie", "Czy ratujące życie"}, Check{"czy_eksport", "Czy eksport"}, Spacer{}}},
@@ -338,37 +323,32 @@ Element TfRozlUzupelnianieSwiadczen::OrderPage()
     const auto open = [this] { return !OrderingLocked(); };
     return Form{
         {"Typ zleceniodawcy:", Combo{"typ_zlec", "QOLT&TYP_ZLEC"}.VisibleWhen(realisation).EnabledWhen(open)},
-        {"Instytucja zlecająca:", Row{Choice{"typ_inst", kInstitutionKinds}
-                                          .Width(12)
-                                          .OnChange([this] { InstitutionKindChosen(); }),
-                                      Lookup{"inst_zlec", "QOLT&INSTYTUCJA"}
-                                          .As(institution_)
-                                          .Stretch()
-                                          .OnChange([this] { InstitutionChanged(); })
-                                          .EnabledWhen([this] { return !InstitutionLocked(); })}
-                                      .VisibleWhen(realisation)},
-        {"Zlecający:", Row{Choice{"typ_zlecajacy", kOrderingKinds}
-                               .Width(12)
-                               .OnChange([this] { OrderingKindChosen(); }),
+        {"Instytucja zlecająca:",
+         Row{Choice{"typ_inst", kInstitutionKinds}.Width(12).OnChange([this] { InstitutionKindChosen(); }),
+             Lookup{"inst_zlec", "QOLT&INSTYTUCJA"}
+                 .As(institution_)
+                 .Stretch()
+                 .OnChange([this] { InstitutionChanged(); })
+                 .EnabledWhen([this] { return !InstitutionLocked(); })}
+             .VisibleWhen(realisation)},
+        {"Zlecający:", Row{Choice{"typ_zlecajacy", kOrderingKinds}.Width(12).OnChange([this] { OrderingKindChosen(); }),
                            Lookup{"zlecajacy", "QOLT&PERSONEL"}
                                .As(orderingPerson_)
                                .Stretch()
                                .OnChange([this] { OrderingPersonChanged(); })
                                .EnabledWhen(open)}
                            .VisibleWhen(realisation)},
-        {"Wystawiający:", Lookup{"zlecajacy_uzy", "QOLT&UZYTK^PERS"}.VisibleWhen(document).OnChange([this] {
-             OrderingPersonChanged();
-         })},
-        {"Kod res. cz. VIII/VII:",
-         Row{Text{"kodres8"}.Digits().MaxLength(4).Width(6).EnabledWhen(open), "/",
-             Text{"kodres7"}.Digits().MaxLength(4).Width(6).EnabledWhen(open), Spacer{}}
-             .VisibleWhen([this] { return dataKind_ != u"R"; })},
+        {"Wystawiający:", Lookup{"zlecajacy_uzy", "QOLT&UZYTK^PERS"}.VisibleWhen(document).OnChange(
+                              [this] { OrderingPersonChanged(); })},
+        {"Kod res. cz. VIII/VII:", Row{Text{"kodres8"}.Digits().MaxLength(4).Width(6).EnabledWhen(open), "/",
+                                       Text{"kodres7"}.Digits().MaxLength(4).Width(6).EnabledWhen(open), Spacer{}}
+                                       .VisibleWhen([this] { return dataKind_ != u"R"; })},
         {"Data zlecenia:", Date{"data_zlec"}.EnabledWhen(open).OnChange([this] { OrderDateChanged(); })},
         {"Komórka zlecająca:",
          Combo{"jos_zlec", "QOLT&JOS"}.VisibleWhen(document).OnChange([this] { OrderingCellChanged(); })},
-        {"Skierowanie: ", Row{Number{"id_opi_skier"}.Source(dsMain).ReadOnly().Width(10), Button(*referralChoice_),
-                              Spacer{}}
-                              .VisibleWhen(realisation)},
+        {"Skierowanie: ",
+         Row{Number{"id_opi_skier"}.Source(dsMain).ReadOnly().Width(10), Button(*referralChoice_), Spacer{}}
+             .VisibleWhen(realisation)},
     }
         .Source(Inputs());
 }
@@ -410,10 +390,11 @@ Element TfRozlUzupelnianieSwiadczen::PositionsGrid()
 Element TfRozlUzupelnianieSwiadczen::TechnicalPage()
 {
     return Form{
-        {"Data wpisania:", Row{DateTime{"data_wprow"}.ReadOnly(), "przez", Combo{"uzy_wprow", "QOLT&UZYTK"}.ReadOnly()}},
+        {"Data wpisania:",
+         Row{DateTime{"data_wprow"}.ReadOnly(), "przez", Combo{"uzy_wprow", "QOLT&UZYTK"}.ReadOnly()}},
         {"Data modyfikacji:", Row{DateTime{"data_mod"}.ReadOnly(), "przez", Combo{"uzy_mod", "QOLT&UZYTK"}.ReadOnly()}},
-        {"Nr wersji:", Row{Number{"akt_nr_wersji"}.ReadOnly().Width(6), "wyeksportowanej:",
-                           Number{"eksp_nr_wersji"}.ReadOnly().Width(6), Spacer{}}},
+        {"Nr wersji:", Row{Number{"akt_nr_wersji"}.ReadOnly().Width(6),
+                           "wyeksportowanej:", Number{"eksp_nr_wersji"}.ReadOnly().Width(6), Spacer{}}},
     };
 }
 

@@ -1,26 +1,26 @@
 #include "core/activities/activity_data.h"
+#include "core/activities/flow.h"
 #include "core/app_context.h"
+#include "core/message_box.h"
 #include "core/rights.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "dictionaries/controls/dict_combo_box.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "patients/logic/age.h"
-#include "settlement/logic/payer_codes.h"
-#include "data/settings/setting.h"
-#include "core/message_box.h"
-#include "core/activities/flow.h"
-#include "platform/values/format.h"
-#include "settlement/forms/visit/visit_form.h"
 #include "patients/logic/coupons.h"
 #include "patients/logic/identity.h"
 #include "patients/logic/patient_records.h"
 #include "platform/values/clock.h"
-#include "settlement/logic/visits/bulk_visits.h"
-#include "settlement/logic/visits/visit_search.h"
+#include "platform/values/format.h"
 #include "settlement/forms/dictionaries/date_choice.h"
+#include "settlement/forms/visit/visit_form.h"
 #include "settlement/logic/lookups.h"
+#include "settlement/logic/payer_codes.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/life_saving.h"
+#include "settlement/logic/visits/bulk_visits.h"
+#include "settlement/logic/visits/visit_search.h"
 
 #include <QScopedValueRollback>
 
@@ -28,8 +28,9 @@ using namespace TPF_RozlNfz_FunDod;
 
 namespace {
 
-constexpr const char* kAnnulled = "Podany numer kuponu dotyczy kuponu anulowanego. Nie można uzupełnić danych. Istnieje "
-                                  "możliwość przywrócenia anulowanego kuponu za pomoca funkcji dostępnej w menu.";
+constexpr const char* kAnnulled =
+    "Podany numer kuponu dotyczy kuponu anulowanego. Nie można uzupełnić danych. Istnieje "
+    "możliwość przywrócenia anulowanego kuponu za pomoca funkcji dostępnej w menu.";
 
 constexpr const char* kUsedCoupon = "Podany numer kuponu został już wczesniej wykorzystany i nie może być użyty dla "
                                     "tych danych. Proszę wybrac inny numer kuponu.";
@@ -54,8 +55,9 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponNumber()
     }
     if (db::Exists(R"sql(SELECT 1 FROM opieka WHERE kupon_rum_nr = :0 AND r_wizyty = 'H')sql", coupon)) {
         Input("nr_kuponu").Clear();
-        TMessageBox::Info("Podany numer kuponu dotyczy realizacji hospitalizacji.\n\rPodgląd danych hospitalizacji jest "
-                        "możliwy w oknie \"Przegląd wizyt\".");
+        TMessageBox::Info(
+            "Podany numer kuponu dotyczy realizacji hospitalizacji.\n\rPodgląd danych hospitalizacji jest "
+            "możliwy w oknie \"Przegląd wizyt\".");
         SetCouponEntry(true);
         return;
     }
@@ -167,8 +169,7 @@ void TfRozlUzupelnianieSwiadczen::CheckCouponOfVisit(const QString& coupon)
         SetCouponEntry(!fits);
         return;
     }
-    TMessageBox::Info(status == u"A" ? QString(kAnnulled)
-                                     : QString(kUsedCoupon));
+    TMessageBox::Info(status == u"A" ? QString(kAnnulled) : QString(kUsedCoupon));
     SetCouponEntry(true);
 }
 
@@ -551,10 +552,22 @@ void TfRozlUzupelnianieSwiadczen::DeleteRowOfPage()
         deletePosition_->Execute();
 }
 
-/// The flag goes to the positions of the visit that can still change.
+/// The flag goes to the positions of the visit that can still change. Writing the value they already carry, as a
+/// pasted template does, asks nothing.
 void TfRozlUzupelnianieSwiadczen::LifeSavingChanged()
 {
     if (!datamgrMain.IsModified() || positions_.IsEmpty())
+        return;
+    const QString flag = Field("czy_rat_zycie").AsBool() ? "T" : "N";
+    const bool changes = positions_
+                             .Find([&](const DataRow& row) {
+                                 const QString status = row["v_status"].AsString();
+                                 const QString carried =
+                                     row["czy_rat_zycie"].IsBlank() ? "N" : row["czy_rat_zycie"].AsString();
+                                 return status != u"61" && status != u"62" && carried != flag;
+                             })
+                             .has_value();
+    if (!changes)
         return;
     if (!TMessageBox::Question("Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
                                "rozliczeniach.\r\nCzy chcesz kontynuować?",
@@ -650,7 +663,8 @@ void TfRozlUzupelnianieSwiadczen::OrderingCellChanged()
 {
     if (loadingInputs_ || (Input("jos_zlec").IsBlank() && Input("inst_zlec").IsBlank()))
         return;
-    const std::optional<ResortCodes> codes = GetCellResortCodes(Input("jos_zlec").AsString(), Input("data_zlec").AsDate());
+    const std::optional<ResortCodes> codes =
+        GetCellResortCodes(Input("jos_zlec").AsString(), Input("data_zlec").AsDate());
     Input("kodres7") = codes && !codes->part7.isEmpty() ? codes->part7 : QString("000");
     if (codes && !codes->part8.isEmpty())
         Input("kodres8") = codes->part8;
@@ -734,9 +748,9 @@ void TfRozlUzupelnianieSwiadczen::ChooseIdentifierKinds()
         kind = "QOLT&INSTYTUCJA";
         if (const auto row = db::FirstRow(R"sql(SELECT regon, nip, kod_inst FROM instytucja WHERE id_inst = :0)sql",
                                           Input("inst_zlec"))) {
-            for (const auto& [column, candidate] : {std::pair{"kod_inst", "QOLT&INST_KOD_SWIADCZ"},
-                                                    std::pair{"regon", "QOLT&INST_REGON"},
-                                                    std::pair{"nip", "QOLT&INST_NIP"}})
+            for (const auto& [column, candidate] :
+                 {std::pair{"kod_inst", "QOLT&INST_KOD_SWIADCZ"}, std::pair{"regon", "QOLT&INST_REGON"},
+                  std::pair{"nip", "QOLT&INST_NIP"}})
                 if (!(*row)[column].IsBlank() && institutionKind == candidate) {
                     kind = candidate;
                     break;

@@ -127,8 +127,7 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
     if (IsBulk()) {
         // The first visit takes the typed coupon, the others new numbers of their patients.
         for (size_t i = 0; i < visitsToSave_.size(); ++i)
-            visitsToSave_[i].coupon =
-                i == 0 && !freshCoupon ? coupon : GenerateCouponNumber(visitsToSave_[i].patient);
+            visitsToSave_[i].coupon = i == 0 && !freshCoupon ? coupon : GenerateCouponNumber(visitsToSave_[i].patient);
         coupon = visitsToSave_.front().coupon;
     } else {
         if (freshCoupon)
@@ -150,8 +149,7 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
             realised.emplace_back(visitsToSave_[i].visit,
                                   TPF_RozlNfz_FunDod::OfferWaitingListRealisation(
                                       visitsToSave_[i].patient, panel.cell,
-                                      VisitTimes(visitsToSave_[i], panel, i, minutesApart).first,
-                                      GetBookingId()));
+                                      VisitTimes(visitsToSave_[i], panel, i, minutesApart).first, GetBookingId()));
     WriteRealisation(visitsToSave_, panel, Order(), orderVisitFound_ ? Diagnoses{} : storedDiagnoses_,
                      PresentDiagnoses(),
                      {.formVisit = orderVisitFound_ ? 0 : formVisit,
@@ -164,7 +162,9 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
             TPF_Kolejki_FunDod::MarkEntryRealised(entry, realising);
     datamgrMain.DoApplyData();
     SetKeyValue(0, coupon);
-    SetKeyValue(1, visit);
+    // F9 of coupon completion clears the form for the next coupon: its pages are not read again for this visit.
+    if (Param() != kCouponCompletion || stayAfterAccept_)
+        SetKeyValue(1, visit);
     Input("nr_kuponu") = coupon;
     if (visitWithoutCoupon_) {
         visitWithoutCoupon_ = false;

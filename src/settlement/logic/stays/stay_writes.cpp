@@ -166,8 +166,8 @@ int ClaimMainBookNumber(const QString& book, int year, int proposed)
 
 void InsertStay(Dataset& stay, int patient)
 {
-    const auto insured = db::FirstRow(R"sql(SELECT status_potw_ub, kod_kasa_ch FROM pacjent WHERE id_pac = :0)sql",
-                                      patient);
+    const auto insured =
+        db::FirstRow(R"sql(SELECT status_potw_ub, kod_kasa_ch FROM pacjent WHERE id_pac = :0)sql", patient);
     std::vector<Variant> visit = VisitValues(stay);
     visit.push_back(patient);
     visit.push_back(insured ? (*insured)["status_potw_ub"] : Variant::Null());
@@ -181,7 +181,7 @@ void InsertStay(Dataset& stay, int patient)
                             liczba_dni, r_wizyty, id_pac, status_potw_ub, ubezp_pac, nr_inst_rum)
         VALUES (:0, :0, :1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, :16, :17, :18, :19, :20,
                 :21, :22, :23, 'H', :24, :25, :26, :27))sql",
-                    visit);
+                visit);
     std::vector<Variant> hospital = HospitalValues(stay, BookNumberToStore(stay));
     hospital.push_back(db::NextId());
     ExecuteWith(R"sql(
@@ -192,7 +192,7 @@ void InsertStay(Dataset& stay, int patient)
                                     ks_wyp_rok, rowver)
         VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, :16, 'XXXXXX', -1, :17, -1,
                 :5, 1))sql",
-                    hospital);
+                hospital);
     TPF_Gabinet_FunDod::SaveVisitDiagnoses(DiagnosisChanges(stay, true));
     if (IsDeath(stay))
         InsertDeath(stay, patient);
@@ -209,7 +209,7 @@ void UpdateStay(Dataset& stay, int patient)
                           dt_do = :17, status_gab = :18, id_lek_prow = :19, kod_swiadcz = :20,
                           kod_swiadcz_podtyp = :21, kod_swiadcz_wersja = :22, liczba_dni = :23
          WHERE id_opi = :0)sql",
-                    VisitValues(stay));
+                VisitValues(stay));
     ExecuteWith(R"sql(
         UPDATE hospitalizacja SET czy_pobrano_oplate = :1, idk_ks_glo = :2, kod_jedn_kalk_pzh = :3, ks_glo_nr = :4,
                                   ks_glo_rok = :5, ks_wyp_rok = :5, nr_kwitu_depoz = :6, r_skierowania = :7,
@@ -217,7 +217,7 @@ void UpdateStay(Dataset& stay, int patient)
                                   reh_uplyw_czas = :12, rowver = rowver + 1, tryb_hosp = :13, tryb_wypisu = :14,
                                   typ_swiadcz_pzh = :15, zlec_transportu = :16
          WHERE id_opi = :0)sql",
-                    HospitalValues(stay, BookNumberToStore(stay)));
+                HospitalValues(stay, BookNumberToStore(stay)));
     TPF_Gabinet_FunDod::SaveVisitDiagnoses(DiagnosisChanges(stay, false));
     const QString oldBook = stay["idk_ks_glo"].OldValue().AsString();
     const int oldNumber = stay["ks_glo_nr"].OldValue().AsInt();
@@ -255,10 +255,11 @@ std::vector<TRozpoznanie> DiagnosisChanges(const Dataset& stay, bool all)
 
 StayDeletion DeleteStay(int stay)
 {
-    const auto book = db::FirstRow(R"sql(SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr FROM hospitalizacja WHERE id_opi = :0)sql",
-                                   stay);
+    const auto book =
+        db::FirstRow(R"sql(SELECT idk_ks_glo, ks_glo_rok, ks_glo_nr FROM hospitalizacja WHERE id_opi = :0)sql", stay);
     // A stay that the payer may know of is only withdrawn, and its row keeps the number.
-    const bool kept = TPF_Gabinet_FunDod::VisitHasSettlementPositions(stay) || TPF_Gabinet_FunDod::IsVisitExported(stay);
+    const bool kept =
+        TPF_Gabinet_FunDod::VisitHasSettlementPositions(stay) || TPF_Gabinet_FunDod::IsVisitExported(stay);
     TPF_Gabinet_FunDod::DeleteVisit(stay);
     if (kept)
         return StayDeletion::Withdrawn;
@@ -269,35 +270,6 @@ StayDeletion DeleteStay(int stay)
             TKsiega::ReleaseNumber(ofBook, year, number);
     }
     return StayDeletion::Deleted;
-}
-
-QStringList SplitJgpAnswer(const QString& answer)
-{
-    QString text = answer.trimmed();
-    if (text.startsWith('^'))
-        text.remove(0, 1);
-    QStringList items;
-    for (const QString& item : text.split('^'))
-        if (!item.trimmed().isEmpty())
-            items << item;
-    return items;
-}
-
-JgpItemCheck ParseJgpAnswer(const QString& item, int visit)
-{
-    QStringList elements = item.split('$');
-    // An empty remainder after the last separator is no element.
-    if (!elements.isEmpty() && elements.last().isEmpty())
-        elements.removeLast();
-    if (elements.size() != 6)
-        return {std::nullopt, "Niepoprawna ilość elementów zwróconych przez słownik JGP."};
-    const QString unit = elements[1];
-    if (elements[5] == u"1")
-        return {std::nullopt, QString("Świadczenie \"%1\" nie występuje w zakresie umowy.").arg(unit)};
-    if (db::Exists(R"sql(SELECT 1 FROM ps_rozliczenia WHERE id_opi = :0 AND kod_jedn = :1 AND czy_usuniete = '0')sql",
-                   visit, unit))
-        return {std::nullopt, QString("Świadczenie \"%1\" zostało już dodane.").arg(unit)};
-    return {JgpProduct{unit, elements[2], elements[3], elements[4]}, {}};
 }
 
 } // namespace Stays

@@ -7,10 +7,8 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 
 #include <array>
-#include <optional>
 #include <vector>
 
 class Dataset;
@@ -69,24 +67,5 @@ enum class StayDeletion { Deleted, Withdrawn };
 /// Deletes the stay as a visit. Its main-book number goes back to the pool only when its row is really gone, and only
 /// when it is not the book's last number; a stay with positions or an export is kept, withdrawn, with its number.
 StayDeletion DeleteStay(int stay);
-
-/// One product of the grouper's answer, handed to a new position.
-struct JgpProduct {
-    QString unit;
-    QString version;
-    QString tariff;
-    QString additionalTariff;
-};
-
-/// The products of the grouper's answer ("^" between items, "$" between elements); blank items are left out.
-QStringList SplitJgpAnswer(const QString& answer);
-
-/// Reads one item of the answer for the stay or visit, or gives the message that refuses it: not six elements, a
-/// product outside the contract plan (JGP status "1"), or one that already has a live position there.
-struct JgpItemCheck {
-    std::optional<JgpProduct> product;
-    QString message;
-};
-JgpItemCheck ParseJgpAnswer(const QString& item, int visit);
 
 } // namespace Stays

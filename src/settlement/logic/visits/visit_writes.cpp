@@ -8,8 +8,8 @@
 #include "scheduling/logic/bookings.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/positions/grid_writes.h"
-#include "settlement/logic/visits/coupon_documents.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/visits/coupon_documents.h"
 #include "settlement/logic/visits/visit_search.h"
 
 namespace VisitCompletion {
@@ -20,15 +20,22 @@ constexpr const char* kDiagnosisMarkers[] = {"ZAS", "WS1", "WS2", "WS3"};
 
 /// What a copy for another patient must take from that patient, not from the one the record was filled for.
 constexpr const char* kPatientColumns[] = {
-    "dok_ue_podst_re",       "id_dec",           "id_dok",           "opieka_srod_barthel", "opieka_srod_zakw",
-    "opieka_srod_opieka_do", "spo_skala_barthel", "spo_skala_glasgow", "ue_dok_osoba_st",
+    "dok_ue_podst_re",
+    "id_dec",
+    "id_dok",
+    "opieka_srod_barthel",
+    "opieka_srod_zakw",
+    "opieka_srod_opieka_do",
+    "spo_skala_barthel",
+    "spo_skala_glasgow",
+    "ue_dok_osoba_st",
 };
 
 /// Columns that the empty row leaves as they come.
 constexpr const char* kEmptyRowColumns[] = {
-    "kod_prod", "kod_jedn",     "ue_dok_osoba_st", "umiejsc_uslug", "dok_ue_podst_re", "status_osob",
-    "id_schematu", "dzien_podania", "typ_param",   "wartosc_param", "koszt",           "podane_do_domu",
-    "id_dec",   "doplata_pac",  "kod_efekt",       "id_dok",
+    "kod_prod",    "kod_jedn",      "ue_dok_osoba_st", "umiejsc_uslug", "dok_ue_podst_re", "status_osob",
+    "id_schematu", "dzien_podania", "typ_param",       "wartosc_param", "koszt",           "podane_do_domu",
+    "id_dec",      "doplata_pac",   "kod_efekt",       "id_dok",
 };
 
 bool HasNoReferral(const QString& admissionMode)
@@ -129,6 +136,7 @@ void CreateMissingVisits(std::vector<TWizyta>& visits, const VisitPanel& panel, 
                                                            .end = end,
                                                            .kind = panel.kind,
                                                            .admissionMode = panel.admissionMode});
+        visits[i].created = true;
     }
 }
 
@@ -181,7 +189,7 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
         if (context.formCoupon.isEmpty() && IsCouponUsedByVisit(visit.coupon, visit.visit))
             throw Error("Kupon został już wykorzystany, proszę wybrać inny kupon.");
         const bool keepOpen =
-            context.booking == 0 && TPF_Gabinet_FunDod::VisitHasActiveAppointment(visit.visit);
+            context.booking == 0 && !visit.created && TPF_Gabinet_FunDod::VisitHasActiveAppointment(visit.visit);
         db::Execute(
             R"sql(
             UPDATE opieka
@@ -201,10 +209,10 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
             Text(panel.entitlementsPo.isEmpty() ? visit.entitlementsPo : panel.entitlementsPo),
             Text(panel.entitlement.isEmpty() ? visit.entitlement : panel.entitlement), panel.otherDocument,
             panel.admissionMode == u"Q" ? panel.continuedVisit : null, panel.lifeSaving, panel.exported,
-            Text(panel.cell), start, end, panel.dayCount, panel.leadingUser ? Variant(panel.leadingUser) : null, Text(panel.serviceCode),
-            Text(panel.serviceSubtype), Text(panel.serviceVersion), Text(panel.kind), Text(panel.pozContract),
-            panel.kind == u"P" && end.isValid() ? Variant(end.date().year()) : null, panel.session, keepOpen,
-            visit.visit);
+            Text(panel.cell), start, end, panel.dayCount, panel.leadingUser ? Variant(panel.leadingUser) : null,
+            Text(panel.serviceCode), Text(panel.serviceSubtype), Text(panel.serviceVersion), Text(panel.kind),
+            Text(panel.pozContract), panel.kind == u"P" && end.isValid() ? Variant(end.date().year()) : null,
+            panel.session, keepOpen, visit.visit);
         db::Execute(R"sql(
             UPDATE rum_kupon
                SET rodzaj_danych = :0, fl_recepta = '0', m_rejestracji = now(), status_real = 'R', id_opi = :1,
@@ -213,14 +221,15 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
                     panel.admissionMode, visit.visit, visit.patient, visit.coupon);
         db::Execute(R"sql(UPDATE ks_amb SET ks_przych_rok = :0, rowver = rowver + 1 WHERE id_opi = :1)sql",
                     start.date().year(), visit.visit);
-        const bool attached = context.formVisit == 0 && visits.size() == 1;
+        // The visit found on the same day keeps the diagnoses it has; a visit just made has none.
+        const bool attached = context.formVisit == 0 && visits.size() == 1 && !visit.created;
         TPF_Gabinet_FunDod::SaveVisitDiagnoses(
             DiagnosisChanges(visit.visit, attached ? Diagnoses{} : previous, present, attached));
         if (context.booking != 0) {
             TPF_Rezerwacje_FunDod::SetBookingPatient(context.booking, visit.patient);
             TPF_Rezerwacje_FunDod::SetBookingVisit(context.booking, visit.visit);
             TPF_Rezerwacje_FunDod::SetBookingStatus(context.booking, BookingStatus::Realised);
-        } else {
+        } else if (!visit.created) {
             db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'W' WHERE id_opi = :0 AND status = 'G')sql",
                         visit.visit);
             db::Execute(R"sql(UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0 AND status_gab = 'PO?')sql",
@@ -298,7 +307,8 @@ void WritePrescription(const CouponDocument& document)
 {
     RozlNfz::TRecepta prescription;
     prescription.DbLoad(document.order.document);
-    prescription.issueDate = document.order.date.isValid() ? Variant(document.order.date.startOfDay()) : Variant::Null();
+    prescription.issueDate =
+        document.order.date.isValid() ? Variant(document.order.date.startOfDay()) : Variant::Null();
     prescription.issuingUser = Nonzero(document.order.orderingPerson);
     prescription.issuingCell = document.order.cell;
     prescription.diagnosis = document.diagnosis;

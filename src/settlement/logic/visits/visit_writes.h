@@ -28,6 +28,8 @@ struct TWizyta {
     QString entitlementsPo = {};
     QString entitlement = {};
     QString payerBranch = {};
+    /// Made by this save: nothing else refers to it yet.
+    bool created = false;
 };
 
 /// Reads the patient's entitlements.

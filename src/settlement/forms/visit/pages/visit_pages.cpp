@@ -100,11 +100,12 @@ void VisitPages::BuildProcedures()
     procedures_["dt_wykon"].onChange = [this](::Field&) { ProcedureDatesChanged(); };
     procedures_["dt_zakoncz"].onChange = [this](::Field&) { ProcedureDatesChanged(); };
 
-    // Procedures of the patient's other visits of the last half year, which this visit may report instead.
+    // Procedures of the patient's other visits of the last half year, which this visit may report instead. A visit not
+    // yet stored has taken none of them over.
     form_
         .Query(archive_, R"sql(
         SELECT p.id_opi, p.id_opi_zew, o.idk_jos, p.id_proc, p.kod_proc, p.klasyf_proc, p.krotnosc, p.dt_wykon,
-               p.dt_zakoncz, p.id_opi_zew IS NOT DISTINCT FROM CAST(:id_opi AS integer) AS export,
+               p.dt_zakoncz, coalesce(p.id_opi_zew = CAST(:id_opi AS integer), false) AS export,
                CAST(k.nazwa AS varchar(254)) AS nazwa,
                CAST(slu_nazwa('QOLT', 'EDYCJA_ICD9', p.klasyf_proc) AS varchar(254)) AS klasyf_proc_edycja
           FROM procedury p JOIN opieka o ON o.id_opi = p.id_opi
@@ -116,6 +117,8 @@ void VisitPages::BuildProcedures()
         .Link("id_pac", "id_pac");
     archive_.NeverWrite("nazwa;klasyf_proc_edycja;idk_jos");
     archive_.beforeOpen = [this](Dataset&) {
+        // The patient of a typed coupon is known only after the visit's row was read.
+        archive_.SetParam("id_pac", form_.patient_);
         archive_.SetParam("id_opi", form_.Field("id_opi").Value());
         archive_.SetParam("dt_do",
                           form_.Field("dt_opi_do").IsBlank() ? Variant(Now()) : form_.Field("dt_opi_do").Value());

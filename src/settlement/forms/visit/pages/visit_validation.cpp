@@ -59,19 +59,30 @@ void VisitPages::Validate()
             ValidateAmbulance();
     } else
         ValidateOrder();
-    // Another visit of the same doctor on these days: the user may attach the data to one of them.
+    // Several visits of the same doctor on these days: the user may attach the data to one of them. With exactly one
+    // the correction step attaches them itself.
+    form_.checkedDoctorVisit_.reset();
     if (form_.Field("id_opi").IsBlank() && !form_.IsBulk()) {
-        const Variant doctor = IsRealisation() ? form_.Field("id_lek_prow").Value() : form_.Input("zlecajacy_uzy").Value();
-        const QDateTime from = IsRealisation() ? form_.Field("dt_od").AsDateTime()
-                                               : form_.Input("data_zlec").AsDate().startOfDay();
+        const Variant doctor =
+            IsRealisation() ? form_.Field("id_lek_prow").Value() : form_.Input("zlecajacy_uzy").Value();
+        const QDateTime from =
+            IsRealisation() ? form_.Field("dt_od").AsDateTime() : form_.Input("data_zlec").AsDate().startOfDay();
         const QDateTime to = IsRealisation() ? form_.Field("dt_opi_do").AsDateTime() : from;
-        if (!from.isNull() &&
-            FindDoctorVisitOnDays(form_.patient_.AsInt(), doctor.AsInt(),
-                                  {.from = from, .to = to, .realisation = IsRealisation()})
-                    .visit == -1)
-            TMessageBox::Info(
-                QString("W danym dniu pacjent ma zaewidencjonowaną wizytę u: %1 .")
-                    .arg(Slu().GetItemName("QOLT&UZYTK^PERS", doctor.AsString())));
+        const DoctorVisit found = from.isNull()
+                                      ? DoctorVisit{}
+                                      : FindDoctorVisitOnDays(form_.patient_.AsInt(), doctor.AsInt(),
+                                                              {.from = from, .to = to, .realisation = IsRealisation()});
+        // The correction step of this save attaches the data to the one visit found.
+        if (IsRealisation())
+            form_.checkedDoctorVisit_ = found;
+        if (found.visit == -1 &&
+            TMessageBox::Question(
+                QString("W danym dniu pacjent ma zaewidencjonowaną wizytę u: %1 . Czy przypisać te dane do istniejącej "
+                        "już wizyty?\r\n\r\n[Tak] - w następnym kroku należy wybrać wizytę, \r\n[Nie] - stworzona "
+                        "zostanie nowa wizyta. \r\n")
+                    .arg(Slu().GetItemName("QOLT&UZYTK^PERS", doctor.AsString())),
+                {}, Message::Icon::Information))
+            form_.ChooseVisit();
     }
     ValidateProcedureRow();
     ValidatePositionsInsurance();
@@ -97,8 +108,8 @@ void VisitPages::ValidateOrder()
 {
     auto& form = form_;
     form.Require("data_zlec", "Należy podać Datę zlecenia.");
-    const auto lifetime = TPF_Pacjent_FunDod::CheckVisitDatesInLifetime(form.patient_.AsInt(),
-                                                                         {form.Input("data_zlec").AsDate()});
+    const auto lifetime =
+        TPF_Pacjent_FunDod::CheckVisitDatesInLifetime(form.patient_.AsInt(), {form.Input("data_zlec").AsDate()});
     form.Refuse(!lifetime.passed, "data_zlec", lifetime.message);
     form.Require("zlecajacy_uzy", "Należy podać Zlecającego.");
     form.AskIf(!db::Exists(R"sql(SELECT 1 FROM lekarz WHERE nr_prawa_zawodu IS NOT NULL AND kod_uz_dbap = :0)sql",
@@ -236,12 +247,11 @@ void VisitPages::ValidateProcedureRow()
     const QDate from = VisitStartDay(), to = VisitEndDay();
     for (int index = 0; index < procedures_.RowCount(); ++index) {
         procedures_.MoveTo(index);
-        const std::optional<QString> fault =
-            ProcedureFault({.code = procedures_["kod_proc"].AsString(),
-                            .multiplicity = procedures_["krotnosc"].Value(),
-                            .start = procedures_["dt_wykon"].AsDateTime(),
-                            .end = procedures_["dt_zakoncz"].AsDateTime()},
-                           from, to);
+        const std::optional<QString> fault = ProcedureFault({.code = procedures_["kod_proc"].AsString(),
+                                                             .multiplicity = procedures_["krotnosc"].Value(),
+                                                             .start = procedures_["dt_wykon"].AsDateTime(),
+                                                             .end = procedures_["dt_zakoncz"].AsDateTime()},
+                                                            from, to);
         if (fault) {
             form_.Focus("kod_proc", &procedures_.source);
             throw EValidateError(*fault, form_.FindControl("kod_proc", &procedures_.source));
@@ -270,7 +280,8 @@ void VisitPages::ValidatePositionsInsurance()
         const QString basis = positions["podst_ubezp"].AsString();
         if (basis.isEmpty())
             refuse("Brak podstawy ubezpieczenia pozycji rozliczeniowej.");
-        if ((basis == u"UE" && positions["dok_ue_podst_re"].IsNull()) || (basis == u"N" && positions["id_dec"].IsNull()))
+        if ((basis == u"UE" && positions["dok_ue_podst_re"].IsNull()) ||
+            (basis == u"N" && positions["id_dec"].IsNull()))
             refuse("Brak dokumentu uprawniającego do świadczeń \n\rdla określonej podstawy ubezpieczenia pozycji "
                    "rozliczeniowej.");
         if (positions["kod_kasa_ch"].IsBlank())
