@@ -465,4 +465,35 @@ TEST_F(VisitChart, AMultiplicityChangeKeepsAStoredPositionWhoseDeletionIsRefused
     EXPECT_EQ(db::Scalar<int>(live, keys[1]), before);
 }
 
+TEST_F(VisitChart, MissingTeethSetOnAnOlderVersionGoIntoANewVersionOnly)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    form.Press("F9");
+    const int first = form->LatestChartId();
+    form->datamgrMain.EditData();
+    ASSERT_TRUE(form->NewChartVersion());
+    form.Press("F9");
+
+    form->ShowChart(first);
+    // Both teeth in one band.
+    TDiagramZebowy3& chart = form->Chart();
+    chart.DeselectAll();
+    chart.FinishRubberBand(chart.FindElement("46", "46", false, TKontenerType::Tooth)
+                               ->Bounds()
+                               .united(chart.FindElement("47", "47", false, TKontenerType::Tooth)->Bounds()));
+    // The action makes the new version and changes the teeth there.
+    ExpectMessage("Czy ustawić brak korzenia i korony dla zaznaczonych pozycji?", Answer::Yes);
+    form.Click("Ustaw brak zęba");
+    const int third = form->LatestChartId();
+    EXPECT_EQ(form->ShownChartId(), third);
+    form.Press("F9");
+    const QString missing =
+        "SELECT count(*) FROM diag3_elem WHERE id_diagramu = :0 AND brakkorony = 1 AND brakkorzenia = 1";
+    EXPECT_EQ(db::Scalar<int>(missing, first), 0);
+    EXPECT_EQ(db::Scalar<int>(missing, third), 2);
+}
+
 } // namespace
