@@ -146,6 +146,9 @@ TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
         form->OnPaletteSymbolClick(301, false);
         form.Press("F9");
     }
+    // What is not a patient's number is no patient's.
+    ExpectMessage("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
+    shell.Start(4019, {{"pacjent/id_pac", keys[0].AsString() + "x"}});
     shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
     auto& review = shell.MainForm<TfStomatologia_DiagramZ>();
     EXPECT_FALSE(review.Chart().isEnabled());
