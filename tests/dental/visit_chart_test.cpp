@@ -499,4 +499,31 @@ TEST_F(VisitChart, MissingTeethSetOnAnOlderVersionGoIntoANewVersionOnly)
     EXPECT_EQ(db::Scalar<int>(missing, third), 2);
 }
 
+TEST_F(VisitChart, AVisitWithoutWhatTheChartNeedsOpensNoChart)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<PathValue> visit = {{"stomatologia/id_opi", keys[1]},
+                                          {"stomatologia/id_pac", keys[0]},
+                                          {"stomatologia/idk_jos", keys[2]},
+                                          {"stomatologia/dt_od", keys[4]},
+                                          {"stomatologia/dt_do", keys[5]}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"stomatologia/idk_jos", "Aby uzupełnić diagram zębowy należy wypełnić komórkę realizującą."},
+        {"stomatologia/id_pac", "Aby uzupełnić diagram zębowy należy wypełnić pacjenta."},
+        {"stomatologia/dt_od", "Aby uzupełnić diagram zębowy należy wypełnić datę początku realizacji."},
+        {"stomatologia/dt_do", "Aby uzupełnić diagram zębowy należy wypełnić datę końca realizacji."},
+        {"stomatologia/id_opi", "Aby uzupełnić diagram zębowy należy zapisać wizytę."},
+    };
+    RunningShell shell({TPF_Stomatologia});
+    for (const auto& [missing, message] : cases) {
+        std::vector<PathValue> selection;
+        for (const PathValue& field : visit)
+            if (field.path != missing)
+                selection.push_back(field);
+        ExpectMessage(message);
+        shell.Start(4018, selection);
+        EXPECT_EQ(shell.ActivityId(), 0) << missing;
+    }
+}
+
 } // namespace
