@@ -232,8 +232,8 @@ TEST_F(PositionDialog, OnTheCallersDataTheListsAreThoseOfItsRecord)
     EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D2", "D3"}));
 }
 
-// The form is filled for Jan, who has an EU document; Anna's copy must not take his document, his person status or
-// his score, and is filled from her own data.
+// The form is filled for Jan, who has an EU document; Anna's copy, written first, must not take his document, his
+// person status or his score, and is filled from her own data, while his copy keeps what was entered for him.
 TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOwnPatient)
 {
     db::Execute(R"(
@@ -249,7 +249,7 @@ TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOw
     extras[TfROZLRozliczenie_aux::kPatient] = 2;
     extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
     extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
-    extras[TfROZLRozliczenie_aux::kSelectedVisits] = "11^2^2012-03-07|10^1^2012-03-05|12^0^2012-03-08";
+    extras[TfROZLRozliczenie_aux::kSelectedVisits] = "10^1^2012-03-05|11^2^2012-03-07|12^0^2012-03-08";
     auto form = OpenForm<Form>(
         {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), 11},
          .start = Op::New,

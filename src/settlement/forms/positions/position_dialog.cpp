@@ -472,8 +472,15 @@ void TfROZLRozliczenie_aux::AfterCopy()
 void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
 {
     const Variant filledFor = SharedRow().PatientId;
+    // A copy writes through to the record, so each starts again from the record as it was accepted.
+    std::vector<std::pair<QString, Variant>> accepted;
+    for (const QString& column : ps_rozliczenia::Columns())
+        if (record.FindField(column))
+            accepted.emplace_back(column, record[column].Value());
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     for (const BulkEntry& entry : bulkList_) {
+        for (const auto& [column, value] : accepted)
+            record[column].SetIfChanged(value);
         ps_rozliczenia copy(record);
         copy.SetValue("id_rozliczenia", Variant::Null());
         if (entry.patient.AsString() != filledFor.AsString())
