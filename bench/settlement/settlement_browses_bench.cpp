@@ -51,6 +51,15 @@ TEST_F(SettlementBrowses, VisitsOfAMonth)
     });
     EXPECT_LE(move.statements, 25);
     EXPECT_GT(positions, 0);
+
+    // A month further back: every visit ended after it lies before it in the order of the list.
+    visits.Conditions().Set("EXPR_VALUE_MIES", "1");
+    visits.Conditions().Record().PostIfEditing();
+    const auto january = Measure("settlement: visits browse, January of the year", [&] {
+        visits.RefreshData();
+        Settle();
+    });
+    EXPECT_LE(january.statements, 25);
 }
 
 TEST_F(SettlementBrowses, PositionsOfAMonth)

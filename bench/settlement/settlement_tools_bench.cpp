@@ -32,16 +32,18 @@ protected:
 
 TEST_F(SettlementTools, RecalculateOpenPositionsInBulk)
 {
-    // The newest open positions, as "pozycje otwarte do przeliczenia" lists them for the current month.
+    // The newest open positions of the settlement year, as "pozycje otwarte do przeliczenia" lists them for the
+    // current month; those of the demo's old years have no plan to be recalculated by and are left out.
     const std::vector<int> ids = db::Column<int>(R"sql(
         SELECT id_rozliczenia FROM ps_rozliczenia
          WHERE status_potw IN ('N', 'Z', 'B') AND czy_usuniete = '0'
+           AND umowa_rok = CAST(EXTRACT(year FROM current_date) AS integer)
          ORDER BY id_rozliczenia DESC LIMIT :0)sql",
                                                  kUnits);
-    ASSERT_EQ(static_cast<int>(ids.size()), kUnits);
+    ASSERT_GT(static_cast<int>(ids.size()), kUnits * 9 / 10);
     int warnings = 0;
     Measure(
-        QString("settlement: recalculate open positions in bulk (%1 positions)").arg(kUnits),
+        QString("settlement: recalculate open positions in bulk (%1 positions)").arg(ids.size()),
         [&] {
             TLog log;
             RecalculatePositions({.positions = ListedIds(ids),
@@ -50,7 +52,7 @@ TEST_F(SettlementTools, RecalculateOpenPositionsInBulk)
                                       warnings = warned;
                                       return false;
                                   },
-                                  .counted = kUnits},
+                                  .counted = static_cast<int>(ids.size())},
                                  log);
         },
         {.count = 3});

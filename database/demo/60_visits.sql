@@ -101,3 +101,13 @@ SELECT id, unit, year, contract, u.miesiac, u.kod_pozycji, u.kod_prod, u.wyrozni
 UPDATE ps_rozliczenia SET id_rozliczenia_ps = id_rozliczenia;
 
 DROP TABLE visit, visit_case;
+
+-- The diagnostic tests that a primary-care visit reports as done, in the order the doctors see them.
+INSERT INTO badania_poz (kod_badania, nazwa_badania, kodnfz, kodrozmz, sl_order) VALUES
+    ('MORF', 'Morfologia krwi obwodowej z wzorem odsetkowym', '1.1', 'C55', 1),
+    ('OB', 'Odczyn opadania krwinek czerwonych (OB)', '1.5', 'O59', 2),
+    ('GLU', 'Stężenie glukozy we krwi', '1.14', 'L43', 3),
+    ('CHOL', 'Cholesterol całkowity', '1.19', 'I17', 4),
+    ('TSH', 'Hormon tyreotropowy (TSH)', '1.29', 'L69', 5),
+    ('MOCZ', 'Badanie ogólne moczu z oceną osadu', '2.1', 'A01', 6),
+    ('EKG', 'Elektrokardiogram w spoczynku', '6.1', '89.52', 7);

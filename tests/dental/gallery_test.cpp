@@ -131,6 +131,18 @@ TEST_F(Gallery, TfStomatologia_DiagramZ_Commercial)
     Exhibit(*form, "form-TfStomatologia_DiagramZ-commercial");
 }
 
+/// An attribute of the filling, as the symbol's dialog opens it on its attributes.
+TEST_F(Gallery, TfStomatologia_Atrybut_aux)
+{
+    Dataset attributes;
+    attributes.Open(R"(SELECT id_atrybut, id_symbol, lp, kod_atrybut, nazwa, kolor, id_obrazu, waznosc, kod_proc,
+                              kod_jedn, id_uslugi
+                         FROM diag3_atr WHERE id_atrybut = 301)");
+    ExhibitDialog("form-TfStomatologia_Atrybut_aux", [&] {
+        ShowModalOnDataSet<TfStomatologia_Atrybut_aux>(attributes, Op::Refresh, Op::Refresh | Op::Edit);
+    });
+}
+
 /// The chart of the first example on paper, with a patient's surname and PESEL.
 TEST_F(Gallery, TDiagramZebRep)
 {

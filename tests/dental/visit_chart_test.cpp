@@ -146,6 +146,9 @@ TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
         form->OnPaletteSymbolClick(301, false);
         form.Press("F9");
     }
+    // What is not a patient's number is no patient's.
+    ExpectMessage("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
+    shell.Start(4019, {{"pacjent/id_pac", keys[0].AsString() + "x"}});
     shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
     auto& review = shell.MainForm<TfStomatologia_DiagramZ>();
     EXPECT_FALSE(review.Chart().isEnabled());
@@ -437,6 +440,90 @@ TEST_F(VisitChart, StartedWithTheVisitAloneTheChartKeepsAndSavesItsOwnRows)
     shell.Press("F9");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_wykon WHERE id_opi = :0", keys[1]), 1);
     EXPECT_TRUE(rows.performed.IsEmpty());
+}
+
+TEST_F(VisitChart, AMultiplicityChangeKeepsAStoredPositionWhoseDeletionIsRefused)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(301, false);
+        form.Press("F9");
+    }
+    const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
+    const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0 AND czy_usuniete = '0'";
+    const int before = db::Scalar<int>(live, keys[1]);
+    const LoggedOnUser user({TPF_Stomatologia});
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    TDiag3SymbZebItem& symbol = *tooth.Symbole.front();
+    symbol.PrevKrotnosc = symbol.Krotnosc;
+    symbol.Krotnosc = 3;
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::No);
+    form->Chart().NotifySymbol(tooth, symbol, ItemOp::SymbolChanged);
+    form.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_wykon WHERE id_opi = :0", keys[1]), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]), position);
+    EXPECT_EQ(db::Scalar<int>(live, keys[1]), before);
+}
+
+TEST_F(VisitChart, MissingTeethSetOnAnOlderVersionGoIntoANewVersionOnly)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    form->OnPaletteSymbolClick(301, false);
+    form.Press("F9");
+    const int first = form->LatestChartId();
+    form->datamgrMain.EditData();
+    ASSERT_TRUE(form->NewChartVersion());
+    form.Press("F9");
+
+    form->ShowChart(first);
+    // Both teeth in one band.
+    TDiagramZebowy3& chart = form->Chart();
+    chart.DeselectAll();
+    chart.FinishRubberBand(chart.FindElement("46", "46", false, TKontenerType::Tooth)
+                               ->Bounds()
+                               .united(chart.FindElement("47", "47", false, TKontenerType::Tooth)->Bounds()));
+    // The action makes the new version and changes the teeth there.
+    ExpectMessage("Czy ustawić brak korzenia i korony dla zaznaczonych pozycji?", Answer::Yes);
+    form.Click("Ustaw brak zęba");
+    const int third = form->LatestChartId();
+    EXPECT_EQ(form->ShownChartId(), third);
+    form.Press("F9");
+    const QString missing =
+        "SELECT count(*) FROM diag3_elem WHERE id_diagramu = :0 AND brakkorony = 1 AND brakkorzenia = 1";
+    EXPECT_EQ(db::Scalar<int>(missing, first), 0);
+    EXPECT_EQ(db::Scalar<int>(missing, third), 2);
+}
+
+TEST_F(VisitChart, AVisitWithoutWhatTheChartNeedsOpensNoChart)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<PathValue> visit = {{"stomatologia/id_opi", keys[1]},
+                                          {"stomatologia/id_pac", keys[0]},
+                                          {"stomatologia/idk_jos", keys[2]},
+                                          {"stomatologia/dt_od", keys[4]},
+                                          {"stomatologia/dt_do", keys[5]}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"stomatologia/idk_jos", "Aby uzupełnić diagram zębowy należy wypełnić komórkę realizującą."},
+        {"stomatologia/id_pac", "Aby uzupełnić diagram zębowy należy wypełnić pacjenta."},
+        {"stomatologia/dt_od", "Aby uzupełnić diagram zębowy należy wypełnić datę początku realizacji."},
+        {"stomatologia/dt_do", "Aby uzupełnić diagram zębowy należy wypełnić datę końca realizacji."},
+        {"stomatologia/id_opi", "Aby uzupełnić diagram zębowy należy zapisać wizytę."},
+    };
+    RunningShell shell({TPF_Stomatologia});
+    for (const auto& [missing, message] : cases) {
+        std::vector<PathValue> selection;
+        for (const PathValue& field : visit)
+            if (field.path != missing)
+                selection.push_back(field);
+        ExpectMessage(message);
+        shell.Start(4018, selection);
+        EXPECT_EQ(shell.ActivityId(), 0) << missing;
+    }
 }
 
 } // namespace

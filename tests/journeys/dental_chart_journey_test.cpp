@@ -41,4 +41,19 @@ TEST_F(DemoTest, AToothAddedOnTheChartOfTheVisitFormIsStoredWhenTheVisitIsSaved)
     // What the chart changed is a change of the visit, saved by its F9.
     shell.Press("F9");
     EXPECT_EQ(db::Scalar<int>(added), 1);
+
+    // And one that the visit's cancel drops, after asking.
+    const QString another = "SELECT count(*) FROM diag3_elem WHERE umsc_od = '21' AND czy_dod = 1";
+    shell.Start(1521, {{"OPIEKA/ID_OPI", visit["id_opi"]}, {"OPIEKA/ID_PAC", visit["id_pac"]}});
+    shell.Click("Stomatologia");
+    ASSERT_EQ(shell.ActivityId(), 4018);
+    ExpectDialog(
+        [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "21").Tick("Jako dodatkowy").Press("F9"); });
+    shell.Click("Dodaj ząb");
+    shell.Press("F9").Press("Esc");
+    ASSERT_EQ(shell.ActivityId(), 1521);
+    ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    shell.Press("Esc");
+    EXPECT_EQ(db::Scalar<int>(another), 0);
+    EXPECT_EQ(db::Scalar<int>(added), 1);
 }

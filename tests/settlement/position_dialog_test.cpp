@@ -1,6 +1,9 @@
 #include "positions_fixture.h"
 
+#include <QApplication>
+
 #include "core/activities/callable.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "support/screens/form_driver.h"
@@ -203,9 +206,12 @@ TEST_F(PositionDialog, TheListsOfAPositionAreStoredInItsColumns)
     db::Execute("UPDATE ps_rozliczenia SET dokumenty_dod = 'CBE^D1^1|KOL^D2^2' WHERE id_rozliczenia = :0", position);
     auto form = OpenStored(position);
     form.GoToTab("6. Dokumenty dod.").Click("Usuń dokument dodatkowy");
+    // A new signature is typed at once, starting with its kind; one without its number is not stored.
+    form.GoToTab("7. Sygnatura").Click("Dodaj sygnaturę");
+    EXPECT_TRUE(form.Grid().Widget().isAncestorOf(QApplication::focusWidget()));
     form.Press("F9");
     Settle();
-    EXPECT_EQ(RowsText("SELECT dokumenty_dod FROM ps_rozliczenia"), "KOL^D2^2");
+    EXPECT_EQ(RowsText("SELECT dokumenty_dod, sygn_pisma_zgody FROM ps_rozliczenia"), "KOL^D2^2|");
 }
 
 // The caller's record has lists that it has not saved yet: the dialog shows those, not the stored ones.

@@ -256,7 +256,12 @@ TEST_F(StayForm, TheLifeSavingFlagReachesThePositionsAsTOrN)
     InsertPosition("U-NEW");
     db::Execute("UPDATE ps_rozliczenia SET id_opi = :0", stay);
     auto form = OpenStay(stay);
+    // The grouper reads the stay as stored, so it waits while the stay is being changed.
+    form.GoToTab("5. Rozliczanie świadczeń");
+    EXPECT_TRUE(form.CanClick("Wyznacz JGP"));
     form->datamgrMain.EditData();
+    form->Field("nr_kwitu_depoz") = "K";
+    EXPECT_FALSE(form.CanClick("Wyznacz JGP"));
     // Its positions keep the stay on its ward.
     EXPECT_FALSE(form.IsEditable("Komórka realizująca:"));
     EXPECT_TRUE(form.IsEditable("Nr kwitu depozytowego:"));

@@ -96,7 +96,8 @@ TEST_F(VisitPagesTest, TheChosenTestsAndATickedServiceAreStoredWithThePozVisit)
         INSERT INTO badania_poz (kod_badania, nazwa_badania, kodnfz, kodrozmz, sl_order)
         VALUES ('B1', 'Morfologia', 'N1', 'M1', 1), ('B2', 'Glukoza', 'N2', 'M2', 2), ('B3', 'OB', 'N3', 'M3', 3);
         INSERT INTO swiad_dod_poz (kod_swiad_nfz, kod_typu_swiad, nazwa_wiz) VALUES ('S1', 'T1', 'Szczepienie');
-        INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES ('GR_SWIAD_POZ', 'T1', 'Profilaktyka'))");
+        INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES ('POZ_TYP_SWIAD', 'T1', 'Profilaktyka'),
+                                                              ('DEKLARACJE_MAILE', 'T1', 'poz@przychodnia.pl'))");
     db::Execute("INSERT INTO poz_sprawozdania_def (rodzaj_spraw, rok, kod, kod_wlasciwy) VALUES ('A', :0, 'K1', 'S1')",
                 year);
     auto form = OpenCouponCompletion();
@@ -116,8 +117,10 @@ TEST_F(VisitPagesTest, TheChosenTestsAndATickedServiceAreStoredWithThePozVisit)
     choice.Click("Wybierz");
     EXPECT_EQ(form->Pages().Tests().RowCount(), 2);
 
+    // Each service once, named by its group, though another code list holds the group's code too.
     Dataset& services = form->Pages().Services();
     ASSERT_EQ(services.RowCount(), 1);
+    EXPECT_EQ(services["nazwa"].AsString(), "Profilaktyka");
     services.Edit();
     services["wykonano"] = 1;
     EXPECT_EQ(services["krotnosc"].AsInt(), 1);

@@ -236,3 +236,38 @@ TEST_F(DemoTest, NewPositionsInBulkGiveEachSelectedVisitItsPosition)
                               chosen[0], chosen[1], position["kod_jedn"]),
               2);
 }
+
+// A prescription coupon typed on a day when the issuing doctor saw the patient twice: the visit chosen issues it.
+TEST_F(DemoTest, APrescriptionGoesToTheIssuingVisitChosenAtTheSave)
+{
+    const QString cell = db::Scalar<QString>("SELECT min(idk_jos) FROM jos");
+    const int patient = db::Scalar<int>("SELECT min(id_pac) FROM pacjent");
+    const int user = db::Scalar<int>("SELECT min(kod_uz_dbap) FROM lekarz");
+    const QString coupon = "07990000000000000078";
+    db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES (:0, :1, 'P', 'V')", coupon,
+                patient);
+    const auto visit = [&](const char* start) {
+        return db::Scalar<int>("INSERT INTO opieka (id_pac, dt_od, dt_do, idk_jos, r_wizyty, id_lek_prow, czy_aktualna)"
+                               " VALUES (:0, :1, :1, :2, 'A', :3, true) RETURNING id_opi",
+                               patient, QString(start), cell, user);
+    };
+    visit("2011-11-08 07:00");
+    const int chosen = visit("2011-11-08 07:30");
+    RunningShell shell({TPF_RozlNFZ});
+    shell.Start(1520);
+    shell.Fill("Nr kuponu:", coupon).Press("Enter");
+    Settle();
+    shell.Click("recepta");
+    shell.GoToTab("2.  Recepta")
+        .Fill("Data zlecenia:", "2011-11-08")
+        .Fill("Wystawiający:", QString::number(user))
+        .Fill("Komórka zlecająca:", cell);
+    ExpectMessage("W danym dniu pacjent ma zaewidencjonowaną wizytę u:", Answer::Yes);
+    ExpectDialog([&](FormDriver& picker) {
+        picker.Grid().Select(QString::number(chosen));
+        picker.Click("Wybierz");
+    });
+    shell.Press("F9");
+    EXPECT_EQ(RowsText("SELECT r.id_opi = :0 FROM recepta r WHERE r.nr_recepty = :1", chosen, coupon), "1");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE id_pac = :0 AND dt_od::date = '2011-11-08'", patient), "2");
+}

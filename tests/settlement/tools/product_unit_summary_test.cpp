@@ -91,3 +91,13 @@ TEST_F(ProductUnitSummary, CorrectionsAreListedAndTheCollectiveReportLeavesTheBo
     EXPECT_EQ(shell.Read("Korekta:"), "Korekta nr  2") << "the report chosen in the list";
     EXPECT_FALSE(shell.IsEditable("zamkn. sprawozdań/korekt"));
 }
+
+TEST_F(ProductUnitSummary, ANewModelContractSumsTheVersionsOfItsPositions)
+{
+    // The archive holds one version alone, of the position of 6.
+    db::Execute("UPDATE ps_umowy SET model_rozl = 1 WHERE umowa_nr = 'U1';"
+                " INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE krotnosc = 6");
+    Open("Z", 1);
+    EXPECT_EQ(shell.Grid().Column("Krotność"), QStringList{"6,00"});
+    EXPECT_EQ(shell.Grid().Column("Łączna liczba punktów"), QStringList{"6,0000"});
+}

@@ -65,12 +65,18 @@ StoredCharts Read(const std::vector<int>& charts)
                                                          .rootMissing = flag(row, 13),
                                                          .redraw = false});
     for (const db::Row& row : db::Rows(R"sql(
-            SELECT s.id_elem, s.id_skl, s.id_atrybut, s.x, s.y, s.krotnosc, s.lp, s.dt_wprow,
-                   (SELECT string_agg(p.pow, ';') FROM diag3_elem_spow p WHERE p.id_skl = s.id_skl) AS elem_spow,
-                   (SELECT string_agg(CASE WHEN u.aktywny = 1 THEN '_' ELSE '' END || u.umiejscowienie, ';')
-                      FROM diag3_elem_umsc u WHERE u.id_skl = s.id_skl) AS elem_umsc
-              FROM diag3_elem_skl s JOIN diag3_elem e ON e.id_elem = s.id_elem
-             WHERE e.id_diagramu = ANY(CAST(:0 AS integer[]))
+            WITH s AS (
+                SELECT s.id_elem, s.id_skl, s.id_atrybut, s.x, s.y, s.krotnosc, s.lp, s.dt_wprow
+                  FROM diag3_elem_skl s JOIN diag3_elem e ON e.id_elem = s.id_elem
+                 WHERE e.id_diagramu = ANY(CAST(:0 AS integer[])))
+            SELECT s.*, p.elem_spow, u.elem_umsc
+              FROM s
+              LEFT JOIN (SELECT id_skl, string_agg(pow, ';') AS elem_spow FROM diag3_elem_spow
+                          WHERE id_skl IN (SELECT id_skl FROM s) GROUP BY id_skl) p ON p.id_skl = s.id_skl
+              LEFT JOIN (SELECT id_skl,
+                                string_agg(CASE WHEN aktywny = 1 THEN '_' ELSE '' END || umiejscowienie, ';') AS elem_umsc
+                           FROM diag3_elem_umsc WHERE id_skl IN (SELECT id_skl FROM s) GROUP BY id_skl) u
+                ON u.id_skl = s.id_skl
              ORDER BY s.id_elem, s.id_skl)sql",
                                        charts)) {
         TDiag3BaseContainer::SymbolPlacement placement{

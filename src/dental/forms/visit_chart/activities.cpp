@@ -38,8 +38,8 @@ void OpenVisitChart(TBryRunningActivity& activity)
     }
     // With all seven of the caller's datasets the chart only posts into them, and the caller saves them.
     std::array<Dataset*, 7> datasets{};
-    const char* names[] = {"DS_DIAGRAM", "DS_DIAGELEM", "DS_DIAGELEMSKL", "DS_USLUGI", "DS_ROZL", "DS_PROC",
-                           "DS_USLUGI_KOMER"};
+    const char* names[] = {"DS_DIAGRAM", "DS_DIAGELEM", "DS_DIAGELEMSKL", "DS_USLUGI",
+                           "DS_ROZL",    "DS_PROC",     "DS_USLUGI_KOMER"};
     for (std::size_t i = 0; i < datasets.size(); ++i)
         try {
             datasets[i] = value(names[i]).AsHandle<Dataset*>();
@@ -50,13 +50,12 @@ void OpenVisitChart(TBryRunningActivity& activity)
     if (VisitChartRows* rows = VisitChartRows::Of(datasets))
         extras.push_back(Variant::Handle(rows));
     const Variant patient = value("ID_PAC");
-    Main<TfStomatologia_DiagramZ>()
-        .With({.keys = {patient, value("ID_OPI"), value("IDK_JOS"),
-                        TPF_RozlNfz_FunDod::GetPatientAge(patient.AsInt()), value("DT_OD"), value("DT_DO"),
-                        value("PERS_REAL"), value("CZY_KOMERCYJNA").AsBool()},
-               .start = Op::Refresh,
-               .allow = Op::Refresh | Op::New | Op::Edit,
-               .extras = extras})(activity);
+    Main<TfStomatologia_DiagramZ>().With(
+        {.keys = {patient, value("ID_OPI"), value("IDK_JOS"), TPF_RozlNfz_FunDod::GetPatientAge(patient.AsInt()),
+                  value("DT_OD"), value("DT_DO"), value("PERS_REAL"), value("CZY_KOMERCYJNA").AsBool()},
+         .start = Op::Refresh,
+         .allow = Op::Refresh | Op::New | Op::Edit,
+         .extras = extras})(activity);
 }
 
 void OpenPatientCharts(TBryRunningActivity& activity)
@@ -72,11 +71,11 @@ void OpenPatientCharts(TBryRunningActivity& activity)
         TMessageBox::Info("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
         throw Abort();
     }
-    Main<TfStomatologia_DiagramZ>()
-        .With({.keys = {patient, Variant(), Variant(), TPF_RozlNfz_FunDod::GetPatientAge(id)},
-               .start = Op::Refresh,
-               .allow = Op::Refresh,
-               .param = 1})(activity);
+    Main<TfStomatologia_DiagramZ>().With(
+        {.keys = {patient, Variant(), Variant(), TPF_RozlNfz_FunDod::GetPatientAge(id)},
+         .start = Op::Refresh,
+         .allow = Op::Refresh,
+         .param = 1})(activity);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void TfStomatologia_DiagramZ::AddToothAction()
     const Variant::List result = added.value.IsList() ? added.value.AsList() : Variant::List{};
     if (result.empty() || result[0].AsString().isEmpty())
         return;
-    if (EnsureEditing())
+    if (!PrepareChange())
         return;
     DiagMain->AddTooth(result[0].AsString(), result.size() > 1 && result[1].AsInt() == 1, false);
     // A tooth on which nothing is placed is still a row of the chart.
@@ -47,7 +47,7 @@ void TfStomatologia_DiagramZ::SelectedTeeth(const QString& question,
     if (DiagMain->NoneSelected() || !Ask(question))
         return;
     // Once, before the containers are taken: a new version replaces them all.
-    if (EnsureEditing())
+    if (!PrepareChange())
         return;
     std::vector<TDiag3BaseContainer*> teeth;
     for (const std::unique_ptr<TDiag3BaseContainer>& container : DiagMain->Containers)
@@ -61,7 +61,7 @@ void TfStomatologia_DiagramZ::ChangeDentition(const QString& question, bool toMi
 {
     if (DiagMain->NoneSelected() || !Ask(question))
         return;
-    if (EnsureEditing())
+    if (!PrepareChange())
         return;
     // A change replaces the container, so the search starts over after each.
     for (;;) {
@@ -147,7 +147,7 @@ void TfStomatologia_DiagramZ::NewServiceAction()
     if (!chosen.value.IsList())
         return;
     const Variant::List result = chosen.value.AsList();
-    if (result.size() < 4 || EnsureEditing())
+    if (result.size() < 4 || !PrepareChange())
         return;
     AddServiceSymbol(result[0].AsInt(), result[1].AsString(), result[3].AsString(), result[2].AsString());
 }

@@ -80,8 +80,7 @@ void TfStomatologia_DiagramZ::DiagMainNewItem(TDiag3Item& item)
             if (rows_->elements.Locate("id_elem", element->IdElem))
                 rows_->elements.Delete();
             break;
-        default:
-            break;
+        default: break;
         }
         return;
     }
@@ -140,8 +139,7 @@ void TfStomatologia_DiagramZ::DiagMainNewItem(TDiag3Item& item)
         if (rows_->symbols.Locate("id_skl", symbol.IdSkl))
             rows_->symbols.Delete();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -155,9 +153,9 @@ bool TfStomatologia_DiagramZ::GenerateProcedures(const TDiag3BaseContainer& cont
     const QString from = container.UmscOd;
     const TDZPowMsk& masks = gDiag3Config().masks;
     QStringList distinct;
-    masks.ParsePowList(masks.ConvertPowList(from, TDZPowMsk::JoinCodes(symbol.Pow), TDZPowMsk::Settlement,
-                                            TDZPowMsk::Internal),
-                       distinct);
+    masks.ParsePowList(
+        masks.ConvertPowList(from, TDZPowMsk::JoinCodes(symbol.Pow), TDZPowMsk::Settlement, TDZPowMsk::Internal),
+        distinct);
     distinct.removeDuplicates();
     const QString settlementSurfaces = TDZPowMsk::JoinCodes(distinct);
     const LockCheck lock = CheckAllowed(gDiag3Blokady(), attribute->IdAtrybut, from, symbol.Pow);
@@ -303,9 +301,9 @@ Variant TfStomatologia_DiagramZ::CreateCommercialService(int service, int multip
         return Variant::Null();
     }
     if (chosen->czy_zamknieta && !TPakietUmowy::IsBeneficiary(chosen->id_pakietu, GetKeyValue(kPatient).AsInt())) {
-        TMessageBox::Error(
-            QString("Pacjent nie jest beneficjentem pakietu umowy, z którego wybrano usługę \"%1\".").arg(chosen->nazwa),
-            kCaption);
+        TMessageBox::Error(QString("Pacjent nie jest beneficjentem pakietu umowy, z którego wybrano usługę \"%1\".")
+                               .arg(chosen->nazwa),
+                           kCaption);
         return Variant::Null();
     }
     const Decimal patientPrice = chosen->cena_jedn_pac;
@@ -343,7 +341,8 @@ bool TfStomatologia_DiagramZ::LocatePerformed(const TDiag3BaseContainer& contain
 {
     const QString settlement = SettlementPlacement(container);
     return rows_->performed.Locate([&](const DataRow& row) {
-        return row["id_atrybut"].AsInt() == symbol.Attr->IdAtrybut && row["umiejscowienie"].AsString() == container.UmscOd &&
+        return row["id_atrybut"].AsInt() == symbol.Attr->IdAtrybut &&
+               row["umiejscowienie"].AsString() == container.UmscOd &&
                row["umiejscowienie_do"].AsString() == container.UmscDo && row["lp"].AsInt() == symbol.Lp &&
                (row["umiejscowienie_rozl"].AsString() == "ZD") == container.CzyDod &&
                (container.CzyDod || row["umiejscowienie_rozl"].AsString() == settlement);
@@ -456,8 +455,8 @@ bool TfStomatologia_DiagramZ::CheckServicePlacement(const TDZSymbolItem& symbol,
         return false;
     }
     const std::optional<TRodzajUmiejsc> kind = GetPlacementKind(placement);
-    const bool toothKind = symbol.Rodzaj == TSymbRodzaj::Tooth || symbol.Rodzaj == TSymbRodzaj::Surface ||
-                           IsFillingSymbol(symbol);
+    const bool toothKind =
+        symbol.Rodzaj == TSymbRodzaj::Tooth || symbol.Rodzaj == TSymbRodzaj::Surface || IsFillingSymbol(symbol);
     const bool wrong = (symbol.Definicja && kind && symbol.Definicja->RodzajUmsc != *kind) ||
                        (toothKind && kind != TRodzajUmiejsc::Tooth);
     if (wrong) {
@@ -473,10 +472,9 @@ void TfStomatologia_DiagramZ::AddServiceSymbol(int attributeId, const QString& s
                                                const QString& placement)
 {
     if (!placement.isEmpty() && !GetPlacementKind(placement)) {
-        TRNFun::ShowWarningBox(TRNFun::WarningKind::YesNo, "Wybrano nieprawidłowe umiejscowienie: " + placement +
-                                                               "!\r\n" + "Usługa " + service +
-                                                               " nie zostanie zarejestrowana w umiejscowieniu " +
-                                                               placement + " !");
+        TRNFun::ShowWarningBox(TRNFun::WarningKind::YesNo,
+                               "Wybrano nieprawidłowe umiejscowienie: " + placement + "!\r\n" + "Usługa " + service +
+                                   " nie zostanie zarejestrowana w umiejscowieniu " + placement + " !");
         return;
     }
     TDZSymAtrybut* attribute = gDiag3Config().FindAttributeById(attributeId);
@@ -495,8 +493,8 @@ void TfStomatologia_DiagramZ::AddServiceSymbol(int attributeId, const QString& s
     case TSymbRodzaj::Free:
         if (!CheckServicePlacement(symbol, placement, parsed))
             return;
-        container = &DiagMain->AddElement({.from = placement, .to = placement, .kind = TKontenerType::Free,
-                                           .crown = symbol.Definicja});
+        container = &DiagMain->AddElement(
+            {.from = placement, .to = placement, .kind = TKontenerType::Free, .crown = symbol.Definicja});
         madeForIt = true;
         break;
     case TSymbRodzaj::WholeMouth:
@@ -513,8 +511,8 @@ void TfStomatologia_DiagramZ::AddServiceSymbol(int attributeId, const QString& s
         if (!CheckServicePlacement(symbol, placement, parsed))
             return;
         if (GetPlacementKind(placement) != TRodzajUmiejsc::Tooth) {
-            container = &DiagMain->AddElement({.from = placement, .to = placement, .kind = TKontenerType::MultiTooth,
-                                               .crown = symbol.Definicja});
+            container = &DiagMain->AddElement(
+                {.from = placement, .to = placement, .kind = TKontenerType::MultiTooth, .crown = symbol.Definicja});
             madeForIt = true;
             break;
         }
@@ -697,5 +695,5 @@ std::vector<int> TfStomatologia_DiagramZ::GetPackageServices()
                                     AND (k.data_do IS NULL OR k.data_do >= CAST(:1 AS date))
          WHERE d.id_upak = :0
            AND coalesce(c.cena - d.rabat_zl, round(c.cena * (1 - coalesce(d.rabat_pr, 0) / 100.0), 2)) > 0)sql",
-                                   packageData, ServiceDate());
+                           packageData, ServiceDate());
 }

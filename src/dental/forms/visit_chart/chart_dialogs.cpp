@@ -62,9 +62,8 @@ void TfStomatologia_AddUsluga_aux::Build()
                                            .Required()
                                            .OnChange([this] { PlacementChanged(); })
                                            .EnabledWhen([this, editing] { return editing() && PlacementOpen(); })},
-                  {"Powierzchnia:", CheckChoice{"pow"}.As(surfaces_).Required().EnabledWhen([this, editing] {
-                       return editing() && SurfacesOpen();
-                   })},
+                  {"Powierzchnia:", CheckChoice{"pow"}.As(surfaces_).Required().EnabledWhen(
+                                        [this, editing] { return editing() && SurfacesOpen(); })},
               }},
         Group{"Atrybut", Custom<QListWidget>()
                              .As(symbols_)

@@ -182,7 +182,7 @@ Element TfStomatologia_DiagramZ::ChartPage()
                           .EnabledWhen(usable);
     Action& deleteSymbols = AddAction("",
                                       [this] {
-                                          if (DiagMain->NoneSelected() || EnsureEditing())
+                                          if (DiagMain->NoneSelected() || !PrepareChange())
                                               return;
                                           DiagMain->DeleteSelected();
                                       })
@@ -258,7 +258,7 @@ Element TfStomatologia_DiagramZ::ChartPage()
                         return answer == Answer::Yes ? 6 : answer == Answer::No ? 7 : 1;
                     };
                     chart.OnNewItem = [this](TDiagramZebowy3&, TDiag3Item& item) { DiagMainNewItem(item); };
-                    chart.BeforeChange = [this] { return !EnsureEditing(); };
+                    chart.BeforeChange = [this] { return !EnsureEditing() && IsChartEditable(); };
                     chart.OnShowHintWindow = [this](TDiagramZebowy3& shown, const TDiag3SymbZebItem& symbol,
                                                     QPoint at) { ShowSymbolHint(shown, symbol, at); };
                     chart.OnHideHintWindow = [] { QToolTip::hideText(); };
@@ -518,6 +518,12 @@ void TfStomatologia_DiagramZ::AppendHeader()
     rows_->headers["status"] = 0;
     rows_->headers.Post();
     shownChart_ = rows_->headers["id_diagramu"].AsInt();
+}
+
+bool TfStomatologia_DiagramZ::PrepareChange()
+{
+    EnsureEditing();
+    return IsChartEditable();
 }
 
 bool TfStomatologia_DiagramZ::NewChartVersion()

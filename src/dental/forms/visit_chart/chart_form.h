@@ -81,8 +81,12 @@ public:
     int ShownChartId() const { return shownChart_; }
     bool IsChartEditable();
     /// Before every change of the chart: the form goes into edit, and a chart that may not be changed gets a new
-    /// version for this visit first. True when it did: the change is then not made, and the user repeats it.
+    /// version for this visit first. True when it did: a change that the chart itself was making is then not made,
+    /// and the user repeats it.
     bool EnsureEditing();
+    /// The same for the form's own actions, which then go on on the chart shown, a new version keeping the
+    /// selection; false when that chart may still not be changed.
+    bool PrepareChange();
     bool NewChartVersion();
     int CreateNewChartVersion();
     void SelectChart(int chart);

@@ -19,9 +19,7 @@ const QColor kOlive(128, 128, 0);
 
 } // namespace
 
-TStomSymbolBtnList::TStomSymbolBtnList(std::function<void(int)> onClick) : onClick_(std::move(onClick))
-{
-}
+TStomSymbolBtnList::TStomSymbolBtnList(std::function<void(int)> onClick) : onClick_(std::move(onClick)) {}
 
 void TStomSymbolBtnList::LoadButtons(IconPalette& box)
 {
@@ -107,7 +105,8 @@ void TStomSymbolBtnList::Filter(const QString& view, TDiagramZebowy3::Mode mode,
             if (!passes && !commercial)
                 passes = payer;
             if (!passes && commercial && service)
-                passes = !services || std::find(services->begin(), services->end(), attribute->IdUslugi) != services->end();
+                passes =
+                    !services || std::find(services->begin(), services->end(), attribute->IdUslugi) != services->end();
             if (passes)
                 button.attributes.push_back(attribute.get());
         }
@@ -207,7 +206,7 @@ void TfStomatologia_DiagramZ::OnPaletteSymbolClick(int attributeId, bool keep)
     const bool wholeMouth = attribute->Symbol->Rodzaj == TSymbRodzaj::WholeMouth;
     if (!wholeMouth && DiagMain->SelectedCount() < 1)
         return;
-    if (EnsureEditing())
+    if (!PrepareChange())
         return;
     const Finally clear([this] { DiagMain->SetAttrForClick(nullptr); });
     DiagMain->SetAttrForClick(attribute);
@@ -280,11 +279,13 @@ void TfStomatologia_DiagramZ::FillHistory()
             if (!lastVisit || *lastVisit != visit) {
                 lastVisit = visit;
                 lastChart.reset();
-                group = visit == 0 ? tvHistoria->Add(nullptr, QString("<U>Wizyta: <B>%1</B></U>")
-                                                                  .arg(GetKeyValue(kStart).AsDateTime().date().toString("dd.MM.yyyy")))
-                                   : tvHistoria->Add(nullptr, QString("<U>Wizyta: <B>%1</B> Realizujący: <B>%2</B></U>")
-                                                                  .arg(row["dt_od"].AsDate().toString("dd.MM.yyyy"),
-                                                                       row["lek_prow"].AsString()));
+                group = visit == 0
+                            ? tvHistoria->Add(nullptr,
+                                              QString("<U>Wizyta: <B>%1</B></U>")
+                                                  .arg(GetKeyValue(kStart).AsDateTime().date().toString("dd.MM.yyyy")))
+                            : tvHistoria->Add(nullptr, QString("<U>Wizyta: <B>%1</B> Realizujący: <B>%2</B></U>")
+                                                           .arg(row["dt_od"].AsDate().toString("dd.MM.yyyy"),
+                                                                row["lek_prow"].AsString()));
             }
             if (!lastChart || *lastChart != row["id_diagramu"].AsInt()) {
                 lastChart = row["id_diagramu"].AsInt();
@@ -315,7 +316,8 @@ void TfStomatologia_DiagramZ::FillHistory()
                             row["umsc_do"].AsString(), row["elem_spow"].AsString(), attribute->IdAtrybut});
         nodes[key] = tvHistoria->Add(
             chartNode,
-            QString("<IMG src=\"idx:%1\" align=\"middle\"> <B>%2</B> - %3 Data: <B>%4</B> Umsc: <B>%5</B> Krotność: <B>%6</B>")
+            QString(
+                "<IMG src=\"idx:%1\" align=\"middle\"> <B>%2</B> - %3 Data: <B>%4</B> Umsc: <B>%5</B> Krotność: <B>%6</B>")
                 .arg(palette_.ImageIndexOf(attribute->IdAtrybut))
                 .arg(attribute->KodAtrybut, attribute->Nazwa, date.toString("dd.MM.yyyy"), row["umsc_od"].AsString(),
                      row["krotnosc"].AsString()),

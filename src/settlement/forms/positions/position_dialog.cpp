@@ -5,6 +5,7 @@
 #include "data/settings/setting.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "platform/dataset/row_walk.h"
+#include "platform/ui/dialogs/progress.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/forms/dictionaries/date_choice.h"
@@ -361,15 +362,18 @@ void TfROZLRozliczenie_aux::ExpandOverDates()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeEnd restore([] { QApplication::restoreOverrideCursor(); });
     ps_rozliczenia& row = SharedRow();
-    row.SetValue("data_do", row.GetValue("data_od"));
-    Master().PostIfEditing();
-    for (std::size_t entry = 1; entry < bulkList_.size(); ++entry) {
-        CopyIntoNewRecord();
-        row.Assign({{"data_od", bulkList_[entry].date}, {"data_do", bulkList_[entry].date}});
+    const auto checkAndPost = [&] {
         CountOneDay();
         const QString objections = row.Validate();
         Refuse(!objections.isEmpty(), objections.trimmed());
         Master().PostIfEditing();
+    };
+    row.SetValue("data_do", row.GetValue("data_od"));
+    checkAndPost();
+    for (std::size_t entry = 1; entry < bulkList_.size(); ++entry) {
+        CopyIntoNewRecord();
+        row.Assign({{"data_od", bulkList_[entry].date}, {"data_do", bulkList_[entry].date}});
+        checkAndPost();
     }
 }
 
@@ -468,6 +472,7 @@ void TfROZLRozliczenie_aux::AfterCopy()
 void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
 {
     const Variant filledFor = SharedRow().PatientId;
+    const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     for (const BulkEntry& entry : bulkList_) {
         ps_rozliczenia copy(record);
         copy.SetValue("id_rozliczenia", Variant::Null());
@@ -476,11 +481,13 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
                  {"dok_ue_podst_re", "id_dec", "id_dok", "opieka_srod_barthel", "opieka_srod_zakw",
                   "opieka_srod_opieka_do", "spo_skala_barthel", "spo_skala_glasgow", "ue_dok_osoba_st"})
                 copy.SetValue(column, Variant::Null());
-        copy.SetPatient(entry.patient);
+        // Dated before its patient is given, so that the basis is looked up once, at the copy's own day.
         copy.Assign({{"id_opi", entry.visit}, {"data_od", entry.date}, {"data_do", entry.date}});
+        copy.SetPatient(entry.patient);
         const int id = copy.Insert();
         SetKeyValue(0, id);
         resultValue = id;
+        StepProgress();
     }
 }
 

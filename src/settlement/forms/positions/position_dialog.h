@@ -95,7 +95,9 @@ private:
     ui::Element AosPage();
     ui::Element DocumentsPage();
     ui::Element SignaturesPage();
-    ui::Element ListPage(Dataset& list, const QString& add, const QString& remove, ui::Element grid);
+    /// `first`, the field that a new row is typed into first.
+    ui::Element ListPage(Dataset& list, const QString& first, const QString& add, const QString& remove,
+                         ui::Element grid);
     // position_dialog_pages.cpp
     ui::Element DialysisPage();
     ui::Element CarePage();

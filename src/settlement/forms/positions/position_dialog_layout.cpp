@@ -188,7 +188,7 @@ Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
 
 Element TfROZLRozliczenie_aux::DocumentsPage()
 {
-    return ListPage(documents_, "Dodaj dokument dodatkowy", "Usuń dokument dodatkowy",
+    return ListPage(documents_, "kod_sys", "Dodaj dokument dodatkowy", "Usuń dokument dodatkowy",
                     Grid{Col{"kod_sys", 12, "Kod systemu"}.Editable().Editor(
                              Choice{"kod_sys", {{"CBE", "CBE"}, {"KOL", "KOL"}, {"UDA", "UDA"}}}),
                          Col{"id_dok", 26, "Id. dokumentu"}.Editable(), Col{"wersja", 12, "Wersja"}.Editable()}
@@ -197,20 +197,22 @@ Element TfROZLRozliczenie_aux::DocumentsPage()
 
 Element TfROZLRozliczenie_aux::SignaturesPage()
 {
-    return ListPage(signatures_, "Dodaj sygnaturę", "Usuń sygnaturę",
+    return ListPage(signatures_, "typ", "Dodaj sygnaturę", "Usuń sygnaturę",
                     Grid{Col{"typ", 16, "Typ zgody"}.Editable().Editor(Combo{"typ", "QOLT&TYP_ZGODY"}),
                          Col{"sygn_pisma", 32, "Nr zgody"}.Editable()}
                         .Source(signatures_));
 }
 
 /// A list of the position with its add and delete buttons, which work while the position may be edited.
-Element TfROZLRozliczenie_aux::ListPage(Dataset& list, const QString& add, const QString& remove, Element grid)
+Element TfROZLRozliczenie_aux::ListPage(Dataset& list, const QString& first, const QString& add, const QString& remove,
+                                        Element grid)
 {
     const auto editable = [this] { return !Master().ReadOnly() && HasRow(); };
-    Action& adding = AddAction(add, [this, &list] {
+    Action& adding = AddAction(add, [this, &list, first] {
                          if (!Master().Editing())
                              datamgrMain.EditData();
                          list.Append();
+                         list[first].FocusControl();
                      }).EnabledWhen(editable);
     Action& removing = AddAction(remove, [&list] { list.Delete(); }).EnabledWhen([editable, &list] {
         return editable() && !list.IsEmpty();

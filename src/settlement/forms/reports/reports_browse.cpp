@@ -35,7 +35,8 @@ constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekt
 
 /// The positions of a report, for the settlement model of 2011 read from their versions. The report's own conditions
 /// take the place of its mark; the positions are sorted before they meet their visits, so that a packet of them is
-/// joined at a time.
+/// joined at a time. The id breaks the ties of a day, so that a packet ends where it should rather than after every
+/// position of its last day.
 constexpr auto kPositionsOfReport = R"sql(
     SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
            pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw,
@@ -46,12 +47,12 @@ constexpr auto kPositionsOfReport = R"sql(
               LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
                                              AND rr.miesiac_rozl = CAST(:miesiac AS integer)
              WHERE pr.umowa_rok = :rok /*@REPORT*/
-             ORDER BY pr.data_do DESC OFFSET 0) pr
+             ORDER BY pr.data_do DESC, id_pokazane DESC OFFSET 0) pr
       JOIN opieka o ON o.id_opi = pr.id_opi
       JOIN pacjent p ON p.id_pac = o.id_pac
       LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
      WHERE true --WHERE_COND
-     ORDER BY pr.data_do DESC)sql";
+     ORDER BY pr.data_do DESC, pr.id_pokazane DESC)sql";
 
 const QColor kCorrectingRow{83, 136, 5};
 const QColor kDeletedRow{139, 5, 16};

@@ -201,6 +201,8 @@ private:
     bool PatientPickerShown() const;
     bool IsBulk() const { return bulkByDates_ || bulkForSelection_; }
     bool VisitChoiceOffered() const;
+    /// The data go to a stored visit: the realised one, or the one that issues the prescription or the referral.
+    bool HasAttachedVisit() const;
     /// The overlapping visit that the choice offers, read when the visit's patient or days change.
     void UpdateVisitChoice();
 

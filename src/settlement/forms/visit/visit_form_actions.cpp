@@ -30,15 +30,17 @@ const TStructuredData* ChosenCollection(const TStructuredData& output)
 
 } // namespace
 
-/// The patient's visit on the same days (or of the order's day), to which the data are then attached.
+/// The patient's visit on the same days (or of the order's day), to which the data are then attached: the realised
+/// visit itself, or the visit that issues the prescription or the referral.
 void TfRozlUzupelnianieSwiadczen::ChooseVisit()
 {
     const bool realisation = IsRealisation();
     const Variant from = realisation ? Field("dt_od").Value() : Input("data_zlec").Value();
     const Variant to = realisation ? Field("dt_opi_do").Value() : Input("data_zlec").Value();
+    const Variant own = realisation ? Field("id_opi").Value() : orderVisit_ ? Variant(orderVisit_) : Variant::Null();
     const TStructuredData output = Flow().CallActivity(kVisitChoice, Collection({{"NR_KUPONU", GetCouponNumber()},
                                                                                  {"ID_PAC", patient_},
-                                                                                 {"ID_OPI", Field("id_opi").Value()},
+                                                                                 {"ID_OPI", own},
                                                                                  {"DT_OD", from},
                                                                                  {"DT_DO", to},
                                                                                  {"BEZKUPONOW", realisation ? 1 : 0}}));
@@ -47,7 +49,12 @@ void TfRozlUzupelnianieSwiadczen::ChooseVisit()
         return;
     if (!dsetMain.Editing())
         datamgrMain.EditData();
-    Field("id_opi") = chosen->ValueAt("ID_OPI").AsInt();
+    if (realisation)
+        Field("id_opi") = chosen->ValueAt("ID_OPI").AsInt();
+    else {
+        orderVisit_ = chosen->ValueAt("ID_OPI").AsInt();
+        MarkChanged();
+    }
     orderVisitFound_ = true;
 }
 
@@ -56,7 +63,10 @@ void TfRozlUzupelnianieSwiadczen::DetachVisit()
 {
     if (!dsetMain.Editing())
         datamgrMain.EditData();
-    Field("id_opi") = Variant::Null();
+    if (IsRealisation())
+        Field("id_opi") = Variant::Null();
+    else
+        orderVisit_ = 0;
     orderVisitFound_ = false;
 }
 

@@ -102,14 +102,13 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                     .VisibleWhen(offered(kPositionDialog));
     visitChoice_ = &AddAction("Wybierz", [this] { ChooseVisit(); })
                         .Hint("Wybierz wizytę pacjenta")
-                        .EnabledWhen([this] { return VisitChoiceOffered() && Field("id_opi").IsBlank(); })
+                        .EnabledWhen([this] { return VisitChoiceOffered() && !HasAttachedVisit(); })
                         .VisibleWhen(offered(kVisitChoice));
-    detachVisit_ = &AddAction("Odłącz", [this] { DetachVisit(); })
-                        .Hint("Zapisz dane jako nową wizytę")
-                        .EnabledWhen([this] {
-                            return orderVisitFound_ && !Field("id_opi").IsBlank() && IsInserting() && !IsBulk();
-                        })
-                        .VisibleWhen(offered(kVisitChoice));
+    detachVisit_ =
+        &AddAction("Odłącz", [this] { DetachVisit(); })
+             .Hint("Zapisz dane jako nową wizytę")
+             .EnabledWhen([this] { return orderVisitFound_ && HasAttachedVisit() && IsInserting() && !IsBulk(); })
+             .VisibleWhen(offered(kVisitChoice));
     referralChoice_ = &AddAction("&Wybierz skierowanie", [this] {
                            ChooseReferral();
                        }).EnabledWhen([this] {

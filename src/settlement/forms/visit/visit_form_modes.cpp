@@ -26,7 +26,8 @@ bool TfRozlUzupelnianieSwiadczen::CellLocked() const
 
 bool TfRozlUzupelnianieSwiadczen::DefaultCellLocked()
 {
-    return !positions_.IsEmpty() && !Field("idk_jos").IsBlank() && Field("idk_jos").AsString() == Input("dom_jos").AsString();
+    return !positions_.IsEmpty() && !Field("idk_jos").IsBlank() &&
+           Field("idk_jos").AsString() == Input("dom_jos").AsString();
 }
 
 bool TfRozlUzupelnianieSwiadczen::StartLocked() const
@@ -105,4 +106,9 @@ void TfRozlUzupelnianieSwiadczen::UpdateVisitChoice()
         days = {.from = ordered, .to = ordered, .realisation = false};
     }
     overlappingVisit_ = VisitCompletion::FindOverlappingVisit(patient_.AsInt(), days);
+}
+
+bool TfRozlUzupelnianieSwiadczen::HasAttachedVisit() const
+{
+    return IsRealisation() ? !Field("id_opi").IsBlank() : orderVisit_ != 0;
 }

@@ -35,6 +35,7 @@ void TfROZLWyborBadanPOZ::Build()
             .Source(tests_)
             .PostAtOnce()
             .WhenEmpty("Brak badań do wyboru.")
+            .Height(12)
             .Stretch(),
     });
     SetButtons(Row{Spacer{}, Button(choose).Primary().Default(), Button{"Anuluj", ModalResult::Cancel}.Cancels()});

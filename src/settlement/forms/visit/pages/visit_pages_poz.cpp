@@ -21,10 +21,25 @@ namespace {
 constexpr int kChooseTests = 1526;
 
 constexpr const char* kAmbulanceColumns[] = {
-    "rat_przycz_wyjazdu",   "rat_miejsce_zdarz", "rat_nr_powiadomienia", "rat_kod_zespolu", "rat_dt_powiadomienia",
-    "rat_dt_wyjazdu",       "rat_dt_przekaz_dysp", "rat_dt_przybycia",   "rat_dt_zakoncz",  "rat_przyjecie",
-    "rat_zgon",             "czy_powyzej_10_tys", "rat_nr_ksiegi",       "miasto",          "rat_tryb_zakoncz",
-    "rat_dt_przekaz_opieki", "rat_personel_1",   "rat_personel_2",       "rat_personel_3",
+    "rat_przycz_wyjazdu",
+    "rat_miejsce_zdarz",
+    "rat_nr_powiadomienia",
+    "rat_kod_zespolu",
+    "rat_dt_powiadomienia",
+    "rat_dt_wyjazdu",
+    "rat_dt_przekaz_dysp",
+    "rat_dt_przybycia",
+    "rat_dt_zakoncz",
+    "rat_przyjecie",
+    "rat_zgon",
+    "czy_powyzej_10_tys",
+    "rat_nr_ksiegi",
+    "miasto",
+    "rat_tryb_zakoncz",
+    "rat_dt_przekaz_opieki",
+    "rat_personel_1",
+    "rat_personel_2",
+    "rat_personel_3",
 };
 
 } // namespace
@@ -33,7 +48,8 @@ constexpr const char* kAmbulanceColumns[] = {
 
 void VisitPages::BuildPoz()
 {
-    form_.Query(tests_, R"sql(
+    form_
+        .Query(tests_, R"sql(
         SELECT b.kod_badania, b.kodnfz, b.kodrozmz, b.nazwa_badania, o.id_opi
           FROM opieka_badania_poz o JOIN badania_poz b ON b.kod_badania = o.kod_badania
          WHERE o.id_opi = :idopi
@@ -41,21 +57,19 @@ void VisitPages::BuildPoz()
         .Link("idopi", Key{1});
     tests_.provider.beforeUpdateRecord = [this](RowUpdate& change) { SaveTest(change); };
 
-    // Every service of the year, done or not; a new visit has them all undone.
+    // Every service of the year once, with the name of its group, done or not; a new visit has them all undone.
     form_.Query(services_, R"sql(
-        SELECT DISTINCT w.nazwa, s.kod_swiad_nfz, s.kod_typu_swiad, s.nazwa_wiz, 0 AS krotnosc, 0 AS wykonano
-          FROM swiad_dod_poz s JOIN poz_sprawozdania_def d ON d.kod_wlasciwy = s.kod_swiad_nfz
-          JOIN wart_kodowa w ON w.kod = s.kod_typu_swiad
-         WHERE d.rok = :rok
+        SELECT v.nazwa, v.kod_swiad_nfz, v.kod_typu_swiad, v.nazwa_wiz, 0 AS krotnosc, 0 AS wykonano
+          FROM v_swiad_dod_poz v
+         WHERE v.rok = :rok
            AND NOT EXISTS (SELECT 1 FROM dane_dod_poz dd
-                            WHERE dd.r_swiadcz_poz = s.kod_swiad_nfz AND dd.gr_swiadcz_poz = s.kod_typu_swiad
+                            WHERE dd.r_swiadcz_poz = v.kod_swiad_nfz AND dd.gr_swiadcz_poz = v.kod_typu_swiad
                               AND dd.id_opi = CAST(:idopi AS integer))
         UNION ALL
-        SELECT DISTINCT w.nazwa, s.kod_swiad_nfz, s.kod_typu_swiad, s.nazwa_wiz, dd.krotnosc, 1 AS wykonano
-          FROM swiad_dod_poz s JOIN poz_sprawozdania_def d ON d.kod_wlasciwy = s.kod_swiad_nfz
-          JOIN wart_kodowa w ON w.kod = s.kod_typu_swiad
-          JOIN dane_dod_poz dd ON dd.r_swiadcz_poz = s.kod_swiad_nfz AND dd.gr_swiadcz_poz = s.kod_typu_swiad
-         WHERE d.rok = :rok AND dd.id_opi = CAST(:idopi AS integer)
+        SELECT DISTINCT v.nazwa, v.kod_swiad_nfz, v.kod_typu_swiad, v.nazwa_wiz, dd.krotnosc, 1 AS wykonano
+          FROM v_swiad_dod_poz v
+          JOIN dane_dod_poz dd ON dd.r_swiadcz_poz = v.kod_swiad_nfz AND dd.gr_swiadcz_poz = v.kod_typu_swiad
+         WHERE v.rok = :rok AND dd.id_opi = CAST(:idopi AS integer)
          ORDER BY 1, 2)sql");
     services_.beforeOpen = [this](Dataset&) {
         services_.SetParam("rok", AppCtxGeneral().GetWorkYear());
@@ -201,9 +215,9 @@ Element VisitPages::AmbulancePage()
         {"Przyjęcie:", Combo{"rat_przyjecie", "QOLT&RATOW_PRZYJECIE"}},
         {"Zgon:", Combo{"rat_zgon", "QOLT&RATOW_ZGON"}},
         {"Tryb zakończenia:", Combo{"rat_tryb_zakoncz", "QOLT&RATOW_T_ZAKONCZ"}},
-        {"Kod zespołu:", Row{Text{"rat_kod_zespolu"}.Width(12),
-                             Check{"czy_powyzej_10_tys", "Miejscowość powyżej 10 tys. mieszkańców"}.Values("T", "N"),
-                             Spacer{}}},
+        {"Kod zespołu:",
+         Row{Text{"rat_kod_zespolu"}.Width(12),
+             Check{"czy_powyzej_10_tys", "Miejscowość powyżej 10 tys. mieszkańców"}.Values("T", "N"), Spacer{}}},
         {"Czł. zespołu 1:", Lookup{"rat_personel_1", "QOLT&PERSONEL"}},
         {"Czł. zespołu 2:", Lookup{"rat_personel_2", "QOLT&PERSONEL"}},
         {"Czł. zespołu 3:", Lookup{"rat_personel_3", "QOLT&PERSONEL"}},
@@ -262,8 +276,8 @@ void VisitPages::SaveAmbulanceEntry(RowUpdate& change)
                          .book = change["idk_ks_rat"].AsString(),
                          .year = change["ks_rat_rok"].AsInt(),
                          .number = change["ks_rat_nr"].Value(),
-                         .storedNumber = change.kind == UpdateKind::Insert ? Variant::Null()
-                                                                           : change["ks_rat_nr"].OldValue()};
+                         .storedNumber =
+                             change.kind == UpdateKind::Insert ? Variant::Null() : change["ks_rat_nr"].OldValue()};
     for (const char* column : kAmbulanceColumns)
         entry.columns.emplace_back(column, change[column].Value());
     const std::vector<int> visits = VisitIds();

@@ -62,7 +62,8 @@ void VisitPages::Validate()
     // Several visits of the same doctor on these days: the user may attach the data to one of them. With exactly one
     // the correction step attaches them itself.
     form_.checkedDoctorVisit_.reset();
-    if (form_.Field("id_opi").IsBlank() && !form_.IsBulk()) {
+    const bool notStored = IsRealisation() ? form_.Field("id_opi").IsBlank() : form_.orderVisit_ == 0;
+    if (notStored && !form_.IsBulk()) {
         const Variant doctor =
             IsRealisation() ? form_.Field("id_lek_prow").Value() : form_.Input("zlecajacy_uzy").Value();
         const QDateTime from =
