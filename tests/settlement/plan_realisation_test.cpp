@@ -1,4 +1,5 @@
 #include "contract_u1.h"
+#include "core/rights.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "settlement/package.h"
@@ -9,8 +10,13 @@ namespace {
 /// January's plan of U1 at two places of realisation, with 6 and 3 units settled at the first and 5 at the second.
 class PlanRealisation : public DemoTest {
 protected:
-    PlanRealisation()
+    explicit PlanRealisation(bool prices = true)
     {
+        if (!prices)
+            Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
+                           {Right::ChangeWorkYear, {"Rok rozliczeniowy", true}},
+                           {Right::ViewPlanRealisation, {"Realizacja planu", true}},
+                           {Right::ViewPlanPrices, {"Ceny planu", false}}});
         db::Execute(R"(
             INSERT INTO jos (idk_jos, nazwa) VALUES ('P-KARD', 'Poradnia kardiologiczna'), ('P-KARD2', 'Filia');
             INSERT INTO jos_kody_nfz (idk_jos, kod_nfz, rok) VALUES ('P-KARD', '001', 2010), ('P-KARD2', '002', 2010);
@@ -32,6 +38,11 @@ protected:
     FixedClock clock{QDateTime({2011, 6, 15}, {12, 0})};
     ContractU1 contract;
     RunningShell shell{{TPF_RozlNFZ}};
+};
+
+class PlanRealisationWithoutPrices : public PlanRealisation {
+protected:
+    PlanRealisationWithoutPrices() : PlanRealisation(false) {}
 };
 
 } // namespace
@@ -62,4 +73,17 @@ TEST_F(PlanRealisation, TheServicesTakeOverTheFiltersOfThePlan)
     EXPECT_EQ(shell.Grid(1).Column("Rozliczana liczba"), QStringList{"14"});
     shell.LowerForm().Tick("Podział wg miejsc realizacji");
     EXPECT_EQ(shell.Grid(1).Column("Miejsce realizacji"), (QStringList{"Filia", "Poradnia kardiologiczna"}));
+}
+
+TEST_F(PlanRealisationWithoutPrices, ShowsNoPriceOrValue)
+{
+    const QStringList plan = shell.Grid().Titles();
+    EXPECT_TRUE(plan.contains("Rozliczana liczba"));
+    EXPECT_FALSE(plan.contains("Rozliczana wartość"));
+    EXPECT_FALSE(plan.contains("Cena"));
+    shell.Grid().SelectRow(0);
+    const QStringList positions = shell.Grid(1).Titles();
+    EXPECT_TRUE(positions.contains("Krotność"));
+    EXPECT_FALSE(positions.contains("Cena"));
+    EXPECT_FALSE(positions.contains("Waga"));
 }
