@@ -1,5 +1,6 @@
 #include "settlement/logic/jgp_answer.h"
 
+#include "platform/dataset/dataset.h"
 #include "platform/values/format.h"
 
 JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString& unit)>& alreadyAdded)
@@ -24,4 +25,15 @@ JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString
     if (services.size() > 1)
         return {.message = "Zbyt duża liczba wybranych świadczeń JGP.\n\rProszę wybrać tylko jedno świadczenie."};
     return {.elements = elements};
+}
+
+JgpProduct ParseJgpAnswer(const QString& answer, Dataset& positions)
+{
+    return ParseJgpAnswer(answer, [&positions](const QString& unit) {
+        return positions
+            .Find([&](const DataRow& row) {
+                return row["kod_jedn"].AsString() == unit && row["czy_usuniete"].AsString() == u"0";
+            })
+            .has_value();
+    });
 }

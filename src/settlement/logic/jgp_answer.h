@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Dataset;
+
 struct JgpProduct {
     /// The six elements of the one service chosen; empty when `message` says why there is none.
     QStringList elements = {};
@@ -16,3 +18,5 @@ struct JgpProduct {
 /// A product outside the contract's plan (JGP status "1") and one that `alreadyAdded` finds among the live positions
 /// (by its unit) are refused, and so is more than one service.
 JgpProduct ParseJgpAnswer(QString answer, const std::function<bool(const QString& unit)>& alreadyAdded);
+/// The same, against the positions of a visit or a stay: a unit is already added when one of them is live.
+JgpProduct ParseJgpAnswer(const QString& answer, Dataset& positions);

@@ -471,20 +471,10 @@ void TfROZLRozliczenie_aux::AfterCopy()
 /// would be, so that a day of another month or year gets that month's contract terms.
 void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
 {
-    // What was filled for the patient of the dialog: another patient's copy is filled from his own data.
-    static const QStringList kPatientsOwn = {"dok_ue_podst_re",
-                                             "id_dec",
-                                             "id_dok",
-                                             "opieka_srod_barthel",
-                                             "opieka_srod_zakw",
-                                             "opieka_srod_opieka_do",
-                                             "spo_skala_barthel",
-                                             "spo_skala_glasgow",
-                                             "ue_dok_osoba_st"};
     const Variant filledFor = SharedRow().PatientId;
     // A copy writes through to the record, so each copy starts again from the patient's data as they were accepted.
     std::vector<std::pair<QString, Variant>> accepted;
-    for (const QString& column : kPatientsOwn)
+    for (const char* column : kPatientOwnColumns)
         if (record.FindField(column))
             accepted.emplace_back(column, record[column].Value());
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));

@@ -69,14 +69,7 @@ void TfRozlHospitalizacja::GroupJgp()
         const JgpChoice choice = TJGPHalvent::ReadGroupingResult(stay);
         message = choice.message;
         if (choice.result == 0 && !choice.answer.trimmed().isEmpty()) {
-            // Already added: a live position of the unit on this stay.
-            const JgpProduct product = ParseJgpAnswer(choice.answer, [this](const QString& unit) {
-                return positions_
-                    .Find([&](const DataRow& row) {
-                        return row["kod_jedn"].AsString() == unit && row["czy_usuniete"].AsString() == u"0";
-                    })
-                    .has_value();
-            });
+            const JgpProduct product = ParseJgpAnswer(choice.answer, positions_);
             message = product.message;
             if (!product.elements.isEmpty()) {
                 jgpUnit_ = product.elements[1];

@@ -24,6 +24,19 @@
 
 class Dataset;
 
+/// The columns that a position takes from its own patient: a copy for another patient is filled from his data.
+inline constexpr const char* kPatientOwnColumns[] = {
+    "dok_ue_podst_re",
+    "id_dec",
+    "id_dok",
+    "opieka_srod_barthel",
+    "opieka_srod_zakw",
+    "opieka_srod_opieka_do",
+    "spo_skala_barthel",
+    "spo_skala_glasgow",
+    "ue_dok_osoba_st",
+};
+
 /// Built over a TSqlBase rather than derived from it: its writes answer with ids, and loading a stored row takes the
 /// row as it is stored.
 class ps_rozliczenia {

@@ -18,19 +18,6 @@ namespace {
 
 constexpr const char* kDiagnosisMarkers[] = {"ZAS", "WS1", "WS2", "WS3"};
 
-/// What a copy for another patient must take from that patient, not from the one the record was filled for.
-constexpr const char* kPatientColumns[] = {
-    "dok_ue_podst_re",
-    "id_dec",
-    "id_dok",
-    "opieka_srod_barthel",
-    "opieka_srod_zakw",
-    "opieka_srod_opieka_do",
-    "spo_skala_barthel",
-    "spo_skala_glasgow",
-    "ue_dok_osoba_st",
-};
-
 /// Columns that the empty row leaves as they come.
 constexpr const char* kEmptyRowColumns[] = {
     "kod_prod",    "kod_jedn",      "ue_dok_osoba_st", "umiejsc_uslug", "dok_ue_podst_re", "status_osob",
@@ -74,7 +61,7 @@ void InsertCopy(Dataset& positions, const TWizyta& visit, bool byDates, int reco
 {
     ps_rozliczenia row(positions);
     if (visit.patient != recordPatient)
-        for (const char* column : kPatientColumns)
+        for (const char* column : kPatientOwnColumns)
             row.SetValue(column, Variant::Null());
     row.SetValue("id_rozliczenia", Variant::Null());
     row.SetValue("id_rozliczenia_ps", Variant::Null());
