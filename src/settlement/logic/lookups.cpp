@@ -166,4 +166,9 @@ bool IsCopyPozServicesEnabled()
     return db::Scalar<bool>(R"sql(SELECT wartosc FROM kfg_wart_param WHERE kod_par_kfg = 'KOPIUJ_DOD_SWIADCZ_POZ')sql");
 }
 
+int InstitutionIdLength(QStringView dictId)
+{
+    return dictId == u"QOLT&INSTYTUCJA" ? 9 : dictId == u"QOLT&INST_REGON" ? 20 : dictId == u"QOLT&INST_NIP" ? 15 : 16;
+}
+
 } // namespace TPF_RozlNfz_FunDod

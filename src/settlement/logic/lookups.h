@@ -54,5 +54,7 @@ std::optional<int> FindPatientByPesel(const QString& pesel);
 /// The bill's own, or else the installation's.
 QString GetBillCalculationMethod(int bill);
 bool IsCopyPozServicesEnabled();
+/// How many characters an institution's identifier of the dictionary `dictId` takes: its number, REGON, NIP or code.
+int InstitutionIdLength(QStringView dictId);
 
 } // namespace TPF_RozlNfz_FunDod

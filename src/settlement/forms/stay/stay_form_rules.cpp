@@ -197,10 +197,7 @@ void TfRozlHospitalizacja::InstitutionKindChosen()
         return;
     // The same institution is then shown by the new identifier.
     institutionPicker_->SetDictId(kind);
-    institutionPicker_->setMaxLength(kind == u"QOLT&INSTYTUCJA"   ? 9
-                                     : kind == u"QOLT&INST_REGON" ? 20
-                                     : kind == u"QOLT&INST_NIP"   ? 15
-                                                                  : 16);
+    institutionPicker_->setMaxLength(TPF_RozlNfz_FunDod::InstitutionIdLength(kind));
 }
 
 void TfRozlHospitalizacja::CouponChanged()

@@ -717,10 +717,7 @@ void TfRozlUzupelnianieSwiadczen::InstitutionKindChosen()
     if (!institution_ || kind.isEmpty())
         return;
     institution_->SetDictId(kind);
-    institution_->setMaxLength(kind == u"QOLT&INSTYTUCJA"   ? 9
-                               : kind == u"QOLT&INST_REGON" ? 20
-                               : kind == u"QOLT&INST_NIP"   ? 15
-                                                            : 16);
+    institution_->setMaxLength(TPF_RozlNfz_FunDod::InstitutionIdLength(kind));
 }
 
 void TfRozlUzupelnianieSwiadczen::PatientKindChosen()
