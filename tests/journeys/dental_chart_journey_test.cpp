@@ -1,5 +1,7 @@
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "dental/forms/visit_chart/chart_form.h"
+#include "dental/logic/configuration_loading.h"
 #include "dental/package.h"
 #include "settlement/forms/visit/visit_form.h"
 #include "settlement/package.h"
@@ -56,4 +58,72 @@ TEST_F(DemoTest, AToothAddedOnTheChartOfTheVisitFormIsStoredWhenTheVisitIsSaved)
     shell.Press("Esc");
     EXPECT_EQ(db::Scalar<int>(another), 0);
     EXPECT_EQ(db::Scalar<int>(added), 1);
+}
+
+// The positions that the accepted chart adds are listed by the visit form at once, and those it takes away are gone
+// from the list; the visit's F9 stores each once, and the performed procedure points to its own.
+TEST_F(DemoTest, TheVisitFormListsThePositionsOfTheAcceptedChartAndStoresEachOnce)
+{
+    db::Execute("UPDATE diag3_atr SET kod_jedn = '5.30.00.0000011', kod_proc = '23.2' WHERE id_atrybut = 301");
+    WriteSetting("ORGANIZACJA.STOM\\DOM_PROD_OD18", 'X', "02.1100.001.02");
+    WriteSetting("SYSTEM.STOM\\DIAGZ_AUTO_DOD_ROZL", 'X', "1");
+    TStom_FunDod::InvalidateConfiguration();
+    const db::Row visit = *db::FirstRow(R"(
+        SELECT o.id_opi, o.id_pac FROM opieka o
+         WHERE o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL ORDER BY o.id_opi LIMIT 1)");
+    const auto openVisit = [&](RunningShell& shell) -> TfRozlUzupelnianieSwiadczen& {
+        shell.Start(1521, {{"OPIEKA/ID_OPI", visit["id_opi"]}, {"OPIEKA/ID_PAC", visit["id_pac"]}});
+        EXPECT_EQ(shell.ActivityId(), 1521);
+        return shell.MainForm<TfRozlUzupelnianieSwiadczen>();
+    };
+    const auto tooth = [](RunningShell& shell) -> TDiag3BaseContainer& {
+        return *shell.MainForm<TfStomatologia_DiagramZ>().Chart().FindElement("36", "36", false, TKontenerType::Tooth);
+    };
+    const QString ofVisit = "SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0";
+    const int storedBefore = db::Scalar<int>(ofVisit, visit["id_opi"]);
+    const QString stored = "SELECT count(*) FROM ps_rozliczenia WHERE id_rozliczenia = :0 AND czy_usuniete = '0'";
+    RunningShell shell({TPF_RozlNFZ, TPF_Stomatologia});
+
+    TfRozlUzupelnianieSwiadczen& form = openVisit(shell);
+    Dataset& positions = form.PositionsDataset();
+    const int before = positions.RowCount();
+    shell.Click("Stomatologia");
+    ASSERT_EQ(shell.ActivityId(), 4018);
+    tooth(shell).SelectSurface("O");
+    shell.MainForm<TfStomatologia_DiagramZ>().OnPaletteSymbolClick(301, false);
+    const Variant added = shell.MainForm<TfStomatologia_DiagramZ>().Rows().positions["id_rozliczenia"].Value();
+    ASSERT_TRUE(added.HasValue());
+    shell.Press("F9").Press("Esc");
+    ASSERT_EQ(shell.ActivityId(), 1521);
+    EXPECT_EQ(positions.RowCount(), before + 1);
+    ASSERT_TRUE(positions.Locate("id_rozliczenia", added));
+    EXPECT_EQ(positions["kod_jedn"].AsString(), "5.30.00.0000011");
+    EXPECT_EQ(positions["z_diagramu"].AsString(), "do zapisu");
+    // The chart's position is changed on the chart, not in the list.
+    shell.GoToTab("3.  Rozliczanie świadczeń");
+    Settle();
+    EXPECT_FALSE(shell.CanClick("Usuń pozycję"));
+    EXPECT_EQ(db::Scalar<int>(stored, added), 0);
+
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE id_rozliczenia = :0", added), 1);
+    EXPECT_EQ(db::Scalar<int>(ofVisit, visit["id_opi"]), storedBefore + 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", visit["id_opi"]),
+              added.AsInt());
+
+    // Taken off the chart again, the stored position leaves the list at once and the store when the visit is saved.
+    TfRozlUzupelnianieSwiadczen& again = openVisit(shell);
+    ASSERT_TRUE(again.PositionsDataset().Locate("id_rozliczenia", added));
+    const int listed = again.PositionsDataset().RowCount();
+    shell.Click("Stomatologia");
+    ASSERT_EQ(shell.ActivityId(), 4018);
+    ExpectMessage("Czy na pewno usunąć pozycję rozliczenia?", Answer::Yes);
+    tooth(shell).RemoveSymbol(*tooth(shell).Symbole.front());
+    shell.Press("F9").Press("Esc");
+    ASSERT_EQ(shell.ActivityId(), 1521);
+    EXPECT_EQ(again.PositionsDataset().RowCount(), listed - 1);
+    EXPECT_FALSE(again.PositionsDataset().Locate("id_rozliczenia", added));
+    shell.Press("F9");
+    EXPECT_EQ(db::Scalar<int>(stored, added), 0);
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", visit["id_opi"]));
 }

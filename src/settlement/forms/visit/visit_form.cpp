@@ -52,7 +52,14 @@ void TfRozlUzupelnianieSwiadczen::Build()
           FROM v_ps_rozliczenia_new WHERE id_opi = :id_opi
          ORDER BY data_do, COALESCE(id_rozl_kor, id_rozliczenia) DESC)sql")
         .Link("id_opi", Key{1});
+    // What the accepted dental chart adds and saves itself, until the visit is saved.
+    positions_.AddMemoryField("z_diagramu", FieldType::String, 12);
     positions_.provider.beforeUpdateRecord = [this](RowUpdate& change) {
+        // The chart writes what it added, after the visit.
+        if (change.kind != UpdateKind::Delete && IsChartPosition(change["id_rozliczenia"].Value())) {
+            change.applied = true;
+            return;
+        }
         SavePosition(change, visitsToSave_, IsBulk(), bulkByDates_, patient_.AsInt());
     };
     parts_ = VisitFormParts(*this);
@@ -61,10 +68,14 @@ void TfRozlUzupelnianieSwiadczen::Build()
     // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
     datamgrMain.refreshAfterAccept = false;
     datamgrMain.onDeleteData = [this] { DeleteData(); };
-    chartRows_.onAccepted = [this] { MarkChanged(); };
+    chartRows_.onAccepted = [this] {
+        MarkChanged();
+        ShowChartPositions();
+    };
     datamgrMain.onCancelData = [this] {
         datamgrMain.DoCancelData();
         chartRows_.CancelUpdates();
+        ShowChartPositions();
         Cancelled();
     };
     SetContent(Layout());

@@ -11,6 +11,8 @@
 #include "settlement/logic/visits/visit_search.h"
 #include "settlement/logic/visits/visit_writes.h"
 
+#include <set>
+
 namespace db {
 class Row;
 }
@@ -211,6 +213,10 @@ private:
     void DetachVisit();
     void ChooseReferral();
     void OpenDentalChart();
+    /// The grid shows the positions that the accepted chart adds and hides those it removes, without taking them over.
+    void ShowChartPositions();
+    /// A position that the chart added and saves itself.
+    bool IsChartPosition(const Variant& position);
     void VerifyVisit();
     void GroupVisit();
     /// What the dental chart and a new position need before they start, each with its own messages.
@@ -236,6 +242,8 @@ private:
     int currentPage_ = kRealisationPage;
     /// What the dental chart of the visit changed; saved with the visit.
     VisitChartRows chartRows_;
+    /// The positions that the chart added and the grid shows until the visit is saved; the chart saves them.
+    std::set<int> chartPositionsShown_;
     Action* newPosition_ = nullptr;
     Action* positionData_ = nullptr;
     Action* deletePosition_ = nullptr;

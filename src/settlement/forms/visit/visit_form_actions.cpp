@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/rights.h"
 #include "core/structured_data.h"
+#include "data/db.h"
 #include "grouper/forms/product_chooser.h"
 #include "grouper/logic/request_builder.h"
 #include "settlement/logic/jgp_answer.h"
@@ -96,7 +97,7 @@ void TfRozlUzupelnianieSwiadczen::RequireVisitData(const VisitDataNeeded& messag
     Refuse(Field("dt_opi_do").IsBlank(), "dt_opi_do", messages.end);
 }
 
-/// The chart works on the form's own positions, which the form saves with the visit.
+/// The chart works on the form's chart rows, which the form saves with the visit; its accept shows their positions.
 void TfRozlUzupelnianieSwiadczen::OpenDentalChart()
 {
     Rights().Require({Right::UseDentalChart});
@@ -105,6 +106,53 @@ void TfRozlUzupelnianieSwiadczen::OpenDentalChart()
                       .start = "Aby uzupełnić diagram zębowy należy wypełnić datę początku realizacji.",
                       .end = "Aby uzupełnić diagram zębowy należy wypełnić datę końca realizacji."});
     Flow().StartFromForm(kDentalChart, *this);
+}
+
+bool TfRozlUzupelnianieSwiadczen::IsChartPosition(const Variant& position)
+{
+    if (position.IsNull() || !chartPositionsShown_.contains(position.AsInt()) || !chartRows_.positions.Active())
+        return false;
+    const std::optional<DataRow> added = chartRows_.positions.Find("id_rozliczenia", {position});
+    return added && added->Status() == RowStatus::Inserted;
+}
+
+/// The chart's rows stay the ones that are saved: what the grid shows of them is never written by the grid.
+void TfRozlUzupelnianieSwiadczen::ShowChartPositions()
+{
+    positions_.DisableControls();
+    const Variant current = positions_.IsEmpty() ? Variant::Null() : positions_["id_rozliczenia"].Value();
+    positions_.SetFiltered(false);
+    for (const int shown : chartPositionsShown_)
+        if (positions_.Locate("id_rozliczenia", Variant(shown)) && positions_.UpdateStatus() == RowStatus::Inserted)
+            positions_.Delete();
+    chartPositionsShown_.clear();
+    std::set<int> removed;
+    if (chartRows_.positions.Active()) {
+        for (int index = 0; index < chartRows_.positions.RowCount(); ++index) {
+            const DataRow added = chartRows_.positions.RowAt(index);
+            if (added.Status() != RowStatus::Inserted || positions_.Locate("id_rozliczenia", added["id_rozliczenia"]))
+                continue;
+            positions_.Append();
+            positions_.CopyRow(added);
+            positions_.Set({{"liczba_wyk_jedn", added["liczbawykjedn"]}, {"z_diagramu", "do zapisu"}});
+            positions_.Post();
+            chartPositionsShown_.insert(added["id_rozliczenia"].AsInt());
+        }
+        // What the chart read of the stored positions and no longer has, it deletes when the visit is saved.
+        for (const int stored : db::Column<int>(R"sql(
+                SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0 AND id_rozliczenia IS NOT NULL)sql",
+                                                Field("id_opi")))
+            if (!chartRows_.positions.Find("id_rozliczenia", {Variant(stored)}))
+                removed.insert(stored);
+    }
+    if (removed.empty())
+        positions_.SetFilter(Dataset::Predicate{});
+    else
+        positions_.SetFilter(
+            [removed](const DataRow& row) { return !removed.contains(row["id_rozliczenia"].AsInt()); });
+    if (current.IsNull() || !positions_.Locate("id_rozliczenia", current))
+        positions_.First();
+    positions_.EnableControls();
 }
 
 void TfRozlUzupelnianieSwiadczen::VerifyVisit()

@@ -67,14 +67,17 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
                         .EnabledWhen([this] { return PagesOpen(); })
                         .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionDialog); });
     // A position that the user's data rights bar stays as it is.
-    positionData_ = &AddAction("Dane pozycji", [this] {
-                         if (CanModifyPosition(positions_, Purpose::Edit))
-                             Flow().CallFromForm(kPositionData, *this);
-                     }).EnabledWhen([this] {
-                           return !positions_.IsEmpty();
-                       }).VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionData); });
+    positionData_ = &AddAction("Dane pozycji",
+                               [this] {
+                                   if (CanModifyPosition(positions_, Purpose::Edit))
+                                       Flow().CallFromForm(kPositionData, *this);
+                               })
+                         .EnabledWhen([this] {
+                             return !positions_.IsEmpty() && !IsChartPosition(positions_["id_rozliczenia"].Value());
+                         })
+                         .VisibleWhen([] { return HasFlow() && Flow().CanStart(kPositionData); });
     deletePosition_ = &AddAction("Usuń pozycję", [this] { DeletePosition(); }).Icon("list-remove").EnabledWhen([this] {
-        return PagesOpen() && !positions_.IsEmpty();
+        return PagesOpen() && !positions_.IsEmpty() && !IsChartPosition(positions_["id_rozliczenia"].Value());
     });
     AddAction("Zbiorczo wizyty wg dat", [this] { AddVisitsByDates(); }).Tag(3).EnabledWhen([this] {
         return PagesOpen() && GetKeyValue(1).IsBlank() && IsRealisation();
@@ -376,6 +379,7 @@ Element TfRozlUzupelnianieSwiadczen::PositionsGrid()
         {"data_od", 10, "Data od"},
         {"data_do", 10, "Data do"},
         {"v_status", 20, "Status rozliczenia"},
+        {"z_diagramu", 12, "Z diagramu"},
         {"podst_ubezp", 65, "Podstawa ubezpieczenia", "QOLT&SL_PODST_UBEZP"},
         {"uzy_wprow", 20, "Wprowadził", "QOLT&UZYTK"},
         {"uzy_mod", 20, "Zmodyfikował", "QOLT&UZYTK"},

@@ -338,7 +338,8 @@ void TfRozlUzupelnianieSwiadczen::DefaultDateChanged()
     for (int index = 0; index < positions_.RowCount(); ++index) {
         positions_.MoveTo(index);
         const QString correction = positions_["fl_korekta"].AsString(), status = positions_["status_potw"].AsString();
-        if ((correction.isEmpty() || correction == u"N") && (status.isEmpty() || status == u"N")) {
+        if ((correction.isEmpty() || correction == u"N") && (status.isEmpty() || status == u"N") &&
+            !IsChartPosition(positions_["id_rozliczenia"].Value())) {
             positions_.Edit();
             positions_.Set({{"data_od", date}, {"data_do", date}, {"miesiac", date.month()}});
             positions_.Post();
@@ -516,7 +517,8 @@ void TfRozlUzupelnianieSwiadczen::AddVisitsByDates()
 /// Removed from the list; the stored position goes when the visit is saved, with the dental service it was made for.
 void TfRozlUzupelnianieSwiadczen::DeletePosition()
 {
-    if (positions_.IsEmpty() || !CanModifyPosition(positions_, Purpose::Delete))
+    if (positions_.IsEmpty() || IsChartPosition(positions_["id_rozliczenia"].Value()) ||
+        !CanModifyPosition(positions_, Purpose::Delete))
         return;
     const Variant position = positions_["id_rozliczenia"].Value();
     if (!position.IsNull() &&
