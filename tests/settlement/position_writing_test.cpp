@@ -146,3 +146,23 @@ TEST_F(PositionsTest, DrugDataOfATreatmentSchemaAreInserted)
     const int position = row.Insert();
     EXPECT_EQ(Stored(position, "dawka, typ_param, wartosc_param, chem_masa"), "12,5|M|70|70");
 }
+
+TEST_F(PositionsTest, PositionsOfOneRunShareTheirReadsButSeeTheirOwnWrites)
+{
+    {
+        const PositionReads reads;
+        // The first reads that Anna has no scores, then writes those it carries.
+        ps_rozliczenia row;
+        Fill(row, "U-OLD");
+        row.Assign({{"opieka_srod_barthel", 55}, {"opieka_srod_zakw", true}});
+        const int first = row.Insert();
+        EXPECT_EQ(Stored(first, "opieka_srod_barthel, opieka_srod_zakw"), "55|1");
+
+        const int second = InsertPosition("U-OLD");
+        EXPECT_EQ(Stored(second, "opieka_srod_barthel, opieka_srod_zakw, podst_ubezp, kod_pozycji"), "55|1|U|U-OLD-1");
+    }
+    // Another desk's change is seen by the next run.
+    db::Execute("UPDATE pac_dane_med SET wynik_barthel = 70 WHERE id_pac = 1");
+    const PositionReads reads;
+    EXPECT_EQ(Stored(InsertPosition("U-OLD"), "opieka_srod_barthel"), "70");
+}

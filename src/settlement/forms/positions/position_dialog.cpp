@@ -478,6 +478,15 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         if (record.FindField(column))
             accepted.emplace_back(column, record[column].Value());
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
+    const PositionReads reads;
+    std::vector<int> patients;
+    for (const BulkEntry& entry : bulkList_)
+        try {
+            if (entry.patient.HasValue() && entry.patient.AsInt() > 0)
+                patients.push_back(entry.patient.AsInt());
+        } catch (const ConversionError&) {
+        }
+    PositionReads::ReadPatientScores(patients);
     for (const BulkEntry& entry : bulkList_) {
         const bool samePatient = entry.patient.AsString() == filledFor.AsString();
         for (const auto& [column, value] : accepted)

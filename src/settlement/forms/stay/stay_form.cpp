@@ -16,6 +16,7 @@
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/payer_codes.h"
 #include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/stays/stay_writes.h"
 
 #include <QScopedValueRollback>
@@ -36,6 +37,7 @@ void TfRozlHospitalizacja::Build()
         datamgrMain.Atomically([this] {
             const Variant before = GetKeyValue(1);
             db::OnRollback([this, before] { SetKeyValue(1, before); });
+            const PositionReads reads;
             datamgrMain.DoApplyData();
             SetKeyValue(1, Field("id_opi").Value());
         });

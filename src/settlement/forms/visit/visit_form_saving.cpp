@@ -12,6 +12,7 @@
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
+#include "settlement/logic/positions/position_row.h"
 
 using namespace VisitCompletion;
 
@@ -77,6 +78,7 @@ Diagnoses TfRozlUzupelnianieSwiadczen::PresentDiagnoses() const
 /// what the user typed.
 void TfRozlUzupelnianieSwiadczen::Save()
 {
+    const PositionReads reads;
     const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
     const QString coupon = GetCouponNumber();
     const std::vector<TWizyta> visits = visitsToSave_;

@@ -69,7 +69,9 @@ bool ps_rozliczenia::LoadContractTerms()
 
     const QString key = TermsKey();
     if (key != termsKey_) {
-        const db::Result found = db::Rows(R"sql(
+        // The same plan key has the same terms for every position of one run.
+        terms_ = PositionReads::Remembered<std::optional<db::Row>>("terms" + QString(QChar(0)) + key, [&] {
+            const db::Result found = db::Rows(R"sql(
             SELECT pu.kod_pozycji, pu.umowa_cena, pp.waga_efekt,
                    pp.krotnosc_schemat AS pp_krotnosc_schemat, pp.miesiac_schemat AS pp_miesiac_schemat,
                    pj.krotnosc_schemat AS pj_krotnosc_schemat, pj.miesiac_schemat AS pj_miesiac_schemat,
@@ -85,7 +87,8 @@ bool ps_rozliczenia::LoadContractTerms()
                AND pp.kod_jedn = :4 AND k.idk_jos = :5 AND pu.miesiac = :6 AND pj.status_akt = 'A'
              LIMIT 1)sql",
                                           year, contract, product, distinguisher, unit, cell, month);
-        terms_ = found.IsEmpty() ? std::nullopt : std::optional(found[0]);
+            return found.IsEmpty() ? std::nullopt : std::optional(found[0]);
+        });
         termsKey_ = key;
     }
 

@@ -6,7 +6,11 @@
 #include "settlement/logic/insurance_basis.h"
 #include "settlement/logic/payer_codes.h"
 
+#include <QHash>
+
 #include <bit>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -26,6 +30,25 @@ Decimal DecimalOf(const Variant& value)
     } catch (const ConversionError&) {
         return 0;
     }
+}
+
+struct SharedReads {
+    std::map<QString, std::any> answers;
+    std::set<int> markedVisits;
+};
+
+/// The open scope's reads; the program writes positions from one thread.
+SharedReads* sharedReads = nullptr;
+
+/// The key of one read: its kind and what it is asked with.
+QString ReadKey(const char* kind, const QStringList& arguments)
+{
+    return QString::fromLatin1(kind) + QChar(0) + arguments.join(QChar(0));
+}
+
+QString ArgumentOf(const std::optional<int>& value)
+{
+    return value ? QString::number(*value) : QString();
 }
 
 /// The multiplicities of this row are kept to 4 places, halves away from zero.
@@ -275,6 +298,80 @@ void ps_rozliczenia::Clear()
     terms_.reset();
 }
 
+PositionReads::PositionReads()
+{
+    if (!sharedReads) {
+        sharedReads = new SharedReads;
+        outer_ = true;
+    }
+}
+
+PositionReads::~PositionReads()
+{
+    if (outer_) {
+        delete sharedReads;
+        sharedReads = nullptr;
+    }
+}
+
+const std::any* PositionReads::Recall(const QString& key)
+{
+    if (!sharedReads)
+        return nullptr;
+    const auto found = sharedReads->answers.find(key);
+    return found == sharedReads->answers.end() ? nullptr : &found->second;
+}
+
+void PositionReads::Remember(const QString& key, std::any answer)
+{
+    if (sharedReads)
+        sharedReads->answers.insert_or_assign(key, std::move(answer));
+}
+
+void PositionReads::Forget(const QString& key)
+{
+    if (sharedReads)
+        sharedReads->answers.erase(key);
+}
+
+bool PositionReads::ClaimVisitMarks(int visit)
+{
+    return !sharedReads || sharedReads->markedVisits.insert(visit).second;
+}
+
+void PositionReads::ReleaseVisitMarks(int visit)
+{
+    if (sharedReads)
+        sharedReads->markedVisits.erase(visit);
+}
+
+void PositionReads::ReadPatientScores(const std::vector<int>& patients)
+{
+    if (!sharedReads || patients.empty())
+        return;
+    QHash<int, db::Row> stored;
+    for (const db::Row& row : db::Rows(R"sql(
+            SELECT id_pac, czy_opieka_srod, opieka_srod_data_do, wynik_barthel, spo_skala_barthel, spo_skala_glasgow
+              FROM pac_dane_med WHERE id_pac = ANY(CAST(:0 AS integer[])))sql",
+                                       patients))
+        stored.insert(row["id_pac"].AsInt(), row);
+    for (const int patient : patients) {
+        const QString id = QString::number(patient);
+        const auto found = stored.constFind(patient);
+        const db::Row* row = found == stored.cend() ? nullptr : &*found;
+        const auto score = [&](const char* column) {
+            return row && (*row)[column].HasValue() ? std::optional((*row)[column].AsInt()) : std::nullopt;
+        };
+        std::optional<PatientBarthel> barthel;
+        if (row && (*row)["wynik_barthel"].HasValue())
+            barthel = PatientBarthel{(*row)["wynik_barthel"].AsInt(), (*row)["czy_opieka_srod"].AsBool(),
+                                     (*row)["opieka_srod_data_do"].AsDate()};
+        Remember(ReadKey("barthel", {id}), barthel);
+        Remember(ReadKey("spo_barthel", {id}), score("spo_skala_barthel"));
+        Remember(ReadKey("spo_glasgow", {id}), score("spo_skala_glasgow"));
+    }
+}
+
 ps_rozliczenia& SharedPositionRow()
 {
     static ps_rozliczenia row;
@@ -312,10 +409,14 @@ QString ps_rozliczenia::GetCellPayerCode()
         CellPayerCode = Variant::Null();
         cellCodeKey_.reset();
     } else if (const auto key = std::tuple(cell, year, month); cellCodeKey_ != key) {
-        CellPayerCode = db::Scalar(R"sql(
-            SELECT kod_nfz FROM jos_kody_nfz WHERE idk_jos = :0 AND rok = :1 AND :2 BETWEEN miesiac_od AND miesiac_do
-             LIMIT 1)sql",
-                                   cell, year, month);
+        CellPayerCode = PositionReads::Remembered<Variant>(
+            ReadKey("cell", {cell, QString::number(year), QString::number(month)}), [&] {
+                return db::Scalar(R"sql(
+                    SELECT kod_nfz FROM jos_kody_nfz
+                     WHERE idk_jos = :0 AND rok = :1 AND :2 BETWEEN miesiac_od AND miesiac_do
+                     LIMIT 1)sql",
+                                  cell, year, month);
+            });
         cellCodeKey_ = key;
     }
     return CellPayerCode.AsString();
@@ -429,7 +530,12 @@ void ps_rozliczenia::FillInsuranceBasis()
         preferred.id_dec = Int("id_dec");
     if (Int("id_dok") > 0)
         preferred.id_dok = Int("id_dok");
-    const TPodstUbezpRozl basis = TRNFun::DetermineInsuranceBasis(IntOf(PatientId), end.AsDate(), preferred);
+    const int patient = IntOf(PatientId);
+    const QDate date = end.AsDate();
+    const TPodstUbezpRozl basis = PositionReads::Remembered<TPodstUbezpRozl>(
+        ReadKey("basis", {QString::number(patient), date.toString(Qt::ISODate), ArgumentOf(preferred.id_dok_ue),
+                          ArgumentOf(preferred.id_dec), ArgumentOf(preferred.id_dok)}),
+        [&] { return TRNFun::DetermineInsuranceBasis(patient, date, preferred); });
 
     Batch([&] {
         const Variant none = Variant::Null();
@@ -526,7 +632,8 @@ void ps_rozliczenia::LoadPatientBarthelData()
 {
     if (HasBarthelData())
         return;
-    if (const auto barthel = ReadPatientBarthel(PatientId))
+    if (const auto barthel = PositionReads::Remembered<std::optional<PatientBarthel>>(
+            ReadKey("barthel", {PatientId.AsString()}), [&] { return ReadPatientBarthel(PatientId); }))
         Assign({{"opieka_srod_barthel", barthel->score},
                 {"opieka_srod_zakw", barthel->environmentalCare},
                 {"opieka_srod_opieka_do", barthel->careEnd}});
@@ -535,14 +642,16 @@ void ps_rozliczenia::LoadPatientBarthelData()
 void ps_rozliczenia::LoadPatientSpoBarthel()
 {
     if (!GetValue("spo_skala_barthel").HasValue())
-        if (const auto score = ReadPatientSpoBarthel(PatientId))
+        if (const auto score = PositionReads::Remembered<std::optional<int>>(
+                ReadKey("spo_barthel", {PatientId.AsString()}), [&] { return ReadPatientSpoBarthel(PatientId); }))
             SetValue("spo_skala_barthel", *score);
 }
 
 void ps_rozliczenia::LoadPatientSpoGlasgow()
 {
     if (!GetValue("spo_skala_glasgow").HasValue())
-        if (const auto score = ReadPatientSpoGlasgow(PatientId))
+        if (const auto score = PositionReads::Remembered<std::optional<int>>(
+                ReadKey("spo_glasgow", {PatientId.AsString()}), [&] { return ReadPatientSpoGlasgow(PatientId); }))
             SetValue("spo_skala_glasgow", *score);
 }
 
@@ -550,6 +659,7 @@ void ps_rozliczenia::SavePatientBarthelData()
 {
     if (PatientId.IsBlank())
         return;
+    PositionReads::Forget(ReadKey("barthel", {PatientId.AsString()}));
     const Variant score = GetValue("opieka_srod_barthel");
     const Variant care = GetValue("opieka_srod_zakw");
     const Variant end = GetValue("opieka_srod_opieka_do");
@@ -567,6 +677,7 @@ void ps_rozliczenia::SavePatientSpoBarthel()
 {
     if (PatientId.IsBlank())
         return;
+    PositionReads::Forget(ReadKey("spo_barthel", {PatientId.AsString()}));
     if (db::Execute(R"sql(UPDATE pac_dane_med SET spo_skala_barthel = :0 WHERE id_pac = :1)sql",
                     GetValue("spo_skala_barthel"), PatientId) == 0)
         db::Execute(R"sql(INSERT INTO pac_dane_med (spo_skala_barthel, id_pac) VALUES (:0, :1))sql",
@@ -577,6 +688,7 @@ void ps_rozliczenia::SavePatientSpoGlasgow()
 {
     if (PatientId.IsBlank())
         return;
+    PositionReads::Forget(ReadKey("spo_glasgow", {PatientId.AsString()}));
     if (db::Execute(R"sql(UPDATE pac_dane_med SET spo_skala_glasgow = :0 WHERE id_pac = :1)sql",
                     GetValue("spo_skala_glasgow"), PatientId) == 0)
         db::Execute(R"sql(INSERT INTO pac_dane_med (spo_skala_glasgow, id_pac) VALUES (:0, :1))sql",

@@ -16,11 +16,13 @@
 #include "data/table_row.h"
 #include "platform/postgres/result.h"
 
+#include <any>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 class Dataset;
 
@@ -187,6 +189,43 @@ private:
 
     QString termsKey_;
     std::optional<db::Row> terms_;
+};
+
+/// While one lives, the new positions of one save or one bulk run read once what is the same for each of them: the
+/// insurance basis and the scores of one patient at one date, the terms of one plan key, and the marks of one visit's
+/// events. It never outlives the run, so that the next one sees what another desk changed meanwhile. A scope opened
+/// within another shares the outer one.
+class PositionReads {
+public:
+    PositionReads();
+    ~PositionReads();
+    PositionReads(const PositionReads&) = delete;
+    PositionReads& operator=(const PositionReads&) = delete;
+
+    /// What `read` answers, asked once a scope for each key; outside a scope, every time.
+    template <class T, class Read>
+    static T Remembered(const QString& key, Read read)
+    {
+        if (const std::any* known = Recall(key))
+            return std::any_cast<const T&>(*known);
+        T answer = read();
+        Remember(key, answer);
+        return answer;
+    }
+    /// The next read of the key asks again: what it answered was just written.
+    static void Forget(const QString& key);
+    /// Whether the visit's events are still to be marked in this scope; true outside one.
+    static bool ClaimVisitMarks(int visit);
+    /// The marks were rolled back: the next position of the visit makes them again.
+    static void ReleaseVisitMarks(int visit);
+    /// The Barthel and SPO scores of the patients of a bulk run, read for all of them at once.
+    static void ReadPatientScores(const std::vector<int>& patients);
+
+private:
+    static const std::any* Recall(const QString& key);
+    static void Remember(const QString& key, std::any answer);
+
+    bool outer_ = false;
 };
 
 /// The one row that the position dialog edits, for the whole run; the dialog clears it when it closes.

@@ -22,6 +22,7 @@ int ps_rozliczenia::Keeping(const std::function<int()>& write)
     try {
         return db::InTransaction(write);
     } catch (...) {
+        PositionReads::ReleaseVisitMarks(Int("id_opi"));
         row_ = before;
         pending_ = 0;
         Guarded([&] {
@@ -204,7 +205,8 @@ void ps_rozliczenia::DeleteNormally()
 
 void ps_rozliczenia::MarkVisitEventsSettled()
 {
-    if (const int visit = Int("id_opi"); visit != 0) {
+    // Once a run has marked them, a visit's events hold no mark to make.
+    if (const int visit = Int("id_opi"); visit != 0 && PositionReads::ClaimVisitMarks(visit)) {
         db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'W' WHERE id_opi = :0 AND status = 'G')sql", visit);
         db::Execute(R"sql(UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0 AND status_gab = 'PO?')sql", visit);
     }
