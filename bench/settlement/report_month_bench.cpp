@@ -100,6 +100,21 @@ TEST_F(ReportMonth, CloseAMarkedReport)
     EXPECT_EQ(stamped, positions);
 }
 
+namespace {
+
+/// The financial report of the plan's collective report, in the plan's year.
+void OpenFinancialReport(RunningShell& shell, const db::Row& plan)
+{
+    AppCtxGeneral().SetWorkYear(plan["umowa_rok"].AsInt());
+    shell.Start(1556, {{"DANE_PS_SPRAWOZDANIA/umowa_rok", plan["umowa_rok"]},
+                       {"DANE_PS_SPRAWOZDANIA/umowa_nr", plan["umowa_nr"]},
+                       {"DANE_PS_SPRAWOZDANIA/miesiac", plan["miesiac"]},
+                       {"DANE_PS_SPRAWOZDANIA/nr_korekty", -1}});
+    Settle();
+}
+
+} // namespace
+
 TEST_F(ReportMonth, FinancialReportOfAYearsPlan)
 {
     const ContractMonth busiest = Busiest();
@@ -108,13 +123,8 @@ TEST_F(ReportMonth, FinancialReportOfAYearsPlan)
     db::Transaction grown;
     const auto plan = YearPlan();
     ASSERT_TRUE(plan);
-    AppCtxGeneral().SetWorkYear((*plan)["umowa_rok"].AsInt());
     RunningShell shell({TPF_RozlNFZ});
-    shell.Start(1556, {{"DANE_PS_SPRAWOZDANIA/umowa_rok", (*plan)["umowa_rok"]},
-                       {"DANE_PS_SPRAWOZDANIA/umowa_nr", (*plan)["umowa_nr"]},
-                       {"DANE_PS_SPRAWOZDANIA/miesiac", (*plan)["miesiac"]},
-                       {"DANE_PS_SPRAWOZDANIA/nr_korekty", -1}});
-    Settle();
+    OpenFinancialReport(shell, *plan);
     auto& report = shell.MainForm<TfROZLSprawozdanieFinansowe>();
     Measure(QString("settlement: financial report of a contract's year (%1 plan positions)")
                 .arg((*plan)["pozycje"].AsInt()),
@@ -131,13 +141,8 @@ TEST_F(ReportMonth, PrintTheFinancialReportOfAYearsPlan)
     db::Transaction grown;
     const auto plan = YearPlan();
     ASSERT_TRUE(plan);
-    AppCtxGeneral().SetWorkYear((*plan)["umowa_rok"].AsInt());
     RunningShell shell({TPF_RozlNFZ});
-    shell.Start(1556, {{"DANE_PS_SPRAWOZDANIA/umowa_rok", (*plan)["umowa_rok"]},
-                       {"DANE_PS_SPRAWOZDANIA/umowa_nr", (*plan)["umowa_nr"]},
-                       {"DANE_PS_SPRAWOZDANIA/miesiac", (*plan)["miesiac"]},
-                       {"DANE_PS_SPRAWOZDANIA/nr_korekty", -1}});
-    Settle();
+    OpenFinancialReport(shell, *plan);
     shell.Click("11 kolumn");
     Settle();
     int pages = 0;

@@ -4,6 +4,7 @@
 
 #include "core/rights.h"
 #include "data/settings/setting.h"
+#include "platform/dataset/dataset.h"
 #include "settlement/logic/positions/position_row.h"
 #include "support/database.h"
 #include "support/messages.h"
@@ -35,6 +36,20 @@ protected:
         Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
                        {Right::DeleteConfirmedPositions, {"Usuwanie pozycji potwierdzonych", true}},
                        {Right::GroupJgp, {"Grupowanie JGP", true}}});
+    }
+
+    /// A service of P1 under U-NEW at POR1 as the position dialog leaves it in a form's rows: `before` goes before the
+    /// dates, `after` after them.
+    static NamedValues DialogPosition(QDate from, QDate to, const NamedValues& before = {},
+                                      const NamedValues& after = {})
+    {
+        NamedValues values = {{"idk_jos", "POR1"}, {"umowa_nr", "U-NEW"}, {"kod_prod", "P1"}, {"wyroznik", 1},
+                              {"kod_jedn", "J1"},  {"czy_eksport", "1"},  {"krotnosc", 1},    {"krotn_fakt", 1}};
+        values.insert(values.end(), before.begin(), before.end());
+        values.push_back({"data_od", from});
+        values.push_back({"data_do", to});
+        values.insert(values.end(), after.begin(), after.end());
+        return values;
     }
 
     /// Anna's service of 5 March 2012 under the contract, as the position dialog fills it.

@@ -8,6 +8,7 @@
 #include "support/paper/paper.h"
 #include "support/screens/printouts.h"
 #include "support/screens/shell.h"
+#include "u1_reports_list.h"
 
 #include <gmock/gmock.h>
 
@@ -186,21 +187,9 @@ TEST_F(ReportStatements, ThePatientAndTheTemplateNarrowTheDecisionStatement)
 
 namespace {
 
-class ReportParameters : public DemoTest {
+class ReportParameters : public U1ReportsList {
 protected:
-    ReportParameters()
-    {
-        db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)"
-                    " VALUES (2010, 'U1', 1, 0, 'Styczeń', 'Z'), (2010, 'U1', 1, 1, 'Korekta', 'N')");
-        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-        shell.Click("Rok rozliczeniowy");
-        shell.Click("Sprawozdania");
-        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
-    }
-
-    FixedClock clock{QDateTime({2011, 6, 15}, {12, 0})};
-    ContractU1 contract;
-    RunningShell shell{{TPF_RozlNFZ}};
+    ReportParameters() : U1ReportsList("(2010, 'U1', 1, 0, 'Styczeń', 'Z'), (2010, 'U1', 1, 1, 'Korekta', 'N')") {}
 };
 
 } // namespace

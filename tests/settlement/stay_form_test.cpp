@@ -130,16 +130,7 @@ TEST_F(StayForm, AStayIsAdmittedDischargedByDeathAndKeptWhileItHasPositions)
     form->datamgrMain.EditData();
     Dataset& positions = form->PositionsDataset();
     positions.Insert();
-    positions.Set({{"idk_jos", "POR1"},
-                   {"umowa_nr", "U-NEW"},
-                   {"kod_prod", "P1"},
-                   {"wyroznik", 1},
-                   {"kod_jedn", "J1"},
-                   {"czy_eksport", "1"},
-                   {"krotnosc", 1},
-                   {"krotn_fakt", 1},
-                   {"data_od", QDate(2012, 3, 1)},
-                   {"data_do", QDate(2012, 3, 5)}});
+    positions.Set(DialogPosition(QDate(2012, 3, 1), QDate(2012, 3, 5)));
     positions.Post();
     Dataset& passes = form->PassesDataset();
     passes.Insert();
@@ -457,17 +448,7 @@ TEST_F(StayForm, BasesOfInsuranceAreComparedAfreshAtEachAccept)
     Dataset& positions = form->PositionsDataset();
     for (const char* basis : {"UE", "U"}) {
         positions.Insert();
-        positions.Set({{"idk_jos", "POR1"},
-                       {"umowa_nr", "U-NEW"},
-                       {"kod_prod", "P1"},
-                       {"wyroznik", 1},
-                       {"kod_jedn", "J1"},
-                       {"czy_eksport", "1"},
-                       {"krotnosc", 1},
-                       {"krotn_fakt", 1},
-                       {"podst_ubezp", basis},
-                       {"data_od", QDate(2012, 3, 2)},
-                       {"data_do", QDate(2012, 3, 2)}});
+        positions.Set(DialogPosition(QDate(2012, 3, 2), QDate(2012, 3, 2), {{"podst_ubezp", basis}}));
         positions.Post();
     }
     ExpectMessage("Istnieją nieskorygowane pozycje rozliczeniowe na różnych podstawach ubezpieczenia");

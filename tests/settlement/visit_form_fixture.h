@@ -46,19 +46,7 @@ protected:
     {
         Dataset& positions = form.PositionsDataset();
         positions.Insert();
-        positions.Set({{"idk_jos", "POR1"},
-                       {"umowa_nr", "U-NEW"},
-                       {"kod_prod", "P1"},
-                       {"wyroznik", 1},
-                       {"kod_jedn", "J1"},
-                       {"czy_eksport", "1"},
-                       {"krotnosc", 1},
-                       {"krotn_fakt", 1},
-                       {"waga_efekt", 2},
-                       {"data_od", day},
-                       {"data_do", day},
-                       {"podst_ubezp", "U"},
-                       {"kod_kasa_ch", "07"}});
+        positions.Set(DialogPosition(day, day, {{"waga_efekt", 2}}, {{"podst_ubezp", "U"}, {"kod_kasa_ch", "07"}}));
         positions.Post();
     }
 

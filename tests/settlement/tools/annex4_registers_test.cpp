@@ -1,5 +1,6 @@
 #include "../contract_u1.h"
 #include "../positions_fixture.h"
+#include "../u1_reports_list.h"
 
 #include "core/app_context.h"
 #include "platform/values/clock.h"
@@ -84,21 +85,9 @@ TEST_F(Annex4Registers, TheBloodCentresRegisterIsOneRunAndADoseOfNothingLeavesTh
 namespace {
 
 /// The closed January report of U1, chosen in the reports list.
-class Annex4RegisterWindows : public DemoTest {
+class Annex4RegisterWindows : public U1ReportsList {
 protected:
-    Annex4RegisterWindows()
-    {
-        db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)"
-                    " VALUES (2010, 'U1', 1, 0, 'Styczeń', 'Z')");
-        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-        shell.Click("Rok rozliczeniowy");
-        shell.Click("Sprawozdania");
-        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
-    }
-
-    FixedClock clock{QDateTime({2011, 6, 15}, {12, 0})};
-    ContractU1 contract;
-    RunningShell shell{{TPF_RozlNFZ}};
+    Annex4RegisterWindows() : U1ReportsList("(2010, 'U1', 1, 0, 'Styczeń', 'Z')") {}
 };
 
 } // namespace

@@ -28,6 +28,22 @@ Variant Optional(const std::optional<int>& value)
     return value ? Variant(*value) : Variant::Null();
 }
 
+/// A service of a package as the package page holds it, from the catalogue's package or from a contract's.
+template <typename Service>
+NamedValues ServiceRow(const Service& position)
+{
+    return {{"id_uslugi", position.id_uslugi},
+            {"cena", Optional(position.cena)},
+            {"czy_wymaga_skier", position.czy_wymaga_skier},
+            {"kod", position.kod},
+            {"limit_okres", position.limit_okres},
+            {"limit_wartosc", Optional(position.limit_wartosc)},
+            {"nazwa", position.nazwa},
+            {"oplata_pac_pr", Optional(position.oplata_pac_pr)},
+            {"oplata_pac_zl", Optional(position.oplata_pac_zl)},
+            {"stawka_ptu", position.stawka_ptu}};
+}
+
 } // namespace
 
 void TfKomPakietUmowy::Build()
@@ -74,9 +90,8 @@ void TfKomPakietUmowy::Build()
     const auto services = [this] { return CanEditServices(); };
     const auto serviceRow = [this](const DataRow&) { return CanEditServices(); };
     const auto additionalRow = [this](const DataRow&) { return CanEdit(); };
-    Action& copy = AddAction(". . .", [this] { CopyFromCatalogue(); })
-                       .Hint("Kopiuj pakiet z katalogu...")
-                       .EnabledWhen(services);
+    Action& copy =
+        AddAction(". . .", [this] { CopyFromCatalogue(); }).Hint("Kopiuj pakiet z katalogu...").EnabledWhen(services);
     Action& add = AddAction("Dodaj usługę...", [this] { AddServices(); }).Icon("list-add").EnabledWhen(services);
     Action& remove = AddAction("Usuń usługę", [this] { services_.Delete(); }).Icon("list-remove").EnabledWhen([this] {
         return CanEditServices() && !services_.IsEmpty();
@@ -84,12 +99,14 @@ void TfKomPakietUmowy::Build()
     Action& import = AddAction("Import z XLS", [this] { Import(int(komimport::Kind::PackageServices)); })
                          .Icon("document-import")
                          .EnabledWhen(services);
-    Action& addMore = AddAction("Dodaj usługę dodatkową", [this] { AddAdditionalServices(); })
-                          .Icon("list-add")
-                          .EnabledWhen([this] { return CanEdit(); });
-    Action& removeMore = AddAction("Usuń usługę dodatkową", [this] { additional_.Delete(); })
-                             .Icon("list-remove")
-                             .EnabledWhen([this] { return CanEdit() && !additional_.IsEmpty(); });
+    Action& addMore =
+        AddAction("Dodaj usługę dodatkową", [this] { AddAdditionalServices(); }).Icon("list-add").EnabledWhen([this] {
+            return CanEdit();
+        });
+    Action& removeMore =
+        AddAction("Usuń usługę dodatkową", [this] { additional_.Delete(); }).Icon("list-remove").EnabledWhen([this] {
+            return CanEdit() && !additional_.IsEmpty();
+        });
     Action& importMore = AddAction("Import z XLS", [this] { Import(int(komimport::Kind::AdditionalServices)); })
                              .Hint("Import usług dodatkowych z XLS")
                              .Icon("document-import")
@@ -99,38 +116,51 @@ void TfKomPakietUmowy::Build()
     SetContent(Column{
         Form{{"Nazwa:", Row{Text{"nazwa"}.MaxLength(60).ReadOnlyWhen(offerOnly).Stretch(), copy}},
              {"Cena:", Number{"cena"}.Decimals(2).Min(0).Width(12).ReadOnlyWhen(offerOnly)}},
-        Fields{{"Usługi pakietu",
-                Grid{{"kod", 12, "Kod usługi"},
-                     {"nazwa", 28, "Nazwa usługi"},
-                     Col{"cena", 10, "Cena"}.Money().Editable(serviceRow).Editor(Number{"cena"}.Decimals(2).Min(0)),
-                     Col{"stawka_ptu", 5, "PTU"}.Editable(serviceRow).Editor(
-                         Choice{"stawka_ptu", catalogue::kVatLetters}),
-                     Col{"oplata_pac_pr", 5, "%"}.Group("Opłata pacjenta").Editable(serviceRow).Editor(
-                         Number{"oplata_pac_pr"}.Range(0, 100)),
-                     Col{"oplata_pac_zl", 9, "kwota"}.Money().Group("Opłata pacjenta").Editable(serviceRow).Editor(
-                         Number{"oplata_pac_zl"}.Decimals(2).Min(0)),
-                     Col{"limit_wartosc", 7, "Wartość"}.Group("Limit").Editable(serviceRow).Editor(
-                         Number{"limit_wartosc"}.Range(1, 99)),
-                     Col{"limit_okres", 10, "Okres", kPeriods}.Group("Limit").Editable(serviceRow).Editor(
-                         Combo{"limit_okres", kPeriods}.AllowEmpty().SortedBy(DictOrder::Code)),
-                     Col{"czy_wymaga_skier", 9, "Wymaga~skierowania", Tick{true, false}}.Editable(serviceRow)}
-                    .Source(services_)
-                    .Named("uslugi")
-                    .WhenEmpty("Brak usług w pakiecie.")
-                    .Stretch()}},
+        Fields{
+            {"Usługi pakietu",
+             Grid{{"kod", 12, "Kod usługi"},
+                  {"nazwa", 28, "Nazwa usługi"},
+                  Col{"cena", 10, "Cena"}.Money().Editable(serviceRow).Editor(Number{"cena"}.Decimals(2).Min(0)),
+                  Col{"stawka_ptu", 5, "PTU"}.Editable(serviceRow).Editor(Choice{"stawka_ptu", catalogue::kVatLetters}),
+                  Col{"oplata_pac_pr", 5, "%"}
+                      .Group("Opłata pacjenta")
+                      .Editable(serviceRow)
+                      .Editor(Number{"oplata_pac_pr"}.Range(0, 100)),
+                  Col{"oplata_pac_zl", 9, "kwota"}
+                      .Money()
+                      .Group("Opłata pacjenta")
+                      .Editable(serviceRow)
+                      .Editor(Number{"oplata_pac_zl"}.Decimals(2).Min(0)),
+                  Col{"limit_wartosc", 7, "Wartość"}
+                      .Group("Limit")
+                      .Editable(serviceRow)
+                      .Editor(Number{"limit_wartosc"}.Range(1, 99)),
+                  Col{"limit_okres", 10, "Okres", kPeriods}
+                      .Group("Limit")
+                      .Editable(serviceRow)
+                      .Editor(Combo{"limit_okres", kPeriods}.AllowEmpty().SortedBy(DictOrder::Code)),
+                  Col{"czy_wymaga_skier", 9, "Wymaga~skierowania", Tick{true, false}}.Editable(serviceRow)}
+                 .Source(services_)
+                 .Named("uslugi")
+                 .WhenEmpty("Brak usług w pakiecie.")
+                 .Stretch()}},
         Row{add, remove, import, Spacer{}},
-        Fields{{"Usługi dodatkowe",
-                Grid{{"kod", 12, "Kod usługi"},
-                     {"nazwa", 28, "Nazwa usługi"},
-                     Col{"rabat_pr", 6, "%"}.Group("Rabat").Editable(additionalRow).Editor(
-                         Number{"rabat_pr"}.Range(1, 99)),
-                     Col{"rabat_zl", 10, "kwota"}.Money().Group("Rabat").Editable(additionalRow).Editor(
-                         Number{"rabat_zl"}.Decimals(2).Min(0)),
-                     Col{"rabat_wartosc", 10, "Wartość"}.Money().Group("Rabat")}
-                    .Source(additional_)
-                    .Named("uslugi_dod")
-                    .WhenEmpty("Brak usług dodatkowych.")
-                    .Stretch()}},
+        Fields{
+            {"Usługi dodatkowe",
+             Grid{
+                 {"kod", 12, "Kod usługi"},
+                 {"nazwa", 28, "Nazwa usługi"},
+                 Col{"rabat_pr", 6, "%"}.Group("Rabat").Editable(additionalRow).Editor(Number{"rabat_pr"}.Range(1, 99)),
+                 Col{"rabat_zl", 10, "kwota"}
+                     .Money()
+                     .Group("Rabat")
+                     .Editable(additionalRow)
+                     .Editor(Number{"rabat_zl"}.Decimals(2).Min(0)),
+                 Col{"rabat_wartosc", 10, "Wartość"}.Money().Group("Rabat")}
+                 .Source(additional_)
+                 .Named("uslugi_dod")
+                 .WhenEmpty("Brak usług dodatkowych.")
+                 .Stretch()}},
         Row{addMore, removeMore, importMore, Spacer{}},
     });
 }
@@ -238,16 +268,7 @@ void TfKomPakietUmowy::CopyFromCatalogue()
         if (services_.Locate("id_uslugi", position.id_uslugi))
             continue;
         services_.Append();
-        services_.Set({{"id_uslugi", position.id_uslugi},
-                       {"cena", Optional(position.cena)},
-                       {"czy_wymaga_skier", position.czy_wymaga_skier},
-                       {"kod", position.kod},
-                       {"limit_okres", position.limit_okres},
-                       {"limit_wartosc", Optional(position.limit_wartosc)},
-                       {"nazwa", position.nazwa},
-                       {"oplata_pac_pr", Optional(position.oplata_pac_pr)},
-                       {"oplata_pac_zl", Optional(position.oplata_pac_zl)},
-                       {"stawka_ptu", position.stawka_ptu}});
+        services_.Set(ServiceRow(position));
         services_.Post();
     }
     if (replace)
@@ -260,16 +281,7 @@ void TfKomPakietUmowy::CopyFromPackage(const TPakietUmowy& source)
     Master().Set({{"cena", Optional(source.cena)}, {"nazwa", source.nazwa}});
     services_.DeleteAll();
     for (const TPozycjaPakietuUmowy& position : source.services)
-        services_.AppendRow({{"id_uslugi", position.id_uslugi},
-                             {"cena", Optional(position.cena)},
-                             {"czy_wymaga_skier", position.czy_wymaga_skier},
-                             {"kod", position.kod},
-                             {"limit_okres", position.limit_okres},
-                             {"limit_wartosc", Optional(position.limit_wartosc)},
-                             {"nazwa", position.nazwa},
-                             {"oplata_pac_pr", Optional(position.oplata_pac_pr)},
-                             {"oplata_pac_zl", Optional(position.oplata_pac_zl)},
-                             {"stawka_ptu", position.stawka_ptu}});
+        services_.AppendRow(ServiceRow(position));
     additional_.DeleteAll();
     for (const TPozycjaDodPakietuUmowy& position : source.additionalServices)
         additional_.AppendRow({{"id_uslugi", position.id_uslugi},

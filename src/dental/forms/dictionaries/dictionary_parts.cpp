@@ -21,8 +21,8 @@ constexpr int kFirstStandard = 10;
 const std::vector<std::pair<QString, QColor>>& StandardColours()
 {
     static const std::vector<std::pair<QString, QColor>> colours = {
-        {"Czarny", QColor(0, 0, 0)},       {"Czerwony", QColor(255, 0, 0)},  {"Zielony", QColor(0, 128, 0)},
-        {"Niebieski", QColor(0, 0, 255)},  {"Żółty", QColor(255, 255, 0)},   {"Pomarańczowy", QColor(255, 128, 0)},
+        {"Czarny", QColor(0, 0, 0)},        {"Czerwony", QColor(255, 0, 0)}, {"Zielony", QColor(0, 128, 0)},
+        {"Niebieski", QColor(0, 0, 255)},   {"Żółty", QColor(255, 255, 0)},  {"Pomarańczowy", QColor(255, 128, 0)},
         {"Fioletowy", QColor(128, 0, 128)}, {"Brązowy", QColor(128, 64, 0)}, {"Szary", QColor(128, 128, 128)},
     };
     return colours;
@@ -148,8 +148,7 @@ void PictureSlot::Load()
         return;
     DictParams params;
     params.par1 = kind_;
-    const std::optional<TDictItem> chosen =
-        Slu().ChooseItem("QOLT&DIAG3_GRAFIKI", rows_[field_].AsString(), params);
+    const std::optional<TDictItem> chosen = Slu().ChooseItem("QOLT&DIAG3_GRAFIKI", rows_[field_].AsString(), params);
     if (!chosen && !clearOnCancel)
         return;
     if (!rows_.Editing())
@@ -225,4 +224,15 @@ CellStyle StoredColourStyle(const DataRow& row, const QString& field)
         return {};
     const QColor colour = ColourFromStored(stored.AsInt());
     return {.text = colour, .background = colour};
+}
+
+std::vector<PairedLists::Item> PairedItems(const db::Result& rows, const char* codeColumn, ItemText text)
+{
+    std::vector<PairedLists::Item> items;
+    for (const db::Row& row : rows) {
+        const QString name = row["nazwa"].AsString();
+        items.push_back(
+            {row[codeColumn].AsString(), text == ItemText::Name ? name : row["kod"].AsString() + " - " + name});
+    }
+    return items;
 }

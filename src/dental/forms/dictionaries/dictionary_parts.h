@@ -3,9 +3,16 @@
 #pragma once
 
 #include "forms/base/dialog_form.h"
+#include "forms/controls/paired_lists.h"
 #include "platform/ui/grid/grid_column.h"
 
 #include <QColor>
+
+#include <vector>
+
+namespace db {
+class Result;
+}
 
 class QLabel;
 
@@ -80,3 +87,7 @@ private:
 
 /// The colour stored in `field`, for the cells of a list that show the colour alone.
 CellStyle StoredColourStyle(const DataRow& row, const QString& field);
+
+/// The rows of a chooser of two lists: each row's `codeColumn`, shown by its name, or by its code and name.
+enum class ItemText { Name, CodeAndName };
+std::vector<PairedLists::Item> PairedItems(const db::Result& rows, const char* codeColumn, ItemText text);

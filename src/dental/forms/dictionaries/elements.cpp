@@ -22,17 +22,9 @@ struct PictureField {
     const char* caption;
 };
 constexpr PictureField kPictures[] = {
-    {"glowny", "Główny obraz"}, {"siatka", "Siatka powierzchni"}, {"maska", "Maska powierzchni"},
-    {"kontur", "Kontur"},       {"brak", "Gdy brak"},
+    {"glowny", "Główny obraz"}, {"siatka", "Siatka powierzchni"}, {"maska", "Maska powierzchni"}, {"kontur", "Kontur"},
+    {"brak", "Gdy brak"},
 };
-
-std::vector<PairedLists::Item> PlacementItems(const db::Result& rows)
-{
-    std::vector<PairedLists::Item> items;
-    for (const db::Row& row : rows)
-        items.push_back({row["kod"].AsString(), row["nazwa"].AsString()});
-    return items;
-}
 
 } // namespace
 
@@ -54,7 +46,8 @@ void TfStomatologia_Elemnty::Build()
 }
 
 TfStomatologia_Elementy_aux::TfStomatologia_Elementy_aux()
-    : DentalDictionaryDialog("diag3_def", "id_def"), outline_(*this, surfaces_, "kontur", "E"),
+    : DentalDictionaryDialog("diag3_def", "id_def"),
+      outline_(*this, surfaces_, "kontur", "E"),
       upperOutline_(*this, surfaces_, "konturszcz", "E")
 {
     for (const PictureField& picture : kPictures)
@@ -64,7 +57,8 @@ TfStomatologia_Elementy_aux::TfStomatologia_Elementy_aux()
 void TfStomatologia_Elementy_aux::Build()
 {
     SetCaption("Definicje elementów diagramu zębowego");
-    Query(R"sql(SELECT id_def, kod, nazwa, rodzaj, rodzaj_umsc, typ_umsc, czy_mleczny, glowny, siatka, maska, kontur, brak
+    Query(
+        R"sql(SELECT id_def, kod, nazwa, rodzaj, rodzaj_umsc, typ_umsc, czy_mleczny, glowny, siatka, maska, kontur, brak
                   FROM diag3_def WHERE id_def = :id)sql")
         .Link("id", Key{0})
         .Id("id_def", "stomatologia_seq")
@@ -81,7 +75,8 @@ void TfStomatologia_Elementy_aux::Build()
                         Field("id_def"));
     });
     DeleteWith([this] {
-        if (db::Exists(R"sql(SELECT 1 FROM diag3_elem WHERE def_zab_id = :0 OR def_korzen_id = :0)sql", Field("id_def")))
+        if (db::Exists(R"sql(SELECT 1 FROM diag3_elem WHERE def_zab_id = :0 OR def_korzen_id = :0)sql",
+                       Field("id_def")))
             throw Error("Nie można usunąć definicji elementu, ponieważ jest używana w istniejących diagramach.");
         if (db::Exists(R"sql(SELECT 1 FROM diag3_symbol WHERE id_def = :0)sql", Field("id_def")))
             throw Error("Nie można usunąć definicji elementu, ponieważ jest używana w definicji symboli.");
@@ -130,13 +125,10 @@ Element TfStomatologia_Elementy_aux::SymbolPage()
             {"Kod:", Text{"kod"}.Required().MaxLength(10).Width(12)},
             {"Nazwa:", Text{"nazwa"}.Required().MaxLength(120)},
             {"Rodzaj elementu:", Lookup{"rodzaj", "QOLT&DIAG3_RODZ_ELEM"}.Required()},
-            {"Rodzaj umiejscowienia:",
-             Combo{"rodzaj_umsc", "QOLT&DIAG3_RODZ_UMSC"}.EnabledWhen([this] {
-                 return Field("rodzaj") == "F" || Field("rodzaj") == "M";
-             })},
-            {"", Check{"typ_umsc", "Czy zakres umiejscowień"}.Values("1", "0").EnabledWhen([this] {
-                 return Field("rodzaj") == "F";
-             })},
+            {"Rodzaj umiejscowienia:", Combo{"rodzaj_umsc", "QOLT&DIAG3_RODZ_UMSC"}.EnabledWhen(
+                                           [this] { return Field("rodzaj") == "F" || Field("rodzaj") == "M"; })},
+            {"", Check{"typ_umsc", "Czy zakres umiejscowień"}.Values("1", "0").EnabledWhen(
+                     [this] { return Field("rodzaj") == "F"; })},
         },
         Group{"Dane dla zębów i korzeni", Row{std::move(slots)}}.VisibleWhen([this] { return ForTeeth(); }),
         Spacer{},
@@ -149,9 +141,11 @@ Element TfStomatologia_Elementy_aux::SurfacesPage()
     const auto hasSurface = [this] { return surfaces_.Active() && !surfaces_.IsEmpty(); };
     return Row{
         Column{
-            Grid{{"pow", 16, "Powierzchnia", "QOLT&DIAG3_POW"}}.Source(surfaces_).ReadOnlyWhen([] { return true; }).Stretch(),
-            Row{Button{"Dodaj",
-                       [this] { AddSurfaces(Slu().ChooseItemsToList("QOLT&DIAG3_POW")); }}
+            Grid{{"pow", 16, "Powierzchnia", "QOLT&DIAG3_POW"}}
+                .Source(surfaces_)
+                .ReadOnlyWhen([] { return true; })
+                .Stretch(),
+            Row{Button{"Dodaj", [this] { AddSurfaces(Slu().ChooseItemsToList("QOLT&DIAG3_POW")); }}
                     .Icon("list-add")
                     .Hint("Nowa powierzchnia")
                     .EnabledWhen(editable),
@@ -211,7 +205,7 @@ void TfStomatologia_Elementy_aux::LoadPlacements(const Variant& definition)
          WHERE slownik = 'RUM_SW_UMIEJSC' AND dane_dod1 = '0'
            AND kod NOT IN (SELECT umiejscowienie FROM diag3_def_umsc WHERE id_def = :0) ORDER BY kod)sql",
                                           definition);
-    placements_->Load(PlacementItems(available), PlacementItems(chosen));
+    placements_->Load(PairedItems(available, "kod", ItemText::Name), PairedItems(chosen, "kod", ItemText::Name));
 }
 
 void TfStomatologia_Elementy_aux::ShowSlots()
@@ -270,10 +264,9 @@ void TfStomatologia_Elementy_aux::Validate()
 {
     const QString code = Field("kod").AsString().trimmed();
     Refuse(code.isEmpty(), "kod", "Nie podano kodu elementu");
-    const bool taken =
-        IsInserting() ? db::Exists(R"sql(SELECT 1 FROM diag3_def WHERE kod = :0)sql", code)
-                      : db::Exists(R"sql(SELECT 1 FROM diag3_def WHERE kod = :0 AND id_def <> :1)sql", code,
-                                   Field("id_def"));
+    const bool taken = IsInserting() ? db::Exists(R"sql(SELECT 1 FROM diag3_def WHERE kod = :0)sql", code)
+                                     : db::Exists(R"sql(SELECT 1 FROM diag3_def WHERE kod = :0 AND id_def <> :1)sql",
+                                                  code, Field("id_def"));
     Refuse(taken, "kod", "Istnieje już element diagramu o podanym kodzie");
     Refuse(Field("nazwa").AsString().trimmed().isEmpty(), "nazwa", "Nie podano nazwy elementu");
     Refuse(Field("rodzaj").IsBlank(), "rodzaj", "Nie podano rodzaju elementu");
@@ -297,16 +290,18 @@ void TfStomatologia_Elementy_aux::WriteSurface(RowUpdate& update)
     try {
         switch (update.kind) {
         case UpdateKind::Insert:
-            db::Execute(R"sql(INSERT INTO diag3_def_powlist (pow, id_def, kontur, konturszcz) VALUES (:0, :1, :2, :3))sql",
-                        update["pow"], Field("id_def"), update["kontur"], update["konturszcz"]);
+            db::Execute(
+                R"sql(INSERT INTO diag3_def_powlist (pow, id_def, kontur, konturszcz) VALUES (:0, :1, :2, :3))sql",
+                update["pow"], Field("id_def"), update["kontur"], update["konturszcz"]);
             break;
         case UpdateKind::Modify:
-            db::Execute(R"sql(UPDATE diag3_def_powlist SET kontur = :0, konturszcz = :1 WHERE pow = :2 AND id_def = :3)sql",
-                        update["kontur"], update["konturszcz"], update["pow"].OldValue(), Field("id_def"));
+            db::Execute(
+                R"sql(UPDATE diag3_def_powlist SET kontur = :0, konturszcz = :1 WHERE pow = :2 AND id_def = :3)sql",
+                update["kontur"], update["konturszcz"], update["pow"].OldValue(), Field("id_def"));
             break;
         case UpdateKind::Delete:
-            db::Execute(R"sql(DELETE FROM diag3_def_powlist WHERE pow = :0 AND id_def = :1)sql", update["pow"].OldValue(),
-                        Field("id_def"));
+            db::Execute(R"sql(DELETE FROM diag3_def_powlist WHERE pow = :0 AND id_def = :1)sql",
+                        update["pow"].OldValue(), Field("id_def"));
             break;
         }
     } catch (const std::exception& error) {

@@ -31,14 +31,6 @@ constexpr PictureField kUpperPictures[] = {{"obraz_poj_szcz", "Obraz pojedyńczy
 constexpr const char* kFlags[] = {"czy_brak_z",  "czy_brak_k",  "wym_korona",  "wym_korzen",
                                   "blok_korona", "blok_korzen", "autokrotnosc"};
 
-std::vector<PairedLists::Item> SymbolItems(const db::Result& rows)
-{
-    std::vector<PairedLists::Item> items;
-    for (const db::Row& row : rows)
-        items.push_back({row["id_symbol"].AsString(), row["kod"].AsString() + " - " + row["nazwa"].AsString()});
-    return items;
-}
-
 } // namespace
 
 void TfStomatologia_Symbole::Build()
@@ -267,7 +259,8 @@ void TfStomatologia_Symbole_aux::LoadExclusions(const Variant& symbol)
                                    UNION SELECT id_symbol FROM diag3_symb_wykl WHERE id_wykl = CAST(nullif(:0, '') AS integer))
          ORDER BY s.kod)sql",
                                           symbol);
-    exclusions_->Load(SymbolItems(available), SymbolItems(excluded));
+    exclusions_->Load(PairedItems(available, "id_symbol", ItemText::CodeAndName),
+                      PairedItems(excluded, "id_symbol", ItemText::CodeAndName));
 }
 
 void TfStomatologia_Symbole_aux::ShowSlots()

@@ -12,14 +12,6 @@ namespace {
 
 constexpr auto kYesNo = "QOLT&TAK_NIE_10";
 
-std::vector<PairedLists::Item> LayerItems(const db::Result& rows)
-{
-    std::vector<PairedLists::Item> items;
-    for (const db::Row& row : rows)
-        items.push_back({row["kod"].AsString(), row["kod"].AsString() + " - " + row["nazwa"].AsString()});
-    return items;
-}
-
 } // namespace
 
 void TfStomatologia_Widoki::Build()
@@ -31,9 +23,7 @@ void TfStomatologia_Widoki::Build()
     SetContent(Grid{{"kod", 8, "Kod"}, {"nazwa", 40, "Nazwa"}}.Proportional().WhenEmpty("Brak widoków."));
 }
 
-TfStomatologia_Widoki_aux::TfStomatologia_Widoki_aux() : DentalDictionaryDialog("diag3_widok", "kod")
-{
-}
+TfStomatologia_Widoki_aux::TfStomatologia_Widoki_aux() : DentalDictionaryDialog("diag3_widok", "kod") {}
 
 void TfStomatologia_Widoki_aux::Build()
 {
@@ -70,12 +60,16 @@ void TfStomatologia_Widoki_aux::Build()
 
 void TfStomatologia_Widoki_aux::LoadLayers(const QString& view)
 {
-    const std::vector<PairedLists::Item> chosen = LayerItems(db::Rows(R"sql(
+    const std::vector<PairedLists::Item> chosen = PairedItems(db::Rows(R"sql(
         SELECT w.kod, w.nazwa FROM diag3_widok_skl s JOIN diag3_warstwa w ON w.kod = s.kod_warstwy
-         WHERE s.kod_widoku = :0 ORDER BY w.kod)sql", view));
-    const std::vector<PairedLists::Item> available = LayerItems(db::Rows(R"sql(
+         WHERE s.kod_widoku = :0 ORDER BY w.kod)sql",
+                                                                       view),
+                                                              "kod", ItemText::CodeAndName);
+    const std::vector<PairedLists::Item> available = PairedItems(db::Rows(R"sql(
         SELECT kod, nazwa FROM diag3_warstwa
-         WHERE kod NOT IN (SELECT kod_warstwy FROM diag3_widok_skl WHERE kod_widoku = :0) ORDER BY kod)sql", view));
+         WHERE kod NOT IN (SELECT kod_warstwy FROM diag3_widok_skl WHERE kod_widoku = :0) ORDER BY kod)sql",
+                                                                          view),
+                                                                 "kod", ItemText::CodeAndName);
     layers_->Load(available, chosen);
 }
 

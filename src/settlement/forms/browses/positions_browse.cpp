@@ -114,17 +114,17 @@ void TfROZLDaneRozliczeniowe::Build()
              }
              products_->SetParams({year, {}, contract});
          })},
-        {"&Status rozliczenia:", Combo{"EXPR_VALUE_STATUS", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty().SortedBy(
-                                     DictOrder::Code)},
+        {"&Status rozliczenia:",
+         Combo{"EXPR_VALUE_STATUS", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty().SortedBy(DictOrder::Code)},
         {"&Data końca realizacji od - do:", Row{Date{"r.DATA_DO__GE"}, "-", Date{"r.DATA_DO__LE"}}},
         {"&Id rozliczenia:", Text{"r.ID_ROZLICZENIA__IN"}.Only("0123456789 ,")},
-        {"&Zakres świadczeń:", Lookup{"r.kod_prod__EQ", "QOLT&PS_PROD_KONTR"}.Params(year).As(products_).OnChange(
-                                   [this, year] {
-                                       const QString product = Filter("r.kod_prod__EQ").AsString();
-                                       if (!product.isEmpty())
-                                           Filter("r.kod_jedn__EQ") = Variant::Null();
-                                       units_->SetParams({year, product});
-                                   })},
+        {"&Zakres świadczeń:",
+         Lookup{"r.kod_prod__EQ", "QOLT&PS_PROD_KONTR"}.Params(year).As(products_).OnChange([this, year] {
+             const QString product = Filter("r.kod_prod__EQ").AsString();
+             if (!product.isEmpty())
+                 Filter("r.kod_jedn__EQ") = Variant::Null();
+             units_->SetParams({year, product});
+         })},
         {"Ś&wiadczenie:", Lookup{"r.kod_jedn__EQ", "QOLT&PS_PROD_JEDN"}.Params(year).As(units_)},
         Check{"EXPR_VALUE_BEZ_NR_GEN", "Tylko &bez nr generacji"},
         Check{"EXPR_VALUE_KORYGOWANE", "Pozycje kory&gowane"},
@@ -132,14 +132,13 @@ void TfROZLDaneRozliczeniowe::Build()
         Check{"EXPR_VALUE_NIEUSUNIETE", "Pozycje &nieusunięte"},
     });
 
-    const Element months = ids.isEmpty()
-                               ? Element(Row{"Warunki:",
-                                             Choice{"zakres", {{"Miesiąc sprawozdawczy", "0"}, {"Miesiąc rozliczeniowy", "1"}}},
-                                             Combo{"EXPR_VALUE_MIES", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(
-                                                 DictOrder::Code).Width(14),
-                                             Spacer{}}
-                                             .Source(second))
-                               : Element();
+    const Element months =
+        ids.isEmpty()
+            ? Element(Row{
+                  "Warunki:", Choice{"zakres", {{"Miesiąc sprawozdawczy", "0"}, {"Miesiąc rozliczeniowy", "1"}}},
+                  Combo{"EXPR_VALUE_MIES", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code).Width(14), Spacer{}}
+                          .Source(second))
+            : Element();
     SetContent(Column{
         months,
         Grid(PositionColumns(false))
@@ -205,7 +204,8 @@ QString TfROZLDaneRozliczeniowe::MainCondition()
     if (ticked("EXPR_VALUE_BEZ_NR_GEN"))
         add(" r.NR_GENERACJI is null ");
     if (ticked("EXPR_VALUE_KORYGOWANE"))
-        add(ticked("EXPR_VALUE_KORYGUJACE") ? " r.czy_usuniete = '1' " : " r.czy_usuniete = '1'  AND r.fl_korekta = 'N' ");
+        add(ticked("EXPR_VALUE_KORYGUJACE") ? " r.czy_usuniete = '1' "
+                                            : " r.czy_usuniete = '1'  AND r.fl_korekta = 'N' ");
     else if (ticked("EXPR_VALUE_KORYGUJACE"))
         add(" r.fl_korekta = 'T' ");
     if (ticked("EXPR_VALUE_NIEUSUNIETE"))
@@ -234,8 +234,8 @@ QString TfROZLDaneRozliczeniowe::SecondCondition()
     if (ListedIds().isEmpty()) {
         const Variant month = SecondFilter()["EXPR_VALUE_MIES"].Value();
         if (!month.IsBlank())
-            add(QString(SecondFilter()["zakres"].AsString() == u"1" ? "r.miesiac_rozl" : "r.miesiac") + " = "
-                + db::Literal(month.AsInt()));
+            add(QString(SecondFilter()["zakres"].AsString() == u"1" ? "r.miesiac_rozl" : "r.miesiac") + " = " +
+                db::Literal(month.AsInt()));
     }
     return where;
 }
@@ -264,24 +264,20 @@ void TfROZLDaneRozliczeniowe::RefreshAndRelocate()
 bool TfROZLDaneRozliczeniowe::IsActivityCallEnabled(int code)
 {
     switch (code) {
-    case kPositionData:
-        return HasRow() && Field("id_rozl_kor").IsBlank() && Field("czy_usuniete") != "1";
-    case kArchive:
-        return HasRow() && !Field("nr_wersji_eksp").IsBlank();
-    default:
-        return TfABFDSetsBrw::IsActivityCallEnabled(code);
+    case kPositionData: return HasRow() && Field("id_rozl_kor").IsBlank() && Field("czy_usuniete") != "1";
+    case kArchive: return HasRow() && !Field("nr_wersji_eksp").IsBlank();
+    default: return TfABFDSetsBrw::IsActivityCallEnabled(code);
     }
 }
 
 TStructuredData TfROZLDaneRozliczeniowe::GetSelectionData()
 {
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
-    if (HasRow()) {
-        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia"));
-        selection.Put("PS_ROZLICZENIA/ROK", GetKeyValue(0));
-        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi"));
-        selection.Put("PS_ROZLICZENIA/DT_OD", Field("dt_od"));
-    }
+    if (HasRow())
+        TPF_RozlNfz_FunDod::PutPosition(selection, {.position = Field("id_rozliczenia").Value(),
+                                                    .year = GetKeyValue(0),
+                                                    .visit = Field("id_opi").Value(),
+                                                    .start = Field("dt_od").Value()});
     return selection;
 }
 
@@ -292,13 +288,13 @@ TStructuredData TfROZLDaneRozliczeniowe::RetrieveAFData(TBryAFDataKind kind, int
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
     int selected = 0;
     if (HasRow()) {
-        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia"));
-        selection.Put("PS_ROZLICZENIA/ROK", GetKeyValue(0));
-        selection.Put("PS_ROZLICZENIA/DT_OD", Field("dt_od"));
-        selection.Put("PS_ROZLICZENIA/DT_OPI_DO", Field("dt_do"));
-        selection.Put("PS_ROZLICZENIA/IDK_JOS", Field("idk_jos"));
-        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi"));
-        selection.Put("PS_ROZLICZENIA/ID_PAC", Field("id_pac"));
+        TPF_RozlNfz_FunDod::PutPosition(selection, {.position = Field("id_rozliczenia").Value(),
+                                                    .year = GetKeyValue(0),
+                                                    .visit = Field("id_opi").Value(),
+                                                    .start = Field("dt_od").Value(),
+                                                    .end = Field("dt_do").Value(),
+                                                    .patient = Field("id_pac").Value(),
+                                                    .cell = Field("idk_jos").Value()});
         TStructuredData records = TStructuredData::CreateList("records");
         for (const Bookmark row : grid_->SelectedRows()) {
             if (!dsetMain.BookmarkValid(row))
@@ -347,11 +343,11 @@ TStructuredData TfROZLDaneRozliczeniowe_Arch::GetSelectionData()
 {
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
     if (HasRow()) {
-        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia"));
+        TPF_RozlNfz_FunDod::PutPosition(selection, {.position = Field("id_rozliczenia").Value(),
+                                                    .year = Field("umowa_rok").Value(),
+                                                    .visit = Field("id_opi").Value(),
+                                                    .start = Field("dt_od").Value()});
         selection.Put("PS_ROZLICZENIA/NR_WERSJI", Field("nr_wersji"));
-        selection.Put("PS_ROZLICZENIA/ROK", Field("umowa_rok"));
-        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi"));
-        selection.Put("PS_ROZLICZENIA/DT_OD", Field("dt_od"));
     }
     return selection;
 }

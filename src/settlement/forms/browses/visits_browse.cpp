@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "core/message_box.h"
 #include "core/rights.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/settings/shared_settings.h"
 #include "data/settings/staff_defaults.h"
@@ -18,7 +19,6 @@
 #include "settlement/forms/browses/positions_grid.h"
 #include "settlement/logic/payer_codes.h"
 #include "settlement/logic/positions/grid_writes.h"
-#include "core/text/tokens.h"
 
 #include <QApplication>
 
@@ -90,8 +90,9 @@ ListItems VerificationItems()
     return items;
 }
 
-const char* const kFlags[] = {"bez_rozliczen", "wielokrotne_rozliczenia", "bez_procedur", "bez_eksportu",
-                              "czy_rat_zycie", "czy_usunieta", "ma_rozliczenia", "czy_kolidujaca", "czy_sesja"};
+const char* const kFlags[] = {"bez_rozliczen",  "wielokrotne_rozliczenia", "bez_procedur",
+                              "bez_eksportu",   "czy_rat_zycie",           "czy_usunieta",
+                              "ma_rozliczenia", "czy_kolidujaca",          "czy_sesja"};
 
 QDateTime Midnight(QDate day)
 {
@@ -121,61 +122,64 @@ void TfROZLWizyty::Build()
     const auto settlementBox = [this] { SettlementBoxClicked(); };
     // Three pages, so that the panel fits beside the list without scrolling.
     SetFilter(Tabs{
-        Page{"Wizyta", Fields{
+        Page{
+            "Wizyta",
+            Fields{
                 {"Pacjent:", Lookup{"o.ID_PAC__EQ", "QOLT&PACJENCI"}},
                 {"Mie&jsce realizacji:", Combo{"o.IDK_JOS__EQ", "QOLT&JOS"}.AllowEmpty().Params(year).As(cells_)},
                 {"Zlecający:", Lookup{"o.ID_LEKARZA_KIER__EQ", "QOLT&PERSONEL_NRP"}},
                 {"&Wizyta:", Combo{"o.R_WIZYTY__EQ", "QOLT&WIZYTA_H"}.AllowEmpty()},
-                {"Kod świadczenia:", Lookup{"o.KOD_SWIADCZ__EQ", GetHealthFunctionDictKey(TPF_SysAdmin_FunDod::GetHealthFunctionVersion())}},
+                {"Kod świadczenia:", Lookup{"o.KOD_SWIADCZ__EQ",
+                                            GetHealthFunctionDictKey(TPF_SysAdmin_FunDod::GetHealthFunctionVersion())}},
                 {"&Realizujący:", Combo{"o.ID_LEK_PROW__EQ", "QOLT&UZYTK^PERS"}.AllowEmpty()},
                 {"&Nr świadczenia:", Text{"o.KUPON_RUM_NR__LIKE"}.UpperCase()},
                 {"ID wizyty:", Text{"o.id_opi__IN"}.Only("0123456789 ,")},
                 {"Data wizyty:", Column{Row{"od", Date{"data_od"}}, Row{"do", Date{"data_do"}}}},
-               }},
-        Page{"Rozliczenie", Fields{
-                {"Status rozliczenia:",
-                 Combo{"status_rozl", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty().SortedBy(DictOrder::Code).EnabledWhen(
-                     withoutPositions)},
-                {"&Umowa:", Combo{"umowa", "QOLT&PS_UMOWY"}
-                                .AllowEmpty()
-                                .Params(year)
-                                .EnabledWhen(withoutPositions)
-                                .OnChange([this] {
-                                    const QString contract = Filter("umowa").AsString();
-                                    const QString year = GetKeyValue(0).AsString();
-                                    cells_->SetParams({contract.isEmpty() ? year : year + "|" + contract});
-                                    RestartAutoFilterTimer();
-                                })},
-                {"&Zakres świadczeń:", Lookup{"kod_zakresu", "QOLT&PS_PROD_KONTR"}.Params(year)},
-                {"Ś&wiadczenie:", Lookup{"kod_produktu", "QOLT&PS_PROD_JEDN"}.Params(year)},
-                Check{"bez_rozliczen", "Tylko &bez rozliczeń"}.OnChange(settlementBox),
-                Check{"wielokrotne_rozliczenia", "Tylko z wieloma rozl."}.OnChange(settlementBox),
-                Check{"bez_procedur", "Tylko bez procedur"}.OnChange(settlementBox),
-                Check{"bez_eksportu", "Niewyeksportowane"},
-               }},
-        Page{"Inne", Fields{
-                {"Tryb przyjęcia:", Combo{"o.tryb_przyj_amb__EQ", "QOLT&TRYB_PRZYJ_AMB"}.AllowEmpty()},
-                {"Przyjęcie:", Combo{"o.tryb_przyj_skier__EQ", "QOLT&TRYB_PRZYJECIA"}.AllowEmpty()},
-                {"Rozpoznanie:", Lookup{"rozpoznanie", "QOLT&KOD_CHOR^ICD10"}},
-                {"Podtyp świadczenia:", Combo{"o.kod_swiadcz_podtyp__EQ", "QOLT&FUN_OCH_ZDR_PODTYP"}.AllowEmpty()},
-                {"Podwójne wizyty:", Choice{"podwojne", {{"", ""}, {kSamePerformer, "1"}, {kAnyPerformer, "2"}}}},
-                {"Sesja:", Lookup{"o.id_sesja__EQ", "QOLT&PS_SESJE_PSYCH"}},
-                Check{"czy_rat_zycie", "Ratujące życie"},
-                Check{"czy_usunieta", "Usunięte"},
-                Check{"ma_rozliczenia", "Tylko z rozliczeniami"},
-                Check{"czy_kolidujaca", "Kolidujące w czasie"},
-                Check{"czy_sesja", "Tylko z sesją"},
-               }},
+            }},
+        Page{"Rozliczenie",
+             Fields{
+                 {"Status rozliczenia:", Combo{"status_rozl", "QOLT&PS_STATUS_POZ_ROZL"}
+                                             .AllowEmpty()
+                                             .SortedBy(DictOrder::Code)
+                                             .EnabledWhen(withoutPositions)},
+                 {"&Umowa:", Combo{"umowa", "QOLT&PS_UMOWY"}
+                                 .AllowEmpty()
+                                 .Params(year)
+                                 .EnabledWhen(withoutPositions)
+                                 .OnChange([this] {
+                                     const QString contract = Filter("umowa").AsString();
+                                     const QString year = GetKeyValue(0).AsString();
+                                     cells_->SetParams({contract.isEmpty() ? year : year + "|" + contract});
+                                     RestartAutoFilterTimer();
+                                 })},
+                 {"&Zakres świadczeń:", Lookup{"kod_zakresu", "QOLT&PS_PROD_KONTR"}.Params(year)},
+                 {"Ś&wiadczenie:", Lookup{"kod_produktu", "QOLT&PS_PROD_JEDN"}.Params(year)},
+                 Check{"bez_rozliczen", "Tylko &bez rozliczeń"}.OnChange(settlementBox),
+                 Check{"wielokrotne_rozliczenia", "Tylko z wieloma rozl."}.OnChange(settlementBox),
+                 Check{"bez_procedur", "Tylko bez procedur"}.OnChange(settlementBox),
+                 Check{"bez_eksportu", "Niewyeksportowane"},
+             }},
+        Page{"Inne",
+             Fields{
+                 {"Tryb przyjęcia:", Combo{"o.tryb_przyj_amb__EQ", "QOLT&TRYB_PRZYJ_AMB"}.AllowEmpty()},
+                 {"Przyjęcie:", Combo{"o.tryb_przyj_skier__EQ", "QOLT&TRYB_PRZYJECIA"}.AllowEmpty()},
+                 {"Rozpoznanie:", Lookup{"rozpoznanie", "QOLT&KOD_CHOR^ICD10"}},
+                 {"Podtyp świadczenia:", Combo{"o.kod_swiadcz_podtyp__EQ", "QOLT&FUN_OCH_ZDR_PODTYP"}.AllowEmpty()},
+                 {"Podwójne wizyty:", Choice{"podwojne", {{"", ""}, {kSamePerformer, "1"}, {kAnyPerformer, "2"}}}},
+                 {"Sesja:", Lookup{"o.id_sesja__EQ", "QOLT&PS_SESJE_PSYCH"}},
+                 Check{"czy_rat_zycie", "Ratujące życie"},
+                 Check{"czy_usunieta", "Usunięte"},
+                 Check{"ma_rozliczenia", "Tylko z rozliczeniami"},
+                 Check{"czy_kolidujaca", "Kolidujące w czasie"},
+                 Check{"czy_sesja", "Tylko z sesją"},
+             }},
     });
 
     SetContent(Column{
-        Row{"Warunki:",
-            Choice{"EXPR_VALUE_ZAK_ROZL", {{"Rozliczane w", "0"}, {"Zrealizowane w ", "1"}}}.Width(12),
+        Row{"Warunki:", Choice{"EXPR_VALUE_ZAK_ROZL", {{"Rozliczane w", "0"}, {"Zrealizowane w ", "1"}}}.Width(12),
             Combo{"EXPR_VALUE_MIES", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code).Width(14),
-            "Wynik weryfikacji:",
-            Choice{"EXPR_VALUE_WER", VerificationItems()}.Width(20),
-            "Kod błędu:",
-            Text{"EXPR_VALUE_KOD_BLEDU"}.MaxLength(10).Width(8).EnabledWhen([this] {
+            "Wynik weryfikacji:", Choice{"EXPR_VALUE_WER", VerificationItems()}.Width(20),
+            "Kod błędu:", Text{"EXPR_VALUE_KOD_BLEDU"}.MaxLength(10).Width(8).EnabledWhen([this] {
                 return SecondFilter()["EXPR_VALUE_WER"].AsString() != u"0";
             }),
             Spacer{}}
@@ -301,19 +305,18 @@ QString TfROZLWizyty::MainCondition()
     }
     if (Filter("ma_rozliczenia").AsBool())
         positions << "r.czy_usuniete = '0'";
-    const QString exists =
-        positions.isEmpty()
-            ? QString()
-            : "EXISTS (SELECT 1 FROM v_ps_rozliczenia_new r WHERE r.id_opi = o.id_opi AND " + positions.join(" AND ")
-                  + ")";
+    const QString exists = positions.isEmpty()
+                               ? QString()
+                               : "EXISTS (SELECT 1 FROM v_ps_rozliczenia_new r WHERE r.id_opi = o.id_opi AND " +
+                                     positions.join(" AND ") + ")";
     if (!contract.isEmpty()) {
         // The visit's own contract counts, as does that of a position that meets the other conditions.
         param("umowa_nr", contract);
         const QString ofPosition = "EXISTS (SELECT 1 FROM v_ps_rozliczenia_new r WHERE r.id_opi = o.id_opi AND "
-                                   "r.umowa_nr = :umowa_nr"
-                                   + (positions.isEmpty() ? QString() : " AND " + positions.join(" AND ")) + ")";
-        add("((o.umowa_nr_nfz = :umowa_nr" + (exists.isEmpty() ? QString() : " AND " + exists) + ") OR " + ofPosition
-            + ")");
+                                   "r.umowa_nr = :umowa_nr" +
+                                   (positions.isEmpty() ? QString() : " AND " + positions.join(" AND ")) + ")";
+        add("((o.umowa_nr_nfz = :umowa_nr" + (exists.isEmpty() ? QString() : " AND " + exists) + ") OR " + ofPosition +
+            ")");
     } else if (!exists.isEmpty()) {
         add(exists);
     }
@@ -387,10 +390,10 @@ QString TfROZLWizyty::VerificationCondition()
     }
     QString parts;
     if (option.visitTexts)
-        parts = "SELECT id_obiektu FROM ps_imp_tekst WHERE r_obiektu IN ('O', 'P') AND " + weight + option.visitWeights
-                + "UNION ";
-    parts += "SELECT id_opi FROM ps_imp_tekst, ps_rozliczenia WHERE r_obiektu = 'R' AND " + weight
-             + option.positionWeights + " AND id_rozliczenia = id_obiektu ";
+        parts = "SELECT id_obiektu FROM ps_imp_tekst WHERE r_obiektu IN ('O', 'P') AND " + weight +
+                option.visitWeights + "UNION ";
+    parts += "SELECT id_opi FROM ps_imp_tekst, ps_rozliczenia WHERE r_obiektu = 'R' AND " + weight +
+             option.positionWeights + " AND id_rozliczenia = id_obiektu ";
     return QString("(o.id_opi %1 IN ( %2))").arg(option.negated ? "NOT" : "", parts);
 }
 
@@ -450,8 +453,8 @@ void TfROZLWizyty::DeleteVisits()
 
 bool TfROZLWizyty::CanStartBulkPositions()
 {
-    return HasRow() && grid_ && grid_->SelectedRows().size() >= 2 && !Filter("o.IDK_JOS__EQ").IsBlank()
-           && !SecondFilter()["EXPR_VALUE_MIES"].IsBlank();
+    return HasRow() && grid_ && grid_->SelectedRows().size() >= 2 && !Filter("o.IDK_JOS__EQ").IsBlank() &&
+           !SecondFilter()["EXPR_VALUE_MIES"].IsBlank();
 }
 
 bool TfROZLWizyty::IsActivityCallEnabled(int code)
@@ -564,36 +567,36 @@ void TfROZLWizyty_aux::Build()
         {"uzy_mod", 20, "Zmodyfikował", "QOLT&UZYTK"},
     };
     std::ranges::copy(DentalColumns(), std::back_inserter(columns));
-    SetContent(Grid(std::move(columns)).Style(PositionRowStyle).WhenEmpty("Wizyta nie ma pozycji rozliczeniowych.").OnActivate([this] {
-        if (HasRow() && TPF_RozlNfz_FunDod::CanModifyPosition(Master(), TPF_RozlNfz_FunDod::Purpose::Edit))
-            Flow().RunCallable(kPositionData, this);
-    }));
+    SetContent(Grid(std::move(columns))
+                   .Style(PositionRowStyle)
+                   .WhenEmpty("Wizyta nie ma pozycji rozliczeniowych.")
+                   .OnActivate([this] {
+                       if (HasRow() &&
+                           TPF_RozlNfz_FunDod::CanModifyPosition(Master(), TPF_RozlNfz_FunDod::Purpose::Edit))
+                           Flow().RunCallable(kPositionData, this);
+                   }));
 }
 
 bool TfROZLWizyty_aux::IsActivityCallEnabled(int code)
 {
     switch (code) {
-    case kNewPosition:
-        return GetKeyValue(0).AsInt() > 0;
-    case kPositionData:
-        return HasRow() && Field("id_rozl_kor").IsBlank() && Field("czy_usuniete") != "1";
-    case kArchive:
-        return HasRow() && !Field("nr_wersji_eksp").IsBlank();
-    default:
-        return TfABFDSetsBrw::IsActivityCallEnabled(code);
+    case kNewPosition: return GetKeyValue(0).AsInt() > 0;
+    case kPositionData: return HasRow() && Field("id_rozl_kor").IsBlank() && Field("czy_usuniete") != "1";
+    case kArchive: return HasRow() && !Field("nr_wersji_eksp").IsBlank();
+    default: return TfABFDSetsBrw::IsActivityCallEnabled(code);
     }
 }
 
 TStructuredData TfROZLWizyty_aux::GetSelectionData()
 {
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
-    selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", HasRow() ? Field("id_rozliczenia").Value() : Variant());
-    selection.Put("PS_ROZLICZENIA/ROK", GetKeyValue(1).AsDate().year());
-    selection.Put("PS_ROZLICZENIA/DT_OD", GetKeyValue(1));
-    selection.Put("PS_ROZLICZENIA/ID_OPI", GetKeyValue(0));
-    selection.Put("PS_ROZLICZENIA/ID_PAC", GetKeyValue(2));
-    selection.Put("PS_ROZLICZENIA/IDK_JOS", GetKeyValue(3));
-    selection.Put("PS_ROZLICZENIA/DT_OPI_DO", GetKeyValue(4));
+    TPF_RozlNfz_FunDod::PutPosition(selection, {.position = HasRow() ? Field("id_rozliczenia").Value() : Variant(),
+                                                .year = GetKeyValue(1).AsDate().year(),
+                                                .visit = GetKeyValue(0),
+                                                .start = GetKeyValue(1),
+                                                .end = GetKeyValue(4),
+                                                .patient = GetKeyValue(2),
+                                                .cell = GetKeyValue(3)});
     return selection;
 }
 

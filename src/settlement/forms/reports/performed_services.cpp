@@ -1,8 +1,8 @@
 #include "settlement/forms/reports/performed_services.h"
 
 #include "core/activities/activity_data.h"
-#include "core/app_context.h"
 #include "core/activities/flow.h"
+#include "core/app_context.h"
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
@@ -25,10 +25,10 @@ const QColor kCorrectingRow{83, 136, 5};
 const QColor kDeletedRow{139, 5, 16};
 
 /// The parameters in the order of the record; their values come from the controls of the same names.
-constexpr const char* kTexts[] = {"UMOWA_ROK", "MIESIAC",  "MIESIAC_ROZL", "UMOWA_NR",   "KOD_PROD",
-                                  "KOD_JEDN",  "IDK_JOS",  "FL_ZGODA",     "NR_ZGODY",   "FL_DECYZJA",
+constexpr const char* kTexts[] = {"UMOWA_ROK",  "MIESIAC", "MIESIAC_ROZL", "UMOWA_NR",    "KOD_PROD",
+                                  "KOD_JEDN",   "IDK_JOS", "FL_ZGODA",     "NR_ZGODY",    "FL_DECYZJA",
                                   "NR_DECYZJI", "FL_UE",   "NR_UE",        "ID_LEK_PROW", "WYROZNIK",
-                                  "ID_PAC",    "KOD_CH",   "STATUS_POTW",  "KOD_KASA_CH", "KOD_KASA_CH_ROZL"};
+                                  "ID_PAC",     "KOD_CH",  "STATUS_POTW",  "KOD_KASA_CH", "KOD_KASA_CH_ROZL"};
 
 } // namespace
 
@@ -43,32 +43,31 @@ void TfROZLRapWykSwiadcz::Build()
              FillYearDictionaries();
          })},
         {"Miesiąc realizacji:", Combo{"MIESIAC", "QOLT&MIESIACE"}.SortedBy(DictOrder::Code).AllowEmpty().Width(16)},
-        {"Miesiąc rozliczeniowy:", Combo{"MIESIAC_ROZL", "QOLT&MIESIACE"}.SortedBy(DictOrder::Code).AllowEmpty().Width(16)},
+        {"Miesiąc rozliczeniowy:",
+         Combo{"MIESIAC_ROZL", "QOLT&MIESIACE"}.SortedBy(DictOrder::Code).AllowEmpty().Width(16)},
         {"Umowa:", Combo{"UMOWA_NR", "QOLT&PS_UMOWY"}.AllowEmpty().Width(24).As(contract)},
         {"Wykonanie w okresie od:", Row{Date{"DATA_OD"}, "do:", Date{"DATA_DO"}}},
-        {"Zakres świadczeń/wyróżnik:",
-         Row{Lookup{"KOD_PROD", "QOLT&PS_PROD_KONTR"}.As(product).OnChange([this] {
-                 const QString year = Input("UMOWA_ROK").IsBlank() ? GetKeyValue(0).AsString()
-                                                                    : Input("UMOWA_ROK").AsString();
-                 unitProduct_->SetParams({year, Input("KOD_PROD").AsString()});
-             }),
-             Text{"WYROZNIK"}.Digits().MaxLength(2).Width(4)}},
+        {"Zakres świadczeń/wyróżnik:", Row{Lookup{"KOD_PROD", "QOLT&PS_PROD_KONTR"}.As(product).OnChange([this] {
+                                               const QString year = Input("UMOWA_ROK").IsBlank()
+                                                                        ? GetKeyValue(0).AsString()
+                                                                        : Input("UMOWA_ROK").AsString();
+                                               unitProduct_->SetParams({year, Input("KOD_PROD").AsString()});
+                                           }),
+                                           Text{"WYROZNIK"}.Digits().MaxLength(2).Width(4)}},
         {"Świadczenie:", Row{Lookup{"KOD_JEDN", "QOLT&PS_PROD_JEDN"}.As(unitProduct_), "(produkt jednostkowy)"}},
         {"Jednostka wyk.:", Lookup{"IDK_JOS", "QOLT&JOS"}},
-        {"Na podstawie zgody indywidualnej:",
-         Row{Combo{"FL_ZGODA", "QOLT&TAK_NIE_TN"}.AllowEmpty().Width(6),
-             Text{"NR_ZGODY"}.UpperCase().EnabledWhen(yes("FL_ZGODA"))}},
-        {"Na podstawie decyzji wójta/burmistrza:",
-         Row{Combo{"FL_DECYZJA", "QOLT&TAK_NIE_TN"}.AllowEmpty().Width(6),
-             Text{"NR_DECYZJI"}.UpperCase().EnabledWhen(yes("FL_DECYZJA"))}},
-        {"Na podstawie przepisów o koordynacji:",
-         Row{Combo{"FL_UE", "QOLT&TAK_NIE_TN"}.AllowEmpty().Width(6), Text{"NR_UE"}.UpperCase().EnabledWhen(yes("FL_UE"))}},
+        {"Na podstawie zgody indywidualnej:", Row{Combo{"FL_ZGODA", "QOLT&TAK_NIE_TN"}.AllowEmpty().Width(6),
+                                                  Text{"NR_ZGODY"}.UpperCase().EnabledWhen(yes("FL_ZGODA"))}},
+        {"Na podstawie decyzji wójta/burmistrza:", Row{Combo{"FL_DECYZJA", "QOLT&TAK_NIE_TN"}.AllowEmpty().Width(6),
+                                                       Text{"NR_DECYZJI"}.UpperCase().EnabledWhen(yes("FL_DECYZJA"))}},
+        {"Na podstawie przepisów o koordynacji:", Row{Combo{"FL_UE", "QOLT&TAK_NIE_TN"}.AllowEmpty().Width(6),
+                                                      Text{"NR_UE"}.UpperCase().EnabledWhen(yes("FL_UE"))}},
         {"&Realizujący:", Row{Lookup{"ID_LEK_PROW", "QOLT&UZYTK^PERS"}, Check{"GRUPUJ_LEKARZ", "Grupuj"}}},
         {"&Pacjent:", Lookup{"ID_PAC", "QOLT&PACJENCI_PESEL"}},
         {"&Rozpoznanie:", Lookup{"KOD_CH", "QOLT&KOD_CHOR^ICD10"}},
         {"Status:", Combo{"STATUS_POTW", "QOLT&PS_STATUS_POZ_ROZL"}.AllowEmpty()},
-        {"Oddział NFZ pacjenta:", Row{Combo{"KOD_KASA_CH", "QOLT&KASA_CHORYCH"}.AllowEmpty(), "świadczenia:",
-                                      Combo{"KOD_KASA_CH_ROZL", "QOLT&KASA_CHORYCH"}.AllowEmpty()}},
+        {"Oddział NFZ pacjenta:", Row{Combo{"KOD_KASA_CH", "QOLT&KASA_CHORYCH"}.AllowEmpty(),
+                                      "świadczenia:", Combo{"KOD_KASA_CH_ROZL", "QOLT&KASA_CHORYCH"}.AllowEmpty()}},
         {"Sortowanie na wydruku:", Choice{"SORTOWANIE", {{"wg nazwiska pacjenta", "0"}, {"wg daty świadczenia", "1"}}}},
         Check{"POKAZ_KOREKTY", "Pokaż korekty"},
     }
@@ -100,9 +99,9 @@ TStructuredData TfROZLRapWykSwiadcz::GetSelectionData()
     record.Put("NII_LEK_PROW", name("QOLT&UZYTK", Input("ID_LEK_PROW").Value()));
     record.Put("NII_PAC", Input("ID_PAC").IsBlank()
                               ? QString()
-                              : name("QOLT&PACJENCI_PESEL", Input("ID_PAC").Value()) + " - "
-                                    + db::Scalar<QString>(R"sql(SELECT pesel FROM pacjent WHERE id_pac = :0)sql",
-                                                          Input("ID_PAC").Value()));
+                              : name("QOLT&PACJENCI_PESEL", Input("ID_PAC").Value()) + " - " +
+                                    db::Scalar<QString>(R"sql(SELECT pesel FROM pacjent WHERE id_pac = :0)sql",
+                                                        Input("ID_PAC").Value()));
     record.Put("NAZWA_KASA_CH", name("QOLT&KASA_CHORYCH", Input("KOD_KASA_CH").Value()));
     const QString year = Input("UMOWA_ROK").IsBlank() ? GetKeyValue(0).AsString() : Input("UMOWA_ROK").AsString();
     record.Put("NAZWA_SWIADCZ", Input("KOD_JEDN").IsBlank()
@@ -155,7 +154,8 @@ void TfROZLRapWykSwiadcz_aux::Build()
                          [](const DataRow& row) { return row["id_rozl_kor"].IsBlank() && row["czy_usuniete"] == "1"; })
                    .WhenEmpty("Brak wykonanych świadczeń.")
                    .OnActivate([this] {
-                       if (HasRow() && TPF_RozlNfz_FunDod::CanModifyPosition(dsetMain, TPF_RozlNfz_FunDod::Purpose::Edit))
+                       if (HasRow() &&
+                           TPF_RozlNfz_FunDod::CanModifyPosition(dsetMain, TPF_RozlNfz_FunDod::Purpose::Edit))
                            Flow().RunCallable(kPositionData, this);
                    }));
 }
@@ -171,11 +171,20 @@ void TfROZLRapWykSwiadcz_aux::ApplyParams(const TStructuredData& params)
         return found.IsBlank() ? Variant::Null() : found;
     };
     const std::pair<const char*, const char*> filters[] = {
-        {"pr.umowa_rok__EQ", "UMOWA_ROK"},   {"pr.miesiac__EQ", "MIESIAC"},       {"pr.miesiac_rozl__EQ", "MIESIAC_ROZL"},
-        {"o.id_lek_prow__EQ", "ID_LEK_PROW"}, {"p.id_pac__EQ", "ID_PAC"},         {"pr.wyroznik__EQ", "WYROZNIK"},
-        {"p.kod_kasa_ch__EQ", "KOD_KASA_CH"}, {"pr.kod_kasa_ch__EQ", "KOD_KASA_CH_ROZL"},
-        {"pr.data_do__GE", "DATA_OD"},        {"pr.data_do__LE", "DATA_DO"},      {"pr.umowa_nr__EQ", "UMOWA_NR"},
-        {"pr.kod_prod__EQ", "KOD_PROD"},      {"pr.kod_jedn__EQ", "KOD_JEDN"},    {"pr.idk_jos__EQ", "IDK_JOS"},
+        {"pr.umowa_rok__EQ", "UMOWA_ROK"},
+        {"pr.miesiac__EQ", "MIESIAC"},
+        {"pr.miesiac_rozl__EQ", "MIESIAC_ROZL"},
+        {"o.id_lek_prow__EQ", "ID_LEK_PROW"},
+        {"p.id_pac__EQ", "ID_PAC"},
+        {"pr.wyroznik__EQ", "WYROZNIK"},
+        {"p.kod_kasa_ch__EQ", "KOD_KASA_CH"},
+        {"pr.kod_kasa_ch__EQ", "KOD_KASA_CH_ROZL"},
+        {"pr.data_do__GE", "DATA_OD"},
+        {"pr.data_do__LE", "DATA_DO"},
+        {"pr.umowa_nr__EQ", "UMOWA_NR"},
+        {"pr.kod_prod__EQ", "KOD_PROD"},
+        {"pr.kod_jedn__EQ", "KOD_JEDN"},
+        {"pr.idk_jos__EQ", "IDK_JOS"},
     };
     for (const auto& [filter, name] : filters)
         Filter(filter) = value(name);
@@ -196,14 +205,13 @@ void TfROZLRapWykSwiadcz_aux::qbldrMainApply()
 TStructuredData TfROZLRapWykSwiadcz_aux::GetSelectionData()
 {
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
-    if (HasRow()) {
-        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia").Value());
-        selection.Put("PS_ROZLICZENIA/ROK", Field("opieka_od").AsDate().year());
-        selection.Put("PS_ROZLICZENIA/DT_OD", Field("opieka_od").Value());
-        selection.Put("PS_ROZLICZENIA/IDK_JOS", Field("idk_jos").Value());
-        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi").Value());
-        selection.Put("PS_ROZLICZENIA/ID_PAC", Field("id_pac").Value());
-    }
+    if (HasRow())
+        TPF_RozlNfz_FunDod::PutPosition(selection, {.position = Field("id_rozliczenia").Value(),
+                                                    .year = Field("opieka_od").AsDate().year(),
+                                                    .visit = Field("id_opi").Value(),
+                                                    .start = Field("opieka_od").Value(),
+                                                    .patient = Field("id_pac").Value(),
+                                                    .cell = Field("idk_jos").Value()});
     if (params_.IsRecord()) {
         TStructuredData& record = selection.AddChild(params_);
         performed_services::PutStatement(record, dsetMain.Query());

@@ -280,14 +280,13 @@ QString TfROZLRealizacjaPlanuUmowyRozliczenia_aux::GetFormTitle()
 TStructuredData TfROZLRealizacjaPlanuUmowyRozliczenia_aux::GetSelectionData()
 {
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
-    if (HasRow()) {
-        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia").Value());
-        selection.Put("PS_ROZLICZENIA/ROK", Field("opieka_od").AsDate().year());
-        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi").Value());
-        selection.Put("PS_ROZLICZENIA/DT_OD", Field("opieka_od").Value());
-        selection.Put("PS_ROZLICZENIA/ID_PAC", Field("id_pac").Value());
-        selection.Put("PS_ROZLICZENIA/IDK_JOS", Field("idk_jos").Value());
-    }
+    if (HasRow())
+        TPF_RozlNfz_FunDod::PutPosition(selection, {.position = Field("id_rozliczenia").Value(),
+                                                    .year = Field("opieka_od").AsDate().year(),
+                                                    .visit = Field("id_opi").Value(),
+                                                    .start = Field("opieka_od").Value(),
+                                                    .patient = Field("id_pac").Value(),
+                                                    .cell = Field("idk_jos").Value()});
     return selection;
 }
 

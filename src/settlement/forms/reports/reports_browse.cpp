@@ -11,6 +11,7 @@
 #include "platform/ui/window.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/logic/positions/grid_writes.h"
 
 using namespace ui;
 
@@ -100,8 +101,10 @@ void TfROZLSprawozdania::Build()
     SetFilter(Fields{
         {"Numer umowy:", Combo{"s.umowa_nr__EQ", "QOLT&PS_UMOWY"}.AllowEmpty().Params(GetKeyValue(0).AsString())},
         {"Status sprawozdania:", Choice{"status", {{"", ""}, {"Otwarte", "N"}, {"Zamknięte", "Z"}}}},
-        {"Miesiąc rozliczeniowy:", Combo{"s.miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code).OnChange(
-                                       [this] { ApplyFilter(); })},
+        {"Miesiąc rozliczeniowy:",
+         Combo{"s.miesiac__EQ", "QOLT&MIESIACE"}.AllowEmpty().SortedBy(DictOrder::Code).OnChange([this] {
+             ApplyFilter();
+         })},
         Check{"korekty", "Pokaż sprawozdania wraz z korektami"}.OnChange([this] { ApplyFilter(); }),
     });
 
@@ -189,17 +192,12 @@ bool TfROZLSprawozdania::IsActivityCallEnabled(int code)
     if (!TfABFDSetsBrw::IsActivityCallEnabled(code))
         return false;
     switch (code) {
-    case kMarkPositions:
-        return marking;
-    case kClose:
-        return marking && open;
-    case kMarkInBulk:
-        return marking && row && Field("model_rozl").AsInt() == 0;
+    case kMarkPositions: return marking;
+    case kClose: return marking && open;
+    case kMarkInBulk: return marking && row && Field("model_rozl").AsInt() == 0;
     case kRename:
-    case kDelete:
-        return open;
-    default:
-        return std::ranges::find(kPrintouts, code) == std::end(kPrintouts) || row;
+    case kDelete: return open;
+    default: return std::ranges::find(kPrintouts, code) == std::end(kPrintouts) || row;
     }
 }
 
@@ -217,20 +215,16 @@ void TfROZLSprawozdania::Rename()
 void TfROZLSprawozdania_aux::Build()
 {
     SetCaption("Rozliczenia na sprawozdaniu");
-    Query(kPositionsOfReport)
-        .Link("rok", Key{0})
-        .Link("miesiac", Key{2})
-        .FetchOnDemand();
+    Query(kPositionsOfReport).Link("rok", Key{0}).Link("miesiac", Key{2}).FetchOnDemand();
     FollowsSelection({"DANE_PS_SPRAWOZDANIA/umowa_rok", "DANE_PS_SPRAWOZDANIA/umowa_nr", "DANE_PS_SPRAWOZDANIA/miesiac",
                       "DANE_PS_SPRAWOZDANIA/nr_korekty", "DANE_PS_SPRAWOZDANIA/status_potw"});
 
     SetFilter(Fields{
         {"Nr świadczenia:", Text{"o.kupon_rum_nr__LIKE"}.Only("0123456789%")},
         {"Nazwisko/PESEL:", Text{"pacjent"}.Where("(upper(p.nazwisko) LIKE '%' || upper('#pacjent#') || '%' "
-                                                   "OR p.pesel LIKE '#pacjent#' || '%')")},
-        {"Zakres świadczeń:", Lookup{"pr.kod_prod__EQ", "QOLT&PS_PROD_KONTR"}.OnChange([this] {
-             Filter("pr.kod_jedn__EQ") = Variant::Null();
-         })},
+                                                  "OR p.pesel LIKE '#pacjent#' || '%')")},
+        {"Zakres świadczeń:", Lookup{"pr.kod_prod__EQ", "QOLT&PS_PROD_KONTR"}.OnChange(
+                                  [this] { Filter("pr.kod_jedn__EQ") = Variant::Null(); })},
         {"Świadczenie:", Lookup{"pr.kod_jedn__EQ", "QOLT&PS_PROD_JEDN"}},
         {"Data końca realizacji:", Row{Date{"pr.data_do__GE"}, "do", Date{"pr.data_do__LE"}}},
         {"Podstawa ubezpieczenia:", Combo{"pr.podst_ubezp__EQ", "QOLT&SL_PODST_UBEZP"}.AllowEmpty().Shows(fsKodNazwa)},
@@ -274,8 +268,8 @@ void TfROZLSprawozdania_aux::qbldrMainApply()
     report_.Setup(GetKeyValue(1).AsString(), GetKeyValue(3).AsInt(), GetKeyValue(2).AsInt(), closed, !closed);
     const QString conditions = GetKeyValue(1).IsBlank()
                                    ? QString(" AND false")
-                                   : report_.GetSettledInMonthWhere() + report_.GetCandidatesInMonthWhere()
-                                         + " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString());
+                                   : report_.GetSettledInMonthWhere() + report_.GetCandidatesInMonthWhere() +
+                                         " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString());
     dsetMain.SetCommandText(report_.GetPositionsSource(QString(kPositionsOfReport).replace("/*@REPORT*/", conditions)));
     qbldrMain.ResetSqlTemplate();
     TfABFDSetsBrw::qbldrMainApply();
@@ -291,14 +285,13 @@ void TfROZLSprawozdania_aux::datamgrMainOpenData()
 TStructuredData TfROZLSprawozdania_aux::GetSelectionData()
 {
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
-    if (HasRow()) {
-        selection.Put("PS_ROZLICZENIA/ID_ROZLICZENIA", Field("id_rozliczenia").Value());
-        selection.Put("PS_ROZLICZENIA/ROK", Field("dt_od").AsDate().year());
-        selection.Put("PS_ROZLICZENIA/ID_OPI", Field("id_opi").Value());
-        selection.Put("PS_ROZLICZENIA/DT_OD", Field("data_od").Value());
-        selection.Put("PS_ROZLICZENIA/IDK_JOS", Field("idk_jos").Value());
-        selection.Put("PS_ROZLICZENIA/ID_PAC", Field("id_pac").Value());
-    }
+    if (HasRow())
+        TPF_RozlNfz_FunDod::PutPosition(selection, {.position = Field("id_rozliczenia").Value(),
+                                                    .year = Field("dt_od").AsDate().year(),
+                                                    .visit = Field("id_opi").Value(),
+                                                    .start = Field("data_od").Value(),
+                                                    .patient = Field("id_pac").Value(),
+                                                    .cell = Field("idk_jos").Value()});
     return selection;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/message_box.h"
 #include "core/rights.h"
+#include "core/structured_data.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "platform/dataset/dataset.h"
@@ -83,8 +84,7 @@ bool CanModifyPosition(Dataset& positions, Purpose purpose)
                                   value("status_potw") == "N" && value("nr_generacji").IsBlank();
     if (!live && !(purpose == Purpose::Delete && unsentCorrection))
         return false;
-    if (positions.FindField("kod_prod") &&
-        Rights().Scope().barredProducts.contains(value("kod_prod").AsString())) {
+    if (positions.FindField("kod_prod") && Rights().Scope().barredProducts.contains(value("kod_prod").AsString())) {
         TMessageBox::Info("Nie posiadasz uprawnień do tego produktu kontraktowego");
         return false;
     }
@@ -111,9 +111,9 @@ bool ConfirmPositionDelete(const QString& status)
 {
     if (!MayDeletePosition(status))
         return false;
-    const QString settled =
-        status == u"P" || status == u"W" ? "Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty.\n\r"
-                                         : "";
+    const QString settled = status == u"P" || status == u"W"
+                                ? "Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty.\n\r"
+                                : "";
     return TMessageBox::Question(settled + "Czy na pewno usunąć pozycję rozliczenia?", "Tavrel");
 }
 
@@ -140,10 +140,11 @@ bool IsEntitlementDocumentUsed(int document)
 
 bool PatientHasEuDocumentPositions(int patient, int document)
 {
-    return patient > 0 && document > 0 && db::Exists(R"sql(
+    return patient > 0 && document > 0 &&
+           db::Exists(R"sql(
         SELECT 1 FROM ps_rozliczenia r JOIN opieka o ON o.id_opi = r.id_opi
          WHERE o.id_pac = :0 AND r.dok_ue_podst_re = :1)sql",
-                                                     patient, document);
+                      patient, document);
 }
 
 int ReassignEntitlementDocument(int newId, int oldId, DocumentKind kind)
@@ -273,6 +274,17 @@ void InsertPass(Dataset& passes, UpdateKind kind, int stay)
         return;
     db::Execute(R"sql(INSERT INTO przepustka (id_opi, nr_przepustki, data_od, data_do) VALUES (:0, :1, :2, :3))sql",
                 stay, passes["nr_przepustki"].Value(), passes["data_od"].Value(), passes["data_do"].Value());
+}
+
+void PutPosition(TStructuredData& selection, const PositionSelection& of)
+{
+    const std::pair<const char*, const std::optional<Variant>&> parts[] = {
+        {"ID_ROZLICZENIA", of.position}, {"ROK", of.year},       {"ID_OPI", of.visit}, {"DT_OD", of.start},
+        {"DT_OPI_DO", of.end},           {"ID_PAC", of.patient}, {"IDK_JOS", of.cell},
+    };
+    for (const auto& [name, value] : parts)
+        if (value)
+            selection.Put(QString("PS_ROZLICZENIA/") + name, *value);
 }
 
 } // namespace TPF_RozlNfz_FunDod

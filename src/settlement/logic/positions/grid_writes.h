@@ -6,6 +6,10 @@
 #include "platform/values/error.h"
 #include "platform/values/variant.h"
 
+#include <optional>
+
+class TStructuredData;
+
 /// A bill template that may not go. Silent like any Abort; the screen decides whether to show the reason.
 class BillTemplateRefusal : public Abort {
 public:
@@ -65,5 +69,12 @@ int SaveVisitProcedure(Dataset& procedures, UpdateKind kind, int visit, const QD
                        const QDateTime& to = {});
 /// Only an inserted pass is written.
 void InsertPass(Dataset& passes, UpdateKind kind, int stay);
+
+/// What the position dialog and the screens started from a position read of it, under "PS_ROZLICZENIA/": only what
+/// is given is put.
+struct PositionSelection {
+    std::optional<Variant> position, year, visit, start, end, patient, cell;
+};
+void PutPosition(TStructuredData& selection, const PositionSelection& of);
 
 } // namespace TPF_RozlNfz_FunDod

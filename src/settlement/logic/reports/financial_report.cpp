@@ -132,8 +132,8 @@ Statements BuildStatements(TRozlRapFun& functions, const ReportChoice& choice)
     const QString contract = QuoteSqlLiteral(choice.contract);
     const QString type = TypeCondition(choice.typeCode, choice.withE109E121);
     const QString upToMonth = functions.GetContractUpToMonthWhere();
-    const QString inMonth = functions.GetSplitJoinForMonth() + kPositions + upToMonth + type
-                            + functions.GetSettledInMonthWhere() + functions.GetTemplateFilter(choice.templateId);
+    const QString inMonth = functions.GetSplitJoinForMonth() + kPositions + upToMonth + type +
+                            functions.GetSettledInMonthWhere() + functions.GetTemplateFilter(choice.templateId);
 
     Statements statements;
     // One pass of arg() below: the contract number may hold a percent sign.
@@ -147,7 +147,8 @@ Statements BuildStatements(TRozlRapFun& functions, const ReportChoice& choice)
                                OR (pr.rok_rozl IS NULL AND pr.miesiac_rozl IS NULL
                                    AND (COALESCE(pr.fl_korekta, 'N') <> 'T' OR pr.miesiac = p.miesiac))))
 )frag");
-    statements.main = QString(R"frag(SELECT p.kod_pozycji, p.kod_prod, p.wyroznik, k.nazwa, p.umowa_liczba, p.umowa_cena,
+    statements.main =
+        QString(R"frag(SELECT p.kod_pozycji, p.kod_prod, p.wyroznik, k.nazwa, p.umowa_liczba, p.umowa_cena,
        p.umowa_liczba * p.umowa_cena AS umowaWARTOSC,
        COALESCE(NULLIF(p.okres_rozl, ''),
                 (SELECT left(o.miesiac_od || '|' || o.miesiac_do, 5) FROM ps_umowy_okr_rozl o
@@ -158,10 +159,10 @@ Statements BuildStatements(TRozlRapFun& functions, const ReportChoice& choice)
   LEFT JOIN ps_sl_prod_kontr k ON k.rok = p.umowa_rok AND k.kod_prod = p.kod_prod
  WHERE p.umowa_rok = %1 AND p.umowa_nr = %2 AND p.miesiac = %3%4
  ORDER BY p.kod_prod, p.wyroznik, p.kod_pozycji)frag")
-                          .arg(QString::number(year), contract, QString::number(choice.month), nonZero);
+            .arg(QString::number(year), contract, QString::number(choice.month), nonZero);
     statements.month = Head(functions, "pr.KOD_POZYCJI AS kod_pozycji, ") + inMonth + " group by pr.KOD_POZYCJI";
-    statements.monthRows = Head(functions, "pr.KOD_POZYCJI AS kod_pozycji, pr.MIESIAC AS miesiac, ") + inMonth
-                           + " group by pr.KOD_POZYCJI, pr.MIESIAC order by pr.KOD_POZYCJI, pr.MIESIAC";
+    statements.monthRows = Head(functions, "pr.KOD_POZYCJI AS kod_pozycji, pr.MIESIAC AS miesiac, ") + inMonth +
+                           " group by pr.KOD_POZYCJI, pr.MIESIAC order by pr.KOD_POZYCJI, pr.MIESIAC";
     const QString plan = QString(R"frag(SELECT p.kod_pozycji, sum(p.umowa_liczba) AS narPlanLICZBA,
        sum(p.umowa_liczba * p.umowa_cena) AS narPlanWARTOSC
   FROM ps_plan_umow p
@@ -173,12 +174,12 @@ Statements BuildStatements(TRozlRapFun& functions, const ReportChoice& choice)
     statements.plannedToMonth =
         plan.arg(QString::number(year), contract, QString("least(CAST(:miesiac_do AS integer), %1)").arg(choice.month));
     statements.realisedToMonth =
-        Head(functions, "pr.KOD_POZYCJI AS kod_pozycji, ") + functions.GetSplitJoinUpToMonth() + kPositions
-        + " and pr.MIESIAC_ROZL >= CAST(:miesiac_od AS integer) and pr.MIESIAC_ROZL <= CAST(:miesiac_do AS integer)"
-        + upToMonth + type + functions.GetSettledUpToMonthWhere() + " group by pr.KOD_POZYCJI";
-    statements.earlierCorrections = Head(functions, "pr.KOD_POZYCJI AS kod_pozycji, ")
-                                    + functions.GetSplitJoinForMonth() + kPositions + upToMonth + type
-                                    + functions.GetEarlierCorrectionsWhere() + " group by pr.KOD_POZYCJI";
+        Head(functions, "pr.KOD_POZYCJI AS kod_pozycji, ") + functions.GetSplitJoinUpToMonth() + kPositions +
+        " and pr.MIESIAC_ROZL >= CAST(:miesiac_od AS integer) and pr.MIESIAC_ROZL <= CAST(:miesiac_do AS integer)" +
+        upToMonth + type + functions.GetSettledUpToMonthWhere() + " group by pr.KOD_POZYCJI";
+    statements.earlierCorrections = Head(functions, "pr.KOD_POZYCJI AS kod_pozycji, ") +
+                                    functions.GetSplitJoinForMonth() + kPositions + upToMonth + type +
+                                    functions.GetEarlierCorrectionsWhere() + " group by pr.KOD_POZYCJI";
     return statements;
 }
 
@@ -204,7 +205,8 @@ std::vector<Row> ReadRows(const TRozlRapFun& functions, const Statements& statem
         return rows;
 
     const auto inMonth = ByPosition(statements.month, positions, "sumaLICZBA", "sumWARTOSC");
-    const auto external = options.external ? functions.GetExternalRealisations() : std::map<QString, TRozlRapFun::Figures>{};
+    const auto external =
+        options.external ? functions.GetExternalRealisations() : std::map<QString, TRozlRapFun::Figures>{};
 
     // The period-bound figures are read once for each period that the rows have.
     std::map<std::pair<int, int>, QStringList> periods;
@@ -297,8 +299,7 @@ std::vector<int> TemplateIds(const TemplateQuery& query)
                         OR (CAST(:4 AS integer) = 1 AND COALESCE(r.nr_korekty, a.nr_korekty) IS NULL)
                         OR (CAST(:4 AS integer) = 2 AND COALESCE(r.nr_korekty, a.nr_korekty) = CAST(:5 AS integer))))
          ORDER BY s.id_szablonu)sql",
-                           query.contract, query.year, query.month, Variant(query.kinds), correction,
-                           query.correction);
+                           query.contract, query.year, query.month, Variant(query.kinds), correction, query.correction);
 }
 
 int ValueDecimals()
@@ -310,6 +311,17 @@ int QuantityDecimals()
 {
     return QuantityFormat();
 }
+
+/// The statements as the printout's parameters name them.
+constexpr std::pair<const char*, QString Statements::*> kStatementParams[] = {
+    {"SELECT_MAIN", &Statements::main},
+    {"SELECT_MIES", &Statements::month},
+    {"SELECT_MIES_AUX", &Statements::monthRows},
+    {"SELECT_UMOWA_ROK", &Statements::contracted},
+    {"SELECT_NAR_PLAN", &Statements::plannedToMonth},
+    {"SELECT_NAR_REAL_MIES", &Statements::realisedToMonth},
+    {"SELECT_NAR_REAL_KOR", &Statements::earlierCorrections},
+};
 
 void WriteParams(TStructuredData& record, const ReportChoice& choice, const Statements& statements)
 {
@@ -323,13 +335,8 @@ void WriteParams(TStructuredData& record, const ReportChoice& choice, const Stat
     record.Put("WarunekDod", choice.typeCode);
     record.Put("IdSzablonu", choice.templateId);
     record.Put("Kolumny", choice.columns);
-    record.Put("SELECT_MAIN", statements.main);
-    record.Put("SELECT_MIES", statements.month);
-    record.Put("SELECT_MIES_AUX", statements.monthRows);
-    record.Put("SELECT_UMOWA_ROK", statements.contracted);
-    record.Put("SELECT_NAR_PLAN", statements.plannedToMonth);
-    record.Put("SELECT_NAR_REAL_MIES", statements.realisedToMonth);
-    record.Put("SELECT_NAR_REAL_KOR", statements.earlierCorrections);
+    for (const auto& [name, statement] : kStatementParams)
+        record.Put(name, statements.*statement);
 }
 
 std::pair<ReportChoice, Statements> ReadParams(const TStructuredData& record)
@@ -345,13 +352,8 @@ std::pair<ReportChoice, Statements> ReadParams(const TStructuredData& record)
     choice.templateId = TRozlRapFun::GetParamStr(record, "IdSzablonu");
     choice.columns = TRozlRapFun::GetParamInt(record, "Kolumny");
     Statements statements;
-    statements.main = TRozlRapFun::GetParamStr(record, "SELECT_MAIN");
-    statements.month = TRozlRapFun::GetParamStr(record, "SELECT_MIES");
-    statements.monthRows = TRozlRapFun::GetParamStr(record, "SELECT_MIES_AUX");
-    statements.contracted = TRozlRapFun::GetParamStr(record, "SELECT_UMOWA_ROK");
-    statements.plannedToMonth = TRozlRapFun::GetParamStr(record, "SELECT_NAR_PLAN");
-    statements.realisedToMonth = TRozlRapFun::GetParamStr(record, "SELECT_NAR_REAL_MIES");
-    statements.earlierCorrections = TRozlRapFun::GetParamStr(record, "SELECT_NAR_REAL_KOR");
+    for (const auto& [name, statement] : kStatementParams)
+        statements.*statement = TRozlRapFun::GetParamStr(record, name);
     return {choice, statements};
 }
 
