@@ -94,6 +94,23 @@ QString DentalDictionaryDialog::CodeAndNameTitle(const QString& whenNew, const Q
     return (Field(code).AsString() + " " + Field("nazwa").AsString()).trimmed();
 }
 
+ui::Element DentalDictionaryDialog::PairedListsOf(const QString& availableCaption, const QString& chosenCaption,
+                                                  PairedLists*& lists)
+{
+    return ui::Custom<PairedLists>(availableCaption, chosenCaption)
+        .As(lists)
+        .With([this](PairedLists& paired) {
+            paired.beforeMove = [this] { SlaveAutoEdit(); };
+            paired.onMoved = [this] {
+                if (!Master().Editing())
+                    Master().Edit();
+                Master().SetModified(true);
+            };
+        })
+        .EnabledWhen([this] { return Editing() || (HasRow() && Allows(Op::Edit)); })
+        .Stretch();
+}
+
 PictureSlot::PictureSlot(TfBFDSets& form, Dataset& rows, QString field, QString kind)
     : form_(form), rows_(rows), field_(std::move(field)), kind_(std::move(kind))
 {

@@ -35,6 +35,8 @@ protected:
     QString CodeAndNameTitle(const QString& whenNew, const QString& code = "kod");
 
     bool Editing() { return GetFormMode() == fmodeEdit || GetFormMode() == fmodeInsert; }
+    /// Two lists that choose the dialog's rows of a child table; a move makes the record being edited changed.
+    ui::Element PairedListsOf(const QString& availableCaption, const QString& chosenCaption, PairedLists*& lists);
 
 private:
     QString table_;

@@ -96,19 +96,7 @@ void TfStomatologia_Elementy_aux::Build()
     SetContent(Tabs{
         Page{"&1. Symbol", SymbolPage()},
         Page{"&2. Obsługiwane powierzchnie", SurfacesPage()},
-        Page{"&3. Umiejscowienia",
-             Custom<PairedLists>(QString("Dostępne umiejscowienia:"), QString("Wybrane umiejscowienia:"))
-                 .As(placements_)
-                 .With([this](PairedLists& lists) {
-                     lists.beforeMove = [this] { SlaveAutoEdit(); };
-                     lists.onMoved = [this] {
-                         if (!Master().Editing())
-                             Master().Edit();
-                         Master().SetModified(true);
-                     };
-                 })
-                 .EnabledWhen([this] { return Editing() || (HasRow() && Allows(Op::Edit)); })
-                 .Stretch()}
+        Page{"&3. Umiejscowienia", PairedListsOf("Dostępne umiejscowienia:", "Wybrane umiejscowienia:", placements_)}
             .VisibleWhen([this] { return ForTeeth(); }),
     }
                    .As(tabs_));

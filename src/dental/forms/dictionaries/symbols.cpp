@@ -100,18 +100,7 @@ void TfStomatologia_Symbole_aux::Build()
         Page{"&1. Symbol", SymbolPage()},
         Page{"&2. Grafiki", PicturesPage()},
         Page{"&3. Atrybuty", AttributesPage()},
-        Page{"&4. Wykluczenia", Custom<PairedLists>(QString("Symbole dostępne:"), QString("Symbole wykluczane:"))
-                                    .As(exclusions_)
-                                    .With([this](PairedLists& lists) {
-                                        lists.beforeMove = [this] { SlaveAutoEdit(); };
-                                        lists.onMoved = [this] {
-                                            if (!Master().Editing())
-                                                Master().Edit();
-                                            Master().SetModified(true);
-                                        };
-                                    })
-                                    .EnabledWhen([this] { return Editing() || (HasRow() && Allows(Op::Edit)); })
-                                    .Stretch()},
+        Page{"&4. Wykluczenia", PairedListsOf("Symbole dostępne:", "Symbole wykluczane:", exclusions_)},
     }
                    .As(tabs_));
 }

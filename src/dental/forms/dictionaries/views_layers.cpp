@@ -43,18 +43,7 @@ void TfStomatologia_Widoki_aux::Build()
             {"Kod:", Text{"kod"}.Required().UpperCase().MaxLength(5).Width(8).InsertOnly()},
             {"Nazwa:", Text{"nazwa"}.Required().MaxLength(120)},
         },
-        Custom<PairedLists>(QString("Warstwy dostępne:"), QString("Warstwy wybrane:"))
-            .As(layers_)
-            .With([this](PairedLists& lists) {
-                lists.beforeMove = [this] { SlaveAutoEdit(); };
-                lists.onMoved = [this] {
-                    if (!Master().Editing())
-                        Master().Edit();
-                    Master().SetModified(true);
-                };
-            })
-            .EnabledWhen([this] { return Editing() || (HasRow() && Allows(Op::Edit)); })
-            .Stretch(),
+        PairedListsOf("Warstwy dostępne:", "Warstwy wybrane:", layers_),
     });
 }
 

@@ -281,12 +281,7 @@ TStructuredData TfROZLRealizacjaPlanuUmowyRozliczenia_aux::GetSelectionData()
 {
     TStructuredData selection = TStructuredData::CreateRecord(kSelection);
     if (HasRow())
-        TPF_RozlNfz_FunDod::PutPosition(selection, {.position = Field("id_rozliczenia").Value(),
-                                                    .year = Field("opieka_od").AsDate().year(),
-                                                    .visit = Field("id_opi").Value(),
-                                                    .start = Field("opieka_od").Value(),
-                                                    .patient = Field("id_pac").Value(),
-                                                    .cell = Field("idk_jos").Value()});
+        TPF_RozlNfz_FunDod::PutPosition(selection, TPF_RozlNfz_FunDod::ListedPosition(dsetMain));
     return selection;
 }
 

@@ -42,11 +42,7 @@ void TfRozlHospitalizacja::LifeSavingChanged()
 {
     if (quiet_ || positions_.IsEmpty())
         return;
-    if (!TMessageBox::Question("Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
-                               "rozliczeniach.\r\nCzy chcesz kontynuować?",
-                               {}, Message::Icon::Warning))
-        return;
-    CarryLifeSavingFlag(positions_, Field("czy_rat_zycie").AsBool());
+    AskToCarryLifeSavingFlag(positions_, Field("czy_rat_zycie").AsBool());
 }
 
 void TfRozlHospitalizacja::GroupJgp()

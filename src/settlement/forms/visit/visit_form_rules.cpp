@@ -571,11 +571,7 @@ void TfRozlUzupelnianieSwiadczen::LifeSavingChanged()
                              .has_value();
     if (!changes)
         return;
-    if (!TMessageBox::Question("Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
-                               "rozliczeniach.\r\nCzy chcesz kontynuować?",
-                               {}, Message::Icon::Warning))
-        return;
-    CarryLifeSavingFlag(positions_, Field("czy_rat_zycie").AsBool());
+    AskToCarryLifeSavingFlag(positions_, Field("czy_rat_zycie").AsBool());
 }
 
 /// Over the positions that are not deleted; correction rows count.

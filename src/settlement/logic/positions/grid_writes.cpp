@@ -287,4 +287,14 @@ void PutPosition(TStructuredData& selection, const PositionSelection& of)
             selection.Put(QString("PS_ROZLICZENIA/") + name, *value);
 }
 
+PositionSelection ListedPosition(Dataset& rows)
+{
+    return {.position = rows["id_rozliczenia"].Value(),
+            .year = rows["opieka_od"].AsDate().year(),
+            .visit = rows["id_opi"].Value(),
+            .start = rows["opieka_od"].Value(),
+            .patient = rows["id_pac"].Value(),
+            .cell = rows["idk_jos"].Value()};
+}
+
 } // namespace TPF_RozlNfz_FunDod

@@ -76,5 +76,7 @@ struct PositionSelection {
     std::optional<Variant> position, year, visit, start, end, patient, cell;
 };
 void PutPosition(TStructuredData& selection, const PositionSelection& of);
+/// The current position of a list of positions whose rows carry their visit's start as `opieka_od`.
+PositionSelection ListedPosition(Dataset& rows);
 
 } // namespace TPF_RozlNfz_FunDod

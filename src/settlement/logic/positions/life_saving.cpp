@@ -1,5 +1,6 @@
 #include "settlement/logic/positions/life_saving.h"
 
+#include "core/message_box.h"
 #include "platform/dataset/dataset.h"
 
 void TPF_RozlNfz_FunDod::CarryLifeSavingFlag(Dataset& positions, bool lifeSaving)
@@ -18,4 +19,12 @@ void TPF_RozlNfz_FunDod::CarryLifeSavingFlag(Dataset& positions, bool lifeSaving
         }
     }
     positions.GotoBookmark(current);
+}
+
+void TPF_RozlNfz_FunDod::AskToCarryLifeSavingFlag(Dataset& positions, bool lifeSaving)
+{
+    if (TMessageBox::Question("Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
+                              "rozliczeniach.\r\nCzy chcesz kontynuować?",
+                              {}, Message::Icon::Warning))
+        CarryLifeSavingFlag(positions, lifeSaving);
 }

@@ -8,5 +8,7 @@ namespace TPF_RozlNfz_FunDod {
 /// Gives the flag, as "T" or "N", to every position of the grid that is not settled by the payer (status 61 or 62);
 /// the current row stays current.
 void CarryLifeSavingFlag(Dataset& positions, bool lifeSaving);
+/// The same after the user agrees that the positions of the visit or stay change.
+void AskToCarryLifeSavingFlag(Dataset& positions, bool lifeSaving);
 
 } // namespace TPF_RozlNfz_FunDod
