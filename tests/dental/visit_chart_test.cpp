@@ -58,6 +58,15 @@ protected:
     {
         return {.keys = std::move(keys), .start = Op::Refresh, .allow = Op::Refresh | Op::New | Op::Edit};
     }
+
+    /// A filling of the occlusal surface of 36 in the visit's chart, stored.
+    static void StoreFilling(const std::vector<Variant>& keys)
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(301, false);
+        form.Press("F9");
+    }
 };
 
 TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePayer)
@@ -140,12 +149,7 @@ TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
     RunningShell shell({TPF_Pacjent, TPF_Stomatologia});
     ExpectMessage("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
     shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
-    {
-        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-        form->OnPaletteSymbolClick(301, false);
-        form.Press("F9");
-    }
+    StoreFilling(keys);
     // What is not a patient's number is no patient's.
     ExpectMessage("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
     shell.Start(4019, {{"pacjent/id_pac", keys[0].AsString() + "x"}});
@@ -159,12 +163,7 @@ TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
 TEST_F(VisitChart, AStoredPositionGoesOnlyWhenItsDeletionIsConfirmedAndOnlyOnce)
 {
     const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
-    {
-        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-        form->OnPaletteSymbolClick(301, false);
-        form.Press("F9");
-    }
+    StoreFilling(keys);
     const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
     const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_rozliczenia = :0 AND czy_usuniete = '0'";
     ASSERT_EQ(db::Scalar<int>(live, position), 1);
@@ -445,12 +444,7 @@ TEST_F(VisitChart, StartedWithTheVisitAloneTheChartKeepsAndSavesItsOwnRows)
 TEST_F(VisitChart, AMultiplicityChangeKeepsAStoredPositionWhoseDeletionIsRefused)
 {
     const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
-    {
-        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-        form->OnPaletteSymbolClick(301, false);
-        form.Press("F9");
-    }
+    StoreFilling(keys);
     const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
     const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0 AND czy_usuniete = '0'";
     const int before = db::Scalar<int>(live, keys[1]);

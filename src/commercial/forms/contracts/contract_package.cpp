@@ -18,29 +18,19 @@ namespace {
 
 constexpr auto kPeriods = "QOLT&KOM_OKRESY_LIMITU";
 
-Variant Optional(const std::optional<Decimal>& value)
-{
-    return value ? Variant(*value) : Variant::Null();
-}
-
-Variant Optional(const std::optional<int>& value)
-{
-    return value ? Variant(*value) : Variant::Null();
-}
-
 /// A service of a package as the package page holds it, from the catalogue's package or from a contract's.
 template <typename Service>
 NamedValues ServiceRow(const Service& position)
 {
     return {{"id_uslugi", position.id_uslugi},
-            {"cena", Optional(position.cena)},
+            {"cena", Variant(position.cena)},
             {"czy_wymaga_skier", position.czy_wymaga_skier},
             {"kod", position.kod},
             {"limit_okres", position.limit_okres},
-            {"limit_wartosc", Optional(position.limit_wartosc)},
+            {"limit_wartosc", Variant(position.limit_wartosc)},
             {"nazwa", position.nazwa},
-            {"oplata_pac_pr", Optional(position.oplata_pac_pr)},
-            {"oplata_pac_zl", Optional(position.oplata_pac_zl)},
+            {"oplata_pac_pr", Variant(position.oplata_pac_pr)},
+            {"oplata_pac_zl", Variant(position.oplata_pac_zl)},
             {"stawka_ptu", position.stawka_ptu}};
 }
 
@@ -246,7 +236,7 @@ void TfKomPakietUmowy::AddAdditionalServices()
             additional_.Append();
             additional_["id_uslugi"] = service->id_uslugi;
         }
-        additional_.Set({{"cena", Optional(service->cena)}, {"kod", service->kod}, {"nazwa", service->nazwa}});
+        additional_.Set({{"cena", Variant(service->cena)}, {"kod", service->kod}, {"nazwa", service->nazwa}});
         additional_.Post();
     }
 }
@@ -278,18 +268,18 @@ void TfKomPakietUmowy::CopyFromCatalogue()
 void TfKomPakietUmowy::CopyFromPackage(const TPakietUmowy& source)
 {
     const ScopedValue<bool> quiet(quiet_, true);
-    Master().Set({{"cena", Optional(source.cena)}, {"nazwa", source.nazwa}});
+    Master().Set({{"cena", Variant(source.cena)}, {"nazwa", source.nazwa}});
     services_.DeleteAll();
     for (const TPozycjaPakietuUmowy& position : source.services)
         services_.AppendRow(ServiceRow(position));
     additional_.DeleteAll();
     for (const TPozycjaDodPakietuUmowy& position : source.additionalServices)
         additional_.AppendRow({{"id_uslugi", position.id_uslugi},
-                               {"cena", Optional(position.cena)},
+                               {"cena", Variant(position.cena)},
                                {"kod", position.kod},
                                {"nazwa", position.nazwa},
-                               {"rabat_pr", Optional(position.rabat_pr)},
-                               {"rabat_zl", Optional(position.rabat_zl)}});
+                               {"rabat_pr", Variant(position.rabat_pr)},
+                               {"rabat_zl", Variant(position.rabat_zl)}});
     services_.First();
     additional_.First();
 }

@@ -104,8 +104,7 @@ std::optional<StatCardPeriod> StatCardPeriodOf(int year, const QString& code)
         period.first = QDate(year, 1, 1);
         period.last = QDate(year, 12, 31);
         return period;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -134,8 +133,7 @@ QString StatCardFileName(const QString& folder, const QDate& reportDate)
 int ExportStatCard(const StatCardRequest& request, const StatCardProgress& progress)
 {
     const StatCardPeriod& period = request.period;
-    const db::Result stays = db::Rows(kStays, period.first, period.last,
-                                      request.book ? Variant(*request.book) : Variant::Null());
+    const db::Result stays = db::Rows(kStays, period.first, period.last, Variant(request.book));
     // The diagnoses and procedures of all the stays, each read by one statement.
     std::vector<int> ids;
     for (const db::Row& stay : stays)
@@ -146,7 +144,7 @@ int ExportStatCard(const StatCardRequest& request, const StatCardProgress& progr
              WHERE id_opi = ANY(CAST(:0 AS integer[])) ORDER BY id_opi)sql",
                                        Variant(ids)))
         diagnoses[row["id_opi"].AsInt()].push_back({row["id_elecz"].AsString(), row["klasyf_ch"].AsString(),
-                                                     row["znacz_chor"].AsString(), row["kod_ch"].AsString()});
+                                                    row["znacz_chor"].AsString(), row["kod_ch"].AsString()});
     std::map<int, std::vector<Procedure>> procedures;
     for (const db::Row& row : db::Rows(R"sql(
             SELECT id_opi, kod_proc, klasyf_proc, krotnosc FROM procedury
@@ -154,7 +152,8 @@ int ExportStatCard(const StatCardRequest& request, const StatCardProgress& progr
                                        Variant(ids)))
         procedures[row["id_opi"].AsInt()].push_back(
             {row["kod_proc"].AsString(), row["klasyf_proc"].AsString(), row["krotnosc"].AsString()});
-    const QString ownTeryt = db::Scalar<QString>(R"sql(SELECT COALESCE(kod_teryt, '') FROM instytucja WHERE id_inst = -1)sql");
+    const QString ownTeryt =
+        db::Scalar<QString>(R"sql(SELECT COALESCE(kod_teryt, '') FROM instytucja WHERE id_inst = -1)sql");
     const int document = db::Scalar<int>(R"sql(SELECT nextval('plik_seq'))sql");
 
     const QString temporary = request.fileName + ".part";
@@ -188,7 +187,8 @@ int ExportStatCard(const StatCardRequest& request, const StatCardProgress& progr
         xml.AddAttribute("tryb", "Z");
         xml.AddAttribute("data", today);
         xml.StartElement("mz:dokument");
-        for (const auto& [party, regon] : {std::pair{"mz:nadawca", request.senderRegon}, {"mz:odbiorca", request.receiverRegon}}) {
+        for (const auto& [party, regon] :
+             {std::pair{"mz:nadawca", request.senderRegon}, {"mz:odbiorca", request.receiverRegon}}) {
             xml.StartElement(party);
             xml.AddAttribute("typ", RegonKind(regon));
             xml.AddAttribute("symbol", regon);
@@ -290,8 +290,8 @@ int ExportStatCard(const StatCardRequest& request, const StatCardProgress& progr
                 for (const Diagnosis& other : ofStay) {
                     if (other.kind != u"ROKON")
                         continue;
-                    const QString type = other.marker == u"DOD"   ? "2"
-                                         : other.marker == u"VXY" ? "1"
+                    const QString type = other.marker == u"DOD"                                    ? "2"
+                                         : other.marker == u"VXY"                                  ? "1"
                                          : QStringList{"WS1", "WS2", "WS3"}.contains(other.marker) ? "0"
                                                                                                    : QString();
                     if (type.isEmpty())

@@ -234,7 +234,7 @@ void VisitPages::NewAmbulanceEntry()
         ambulance_[time] = form_.Field("dt_od").Value();
     // A user who is no staff member leaves the place empty, so that the check asks for one.
     const std::optional<int> doctor = TPF_RozlNfz_FunDod::GetDoctorOfUser(form_.Field("id_lek_prow").AsInt());
-    ambulance_["rat_personel_1"] = doctor ? Variant(*doctor) : Variant::Null();
+    ambulance_["rat_personel_1"] = Variant(doctor);
     ambulance_["rat_kod_zespolu"] = form_.Field("idk_jos").Value();
     ambulance_["czy_powyzej_10_tys"] = "N";
     ambulance_["ks_rat_nr_rozsz"] = -1;

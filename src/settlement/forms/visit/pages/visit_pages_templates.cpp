@@ -23,17 +23,17 @@ using namespace VisitCompletion;
 namespace {
 
 // The panel's fields of the copy, by the name that the copy and the panel share.
-constexpr const char* kPanelFields[] = {"r_wizyty",       "idk_jos",      "kod_swiadcz",    "kod_swiadcz_podtyp",
-                                        "kod_swiadcz_wersja", "umowa_nr_nfz", "tryb_przyj_amb", "id_sesja",
-                                        "uprawnienia_po", "uprawnienie_po", "id_dok_inne",   "czy_rat_zycie"};
+constexpr const char* kPanelFields[] = {"r_wizyty",           "idk_jos",        "kod_swiadcz",    "kod_swiadcz_podtyp",
+                                        "kod_swiadcz_wersja", "umowa_nr_nfz",   "tryb_przyj_amb", "id_sesja",
+                                        "uprawnienia_po",     "uprawnienie_po", "id_dok_inne",    "czy_rat_zycie"};
 // The ordering data: copy field, form input.
-constexpr std::pair<const char*, const char*> kOrderFields[] = {{"TYP_ZLEC", "typ_zlec"}, {"INST_ZLEC", "inst_zlec"},
-                                                                 {"ZLECAJACY", "zlecajacy"}, {"KODRES8", "kodres8"},
-                                                                 {"KODRES7", "kodres7"},     {"DATA_ZLEC", "data_zlec"}};
+constexpr std::pair<const char*, const char*> kOrderFields[] = {{"TYP_ZLEC", "typ_zlec"},   {"INST_ZLEC", "inst_zlec"},
+                                                                {"ZLECAJACY", "zlecajacy"}, {"KODRES8", "kodres8"},
+                                                                {"KODRES7", "kodres7"},     {"DATA_ZLEC", "data_zlec"}};
 constexpr const char* kAmbulanceCopied[] = {
-    "idk_ks_rat",         "ks_rat_rok",     "ks_rat_nr_rozsz",     "rat_przycz_wyjazdu", "rat_zgon",
-    "rat_nr_ksiegi",      "rat_nr_powiadomienia", "rat_kod_zespolu", "rat_dt_przekaz_dysp", "rat_dt_wyjazdu",
-    "rat_dt_przybycia",   "rat_dt_powiadomienia", "rat_przyjecie",  "rat_dt_zakoncz"};
+    "idk_ks_rat",       "ks_rat_rok",           "ks_rat_nr_rozsz", "rat_przycz_wyjazdu",  "rat_zgon",
+    "rat_nr_ksiegi",    "rat_nr_powiadomienia", "rat_kod_zespolu", "rat_dt_przekaz_dysp", "rat_dt_wyjazdu",
+    "rat_dt_przybycia", "rat_dt_powiadomienia", "rat_przyjecie",   "rat_dt_zakoncz"};
 
 const char* const kDataKinds[] = {"R", "Z", "-"};
 
@@ -90,8 +90,8 @@ void VisitPages::CopyVisitData()
     std::vector<PozServiceCount> done;
     for (const DataRow row : services_)
         if (row["wykonano"].AsInt() == 1)
-            done.push_back({row["kod_typu_swiad"].AsString(), row["kod_swiad_nfz"].AsString(),
-                            row["krotnosc"].AsString()});
+            done.push_back(
+                {row["kod_typu_swiad"].AsString(), row["kod_swiad_nfz"].AsString(), row["krotnosc"].AsString()});
     copy_.pozServices.AppendRow({{"swiadcz_dod_poz", PozServicesText(done)}});
     for (const DataRow row : tests_)
         copy_.tests.AppendRow({{"kod_badania", row["kod_badania"]},
@@ -186,8 +186,8 @@ void VisitPages::PasteVisitData(bool extended, bool fromTemplate)
             if (copied(copy_.ambulance[field].Value()))
                 ambulance_[field] = copy_.ambulance[field].Value();
         if (fromTemplate)
-            for (const char* time :
-                 {"rat_dt_wyjazdu", "rat_dt_przybycia", "rat_dt_powiadomienia", "rat_dt_przekaz_dysp", "rat_dt_zakoncz"})
+            for (const char* time : {"rat_dt_wyjazdu", "rat_dt_przybycia", "rat_dt_powiadomienia",
+                                     "rat_dt_przekaz_dysp", "rat_dt_zakoncz"})
                 ambulance_[time] = form.Field("dt_od").Value();
         ambulance_.Post();
     }
@@ -221,9 +221,9 @@ void VisitPages::PasteTemplatePosition(bool fromTemplate)
     const auto& notPasted = PositionFieldsNotPasted();
     positions.Append();
     for (const char* field : CopiedPositionFields())
-        if (positions.FindField(field) && std::ranges::find_if(notPasted, [&](const char* other) {
-                                              return QString(other) == field;
-                                          }) == notPasted.end() &&
+        if (positions.FindField(field) &&
+            std::ranges::find_if(notPasted, [&](const char* other) { return QString(other) == field; }) ==
+                notPasted.end() &&
             !source[field].IsBlank())
             positions[field] = source[field].Value();
     positions["status_potw"] = "N";
@@ -247,11 +247,10 @@ void VisitPages::PasteTemplatePosition(bool fromTemplate)
     } else {
         const TPodstUbezpRozl basis =
             TRNFun::DetermineInsuranceBasis(form.patient_.AsInt(), positions["data_od"].AsDate());
-        const auto optional = [](const std::optional<int>& id) { return id ? Variant(*id) : Variant::Null(); };
         positions["podst_ubezp"] = basis.podst_ubezp;
-        positions["dok_ue_podst_re"] = optional(basis.id_dok_ue);
-        positions["id_dec"] = optional(basis.id_dec);
-        positions["id_dok"] = optional(basis.id_dok);
+        positions["dok_ue_podst_re"] = Variant(basis.id_dok_ue);
+        positions["id_dec"] = Variant(basis.id_dec);
+        positions["id_dok"] = Variant(basis.id_dok);
         positions["kod_kasa_ch"] = basis.kod_kasa_ch;
     }
     positions.Post();
@@ -362,8 +361,10 @@ void VisitPages::EditTemplate()
         return;
     CopyVisitData();
     const VisitCopy::Texts texts = copy_.ToTexts();
-    const FormResult saved = ShowModalEx<TfRozlSchematWizyty>(
-        {.keys = {id, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, .start = Op::Edit, .allow = Op::Edit});
+    const FormResult saved =
+        ShowModalEx<TfRozlSchematWizyty>({.keys = {id, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]},
+                                          .start = Op::Edit,
+                                          .allow = Op::Edit});
     if (saved && saved.value.AsInt() > 0)
         LoadVisitTemplates(saved.value.AsInt());
 }
