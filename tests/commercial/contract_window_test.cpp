@@ -82,6 +82,30 @@ TEST_F(ContractWindow, ANewClosedContractIsSavedAsAnOfferSignedAndThenListsItsBe
     EXPECT_FALSE(shell.CanClick("Dodaj aneks") && window.ShownVersion()->IsOffer());
 }
 
+TEST_F(ContractWindow, AnEditThatAnotherDeskOvertookIsRefusedAndStaysOnScreen)
+{
+    shell.Start(4102);
+    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    window.ShownVersion()->Master().Set({{"nr_umowy", "U/2/2025"},
+                                         {"nazwa", "Badania okresowe"},
+                                         {"id_kontr", Contractor()},
+                                         {"data_podp", Today().addDays(-10)},
+                                         {"data_pocz", Today().addDays(-5)}});
+    FillPackage(*window.ShownVersion(), "Pakiet badań", 100);
+    shell.Click("Zatwierdź");
+    const auto stored = [] { return db::Scalar<QString>("SELECT nazwa FROM kom_umowy WHERE nr_umowy = 'U/2/2025'"); };
+    ASSERT_EQ(stored(), "Badania okresowe");
+
+    window.ShownVersion()->Master().Set({{"nazwa", "Badania wstępne"}});
+    database.AtAnotherStation(
+        [] { db::Execute("UPDATE kom_umowy SET nazwa = 'Badania kontrolne' WHERE nr_umowy = 'U/2/2025'"); });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika", Answer::Ok,
+                  [] { EXPECT_FALSE(db::IsTransactionOpen()); });
+    shell.Click("Zatwierdź");
+    EXPECT_EQ(stored(), "Badania kontrolne");
+    EXPECT_EQ(window.ShownVersion()->Field("nazwa").AsString(), "Badania wstępne") << "what was typed stays on screen";
+}
+
 TEST_F(ContractWindow, AnEmptyAnnexTakesTheBaseContractorAndIsSignedWithItsNewPrice)
 {
     const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");

@@ -257,6 +257,31 @@ TEST_F(Dialog, ALostConnectionNeverLeavesThePatientWithoutHisDeclaration)
 
 namespace {
 
+TEST_F(Dialog, ADeclarationThatAnotherDeskChangedLeavesThePatientUnsavedToo)
+{
+    const db::Row declaration = *db::FirstRow(R"(
+        UPDATE poz_deklaracja SET st_exp = 'A', nr_kol_wyb = '1'
+         WHERE lid_dekl = (SELECT min(lid_dekl) FROM poz_deklaracja WHERE typ_dekl = 'L' AND st_deklar = '0')
+        RETURNING lid_dekl, nr_inst_rum, id_pac_podop)");
+    const auto stored = [&] {
+        return RowsText("SELECT p.telefon, d.nr_kol_wyb FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop "
+                        "WHERE d.lid_dekl = :0",
+                        declaration["lid_dekl"]);
+    };
+    db::Execute("UPDATE pacjent SET telefon = '111' WHERE id_pac = :0", declaration["id_pac_podop"]);
+    shell.Start(1702, {{"poz_deklaracja/lid_dekl", declaration["lid_dekl"]},
+                       {"poz_deklaracja/nr_inst_rum", declaration["nr_inst_rum"]}});
+    shell.Fill("telefon", "222").Fill("Który raz w tym roku:", "2");
+    database.AtAnotherStation([&] {
+        db::Execute("UPDATE poz_deklaracja SET nr_kol_wyb = '3' WHERE lid_dekl = :0", declaration["lid_dekl"]);
+    });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika", Answer::Ok,
+                  [] { EXPECT_FALSE(db::IsTransactionOpen()); });
+    shell.Press("F9");
+    EXPECT_EQ(stored(), "111|3") << "the patient's part is not saved without its declaration";
+    EXPECT_EQ(shell.Read("telefon") + " " + shell.Read("Który raz w tym roku:"), "222 2");
+}
+
 TEST_F(Dialog, AWithdrawnDeclarationShowsTheAddressFrozenWithIt)
 {
     const int id = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja WHERE typ_dekl = 'L'");

@@ -116,6 +116,31 @@ TEST_F(VisitRecords, TheRecommendationsSheetListsWhatWasIssuedAndTheNextVisit)
     EXPECT_TRUE(dialog.IsOpen());
 }
 
+TEST_F(VisitRecords, RecommendationsWriteOnlyWhatWasTypedAndKeepAnotherDesksChange)
+{
+    const int visit = AddVisit(0);
+    const auto stored = [&] {
+        return RowsText("SELECT zalecenia, to_char(data_nast_wizyty, 'YYYY-MM-DD') FROM wyniki_wizyta WHERE id_opi = :0",
+                        visit);
+    };
+    auto dialog = OpenForm<TfZalecenia>({.keys = {visit}, .start = Op::Refresh});
+    dialog.Fill("Dodatkowe:", "Dużo pić");
+    database.AtAnotherStation([&] {
+        db::Execute("INSERT INTO wyniki_wizyta (id_opi, data_nast_wizyty) VALUES (:0, '2031-03-01')", visit);
+    });
+    dialog.Press("F9");
+    EXPECT_EQ(stored(), "Dużo pić|2031-03-01") << "the next visit that the other desk set stays";
+
+    auto again = OpenForm<TfZalecenia>({.keys = {visit}, .start = Op::Refresh});
+    again.Fill("Termin następnej wizyty:", "2031-04-01");
+    database.AtAnotherStation(
+        [&] { db::Execute("UPDATE wyniki_wizyta SET data_nast_wizyty = '2031-05-01' WHERE id_opi = :0", visit); });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika");
+    again.Press("F9");
+    EXPECT_EQ(stored(), "Dużo pić|2031-05-01");
+    EXPECT_EQ(again.Read("Termin następnej wizyty:"), "2031-04-01") << "what was typed stays on screen";
+}
+
 TEST_F(VisitRecords, TheSheetsFontIsKeptBetweenEightAndFourteenPoints)
 {
     EXPECT_EQ(RecommendationFontSize(10), 10);

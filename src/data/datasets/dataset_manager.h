@@ -112,6 +112,8 @@ public:
     bool refreshAfterAccept = true;
     /// After a failed accept the master may go back into edit.
     bool canReedit = true;
+    /// The accept under way began inside another save's transaction, which decides whether any of it is kept.
+    bool AcceptsWithinAnotherSave() const { return withinAnotherSave_; }
 
     Event<void()> onModeChanged;
     Event<void()> onOpenData, onCloseData, onAcceptData, onApplyData, onCancelData, onDeleteData, onValidate, onCorrect;
@@ -146,4 +148,5 @@ private:
     CheckPhase checkPhase_ = CheckPhase::None;
     /// The accept under way has committed its changes.
     bool committed_ = false;
+    bool withinAnotherSave_ = false;
 };

@@ -47,6 +47,7 @@ void TDSetsMgr::DoAcceptData()
 {
     {
         const ScopedValue mode(mode_, Mode::Accepting);
+        const ScopedValue within(withinAnotherSave_, db::HasDefaultConnection() && db::IsTransactionOpen());
         committed_ = false;
         try {
             Master().UpdateRecord();

@@ -33,12 +33,17 @@ void TfABFDSetsDlg::dsetProvMainUpdateError(const Error& error, UpdateKind kind)
 {
     if (!dynamic_cast<const RecordChangedError*>(&error) || kind == UpdateKind::Insert)
         throw;
+    const QString message = kind == UpdateKind::Delete ? "Dane zostały już usunięte przez innego użytkownika."
+                                                       : "Nie można zatwierdzić zmian, gdyż dane zostały już\r\n"
+                                                         "zmodyfikowane lub usunięte przez innego użytkownika.";
+    // A page saved by its window: the window's whole save is undone, and its guard tells the user once the
+    // transaction is gone. The page is then gone or rebuilt, with anything queued on it.
+    if (datamgrMain.AcceptsWithinAnotherSave())
+        throw Error(message);
     // The message waits for the rollback: a box left open must not keep rows locked.
-    conflict_ = kind == UpdateKind::Delete ? "Dane zostały już usunięte przez innego użytkownika."
-                                           : "Nie można zatwierdzić zmian, gdyż dane zostały już\r\n"
-                                             "zmodyfikowane lub usunięte przez innego użytkownika.";
+    conflict_ = message;
     Post(&conflict_, [this] { ReportConflict(); });
-    throw EAcceptAbort(EAcceptAbort::Then::Refresh);
+    throw EAcceptAbort(conflictKeepsTyping ? EAcceptAbort::Then::Stay : EAcceptAbort::Then::Refresh);
 }
 
 void TfABFDSetsDlg::ReportConflict()

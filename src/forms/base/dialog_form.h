@@ -17,6 +17,10 @@ protected:
     /// The handler of every provider that has none of its own.
     void dsetProvMainUpdateError(const Error& error, UpdateKind kind);
 
+    /// A save refused because another desk changed the row keeps what the user typed on screen; otherwise the row is
+    /// read again and shows the other desk's version.
+    bool conflictKeepsTyping = false;
+
 private:
     void ReportConflict();
 

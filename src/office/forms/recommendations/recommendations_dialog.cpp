@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "data/table_row.h"
 #include "dictionaries/controls/words.h"
 #include "office/forms/standard_texts/pickers.h"
 #include "office/prints/recommendations.h"
@@ -20,18 +21,17 @@ void TfZalecenia::Build()
           FROM opieka o LEFT JOIN wyniki_wizyta w ON w.id_opi = o.id_opi
          WHERE o.id_opi = :id)sql")
         .Link("id", Key{0});
-    // The visit may have no results yet: the first recommendation makes the row. The pregnancy card keeps the same.
+    // The visit may have no results yet: the first recommendation makes the row. Only what the doctor changed is
+    // written, and refused when another desk changed it meanwhile. The pregnancy card keeps the same.
+    conflictKeepsTyping = true;
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& update) {
         update.applied = true;
         if (update.kind == UpdateKind::Delete)
             return;
-        db::Execute(R"sql(
-            INSERT INTO wyniki_wizyta (id_opi, zalecenia, data_nast_wizyty) VALUES (:0, :1, :2)
-            ON CONFLICT (id_opi) DO UPDATE
-               SET zalecenia = EXCLUDED.zalecenia, data_nast_wizyty = EXCLUDED.data_nast_wizyty)sql",
-                    update["id_opi"].Value(), update["zalecenia"].Value(), update["data_nast_wizyty"].Value());
-        db::Execute(R"sql(UPDATE karta_ciazy_wpis SET zalecenia = :1 WHERE id_opi = :0)sql", update["id_opi"].Value(),
-                    update["zalecenia"].Value());
+        SaveChangedFields(update, "wyniki_wizyta", "id_opi", {"zalecenia", "data_nast_wizyty"}, true);
+        if (update["zalecenia"].IsChanged())
+            db::Execute(R"sql(UPDATE karta_ciazy_wpis SET zalecenia = :1 WHERE id_opi = :0)sql",
+                        update["id_opi"].Value(), update["zalecenia"].Value());
     };
     datamgrMain.onOpenData = [this] {
         datamgrMain.DoOpenData();
