@@ -95,6 +95,8 @@ CREATE TABLE poz_rachunek_dekl (
     umowa_cena     numeric
 );
 CREATE INDEX ON poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac);
+-- A line's number is given by the bill that takes it, as the next of its product and distinguisher in the month.
+CREATE UNIQUE INDEX ON poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, prod_kontr, wyroznik, nr_pozycji);
 
 CREATE TABLE poz_rach_stat_dekl (
     lid_pozycji integer NOT NULL REFERENCES poz_rachunek_dekl ON DELETE CASCADE,

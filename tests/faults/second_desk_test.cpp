@@ -6,6 +6,8 @@
 #include "support/database.h"
 #include "support/expectations.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 struct Record {
@@ -14,6 +16,8 @@ struct Record {
     /// What the first desk writes, and what the second one does.
     const char* mine;
     const char* theirs;
+    /// Makes the row where the demo clinic has none.
+    const char* firstRow = nullptr;
 };
 
 const Record kRecords[] = {
@@ -23,26 +27,43 @@ const Record kRecords[] = {
     {"wyniki_wizyta", "id_opi", "wywiad", "zalecenia"},
     {"recepta", "id_recepty", "ident_umowy_refund", "nr_umowy"},
     {"skierowanie", "id_skier", "adres_inst_do", "dokument"},
-    {"zwol_lekar", "id_zwol_lekar", "nip_platnika", "kod_niezd_do_pracy"},
+    {"zwol_lekar", "id_zwol_lekar", "nip_platnika", "kod_niezd_do_pracy", "INSERT INTO zwol_lekar (id_pac) VALUES (12)"},
     {"plan_przyjecie", "id_plan_przyj", "uwagi", "kontakt_inny"},
     {"kom_kontrahenci", "id_kontr", "ulica", "miejscowosc"},
+    {"poz_deklaracja", "lid_dekl", "nr_kol_wyb", "nazwisko_rodowe"},
+    {"kom_umowy", "id_umowy", "nazwa", "uwagi"},
+    {"ps_rachunek", "id_rachunku", "opis_dodatkowy", "nr_rachunku",
+     "INSERT INTO ps_rachunek (nr_rachunku, rok, umowa_nr, miesiac) VALUES ('R/1/2010', 2010, 'U1', 1)"},
+    {"wyniki_wizyta", "id_opi", "data_nast_wizyty", "zalecenia"},
 };
 
 class SecondDesk : public DemoTest, public testing::WithParamInterface<Record> {
 protected:
+    /// The `n`th value that a desk writes, as the column's type takes it: "T1" from this desk, "O1" from the other.
+    QString Value(const char* column, char desk, int n) const
+    {
+        return IsDate(column) ? QString("2031-%1-0%2").arg(desk == 'T' ? "01" : "02").arg(n)
+                              : QString("%1%2").arg(desk).arg(n);
+    }
+
     QString Stored(const char* column) const
     {
         const Record& record = GetParam();
-        return db::Scalar<QString>(QString("SELECT %1 FROM %2 WHERE %3 = :0").arg(column, record.table, record.key), id);
+        const QString read = IsDate(column) ? QString("CAST(%1 AS date)").arg(column) : QString(column);
+        return db::Scalar<QString>(
+            QString("SELECT CAST(%1 AS text) FROM %2 WHERE %3 = :0").arg(read, record.table, record.key), id);
     }
 
-    void AtTheOtherDesk(const char* column, const QString& value) const
+    void AtTheOtherDesk(const char* column, int n) const
     {
         const Record& record = GetParam();
         database.AtAnotherStation([&] {
-            db::Execute(QString("UPDATE %1 SET %2 = :1 WHERE %3 = :0").arg(record.table, column, record.key), id, value);
+            db::Execute(QString("UPDATE %1 SET %2 = :1 WHERE %3 = :0").arg(record.table, column, record.key), id,
+                        Value(column, 'O', n));
         });
     }
+
+    void Write(Dataset& row, const char* column, int n) const { row.Set({{column, Value(column, 'T', n)}}); }
 
     /// The first desk's row, as a form reads it.
     void Open(Dataset& row) const
@@ -52,11 +73,19 @@ protected:
         ASSERT_EQ(row.RowCount(), 1);
     }
 
-    /// The demo's first row; the demo clinic has written no sick note yet.
+    static bool IsDate(const char* column)
+    {
+        return db::Scalar<QString>(
+                   "SELECT data_type FROM information_schema.columns WHERE table_name = :0 AND column_name = :1",
+                   GetParam().table, column)
+            .contains(QRegularExpression("date|time"));
+    }
+
+    /// The demo's first row.
     const int id = [] {
         const Record& record = GetParam();
-        if (QString(record.table) == "zwol_lekar" && !db::Exists("SELECT FROM zwol_lekar"))
-            db::Execute("INSERT INTO zwol_lekar (id_pac) VALUES (12)");
+        if (record.firstRow && !db::Exists(QString("SELECT FROM %1").arg(record.table)))
+            db::Execute(record.firstRow);
         return db::Scalar<int>(QString("SELECT min(%1) FROM %2").arg(record.key, record.table));
     }();
 };
@@ -67,29 +96,30 @@ TEST_P(SecondDesk, NeverLosesWhatItSaved)
     {
         Dataset row;
         Open(row);
-        row.Set({{record.mine, "T1"}});
-        AtTheOtherDesk(record.theirs, "O1");
+        Write(row, record.mine, 1);
+        AtTheOtherDesk(record.theirs, 1);
         EXPECT_THROW(row.ApplyUpdates(), RecordChangedError);
-        EXPECT_EQ(Stored(record.theirs), "O1");
-        EXPECT_NE(Stored(record.mine), "T1");
+        EXPECT_EQ(Stored(record.theirs), Value(record.theirs, 'O', 1));
+        EXPECT_NE(Stored(record.mine), Value(record.mine, 'T', 1));
     }
     {
         Dataset row;
         row.UpdateByKey(record.key);
         Open(row);
-        row.Set({{record.mine, "T2"}});
-        AtTheOtherDesk(record.theirs, "O2");
+        Write(row, record.mine, 2);
+        AtTheOtherDesk(record.theirs, 2);
         row.ApplyUpdates();
-        EXPECT_EQ(Stored(record.mine) + " " + Stored(record.theirs), "T2 O2");
+        EXPECT_EQ(Stored(record.mine) + " " + Stored(record.theirs),
+                  Value(record.mine, 'T', 2) + " " + Value(record.theirs, 'O', 2));
 
-        row.Set({{record.mine, "T3"}});
-        AtTheOtherDesk(record.mine, "O3");
+        Write(row, record.mine, 3);
+        AtTheOtherDesk(record.mine, 3);
         EXPECT_THROW(row.ApplyUpdates(), RecordChangedError);
-        EXPECT_EQ(Stored(record.mine), "O3");
+        EXPECT_EQ(Stored(record.mine), Value(record.mine, 'O', 3));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(MainRecords, SecondDesk, testing::ValuesIn(kRecords),
-                         [](const auto& info) { return std::string(info.param.table); });
+                         [](const auto& info) { return std::string(info.param.table) + "_" + info.param.mine; });
 
 } // namespace

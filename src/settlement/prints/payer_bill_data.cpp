@@ -7,6 +7,7 @@
 #include "data/settings/shared_settings.h"
 #include "platform/values/error.h"
 #include "platform/values/format.h"
+#include "settlement/logic/bills/payer_bills.h"
 #include "settlement/logic/lookups.h"
 #include "settlement/logic/payer_codes.h"
 
@@ -202,17 +203,6 @@ int FindCompareBill(int billId, bool directlyCorrected)
     throw Error("Łańcuch korekt rachunku jest zapętlony.");
 }
 
-Decimal TotalOf(int billId, bool fromLines)
-{
-    const Variant total =
-        fromLines
-            ? db::Scalar(
-                  "SELECT sum(round(umowa_cena * waga_efekt, 2) * lb_dekl) FROM poz_rachunek_dekl WHERE id_rachunku = :0",
-                  billId)
-            : db::Scalar("SELECT sum(round(ilosc * cena, 2)) FROM ps_rachunek_poz WHERE id_rachunku = :0", billId);
-    return total.HasValue() ? total.AsDecimal() : Decimal();
-}
-
 Bill Load(int billId)
 {
     const std::optional<db::Row> row = db::FirstRow(R"sql(
@@ -251,11 +241,11 @@ Bill Load(int billId)
 
     const bool byLines = bill.pozOrSplit && bill.byCoefficientOnPrice;
     bill.positions = PositionsOf(billId, byLines, "C");
-    bill.total = TotalOf(billId, byLines);
+    bill.total = PayerBills::BillValue(billId, byLines);
     bill.comparedWith = FindCompareBill(billId, CompareWithCorrected());
     if (bill.comparedWith != 0) {
         bill.before = PositionsOf(bill.comparedWith, byLines, "B");
-        bill.totalBefore = TotalOf(bill.comparedWith, byLines);
+        bill.totalBefore = PayerBills::BillValue(bill.comparedWith, byLines);
         bill.differences = DifferencesOf(bill.before, bill.positions);
     }
     TPF_RozlNfz_FunDod::FillBillParties(bill.parties);

@@ -111,9 +111,6 @@ std::vector<DeclarationLine> LinesOf(const Bill& bill, int billId, int positionI
 int FindCompareBill(int billId, bool directlyCorrected);
 /// "07-01-12345-01-10/12" for a contract number of 15 characters; any other stays as it is.
 QString FormatContractNumber(const QString& number);
-/// The total of a bill: of its declaration lines for a POZ or split bill counted by the coefficient on the price,
-/// else of its positions, each rounded to the grosz.
-Decimal TotalOf(int billId, bool fromLines);
 
 /// For an invoice of that year the rates read "23%", "8%", "5%".
 QStringList VatRates(int year);

@@ -59,14 +59,20 @@ QDate LastDayOfMonth(int year, int month)
 TfROZLRachunek::TfROZLRachunek()
 {
     SetPreferredSize(1100, 700);
-    // Two desks may propose one number: the second save waits for the first and is then refused.
+    // Two desks may propose one number: the second save waits for the first and is then refused. What the save
+    // remembers for the next bill is part of it, so that a bill is never stored without them.
     datamgrMain.onApplyData = [this] {
         datamgrMain.Atomically([this] {
             PayerBills::ClaimNumber(Field("nr_rachunku").AsString(),
                                     IsInserting() ? std::nullopt : std::optional(Field("id_rachunku").AsInt()));
             datamgrMain.DoApplyData();
+            if (pattern_.contains("(i)") && savedNew_ && !IsCorrecting())
+                PayerBills::SaveLastInternalNumber(nextInternal_);
+            ExtraDescription.Save(Field("opis_dodatkowy").AsString());
         });
     };
+    // Another desk's save of the bill raises its version, and this one is refused with what was typed kept.
+    conflictKeepsTyping = true;
 }
 
 void TfROZLRachunek::Build()
@@ -413,15 +419,18 @@ void TfROZLRachunek::InitNewRecord()
 void TfROZLRachunek::StartNewBill()
 {
     if (FromTemplate()) {
-        const db::Row header = PozTemplate() ? *db::FirstRow(R"sql(
+        const std::optional<db::Row> header = PozTemplate() ? db::FirstRow(R"sql(
             SELECT umowa_rok AS rok, umowa_nr, miesiac FROM poz_szablon_rach WHERE id_szablonu = :0)sql",
-                                                             GetKeyValue(1))
-                                             : *db::FirstRow(R"sql(
+                                                                            GetKeyValue(1))
+                                                            : db::FirstRow(R"sql(
             SELECT okres_rok AS rok, umowa_nr, okres_nr AS miesiac FROM ps_szablon_rach WHERE id_szablonu = :0)sql",
-                                                             GetKeyValue(1));
-        Field("rok") = header["rok"];
-        Field("umowa_nr") = header["umowa_nr"];
-        Field("miesiac") = header["miesiac"];
+                                                                            GetKeyValue(1));
+        // Another desk may have deleted the template since the list showed it.
+        if (!header)
+            throw Error("Nie znaleziono szablonu rachunku. Mógł zostać usunięty przez innego użytkownika.");
+        Field("rok") = (*header)["rok"];
+        Field("umowa_nr") = (*header)["umowa_nr"];
+        Field("miesiac") = (*header)["miesiac"];
     } else if (breakdown_) {
         Field("rok") = GetKeyValue(4);
         Field("umowa_nr") = GetKeyValue(5);
@@ -662,47 +671,36 @@ void TfROZLRachunek::WritePosition(RowUpdate& update)
     const Variant price = update["cena"].Value();
     if (!update["id_pozycji"].IsNull()) {
         if (!FromTemplate())
-            db::Execute("UPDATE ps_rachunek_poz SET ilosc = :0, cena = :1 WHERE id_rachunku = :2 AND id_pozycji = :3",
-                        quantity, price, bill, update["id_pozycji"].Value());
+            PayerBills::ChangePosition(bill, update["id_pozycji"].AsInt(), quantity, price);
         return;
     }
-    const int position =
-        db::Scalar<int>("SELECT COALESCE(max(id_pozycji), 0) + 1 FROM ps_rachunek_poz WHERE id_rachunku = :0", bill);
-    db::Execute(R"sql(
-        INSERT INTO ps_rachunek_poz (id_rachunku, id_pozycji, kod_prod, kod_pozycji, ilosc, cena, id_pozycji_kor)
-        VALUES (:0, :1, :2, :3, :4, :5, :6))sql",
-                bill, position, update["kod_prod"].Value(), update["kod_pozycji"].Value(), quantity, price,
-                update["id_pozycji_kor"].Value());
+    const int position = PayerBills::AddPosition(bill, {.product = update["kod_prod"].Value(),
+                                                        .planPosition = update["kod_pozycji"].Value(),
+                                                        .quantity = quantity,
+                                                        .price = price,
+                                                        .corrects = update["id_pozycji_kor"].Value()});
     update["id_pozycji"] = position;
     if (Field("czy_rozbicie") != "T" && !breakdown_)
         return;
     // Under each new position only the lines of its own product and distinguisher, whatever the bill is made from.
+    std::vector<PayerBills::BilledLine> billed;
     const FilterOff all(lines_);
     for (const DataRow line : lines_) {
         if (line["kod_prod"] != update["kod_prod"].Value() || line["wyroznik"] != update["wyroznik"].Value())
             continue;
-        const int number =
-            db::Scalar<int>(R"sql(
-            SELECT COALESCE(max(nr_pozycji), 0) + 1 FROM poz_rachunek_dekl
-             WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND prod_kontr = :3 AND wyroznik = :4)sql",
-                            Field("rok"), Field("umowa_nr"), Field("miesiac"), line["kod_prod"], line["wyroznik"]);
-        if (IsPoz() && line["nr_pozycji_kor"].IsNull() && !FromTemplate() && !line["lid_pozycji"].IsNull()) {
-            db::Execute(R"sql(
-                UPDATE poz_rachunek_dekl SET id_rachunku = :1, id_pozycji = :2, nr_pozycji = :3, waga_efekt = :4,
-                       umowa_cena = :5
-                 WHERE lid_pozycji = :0)sql",
-                        line["lid_pozycji"], bill, position, number, line["waga_efekt"], line["umowa_cena"]);
-            continue;
-        }
-        db::Execute(R"sql(
-            INSERT INTO poz_rachunek_dekl (lid_pozycji, umowa_nr, umowa_rok, miesiac, aneks_nr, prod_kontr, wyroznik,
-                                           prod_jedn, lb_dekl, status, id_rachunku, id_pozycji, nr_pozycji, waga_efekt,
-                                           umowa_cena, nr_pozycji_kor, wlasne)
-            VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8, 'A', :9, :10, :11, :12, :13, :14, 'W'))sql",
-                    db::NextId(), Field("umowa_nr"), Field("rok"), Field("miesiac"), line["aneks_nr"], line["kod_prod"],
-                    line["wyroznik"], line["kod_jedn"], line["lb_dekl"], bill, position, number, line["waga_efekt"],
-                    line["umowa_cena"], line["nr_pozycji_kor"]);
+        const bool payers = IsPoz() && line["nr_pozycji_kor"].IsNull() && !FromTemplate() && !line["lid_pozycji"].IsNull();
+        billed.push_back({.payersLine = payers ? line["lid_pozycji"] : Variant::Null(),
+                          .annex = line["aneks_nr"],
+                          .product = line["kod_prod"],
+                          .distinguisher = line["wyroznik"],
+                          .service = line["kod_jedn"],
+                          .count = line["lb_dekl"],
+                          .weight = line["waga_efekt"],
+                          .price = line["umowa_cena"],
+                          .corrects = line["nr_pozycji_kor"]});
     }
+    PayerBills::AddLines(bill, position, {Field("rok").Value(), Field("umowa_nr").Value(), Field("miesiac").Value()},
+                         billed);
 }
 
 void TfROZLRachunek::WriteLine(RowUpdate& update)
@@ -710,17 +708,15 @@ void TfROZLRachunek::WriteLine(RowUpdate& update)
     update.applied = true;
     if (update.kind != UpdateKind::Modify || Field("status") != "W" || IsPoz() || update["lid_pozycji"].IsNull())
         return;
-    db::Execute("UPDATE poz_rachunek_dekl SET lb_dekl = :0 WHERE lid_pozycji = :1", update["lb_dekl"].Value(),
-                update["lid_pozycji"].Value());
+    PayerBills::ChangeLineCount(update["lid_pozycji"].Value(), update["lb_dekl"].Value());
 }
 
 void TfROZLRachunek::AfterAccept()
 {
     if (pattern_.contains("(i)") && savedNew_ && !IsCorrecting())
-        PayerBills::SaveLastInternalNumber(nextInternal_);
+        ++nextInternal_;
     savedNew_ = false;
     correcting_ = false;
-    ExtraDescription.Save(Field("opis_dodatkowy").AsString());
     numberAtOpen_ = Field("nr_rachunku").AsString();
     resultValue = Field("id_rachunku").Value();
 }

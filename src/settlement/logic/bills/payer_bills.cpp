@@ -63,6 +63,52 @@ void SaveLastInternalNumber(int number)
     WriteSetting(kInternalKey, 'X', number);
 }
 
+int AddPosition(int bill, const NewPosition& position)
+{
+    return db::Scalar<int>(R"sql(
+        INSERT INTO ps_rachunek_poz (id_rachunku, id_pozycji, kod_prod, kod_pozycji, ilosc, cena, id_pozycji_kor)
+        SELECT :0, COALESCE(max(id_pozycji), 0) + 1, :1, :2, :3, :4, :5 FROM ps_rachunek_poz WHERE id_rachunku = :0
+        RETURNING id_pozycji)sql",
+                           bill, position.product, position.planPosition, position.quantity, position.price,
+                           position.corrects);
+}
+
+void AddLines(int bill, int position, const BillMonth& month, const std::vector<BilledLine>& lines)
+{
+    for (const BilledLine& line : lines) {
+        const int number = db::Scalar<int>(R"sql(
+            SELECT COALESCE(max(nr_pozycji), 0) + 1 FROM poz_rachunek_dekl
+             WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND prod_kontr = :3 AND wyroznik = :4)sql",
+                                           month.year, month.contract, month.month, line.product, line.distinguisher);
+        if (line.payersLine.HasValue()) {
+            db::Execute(R"sql(
+                UPDATE poz_rachunek_dekl SET id_rachunku = :1, id_pozycji = :2, nr_pozycji = :3, waga_efekt = :4,
+                       umowa_cena = :5
+                 WHERE lid_pozycji = :0)sql",
+                        line.payersLine, bill, position, number, line.weight, line.price);
+            continue;
+        }
+        db::Execute(R"sql(
+            INSERT INTO poz_rachunek_dekl (umowa_nr, umowa_rok, miesiac, aneks_nr, prod_kontr, wyroznik, prod_jedn,
+                                           lb_dekl, status, id_rachunku, id_pozycji, nr_pozycji, waga_efekt,
+                                           umowa_cena, nr_pozycji_kor, wlasne)
+            VALUES (:0, :1, :2, :3, :4, :5, :6, :7, 'A', :8, :9, :10, :11, :12, :13, 'W'))sql",
+                    month.contract, month.year, month.month, line.annex, line.product, line.distinguisher, line.service,
+                    line.count, bill, position, number, line.weight, line.price, line.corrects);
+    }
+}
+
+void ChangePosition(int bill, int position, const Variant& quantity, const Variant& price)
+{
+    db::Execute(R"sql(UPDATE ps_rachunek_poz SET ilosc = :0, cena = :1 WHERE id_rachunku = :2 AND id_pozycji = :3)sql",
+                quantity, price, bill, position);
+}
+
+void ChangeLineCount(const Variant& line, const Variant& count)
+{
+    db::Execute(R"sql(UPDATE poz_rachunek_dekl SET lb_dekl = :0 WHERE lid_pozycji = :1)sql", count, line);
+}
+
 Decimal PositionValue(const Decimal& quantity, const Decimal& price)
 {
     return (quantity * price).Rounded(2);
@@ -95,7 +141,7 @@ void ClaimNumber(const QString& number, std::optional<int> exceptBill)
 void Approve(int bill)
 {
     db::InTransaction([bill] {
-        if (db::Execute("UPDATE ps_rachunek SET status = 'Z' WHERE id_rachunku = :0 AND status = 'W'", bill) == 0)
+        if (db::Execute("UPDATE ps_rachunek SET status = 'Z', rowver = rowver + 1 WHERE id_rachunku = :0 AND status = 'W'", bill) == 0)
             throw Error("Tego rachunku nie można zatwierdzić!");
         // A line that the correction left as it was no longer counts as corrected.
         db::Execute(R"sql(
@@ -112,7 +158,7 @@ void Withdraw(int bill)
 {
     db::InTransaction([bill] {
         const int changed = db::Execute(R"sql(
-            UPDATE ps_rachunek r SET status = 'A'
+            UPDATE ps_rachunek r SET status = 'A', rowver = r.rowver + 1
              WHERE r.id_rachunku = :0 AND r.status = 'Z'
                AND NOT EXISTS (SELECT 1 FROM ps_rachunek k WHERE k.id_rachunku_kor = r.id_rachunku AND k.status <> 'A'))sql",
                                         bill);
@@ -123,7 +169,7 @@ void Withdraw(int bill)
 
 void ReturnToEntry(int bill)
 {
-    db::Execute("UPDATE ps_rachunek SET status = 'W' WHERE id_rachunku = :0", bill);
+    db::Execute("UPDATE ps_rachunek SET status = 'W', rowver = rowver + 1 WHERE id_rachunku = :0", bill);
 }
 
 void Delete(int bill)

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "platform/values/decimal.h"
+#include "platform/values/variant.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace PayerBills {
 
@@ -36,7 +38,49 @@ int NextOfMonth(int year, int month);
 QString NumberPattern();
 /// A stored value that is not a whole number raises a conversion error.
 int LastInternalNumber();
+/// Inside the bill's save, so that a bill is never stored without its number being counted as used.
 void SaveLastInternalNumber(int number);
+
+/// The contract's month that a bill is for.
+struct BillMonth {
+    Variant year;
+    Variant contract;
+    Variant month;
+};
+
+/// A position that a save adds to a bill.
+struct NewPosition {
+    Variant product;
+    Variant planPosition;
+    Variant quantity;
+    Variant price;
+    /// The position of the corrected bill that it corrects.
+    Variant corrects;
+};
+
+/// A declaration line billed under a new position.
+struct BilledLine {
+    /// The payer's line that the bill takes over; empty for a line of the clinic's own.
+    Variant payersLine;
+    Variant annex;
+    Variant product;
+    Variant distinguisher;
+    Variant service;
+    Variant count;
+    Variant weight;
+    Variant price;
+    /// The number of the corrected bill's line.
+    Variant corrects;
+};
+
+/// Inside the bill's save. Each of these writes what a save of the bill's dialog changed: a new position under the
+/// bill's next number, whose number it returns; its declaration lines, each under the next number of its product and
+/// distinguisher in the bill's month (the numbers are kept unique by the database); a stored position's quantity and
+/// price; a stored line's count.
+int AddPosition(int bill, const NewPosition& position);
+void AddLines(int bill, int position, const BillMonth& month, const std::vector<BilledLine>& lines);
+void ChangePosition(int bill, int position, const Variant& quantity, const Variant& price);
+void ChangeLineCount(const Variant& line, const Variant& count);
 
 /// The value of a position: two decimals, halves away from zero.
 Decimal PositionValue(const Decimal& quantity, const Decimal& price);
