@@ -8,6 +8,8 @@
 #include "settlement/logic/bills/payer_bills.h"
 #include "settlement/package.h"
 #include "settlement/prints/payer_bill.h"
+#include "support/database.h"
+#include "support/messages.h"
 #include "support/paper/paper.h"
 #include "support/paper/pdf.h"
 #include "support/screens/form_driver.h"
@@ -306,4 +308,107 @@ TEST_F(PayerBills_, ABillOfDeclarationLinesCountsItsQuantityFromTheLines)
                                   .start = Op::New,
                                   .allow = Op::Refresh | Op::New | Op::Edit});
     EXPECT_EQ(poz.Grid().Column("Wyr."), QStringList({"1", "2"}));
+}
+
+namespace {
+
+/// A bill of January as its dialog stores it: a plain one by positions, or one of U1's declaration lines.
+struct BillKind {
+    const char* name;
+    std::function<std::vector<Variant>()> keys;
+    std::function<void(FormDriver&)> fill;
+};
+
+const BillKind kBillKinds[] = {
+    {"positions", [] { return std::vector<Variant>{}; },
+     [](FormDriver& form) { form.Fill("Umowa:", "U1").Fill("Miesiąc:", "Styczeń"); }},
+    {"lines", [] { return std::vector<Variant>{Variant(), Variant(), "T", "N", 2010, "U1", 1}; },
+     [](FormDriver& form) { form.Grid(1).SelectRow(1).Fill("Ilość", "3").SelectRow(0); }},
+};
+
+} // namespace
+
+TEST_F(PayerBills_, ALostConnectionLeavesABillWholeWithItsNumberCountedOrUndone)
+{
+    contract.Add({.month = 1, .status = "P", .markedInto = 1, .quantity = 9});
+    WriteSetting("SYSTEM.ROZLNFZ\\RACH_WSPOLCZ", 'X', "L");
+    AllowMessage("");
+    const auto stored = [] {
+        return RowsText(R"(SELECT r.nr_rachunku, r.opis_dodatkowy,
+                                  (SELECT string_agg(concat_ws(' ', p.id_pozycji, p.ilosc), ', ' ORDER BY p.id_pozycji)
+                                     FROM ps_rachunek_poz p WHERE p.id_rachunku = r.id_rachunku),
+                                  (SELECT string_agg(concat_ws(' ', d.prod_jedn, d.lb_dekl, d.nr_pozycji), ', '
+                                                     ORDER BY d.prod_jedn)
+                                     FROM poz_rachunek_dekl d WHERE d.id_rachunku = r.id_rachunku)
+                             FROM ps_rachunek r)") +
+               " / " + ReadSetting("SYSTEM.ROZLNFZ\\RACH_WEW_ID");
+    };
+    for (const BillKind& kind : kBillKinds) {
+        SCOPED_TRACE(kind.name);
+        const QString before = stored();
+        QString whole;
+        for (int statement = 1;; ++statement) {
+            SCOPED_TRACE(statement);
+            auto form = OpenForm<TfROZLRachunek>(
+                {.keys = kind.keys(), .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit});
+            kind.fill(form);
+            form.Fill("Opis dodatkowy:", "Styczeń");
+            ASSERT_EQ(form.Read("Numer rachunku:"), "R/7/2010");
+            const std::size_t shown = ShownMessages().size();
+            bool cut = false;
+            {
+                const CutBeforeStatement cutting(statement);
+                form.Press("F9");
+                Settle();
+                cut = cutting.HasCut();
+            }
+            const auto told = [&](const QString& text) {
+                return std::any_of(ShownMessages().begin() + std::ptrdiff_t(shown), ShownMessages().end(),
+                                   [&](const Message& message) { return message.text.contains(text); });
+            };
+            if (!cut) {
+                whole = stored();
+                break;
+            }
+            const QString now = stored();
+            if (now == before) {
+                EXPECT_TRUE(told("połączenie z serwerem"));
+                EXPECT_EQ(form.Read("Opis dodatkowy:"), "Styczeń") << "what was typed stays";
+                form.Press("F9");
+                Settle();
+                EXPECT_NE(stored(), before) << "saving again stores the bill";
+            } else {
+                EXPECT_FALSE(told("spróbuj ją powtórzyć")) << "a stored bill is reported as failed";
+            }
+            EXPECT_TRUE(stored().endsWith(" / 7")) << "the bill's number is counted as used: " << stored();
+            db::Execute("DELETE FROM ps_rachunek");
+            WriteSetting("SYSTEM.ROZLNFZ\\RACH_WEW_ID", 'X', 6);
+            WriteSetting("ORGANIZACJA.RACHUNEK_TEKST_DOD", 'X', "");
+        }
+        EXPECT_TRUE(whole.startsWith("R/7/2010|Styczeń|")) << whole;
+        EXPECT_TRUE(whole.endsWith(" / 7")) << whole;
+        db::Execute("DELETE FROM ps_rachunek");
+        WriteSetting("SYSTEM.ROZLNFZ\\RACH_WEW_ID", 'X', 6);
+    }
+}
+
+TEST_F(PayerBills_, ABillThatAnotherDeskChangedIsRefusedWithTheTypingKept)
+{
+    contract.Add({.month = 1, .status = "P", .markedInto = 1, .quantity = 9});
+    {
+        auto form = OpenForm<TfROZLRachunek>({.start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit});
+        form.Fill("Umowa:", "U1").Fill("Miesiąc:", "Styczeń").Press("F9");
+    }
+    const int bill = Bill("R/7/2010");
+    const auto stored = [&] {
+        return RowsText("SELECT status, coalesce(opis_dodatkowy, '-') FROM ps_rachunek WHERE id_rachunku = :0", bill);
+    };
+    auto form = OpenForm<TfROZLRachunek>({.keys = {bill}, .start = Op::Edit, .allow = Op::Refresh | Op::Edit});
+    form.Fill("Opis dodatkowy:", "Za styczeń");
+    database.AtAnotherStation([&] { PayerBills::Approve(bill); });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika", Answer::Ok,
+                  [] { EXPECT_FALSE(db::IsTransactionOpen()); });
+    form.Press("F9");
+    EXPECT_EQ(stored(), "Z|-") << "an approved bill is not changed by a desk that saw it entered";
+    EXPECT_EQ(form.Read("Opis dodatkowy:"), "Za styczeń");
 }
