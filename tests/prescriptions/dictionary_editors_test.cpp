@@ -102,6 +102,7 @@ TEST_F(OfficeDictionaries, AUsedDiseaseCodeIsNotDeleted)
     // Refused at once, without the question.
     ExpectMessage("Nie można usunąć kodu choroby, który został wykorzystany w rozpoznaniach.");
     editor.Press("F8");
+    EXPECT_EQ(ShownMessages().back().caption, "Tavrel") << "the box bears the program's title";
     EXPECT_TRUE(db::Exists("SELECT FROM kod_choroby WHERE kod_ch = 'Z-02'"));
 
     db::Execute("INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ZZZ', 'Z-03', 'Nieużywana')");

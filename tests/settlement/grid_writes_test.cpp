@@ -162,5 +162,12 @@ TEST_F(PositionsTest, ABillNamesItsFourParties)
     TDaneWystawcy again;
     FillBillParties(again);
     EXPECT_EQ(again.Odbiorca, "");
+
+    // A branch without a street or postal code prints only what it has.
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
+    db::Execute("UPDATE instytucja SET adr_miejsc = 'Warszawa', adr_ulica_nr = NULL, adr_kod_poczt = NULL WHERE id_inst = 7");
+    TDaneWystawcy branch;
+    FillBillParties(branch);
+    EXPECT_EQ(branch.Odbiorca, "Oddział\r\nAdres: Warszawa\r\nNIP: 222");
     EXPECT_TRUE(again.Sprzedawca.endsWith("\r\nAdres do korespondencji: Skrytka 5, 00-002 Warszawa"));
 }

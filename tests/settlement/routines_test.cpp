@@ -78,6 +78,9 @@ TEST_F(InsuranceBasis, WithoutDocumentsTheRegisterDecides)
     const std::pair<QString, TPodstUbezpRozl> cases[] = {
         {"kod_kasa_ch = NULL", {"UM", ""}},
         {"kod_kasa_ch = '099'", {"", "099"}},
+        {"kod_kasa_ch = '16'", {"U", "16"}},
+        {"kod_kasa_ch = '17'", {"", "17"}},
+        {"kod_kasa_ch = '-3'", {"", "-3"}},
         {"kod_kasa_ch = '00', czy_nieubezp_upraw = '1', uprawnienie = 'CH'", {"CH", "00"}},
         {"kod_kasa_ch = '07'", {"", "07"}},
     };

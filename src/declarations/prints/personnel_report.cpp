@@ -13,7 +13,8 @@ using namespace report;
 namespace {
 
 /// The declarations accepted by the verifications of the filter, with the payer's age group on the first day of the
-/// month (:0). Chronic patients are gathered once, as a set, and not asked for declaration by declaration.
+/// month (:0). An age is reached on the day that the birthday plus the years or months falls on: intervals compared
+/// with one another count a month as 30 days, which puts a child a day short of six years among the six-year-olds. Chronic patients are gathered once, as a set, and not asked for declaration by declaration.
 constexpr auto kAccepted = R"sql(
     WITH przewlekle AS (
         SELECT DISTINCT o.id_pac FROM opieka o
@@ -24,14 +25,14 @@ constexpr auto kAccepted = R"sql(
         SELECT n.umowa_nr, d.idk_jos_zloz, d.typ_dekl, CAST(d.id_pers AS varchar(11)) AS id_pers,
                CAST(CASE
                    WHEN d.typ_dekl = 'P' THEN CASE
-                       WHEN age(:0, d.d_urodz) < interval '2 months' THEN 'UBEZPIECZENI 0-2 MSC Ż'
-                       WHEN age(:0, d.d_urodz) >= interval '6 years' AND age(:0, d.d_urodz) < interval '65 years'
+                       WHEN d.d_urodz + interval '2 months' > CAST(:0 AS date) THEN 'UBEZPIECZENI 0-2 MSC Ż'
+                       WHEN d.d_urodz + interval '6 years' <= CAST(:0 AS date) AND d.d_urodz + interval '65 years' > CAST(:0 AS date)
                        THEN 'UBEZPIECZENI 7-65 RŻ'
-                       WHEN age(:0, d.d_urodz) >= interval '65 years' THEN 'UBEZPIECZENI POWYŻEJ 65 RŻ'
+                       WHEN d.d_urodz + interval '65 years' <= CAST(:0 AS date) THEN 'UBEZPIECZENI POWYŻEJ 65 RŻ'
                        ELSE 'UBEZPIECZENI OD 2 MSC Ż DO 6 RŻ' END
                    WHEN d.typ_dekl = 'O' THEN CASE
-                       WHEN age(:0, d.d_urodz) < interval '2 months' THEN 'UBEZPIECZENI 0-2 MSC Ż'
-                       WHEN age(:0, d.d_urodz) >= interval '15 years' AND age(:0, d.d_urodz) < interval '40 years'
+                       WHEN d.d_urodz + interval '2 months' > CAST(:0 AS date) THEN 'UBEZPIECZENI 0-2 MSC Ż'
+                       WHEN d.d_urodz + interval '15 years' <= CAST(:0 AS date) AND d.d_urodz + interval '40 years' > CAST(:0 AS date)
                        THEN 'UBEZPIECZENI 16-40 RŻ'
                        ELSE 'POZOSTAŁE KOBIETY WPISANE NA LISTĘ AKTYWNĄ' END
                    WHEN d.typ_dekl = 'L' AND p.id_pac IS NOT NULL
@@ -39,9 +40,9 @@ constexpr auto kAccepted = R"sql(
                    WHEN d.typ_dekl = 'L' AND CAST(:5 AS boolean)
                         AND upper(d.typ_podopiecz) IN ('DPS', 'DSS', 'DMD', 'DPJ', 'OSW', 'PPO', 'MON', 'MS', 'MSWIA')
                    THEN 'UBEZPIECZENI DPS, DSS, DMD, DPJ, OSW, PPO, MON, MS, MSWiA'
-                   WHEN age(:0, d.d_urodz) < interval '6 years' THEN 'UBEZPIECZENI 0-6 RŻ'
-                   WHEN age(:0, d.d_urodz) < interval '19 years' THEN 'UBEZPIECZENI 7-19 RŻ'
-                   WHEN age(:0, d.d_urodz) < interval '65 years' THEN 'UBEZPIECZENI 20-65 RŻ'
+                   WHEN d.d_urodz + interval '6 years' > CAST(:0 AS date) THEN 'UBEZPIECZENI 0-6 RŻ'
+                   WHEN d.d_urodz + interval '19 years' > CAST(:0 AS date) THEN 'UBEZPIECZENI 7-19 RŻ'
+                   WHEN d.d_urodz + interval '65 years' > CAST(:0 AS date) THEN 'UBEZPIECZENI 20-65 RŻ'
                    ELSE 'UBEZPIECZENI POWYŻEJ 65 RŻ' END AS varchar(128)) AS age_group
           FROM poz_weryf_nagl n
           JOIN poz_weryf_wyniki w ON w.lid_pozycji = n.lid_pozycji

@@ -4,6 +4,7 @@
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
+#include "core/text/tokens.h"
 
 namespace TPF_RozlNfz_FunDod {
 
@@ -21,7 +22,8 @@ QString BranchText(const db::Row& row)
     QString text = cell("nazwa") + "\r\n";
     text += cell("adr_miejsc").isEmpty()
                 ? "<Proszę uzupełnić adres odbiorcy>"
-                : "Adres: " + cell("adr_ulica_nr") + ", " + cell("adr_kod_poczt") + " " + cell("adr_miejsc");
+                : "Adres: " + JoinGiven({cell("adr_ulica_nr"), JoinGiven({cell("adr_kod_poczt"), cell("adr_miejsc")})},
+                                        ", ");
     if (!cell("nip").isEmpty())
         text += "\r\nNIP: " + cell("nip");
     return text;

@@ -23,7 +23,7 @@ TPodstUbezpRozl BasisFromRegister(int patient)
     if (row["czy_nieubezp_upraw"] == "1")
         return {branch == kNoBranch ? row["uprawnienie"].AsString() : QString(), branch};
     const int number = branch.toInt();
-    return {number == 0 ? "UM" : number <= kLastBranch ? "U" : "", branch};
+    return {number == 0 ? "UM" : number >= 1 && number <= kLastBranch ? "U" : "", branch};
 }
 
 } // namespace

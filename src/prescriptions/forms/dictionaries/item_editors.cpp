@@ -1,5 +1,6 @@
 #include "prescriptions/forms/dictionaries/item_editors.h"
 
+#include "core/app_context.h"
 #include "core/message_box.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
@@ -92,7 +93,8 @@ void TfSluKodChoroby::RefuseIfUsed() const
 {
     if (db::Exists(R"sql(SELECT FROM chor_rozp WHERE klasyf_ch = :0 AND kod_ch = :1)sql", Field("klasyf_ch"),
                    Field("kod_ch"))) {
-        TMessageBox::Info("Nie można usunąć kodu choroby, który został wykorzystany w rozpoznaniach.");
+        TMessageBox::Info("Nie można usunąć kodu choroby, który został wykorzystany w rozpoznaniach.",
+                          AppCtxGeneral().GetAppTitle());
         throw Abort();
     }
 }
