@@ -259,7 +259,10 @@ void TqrRozlRap502::Build(Document& page)
                  Column("Krotność", 24, "sum").Number(",0.00").Summed(),
                  Column("Łączna liczba punktów", 30, "liczba_pkt").Number(",0.0000").Summed()},
                 {.font = Arial(7), .columnNumbers = true, .repeatTitles = false});
-    for (const auto& product : Groups(db::Rows(print_.selectMain + " order by 1"),
+    for (const auto& product : Groups(db::Rows(db::Statement(print_.selectMain + " order by 1",
+                                                                    db::Param{"umowa_rok", print_.year},
+                                                                    db::Param{"umowa_nr", print_.contract},
+                                                                    db::Param{"miesiac", print_.month})),
                                       [](const db::Row& row) { return row["kod_prod"].AsString(); })) {
         table.BeginGroup();
         table.Rows(product);

@@ -24,8 +24,10 @@ private:
 /// wyroznik, kod_jedn, nazwa_1, waga_efekt, umowa_cena, sum (the multiplicity) and liczba_pkt, sorted by its first
 /// column once " order by 1" is added.
 struct CollectiveListPrint {
+    /// With the parameters :umowa_rok, :umowa_nr and :miesiac, which the printout binds.
     QString selectMain;
     QString contract;
+    int year = 0;
     int month = 0;
     int correction = -1;
     bool closed = false;

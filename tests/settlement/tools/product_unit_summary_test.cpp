@@ -1,6 +1,7 @@
 #include "../contract_u1.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
+#include "settlement/forms/tools/product_unit_summary.h"
 #include "settlement/package.h"
 #include "support/paper/paper.h"
 #include "support/screens/printouts.h"
@@ -66,6 +67,13 @@ TEST_F(ProductUnitSummary, AClosedReportSumsItsUnitsWithTheirTariffsAndPrintsThe
 
     const report::Printout printout = PreviewOf([&] { shell.Click("Podgląd wydruku"); });
     EXPECT_THAT(TextOf(printout), testing::HasSubstr("RAZEM 13,00 12,0000"));
+    // The statement travels to the printout with parameters, not with the contract written into it.
+    const TStructuredData selection = shell.MainForm<TfROZLZbiorczeZestawienieProdJedn>().GetSelectionData();
+    const TStructuredData* record = selection.FindField("PS_ROZL_ZBIOR_ZEST_PROD_JEDN");
+    ASSERT_NE(record, nullptr);
+    const QString statement = TRozlRapFun::GetParamStr(*record, "SELECT_MAIN");
+    EXPECT_THAT(statement.toStdString(), testing::HasSubstr(":umowa_nr"));
+    EXPECT_THAT(statement.toStdString(), testing::Not(testing::HasSubstr("'U1'")));
 }
 
 TEST_F(ProductUnitSummary, CorrectionsAreListedAndTheCollectiveReportLeavesTheBoxesToTheUser)

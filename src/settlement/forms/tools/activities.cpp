@@ -116,6 +116,7 @@ void PrintProductUnitSummary(TBryRunningActivity& activity)
         throw Abort();
     TRozlRapMain::Print502({.selectMain = TRozlRapFun::GetParamStr(*record, "SELECT_MAIN"),
                             .contract = TRozlRapFun::GetParamStr(*record, "UmowaNr"),
+                            .year = TRozlRapFun::GetParamInt(*record, "UmowaRok"),
                             .month = TRozlRapFun::GetParamInt(*record, "Miesiac"),
                             .correction = TRozlRapFun::GetParamInt(*record, "NrKorekty"),
                             .closed = TRozlRapFun::GetParamBool(*record, "FlZamkniete"),

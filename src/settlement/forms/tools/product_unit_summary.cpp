@@ -1,7 +1,6 @@
 #include "settlement/forms/tools/product_unit_summary.h"
 
 #include "core/activities/activity_data.h"
-#include "core/text/sql_literals.h"
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
@@ -87,7 +86,7 @@ void TfROZLZbiorczeZestawienieProdJedn::Build()
     opening_ = entries_ == 2 ? corrections[1].value : QString::number(listed ? wanted : -1);
     Filter("korekta") = opening_;
     ShowReportState();
-    Query(Statement());
+    Query(Statement()).Link("umowa_rok", Key{1}).Link("umowa_nr", Key{0}).Link("miesiac", Key{2});
     ApplyFilter();
 }
 
@@ -131,15 +130,16 @@ QString TfROZLZbiorczeZestawienieProdJedn::Statement()
     const QString contract = GetKeyValue(0).AsString();
     const int month = GetKeyValue(2).AsInt();
     functions_.Setup(contract, Correction(), month, Filter("zamkniete").AsBool(), Filter("potwierdzone").AsBool());
-    const QString own = QString("pr.umowa_rok = %1 AND pr.umowa_nr = %2")
-                            .arg(QString::number(GetKeyValue(1).AsInt()), QuoteSqlLiteral(contract));
+    // The report's own values are parameters, which the printout binds as well.
+    const QString own = "pr.umowa_rok = CAST(:umowa_rok AS integer) AND pr.umowa_nr = :umowa_nr";
     // Positions of weight nought count only once confirmed as closed.
     const QString weighed = Arm("ps_rozliczenia pr" + functions_.GetSplitJoinForMonth(),
-                                QString("%1 AND pr.miesiac_rozl = %2 AND pr.waga_efekt <> 0 %3")
-                                    .arg(own, QString::number(month), functions_.GetSettledInMonthWhere()));
-    const QString weightless = Arm("ps_rozliczenia pr", QString("%1 AND COALESCE(pr.miesiac_rozl, pr.miesiac) = %2"
-                                                                " AND pr.waga_efekt = 0 AND pr.status_potw = 'Z'")
-                                                            .arg(own, QString::number(month)));
+                                QString("%1 AND pr.miesiac_rozl = CAST(:miesiac AS integer) AND pr.waga_efekt <> 0 %2")
+                                    .arg(own, functions_.GetSettledInMonthWhere()));
+    const QString weightless =
+        Arm("ps_rozliczenia pr", QString("%1 AND COALESCE(pr.miesiac_rozl, pr.miesiac) = CAST(:miesiac AS integer)"
+                                         " AND pr.waga_efekt = 0 AND pr.status_potw = 'Z'")
+                                     .arg(own));
     return functions_.GetPositionsSource(weighed + "\n UNION " + weightless);
 }
 
@@ -161,6 +161,7 @@ TStructuredData TfROZLZbiorczeZestawienieProdJedn::GetSelectionData()
     TStructuredData& record = selection.AddChild(TStructuredData::CreateRecord(kRecord));
     record.Put("ReportCode", QString());
     record.Put("UmowaNr", GetKeyValue(0).AsString());
+    record.Put("UmowaRok", GetKeyValue(1).AsInt());
     record.Put("Miesiac", GetKeyValue(2).AsInt());
     record.Put("NrKorekty", Correction());
     record.Put("FlZamkniete", Filter("zamkniete").AsBool());
