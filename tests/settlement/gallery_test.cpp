@@ -102,10 +102,11 @@ TEST_F(Gallery, TqrRozlRap502)
         SELECT pr.kod_prod, pr.wyroznik, pr.kod_jedn, j.nazwa AS nazwa_1, pr.waga_efekt, pr.umowa_cena,
                sum(pr.krotnosc) AS sum, sum(pr.krotnosc * pr.waga_efekt) AS liczba_pkt
           FROM ps_rozliczenia pr LEFT JOIN ps_sl_prod_jedn j ON j.rok = pr.umowa_rok AND j.kod_jedn = pr.kod_jedn
-         WHERE pr.umowa_nr = '%1' AND pr.miesiac = 1
-         GROUP BY pr.kod_prod, pr.wyroznik, pr.kod_jedn, j.nazwa, pr.waga_efekt, pr.umowa_cena)")
-                                                   .arg(contract),
+         WHERE pr.umowa_rok = CAST(:umowa_rok AS integer) AND pr.umowa_nr = :umowa_nr
+           AND pr.miesiac = CAST(:miesiac AS integer)
+         GROUP BY pr.kod_prod, pr.wyroznik, pr.kod_jedn, j.nazwa, pr.waga_efekt, pr.umowa_cena)"),
                                    .contract = contract,
+                                   .year = Today().year(),
                                    .month = 1})
                         .Prepare(),
                     "TqrRozlRap502");

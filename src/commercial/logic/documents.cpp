@@ -84,12 +84,14 @@ bool TRachunekKontr::Delete(int billId)
 {
     return db::InTransaction([billId] {
         // The row is locked first, so that nobody approves it or bills its services meanwhile.
-        if (!db::Exists("SELECT 1 FROM kom_rachunki WHERE id_rachunku = :0 AND NOT czy_zatwierdzony FOR UPDATE",
-                        billId))
+        if (!db::Exists(
+                R"sql(SELECT 1 FROM kom_rachunki WHERE id_rachunku = :0 AND NOT czy_zatwierdzony FOR UPDATE)sql",
+                billId))
             return false;
-        db::Execute("UPDATE opieka_wyk_uslugi SET id_rachunku_kontr = NULL WHERE id_rachunku_kontr = :0", billId);
-        db::Execute("DELETE FROM kom_rachunek_pozycje WHERE id_rachunku = :0", billId);
-        db::Execute("DELETE FROM kom_rachunki WHERE id_rachunku = :0", billId);
+        db::Execute(R"sql(UPDATE opieka_wyk_uslugi SET id_rachunku_kontr = NULL WHERE id_rachunku_kontr = :0)sql",
+                    billId);
+        db::Execute(R"sql(DELETE FROM kom_rachunek_pozycje WHERE id_rachunku = :0)sql", billId);
+        db::Execute(R"sql(DELETE FROM kom_rachunki WHERE id_rachunku = :0)sql", billId);
         return true;
     });
 }

@@ -71,7 +71,7 @@ QString TrKomKorektaRachunkuPac::ReferenceText(int documentId) const
     QStringList lines;
     for (int id = documentId; id != 0;) {
         const auto document = db::FirstRow(
-            "SELECT numer, data_wystawienia, id_rachunku_kor FROM opieka_rachunki WHERE id_rachunku = :0", id);
+            R"sql(SELECT numer, data_wystawienia, id_rachunku_kor FROM opieka_rachunki WHERE id_rachunku = :0)sql", id);
         if (!document)
             break;
         const bool isCorrection = !(*document)["id_rachunku_kor"].IsNull();

@@ -34,7 +34,7 @@ constexpr auto kLines = R"sql(
 
 QString Supplier()
 {
-    const auto i = db::FirstRow("SELECT now() AS data_wyst, i.* FROM instytucja i WHERE id_inst = -1");
+    const auto i = db::FirstRow(R"sql(SELECT now() AS data_wyst, i.* FROM instytucja i WHERE id_inst = -1)sql");
     if (!i)
         return {};
     const auto at = [&](const char* column) { return (*i)[column].AsString(); };
@@ -50,7 +50,7 @@ QString Supplier()
 
 QString Recipient()
 {
-    const auto i = db::FirstRow("SELECT * FROM instytucja WHERE t_inst = :0 AND kod_kasa_ch = :1", "KCH",
+    const auto i = db::FirstRow(R"sql(SELECT * FROM instytucja WHERE t_inst = :0 AND kod_kasa_ch = :1)sql", "KCH",
                                 GetDepartmentCode());
     const auto at = [&](const char* column) { return i ? (*i)[column].AsString() : QString(); };
     QString text = at("nazwa") + "\n";
@@ -71,7 +71,8 @@ TqrDeklRachunek::TqrDeklRachunek(int year, int month, const QString& contract)
 void TqrDeklRachunek::Build(Document& page)
 {
     const QString monthName = Slu().GetItemName("QOLT&MIESIACE", QString::number(month_));
-    const auto issued = db::FirstRow("SELECT adr_miejsc, current_date AS data_wyst FROM instytucja WHERE id_inst = -1");
+    const auto issued =
+        db::FirstRow(R"sql(SELECT adr_miejsc, current_date AS data_wyst FROM instytucja WHERE id_inst = -1)sql");
     page.Band(8).Text({}, "Rachunek zbiorczy za miesiąc " + monthName.toLower() + " " + QString::number(year_) +
                               "\ndo umowy nr " + contract_,
                       Size(12) | kBold | kCentre);

@@ -35,8 +35,9 @@ void Head(Document& page, const char* code, const BillLineChoice& choice, int de
 {
     QString range = choice.product;
     if (!choice.product.isEmpty() && choice.year > 0)
-        if (const QString name = db::Scalar<QString>(
-                "SELECT nazwa FROM ps_sl_prod_kontr WHERE rok = :0 AND kod_prod = :1", choice.year, choice.product);
+        if (const QString name =
+                db::Scalar<QString>(R"sql(SELECT nazwa FROM ps_sl_prod_kontr WHERE rok = :0 AND kod_prod = :1)sql",
+                                    choice.year, choice.product);
             !name.isEmpty())
             range += " - " + name;
     page.Band(22)

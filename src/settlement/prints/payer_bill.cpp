@@ -169,7 +169,7 @@ void TrepRN_Rachunek::Build(Document& page)
         QStringList chain;
         for (int id = bill.corrects.value_or(0); id != 0;) {
             const auto row = db::FirstRow(
-                "SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", id);
+                R"sql(SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0)sql", id);
             if (!row)
                 break;
             const bool correction = !(*row)["id_rachunku_kor"].IsNull();
@@ -264,8 +264,8 @@ QString TrepROZLRachunekNewBase::GetCorrectionChain(int bill) const
 {
     if (bill <= 0)
         return {};
-    const auto row =
-        db::FirstRow("SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", bill);
+    const auto row = db::FirstRow(
+        R"sql(SELECT nr_rachunku, data_wyst, id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0)sql", bill);
     if (!row)
         return {};
     const QString number = (*row)["nr_rachunku"].AsString();

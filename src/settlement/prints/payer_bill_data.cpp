@@ -190,12 +190,12 @@ QString FormatContractNumber(const QString& number)
 
 int FindCompareBill(int billId, bool directlyCorrected)
 {
-    int corrected = db::Scalar<int>("SELECT id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", billId);
+    int corrected = db::Scalar<int>(R"sql(SELECT id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0)sql", billId);
     if (corrected == 0 || directlyCorrected)
         return corrected;
     for (int guard = 0; guard < 1000; ++guard) {
         const int earlier =
-            db::Scalar<int>("SELECT id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0", corrected);
+            db::Scalar<int>(R"sql(SELECT id_rachunku_kor FROM ps_rachunek WHERE id_rachunku = :0)sql", corrected);
         if (earlier == 0)
             return corrected;
         corrected = earlier;
@@ -260,7 +260,7 @@ Bill Load(int billId)
     }
     if (!bill.contract.isEmpty() && GetDepartmentCode() == u"01")
         bill.settlementKind = db::Scalar<QString>(
-            "SELECT dane_dod2 FROM wart_kodowa WHERE slownik = 'RODZAJE_SWIAD' AND status = 'A' AND kod = :0",
+            R"sql(SELECT dane_dod2 FROM wart_kodowa WHERE slownik = 'RODZAJE_SWIAD' AND status = 'A' AND kod = :0)sql",
             bill.contract.left(4));
     return bill;
 }

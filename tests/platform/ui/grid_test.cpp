@@ -191,6 +191,24 @@ TEST_F(GridTest, SharesOutItsWidthAndGrowsWrappedRows)
     EXPECT_GT(View().rowHeight(0), 2 * View().rowHeight(1));
 }
 
+TEST_F(GridTest, ATintedRowHasItsOwnGroundWhileSelected)
+{
+    const QColor green(0, 128, 0), ground(83, 136, 5);
+    Show(Grid{{"nazwa", 20, "Nazwa"}}.Tint(
+        green, [](const DataRow& row) { return row["nazwa"] != "Porada"; }, ground));
+    const auto colourAt = [&](int row) {
+        const QImage picture = View().viewport()->grab().toImage();
+        const QRect cell = View().visualRect(View().model()->index(row, 0));
+        return picture.pixelColor(cell.right() - 2, cell.center().y());
+    };
+    Click(1, 0);
+    EXPECT_EQ(colourAt(1), ground) << "the selected tinted row";
+    EXPECT_NE(colourAt(2), ground) << "a tinted row that is not selected keeps its usual ground";
+    Click(0, 0);
+    EXPECT_NE(colourAt(0), ground) << "an untinted row takes the accent";
+    EXPECT_NE(colourAt(1), ground);
+}
+
 TEST_F(GridOnQuery, ScrollingFetchesPacketsButPaintingNeitherMovesNorAsks)
 {
     Dataset rows;

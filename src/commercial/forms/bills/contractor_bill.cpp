@@ -90,8 +90,8 @@ void TfKomRachunekKontr::Build()
     Field("id_umowy_podst").onChange = [this] {
         if (quiet_)
             return;
-        Field("id_kontr") = db::Scalar<Variant>("SELECT id_kontr FROM kom_umowy WHERE id_umowy = :0",
-                                                Field("id_umowy_podst"));
+        Field("id_kontr") =
+            db::Scalar<Variant>(R"sql(SELECT id_kontr FROM kom_umowy WHERE id_umowy = :0)sql", Field("id_umowy_podst"));
         Field("id_nabywcy") = Field("id_kontr").IsBlank() ? Variant::Null() : Field("id_kontr").Value();
         Field("id_odbiorcy").Clear();
         BuildPositions();

@@ -107,8 +107,8 @@ void TfDEKLRachunkiDeklPOZ::NewBill()
         // A corrected bill is continued by its last correction; the chain ends where no bill corrects the current one.
         std::set<int> seen;
         while (seen.insert(lastBill_.AsInt()).second) {
-            const Variant correction =
-                db::Scalar<Variant>("SELECT min(id_rachunku) FROM ps_rachunek WHERE id_rachunku_kor = :0", lastBill_);
+            const Variant correction = db::Scalar<Variant>(
+                R"sql(SELECT min(id_rachunku) FROM ps_rachunek WHERE id_rachunku_kor = :0)sql", lastBill_);
             if (correction.IsBlank())
                 break;
             lastBill_ = correction;
@@ -180,7 +180,9 @@ TStructuredData TfDEKLRachunkiDeklPOZ::RetrieveAFData(TBryAFDataKind kind, int a
 void TfDEKLRachStatDeklPOZ::Build()
 {
     SetCaption("Statystyczne rozbicie pozycji rachunku na grupy analityczne");
-    Query("SELECT * FROM poz_rach_stat_dekl WHERE lid_pozycji = :lid --WHERE_COND\n ORDER BY kryterium, kategoria")
+    Query(R"sql(
+        SELECT * FROM poz_rach_stat_dekl WHERE lid_pozycji = :lid --WHERE_COND
+         ORDER BY kryterium, kategoria)sql")
         .Link("lid", Key{0});
     FollowsSelection({"POZ_RACHUNEK_DEKL/LID_POZYCJI"});
     SetContent(Grid{{"kryterium", 24, "Kryterium", "QOLT&POZ_RACH_KRYTERIUM"},

@@ -94,7 +94,7 @@ ReportPeriod GetReportPeriod(const QString& kind, int year, int month, bool half
 void DeleteChildReports(int report)
 {
     // The lines go with their reports.
-    db::Execute("DELETE FROM poz_sprawozdania WHERE lid_spraw_nadrz = :0", report);
+    db::Execute(R"sql(DELETE FROM poz_sprawozdania WHERE lid_spraw_nadrz = :0)sql", report);
 }
 
 void DeletePeriodAttachments(const QString& contract, int year, int month)
@@ -151,9 +151,10 @@ void FillReportPositions(const QString& kind, int report, int year, int month, b
     if (!IsCountedKind(kind))
         return;
     const ReportPeriod period = GetReportPeriod(kind, year, month, halfYear);
-    db::Execute("UPDATE poz_sprawozdania SET liczba_1 = :1 WHERE lid_sprawozdania = :0", report,
+    db::Execute(R"sql(UPDATE poz_sprawozdania SET liczba_1 = :1 WHERE lid_sprawozdania = :0)sql", report,
                 CountReportDeclarations(kind, year, month, period.start, period.end));
-    db::Execute("DELETE FROM poz_sprawozdania_poz WHERE lid_sprawozdania = :0 AND rodzaj_spraw = :1", report, kind);
+    db::Execute(R"sql(DELETE FROM poz_sprawozdania_poz WHERE lid_sprawozdania = :0 AND rodzaj_spraw = :1)sql", report,
+                kind);
     const db::Result lines = db::Rows(kLineValues, report, period.start, period.end, IsPozReportType(kind),
                                       QString(), kind, DefinitionVersion(kind, year, month));
     for (const db::Row& line : lines) {
@@ -183,7 +184,7 @@ bool CloseReport(const QString& kind, const QString& contract, int report, int y
     } else if (kind != "B" && !IsPozReportType(kind)) {
         return false;
     }
-    return db::Execute("UPDATE poz_sprawozdania SET st_exp = 'E' WHERE lid_sprawozdania = :0", report) > 0;
+    return db::Execute(R"sql(UPDATE poz_sprawozdania SET st_exp = 'E' WHERE lid_sprawozdania = :0)sql", report) > 0;
 }
 
 } // namespace TPF_Dekl_FunDod

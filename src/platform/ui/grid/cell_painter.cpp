@@ -35,6 +35,8 @@ void Overlay(CellStyle& style, const CellStyle& over)
         style.text = over.text;
     if (over.background.isValid())
         style.background = over.background;
+    if (over.highlight.isValid())
+        style.highlight = over.highlight;
     style.bold |= over.bold;
     style.italic |= over.italic;
     style.strikeOut |= over.strikeOut;
@@ -107,6 +109,8 @@ QColor Blend(const QColor& first, const QColor& second)
 QColor Ground(const Cell& cell, bool highlighted, int row)
 {
     const QColor& own = cell.style.background;
+    if (highlighted && cell.style.highlight.isValid())
+        return cell.style.highlight;
     if (highlighted)
         return own.isValid() ? Blend(own, theme::kAccentSoft) : theme::kAccentSoft;
     if (own.isValid())
@@ -127,9 +131,12 @@ void DrawTick(QPainter& painter, const QStyleOptionViewItem& option, const Cell&
     option.widget->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &painter, option.widget);
 }
 
-void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const Cell& cell, const CellPainter& cells)
+void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const Cell& cell, const CellPainter& cells,
+              bool highlighted)
 {
-    const QColor ink = cell.style.text.isValid() ? cell.style.text : option.palette.text().color();
+    const QColor ink = highlighted && cell.style.highlight.isValid() ? option.palette.highlightedText().color()
+                       : cell.style.text.isValid()                   ? cell.style.text
+                                                                     : option.palette.text().color();
     const QRect area = TextArea(cell, option.rect);
     if (!cell.column.wrapped) {
         if (cell.text.isEmpty())
@@ -192,9 +199,10 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     const DataGrid& grid = view_.Grid();
     const QRect& rect = option.rect;
     const bool current = index.row() == view_.currentIndex().row();
+    const bool highlighted = cell.selected || (current && grid.SelectedRows().empty());
 
     painter->save();
-    painter->fillRect(rect, Ground(cell, cell.selected || (current && grid.SelectedRows().empty()), index.row()));
+    painter->fillRect(rect, Ground(cell, highlighted, index.row()));
     painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme::kHover);
     if (current && (grid.IsMultiSelect() || view_.hasFocus())) {
         painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), theme::kAccent);
@@ -209,7 +217,7 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     if (cell.ticked)
         DrawTick(*painter, option, cell);
     else
-        DrawText(*painter, option, cell, *this);
+        DrawText(*painter, option, cell, *this, highlighted);
     painter->restore();
 }
 

@@ -49,13 +49,16 @@ Grid& Grid::Style(RowStyle style)
     return Option([style](GridOptions& options) { options.rowStyle = style; });
 }
 
-Grid& Grid::Tint(const QColor& color, RowTest when)
+Grid& Grid::Tint(const QColor& color, RowTest when, const QColor& highlight)
 {
-    return Option([color, when](GridOptions& options) {
-        options.rowStyle = [color, when, earlier = options.rowStyle](const DataRow& row) {
+    return Option([color, when, highlight](GridOptions& options) {
+        options.rowStyle = [color, when, highlight, earlier = options.rowStyle](const DataRow& row) {
             CellStyle style = earlier ? earlier(row) : CellStyle();
-            if (when(row))
+            if (when(row)) {
                 style.text = color;
+                if (highlight.isValid())
+                    style.highlight = highlight;
+            }
             return style;
         };
     });

@@ -30,8 +30,9 @@ public:
     /// Stands in the grid while it has no rows.
     Grid& WhenEmpty(const QString& text);
     Grid& Style(RowStyle style);
-    /// Writes the rows that pass the test in this colour.
-    Grid& Tint(const QColor& color, RowTest when);
+    /// Writes the rows that pass the test in this colour; with `highlight`, such a row when selected has that
+    /// background under light text.
+    Grid& Tint(const QColor& color, RowTest when, const QColor& highlight = {});
     Grid& EditableRows(RowTest when);
     /// Posts a row as soon as one of its cells has been edited.
     Grid& PostAtOnce();

@@ -16,6 +16,8 @@ class Element;
 struct CellStyle {
     QColor text = {};
     QColor background = {};
+    /// The background while the row is selected or current, under light text, in place of the accent's.
+    QColor highlight = {};
     bool bold = false;
     bool italic = false;
     bool strikeOut = false;

@@ -121,14 +121,14 @@ TStructuredData TfROZLSzablony::GetSelectionData()
 Variant TfROZLSzablony::BillToCorrect()
 {
     const Variant corrected = Field("id_szablonu_kor").Value();
-    const Variant previous =
-        db::Scalar("SELECT max(id_szablonu) FROM ps_szablon_rach t WHERE id_szablonu < :0 AND id_szablonu_kor = :1",
-                   Field("id_szablonu"), corrected);
-    const Variant bill = db::Scalar("SELECT id_rachunku FROM ps_rachunek WHERE id_szablonu = :0",
+    const Variant previous = db::Scalar(
+        R"sql(SELECT max(id_szablonu) FROM ps_szablon_rach t WHERE id_szablonu < :0 AND id_szablonu_kor = :1)sql",
+        Field("id_szablonu"), corrected);
+    const Variant bill = db::Scalar(R"sql(SELECT id_rachunku FROM ps_rachunek WHERE id_szablonu = :0)sql",
                                     previous.HasValue() ? previous : corrected);
     if (!bill.HasValue())
         throw Error("Brak rachunku do skorygowania!");
-    if (db::Scalar<QString>("SELECT status FROM ps_rachunek WHERE id_rachunku = :0", bill) != u"Z")
+    if (db::Scalar<QString>(R"sql(SELECT status FROM ps_rachunek WHERE id_rachunku = :0)sql", bill) != u"Z")
         throw Error("Korygowany rachunek nie jest zatwierdzony. Proszę go zatwierdzić z poziomu przeglądu rachunków");
     return bill;
 }
@@ -226,7 +226,7 @@ void TfROZLSzablon::Build()
           LEFT JOIN ps_sl_prod_jedn j ON j.rok = z.umowa_rok AND j.kod_jedn = l.prod_jedn
          WHERE l.id_szablonu = :0 AND left(l.prod_kontr || l.wyroznik, 17) = :1
          ORDER BY l.lid_pozycji)sql");
-    lists_.SetCommandText("SELECT * FROM poz_szablon_rach_lst WHERE lid_pozycji = :0");
+    lists_.SetCommandText(R"sql(SELECT * FROM poz_szablon_rach_lst WHERE lid_pozycji = :0)sql");
     summary_.afterScroll = [this](Dataset&) { OpenRows(); };
     summary_.afterOpen = [this](Dataset&) { OpenRows(); };
     lines_.afterScroll = [this](Dataset&) { OpenRow(); };

@@ -78,7 +78,7 @@ TfROZLRachunek::TfROZLRachunek()
 void TfROZLRachunek::Build()
 {
     SetCaption("Rachunek");
-    Query("SELECT * FROM ps_rachunek WHERE id_rachunku = :id_rachunku")
+    Query(R"sql(SELECT * FROM ps_rachunek WHERE id_rachunku = :id_rachunku)sql")
         .Link("id_rachunku", Key{0})
         .Id("id_rachunku", "sysdbsequence")
         .UpdateByKey("id_rachunku");
@@ -176,7 +176,7 @@ void TfROZLRachunek::IntActInitiateExecute()
     method_ = TPF_RozlNfz_FunDod::GetBillCalculationMethod(bill.HasValue() ? bill.AsInt() : -1);
     breakdown_ = IsPoz() || GetKeyValue(2) == "T";
     if (bill.HasValue())
-        status_ = db::Scalar<QString>("SELECT status FROM ps_rachunek WHERE id_rachunku = :0", bill);
+        status_ = db::Scalar<QString>(R"sql(SELECT status FROM ps_rachunek WHERE id_rachunku = :0)sql", bill);
     pattern_ = PayerBills::NumberPattern();
     nextInternal_ = PayerBills::LastInternalNumber() + 1;
     positions_.SetFilter([](const DataRow& row) { return row["czy_z_szab"].AsInt() > 0; });
@@ -368,7 +368,7 @@ void TfROZLRachunek::InitNewRecord()
     Field("czy_poz") = Flag(IsPoz());
     Field("czy_rozbicie") = Flag(breakdown_);
     if (IsCorrecting()) {
-        corrected_.Open("SELECT * FROM ps_rachunek WHERE id_rachunku = :0", correctedBill_);
+        corrected_.Open(R"sql(SELECT * FROM ps_rachunek WHERE id_rachunku = :0)sql", correctedBill_);
         if (corrected_.IsEmpty())
             throw Error("Nie znaleziono korygowanego rachunku.");
         for (const char* field : {"rok", "umowa_nr", "miesiac", "rok_rozl", "miesiac_rozl", "sposob_wylicz",
@@ -437,7 +437,7 @@ void TfROZLRachunek::StartNewBill()
         Field("miesiac") = GetKeyValue(6);
     } else {
         const std::optional<db::Row> range =
-            db::FirstRow("SELECT min(umowa_rok), max(umowa_rok) FROM ps_umowy HAVING count(*) > 0");
+            db::FirstRow(R"sql(SELECT min(umowa_rok), max(umowa_rok) FROM ps_umowy HAVING count(*) > 0)sql");
         const int work = AppCtxGeneral().GetWorkYear();
         Field("rok") = !range                                                       ? Today().year()
                        : work >= (*range)[0].AsInt() && work <= (*range)[1].AsInt() ? work

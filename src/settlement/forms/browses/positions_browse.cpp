@@ -33,9 +33,9 @@ constexpr auto kPositions = R"sql(
      ORDER BY r.data_do, COALESCE(r.id_rozl_kor, r.id_rozliczenia) DESC)sql";
 
 /// The head of the statement that the summary hands on; the shown list's conditions follow it.
-const QString kSummaryHead = "SELECT r.ID_ROZLICZENIA FROM V_PS_ROZLICZENIA_NEW r, JOS j, OPIEKA o, PACJENT pac "
-                             "WHERE j.IDK_JOS = r.IDK_JOS AND r.ID_OPI = o.ID_OPI AND o.ID_PAC = pac.ID_PAC "
-                             "AND r.CZY_USUNIETE = '0' ";
+const QString kSummaryHead = R"sql(
+    SELECT r.ID_ROZLICZENIA FROM V_PS_ROZLICZENIA_NEW r, JOS j, OPIEKA o, PACJENT pac
+     WHERE j.IDK_JOS = r.IDK_JOS AND r.ID_OPI = o.ID_OPI AND o.ID_PAC = pac.ID_PAC AND r.CZY_USUNIETE = '0' )sql";
 
 const char* const kBoxes[] = {"EXPR_VALUE_BEZ_NR_GEN", "EXPR_VALUE_KORYGOWANE", "EXPR_VALUE_KORYGUJACE",
                               "EXPR_VALUE_NIEUSUNIETE"};

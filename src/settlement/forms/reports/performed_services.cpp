@@ -12,6 +12,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/clock.h"
+#include "settlement/forms/reports/position_colours.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/reports/performed_services.h"
 
@@ -20,9 +21,6 @@ using namespace ui;
 namespace {
 
 constexpr int kPositionData = 1538;
-
-const QColor kCorrectingRow{83, 136, 5};
-const QColor kDeletedRow{139, 5, 16};
 
 /// The parameters in the order of the record; their values come from the controls of the same names.
 constexpr const char* kTexts[] = {"UMOWA_ROK",  "MIESIAC", "MIESIAC_ROZL", "UMOWA_NR",    "KOD_PROD",
@@ -149,9 +147,7 @@ void TfROZLRapWykSwiadcz_aux::Build()
         {"kod_kasa_ch", 3, "Płatnik"},
     }
                    .As(grid_)
-                   .Tint(kCorrectingRow, [](const DataRow& row) { return !row["id_rozl_kor"].IsBlank(); })
-                   .Tint(kDeletedRow,
-                         [](const DataRow& row) { return row["id_rozl_kor"].IsBlank() && row["czy_usuniete"] == "1"; })
+                   .Style(position_colours::OfPosition)
                    .WhenEmpty("Brak wykonanych świadczeń.")
                    .OnActivate([this] {
                        if (HasRow() &&

@@ -7,6 +7,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/format.h"
+#include "settlement/forms/reports/position_colours.h"
 #include "settlement/logic/positions/grid_writes.h"
 
 using namespace ui;
@@ -15,9 +16,6 @@ namespace {
 
 constexpr int kServices = 1553;
 constexpr int kPositionData = 1538;
-
-const QColor kCorrectingRow{83, 136, 5};
-const QColor kDeletedRow{139, 5, 16};
 
 /// The plan rows with what each place of realisation settled of them. A status that is a multiple of ten stands for
 /// every status whose code begins with its first digit.
@@ -240,9 +238,7 @@ void TfROZLRealizacjaPlanuUmowyRozliczenia_aux::Build()
         {"miejsce", 24, "Miejsce"},
         GridColumn{"koszt", 9, "Koszt"}.Money(),
     }
-                   .Tint(kCorrectingRow, [](const DataRow& row) { return !row["id_rozl_kor"].IsBlank(); })
-                   .Tint(kDeletedRow,
-                         [](const DataRow& row) { return row["id_rozl_kor"].IsBlank() && row["czy_usuniete"] == "1"; })
+                   .Style(position_colours::OfPosition)
                    .WhenEmpty("Brak rozliczeń pozycji planu.")
                    .OnActivate([this] {
                        if (HasRow() &&

@@ -13,6 +13,7 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/markup.h"
 #include "platform/values/format.h"
+#include "settlement/forms/reports/position_colours.h"
 #include "settlement/logic/periods.h"
 #include "settlement/logic/reports/report_functions.h"
 
@@ -22,9 +23,6 @@ using namespace ui;
 using report_marking::Mark;
 
 namespace {
-
-const QColor kCorrectingRow{83, 136, 5};
-const QColor kLifeSavingRow{139, 5, 16};
 
 /// Rounded to three places, then with two.
 QString Shown(const Decimal& value)
@@ -155,10 +153,11 @@ void TfROZLOznaczPozycje::Build()
                 if (found == index_.end())
                     return CellStyle{};
                 const Mark& m = marks_[*found];
+                // A life-saving position shares the red of a deleted one.
                 if (m.correcting)
-                    return CellStyle{.text = Qt::darkGreen};
+                    return position_colours::kCorrectingRow;
                 if (m.lifeSaving)
-                    return CellStyle{.text = Qt::red};
+                    return position_colours::kDeletedRow;
                 if (m.shown.peselUnknown)
                     return CellStyle{.text = QColor(0, 0, 128)};
                 if (m.decision)

@@ -11,6 +11,7 @@
 #include "platform/ui/window.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/reports/position_colours.h"
 #include "settlement/logic/positions/grid_writes.h"
 
 using namespace ui;
@@ -54,9 +55,6 @@ constexpr auto kPositionsOfReport = R"sql(
       LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
      WHERE true --WHERE_COND
      ORDER BY pr.data_do DESC, pr.id_pokazane DESC)sql";
-
-const QColor kCorrectingRow{83, 136, 5};
-const QColor kDeletedRow{139, 5, 16};
 
 /// A small window of one line of text.
 class TfNazwaSprawozdania : public Window {
@@ -248,15 +246,16 @@ void TfROZLSprawozdania_aux::Build()
             {"miejsce", 24, "Miejsce realizacji"},
             {"status_potw", 16, "Status rozliczenia", "QOLT&PS_STATUS_POTW"},
         }
-            .Tint(kCorrectingRow, correcting)
-            .Tint(kDeletedRow, deleted)
+            .Tint(position_colours::kCorrecting, correcting, position_colours::kCorrectingSelected)
+            .Tint(position_colours::kDeleted, deleted, position_colours::kDeletedSelected)
             .WhenEmpty("Brak pozycji na sprawozdaniu.")
             .OnActivate([this] {
                 if (HasRow())
                     Flow().RunCallable(kPositionData, this);
             }),
-        Row{Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usuwająca").arg(kCorrectingRow.name())},
-            Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usunięta").arg(kDeletedRow.name())}, Spacer{}},
+        Row{Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usuwająca").arg(position_colours::kCorrecting.name())},
+            Label{QString("<FONT color=\"%1\">■</FONT> Pozycja usunięta").arg(position_colours::kDeleted.name())},
+            Spacer{}},
     });
     ApplyFilter();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/theme.h"
 #include "platform/values/format.h"
+#include "settlement/forms/reports/position_colours.h"
 #include "settlement/forms/stay/stay_form.h"
 #include "settlement/logic/payer_codes.h"
 #include "settlement/logic/positions/grid_writes.h"
@@ -298,13 +299,7 @@ Element TfRozlHospitalizacja::PositionsPage()
              {"id_rozliczenia", 10, "Id rozliczenia"},
              {"id_rozl_kor", 10, "Id. rozliczenia~korygowanego"}}
             .Source(positions_)
-            .Style([](const DataRow& row) {
-                if (!row["id_rozl_kor"].IsBlank())
-                    return CellStyle{.text = QColor(83, 136, 5)};
-                if (row["czy_usuniete"] == "1")
-                    return CellStyle{.text = QColor(139, 5, 16)};
-                return CellStyle{};
-            })
+            .Style(position_colours::OfPosition)
             .OnActivate(open)
             .WhenEmpty("Hospitalizacja nie ma pozycji rozliczeniowych.")
             .Stretch(),

@@ -40,7 +40,8 @@ std::optional<QString> ProposeNumber(const NumberParts& parts)
 
 int NextOfMonth(int year, int month)
 {
-    return db::Scalar<int>("SELECT COUNT(*) + 1 FROM ps_rachunek WHERE miesiac = :0 and rok = :1", month, year);
+    return db::Scalar<int>(R"sql(SELECT COUNT(*) + 1 FROM ps_rachunek WHERE miesiac = :0 and rok = :1)sql", month,
+                           year);
 }
 
 QString NumberPattern()
@@ -119,21 +120,22 @@ Decimal BillValue(int bill, bool fromDeclarationLines)
     const Variant value =
         fromDeclarationLines
             ? db::Scalar(
-                  "SELECT sum(lb_dekl * round(waga_efekt * umowa_cena, 2)) FROM poz_rachunek_dekl WHERE id_rachunku = :0",
+                  R"sql(SELECT sum(lb_dekl * round(waga_efekt * umowa_cena, 2)) FROM poz_rachunek_dekl WHERE id_rachunku = :0)sql",
                   bill)
-            : db::Scalar("SELECT sum(round(ilosc * cena, 2)) FROM ps_rachunek_poz WHERE id_rachunku = :0", bill);
+            : db::Scalar(R"sql(SELECT sum(round(ilosc * cena, 2)) FROM ps_rachunek_poz WHERE id_rachunku = :0)sql",
+                         bill);
     return value.HasValue() ? value.AsDecimal() : Decimal();
 }
 
 bool NumberTaken(const QString& number, std::optional<int> exceptBill)
 {
-    return db::Exists("SELECT 1 FROM ps_rachunek WHERE nr_rachunku = :0 AND id_rachunku IS DISTINCT FROM :1", number,
-                      exceptBill ? Variant(*exceptBill) : Variant::Null());
+    return db::Exists(R"sql(SELECT 1 FROM ps_rachunek WHERE nr_rachunku = :0 AND id_rachunku IS DISTINCT FROM :1)sql",
+                      number, exceptBill ? Variant(*exceptBill) : Variant::Null());
 }
 
 void ClaimNumber(const QString& number, std::optional<int> exceptBill)
 {
-    db::Run(db::Statement("SELECT pg_advisory_xact_lock(:0)", kBillSaveLock));
+    db::Run(db::Statement(R"sql(SELECT pg_advisory_xact_lock(:0))sql", kBillSaveLock));
     if (NumberTaken(number, exceptBill))
         throw Error("Pole 'Numer rachunku' powinno być unikalne!");
 }
@@ -141,7 +143,9 @@ void ClaimNumber(const QString& number, std::optional<int> exceptBill)
 void Approve(int bill)
 {
     db::InTransaction([bill] {
-        if (db::Execute("UPDATE ps_rachunek SET status = 'Z', rowver = rowver + 1 WHERE id_rachunku = :0 AND status = 'W'", bill) == 0)
+        if (db::Execute(
+                R"sql(UPDATE ps_rachunek SET status = 'Z', rowver = rowver + 1 WHERE id_rachunku = :0 AND status = 'W')sql",
+                bill) == 0)
             throw Error("Tego rachunku nie można zatwierdzić!");
         // A line that the correction left as it was no longer counts as corrected.
         db::Execute(R"sql(
@@ -169,25 +173,26 @@ void Withdraw(int bill)
 
 void ReturnToEntry(int bill)
 {
-    db::Execute("UPDATE ps_rachunek SET status = 'W', rowver = rowver + 1 WHERE id_rachunku = :0", bill);
+    db::Execute(R"sql(UPDATE ps_rachunek SET status = 'W', rowver = rowver + 1 WHERE id_rachunku = :0)sql", bill);
 }
 
 void Delete(int bill)
 {
     db::InTransaction([bill] {
-        const bool declarations =
-            db::Exists("SELECT 1 FROM ps_rachunek WHERE id_rachunku = :0 AND 'T' IN (czy_poz, czy_rozbicie)", bill);
+        const bool declarations = db::Exists(
+            R"sql(SELECT 1 FROM ps_rachunek WHERE id_rachunku = :0 AND 'T' IN (czy_poz, czy_rozbicie))sql", bill);
         if (declarations) {
-            db::Execute("DELETE FROM poz_rachunek_dekl WHERE id_rachunku = :0 AND (status = 'N' OR wlasne = 'W')",
-                        bill);
+            db::Execute(
+                R"sql(DELETE FROM poz_rachunek_dekl WHERE id_rachunku = :0 AND (status = 'N' OR wlasne = 'W'))sql",
+                bill);
             db::Execute(R"sql(
                 UPDATE poz_rachunek_dekl
                    SET id_rachunku = NULL, id_pozycji = NULL, nr_pozycji = NULL, waga_efekt = NULL, umowa_cena = NULL
                  WHERE id_rachunku = :0 AND status = 'A')sql",
                         bill);
         }
-        db::Execute("DELETE FROM ps_rachunek_poz WHERE id_rachunku = :0", bill);
-        if (db::Execute("DELETE FROM ps_rachunek WHERE id_rachunku = :0 AND status IN ('W', 'A')", bill) == 0)
+        db::Execute(R"sql(DELETE FROM ps_rachunek_poz WHERE id_rachunku = :0)sql", bill);
+        if (db::Execute(R"sql(DELETE FROM ps_rachunek WHERE id_rachunku = :0 AND status IN ('W', 'A'))sql", bill) == 0)
             throw Error("Tego rachunku nie można usunąć!");
     });
 }

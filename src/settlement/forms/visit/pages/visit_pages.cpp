@@ -177,7 +177,8 @@ Element VisitPages::ProceduresPanel()
         }
             .Source(procedures_)
             .EditableRows(ownRow)
-            .Tint(kTakenOver, [](const DataRow& row) { return !row["id_opi_zew"].IsNull(); })
+            .Tint(
+                kTakenOver, [](const DataRow& row) { return !row["id_opi_zew"].IsNull(); }, kTakenOver)
             .WhenEmpty("Wizyta nie ma procedur.")
             .Stretch(),
         Grid{
