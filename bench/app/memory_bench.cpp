@@ -2,6 +2,8 @@
 #include "app/packages.h"
 #include "bench/support/measure.h"
 #include "bench/support/resident_memory.h"
+#include "commercial/logic/fiscal/virtual_printer.h"
+#include "support/devices/scripted_cash_register.h"
 #include "support/screens/shell.h"
 
 TEST_F(DemoTest, ResidentAfterADaysScreens)
@@ -19,6 +21,12 @@ TEST_F(DemoTest, ResidentAfterADaysScreens)
         for (const auto& [id, activity] : shell.program.All())
             if (activity.start) {
                 const int dialogsBefore = dialogs;
+                // The screens of a fiscal device open as at a desk with one: a register's reports on a register,
+                // the cash desk on a printer.
+                if (id == 4290 || id == 4300)
+                    SetFiscalDevice(std::make_unique<ScriptedCashRegister>());
+                else
+                    SetFiscalDevice(std::make_unique<TFiscal_Virtual>());
                 shell.Start(id);
                 ++tasks;
                 // A task that is a dialog has ended by now.
@@ -27,6 +35,7 @@ TEST_F(DemoTest, ResidentAfterADaysScreens)
                 Settle();
             }
     }
+    ReleaseFiscalDevice();
     // A figure after screens that never opened would say nothing.
     EXPECT_GT(tasks, 0);
     EXPECT_EQ(opened, tasks) << "tasks whose screen opened";

@@ -23,6 +23,8 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
     const int year = (*busiest)["umowa_rok"].AsInt();
     const QString contract = (*busiest)["umowa_nr"].AsString();
     const int month = (*busiest)["miesiac"].AsInt();
+    // Never committed: the benchmarks after this one find the positions and the plan as they were.
+    db::Transaction setUp;
     const int positions = db::Execute(R"sql(
         UPDATE ps_rozliczenia SET status_potw = 'Z', nr_generacji = 1, nr_korekty = NULL, status_rozl = '0',
                                   miesiac_rozl = NULL, rok_rozl = NULL, fl_korekta = 'N', id_rozl_kor = NULL
@@ -44,13 +46,15 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
     ReportFigure("settlement: positions of the month marked in bulk", positions);
 
     int marked = 0;
-    Measure(QString("settlement: mark a report month in bulk (%1 positions)").arg(positions), [&] {
-        // Rolled back, so that every run finds the month unmarked.
-        db::Transaction transaction;
-        report_marking::MarkMonth(year, contract, month, {});
-        marked = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
-                                 "AND miesiac_rozl = :2 AND status_rozl = '1'",
-                                 year, contract, month);
-    });
+    // Every run finds the month unmarked.
+    Measure(
+        QString("settlement: mark a report month in bulk (%1 positions)").arg(positions),
+        [&] {
+            report_marking::MarkMonth(year, contract, month, {});
+            marked = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
+                                     "AND miesiac_rozl = :2 AND status_rozl = '1'",
+                                     year, contract, month);
+        },
+        {.before = BackToSetUp()});
     EXPECT_GT(marked, 0);
 }

@@ -70,6 +70,8 @@ TEST_F(ReportMonth, CloseAMarkedReport)
         GTEST_SKIP() << "the volumes are those of the large clinic";
     const ContractMonth busiest = Busiest();
     ASSERT_FALSE(busiest.contract.isEmpty());
+    // Never committed: the benchmarks after this one find the positions and reports as they were.
+    db::Transaction setUp;
     // 30,000 positions marked into the month and confirmed, on its open basic report, with no report after it.
     const int positions = db::Execute(R"sql(
         UPDATE ps_rozliczenia SET status_potw = 'P', status_rozl = '1', rok_rozl = :0, miesiac_rozl = :2,
@@ -87,16 +89,18 @@ TEST_F(ReportMonth, CloseAMarkedReport)
     ReportFigure("settlement: positions on the closed report", positions);
 
     int stamped = 0;
-    Measure(QString("settlement: close a report month (%1 positions)").arg(positions), [&] {
-        // Rolled back, so that every run finds the report open.
-        db::Transaction transaction;
-        TRNSprawozdanieImpl report;
-        report.SetUmowa(busiest.contract, 0, busiest.month);
-        report.Potwierdzenie([](const TRNSprawozdanie::ClosingEvent&) {});
-        stamped = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
-                                  "AND nr_korekty = 0",
-                                  busiest.year, busiest.contract);
-    });
+    // Every run finds the report open.
+    Measure(
+        QString("settlement: close a report month (%1 positions)").arg(positions),
+        [&] {
+            TRNSprawozdanieImpl report;
+            report.SetUmowa(busiest.contract, 0, busiest.month);
+            report.Potwierdzenie([](const TRNSprawozdanie::ClosingEvent&) {});
+            stamped = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
+                                      "AND nr_korekty = 0",
+                                      busiest.year, busiest.contract);
+        },
+        {.before = BackToSetUp()});
     EXPECT_EQ(stamped, positions);
 }
 

@@ -1,5 +1,6 @@
 // The monthly reports: the headers of a month generated for every contract, and the list of reports walked with the
 // positions of each report below it.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -42,7 +43,9 @@ TEST_F(Reports, MoveThroughTheList)
         SELECT umowa_rok, umowa_nr FROM ps_rozliczenia WHERE nr_korekty IS NOT NULL AND rok_rozl IS NOT NULL
          GROUP BY umowa_rok, umowa_nr ORDER BY count(*) DESC LIMIT 1)sql");
     ASSERT_TRUE(contract);
-    // The model before 2011, whose reports hold their positions themselves.
+    // The model before 2011, whose reports hold their positions themselves; the contracts get their own back at the
+    // end, so that the benchmarks after this one find them as they were.
+    const KeptRows models("ps_umowy", {"umowa_rok", "umowa_nr"}, "true");
     db::Execute("UPDATE ps_umowy SET model_rozl = 0");
     AppCtxGeneral().SetWorkYear((*contract)["umowa_rok"].AsInt());
     shell.Click("Sprawozdania");

@@ -1,5 +1,6 @@
 // The settlement office's daily lists: a month of visits (a past one, so that open visits count too) with the positions
 // of the current visit below, the cursor moved through them, and a month of positions.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -117,6 +118,20 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
     extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
     extras[TfROZLRozliczenie_aux::kSelectedVisits] = visits.join('|');
+    // Each run, and the benchmarks after this one, find the visits without the new positions and their marks.
+    std::vector<int> ids;
+    for (const QString& visit : visits)
+        ids.push_back(visit.section('^', 0, 0).toInt());
+    const QString ofTheVisits = "id_opi = ANY(CAST(:0 AS integer[]))";
+    // Put back in the order opposite to their making: the positions first, since their deletion marks the visits.
+    KeptRows events("ter_wydarzenie", {"id_wydarzenia"}, ofTheVisits, {Variant(ids)});
+    KeptRows visitRows("opieka", {"id_opi"}, ofTheVisits, {Variant(ids)});
+    KeptRows positions("ps_rozliczenia", {"id_rozliczenia"}, ofTheVisits, {Variant(ids)});
+    const auto restore = [&] {
+        positions.Restore();
+        visitRows.Restore();
+        events.Restore();
+    };
     int added = 0;
     Measure(QString("settlement: new positions in bulk for the selected visits (%1 visits)").arg(visits.size()), [&] {
         auto form = OpenForm<TfROZLRozliczenie_aux>(
@@ -131,6 +146,6 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
         form.Press("F9");
         Settle();
         added = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia") - before;
-    }, {.count = 1});
+    }, {.count = 1, .before = restore});
     EXPECT_EQ(added, visits.size());
 }

@@ -1,5 +1,6 @@
 #include "bench/support/measure.h"
 
+#include "data/db.h"
 #include "support/database.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +79,14 @@ Measurement Measure(const QString& name, const std::function<void()>& operation,
 void ReportFigure(const QString& name, double value, const QString& unit)
 {
     WriteLine({name, (Figure(value) + ' ' + unit).trimmed()});
+}
+
+std::function<void()> BackToSetUp()
+{
+    return [taken = false]() mutable {
+        db::Execute(taken ? "ROLLBACK TO SAVEPOINT set_up" : "SAVEPOINT set_up");
+        taken = true;
+    };
 }
 
 bool IsLargeRun()

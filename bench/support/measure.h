@@ -30,5 +30,14 @@ Measurement Measure(const QString& name, const std::function<void()>& operation,
 /// Adds a figure that is no time, such as a ratio or an amount of memory, below the table.
 void ReportFigure(const QString& name, double value, const QString& unit = {});
 
+/// For the `before` of an operation that changes the clinic, run inside a transaction that the benchmark never commits:
+/// each run finds the data as the set-up left them, and the end of the transaction takes the set-up away too, so that
+/// the benchmarks after it find the clinic as it was.
+///
+///     db::Transaction setUp;   // rolled back when the benchmark ends
+///     ...                      // the set-up's changes
+///     Measure("...", [&] { ... }, {.before = BackToSetUp()});
+std::function<void()> BackToSetUp();
+
 /// Whether this is the run on the large clinic. A benchmark that makes its own data needs only that one.
 bool IsLargeRun();

@@ -1,5 +1,7 @@
 #include "support/database.h"
 
+#include <functional>
+
 namespace {
 
 /// A visit of the cardiologist, with a diagnosis, a procedure and a position, as it stands after an export.
@@ -98,4 +100,75 @@ TEST_F(VisitVersions, AnArchivedVersionCountsOnceInThePeriodOfItsFirstTemplate)
     EXPECT_EQ(db::Column<QString>("SELECT concat_ws(' ', id_szablonu, rok_rozl, miesiac_rozl, nr_korekty, v_status)"
                                   " FROM v_ps_rozliczenia_arch"),
               std::vector<QString>{"1 2012 3 0 11"});
+}
+
+namespace {
+
+/// The visits that the demo's positions belong to, each as it stands after an export.
+class SetOfChanges : public DemoTest {
+protected:
+    SetOfChanges()
+    {
+        db::Execute("UPDATE opieka SET akt_nr_wersji = 1, eksp_nr_wersji = 1, akt_nr_wersji_rozl = 1,"
+                    " eksp_nr_wersji_rozl = 1, uzy_mod = NULL, data_mod = NULL");
+    }
+
+    /// Every visit's versions and whether it was signed, after `change` in a transaction that is then rolled back.
+    static std::vector<QString> VersionsAfter(const std::function<void()>& change)
+    {
+        db::Transaction undone;
+        change();
+        return db::Column<QString>("SELECT id_opi || ' ' || akt_nr_wersji || '/' || akt_nr_wersji_rozl || ' '"
+                                   " || (uzy_mod IS NOT NULL) FROM opieka ORDER BY id_opi");
+    }
+};
+
+} // namespace
+
+// Each update changes some rows of its table in what the payer was told and leaves the others as they were, or
+// changes only what the export notes down.
+TEST_F(SetOfChanges, MarksTheVisitsThatTheSameChangesOneByOneMark)
+{
+    const struct {
+        const char* table;
+        const char* key;
+        const char* change;
+    } tables[] = {
+        {"ps_rozliczenia", "id_rozliczenia",
+         "UPDATE ps_rozliczenia SET krotnosc = CASE WHEN id_rozliczenia % 2 = 0 THEN coalesce(krotnosc, 0) + 1"
+         " ELSE krotnosc END, status_potw = 'Z' WHERE id_rozliczenia = ANY(:0)"},
+        {"chor_rozp", "id_opi",
+         "UPDATE chor_rozp SET kod_ch = CASE WHEN id_opi % 2 = 0 THEN 'I48' ELSE kod_ch END"
+         " WHERE id_opi = ANY(:0)"},
+        {"procedury", "id_proc",
+         "UPDATE procedury SET krotnosc = CASE WHEN id_proc % 2 = 0 THEN coalesce(krotnosc, 0) + 1 ELSE krotnosc END"
+         " WHERE id_proc = ANY(:0)"},
+        {"ps_rozliczenia", "id_rozliczenia", "DELETE FROM ps_rozliczenia WHERE id_rozliczenia = ANY(:0) AND id_rozliczenia % 3 = 0"},
+        {"procedury", "id_proc", "DELETE FROM procedury WHERE id_proc = ANY(:0) AND id_proc % 3 = 0"},
+    };
+    for (const auto& [table, key, change] : tables) {
+        SCOPED_TRACE(change);
+        const std::vector<int> rows =
+            db::Column<int>(QString("SELECT DISTINCT %1 FROM %2 ORDER BY 1 LIMIT 40").arg(key, table));
+        ASSERT_GT(rows.size(), 3u);
+        const std::vector<QString> oneByOne = VersionsAfter([&] {
+            for (const int row : rows)
+                db::Execute(change, Variant(std::vector<int>{row}));
+        });
+        const std::vector<QString> asASet = VersionsAfter([&] { db::Execute(change, Variant(rows)); });
+        EXPECT_EQ(asASet, oneByOne);
+        EXPECT_NE(asASet, VersionsAfter([] {})) << "some visits are marked";
+    }
+    // Positions added as a set mark the visits of each.
+    const auto added = [](bool asASet) {
+        return VersionsAfter([&] {
+            const std::vector<int> visits = db::Column<int>("SELECT id_opi FROM opieka ORDER BY id_opi LIMIT 10");
+            if (asASet)
+                db::Execute("INSERT INTO ps_rozliczenia (id_opi) SELECT unnest(CAST(:0 AS integer[]))", Variant(visits));
+            else
+                for (const int visit : visits)
+                    db::Execute("INSERT INTO ps_rozliczenia (id_opi) VALUES (:0)", visit);
+        });
+    };
+    EXPECT_EQ(added(true), added(false));
 }

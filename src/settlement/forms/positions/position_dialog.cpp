@@ -11,6 +11,7 @@
 #include "settlement/forms/dictionaries/date_choice.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/positions/position_sets.h"
 #include "settlement/logic/warning_box.h"
 
 #include <QApplication>
@@ -487,6 +488,7 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         } catch (const ConversionError&) {
         }
     PositionReads::ReadPatientScores(patients);
+    PositionSet set;
     for (const BulkEntry& entry : bulkList_) {
         const bool samePatient = entry.patient.AsString() == filledFor.AsString();
         for (const auto& [column, value] : accepted)
@@ -501,6 +503,7 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         resultValue = id;
         StepProgress();
     }
+    set.Write();
 }
 
 void TfROZLRozliczenie_aux::ActDeleteExecute()

@@ -7,6 +7,7 @@
 #include "data/settings/setting.h"
 #include "platform/dataset/dataset.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/positions/position_sets.h"
 
 namespace TPF_RozlNfz_FunDod {
 
@@ -46,7 +47,8 @@ int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Var
     const int result = row.Int("id_rozliczenia");
     // The tooth-chart work follows a confirmed position to the one that replaced it.
     if (status == u"P" && result != noted)
-        db::Execute(R"sql(UPDATE diag3_wykon SET id_rozliczenia = :0 WHERE id_rozliczenia = :1)sql", result, noted);
+        PositionSet::Later(db::Statement(R"sql(UPDATE diag3_wykon SET id_rozliczenia = :0 WHERE id_rozliczenia = :1)sql",
+                                         result, noted));
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "office/logic/import_texts.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/positions/position_sets.h"
 #include "settlement/logic/visit_reporting.h"
 
 int ps_rozliczenia::Keeping(const std::function<int()>& write)
@@ -38,7 +39,8 @@ int ps_rozliczenia::Insert()
 {
     return Keeping([&] {
         PrepareInsert();
-        row_.Insert();
+        if (!PositionSet::Insert(*this))
+            row_.Insert();
         MarkVisitEventsSettled();
         return Int("id_rozliczenia");
     });
@@ -53,7 +55,7 @@ void ps_rozliczenia::PrepareInsert()
             if (Int("id_rozliczenia_ps") == 0)
                 Store("id_rozliczenia_ps", chosen);
         } else {
-            const int id = db::NextId("rozl_seq");
+            const int id = PositionSet::NextId();
             Store("id_rozliczenia", id);
             Store("id_rozliczenia_ps", id);
         }
@@ -78,7 +80,7 @@ int ps_rozliczenia::Update()
         if (status == u"P" && Text("status_rozl") == u"1" && Text("czy_usuniete") == u"0") {
             if (!IsNewSettlementModel())
                 return ReplaceConfirmed();
-            TRNFun::ArchiveSettlementPosition(Int("id_rozliczenia"));
+            PositionSet::Archive(Int("id_rozliczenia"));
             SetValue("status_potw", "N");
         }
         UpdateNormally();
@@ -114,15 +116,14 @@ void ps_rozliczenia::PrepareUpdate()
 void ps_rozliczenia::UpdateNormally()
 {
     PrepareUpdate();
-    row_.Update();
+    if (!PositionSet::Update(*this))
+        row_.Update();
     MarkVisitEventsSettled();
 }
 
 int ps_rozliczenia::ReplaceConfirmed()
 {
-    const int position = Int("id_rozliczenia");
-    db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = :0)sql", position);
-    InsertCorrectionOf(position);
+    InsertCorrectionOf(Int("id_rozliczenia"));
     const Variant none = Variant::Null();
     Assign({{"id_rozliczenia", none},
             {"id_rozliczenia_ps", none},
@@ -139,20 +140,8 @@ int ps_rozliczenia::ReplaceConfirmed()
 
 void ps_rozliczenia::InsertCorrectionOf(int position)
 {
-    // A copy of the stored row as it was reported, nothing recalculated: only the multiplicities change sign, and what
-    // the export and the reports fill starts afresh.
-    db::Execute(R"sql(
-        INSERT INTO ps_rozliczenia
-        SELECT copy.*
-          FROM ps_rozliczenia r, nextval('rozl_seq') AS new(id),
-               jsonb_populate_record(r, jsonb_build_object(
-                   'id_rozliczenia', new.id, 'id_rozliczenia_ps', new.id, 'id_rozl_kor', r.id_rozliczenia,
-                   'fl_korekta', 'T', 'czy_usuniete', '1',
-                   'krotnosc', -coalesce(r.krotnosc, 0), 'krotn_fakt', -r.krotn_fakt,
-                   'status_potw', 'N', 'status_rozl', '0', 'nr_wersji', 1, 'rok_rozl', NULL, 'miesiac_rozl', NULL,
-                   'nr_korekty', NULL, 'nr_generacji', NULL)) AS copy
-         WHERE r.id_rozliczenia = :0)sql",
-                position);
+    // Marked deleted, and cancelled by a negated copy of the row as it was reported.
+    PositionSet::Cancel(position);
     MarkVisitEventsSettled();
 }
 
@@ -171,7 +160,6 @@ void ps_rozliczenia::Delete()
         const int position = Int("id_rozliczenia");
         if (status == u"P" && !newModel) {
             SetValue("czy_usuniete", "1");
-            db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = :0)sql", position);
             InsertCorrectionOf(position);
             return 0;
         }
@@ -206,8 +194,6 @@ void ps_rozliczenia::DeleteNormally()
 void ps_rozliczenia::MarkVisitEventsSettled()
 {
     // Once a run has marked them, a visit's events hold no mark to make.
-    if (const int visit = Int("id_opi"); visit != 0 && PositionReads::ClaimVisitMarks(visit)) {
-        db::Execute(R"sql(UPDATE ter_wydarzenie SET status = 'W' WHERE id_opi = :0 AND status = 'G')sql", visit);
-        db::Execute(R"sql(UPDATE opieka SET status_gab = 'POB' WHERE id_opi = :0 AND status_gab = 'PO?')sql", visit);
-    }
+    if (const int visit = Int("id_opi"); visit != 0 && PositionReads::ClaimVisitMarks(visit))
+        PositionSet::MarkVisit(visit);
 }

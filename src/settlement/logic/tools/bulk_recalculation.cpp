@@ -4,15 +4,15 @@
 #include "platform/dataset/dataset.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/positions/position_sets.h"
 
 namespace TPF_RozlNfz_FunDod {
 
 namespace {
 
-/// Positions are read and written by the batch, so that memory holds one batch whatever the size of the list.
-constexpr int kBatch = 500;
-/// Positions tried under one savepoint.
-constexpr std::size_t kTry = 100;
+/// Positions are read and written by the batch, as one set under one savepoint, so that memory holds one batch
+/// whatever the size of the list.
+constexpr std::size_t kBatch = 1000;
 
 std::vector<int> IdsOf(const db::Statement& positions)
 {
@@ -95,16 +95,22 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
         for (std::size_t first = 0; first < ids.size() && !outcome.interrupted; first += kBatch) {
             const std::vector<int> part(ids.begin() + first, ids.begin() + std::min(ids.size(), first + kBatch));
             batch.Close();
-            batch.Open(R"sql(SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])))sql",
+            // Locked as they are read: what another desk saved before is recalculated, and another desk that saves
+            // one of them afterwards waits for the run to end instead of being overwritten by it.
+            batch.Open(R"sql(
+                SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])) FOR UPDATE)sql",
                        Variant(part));
-            // A run of positions is tried under one savepoint; when one of them fails, the run is undone and each
-            // of its positions tried again under a savepoint of its own, so that only the failing one is left out.
-            for (std::size_t start = 0; start < part.size() && !outcome.interrupted; start += kTry) {
-                const std::size_t end = std::min(part.size(), start + kTry);
+            // The batch is decided position by position and written as one set under one savepoint; when it fails,
+            // it is undone and each of its positions tried again under a savepoint of its own, so that only the
+            // failing one is left out.
+            {
+                const std::size_t start = 0;
+                const std::size_t end = part.size();
                 std::vector<std::pair<int, std::optional<PositionNote>>> notes;
                 try {
                     db::UnderSavepoint([&] {
                         notes.clear();
+                        PositionSet set;
                         for (std::size_t i = start; i < end; ++i) {
                             current = QString::number(part[i]);
                             // A position gone since the list was read is passed over.
@@ -112,6 +118,7 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                                                             ? std::optional(UpdateOne(row, batch, run.statuses, log))
                                                             : std::nullopt);
                         }
+                        set.Write();
                     });
                 } catch (const Abort&) {
                     throw;

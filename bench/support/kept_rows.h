@@ -1,0 +1,31 @@
+// For a benchmark whose forms must commit what they save (a form's posted work waits while a transaction is open): a
+// copy of the rows that it may change, put back as they were on each Restore and when the copy ends, so that every
+// run, and the benchmarks after it, find the clinic as it was.
+//
+//     KeptRows positions("ps_rozliczenia", {"id_rozliczenia"}, "id_opi = ANY(CAST(:0 AS integer[]))", visits);
+//     Measure("...", [&] { ... }, {.before = [&] { positions.Restore(); }});
+#pragma once
+
+#include "platform/values/variant.h"
+
+#include <QStringList>
+
+class KeptRows {
+public:
+    /// The rows of `table` that `where` (a condition over the table, with its parameters :0, :1, ...) selects.
+    KeptRows(const QString& table, const QStringList& key, const QString& where, const std::vector<Variant>& values = {});
+    ~KeptRows();
+    KeptRows(const KeptRows&) = delete;
+    KeptRows& operator=(const KeptRows&) = delete;
+
+    /// Rows added since go, rows changed or deleted come back as they were.
+    void Restore();
+
+private:
+    QString table_;
+    QString copy_;
+    QString where_;
+    std::vector<Variant> values_;
+    QString matches_;
+    QString columns_;
+};

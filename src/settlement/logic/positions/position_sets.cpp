@@ -1,0 +1,242 @@
+#include "settlement/logic/positions/position_sets.h"
+
+#include "data/db.h"
+#include "platform/postgres/sql_text.h"
+#include "platform/values/format.h"
+#include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/visit_reporting.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+PositionSet* current = nullptr;
+
+/// New ids are taken from the sequence this many at a time, and more as a set grows.
+constexpr int kFirstIds = 16;
+constexpr int kMostIds = 1000;
+
+/// Rows that name the same columns go into one statement.
+using RowsByColumns = std::map<QStringList, QJsonArray>;
+
+void Gather(RowsByColumns& rows, const ps_rozliczenia& row, bool (*taken)(const Variant&))
+{
+    QStringList columns;
+    QJsonObject values;
+    for (const QString& column : ps_rozliczenia::Columns()) {
+        const Variant& value = row.GetValue(column);
+        if (!taken(value))
+            continue;
+        columns << column;
+        values.insert(column, value.IsBlank() ? QJsonValue() : QJsonValue(db::ServerText(value)));
+    }
+    rows[columns].append(values);
+}
+
+QString Json(const QJsonArray& rows)
+{
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
+void InsertRows(const RowsByColumns& rows)
+{
+    for (const auto& [columns, values] : rows) {
+        const QString list = columns.join(", ");
+        db::Execute(Format(R"frag(
+            INSERT INTO ps_rozliczenia (%s)
+            SELECT %s FROM jsonb_populate_recordset(NULL::ps_rozliczenia, CAST(:0 AS jsonb)))frag",
+                           list, list),
+                    Json(values));
+    }
+}
+
+void UpdateRows(const RowsByColumns& rows)
+{
+    for (const auto& [columns, values] : rows) {
+        QStringList assignments;
+        for (const QString& column : columns)
+            if (column != u"id_rozliczenia")
+                assignments << column + " = n." + column;
+        if (assignments.isEmpty())
+            continue;
+        db::Execute(Format(R"frag(
+            UPDATE ps_rozliczenia p SET %s
+              FROM jsonb_populate_recordset(NULL::ps_rozliczenia, CAST(:0 AS jsonb)) n
+             WHERE p.id_rozliczenia = n.id_rozliczenia)frag",
+                           assignments.join(", ")),
+                    Json(values));
+    }
+}
+
+void ArchiveAll(const std::vector<int>& positions)
+{
+    db::Execute(R"sql(
+        INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(CAST(:0 AS integer[]))
+        ON CONFLICT (id_rozliczenia, nr_wersji) DO NOTHING)sql",
+                Variant(positions));
+}
+
+void CancelAll(const std::vector<int>& positions)
+{
+    db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])))sql",
+                Variant(positions));
+    // A copy of each stored row as it was reported, nothing recalculated: only the multiplicities change sign, and
+    // what the export and the reports fill starts afresh. Each copy's id is drawn once, for both of its id columns.
+    db::Execute(R"sql(
+        WITH cancelled AS MATERIALIZED (
+            SELECT r AS stored, nextval('rozl_seq') AS id FROM ps_rozliczenia r
+             WHERE r.id_rozliczenia = ANY(CAST(:0 AS integer[])) ORDER BY r.id_rozliczenia)
+        INSERT INTO ps_rozliczenia
+        SELECT copy.*
+          FROM cancelled c,
+               jsonb_populate_record(c.stored, jsonb_build_object(
+                   'id_rozliczenia', c.id, 'id_rozliczenia_ps', c.id, 'id_rozl_kor', (c.stored).id_rozliczenia,
+                   'fl_korekta', 'T', 'czy_usuniete', '1',
+                   'krotnosc', -coalesce((c.stored).krotnosc, 0), 'krotn_fakt', -(c.stored).krotn_fakt,
+                   'status_potw', 'N', 'status_rozl', '0', 'nr_wersji', 1, 'rok_rozl', NULL, 'miesiac_rozl', NULL,
+                   'nr_korekty', NULL, 'nr_generacji', NULL)) AS copy)sql",
+                Variant(positions));
+}
+
+void MarkVisits(const std::vector<int>& visits)
+{
+    db::Execute(R"sql(
+        WITH events AS (UPDATE ter_wydarzenie SET status = 'W' WHERE id_opi = ANY(CAST(:0 AS integer[])) AND status = 'G')
+        UPDATE opieka SET status_gab = 'POB' WHERE id_opi = ANY(CAST(:0 AS integer[])) AND status_gab = 'PO?')sql",
+                Variant(visits));
+}
+
+} // namespace
+
+struct PositionSet::Gathered {
+    std::vector<int> archived;
+    std::vector<int> cancelled;
+    RowsByColumns changed;
+    RowsByColumns added;
+    std::vector<int> visits;
+    std::vector<db::Statement> later;
+    int count = 0;
+    std::vector<int> ids;
+    int idsTaken = 0;
+};
+
+PositionSet::PositionSet() : gathered_(std::make_unique<Gathered>()), outer_(current)
+{
+    current = this;
+}
+
+PositionSet::~PositionSet()
+{
+    current = outer_;
+}
+
+int PositionSet::Count() const
+{
+    return gathered_->count;
+}
+
+void PositionSet::Drop()
+{
+    std::vector<int> ids = std::move(gathered_->ids);
+    *gathered_ = Gathered{};
+    // Ids drawn are not given back, but those not yet used still serve.
+    gathered_->ids = std::move(ids);
+}
+
+void PositionSet::Write()
+{
+    Gathered& set = *gathered_;
+    std::sort(set.visits.begin(), set.visits.end());
+    set.visits.erase(std::unique(set.visits.begin(), set.visits.end()), set.visits.end());
+    // Each version goes to the archive before it changes, and the cancelled rows are copied as they were reported.
+    try {
+        db::InTransaction([&] {
+            if (!set.archived.empty())
+                ArchiveAll(set.archived);
+            if (!set.cancelled.empty())
+                CancelAll(set.cancelled);
+            UpdateRows(set.changed);
+            InsertRows(set.added);
+            if (!set.visits.empty())
+                MarkVisits(set.visits);
+            for (const db::Statement& statement : set.later)
+                db::Run(statement);
+        });
+    } catch (...) {
+        // The next write of these visits' positions marks them again.
+        for (const int visit : set.visits)
+            PositionReads::ReleaseVisitMarks(visit);
+        Drop();
+        throw;
+    }
+    Drop();
+}
+
+int PositionSet::NextId()
+{
+    if (!current)
+        return db::NextId("rozl_seq");
+    Gathered& set = *current->gathered_;
+    if (set.ids.empty()) {
+        set.idsTaken = std::min(kMostIds, std::max(kFirstIds, set.idsTaken * 2));
+        set.ids = db::Column<int>(R"sql(SELECT nextval('rozl_seq') FROM generate_series(1, :0))sql", set.idsTaken);
+        std::reverse(set.ids.begin(), set.ids.end());
+    }
+    const int id = set.ids.back();
+    set.ids.pop_back();
+    return id;
+}
+
+bool PositionSet::Insert(const ps_rozliczenia& row)
+{
+    if (!current)
+        return false;
+    Gather(current->gathered_->added, row, [](const Variant& value) { return !value.IsBlank(); });
+    ++current->gathered_->count;
+    return true;
+}
+
+bool PositionSet::Update(const ps_rozliczenia& row)
+{
+    if (!current)
+        return false;
+    Gather(current->gathered_->changed, row, [](const Variant& value) { return !value.IsUnassigned(); });
+    ++current->gathered_->count;
+    return true;
+}
+
+void PositionSet::Archive(int position)
+{
+    if (current)
+        current->gathered_->archived.push_back(position);
+    else
+        TRNFun::ArchiveSettlementPosition(position);
+}
+
+void PositionSet::Cancel(int position)
+{
+    if (current) {
+        current->gathered_->cancelled.push_back(position);
+        ++current->gathered_->count;
+    } else {
+        CancelAll({position});
+    }
+}
+
+void PositionSet::MarkVisit(int visit)
+{
+    if (current)
+        current->gathered_->visits.push_back(visit);
+    else
+        MarkVisits({visit});
+}
+
+void PositionSet::Later(const db::Statement& statement)
+{
+    if (current)
+        current->gathered_->later.push_back(statement);
+    else
+        db::Run(statement);
+}

@@ -1,0 +1,60 @@
+// Many positions written as a set. The position row decides for each position what a single write would do (by its
+// status and its contract's model); while a PositionSet lives, the row hands what it decided to the set instead of
+// writing it, and Write sends it in a few statements for each kind: archived versions, corrections, cancelled rows,
+// changed rows, new rows and the marks of their visits. The triggers of the table mark the visits for a new version
+// once for each statement, so a set gives the same versions as the same writes one by one.
+//
+//     PositionSet set;
+//     for (...) row.Update();     // decided and gathered
+//     set.Write();                // all of it, or nothing
+#pragma once
+
+#include "platform/postgres/statement.h"
+#include "platform/values/variant.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class ps_rozliczenia;
+
+class PositionSet {
+public:
+    PositionSet();
+    /// What was gathered and not written is dropped.
+    ~PositionSet();
+    PositionSet(const PositionSet&) = delete;
+    PositionSet& operator=(const PositionSet&) = delete;
+
+    /// Sends what was gathered, in one transaction (or within the open one), and starts afresh. Raises what the
+    /// statements raise; then nothing of it stays written.
+    void Write();
+    /// Drops what was gathered since the last Write.
+    void Drop();
+    /// The positions gathered since the last Write.
+    int Count() const;
+
+    // The row's writes. Each is gathered into the set that lives, or else done at once.
+
+    /// A new id of a position.
+    static int NextId();
+    /// Gathers the row's filled columns as a new position; false when no set lives, and the row writes itself.
+    static bool Insert(const ps_rozliczenia& row);
+    /// Gathers the row's assigned columns to be written over the stored position of its id; false when no set lives.
+    static bool Update(const ps_rozliczenia& row);
+    /// The stored version of the position copied into the archive.
+    static void Archive(int position);
+    /// The stored position cancelled: marked deleted, and its negated correction added.
+    static void Cancel(int position);
+    /// The visit's booked events settled, and the visit's office status with them.
+    static void MarkVisit(int visit);
+    /// Run after the set's writes, when it is written: what refers to positions that the set adds.
+    static void Later(const db::Statement& statement);
+
+private:
+    struct Gathered;
+    std::unique_ptr<Gathered> gathered_;
+    PositionSet* outer_ = nullptr;
+};

@@ -1,0 +1,207 @@
+#include "positions_fixture.h"
+
+#include "core/log.h"
+#include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/positions/position_sets.h"
+#include "settlement/logic/tools/browse_rows.h"
+#include "settlement/logic/tools/bulk_recalculation.h"
+
+namespace {
+
+constexpr auto kLost = "Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została potwierdzona; "
+                       "spróbuj ją powtórzyć.";
+
+/// Anna's positions of March under both contracts and models: one open and one confirmed of each, the plan's price
+/// then raised to 12.00, so that a recalculation changes every one of them.
+class PositionSets : public PositionsTest {
+protected:
+    PositionSets()
+    {
+        Stage();
+        db::Execute("UPDATE ps_plan_umow SET umowa_cena = 12 WHERE miesiac = 3");
+    }
+
+    void Stage()
+    {
+        db::Execute("DELETE FROM ps_rozliczenia; DELETE FROM ps_rozliczenia_arch");
+        positions_.clear();
+        for (const char* contract : {"U-NEW", "U-OLD"}) {
+            positions_.push_back(InsertPosition(contract));
+            positions_.push_back(InsertPosition(contract));
+            MarkConfirmedAndSettled(positions_.back());
+        }
+    }
+
+    /// Every stored column of the positions, their archive and the visits, but the ids that a sequence draws and the
+    /// times of the signatures, which are those of each transaction; a correction tells only that it has its position.
+    static QString Stored()
+    {
+        return RowsText(R"(
+            SELECT 'p', to_jsonb(r) - '{id_rozliczenia,id_rozliczenia_ps,id_rozl_kor,dt_mod,dt_wprow}'::text[]
+                        || jsonb_build_object('korekta', r.id_rozl_kor IS NOT NULL, 'podpis', r.dt_mod = localtimestamp)
+              FROM ps_rozliczenia r
+            UNION ALL
+            SELECT 'a', to_jsonb(a) - '{id_rozliczenia,id_rozliczenia_ps,id_rozl_kor,dt_mod,dt_wprow}'::text[]
+              FROM ps_rozliczenia_arch a
+            UNION ALL
+            SELECT 'o', to_jsonb(o) - '{data_mod,data_wprow}'::text[]
+                        || jsonb_build_object('podpis', o.data_mod = localtimestamp)
+              FROM opieka o
+             ORDER BY 1, 2)");
+    }
+
+    static QString PositionsAndArchive()
+    {
+        return Positions() + " / " + RowsText("SELECT nr_wersji, krotn_fakt, umowa_cena FROM ps_rozliczenia_arch ORDER BY 1, 2, 3");
+    }
+
+    /// Each position of the list recalculated with an actual multiplicity of 4, and two new ones added.
+    void Change()
+    {
+        Dataset record;
+        record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(:0)", Variant(positions_));
+        ps_rozliczenia row;
+        for (const int position : positions_) {
+            ASSERT_TRUE(record.Locate("id_rozliczenia", position));
+            record.Edit();
+            record["krotn_fakt"].SetValue(4);
+            TPF_RozlNfz_FunDod::UpdatePositionFromDataset(row, record, kAnna);
+            if (record.Editing())
+                record.Cancel();
+        }
+        InsertPosition("U-NEW", 2);
+        InsertPosition("U-OLD", 5);
+    }
+
+    /// What `change` stores, in a transaction that is then rolled back.
+    static QString StoredAfter(const std::function<void()>& change)
+    {
+        db::Transaction undone;
+        change();
+        return Stored();
+    }
+
+    /// The recalculation of the list, committed, as the tool runs it.
+    TPF_RozlNfz_FunDod::RecalculationOutcome Recalculate(const std::function<bool()>& askStop = [] { return false; })
+    {
+        TLog log;
+        return TPF_RozlNfz_FunDod::RecalculatePositions({.positions = ListedIds(positions_),
+                                                         .statuses = {"N", "Z", "B", "P"},
+                                                         .askStop = askStop,
+                                                         .counted = static_cast<int>(positions_.size())},
+                                                        log);
+    }
+
+    std::vector<int> positions_;
+};
+
+} // namespace
+
+TEST_F(PositionSets, TheSameChangesOneByOneAndAsASetStoreTheSame)
+{
+    const QString before = Stored();
+    const QString oneByOne = StoredAfter([&] { Change(); });
+    const QString asASet = StoredAfter([&] {
+        PositionSet set;
+        Change();
+        EXPECT_EQ(Stored(), before) << "nothing is written before the set is";
+        set.Write();
+    });
+    EXPECT_NE(oneByOne, before);
+    EXPECT_EQ(asASet, oneByOne);
+}
+
+TEST_F(PositionSets, AFewStatementsWriteAWholeSet)
+{
+    const auto statements = [&](int added) {
+        db::Transaction undone;
+        PositionSet set;
+        for (int i = 0; i < added; ++i)
+            InsertPosition("U-NEW", 1 + i % 3);
+        const StatementCounter counter;
+        set.Write();
+        return counter.Count();
+    };
+    EXPECT_EQ(statements(50), statements(5)) << "no more statements for more positions";
+}
+
+// Whichever statement the connection is lost before, the positions and their archive are all as they were or all as
+// they became: of the bulk recalculation, and of new positions for several visits written as one set.
+TEST_F(PositionSets, ALostConnectionLeavesAllOrNothing)
+{
+    const auto newPositions = [&] {
+        db::InTransaction([&] {
+            PositionSet set;
+            for (int i = 0; i < 4; ++i)
+                InsertPosition(i % 2 ? "U-NEW" : "U-OLD", 1 + i);
+            set.Write();
+        });
+    };
+    const struct {
+        const char* job;
+        std::function<void()> run;
+    } jobs[] = {
+        {"recalculation", [&] { Recalculate(); }},
+        {"new positions", newPositions},
+    };
+    for (const auto& [job, run] : jobs) {
+        SCOPED_TRACE(job);
+        Stage();
+        const QString before = PositionsAndArchive();
+        int count = 0;
+        {
+            const StatementCounter counter;
+            run();
+            count = counter.Count();
+        }
+        const QString after = PositionsAndArchive();
+        ASSERT_NE(after, before);
+        int undone = 0;
+        for (int statement = 1; statement <= count; ++statement) {
+            SCOPED_TRACE(statement);
+            Stage();
+            // The run tells which position it was at when the connection went, if any.
+            AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu  ( %1 ) ").arg(kLost));
+            for (const int position : positions_)
+                AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu %1 ( %2 ) ").arg(position).arg(kLost));
+            {
+                const CutBeforeStatement cut(statement);
+                try {
+                    run();
+                } catch (const Error&) {
+                }
+            }
+            const QString now = PositionsAndArchive();
+            undone += now == before;
+            EXPECT_TRUE(now == before || now == after) << now.toStdString();
+        }
+        EXPECT_GT(undone, 0);
+    }
+}
+
+// The run locks the positions as it reads them: a second desk's change made before is recalculated, not overwritten,
+// and one tried while the run goes on is refused until the run has ended.
+TEST_F(PositionSets, ASecondDesksChangeIsNeitherOverwrittenNorLost)
+{
+    db::Execute("UPDATE ps_rozliczenia SET sygn_pisma_zgody = 'z rejestracji' WHERE id_rozliczenia = :0", positions_[0]);
+    bool refused = false;
+    bool asked = false;
+    Recalculate([&] {
+        if (asked)
+            return false;
+        asked = true;
+        TestDatabase::Current().AtAnotherStation([&] {
+            db::Execute("SET lock_timeout = '200ms'");
+            try {
+                db::Execute("UPDATE ps_rozliczenia SET sygn_pisma_zgody = 'z innego stanowiska' WHERE id_rozliczenia = :0",
+                            positions_[1]);
+            } catch (const Error&) {
+                refused = true;
+            }
+        });
+        return false;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(RowsText("SELECT sygn_pisma_zgody, umowa_cena FROM ps_rozliczenia WHERE id_rozliczenia = :0", positions_[0]),
+              "z rejestracji|12");
+}
