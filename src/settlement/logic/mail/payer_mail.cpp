@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
+#include "platform/files/files.h"
 #include "platform/mail/mail.h"
 #include "platform/values/error.h"
 #include "platform/values/scoped.h"
@@ -122,6 +123,22 @@ std::optional<QString> AttachmentTarget(const QString& folder, const QString& na
     return target;
 }
 
+mail::Outcome TRN_SGEmail::SaveUnderFreshName(const mail::Pop3Session& pop3, int index, const QString& name,
+                                              QString& target) const
+{
+    // Two messages may bring attachments of one name, and an earlier one may still wait for its import: each keeps a
+    // name of its own, so no answer of the payer overwrites another before it is read.
+    try {
+        target = CreateFreshFile(settings_.attachmentFolder, name);
+    } catch (const Error& failure) {
+        return mail::Failure{0, failure.Message()};
+    }
+    const mail::Outcome failure = pop3.SaveAttachment(index, target);
+    if (failure)
+        QFile::remove(target);
+    return failure;
+}
+
 int TRN_SGEmail::ReceiveFiles(QString& error, QStringList& files)
 {
     int saved = 0;
@@ -160,20 +177,25 @@ int TRN_SGEmail::ReceiveFiles(QString& error, QStringList& files)
                 bool remove = true;
                 const QStringList names = pop3.AttachmentNames();
                 for (int index = 0; index < names.size(); ++index) {
-                    const std::optional<QString> target = AttachmentTarget(settings_.attachmentFolder, names[index]);
-                    const mail::Outcome failure =
-                        target ? pop3.SaveAttachment(index, *target)
-                               : mail::Failure{0, "Niedozwolona nazwa załącznika: \"" + names[index] + "\"."};
+                    const std::optional<QString> bare = AttachmentTarget(settings_.attachmentFolder, names[index]);
+                    QString target;
+                    mail::Outcome failure;
+                    if (!bare)
+                        failure = mail::Failure{0, "Niedozwolona nazwa załącznika: \"" + names[index] + "\"."};
+                    else
+                        failure = SaveUnderFreshName(pop3, index, QFileInfo(*bare).fileName(), target);
                     if (failure) {
                         error = "\r\nNie można pobrać załącznika.\r\n" + Text(*failure);
                         remove = false;
                         continue;
                     }
-                    received << *target;
-                    const QFileInfo file(*target);
-                    if (file.fileName().endsWith(".tve"))
-                        RecordPackageSender(file.fileName(), error);
-                    if (file.exists())
+                    received << target;
+                    // The sender's own name tells a package of another installation and its key, whatever name the
+                    // file had to take here.
+                    const QString given = QFileInfo(*bare).fileName();
+                    if (given.endsWith(".tve"))
+                        RecordPackageSender(given, error);
+                    if (QFileInfo::exists(target))
                         ++saved;
                     else
                         remove = false;

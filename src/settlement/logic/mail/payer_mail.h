@@ -10,9 +10,7 @@
 #include <chrono>
 #include <optional>
 
-namespace mail {
-class Pop3Session;
-}
+#include "platform/mail/mail.h"
 
 class TRN_SGEmail {
 public:
@@ -26,8 +24,8 @@ public:
     /// With a mask `path` is a folder and every file in it that matches is sent; without one `path` is the file. The
     /// result is the code of a failed login, else 0; callers take a non-empty `error` as a failure of the sending.
     int SendFiles(const QString& path, const QString& mask, const QString& recipient, QString& error);
-    /// Saves the attachments of every waiting message into the attachment folder and deletes each message whose
-    /// attachments were all saved. `files` gets their full paths; the result is how many were saved.
+    /// Saves the attachments of every waiting message into the attachment folder, each under a name that no file
+    /// there has yet, and deletes each message once all its attachments are stored whole. `files` gets their full paths; the result is how many were saved.
     int ReceiveFiles(QString& error, QStringList& files);
 
     /// "Błąd w bibliotece." for a code that the library does not know.
@@ -40,6 +38,9 @@ public:
 
 private:
     void RecordPackageSender(const QString& fileName, QString& error);
+    /// Saves the attachment under `name` in the attachment folder, or under a free variant of it (see CreateFreshFile).
+    mail::Outcome SaveUnderFreshName(const mail::Pop3Session& pop3, int index, const QString& name,
+                                     QString& target) const;
 
     struct Settings {
         QString smtpServer, pop3Server, account, password, sender, attachmentFolder;
