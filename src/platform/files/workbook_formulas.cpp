@@ -23,6 +23,21 @@ quint32 U32(const QByteArray& bytes, qsizetype at)
     return at >= 0 && at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : 0;
 }
 
+/// `count` characters from `at`, each of one byte or, with the flag of wide characters, of two.
+QString Characters(const QByteArray& data, qsizetype at, int count, bool wide)
+{
+    count = std::min<qsizetype>(count, (data.size() - at) / (wide ? 2 : 1));
+    if (count <= 0)
+        return {};
+    if (!wide)
+        return QString::fromLatin1(data.constData() + at, count);
+    // Read unit by unit: the characters need not stand at an even address.
+    QString text(count, Qt::Uninitialized);
+    for (int index = 0; index < count; ++index)
+        text[index] = QChar(U16(data, at + 2 * index));
+    return text;
+}
+
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kLastSector = 0xFFFFFFF9;
 
@@ -45,7 +60,9 @@ public:
             fatSectors.push_back(U32(bytes_, 0x4C + 4 * entry));
         quint32 difat = U32(bytes_, 0x44);
         const int perSector = sectorSize_ / 4 - 1;
-        for (quint32 read = 0; read < U32(bytes_, 0x48) && difat <= kLastSector; ++read) {
+        // No more DIFAT sectors than the file has sectors, even when their chain runs in a circle.
+        const qsizetype sectors = bytes_.size() / sectorSize_;
+        for (quint32 read = 0; read < U32(bytes_, 0x48) && read < sectors && difat <= kLastSector; ++read) {
             const QByteArray sector = Sector(difat);
             if (sector.isEmpty())
                 return;
@@ -75,8 +92,7 @@ public:
             const int length = U16(directory_, entry + 0x40);
             if (directory_[entry + 0x42] != 2 || length < 2 || length > 64)
                 continue;
-            const QString entryName = QString::fromUtf16(
-                reinterpret_cast<const char16_t*>(directory_.constData() + entry), length / 2 - 1);
+            const QString entryName = Characters(directory_, entry, length / 2 - 1, true);
             if (entryName.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             const quint32 size = U32(directory_, entry + 0x78);
@@ -143,17 +159,6 @@ std::vector<Record> Substream(const QByteArray& stream, qsizetype at)
     return records;
 }
 
-/// `count` characters from `at`, each of one byte or, with the flag of wide characters, of two.
-QString Characters(const QByteArray& data, qsizetype at, int count, bool wide)
-{
-    count = std::min<qsizetype>(count, (data.size() - at) / (wide ? 2 : 1));
-    if (count <= 0)
-        return {};
-    if (wide)
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + at), count);
-    return QString::fromLatin1(data.constData() + at, count);
-}
-
 /// A STRING record's text, which CONTINUE records may carry on, each with a flag byte of its own.
 std::optional<QString> StringResult(const std::vector<Record>& records, size_t index)
 {
@@ -213,8 +218,10 @@ QString CalendarText(double serial, bool from1904)
 
 std::map<QString, SheetResults> Read(const QString& path)
 {
+    // Workbooks that people fill in are far smaller; a larger file is read by FreeXL alone.
+    constexpr qint64 kLargest = 256LL * 1024 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.size() > kLargest || !file.open(QIODevice::ReadOnly))
         return {};
     const CompoundFile compound(file.readAll());
     const std::optional<QByteArray> stream = compound.Stream("Workbook");

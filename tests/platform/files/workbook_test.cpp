@@ -1,11 +1,14 @@
 #include "platform/files/workbook.h"
 
 #include "platform/files/sheet_rows.h"
+#include "platform/files/files.h"
+#include "platform/files/workbook_formulas.h"
 
 #include "platform/values/error.h"
 #include "support/workbooks.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +72,28 @@ TEST(SheetRows, EndAtTheFirstRowWithoutKeysOrAtTheSheetsEnd)
     EXPECT_EQ(numbers({2}), (std::vector{2, 3, 4, 5}));
     EXPECT_EQ(numbers({2, {}, 3}), (std::vector{2, 3}));
     EXPECT_EQ(ColumnName(1) + ColumnName(26) + ColumnName(27) + ColumnName(57), "AZAABE");
+}
+
+// Damage is FreeXL's to refuse; the formulas' own reading must only come through it unharmed.
+TEST(Workbook, TheFormulasOfADamagedFileAreReadWithoutHarm)
+{
+    TestSheet sheet{"Arkusz"};
+    for (int row = 1; row <= 40; ++row)
+        sheet.Row(row, {QVariant::fromValue(TestFormula{R"("a"&"b")", "ab"}), row}, 1);
+    const QByteArray whole = ReadFile(WriteWorkbook("cale.xls", {sheet}));
+    QRandomGenerator random(44);
+    const QString damaged = MakeTempFileName("xls");
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        QByteArray bytes = whole.left(random.bounded(whole.size()) + (attempt % 2 ? 0 : whole.size()));
+        for (int flip = 0; flip < 8 && !bytes.isEmpty(); ++flip)
+            bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+        WriteFile(damaged, bytes);
+        size_t cells = 0;
+        for (const auto& [name, results] : workbook_formulas::Read(damaged))
+            cells += results.size();
+        EXPECT_LE(cells, whole.size() / 20) << attempt;
+    }
+    EXPECT_EQ(workbook_formulas::Read(WriteWorkbook("cale.xls", {sheet})).at("Arkusz").size(), 40);
 }
 
 TEST(Workbook, AFileThatIsNoWorkbookIsRefused)
