@@ -134,8 +134,9 @@ TEST_F(SchoolImport, DatesNumbersAndFormulasAreReadAsTheSheetShowsThemAndAFormul
     const SchoolImportCounts counts = Import(sheet);
     EXPECT_FALSE(log.HasErrors()) << log.Lines().join('\n').toStdString();
     EXPECT_EQ(counts.declarationsAdded, 1);
-    EXPECT_EQ(RowsText("SELECT p.data_ur, d.ms_klasa FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop"),
-              "2005-03-15|5");
+    EXPECT_EQ(
+        RowsText("SELECT p.data_ur, d.ms_klasa FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop"),
+        "2005-03-15|5");
 
     Pupil(sheet, 18, "Nowak", 6, "04240212359");
     sheet.cells[{18, 5}] = QVariant::fromValue(TestFormula{"6/0", {}, 7});

@@ -239,7 +239,7 @@ open(sys.argv[1], "wb").write(inner)
         {huge, "[Błąd] Błąd podczas rozpakowywania pliku. Rozpakowany plik przekracza dopuszczalny rozmiar."},
         {File("half.bz2", half), "[Błąd] Błąd podczas rozpakowywania pliku. Plik jest uszkodzony"},
         {File("entity.xml", entity.toUtf8()), "[Błąd] Błąd podczas importu pliku: entity.xml\r\nBłąd podczas odczytu "
-                                             "typu komunikatu. Linia 3: Attribute references external entity"},
+                                              "typu komunikatu. Linia 3: Attribute references external entity"},
         {File("unknown.xml", R"(<komunikat typ="XYZ" wersja="1"/>)"),
          "[Błąd] Błąd podczas importu pliku: unknown.xml\r\nNieobsługiwany typ komunikatu: XYZ"},
     };

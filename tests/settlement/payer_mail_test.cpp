@@ -125,7 +125,8 @@ TEST_F(PayerMailTest, AttachmentsOfOneNameEachKeepAFileOfTheirOwn)
 
     EXPECT_EQ(client.ReceiveFiles(error, files), 4);
     EXPECT_EQ(error, "");
-    const QString first = QDir(attachments).filePath("odp(1).xml.gz"), second = QDir(attachments).filePath("odp(2).xml.gz");
+    const QString first = QDir(attachments).filePath("odp(1).xml.gz"),
+                  second = QDir(attachments).filePath("odp(2).xml.gz");
     EXPECT_EQ(files, (QStringList{first, second, QDir(attachments).filePath("INST0001.tve"),
                                   QDir(attachments).filePath("INST0001(1).tve")}));
     EXPECT_EQ(ReadFile(QDir(attachments).filePath("odp.xml.gz")), "czeka");

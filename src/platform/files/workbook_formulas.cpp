@@ -282,7 +282,8 @@ std::map<QString, SheetResults> Read(const QString& path)
                     ++next;
                 const std::optional<QString> text =
                     next < records.size() && records[next].type == 0x0207 ? StringResult(records, next) : std::nullopt;
-                sheet[place] = text ? Result(*text) : Result(Unreadable{"nie można odczytać tekstu, który daje formuła"});
+                sheet[place] =
+                    text ? Result(*text) : Result(Unreadable{"nie można odczytać tekstu, który daje formuła"});
                 break;
             }
             case 1: sheet[place] = double(data[8] ? 1 : 0); break;

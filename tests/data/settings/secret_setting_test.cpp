@@ -25,9 +25,11 @@ TEST_F(Secrets, OnlyTheRightsOfTheExchangeAndTheConfigurationReadThePasswordsAnd
 {
     const SecretSetting password{"SYSTEM.NFZMail\\Haslo"};
     password.Save("tajne");
-    db::Execute("INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1) VALUES ('QOLT', 'QOLT', 1, 'S', 'klucz')");
+    db::Execute(
+        "INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1) VALUES ('QOLT', 'QOLT', 1, 'S', 'klucz')");
     const auto hidden = [] {
-        return db::Scalar<int>(R"(SELECT (SELECT count(*) FROM kfg_wart_param WHERE kfg_czy_tajne(sekcja_kfg, kod_par_kfg))
+        return db::Scalar<int>(
+            R"(SELECT (SELECT count(*) FROM kfg_wart_param WHERE kfg_czy_tajne(sekcja_kfg, kod_par_kfg))
                                        + (SELECT count(*) FROM lib_crypt_config))");
     };
     const auto asUser = [&](const QString& login) {

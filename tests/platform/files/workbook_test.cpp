@@ -1,7 +1,7 @@
 #include "platform/files/workbook.h"
 
-#include "platform/files/sheet_rows.h"
 #include "platform/files/files.h"
+#include "platform/files/sheet_rows.h"
 #include "platform/files/workbook_formulas.h"
 
 #include "platform/values/error.h"
@@ -56,7 +56,10 @@ TEST(Workbook, CellsReadAsTheyWereTypedAndFormulasAsTheirStoredResults)
 TEST(SheetRows, EndAtTheFirstRowWithoutKeysOrAtTheSheetsEnd)
 {
     TestSheet sheet{"Arkusz"};
-    sheet.Row(1, {"nagłówek"}, 1).Row(2, {"a", 1}, 1).Row(3, {QVariant(), 2}, 1).Row(4, {QVariant(), QVariant(), "x"}, 1);
+    sheet.Row(1, {"nagłówek"}, 1)
+        .Row(2, {"a", 1}, 1)
+        .Row(3, {QVariant(), 2}, 1)
+        .Row(4, {QVariant(), QVariant(), "x"}, 1);
     sheet.Row(5, {"po przerwie"}, 1);
     Workbook workbook(WriteWorkbook("wiersze.xls", {sheet}));
     ASSERT_TRUE(workbook.SelectSheet("Arkusz"));

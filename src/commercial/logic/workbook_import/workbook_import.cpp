@@ -128,9 +128,9 @@ bool TKomImportXLS::ReadRow(const SheetRow& row)
     for (TKomImpStruct& column : structures_.columns) {
         const std::optional<QString> text = row.Read(column.column);
         if (!text)
-            throw Error(Format("Błąd podczas odczytu kolumny \"%s\" w %d wierszu pliku XLS", column.caption,
-                               row.Number()) +
-                        "\n" + *row.Unreadable({column.column}));
+            throw Error(
+                Format("Błąd podczas odczytu kolumny \"%s\" w %d wierszu pliku XLS", column.caption, row.Number()) +
+                "\n" + *row.Unreadable({column.column}));
         empty = empty && text->isEmpty();
         column.value = ParseValue(column.type, *text);
         if (column.required && column.value.IsUnassigned() && !firstMissing)
@@ -140,8 +140,8 @@ bool TKomImportXLS::ReadRow(const SheetRow& row)
         return true;
     // A row that holds anything at all is no end of the data but a mistake: the user must see where it stopped.
     if (!empty)
-        Log(Format("Wiersz %d: brak poprawnej wartości w kolumnie \"%s\"; import zakończono na tym wierszu.", row.Number(),
-                   *firstMissing));
+        Log(Format("Wiersz %d: brak poprawnej wartości w kolumnie \"%s\"; import zakończono na tym wierszu.",
+                   row.Number(), *firstMissing));
     return false;
 }
 

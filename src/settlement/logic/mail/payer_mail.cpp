@@ -34,6 +34,28 @@ QString Text(const mail::Failure& failure)
     return failure.text.isEmpty() ? TRN_SGEmail::GetErrorText(failure.code) : failure.text;
 }
 
+struct StoredAttachment {
+    QString path;
+    mail::Outcome failure;
+};
+
+/// Two messages may bring attachments of one name, and an earlier one may still wait for its import: each is stored
+/// under a name of its own (see CreateFreshFile), so no answer of the payer overwrites another before it is read.
+StoredAttachment SaveUnderFreshName(const mail::Pop3Session& pop3, int index, const QString& folder,
+                                    const QString& name)
+{
+    StoredAttachment stored;
+    try {
+        stored.path = CreateFreshFile(folder, name);
+    } catch (const Error& failure) {
+        return {{}, mail::Failure{0, failure.Message()}};
+    }
+    stored.failure = pop3.SaveAttachment(index, stored.path);
+    if (stored.failure)
+        QFile::remove(stored.path);
+    return stored;
+}
+
 } // namespace
 
 TRN_SGEmail::TRN_SGEmail() : logout_(LoggingOut().Subscribe([this] { ResetSettings(); })) {}
@@ -123,22 +145,6 @@ std::optional<QString> AttachmentTarget(const QString& folder, const QString& na
     return target;
 }
 
-mail::Outcome TRN_SGEmail::SaveUnderFreshName(const mail::Pop3Session& pop3, int index, const QString& name,
-                                              QString& target) const
-{
-    // Two messages may bring attachments of one name, and an earlier one may still wait for its import: each keeps a
-    // name of its own, so no answer of the payer overwrites another before it is read.
-    try {
-        target = CreateFreshFile(settings_.attachmentFolder, name);
-    } catch (const Error& failure) {
-        return mail::Failure{0, failure.Message()};
-    }
-    const mail::Outcome failure = pop3.SaveAttachment(index, target);
-    if (failure)
-        QFile::remove(target);
-    return failure;
-}
-
 int TRN_SGEmail::ReceiveFiles(QString& error, QStringList& files)
 {
     int saved = 0;
@@ -178,24 +184,22 @@ int TRN_SGEmail::ReceiveFiles(QString& error, QStringList& files)
                 const QStringList names = pop3.AttachmentNames();
                 for (int index = 0; index < names.size(); ++index) {
                     const std::optional<QString> bare = AttachmentTarget(settings_.attachmentFolder, names[index]);
-                    QString target;
-                    mail::Outcome failure;
-                    if (!bare)
-                        failure = mail::Failure{0, "Niedozwolona nazwa załącznika: \"" + names[index] + "\"."};
-                    else
-                        failure = SaveUnderFreshName(pop3, index, QFileInfo(*bare).fileName(), target);
-                    if (failure) {
-                        error = "\r\nNie można pobrać załącznika.\r\n" + Text(*failure);
+                    const QString given = bare ? QFileInfo(*bare).fileName() : QString();
+                    const StoredAttachment stored =
+                        bare ? SaveUnderFreshName(pop3, index, settings_.attachmentFolder, given)
+                             : StoredAttachment{
+                                   {}, mail::Failure{0, "Niedozwolona nazwa załącznika: \"" + names[index] + "\"."}};
+                    if (stored.failure) {
+                        error = "\r\nNie można pobrać załącznika.\r\n" + Text(*stored.failure);
                         remove = false;
                         continue;
                     }
-                    received << target;
+                    received << stored.path;
                     // The sender's own name tells a package of another installation and its key, whatever name the
                     // file had to take here.
-                    const QString given = QFileInfo(*bare).fileName();
                     if (given.endsWith(".tve"))
                         RecordPackageSender(given, error);
-                    if (QFileInfo::exists(target))
+                    if (QFileInfo::exists(stored.path))
                         ++saved;
                     else
                         remove = false;
@@ -221,8 +225,8 @@ void TRN_SGEmail::RecordPackageSender(const QString& fileName, QString& error)
         error += "\r\nNie można ustalić nadawcy pakietu " + fileName + ".";
         return;
     }
-    const std::optional<db::Row> known = db::FirstRow(
-        R"sql(SELECT nazwa FROM wart_kodowa WHERE slownik = :0 AND kod = :1)sql", "DEKLARACJE_MAILE", key);
+    const std::optional<db::Row> known =
+        db::FirstRow(R"sql(SELECT nazwa FROM wart_kodowa WHERE slownik = :0 AND kod = :1)sql", "DEKLARACJE_MAILE", key);
     if (!known) {
         db::Execute(R"sql(INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES (:0, :1, :2))sql", "DEKLARACJE_MAILE",
                     key, *sender);

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/mail/mail.h"
+namespace mail {
+class Pop3Session;
+}
 
 class TRN_SGEmail {
 public:
@@ -25,7 +27,8 @@ public:
     /// result is the code of a failed login, else 0; callers take a non-empty `error` as a failure of the sending.
     int SendFiles(const QString& path, const QString& mask, const QString& recipient, QString& error);
     /// Saves the attachments of every waiting message into the attachment folder, each under a name that no file
-    /// there has yet, and deletes each message once all its attachments are stored whole. `files` gets their full paths; the result is how many were saved.
+    /// there has yet, and deletes each message once all its attachments are stored whole. `files` gets their full
+    /// paths; the result is how many were saved.
     int ReceiveFiles(QString& error, QStringList& files);
 
     /// "Błąd w bibliotece." for a code that the library does not know.
@@ -38,9 +41,6 @@ public:
 
 private:
     void RecordPackageSender(const QString& fileName, QString& error);
-    /// Saves the attachment under `name` in the attachment folder, or under a free variant of it (see CreateFreshFile).
-    mail::Outcome SaveUnderFreshName(const mail::Pop3Session& pop3, int index, const QString& name,
-                                     QString& target) const;
 
     struct Settings {
         QString smtpServer, pop3Server, account, password, sender, attachmentFolder;
