@@ -32,15 +32,21 @@ CREATE POLICY uprawnieni ON lib_crypt_config
     WITH CHECK ((SELECT kfg_dostep_do_hasel()));
 
 -- The key prefix is made at installation (database/reference/50_settings.sql). Without it no stored password can be
--- read back, so it can be neither emptied nor removed.
-ALTER TABLE kfg_wart_param ADD CONSTRAINT kfg_prefiks_klucza
-    CHECK (NOT (upper(sekcja_kfg) = 'SYSTEM' AND upper(kod_par_kfg) = 'PREFIKS_KLUCZA') OR length(wartosc) >= 32);
-
+-- read back, so it can be neither removed nor made short.
 CREATE FUNCTION kfg_prefiks_zostaje() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    RAISE 'Nie można usunąć prefiksu klucza szyfrującego: bez niego nie da się odczytać zapisanych haseł.';
+    IF TG_OP = 'DELETE' THEN
+        RAISE 'Nie można usunąć prefiksu klucza szyfrującego: bez niego nie da się odczytać zapisanych haseł.';
+    END IF;
+    IF length(coalesce(NEW.wartosc, '')) < 32 THEN
+        RAISE 'Prefiks klucza szyfrującego musi mieć co najmniej 32 znaki.';
+    END IF;
+    RETURN NEW;
 END $$;
 
+CREATE TRIGGER prefiks_dlugi BEFORE INSERT OR UPDATE ON kfg_wart_param
+    FOR EACH ROW WHEN (upper(NEW.sekcja_kfg) = 'SYSTEM' AND upper(NEW.kod_par_kfg) = 'PREFIKS_KLUCZA')
+    EXECUTE FUNCTION kfg_prefiks_zostaje();
 CREATE TRIGGER prefiks_zostaje BEFORE DELETE ON kfg_wart_param
     FOR EACH ROW WHEN (upper(OLD.sekcja_kfg) = 'SYSTEM' AND upper(OLD.kod_par_kfg) = 'PREFIKS_KLUCZA')
     EXECUTE FUNCTION kfg_prefiks_zostaje();

@@ -2,6 +2,7 @@
 
 #include "data/settings/setting.h"
 #include "support/database.h"
+#include "support/expectations.h"
 
 namespace {
 
@@ -19,9 +20,20 @@ TEST_F(KeyPrefix, IsMadeAtInstallationAndMixedIntoThePassword)
 
 TEST_F(KeyPrefix, CanBeNeitherEmptiedNorRemoved)
 {
-    for (const char* value : {"", "krotki"})
-        EXPECT_THROW(WriteSetting("SYSTEM.PREFIKS_KLUCZA", u'X', value), db::DatabaseError) << value;
-    EXPECT_THROW(db::Execute("DELETE FROM kfg_wart_param WHERE kod_par_kfg = 'PREFIKS_KLUCZA'"), db::DatabaseError);
+    const auto refusal = [](const std::function<void()>& change) {
+        try {
+            change();
+        } catch (const db::DatabaseError& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    EXPECT_THAT(refusal([] { WriteSetting("SYSTEM.PREFIKS_KLUCZA", u'X', "krotki"); }),
+                HasText("Prefiks klucza szyfrującego musi mieć co najmniej 32 znaki."));
+    for (const auto& removal : std::vector<std::function<void()>>{
+             [] { WriteSetting("SYSTEM.PREFIKS_KLUCZA", u'X', ""); },
+             [] { db::Execute("DELETE FROM kfg_wart_param WHERE kod_par_kfg = 'PREFIKS_KLUCZA'"); }})
+        EXPECT_THAT(refusal(removal), HasText("Nie można usunąć prefiksu klucza szyfrującego"));
     WriteSetting("SYSTEM.PREFIKS_KLUCZA", u'X', QString(32, u'p'));
     EXPECT_EQ(GetKeyPrefix(), QString(32, u'p'));
 }
