@@ -15,7 +15,7 @@ INSERT INTO setting VALUES
      'Rodzaj autoryzacji świadczeń', '1 - kupony, 2 - karty ubezpieczenia, 3 - numery świadczeń.'),
     ('SYSTEM.FORMAT_DATY', 'X', NULL, NULL, 'Format daty', 'Na przykład yyyy-mm-dd albo dd.mm.yyyy.'),
     ('SYSTEM.PREFIKS_KLUCZA', 'X', NULL, NULL,
-     'Prefiks klucza szyfrującego', 'Po jego zmianie nie da się odczytać wcześniej zaszyfrowanych definicji.'),
+     'Prefiks klucza szyfrującego', 'Nadany przy instalacji. Po jego zmianie nie da się odczytać zapisanych haseł.'),
     ('SYSTEM.KAT_TYMCZASOWY', 'SX', NULL, NULL, 'Folder plików tymczasowych', NULL),
     ('SYSTEM.KOPIA\FOLDER', 'SX', NULL, NULL, 'Folder kopii zapasowych', NULL),
     ('SYSTEM.KOPIA\FOLDER_DOD', 'SX', NULL, NULL, 'Folder plików dołączanych do kopii', NULL),
@@ -349,6 +349,10 @@ SELECT setup.set_setting('SYSTEM.NFZEXPIMP\WERSJAEKSP' || type, version) FROM me
 
 -- Some readers of this one have no default.
 SELECT setup.set_setting('SYSTEM.RODZ_AUTOR_SWIADCZ', '1');
+
+-- The installation's own key prefix, with which its passwords are enciphered: random, and made once, here.
+INSERT INTO kfg_wart_param VALUES
+    ('QOLT', 'SYSTEM', 'PREFIKS_KLUCZA', 'X', 'X', replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', ''));
 
 -- The versions of two imported dictionaries, which the import only updates.
 INSERT INTO kfg_wart_param VALUES

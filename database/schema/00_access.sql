@@ -1,6 +1,7 @@
 -- Who may do what. The group role tavrel_users holds the privileges on the data, and every user is a login role in it.
 -- The database's owner owns every object, so no user can change the schema. A table that users may only read takes
--- the rest back in 95_read_only.sql.
+-- the rest back in 95_read_only.sql; the passwords and keys of the installation are kept from most users in
+-- 96_secrets.sql.
 
 DO $$
 BEGIN

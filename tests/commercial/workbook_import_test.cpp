@@ -159,7 +159,8 @@ TEST_F(WorkbookImport, PackageServicesFillTheFormsRowsAndAMistakeSaysWhereItStop
     positions.Open(R"(SELECT p.*, u.kod, u.nazwa FROM kom_pakiet_pozycje p JOIN kom_uslugi u USING (id_uslugi)
                        WHERE false)");
     TestSheet sheet = PackageSheet();
-    sheet.Row(6, {"porada", 100.5, "A", 20, QVariant(), 2, "Kwartał", "T"})
+    // The price as a formula: its stored result is read.
+    sheet.Row(6, {"porada", QVariant::fromValue(TestFormula{"100+0.5", 100.5}), "A", 20, QVariant(), 2, "Kwartał", "T"})
         .Row(7, {"NIEMA", 10, "A", 0, QVariant(), QVariant(), QVariant(), "N"})
         .Row(8, {"EKG", 0, "B", 0, 5, QVariant(), "co tydzień", "N"})
         .Row(9, {"ZASW", 30, "A", 0, QVariant(), QVariant(), QVariant(), "tak"})
@@ -178,6 +179,18 @@ TEST_F(WorkbookImport, PackageServicesFillTheFormsRowsAndAMistakeSaysWhereItStop
     EXPECT_TRUE(report.contains("Wiersz 9: brak poprawnej wartości w kolumnie \"Skierowanie\"; import zakończono na "
                                 "tym wierszu."));
     EXPECT_EQ(report.back(), "Przetworzono wierszy: 3, w tym poprawnie: 2, błędnie: 1");
+}
+
+TEST_F(WorkbookImport, AFormulaThatGivesAnErrorStopsTheImportSayingWhere)
+{
+    TestSheet sheet = RangesSheet();
+    sheet.Row(5, {QVariant::fromValue(TestFormula{R"("U"&"SG")", "USG"}), "Ultrasonografia", units[0]})
+        .Row(6, {"RTG", QVariant::fromValue(TestFormula{"1/0", {}, 7}), units[0]});
+    EXPECT_FALSE(Run(Kind::ServiceRanges, WriteWorkbook("formulas.xls", {sheet})));
+    EXPECT_TRUE(report.contains("Błąd podczas odczytu kolumny \"Nazwa zakresu\" w 6 wierszu pliku XLS\n"
+                                "Wiersz 6, kolumna C: formuła daje błąd #DZIEL/0!."))
+        << report.join('\n').toStdString();
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM kom_zakresy_uslug WHERE kod IN ('USG', 'RTG')"));
 }
 
 TEST_F(WorkbookImport, ACancelledImportIntoTheDatabaseKeepsNothingAndEndsItsTransaction)

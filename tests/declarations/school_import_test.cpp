@@ -8,6 +8,8 @@
 #include "support/messages.h"
 #include "support/workbooks.h"
 
+#include <QDate>
+
 using namespace TPF_Dekl_FunDod;
 
 namespace {
@@ -120,6 +122,27 @@ TEST_F(SchoolImport, RefusesAWrongHeaderOrRow)
                   "(pesel 05231512348)");
     Import(tooHigh);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja"), 0);
+}
+
+TEST_F(SchoolImport, DatesNumbersAndFormulasAreReadAsTheSheetShowsThemAndAFormulasErrorRefusesItsRow)
+{
+    TestSheet sheet = Header("Z", 123456785);
+    Pupil(sheet, 17, "Kowalski", 5, "05231512348");
+    sheet.cells[{17, 5}] = QVariant::fromValue(TestFormula{"2+3", 5});
+    sheet.cells[{17, 8}] = QDate(2005, 3, 15);
+    sheet.cells[{17, 9}] = QVariant::fromValue(TestFormula{R"("0523"&"1512348")", "05231512348"});
+    const SchoolImportCounts counts = Import(sheet);
+    EXPECT_FALSE(log.HasErrors()) << log.Lines().join('\n').toStdString();
+    EXPECT_EQ(counts.declarationsAdded, 1);
+    EXPECT_EQ(
+        RowsText("SELECT p.data_ur, d.ms_klasa FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop"),
+        "2005-03-15|5");
+
+    Pupil(sheet, 18, "Nowak", 6, "04240212359");
+    sheet.cells[{18, 5}] = QVariant::fromValue(TestFormula{"6/0", {}, 7});
+    ExpectMessage("Wiersz 18, kolumna E: formuła daje błąd #DZIEL/0!.");
+    Import(sheet);
+    EXPECT_TRUE(log.HasErrors());
 }
 
 TEST_F(SchoolImport, ALocalityInTwoMunicipalitiesOfOneNameIsAmbiguous)

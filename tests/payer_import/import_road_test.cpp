@@ -202,9 +202,11 @@ TEST_F(ImportRoad, HostileFilesAreRefusedWithALineAndChangeNothing)
 <!DOCTYPE komunikat [<!ENTITY kod SYSTEM "file:///etc/hostname">]>
 <komunikat typ="P_ODB" wersja="1" id-odb="&kod;" id-nad="07" nr-gen="1"><swiadczeniodawca/></komunikat>)";
 
-    QTemporaryDir deep(QDir(folder.path()).filePath("a/b/XXXXXX"));
-    const QString climbing = QDir(deep.path()).filePath("climbing.zip");
-    WriteZip(climbing, {{"../../x.xml", Receipt("07", 12)}});
+    // Three folders down, so that the climbing entry would land on `outside` if it were extracted beside its archive.
+    ASSERT_TRUE(QDir(folder.path()).mkpath("a/b/c"));
+    const QString climbing = QDir(folder.path()).filePath("a/b/c/climbing.zip");
+    WriteZip(climbing, {{"../../../x.xml", Receipt("07", 12)}});
+    ASSERT_TRUE(QFile::exists(climbing));
     const QString huge = QDir(folder.path()).filePath("huge.zip");
     Python(R"(
 import sys, zipfile
@@ -231,11 +233,13 @@ open(sys.argv[1], "wb").write(inner)
 
     const std::tuple<QString, QString> cases[] = {
         {nested, "[Błąd] Błąd podczas rozpakowywania pliku."},
-        {climbing, "[Błąd] Błąd podczas rozpakowywania pliku. Archiwum zawiera niedozwoloną nazwę pliku: ../../x.xml"},
+        {climbing,
+         "[Błąd] Błąd podczas rozpakowywania pliku. Archiwum zawiera niedozwoloną nazwę pliku: ../../../x.xml"},
+        {File("empty.xml", {}), "[Błąd] Błąd podczas importu pliku: empty.xml\n[Błąd] Nieznany format pliku"},
         {huge, "[Błąd] Błąd podczas rozpakowywania pliku. Rozpakowany plik przekracza dopuszczalny rozmiar."},
         {File("half.bz2", half), "[Błąd] Błąd podczas rozpakowywania pliku. Plik jest uszkodzony"},
         {File("entity.xml", entity.toUtf8()), "[Błąd] Błąd podczas importu pliku: entity.xml\r\nBłąd podczas odczytu "
-                                             "typu komunikatu. Linia 3: Attribute references external entity"},
+                                              "typu komunikatu. Linia 3: Attribute references external entity"},
         {File("unknown.xml", R"(<komunikat typ="XYZ" wersja="1"/>)"),
          "[Błąd] Błąd podczas importu pliku: unknown.xml\r\nNieobsługiwany typ komunikatu: XYZ"},
     };
@@ -245,8 +249,25 @@ open(sys.argv[1], "wb").write(inner)
         EXPECT_THAT(report.join('\n'), HasText(line)) << report.join('\n');
     }
     EXPECT_FALSE(QFile::exists(outside));
+    for (const char* below : {"a", "a/b"})
+        EXPECT_EQ(QDir(QDir(folder.path()).filePath(below)).entryList(QDir::Files), QStringList()) << below;
     EXPECT_EQ(Receipts(), "N||");
     EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ImportRoad, TwoAnswersMailedUnderOneNameAreBothRead)
+{
+    AddExportRun(13);
+    const QString waiting = QDir(folder.path()).filePath("zal/odp.xml");
+    const auto server = Mailbox({MimeMessage("oddzial@example.com", {{"odp.xml", Receipt("07", 12)}}),
+                                 MimeMessage("oddzial@example.com", {{"odp.xml", Receipt("07", 13, {}, 556)}})});
+    // An answer of an earlier fetch that is still to be imported.
+    WriteFile(waiting, "<czeka/>");
+
+    EXPECT_TRUE(road.ImportFromMail()) << report.join('\n').toStdString();
+    EXPECT_EQ(RowsText("SELECT nr_eksportu, potw_status FROM ps_eksporty ORDER BY 1"), "12|0; 13|0");
+    EXPECT_EQ(ReadFile(waiting), "<czeka/>");
+    EXPECT_EQ(QDir(QDir(folder.path()).filePath("skrzynka")).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(ImportRoad, ACancelDuringTheLastElementLeavesTheExportAlone)

@@ -133,27 +133,41 @@ TEST_F(XspPackage, SectionsRecordsAndTheirErrors)
               "Błąd krytyczny: Format RECORDU jest niezgodny z definicjami pól w danej sekcji!!!");
 }
 
-TEST_F(XspPackage, AnEmbeddedFileLandsBesideTheWrapperUnderItsBareName)
+TEST_F(XspPackage, AnEmbeddedFileLandsInAPrivateFolderUnderItsBareNameAndOverwritesNothing)
 {
     library.fields = WrapperFields();
-    const std::tuple<QStringList, QString> cases[] = {
-        {WrapperRecord("0", "../../poza.xsp", "jawny"), "poza.xsp"},
-        {WrapperRecord("1", "spakowany.xsp", QString::fromLatin1(CompressBzip2("rozpakowany"))), "spakowany.xsp"},
+    WriteFile(wrapper, "opakowanie");
+    WriteFile(QDir(folder.path()).filePath("obok.xsp"), "obok");
+    const std::tuple<QStringList, QString, QByteArray> cases[] = {
+        {WrapperRecord("0", "../../poza.xsp", "jawny"), "poza.xsp", "jawny"},
+        {WrapperRecord("1", "spakowany.xsp", QString::fromLatin1(CompressBzip2("rozpakowany"))), "spakowany.xsp",
+         "rozpakowany"},
+        // Named as the wrapper itself, or as a file beside it.
+        {WrapperRecord("0", "paczka.xsp", "wewnatrz"), "paczka.xsp", "wewnatrz"},
+        {WrapperRecord("1", "obok.xsp", QString::fromLatin1(CompressBzip2("spakowany obok"))), "obok.xsp",
+         "spakowany obok"},
+        {WrapperRecord("1", "obok.bz2", QString::fromLatin1(CompressBzip2("bz2"))), "obok.bz2", "bz2"},
     };
-    for (const auto& [record, name] : cases) {
+    QStringList folders;
+    for (const auto& [record, name, content] : cases) {
         library.records = {record};
         QString file = wrapper;
         ASSERT_TRUE(ExtractXspEmbeddedFile(file, "haslo1", "haslo2", 1024, false)) << name;
-        EXPECT_EQ(file, QDir(folder.path()).filePath(name));
+        EXPECT_EQ(QFileInfo(file).fileName(), name);
+        EXPECT_EQ(ReadFile(file), content) << name;
+        EXPECT_EQ(QFileInfo(QFileInfo(file).path()).permissions().toInt() & 0x77, 0) << name;
+        EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{name});
+        folders << QFileInfo(file).path();
     }
-    EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("poza.xsp")), "jawny");
-    EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("spakowany.xsp")), "rozpakowany");
-    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath("../poza.xsp")));
+    folders.removeDuplicates();
+    EXPECT_EQ(folders.size(), std::size(cases));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"obok.xsp", "paczka.xsp"}));
+    EXPECT_EQ(ReadFile(wrapper) + ReadFile(QDir(folder.path()).filePath("obok.xsp")), "opakowanieobok");
 
     library.records = {WrapperRecord("0", "..", "bez nazwy")};
     QString file = wrapper;
     ASSERT_TRUE(ExtractXspEmbeddedFile(file, "haslo1", "haslo2", 1024, false));
-    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_NE(QFileInfo(file).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(file).fileName().startsWith("t"));
     EXPECT_EQ(ReadFile(file), "bez nazwy");
 

@@ -115,6 +115,29 @@ TEST_F(PayerMailTest, AttachmentsAreStoredUnderTheirBareNameInTheFolder)
     EXPECT_EQ(Files(mailbox), QStringList());
 }
 
+TEST_F(PayerMailTest, AttachmentsOfOneNameEachKeepAFileOfTheirOwn)
+{
+    // One still waits for its import from an earlier fetch.
+    WriteFile(QDir(attachments).filePath("odp.xml.gz"), "czeka");
+    Deliver(MimeMessage("oddzial@example.com", {{"odp.xml.gz", "pierwsza"}}));
+    Deliver(MimeMessage("oddzial@example.com", {{"odp.xml.gz", "druga"}, {"INST0001.tve", "pakiet"}}));
+    Deliver(MimeMessage("oddzial@example.com", {{"INST0001.tve", "drugi pakiet"}}));
+
+    EXPECT_EQ(client.ReceiveFiles(error, files), 4);
+    EXPECT_EQ(error, "");
+    const QString first = QDir(attachments).filePath("odp(1).xml.gz"),
+                  second = QDir(attachments).filePath("odp(2).xml.gz");
+    EXPECT_EQ(files, (QStringList{first, second, QDir(attachments).filePath("INST0001.tve"),
+                                  QDir(attachments).filePath("INST0001(1).tve")}));
+    EXPECT_EQ(ReadFile(QDir(attachments).filePath("odp.xml.gz")), "czeka");
+    EXPECT_EQ(ReadFile(first) + ReadFile(second), "pierwszadruga");
+    EXPECT_EQ(ReadFile(QDir(attachments).filePath("INST0001(1).tve")), "drugi pakiet");
+    // The package's key is read from the name that its sender gave it.
+    EXPECT_EQ(RowsText("SELECT kod, nazwa FROM wart_kodowa WHERE slownik = 'DEKLARACJE_MAILE'"),
+              "INST0001|oddzial@example.com");
+    EXPECT_EQ(Files(mailbox), QStringList());
+}
+
 TEST_F(PayerMailTest, AMessageWithAnAttachmentThatCannotBeStoredStaysOnTheServer)
 {
     Deliver(MimeMessage("oddzial@example.com", {{"pierwszy.xml", "1"}, {"..", "2"}}));

@@ -2,6 +2,7 @@
 
 #include "support/messages.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,14 +13,61 @@
 namespace {
 
 constexpr auto kWriter = R"(
-import json, sys, xlwt
+import datetime, json, struct, sys, xlwt
+
+class Stored(object):
+    """A formula cell with the result that a spreadsheet program stores beside it, which xlwt leaves out."""
+    def __init__(self, cell, result):
+        self.cell, self.result = cell, result
+    def get_biff_data(self):
+        cell = self.cell
+        head = struct.pack('<3H', cell.rowx, cell.colx, cell.xf_idx)
+        tail = struct.pack('<HL', 0, 0) + cell.frmla.rpn()
+        if 'error' in self.result:
+            return record(0x0006, head + struct.pack('<8B', 2, 0, self.result['error'], 0, 0, 0, 0xFF, 0xFF) + tail)
+        value = self.result['result']
+        if isinstance(value, str):
+            text = struct.pack('<HB', len(value), 1) + value.encode('utf-16-le')
+            return (record(0x0006, head + struct.pack('<8B', 0, 0, 0, 0, 0, 0, 0xFF, 0xFF) + tail) +
+                    record(0x0207, text))
+        return record(0x0006, head + struct.pack('<d', value) + tail)
+
+def record(kind, data):
+    return struct.pack('<2H', kind, len(data)) + data
+
 book = xlwt.Workbook(encoding='utf-8')
+dates = xlwt.easyxf(num_format_str='YYYY-MM-DD')
 for sheet in json.load(sys.stdin):
     page = book.add_sheet(sheet['name'])
     for row, column, value in sheet['cells']:
-        page.write(row - 1, column - 1, value)
+        if isinstance(value, dict) and 'formula' in value:
+            page.write(row - 1, column - 1, xlwt.Formula(value['formula']), dates if value.get('date') else xlwt.Style.default_style)
+            cells = page.row(row - 1)._Row__cells
+            cells[column - 1] = Stored(cells[column - 1], value)
+        elif isinstance(value, dict):
+            page.write(row - 1, column - 1, datetime.date.fromisoformat(value['date']), dates)
+        else:
+            page.write(row - 1, column - 1, value)
 book.save(sys.argv[1])
 )";
+
+/// How the writer takes a cell.
+QJsonValue CellValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QDate>())
+        return QJsonObject{{"date", value.toDate().toString(Qt::ISODate)}};
+    if (value.metaType() != QMetaType::fromType<TestFormula>())
+        return QJsonValue::fromVariant(value);
+    const TestFormula formula = value.value<TestFormula>();
+    QJsonObject cell{{"formula", formula.formula}};
+    if (formula.error)
+        cell["error"] = *formula.error;
+    else if (formula.result.metaType() == QMetaType::fromType<QDate>())
+        cell["result"] = double(QDate(1899, 12, 30).daysTo(formula.result.toDate())), cell["date"] = true;
+    else
+        cell["result"] = QJsonValue::fromVariant(formula.result);
+    return cell;
+}
 
 } // namespace
 
@@ -37,7 +85,7 @@ QString WriteWorkbook(const QString& fileName, const std::vector<TestSheet>& she
     for (const TestSheet& sheet : sheets) {
         QJsonArray cells;
         for (const auto& [place, value] : sheet.cells)
-            cells.append(QJsonArray{place.first, place.second, QJsonValue::fromVariant(value)});
+            cells.append(QJsonArray{place.first, place.second, CellValue(value)});
         book.append(QJsonObject{{"name", sheet.name}, {"cells", cells}});
     }
     const QString path = ScratchFolder() + "/" + fileName;

@@ -5,12 +5,22 @@
 #include <QVariant>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
+/// A formula cell with the result that the spreadsheet program stored with it: a number, a text or a date (in a cell
+/// formatted as a date), or an error code of the file format (7 is division by zero).
+struct TestFormula {
+    QString formula;
+    QVariant result;
+    std::optional<int> error;
+};
+
 struct TestSheet {
     QString name;
-    /// By row and column, both from 1. A number stays a number in the sheet; a text stays a text.
+    /// By row and column, both from 1. A number stays a number in the sheet, a text a text, a QDate a date cell
+    /// (formatted "YYYY-MM-DD"), and a TestFormula a formula.
     std::map<std::pair<int, int>, QVariant> cells;
 
     /// Fills `row` from column `first` on.

@@ -21,10 +21,11 @@ QString Password(const QString& key)
 
 QString SecretSetting::operator()() const
 {
-    const QString stored = ReadSetting(key, scopes);
-    if (stored.isEmpty())
+    // The server hides both the value and the prefix from a user whose rights do not need them.
+    const QString stored = ReadSetting(key, scopes), prefix = GetKeyPrefix();
+    if (stored.isEmpty() || prefix.isEmpty())
         return {};
-    const auto clear = CryptWithDigest(stored, GetKeyPrefix() + Password(key), Crypt::Decrypt);
+    const auto clear = CryptWithDigest(stored, prefix + Password(key), Crypt::Decrypt);
     return clear.value_or(QString());
 }
 

@@ -1,5 +1,6 @@
 // A password kept in the configuration, enciphered with the installation's key prefix. It is deciphered only by the
-// routine that hands it to a server, and never shown or traced.
+// routine that hands it to a server, and never shown or traced. The server lets only the users whose rights need a
+// password read it, or the prefix (database/schema/96_secrets.sql).
 #pragma once
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include "data/settings/installation.h"
 #include "declarations/logic/declarations.h"
 #include "patients/logic/patient_records.h"
+#include "platform/files/sheet_rows.h"
 #include "platform/files/workbook.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr auto kZeroPesel = "00000000000";
 /// The status of a declaration withdrawn because the pupil has left the school.
 constexpr auto kLeftSchool = "3";
+/// What a pupil's row holds: from the surname to the fluoride prophylaxis.
+const std::vector<int> kPupilColumns{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 const QStringList kVoivodeships{"02", "04", "06", "08", "10", "12", "14", "16",
                                 "18", "20", "22", "24", "26", "28", "30", "32"};
 
@@ -85,11 +88,7 @@ public:
     SchoolImportCounts Run();
 
 private:
-    QString Cell(int row, int column) const
-    {
-        const std::optional<QString> text = book_.CellText(row, column);
-        return text ? text->trimmed() : QString();
-    }
+    QString Cell(int row, int column) const { return SheetRow(book_, row).Text(column); }
     void Progress(int rows)
     {
         log_.SetPosition(0);
@@ -97,7 +96,7 @@ private:
             options_.progress(rows);
     }
     bool CheckSchool();
-    bool CheckPupil(Pupil& pupil, int row);
+    bool CheckPupil(Pupil& pupil, const SheetRow& row);
     void ResolveLocality(Pupil& pupil);
     void FindPatient(Pupil& pupil);
     struct Reach {
@@ -152,21 +151,22 @@ SchoolImportCounts SheetImport::Run()
     }
     log_.Info("Typ dokumentu: " + kDocuments.value(school_.document));
 
-    int end = kFirstPupilRow;
-    while (!Cell(end, 3).isEmpty())
-        ++end;
-    const int count = end - kFirstPupilRow;
+    // The pupils end at the first row without a surname.
+    const SheetRows pupils{kFirstPupilRow, {3}};
+    const int count = pupils.Count(book_);
     log_.Info(Format("Liczba wpisów: %d", count));
     Progress(count);
-    if (end > 500)
+    if (kFirstPupilRow + count > 500)
         log_.Info("W przypadku wystąpienia błędów importu z powodu dużej liczby nowych i aktualizowanych wpisów należy "
                   "podzielić plik na kilka części po 500 wpisów. ");
-    for (int row = kFirstPupilRow; row < end && !log_.Aborted(); ++row) {
+    pupils.ForEach(book_, [&](const SheetRow& row) {
+        if (log_.Aborted())
+            return false;
         if (options_.status)
-            options_.status(Format("Import z pliku %s, Deklaracja %d z %d", path_, row - 16, count));
+            options_.status(Format("Import z pliku %s, Deklaracja %d z %d", path_, row.Number() - 16, count));
         Pupil pupil;
         if (!CheckPupil(pupil, row))
-            break;
+            return false;
         FindPatient(pupil);
         // An enrolment updates what it finds only when asked to; an update adds what it misses only when asked to.
         if (school_.document == "Z")
@@ -176,9 +176,10 @@ SchoolImportCounts SheetImport::Run()
         else
             Leave(pupil);
         if (log_.HasErrors())
-            break;
+            return false;
         log_.Step();
-    }
+        return true;
+    });
     return counts_;
 }
 
@@ -217,28 +218,32 @@ bool SheetImport::CheckSchool()
     return true;
 }
 
-bool SheetImport::CheckPupil(Pupil& pupil, int row)
+bool SheetImport::CheckPupil(Pupil& pupil, const SheetRow& row)
 {
-    pupil.surname = Cell(row, 3);
-    pupil.names = Cell(row, 4);
-    const QString klass = Cell(row, 5);
+    if (const std::optional<QString> unreadable = row.Unreadable(kPupilColumns)) {
+        log_.Error(*unreadable);
+        return false;
+    }
+    pupil.surname = row.Text(3);
+    pupil.names = row.Text(4);
+    const QString klass = row.Text(5);
     pupil.klass = IsNumber(klass) ? klass.toInt() : -1;
-    pupil.symbol = Cell(row, 6);
-    pupil.typeCell = Cell(row, 7).toUpper();
-    const QString born = Cell(row, 8);
-    pupil.pesel = Cell(row, 9);
-    pupil.carerLicence = Cell(row, 10);
-    pupil.carerPesel = Cell(row, 11);
-    pupil.foreigner = Cell(row, 12).toUpper();
-    pupil.sex = Cell(row, 13).toUpper();
-    pupil.town = Cell(row, 14);
-    pupil.municipality = Cell(row, 15);
-    pupil.postalCode = Cell(row, 16);
-    pupil.voivodeship = Cell(row, 17);
-    pupil.street = Cell(row, 18);
-    pupil.house = Cell(row, 19);
-    pupil.flat = Cell(row, 20);
-    pupil.fluoride = Cell(row, 21) == "T" ? "1" : "0";
+    pupil.symbol = row.Text(6);
+    pupil.typeCell = row.Text(7).toUpper();
+    const QString born = row.Text(8);
+    pupil.pesel = row.Text(9);
+    pupil.carerLicence = row.Text(10);
+    pupil.carerPesel = row.Text(11);
+    pupil.foreigner = row.Text(12).toUpper();
+    pupil.sex = row.Text(13).toUpper();
+    pupil.town = row.Text(14);
+    pupil.municipality = row.Text(15);
+    pupil.postalCode = row.Text(16);
+    pupil.voivodeship = row.Text(17);
+    pupil.street = row.Text(18);
+    pupil.house = row.Text(19);
+    pupil.flat = row.Text(20);
+    pupil.fluoride = row.Text(21) == "T" ? "1" : "0";
 
     if (!IsValidPesel(pupil.pesel, ZeroPesel::Accepted)) {
         log_.Error("Niewłaściwy PESEL podopiecznego " + pupil.Who());

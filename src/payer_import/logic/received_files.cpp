@@ -225,7 +225,10 @@ bool TRN_ReceivedFiles::ImportFile(const QString& given, int depth)
 
     Report(ProgressKind::Error, "Błąd podczas importu pliku: " + name);
     Report(ProgressKind::Error, "Nieznany format pliku, plik nie może być wczytany.");
-    return true;
+    // A few bytes of something else may be left alone, but a file with nothing in it, or one that cannot be read, is
+    // an answer that did not arrive.
+    const QFileInfo file(fileName);
+    return file.size() > 0 && file.isReadable();
 }
 
 bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)

@@ -2,8 +2,10 @@
 
 #include "core/message_box.h"
 #include "platform/devices/xsp_library.h"
+#include "platform/files/files.h"
 #include "platform/files/unpacking.h"
 #include "platform/values/clock.h"
+#include "platform/values/error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -480,8 +482,16 @@ bool ExtractXspEmbeddedFile(QString& fileName, const QString& phrase1, const QSt
         package.Close(false);
         return false;
     }
-    const QString folder = QFileInfo(fileName).absolutePath();
-    // The payer names the file inside; only its last component is used, so it lands beside the wrapper.
+    // The file inside goes to a folder of its own that nobody else can enter, so whatever the payer names it, it
+    // overwrites neither the wrapper nor any file beside it. Only the name's last component is used.
+    QString folder;
+    try {
+        folder = MakeTempFolder();
+    } catch (const Error& error) {
+        TXSPBase::pStrErrorMessBox(error.Message(), show);
+        package.Close(false);
+        return false;
+    }
     QString target = package.CurrentRecord.value(9).trimmed().section(QRegularExpression("[/\\\\]"), -1);
     if (target.isEmpty() || target == u"." || target == u"..") {
         QString generated;
@@ -492,8 +502,8 @@ bool ExtractXspEmbeddedFile(QString& fileName, const QString& phrase1, const QSt
         target = QFileInfo(generated).fileName();
     }
     target = QDir(folder).filePath(target);
-    const QString written = compression == 1 ? QFileInfo(target).path() + "/" + QFileInfo(target).completeBaseName() + ".bz2"
-                                             : target;
+    // Packed, it is written first under a name that cannot be the target's.
+    const QString written = compression == 1 ? MakeTempFileName("bz2") : target;
     if (package.SelectSectionReset(0, 0, show) != kXspOk ||
         package.ExtractBinaryField(0, 0, show, 11, 10, written, phrase1, phrase2, number1, number2, bufferSize) !=
             kXspOk ||

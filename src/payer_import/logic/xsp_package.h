@@ -100,7 +100,8 @@ public:
 bool GenerateUniqueFileName(const QString& folder, bool show, const QString& prefix, const QString& extension,
                             QString& fileName);
 bool Bunzip2File(const QString& source, const QString& target, bool deleteSource);
-/// Unwraps an enciphered dictionary package: `fileName` becomes the package inside, written beside the wrapper.
+/// Unwraps an enciphered dictionary package: `fileName` becomes the package inside, written under its own name in a
+/// new private folder, so that it overwrites nothing.
 bool ExtractXspEmbeddedFile(QString& fileName, const QString& phrase1, const QString& phrase2, int bufferSize,
                             bool show);
 

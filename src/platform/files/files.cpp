@@ -3,6 +3,7 @@
 #include "platform/values/error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -23,23 +24,63 @@ void WriteFile(const QString& path, const QByteArray& bytes)
         throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(path, file.errorString()));
 }
 
-QString MakeTempFileName(const QString& extension)
+namespace {
+
+const QTemporaryDir& PrivateFolder()
 {
     // A new folder of mode 0700, so nobody can read the files or plant a link under a name that is yet to be used.
     static const QTemporaryDir folder(QDir::temp().filePath("tavrel-XXXXXX"));
     if (!folder.isValid())
         throw Error("Nie można utworzyć folderu plików tymczasowych. " + folder.errorString());
+    return folder;
+}
 
+QString RandomName()
+{
     constexpr QLatin1String kAlphabet("0123456789ABCDEFGHIJKLMNOPRSTUWX");
     constexpr int kNameLength = 11;
+    QString name;
+    while (name.size() < kNameLength)
+        name += kAlphabet[QRandomGenerator::global()->bounded(kAlphabet.size())];
+    return name;
+}
+
+} // namespace
+
+QString MakeTempFileName(const QString& extension)
+{
     // The extension may come from the name of a stored attachment.
     const QString suffix = u'.' + QString(extension).replace(u'/', u'_');
     QString path;
-    do {
-        QString name;
-        while (name.size() < kNameLength)
-            name += kAlphabet[QRandomGenerator::global()->bounded(kAlphabet.size())];
-        path = folder.filePath(name + suffix);
-    } while (QFile::exists(path));
+    do
+        path = PrivateFolder().filePath(RandomName() + suffix);
+    while (QFile::exists(path));
     return path;
+}
+
+QString MakeTempFolder()
+{
+    const QDir root(PrivateFolder().path());
+    for (int attempt = 0; attempt < 100; ++attempt)
+        if (const QString name = RandomName();
+            root.mkdir(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return root.filePath(name);
+    throw Error("Nie można utworzyć folderu plików tymczasowych w " + root.path() + ".");
+}
+
+QString CreateFreshFile(const QString& folder, const QString& name)
+{
+    const QFileInfo given(name);
+    const QString stem = given.baseName(), rest = given.completeSuffix();
+    for (int number = 0; number < 10'000; ++number) {
+        const QString candidate =
+            number == 0 ? name : QString("%1(%2)%3").arg(stem).arg(number).arg(rest.isEmpty() ? "" : "." + rest);
+        QFile file(QDir(folder).filePath(candidate));
+        // Made only where nothing of that name is, atomically, so a second desk never takes the same name.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
+        if (!file.exists())
+            throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(file.fileName(), file.errorString()));
+    }
+    throw Error(QString("Nie można zapisać pliku \"%1\": wszystkie nazwy są zajęte.").arg(QDir(folder).filePath(name)));
 }

@@ -11,3 +11,10 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 
 /// A path at which there is no file yet, in a private folder that is removed when the program ends.
 QString MakeTempFileName(const QString& extension);
+/// A new empty folder in that private folder, for files that must keep their own names.
+QString MakeTempFolder();
+
+/// Creates an empty file in `folder` under `name`, or where that is taken under "name(1).ext", "name(2).ext"... (the
+/// part from the first dot on is kept), and gives its path: nothing already in the folder is overwritten, even by
+/// another workstation that shares it. Raises when no name can be had.
+QString CreateFreshFile(const QString& folder, const QString& name);

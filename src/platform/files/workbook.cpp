@@ -6,6 +6,38 @@
 
 #include <freexl.h>
 
+namespace {
+
+/// Up to 15 significant digits, as a spreadsheet program keeps and shows them, and never in exponent form.
+QString NumberText(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    if (const qsizetype e = text.indexOf(u'e'); e >= 0) {
+        const int exponent = text.mid(e + 1).toInt();
+        QString digits = text.left(e);
+        const bool negative = digits.startsWith(u'-');
+        digits.remove(u'-').remove(u'.');
+        const int point = exponent + 1;
+        text = point <= 0                    ? "0." + QString(-point, u'0') + digits
+               : point >= int(digits.size()) ? digits + QString(point - int(digits.size()), u'0')
+                                             : digits.left(point) + u'.' + digits.mid(point);
+        if (negative)
+            text.prepend(u'-');
+    }
+    return text.replace(u'.', u',');
+}
+
+CellReading Reading(const workbook_formulas::Result& result)
+{
+    if (const auto* text = std::get_if<QString>(&result))
+        return {*text, {}};
+    if (const double* number = std::get_if<double>(&result))
+        return {NumberText(*number), {}};
+    return {std::nullopt, std::get<workbook_formulas::Unreadable>(result).why};
+}
+
+} // namespace
+
 Workbook::Workbook(const QString& path)
 {
     if (freexl_open(QFile::encodeName(path).constData(), &handle_) != FREEXL_OK) {
@@ -14,6 +46,7 @@ Workbook::Workbook(const QString& path)
         handle_ = nullptr;
         throw Error("Nieprawidłowy format pliku XLS");
     }
+    formulas_ = workbook_formulas::Read(path);
 }
 
 Workbook::~Workbook()
@@ -39,6 +72,7 @@ QStringList Workbook::SheetNames() const
 bool Workbook::SelectSheet(const QString& name)
 {
     selected_ = false;
+    sheetFormulas_ = formulas_.count(name) ? &formulas_.at(name) : nullptr;
     const int index = int(SheetNames().indexOf(name));
     if (index < 0 || freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK)
         return false;
@@ -56,24 +90,30 @@ int Workbook::ColumnCount() const
     return selected_ ? int(columns_) : 0;
 }
 
-std::optional<QString> Workbook::CellText(int row, int column) const
+CellReading Workbook::ReadCell(int row, int column) const
 {
     if (!selected_ || row < 1 || column < 1)
-        return std::nullopt;
+        return {std::nullopt, "nie wybrano arkusza"};
     if (unsigned(row) > rows_ || column > columns_)
-        return QString();
+        return {QString(), {}};
     FreeXL_CellValue cell{};
     if (freexl_get_cell_value(handle_, unsigned(row - 1), static_cast<unsigned short>(column - 1), &cell) != FREEXL_OK)
-        return std::nullopt;
+        return {std::nullopt, "nie można odczytać komórki"};
     switch (cell.type) {
-    case FREEXL_CELL_INT: return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE: return QString::number(cell.value.double_value, 'g', 15).replace('.', ',');
+    case FREEXL_CELL_INT: return {QString::number(cell.value.int_value), {}};
+    case FREEXL_CELL_DOUBLE: return {NumberText(cell.value.double_value), {}};
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME: return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-    case FREEXL_CELL_NULL: return QString();
-    default: return std::nullopt;
+    case FREEXL_CELL_TIME: return {cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString(), {}};
+    case FREEXL_CELL_NULL:
+        // FreeXL reads a formula as an empty cell.
+        if (sheetFormulas_)
+            if (const auto found = sheetFormulas_->find({unsigned(row - 1), unsigned(column - 1)});
+                found != sheetFormulas_->end())
+                return Reading(found->second);
+        return {QString(), {}};
+    default: return {std::nullopt, "nieznany rodzaj komórki"};
     }
 }

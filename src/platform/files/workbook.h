@@ -1,11 +1,20 @@
 // An Excel workbook (.xls), opened for reading one sheet at a time.
 #pragma once
 
+#include "platform/files/workbook_formulas.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <map>
 #include <optional>
+
+/// A cell's text, or why it cannot be read.
+struct CellReading {
+    std::optional<QString> text;
+    /// For a cell without text: "formuła daje błąd #DZIEL/0!" and the like.
+    QString why;
+};
 
 class Workbook {
 public:
@@ -22,12 +31,16 @@ public:
     int RowCount() const;
     int ColumnCount() const;
     /// From 1, as the sheet numbers them; empty for an empty cell or one beyond the sheet's last row or column, and
-    /// nothing for one that cannot be read. A number reads as a person writes it in Polish, "12,5"; a date as
-    /// "yyyy-mm-dd".
-    std::optional<QString> CellText(int row, int column) const;
+    /// nothing for one that cannot be read. A number reads as it was typed, with a decimal comma ("12,5",
+    /// "12345678901234"; a sheet keeps 15 significant digits); a date as "yyyy-mm-dd". A formula gives the result
+    /// that was stored with it, and cannot be read when that is an error.
+    std::optional<QString> CellText(int row, int column) const { return ReadCell(row, column).text; }
+    CellReading ReadCell(int row, int column) const;
 
 private:
     const void* handle_ = nullptr;
+    std::map<QString, workbook_formulas::SheetResults> formulas_;
+    const workbook_formulas::SheetResults* sheetFormulas_ = nullptr;
     unsigned rows_ = 0;
     unsigned short columns_ = 0;
     bool selected_ = false;

@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "payer_import/logic/spreadsheet_rows.h"
 #include "platform/dataset/dataset.h"
+#include "platform/files/sheet_rows.h"
 #include "platform/files/workbook.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -73,12 +74,6 @@ void TKomImportXLS::Log(const QString& text) const
         log_.line(text);
 }
 
-std::optional<QString> TKomImportXLS::Cell(int row, int column) const
-{
-    const std::optional<QString> text = workbook_.CellText(row, column);
-    return text ? std::optional(text->trimmed()) : std::nullopt;
-}
-
 bool TKomImportXLS::VerifyStructure()
 {
     Log({});
@@ -86,7 +81,7 @@ bool TKomImportXLS::VerifyStructure()
         if (!workbook_.SelectSheet(structures_.sheet))
             return Format("błędna struktura pliku (nie znaleziono arkusza \"%s\")", structures_.sheet);
         for (const TKomImpStruct& column : structures_.columns) {
-            const std::optional<QString> header = Cell(structures_.headerRow, column.column);
+            const std::optional<QString> header = SheetRow(workbook_, structures_.headerRow).Read(column.column);
             if (header && header->toUpper() != column.caption.trimmed().toUpper())
                 return Format("błędna struktura pliku (kolumna %d: oczekiwano: %s napotkano: %s)", column.column,
                               column.caption, *header);
@@ -124,16 +119,18 @@ void TKomImportXLS::AssignColumns(Dataset& target) const
     }
 }
 
-bool TKomImportXLS::ReadRow(int row)
+bool TKomImportXLS::ReadRow(const SheetRow& row)
 {
     for (TKomImpStruct& column : structures_.columns)
         column.value = {};
     std::optional<QString> firstMissing;
     bool empty = true;
     for (TKomImpStruct& column : structures_.columns) {
-        const std::optional<QString> text = Cell(row, column.column);
+        const std::optional<QString> text = row.Read(column.column);
         if (!text)
-            throw Error(Format("Błąd podczas odczytu kolumny \"%s\" w %d wierszu pliku XLS", column.caption, row));
+            throw Error(
+                Format("Błąd podczas odczytu kolumny \"%s\" w %d wierszu pliku XLS", column.caption, row.Number()) +
+                "\n" + *row.Unreadable({column.column}));
         empty = empty && text->isEmpty();
         column.value = ParseValue(column.type, *text);
         if (column.required && column.value.IsUnassigned() && !firstMissing)
@@ -143,8 +140,8 @@ bool TKomImportXLS::ReadRow(int row)
         return true;
     // A row that holds anything at all is no end of the data but a mistake: the user must see where it stopped.
     if (!empty)
-        Log(Format("Wiersz %d: brak poprawnej wartości w kolumnie \"%s\"; import zakończono na tym wierszu.", row,
-                   *firstMissing));
+        Log(Format("Wiersz %d: brak poprawnej wartości w kolumnie \"%s\"; import zakończono na tym wierszu.",
+                   row.Number(), *firstMissing));
     return false;
 }
 
@@ -176,20 +173,25 @@ bool TKomImportXLS::Import(Dataset* target)
     try {
         if (!workbook_.SelectSheet(structures_.sheet))
             throw Error(Format("Błędna struktura pliku (nie znaleziono arkusza \"%s\")", structures_.sheet));
-        for (int row = structures_.firstDataRow; !cancelled_; ++row) {
+        SheetRows{structures_.firstDataRow}.ForEach(workbook_, [&](const SheetRow& row) {
+            if (cancelled_)
+                return false;
             static const char kSpinner[] = {'-', '\\', '|', '/'};
-            status(QString("Trwa przetwarzanie pliku XML ") + kSpinner[row % 4]);
-            if (!ReadRow(row)) {
-                if (own)
-                    own->Commit();
-                Log(Format("Przetworzono wierszy: %d, w tym poprawnie: %d, błędnie: %d", processed, imported,
-                           processed - imported));
-                end();
-                return true;
-            }
+            status(QString("Trwa przetwarzanie pliku XML ") + kSpinner[row.Number() % 4]);
+            if (!ReadRow(row))
+                return false;
             ++processed;
-            if (ImportRow(row, target))
+            if (ImportRow(row.Number(), target))
                 ++imported;
+            return true;
+        });
+        if (!cancelled_) {
+            if (own)
+                own->Commit();
+            Log(Format("Przetworzono wierszy: %d, w tym poprawnie: %d, błędnie: %d", processed, imported,
+                       processed - imported));
+            end();
+            return true;
         }
     } catch (const std::exception& error) {
         Log(ErrorText(error));

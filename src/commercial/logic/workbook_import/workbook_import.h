@@ -10,6 +10,7 @@
 #include <vector>
 
 class Dataset;
+class SheetRow;
 class Workbook;
 
 namespace komimport {
@@ -75,9 +76,8 @@ protected:
     void AssignColumns(Dataset& target) const;
 
 private:
-    std::optional<QString> Cell(int row, int column) const;
     /// False when a required column has no value.
-    bool ReadRow(int row);
+    bool ReadRow(const SheetRow& row);
 
     Workbook& workbook_;
     ImportLog log_;

@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
+#include "platform/files/files.h"
 #include "platform/mail/mail.h"
 #include "platform/values/error.h"
 #include "platform/values/scoped.h"
@@ -31,6 +32,28 @@ constexpr auto kLibraryError = "Błąd w bibliotece.";
 QString Text(const mail::Failure& failure)
 {
     return failure.text.isEmpty() ? TRN_SGEmail::GetErrorText(failure.code) : failure.text;
+}
+
+struct StoredAttachment {
+    QString path;
+    mail::Outcome failure;
+};
+
+/// Two messages may bring attachments of one name, and an earlier one may still wait for its import: each is stored
+/// under a name of its own (see CreateFreshFile), so no answer of the payer overwrites another before it is read.
+StoredAttachment SaveUnderFreshName(const mail::Pop3Session& pop3, int index, const QString& folder,
+                                    const QString& name)
+{
+    StoredAttachment stored;
+    try {
+        stored.path = CreateFreshFile(folder, name);
+    } catch (const Error& failure) {
+        return {{}, mail::Failure{0, failure.Message()}};
+    }
+    stored.failure = pop3.SaveAttachment(index, stored.path);
+    if (stored.failure)
+        QFile::remove(stored.path);
+    return stored;
 }
 
 } // namespace
@@ -160,20 +183,23 @@ int TRN_SGEmail::ReceiveFiles(QString& error, QStringList& files)
                 bool remove = true;
                 const QStringList names = pop3.AttachmentNames();
                 for (int index = 0; index < names.size(); ++index) {
-                    const std::optional<QString> target = AttachmentTarget(settings_.attachmentFolder, names[index]);
-                    const mail::Outcome failure =
-                        target ? pop3.SaveAttachment(index, *target)
-                               : mail::Failure{0, "Niedozwolona nazwa załącznika: \"" + names[index] + "\"."};
-                    if (failure) {
-                        error = "\r\nNie można pobrać załącznika.\r\n" + Text(*failure);
+                    const std::optional<QString> bare = AttachmentTarget(settings_.attachmentFolder, names[index]);
+                    const QString given = bare ? QFileInfo(*bare).fileName() : QString();
+                    const StoredAttachment stored =
+                        bare ? SaveUnderFreshName(pop3, index, settings_.attachmentFolder, given)
+                             : StoredAttachment{
+                                   {}, mail::Failure{0, "Niedozwolona nazwa załącznika: \"" + names[index] + "\"."}};
+                    if (stored.failure) {
+                        error = "\r\nNie można pobrać załącznika.\r\n" + Text(*stored.failure);
                         remove = false;
                         continue;
                     }
-                    received << *target;
-                    const QFileInfo file(*target);
-                    if (file.fileName().endsWith(".tve"))
-                        RecordPackageSender(file.fileName(), error);
-                    if (file.exists())
+                    received << stored.path;
+                    // The sender's own name tells a package of another installation and its key, whatever name the
+                    // file had to take here.
+                    if (given.endsWith(".tve"))
+                        RecordPackageSender(given, error);
+                    if (QFileInfo::exists(stored.path))
                         ++saved;
                     else
                         remove = false;
@@ -199,8 +225,8 @@ void TRN_SGEmail::RecordPackageSender(const QString& fileName, QString& error)
         error += "\r\nNie można ustalić nadawcy pakietu " + fileName + ".";
         return;
     }
-    const std::optional<db::Row> known = db::FirstRow(
-        R"sql(SELECT nazwa FROM wart_kodowa WHERE slownik = :0 AND kod = :1)sql", "DEKLARACJE_MAILE", key);
+    const std::optional<db::Row> known =
+        db::FirstRow(R"sql(SELECT nazwa FROM wart_kodowa WHERE slownik = :0 AND kod = :1)sql", "DEKLARACJE_MAILE", key);
     if (!known) {
         db::Execute(R"sql(INSERT INTO wart_kodowa (slownik, kod, nazwa) VALUES (:0, :1, :2))sql", "DEKLARACJE_MAILE",
                     key, *sender);

@@ -26,8 +26,9 @@ public:
     /// With a mask `path` is a folder and every file in it that matches is sent; without one `path` is the file. The
     /// result is the code of a failed login, else 0; callers take a non-empty `error` as a failure of the sending.
     int SendFiles(const QString& path, const QString& mask, const QString& recipient, QString& error);
-    /// Saves the attachments of every waiting message into the attachment folder and deletes each message whose
-    /// attachments were all saved. `files` gets their full paths; the result is how many were saved.
+    /// Saves the attachments of every waiting message into the attachment folder, each under a name that no file
+    /// there has yet, and deletes each message once all its attachments are stored whole. `files` gets their full
+    /// paths; the result is how many were saved.
     int ReceiveFiles(QString& error, QStringList& files);
 
     /// "Błąd w bibliotece." for a code that the library does not know.

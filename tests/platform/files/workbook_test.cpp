@@ -1,0 +1,107 @@
+#include "platform/files/workbook.h"
+
+#include "platform/files/files.h"
+#include "platform/files/sheet_rows.h"
+#include "platform/files/workbook_formulas.h"
+
+#include "platform/values/error.h"
+#include "support/workbooks.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Workbook, CellsReadAsTheyWereTypedAndFormulasAsTheirStoredResults)
+{
+    const struct {
+        QVariant cell;
+        std::optional<QString> text;
+        QString why = {};
+    } cases[] = {
+        {"Kowalski", "Kowalski"},
+        {12.5, "12,5"},
+        {-0.25, "-0,25"},
+        {12345678901234.0, "12345678901234"},
+        // A sheet keeps 15 significant digits.
+        {1234567890123456789.0, "1234567890123460000"},
+        {0.0000001, "0,0000001"},
+        {QDate(2020, 5, 17), "2020-05-17"},
+        {QVariant::fromValue(TestFormula{"1+2", 3}), "3"},
+        {QVariant::fromValue(TestFormula{"12345678901234*1", 12345678901234.0}), "12345678901234"},
+        {QVariant::fromValue(TestFormula{R"("Łódź"&"")", "Łódź"}), "Łódź"},
+        {QVariant::fromValue(TestFormula{"DATE(2020,5,17)", QDate(2020, 5, 17)}), "2020-05-17"},
+        {QVariant::fromValue(TestFormula{"1/0", {}, 7}), std::nullopt, "formuła daje błąd #DZIEL/0!"},
+    };
+    TestSheet sheet{"Arkusz"};
+    for (int row = 0; row < int(std::size(cases)); ++row)
+        sheet.Row(row + 1, {cases[row].cell}, 1);
+    Workbook workbook(WriteWorkbook("komorki.xls", {sheet, TestSheet{"Drugi", {{{1, 1}, "x"}}}}));
+
+    ASSERT_TRUE(workbook.SelectSheet("Arkusz"));
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const CellReading reading = workbook.ReadCell(row + 1, 1);
+        EXPECT_EQ(reading.text, cases[row].text) << row + 1;
+        EXPECT_EQ(reading.why, cases[row].why) << row + 1;
+    }
+    EXPECT_EQ(workbook.CellText(1, 2), QString());
+    EXPECT_EQ(workbook.CellText(100, 1), QString());
+
+    // The formulas of one sheet are not another's.
+    ASSERT_TRUE(workbook.SelectSheet("Drugi"));
+    EXPECT_EQ(workbook.CellText(8, 1), QString());
+}
+
+TEST(SheetRows, EndAtTheFirstRowWithoutKeysOrAtTheSheetsEnd)
+{
+    TestSheet sheet{"Arkusz"};
+    sheet.Row(1, {"nagłówek"}, 1)
+        .Row(2, {"a", 1}, 1)
+        .Row(3, {QVariant(), 2}, 1)
+        .Row(4, {QVariant(), QVariant(), "x"}, 1);
+    sheet.Row(5, {"po przerwie"}, 1);
+    Workbook workbook(WriteWorkbook("wiersze.xls", {sheet}));
+    ASSERT_TRUE(workbook.SelectSheet("Arkusz"));
+
+    const auto numbers = [&](const SheetRows& rows) {
+        std::vector<int> given;
+        rows.ForEach(workbook, [&](const SheetRow& row) { return given.push_back(row.Number()), true; });
+        EXPECT_EQ(rows.Count(workbook), int(given.size()));
+        return given;
+    };
+    EXPECT_EQ(numbers({2, {1, 2}}), (std::vector{2, 3}));
+    EXPECT_EQ(numbers({2, {1}}), (std::vector{2}));
+    EXPECT_EQ(numbers({2}), (std::vector{2, 3, 4, 5}));
+    EXPECT_EQ(numbers({2, {}, 3}), (std::vector{2, 3}));
+    EXPECT_EQ(ColumnName(1) + ColumnName(26) + ColumnName(27) + ColumnName(57), "AZAABE");
+}
+
+// Damage is FreeXL's to refuse; the formulas' own reading must only come through it unharmed.
+TEST(Workbook, TheFormulasOfADamagedFileAreReadWithoutHarm)
+{
+    TestSheet sheet{"Arkusz"};
+    for (int row = 1; row <= 40; ++row)
+        sheet.Row(row, {QVariant::fromValue(TestFormula{R"("a"&"b")", "ab"}), row}, 1);
+    const QByteArray whole = ReadFile(WriteWorkbook("cale.xls", {sheet}));
+    QRandomGenerator random(44);
+    const QString damaged = MakeTempFileName("xls");
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        QByteArray bytes = whole.left(random.bounded(whole.size()) + (attempt % 2 ? 0 : whole.size()));
+        for (int flip = 0; flip < 8 && !bytes.isEmpty(); ++flip)
+            bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+        WriteFile(damaged, bytes);
+        size_t cells = 0;
+        for (const auto& [name, results] : workbook_formulas::Read(damaged))
+            cells += results.size();
+        EXPECT_LE(cells, whole.size() / 20) << attempt;
+    }
+    EXPECT_EQ(workbook_formulas::Read(WriteWorkbook("cale.xls", {sheet})).at("Arkusz").size(), 40);
+}
+
+TEST(Workbook, AFileThatIsNoWorkbookIsRefused)
+{
+    EXPECT_THROW(Workbook(__FILE__), Error);
+}
+
+} // namespace
