@@ -13,10 +13,19 @@
 
 namespace {
 
+/// SWIAD 3;1.2 in batches of `size`.
+const ExportFormat& InBatchesOf(int size)
+{
+    static std::map<int, ExportFormat> formats;
+    const auto [format, added] = formats.try_emplace(size, TEksportSWIAD_base::Format312());
+    format->second.batchSize = size;
+    return format->second;
+}
+
 /// The services export with its reports kept, and batches as small as a test wants them.
 class Swiad : public TEksportSWIAD_base {
 public:
-    explicit Swiad(int batch = 250, int exportId = 1) : TEksportSWIAD_base(exportId), batch_(batch) {}
+    explicit Swiad(int batch = 250, int exportId = 1) : TEksportSWIAD_base(exportId, InBatchesOf(batch)) {}
 
     /// For March, unless the filter holds a month of its own.
     bool Export(QString& path)
@@ -33,12 +42,6 @@ public:
 
     QStringList reports;
     bool monthChosen = false;
-
-protected:
-    int BatchSize() const override { return batch_; }
-
-private:
-    int batch_;
 };
 
 /// A validator of the payer's that finds what it is told to.
@@ -98,8 +101,9 @@ protected:
             RETURNING id_opi)",
                                           patient, service);
         // Registered in the settlement year, as a visit of that year would be.
-        db::Execute("UPDATE opieka SET kupon_rum_nr = '9' || id_opi, data_wprow = '2010-03-05 10:20:30' WHERE id_opi = :0",
-                    visit);
+        db::Execute(
+            "UPDATE opieka SET kupon_rum_nr = '9' || id_opi, data_wprow = '2010-03-05 10:20:30' WHERE id_opi = :0",
+            visit);
         db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, id_opi, m_utworzenia) VALUES ('9' || :0, :1, :0, "
                     "'2010-03-04 12:00')",
                     visit, patient);
@@ -341,7 +345,7 @@ TEST_F(SwiadExport, ALostConnectionMarksOnlyWhatTheFileHolds)
         db::Execute("ROLLBACK");
         int markings = 0;
         for (int n = 0; n < counter.Count(); ++n)
-            if (counter.Statements()[n].text.contains("UPDATE opieka o SET") && ++markings == 2)
+            if (counter.Statements()[n].text.contains("UPDATE opieka t SET") && ++markings == 2)
                 return n;
         return 0;
     }();
@@ -415,8 +419,7 @@ TEST_F(SwiadExport, ThePayersValidatorJudgesEveryPosition)
     QString path = Folder();
     ASSERT_TRUE(exporter.Export(path));
     EXPECT_TRUE(Files().isEmpty());
-    EXPECT_TRUE(exporter.Reports().contains(
-        "Błędny produkt (E1)\r\nZły wiek (E2)\r\nUwaga do pozycji (W1)\r\n"))
+    EXPECT_TRUE(exporter.Reports().contains("Błędny produkt (E1)\r\nZły wiek (E2)\r\nUwaga do pozycji (W1)\r\n"))
         << exporter.Reports();
     ASSERT_EQ(validator.records.size(), 1u);
     const PayerValidationRecord& record = validator.records[0];
@@ -455,8 +458,8 @@ TEST_F(SwiadExport, AnUninsuredPatientIsNamedWithTheAddressOfHisEuDocument)
     ASSERT_TRUE(Swiad().Export(path));
     {
         const XmlElement message = Read(path);
-        const XmlElement* person = message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("pacjent")->Child(
-            "dane-osob");
+        const XmlElement* person =
+            message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("pacjent")->Child("dane-osob");
         ASSERT_TRUE(person);
         EXPECT_EQ(person->Attribute("imie") + " " + person->Attribute("imie2") + " " + person->Attribute("nazwisko"),
                   "Jan Adam Kowalski");
