@@ -370,6 +370,71 @@ TEST_F(SwiadExport, ALostConnectionMarksOnlyWhatTheFileHolds)
     EXPECT_TRUE(exporter.Reports().contains("[Błąd]")) << exporter.Reports();
 }
 
+// Whichever statement of a run loses the connection, the file that stays holds exactly the episodes marked as sent
+// by its run, and the next run sends the rest.
+TEST_F(SwiadExport, ACutBeforeAnyStatementLeavesTheFileAndTheMarksAgreed)
+{
+    for (const char* pesel : {"44051401458", "02070803628", "85010112344"})
+        AddVisit("Pacjent", pesel);
+    const char* kTables[] = {"opieka", "ps_rozliczenia"};
+    for (const char* table : kTables)
+        db::Execute(QString("CREATE TABLE kopia_%1 AS SELECT * FROM %1").arg(table));
+    const auto startAgain = [&] {
+        db::Execute("SET session_replication_role = replica");
+        for (const char* table : kTables)
+            db::Execute(QString("DELETE FROM %1; INSERT INTO %1 SELECT * FROM kopia_%1").arg(table));
+        db::Execute("RESET session_replication_role");
+        db::Execute("DELETE FROM ps_eksporty; DELETE FROM ps_eksporty_znaczniki; DELETE FROM ps_eksporty_przebiegi");
+        for (const QString& name : Files())
+            QFile::remove(Folder() + name);
+    };
+    const auto expectAgreed = [&](const QString& context) {
+        for (const QString& name : Files()) {
+            ASSERT_TRUE(name.endsWith(".xml")) << context.toStdString() << " leaves " << name.toStdString();
+            const XmlElement message = Read(Folder() + name);
+            QStringList inFile;
+            for (const XmlElement* episode : Episodes(message))
+                inFile << episode->Attribute("id-zest-swiad");
+            EXPECT_EQ(inFile.join(' '), RowsText("SELECT string_agg(id_opi::text, ' ' ORDER BY id_opi) FROM opieka "
+                                                 "WHERE status_eksp = 'E' AND nr_generacji = :0",
+                                                 message.Attribute("nr-gen")))
+                << context.toStdString();
+        }
+    };
+    const int statements = [&] {
+        StatementCounter counter;
+        QString path = Folder();
+        Swiad(2).Export(path);
+        return counter.Count();
+    }();
+    for (int cutAt = 1; cutAt <= statements; ++cutAt) {
+        startAgain();
+        const QString context = QString("a cut before statement %1").arg(cutAt);
+        Swiad exporter(2);
+        QString path = Folder();
+        bool done = false;
+        {
+            CutBeforeStatement cut(cutAt);
+            done = exporter.Export(path);
+        }
+        EXPECT_EQ(Files().size(), done ? 1 : 0) << context.toStdString() << exporter.Reports().toStdString();
+        if (done) {
+            EXPECT_TRUE(exporter.reports.contains("Liczba zestawów świadczeń wyeksportowanych poprawnie: " +
+                                                  QString::number(Episodes(Read(path)).size())))
+                << context.toStdString() << exporter.Reports().toStdString();
+        } else {
+            EXPECT_FALSE(exporter.Reports().contains("wyeksportowanych poprawnie")) << context.toStdString();
+        }
+        expectAgreed(context);
+        Swiad next(2);
+        path = Folder();
+        EXPECT_TRUE(next.Export(path)) << context.toStdString() << next.Reports().toStdString();
+        expectAgreed(context + ", the next run");
+        EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE status_eksp = 'E'"), "3") << context.toStdString();
+        EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_znaczniki"), "0") << context.toStdString();
+    }
+}
+
 TEST_F(SwiadExport, DecisionsAndProgramEffectsAreWrittenWhole)
 {
     const int visit = AddVisit("Kowalski", "44051401458");

@@ -112,8 +112,9 @@ bool Finish(int run, const char* status, const char* confirmation)
 void Undo(const ExportFormat& format, int run, const char* status, const char* confirmation)
 {
     db::InTransaction([&] {
-        for (auto mark = format.marks.rbegin(); mark != format.marks.rend(); ++mark)
-            db::Run(ForRun(UndoStatement(*mark), run, mark->name));
+        // In the format's order: a format marks what holds a unit before its parts, whose triggers may look at it.
+        for (const MarkSpec& mark : format.marks)
+            db::Run(ForRun(UndoStatement(mark), run, mark.name));
         if (db::Exists(R"sql(SELECT FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0)sql", run))
             throw Error(QString("Eksport nr %1 ma oznaczenia, których komunikat %2 %3 nie zna.")
                             .arg(run)
