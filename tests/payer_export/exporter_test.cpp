@@ -35,14 +35,19 @@ ExportFormat Zbior()
             {"grupa", {{"nr", 0, R, "", "numeru grupy", "grupa"}}},
             {"pozycja", {{"nr", 0, R, "", "numeru pozycji", "n"}, {"kod", 0, Need::Optional, "", nullptr, "kod"}}},
         }},
-        .marks = {{"test_units",
-                   "test_units",
-                   "n",
-                   {},
-                   {{"wyslana", "true"}, {"nr", ":run::integer"}},
-                   "NOT t.wyslana",
-                   "t.nr = :run::integer",
-                   true}},
+        .marks =
+            {
+                {"test_units",
+                 "test_units",
+                 "n",
+                 {},
+                 {{"wyslana", "true"}, {"nr", ":run::integer"}},
+                 "NOT t.wyslana",
+                 "t.nr = :run::integer",
+                 true},
+                // The report that the message sends, marked by the run as a whole.
+                {"raport", "test_reports", "id", {}, {{"nr", ":run::integer"}}, "t.nr IS NULL", "t.nr = :run::integer"},
+            },
         .batchSize = 2,
     };
 }
@@ -98,6 +103,7 @@ protected:
     }
     std::optional<db::Statement> SelectUnits(const ExportParameters&) override
     {
+        MarkRun("raport", 1);
         return db::Statement(R"sql(SELECT n, grupa FROM test_units WHERE NOT wyslana ORDER BY n)sql");
     }
     QString WritePrologue() override { return prologueError; }
@@ -127,6 +133,8 @@ protected:
         WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "123");
         db::Execute(
             "CREATE TABLE test_units (n integer PRIMARY KEY, grupa integer, kod text, wyslana boolean, nr integer)");
+        db::Execute(
+            "CREATE TABLE test_reports (id integer PRIMARY KEY, nr integer); INSERT INTO test_reports VALUES (1, NULL)");
         AddUnits(5);
     }
 
@@ -186,7 +194,8 @@ protected:
                 << name;
             EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = :0", run), "Z") << name;
         }
-        for (const int run : db::Column<int>("SELECT DISTINCT nr FROM test_units WHERE wyslana")) {
+        for (const int run : db::Column<int>("SELECT DISTINCT nr FROM test_units WHERE wyslana UNION "
+                                             "SELECT nr FROM test_reports WHERE nr IS NOT NULL")) {
             EXPECT_TRUE(withFile.contains(run) ||
                         db::Exists("SELECT FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0", run))
                 << "The marks of run " << run << " have no file and nothing to undo them.";
@@ -207,11 +216,13 @@ protected:
         EXPECT_TRUE(next.Export(path)) << context.toStdString() << next.Reports().toStdString();
         ExpectFilesAndMarksAgree(context + ", the next run", true);
         EXPECT_EQ(Marks(), "0 1 2 3 4") << context.toStdString();
+        EXPECT_TRUE(db::Exists("SELECT FROM test_reports r JOIN test_units u ON u.nr = r.nr")) << context.toStdString();
     }
 
     void StartAgain()
     {
         db::Execute("DELETE FROM ps_eksporty; DELETE FROM ps_eksporty_znaczniki; DELETE FROM ps_eksporty_przebiegi");
+        db::Execute("UPDATE test_reports SET nr = NULL");
         AddUnits(5);
         for (const QString& name : Files())
             QFile::remove(Folder() + name);
@@ -244,6 +255,7 @@ TEST_F(Exporter, WritesTheHeaderTheKeptUnitsInTheirGroupsAndTheRunsRow)
     // A group is opened once for its units, across batches, and the dropped unit leaves no trace.
     EXPECT_EQ(Units(komunikat), "0 2 | 3 4");
     EXPECT_EQ(Marks(), "0 2 3 4");
+    EXPECT_EQ(RowsText("SELECT nr FROM test_reports"), "1");
     EXPECT_EQ(RowsText("SELECT nr_eksportu, status, komunikat_typ, komunikat_wersja, potw_status, nazwa_pliku, miesiac,"
                        " umowa_rok, umowa_nr FROM ps_eksporty"),
               "1|Z|ZBIOR|3|N|12-34_123_3_ZBIOR1.xml|3|2010|U1");
