@@ -201,6 +201,8 @@ TEST_F(SwiadExport, AFaultyVisitStaysOutAndUnchanged)
     EXPECT_TRUE(reports.contains("Wizyta: Jan Nowak PESEL:02070803628, id zest. swiad.:" + QString::number(faulty)))
         << reports;
     EXPECT_TRUE(reports.contains("Nie podano kodu świadczenia dla wizyty\r\n")) << reports;
+    // Named once, as every refused episode is.
+    EXPECT_EQ(reports.count("Wizyta: Jan Nowak"), 1) << reports;
     EXPECT_TRUE(exporter.reports.contains("Liczba zestawów świadczeń wyeksportowanych poprawnie: 1"));
     EXPECT_TRUE(exporter.reports.contains("Liczba zestawów świadczeń, które nie zostały wyeksportowane: 1"));
 

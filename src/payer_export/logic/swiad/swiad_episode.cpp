@@ -35,15 +35,11 @@ void TEksportSWIAD_base::WriteZestawSwiadczen(Episode& episode, QString& errors)
 
     if (selected.Int("czy_usunieta") == 1) {
         episode.name = "Zestaw świadczeń: " + id;
-        if (Tags().Start(Element("zestaw-swiadczen"),
-                         {idInst, selected["id_swiadczenia_ps"], QString::number(episode.version),
-                          QString::number(episode.settlementVersion), "A", "T", Moment(selected["data_wprow"]),
-                          Moment(selected["data_mod"])},
-                         errors))
-            Tags().End(Element("zestaw-swiadczen"));
-        ValidateAgainstXsd(errors);
-        if (!errors.isEmpty())
-            errors = episode.name + kCrLf + errors + " ";
+        Tags().Write(Element("zestaw-swiadczen"),
+                     {idInst, selected["id_swiadczenia_ps"], QString::number(episode.version),
+                      QString::number(episode.settlementVersion), "A", "T", Moment(selected["data_wprow"]),
+                      Moment(selected["data_mod"])},
+                     errors);
         return;
     }
 
@@ -95,10 +91,6 @@ void TEksportSWIAD_base::WriteZestawSwiadczen(Episode& episode, QString& errors)
     Tags().End(Element("dane-zestawu"));
     if (started)
         Tags().End(Element("zestaw-swiadczen"));
-
-    ValidateAgainstXsd(errors);
-    if (!errors.isEmpty())
-        errors = episode.name + kCrLf + errors + " ";
 }
 
 void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
@@ -135,13 +127,12 @@ void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
     Tags().Start(Element("pacjent"), {}, errors);
     Tags().Write(Element("ident-pacj"), {typOsoby, typId, idOsoby}, errors);
     if (typOsoby == u"O" || (typId != u"P" && !typId.isEmpty()))
-        if (Tags().Start(Element("pacjent-stat"),
-                         {row["plec"] == u"K"   ? "2"
-                          : row["plec"] == u"M" ? "1"
-                                                : "9",
-                          Date(row["data_ur"])},
-                         errors))
-            Tags().End(Element("pacjent-stat"));
+        Tags().Write(Element("pacjent-stat"),
+                     {row["plec"] == u"K"   ? "2"
+                      : row["plec"] == u"M" ? "1"
+                                            : "9",
+                      Date(row["data_ur"])},
+                     errors);
     const bool insured = BranchNumber(row["ubezp_pac"]) != 0;
     if (!insured || (typId != u"P" && !typId.isEmpty()) || typOsoby == u"O")
         WriteDaneOsob(episode, errors);
@@ -174,11 +165,10 @@ void TEksportSWIAD_base::WriteAddress(Episode& episode, QString& errors)
         const RowRef& document = documents.front();
         const auto [house, flat] = SplitHouseNumber(document["os_adrw_nr"], document["os_adrw_nrl"]);
         const QString country = document["inst_ue_kraj"];
-        if (Tags().Start(
-                Element("adres-ue"),
-                {country, document["os_adrw_kodp"], document["os_adrw_miasto"], document["os_adrw_ulica"], house, flat},
-                errors, postalCodeRefusal(country, document["os_adrw_kodp"])))
-            Tags().End(Element("adres-ue"));
+        Tags().Write(
+            Element("adres-ue"),
+            {country, document["os_adrw_kodp"], document["os_adrw_miasto"], document["os_adrw_ulica"], house, flat},
+            errors, postalCodeRefusal(country, document["os_adrw_kodp"]));
         const bool sameAddress = document["os_adrt_kodp"] == document["os_adrw_kodp"] &&
                                  document["os_adrt_miejsc"] == document["os_adrw_miasto"] &&
                                  document["os_adrt_ulica"] == document["os_adrw_ulica"] &&
@@ -249,8 +239,8 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
                                                 : std::vector<QString>{document["form_typ"], issued, from, to};
         if (!form)
             partErrors += "Nieznany rodzaj dokumentu: " + kind + kCrLf;
-        else if (Tags().Start(*form, ElementValues{{}, values}, partErrors))
-            Tags().End(*form);
+        else
+            Tags().Write(*form, ElementValues{{}, values}, partErrors);
         Tags().End(Element("dokum-ue"));
         Tags().End(Element("dokument"));
         if (started)

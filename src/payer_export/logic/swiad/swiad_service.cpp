@@ -50,11 +50,10 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
     if (!row.IsNull("ocz_data")) {
         const QString category = row["kat_medyczna"] == u"S" ? "1" : row["kat_medyczna"] == u"P" ? "2" : "";
         const QString unit = row["kod_kom_ext"].isEmpty() ? "000" : row["kod_kom_ext"];
-        if (Tags().Start(Element("z-listy-oczek"),
-                         {Date(row["ocz_data"]), category,
-                          row["rodzaj_kolejki"] == u"P" ? row["kod_kol_proc"] : QString(), unit},
-                         serviceErrors))
-            Tags().End(Element("z-listy-oczek"));
+        Tags().Write(
+            Element("z-listy-oczek"),
+            {Date(row["ocz_data"]), category, row["rodzaj_kolejki"] == u"P" ? row["kod_kol_proc"] : QString(), unit},
+            serviceErrors);
     }
 
     const QString unit = row["kod_res_7"].isEmpty() ? "000" : row["kod_res_7"];
@@ -73,10 +72,8 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
 
     const TRozpoznania& diagnoses = episode.diagnoses;
     if (visitKind != u"P" || !diagnoses.RozpGlowne.isEmpty())
-        if (Tags().Start(Element("przyczyna"),
-                         {diagnoses.RozpGlowne, diagnoses.RozpDod1, diagnoses.RozpDod2, diagnoses.RozpDod3},
-                         serviceErrors))
-            Tags().End(Element("przyczyna"));
+        Tags().Write(Element("przyczyna"),
+                     {diagnoses.RozpGlowne, diagnoses.RozpDod1, diagnoses.RozpDod2, diagnoses.RozpDod3}, serviceErrors);
 
     WriteSesjaPsych(episode, serviceErrors);
     if (visitKind == u"R")
@@ -136,10 +133,8 @@ void TEksportSWIAD_base::WriteRatownictwo(Episode& episode, QString& errors)
     const RowRef& row = episode.row;
     if (!row.IsTrue("ma_rat"))
         return;
-    if (Tags().Start(Element("ratownictwo"),
-                     {row["rat_przycz_wyjazdu"], row["rat_miejsce_zdarz"], row["rat_przewoz"], row["rat_zgon"]},
-                     errors))
-        Tags().End(Element("ratownictwo"));
+    Tags().Write(Element("ratownictwo"),
+                 {row["rat_przycz_wyjazdu"], row["rat_miejsce_zdarz"], row["rat_przewoz"], row["rat_zgon"]}, errors);
 }
 
 void TEksportSWIAD_base::LoadProcedury(Episode& episode, QString& errors)
@@ -153,10 +148,8 @@ void TEksportSWIAD_base::LoadProcedury(Episode& episode, QString& errors)
         const std::optional<Decimal> count = Number(times);
         if (!count || !count->IsInteger() || count->ToInt() < 1 || count->ToInt() > 999)
             errors += kCrLf + "Krotność wykonania procedury musi być wartością z zakresu 1..999";
-        if (Tags().Start(Element("procedura"),
-                         {procedure["id_proc"], codeKind, procedure["kod_proc"], times, Date(procedure["data"])},
-                         errors))
-            Tags().End(Element("procedura"));
+        Tags().Write(Element("procedura"),
+                     {procedure["id_proc"], codeKind, procedure["kod_proc"], times, Date(procedure["data"])}, errors);
         episode.procedureWritten = true;
     }
 }
@@ -167,14 +160,13 @@ void TEksportSWIAD_base::WriteWystawioneZlecenia(Episode& episode, QString& erro
         const QString number = order["numer"];
         const QString kind = order["r_personelu"];
         const QString npwz = order["nr_prawa_zawodu"];
-        if (Tags().Start(
-                Element("nfz:wystawione-zlecenia"),
-                {order["typ"], number.isEmpty() ? "X" : "R", number.isEmpty() ? QString::number(episode.id) : number,
-                 episode.diagnoses.RozpGlowne, Date(order["data"]), kind, npwz},
-                errors,
-                npwz.isEmpty() && kind != u"22" && kind != u"13" ? MissingValueMsg("nfz:wystawione-zlecenia", "npwz")
-                                                                 : QString()))
-            Tags().End(Element("nfz:wystawione-zlecenia"));
+        Tags().Write(
+            Element("nfz:wystawione-zlecenia"),
+            {order["typ"], number.isEmpty() ? "X" : "R", number.isEmpty() ? QString::number(episode.id) : number,
+             episode.diagnoses.RozpGlowne, Date(order["data"]), kind, npwz},
+            errors,
+            npwz.isEmpty() && kind != u"22" && kind != u"13" ? MissingValueMsg("nfz:wystawione-zlecenia", "npwz")
+                                                             : QString());
     }
 }
 
@@ -356,18 +348,17 @@ void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& positi
         if (position.Int("umowa_rok") > 2007 && home == u"T" && position["chem_liczba_dni"].isEmpty())
             refusals += MissingValueMsg("chemioterapia", "liczba-dni");
         const std::optional<Decimal> dose = Number(position["dawka"]);
-        if (Tags().Start(Element("nfz:chemioterapia"),
-                         {scheme,
-                          {},
-                          position["dzien_podania"],
-                          kind,
-                          mass,
-                          surface,
-                          home,
-                          position["chem_liczba_dni"],
-                          dose ? dose->Rounded(3).ToPlainString() : QString()},
-                         errors, refusals))
-            Tags().End(Element("nfz:chemioterapia"));
+        Tags().Write(Element("nfz:chemioterapia"),
+                     {scheme,
+                      {},
+                      position["dzien_podania"],
+                      kind,
+                      mass,
+                      surface,
+                      home,
+                      position["chem_liczba_dni"],
+                      dose ? dose->Rounded(3).ToPlainString() : QString()},
+                     errors, refusals);
     }
 
     if (const QString operation = position["id_oper_akt_dok"]; !operation.isEmpty())
