@@ -1,6 +1,8 @@
 #include "data/settings/setting.h"
+#include "payer_export/logic/exporter_factory.h"
 #include "payer_export/logic/framework/exporter.h"
 #include "payer_export/logic/framework/payer_validation.h"
+#include "platform/values/code_page.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
 #include "support/message_schema.h"
@@ -9,71 +11,115 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <deque>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
-/// A message of numbered units, of which those listed as faulty have errors. It marks the units it keeps in a table.
+constexpr Need R = Need::Required;
+
+/// A small message of numbered units in groups of three: its description and reads are all a format needs.
+ExportFormat Zbior()
+{
+    return {
+        .type = "ZBIOR",
+        .version = "3",
+        .subVersion = "1.25",
+        .unitKey = "n",
+        .reads = {{"kody", R"sql(SELECT n, kod FROM test_units WHERE n = ANY(:0))sql", "n"}},
+        .groups = {{"grupa", "grupa"}},
+        .elements = {{
+            {"grupa", {{"nr", 0, R, "", "numeru grupy", "grupa"}}},
+            {"pozycja", {{"nr", 0, R, "", "numeru pozycji", "n"}, {"kod", 0, Need::Optional, "", nullptr, "kod"}}},
+        }},
+        .marks =
+            {
+                {"test_units",
+                 "test_units",
+                 "n",
+                 {},
+                 {{"wyslana", "true"}, {"nr", ":run::integer"}},
+                 "NOT t.wyslana",
+                 "t.nr = :run::integer",
+                 true},
+                // The report that the message sends, marked by the run as a whole.
+                {"raport", "test_reports", "id", {}, {{"nr", ":run::integer"}}, "t.nr IS NULL", "t.nr = :run::integer"},
+            },
+        .batchSize = 2,
+    };
+}
+
+/// Keeps the variants that the tests make while exporters may use them.
+const ExportFormat& Kept(ExportFormat format)
+{
+    static std::deque<ExportFormat> kept;
+    return kept.emplace_back(std::move(format));
+}
+
+const ExportFormat& Grouped()
+{
+    static const ExportFormat& format = Kept(Zbior());
+    return format;
+}
+
+/// The message of the units not yet sent, of which those listed as faulty have errors.
 class NumberedMessage : public TRN_Eksporty {
 public:
-    explicit NumberedMessage(std::set<int> faulty = {}, int count = 5) : TRN_Eksporty(7), faulty_(faulty), count_(count)
+    explicit NumberedMessage(std::set<int> faulty = {}, const ExportFormat& format = Grouped())
+        : TRN_Eksporty(format, 7), faulty_(std::move(faulty))
     {
-        CreateFilterArray();
     }
 
-    bool Execute(QString& fileName, ExportProgress progress) override
+    bool Export(QString& path)
+    {
+        return Execute(path, [this](ProgressKind kind, const QString& text, int value) {
+            if (kind != ProgressKind::Percent)
+                reports.emplace_back(kind, text);
+            if (onProgress)
+                onProgress(kind, value);
+        });
+    }
+    QString Reports() const
+    {
+        QStringList texts;
+        for (const auto& [kind, text] : reports)
+            texts << text;
+        return texts.join("\n");
+    }
+
+    std::vector<std::tuple<ProgressKind, QString>> reports;
+    std::function<void(ProgressKind, int)> onProgress;
+    QString prologueError;
+
+protected:
+    void TakeFilters() override
     {
         month = "3";
         year = "2010";
         contractNumber = "U1";
-        return RunExport(fileName, [this, progress](ProgressKind kind, const QString& text, int value) {
-            if (kind != ProgressKind::Percent)
-                reports.emplace_back(kind, text);
-            if (progress)
-                progress(kind, text, value);
-        });
     }
-
-    QString GetMessageType() const override { return "ZBIOR"; }
-    QString GetVersion() const override { return version; }
-    QString GetSubVersion() const override { return subVersion; }
-
-    QString version = "3";
-    QString subVersion = "1.25";
-    QString forbidden = "A";
-    void UseSchema(const QString& path) { secondXsdPath = path; }
-    std::vector<std::tuple<ProgressKind, QString>> reports;
-    int batchSize = 2;
-    int limit = 0;
-    bool limitReached = false;
-
-protected:
-    QString WriteBody(const ExportParameters&, int) override
+    std::optional<db::Statement> SelectUnits(const ExportParameters&) override
     {
-        QString errors;
-        limitReached = RunUnits(count_, limit, errors).limitReached;
-        return errors;
+        MarkRun("raport", 1);
+        return db::Statement(R"sql(SELECT n, grupa FROM test_units WHERE NOT wyslana ORDER BY n)sql");
     }
-    void LoadUnits(int, int) override { db::Execute(R"sql(SELECT 1)sql"); }
+    QString WritePrologue() override { return prologueError; }
     QString WriteUnit(int unit) override
     {
-        if (faulty_.contains(unit))
-            return QString("Jednostka %1 jest błędna.\r\n").arg(unit);
-        GetWriter().AddAttribute("nr", QString::number(unit));
-        GetWriter().AddAttribute("kod", unit == 2 ? forbidden : "A");
-        GetWriter().StartElement("pozycja");
-        GetWriter().EndElement("pozycja");
-        return {};
+        if (faulty_.contains(UnitKey(unit)))
+            return QString("Jednostka %1 jest błędna.\r\n").arg(UnitKey(unit));
+        QString errors;
+        for (const int row : RowsOf("kody", unit))
+            Tags().Write(Element("pozycja"), RowRef(Batch("kody"), row), errors);
+        return errors;
     }
-    void MarkUnits(const std::vector<int>& units) override
-    {
-        db::Execute(R"sql(INSERT INTO test_marks SELECT unnest(:0::integer[]))sql", units);
-    }
-    void UndoMarks() override { db::Execute(R"sql(DELETE FROM test_marks)sql"); }
-    QString UnitName(int unit) const override { return QString("Jednostka %1").arg(unit); }
-    int BatchSize() const override { return batchSize; }
+    QString UnitName(int unit) const override { return QString("Jednostka %1").arg(UnitKey(unit)); }
 
 private:
     std::set<int> faulty_;
-    int count_;
 };
 
 } // namespace
@@ -85,136 +131,231 @@ protected:
         WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
         WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "12/34");
         WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "123");
-        db::Execute("CREATE TABLE test_marks (n integer)");
+        db::Execute(
+            "CREATE TABLE test_units (n integer PRIMARY KEY, grupa integer, kod text, wyslana boolean, nr integer)");
+        db::Execute(
+            "CREATE TABLE test_reports (id integer PRIMARY KEY, nr integer); INSERT INTO test_reports VALUES (1, NULL)");
+        AddUnits(5);
+    }
+
+    static void AddUnits(int count)
+    {
+        db::Execute("DELETE FROM test_units");
+        db::Execute("INSERT INTO test_units SELECT n, n / 3, 'A', false FROM generate_series(0, :0::integer - 1) n",
+                    count);
     }
 
     QString Folder() const { return folder.path() + "/"; }
-    QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files); }
-    static QString Marks() { return RowsText("SELECT string_agg(n::text, ' ' ORDER BY n) FROM test_marks"); }
+    QStringList Files(const QString& pattern = "*") const
+    {
+        return QDir(folder.path()).entryList({pattern}, QDir::Files, QDir::Name);
+    }
+    static QString Marks()
+    {
+        return RowsText("SELECT string_agg(n::text, ' ' ORDER BY n) FROM test_units WHERE wyslana");
+    }
     static XmlElement Read(const QString& path)
     {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
         return ParseXml(file.readAll());
     }
-    static QStringList Units(const XmlElement& message)
+    /// "0 1 2 | 3 4": the units of the file, group by group.
+    static QString Units(const XmlElement& message)
     {
-        QStringList units;
-        for (const XmlElement& child : message.children)
-            if (child.name == u"pozycja")
-                units << child.Attribute("nr");
-        return units;
+        QStringList groups;
+        for (const XmlElement& group : message.children) {
+            QStringList units;
+            for (const XmlElement& unit : group.children)
+                if (unit.name == u"pozycja")
+                    units << unit.Attribute("nr");
+            if (group.name == u"grupa")
+                groups << units.join(' ');
+            else if (group.name == u"pozycja")
+                groups << group.Attribute("nr");
+        }
+        return groups.join(" | ");
+    }
+
+    /// Every kept file holds exactly what is marked with its run's number, and what is marked without a file is
+    /// journalled to be undone. Once `settled`, no file is half written, no run is left unfinished and the journal
+    /// is empty.
+    void ExpectFilesAndMarksAgree(const QString& context, bool settled) const
+    {
+        SCOPED_TRACE(context.toStdString());
+        QSet<int> withFile;
+        for (const QString& name : Files("*.xml")) {
+            const XmlElement message = Read(Folder() + name);
+            const int run = message.Attribute("nr-gen").toInt();
+            withFile << run;
+            EXPECT_EQ(
+                Units(message).replace(" | ", " "),
+                RowsText("SELECT string_agg(n::text, ' ' ORDER BY n) FROM test_units WHERE wyslana AND nr = :0", run))
+                << name;
+            EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = :0", run), "Z") << name;
+        }
+        for (const int run : db::Column<int>("SELECT DISTINCT nr FROM test_units WHERE wyslana UNION "
+                                             "SELECT nr FROM test_reports WHERE nr IS NOT NULL")) {
+            EXPECT_TRUE(withFile.contains(run) ||
+                        db::Exists("SELECT FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0", run))
+                << "The marks of run " << run << " have no file and nothing to undo them.";
+        }
+        if (settled) {
+            EXPECT_EQ(Files("*.part"), QStringList());
+            EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_znaczniki"), "0");
+            EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_przebiegi"), "0");
+            EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty WHERE status NOT IN ('Z', 'B')"), "0");
+        }
+    }
+
+    /// Runs the next export, without faults, and expects it to send all that is still unsent.
+    void ExpectTheNextRunSendsTheRest(const QString& context)
+    {
+        NumberedMessage next;
+        QString path = Folder();
+        EXPECT_TRUE(next.Export(path)) << context.toStdString() << next.Reports().toStdString();
+        ExpectFilesAndMarksAgree(context + ", the next run", true);
+        EXPECT_EQ(Marks(), "0 1 2 3 4") << context.toStdString();
+        EXPECT_TRUE(db::Exists("SELECT FROM test_reports r JOIN test_units u ON u.nr = r.nr")) << context.toStdString();
+    }
+
+    void StartAgain()
+    {
+        db::Execute("DELETE FROM ps_eksporty; DELETE FROM ps_eksporty_znaczniki; DELETE FROM ps_eksporty_przebiegi");
+        db::Execute("UPDATE test_reports SET nr = NULL");
+        AddUnits(5);
+        for (const QString& name : Files())
+            QFile::remove(Folder() + name);
     }
 
     QTemporaryDir folder;
 };
 
-TEST_F(Exporter, WritesTheHeaderTheKeptUnitsAndTheRunsRow)
+TEST_F(Exporter, WritesTheHeaderTheKeptUnitsInTheirGroupsAndTheRunsRow)
 {
     NumberedMessage message({1});
     QString path = Folder();
-    ASSERT_TRUE(message.Execute(path, {}));
+    ASSERT_TRUE(message.Export(path)) << message.Reports();
 
     EXPECT_EQ(path, Folder() + "12-34_123_3_ZBIOR1.xml");
     EXPECT_EQ(Files(), QStringList{"12-34_123_3_ZBIOR1.xml"});
     const XmlElement komunikat = Read(path);
     EXPECT_EQ(komunikat.name, "komunikat");
     const std::pair<const char*, const char*> attributes[] = {
-        {"typ", "ZBIOR"}, {"wersja", "3"},  {"wersja", "3"},   {"id-odb", "07"}, {"id-inst-odb", ""},
+        {"typ", "ZBIOR"},    {"wersja", "3"},        {"id-odb", "07"}, {"id-inst-odb", ""},
         {"id-nad", "12/34"}, {"id-inst-nad", "123"}, {"nr-gen", "1"},
     };
     for (const auto& [name, value] : attributes)
         EXPECT_EQ(komunikat.Attribute(name), value) << name;
-    // The prefix is the reader's to drop: nfz:wersja is cut to three characters.
     EXPECT_EQ(komunikat.Attribute("info-aplik-nad").left(15), "Tavrel wersja: ");
     const XmlElement* provider = komunikat.Child("swiadczeniodawca");
     ASSERT_TRUE(provider);
     EXPECT_EQ(provider->Attribute("typ-id-swd") + provider->Attribute("id-swd") + provider->Attribute("id-inst"),
               "X12/34123");
-    EXPECT_EQ(Units(komunikat).join(' '), "0 2 3 4");
+    // A group is opened once for its units, across batches, and the dropped unit leaves no trace.
+    EXPECT_EQ(Units(komunikat), "0 2 | 3 4");
     EXPECT_EQ(Marks(), "0 2 3 4");
+    EXPECT_EQ(RowsText("SELECT nr FROM test_reports"), "1");
     EXPECT_EQ(RowsText("SELECT nr_eksportu, status, komunikat_typ, komunikat_wersja, potw_status, nazwa_pliku, miesiac,"
                        " umowa_rok, umowa_nr FROM ps_eksporty"),
               "1|Z|ZBIOR|3|N|12-34_123_3_ZBIOR1.xml|3|2010|U1");
     ASSERT_EQ(message.reports.size(), 1u);
-    EXPECT_EQ(std::get<1>(message.reports[0]), "Jednostka 1 jest błędna.\r\n");
+    EXPECT_EQ(std::get<1>(message.reports[0]), "Jednostka 1\r\nJednostka 1 jest błędna.\r\n");
+    EXPECT_EQ(message.Outcome().status, 'Z');
+    EXPECT_EQ(message.Outcome().text, "Jednostka 1\r\nJednostka 1 jest błędna.\r\n");
 
     // The next run draws the next number, and a name that is taken gets a suffix.
     QFile(Folder() + "12-34_123_3_ZBIOR2.xml").open(QIODevice::WriteOnly);
     path = Folder();
-    ASSERT_TRUE(NumberedMessage().Execute(path, {}));
+    ASSERT_TRUE(NumberedMessage().Export(path));
     EXPECT_EQ(QFileInfo(path).fileName(), "12-34_123_3_ZBIOR2_1.xml");
+    EXPECT_EQ(Units(Read(path)), "1");
 }
 
-TEST_F(Exporter, CutsTheVersionsAndRefusesAnIncompleteHeader)
+TEST_F(Exporter, CutsTheVersionsAndFailsAnIncompleteHeader)
 {
-    NumberedMessage message;
-    message.version = "100";
+    ExportFormat longVersion = Zbior();
+    longVersion.version = "100";
+    NumberedMessage message({}, Kept(longVersion));
     QString path = Folder();
-    ASSERT_TRUE(message.Execute(path, {}));
+    ASSERT_TRUE(message.Export(path));
     EXPECT_EQ(Read(path).Attribute("wersja"), "10");
-    EXPECT_EQ(QString(QFile(path).open(QIODevice::ReadOnly) ? "" : "x"), "");
     QFile file(path);
-    file.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains(R"(nfz:wersja="1.2")"));
 
     WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "");
     WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "");
+    AddUnits(5);
     NumberedMessage incomplete;
     path = Folder() + "x.xml";
-    EXPECT_FALSE(incomplete.Execute(path, {}));
+    EXPECT_FALSE(incomplete.Export(path));
     EXPECT_EQ(path, Folder() + "x.xml");
+    const QString missing = "Nie podano identyfikatora podmiotu (instytucji) nadawcy komunikatu (parametr "
+                            "SYSTEM.KOD_SWIADCZENIODAWCY)\r\n"
+                            "Nie podano identyfikatora systemu informatycznego nadawcy komunikatu (parametr "
+                            "SYSTEM.ID_INSTALACJI)\r\n"
+                            "Nie podano identyfikatora świadczeniodawcy\r\n"
+                            "Nie podano identyfikatora instalacji systemu informatycznego świadczeniodawcy\r\n";
     ASSERT_EQ(incomplete.reports.size(), 1u);
-    EXPECT_EQ(std::get<1>(incomplete.reports[0]),
-              "Nie podano identyfikatora podmiotu (instytucji) nadawcy komunikatu (parametr "
-              "SYSTEM.KOD_SWIADCZENIODAWCY)\r\n"
-              "Nie podano identyfikatora systemu informatycznego nadawcy komunikatu (parametr "
-              "SYSTEM.ID_INSTALACJI)\r\n"
-              "Nie podano identyfikatora świadczeniodawcy\r\n"
-              "Nie podano identyfikatora instalacji systemu informatycznego świadczeniodawcy\r\n");
+    EXPECT_EQ(std::get<1>(incomplete.reports[0]), missing);
+    EXPECT_EQ(incomplete.Outcome().status, 'B');
+    EXPECT_EQ(incomplete.Outcome().text, missing);
     EXPECT_EQ(Files().size(), 1);
-    EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|Z; 2|Z");
+    EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|Z; 2|B");
 }
 
-TEST_F(Exporter, ALimitEndsTheFile)
+TEST_F(Exporter, ALimitEndsTheFileAndAStopBeforeTheRunKeepsNothing)
 {
-    NumberedMessage message({1}, 8);
-    message.limit = 3;
+    ExportFormat limited = Zbior();
+    limited.limit = 3;
+    db::Execute("DELETE FROM test_units");
+    db::Execute("INSERT INTO test_units SELECT n, n / 3, 'A', false FROM unnest('{0,1,2,4,6,8}'::integer[]) n");
+    NumberedMessage message({1}, Kept(limited));
     QString path = Folder();
-    ASSERT_TRUE(message.Execute(path, {}));
-    EXPECT_TRUE(message.limitReached);
-    EXPECT_EQ(Units(Read(path)).join(' '), "0 2 3");
-    EXPECT_EQ(Marks(), "0 2 3");
+    ASSERT_TRUE(message.Export(path));
+    EXPECT_EQ(Units(Read(path)), "0 2 | 4");
+    EXPECT_EQ(Marks(), "0 2 4");
+
+    NumberedMessage cancelled;
+    cancelled.Cancel();
+    path = Folder();
+    ASSERT_TRUE(cancelled.Export(path));
+    EXPECT_EQ(cancelled.Outcome().status, 'A');
+    EXPECT_EQ(Files().size(), 1);
+    EXPECT_EQ(Marks(), "0 2 4");
+    EXPECT_EQ(RowsText("SELECT status, potw_status FROM ps_eksporty WHERE nr_eksportu = 2"), "Z|A");
+    // The request was for that run alone.
+    path = Folder();
+    ASSERT_TRUE(cancelled.Export(path));
+    EXPECT_EQ(Marks(), "0 1 2 4 6 8");
 }
 
-TEST_F(Exporter, AStoppedRunKeepsWhatItMarked)
-{
-    NumberedMessage message({}, 6);
-    QString path = Folder();
-    ASSERT_TRUE(message.Execute(path, [&](ProgressKind kind, const QString&, int percent) {
-        if (kind == ProgressKind::Percent && percent >= 50)
-            message.Cancel();
-    }));
-    EXPECT_EQ(Units(Read(path)).join(' '), "0 1 2");
-    EXPECT_EQ(Marks(), "0 1 2");
-    EXPECT_EQ(RowsText("SELECT status, potw_status FROM ps_eksporty"), "Z|N");
-}
-
-TEST_F(Exporter, ARunWithNothingGoodLeavesNoFile)
+TEST_F(Exporter, ACheckWritesNothingAnywhereAndAPrologueDiscardsTheRun)
 {
     NumberedMessage message({0, 1, 2, 3, 4});
     QString path = Folder();
-    ASSERT_TRUE(message.Execute(path, {}));
+    ASSERT_TRUE(message.Export(path));
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_EQ(RowsText("SELECT status, nazwa_pliku FROM ps_eksporty"), "Z|12-34_123_3_ZBIOR1.xml");
 
-    // A check writes nothing anywhere, yet gives the errors.
     NumberedMessage checked({3});
-    EXPECT_EQ(checked.CheckOnly({}), "Jednostka 3 jest błędna.\r\n");
+    EXPECT_EQ(checked.CheckOnly({}), "Jednostka 3\r\nJednostka 3 jest błędna.\r\n");
+    EXPECT_EQ(checked.Outcome().status, 'A');
     EXPECT_EQ(checked.GetExportNo(), 2);
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_EQ(Marks(), "");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty"), "1");
+
+    NumberedMessage discarded;
+    discarded.prologueError = "Brak danych pacjentów.\r\n";
+    path = Folder();
+    ASSERT_TRUE(discarded.Export(path));
+    EXPECT_EQ(discarded.Outcome().status, 'A');
+    EXPECT_EQ(discarded.Outcome().text, "Brak danych pacjentów.\r\n");
+    EXPECT_EQ(discarded.Reports(), "Brak danych pacjentów.\r\n");
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(RowsText("SELECT status, potw_status FROM ps_eksporty WHERE nr_eksportu = 2"), "Z|A");
 }
 
 TEST_F(Exporter, ValidationDropsWhatTheSchemaForbids)
@@ -223,59 +364,216 @@ TEST_F(Exporter, ValidationDropsWhatTheSchemaForbids)
     WriteMessageSchema(schema, "pozycja", R"(<xs:attribute name="nr" type="xs:integer"/>
         <xs:attribute name="kod"><xs:simpleType><xs:restriction base="xs:string">
           <xs:enumeration value="A"/></xs:restriction></xs:simpleType></xs:attribute>)");
+    WriteSetting("TEST.XSD", 'X', schema);
+    ExportFormat ungrouped = Zbior();
+    ungrouped.groups.clear();
+    ungrouped.messageSchema = {"TEST.XSD"};
+    db::Execute("UPDATE test_units SET kod = 'Z' WHERE n = 2");
 
-    NumberedMessage message;
-    message.forbidden = "Z";
+    NumberedMessage message({}, Kept(ungrouped));
     message.SetValidateXml(true);
-    message.UseSchema(schema);
     QString path = Folder();
-    ASSERT_TRUE(message.Execute(path, {}));
-    EXPECT_EQ(Units(Read(path)).join(' '), "0 1 3 4");
+    ASSERT_TRUE(message.Export(path));
+    EXPECT_EQ(Units(Read(path)), "0 | 1 | 3 | 4");
     ASSERT_EQ(message.reports.size(), 1u);
-    EXPECT_TRUE(std::get<1>(message.reports[0]).startsWith("\r\nBłąd walidacji formatu pliku\r\n"));
+    EXPECT_TRUE(std::get<1>(message.reports[0]).startsWith("Jednostka 2\r\n\r\nBłąd walidacji formatu pliku\r\n"));
     EXPECT_TRUE(std::get<1>(message.reports[0]).contains(R"(kod="Z")")) << std::get<1>(message.reports[0]);
 
-    NumberedMessage unschemed;
+    WriteSetting("TEST.XSD", 'X', Folder() + "brak.xsd");
+    AddUnits(5);
+    NumberedMessage unschemed({}, Kept(ungrouped));
     unschemed.SetValidateXml(true);
-    unschemed.UseSchema(Folder() + "brak.xsd");
     path = Folder() + "b.xml";
-    ASSERT_TRUE(unschemed.Execute(path, {}));
+    ASSERT_TRUE(unschemed.Export(path));
     EXPECT_FALSE(QFile::exists(path));
     ASSERT_EQ(unschemed.reports.size(), 5u);
     EXPECT_TRUE(std::get<1>(unschemed.reports[0]).contains("Nie można załadować plików XSD."));
 }
 
-TEST_F(Exporter, ALostConnectionKeepsOnlyWhatIsMarked)
+// After each way a run can end, the file on disk and the marks in the database agree, the run's row says what
+// happened, and the next run sends what is still unsent.
+TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
 {
-    // Batches of two: the cut falls on the marking of the second batch, units 2 and 3.
-    const auto secondMarking = [&] {
-        StatementCounter counter;
-        QString path = Folder() + "proba.xml";
-        NumberedMessage({}, 6).Execute(path, {});
-        QFile::remove(path);
-        db::Execute("DELETE FROM test_marks; DELETE FROM ps_eksporty");
-        int markings = 0;
-        for (int n = 0; n < counter.Count(); ++n)
-            if (counter.Statements()[n].text.contains("test_marks") && ++markings == 2)
-                return n + 1;
-        return 0;
-    }();
-    NumberedMessage message({}, 6);
-    QString path = Folder();
-    bool ran = false;
-    {
-        CutBeforeStatement cut(secondMarking);
-        ran = message.Execute(path, {});
-        EXPECT_TRUE(cut.HasCut());
+    const auto takeTheName = [&](NumberedMessage& message) {
+        message.onProgress = [&](ProgressKind kind, int percent) {
+            if (kind == ProgressKind::Percent && percent >= 60) {
+                QFile taken(Folder() + "12-34_123_3_ZBIOR1.xml");
+                if (!taken.exists() && taken.open(QIODevice::WriteOnly))
+                    taken.write("obcy");
+            }
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(NumberedMessage&)> prepare;
+        bool succeeds;
+        const char* status;
+        const char* reported = "";
+    };
+    const Case cases[] = {
+        {"a bad unit", [](NumberedMessage&) {}, true, "Z", "Jednostka 1 jest błędna."},
+        {"a full disk",
+         [](NumberedMessage& message) {
+             message.onProgress = [](ProgressKind kind, int percent) {
+                 if (kind == ProgressKind::Percent && percent >= 60) {
+                     const rlimit small{1, RLIM_INFINITY};
+                     setrlimit(RLIMIT_FSIZE, &small);
+                 }
+             };
+         },
+         false, "B", "Nie można zapisać pliku"},
+        {"a taken file name", takeTheName, false, "B", "Nie można nadać plikowi nazwy"},
+        {"a stop",
+         [](NumberedMessage& message) {
+             message.onProgress = [&message](ProgressKind kind, int percent) {
+                 if (kind == ProgressKind::Percent && percent >= 50)
+                     message.Cancel();
+             };
+         },
+         true, "Z"},
+        {"a failed undo",
+         [&](NumberedMessage& message) {
+             db::Execute(R"(
+                 CREATE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS
+                 $$ BEGIN RAISE EXCEPTION 'Cofnięcie zablokowane'; END $$;
+                 CREATE TRIGGER test_refuse BEFORE UPDATE ON test_units FOR EACH ROW
+                 WHEN (OLD.wyslana AND NOT NEW.wyslana) EXECUTE FUNCTION test_refuse())");
+             takeTheName(message);
+         },
+         false, "B", "Nie udało się wycofać oznaczeń eksportu nr 1: Cofnięcie zablokowane"},
+    };
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        StartAgain();
+        NumberedMessage message({1});
+        c.prepare(message);
+        QString path = Folder();
+        const bool done = message.Export(path);
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        EXPECT_EQ(done, c.succeeds) << c.name << message.Reports().toStdString();
+        EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = 1"), c.status) << c.name;
+        EXPECT_EQ(QString(QChar::fromLatin1(message.Outcome().status)), c.status) << c.name;
+        EXPECT_TRUE(message.Reports().contains(c.reported)) << c.name << message.Reports().toStdString();
+        if (QFile taken(Folder() + "12-34_123_3_ZBIOR1.xml");
+            taken.open(QIODevice::ReadOnly) && taken.readAll() == "obcy")
+            taken.remove();
+        ExpectFilesAndMarksAgree(c.name, false);
+        db::Execute("DROP TRIGGER IF EXISTS test_refuse ON test_units");
+        ExpectTheNextRunSendsTheRest(c.name);
     }
-    ASSERT_TRUE(ran);
-    EXPECT_EQ(Marks(), "0 1 4 5");
-    EXPECT_EQ(Units(Read(path)).join(' '), "0 1 4 5");
-    QStringList failed;
-    for (const auto& [kind, text] : message.reports)
-        failed << text.section("\r\n", 0, 0);
-    EXPECT_EQ(failed.join(", "), "Jednostka 2, Jednostka 3");
-    EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty"), "Z");
+
+    // A connection cut before each statement of a run, the last status write included.
+    const int statements = [&] {
+        StartAgain();
+        StatementCounter counter;
+        QString path = Folder();
+        NumberedMessage().Export(path);
+        return counter.Count();
+    }();
+    ASSERT_GT(statements, 15);
+    for (int cutAt = 1; cutAt <= statements; ++cutAt) {
+        StartAgain();
+        const QString name = QString("a cut before statement %1").arg(cutAt);
+        NumberedMessage message;
+        QString path = Folder();
+        bool done = false;
+        {
+            CutBeforeStatement cut(cutAt);
+            done = message.Export(path);
+            EXPECT_TRUE(cut.HasCut()) << name.toStdString();
+        }
+        const QString status = RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = 1");
+        EXPECT_EQ(status, done               ? "Z"
+                          : status.isEmpty() ? ""
+                                             : "B")
+            << name.toStdString() << message.Reports().toStdString();
+        EXPECT_EQ(QFile::exists(Folder() + "12-34_123_3_ZBIOR1.xml"), done) << name.toStdString();
+        ExpectFilesAndMarksAgree(name, false);
+        ExpectTheNextRunSendsTheRest(name);
+    }
+}
+
+TEST_F(Exporter, AStationKilledInsideABatchIsUndoneByTheNextRun)
+{
+    AddUnits(6);
+    int signal[2];
+    ASSERT_EQ(pipe(signal), 0);
+    std::fflush(nullptr);
+    const pid_t station = fork();
+    ASSERT_GE(station, 0);
+    if (station == 0) {
+        close(signal[0]);
+        Guarded([&] {
+            database.AtAnotherStation([&] {
+                NumberedMessage message;
+                // Inside the second batch, the first one marked: here the station is ended.
+                message.onProgress = [&](ProgressKind kind, int percent) {
+                    if (kind == ProgressKind::Percent && percent >= 50) {
+                        [[maybe_unused]] const auto written = write(signal[1], "x", 1);
+                        pause();
+                    }
+                };
+                QString path = Folder();
+                message.Export(path);
+            });
+        });
+        _exit(1);
+    }
+    close(signal[1]);
+    char byte = 0;
+    ASSERT_EQ(read(signal[0], &byte, 1), 1);
+    close(signal[0]);
+    kill(station, SIGKILL);
+    waitpid(station, nullptr, 0);
+    for (int wait = 0; wait < 100 && db::Exists(R"(SELECT FROM pg_stat_activity a JOIN ps_eksporty_przebiegi p
+                                                       ON a.pid = p.sesja AND a.backend_start = p.sesja_od)");
+         ++wait)
+        usleep(100'000);
+
+    EXPECT_EQ(Files(), QStringList{"12-34_123_3_ZBIOR1.xml.part"});
+    EXPECT_EQ(Marks(), "0 1");
+    EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty"), "T");
+
+    NumberedMessage next;
+    QString path = Folder();
+    ASSERT_TRUE(next.Export(path)) << next.Reports();
+    EXPECT_TRUE(next.Reports().contains("Wycofano oznaczenia przerwanego eksportu nr 1.")) << next.Reports();
+    EXPECT_EQ(Files(), QStringList{"12-34_123_3_ZBIOR2.xml"});
+    EXPECT_EQ(Units(Read(path)), "0 1 2 | 3 4 5");
+    EXPECT_EQ(RowsText("SELECT string_agg(DISTINCT nr::text, ' ') FROM test_units"), "2");
+    EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|B; 2|Z");
+}
+
+TEST_F(Exporter, ATextMessageIsWrittenInItsCodePage)
+{
+    ExportFormat text = Zbior();
+    text.header = HeaderKind::None;
+    text.output = {ExportOutput::Kind::Text, CodePage::Windows1250};
+    text.fileExtension = ".txt";
+    text.groups.clear();
+    class Lines : public NumberedMessage {
+    public:
+        using NumberedMessage::NumberedMessage;
+
+    protected:
+        QString WriteUnit(int unit) override
+        {
+            AddLine(QString("Pozycja %1 zażółć").arg(UnitKey(unit)).leftJustified(20, u' '));
+            return {};
+        }
+    };
+    Lines message({}, Kept(text));
+    QString path = Folder();
+    ASSERT_TRUE(message.Export(path));
+    EXPECT_EQ(QFileInfo(path).fileName(), "12-34_123_3_ZBIOR1.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString expected;
+    for (int n = 0; n < 5; ++n)
+        expected += QString("Pozycja %1 zażółć").arg(n).leftJustified(20, u' ') + "\r\n";
+    EXPECT_EQ(file.readAll(), Encode(expected, CodePage::Windows1250));
+    EXPECT_EQ(Marks(), "0 1 2 3 4");
 }
 
 TEST_F(Exporter, FiltersComeBackUnderTheExportsId)
@@ -311,11 +609,49 @@ TEST_F(Exporter, FiltersComeBackUnderTheExportsId)
     EXPECT_TRUE(TExpFilters(-1).Add("MIESIAC", "Miesiąc")->GetValue() == "");
 }
 
+TEST_F(Exporter, AnElementTakesItsValuesThroughOneCheckedEntry)
+{
+    const ElementSpec element{"pozycja",
+                              {{"nr", 0, R, "", "numeru pozycji", "n"},
+                               {"cena", 0, Need::Optional, "", nullptr, "cena", ValueKind::Number, 2},
+                               {"kod", 0, R, "", "kodu pozycji"}}};
+    const RowSet rows(db::Rows("SELECT 7 AS n, 12.345 AS cena"), "n");
+    TSAXXMLWriter writer;
+    const ElementWriter tags(writer);
+    QString errors;
+    tags.Write(element, {RowRef(rows, 0), {"K1"}}, errors);
+    EXPECT_EQ(writer.GetXML().trimmed(), R"(<pozycja nr="7" cena="12.35" kod="K1"/>)");
+    tags.Write(element, {RowRef(rows, 0), {""}}, errors);
+    EXPECT_EQ(errors, "Nie podano kodu pozycji\r\n");
+    EXPECT_THROW(tags.Write(element, {RowRef(rows, 0), {"K1", "nadmiar"}}, errors), Error);
+    EXPECT_THROW(tags.Write(element, {RowRef(rows, 0), {}}, errors), Error);
+}
+
+TEST_F(DatabaseTest, EveryExportTypeHasItsNumberAndItsDefault)
+{
+    EXPECT_EQ(GetExportTypeCode(3), "DEKL");
+    EXPECT_EQ(GetExportTypeCode(12, "?"), "?");
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", 'X', "");
+    EXPECT_THROW(
+        {
+            try {
+                CreateExporter("DEKL", "DEFAULT", -1);
+            } catch (const Error& error) {
+                EXPECT_EQ(error.Message(), "Eksport komunikatu DEKL w wersji 4;1.4 nie jest dostępny.");
+                throw;
+            }
+        },
+        Error);
+}
+
 namespace {
 
 class RefusingValidator : public PayerRecordValidator {
 public:
-    std::vector<PayerFinding> Validate(const PayerValidationRecord&) override { throw Error("Brak słownika produktów"); }
+    std::vector<PayerFinding> Validate(const PayerValidationRecord&) override
+    {
+        throw Error("Brak słownika produktów");
+    }
 };
 
 } // namespace

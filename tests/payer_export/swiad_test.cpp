@@ -13,10 +13,19 @@
 
 namespace {
 
+/// SWIAD 3;1.2 in batches of `size`.
+const ExportFormat& InBatchesOf(int size)
+{
+    static std::map<int, ExportFormat> formats;
+    const auto [format, added] = formats.try_emplace(size, TEksportSWIAD_base::Format312());
+    format->second.batchSize = size;
+    return format->second;
+}
+
 /// The services export with its reports kept, and batches as small as a test wants them.
 class Swiad : public TEksportSWIAD_base {
 public:
-    explicit Swiad(int batch = 250, int exportId = 1) : TEksportSWIAD_base(exportId), batch_(batch) {}
+    explicit Swiad(int batch = 250, int exportId = 1) : TEksportSWIAD_base(exportId, InBatchesOf(batch)) {}
 
     /// For March, unless the filter holds a month of its own.
     bool Export(QString& path)
@@ -33,12 +42,6 @@ public:
 
     QStringList reports;
     bool monthChosen = false;
-
-protected:
-    int BatchSize() const override { return batch_; }
-
-private:
-    int batch_;
 };
 
 /// A validator of the payer's that finds what it is told to.
@@ -98,8 +101,9 @@ protected:
             RETURNING id_opi)",
                                           patient, service);
         // Registered in the settlement year, as a visit of that year would be.
-        db::Execute("UPDATE opieka SET kupon_rum_nr = '9' || id_opi, data_wprow = '2010-03-05 10:20:30' WHERE id_opi = :0",
-                    visit);
+        db::Execute(
+            "UPDATE opieka SET kupon_rum_nr = '9' || id_opi, data_wprow = '2010-03-05 10:20:30' WHERE id_opi = :0",
+            visit);
         db::Execute("INSERT INTO rum_kupon (nr_kuponu, id_pac, id_opi, m_utworzenia) VALUES ('9' || :0, :1, :0, "
                     "'2010-03-04 12:00')",
                     visit, patient);
@@ -197,6 +201,8 @@ TEST_F(SwiadExport, AFaultyVisitStaysOutAndUnchanged)
     EXPECT_TRUE(reports.contains("Wizyta: Jan Nowak PESEL:02070803628, id zest. swiad.:" + QString::number(faulty)))
         << reports;
     EXPECT_TRUE(reports.contains("Nie podano kodu świadczenia dla wizyty\r\n")) << reports;
+    // Named once, as every refused episode is.
+    EXPECT_EQ(reports.count("Wizyta: Jan Nowak"), 1) << reports;
     EXPECT_TRUE(exporter.reports.contains("Liczba zestawów świadczeń wyeksportowanych poprawnie: 1"));
     EXPECT_TRUE(exporter.reports.contains("Liczba zestawów świadczeń, które nie zostały wyeksportowane: 1"));
 
@@ -341,7 +347,7 @@ TEST_F(SwiadExport, ALostConnectionMarksOnlyWhatTheFileHolds)
         db::Execute("ROLLBACK");
         int markings = 0;
         for (int n = 0; n < counter.Count(); ++n)
-            if (counter.Statements()[n].text.contains("UPDATE opieka o SET") && ++markings == 2)
+            if (counter.Statements()[n].text.contains("UPDATE opieka t SET") && ++markings == 2)
                 return n;
         return 0;
     }();
@@ -364,6 +370,71 @@ TEST_F(SwiadExport, ALostConnectionMarksOnlyWhatTheFileHolds)
     EXPECT_EQ(inFile.size(), 2);
     EXPECT_TRUE(exporter.Reports().contains("id zest. swiad.:" + QString::number(visits[2]))) << exporter.Reports();
     EXPECT_TRUE(exporter.Reports().contains("[Błąd]")) << exporter.Reports();
+}
+
+// Whichever statement of a run loses the connection, the file that stays holds exactly the episodes marked as sent
+// by its run, and the next run sends the rest.
+TEST_F(SwiadExport, ACutBeforeAnyStatementLeavesTheFileAndTheMarksAgreed)
+{
+    for (const char* pesel : {"44051401458", "02070803628", "85010112344"})
+        AddVisit("Pacjent", pesel);
+    const char* kTables[] = {"opieka", "ps_rozliczenia"};
+    for (const char* table : kTables)
+        db::Execute(QString("CREATE TABLE kopia_%1 AS SELECT * FROM %1").arg(table));
+    const auto startAgain = [&] {
+        db::Execute("SET session_replication_role = replica");
+        for (const char* table : kTables)
+            db::Execute(QString("DELETE FROM %1; INSERT INTO %1 SELECT * FROM kopia_%1").arg(table));
+        db::Execute("RESET session_replication_role");
+        db::Execute("DELETE FROM ps_eksporty; DELETE FROM ps_eksporty_znaczniki; DELETE FROM ps_eksporty_przebiegi");
+        for (const QString& name : Files())
+            QFile::remove(Folder() + name);
+    };
+    const auto expectAgreed = [&](const QString& context) {
+        for (const QString& name : Files()) {
+            ASSERT_TRUE(name.endsWith(".xml")) << context.toStdString() << " leaves " << name.toStdString();
+            const XmlElement message = Read(Folder() + name);
+            QStringList inFile;
+            for (const XmlElement* episode : Episodes(message))
+                inFile << episode->Attribute("id-zest-swiad");
+            EXPECT_EQ(inFile.join(' '), RowsText("SELECT string_agg(id_opi::text, ' ' ORDER BY id_opi) FROM opieka "
+                                                 "WHERE status_eksp = 'E' AND nr_generacji = :0",
+                                                 message.Attribute("nr-gen")))
+                << context.toStdString();
+        }
+    };
+    const int statements = [&] {
+        StatementCounter counter;
+        QString path = Folder();
+        Swiad(2).Export(path);
+        return counter.Count();
+    }();
+    for (int cutAt = 1; cutAt <= statements; ++cutAt) {
+        startAgain();
+        const QString context = QString("a cut before statement %1").arg(cutAt);
+        Swiad exporter(2);
+        QString path = Folder();
+        bool done = false;
+        {
+            CutBeforeStatement cut(cutAt);
+            done = exporter.Export(path);
+        }
+        EXPECT_EQ(Files().size(), done ? 1 : 0) << context.toStdString() << exporter.Reports().toStdString();
+        if (done) {
+            EXPECT_TRUE(exporter.reports.contains("Liczba zestawów świadczeń wyeksportowanych poprawnie: " +
+                                                  QString::number(Episodes(Read(path)).size())))
+                << context.toStdString() << exporter.Reports().toStdString();
+        } else {
+            EXPECT_FALSE(exporter.Reports().contains("wyeksportowanych poprawnie")) << context.toStdString();
+        }
+        expectAgreed(context);
+        Swiad next(2);
+        path = Folder();
+        EXPECT_TRUE(next.Export(path)) << context.toStdString() << next.Reports().toStdString();
+        expectAgreed(context + ", the next run");
+        EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE status_eksp = 'E'"), "3") << context.toStdString();
+        EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_znaczniki"), "0") << context.toStdString();
+    }
 }
 
 TEST_F(SwiadExport, DecisionsAndProgramEffectsAreWrittenWhole)
@@ -415,8 +486,7 @@ TEST_F(SwiadExport, ThePayersValidatorJudgesEveryPosition)
     QString path = Folder();
     ASSERT_TRUE(exporter.Export(path));
     EXPECT_TRUE(Files().isEmpty());
-    EXPECT_TRUE(exporter.Reports().contains(
-        "Błędny produkt (E1)\r\nZły wiek (E2)\r\nUwaga do pozycji (W1)\r\n"))
+    EXPECT_TRUE(exporter.Reports().contains("Błędny produkt (E1)\r\nZły wiek (E2)\r\nUwaga do pozycji (W1)\r\n"))
         << exporter.Reports();
     ASSERT_EQ(validator.records.size(), 1u);
     const PayerValidationRecord& record = validator.records[0];
@@ -455,8 +525,8 @@ TEST_F(SwiadExport, AnUninsuredPatientIsNamedWithTheAddressOfHisEuDocument)
     ASSERT_TRUE(Swiad().Export(path));
     {
         const XmlElement message = Read(path);
-        const XmlElement* person = message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("pacjent")->Child(
-            "dane-osob");
+        const XmlElement* person =
+            message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("pacjent")->Child("dane-osob");
         ASSERT_TRUE(person);
         EXPECT_EQ(person->Attribute("imie") + " " + person->Attribute("imie2") + " " + person->Attribute("nazwisko"),
                   "Jan Adam Kowalski");

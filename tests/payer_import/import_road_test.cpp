@@ -1,7 +1,7 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/settings/secret_setting.h"
-#include "payer_import/logic/encryption.h"
+#include "data/payer_encryption.h"
 #include "data/settings/setting.h"
 #include "payer_import/logic/received_files.h"
 #include "settlement/logic/mail/payer_mail.h"

@@ -1,10 +1,33 @@
-// The exporter of each message that the system sends the payer, by its type and version.
+// The messages that the system sends the payer: every type with its number, the setting that chooses its version and
+// that setting's default, and the versions that the system writes, each made by its format's class.
 #pragma once
 
 #include "payer_export/logic/framework/exporter.h"
 
+#include <functional>
 #include <memory>
 
-/// `version` is the main version, ";" and the sub-version ("3;1.2"); "DEFAULT" stands for the one chosen in the
-/// settings for the type. Raises Error for a message that the system does not write.
+struct ExportVersion {
+    /// The main version, ";" and the sub-version ("3;1.2"), or one dotted number.
+    const char* version;
+    std::function<std::unique_ptr<IRN_Eksporty>(int exportId)> make;
+};
+
+struct ExportType {
+    const char* type;
+    /// The number by which the export dialog and the schemes name it.
+    int kind;
+    const char* versionKey;
+    /// The version when the setting is empty.
+    std::function<QString()> defaultVersion;
+    std::vector<ExportVersion> versions;
+};
+
+const std::vector<ExportType>& ExportTypes();
+
+/// The type of an export number; the text as it is for a number outside the table.
+QString GetExportTypeCode(int kind, const QString& text = {});
+
+/// `version` "DEFAULT" stands for the one chosen in the settings for the type. Raises Error for a message that the
+/// system does not write.
 std::unique_ptr<IRN_Eksporty> CreateExporter(const QString& type, const QString& version, int exportId);

@@ -4,7 +4,7 @@
 #include "data/db.h"
 #include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
-#include "payer_import/logic/encryption.h"
+#include "data/payer_encryption.h"
 #include "payer_import/logic/ftp_download.h"
 #include "payer_import/logic/import_formats.h"
 #include "platform/files/unpacking.h"

@@ -1,24 +1,136 @@
 #include "payer_export/logic/framework/element_writer.h"
 
+#include "platform/values/decimal.h"
+#include "platform/values/error.h"
 #include "platform/xml/xml_writer.h"
 
-bool ElementWriter::Start(const ElementSpec& element, std::initializer_list<QString> values, QString& errors,
-                          const QString& refusals) const
+namespace {
+
+QString WithoutPrefix(const QString& name)
 {
-    return Start(element, std::vector<QString>(values), errors, refusals);
+    return name.startsWith(u"nfz:") ? name.mid(4) : name;
 }
 
-bool ElementWriter::Start(const ElementSpec& element, const std::vector<QString>& values, QString& errors,
+} // namespace
+
+const char* ElementSpec::Describe(QStringView attribute) const
+{
+    for (const AttributeSpec& spec : attributes)
+        if (spec.description && WithoutPrefix(QString::fromUtf8(spec.name)) == WithoutPrefix(attribute.toString()))
+            return spec.description;
+    for (const auto& [field, description] : ruleFields)
+        if (WithoutPrefix(QString::fromUtf8(field)) == WithoutPrefix(attribute.toString()))
+            return description;
+    return nullptr;
+}
+
+ElementTable::ElementTable(std::vector<ElementSpec> elements) : elements_(std::move(elements))
+{
+    Index();
+}
+
+void ElementTable::Index()
+{
+    index_.clear();
+    for (size_t i = 0; i < elements_.size(); ++i)
+        index_.emplace(elements_[i].Key(), i);
+}
+
+const ElementSpec* ElementTable::Find(std::string_view key) const
+{
+    const auto found = index_.find(key);
+    return found == index_.end() ? nullptr : &elements_[found->second];
+}
+
+const ElementSpec& ElementTable::operator[](std::string_view key) const
+{
+    if (const ElementSpec* element = Find(key))
+        return *element;
+    throw Error(QString("Komunikat nie zna elementu %1.").arg(QLatin1StringView(key)));
+}
+
+ElementTable ElementTable::With(std::vector<ElementSpec> elements) const
+{
+    ElementTable table = *this;
+    for (ElementSpec& element : elements) {
+        if (const auto found = table.index_.find(element.Key()); found != table.index_.end())
+            table.elements_[found->second] = std::move(element);
+        else
+            table.elements_.push_back(std::move(element));
+    }
+    table.Index();
+    return table;
+}
+
+QString ElementTable::Describe(QStringView element, QStringView attribute) const
+{
+    for (const ElementSpec& spec : elements_)
+        if (WithoutPrefix(QString::fromUtf8(spec.Key())) == WithoutPrefix(element.toString()) ||
+            WithoutPrefix(QString::fromUtf8(spec.name)) == WithoutPrefix(element.toString()))
+            if (const char* description = spec.Describe(attribute))
+                return QString::fromUtf8(description);
+    return {};
+}
+
+QString MissingText(const QString& description)
+{
+    return "Nie podano " + description + "\r\n";
+}
+
+QString AttributeText(const QString& cell, ValueKind kind, int decimals)
+{
+    switch (kind) {
+    case ValueKind::Text: return cell;
+    case ValueKind::Date: return cell.left(10);
+    case ValueKind::Moment: {
+        QString moment = cell.left(19);
+        if (moment.size() == 10)
+            moment += " 00:00:00";
+        return moment.replace(u' ', u'T');
+    }
+    case ValueKind::Number: {
+        if (cell.isEmpty() || decimals < 0)
+            return cell;
+        const std::optional<Decimal> number = Decimal::Parse(QString(cell).replace(u',', u'.'));
+        return number ? number->Rounded(decimals).ToPlainString() : cell;
+    }
+    }
+    return cell;
+}
+
+QString ElementWriter::Missing(const ElementSpec& element, const char* attribute)
+{
+    const char* description = element.Describe(QString::fromUtf8(attribute));
+    return MissingText(description ? QString::fromUtf8(description) : QString());
+}
+
+bool ElementWriter::Start(const ElementSpec& element, const ElementValues& values, QString& errors,
                           const QString& refusals) const
 {
-    Q_ASSERT(values.size() == element.attributes.size());
+    std::vector<QString> texts;
+    texts.reserve(element.attributes.size());
+    size_t given = 0;
+    for (const AttributeSpec& attribute : element.attributes) {
+        if (attribute.source) {
+            texts.push_back(AttributeText(values.row[attribute.source], attribute.kind, attribute.decimals));
+        } else {
+            if (given == values.given.size())
+                break;
+            texts.push_back(AttributeText(values.given[given++], attribute.kind, attribute.decimals));
+        }
+    }
+    if (texts.size() != element.attributes.size() || given != values.given.size())
+        throw Error(QString("Element %1 otrzymał %2 wartości zamiast %3.")
+                        .arg(QLatin1StringView(element.name))
+                        .arg(values.given.size())
+                        .arg(given + element.attributes.size() - texts.size()));
+
     bool complete = refusals.isEmpty();
     errors += refusals;
     for (size_t i = 0; i < element.attributes.size(); ++i) {
         const AttributeSpec& attribute = element.attributes[i];
-        if (attribute.need == Need::Required && values[i].isEmpty() && !*attribute.fallback) {
-            const char* name = attribute.describedAs ? attribute.describedAs : attribute.name;
-            errors += attribute.describedIn ? missing_(attribute.describedIn, name) : Missing(element, name);
+        if (attribute.need == Need::Required && texts[i].isEmpty() && !*attribute.fallback) {
+            errors += MissingText(attribute.description ? QString::fromUtf8(attribute.description) : QString());
             complete = false;
         }
     }
@@ -26,7 +138,9 @@ bool ElementWriter::Start(const ElementSpec& element, const std::vector<QString>
         return false;
     for (size_t i = 0; i < element.attributes.size(); ++i) {
         const AttributeSpec& attribute = element.attributes[i];
-        QString value = values[i].isEmpty() ? QString(attribute.fallback) : values[i];
+        QString& value = texts[i];
+        if (value.isEmpty())
+            value = QString::fromUtf8(attribute.fallback);
         if (attribute.cut > 0)
             value.truncate(attribute.cut);
         if (attribute.need == Need::Always)
@@ -43,7 +157,14 @@ void ElementWriter::End(const ElementSpec& element) const
     writer_.EndElement(element.name);
 }
 
-QString ElementWriter::Missing(const ElementSpec& element, const char* attribute) const
+void ElementWriter::Open(const ElementSpec& element) const
 {
-    return missing_(element.describedAs ? element.describedAs : element.name, attribute);
+    writer_.StartElement(element.name);
+}
+
+void ElementWriter::Write(const ElementSpec& element, const ElementValues& values, QString& errors,
+                          const QString& refusals) const
+{
+    if (Start(element, values, errors, refusals))
+        End(element);
 }

@@ -1,12 +1,17 @@
-// An element of a payer's message is a table: its attributes in the order of the message, each with the length it is
-// cut to, whether it is required, and what an empty value becomes. Writing checks the required values first; a
-// missing one adds "Nie podano " with the description of its field, and then nothing is written.
+// An element of a payer's message is an entry of its format's table: its attributes in the order of the message, each
+// with the length it is cut to, whether it is required, what an empty value becomes, the description that names it
+// when it is missing, and where its value comes from (a column of a row, read as text, a date, a moment or a number
+// with its decimals, or a value that the writer hands over). Writing checks the required values first; a missing one
+// adds "Nie podano " with its description, and then nothing is written.
 #pragma once
+
+#include "payer_export/logic/framework/row_set.h"
 
 #include <QString>
 
-#include <functional>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TSAXXMLWriter;
@@ -18,47 +23,113 @@ enum class Need {
     Always,
 };
 
+/// How a column's text becomes an attribute's value.
+enum class ValueKind {
+    Text,
+    /// "2010-03-05".
+    Date,
+    /// "2010-03-05T14:30:00".
+    Moment,
+    /// Rounded to the attribute's decimals.
+    Number,
+};
+
 struct AttributeSpec {
     const char* name;
     int cut = 0;
     Need need = Need::Optional;
     /// Taken for an empty value.
     const char* fallback = "";
-    /// The attribute under which the field is described, when it is not the name.
-    const char* describedAs = nullptr;
-    /// The element under which it is described, when it is not that of the rest.
-    const char* describedIn = nullptr;
+    /// What the "Nie podano " message names; nullptr for a field nobody describes.
+    const char* description = nullptr;
+    /// The column of the row handed to Start; nullptr for a value handed over in order.
+    const char* source = nullptr;
+    ValueKind kind = ValueKind::Text;
+    /// Of a number: the places after the point; -1 keeps the stored ones.
+    int decimals = -1;
 };
 
 struct ElementSpec {
     const char* name;
     std::vector<AttributeSpec> attributes = {};
-    /// The element under which the fields are described, when it is not the name (the prefix left out, or another
-    /// element's descriptions).
-    const char* describedAs = nullptr;
+    /// The entry's key when two entries write elements of one name; else the name.
+    const char* key = nullptr;
+    /// Descriptions of fields that a rule of the format checks without an attribute of their own.
+    std::vector<std::pair<const char*, const char*>> ruleFields = {};
+
+    const char* Key() const { return key ? key : name; }
+    /// The description of an attribute or rule field, the prefix nfz: not counting; nullptr when there is none.
+    const char* Describe(QStringView attribute) const;
 };
 
-/// (element, attribute) → "Nie podano ..." + CR LF.
-using MissingValue = std::function<QString(const QString& element, const QString& attribute)>;
+/// The elements of a format by their keys.
+class ElementTable {
+public:
+    ElementTable() = default;
+    ElementTable(std::vector<ElementSpec> elements);
+
+    /// Raises for a key that the format does not have.
+    const ElementSpec& operator[](std::string_view key) const;
+    const ElementSpec* Find(std::string_view key) const;
+    /// Entries of the same keys replaced, the others added.
+    ElementTable With(std::vector<ElementSpec> elements) const;
+    /// Of the first element whose key or name (without the prefix nfz:) is `element`; empty when none describes it.
+    QString Describe(QStringView element, QStringView attribute) const;
+
+private:
+    void Index();
+
+    std::vector<ElementSpec> elements_;
+    std::unordered_map<std::string_view, size_t> index_;
+};
+
+/// The values of one element: the row its sourced attributes read, and the others' values in order.
+struct ElementValues {
+    RowRef row = {};
+    std::vector<QString> given = {};
+};
 
 class ElementWriter {
 public:
-    ElementWriter(TSAXXMLWriter& writer, MissingValue missing) : writer_(writer), missing_(std::move(missing)) {}
+    explicit ElementWriter(TSAXXMLWriter& writer) : writer_(writer) {}
 
-    /// The values follow the attributes. False, with the missing values added to `errors`, when the element was not
-    /// started; the caller then writes neither its children nor its end. `refusals` are what the caller's own checks
-    /// of the element found: with any, nothing is written either.
-    bool Start(const ElementSpec& element, std::initializer_list<QString> values, QString& errors,
+    /// False, with the missing values added to `errors`, when the element was not started; the caller then writes
+    /// neither its children nor its end. `refusals` are what the caller's own checks of the element found: with any,
+    /// nothing is written either. Raises when the values handed over are not one for each unsourced attribute.
+    bool Start(const ElementSpec& element, const ElementValues& values, QString& errors,
                const QString& refusals = {}) const;
-    bool Start(const ElementSpec& element, const std::vector<QString>& values, QString& errors,
-               const QString& refusals = {}) const;
+    bool Start(const ElementSpec& element, std::initializer_list<QString> given, QString& errors,
+               const QString& refusals = {}) const
+    {
+        return Start(element, ElementValues{{}, given}, errors, refusals);
+    }
+    bool Start(const ElementSpec& element, const RowRef& row, QString& errors, const QString& refusals = {}) const
+    {
+        return Start(element, ElementValues{row}, errors, refusals);
+    }
     void End(const ElementSpec& element) const;
-    /// The description of one required value that a rule of the message finds missing.
-    QString Missing(const ElementSpec& element, const char* attribute) const;
-
-    TSAXXMLWriter& Writer() const { return writer_; }
+    /// An element with neither attributes nor anything that can be missing, which holds others.
+    void Open(const ElementSpec& element) const;
+    /// Start and End, for an element without children.
+    void Write(const ElementSpec& element, const ElementValues& values, QString& errors,
+               const QString& refusals = {}) const;
+    void Write(const ElementSpec& element, const RowRef& row, QString& errors, const QString& refusals = {}) const
+    {
+        Write(element, ElementValues{row}, errors, refusals);
+    }
+    void Write(const ElementSpec& element, std::initializer_list<QString> given, QString& errors,
+               const QString& refusals = {}) const
+    {
+        Write(element, ElementValues{{}, given}, errors, refusals);
+    }
+    /// "Nie podano " + the description of one value + CR LF.
+    static QString Missing(const ElementSpec& element, const char* attribute);
 
 private:
     TSAXXMLWriter& writer_;
-    MissingValue missing_;
 };
+
+/// "Nie podano " + a description + CR LF.
+QString MissingText(const QString& description);
+/// The server's text of a cell as an attribute of that kind wants it.
+QString AttributeText(const QString& cell, ValueKind kind, int decimals = -1);

@@ -2,6 +2,7 @@
 // export's id. A value saved last time is loaded when its filter is declared; the default stands in while none is.
 #pragma once
 
+#include "payer_export/logic/framework/export_format.h"
 #include "platform/values/variant.h"
 
 #include <functional>
@@ -25,6 +26,8 @@ public:
 
     /// The item of a check list that shows the filter; -1 when none does.
     int checkListIndex = -1;
+    /// What the export's filter panel shows it in.
+    FilterControl control = FilterControl::Text;
 
 private:
     TExpFilters& owner_;

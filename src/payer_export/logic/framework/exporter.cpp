@@ -3,12 +3,12 @@
 #include "core/app_context.h"
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/settings/setting.h"
+#include "payer_export/logic/framework/export_file.h"
 #include "platform/values/clock.h"
 #include "platform/xml/xml_schema.h"
 #include "settlement/logic/payer_codes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cxxabi.h>
@@ -23,8 +23,6 @@ constexpr TextSetting NfzNamespaceUri{"SYSTEM.NFZExpImp\\NS_NFZ", "X", "http://n
 constexpr TextSetting SenderApplicationName{"SYSTEM.NFZExpImp\\APLIKACJA_NADAWCY", "X", "Tavrel wersja: "};
 constexpr TextSetting SenderContactEmail{"SYSTEM.NFZExpImp\\KONTAKT_NADAWCY", "X", "pomoc@tavrel.invalid"};
 constexpr TextSetting SenderSystemId = GetSystemId;
-
-const QString kCrLf = "\r\n";
 
 QString ClassName(const std::exception& error)
 {
@@ -47,51 +45,110 @@ Variant NumberOrNull(const QString& text)
     return isNumber && number != -1 ? Variant(number) : Variant::Null();
 }
 
-QString TemporaryName(const QString& path)
+void AddLines(QString& text, const QString& lines)
 {
-    return path + ".part";
+    text += (text.isEmpty() ? QString() : kCrLf) + lines;
+}
+
+QString EndTag(const ElementSpec& element)
+{
+    TSAXXMLWriter closing;
+    closing.EndElement(element.name);
+    return closing.GetXML();
+}
+
+/// The header's elements. The header's own values are handed over in order.
+const ElementTable& HeaderElements()
+{
+    constexpr Need R = Need::Required;
+    static const ElementTable table{{
+        {"komunikat",
+         {{"xmlns", 0, R},
+          {"xmlns:nfz", 0, R},
+          {"typ", 0, R, "", "typu komunikatu"},
+          {"wersja", 2, R, "", "numeru wersji komunikatu"},
+          {"nfz:wersja", 3},
+          {"id-odb", 16, R, "",
+           "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
+          {"id-inst-odb", 38, Need::Always, "", "identyfikator systemu informatycznego odbiorcy komunikatu"},
+          {"id-nad", 16, R, "",
+           "identyfikatora podmiotu (instytucji) nadawcy komunikatu (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
+          {"id-inst-nad", 38, R, "",
+           "identyfikatora systemu informatycznego nadawcy komunikatu (parametr SYSTEM.ID_SYSTEMU)"},
+          {"nr-gen", 0, R, "",
+           "numeru kolejnej generacji komunikatu z danej instalacji systemu informatycznego u danego "
+           "świadczeniodawcy"},
+          {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
+          {"nfz:info-aplik-nad", 40},
+          {"nfz:info-kontakt-nad", 100}}},
+        {"swiadczeniodawca",
+         {{"typ-id-swd", 0, R, "", "typu identyfikatora świadczeniodawcy"},
+          {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy"},
+          {"id-inst", 38, R, "", "identyfikatora instalacji systemu informatycznego świadczeniodawcy"},
+          {"nfz:info-kontakt", 100}}},
+    }};
+    return table;
+}
+
+const ElementSpec& KomunikatFor(bool recipientSystemId, bool installationSends)
+{
+    // The recipient's system id is written only by the messages that carry it; the sender's is the installation's
+    // own where the payer's branch family says so.
+    static const auto variant = [](bool withRecipient, bool installation) {
+        ElementSpec komunikat = HeaderElements()["komunikat"];
+        if (!withRecipient)
+            std::erase_if(komunikat.attributes,
+                          [](const AttributeSpec& a) { return a.name == std::string_view("id-inst-odb"); });
+        if (installation)
+            for (AttributeSpec& attribute : komunikat.attributes)
+                if (attribute.name == std::string_view("id-inst-nad"))
+                    attribute.description =
+                        "identyfikatora systemu informatycznego nadawcy komunikatu (parametr SYSTEM.ID_INSTALACJI)";
+        return komunikat;
+    };
+    static const ElementSpec variants[2][2] = {{variant(false, false), variant(false, true)},
+                                               {variant(true, false), variant(true, true)}};
+    return variants[recipientSystemId][installationSends];
 }
 
 } // namespace
 
-TRN_Eksporty::TRN_Eksporty(int exportId)
-    : exportId_(exportId), filters_(std::make_unique<TExpFilters>(exportId)),
-      elements_(memory_, [this](const QString& element, const QString& attribute) {
-          return MissingValueMsg(element, attribute);
-      })
+TRN_Eksporty::TRN_Eksporty(const ExportFormat& format, int exportId)
+    : format_(format), exportId_(exportId), filters_(std::make_unique<TExpFilters>(exportId)), elements_(memory_)
 {
+    for (const FilterSpec& filter : format_.filters)
+        filters_->AddWithDefault(filter.code, filter.caption, filter.fallback ? filter.fallback() : Variant::Null())
+            ->control = filter.control;
 }
 
-TRN_Eksporty::~TRN_Eksporty()
-{
-    if (file_) {
-        file_->close();
-        file_->remove();
-    }
-}
+TRN_Eksporty::~TRN_Eksporty() = default;
 
-bool TRN_Eksporty::Execute(QString&, ExportProgress)
+bool TRN_Eksporty::Execute(QString& fileName, ExportProgress progress)
 {
-    return true;
-}
-
-bool TRN_Eksporty::RunExport(QString& fileName, ExportProgress progress, const ExportParameters& parameters,
-                             int flags)
-{
-    noOutput_ = false;
+    checkOnly_ = false;
     outputPath_ = fileName;
     progress_ = std::move(progress);
-    const bool result = Run(parameters, flags);
-    fileName = outputPath_;
-    return result;
+    TakeFilters();
+    RunAll({});
+    if (!outcome_.Failed())
+        fileName = outputPath_;
+    return !outcome_.Failed();
 }
 
 QString TRN_Eksporty::CheckOnly(const ExportParameters& parameters)
 {
-    noOutput_ = true;
+    checkOnly_ = true;
     progress_ = nullptr;
-    Run(parameters, 0);
-    return lastErrors_;
+    TakeFilters();
+    RunAll(parameters);
+    return outcome_.text;
+}
+
+void TRN_Eksporty::TakeFilters()
+{
+    month = filters_->GetValue("MIESIAC").AsString();
+    contractNumber = filters_->GetValue("NR_UMOWY").AsString();
+    year = QString::number(AppCtxGeneral().GetWorkYear());
 }
 
 bool TRN_Eksporty::SaveFilters()
@@ -100,47 +157,18 @@ bool TRN_Eksporty::SaveFilters()
     return true;
 }
 
-void TRN_Eksporty::CreateFilterArray()
-{
-    filters_ = std::make_unique<TExpFilters>(exportId_);
-}
-
 QString TRN_Eksporty::MissingValueMsg(const QString& element, const QString& attribute) const
 {
-    return MissingValueMsgFor(element, attribute, {}, -1);
+    return MissingText(DescribeField(element, attribute));
 }
 
-QString TRN_Eksporty::MissingValueMsgFor(const QString& element, const QString& attribute, const QString& context,
-                                         int index) const
+QString TRN_Eksporty::DescribeField(const QString& element, const QString& attribute) const
 {
-    return "Nie podano " + DescribeField(element, attribute, context, index) + kCrLf;
-}
-
-QString TRN_Eksporty::DescribeField(const QString& element, const QString& attribute, const QString&, int) const
-{
-    static const std::vector<std::tuple<const char*, const char*, const char*>> fields = {
-        {"komunikat", "typ", "typu komunikatu"},
-        {"komunikat", "wersja", "numeru wersji komunikatu"},
-        {"komunikat", "id-odb",
-         "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
-        {"komunikat", "id-inst-odb", "identyfikator systemu informatycznego odbiorcy komunikatu"},
-        {"komunikat", "id-nad",
-         "identyfikatora podmiotu (instytucji) nadawcy komunikatu (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
-        {"komunikat", "nr-gen",
-         "numeru kolejnej generacji komunikatu z danej instalacji systemu informatycznego u danego świadczeniodawcy"},
-        {"komunikat", "czas-gen", "daty i czasu generacji komunikatu"},
-        {"swiadczeniodawca", "typ-id-swd", "typu identyfikatora świadczeniodawcy"},
-        {"swiadczeniodawca", "id-swd", "identyfikatora świadczeniodawcy"},
-        {"swiadczeniodawca", "id-inst", "identyfikatora instalacji systemu informatycznego świadczeniodawcy"},
-    };
-    if (element == u"komunikat" && attribute == u"id-inst-nad")
-        return branchFamily_ == u"KS"
-                   ? "identyfikatora systemu informatycznego nadawcy komunikatu (parametr SYSTEM.ID_INSTALACJI)"
-                   : "identyfikatora systemu informatycznego nadawcy komunikatu (parametr SYSTEM.ID_SYSTEMU)";
-    for (const auto& [fieldElement, fieldAttribute, description] : fields)
-        if (element == QLatin1StringView(fieldElement) && attribute == QLatin1StringView(fieldAttribute))
-            return description;
-    return {};
+    if (element == u"komunikat")
+        return QString::fromUtf8(KomunikatFor(true, branchFamily_ == u"KS").Describe(attribute));
+    if (const QString header = HeaderElements().Describe(element, attribute); !header.isEmpty())
+        return header;
+    return format_.elements.Describe(element, attribute);
 }
 
 QString TRN_Eksporty::SanitizeFileNamePart(QString text)
@@ -167,24 +195,38 @@ void TRN_Eksporty::ReadInstallation()
     senderSystemId_ = branchFamily_ == u"KS" ? installationId_ : SenderSystemId();
     messageNamespace_ = MessageNamespaceUri();
     nfzNamespace_ = NfzNamespaceUri();
+    firstXsdPath_ = *format_.nfzSchema.key ? format_.nfzSchema() : QString();
+    secondXsdPath_ = *format_.messageSchema.key ? format_.messageSchema() : QString();
 }
 
-void TRN_Eksporty::BuildFileName(QString& path) const
+QString TRN_Eksporty::FileNameFor(const QString& given) const
 {
-    if (!path.isEmpty() && !path.endsWith(u'/') && !path.endsWith(u'\\') && !QFileInfo(path).isDir())
-        return;
-    QString folder = path;
+    if (!given.isEmpty() && !given.endsWith(u'/') && !given.endsWith(u'\\') && !QFileInfo(given).isDir()) {
+        if (QFileInfo::exists(given) || QFileInfo::exists(ExportFile::TemporaryName(given)))
+            throw Error(QString("Plik o podanej nazwie istnieje: %1").arg(given));
+        return given;
+    }
+    QString folder = given;
     if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
         folder += u'/';
-    const QString stem = folder + SanitizeFileNamePart(providerCode_) + u'_' + SanitizeFileNamePart(installationId_) +
-                         (month.isEmpty() ? QString() : u'_' + month) + u'_' + GetMessageType() +
-                         QString::number(exportNo_);
+    const std::pair<const char*, QString> parts[] = {
+        {"{provider}", SanitizeFileNamePart(providerCode_)},
+        {"{installation}", SanitizeFileNamePart(installationId_)},
+        {"{_month}", month.isEmpty() ? QString() : u'_' + month},
+        {"{month}", month},
+        {"{year}", year},
+        {"{contract}", SanitizeFileNamePart(contractNumber)},
+        {"{type}", GetMessageType()},
+        {"{number}", QString::number(exportNo_)},
+    };
+    QString stem = QString::fromUtf8(format_.fileName);
+    for (const auto& [placeholder, value] : parts)
+        stem.replace(QLatin1StringView(placeholder), value);
     for (int n = 0;; ++n) {
-        const QString candidate = stem + (n == 0 ? QString() : u'_' + QString::number(n)) + ".xml";
-        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(TemporaryName(candidate))) {
-            path = candidate;
-            return;
-        }
+        const QString candidate =
+            folder + stem + (n == 0 ? QString() : u'_' + QString::number(n)) + format_.fileExtension;
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(ExportFile::TemporaryName(candidate)))
+            return candidate;
     }
 }
 
@@ -194,154 +236,454 @@ void TRN_Eksporty::OpenLogRow()
     db::InTransaction([&] {
         db::Execute(R"sql(SELECT pg_advisory_xact_lock(hashtext('ps_eksporty.nr_eksportu')))sql");
         exportNo_ = db::Scalar<int>(R"sql(SELECT coalesce(max(nr_eksportu), 0) + 1 FROM ps_eksporty)sql");
-        if (noOutput_)
+        if (checkOnly_)
             return;
-        BuildFileName(outputPath_);
+        outputPath_ = FileNameFor(outputPath_);
         db::Execute(R"sql(
             INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, komunikat_data, oper_eksp,
                                      potw_status, nazwa_pliku, miesiac, umowa_rok, umowa_nr)
             VALUES (:0, 'T', :1, :2, :3, :4, 'N', :5, :6, :7, :8))sql",
                     exportNo_, GetMessageType(), GetVersion(), generated_, AppCtxGeneral().GetUserId(),
                     QFileInfo(outputPath_).fileName(), NumberOrNull(month), NumberOrNull(year), contractNumber);
-        rowOpened_ = true;
+        ExportJournal::Open(exportNo_, QFileInfo(outputPath_).absoluteFilePath());
     });
+    rowOpened_ = !checkOnly_;
 }
 
-void TRN_Eksporty::SetStatus(const char* status, const char* confirmation)
+void TRN_Eksporty::WriteHeader()
 {
-    if (!rowOpened_)
+    memory_.ResetOutput();
+    headerText_.clear();
+    tailText_.clear();
+    if (format_.header == HeaderKind::None)
         return;
-    db::Execute(R"sql(UPDATE ps_eksporty SET status = :1, potw_status = coalesce(:2, potw_status)
-                       WHERE nr_eksportu = :0)sql",
-                exportNo_, status, confirmation ? Variant(confirmation) : Variant::Null());
-}
-
-QString TRN_Eksporty::WriteKomunikatStart()
-{
-    ElementSpec komunikat{"komunikat",
-                          {{"xmlns", 0, Need::Required},
-                           {"xmlns:nfz", 0, Need::Required},
-                           {"typ", 0, Need::Required},
-                           {"wersja", 2, Need::Required},
-                           {"nfz:wersja", 3},
-                           {"id-odb", 16, Need::Required}}};
-    std::vector<QString> values = {messageNamespace_, nfzNamespace_,       GetMessageType(),
-                                   GetVersion(),      GetSubVersion(),     recipientBranch_};
-    if (WritesRecipientSystemId() == u"1") {
-        komunikat.attributes.push_back({"id-inst-odb", 38, Need::Always});
+    const ElementTable& header = HeaderElements();
+    QString errors;
+    const ElementSpec& komunikat = KomunikatFor(format_.recipientSystemId, branchFamily_ == u"KS");
+    std::vector<QString> values = {messageNamespace_, nfzNamespace_,   GetMessageType(),
+                                   GetVersion(),      GetSubVersion(), recipientBranch_};
+    if (format_.recipientSystemId)
         values.push_back({});
-    }
-    komunikat.attributes.insert(komunikat.attributes.end(), {{"id-nad", 16, Need::Required},
-                                                             {"id-inst-nad", 38, Need::Required},
-                                                             {"nr-gen", 0, Need::Required},
-                                                             {"czas-gen", 0, Need::Required},
-                                                             {"nfz:info-aplik-nad", 40},
-                                                             {"nfz:info-kontakt-nad", 100}});
     values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_),
                                  generated_.toString("yyyy-MM-dd'T'HH:mm:ss"),
                                  SenderApplicationName() + AppCtxGeneral().GetAppVersion(4), SenderContactEmail()});
-    QString errors;
-    elements_.Start(komunikat, values, errors);
-    return errors;
+    elements_.Start(komunikat, ElementValues{{}, values}, errors);
+    if (format_.header == HeaderKind::Full)
+        elements_.Write(header["swiadczeniodawca"], {{}, {"X", providerCode_, installationId_, {}}}, errors);
+    errors += CheckExportParams();
+    if (!errors.isEmpty())
+        throw Error(errors);
+    headerText_ = memory_.GetXML();
+    memory_.ResetOutput();
+    WriteMessageTail();
+    memory_.EndElement("komunikat");
+    tailText_ = memory_.GetXML();
+    memory_.ResetOutput();
 }
 
-QString TRN_Eksporty::WriteSwiadczeniodawcaStart()
-{
-    static const ElementSpec swiadczeniodawca{"swiadczeniodawca",
-                                              {{"typ-id-swd", 0, Need::Required},
-                                               {"id-swd", 16, Need::Required},
-                                               {"id-inst", 38, Need::Required},
-                                               {"nfz:info-kontakt", 100}}};
-    QString errors;
-    if (elements_.Start(swiadczeniodawca, {"X", providerCode_, installationId_, {}}, errors))
-        elements_.End(swiadczeniodawca);
-    return errors;
-}
-
-bool TRN_Eksporty::Run(const ExportParameters& parameters, int flags)
+void TRN_Eksporty::RunAll(const ExportParameters& parameters)
 {
     const QString givenPath = outputPath_;
-    lastErrors_.clear();
-    stop_ = false;
-    marked_ = false;
-    rowOpened_ = false;
-    recordsInAll = recordsDone = 0;
+    outcome_ = {};
+    rowOpened_ = anyMarked_ = false;
+    discarded_.reset();
+    file_.reset();
     schemas_.reset();
     schemasFailed_ = false;
+    unitMarks_.clear();
+    batchMarks_.clear();
+    runMarks_.clear();
+    openGroups_.clear();
+    tally_ = {};
     Report(ProgressKind::Percent, {}, 0);
 
     try {
         ReadInstallation();
         const QDateTime now = Now();
         generated_ = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        memory_.Open({}, TSAXXMLWriter::Declaration::Omit);
+        if (!checkOnly_)
+            for (const QString& line : ExportJournal::UndoAbandoned(format_))
+                Report(ProgressKind::Information, line);
         OpenLogRow();
     } catch (const std::exception& error) {
-        Report(ProgressKind::Error, ErrorText(error));
+        outcome_ = {'B', ErrorText(error)};
+        Report(ProgressKind::Error, outcome_.text);
         outputPath_ = givenPath;
-        lastErrors_ = ErrorText(error);
-        return false;
+        stop_ = false;
+        return;
     }
 
     try {
-        QString errors = WriteKomunikatStart();
-        errors += WriteSwiadczeniodawcaStart();
-        errors += CheckExportParams();
-        bool result = errors.isEmpty();
-        if (!result) {
+        try {
+            WriteHeader();
+        } catch (const Error& refused) {
+            Report(ProgressKind::Error, refused.Message());
+            Fail(refused.Message());
             outputPath_ = givenPath;
-            Report(ProgressKind::Error, errors);
-        } else {
-            WriteHeaderAndTail();
-            errors = WriteBody(parameters, flags);
-            memory_.Open({}, TSAXXMLWriter::Declaration::Omit);
-            if (file_ && noOutput_) {
-                DiscardOutputFile();
-                if (marked_)
-                    UndoMarks();
-            } else if (file_) {
-                CompleteFile();
-            }
+            stop_ = false;
+            return;
         }
-        lastErrors_ = errors;
-        if (!noOutput_)
-            SetStatus("Z");
-        else if (stop_)
-            SetStatus("Z", "A");
-        return result;
+        WriteUnits(parameters);
+        const bool kept = file_ != nullptr;
+        if (discarded_)
+            Abandon("Z", "A");
+        else if (file_)
+            Complete();
+        else if (rowOpened_ && !ExportJournal::Finish(exportNo_, "Z", stop_ ? "A" : nullptr))
+            throw RunTakenOver(QString("Eksport nr %1 został wycofany przez inną stację.").arg(exportNo_));
+        if (checkOnly_ || discarded_ || (!kept && stop_))
+            outcome_.status = 'A';
+        if (!discarded_)
+            ReportTally(tally_);
     } catch (const std::exception& error) {
-        lastErrors_ += kCrLf + "[Błąd] " + Described(error);
         Report(ProgressKind::Error, Described(error));
-        // The marks of a file that is not kept must not stay; when even that fails, the error above stands.
+        Fail("[Błąd] " + Described(error));
+        outputPath_ = givenPath;
+    }
+    stop_ = false;
+}
+
+void TRN_Eksporty::Fail(const QString& text)
+{
+    outcome_.status = 'B';
+    AddLines(outcome_.text, text);
+    if (checkOnly_)
+        return;
+    try {
+        Abandon("B", nullptr);
+    } catch (const std::exception& error) {
+        // The marks stay journalled: the next run of the type takes them back before it starts.
+        const QString failure =
+            QString("Nie udało się wycofać oznaczeń eksportu nr %1: %2").arg(exportNo_).arg(ErrorText(error));
+        Report(ProgressKind::Error, failure);
+        AddLines(outcome_.text, failure);
         try {
-            DiscardOutputFile();
-            if (marked_)
-                UndoMarks();
-            marked_ = false;
+            db::Execute(R"sql(UPDATE ps_eksporty SET status = 'B' WHERE nr_eksportu = :0 AND status = 'T')sql",
+                        exportNo_);
         } catch (const std::exception&) {
         }
-        try {
-            if (!noOutput_)
-                SetStatus("B");
-        } catch (const std::exception&) {
-        }
-        return false;
     }
 }
 
-void TRN_Eksporty::WriteHeaderAndTail()
+void TRN_Eksporty::Abandon(const char* status, const char* confirmation)
 {
-    headerText_ = memory_.GetXML();
-    memory_.Open({}, TSAXXMLWriter::Declaration::Omit);
-    WriteMessageTail();
-    memory_.EndElement("komunikat");
-    tailText_ = memory_.GetXML();
-    memory_.Open({}, TSAXXMLWriter::Declaration::Omit);
+    TakeBackFiles();
+    if (rowOpened_)
+        ExportJournal::Undo(format_, exportNo_, status, confirmation);
+    rowOpened_ = false;
 }
 
-QString TRN_Eksporty::WriteBody(const ExportParameters&, int)
+void TRN_Eksporty::TakeBackFiles()
+{
+    if (!file_)
+        return;
+    const std::unique_ptr<ExportFile> file = std::move(file_);
+    file->Remove();
+}
+
+void TRN_Eksporty::Complete()
+{
+    QString end;
+    for (auto group = openGroups_.rbegin(); group != openGroups_.rend(); ++group)
+        AddLines(end, EndTag(*group->element));
+    openGroups_.clear();
+    if (!tailText_.isEmpty())
+        AddLines(end, tailText_);
+    if (!end.isEmpty())
+        file_->Append(kCrLf + end);
+    file_->Complete();
+    bool finished = false;
+    try {
+        finished = ExportJournal::Finish(exportNo_, "Z");
+    } catch (const std::exception& error) {
+        // Whether the last status reached the server before the connection went, the server tells.
+        std::optional<QString> status;
+        try {
+            status = db::Scalar<QString>(R"sql(SELECT status FROM ps_eksporty WHERE nr_eksportu = :0)sql", exportNo_);
+        } catch (const std::exception&) {
+        }
+        if (!status) {
+            // Neither the file nor the marks are taken back: the next run of the type sees which of them stands.
+            file_.release();
+            rowOpened_ = false;
+            throw;
+        }
+        finished = *status == u"Z";
+        if (!finished)
+            throw;
+    }
+    if (!finished)
+        throw RunTakenOver(QString("Eksport nr %1 został wycofany przez inną stację.").arg(exportNo_));
+    file_.reset();
+    rowOpened_ = false;
+}
+
+std::optional<db::Statement> TRN_Eksporty::SelectUnits(const ExportParameters&)
+{
+    return std::nullopt;
+}
+
+QString TRN_Eksporty::WriteUnit(int)
 {
     return {};
+}
+
+QString TRN_Eksporty::UnitName(int) const
+{
+    return {};
+}
+
+QString TRN_Eksporty::UnitErrors(int unit, const QString& errors) const
+{
+    const QString name = UnitName(unit);
+    return name.isEmpty() ? errors : name + kCrLf + errors;
+}
+
+void TRN_Eksporty::ReportSelection(int) {}
+
+void TRN_Eksporty::ReportTally(const UnitTally&) {}
+
+int TRN_Eksporty::UnitKey(int unit) const
+{
+    return units_.Int(unit, format_.unitKey);
+}
+
+const RowSet& TRN_Eksporty::Batch(const char* read) const
+{
+    const auto found = batch_.find(QString(read));
+    if (found == batch_.end())
+        throw Error(QString("Komunikat nie zna odczytu %1.").arg(read));
+    return found->second;
+}
+
+void TRN_Eksporty::AddLine(const QString& line)
+{
+    lines_ += line + kCrLf;
+}
+
+QString TRN_Eksporty::CurrentPart() const
+{
+    return format_.output.kind == ExportOutput::Kind::Text ? lines_ : memory_.GetXML();
+}
+
+void TRN_Eksporty::ResetPart()
+{
+    memory_.ResetOutput();
+    lines_.clear();
+}
+
+namespace {
+
+void AddMark(PendingMarks& marks, const MarkSpec& spec, int key, const QStringList& values)
+{
+    if (qsizetype(spec.values.size()) != values.size())
+        throw Error(QString("Oznaczenie %1 otrzymało %2 wartości zamiast %3.")
+                        .arg(spec.name)
+                        .arg(values.size())
+                        .arg(spec.values.size()));
+    MarkRows& rows = marks[QString(spec.name)];
+    rows.values.resize(spec.values.size());
+    rows.keys.push_back(key);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        rows.values[i] << values[i];
+}
+
+void MergeMarks(PendingMarks& into, PendingMarks& from)
+{
+    for (auto& [name, rows] : from) {
+        MarkRows& target = into[name];
+        target.keys.insert(target.keys.end(), rows.keys.begin(), rows.keys.end());
+        target.values.resize(rows.values.size());
+        for (size_t i = 0; i < rows.values.size(); ++i)
+            target.values[i] << rows.values[i];
+    }
+    from.clear();
+}
+
+} // namespace
+
+void TRN_Eksporty::Mark(const char* mark, int key, const QStringList& values)
+{
+    if (!checkOnly_)
+        AddMark(unitMarks_, format_.Mark(mark), key, values);
+}
+
+void TRN_Eksporty::MarkRun(const char* mark, int key, const QStringList& values)
+{
+    if (!checkOnly_)
+        AddMark(runMarks_, format_.Mark(mark), key, values);
+}
+
+void TRN_Eksporty::Discard(const QString& why)
+{
+    discarded_ = why;
+    AddLines(outcome_.text, why);
+    Report(ProgressKind::Information, why);
+}
+
+void TRN_Eksporty::ReadBatch(int first, int count)
+{
+    std::vector<int> keys;
+    keys.reserve(count);
+    for (int unit = first; unit < first + count; ++unit)
+        keys.push_back(UnitKey(unit));
+    batch_.clear();
+    const db::Params named = ReadParameters();
+    for (const BatchRead& read : format_.reads) {
+        db::Statement statement(read.sql, keys);
+        statement.params.Add(named);
+        batch_.emplace(QString(read.name), RowSet(db::Run(statement), read.key));
+    }
+}
+
+QString TRN_Eksporty::GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const
+{
+    QString starts;
+    for (const GroupSpec& spec : format_.groups) {
+        const ElementSpec& element = format_.elements[spec.element];
+        TSAXXMLWriter writer;
+        ElementWriter(writer).Start(element, UnitRow(unit), errors);
+        groups.push_back({&element, UnitRow(unit)[spec.key], writer.GetXML()});
+        AddLines(starts, groups.back().start);
+    }
+    return starts;
+}
+
+void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
+{
+    const std::optional<db::Statement> selection = SelectUnits(parameters);
+    units_ = selection ? RowSet(db::Run(*selection), format_.unitKey) : RowSet();
+    const int count = units_.Count();
+    tally_.selected = count;
+    ReportSelection(count);
+    if (count == 0)
+        return;
+
+    ResetPart();
+    QString prologue;
+    if (const QString errors = WritePrologue(); !errors.isEmpty()) {
+        Discard(errors);
+        return;
+    }
+    prologue = CurrentPart();
+    ResetPart();
+
+    std::vector<std::vector<Group>> unitGroups;
+    for (int first = 0; first < count && !stop_ && !discarded_; first += format_.batchSize) {
+        const int size = std::min(format_.batchSize, count - first);
+        ReadBatch(first, size);
+        std::vector<int> kept;
+        std::vector<QString> parts;
+        unitGroups.clear();
+        for (int unit = first; unit < first + size && !stop_ && !discarded_; ++unit) {
+            ResetPart();
+            unitMarks_.clear();
+            QString errors;
+            std::vector<Group> groups;
+            try {
+                errors = WriteUnit(unit);
+                const QString starts = GroupsOf(unit, groups, errors);
+                if (format_.output.kind == ExportOutput::Kind::Xml && errors.isEmpty()) {
+                    QString ends;
+                    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+                        AddLines(ends, EndTag(*group->element));
+                    groupWrap_ = {starts, ends};
+                    ValidateAgainstXsd(errors);
+                    groupWrap_ = {};
+                }
+            } catch (const std::exception& error) {
+                groupWrap_ = {};
+                errors = "[Błąd] " + Described(error);
+            }
+            if (!errors.isEmpty()) {
+                const QString reported = UnitErrors(unit, errors);
+                Report(ProgressKind::Error, reported);
+                AddLines(outcome_.text, reported);
+                ++tally_.dropped;
+            } else {
+                kept.push_back(unit);
+                parts.push_back(CurrentPart());
+                unitGroups.push_back(std::move(groups));
+                for (const MarkSpec& mark : format_.marks)
+                    if (mark.eachUnit) {
+                        QStringList values;
+                        for (const auto& [name, type] : mark.values)
+                            values << UnitRow(unit)[name];
+                        Mark(mark.name, UnitKey(unit), values);
+                    }
+                MergeMarks(batchMarks_, unitMarks_);
+                if (format_.limit > 0 && tally_.kept + int(kept.size()) >= format_.limit) {
+                    tally_.limitReached = true;
+                    stop_ = true;
+                }
+            }
+            Report(ProgressKind::Percent, {}, (unit + 1) * 100 / count);
+        }
+        ResetPart();
+        if (!kept.empty()) {
+            if (!checkOnly_ && !file_) {
+                file_ = std::make_unique<ExportFile>(outputPath_, format_.output);
+                QString start = format_.output.kind == ExportOutput::Kind::Xml
+                                    ? R"(<?xml version="1.0" encoding="UTF-8"?>)" + kCrLf + headerText_
+                                    : headerText_;
+                if (!prologue.isEmpty())
+                    start += (format_.output.kind == ExportOutput::Kind::Xml ? kCrLf : QString()) + prologue;
+                file_->Append(start);
+            }
+            WriteBatch(kept, parts, unitGroups);
+        }
+        batchMarks_.clear();
+    }
+}
+
+void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts,
+                              const std::vector<std::vector<Group>>& groups)
+{
+    if (checkOnly_) {
+        tally_.kept += int(units.size());
+        return;
+    }
+    const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
+    const qint64 before = file_->Size();
+    const std::vector<Group> groupsBefore = openGroups_;
+    QString text;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const std::vector<Group>& wanted = groups[i];
+        size_t same = 0;
+        while (same < openGroups_.size() && same < wanted.size() && openGroups_[same].key == wanted[same].key)
+            ++same;
+        for (size_t level = openGroups_.size(); level > same; --level)
+            text += kCrLf + EndTag(*openGroups_[level - 1].element);
+        openGroups_.resize(same);
+        for (size_t level = same; level < wanted.size(); ++level) {
+            text += kCrLf + wanted[level].start;
+            openGroups_.push_back(wanted[level]);
+        }
+        text += (xml ? kCrLf : QString()) + parts[i];
+    }
+    file_->Append(text);
+    try {
+        db::InTransaction([&] {
+            ExportJournal::Claim(exportNo_);
+            ExportJournal::Apply(format_, exportNo_, batchMarks_);
+            if (!anyMarked_)
+                ExportJournal::Apply(format_, exportNo_, runMarks_);
+        });
+        anyMarked_ = true;
+        tally_.kept += int(units.size());
+    } catch (const RunTakenOver&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Nothing of the batch is marked, so nothing of it may stay in the file.
+        file_->TruncateTo(before);
+        openGroups_ = groupsBefore;
+        for (const int unit : units) {
+            const QString failure = UnitErrors(unit, "[Błąd] " + Described(error));
+            Report(ProgressKind::Error, failure);
+            AddLines(outcome_.text, failure);
+            ++tally_.dropped;
+        }
+    }
 }
 
 bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
@@ -350,13 +692,13 @@ bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
         return true;
     bool result = true;
     // Compiled once for the whole run: a schema of the payer's takes longer to compile than a thousand parts to check.
-    if (!schemas_ && !schemasFailed_ && (!firstXsdPath.isEmpty() || !secondXsdPath.isEmpty())) {
+    if (!schemas_ && !schemasFailed_ && (!firstXsdPath_.isEmpty() || !secondXsdPath_.isEmpty())) {
         try {
             std::vector<std::pair<QString, QString>> files;
-            if (!firstXsdPath.isEmpty())
-                files.emplace_back(nfzNamespace_, firstXsdPath);
-            if (!secondXsdPath.isEmpty())
-                files.emplace_back(messageNamespace_, secondXsdPath);
+            if (!firstXsdPath_.isEmpty())
+                files.emplace_back(nfzNamespace_, firstXsdPath_);
+            if (!secondXsdPath_.isEmpty())
+                files.emplace_back(messageNamespace_, secondXsdPath_);
             schemas_ = std::make_unique<XmlSchemaSet>(files);
         } catch (const Error&) {
             schemasFailed_ = true;
@@ -366,7 +708,8 @@ bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
         errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + "Nie można załadować plików XSD.";
         result = false;
     }
-    const QByteArray document = (headerText_ + memory_.GetXML() + tailText_).toUtf8();
+    const QByteArray document =
+        (headerText_ + groupWrap_.first + memory_.GetXML() + groupWrap_.second + tailText_).toUtf8();
     const XmlProblem problem = schemas_ ? schemas_->Validate(document) : CheckWellFormed(document);
     if (!problem.IsEmpty()) {
         errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + problem.reason + kCrLf + problem.sourceText;
@@ -374,162 +717,3 @@ bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
     }
     return result;
 }
-
-void TRN_Eksporty::OpenFile()
-{
-    auto file = std::make_unique<QFile>(TemporaryName(outputPath_));
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
-        throw Error(QString("Nie można utworzyć pliku \"%1\". %2").arg(file->fileName(), file->errorString()));
-    file_ = std::move(file);
-    AppendToFile(R"(<?xml version="1.0" encoding="UTF-8"?>)" + kCrLf + headerText_);
-}
-
-void TRN_Eksporty::AppendToFile(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (file_->write(bytes) != bytes.size() || !file_->flush())
-        throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(file_->fileName(), file_->errorString()));
-}
-
-void TRN_Eksporty::FlushBody(bool skip)
-{
-    if (!skip && !noOutput_) {
-        if (!file_)
-            OpenFile();
-        if (const QString part = memory_.GetXML(); !part.isEmpty())
-            AppendToFile(kCrLf + part);
-    }
-    memory_.Open({}, TSAXXMLWriter::Declaration::Omit);
-}
-
-void TRN_Eksporty::CompleteFile()
-{
-    if (!tailText_.isEmpty())
-        AppendToFile(kCrLf + tailText_);
-    file_->close();
-    if (file_->error() != QFileDevice::NoError)
-        throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(file_->fileName(), file_->errorString()));
-    if (!file_->rename(outputPath_))
-        throw Error(QString("Nie można nadać plikowi nazwy \"%1\". %2").arg(outputPath_, file_->errorString()));
-    file_.reset();
-}
-
-void TRN_Eksporty::DiscardOutputFile()
-{
-    if (!file_)
-        return;
-    file_->close();
-    const QString name = file_->fileName();
-    const bool removed = !QFile::exists(name) || file_->remove();
-    file_.reset();
-    if (!removed)
-        throw Error(QString("[Błąd]  Nie udało się usunąć pliku: %1").arg(name));
-}
-
-TRN_Eksporty::UnitTally TRN_Eksporty::RunUnits(int count, int limit, QString& errors)
-{
-    UnitTally tally;
-    recordsInAll = count;
-    const auto addErrors = [&](const QString& text) { errors += (errors.isEmpty() ? QString() : kCrLf) + text; };
-    for (int first = 0; first < count && !stop_; first += BatchSize()) {
-        const int size = std::min(BatchSize(), count - first);
-        try {
-            LoadUnits(first, size);
-        } catch (const std::exception& error) {
-            for (int unit = first; unit < first + size; ++unit) {
-                const QString failure = UnitFailure(unit, error);
-                Report(ProgressKind::Error, failure);
-                addErrors(failure);
-                ++tally.dropped;
-            }
-            recordsDone += size;
-            Report(ProgressKind::Percent, {}, (first + size) * 100 / count);
-            continue;
-        }
-
-        std::vector<int> kept;
-        std::vector<QString> parts;
-        for (int unit = first; unit < first + size && !stop_; ++unit) {
-            memory_.Open({}, TSAXXMLWriter::Declaration::Omit);
-            QString unitErrors;
-            try {
-                unitErrors = WriteUnit(unit);
-                if (!ValidatesItsUnits())
-                    ValidateAgainstXsd(unitErrors);
-            } catch (const std::exception& error) {
-                unitErrors = UnitFailure(unit, error);
-            }
-            if (!unitErrors.isEmpty()) {
-                Report(ProgressKind::Error, unitErrors);
-                addErrors(unitErrors);
-                ++tally.dropped;
-            } else {
-                kept.push_back(unit);
-                parts.push_back(memory_.GetXML());
-                if (limit > 0 && tally.kept + int(kept.size()) >= limit) {
-                    tally.limitReached = true;
-                    stop_ = true;
-                }
-            }
-            ++recordsDone;
-            Report(ProgressKind::Percent, {}, (unit + 1) * 100 / count);
-        }
-        memory_.Open({}, TSAXXMLWriter::Declaration::Omit);
-        if (!kept.empty())
-            WriteBatch(kept, parts, tally, errors);
-    }
-    return tally;
-}
-
-void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts, UnitTally& tally,
-                              QString& errors)
-{
-    if (noOutput_) {
-        tally.kept += int(units.size());
-        return;
-    }
-    if (!file_)
-        OpenFile();
-    const qint64 before = file_->size();
-    QString text;
-    for (const QString& part : parts)
-        text += kCrLf + part;
-    AppendToFile(text);
-    try {
-        db::InTransaction([&] { MarkUnits(units); });
-        marked_ = true;
-        tally.kept += int(units.size());
-    } catch (const std::exception& error) {
-        // Nothing of the batch is marked, so nothing of it may stay in the file.
-        if (!file_->resize(before) || !file_->seek(before))
-            throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(file_->fileName(), file_->errorString()));
-        for (const int unit : units) {
-            const QString failure = UnitFailure(unit, error);
-            Report(ProgressKind::Error, failure);
-            errors += (errors.isEmpty() ? QString() : kCrLf) + failure;
-            ++tally.dropped;
-        }
-    }
-}
-
-QString TRN_Eksporty::UnitFailure(int unit, const std::exception& error) const
-{
-    const QString name = UnitName(unit);
-    return (name.isEmpty() ? QString() : name + kCrLf) + "[Błąd] " + Described(error);
-}
-
-QString TRN_Eksporty::UnitName(int) const
-{
-    return {};
-}
-
-void TRN_Eksporty::LoadUnits(int, int) {}
-
-QString TRN_Eksporty::WriteUnit(int)
-{
-    return {};
-}
-
-void TRN_Eksporty::MarkUnits(const std::vector<int>&) {}
-
-void TRN_Eksporty::UndoMarks() {}

@@ -1,32 +1,46 @@
-// The one engine on which every message to the payer is written. An exporter runs an export: it draws the export's
-// number, opens the run's row in ps_eksporty, writes the message's header, its body and its tail, and assembles the
-// file. A message class names its type and version, reads its filters and writes its body; most write it as units
-// (for the services message, one care episode each) through the unit loop, which reads the rows of a batch of units
-// by a few statements, writes and checks each unit, drops a faulty one and keeps and marks the others.
+// The one engine on which every message to the payer is written. A format (export_format.h) says what its message is;
+// the engine runs it: it undoes what abandoned runs of the type left, draws the export's number, opens the run's row
+// in ps_eksporty, writes the header, selects the units, reads each batch of them by the format's few statements,
+// writes each unit through the format's element table inside its groups, checks it against the payer's schemas,
+// drops a faulty one, and puts the batch into the file and its marks into the database.
 //
-// The file is written under a temporary name and takes its own name only once it is complete. A unit is marked as
-// sent, in one transaction with the rest of its batch, only after its text is in that file, and its text leaves the
-// file again when the marking fails; a file that cannot be completed is removed and the run's marks are undone. So
-// the kept file always holds exactly the units that are marked as sent in it.
+// The file is written under a temporary name and takes its own name only once it is complete. A batch's text is in
+// the file before its marks are set, in one transaction that journals them (export_journal.h), and leaves the file
+// again when that transaction fails. A run that fails, is stopped without output or is discarded is undone from the
+// journal and its file removed; a run whose station dies is undone so by the next run of its type. So a kept file
+// holds exactly what is marked as sent, and nothing marked as sent lacks a file.
+//
+// A run ends with one outcome: "Z" with its file in place (its counts reported only then), "A" when it was only a
+// check or was discarded, "B" with the text of what failed; Execute gives false whenever it failed.
 #pragma once
 
 #include "payer_export/logic/framework/element_writer.h"
 #include "payer_export/logic/framework/export_filters.h"
+#include "payer_export/logic/framework/export_format.h"
+#include "payer_export/logic/framework/export_journal.h"
 #include "payer_export/logic/framework/progress.h"
+#include "platform/postgres/statement.h"
 #include "platform/xml/xml_writer.h"
 
 #include <QDateTime>
 
-#include <functional>
 #include <memory>
 
-class QFile;
+class ExportFile;
 class XmlSchemaSet;
 
 /// What a run tells the export dialog.
 using ExportProgress = TProgressCallback;
 /// What a verification hands to a run (for the services message: the episode and the position).
 using ExportParameters = std::vector<Variant>;
+
+/// How a run ended.
+struct ExportOutcome {
+    /// 'Z' done, its file in place (or nothing to send); 'A' a check, or nothing kept; 'B' failed.
+    char status = 'Z';
+    QString text;
+    bool Failed() const { return status == 'B'; }
+};
 
 /// Through this the export dialog and the export manager drive any message's exporter.
 class IRN_Eksporty {
@@ -39,7 +53,7 @@ public:
     virtual bool CanExport(const ExportProgress& progress) = 0;
     /// A run that writes nothing anywhere: the text of what it would refuse.
     virtual QString CheckOnly(const ExportParameters& parameters) = 0;
-    /// Asks a running export to stop after the unit it is writing.
+    /// Asks the export to stop after the unit it is writing, or, before it runs, not to start.
     virtual void Cancel() = 0;
 
     virtual QString GetMessageType() const = 0;
@@ -62,11 +76,13 @@ public:
     virtual bool SetSourceId(const Variant& key, const QString& kind) = 0;
     /// The number of the last run.
     virtual int GetExportNo() const = 0;
+    virtual const ExportOutcome& Outcome() const = 0;
 };
 
 class TRN_Eksporty : public IRN_Eksporty {
 public:
-    explicit TRN_Eksporty(int exportId);
+    /// `format` outlives the exporter (a format's description is a static of its file).
+    TRN_Eksporty(const ExportFormat& format, int exportId);
     ~TRN_Eksporty() override;
 
     bool Execute(QString& fileName, ExportProgress progress) override;
@@ -74,11 +90,11 @@ public:
     QString CheckOnly(const ExportParameters& parameters) override;
     void Cancel() override { stop_ = true; }
 
-    QString GetMessageType() const override { return {}; }
-    QString GetVersion() const override { return {}; }
-    QString GetSubVersion() const override { return {}; }
-    QString GetPackageExt() const override { return {}; }
-    QString GetMailAddressKey() const override { return {}; }
+    QString GetMessageType() const override { return format_.type; }
+    QString GetVersion() const override { return format_.version; }
+    QString GetSubVersion() const override { return format_.subVersion; }
+    QString GetPackageExt() const override { return format_.packageExtension; }
+    QString GetMailAddressKey() const override { return format_.mailKey; }
 
     bool GetValidateXml() const override { return validateXml_; }
     void SetValidateXml(bool validate) override { validateXml_ = validate; }
@@ -90,22 +106,14 @@ public:
     bool SaveFilters() override;
     bool SetSourceId(const Variant&, const QString&) override { return true; }
     int GetExportNo() const override { return exportNo_; }
+    const ExportOutcome& Outcome() const override { return outcome_; }
 
+    const ExportFormat& Format() const { return format_; }
     /// "Nie podano " + the field's description + CR LF.
     QString MissingValueMsg(const QString& element, const QString& attribute) const;
-    QString MissingValueMsgFor(const QString& element, const QString& attribute, const QString& context,
-                               int index) const;
-    /// The description of a field in the missing-value messages; empty for a field nobody describes. A message
-    /// class asks its base first and overrides what it knows.
-    virtual QString DescribeField(const QString& element, const QString& attribute, const QString& context,
-                                  int index) const;
-
-    /// "1" when `id-inst-odb` is written, even empty.
-    virtual QString WritesRecipientSystemId() const { return "1"; }
-
-    /// The writer of the part being written; every element goes through it.
-    TSAXXMLWriter& GetWriter() { return memory_; }
-    const ElementWriter& Tags() const { return elements_; }
+    /// The description of a field in the missing-value messages: the header's, else the format's element table's;
+    /// empty for a field nobody describes.
+    virtual QString DescribeField(const QString& element, const QString& attribute) const;
 
     /// The header's values, as the last run read them.
     const QString& InstallationId() const { return installationId_; }
@@ -115,99 +123,113 @@ public:
     /// Replaces every character that a file name cannot hold by "-".
     static QString SanitizeFileNamePart(QString text);
 
-protected:
-    /// One run (the flow of every message). `parameters` and `flags` go to WriteBody.
-    bool Run(const ExportParameters& parameters, int flags);
-    /// What a message's Execute does once it has read its filters: a run into `fileName`, which it hands back.
-    bool RunExport(QString& fileName, ExportProgress progress, const ExportParameters& parameters = {}, int flags = 0);
-
-    /// The missing-value messages of the message's own parameters.
-    virtual QString CheckExportParams() { return {}; }
-    /// The elements before the komunikat end tag.
-    virtual void WriteMessageTail() {}
-    /// Writes the body, part by part, through FlushBody or the unit loop. Gives the errors of the parts.
-    virtual QString WriteBody(const ExportParameters& parameters, int flags);
-    /// Declares the filters: the base's first, then the message's own.
-    virtual void CreateFilterArray();
-
-    /// Checks the current part, wrapped in the header and the tail, when validation is on or `force` is set, and
-    /// adds what is wrong to `errors`. Does nothing when `errors` are not empty.
-    bool ValidateAgainstXsd(QString& errors, bool force = false);
-    /// Moves the current part to the file, or drops it with `skip`.
-    void FlushBody(bool skip);
-
-    // The unit loop. A message class selects its units, then RunUnits calls the hooks below batch by batch.
     struct UnitTally {
+        int selected = 0;
         int kept = 0;
         int dropped = 0;
         bool limitReached = false;
     };
-    /// Writes units 0 .. count - 1; with a limit, stops once that many are kept. Adds the errors of the dropped
-    /// units to `errors`, one after another.
-    UnitTally RunUnits(int count, int limit, QString& errors);
-    /// Reads what the units from `first` on need, by a few statements for the whole batch.
-    virtual void LoadUnits(int first, int count);
-    /// Writes one unit into GetWriter(). Gives its errors; a unit with errors is dropped.
+
+protected:
+    // What a format's class writes. Each has the engine's answer for a format that does not need it.
+
+    /// The filters' values for the run: the settlement month, contract and year of its row and file name.
+    virtual void TakeFilters();
+    /// The missing-value messages of the format's own parameters.
+    virtual QString CheckExportParams() { return {}; }
+    /// The units of the run, ordered by the groups' keys; a verification's parameters choose some. None by default.
+    virtual std::optional<db::Statement> SelectUnits(const ExportParameters& parameters);
+    /// Named values of the batch reads besides the keys.
+    virtual db::Params ReadParameters() const { return {}; }
+    /// Before the first unit, all or nothing: its errors discard the run.
+    virtual QString WritePrologue() { return {}; }
+    /// Writes one unit through Tags() or AddLine(). Gives its errors; a unit with errors is dropped.
     virtual QString WriteUnit(int unit);
-    /// Inside the batch's transaction, after the units' text is in the file: marks the kept units as sent.
-    virtual void MarkUnits(const std::vector<int>& units);
-    /// Puts back what MarkUnits did in this run, when the file is not kept.
-    virtual void UndoMarks();
     /// Who a unit is, for the report of a unit that failed.
     virtual QString UnitName(int unit) const;
-    /// Whether WriteUnit checks its unit against the schemas itself (to put its own name before the errors).
-    virtual bool ValidatesItsUnits() const { return false; }
-    /// Units read and marked together.
-    virtual int BatchSize() const { return 250; }
+    /// The errors of a dropped unit as they are reported: after its name, by default.
+    virtual QString UnitErrors(int unit, const QString& errors) const;
+    /// The elements before the komunikat end tag.
+    virtual void WriteMessageTail() {}
+    /// What the selection found, before the units are written.
+    virtual void ReportSelection(int count);
+    /// What the run kept, once its file is in place.
+    virtual void ReportTally(const UnitTally& tally);
 
-    void Report(ProgressKind kind, const QString& text, int value = 0) const;
+    // What the engine offers a format.
+
+    const ElementWriter& Tags() const { return elements_; }
+    const ElementSpec& Element(std::string_view key) const { return format_.elements[key]; }
+    /// A line of a text message; CR LF is added.
+    void AddLine(const QString& line);
+    /// The unit's row of the selection.
+    RowRef UnitRow(int unit) const { return {units_, unit}; }
+    int UnitKey(int unit) const;
+    int UnitCount() const { return units_.Count(); }
+    /// The rows of one of the format's reads for the unit's batch.
+    const RowSet& Batch(const char* read) const;
+    /// The unit's rows of a read.
+    const std::vector<int>& RowsOf(const char* read, int unit) const { return Batch(read).Of(UnitKey(unit)); }
+    /// Sets the format's mark on the row `key` once the unit being written is in the file; `values` follow the mark's.
+    void Mark(const char* mark, int key, const QStringList& values = {});
+    /// A mark of the whole run (its report row), set with the first batch.
+    void MarkRun(const char* mark, int key, const QStringList& values = {});
+    /// The run keeps nothing: its file goes, its marks are undone, and `why` is its outcome's text.
+    void Discard(const QString& why);
+    bool IsCheckOnly() const { return checkOnly_; }
     bool IsStopped() const { return stop_; }
-    void SetStop() { stop_ = true; }
-    bool IsNoOutput() const { return noOutput_; }
-    void SetNoOutput(bool noOutput) { noOutput_ = noOutput; }
+    void Report(ProgressKind kind, const QString& text, int value = 0) const;
+    /// Checks the part being written, wrapped in the header, its groups and the tail, when validation is on or
+    /// `force` is set, and adds what is wrong to `errors`. Does nothing when `errors` are not empty.
+    bool ValidateAgainstXsd(QString& errors, bool force = false);
 
     /// The settlement month, contract and year of the run (for the run's row and the file name); empty when none.
     QString month;
     QString contractNumber;
     QString year;
-    /// The schemas of the two namespaces: that of the prefix nfz and the message's own.
-    QString firstXsdPath;
-    QString secondXsdPath;
-    int recordsInAll = 0;
-    int recordsDone = 0;
 
 private:
-    void ReadInstallation();
-    void BuildFileName(QString& path) const;
-    void OpenLogRow();
-    void SetStatus(const char* status, const char* confirmation = nullptr);
-    QString WriteKomunikatStart();
-    QString WriteSwiadczeniodawcaStart();
-    void WriteHeaderAndTail();
-    void OpenFile();
-    void AppendToFile(const QString& text);
-    void CompleteFile();
-    void DiscardOutputFile();
-    void WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts, UnitTally& tally,
-                    QString& errors);
-    QString UnitFailure(int unit, const std::exception& error) const;
+    /// A group element open in the file, or one that a unit needs.
+    struct Group {
+        const ElementSpec* element;
+        QString key;
+        QString start;
+    };
 
+    void RunAll(const ExportParameters& parameters);
+    void ReadInstallation();
+    QString FileNameFor(const QString& given) const;
+    void OpenLogRow();
+    void WriteHeader();
+    void WriteUnits(const ExportParameters& parameters);
+    void ReadBatch(int first, int count);
+    QString GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const;
+    void WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts,
+                    const std::vector<std::vector<Group>>& groups);
+    void Complete();
+    void Fail(const QString& text);
+    void Abandon(const char* status, const char* confirmation);
+    void TakeBackFiles();
+    QString CurrentPart() const;
+    void ResetPart();
+
+    const ExportFormat& format_;
     int schemePosition_ = 0;
     int exportId_;
     std::unique_ptr<TExpFilters> filters_;
     TSAXXMLWriter memory_;
+    QString lines_;
     ElementWriter elements_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<ExportFile> file_;
     bool validateXml_ = false;
     std::unique_ptr<XmlSchemaSet> schemas_;
     bool schemasFailed_ = false;
-    bool noOutput_ = false;
+    bool checkOnly_ = false;
     bool stop_ = false;
-    bool marked_ = false;
     bool rowOpened_ = false;
-    QString lastErrors_;
-    QString messageNamespace_;
-    QString nfzNamespace_;
+    bool anyMarked_ = false;
+    std::optional<QString> discarded_;
+    ExportOutcome outcome_;
     ExportProgress progress_;
     QString outputPath_;
     QString headerText_;
@@ -219,4 +241,19 @@ private:
     QString senderSystemId_;
     QString recipientBranch_;
     QString branchFamily_;
+    QString messageNamespace_;
+    QString nfzNamespace_;
+
+    // The run's units and the batch being written.
+    RowSet units_;
+    std::map<QString, RowSet> batch_;
+    PendingMarks unitMarks_;
+    PendingMarks batchMarks_;
+    PendingMarks runMarks_;
+    std::vector<Group> openGroups_;
+    /// The group tags around the unit being checked.
+    std::pair<QString, QString> groupWrap_;
+    QString firstXsdPath_;
+    QString secondXsdPath_;
+    UnitTally tally_;
 };

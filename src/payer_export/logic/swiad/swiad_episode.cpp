@@ -27,40 +27,34 @@ bool NamesCommune(const QString& decisions, const QString& decision)
 
 void TEksportSWIAD_base::WriteZestawSwiadczen(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
-    const TOpiekaWersja& version = *episode.version;
-    const QString id = QString::number(version.id_opi);
-    const QString idInst =
-        !version.nr_inst_rum.isEmpty() && version.nr_inst_rum != InstallationId() ? version.nr_inst_rum : QString();
+    const RowRef& selected = episode.selected;
+    const QString id = QString::number(episode.id);
+    const QString installation = selected["nr_inst_rum"];
+    const QString idInst = !installation.isEmpty() && installation != InstallationId() ? installation : QString();
     episode.foreignInstallation = !idInst.isEmpty();
 
-    if (version.czy_usunieta == 1) {
+    if (selected.Int("czy_usunieta") == 1) {
         episode.name = "Zestaw świadczeń: " + id;
-        if (Tags().Start(e.zestawSwiadczen,
-                         {idInst, version.id_swiadczenia_ps, QString::number(version.akt_nr_wersji),
-                          QString::number(version.akt_nr_wersji_rozl), "A", "T", Moment(version.data_wprow),
-                          Moment(version.data_mod)},
-                         errors))
-            Tags().End(e.zestawSwiadczen);
-        ValidateAgainstXsd(errors);
-        if (!errors.isEmpty())
-            errors = episode.name + kCrLf + errors + " ";
+        Tags().Write(Element("zestaw-swiadczen"),
+                     {idInst, selected["id_swiadczenia_ps"], QString::number(episode.version),
+                      QString::number(episode.settlementVersion), "A", "T", Moment(selected["data_wprow"]),
+                      Moment(selected["data_mod"])},
+                     errors);
         return;
     }
 
-    const std::vector<int>& rows = episodeRows_.Of(version.id_opi);
+    const std::vector<RowRef> rows = Rows("epizody", episode);
     if (rows.empty()) {
         errors = "Błąd odczytu danych opieki o identyfikatorze: " + id + kCrLf;
         return;
     }
-    const RowRef row(episodeRows_, rows.front());
+    const RowRef row = rows.front();
     episode.row = row;
     const QString typ = row["r_wizyty"] == u"H" ? "S" : "A";
     if (typ == u"S" && !row.IsTrue("ma_pobyt"))
         errors += "Dane hospitalizacji nie zostały odnalezione." + kCrLf;
 
-    for (const int diagnosis : diagnosisRows_.Of(version.id_opi)) {
-        const RowRef d(diagnosisRows_, diagnosis);
+    for (const RowRef& d : Rows("rozpoznania", episode)) {
         episode.diagnoses.Take(d["kod_ch"], d["id_elecz"], d["znacz_chor"]);
     }
     episode.diagnoses.Finish();
@@ -70,7 +64,9 @@ void TEksportSWIAD_base::WriteZestawSwiadczen(Episode& episode, QString& errors)
     episode.record = PayerValidationRecord{
         .ageYears = birthDay,
         .ageMonths = birthDay,
-        .sex = row["plec"] == u"K" ? '2' : row["plec"] == u"M" ? '1' : '9',
+        .sex = row["plec"] == u"K"   ? '2'
+               : row["plec"] == u"M" ? '1'
+                                     : '9',
         .withoutReferral = row.IsTrue("czy_skierowanie") ? 'N' : 'T',
         .referralDiagnosis = episode.diagnoses.RozpSkier,
         .last = 'T',
@@ -81,29 +77,24 @@ void TEksportSWIAD_base::WriteZestawSwiadczen(Episode& episode, QString& errors)
                                : "Hospitalizacja: numer KG " + row["ks_glo_rok"] + "/" + row["ks_glo_nr"] + "/" +
                                      row["ks_glo_nr_rozsz"] + kCrLf + person;
 
-    const bool started = Tags().Start(e.zestawSwiadczen,
-                                      {idInst, version.id_swiadczenia_ps, QString::number(version.akt_nr_wersji),
-                                       QString::number(version.akt_nr_wersji_rozl), typ, "N",
-                                       Moment(version.data_wprow), Moment(version.data_mod)},
+    const bool started = Tags().Start(Element("zestaw-swiadczen"),
+                                      {idInst, selected["id_swiadczenia_ps"], QString::number(episode.version),
+                                       QString::number(episode.settlementVersion), typ, "N",
+                                       Moment(selected["data_wprow"]), Moment(selected["data_mod"])},
                                       errors);
-    Tags().Start(e.daneZestawu, {}, errors);
+    Tags().Start(Element("dane-zestawu"), {}, errors);
     WritePacjent(episode, errors);
     WriteZlecenie(episode, errors);
     if (typ == u"S" && row.IsTrue("ma_pobyt"))
         WriteHospitalizacja(episode, errors);
     WriteSwiadczenie(episode, errors);
-    Tags().End(e.daneZestawu);
+    Tags().End(Element("dane-zestawu"));
     if (started)
-        Tags().End(e.zestawSwiadczen);
-
-    ValidateAgainstXsd(errors);
-    if (!errors.isEmpty())
-        errors = episode.name + kCrLf + errors + " ";
+        Tags().End(Element("zestaw-swiadczen"));
 }
 
 void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
     const QString status = row["status_nr_pesel"];
     const QString typOsoby = status == u"D" ? "O" : "P";
@@ -117,7 +108,7 @@ void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
         idOsoby = row["nr_paszport"];
     } else if (status == u"B" || typOsoby == u"O") {
         typId = "NN";
-        idOsoby = QString::number(episode.version->id_opi);
+        idOsoby = QString::number(episode.id);
     }
     if (typOsoby == u"O") {
         // A newborn is known by the guardian.
@@ -133,98 +124,91 @@ void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
             }
     }
 
-    Tags().Start(e.pacjent, {}, errors);
-    if (Tags().Start(e.identPacj, {typOsoby, typId, idOsoby}, errors))
-        Tags().End(e.identPacj);
+    Tags().Start(Element("pacjent"), {}, errors);
+    Tags().Write(Element("ident-pacj"), {typOsoby, typId, idOsoby}, errors);
     if (typOsoby == u"O" || (typId != u"P" && !typId.isEmpty()))
-        if (Tags().Start(e.pacjentStat,
-                         {row["plec"] == u"K" ? "2" : row["plec"] == u"M" ? "1" : "9", Date(row["data_ur"])}, errors))
-            Tags().End(e.pacjentStat);
+        Tags().Write(Element("pacjent-stat"),
+                     {row["plec"] == u"K"   ? "2"
+                      : row["plec"] == u"M" ? "1"
+                                            : "9",
+                      Date(row["data_ur"])},
+                     errors);
     const bool insured = BranchNumber(row["ubezp_pac"]) != 0;
     if (!insured || (typId != u"P" && !typId.isEmpty()) || typOsoby == u"O")
         WriteDaneOsob(episode, errors);
     WriteEntitlements(episode, errors);
     if (!row["uprawnienia_po"].isEmpty())
-        if (Tags().Start(e.uprawDodatkowe, {row["uprawnienia_po"]}, errors))
-            Tags().End(e.uprawDodatkowe);
+        Tags().Write(Element("upraw-dodatkowe"), {row["uprawnienia_po"]}, errors);
     if (!episode.entitlementWritten)
         errors += "Brak danych dotyczących ubezpieczenia lub sposobu finansowania świadczeń" + kCrLf;
-    Tags().End(e.pacjent);
+    Tags().End(Element("pacjent"));
 }
 
 void TEksportSWIAD_base::WriteDaneOsob(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
-    const bool started = Tags().Start(e.daneOsob, {row["imie_1"], row["imie_2"], row["nazwisko"], {}}, errors);
+    const bool started =
+        Tags().Start(Element("dane-osob"), {row["imie_1"], row["imie_2"], row["nazwisko"], {}}, errors);
     WriteAddress(episode, errors);
     if (started)
-        Tags().End(e.daneOsob);
+        Tags().End(Element("dane-osob"));
 }
 
 void TEksportSWIAD_base::WriteAddress(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
-    const std::vector<int>& documents = addressDocumentRows_.Of(episode.version->id_opi);
+    const std::vector<RowRef> documents = Rows("dokumenty_adresu", episode);
     const auto postalCodeRefusal = [&](const QString& country, const QString& code) {
         return country == u"PL" && code.isEmpty() ? MissingValueMsg("adres", "kod-pocztowy") : QString();
     };
     if (!documents.empty()) {
-        const RowRef document(addressDocumentRows_, documents.front());
+        const RowRef& document = documents.front();
         const auto [house, flat] = SplitHouseNumber(document["os_adrw_nr"], document["os_adrw_nrl"]);
         const QString country = document["inst_ue_kraj"];
-        if (Tags().Start(e.adresUe,
-                         {country, document["os_adrw_kodp"], document["os_adrw_miasto"], document["os_adrw_ulica"],
-                          house, flat},
-                         errors, postalCodeRefusal(country, document["os_adrw_kodp"])))
-            Tags().End(e.adresUe);
+        Tags().Write(
+            Element("adres-ue"),
+            {country, document["os_adrw_kodp"], document["os_adrw_miasto"], document["os_adrw_ulica"], house, flat},
+            errors, postalCodeRefusal(country, document["os_adrw_kodp"]));
         const bool sameAddress = document["os_adrt_kodp"] == document["os_adrw_kodp"] &&
                                  document["os_adrt_miejsc"] == document["os_adrw_miasto"] &&
                                  document["os_adrt_ulica"] == document["os_adrw_ulica"] &&
                                  document["os_adrt_nrd"] == house && document["os_adrt_nrl"] == flat;
-        if (!sameAddress && Tags().Start(e.adresWPolsce,
+        if (!sameAddress && Tags().Start(Element("adres-w-polsce"),
                                          {document["os_adrt_kodp"], document["os_adrt_miejsc"],
                                           document["os_adrt_ulica"], document["os_adrt_nrd"], document["os_adrt_nrl"]},
                                          errors))
-            Tags().End(e.adresWPolsce);
+            Tags().End(Element("adres-w-polsce"));
         return;
     }
     if (BranchNumber(row["ubezp_pac"]) != 0)
         return;
     const auto [house, flat] = SplitHouseNumber(row["nr_domu"], row["nr_lokalu"]);
     const QString country = row["pac_kraj"];
-    if (Tags().Start(e.adres, {country, row["kod_poczt"], row["miasto"], row["ulica"], house, flat}, errors,
-                     postalCodeRefusal(country, row["kod_poczt"])))
-        Tags().End(e.adres);
+    Tags().Write(Element("adres"), {country, row["kod_poczt"], row["miasto"], row["ulica"], house, flat}, errors,
+                 postalCodeRefusal(country, row["kod_poczt"]));
 }
 
 void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
-    const int id = episode.version->id_opi;
     const auto startEntitlement = [&](const QString& entitlement, const QString& country, const QString& title,
                                       QString& partErrors) {
-        return Tags().Start(e.uprawnienie, {entitlement, country, title}, partErrors,
+        return Tags().Start(Element("uprawnienie"), {entitlement, country, title}, partErrors,
                             title == u"IN" ? "Błędny kod tytułu uprawnienia = IN" + kCrLf : QString());
     };
     const auto writePayer = [&](const QString& branch, QString& partErrors) {
-        Tags().Start(e.podmiotFin, {}, partErrors);
-        if (Tags().Start(e.nfzMin, {branch}, partErrors))
-            Tags().End(e.nfzMin);
-        Tags().End(e.podmiotFin);
+        Tags().Start(Element("podmiot-fin"), {}, partErrors);
+        Tags().Write(Element("nfz-min"), {branch}, partErrors);
+        Tags().End(Element("podmiot-fin"));
     };
     const auto writeCard = [&](QString& partErrors) {
-        Tags().Start(e.dokument, {}, partErrors);
-        if (Tags().Start(e.karta, {row["nr_karty_ubezp"]}, partErrors))
-            Tags().End(e.karta);
-        Tags().End(e.dokument);
+        Tags().Start(Element("dokument"), {}, partErrors);
+        Tags().Write(Element("karta"), {row["nr_karty_ubezp"]}, partErrors);
+        Tags().End(Element("dokument"));
     };
 
     // The EU documents of the positions.
-    for (const int documentRow : euDocumentRows_.Of(id)) {
-        const RowRef document(euDocumentRows_, documentRow);
+    for (const RowRef& document : Rows("dokumenty_ue", episode)) {
         QString partErrors;
         const bool started = startEntitlement(document["id_dok_ue"], document["inst_ue_kraj"], "UE", partErrors);
         const QString kind = document["dok_rodzaj"];
@@ -232,45 +216,43 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
             (document["form_typ"] == u"E109" || document["form_typ"] == u"E121")) {
             writePayer(document["podm_fin_nfz_min"], partErrors);
         } else {
-            Tags().Start(e.podmiotFin, {}, partErrors);
-            if (Tags().Start(e.instytucja, {document["inst_ue_kod"], document["inst_ue_akr"], document["inst_ue_cwu"]},
-                             partErrors))
-                Tags().End(e.instytucja);
-            Tags().End(e.podmiotFin);
+            Tags().Start(Element("podmiot-fin"), {}, partErrors);
+            Tags().Write(Element("instytucja"),
+                         {document["inst_ue_kod"], document["inst_ue_akr"], document["inst_ue_cwu"]}, partErrors);
+            Tags().End(Element("podmiot-fin"));
         }
-        Tags().Start(e.dokument, {}, partErrors);
-        Tags().Start(e.dokumUe, {}, partErrors);
+        Tags().Start(Element("dokument"), {}, partErrors);
+        Tags().Start(Element("dokum-ue"), {}, partErrors);
         const QString number = document["form_nr"];
         const QString issued = Date(document["form_data_wyst"]);
         const QString from = Date(document["form_data_od"]);
         const QString to = Date(document["form_data_do"]);
-        const ElementSpec* form = kind == u"E"   ? &e.ekuz
-                                  : kind == u"C" ? &e.certyfikat
-                                  : kind == u"P" ? &e.poswiadcz
-                                  : kind == u"F" ? &e.drukE
+        const ElementSpec* form = kind == u"E"   ? &Element("ekuz")
+                                  : kind == u"C" ? &Element("certyfikat")
+                                  : kind == u"P" ? &Element("poswiadcz")
+                                  : kind == u"F" ? &Element("druk-e")
                                                  : nullptr;
         const std::vector<QString> values = kind == u"E"   ? std::vector<QString>{number, to}
                                             : kind == u"C" ? std::vector<QString>{number, issued, from, to}
-                                            : kind == u"P" ? std::vector<QString>{number, issued, from, to}
-                                                           : std::vector<QString>{document["form_typ"], issued, from, to};
+                                            : kind == u"P"
+                                                ? std::vector<QString>{number, issued, from, to}
+                                                : std::vector<QString>{document["form_typ"], issued, from, to};
         if (!form)
             partErrors += "Nieznany rodzaj dokumentu: " + kind + kCrLf;
-        else if (Tags().Start(*form, values, partErrors))
-            Tags().End(*form);
-        Tags().End(e.dokumUe);
-        Tags().End(e.dokument);
+        else
+            Tags().Write(*form, ElementValues{{}, values}, partErrors);
+        Tags().End(Element("dokum-ue"));
+        Tags().End(Element("dokument"));
         if (started)
-            Tags().End(e.uprawnienie);
-        if (partErrors.isEmpty() && document["status"] == u"A")
-            episode.euDocuments.push_back(document.Int("id_dok_ue"));
+            Tags().End(Element("uprawnienie"));
+        Mark("dokument_ue", document.Int("id_dok_ue"));
         errors += partErrors;
         episode.entitlementWritten = true;
     }
 
-    for (const int decision : decisionRows_.Of(id)) {
-        WriteUprawnienie(episode, RowRef(decisionRows_, decision), errors);
+    for (const RowRef& decision : Rows("decyzje", episode)) {
+        WriteUprawnienie(episode, decision, errors);
         episode.entitlementWritten = true;
-        episode.decisionWritten = true;
     }
 
     // The bases of all the episode's positions: "U|07", "N|".
@@ -288,16 +270,16 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
             }
             const bool started = startEntitlement(QString::number(branch + 10), "PL", "U", errors);
             writePayer(fund, errors);
-            if (episode.version->czy_karta_upraw_id && !row["nr_karty_ubezp"].isEmpty())
+            if (episode.selected.IsTrue("czy_karta_upraw_id") && !row["nr_karty_ubezp"].isEmpty())
                 writeCard(errors);
             if (started)
-                Tags().End(e.uprawnienie);
+                Tags().End(Element("uprawnienie"));
             episode.entitlementWritten = true;
         } else if (const QString entitlement = BasisEntitlementId(basis); !entitlement.isEmpty()) {
             const bool started = startEntitlement(entitlement, "PL", basis, errors);
             writePayer(OwnBranch(), errors);
             if (started)
-                Tags().End(e.uprawnienie);
+                Tags().End(Element("uprawnienie"));
             episode.entitlementWritten = true;
         }
     }
@@ -308,16 +290,16 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
         if (BranchNumber(insurer) != 0) {
             const bool started = startEntitlement("1", "PL", "U", errors);
             writePayer(insurer, errors);
-            if (episode.version->czy_karta_upraw_hist && !row["nr_karty_ubezp"].isEmpty())
+            if (episode.selected.IsTrue("czy_karta_upraw_hist") && !row["nr_karty_ubezp"].isEmpty())
                 writeCard(errors);
             if (started)
-                Tags().End(e.uprawnienie);
+                Tags().End(Element("uprawnienie"));
             episode.visitEntitlementWritten = episode.entitlementWritten = true;
         } else if (const QString title = row["tytul_wizyty"]; !title.isEmpty()) {
             const bool started = startEntitlement("1", "PL", title, errors);
             writePayer(OwnBranch(), errors);
             if (started)
-                Tags().End(e.uprawnienie);
+                Tags().End(Element("uprawnienie"));
             episode.visitEntitlementWritten = episode.entitlementWritten = true;
         }
     }
@@ -333,29 +315,24 @@ QString TEksportSWIAD_base::BasisEntitlementId(const QString& basis) const
 
 void TEksportSWIAD_base::WriteUprawnienie(Episode& episode, const RowRef& decision, QString& errors)
 {
-    const SwiadElements& e = Elements();
     QString partErrors;
     const QString id = decision["id_dec"];
-    const bool started = Tags().Start(e.uprawnienie, {id, "PL", "N"}, partErrors);
-    Tags().Start(e.podmiotFin, {}, partErrors);
-    const QString commune = NamesCommune(episode.version->czy_gmina_teryt, id) ? decision["kod_gminy"] : QString();
-    if (Tags().Start(e.gmina, {commune, decision["organ"]}, partErrors))
-        Tags().End(e.gmina);
-    Tags().End(e.podmiotFin);
-    Tags().Start(e.dokument, {}, partErrors);
-    if (Tags().Start(e.decyzja, {decision["numer"], Date(decision["dt_od"]), Date(decision["dt_do"])}, partErrors))
-        Tags().End(e.decyzja);
-    Tags().End(e.dokument);
+    const bool started = Tags().Start(Element("uprawnienie"), {id, "PL", "N"}, partErrors);
+    Tags().Start(Element("podmiot-fin"), {}, partErrors);
+    const QString commune = NamesCommune(episode.selected["czy_gmina_teryt"], id) ? decision["kod_gminy"] : QString();
+    Tags().Write(Element("gmina"), {commune, decision["organ"]}, partErrors);
+    Tags().End(Element("podmiot-fin"));
+    Tags().Start(Element("dokument"), {}, partErrors);
+    Tags().Write(Element("decyzja"), {decision["numer"], Date(decision["dt_od"]), Date(decision["dt_do"])}, partErrors);
+    Tags().End(Element("dokument"));
     if (started)
-        Tags().End(e.uprawnienie);
-    if (partErrors.isEmpty() && decision["status"] == u"A")
-        episode.decisions.push_back(id.toInt());
+        Tags().End(Element("uprawnienie"));
+    Mark("decyzja", id.toInt());
     errors += partErrors;
 }
 
 void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
     const QString coupon = row["kupon_rum_nr"];
     const QString couponId =
@@ -364,10 +341,9 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
     if (row.IsTrue("czy_skierowanie")) {
         const bool fromProvider = row["typ_zlec"] == u"S";
         const bool started =
-            Tags().Start(e.zlecenie, {fromProvider ? "S" : "I", couponId, Date(row["dt_skier"])}, errors);
+            Tags().Start(Element("zlecenie"), {fromProvider ? "S" : "I", couponId, Date(row["dt_skier"])}, errors);
         if (!fromProvider) {
-            if (Tags().Start(e.instytZlec, {row["inst_nazwa"]}, errors))
-                Tags().End(e.instytZlec);
+            Tags().Write(Element("instyt-zlec"), {row["inst_nazwa"]}, errors);
         } else {
             const QString regon = row["inst_regon"];
             const QString typId = regon.isEmpty() ? "K" : "R";
@@ -377,68 +353,64 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
             if (idSwd.isEmpty())
                 refusals += typId == u"R" ? MissingValueMsg("swd-zlec", "id-swd")
                                           : "Nie podano numeru księgi rejestrowej RZOZ instytucji zlecającej dla "
-                                            "skierowania na wizytę" + kCrLf;
+                                            "skierowania na wizytę" +
+                                                kCrLf;
             else if (const RegonCheck check = ValidateRegon9(idSwd); typId == u"R" && !check.IsValid())
                 refusals += "Niepoprawny REGON instytucji kierującej: " + idSwd + ". " + check.message + kCrLf;
-            const bool swdStarted = Tags().Start(e.swdZlec, {typId, idSwd, unit}, errors, refusals);
+            const bool swdStarted = Tags().Start(Element("swd-zlec"), {typId, idSwd, unit}, errors, refusals);
 
             const QString typPers = row["kier_r_personelu"].isEmpty() ? "11" : row["kier_r_personelu"];
             const QString npwz = typPers == u"22" ? UnlessZeros(row["kier_pesel"]) : UnlessZeros(row["kier_npwz"]);
             QString staffRefusals;
             if (typPers == u"0")
-                staffRefusals += "Niepoprawny rodzaj personelu zlecającego dla skierowania na wizytę: " + typPers + kCrLf;
+                staffRefusals +=
+                    "Niepoprawny rodzaj personelu zlecającego dla skierowania na wizytę: " + typPers + kCrLf;
             if (typPers == u"22") {
                 if (npwz.isEmpty())
                     staffRefusals += MissingValueMsg("personel-zlec", "pesel");
                 else if (!IsValidPesel(npwz))
-                    staffRefusals += "Niepoprawny numer PESEL personelu zlecającego dla skierowania na wizytę: " +
-                                     typPers + kCrLf;
+                    staffRefusals +=
+                        "Niepoprawny numer PESEL personelu zlecającego dla skierowania na wizytę: " + typPers + kCrLf;
             } else if (npwz.isEmpty()) {
                 staffRefusals += MissingValueMsg("personel-zlec", "npwz");
             } else if (const QString fault = TRNFun::ValidateLicenceNumber(npwz, typPers); !fault.isEmpty()) {
                 staffRefusals += "Niepoprawny numer prawa wykonywania zawodu personelu zlecającego dla skierowania "
-                                 "na wizytę: " + typPers + ". " + fault + kCrLf;
+                                 "na wizytę: " +
+                                 typPers + ". " + fault + kCrLf;
             }
-            if (Tags().Start(e.personelZlec, {typPers, npwz}, errors, staffRefusals))
-                Tags().End(e.personelZlec);
+            Tags().Write(Element("personel-zlec"), {typPers, npwz}, errors, staffRefusals);
             if (swdStarted)
-                Tags().End(e.swdZlec);
+                Tags().End(Element("swd-zlec"));
         }
         if (started)
-            Tags().End(e.zlecenie);
+            Tags().End(Element("zlecenie"));
     } else if (row.IsTrue("ma_rat")) {
-        const bool started = Tags().Start(e.zlecenie, {"R", couponId, Date(row["dt_od"])}, errors);
-        if (Tags().Start(e.ratowZlec, {row["ks_rat_nr"]}, errors))
-            Tags().End(e.ratowZlec);
+        const bool started = Tags().Start(Element("zlecenie"), {"R", couponId, Date(row["dt_od"])}, errors);
+        Tags().Write(Element("ratow-zlec"), {row["ks_rat_nr"]}, errors);
         if (started)
-            Tags().End(e.zlecenie);
+            Tags().End(Element("zlecenie"));
     }
 }
 
 void TEksportSWIAD_base::WriteHospitalizacja(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
-    Tags().Start(e.hospitalizacja, {}, errors);
-    if (Tags().Start(e.ksiega, {row["ks_glo_rok"], row["nr_ksiegi"], row["ks_glo_nr"], "0"}, errors))
-        Tags().End(e.ksiega);
+    Tags().Start(Element("hospitalizacja"), {}, errors);
+    Tags().Write(Element("ksiega"), {row["ks_glo_rok"], row["nr_ksiegi"], row["ks_glo_nr"], "0"}, errors);
     QString mode = row["tryb_przyj_skier"];
     if (mode.startsWith(u'6') || mode.startsWith(u'7'))
         mode = "1";
-    if (Tags().Start(e.przyjecie, {mode, Date(row["dt_od"])}, errors))
-        Tags().End(e.przyjecie);
+    Tags().Write(Element("przyjecie"), {mode, Date(row["dt_od"])}, errors);
     if (const QString discharge = row["tryb_wypisu"]; !discharge.isEmpty()) {
         QString cause;
         if (discharge == u"9")
-            for (const int diagnosis : diagnosisRows_.Of(episode.version->id_opi)) {
-                const RowRef d(diagnosisRows_, diagnosis);
+            for (const RowRef& d : Rows("rozpoznania", episode)) {
                 if (d["id_elecz"] == u"ROZGO" && (d["znacz_chor"] == u"ZAS" || d["znacz_chor"] == u"GLO")) {
                     cause = d["kod_ch"];
                     break;
                 }
             }
-        if (Tags().Start(e.wypis, {discharge, Date(row["dt_do"]), cause}, errors))
-            Tags().End(e.wypis);
+        Tags().Write(Element("wypis"), {discharge, Date(row["dt_do"]), cause}, errors);
     }
-    Tags().End(e.hospitalizacja);
+    Tags().End(Element("hospitalizacja"));
 }

@@ -1,134 +1,48 @@
 // The payer's services message SWIAD in version 3;1.2, and the base of the later SWIAD versions: each care episode
 // (a visit, a hospital stay, a rescue call) is one unit of the export engine, written as one zestaw-swiadczen with
-// its patient, order, stay, service and settlement positions. A later version names its own version texts and
-// replaces only the element tables and writers whose elements changed.
+// its patient, order, stay, service and settlement positions. A later version passes its own description (the 3;1.2
+// one with the reads and elements it changes replaced) and overrides only the writers whose elements changed.
 #pragma once
 
 #include "payer_export/logic/framework/exporter.h"
-#include "payer_export/logic/swiad/row_set.h"
 #include "platform/devices/payer_record_validator.h"
 #include "settlement/logic/visit_reporting.h"
 
 #include <QDate>
 #include <QHash>
 
-/// One selected care episode, as the selection found it.
-struct TOpiekaWersja {
-    int id_opi = 0;
-    int akt_nr_wersji = 0;
-    int akt_nr_wersji_rozl = 0;
-    QString data_mod;
-    QString data_wprow;
-    /// 1 for an episode that is no longer current.
-    int czy_usunieta = 0;
-    /// Sent again without having changed since its last export: it gets new versions.
-    bool czy_nowa_wersja = false;
-    QString nr_inst_rum;
-    QString id_swiadczenia_ps;
-    bool czy_karta_upraw_hist = false;
-    bool czy_karta_upraw_id = false;
-    QString czy_gmina_teryt;
-
-    // As they were before the run, to be put back when its file is not kept.
-    int eksp_nr_wersji = 0;
-    int eksp_nr_wersji_rozl = 0;
-    QString nr_generacji;
-    QString status_eksp;
-};
-
-/// The elements of the message, each a table of its attributes.
-struct SwiadElements {
-    ElementSpec zestawSwiadczen;
-    ElementSpec daneZestawu;
-    ElementSpec pacjent;
-    ElementSpec identPacj;
-    ElementSpec pacjentStat;
-    ElementSpec daneOsob;
-    ElementSpec adres;
-    ElementSpec adresUe;
-    ElementSpec adresWPolsce;
-    ElementSpec uprawnienie;
-    ElementSpec podmiotFin;
-    ElementSpec nfzMin;
-    ElementSpec instytucja;
-    ElementSpec gmina;
-    ElementSpec dokument;
-    ElementSpec dokumUe;
-    ElementSpec karta;
-    ElementSpec decyzja;
-    ElementSpec ekuz;
-    ElementSpec certyfikat;
-    ElementSpec poswiadcz;
-    ElementSpec drukE;
-    ElementSpec uprawDodatkowe;
-    ElementSpec zlecenie;
-    ElementSpec instytZlec;
-    ElementSpec swdZlec;
-    ElementSpec personelZlec;
-    ElementSpec ratowZlec;
-    ElementSpec hospitalizacja;
-    ElementSpec ksiega;
-    ElementSpec przyjecie;
-    ElementSpec wypis;
-    ElementSpec swiadczenie;
-    ElementSpec zListyOczek;
-    ElementSpec komOrg;
-    ElementSpec personelReal;
-    ElementSpec autoryzacja;
-    ElementSpec przyczyna;
-    ElementSpec sesja;
-    ElementSpec ratownictwo;
-    ElementSpec procedura;
-    ElementSpec wystawioneZlecenia;
-    ElementSpec pozycjaRozl;
-    ElementSpec pozycjaKor;
-    ElementSpec danePozRozl;
-    ElementSpec oc;
-    ElementSpec zgodaPlat;
-    ElementSpec chemioterapia;
-    ElementSpec dodDok;
-    ElementSpec umiejWyk;
-    ElementSpec powZeba;
-    ElementSpec dializa;
-    ElementSpec lek;
-    ElementSpec poz;
-    ElementSpec efektyProgramu;
-    ElementSpec opiekaSrod;
-};
-
 class TEksportSWIAD_base : public TRN_Eksporty {
 public:
-    explicit TEksportSWIAD_base(int exportId);
+    explicit TEksportSWIAD_base(int exportId, const ExportFormat& format = Format312());
 
-    bool Execute(QString& fileName, ExportProgress progress) override;
+    /// The description of 3;1.2: its filters, reads, elements and marks.
+    static const ExportFormat& Format312();
+
     bool CanExport(const ExportProgress& progress) override;
-    QString GetMessageType() const override { return "SWIAD"; }
-    QString GetVersion() const override { return "3"; }
-    QString GetSubVersion() const override { return "1.2"; }
-    QString GetPackageExt() const override { return ".swx"; }
-    QString GetMailAddressKey() const override { return "SYSTEM.NFZMail\\AdresRozl"; }
-    QString DescribeField(const QString& element, const QString& attribute, const QString& context,
-                          int index) const override;
 
     /// The most episodes that one file holds.
     static constexpr int kMaxEpisodes = 5000;
 
 protected:
-    void CreateFilterArray() override;
-    QString WriteBody(const ExportParameters& parameters, int flags) override;
-    void LoadUnits(int first, int count) override;
+    std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
+    db::Params ReadParameters() const override;
     QString WriteUnit(int unit) override;
-    void MarkUnits(const std::vector<int>& units) override;
-    void UndoMarks() override;
     QString UnitName(int unit) const override;
-    bool ValidatesItsUnits() const override { return true; }
-
-    virtual const SwiadElements& Elements() const;
+    QString UnitErrors(int unit, const QString& errors) const override;
+    void ReportSelection(int count) override;
+    void ReportTally(const UnitTally& tally) override;
 
     /// What the writers of one episode share.
     struct Episode {
-        const TOpiekaWersja* version = nullptr;
+        int unit = 0;
+        int id = 0;
+        /// Its row of the selection, and of the read "epizody".
+        RowRef selected;
         RowRef row;
+        /// The versions that the file carries: an episode sent again without a change gets new ones.
+        int version = 0;
+        int settlementVersion = 0;
+        bool newVersion = false;
         /// For the validator; ages hold the birth date as a day number between positions.
         PayerValidationRecord record;
         QDate birthDate;
@@ -136,27 +50,12 @@ protected:
         bool foreignInstallation = false;
         bool entitlementWritten = false;
         bool visitEntitlementWritten = false;
-        bool decisionWritten = false;
         bool procedureWritten = false;
         QString name;
-        // What marking will do once the episode is kept.
-        struct Stamp {
-            int position;
-            int version;
-            // As it was, to be put back.
-            QString generation;
-            QString settled;
-            QString year;
-            QString month;
-            int oldVersion;
-        };
-        std::vector<Stamp> stamps;
-        std::vector<int> decisions;
-        std::vector<int> euDocuments;
     };
 
-    // The writers, in the order of the message. Each adds its lines to `errors` and writes on after an error, so that
-    // one pass tells everything that is wrong with an episode.
+    // The writers, in the order of the message: the override points of a later version. Each adds its lines to
+    // `errors` and writes on after an error, so that one pass tells everything that is wrong with an episode.
     virtual void WriteZestawSwiadczen(Episode& episode, QString& errors);
     virtual void WritePacjent(Episode& episode, QString& errors);
     virtual void WriteDaneOsob(Episode& episode, QString& errors);
@@ -177,14 +76,14 @@ protected:
     virtual QString CheckAgainstPlan(const RowRef& position) const;
 
     QString OwnBranch() const { return RecipientBranch(); }
+    /// The rows of a read for the episode.
+    std::vector<RowRef> Rows(const char* read, const Episode& episode) const;
 
 private:
-    void SelectForExport();
-    void SelectForCheck(const ExportParameters& parameters);
-    void TakeSelection(const db::Result& rows);
+    db::Statement SelectForExport();
+    db::Statement SelectForCheck(const ExportParameters& parameters);
     QString BasisEntitlementId(const QString& basis) const;
 
-    std::vector<TOpiekaWersja> episodes_;
     /// Of the internal check: 0 for all positions.
     int positionId_ = 0;
     bool repeatUnconfirmed_ = false;
@@ -192,16 +91,6 @@ private:
     QString procedureClassification_;
     QString authorizationKind_;
     bool couponForStays_ = false;
-
-    // The batch being written.
-    RowSet episodeRows_;
-    RowSet positionRows_;
-    RowSet procedureRows_;
-    RowSet diagnosisRows_;
-    RowSet decisionRows_;
-    RowSet euDocumentRows_;
-    RowSet addressDocumentRows_;
-    RowSet issuedOrderRows_;
-    QHash<int, Episode> written_;
-    std::vector<int> markedUnits_;
+    /// Of the episodes written, for the report of one that failed afterwards.
+    QHash<int, QString> names_;
 };

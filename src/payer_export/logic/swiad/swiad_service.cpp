@@ -28,7 +28,6 @@ std::optional<Decimal> Number(const QString& text)
 
 void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const RowRef& row = episode.row;
     const QString visitKind = row["r_wizyty"];
     QString serviceErrors;
@@ -42,29 +41,25 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
     episode.record.position = 'N';
 
     const bool withMode = visitKind.startsWith(u'P') || visitKind.startsWith(u'S') || visitKind.startsWith(u'X');
-    const QString serviceId = episode.foreignInstallation ? row["id_ps"] : QString::number(episode.version->id_opi);
-    const bool started =
-        Tags().Start(e.swiadczenie,
-                     {serviceId, row["kod_swiadcz"], Date(row["dt_od"]), Date(row["dt_do"]), days,
-                      withMode ? mode : QString()},
-                     serviceErrors,
-                     withMode && mode.isEmpty() ? MissingValueMsg("swiadczenie", "tryb") : QString());
+    const QString serviceId = episode.foreignInstallation ? row["id_ps"] : QString::number(episode.id);
+    const bool started = Tags().Start(
+        Element("swiadczenie"),
+        {serviceId, row["kod_swiadcz"], Date(row["dt_od"]), Date(row["dt_do"]), days, withMode ? mode : QString()},
+        serviceErrors, withMode && mode.isEmpty() ? MissingValueMsg("swiadczenie", "tryb") : QString());
 
     if (!row.IsNull("ocz_data")) {
         const QString category = row["kat_medyczna"] == u"S" ? "1" : row["kat_medyczna"] == u"P" ? "2" : "";
         const QString unit = row["kod_kom_ext"].isEmpty() ? "000" : row["kod_kom_ext"];
-        if (Tags().Start(e.zListyOczek,
-                         {Date(row["ocz_data"]), category,
-                          row["rodzaj_kolejki"] == u"P" ? row["kod_kol_proc"] : QString(), unit},
-                         serviceErrors))
-            Tags().End(e.zListyOczek);
+        Tags().Write(
+            Element("z-listy-oczek"),
+            {Date(row["ocz_data"]), category, row["rodzaj_kolejki"] == u"P" ? row["kod_kol_proc"] : QString(), unit},
+            serviceErrors);
     }
 
     const QString unit = row["kod_res_7"].isEmpty() ? "000" : row["kod_res_7"];
-    if (Tags().Start(e.komOrg, {unit, row["kod_nfz"]}, serviceErrors,
-                     unit == u"000" && row["kod_nfz"].isEmpty() ? MissingValueMsg("kom-org", "id-tech-kom-org")
-                                                                : QString()))
-        Tags().End(e.komOrg);
+    Tags().Write(Element("kom-org"), {unit, row["kod_nfz"]}, serviceErrors,
+                 unit == u"000" && row["kod_nfz"].isEmpty() ? MissingValueMsg("kom-org", "id-tech-kom-org")
+                                                            : QString());
 
     WritePersonelReal(episode, serviceErrors);
 
@@ -72,16 +67,13 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
     if (((authorizationKind_ == u"1" || authorizationKind_ == u"2") && !coupon.isEmpty()) ||
         (couponForStays_ && visitKind == u"H")) {
         if (!(OwnBranch() == u"04" && row["status_pers"] == u"W"))
-            if (Tags().Start(e.autoryzacja, {"R", coupon, Date(row["kupon_data"])}, serviceErrors))
-                Tags().End(e.autoryzacja);
+            Tags().Write(Element("nfz:autoryzacja"), {"R", coupon, Date(row["kupon_data"])}, serviceErrors);
     }
 
     const TRozpoznania& diagnoses = episode.diagnoses;
     if (visitKind != u"P" || !diagnoses.RozpGlowne.isEmpty())
-        if (Tags().Start(e.przyczyna,
-                         {diagnoses.RozpGlowne, diagnoses.RozpDod1, diagnoses.RozpDod2, diagnoses.RozpDod3},
-                         serviceErrors))
-            Tags().End(e.przyczyna);
+        Tags().Write(Element("przyczyna"),
+                     {diagnoses.RozpGlowne, diagnoses.RozpDod1, diagnoses.RozpDod2, diagnoses.RozpDod3}, serviceErrors);
 
     WriteSesjaPsych(episode, serviceErrors);
     if (visitKind == u"R")
@@ -94,7 +86,7 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
     episode.record.position = 'N';
     WritePozycjeRozl(episode, serviceErrors);
     if (started)
-        Tags().End(e.swiadczenie);
+        Tags().End(Element("swiadczenie"));
 
     if (row.Int("porady") > 1)
         serviceErrors += "Do wizyty przypisanych jest kilka świadczeń z wypełnionym typem porady.";
@@ -124,9 +116,7 @@ void TEksportSWIAD_base::WritePersonelReal(Episode& episode, QString& errors)
     } else if (!IsValidPesel(pesel)) {
         refusals += "Niepoprawny numer PESEL personelu realizującego wizytę: " + kind + kCrLf;
     }
-    const SwiadElements& e = Elements();
-    if (Tags().Start(e.personelReal, {kind, npwz, npwz.isEmpty() ? pesel : QString()}, errors, refusals))
-        Tags().End(e.personelReal);
+    Tags().Write(Element("personel-real"), {kind, npwz, npwz.isEmpty() ? pesel : QString()}, errors, refusals);
 }
 
 void TEksportSWIAD_base::WriteSesjaPsych(Episode& episode, QString& errors)
@@ -135,8 +125,7 @@ void TEksportSWIAD_base::WriteSesjaPsych(Episode& episode, QString& errors)
     if (row.IsNull("sesja_id"))
         return;
     const QString installation = row["sesja_inst"] != InstallationId() ? row["sesja_inst"] : QString();
-    if (Tags().Start(Elements().sesja, {installation, row["sesja_id"]}, errors))
-        Tags().End(Elements().sesja);
+    Tags().Write(Element("sesja"), {installation, row["sesja_id"]}, errors);
 }
 
 void TEksportSWIAD_base::WriteRatownictwo(Episode& episode, QString& errors)
@@ -144,60 +133,50 @@ void TEksportSWIAD_base::WriteRatownictwo(Episode& episode, QString& errors)
     const RowRef& row = episode.row;
     if (!row.IsTrue("ma_rat"))
         return;
-    if (Tags().Start(Elements().ratownictwo,
-                     {row["rat_przycz_wyjazdu"], row["rat_miejsce_zdarz"], row["rat_przewoz"], row["rat_zgon"]},
-                     errors))
-        Tags().End(Elements().ratownictwo);
+    Tags().Write(Element("ratownictwo"),
+                 {row["rat_przycz_wyjazdu"], row["rat_miejsce_zdarz"], row["rat_przewoz"], row["rat_zgon"]}, errors);
 }
 
 void TEksportSWIAD_base::LoadProcedury(Episode& episode, QString& errors)
 {
-    for (const int procedureRow : procedureRows_.Of(episode.version->id_opi)) {
-        const RowRef procedure(procedureRows_, procedureRow);
+    for (const RowRef& procedure : Rows("procedury", episode)) {
         const QString classification = procedure["klasyf_proc"];
-        const QString codeKind = !classification.isEmpty()       ? TRNFun::GetProcedureCatalogueCode(classification)
+        const QString codeKind = !classification.isEmpty() ? TRNFun::GetProcedureCatalogueCode(classification)
                                  : procedureClassification_ == u"ICD94" ? "5"
                                                                         : "9";
         const QString times = procedure["krotnosc"].isEmpty() ? "1" : procedure["krotnosc"];
         const std::optional<Decimal> count = Number(times);
         if (!count || !count->IsInteger() || count->ToInt() < 1 || count->ToInt() > 999)
             errors += kCrLf + "Krotność wykonania procedury musi być wartością z zakresu 1..999";
-        if (Tags().Start(Elements().procedura,
-                         {procedure["id_proc"], codeKind, procedure["kod_proc"], times, Date(procedure["data"])},
-                         errors))
-            Tags().End(Elements().procedura);
+        Tags().Write(Element("procedura"),
+                     {procedure["id_proc"], codeKind, procedure["kod_proc"], times, Date(procedure["data"])}, errors);
         episode.procedureWritten = true;
     }
 }
 
 void TEksportSWIAD_base::WriteWystawioneZlecenia(Episode& episode, QString& errors)
 {
-    const SwiadElements& e = Elements();
-    for (const int orderRow : issuedOrderRows_.Of(episode.version->id_opi)) {
-        const RowRef order(issuedOrderRows_, orderRow);
+    for (const RowRef& order : Rows("zlecenia_wystawione", episode)) {
         const QString number = order["numer"];
         const QString kind = order["r_personelu"];
         const QString npwz = order["nr_prawa_zawodu"];
-        if (Tags().Start(e.wystawioneZlecenia,
-                         {order["typ"], number.isEmpty() ? "X" : "R",
-                          number.isEmpty() ? QString::number(episode.version->id_opi) : number,
-                          episode.diagnoses.RozpGlowne, Date(order["data"]), kind, npwz},
-                         errors,
-                         npwz.isEmpty() && kind != u"22" && kind != u"13"
-                             ? MissingValueMsg("nfz:wystawione-zlecenia", "npwz")
-                             : QString()))
-            Tags().End(e.wystawioneZlecenia);
+        Tags().Write(
+            Element("nfz:wystawione-zlecenia"),
+            {order["typ"], number.isEmpty() ? "X" : "R", number.isEmpty() ? QString::number(episode.id) : number,
+             episode.diagnoses.RozpGlowne, Date(order["data"]), kind, npwz},
+            errors,
+            npwz.isEmpty() && kind != u"22" && kind != u"13" ? MissingValueMsg("nfz:wystawione-zlecenia", "npwz")
+                                                             : QString());
     }
 }
 
 void TEksportSWIAD_base::WritePozycjeRozl(Episode& episode, QString& errors)
 {
-    for (const int positionRow : positionRows_.Of(episode.version->id_opi)) {
-        const RowRef position(positionRows_, positionRow);
+    for (const RowRef& position : Rows("pozycje", episode)) {
         const QString id = position["id_rozliczenia"];
         if (position["model_rozl"] == u"1") {
-            errors += "Świadczenie (" + id + "): " + position["kod_jedn"] + ", ma wybrany nowy model rozliczania" +
-                      kCrLf;
+            errors +=
+                "Świadczenie (" + id + "): " + position["kod_jedn"] + ", ma wybrany nowy model rozliczania" + kCrLf;
             continue;
         }
         episode.record.position = 'T';
@@ -205,40 +184,39 @@ void TEksportSWIAD_base::WritePozycjeRozl(Episode& episode, QString& errors)
         WritePozycjaRozl(episode, position, positionErrors);
         if (positionErrors.isEmpty())
             continue;
-        const QString prefix = !position["kod_jedn"].isEmpty()
-                                   ? "Świadczenie (" + id + "): " + position["kod_jedn"] + ": "
-                               : !position["kod_prod"].isEmpty() ? "Produkt (" + id + "): " + position["kod_prod"] + ": "
-                                                                 : "Dane rozliczeniowe (" + id + "):";
+        const QString prefix =
+            !position["kod_jedn"].isEmpty()   ? "Świadczenie (" + id + "): " + position["kod_jedn"] + ": "
+            : !position["kod_prod"].isEmpty() ? "Produkt (" + id + "): " + position["kod_prod"] + ": "
+                                              : "Dane rozliczeniowe (" + id + "):";
         errors += "  " + prefix + positionErrors;
     }
 }
 
 void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& position, QString& errors)
 {
-    const SwiadElements& e = Elements();
     const QString status = position["status_potw"];
     int version = position.Int("nr_wersji");
-    if (!IsNoOutput() && status == u"N") {
-        const int stored = version;
-        if (episode.version->czy_nowa_wersja)
+    if (status == u"N") {
+        if (episode.newVersion && !IsCheckOnly())
             ++version;
-        episode.stamps.push_back({position.Int("id_rozliczenia"), version, position["nr_generacji"],
-                                  position["status_rozl"], position["rok_rozl"], position["miesiac_rozl"], stored});
+        Mark("ps_rozliczenia", position.Int("id_rozliczenia"),
+             {QString::number(episode.version), QString::number(version)});
     }
     const auto installationOf = [&](const QString& installation) {
         return !installation.isEmpty() && installation != InstallationId() ? installation : QString();
     };
     const bool started = Tags().Start(
-        e.pozycjaRozl, {installationOf(position["nr_inst_rum"]), position["id_rozliczenia_ps"], QString::number(version)},
-        errors);
+        Element("nfz:pozycja-rozl"),
+        {installationOf(position["nr_inst_rum"]), position["id_rozliczenia_ps"], QString::number(version)}, errors);
 
     if (!position["id_rozl_kor"].isEmpty()) {
         if (position["kor_status"] != u"P")
             errors += "Pozycja korygowana (" + position["id_rozl_kor"] + ") nie została jeszcze potwierdzona." + kCrLf;
-        else if (Tags().Start(e.pozycjaKor, {installationOf(position["kor_inst"]), position["kor_id_ps"]}, errors))
-            Tags().End(e.pozycjaKor);
+        else
+            Tags().Write(Element("nfz:pozycja-kor"), {installationOf(position["kor_inst"]), position["kor_id_ps"]},
+                         errors);
         if (started)
-            Tags().End(e.pozycjaRozl);
+            Tags().End(Element("nfz:pozycja-rozl"));
         return;
     }
 
@@ -295,27 +273,27 @@ void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& positi
     else if (basis == u"UE")
         entitlement = position["dok_ue_podst_re"];
     else if (basis == u"U")
-        entitlement = BranchNumber(position["kod_kasa_ch"]) ? QString::number(BranchNumber(position["kod_kasa_ch"]) + 10)
-                                                            : QString();
+        entitlement = BranchNumber(position["kod_kasa_ch"])
+                          ? QString::number(BranchNumber(position["kod_kasa_ch"]) + 10)
+                          : QString();
     else if (const QString listed = BasisEntitlementId(basis); !listed.isEmpty())
         entitlement = listed;
     else if (episode.visitEntitlementWritten)
         entitlement = "1";
 
     const QString month = position["miesiac"].isEmpty() ? QString() : position["miesiac"].rightJustified(2, u'0');
-    const bool dataStarted =
-        Tags().Start(e.danePozRozl,
-                     {entitlement, position["kod_jedn"], position["kod_prod"], position["wyroznik"],
-                      position["umowa_nr"], position["umowa_rok"], month, position["czy_rat_zycie"],
-                      Date(position["data_od"]), Date(position["data_do"]), position["umowa_cena"],
-                      position["waga_efekt"], times, actual.isEmpty() ? times : actual, speciality, units,
-                      position["doplata_pac"], position["koszt"]},
-                     errors);
+    const bool dataStarted = Tags().Start(
+        Element("nfz:dane-poz-rozl"),
+        {entitlement, position["kod_jedn"], position["kod_prod"], position["wyroznik"], position["umowa_nr"],
+         position["umowa_rok"], month, position["czy_rat_zycie"], Date(position["data_od"]), Date(position["data_do"]),
+         position["umowa_cena"], position["waga_efekt"], times, actual.isEmpty() ? times : actual, speciality, units,
+         position["doplata_pac"], position["koszt"]},
+        errors);
     WriteDanePozRozlChildren(episode, position, errors);
     if (dataStarted)
-        Tags().End(e.danePozRozl);
+        Tags().End(Element("nfz:dane-poz-rozl"));
     if (started)
-        Tags().End(e.pozycjaRozl);
+        Tags().End(Element("nfz:pozycja-rozl"));
 
     if (status != u"P") {
         errors += CheckAgainstPlan(position);
@@ -330,20 +308,16 @@ void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& positi
 
 void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& position, QString& errors)
 {
-    const SwiadElements& e = Elements();
     // What the payer's rules leave to its own checks is written when it can be, and refuses nothing.
     QString unchecked;
 
     if (const QString ocStatus = position["nfz_oc_status"]; !ocStatus.isEmpty())
-        if (Tags().Start(e.oc, {ocStatus, position["nfz_oc_nr_pisma"]}, errors,
-                         ocStatus == u"R" && position["nfz_oc_nr_pisma"].isEmpty()
-                             ? MissingValueMsg("nfz:oc", "nr-pisma")
-                             : QString()))
-            Tags().End(e.oc);
+        Tags().Write(Element("nfz:oc"), {ocStatus, position["nfz_oc_nr_pisma"]}, errors,
+                     ocStatus == u"R" && position["nfz_oc_nr_pisma"].isEmpty() ? MissingValueMsg("nfz:oc", "nr-pisma")
+                                                                               : QString());
 
     if (const QString consent = position["sygn_pisma_zgody"]; !consent.isEmpty())
-        if (Tags().Start(e.zgodaPlat, {"4", consent}, unchecked))
-            Tags().End(e.zgodaPlat);
+        Tags().Write(Element("nfz:zgoda-plat"), {"4", consent}, unchecked);
 
     if (const QString scheme = position["id_schematu"]; !scheme.isEmpty()) {
         const QString kind = position["typ_param"];
@@ -374,55 +348,61 @@ void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& positi
         if (position.Int("umowa_rok") > 2007 && home == u"T" && position["chem_liczba_dni"].isEmpty())
             refusals += MissingValueMsg("chemioterapia", "liczba-dni");
         const std::optional<Decimal> dose = Number(position["dawka"]);
-        if (Tags().Start(e.chemioterapia,
-                         {scheme, {}, position["dzien_podania"], kind, mass, surface, home,
-                          position["chem_liczba_dni"], dose ? dose->Rounded(3).ToPlainString() : QString()},
-                         errors, refusals))
-            Tags().End(e.chemioterapia);
+        Tags().Write(Element("nfz:chemioterapia"),
+                     {scheme,
+                      {},
+                      position["dzien_podania"],
+                      kind,
+                      mass,
+                      surface,
+                      home,
+                      position["chem_liczba_dni"],
+                      dose ? dose->Rounded(3).ToPlainString() : QString()},
+                     errors, refusals);
     }
 
     if (const QString operation = position["id_oper_akt_dok"]; !operation.isEmpty())
-        if (Tags().Start(e.dodDok, {operation}, errors))
-            Tags().End(e.dodDok);
+        Tags().Write(Element("nfz:dod-dok"), {operation}, errors);
 
     if (const QString place = position["umiejsc_uslug"]; !place.isEmpty()) {
-        if (Tags().Start(e.umiejWyk, {place.size() == 2 ? "1" : "2", place}, errors)) {
+        if (Tags().Start(Element("nfz:umiej-wyk"), {place.size() == 2 ? "1" : "2", place}, errors)) {
             for (const QChar surface : position["umiejsc_pow"].toUpper())
-                if (surface >= u'A' && surface <= u'Z' && Tags().Start(e.powZeba, {QString(surface)}, errors))
-                    Tags().End(e.powZeba);
-            Tags().End(e.umiejWyk);
+                if (surface >= u'A' && surface <= u'Z' &&
+                    Tags().Start(Element("nfz:pow-zeba"), {QString(surface)}, errors))
+                    Tags().End(Element("nfz:pow-zeba"));
+            Tags().End(Element("nfz:umiej-wyk"));
         }
     }
 
     if (const QString patientKind = position["dializ_pac_typ"]; !patientKind.isEmpty()) {
         const QString haemoglobin = position["dializ_wart_hem"];
         const bool validHaemoglobin = Number(haemoglobin).value_or(Decimal(0)) > Decimal(0);
-        if (Tags().Start(e.dializa, {patientKind, validHaemoglobin ? haemoglobin : QString()}, errors,
+        if (Tags().Start(Element("nfz:dializa"), {patientKind, validHaemoglobin ? haemoglobin : QString()}, errors,
                          validHaemoglobin ? QString() : MissingValueMsg("nfz:dializa", "wart-hem"))) {
             if (!position["dializ_id_leku"].isEmpty() &&
-                Tags().Start(e.lek,
+                Tags().Start(Element("nfz:lek"),
                              {position["dializ_id_leku"], position["dializ_jed_miary"], position["dializ_ilosc_leku"]},
                              errors))
-                Tags().End(e.lek);
-            Tags().End(e.dializa);
+                Tags().End(Element("nfz:lek"));
+            Tags().End(Element("nfz:dializa"));
         }
     }
 
     const QString barthel = position["opieka_srod_barthel"];
     if (!barthel.isEmpty() || !position["kod_efekt_1"].isEmpty() || !position["kod_efekt_2"].isEmpty()) {
-        Tags().Start(e.poz, {}, unchecked);
+        Tags().Start(Element("nfz:poz"), {}, unchecked);
         // An empty item (two commas, a trailing comma) is no code: it gets neither a start nor an end tag.
         for (const char* column : {"kod_efekt_1", "kod_efekt_2"})
             for (const QString& code : position[column].split(u',', Qt::SkipEmptyParts))
-                if (!code.trimmed().isEmpty() && Tags().Start(e.efektyProgramu, {code.trimmed()}, unchecked))
-                    Tags().End(e.efektyProgramu);
-        if (!barthel.isEmpty() &&
-            Tags().Start(e.opiekaSrod,
-                         {barthel, position.IsTrue("opieka_srod_zakw") ? "T" : "N",
-                          Date(position["opieka_srod_opieka_do"])},
-                         unchecked))
-            Tags().End(e.opiekaSrod);
-        Tags().End(e.poz);
+                if (!code.trimmed().isEmpty() &&
+                    Tags().Start(Element("nfz:efekty-programu"), {code.trimmed()}, unchecked))
+                    Tags().End(Element("nfz:efekty-programu"));
+        if (!barthel.isEmpty() && Tags().Start(Element("nfz:opieka-srod"),
+                                               {barthel, position.IsTrue("opieka_srod_zakw") ? "T" : "N",
+                                                Date(position["opieka_srod_opieka_do"])},
+                                               unchecked))
+            Tags().End(Element("nfz:opieka-srod"));
+        Tags().End(Element("nfz:poz"));
     }
 }
 

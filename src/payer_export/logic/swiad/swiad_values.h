@@ -1,26 +1,23 @@
 // Values of the services message, made from the server's text of a cell.
 #pragma once
 
+#include "payer_export/logic/framework/element_writer.h"
+
 #include <QDate>
 #include <QString>
 
 namespace swiad {
 
-inline const QString kCrLf = "\r\n";
-
 /// "2010-03-05"; empty for no date.
 inline QString Date(const QString& cell)
 {
-    return cell.left(10);
+    return AttributeText(cell, ValueKind::Date);
 }
 
 /// "2010-03-05T14:30:00"; empty for no moment.
 inline QString Moment(const QString& cell)
 {
-    QString moment = cell.left(19);
-    if (moment.size() == 10)
-        moment += " 00:00:00";
-    return moment.replace(u' ', u'T');
+    return AttributeText(cell, ValueKind::Moment);
 }
 
 inline QDate DayOf(const QString& cell)

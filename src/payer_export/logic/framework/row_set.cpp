@@ -1,4 +1,4 @@
-#include "payer_export/logic/swiad/row_set.h"
+#include "payer_export/logic/framework/row_set.h"
 
 RowSet::RowSet(db::Result result, const char* key) : result_(std::move(result))
 {

@@ -1,4 +1,4 @@
-#include "payer_import/logic/encryption.h"
+#include "data/payer_encryption.h"
 
 #include "data/db.h"
 #include "platform/crypto/openpgp.h"

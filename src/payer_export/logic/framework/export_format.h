@@ -1,0 +1,116 @@
+// What a message to the payer is, as data: the engine (exporter.h) runs it. Two formats differ in these tables and in
+// the few writers that a table cannot say; a later version of a format copies its predecessor's description and
+// replaces the entries that changed (`With`, `Replacing`).
+#pragma once
+
+#include "core/right.h"
+#include "data/settings/setting.h"
+#include "payer_export/logic/framework/element_writer.h"
+#include "platform/values/code_page.h"
+#include "platform/values/variant.h"
+
+#include <functional>
+#include <vector>
+
+/// Every line of a message's text and of its reports ends so.
+inline const QString kCrLf = "\r\n";
+
+/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, or nothing (a text file).
+enum class HeaderKind { Full, Short, None };
+
+/// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.
+struct ExportOutput {
+    enum class Kind { Xml, Text } kind = Kind::Xml;
+    /// Of a text.
+    CodePage codePage = CodePage::Windows1250;
+};
+
+/// The control that shows a filter on the export's panel.
+enum class FilterControl { Month, Text, Check, Date, Number };
+
+struct FilterSpec {
+    const char* code;
+    const char* caption;
+    FilterControl control = FilterControl::Text;
+    /// The value while none is stored; read when the filters are made.
+    std::function<Variant()> fallback = {};
+};
+
+/// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows
+/// are found by the unit they belong to, in the column `key`.
+struct BatchRead {
+    const char* name;
+    const char* sql;
+    const char* key;
+};
+
+/// An element that holds consecutive units of the same key: the engine opens it before the first of them and closes
+/// it after the last, and a unit is checked inside it. Its attributes take their sources from the unit's selection row.
+struct GroupSpec {
+    const char* element;
+    /// The selection's column whose change starts a new element.
+    const char* key;
+};
+
+/// A mark that a run sets on rows of one table once their unit is in the file, and that is journalled with the run
+/// so that it can be taken back whatever becomes of the station (export_journal.h).
+struct MarkSpec {
+    /// The name under which the journal keeps the mark's rows; the table's name unless a format marks it twice.
+    const char* name;
+    const char* table;
+    /// An integer column.
+    const char* key;
+    /// What a unit hands to the mark besides the key, `m.NAME` in the columns, each with its SQL type.
+    std::vector<std::pair<const char*, const char*>> values;
+    /// column = expression over the row `t`, the unit's values `m` and the run's number `:run`.
+    std::vector<std::pair<const char*, const char*>> columns;
+    /// Which rows the mark changes, over `t`: the status the selection read them in. Empty for every row.
+    const char* condition = "";
+    /// Which rows still carry this run's mark, over `t` and `:run`; the undo leaves the others as they are.
+    const char* stillMarked = "";
+    /// Set by the engine on every unit kept, keyed by the unit, its values read from the unit's selection row.
+    bool eachUnit = false;
+};
+
+/// The whole description of a message in one version.
+struct ExportFormat {
+    const char* type;
+    const char* version;
+    const char* subVersion = "";
+    /// The number by which the export dialog and the schemes name the type.
+    int kind = 0;
+    const char* title = "";
+    Right right = Right::ExportMessages;
+    /// Of the packed file, such as ".swx".
+    const char* packageExtension = "";
+    /// The setting that holds the payer's address for this message.
+    const char* mailKey = "";
+    /// The settings of the two schemas: that of the prefix nfz and the message's own.
+    TextSetting nfzSchema = {""};
+    TextSetting messageSchema = {""};
+    /// {provider} {installation} {type} {number} {year} {contract} {month}; `{_month}` is "_" and the month when there
+    /// is one. "_1", "_2" ... go before the extension while a name is taken.
+    const char* fileName = "{provider}_{installation}{_month}_{type}{number}";
+    const char* fileExtension = ".xml";
+    HeaderKind header = HeaderKind::Full;
+    ExportOutput output = {};
+    /// Whether `komunikat` carries `id-inst-odb`, even empty.
+    bool recipientSystemId = true;
+
+    std::vector<FilterSpec> filters = {};
+    /// The column of the unit selection that names a unit, and that the batch reads and marks are keyed by.
+    const char* unitKey = "id";
+    std::vector<BatchRead> reads = {};
+    std::vector<GroupSpec> groups = {};
+    ElementTable elements = {};
+    std::vector<MarkSpec> marks = {};
+    /// Units read and marked together.
+    int batchSize = 250;
+    /// The most units that one file holds; 0 for no limit.
+    int limit = 0;
+
+    /// A copy whose reads and elements of the same names are those given.
+    ExportFormat Replacing(std::vector<BatchRead> reads, std::vector<ElementSpec> elements) const;
+    const MarkSpec& Mark(const char* name) const;
+    const BatchRead* Read(const char* name) const;
+};

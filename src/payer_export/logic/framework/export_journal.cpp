@@ -1,0 +1,155 @@
+#include "payer_export/logic/framework/export_journal.h"
+
+#include "data/db.h"
+
+#include <QFile>
+
+namespace {
+
+/// The SQL of a mark that sets its columns and journals their previous values, for the keys `:0` and the unit
+/// values `:1` ... as texts.
+QString MarkStatement(const MarkSpec& mark)
+{
+    QStringList unnested{":0::integer[]"}, names{"klucz"}, typed{"u.klucz"}, previous, assignments;
+    for (size_t i = 0; i < mark.values.size(); ++i) {
+        unnested << QString(":%1::text[]").arg(i + 1);
+        names << QString("v%1").arg(i);
+        typed << QString("nullif(u.v%1, '')::%2 AS %3").arg(i).arg(mark.values[i].second, mark.values[i].first);
+    }
+    for (const auto& [column, expression] : mark.columns) {
+        previous << QString("'%1', p.%1").arg(column);
+        assignments << QString("%1 = %2").arg(column, expression);
+    }
+    const QString condition = *mark.condition ? QString(" AND (%1)").arg(mark.condition) : QString();
+    return QString(R"frag(
+        WITH m AS (SELECT DISTINCT ON (u.klucz) %1 FROM unnest(%2) AS u(%3)),
+             zmienione AS (
+                UPDATE %4 t SET %5
+                  FROM m, (SELECT p.%6 AS klucz, jsonb_build_object(%7) AS poprzednie
+                             FROM %4 p WHERE p.%6 = ANY(:0::integer[]) FOR UPDATE) przed
+                 WHERE t.%6 = m.klucz AND przed.klucz = m.klucz%8
+                RETURNING m.klucz, przed.poprzednie)
+        INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucz, poprzednie)
+        SELECT :run::integer, :znacznik, z.klucz, z.poprzednie FROM zmienione z
+         WHERE NOT EXISTS (SELECT FROM ps_eksporty_znaczniki j WHERE j.nr_eksportu = :run::integer
+                              AND j.znacznik = :znacznik AND j.klucz = z.klucz))frag")
+        .arg(typed.join(", "), unnested.join(", "), names.join(", "), mark.table, assignments.join(", "), mark.key,
+             previous.join(", "), condition);
+}
+
+QString UndoStatement(const MarkSpec& mark)
+{
+    QStringList restored;
+    for (const auto& [column, expression] : mark.columns)
+        restored << QString("%1 = r.%1").arg(column);
+    const QString still = *mark.stillMarked ? QString(" AND (%1)").arg(mark.stillMarked) : QString();
+    return QString(R"frag(
+        WITH cofniete AS (DELETE FROM ps_eksporty_znaczniki WHERE nr_eksportu = :run::integer AND znacznik = :znacznik
+                          RETURNING klucz, poprzednie)
+        UPDATE %1 t SET %2
+          FROM cofniete c CROSS JOIN LATERAL jsonb_populate_record(NULL::%1, c.poprzednie) r
+         WHERE t.%3 = c.klucz%4)frag")
+        .arg(mark.table, restored.join(", "), mark.key, still);
+}
+
+db::Statement ForRun(const QString& text, int run, const char* mark)
+{
+    db::Statement statement(text);
+    statement.params.Add(db::Param{"run", run});
+    statement.params.Add(db::Param{"znacznik", QString(mark)});
+    return statement;
+}
+
+} // namespace
+
+namespace ExportJournal {
+
+void Open(int run, const QString& path)
+{
+    db::Execute(R"sql(
+        INSERT INTO ps_eksporty_przebiegi (nr_eksportu, plik, sesja, sesja_od)
+        SELECT :0, :1, pid, backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid())sql",
+                run, path);
+}
+
+void Claim(int run)
+{
+    const int claimed = db::Execute(R"sql(
+        UPDATE ps_eksporty_przebiegi p SET sesja = a.pid, sesja_od = a.backend_start
+          FROM pg_stat_activity a, ps_eksporty e
+         WHERE p.nr_eksportu = :0 AND a.pid = pg_backend_pid() AND e.nr_eksportu = p.nr_eksportu AND e.status = 'T')sql",
+                                    run);
+    if (claimed == 0)
+        throw RunTakenOver(QString("Eksport nr %1 został wycofany przez inną stację jako przerwany.").arg(run));
+}
+
+void Apply(const ExportFormat& format, int run, const PendingMarks& marks)
+{
+    for (const MarkSpec& mark : format.marks) {
+        const auto rows = marks.find(QString(mark.name));
+        if (rows == marks.end() || rows->second.keys.empty())
+            continue;
+        db::Statement statement = ForRun(MarkStatement(mark), run, mark.name);
+        db::Params values = db::Params::Of(rows->second.keys);
+        for (const QStringList& column : rows->second.values)
+            values.Add(Variant(column));
+        values.Add(statement.params);
+        statement.params = values;
+        db::Run(statement);
+    }
+}
+
+bool Finish(int run, const char* status, const char* confirmation)
+{
+    return db::Execute(R"sql(
+        WITH znaczniki AS (DELETE FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0),
+             przebieg AS (DELETE FROM ps_eksporty_przebiegi WHERE nr_eksportu = :0)
+        UPDATE ps_eksporty SET status = :1, potw_status = coalesce(:2, potw_status)
+         WHERE nr_eksportu = :0 AND status = 'T')sql",
+                       run, status, confirmation ? Variant(confirmation) : Variant::Null()) == 1;
+}
+
+void Undo(const ExportFormat& format, int run, const char* status, const char* confirmation)
+{
+    db::InTransaction([&] {
+        // In the format's order: a format marks what holds a unit before its parts, whose triggers may look at it.
+        for (const MarkSpec& mark : format.marks)
+            db::Run(ForRun(UndoStatement(mark), run, mark.name));
+        if (db::Exists(R"sql(SELECT FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0)sql", run))
+            throw Error(QString("Eksport nr %1 ma oznaczenia, których komunikat %2 %3 nie zna.")
+                            .arg(run)
+                            .arg(format.type, format.version));
+        db::Execute(R"sql(
+            WITH przebieg AS (DELETE FROM ps_eksporty_przebiegi WHERE nr_eksportu = :0)
+            UPDATE ps_eksporty SET status = :1, potw_status = coalesce(:2, potw_status)
+             WHERE nr_eksportu = :0 AND status = 'T')sql",
+                    run, status, confirmation ? Variant(confirmation) : Variant::Null());
+    });
+}
+
+QStringList UndoAbandoned(const ExportFormat& format)
+{
+    QStringList undone;
+    db::InTransaction([&] {
+        // A run whose entry is locked is in the middle of a batch, so its station is there.
+        const db::Result runs = db::Rows(R"sql(
+            SELECT p.nr_eksportu, p.plik FROM ps_eksporty_przebiegi p JOIN ps_eksporty e USING (nr_eksportu)
+             WHERE e.komunikat_typ = :0
+               AND (e.status IS DISTINCT FROM 'T' OR p.sesja IS NULL OR p.sesja = pg_backend_pid()
+                    OR NOT EXISTS (SELECT FROM pg_stat_activity a WHERE a.pid = p.sesja AND a.backend_start = p.sesja_od))
+             ORDER BY p.nr_eksportu FOR UPDATE OF p SKIP LOCKED)sql",
+                                         format.type);
+        for (const db::Row& row : runs) {
+            const int run = row[0].AsInt();
+            const QString path = row[1].AsString();
+            for (const QString& file : {path + ".part", path})
+                if (QFile::exists(file) && !QFile::remove(file))
+                    throw Error(QString("[Błąd]  Nie udało się usunąć pliku: %1").arg(file));
+            Undo(format, run);
+            undone << QString("Wycofano oznaczenia przerwanego eksportu nr %1.").arg(run);
+        }
+    });
+    return undone;
+}
+
+} // namespace ExportJournal

@@ -1,0 +1,463 @@
+// SWIAD 3;1.2 as data: its filters, the reads of a batch of episodes (seven statements whatever its size, and the
+// orders that a visit issued for the branch 12), its elements with the descriptions of their fields, and its marks.
+#include "payer_export/logic/swiad/swiad_exporter.h"
+
+#include "data/settings/setting.h"
+#include "platform/values/clock.h"
+
+namespace {
+
+constexpr Need R = Need::Required;
+constexpr Need O = Need::Optional;
+
+constexpr Switch RepeatUnconfirmedByDefault{"SYSTEM.NFZExpImp\\PonowBezPotw"};
+constexpr Switch OnlyClosedByDefault{"SYSTEM.NFZExpImp\\TylkoZamknWiz"};
+constexpr Switch BlockWithoutCouponByDefault{"SYSTEM.NFZExpImp\\BlokujBezKuponu"};
+
+std::function<Variant()> SwitchedOn(const Switch& setting)
+{
+    return [&setting] { return setting() ? 1 : 0; };
+}
+
+std::vector<BatchRead> Reads()
+{
+    return {
+        {"epizody", R"sql(
+        SELECT o.id_opi, pac.nazwisko, pac.imiona, pac.imie_1, pac.imie_2, pac.plec, pac.data_ur, pac.opiekun_pesel,
+               pac.nr_pac_ue, pac.pesel, pac.status_nr_pesel, pac.nr_paszport, pac.nr_karty_ubezp, pac.kod_poczt,
+               pac.miasto, pac.ulica, pac.nr_domu, pac.nr_lokalu, ter.kraj AS pac_kraj,
+               o.kupon_rum_nr, o.dt_skier, o.id_inst_kier, o.id_lekarza_kier, o.czy_skierowanie, o.tryb_przyj_skier,
+               o.jos_kier_kod_res7, o.uprawnienia_po, o.typ_zlec, o.ubezp_pac, o.r_wizyty, o.dt_od, o.dt_do,
+               o.id_lek_prow, o.tryb_przyj_amb, o.kod_swiadcz, o.id_ps,
+               upr.dane_dod1 AS tytul_wizyty,
+               h.id_opi IS NOT NULL AS ma_pobyt, h.ks_glo_rok, h.ks_glo_nr, h.ks_glo_nr_rozsz, ks.nr_ksiegi,
+               h.tryb_wypisu,
+               jednostka.nazwa AS jos_nazwa, jednostka.kod_nfz, jednostka.kod_res_7,
+               lek.nr_prawa_zawodu, lek.pesel AS lek_pesel, lek.r_personelu,
+               inst.nazwa AS inst_nazwa, inst.regon AS inst_regon, inst.kod_resort1 AS inst_kod_resort1,
+               kier.nr_prawa_zawodu AS kier_npwz, kier.pesel AS kier_pesel, kier.r_personelu AS kier_r_personelu,
+               rat.id_ks_rat_med IS NOT NULL AS ma_rat, rat.ks_rat_nr, rat.rat_przycz_wyjazdu, rat.rat_miejsce_zdarz,
+               rat.rat_przewoz, rat.rat_zgon,
+               kup.nr_kuponu IS NOT NULL AS ma_kupon,
+               coalesce(kup.m_wydruku, kup.m_rejestracji, kup.m_utworzenia)::date AS kupon_data, kup.status_pers,
+               ses.id_inst AS sesja_inst, ses.id_sesja AS sesja_id,
+               ocz.dt_rozp AS ocz_data, ocz.kat_medyczna, ocz.kod_kol_proc, ocz.rodzaj_kolejki, ocz.kod_kom_ext,
+               everything.ma_produkty, everything.podstawy, everything.porady
+          FROM opieka o
+          JOIN pacjent pac ON pac.id_pac = o.id_pac
+          LEFT JOIN teryt ter ON ter.kod = pac.asz_kod_teryt
+          LEFT JOIN wart_kodowa upr ON upr.slownik = 'UPRAWNIENIE' AND upr.kod = o.uprawnienie_po
+          LEFT JOIN hospitalizacja h ON h.id_opi = o.id_opi
+          LEFT JOIN ksiega ks ON ks.idk_ksiegi = h.idk_ks_glo
+          LEFT JOIN LATERAL (
+                SELECT j.nazwa, k.kod_nfz, k.kod_res_7 FROM jos j JOIN jos_kody_nfz k ON k.idk_jos = j.idk_jos
+                 WHERE k.idk_jos = o.idk_jos AND k.rok = extract(YEAR FROM coalesce(o.dt_do, o.dt_od))
+                   AND extract(MONTH FROM coalesce(o.dt_do, o.dt_od)) BETWEEN k.miesiac_od AND k.miesiac_do
+                 LIMIT 1) jednostka ON true
+          LEFT JOIN LATERAL (SELECT * FROM lekarz l WHERE l.kod_uz_dbap = o.id_lek_prow
+                              ORDER BY l.czy_aktualny = 'A' DESC, l.id_lekarza LIMIT 1) lek ON true
+          LEFT JOIN instytucja inst ON inst.id_inst = o.id_inst_kier
+          LEFT JOIN lekarz kier ON kier.id_lekarza = o.id_lekarza_kier
+          LEFT JOIN LATERAL (SELECT * FROM ksiega_rat_med r WHERE r.id_opi = o.id_opi
+                              ORDER BY r.id_ks_rat_med LIMIT 1) rat ON true
+          LEFT JOIN rum_kupon kup ON kup.nr_kuponu = o.kupon_rum_nr
+          LEFT JOIN sesja_psych ses ON ses.id_sesja = o.id_sesja
+          -- What all the episode's positions say, those that are not sent included.
+          LEFT JOIN LATERAL (
+                SELECT coalesce(bool_or(p.czy_eksport = '1' AND p.kod_prod IS NOT NULL), false) AS ma_produkty,
+                       array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
+                       count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady
+                  FROM ps_rozliczenia p
+                  LEFT JOIN ps_sl_prod_jedn sl ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)
+                 WHERE p.id_opi = o.id_opi) everything ON true
+          LEFT JOIN LATERAL (
+                SELECT p.dt_rozp, p.kat_medyczna, k.kod_kol_proc, k.rodzaj_kolejki, k.kod_kom_ext
+                  FROM plan_przyjecie p JOIN kolejka k ON k.id_kolejki = p.id_kolejki
+                 WHERE p.powod_dezakt = '1' AND p.id_opi_realiz = o.id_opi
+                 ORDER BY p.id_plan_przyj LIMIT 1) ocz ON true
+         WHERE o.id_opi = ANY(:0))sql",
+         "id_opi"},
+        {"rozpoznania", R"sql(
+        SELECT id_opi, kod_ch, id_elecz, znacz_chor FROM chor_rozp WHERE id_opi = ANY(:0))sql",
+         "id_opi"},
+        {"procedury", R"sql(
+        SELECT id_opi, klasyf_proc, id_proc, kod_proc, krotnosc, coalesce(dt_zakoncz, dt_wykon)::date AS data
+          FROM procedury WHERE id_opi = ANY(:0) ORDER BY id_opi, id_proc)sql",
+         "id_opi"},
+        // Confirmed positions that were deleted afterwards entitle the patient no longer.
+        {"decyzje", R"sql(
+        SELECT DISTINCT p.id_opi, d.id_dec, d.dt_od::date AS dt_od, d.dt_do::date AS dt_do, d.numer, d.organ,
+               d.kod_gminy, d.status
+          FROM ps_rozliczenia p JOIN decyzja d ON d.id_dec = p.id_dec
+         WHERE p.id_opi = ANY(:0) AND p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
+           AND NOT (p.status_potw IN ('Z', 'P') AND p.czy_usuniete = '1')
+         ORDER BY p.id_opi, d.id_dec)sql",
+         "id_opi"},
+        {"dokumenty_ue", R"sql(
+        SELECT DISTINCT p.id_opi, d.id_dok_ue, d.dok_rodzaj, d.status, d.form_typ, d.form_nr, d.form_data_wyst,
+               d.form_data_od, d.form_data_do, d.podm_fin_nfz_min, d.inst_ue_kraj, d.inst_ue_kod, d.inst_ue_akr,
+               d.inst_ue_cwu, d.os_adrw_kodp, d.os_adrw_miasto, d.os_adrw_ulica, d.os_adrw_nr, d.os_adrw_nrl,
+               d.os_adrt_kodp, d.os_adrt_miejsc, d.os_adrt_ulica, d.os_adrt_nrd, d.os_adrt_nrl
+          FROM ps_rozliczenia p JOIN dokument_ue d ON d.id_dok_ue = p.dok_ue_podst_re
+         WHERE p.id_opi = ANY(:0) AND NOT (p.status_potw IN ('Z', 'P') AND p.czy_usuniete = '1')
+         ORDER BY p.id_opi, d.id_dok_ue)sql",
+         "id_opi"},
+        // The address comes from the EU document of the positions, or else from the patient's one valid on the last
+        // day of the episode (the rule of the insurance basis: the more a document says of its end, the better).
+        {"dokumenty_adresu", R"sql(
+        SELECT o.id_opi, d.inst_ue_kraj, d.os_adrw_kodp, d.os_adrw_miasto, d.os_adrw_ulica, d.os_adrw_nr, d.os_adrw_nrl,
+               d.os_adrt_kodp, d.os_adrt_miejsc, d.os_adrt_ulica, d.os_adrt_nrd, d.os_adrt_nrl
+          FROM opieka o
+          JOIN LATERAL (
+                SELECT coalesce(
+                    (SELECT min(p.dok_ue_podst_re) FROM ps_rozliczenia p
+                      WHERE p.id_opi = o.id_opi AND p.dok_ue_podst_re <> 0),
+                    (SELECT u.id_dok_ue FROM pac_dok_ue pu JOIN dokument_ue u USING (id_dok_ue)
+                      WHERE pu.id_pac = o.id_pac AND u.status IN ('A', 'E')
+                        AND CASE WHEN u.form_data_od IS NULL AND u.form_data_do IS NULL
+                                 THEN o.dt_do::date >= u.form_data_wyst
+                                 ELSE o.dt_do::date BETWEEN coalesce(u.form_data_od, '-infinity')
+                                                        AND coalesce(u.form_data_do, 'infinity') END
+                      ORDER BY CASE WHEN u.form_data_od IS NOT NULL AND u.form_data_do IS NOT NULL THEN 1
+                                    WHEN u.form_data_do IS NOT NULL THEN 2
+                                    WHEN u.form_data_od IS NULL THEN 3
+                                    ELSE 4 END
+                      LIMIT 1)) AS id_dok_ue) chosen ON true
+          JOIN dokument_ue d ON d.id_dok_ue = chosen.id_dok_ue
+         WHERE o.id_opi = ANY(:0))sql",
+         "id_opi"},
+        {"pozycje", R"sql(
+        SELECT pr.id_opi, pr.id_rozliczenia, pr.id_rozliczenia_ps, pr.nr_inst_rum, pr.nr_wersji, pr.status_potw,
+               pr.id_rozl_kor, pr.umowa_rok, pr.umowa_nr, pr.miesiac, pr.kod_pozycji, pr.kod_prod, pr.kod_jedn,
+               pr.wyroznik, pr.umowa_cena, pr.waga_efekt, pr.krotnosc, pr.krotn_fakt, pr.krotnosc_schemat,
+               pr.data_od, pr.data_do, pr.doplata_pac, pr.czy_rat_zycie, pr.koszt, pr.spec_rozl, pr.podst_ubezp,
+               pr.id_dec, pr.dok_ue_podst_re, pr.kod_kasa_ch, pr.sygn_pisma_zgody, pr.nfz_oc_status,
+               pr.nfz_oc_nr_pisma, pr.id_schematu, pr.typ_param, pr.wartosc_param, pr.dawka, pr.chem_masa,
+               pr.chem_pow, pr.dzien_podania, pr.podane_do_domu, pr.chem_liczba_dni, pr.id_oper_akt_dok,
+               pr.umiejsc_uslug, pr.umiejsc_pow, pr.dializ_pac_typ, pr.dializ_wart_hem, pr.dializ_id_leku,
+               pr.dializ_ilosc_leku, pr.dializ_jed_miary, pr.opieka_srod_barthel, pr.opieka_srod_zakw,
+               pr.opieka_srod_opieka_do, pr.kod_efekt_1, pr.kod_efekt_2, pr.nr_generacji, pr.status_rozl,
+               pr.rok_rozl, pr.miesiac_rozl,
+               u.model_rozl,
+               sl.kod_jedn IS NOT NULL AS ma_jedn, sl.plec AS jedn_plec, sl.data_wykonania, sl.icd9,
+               pl.umowa_rok IS NOT NULL AS ma_plan, pl.kod_prod AS plan_kod_prod, pl.wyroznik AS plan_wyroznik,
+               EXISTS (SELECT FROM ps_pakiety_pozycje pp WHERE pp.rok = pr.umowa_rok AND pp.id_pakietu = pl.id_pakietu
+                          AND pp.kod_jedn = pr.kod_jedn) AS w_pakiecie,
+               kor.status_potw AS kor_status, kor.nr_inst_rum AS kor_inst, kor.id_rozliczenia_ps AS kor_id_ps
+          FROM ps_rozliczenia pr
+          JOIN ps_umowy u ON u.umowa_rok = pr.umowa_rok AND u.umowa_nr = pr.umowa_nr
+          LEFT JOIN ps_sl_prod_jedn sl ON sl.rok = pr.umowa_rok AND sl.kod_jedn = pr.kod_jedn
+          LEFT JOIN ps_plan_umow pl ON pl.umowa_rok = pr.umowa_rok AND pl.umowa_nr = pr.umowa_nr
+                                   AND pl.kod_pozycji = pr.kod_pozycji AND pl.miesiac = pr.miesiac
+          LEFT JOIN ps_rozliczenia kor ON kor.id_rozliczenia = pr.id_rozl_kor
+         WHERE pr.id_opi = ANY(:0) AND pr.czy_eksport = '1' AND (:pozycja::integer = 0 OR pr.id_rozliczenia = :pozycja::integer)
+           AND (pr.kod_prod IS NOT NULL OR pr.kod_proc IS NULL) AND pr.miesiac IS NOT NULL AND pr.umowa_rok <= 2010
+           AND pr.status_potw IN ('N', 'Z', 'W', 'B')
+         ORDER BY pr.id_opi, pr.id_rozliczenia)sql",
+         "id_opi"},
+        // Only the branch 12 asks for the orders that a visit issued.
+        {"zlecenia_wystawione", R"sql(
+        SELECT r.id_opi, 'R' AS typ, r.nr_recepty AS numer, r.dt_wyst::date AS data, l.nr_prawa_zawodu,
+               l.r_personelu
+          FROM recepta r
+          LEFT JOIN LATERAL (SELECT * FROM lekarz WHERE kod_uz_dbap = r.uzy_wyst ORDER BY id_lekarza LIMIT 1) l
+               ON true
+         WHERE r.id_opi = ANY(:0) AND :oddzial::text = '12'
+        UNION ALL
+        SELECT s.id_opi, 'S', s.nr_kuponu, s.dt_wystawienia::date, l.nr_prawa_zawodu, l.r_personelu
+          FROM skierowanie s LEFT JOIN lekarz l ON l.id_lekarza = s.id_lekarza_kier
+         WHERE s.id_opi = ANY(:0) AND :oddzial::text = '12'
+         ORDER BY 1, 2, 4)sql",
+         "id_opi"},
+    };
+}
+
+ElementTable Elements()
+{
+    return {{
+        {"zestaw-swiadczen",
+         {{"id-inst", 38},
+          {"id-zest-swiad", 0, R, "", "identyfikatora technicznego wizyty \"zestawu świadczeń\""},
+          {"nr-wersji", 24, R, "", "aktualnego numeru wersji wizyty"},
+          {"nfz:nr-wersji-rozl", 24, R, "", "aktualnego numeru wersji danych rozliczeniowych w ramach wizyty"},
+          {"typ", 0, R, "", "typu wizyty"},
+          {"usun"},
+          {"mom-wprow", 26, R, "", "daty pierwszej rejestracji wizyty"},
+          {"mom-modyf", 26, R, "", "daty ostatniej modyfikacji wizyty"}}},
+        {"dane-zestawu"},
+        {"pacjent"},
+        {"ident-pacj",
+         {{"typ-osoby", 0, R, "", "informacji, dla jakiej osoby przekazano dane identyfikacyjne"},
+          {"typ-id", 0, O, "P"},
+          {"id-osoby", 20, R, "", "identyfikatora pacjenta bądź opiekuna (PESEL lub paszport lub nr pacjenta w UE"}}},
+        {"pacjent-stat", {{"plec", 0, R, "", "płci pacjenta"}, {"data-urodz", 0, R, "", "daty urodzenia pacjenta"}}},
+        {"dane-osob",
+         {{"imie", 30, R, "", "imienia pacjenta"},
+          {"imie2", 30},
+          {"nazwisko", 40, R, "", "nazwiska pacjenta"},
+          {"nazwisko2", 40}}},
+        {"adres",
+         {{"panstwo", 2},
+          {"kod-pocztowy", 10, O, "", "kodu pocztowego w adresie zamieszkania pacjenta"},
+          {"miejscowosc", 56, R, "", "miejscowości w adresie zamieszkania pacjenta"},
+          {"ulica", 65},
+          {"nr-domu", 9, R, "", "numeru domu w adresie zamieszkania pacjenta"},
+          {"nr-lok", 10}}},
+        {"adres",
+         {{"panstwo", 2},
+          {"kod-pocztowy", 10, O, "", "kodu pocztowego w adresie zamieszkania pacjenta"},
+          {"miejscowosc", 56, R, "", "miejscowości w adresie właściwym na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"ulica", 65},
+          {"nr-domu", 9, R, "", "numeru domu w adresie właściwym na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"nr-lok", 10}},
+         "adres-ue"},
+        {"adres-w-polsce",
+         {{"kod-pocztowy", 6},
+          {"miejscowosc", 56, R, "",
+           "miejscowości w adresie tymczasowym na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"ulica", 65},
+          {"nr-domu", 8, R, "", "numeru domu w adresie tymczasowym na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"nr-lok", 5}}},
+        {"uprawnienie",
+         {{"nfz:id-upraw", 0, R, "", "unikalnego identyfikatora uprawnienia w ramach zestawu świadczeń"},
+          {"panstwo", 0, O, "PL"},
+          {"tytul-uprawn", 0, O, "U"}}},
+        {"podmiot-fin"},
+        {"nfz-min", {{"kod", 0, R, "", "kodu oddziału NFZ"}}},
+        {"instytucja",
+         {{"kod-inst", 10, R, "", "kodu instytucji właściwej na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"akronim-nazwy", 25},
+          {"nfz:id-inst-cwu", 30}}},
+        {"gmina",
+         {{"teryt", 7}, {"organ", 50, R, "", "nazwy organu wydającego na jednej z decyzji podpiętych pod wizytę"}}},
+        {"dokument"},
+        {"dokum-ue"},
+        {"karta", {{"numer", 20, R, "", "numeru karty ubezpieczenia zdrowotnego"}}},
+        {"decyzja",
+         {{"numer", 30, R, "", "numeru decyzji wójta/burmistrza na jednej z decyzji podpiętych pod wizytę"},
+          {"data-od", 0, R, "",
+           "daty początkowej okresu obowiązywania decyzji wójta/burmistrza na jednej z decyzji podpiętych pod wizytę"},
+          {"data-do", 0, R, "",
+           "daty końcowej okresu obowiązywania decyzji wójta/burmistrza na jednej z decyzji podpiętych pod wizytę"}}},
+        {"ekuz",
+         {{"numer", 20, R, "", "numeru formularza EKUZ na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"data-do", 0, R, "",
+           "daty końcowej okresu ważności formularza EKUZ (dokument upoważniający) na jednym z dokumentów UE podpiętym pod wizytę"}}},
+        {"certyfikat",
+         {{"nfz:numer-cert", 20},
+          {"data-wyst"},
+          {"data-od"},
+          {"data-do", 0, R, "",
+           "daty końcowej okresu ważności certyfikatu (dokument upoważniający) na jednym z dokumentów UE podpiętym pod wizytę"}}},
+        {"poswiadcz",
+         {{"numer", 20, R, "",
+           "numeru poświadczenia (dokument upoważniający) na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"data-wyst", 0, R, "",
+           "daty wystawienia poświadczenia (dokument upoważniający) na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"data-od", 0, R, "",
+           "daty początkowej okresu ważności poświadczenia (dokument upoważniający) na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"data-do"}}},
+        {"druk-e",
+         {{"rodzaj", 4, R, "",
+           "rodzaju formularza typu E (dokument upoważniający) na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"data-wyst", 0, R, "",
+           "daty wystawienia formularza typu E (dokument upoważniający) na jednym z dokumentów UE podpiętym pod wizytę"},
+          {"data-od"},
+          {"data-do"}}},
+        {"upraw-dodatkowe", {{"upraw-dod", 7, R, "", "kodu dodatkowego uprawnienia pacjenta"}}},
+        {"zlecenie",
+         {{"typ", 0, O, "S"}, {"id-zlec", 20}, {"data", 0, R, "", "daty zlecenia dla skierowania na wizytę"}}},
+        {"instyt-zlec", {{"nazwa", 50, R, "", "nazwy instytucji zlecającej dla skierowania na wizytę"}}},
+        {"swd-zlec",
+         {{"typ-id"},
+          {"id-swd", 9, O, "", "regonu instytucji zlecającej dla skierowania na wizytę"},
+          {"id-kom-org", 0, O, "", "VII części kodu resortowego dla skierowania  na wizytę"}}},
+        {"personel-zlec",
+         {{"typ-pers"},
+          {"npwz", 20, O, "", "numeru prawa wykonywania zawodu personelu zlecającego dla skierowania na wizytę"}},
+         nullptr,
+         {{"pesel", "numeru pesel personelu zlecającego dla skierowania na wizytę"}}},
+        {"ratow-zlec", {{"nr-wpis", 20, R, "", "numeru wpisu w księdze pogotowia ratunkowego"}}},
+        {"hospitalizacja"},
+        {"ksiega",
+         {{"rok", 0, R, "", "roku księgi głównej"},
+          {"nr", 0, R, "", "numeru księgi głównej"},
+          {"poz", 0, R, "", "numeru pozycji w księdze głównej"},
+          {"nr-dziecka"}}},
+        {"przyjecie", {{"tryb", 0, R, "", "trybu przyjęcia"}, {"data", 0, R, "", "daty przyjęcia"}}},
+        {"wypis", {{"tryb", 0, R, "", "trybu wypisu"}, {"data", 0, R, "", "daty wypisu"}, {"przycz-zgonu"}}},
+        {"swiadczenie",
+         {{"id-swiad", 12, R, "", "identyfikatora wizyty"},
+          {"kod-swiad", 5, R, "", "kodu świadczenia dla wizyty"},
+          {"data-od", 0, R, "", "daty początku realizacji wizyty"},
+          {"data-do"},
+          {"dni-lecz", 3},
+          {"tryb", 0, O, "", "trybu przyjęcia pacjenta dla zestawu świadczeń ambulatoryjnych"}}},
+        {"z-listy-oczek",
+         {{"data-oczekiw", 0, R, "", "daty wpisu na listę oczekujących"},
+          {"kod-kateg", 0, R, "", "kategorii medycznej przypisanej pacjentowi na liście oczekujących"},
+          {"kod-proc", 20},
+          {"id-kom-org", 0, O, "", "kodu resortowego (cz. VII) komórki organizacyjnej dla kolejki oczekujących"}},
+         nullptr,
+         {{"id-tech-kom-org", "centralnego kodu komórki dla kolejki oczekujących"}}},
+        {"kom-org",
+         {{"id-kom-org", 0, O, "", "kodu resortowego (cz. VII) komórki organizacyjnej, w której realizowano wizytę"},
+          {"nfz:id-tech-kom-org", 0, O, "", "kodu wg NFZ komórki organizacyjnej, w której realizowano wizytę"}}},
+        {"personel-real",
+         {{"typ-pers"},
+          {"npwz", 20, O, "", "numeru prawa wykonywania zawodu lekarza realizującego wizytę"},
+          {"pesel", 0, O, "", "numeru PESEL personelu realizującego wizytę"}}},
+        {"nfz:autoryzacja",
+         {{"typ", 0, R, "", "sposobu autoryzacji świadczenia"},
+          {"ident", 20, R, "", "identyfikatora autoryzacji świadczenia (Nr kuponu RUM)"},
+          {"data", 0, R, "", "daty operacji autoryzacji świadczenia (Nr kuponu RUM)"}}},
+        {"przyczyna", {{"glowna", 5, R, "", "rozpoznania dla wizyty"}, {"wsp1", 5}, {"wsp2", 5}, {"wsp3", 5}}},
+        {"sesja",
+         {{"id-inst", 38},
+          {"id-sesji", 0, R, "", "jednoznacznego identyfikatora sesji w ramach instalacji świadczeniodawcy"}}},
+        {"ratownictwo",
+         {{"typ"},
+          {"rejon-zdarz", 0, R, "", "miejsca zdarzenia"},
+          {"przewoz", 0, R, "", "informacji o przewozie pacjenta"},
+          {"zgon"}}},
+        {"procedura",
+         {{"id-proc", 0, R, "", "identyfikatora procedury ewidencyjnej dla wizyty"},
+          {"typ-kodu"},
+          {"kod", 8, R, "", "kodu procedury medycznej dla wizyty"},
+          {"krotnosc", 0, O, "1"},
+          {"data-wyk"}}},
+        {"nfz:wystawione-zlecenia",
+         {{"typ-zlecenia", 0, R, "", "typu zlecenia"},
+          {"typ-numeracji-zlecenia", 0, R, "", "typu numeracji zlecenia"},
+          {"ident", 20, R, "", "identyfikatora zlecenia"},
+          {"przyczyna", 5},
+          {"data", 0, R, "", "daty zlecenia"},
+          {"typ-pers"},
+          {"npwz", 20, O, "", "numeru prawa wykonywania zawodu osoby zlecającej"}}},
+        {"nfz:pozycja-rozl",
+         {{"id-inst", 38},
+          {"id-poz-rozlicz", 10, R, "",
+           "jednoznacznego identyfikatora pozycji rozliczenia w ramach instalacji świadczeniodawcy"},
+          {"nr-wersji-pr", 4, R, "", "numeru kolejnego wersji danych rozliczenia"}}},
+        {"nfz:pozycja-kor",
+         {{"id-inst", 38},
+          {"id-poz-koryg", 10, R, "",
+           "jednoznacznego identyfikatora korygowanej pozycji rozliczenia w ramach instalacji świadczeniodawcy"}}},
+        {"nfz:dane-poz-rozl",
+         {{"id-upraw", 0, R, "", "identyfikatora uprawnienia dla pozycji rozliczeniowej"},
+          {"prod-jedn", 0, R, "", "kodu świadczenia (produkt jednostkowy)"},
+          {"prod-kontr", 0, R, "", "kodu zakresu świadczeń (produkt kontraktowy)"},
+          {"wyroznik", 0, R, "", "wyróżnika (wariantu) zakresu świadczeń"},
+          {"nr-umowy", 24, R, "", "numeru umowy o udzielanie świadczeń zdrowotnych"},
+          {"rok", 0, R, "", "roku umowy o udzielanie świadczeń zdrowotnych"},
+          {"miesiac", 0, R, "", "miesiąca umowy o udzielanie świadczeń zdrowotnych"},
+          {"swiadcz-ratuj-zycie", 0, R, "", "flagi oznaczającej świadczenie ratujące życie"},
+          {"data-od", 0, R, "", "daty początku wykonania świadczenia z katalogu płatnika"},
+          {"data-do", 0, R, "", "daty końca wykonania świadczenia z katalogu płatnika"},
+          {"cena", 0, R, "", "ceny 1 jednostki rozliczeniowej wynikającej z planu rzeczowo-finansowego umowy"},
+          {"waga-pkt", 0, R, "", "wagi punktowej świadczenia"},
+          {"krotnosc", 0, R, "", "krotności realizacji w danych rozliczeniowych"},
+          {"krotn-fakt", 0, R, "", "faktycznej krotności"},
+          {"specj-rozlicz", 3},
+          {"lb-jedn-rozlicz", 0, R, "", "liczby jednostek rozliczeniowych zgłaszanych przez świadczeniodawcę"},
+          {"doplata-pacj"},
+          {"koszt"}}},
+        {"nfz:oc",
+         {{"status", 0, R, "", "statusu rozliczenia z tytułu OC"},
+          {"nr-pisma", 20, O, "",
+           "numeru pisma OW NFZ do świadczeniodawcy potwierdzającego możliwość dokonania rozliczenia z tytułu OC"}}},
+        {"nfz:zgoda-plat",
+         {{"typ-zgody", 0, R, "", "typu zgody płatnika"}, {"nr-zgody", 17, R, "", "numeru zgody płatnika"}}},
+        {"nfz:chemioterapia",
+         {{"id-schematu", 10, R, "", "schematu leczenia"},
+          {"grupa-subst", 13},
+          {"dzien-podania"},
+          {"typ-param", 0, R, "",
+           "typu wartości na podstawie którego wyznaczono krotność dawki produktu leczniczego do podania pacjentowi"},
+          {"masa", 0, O, "", "masy ciała pacjenta (chemioterapia)"},
+          {"powierzchnia", 0, O, "", "powierzchni ciała pacjenta (chemioterapia)"},
+          {"podane-do-domu", 0, R, "", "flagi podania leków do domu"},
+          {"liczba-dni", 0, O, "", "liczby dni, na które wydano pacjentowi leki do zażycia w domu"},
+          {"il-subst-cz", 0, R, "", "ilości podanej substancji czynnej"}}},
+        {"nfz:dod-dok",
+         {{"id-oper-akt-dok", 0, R, "", "identyfikatora operacji podczas której powstała dodatkowa dokumentacja"}}},
+        {"nfz:umiej-wyk",
+         {{"typ-kodu", 0, R, "", "typu kodu umiejscowienia"}, {"kod", 2, R, "", "kodu umiejscowienia"}}},
+        {"nfz:pow-zeba", {{"kod-pow", 0, R, "", "kodu powierzchni zęba"}}},
+        {"nfz:dializa",
+         {{"pac-typ", 0, R, "", "typu leczenia pacjenta u świadczeniodawcy"},
+          {"wart-hem", 0, O, "", "poziomu stężenia hemoglobiny"}}},
+        {"nfz:lek",
+         {{"id-leku", 0, R, "", "identyfikatora leku (hemodializa)"},
+          {"jed-miary", 0, R, "", "jednostki miary leku (hemodializa)"},
+          {"ilosc-leku", 0, R, "", "ilości leku podanego pacjentowi wyrażonej w jednostkach miary (hemodializa)"}}},
+        {"nfz:poz"},
+        {"nfz:efekty-programu", {{"kod-efektu", 0, R, "", "kod efektu w programie profilaktycznym"}}},
+        {"nfz:opieka-srod",
+         {{"barthel", 0, R, "", "wyniku wg zmodyfikowanej skali Barthel"},
+          {"zakwalifikowany", 0, O, "", "informacji czy pacjent zakwalifikowany do objęcia opieką środowiskową"},
+          {"opieka-do"}}},
+    }};
+}
+
+std::vector<MarkSpec> Marks()
+{
+    return {
+        // The version that was sent is exported; an edit made while the file was written keeps its own higher one.
+        {"opieka",
+         "opieka",
+         "id_opi",
+         {{"akt", "integer"}, {"akt_rozl", "integer"}},
+         {{"akt_nr_wersji", "greatest(t.akt_nr_wersji, m.akt)"},
+          {"eksp_nr_wersji", "m.akt"},
+          {"akt_nr_wersji_rozl", "greatest(t.akt_nr_wersji_rozl, m.akt_rozl)"},
+          {"eksp_nr_wersji_rozl", "m.akt_rozl"},
+          {"nr_generacji", ":run::integer"},
+          {"status_eksp", "'E'"}},
+         "",
+         "t.nr_generacji = :run::integer"},
+        // Sending a position takes it out of its report month.
+        {"ps_rozliczenia",
+         "ps_rozliczenia",
+         "id_rozliczenia",
+         {{"generacja", "integer"}, {"wersja", "integer"}},
+         {{"nr_generacji", "m.generacja"},
+          {"status_rozl", "'0'"},
+          {"rok_rozl", "NULL"},
+          {"miesiac_rozl", "NULL"},
+          {"nr_wersji", "m.wersja"}}},
+        {"decyzja", "decyzja", "id_dec", {}, {{"status", "'E'"}}, "t.status = 'A'", "t.status = 'E'"},
+        {"dokument_ue", "dokument_ue", "id_dok_ue", {}, {{"status", "'E'"}}, "t.status = 'A'", "t.status = 'E'"},
+    };
+}
+
+} // namespace
+
+const ExportFormat& TEksportSWIAD_base::Format312()
+{
+    static const ExportFormat format{
+        .type = "SWIAD",
+        .version = "3",
+        .subVersion = "1.2",
+        .kind = 1,
+        .title = "Świadczenia udzielone",
+        .packageExtension = ".swx",
+        .mailKey = "SYSTEM.NFZMail\\AdresRozl",
+        .nfzSchema = {"SYSTEM.NFZxsd\\SWX_NFZ", "SX"},
+        .messageSchema = {"SYSTEM.NFZxsd\\SWX", "SX"},
+        .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
+                    {"NR_UMOWY", "Nr umowy"},
+                    {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
+                     FilterControl::Check, SwitchedOn(RepeatUnconfirmedByDefault)},
+                    {"EKSP_AUT", "Eksportuj tylko autoryzowane hospitalizacje i zamknięte wizyty", FilterControl::Check,
+                     SwitchedOn(OnlyClosedByDefault)},
+                    {"ZABL_BEZKUP", "Zablokuj eksport zestawów świadczeń bez numeru kuponu", FilterControl::Check,
+                     SwitchedOn(BlockWithoutCouponByDefault)}},
+        .unitKey = "id_opi",
+        .reads = Reads(),
+        .elements = Elements(),
+        .marks = Marks(),
+        .limit = kMaxEpisodes,
+    };
+    return format;
+}
