@@ -4,6 +4,8 @@
 #include "core/app_context.h"
 #include "platform/ui/planner/month_calendar.h"
 #include "settlement/forms/visit/visit_form.h"
+#include "support/card_reader.h"
+#include "support/paper/fake_printers.h"
 #include "support/screens/form_driver.h"
 
 TEST_F(VisitForm, ACouponBecomesAClosedVisitWithItsDiagnosisAndPosition)
@@ -397,5 +399,100 @@ TEST_F(VisitForm, TheNewVisitRealisesThePatientsPlaceInTheQueueOfItsCell)
     auto form = OpenCouponCompletion();
     FillVisit(form);
     form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT p.status, p.id_opi_realiz = o.id_opi FROM plan_przyjecie p, opieka o"), "3|1");
+}
+
+TEST_F(VisitForm, AVisitOnReferralIsCheckedByTheReferralAsThePageShowsIt)
+{
+    db::Execute("INSERT INTO instytucja (id_inst, nazwa, kod_inst) VALUES (500, 'Przychodnia Kierująca', '0701')");
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    form->Field("tryb_przyj_skier") = "S";
+    form.GoToTab("2.  Skierowanie");
+    form.Fill("typ_zlec", "Świadczeniodawca")
+        .Fill("typ_inst", "ID.")
+        .Fill("inst_zlec", "500")
+        .Fill("zlecajacy", "1234567")
+        .Fill("data_zlec", "2012-03-01");
+    ExpectMessage("Nie podano Kodu resortowego cz. VII", Answer::Yes);
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT tryb_przyj_skier, typ_zlec, id_inst_kier, dt_skier::date, jos_kier_kod_res7 FROM opieka"),
+              "S|S|500|2012-03-01|000");
+
+    // Stored without the ordering party, which the page offers as the provider's: what is shown passes.
+    db::Execute("UPDATE opieka SET typ_zlec = NULL");
+    const int visit = db::Scalar<int>("SELECT id_opi FROM opieka");
+    auto stored = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, visit, kAnna},
+                                                         .start = Op::Edit,
+                                                         .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                         .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    stored.GoToTab("2.  Skierowanie");
+    EXPECT_EQ(stored.Read("typ_zlec"), "Świadczeniodawca");
+    stored.Fill("data_zlec", "2012-03-02").Press("F9");
+    EXPECT_EQ(RowsText("SELECT typ_zlec, dt_skier::date FROM opieka"), "S|2012-03-02");
+}
+
+TEST_F(VisitForm, ACouponScannedWithEnterIsTakenAtOnce)
+{
+    auto form = OpenCouponCompletion();
+    form.Focus("Nr kuponu:").Type(kCoupon).Press("Enter");
+    Settle();
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_EQ(form->GetCouponNumber(), kCoupon);
+}
+
+TEST_F(VisitForm, TheCardAndTheQueueAreAskedBeforeTheSaveAndTheCouponPrintedAfterIt)
+{
+    FakePrinters printers;
+    SimulatedCardReader reader;
+    WriteSetting("SYSTEM.DRUK_NA_KUPONIE", 'X', "1");
+    db::Execute(R"(
+        UPDATE pacjent SET nr_karty_ubezp = 1234 WHERE id_pac = 1;
+        INSERT INTO kolejka (id_kolejki, nazwa, rodzaj_kolejki, kod_tech_komor_new, kod_komorki, kod_kom_ext)
+        VALUES (1, 'Kardiologia', 'K', '0701', '1100', '002');
+        INSERT INTO plan_przyjecie (id_kolejki, id_pac, kat_medyczna, dt_rozp, data_na, status, powod_dezakt, kol_rok,
+                                    kol_nr_poz, doklad_plan, pac_typ_id, pac_id_os)
+        VALUES (1, 1, 'S', '2012-01-02', '2012-03-05 08:00', '0', '0', 2012, 1, 'D', 'P', '44051401359'))");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, false},
+                                                       .start = Op::New,
+                                                       .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient});
+    form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Fill("Data realizacji od:", "2012-03-05 08:00").Fill("Komórka realizująca:", "POR1").Fill("Główne:", "J06.9");
+    CompletePanel(*form);
+    AddPosition(*form);
+    const auto nothingStored = [] {
+        EXPECT_FALSE(db::IsTransactionOpen());
+        EXPECT_EQ(RowsText("SELECT (SELECT count(*) FROM opieka), (SELECT count(*) FROM rum_kupon)"), "0|1");
+    };
+
+    // Another patient's card stops the save before anything is written or asked.
+    reader.card = TSDanePacjentaZKarty{.cardNumber = "999"};
+    ExpectMessage("Włożona karta pacjenta nie jest kartą pacjenta wybranego z listy.", Answer::Ok, nothingStored);
+    form.Press("F9");
+    EXPECT_TRUE(printers.jobs.empty());
+
+    // Without a card the coupon is a free one. The queue is asked about first; a save that fails prints nothing and
+    // leaves no coupon registered.
+    reader.card.reset();
+    db::Execute("ALTER TABLE ps_rozliczenia ADD CONSTRAINT blocked CHECK (kod_jedn <> 'J1')");
+    ExpectMessage("Czy chcesz oznaczyć pozycję jako zrealizowaną?", Answer::Yes, nothingStored);
+    ExpectMessage("blocked");
+    form.Press("F9");
+    nothingStored();
+    EXPECT_TRUE(printers.jobs.empty());
+    EXPECT_EQ(RowsText("SELECT status FROM plan_przyjecie"), "0");
+
+    db::Execute("ALTER TABLE ps_rozliczenia DROP CONSTRAINT blocked");
+    ExpectMessage("Czy chcesz oznaczyć pozycję jako zrealizowaną?", Answer::Yes, nothingStored);
+    ExpectMessage("Czy wszystkie kupony zostały prawidłowo wydrukowane?", Answer::Yes, [] {
+        EXPECT_FALSE(db::IsTransactionOpen());
+        EXPECT_EQ(RowsText("SELECT count(*) FROM opieka o JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"), "1");
+    });
+    form.Press("F9");
+    EXPECT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(RowsText("SELECT k.status_real, k.status_pers, k.id_opi = o.id_opi FROM opieka o"
+                       " JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"),
+              "R|V|1");
     EXPECT_EQ(RowsText("SELECT p.status, p.id_opi_realiz = o.id_opi FROM plan_przyjecie p, opieka o"), "3|1");
 }

@@ -2,6 +2,7 @@
 #include "core/message_box.h"
 #include "forms/base/data_form_internals.h"
 #include "forms/base/filter_controls.h"
+#include "forms/controls/data_control.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/layout/parts.h"
 
@@ -69,9 +70,15 @@ void TfBFDSets::SettleFocus(bool revise)
         FocusFirstControl();
 }
 
+/// What the page shows is checked: a control's own field, whichever record it belongs to, before a field of the
+/// master or of the inputs that merely shares the name.
 void TfBFDSets::Require(const QString& control, const QString& message)
 {
-    ::Field* field = Master().FindField(control);
+    ::Field* field = nullptr;
+    if (auto* shown = dynamic_cast<DataControl*>(FindControl(control)))
+        field = shown->GetField();
+    if (!field)
+        field = Master().FindField(control);
     if (!field && d_->inputs)
         field = d_->inputs->Record().FindField(control);
     Refuse((field ? *field : Field(control)).IsBlank(), control, message);

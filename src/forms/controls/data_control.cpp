@@ -131,10 +131,20 @@ void DataControl::Commit()
     modified_ = false;
 }
 
+bool DataControl::EndsTyping(const QKeyEvent& key) const
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+/// A refusal of the typed text keeps the key from its handlers, as it keeps the focus when the control is left.
 bool DataControl::TakesKey(QKeyEvent& key)
 {
     bool taken = true;
-    Guarded([&] { taken = onKey(key) || HandleKey(key); });
+    Guarded([&] {
+        if (EndsTyping(key))
+            Flush();
+        taken = onKey(key) || HandleKey(key);
+    });
     key.setAccepted(true);
     return taken;
 }

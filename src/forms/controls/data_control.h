@@ -43,7 +43,8 @@ public:
     Event<void()> onEnter;
     /// Raising keeps the focus.
     Event<void()> onExit;
-    /// Sees a key before the control does; true swallows it.
+    /// Sees a key before the control does; true swallows it. A key that ends the typing (`EndsTyping`) finds the
+    /// typed text already in the field, and so does what its handler posts.
     Event<bool(QKeyEvent&)> onKey;
 
 protected:
@@ -58,6 +59,9 @@ protected:
     virtual void ShowModifiable(bool) {}
     /// True for a key that the control has dealt with. May raise.
     virtual bool HandleKey(QKeyEvent&) { return false; }
+    /// Enter, by default: the typed text is written into the field, as when the control is left, before the key's
+    /// handlers run. A control in which the key is itself typed says no.
+    virtual bool EndsTyping(const QKeyEvent& key) const;
 
     /// Starts the edit of the row without disturbing what the control shows; false if the user may not change it.
     bool BeginEdit();

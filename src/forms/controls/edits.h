@@ -91,6 +91,8 @@ protected:
     void ShowModifiable(bool modifiable) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// Enter is a new line.
+    bool EndsTyping(const QKeyEvent&) const override { return false; }
 
 private:
     void Typed();

@@ -216,6 +216,31 @@ TEST_F(DialogForm, CollectsValuesThatBelongToNoTable)
     EXPECT_EQ(ShowModalPlain<TfParameters>().value, Variant(Variant::List{QDate(2024, 5, 6), "maj"}));
 }
 
+TEST_F(DialogForm, ARequiredValueIsTheOneThePageShowsWhateverRecordSharesItsName)
+{
+    // The master has a first name of its own; the page shows the one typed for no table.
+    class TfOtherName : public TfABFDSetsDlg {
+        void Build() override
+        {
+            Query("SELECT * FROM osoba WHERE id_os = :id").Link("id", Key{0});
+            SetContent(ui::Form{{"Inne imię:", ui::Text{"imie"}.Source(Inputs())}, {"Nazwisko:", ui::Text{"nazwisko"}}});
+        }
+        void Validate() override { Require("imie", "Brak imienia."); }
+    };
+    auto form = OpenForm<TfOtherName>({.keys = {1}, .start = Op::Edit, .allow = Op::Edit});
+    ExpectMessage("Brak imienia.");
+    form.Fill("Nazwisko:", "Gęś").Press("F9");
+    EXPECT_TRUE(form.HasFocus("Inne imię:"));
+    form.Fill("Inne imię:", "Ewa").Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT nazwisko FROM osoba WHERE id_os = 1"), "Gęś");
+
+    // Empty in the master, typed on the page: the page's value passes.
+    db::Execute("UPDATE osoba SET imie = NULL WHERE id_os = 1");
+    auto again = OpenForm<TfOtherName>({.keys = {1}, .start = Op::Edit, .allow = Op::Edit});
+    again.Fill("Inne imię:", "Ewa").Fill("Nazwisko:", "Lis").Press("F9");
+    EXPECT_EQ(db::Scalar<QString>("SELECT nazwisko FROM osoba WHERE id_os = 1"), "Lis");
+}
+
 TEST_F(DialogForm, ChangesOfAnEmbeddedFormAreNotLostOnClosing)
 {
     class TfHousehold : public TfABFDSetsDlg {

@@ -43,6 +43,44 @@ TEST_F(Edits, TypingStartsTheEditAndLeavingOrPostingWritesTheField)
     EXPECT_EQ(edit->text(), "dłuższy ni");
 }
 
+TEST_F(Edits, EnterFindsTheTypedTextInTheFieldAndAMemoKeepsItAsALine)
+{
+    // As a scanner types a number and ends it with Enter, without leaving the control.
+    QStringList seen;
+    int changes = 0;
+    const auto heard = [&](QKeyEvent& key) {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        seen << row["tekst"].AsString();
+        Post([&] { seen << row["tekst"].AsString(); });
+        return true;
+    };
+    Show(ui::Column{ui::Text{"tekst"}.As(edit).OnKey(heard).OnChange([&] { ++changes; }), ui::Memo{"opis"}});
+    Retype("12345");
+    Press(Qt::Key_Return);
+    ProcessPendingEvents();
+    EXPECT_EQ(seen, QStringList({"12345", "12345"}));
+    EXPECT_TRUE(edit->hasFocus());
+    // Written once: leaving now changes nothing more.
+    const int afterEnter = changes;
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(changes, afterEnter);
+
+    // Another key finds the field as it was; Enter in a memo is a new line, not the end of the typing.
+    seen.clear();
+    Focus("tekst");
+    Retype("678");
+    Press(Qt::Key_F3);
+    EXPECT_EQ(row["tekst"].AsString(), "12345");
+    Focus("opis");
+    Type("ab");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(row["opis"].AsString(), "");
+    Type("c");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(row["opis"].AsString(), "ab\nc");
+}
+
 TEST_F(Edits, OnlyTheUserAndCodeFireOnChange)
 {
     int changes = 0;

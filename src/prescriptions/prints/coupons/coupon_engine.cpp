@@ -81,6 +81,13 @@ QString& TDrukKuponow::Number(int position)
 
 QString TDrukKuponow::Print(int count)
 {
+    const QString first = TakeNumbers(count);
+    PrintTaken();
+    return first;
+}
+
+QString TDrukKuponow::TakeNumbers(int count)
+{
     Count = count;
     if (Count % 2 == 1 && (PrintEnabled || WithVisitData || source_ == u'R') && Format != 1 && Format != 5)
         ++Count;
@@ -90,15 +97,19 @@ QString TDrukKuponow::Print(int count)
         return {};
     if (ObtainNumbers)
         ObtainTheNumbers();
-    if (!PrintEnabled)
-        return numbers_[1];
+    return numbers_[1];
+}
 
+void TDrukKuponow::PrintTaken()
+{
+    if (Count <= 0 || !PrintEnabled)
+        return;
     if (Format == 5) {
         const bool struck = source_ != u'S';
         for (int position = 1; position <= Count; ++position)
             TrRecepta::PrintOnePrescription(numbers_[size_t(position)], PatientId, struck, LeftText, ContractNumber,
                                             UnitId, DoctorId);
-        return numbers_[1];
+        return;
     }
     if (DescriptiveMode || Format == 5) {
         if (LeftText.isEmpty())
@@ -134,7 +145,6 @@ QString TDrukKuponow::Print(int count)
     default: LoadProvider(), LoadDoctor();
     }
     PrintSheets(Fill());
-    return numbers_[1];
 }
 
 void TDrukKuponow::ObtainTheNumbers()

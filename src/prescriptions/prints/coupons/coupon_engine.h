@@ -27,6 +27,10 @@ public:
     /// Runs the series and gives its first number. Raises "Błędny format druku" for a prescription source with a
     /// coupon format, before it takes any number.
     QString Print(int count);
+    /// Print in two steps, for a caller that stores the first number in its own transaction and prints only once that
+    /// is committed: the numbers of the series, registered as Print registers them, and then the sheets.
+    QString TakeNumbers(int count);
+    void PrintTaken();
 
     bool PrintEnabled;
     bool ObtainNumbers = true;

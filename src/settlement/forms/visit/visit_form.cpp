@@ -64,7 +64,16 @@ void TfRozlUzupelnianieSwiadczen::Build()
     };
     parts_ = VisitFormParts(*this);
     ForEachPart([](VisitFormPart& part) { part.Build(); });
-    datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
+    datamgrMain.onApplyData = [this] {
+        PrepareSave();
+        try {
+            datamgrMain.Atomically([this] { Save(); });
+        } catch (...) {
+            couponPrint_.reset();
+            throw;
+        }
+        PrintCoupons();
+    };
     // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
     datamgrMain.refreshAfterAccept = false;
     datamgrMain.onDeleteData = [this] { DeleteData(); };

@@ -11,6 +11,7 @@
 #include "settlement/logic/visits/visit_search.h"
 #include "settlement/logic/visits/visit_writes.h"
 
+#include <memory>
 #include <set>
 
 namespace db {
@@ -83,6 +84,11 @@ private:
     void Cancelled();
 
     // visit_form_saving.cpp
+    /// What the save asks and reads before its transaction, so that no other desk waits on its locks while the user
+    /// answers: the card in the reader, and the entries of the waiting list that the new visits realise.
+    void PrepareSave();
+    /// The minutes between the visits of a bulk save for the patients selected, seen one after another on one day.
+    int MinutesApart();
     void Save();
     void SaveRealisation();
     /// The prescription or the referral of the coupon, with the visit that issues it.
@@ -96,7 +102,12 @@ private:
     /// A free number registered to the patient for the visit's cell.
     QString GenerateCouponNumber(int patient);
     // visit_form_printing.cpp
-    QString PrintCoupons();
+    /// The coupon printed for a new visit: the card is checked before the save, the number is taken inside it and
+    /// the coupon printed once it is committed. A card that is not the patient's stops the save.
+    struct CouponPrint;
+    void PrepareCouponPrint();
+    QString TakeCouponNumber();
+    void PrintCoupons();
     QStringList PrintedLines();
     VisitCompletion::VisitPanel Panel() const;
     VisitCompletion::OrderData Order() const;
@@ -289,6 +300,10 @@ private:
     bool bulkForSelection_ = false;
     /// A new visit for a patient takes the number of the coupon printed with its data.
     bool printOnCoupon_ = false;
+    /// Of the save under way: its coupon to print, and for each of its visits the entries of the waiting list that
+    /// it realises.
+    std::shared_ptr<CouponPrint> couponPrint_;
+    std::vector<std::vector<int>> realisedEntries_;
     /// The accept of Shift+F9, after which the form stays on the saved visit.
     bool stayAfterAccept_ = false;
     /// The kind of coupon being printed, shown as the caption meanwhile.

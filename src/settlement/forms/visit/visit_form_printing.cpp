@@ -1,5 +1,6 @@
 // Where the installation prints the visit's data on the coupon, a new visit takes the number of the coupon printed
-// for it at the save: a personal one from the patient's card in the reader, else a free one.
+// for it: a personal one from the patient's card in the reader, else a free one. The card is read before the save,
+// the number registered in its transaction, and the coupon printed once the visit is committed.
 #include "settlement/forms/visit/visit_form.h"
 
 #include "core/message_box.h"
@@ -8,6 +9,7 @@
 #include "patients/logic/coupons.h"
 #include "patients/logic/insurance_card.h"
 #include "platform/devices/card_reader.h"
+#include "platform/values/error.h"
 #include "platform/values/format.h"
 #include "prescriptions/prints/coupons/coupon_engine.h"
 #include "settlement/logic/lookups.h"
@@ -56,11 +58,15 @@ QStringList TfRozlUzupelnianieSwiadczen::PrintedLines()
     return lines;
 }
 
-/// The number of the one coupon printed, or empty when nothing was printed.
-QString TfRozlUzupelnianieSwiadczen::PrintCoupons()
+struct TfRozlUzupelnianieSwiadczen::CouponPrint {
+    TKuponUstawienia settings{CouponKind::Visit};
+    TDrukKuponow engine{settings, true};
+};
+
+void TfRozlUzupelnianieSwiadczen::PrepareCouponPrint()
 {
-    const TKuponUstawienia settings(CouponKind::Visit);
-    TDrukKuponow engine(settings, true);
+    auto print = std::make_shared<CouponPrint>();
+    TDrukKuponow& engine = print->engine;
     const int patient = patient_.AsInt();
     engine.SetSource('V');
     printCaption_ = "Wydruk kuponów wolnych";
@@ -69,13 +75,13 @@ QString TfRozlUzupelnianieSwiadczen::PrintCoupons()
             const TSDanePacjentaZKarty inserted = TCzytnikKartUbezp::ReadPatientData();
             if (inserted.cardNumber.toLongLong() != card.toLongLong()) {
                 TMessageBox::Info("Włożona karta pacjenta nie jest kartą pacjenta wybranego z listy.");
-                return {};
+                throw Abort();
             }
             if (const auto invalid =
                     TPF_Pacjent_FunDod::GetCardInvalidationReason(inserted.cardNumber, inserted.duplicateNumber)) {
                 TMessageBox::Error("Włożona karta pacjenta jest nieważna (powód: " + invalid->reason +
                                    ").\r\nNie można wydrukować kuponu.");
-                return {};
+                throw Abort();
             }
             engine.CardData = inserted;
             engine.SetSource('S');
@@ -98,9 +104,26 @@ QString TfRozlUzupelnianieSwiadczen::PrintCoupons()
         engine.OrderDate = Input("data_zlec").AsString();
     engine.WithVisitData = true;
     engine.PrintAllBlocks();
-    const QString number = engine.Print(1);
+    couponPrint_ = std::move(print);
+}
+
+/// In the save's transaction: the coupons are registered with the visit, or not at all.
+QString TfRozlUzupelnianieSwiadczen::TakeCouponNumber()
+{
+    const QString number = couponPrint_->engine.TakeNumbers(1);
     if (!number.isEmpty())
         Input("nr_kuponu") = number;
-    TKupony::ConfirmCouponsPrinted(patient);
     return number;
+}
+
+/// The visit is stored whatever the printer does: a failure is only told.
+void TfRozlUzupelnianieSwiadczen::PrintCoupons()
+{
+    const std::shared_ptr<CouponPrint> print = std::exchange(couponPrint_, nullptr);
+    if (!print)
+        return;
+    Guarded([&] {
+        print->engine.PrintTaken();
+        TKupony::ConfirmCouponsPrinted(print->engine.PatientId);
+    });
 }

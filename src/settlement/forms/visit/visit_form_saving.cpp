@@ -74,6 +74,32 @@ Diagnoses TfRozlUzupelnianieSwiadczen::PresentDiagnoses() const
     return present;
 }
 
+void TfRozlUzupelnianieSwiadczen::PrepareSave()
+{
+    couponPrint_.reset();
+    realisedEntries_.clear();
+    if (!IsRealisation())
+        return;
+    const bool freshCoupon = GetCouponNumber().isEmpty();
+    if (freshCoupon && printOnCoupon_ && !IsBulk())
+        PrepareCouponPrint();
+    // An edited visit that has its coupon realises nothing new.
+    if (GetKeyValue(1).AsInt() != 0 && !freshCoupon)
+        return;
+    const VisitPanel panel = Panel();
+    const int minutesApart = MinutesApart();
+    const std::vector<TWizyta> visits = IsBulk() ? visitsToSave_ : std::vector{TWizyta{.patient = patient_.AsInt()}};
+    for (int i = 0; i < int(visits.size()); ++i)
+        realisedEntries_.push_back(TPF_RozlNfz_FunDod::OfferWaitingListRealisation(
+            visits[i].patient, panel.cell, VisitTimes(visits[i], panel, i, minutesApart).first, GetBookingId()));
+}
+
+int TfRozlUzupelnianieSwiadczen::MinutesApart()
+{
+    // The patients selected for one day are seen one after another.
+    return bulkForSelection_ && !bulkByDates_ ? Input("dl_wizyty").AsInt() : 0;
+}
+
 /// One transaction. What it sets outside the database is put back if it is rolled back, so that F9 again starts from
 /// what the user typed.
 void TfRozlUzupelnianieSwiadczen::Save()
@@ -133,25 +159,16 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
         coupon = visitsToSave_.front().coupon;
     } else {
         if (freshCoupon)
-            coupon = printOnCoupon_ ? PrintCoupons() : GenerateCouponNumber(patient_.AsInt());
-        // Nothing was printed, so there is no number for the visit: nothing is saved.
+            coupon = couponPrint_ ? TakeCouponNumber() : GenerateCouponNumber(patient_.AsInt());
+        // No coupon can be printed, so there is no number for the visit: nothing is saved.
         if (coupon.isEmpty())
             throw Abort();
         visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
     }
-    // The patients selected for one day are seen one after another.
-    const int minutesApart = bulkForSelection_ && !bulkByDates_ ? Input("dl_wizyty").AsInt() : 0;
+    const int minutesApart = MinutesApart();
     const VisitPanel panel = Panel();
     CreateMissingVisits(visitsToSave_, panel, minutesApart);
     const int visit = visitsToSave_.front().visit;
-    // The queue entries that the visit realises are found while its booking still waits for it.
-    std::vector<std::pair<int, std::vector<int>>> realised;
-    if (formVisit == 0 || freshCoupon)
-        for (int i = 0; i < int(visitsToSave_.size()); ++i)
-            realised.emplace_back(visitsToSave_[i].visit,
-                                  TPF_RozlNfz_FunDod::OfferWaitingListRealisation(
-                                      visitsToSave_[i].patient, panel.cell,
-                                      VisitTimes(visitsToSave_[i], panel, i, minutesApart).first, GetBookingId()));
     WriteRealisation(visitsToSave_, panel, Order(), orderVisitFound_ ? Diagnoses{} : storedDiagnoses_,
                      PresentDiagnoses(),
                      {.formVisit = orderVisitFound_ ? 0 : formVisit,
@@ -159,9 +176,10 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
                       .booking = GetBookingId(),
                       .minutesApart = minutesApart});
     ForEachPart([](VisitFormPart& part) { part.Save(); });
-    for (const auto& [realising, entries] : realised)
-        for (const int entry : entries)
-            TPF_Kolejki_FunDod::MarkEntryRealised(entry, realising);
+    // The entries chosen before the save, each realised by its own visit.
+    for (size_t i = 0; i < realisedEntries_.size() && i < visitsToSave_.size(); ++i)
+        for (const int entry : realisedEntries_[i])
+            TPF_Kolejki_FunDod::MarkEntryRealised(entry, visitsToSave_[i].visit);
     datamgrMain.DoApplyData();
     SetKeyValue(0, coupon);
     // F9 of coupon completion clears the form for the next coupon: its pages are not read again for this visit.
