@@ -183,6 +183,8 @@ private:
     TtvComboBox* cmbPakiet = nullptr;
     TtvComboBox* sluGrupowanie = nullptr;
 
+    /// Outlives nothing of the form's: what the form leaves on rows that are not its own holds it weakly.
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
     std::unique_ptr<VisitChartRows> ownRows_;
     VisitChartRows* rows_ = nullptr;
     bool external_ = false;
