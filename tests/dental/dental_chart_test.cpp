@@ -67,7 +67,8 @@ protected:
         header["id_diagramu"].SetValue(id);
         header["id_pac"].SetValue(visit["id_pac"]);
         header["typ"].SetValue("R");
-        SaveDiagram(header, UpdateKind::Insert, visit["id_opi"].AsInt());
+        RowUpdate made{header, UpdateKind::Insert};
+        SaveDiagram(made, visit["id_opi"].AsInt());
         for (const auto& container : source.Containers) {
             container->IdElem = db::NextId("stomatologia_seq");
             Dataset element;

@@ -101,7 +101,7 @@ VisitChartRows::VisitChartRows()
     services.NeverWrite("kod;nazwa;nazwa_statusu;czy_platnosc");
 
     headers.provider.beforeUpdateRecord = [this](RowUpdate& update) {
-        TStom_FunDod::SaveDiagram(update.row, update.kind, visit_.AsInt());
+        TStom_FunDod::SaveDiagram(update, visit_.AsInt());
         update.applied = true;
     };
     elements.provider.beforeUpdateRecord = [](RowUpdate& update) {
