@@ -133,6 +133,8 @@ TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
     form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
     ExpectMessage("Nie można utworzyc pozycji rozliczeniowej.");
     form->OnPaletteSymbolClick(302, false);
+    // Beneath, what the position's checks said.
+    EXPECT_TRUE(ShownMessages().back().text.contains("nie ma określonego schematu krotności"));
     EXPECT_TRUE(form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.empty());
     EXPECT_TRUE(form->Rows().performed.IsEmpty());
     form.Press("F9");
