@@ -453,9 +453,15 @@ int TfStomatologia_DiagramZ::VisitChartId()
     if (!rows_->headers.Active())
         return 0;
     for (const DataRow& row : rows_->headers)
-        if (!GetKeyValue(kVisit).IsBlank() && row["id_opi"].AsInt() == GetKeyValue(kVisit).AsInt())
+        if (IsThisVisit(row["id_opi"]))
             highest = std::max(highest, row["id_diagramu"].AsInt());
     return highest;
+}
+
+bool TfStomatologia_DiagramZ::IsThisVisit(const Variant& visit)
+{
+    const Variant mine = GetKeyValue(kVisit);
+    return mine.IsBlank() ? visit.IsBlank() && Param() != 1 : !visit.IsBlank() && visit.AsInt() == mine.AsInt();
 }
 
 int TfStomatologia_DiagramZ::LatestChartId()
@@ -611,7 +617,7 @@ void TfStomatologia_DiagramZ::FillVersionList()
     std::vector<int> charts;
     if (rows_->headers.Active())
         for (const DataRow& row : rows_->headers)
-            if (!GetKeyValue(kVisit).IsBlank() && row["id_opi"].AsInt() == GetKeyValue(kVisit).AsInt())
+            if (IsThisVisit(row["id_opi"]))
                 charts.push_back(row["id_diagramu"].AsInt());
     std::sort(charts.rbegin(), charts.rend());
     for (std::size_t i = 0; i < charts.size(); ++i)

@@ -76,6 +76,8 @@ public:
     VisitChartRows& Rows() { return *rows_; }
 
     // Chart versions.
+    /// Whether a row was made in this visit; in a visit that is still being entered, the rows made since.
+    bool IsThisVisit(const Variant& visit);
     int VisitChartId();
     int LatestChartId();
     int ShownChartId() const { return shownChart_; }
