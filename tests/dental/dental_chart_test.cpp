@@ -338,7 +338,7 @@ TEST_F(DentalChartTest, FillingsAndToothSymbolsFollowTheRulesOfTheirTooth)
 
 TEST_F(DentalChartTest, ASelectedSurfaceIsOutlinedAlsoWhenTheRootListsItToo)
 {
-    db::Execute("INSERT INTO diag3_def_powlist (id_def, pow) VALUES (105, 'O')");
+    db::Execute("INSERT INTO diag3_def_powlist (id_def, pow) VALUES (114, 'O')");
     InvalidateConfiguration();
     LoadConfiguration(Progress::Silent);
     chart.FillTeeth(false);
@@ -445,6 +445,10 @@ TEST_F(DentalChartTest, TeethOfEitherDentitionStackInTheirColumn)
 
 TEST_F(DentalChartTest, ViewsAndModesChooseWhatIsDrawn)
 {
+    // A crown with a grid of its own: its mask serves.
+    db::Execute("UPDATE diag3_def SET siatka = maska WHERE kod = 'KS_P'");
+    InvalidateConfiguration();
+    LoadConfiguration(Progress::Silent);
     chart.FillTeeth(false);
     TDiag3BaseContainer& tooth = Tooth("46");
     const QImage healthy = tooth.Picture();
