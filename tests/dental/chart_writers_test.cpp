@@ -1,6 +1,7 @@
 #include "dental/logic/chart_writers.h"
 
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/provider.h"
 #include "platform/values/clock.h"
 #include "support/database.h"
 
@@ -37,22 +38,29 @@ TEST_F(ChartWritersTest, AHeaderIsMadeNowInItsVisitAndKeepsThatVisitWhenChangedL
     header["id_pac"].SetValue(patient);
     header["typ"].SetValue("R");
     header["data_sporz"].SetValue(QDateTime({2001, 1, 1}, {}));
-    SaveDiagram(header, UpdateKind::Insert, visit);
+    RowUpdate made{header, UpdateKind::Insert};
+    SaveDiagram(made, visit);
     EXPECT_TRUE(PatientHasDiagram(patient));
     EXPECT_EQ(RowsText("SELECT id_opi, typ, status, data_sporz > now() - interval '1 day' FROM diag3_diagram"),
               QString("%1|R|0|1").arg(visit));
 
     // Marked wrong from a later visit: the chart stays with the visit that made it.
-    header["id_opi"].SetValue(visit);
-    header["status"].SetValue(1);
-    SaveDiagram(header, UpdateKind::Modify, laterVisit);
+    const auto change = [&](const char* column, const Variant& to) {
+        Dataset stored;
+        stored.Open("SELECT * FROM diag3_diagram WHERE id_diagramu = 500");
+        stored.Edit();
+        stored[column].SetValue(to);
+        RowUpdate update{stored, UpdateKind::Modify};
+        SaveDiagram(update, laterVisit);
+    };
+    change("status", 1);
     EXPECT_EQ(RowsText("SELECT id_opi, status FROM diag3_diagram"), QString("%1|1").arg(visit));
-    header["id_opi"].SetValue(Variant::Null());
-    SaveDiagram(header, UpdateKind::Modify, laterVisit);
+    change("id_opi", Variant::Null());
     EXPECT_EQ(RowsText("SELECT id_opi FROM diag3_diagram"), QString::number(laterVisit));
 
     db::Execute("INSERT INTO diag3_elem (id_elem, id_diagramu, rodzaj) VALUES (600, 500, 'Z')");
-    SaveDiagram(header, UpdateKind::Delete, visit);
+    RowUpdate removed{header, UpdateKind::Delete};
+    SaveDiagram(removed, visit);
     EXPECT_FALSE(PatientHasDiagram(patient));
     EXPECT_EQ(RowsText("SELECT id_elem FROM diag3_elem"), "600");
 }

@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <map>
+
 using namespace TStom_FunDod;
 
 namespace {
@@ -67,7 +69,8 @@ protected:
         header["id_diagramu"].SetValue(id);
         header["id_pac"].SetValue(visit["id_pac"]);
         header["typ"].SetValue("R");
-        SaveDiagram(header, UpdateKind::Insert, visit["id_opi"].AsInt());
+        RowUpdate made{header, UpdateKind::Insert};
+        SaveDiagram(made, visit["id_opi"].AsInt());
         for (const auto& container : source.Containers) {
             container->IdElem = db::NextId("stomatologia_seq");
             Dataset element;
@@ -163,6 +166,64 @@ TEST_F(DentalChartTest, AClickedSurfaceTakesTheFillingAndTheHostHearsOfItOnce)
             if (!tooth.Bounds().contains(x, y)) {
                 ASSERT_EQ(filled.pixel(x, y), empty.pixel(x, y)) << x << "," << y;
             }
+}
+
+// What a dentist looks for on the starter chart: the five surfaces of every crown, drawn in either mode and each taken
+// by a click inside it, front teeth with an incisal edge, and the roots by their number.
+TEST_F(DentalChartTest, EveryStarterCrownShowsItsFiveSurfacesAndEveryRootItsNumber)
+{
+    const std::map<QString, QString> roots = {
+        {"18", "RS3"}, {"16", "RS3"}, {"15", "RS"},  {"14", "RS2"}, {"13", "RS"},  {"11", "RS"},  {"24", "RS2"},
+        {"26", "RS3"}, {"36", "RS2"}, {"38", "RS2"}, {"34", "RS"},  {"41", "RS"},  {"46", "RS2"}, {"55", "RM3"},
+        {"54", "RM3"}, {"53", "RM"},  {"64", "RM3"}, {"74", "RM2"}, {"85", "RM2"}, {"81", "RM"},
+    };
+    int checked = 0;
+    for (const bool milk : {false, true}) {
+        chart.FillTeeth(milk);
+        chart.SetTryb(TDiagramZebowy3::Mode::Special);
+        for (const auto& tooth : chart.Containers) {
+            const QString code = tooth->UmscOd;
+            ASSERT_NE(tooth->DefZab, nullptr) << code;
+            ASSERT_NE(tooth->DefKorzen, nullptr) << code;
+            const bool front = code.mid(1).toInt() <= 3;
+            const bool milkTooth = tooth->CzyMleczny;
+            EXPECT_TRUE(tooth->DefZab->Kod.startsWith(milkTooth ? (front ? "KMP" : "KM_") : (front ? "KSP" : "KS_")))
+                << code << " " << tooth->DefZab->Kod;
+            if (roots.contains(code)) {
+                EXPECT_EQ(tooth->DefKorzen->Kod, roots.at(code)) << code;
+            }
+            const QImage& mask = tooth->Mask();
+            QRect crown;
+            for (const char* surface : {"M", "D", "O", "B", "L"}) {
+                const QRgb colour = *gDiag3Config().masks.GetColour(surface);
+                QPoint sum;
+                int count = 0;
+                for (int y = 0; y < mask.height(); ++y)
+                    for (int x = 0; x < mask.width(); ++x)
+                        if ((mask.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                            sum += QPoint(x, y);
+                            ++count;
+                            crown |= QRect(x, y, 1, 1);
+                        }
+                ASSERT_GT(count, 40) << code << " " << surface;
+                EXPECT_EQ(tooth->SurfaceAtPoint(sum / count), std::optional<QString>(surface)) << code << " " << surface;
+            }
+            // The lines between the surfaces, in the mode that shows no grid.
+            const QImage picture = tooth->Picture().convertToFormat(QImage::Format_ARGB32);
+            int lines = 0;
+            for (int y = crown.top(); y <= crown.bottom(); ++y)
+                for (int x = crown.left(); x <= crown.right(); ++x)
+                    lines += qAlpha(picture.pixel(x, y)) != 0 && (picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            EXPECT_GT(lines, 50) << code;
+            ++checked;
+        }
+    }
+    // The mixed dentition keeps the permanent teeth beside the milk ones.
+    EXPECT_EQ(checked, 32 + 52);
+    // Each symbol of the palette has an icon of its own.
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT o.obraz) = count(*) FROM diag3_symbol s "
+                       "JOIN diag3_obraz o ON o.id_obrazu = s.ikona"),
+              "1");
 }
 
 TEST_F(DentalChartTest, ABridgeSpansTheBandedTeethAndIsRemovedWithItsSymbolFirst)
@@ -337,7 +398,7 @@ TEST_F(DentalChartTest, FillingsAndToothSymbolsFollowTheRulesOfTheirTooth)
 
 TEST_F(DentalChartTest, ASelectedSurfaceIsOutlinedAlsoWhenTheRootListsItToo)
 {
-    db::Execute("INSERT INTO diag3_def_powlist (id_def, pow) VALUES (105, 'O')");
+    db::Execute("INSERT INTO diag3_def_powlist (id_def, pow) VALUES (114, 'O')");
     InvalidateConfiguration();
     LoadConfiguration(Progress::Silent);
     chart.FillTeeth(false);
@@ -444,6 +505,10 @@ TEST_F(DentalChartTest, TeethOfEitherDentitionStackInTheirColumn)
 
 TEST_F(DentalChartTest, ViewsAndModesChooseWhatIsDrawn)
 {
+    // A crown with a grid of its own: its mask serves.
+    db::Execute("UPDATE diag3_def SET siatka = maska WHERE kod = 'KS_P'");
+    InvalidateConfiguration();
+    LoadConfiguration(Progress::Silent);
     chart.FillTeeth(false);
     TDiag3BaseContainer& tooth = Tooth("46");
     const QImage healthy = tooth.Picture();

@@ -160,7 +160,7 @@ TEST_F(DemoTest, ADefinitionKeepsPlacementsTheCodeListLacksAndANewOneStartsWitho
     db::Execute("INSERT INTO diag3_def_umsc (id_def, umiejscowienie) VALUES (101, 'X9')");
     RunningShell shell({TPF_Stomatologia});
     shell.Click("Definicja elementów diagramu");
-    shell.Grid().Select("Korona zęba stałego, strona lewa");
+    shell.Grid().Select("Korona zęba stałego bocznego, strona lewa");
     auto& dialog = dynamic_cast<TfStomatologia_Elementy_aux&>(*Flow().CurrentActivity()->extraForms.at(0));
     const int stored = db::Scalar<int>("SELECT count(*) FROM diag3_def_umsc WHERE id_def = 101");
     ASSERT_EQ(int(dialog.Placements().Chosen().size()), stored);
@@ -191,7 +191,7 @@ TEST_F(DemoTest, ADefinitionInUseIsNotDeletedAndADeletionTakesItsRowsOrNothing)
     shell.Click("Usuń");
     EXPECT_TRUE(db::Exists("SELECT 1 FROM diag3_def_powlist WHERE id_def = :0", multi));
 
-    shell.Grid().Select("Korona zęba stałego, strona lewa");
+    shell.Grid().Select("Korona zęba stałego bocznego, strona lewa");
     db::Execute("INSERT INTO diag3_diagram (id_diagramu, id_pac) VALUES (99001, 1)");
     db::Execute("INSERT INTO diag3_elem (id_elem, id_diagramu, def_zab_id) VALUES (99002, 99001, 101)");
     ExpectMessage("Nie można usunąć tego elementu");
@@ -270,7 +270,7 @@ TEST_F(DemoTest, ASymbolMadeFromALoadedGraphicIsOfferedAndThenKept)
         // The pictures of symbols, those that ship with the chart among them, and no pictures of elements.
         const QStringList offered = chooser.Grid().Column("Nazwa");
         EXPECT_TRUE(offered.contains("Próchnica"));
-        EXPECT_FALSE(offered.contains("Korzeń - rysunek"));
+        EXPECT_FALSE(offered.contains("Korzeń pojedynczy - rysunek"));
         chooser.Grid().Select("pr.bmp");
         chooser.Click("Wybierz");
     });

@@ -133,6 +133,8 @@ TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
     form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
     ExpectMessage("Nie można utworzyc pozycji rozliczeniowej.");
     form->OnPaletteSymbolClick(302, false);
+    // Beneath, what the position's checks said.
+    EXPECT_TRUE(ShownMessages().back().text.contains("nie ma określonego schematu krotności"));
     EXPECT_TRUE(form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.empty());
     EXPECT_TRUE(form->Rows().performed.IsEmpty());
     form.Press("F9");
@@ -299,6 +301,35 @@ TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersio
     EXPECT_TRUE(form->Chart().Valid());
     form->ShowChart(second);
     EXPECT_FALSE(form->Chart().Valid());
+}
+
+// Another desk dated the chart's authorisation, or marked it wrong itself, while this one marked it wrong.
+TEST_F(VisitChart, MarkingAChartWrongKeepsWhatAnotherDeskSavedAndIsRefusedWhereBothChangedIt)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    StoreFilling(keys);
+    const auto atTheOtherDesk = [&](const char* change) {
+        database.AtAnotherStation([&] { db::Execute(QString("UPDATE diag3_diagram SET %1").arg(change)); });
+    };
+    const char* stored = "SELECT status, data_autor FROM diag3_diagram";
+    {
+        auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+        form.Click("Oznacz diagram jako błędny");
+        atTheOtherDesk("data_autor = '2026-02-06'");
+        form.Press("F9");
+        EXPECT_EQ(RowsText(stored), "1|2026-02-06");
+    }
+    db::Execute("UPDATE diag3_diagram SET status = 0");
+    auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
+    form.Click("Oznacz diagram jako błędny");
+    atTheOtherDesk("status = 1, data_autor = NULL");
+    ExpectMessage("został zmieniony przez innego użytkownika");
+    form.Press("F9");
+    EXPECT_EQ(RowsText(stored), "1|");
+    // Still there to be saved again, or cancelled.
+    EXPECT_TRUE(form->Master().Editing());
+    EXPECT_FALSE(form->Chart().Valid());
+    EXPECT_EQ(form->Rows().headers["status"].AsInt(), 1);
 }
 
 TEST_F(VisitChart, AServiceAddedByHandIsPlacedWhereItsSymbolsKindAllows)

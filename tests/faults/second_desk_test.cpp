@@ -1,12 +1,16 @@
 // A second desk saves the same row of a main record while the first one has it open. Whatever the first one then saves,
 // the second one's data survive: the whole row is refused where the writer compares every column, and by the key only a
-// change to what the first one writes is refused.
+// change to what the first one writes is refused. A record that its screens write through a writer of their own is
+// tried through that writer.
+#include "dental/logic/chart_writers.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/provider.h"
 #include "support/database.h"
 #include "support/expectations.h"
 
 #include <QRegularExpression>
+
+#include <array>
 
 namespace {
 
@@ -18,7 +22,18 @@ struct Record {
     const char* theirs;
     /// Makes the row where the demo clinic has none.
     const char* firstRow = nullptr;
+    /// Its screens' writer, which writes by the key what changed.
+    void (*writer)(RowUpdate&) = nullptr;
+    /// The first desk's three values and the second desk's three, the last of them in the first desk's column, where
+    /// the column's type takes no "T1".
+    std::array<const char*, 6> values = {};
 };
+
+/// The dental chart's header, as both its screens write it: marked wrong here, authorised at the other desk.
+void WriteChartHeader(RowUpdate& update)
+{
+    TStom_FunDod::SaveDiagram(update, 0);
+}
 
 const Record kRecords[] = {
     {"pacjent", "id_pac", "nazw_pan", "id_dodatkowy"},
@@ -35,6 +50,9 @@ const Record kRecords[] = {
     {"ps_rachunek", "id_rachunku", "opis_dodatkowy", "nr_rachunku",
      "INSERT INTO ps_rachunek (nr_rachunku, rok, umowa_nr, miesiac) VALUES ('R/1/2010', 2010, 'U1', 1)"},
     {"wyniki_wizyta", "id_opi", "data_nast_wizyty", "zalecenia"},
+    {"diag3_diagram", "id_diagramu", "status", "data_autor",
+     "INSERT INTO diag3_diagram (id_pac, id_opi, typ) SELECT id_pac, id_opi, 'R' FROM opieka ORDER BY id_opi LIMIT 1",
+     WriteChartHeader, {"1", "1", "0", "2026-01-05", "2026-02-06", "0"}},
 };
 
 class SecondDesk : public DemoTest, public testing::WithParamInterface<Record> {
@@ -42,6 +60,8 @@ protected:
     /// The `n`th value that a desk writes, as the column's type takes it: "T1" from this desk, "O1" from the other.
     QString Value(const char* column, char desk, int n) const
     {
+        if (const auto& values = GetParam().values; values[0])
+            return values[(desk == 'T' ? 0 : 3) + n - 1];
         return IsDate(column) ? QString("2031-%1-0%2").arg(desk == 'T' ? "01" : "02").arg(n)
                               : QString("%1%2").arg(desk).arg(n);
     }
@@ -93,7 +113,7 @@ protected:
 TEST_P(SecondDesk, NeverLosesWhatItSaved)
 {
     const Record& record = GetParam();
-    {
+    if (!record.writer) {
         Dataset row;
         Open(row);
         Write(row, record.mine, 1);
@@ -106,6 +126,11 @@ TEST_P(SecondDesk, NeverLosesWhatItSaved)
         Dataset row;
         row.UpdateByKey(record.key);
         Open(row);
+        if (record.writer)
+            row.provider.beforeUpdateRecord = [&record](RowUpdate& update) {
+                record.writer(update);
+                update.applied = true;
+            };
         Write(row, record.mine, 2);
         AtTheOtherDesk(record.theirs, 2);
         row.ApplyUpdates();

@@ -127,3 +127,70 @@ TEST_F(DemoTest, TheVisitFormListsThePositionsOfTheAcceptedChartAndStoresEachOnc
     EXPECT_EQ(db::Scalar<int>(stored, added), 0);
     EXPECT_FALSE(db::Exists("SELECT 1 FROM diag3_wykon WHERE id_opi = :0", visit["id_opi"]));
 }
+
+// The chart of a visit that is still being entered is stored by the visit's save, in the visit that the save makes,
+// and with it or not at all.
+TEST_F(DemoTest, TheChartOfANewVisitIsStoredInTheVisitThatItsSaveMakes)
+{
+    db::Execute("UPDATE diag3_atr SET kod_jedn = '5.30.00.0000011', kod_proc = '23.2' WHERE id_atrybut = 301");
+    WriteSetting("ORGANIZACJA.STOM\\DOM_PROD_OD18", 'X', "02.1100.001.02");
+    WriteSetting("SYSTEM.STOM\\DIAGZ_AUTO_DOD_ROZL", 'X', "1");
+    WriteSetting("SYSTEM.RODZ_AUTOR_SWIADCZ", 'X', "3");
+    TStom_FunDod::InvalidateConfiguration();
+    // A booking of an adult in the unit whose contract settles the filling, on a day of its contract.
+    const db::Row like = *db::FirstRow(R"(
+        SELECT o.id_pac, o.dt_od::date + time '10:00' AS od FROM opieka o
+         WHERE o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL ORDER BY o.id_opi LIMIT 1)");
+    const Variant patient = like["id_pac"];
+    db::Execute("INSERT INTO zasob (idk_zas, nazwa, typ, zas_uzy) VALUES ('LEKJ1', 'Lekarz', 'OSO', get_dbap_user())");
+    db::Execute("INSERT INTO ter_r_wydarz (id_r_wyd, idk_jos, nazwa) VALUES ('WIZJ1', '2', 'Wizyta')");
+    const int booking = db::Scalar<int>(R"(
+        INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, id_pac)
+        VALUES ('LEKJ1', 'WIZJ1', :0, CAST(:0 AS timestamp) + interval '15 minutes', :1) RETURNING id_wydarzenia)",
+                                        like["od"], patient);
+    const auto count = [&](const char* table) {
+        return db::Scalar<int>(QString("SELECT count(*) FROM %1 WHERE id_opi IN (SELECT id_opi FROM opieka"
+                                       " WHERE id_pac = :0 AND dt_od = :1)")
+                                   .arg(table),
+                               patient, like["od"]);
+    };
+    RunningShell shell({TPF_RozlNFZ, TPF_Stomatologia});
+    shell.Start(1522, {{"ter_wydarzenie/id_wydarzenia", booking}, {"pacjent/id_pac", patient}});
+    ASSERT_EQ(shell.ActivityId(), 1522);
+    auto& form = shell.MainForm<TfRozlUzupelnianieSwiadczen>();
+    ASSERT_TRUE(form.Field("id_opi").IsBlank());
+    form.Field("kod_swiadcz") = "1234";
+    form.Field("r_wizyty") = "A";
+    AllowMessage("Pacjent nie ma wprowadzonych deklaracji POZ");
+    shell.Fill("Główne:", db::Scalar<QString>("SELECT min(kod_ch) FROM kod_choroby"));
+
+    shell.Click("Stomatologia");
+    ASSERT_EQ(shell.ActivityId(), 4018);
+    auto& chart = shell.MainForm<TfStomatologia_DiagramZ>();
+    chart.Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+    chart.OnPaletteSymbolClick(301, false);
+    ASSERT_FALSE(chart.Rows().positions.IsEmpty());
+    shell.Press("F9").Press("Esc");
+    ASSERT_EQ(shell.ActivityId(), 1522);
+
+    // The chart's last row cannot be stored: the visit goes too.
+    const auto asOwner = [&](const char* change) { database.AtAnotherStation([&] { db::Execute(change); }); };
+    asOwner("ALTER TABLE diag3_wykon ADD CONSTRAINT blocked CHECK (id_wykon < 0)");
+    ExpectMessage("blocked");
+    shell.Press("F9");
+    ASSERT_EQ(shell.ActivityId(), 1522);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka WHERE id_pac = :0 AND dt_od = :1", patient, like["od"]), 0);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_pac = :0", patient), 0);
+
+    asOwner("ALTER TABLE diag3_wykon DROP CONSTRAINT blocked");
+    shell.Press("F9");
+    EXPECT_EQ(shell.ActivityId(), 0);
+    EXPECT_EQ(count("opieka"), 1);
+    EXPECT_EQ(count("diag3_diagram"), 1);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_pac = :0", patient), 1);
+    EXPECT_EQ(count("diag3_wykon"), 1);
+    EXPECT_EQ(count("procedury"), 1);
+    EXPECT_EQ(RowsText("SELECT r.kod_jedn, r.umiejsc_uslug FROM ps_rozliczenia r JOIN diag3_wykon w USING (id_rozliczenia)"
+                       " WHERE r.id_opi = w.id_opi"),
+              "5.30.00.0000011|36");
+}

@@ -2,6 +2,7 @@
 
 #include "data/datasets/dataset_routines.h"
 #include "data/db.h"
+#include "data/table_row.h"
 #include "platform/dataset/dataset.h"
 #include "platform/values/clock.h"
 
@@ -58,21 +59,18 @@ bool PatientHasDiagram(int patient)
     return db::Scalar<int>(R"sql(SELECT 1 FROM diag3_diagram WHERE id_pac = :0 LIMIT 1)sql", patient) == 1;
 }
 
-void SaveDiagram(Dataset& delta, UpdateKind kind, int visit)
+void SaveDiagram(RowUpdate& update, int visit)
 {
-    const Delta value(delta);
-    switch (kind) {
-    case UpdateKind::Modify: {
-        // A header marked wrong from a later visit stays with the visit that made it.
-        const Variant madeIn = value("id_opi").IsBlank() ? Variant(visit) : value("id_opi");
-        db::Execute(R"sql(
-            UPDATE diag3_diagram SET id_pac = :0, id_opi = :1, typ = :2, tt_opis = :3, uzy_autor = :4,
-                   data_autor = :5, data_sporz = :6, status = :7
-             WHERE id_diagramu = :8)sql",
-                    value("id_pac"), madeIn, value("typ"), value("tt_opis"), value("uzy_autor"), value("data_autor"),
-                    value("data_sporz"), value("status"), value("id_diagramu"));
+    const Delta value(update.row);
+    switch (update.kind) {
+    case UpdateKind::Modify:
+        // A header marked wrong from a later visit stays with the visit that made it. Only what this desk changed is
+        // written, and only while the row still holds what this desk read.
+        if (value("id_opi").IsBlank() && visit > 0)
+            update["id_opi"] = visit;
+        SaveChangedFields(update, "diag3_diagram", "id_diagramu",
+                          {"id_pac", "id_opi", "typ", "tt_opis", "uzy_autor", "data_autor", "data_sporz", "status"});
         break;
-    }
     case UpdateKind::Insert:
         db::Execute(R"sql(
             INSERT INTO diag3_diagram (id_diagramu, id_pac, id_opi, typ, tt_opis, uzy_autor, data_autor, data_sporz,

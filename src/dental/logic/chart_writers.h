@@ -13,8 +13,9 @@ namespace TStom_FunDod {
 bool PatientHasDiagram(int patient);
 
 /// One chart header (diag3_diagram). A new header is made now, in `visit`; a changed one keeps the visit it was made
-/// in, and takes `visit` only when the row has none.
-void SaveDiagram(Dataset& delta, UpdateKind kind, int visit);
+/// in, and takes `visit` only when the row has none. A change writes only the columns changed, and is refused
+/// (RecordChangedError) when another desk has changed one of them since it was read.
+void SaveDiagram(RowUpdate& update, int visit);
 /// One element (diag3_elem); deleting it deletes its symbols with their surfaces and places.
 void SaveDiagramElement(Dataset& delta, UpdateKind kind);
 /// One placed symbol (diag3_elem_skl) with its surfaces, ELEM_SPOW "M;O", and the places it covers, ELEM_UMSC

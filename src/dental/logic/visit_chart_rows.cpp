@@ -1,5 +1,6 @@
 #include "dental/logic/visit_chart_rows.h"
 
+#include "data/db.h"
 #include "dental/logic/chart_writers.h"
 #include "platform/values/decimal.h"
 #include "settlement/logic/positions/grid_writes.h"
@@ -100,24 +101,34 @@ VisitChartRows::VisitChartRows()
     services.UpdateByKey("id_wyk_uslugi");
     services.NeverWrite("kod;nazwa;nazwa_statusu;czy_platnosc");
 
-    headers.provider.beforeUpdateRecord = [this](RowUpdate& update) {
-        TStom_FunDod::SaveDiagram(update.row, update.kind, visit_.AsInt());
+    // A row made while its visit was still being entered goes into the visit that its save has made.
+    const auto adopt = [this](RowUpdate& update) {
+        if (update.kind != UpdateKind::Delete && !visit_.IsBlank() && update.row.FindField("id_opi") &&
+            update["id_opi"].IsBlank())
+            update["id_opi"] = visit_;
+    };
+    headers.provider.beforeUpdateRecord = [this, adopt](RowUpdate& update) {
+        adopt(update);
+        TStom_FunDod::SaveDiagram(update, visit_.AsInt());
         update.applied = true;
     };
     elements.provider.beforeUpdateRecord = [](RowUpdate& update) {
         TStom_FunDod::SaveDiagramElement(update.row, update.kind);
         update.applied = true;
     };
-    symbols.provider.beforeUpdateRecord = [](RowUpdate& update) {
+    symbols.provider.beforeUpdateRecord = [adopt](RowUpdate& update) {
+        adopt(update);
         TStom_FunDod::SaveElementSymbol(update.row, update.kind);
         update.applied = true;
     };
-    performed.provider.beforeUpdateRecord = [this](RowUpdate& update) {
+    performed.provider.beforeUpdateRecord = [this, adopt](RowUpdate& update) {
+        adopt(update);
         update["id_wykon"] = TStom_FunDod::SavePerformedProcedure(update.row, update.kind, visit_.AsInt());
         update.applied = true;
     };
-    positions.provider.beforeUpdateRecord = [this](RowUpdate& update) {
+    positions.provider.beforeUpdateRecord = [this, adopt](RowUpdate& update) {
         using namespace TPF_RozlNfz_FunDod;
+        adopt(update);
         if (update.kind == UpdateKind::Insert)
             InsertPositionFromDataset(update.row, patient_);
         else if (update.kind == UpdateKind::Modify)
@@ -126,10 +137,12 @@ VisitChartRows::VisitChartRows()
             DeletePositionById(update["id_rozliczenia"].OldValue().AsInt());
         update.applied = true;
     };
-    procedures.provider.beforeUpdateRecord = [this](RowUpdate& update) {
+    procedures.provider.beforeUpdateRecord = [this, adopt](RowUpdate& update) {
+        adopt(update);
         TPF_RozlNfz_FunDod::SaveVisitProcedure(update.row, update.kind, visit_.AsInt());
         update.applied = true;
     };
+    services.provider.beforeUpdateRecord = adopt;
 
     services.AddCalculated("sum_oplata_pac", FieldType::Decimal, [](const DataRow& row) -> Variant {
         if (row["krotnosc"].IsBlank() || row["oplata_pac"].IsBlank())
@@ -175,8 +188,13 @@ bool VisitChartRows::IsModified()
     return false;
 }
 
-void VisitChartRows::Apply()
+void VisitChartRows::Apply(const Variant& visit)
 {
+    if (visit_.IsBlank() && !visit.IsBlank()) {
+        visit_ = visit;
+        // Rolled back, the visit is new again and so are the rows.
+        db::OnRollback([this] { visit_ = Variant(); });
+    }
     for (Dataset* rows : All()) {
         rows->PostIfEditing();
         rows->ApplyUpdates();

@@ -37,11 +37,12 @@ public:
     /// In the order in which they are saved.
     std::array<Dataset*, 7> All();
 
-    /// Reads them for a visit of a patient; without a visit only the patient's charts.
+    /// Reads them for a visit of a patient; without a visit, for a visit still being entered, only the patient's charts.
     void Open(const Variant& patient, const Variant& visit);
     bool IsModified();
-    /// Writes the changes, inside the caller's transaction.
-    void Apply();
+    /// Writes the changes, inside the caller's transaction. Rows read without a visit go into `visit`, the one that the
+    /// caller's save has just made; rolled back, they are without it again.
+    void Apply(const Variant& visit = {});
     void CancelUpdates();
 
     /// For the form that keeps these rows: the chart was accepted with changes that wait for that form's save.

@@ -31,11 +31,6 @@ void OpenVisitChart(TBryRunningActivity& activity)
             TMessageBox::Info(message);
             throw Abort();
         }
-    // The chart's rows belong to a stored visit.
-    if (value("ID_OPI").IsBlank()) {
-        TMessageBox::Info("Aby uzupełnić diagram zębowy należy zapisać wizytę.");
-        throw Abort();
-    }
     // With all seven of the caller's datasets the chart only posts into them, and the caller saves them.
     std::array<Dataset*, 7> datasets{};
     const char* names[] = {"DS_DIAGRAM", "DS_DIAGELEM", "DS_DIAGELEMSKL", "DS_USLUGI",
@@ -47,8 +42,14 @@ void OpenVisitChart(TBryRunningActivity& activity)
             // Not a dataset: the chart keeps rows of its own.
         }
     std::vector<Variant> extras;
-    if (VisitChartRows* rows = VisitChartRows::Of(datasets))
+    VisitChartRows* rows = VisitChartRows::Of(datasets);
+    if (rows)
         extras.push_back(Variant::Handle(rows));
+    // Rows of the chart's own belong to a stored visit; the caller's go into its visit when it saves it.
+    if (!rows && value("ID_OPI").IsBlank()) {
+        TMessageBox::Info("Aby uzupełnić diagram zębowy należy zapisać wizytę.");
+        throw Abort();
+    }
     const Variant patient = value("ID_PAC");
     Main<TfStomatologia_DiagramZ>().With(
         {.keys = {patient, value("ID_OPI"), value("IDK_JOS"), TPF_RozlNfz_FunDod::GetPatientAge(patient.AsInt()),

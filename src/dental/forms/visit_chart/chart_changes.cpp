@@ -25,6 +25,15 @@ constexpr auto kPositionRefused = "Nie można utworzyc pozycji rozliczeniowej.\r
 
 enum Keys { kPatient, kVisit, kCell, kAge, kStart, kEnd, kPerformer, kCommercial };
 
+/// A settlement position that its own checks refuse, with what they said beneath.
+class PositionRefused : public Error {
+public:
+    explicit PositionRefused(const QString& reasons)
+        : Error(reasons.isEmpty() ? QString(kPositionRefused) : QString(kPositionRefused) + "\n\n" + reasons.trimmed())
+    {
+    }
+};
+
 /// "ZD" is settled for a supernumerary tooth, whatever its number.
 QString SettlementPlacement(const TDiag3BaseContainer& container)
 {
@@ -168,11 +177,9 @@ bool TfStomatologia_DiagramZ::GenerateProcedures(const TDiag3BaseContainer& cont
     try {
         RegisterPerformedProcedure(*attribute, symbol.Pow.join(u';'), SplitChars(settlementSurfaces),
                                    SettlementPlacement(container), container.UmscDo, from, symbol.Krotnosc, symbol.Lp);
-    } catch (const Error& error) {
+    } catch (const PositionRefused& refused) {
         // A position that the contract does not allow: the symbol is refused, and nothing is written.
-        if (error.Message() != kPositionRefused)
-            throw;
-        TMessageBox::Error(kPositionRefused, kCaption);
+        TMessageBox::Error(refused.Message(), kCaption);
         return false;
     }
     return true;
@@ -270,8 +277,8 @@ Variant TfStomatologia_DiagramZ::CreateSettlementPosition(const QString& service
             row.SetValue("wyroznik", distinguishers.first());
         if (!defaults.SposobRozl.isEmpty())
             row.SetValue("spec_rozl", defaults.SposobRozl);
-        if (!row.Validate().isEmpty())
-            throw Error(kPositionRefused);
+        if (const QString reasons = row.Validate(); !reasons.isEmpty())
+            throw PositionRefused(reasons);
         rows_->positions.Post();
         return rows_->positions["id_rozliczenia"].Value();
     } catch (...) {

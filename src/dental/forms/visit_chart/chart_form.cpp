@@ -44,16 +44,7 @@ TfStomatologia_DiagramZ::TfStomatologia_DiagramZ()
 {
 }
 
-TfStomatologia_DiagramZ::~TfStomatologia_DiagramZ()
-{
-    // The caller's rows outlive the form.
-    if (external_ && rows_)
-        for (Dataset* rows : rows_->All()) {
-            rows->beforeEdit = {};
-            rows->beforeInsert = {};
-            rows->beforeDelete = {};
-        }
-}
+TfStomatologia_DiagramZ::~TfStomatologia_DiagramZ() = default;
 
 void TfStomatologia_DiagramZ::Build()
 {
@@ -89,10 +80,16 @@ void TfStomatologia_DiagramZ::SetUpDatasets()
     }
     servicesSource_.SetDataset(&rows_->services);
     positionsSource_.SetDataset(&rows_->positions);
+    // The caller's rows may go before the form or after it: the form never touches them as it goes, and what it
+    // leaves on them asks first whether the form is still there.
+    const auto edit = [this, alive = std::weak_ptr(lifetime_)](Dataset&) {
+        if (!alive.expired())
+            SlaveAutoEdit();
+    };
     for (Dataset* rows : rows_->All()) {
-        rows->beforeEdit = [this](Dataset&) { SlaveAutoEdit(); };
-        rows->beforeInsert = [this](Dataset&) { SlaveAutoEdit(); };
-        rows->beforeDelete = [this](Dataset&) { SlaveAutoEdit(); };
+        rows->beforeEdit = edit;
+        rows->beforeInsert = edit;
+        rows->beforeDelete = edit;
     }
     rows_->services["krotnosc"].onValidate = [](::Field& multiplicity) {
         if (!multiplicity.IsNull() && multiplicity.AsInt() < 1)
@@ -456,9 +453,15 @@ int TfStomatologia_DiagramZ::VisitChartId()
     if (!rows_->headers.Active())
         return 0;
     for (const DataRow& row : rows_->headers)
-        if (!GetKeyValue(kVisit).IsBlank() && row["id_opi"].AsInt() == GetKeyValue(kVisit).AsInt())
+        if (IsThisVisit(row["id_opi"]))
             highest = std::max(highest, row["id_diagramu"].AsInt());
     return highest;
+}
+
+bool TfStomatologia_DiagramZ::IsThisVisit(const Variant& visit)
+{
+    const Variant mine = GetKeyValue(kVisit);
+    return mine.IsBlank() ? visit.IsBlank() && Param() != 1 : !visit.IsBlank() && visit.AsInt() == mine.AsInt();
 }
 
 int TfStomatologia_DiagramZ::LatestChartId()
@@ -614,7 +617,7 @@ void TfStomatologia_DiagramZ::FillVersionList()
     std::vector<int> charts;
     if (rows_->headers.Active())
         for (const DataRow& row : rows_->headers)
-            if (!GetKeyValue(kVisit).IsBlank() && row["id_opi"].AsInt() == GetKeyValue(kVisit).AsInt())
+            if (IsThisVisit(row["id_opi"]))
                 charts.push_back(row["id_diagramu"].AsInt());
     std::sort(charts.rbegin(), charts.rend());
     for (std::size_t i = 0; i < charts.size(); ++i)

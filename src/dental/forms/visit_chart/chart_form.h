@@ -76,6 +76,8 @@ public:
     VisitChartRows& Rows() { return *rows_; }
 
     // Chart versions.
+    /// Whether a row was made in this visit; in a visit that is still being entered, the rows made since.
+    bool IsThisVisit(const Variant& visit);
     int VisitChartId();
     int LatestChartId();
     int ShownChartId() const { return shownChart_; }
@@ -183,6 +185,8 @@ private:
     TtvComboBox* cmbPakiet = nullptr;
     TtvComboBox* sluGrupowanie = nullptr;
 
+    /// Outlives nothing of the form's: what the form leaves on rows that are not its own holds it weakly.
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
     std::unique_ptr<VisitChartRows> ownRows_;
     VisitChartRows* rows_ = nullptr;
     bool external_ = false;

@@ -222,7 +222,7 @@ QString TfStomatologia_DiagramZ::ChartNodeText(int chart, const Variant& author,
     QString colour = "#FF0000", state = "ostatni";
     if (chart != LatestChartId())
         state = "archiwalny";
-    else if (Param() == 1 || (!GetKeyValue(kVisit).IsBlank() && visit.AsInt() == GetKeyValue(kVisit).AsInt())) {
+    else if (Param() == 1 || IsThisVisit(visit)) {
         colour = "#808080";
         state = "aktualny";
     }

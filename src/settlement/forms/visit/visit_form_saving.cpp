@@ -125,9 +125,13 @@ void TfRozlUzupelnianieSwiadczen::Save()
         SaveRealisation();
     else
         SaveCouponDocument();
-    // What the dental chart of the visit changed, last, in the same transaction.
-    if (chartRows_.headers.Active())
-        chartRows_.Apply();
+    // What the dental chart of the visit changed, last, in the same transaction; a new visit's chart goes into the
+    // visit that this save made for the chart's patient.
+    if (chartRows_.headers.Active()) {
+        const auto own = std::find_if(visitsToSave_.begin(), visitsToSave_.end(),
+                                      [this](const TWizyta& saved) { return saved.patient == patient_.AsInt(); });
+        chartRows_.Apply(own != visitsToSave_.end() ? Variant(own->visit) : Variant());
+    }
 }
 
 void TfRozlUzupelnianieSwiadczen::SaveCouponDocument()
