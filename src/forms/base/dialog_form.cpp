@@ -38,7 +38,7 @@ void TfABFDSetsDlg::dsetProvMainUpdateError(const Error& error, UpdateKind kind)
                                            : "Nie można zatwierdzić zmian, gdyż dane zostały już\r\n"
                                              "zmodyfikowane lub usunięte przez innego użytkownika.";
     Post(&conflict_, [this] { ReportConflict(); });
-    throw EAcceptAbort(EAcceptAbort::Then::Refresh);
+    throw EAcceptAbort(keepTypedOnConflict ? EAcceptAbort::Then::Stay : EAcceptAbort::Then::Refresh);
 }
 
 void TfABFDSetsDlg::ReportConflict()

@@ -17,6 +17,10 @@ protected:
     /// The handler of every provider that has none of its own.
     void dsetProvMainUpdateError(const Error& error, UpdateKind kind);
 
+    /// After a clash the dialog shows the row as the other user left it; a dialog whose save writes only what was
+    /// changed keeps what the user typed instead, so that nothing typed is lost while he compares.
+    bool keepTypedOnConflict = false;
+
 private:
     void ReportConflict();
 

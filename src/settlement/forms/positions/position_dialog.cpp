@@ -73,6 +73,7 @@ ps_rozliczenia& TfROZLRozliczenie_aux::SharedRow() const
 void TfROZLRozliczenie_aux::Build()
 {
     SetCaption("Pozycja rozliczeniowa");
+    keepTypedOnConflict = true;
     Query(kPositionQuery).Link("ID_ROZLICZENIA", Key{0}).Link("nr_wersji", Key{4});
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& change) { SavePosition(change); };
     const auto onlyMarked = [](RowUpdate& change) { change.applied = true; };
