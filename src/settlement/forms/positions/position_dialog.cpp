@@ -401,6 +401,14 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
 void TfROZLRozliczenie_aux::AfterAccept()
 {
     accepted_ = true;
+    // The set is written; from now on the dialog edits the one position that it shows, and a second accept writes
+    // only that.
+    if (bulkSelection_ || SharedRow().BulkByDates) {
+        bulkSelection_ = false;
+        SharedRow().BulkByDates = false;
+        bulkList_.clear();
+        SetCaption(GetFormCaption());
+    }
     if (OnCallersData()) {
         // The caller saves the position later; the patient's scores go now.
         SharedRow().SavePatientBarthelData();
