@@ -5,9 +5,61 @@
 #include "platform/dataset/provider.h"
 #include "platform/values/format.h"
 
+bool SameStored(const Variant& left, const Variant& right)
+{
+    if (left.IsBlank() || right.IsBlank())
+        return left.IsBlank() && right.IsBlank();
+    return left == right;
+}
+
+std::optional<db::Row> SaveChanges(const QString& table, const QString& keyField, const Variant& key,
+                                   const std::vector<ColumnChange>& changes, const QStringList& also,
+                                   const QString& returning)
+{
+    db::Statement statement;
+    const auto bind = [&](const Variant& value) {
+        statement.params.Add(value);
+        return ":" + QString::number(statement.params.NumberedCount() - 1);
+    };
+    QStringList assignments, unchanged;
+    for (const ColumnChange& change : changes) {
+        if (!change.read.IsUnassigned() && SameStored(change.value, change.read))
+            continue;
+        assignments << change.column + " = " + bind(change.value);
+        if (!change.guarded || change.read.IsUnassigned())
+            continue;
+        // As a parameter, an empty text would travel as NULL.
+        const Variant& read = change.read;
+        const QString held = !read.HasValue() ? " IS NULL" : read.IsBlank() ? " = ''" : " = " + bind(read);
+        unchanged << (change.readFrom.isEmpty() ? table + "." + change.column : change.readFrom) + held;
+    }
+    if (assignments.isEmpty())
+        return std::nullopt;
+    unchanged << table + "." + keyField + " = " + bind(key);
+    statement.text = "UPDATE " + table + " SET " + (assignments + also).join(", ") + " WHERE " +
+                     unchanged.join(" AND ") + (returning.isEmpty() ? QString() : " RETURNING " + returning);
+    const db::Result result = db::Run(statement);
+    if (result.AffectedRows() != 1)
+        throw RecordChangedError();
+    if (returning.isEmpty())
+        return std::nullopt;
+    return result[0];
+}
+
 void SaveChangedFields(const RowUpdate& update, const QString& table, const QString& keyField, const QStringList& fields,
                        bool makeRow, const QHash<QString, QString>& readFrom)
 {
+    if (!makeRow) {
+        std::vector<ColumnChange> changes;
+        for (const QString& name : fields)
+            if (const Field& field = update[name]; field.IsChanged())
+                changes.push_back({.column = name,
+                                   .value = field.Value(),
+                                   .read = field.OldValue(),
+                                   .readFrom = readFrom.value(name)});
+        SaveChanges(table, keyField, update[keyField].Value(), changes);
+        return;
+    }
     db::Statement statement;
     const auto bind = [&](const Variant& value) {
         statement.params.Add(value);
@@ -21,7 +73,7 @@ void SaveChangedFields(const RowUpdate& update, const QString& table, const QStr
             continue;
         columns << name;
         values << bind(field.Value());
-        assignments << name + " = " + (makeRow ? "EXCLUDED." + name : values.last());
+        assignments << name + " = EXCLUDED." + name;
         const Variant old = field.OldValue();
         // As a parameter, an empty text would travel as NULL.
         const QString held = !old.HasValue() ? " IS NULL" : old.IsBlank() ? " = ''" : " = " + bind(old);
@@ -29,11 +81,9 @@ void SaveChangedFields(const RowUpdate& update, const QString& table, const QStr
     }
     if (assignments.isEmpty())
         return;
-    const QString guard = " WHERE " + unchanged.join(" AND ");
-    statement.text = makeRow ? "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + values.join(", ") +
-                                   ") ON CONFLICT (" + keyField + ") DO UPDATE SET " + assignments.join(", ") + guard
-                             : "UPDATE " + table + " SET " + assignments.join(", ") + guard + " AND " + table + "." +
-                                   keyField + " = " + key;
+    statement.text = "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + values.join(", ") +
+                     ") ON CONFLICT (" + keyField + ") DO UPDATE SET " + assignments.join(", ") + " WHERE " +
+                     unchanged.join(" AND ");
     if (db::Run(statement).AffectedRows() != 1)
         throw RecordChangedError();
 }

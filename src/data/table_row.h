@@ -1,9 +1,13 @@
 // One row of one table, written from code. It makes its own statements from the names of its columns.
 #pragma once
 
+#include "platform/postgres/result.h"
 #include "platform/postgres/statement.h"
 
 #include <QHash>
+
+#include <optional>
+#include <vector>
 
 class Dataset;
 struct RowUpdate;
@@ -15,6 +19,30 @@ struct RowUpdate;
 /// `makeRow`, a table without the row gets it.
 void SaveChangedFields(const RowUpdate& update, const QString& table, const QString& keyField, const QStringList& fields,
                        bool makeRow = false, const QHash<QString, QString>& readFrom = {});
+
+/// One column of a write that keeps what another desk saved: the value to store and the one that the writer read. A
+/// column that was not read is written as it is, unguarded.
+struct ColumnChange {
+    QString column;
+    Variant value;
+    Variant read;
+    /// The column must still hold what was read, or the write is refused. A column that follows from others, which
+    /// are guarded themselves, need not be.
+    bool guarded = true;
+    /// The expression, over the table, that the column was read through; the column itself when empty.
+    QString readFrom = {};
+};
+
+/// Writes into the row of `table` whose `keyField` holds `key` the changes whose value differs from what was read,
+/// together with the `also` assignments (such as a raised version), which are written only with a change. Refused
+/// with RecordChangedError when the row is gone or a guarded column no longer holds what was read. The row as
+/// `returning` names its columns; none when nothing was to be written.
+std::optional<db::Row> SaveChanges(const QString& table, const QString& keyField, const Variant& key,
+                                   const std::vector<ColumnChange>& changes, const QStringList& also = {},
+                                   const QString& returning = {});
+
+/// Whether two values store the same: a null and an empty text do.
+bool SameStored(const Variant& left, const Variant& right);
 
 /// A column that was never set is left out of every statement. Null is written by Update and left out by Insert, so
 /// that the table's default applies.

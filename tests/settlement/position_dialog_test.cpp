@@ -319,3 +319,51 @@ TEST_F(PositionDialog, APositionOfABarredProductIsOnlyShownAndCannotBeDeleted)
     EXPECT_FALSE(form.CanClick("Usuń"));
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE czy_usuniete = '0'"), 1);
 }
+
+// After a set was written, the dialog stands on one of its positions: accepting an edit changes that one and inserts
+// no second set.
+TEST_F(PositionDialog, AfterABulkAcceptAnEditChangesOnlyThePositionShown)
+{
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 1, '2012-03-07 10:00')");
+    for (const bool byDates : {false, true}) {
+        db::Execute("DELETE FROM ps_rozliczenia");
+        std::vector<Variant> extras(TfROZLRozliczenie_aux::kSelectedVisits + 1);
+        extras[TfROZLRozliczenie_aux::kYear] = 2012;
+        extras[TfROZLRozliczenie_aux::kVisitStart] = QDateTime(QDate(2012, 3, 5), QTime(8, 0));
+        extras[TfROZLRozliczenie_aux::kCell] = "POR1";
+        extras[TfROZLRozliczenie_aux::kPatient] = kAnna;
+        extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
+        extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
+        extras[TfROZLRozliczenie_aux::kSelectedVisits] = "10^1^2012-03-05|11^1^2012-03-07";
+        auto form = OpenForm<Form>(
+            {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), !byDates, Variant::Null(),
+                      kVisit},
+             .start = Op::New,
+             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
+             .extras = extras});
+        Choose(form, true);
+        if (byDates) {
+            ExpectDialog([](FormDriver& calendar) {
+                for (const QDate day : {QDate(2012, 3, 5), QDate(2012, 3, 7)})
+                    calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+                calendar.Click("Wybierz");
+            });
+            form->ActionOfCall(call::Tagged(2))->Execute();
+        }
+        EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+        form.Press("F9");
+        Settle();
+        ASSERT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia"), 2) << byDates;
+        EXPECT_EQ(form->GetFormTitle(), "Pozycja rozliczeniowa");
+        const int shown = form->Field("id_rozliczenia").AsInt();
+        form->Master().Edit();
+        form->Field("krotn_fakt") = 2;
+        form.Press("F9");
+        Settle();
+        EXPECT_EQ(RowsText("SELECT id_rozliczenia = :0, CAST(krotn_fakt AS integer) FROM ps_rozliczenia"
+                           " ORDER BY id_rozliczenia",
+                           shown),
+                  "0|1; 1|2")
+            << byDates;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "data/dictionaries/registry.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/provider.h"
 #include "settlement/logic/positions/grid_writes.h"
 
 using namespace TPF_RozlNfz_FunDod;
@@ -96,13 +97,31 @@ TEST_F(PositionsTest, ACorrectionCopiesTheStoredRowAsReported)
     EXPECT_EQ(Positions(), "N|0|P|1|2,5|1|9|0");
 }
 
+// The user was told that a sent position goes by a correction: the old model cancels it by a negated copy, the new
+// one writes a deleted version; a second delete of the same position makes no second correction.
+TEST_F(PositionsTest, DeletingASentPositionMakesTheCorrectionThatTheUserWasPromised)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"U-OLD", "N|1|W|1|3|3|10|0; T|1|N|1|-3|-3|10|1"},
+        {"U-NEW", "N|1|N|2|3|3|10|0"},
+    };
+    for (const auto& [contract, expected] : cases) {
+        db::Execute("DELETE FROM ps_rozliczenia");
+        const int sent = InsertPosition(contract);
+        SetStored(sent, "status_potw = 'W', nr_generacji = 4, nr_wersji_eksp = 1");
+        Dataset record;
+        record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", sent);
+        EXPECT_EQ(DeletePositionFromDataset(record), sent);
+        EXPECT_EQ(Positions(), expected) << contract;
+        if (QString(contract) == u"U-OLD") {
+            EXPECT_THROW(DeletePositionFromDataset(record), RecordChangedError);
+        }
+        EXPECT_EQ(Positions(), expected) << contract;
+    }
+}
+
 TEST_F(PositionsTest, ADeleteFollowsTheStatusAndTheModel)
 {
-    const int sentOld = InsertPosition("U-OLD");
-    SetStored(sentOld, "status_potw = 'W'");
-    DeletePositionById(sentOld);
-    EXPECT_EQ(Stored(sentOld, "czy_usuniete"), "0");
-
     const int fresh = InsertPosition("U-NEW");
     DeletePositionById(fresh);
     EXPECT_EQ(Stored(fresh, "count(*)"), "0");
@@ -115,7 +134,7 @@ TEST_F(PositionsTest, ADeleteFollowsTheStatusAndTheModel)
                 billed);
     Rights().Load({{Right::DeleteConfirmedPositions, {"Usuwanie pozycji potwierdzonych", false}}});
     ExpectMessage("Usuwanie pozycji potwierdzonych");
-    DeletePositionById(billed);
+    EXPECT_THROW(DeletePositionById(billed), Abort);
     EXPECT_EQ(Stored(billed, "czy_usuniete"), "0");
 }
 

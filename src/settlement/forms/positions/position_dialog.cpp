@@ -74,6 +74,7 @@ ps_rozliczenia& TfROZLRozliczenie_aux::SharedRow() const
 void TfROZLRozliczenie_aux::Build()
 {
     SetCaption("Pozycja rozliczeniowa");
+    conflictKeepsTyping = true;
     Query(kPositionQuery).Link("ID_ROZLICZENIA", Key{0}).Link("nr_wersji", Key{4});
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& change) { SavePosition(change); };
     const auto onlyMarked = [](RowUpdate& change) { change.applied = true; };
@@ -401,6 +402,14 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
 void TfROZLRozliczenie_aux::AfterAccept()
 {
     accepted_ = true;
+    // The set is written; from now on the dialog edits the one position that it shows, and a second accept writes
+    // only that.
+    if (bulkSelection_ || SharedRow().BulkByDates) {
+        bulkSelection_ = false;
+        SharedRow().BulkByDates = false;
+        bulkList_.clear();
+        SetCaption(GetFormCaption());
+    }
     if (OnCallersData()) {
         // The caller saves the position later; the patient's scores go now.
         SharedRow().SavePatientBarthelData();

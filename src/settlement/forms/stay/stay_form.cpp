@@ -30,6 +30,7 @@ constexpr Switch kAutoNumberMainBook{"SYSTEM.AUTONUM\\KS_GLO"};
 void TfRozlHospitalizacja::Build()
 {
     SetCaption("Hospitalizacja");
+    conflictKeepsTyping = true;
     DeclareData();
     SetContent(Layout());
     // The new stay's id becomes key 1 before the data are read again; a rollback takes it back.

@@ -79,7 +79,7 @@ const QStringList& ps_rozliczenia::Columns()
     return columns;
 }
 
-ps_rozliczenia::ps_rozliczenia() : row_("ps_rozliczenia", Columns()) {}
+ps_rozliczenia::ps_rozliczenia() : row_("ps_rozliczenia", Columns()), read_(Columns().size()) {}
 
 ps_rozliczenia::ps_rozliczenia(Dataset& dataset) : ps_rozliczenia()
 {
@@ -89,6 +89,12 @@ ps_rozliczenia::ps_rozliczenia(Dataset& dataset) : ps_rozliczenia()
 void ps_rozliczenia::LoadFromDataSet(Dataset& dataset)
 {
     row_.LoadFromDataSet(dataset);
+    read_.assign(Columns().size(), Variant());
+    if (!dataset.Active())
+        return;
+    for (qsizetype i = 0; i < Columns().size(); ++i)
+        if (const Field* field = dataset.FindField(Columns()[i]))
+            read_[i] = dataset.State() == DatasetState::Insert ? Variant() : field->OldValue();
 }
 
 int ps_rozliczenia::Int(const QString& column) const
@@ -284,6 +290,7 @@ void ps_rozliczenia::RunRecalculation(Recalculation step)
 void ps_rozliczenia::Clear()
 {
     row_.Clear();
+    read_.assign(Columns().size(), Variant());
     pending_ = 0;
     PatientId = NewSettlementModel = Variant::Null();
     JgpCacheYear = JgpCacheMonth = -1;
@@ -380,7 +387,11 @@ ps_rozliczenia& SharedPositionRow()
 
 bool ps_rozliczenia::Select()
 {
-    return row_.Select();
+    if (!row_.Select())
+        return false;
+    for (qsizetype i = 0; i < Columns().size(); ++i)
+        read_[i] = row_.GetValue(Columns()[i]);
+    return true;
 }
 
 void ps_rozliczenia::SetPatient(const Variant& patient)

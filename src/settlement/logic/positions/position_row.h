@@ -67,7 +67,9 @@ public:
     void Clear();
     /// Loads the stored row of the assigned id as it is stored: nothing is recalculated. False when there is none.
     bool Select();
-    /// Takes the current record's columns as they are, and binds the dataset.
+    /// Takes the current record's columns as they are, and binds the dataset. What the record held when it was read
+    /// is what an update compares with: only the columns changed since are written, and each of them must still be
+    /// stored as it was read, or the update is refused as a row changed by another user.
     void LoadFromDataSet(Dataset& dataset);
     Dataset* DataSet() const { return row_.DataSet(); }
 
@@ -175,12 +177,19 @@ private:
     void PrepareInsert();
     void PrepareUpdate();
     void UpdateNormally();
+    /// The columns changed since the row was read, each guarded by what was read, and the version raised on the
+    /// stored one; a column never read is written as it is.
+    void WriteChanges();
+    /// The changes of the columns other than the key and the version.
+    std::vector<ColumnChange> Changes() const;
     int ReplaceConfirmed();
     void InsertCorrectionOf(int position);
     void DeleteNormally();
     void MarkVisitEventsSettled();
 
     TSqlBase row_;
+    /// Each column as it was read, in the order of Columns(); unassigned where it was not.
+    std::vector<Variant> read_;
     unsigned pending_ = 0;
     int depth_ = 0;
     // The last answers of the two lookups that most edits repeat.

@@ -6,6 +6,7 @@
 #include "data/db.h"
 #include "data/settings/installation.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/provider.h"
 #include "office/logic/import_texts.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
@@ -15,6 +16,7 @@
 int ps_rozliczenia::Keeping(const std::function<int()>& write)
 {
     const TSqlBase before = row_;
+    const std::vector<Variant> read = read_;
     std::vector<std::pair<Field*, Variant>> record;
     if (Dataset* dataset = DataSet(); dataset && dataset->Active())
         for (const QString& column : Columns())
@@ -25,6 +27,7 @@ int ps_rozliczenia::Keeping(const std::function<int()>& write)
     } catch (...) {
         PositionReads::ReleaseVisitMarks(Int("id_opi"));
         row_ = before;
+        read_ = read;
         pending_ = 0;
         Guarded([&] {
             for (const auto& [field, value] : record)
@@ -117,13 +120,56 @@ void ps_rozliczenia::UpdateNormally()
 {
     PrepareUpdate();
     if (!PositionSet::Update(*this))
-        row_.Update();
+        WriteChanges();
     MarkVisitEventsSettled();
+}
+
+std::vector<ColumnChange> ps_rozliczenia::Changes() const
+{
+    std::vector<ColumnChange> changes;
+    for (qsizetype i = 0; i < Columns().size(); ++i) {
+        const QString& column = Columns()[i];
+        if (const Variant& value = GetValue(column);
+            column != u"id_rozliczenia" && column != u"nr_wersji" && !value.IsUnassigned())
+            changes.push_back({.column = column, .value = value, .read = read_[i]});
+    }
+    return changes;
+}
+
+void ps_rozliczenia::WriteChanges()
+{
+    // Two desks that change different columns each make a version of their own.
+    const qsizetype version = Columns().indexOf("nr_wersji");
+    const bool raised = !GetValue("nr_wersji").IsUnassigned() && !SameStored(GetValue("nr_wersji"), read_[version]);
+    const auto stored =
+        SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), Changes(),
+                    raised ? QStringList{"nr_wersji = coalesce(nr_wersji, 0) + 1"} : QStringList{}, "nr_wersji");
+    if (stored && raised)
+        Store("nr_wersji", (*stored)["nr_wersji"]);
+    for (qsizetype i = 0; i < Columns().size(); ++i)
+        if (!read_[i].IsUnassigned())
+            read_[i] = GetValue(Columns()[i]);
 }
 
 int ps_rozliczenia::ReplaceConfirmed()
 {
-    InsertCorrectionOf(Int("id_rozliczenia"));
+    const int position = Int("id_rozliczenia");
+    // The row replaced must still be the one that was edited, and what another desk saved in the columns that this
+    // edit left alone goes into the new position.
+    const auto stored = db::FirstRow(R"sql(SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0 FOR UPDATE)sql",
+                                     position);
+    if (!stored || (*stored)["czy_usuniete"].AsString() != u"0")
+        throw RecordChangedError();
+    for (qsizetype i = 0; i < Columns().size(); ++i) {
+        const QString& column = Columns()[i];
+        if (read_[i].IsUnassigned())
+            continue;
+        if (SameStored(GetValue(column), read_[i]))
+            row_.SetValue(column, (*stored)[column]);
+        else if (!SameStored((*stored)[column], read_[i]))
+            throw RecordChangedError();
+    }
+    InsertCorrectionOf(position);
     const Variant none = Variant::Null();
     Assign({{"id_rozliczenia", none},
             {"id_rozliczenia_ps", none},
@@ -150,15 +196,20 @@ void ps_rozliczenia::Delete()
     Keeping([&] {
         const QString status = Text("status_potw");
         const bool newModel = IsNewSettlementModel();
-        if (status == u"W" && !newModel)
-            return 0;
         // The reason is that of the stored version, whoever built the row.
         if (Int("id_rozliczenia") > 0)
             GetCorrectionReason();
+        // The rights have told the user why; the caller must not take the position for deleted.
         if (!CorrectionReason.isEmpty() && !Rights().HasRight(Right::DeleteConfirmedPositions, Refusal::Shown))
-            return 0;
+            throw Abort();
         const int position = Int("id_rozliczenia");
-        if (status == u"P" && !newModel) {
+        // The payer holds a sent or confirmed position of the old model: a correction cancels it, as the user was
+        // told. Once only, whichever desk deletes it first.
+        if ((status == u"P" || status == u"W") && !newModel) {
+            if (db::Execute(R"sql(
+                    UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = :0 AND czy_usuniete = '0')sql",
+                            position) != 1)
+                throw RecordChangedError();
             SetValue("czy_usuniete", "1");
             InsertCorrectionOf(position);
             return 0;

@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/installation.h"
+#include "data/table_row.h"
 #include "office/logic/visit_checks.h"
 #include "office/logic/visit_deletion.h"
 #include "patients/logic/coupons.h"
@@ -146,11 +147,11 @@ void SaveCoupon(const Dataset& stay, bool isNew)
 
 } // namespace
 
-bool HasReferralData(const Dataset& stay)
+bool HasReferralData(const Dataset& stay, ReadValues values)
 {
     for (const char* field : {"dt_skier", "typ_zlec", "id_inst_kier", "id_lekarza_kier", "jos_kier_kod_res8",
                               "jos_kier_kod_res7", "rozpoznanie_skier"})
-        if (!stay[field].IsBlank())
+        if (!(values == ReadValues::Current ? stay[field].IsBlank() : stay[field].OldValue().IsBlank()))
             return true;
     return false;
 }
@@ -201,23 +202,68 @@ void InsertStay(Dataset& stay, int patient)
 
 void UpdateStay(Dataset& stay, int patient)
 {
-    ExecuteWith(R"sql(
-        UPDATE opieka SET czy_zamknieta = :1, kupon_rum_nr = :2, tryb_przyj_skier = :3, czy_skierowanie = :4,
-                          dt_skier = :5, typ_zlec = :6, id_inst_kier = :7, id_lekarza_kier = :8,
-                          jos_kier_kod_res8 = :9, jos_kier_kod_res7 = :10, uprawnienia_po = :11,
-                          uprawnienie_po = :12, czy_rat_zycie = :13, czy_eksport = :14, idk_jos = :15, dt_od = :16,
-                          dt_do = :17, status_gab = :18, id_lek_prow = :19, kod_swiadcz = :20,
-                          kod_swiadcz_podtyp = :21, kod_swiadcz_wersja = :22, liczba_dni = :23
-         WHERE id_opi = :0)sql",
-                VisitValues(stay));
-    ExecuteWith(R"sql(
-        UPDATE hospitalizacja SET czy_pobrano_oplate = :1, idk_ks_glo = :2, kod_jedn_kalk_pzh = :3, ks_glo_nr = :4,
-                                  ks_glo_rok = :5, ks_wyp_rok = :5, nr_kwitu_depoz = :6, r_skierowania = :7,
-                                  reh_asia = :8, reh_barthel_adl = :9, reh_gmfcs = :10, reh_przyj_wypis = :11,
-                                  reh_uplyw_czas = :12, rowver = rowver + 1, tryb_hosp = :13, tryb_wypisu = :14,
-                                  typ_swiadcz_pzh = :15, zlec_transportu = :16
-         WHERE id_opi = :0)sql",
-                HospitalValues(stay, BookNumberToStore(stay)));
+    // Only what the form changed is written, each column guarded by what it read; the columns that follow from
+    // others go with them.
+    const auto read = [&](const char* field) { return stay[field].OldValue(); };
+    const auto discharged = [](const Variant& end) { return !end.IsBlank(); };
+    const auto guarded = [&](const char* field, Variant value) {
+        return ColumnChange{.column = field, .value = std::move(value), .read = read(field)};
+    };
+    const auto follows = [](const char* column, Variant value, Variant before) {
+        return ColumnChange{.column = column, .value = std::move(value), .read = std::move(before), .guarded = false};
+    };
+    const auto as = [&](const char* field) { return guarded(field, stay[field].Value()); };
+    const Variant key = stay["id_opi"].AsInt();
+    std::vector<ColumnChange> visit = {
+        as("kupon_rum_nr"),
+        as("tryb_przyj_skier"),
+        guarded("dt_skier", stay["dt_skier"].IsBlank() ? Variant::Null() : Variant(stay["dt_skier"].AsDate())),
+        as("typ_zlec"),
+        as("id_inst_kier"),
+        as("id_lekarza_kier"),
+        as("jos_kier_kod_res8"),
+        as("jos_kier_kod_res7"),
+        as("uprawnienia_po"),
+        as("uprawnienie_po"),
+        guarded("czy_rat_zycie", stay["czy_rat_zycie"].IsNull() ? false : stay["czy_rat_zycie"].AsBool()),
+        guarded("czy_eksport", stay["czy_eksport"].IsNull() ? true : stay["czy_eksport"].AsBool()),
+        as("idk_jos"),
+        as("dt_od"),
+        as("dt_do"),
+        as("id_lek_prow"),
+        as("kod_swiadcz"),
+        as("kod_swiadcz_podtyp"),
+        as("kod_swiadcz_wersja"),
+        as("liczba_dni"),
+        follows("czy_zamknieta", discharged(stay["dt_do"].Value()), discharged(read("dt_do"))),
+        follows("czy_skierowanie", HasReferralData(stay), HasReferralData(stay, ReadValues::AsRead)),
+        follows("status_gab", discharged(stay["dt_do"].Value()) ? "WYP" : "POB",
+                discharged(read("dt_do")) ? "WYP" : "POB"),
+    };
+    SaveChanges("opieka", "id_opi", key, visit);
+    const int bookNumber = BookNumberToStore(stay);
+    const std::vector<ColumnChange> hospital = {
+        guarded("czy_pobrano_oplate", stay["czy_pobrano_oplate"].IsNull()
+                                          ? Variant::Null()
+                                          : Variant(stay["czy_pobrano_oplate"].AsBool())),
+        as("idk_ks_glo"),
+        as("kod_jedn_kalk_pzh"),
+        guarded("ks_glo_nr", bookNumber > 0 ? Variant(bookNumber) : Variant::Null()),
+        as("ks_glo_rok"),
+        follows("ks_wyp_rok", stay["ks_glo_rok"].Value(), read("ks_glo_rok")),
+        as("nr_kwitu_depoz"),
+        as("r_skierowania"),
+        as("reh_asia"),
+        as("reh_barthel_adl"),
+        as("reh_gmfcs"),
+        as("reh_przyj_wypis"),
+        as("reh_uplyw_czas"),
+        as("tryb_hosp"),
+        as("tryb_wypisu"),
+        as("typ_swiadcz_pzh"),
+        as("zlec_transportu"),
+    };
+    SaveChanges("hospitalizacja", "id_opi", key, hospital, {"rowver = rowver + 1"});
     TPF_Gabinet_FunDod::SaveVisitDiagnoses(DiagnosisChanges(stay, false));
     const QString oldBook = stay["idk_ks_glo"].OldValue().AsString();
     const int oldNumber = stay["ks_glo_nr"].OldValue().AsInt();
@@ -229,7 +275,7 @@ void UpdateStay(Dataset& stay, int patient)
         db::Execute(R"sql(DELETE FROM zgon WHERE id_opi = :0)sql", stay["id_opi"].AsInt());
     else if (!wasDeath)
         InsertDeath(stay, patient);
-    else
+    else if (stay["dt_do"].IsChanged() || stay["rozpoznanie_sekc"].IsChanged() || stay["id_lek_prow"].IsChanged())
         UpdateDeath(stay);
     SaveCoupon(stay, false);
 }

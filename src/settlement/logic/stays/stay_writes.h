@@ -46,8 +46,9 @@ inline constexpr std::array<DiagnosisSlot, 17> kDiagnosisSlots = {{
 /// Discharge mode of a death.
 inline constexpr auto kDeath = "9";
 
+enum class ReadValues { Current, AsRead };
 /// A referral datum is filled: its date, orderer, institution, doctor, resort codes or diagnosis.
-bool HasReferralData(const Dataset& stay);
+bool HasReferralData(const Dataset& stay, ReadValues values = ReadValues::Current);
 
 /// The main-book number that the stay may keep, drawn under the book's lock: `proposed` while no other stay of the
 /// book and year holds it, else the book's next free number. 0 without a book.
@@ -56,7 +57,8 @@ int ClaimMainBookNumber(const QString& book, int year, int proposed);
 /// Writes a new stay for the patient: the visit of kind "H", its hospital row, its diagnoses, the death row of a
 /// death, and the coupon's realisation.
 void InsertStay(Dataset& stay, int patient);
-/// Writes a changed stay. A book number that was changed is released in its old book.
+/// Writes what was changed of a stay, refused as a row changed by another user where another desk saved a changed
+/// column meanwhile. A book number that was changed is released in its old book.
 void UpdateStay(Dataset& stay, int patient);
 
 /// The entries that bring chor_rozp to the stay's fields; with `all`, every filled field is a new one.
