@@ -3,6 +3,8 @@
 #include "data/settings/secret_setting.h"
 #include "payer_import/logic/encryption.h"
 #include "data/settings/setting.h"
+#include "payer_import/logic/declaration_answers.h"
+#include "payer_import/logic/importer.h"
 #include "payer_import/logic/received_files.h"
 #include "settlement/logic/mail/payer_mail.h"
 #include "platform/files/bzip2.h"
@@ -246,7 +248,8 @@ open(sys.argv[1], "wb").write(inner)
     }
     EXPECT_FALSE(QFile::exists(outside));
     EXPECT_EQ(Receipts(), "N||");
-    EXPECT_EQ(Log(), "");
+    // A file whose kind cannot even be read is on record too.
+    EXPECT_EQ(Log(), "1||B");
 }
 
 TEST_F(ImportRoad, ACancelDuringTheLastElementLeavesTheExportAlone)
@@ -304,7 +307,7 @@ TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
     EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd podczas importu pliku: passwd\r\n"));
     EXPECT_EQ(ReadFile("/etc/passwd"), system);
     EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("zal/passwd")), "root::0:0:root:/root:/bin/sh");
-    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(Log(), "1||B");
 }
 
 TEST_F(ImportRoad, KeysAreLoadedOnlyFromThreeRowsAndThenEncryptForThePayer)
@@ -364,7 +367,9 @@ TEST_F(ImportRoad, DeclarationAnswersGoOnToTheInstallationThatHandedThemOverAndN
         R"(<potw-dekl-poz id-dekl="502"><problem kod="2" opis="nasz"/></potw-dekl-poz>)"
         R"(<potw-dekl-poz id-dekl="503"><problem kod="3" opis="cudzy"/></potw-dekl-poz></potw-poz-spraw></komunikat>)");
 
-    road.ForwardDeclarationAnswers(answer);
+    ForwardDeclarationAnswers({.type = "P_DEK"}, answer, [this](ProgressKind kind, const QString& text, int) {
+        report << ReportLine(kind, text);
+    });
     EXPECT_EQ(report, QStringList());
     const QStringList sent = QDir(mailbox).entryList(QDir::Files);
     ASSERT_EQ(sent.size(), 1);

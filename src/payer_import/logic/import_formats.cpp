@@ -106,7 +106,9 @@ bool Matches(const Format& format, const QString& version, const QString& subVer
 
 ImporterRegistration::ImporterRegistration(const char* className, ImporterFactory factory)
 {
-    Factories()[className] = std::move(factory);
+    // Two formats that claim one class would leave it to the order of linking which of them reads the messages.
+    if (!Factories().emplace(className, std::move(factory)).second)
+        qFatal("Dwa formaty zarejestrowane pod jedną nazwą: %s", className);
 }
 
 std::unique_ptr<TRN_Importy> CreateImporter(const QString& className)
