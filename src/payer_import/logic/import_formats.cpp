@@ -1,5 +1,10 @@
 #include "payer_import/logic/import_formats.h"
 
+#include "data/settings/installation.h"
+#include "data/settings/secret_setting.h"
+#include "payer_import/logic/xsp_package.h"
+#include "platform/values/clock.h"
+
 #include <map>
 
 namespace {
@@ -147,25 +152,93 @@ bool IsContractMessage(const QString& type)
 
 namespace {
 
-DictionaryPackageImport& PackageImport()
+std::map<QString, PackageFactory>& PackageKinds()
 {
-    static DictionaryPackageImport import;
-    return import;
+    static std::map<QString, PackageFactory> kinds;
+    return kinds;
 }
+
+/// The installation's pass phrases of an enciphered container.
+constexpr SecretSetting kContainerPhrase1{"SYSTEM.NFZExpImp\\HasloXsp1"};
+constexpr SecretSetting kContainerPhrase2{"SYSTEM.NFZExpImp\\HasloXsp2"};
+constexpr int kContainerBuffer = 1024;
 
 } // namespace
 
-DictionaryPackageRegistration::DictionaryPackageRegistration(DictionaryPackageImport import)
+PackageKindRegistration::PackageKindRegistration(const char* kind, PackageFactory factory)
 {
-    PackageImport() = std::move(import);
+    if (!PackageKinds().emplace(kind, std::move(factory)).second)
+        qFatal("Dwa importy zarejestrowane dla jednego rodzaju pakietu: %s", kind);
 }
 
-int ImportDictionaryPackageFile(const QString& file, QString& error, const PackageProgress& progress,
-                                const QString& kind)
+int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& progress, const QString& signature)
 {
-    if (!PackageImport()) {
-        error = "Import pakietów słownikowych nie jest dostępny w tej instalacji programu.";
+    QString kind;
+    {
+        TXSPPaczka header;
+        if (const int code = header.OpenInfo(file, false); code != kXspOk) {
+            error = XspErrorText(code);
+            return code;
+        }
+        kind = header.PackageName.trimmed();
+    }
+    if (kind == u"RUMKAT_CRYPT" || kind == u"CENTRALA") {
+        if (!ExtractXspEmbeddedFile(file, kContainerPhrase1(), kContainerPhrase2(), kContainerBuffer, true)) {
+            error = "Błąd podczas rozpakowywania lub odszyfrowywania pliku!";
+            return 99;
+        }
+        TXSPPaczka header;
+        if (const int code = header.OpenInfo(file, false); code != kXspOk) {
+            error = XspErrorText(code);
+            return code;
+        }
+        kind = header.PackageName.trimmed();
+    }
+    const auto found = PackageKinds().find(kind);
+    if (found == PackageKinds().end()) {
+        error = "Nie obsługiwany format pliku.";
         return 1;
     }
-    return PackageImport()(file, error, progress, kind);
+
+    const auto orUnknown = [](const QString& value) { return value.isEmpty() ? QString("-") : value; };
+    const int logId = import_log::Open({.type = signature,
+                                        .version = "0",
+                                        .branch = orUnknown(GetDepartmentCode()),
+                                        .provider = orUnknown(GetServiceProviderCode()),
+                                        .generated = Now(),
+                                        .file = file,
+                                        .year = Today().year()});
+    QString version = "0";
+    QString report;
+    const Progress logged = [&](ProgressKind kindOfLine, const QString& text, int value) {
+        if (kindOfLine <= ProgressKind::Plain)
+            report += ReportLine(kindOfLine, text) + "\r\n";
+        return progress(kindOfLine, text, value);
+    };
+    const auto failed = [&](int code, const QString& text) {
+        error = text;
+        import_log::Close(logId, false, text, 0, report, version);
+        return code;
+    };
+    try {
+        db::Transaction transaction;
+        TXSPPaczka package;
+        if (const int code = package.Open(file, false); code != kXspOk)
+            throw Error(XspErrorText(code));
+        version = found->second()->Import(package, signature, logged).trimmed();
+        bool whole = false;
+        version.toLongLong(&whole);
+        // The download compares the versions as numbers: another text would fetch the package for ever, or never.
+        if (!whole)
+            throw Error(QString("Niepoprawna wersja pakietu: \"%1\".").arg(version));
+        db::Execute(R"sql(UPDATE wart_kodowa SET dane_dod1 = :0 WHERE slownik = :1 AND kod = :2)sql", version,
+                    "POZ_FTP_SYGN", signature);
+        transaction.Commit();
+    } catch (const Abort&) {
+        return failed(-1, "Import przerwany przez użytkownika.");
+    } catch (const std::exception& refusal) {
+        return failed(99, ErrorText(refusal));
+    }
+    import_log::Close(logId, true, {}, 0, report, version);
+    return 0;
 }

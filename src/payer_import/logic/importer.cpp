@@ -404,8 +404,11 @@ private:
             return;
         }
         bodyStarted_ = true;
-        if (const RecordElement* spec = Spec(name))
+        if (const RecordElement* spec = Spec(name)) {
+            if (importer_.stopRequested_)
+                throw Cancelled();
             importer_.DoElement(ElementRecord(*spec, attributes, CurrentLine()));
+        }
     }
 
     TRN_Importy& importer_;
@@ -637,19 +640,14 @@ bool TRN_Importy::Register()
     }
 
     try {
-        ImportLogId = db::Scalar<int>(R"sql(
-            INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, komunikat_typ, komunikat_wersja,
-                                        oddzial_nfz, kod_swiadcz, nr_generacji, nr_generacji_odb, czas_generacji, rok,
-                                        data_importu, status_importu, nazwa_pliku)
-            SELECT COALESCE(max(id_importu), 0) + 1, :0, :1, :2, :3, :4, :5, CAST(:6 AS numeric), CAST(:7 AS integer),
-                   CAST(:8 AS timestamp), CAST(:9 AS integer), CAST(:10 AS timestamp), :11, :12
-              FROM ps_importy_log
-            RETURNING id_importu)sql",
-                                      AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), header_.type,
-                                      header_.version, header_.senderId, header_.recipientId,
-                                      AsInteger(header_.generationNo), AsInteger(header_.recipientGenerationNo),
-                                      TRNFun::XmlDateTimeToVariant(header_.generationTime),
-                                      AppCtxGeneral().GetWorkYear(), Now(), "T", FileName);
+        ImportLogId = import_log::Open({.type = header_.type,
+                                        .version = header_.version,
+                                        .branch = header_.senderId,
+                                        .provider = header_.recipientId,
+                                        .generation = AsInteger(header_.generationNo),
+                                        .recipientGeneration = AsInteger(header_.recipientGenerationNo),
+                                        .generated = TRNFun::XmlDateTimeToVariant(header_.generationTime),
+                                        .file = FileName});
         if (!message.logColumns.empty()) {
             db::Statement columns(R"frag(UPDATE ps_importy_log SET id_importu = id_importu)frag");
             for (const LogColumn& column : message.logColumns)
@@ -689,20 +687,8 @@ bool TRN_Importy::Register()
 
 void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line)
 {
-    if (ImportLogId == 0)
-        return;
-    WriteLog([&] {
-        db::Execute(R"sql(
-            WITH outcome AS (
-                UPDATE ps_importy_log SET status_importu = :1, blad_opis = COALESCE(:2, blad_opis),
-                                          blad_nr_linii = COALESCE(CAST(:3 AS integer), blad_nr_linii)
-                 WHERE id_importu = :0)
-            INSERT INTO ps_importy_log_szcz (id_importu, opis)
-            SELECT CAST(:0 AS integer), :4 WHERE CAST(:4 AS text) IS NOT NULL
-               AND NOT EXISTS (SELECT 1 FROM ps_importy_log_szcz WHERE id_importu = :0))sql",
-                    ImportLogId, imported ? "O" : "B", text, line > 0 ? Variant(line) : Variant(std::nullopt),
-                    reportText_);
-    });
+    if (ImportLogId != 0)
+        import_log::Close(ImportLogId, imported, text, line, reportText_);
 }
 
 void TRN_Importy::BeginBatch()
@@ -784,17 +770,50 @@ void TRN_Importy::FailBatch(size_t failedUnit)
     }
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// The log
+
+int import_log::Open(const Opening& row)
+{
+    return db::Scalar<int>(R"sql(
+        INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, komunikat_typ, komunikat_wersja, oddzial_nfz,
+                                    kod_swiadcz, nr_generacji, nr_generacji_odb, czas_generacji, rok, data_importu,
+                                    status_importu, nazwa_pliku)
+        SELECT COALESCE(max(id_importu), 0) + 1, :0, :1, :2, :3, :4, :5, CAST(:6 AS numeric), CAST(:7 AS integer),
+               CAST(:8 AS timestamp), CAST(:9 AS integer), CAST(:10 AS timestamp), :11, :12
+          FROM ps_importy_log
+        RETURNING id_importu)sql",
+                           AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), row.type, row.version,
+                           row.branch, row.provider, row.generation, row.recipientGeneration, row.generated,
+                           row.year.value_or(AppCtxGeneral().GetWorkYear()), Now(), "T", row.file);
+}
+
+void import_log::Close(int id, bool imported, const QString& text, int line, const QString& report,
+                       const std::optional<QString>& version)
+{
+    WriteLog([&] {
+        db::Execute(R"sql(
+            WITH outcome AS (
+                UPDATE ps_importy_log SET status_importu = :1, blad_opis = COALESCE(:2, blad_opis),
+                                          blad_nr_linii = COALESCE(CAST(:3 AS integer), blad_nr_linii),
+                                          komunikat_wersja = COALESCE(:5, komunikat_wersja),
+                                          nr_generacji = COALESCE(CAST(:6 AS numeric), nr_generacji)
+                 WHERE id_importu = :0)
+            INSERT INTO ps_importy_log_szcz (id_importu, opis)
+            SELECT CAST(:0 AS integer), :4 WHERE CAST(:4 AS text) IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM ps_importy_log_szcz WHERE id_importu = :0))sql",
+                    id, imported ? "O" : "B", text, line > 0 ? Variant(line) : Variant(std::nullopt), report,
+                    version ? Variant(*version) : Variant(std::nullopt),
+                    version ? Variant(AsInteger(*version)) : Variant(std::nullopt));
+    });
+}
+
 int LogUnreadFile(const QString& fileName, const QString& reason)
 {
     try {
-        return db::Scalar<int>(R"sql(
-            INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, rok, data_importu, status_importu,
-                                        nazwa_pliku, blad_opis)
-            SELECT COALESCE(max(id_importu), 0) + 1, :0, :1, CAST(:2 AS integer), CAST(:3 AS timestamp), :4, :5, :6
-              FROM ps_importy_log
-            RETURNING id_importu)sql",
-                               AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4),
-                               AppCtxGeneral().GetWorkYear(), Now(), "B", fileName, reason);
+        const int id = import_log::Open({.file = fileName});
+        import_log::Close(id, false, reason, 0, {});
+        return id;
     } catch (const std::exception&) {
         return 0;
     }

@@ -266,5 +266,23 @@ private:
     std::map<QString, std::unique_ptr<db::RowBatch>> rows_;
 };
 
+/// The rows of ps_importy_log, each written outside every import's transaction, so that a failure is on record too.
+namespace import_log {
+struct Opening {
+    QString type = {}, version = {}, branch = {}, provider = {};
+    int generation = 0, recipientGeneration = 0;
+    Variant generated = Variant(std::nullopt);
+    QString file = {};
+    /// The working year, unless given.
+    std::optional<int> year = {};
+};
+/// A row "T"; its id.
+int Open(const Opening& row);
+/// "O" or "B" with the reason, its line, the report of the import and, for a package, its version. Sent once more
+/// over a new connection when the connection was lost at it.
+void Close(int id, bool imported, const QString& text, int line, const QString& report,
+           const std::optional<QString>& version = {});
+} // namespace import_log
+
 /// Writes a failed row of the import log for a file that no format could read; 0 when even that failed.
 int LogUnreadFile(const QString& fileName, const QString& reason);

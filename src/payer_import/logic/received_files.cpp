@@ -327,17 +327,14 @@ bool TRN_ReceivedFiles::ImportFromFtp(TfRN_ImportFTP& downloader)
                 else
                     result = -1;
             } else {
+                QString package = file;
                 result = ImportDictionaryPackageFile(
-                    file, error,
-                    [this, bar](const QString& text, int position, int maximum) {
-                        if (maximum != 0)
-                            bar(position, maximum);
-                        if (text == u"OK") {
-                            if (onLineOk)
-                                onLineOk();
-                        } else if (!text.isEmpty()) {
-                            Report(ProgressKind::Error, text);
-                        }
+                    package, error,
+                    [this, bar](ProgressKind line, const QString& text, int value) {
+                        if (line == ProgressKind::Percent)
+                            bar(value, 100);
+                        else
+                            Report(line, text);
                         return CancelRequested;
                     },
                     kind);
