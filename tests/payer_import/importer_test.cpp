@@ -174,6 +174,21 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
     }
 }
 
+TEST_F(Importer, TenThousandUnitsTakeAStatementFor100AtMost)
+{
+    const QString path = QDir(folder.path()).filePath("duzy.xml");
+    TrialFormat::WriteUnits(path, 1, 10'000);
+    for (const UnitTransaction transaction : {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit}) {
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        TrialFormat format(transaction);
+        const StatementCounter counter;
+        ASSERT_TRUE(Import(format, path));
+        EXPECT_LE(counter.Count(), 100) << counter.Listing().left(2000).toStdString();
+        EXPECT_EQ(RowsText("SELECT count(*), sum(uwagi) FROM wpisy"), "10000|10000");
+        EXPECT_THAT(report, testing::Contains(QString("Liczba bezbłędnie wczytanych wpisów: 0, błędnych: 10000")));
+    }
+}
+
 TEST_F(Importer, TheHeaderIsCheckedBeforeAnyRowChanges)
 {
     const std::tuple<QString, bool, QString> cases[] = {
