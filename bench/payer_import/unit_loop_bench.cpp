@@ -32,16 +32,15 @@ TEST_F(DatabaseTest, ImportOf10000Units)
     TrialFormat::WriteUnits(path, 1, kUnits);
 
     double wholeMilliseconds = 0;
-    for (const auto& [transaction, name] : {std::pair{UnitTransaction::WholeMessage, "whole"},
-                                            std::pair{UnitTransaction::UnitByUnit, "unit by unit"}}) {
+    for (const auto& [transaction, name] :
+         {std::pair{UnitTransaction::WholeMessage, "whole"}, std::pair{UnitTransaction::UnitByUnit, "unit by unit"}}) {
         const double before = ResidentMegabytes("VmRSS");
-        const Measurement imported = Measure(
-            QString("payer_import: a message of 10,000 units, %1").arg(name),
-            [&, transaction = transaction] {
-                TrialFormat format(transaction);
-                ASSERT_TRUE(format.Import(path, {}));
-            },
-            {.count = 3, .before = Forget});
+        const Measurement imported = Measure(QString("payer_import: a message of 10,000 units, %1").arg(name),
+                                             [&, transaction = transaction] {
+                                                 TrialFormat format(transaction);
+                                                 ASSERT_TRUE(format.Import(path, {}));
+                                             },
+                                             {.count = 3, .before = Forget});
         ReportFigure(QString("payer_import: units a second, %1 (at least 5,000)").arg(name),
                      kUnits / (imported.milliseconds / 1000.0));
         ReportFigure(QString("payer_import: statements for 100 units, %1 (at most 1)").arg(name),
@@ -57,9 +56,9 @@ TEST_F(DatabaseTest, ImportOf10000Units)
     for (int unit = 0; unit < kUnits; ++unit)
         rows += "k" + QByteArray::number(unit) + "\tWpis numer " + QByteArray::number(unit) + "\t1\n";
     BareLibpq bare;
-    const Measurement floor = Measure(
-        "payer_import: the same 10,000 rows through COPY",
-        [&] { bare.Copy("COPY wpisy (kod, tresc, uwagi) FROM STDIN", rows); }, {.count = 3, .before = Forget});
+    const Measurement floor =
+        Measure("payer_import: the same 10,000 rows through COPY",
+                [&] { bare.Copy("COPY wpisy (kod, tresc, uwagi) FROM STDIN", rows); }, {.count = 3, .before = Forget});
     ReportFigure("payer_import: a message of 10,000 units to the same rows through COPY (aim 3)",
                  wholeMilliseconds / floor.milliseconds);
 }

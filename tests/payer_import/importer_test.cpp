@@ -39,7 +39,10 @@ protected:
     }
 
     static QString Entries() { return RowsText("SELECT kod, uwagi FROM wpisy ORDER BY kod"); }
-    static QString Log() { return RowsText("SELECT status_importu, blad_opis FROM ps_importy_log ORDER BY id_importu"); }
+    static QString Log()
+    {
+        return RowsText("SELECT status_importu, blad_opis FROM ps_importy_log ORDER BY id_importu");
+    }
 
     QTemporaryDir folder;
     QStringList report;
@@ -49,14 +52,16 @@ protected:
 TEST_F(Importer, AMessageIsReadAsWholeUnitsCountedAndLogged)
 {
     TrialFormat format;
-    const QString path = File(TrialFormat::Message(1, R"(<problem waga="I" kod="1" opis="Na początek"/>)" + kFourUnits));
+    const QString path =
+        File(TrialFormat::Message(1, R"(<problem waga="I" kod="1" opis="Na początek"/>)" + kFourUnits));
     EXPECT_TRUE(Import(format, path));
     EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
     EXPECT_EQ(percents.back(), 100);
     EXPECT_THAT(report, testing::Contains(QString("Rozpoczęcie importu #1.")));
     EXPECT_THAT(report, testing::Contains(QString("Liczba bezbłędnie wczytanych wpisów: 3, błędnych: 1")));
-    EXPECT_EQ(RowsText("SELECT status_importu, komunikat_typ, oddzial_nfz, kod_swiadcz, nr_generacji FROM ps_importy_log"),
-              "O|PROBA|07|070001|1");
+    EXPECT_EQ(
+        RowsText("SELECT status_importu, komunikat_typ, oddzial_nfz, kod_swiadcz, nr_generacji FROM ps_importy_log"),
+        "O|PROBA|07|070001|1");
     // The leading problem waits for its import's row; the report is kept beside the row.
     EXPECT_EQ(RowsText("SELECT r_obiektu, id_obiektu, waga, kod, opis FROM ps_imp_tekst"), "I|1|I|1|Na początek");
     EXPECT_THAT(RowsText("SELECT opis FROM ps_importy_log_szcz WHERE id_importu = 1"),
@@ -200,10 +205,11 @@ TEST_F(Importer, TheHeaderIsCheckedBeforeAnyRowChanges)
     int generation = 0;
     for (const auto& [header, imported, line] : cases) {
         TrialFormat format;
-        const QString path = File(QString(R"(<komunikat %1 nr-gen="%2"><swiadczeniodawca/><wpis kod="w%2"/></komunikat>)")
-                                      .arg(header)
-                                      .arg(++generation)
-                                      .toUtf8());
+        const QString path =
+            File(QString(R"(<komunikat %1 nr-gen="%2"><swiadczeniodawca/><wpis kod="w%2"/></komunikat>)")
+                     .arg(header)
+                     .arg(++generation)
+                     .toUtf8());
         EXPECT_EQ(Import(format, path), imported) << header;
         EXPECT_THAT(report, testing::Contains(line)) << header;
     }
@@ -230,7 +236,8 @@ TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
         EXPECT_FALSE(Import(format, File(bytes)));
         EXPECT_THAT(report.join('\n'),
                     HasText("Niewłaściwy format pliku. Tekst pliku nie jest zgodny z kodowaniem zadeklarowanym w "
-                            "pliku.\r\n" + beneath));
+                            "pliku.\r\n" +
+                            beneath));
         EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
     }
     EXPECT_EQ(Entries(), "");
@@ -243,7 +250,8 @@ TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
 TEST_F(Importer, ARecordRefusesAMissingRequiredAttributeWithItsLine)
 {
     TrialFormat format;
-    EXPECT_FALSE(Import(format, File(TrialFormat::Message(1, "<wpis kod=\"a\"/>\n<wpis tresc=\"bez kodu\"/><wpis kod=\"z\"/>"))));
+    EXPECT_FALSE(Import(
+        format, File(TrialFormat::Message(1, "<wpis kod=\"a\"/>\n<wpis tresc=\"bez kodu\"/><wpis kod=\"z\"/>"))));
     EXPECT_THAT(report, testing::Contains(QString("Brak wymaganego atrybutu kod elementu wpis (linia 5).")));
     EXPECT_EQ(RowsText("SELECT status_importu, blad_nr_linii FROM ps_importy_log"), "B|5");
     EXPECT_EQ(Entries(), "");

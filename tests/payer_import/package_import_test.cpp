@@ -40,7 +40,8 @@ protected:
         SetPayerInstallation();
         library.package.name = "PROBA_SL";
         library.fields = {{"TRESC", "C", 10}};
-        db::Execute("INSERT INTO wart_kodowa (slownik, kod, nazwa, dane_dod1) VALUES ('POZ_FTP_SYGN', 'SLOW1', 'Próbny', '3')");
+        db::Execute(
+            "INSERT INTO wart_kodowa (slownik, kod, nazwa, dane_dod1) VALUES ('POZ_FTP_SYGN', 'SLOW1', 'Próbny', '3')");
     }
 
     int Import(const std::vector<QStringList>& records, const QString& version = "7")
@@ -48,8 +49,8 @@ protected:
         library.records = records;
         TrialPackage::version = version;
         QString file = QDir(folder.path()).filePath("paczka.xsp"), error;
-        const int result = ImportDictionaryPackageFile(file, error, [](ProgressKind, const QString&, int) { return true; },
-                                                       "SLOW1");
+        const int result = ImportDictionaryPackageFile(
+            file, error, [](ProgressKind, const QString&, int) { return true; }, "SLOW1");
         this->error = error;
         return result;
     }

@@ -37,8 +37,11 @@ public:
     int ReadListaDefPolC(int, QByteArray& definitions) override
     {
         for (const FakeField& field : fields)
-            for (const auto& [text, size] : {std::pair{field.name, 25}, {field.type, 5},
-                                             {QString::number(field.width), 5}, {QString("0"), 5}, {QString(), 251}})
+            for (const auto& [text, size] : {std::pair{field.name, 25},
+                                             {field.type, 5},
+                                             {QString::number(field.width), 5},
+                                             {QString("0"), 5},
+                                             {QString(), 251}})
                 definitions += text.toLatin1().leftJustified(size, '\0', true);
         return 1;
     }
@@ -64,8 +67,7 @@ public:
     int SetCurrentDokument(int, int) override { return 1; }
     int SetCurrentSekcja(int, int) override { return (next_ = 0), 1; }
     int SetCurrentSekcjaNoRes(int, int) override { return 1; }
-    int SetDefPolExt(int, int field, int, const QString& target, const QString&, const QString&, int, int,
-                     int) override
+    int SetDefPolExt(int, int field, int, const QString& target, const QString&, const QString&, int, int, int) override
     {
         extracted_ = field;
         extractTo_ = target;

@@ -114,7 +114,8 @@ void ForwardDeclarationAnswers(const MessageHeader& header, const QString& fileN
         QString error;
         PayerMail().SendFiles(copy, {}, address, error);
         if (!error.isEmpty())
-            progress(ProgressKind::Error, "Błąd wysyłania pliku: " + copy + " do odbiorcy: " + address + "\r\n" + error);
+            progress(ProgressKind::Error,
+                     "Błąd wysyłania pliku: " + copy + " do odbiorcy: " + address + "\r\n" + error);
         else
             QFile::remove(copy);
     }

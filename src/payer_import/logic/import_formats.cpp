@@ -40,11 +40,11 @@ const std::vector<Format> kFormats{
      {{"00.01.02"}, {"00.01.05"}, {"00.01.06"}, {"00.01.08"}, {"00.02.01"}, {"00.02.02"}},
      "TRN_ImportUmowy",
      "Nieobsługiwana wersja pliku umowy: %1"},
-    {{"UMX"}, {{"00.03.00"}, {"3.1"}, {"3.2"}, {"3.3"}}, "TRN_ImportUmowy_0_3_0", "Nieobsługiwana wersja pliku umowy: %1"},
-    {{"P_ODB"},
-     {{"1"}},
-     "TRN_ImportP_ODB",
-     "Nieobsługiwana wersja potwierdzenia odbioru komunikatu z danymi: %1"},
+    {{"UMX"},
+     {{"00.03.00"}, {"3.1"}, {"3.2"}, {"3.3"}},
+     "TRN_ImportUmowy_0_3_0",
+     "Nieobsługiwana wersja pliku umowy: %1"},
+    {{"P_ODB"}, {{"1"}}, "TRN_ImportP_ODB", "Nieobsługiwana wersja potwierdzenia odbioru komunikatu z danymi: %1"},
     {{"P_SWI"},
      {{"1", {"", "1.1"}}, {"2", {"1.2"}}, {"4", {"1.4"}}, {"5", {"1.5", "2.0"}}, {"6", {"3.0", "4.0"}}},
      "TRN_ImportP_SWI",
@@ -70,10 +70,7 @@ const std::vector<Format> kFormats{
      "Nieobsługiwana wersja komunikatu potwierdzeń danych o fakturach: %1"},
     {{"CZS"}, {{"1.1"}}, "TRN_ImportCZS", "Nieobsługiwana wersja komunikatu CZS: %1"},
     {{"INS_UE"}, {{"1.0"}}, "TRN_ImportCZS", "Nieobsługiwana wersja komunikatu CZS: %1"},
-    {{"JGZ"},
-     {{"1.0"}, {"1.1"}, {"1.2"}},
-     "TRN_ImportJGZ",
-     "Nieobsługiwana wersja komunikatu potwierdzeń JGP: %1"},
+    {{"JGZ"}, {{"1.0"}, {"1.1"}, {"1.2"}}, "TRN_ImportJGZ", "Nieobsługiwana wersja komunikatu potwierdzeń JGP: %1"},
     {{"ICD9"}, {{"1.0"}}, "TRN_ImportICD9", "Nieobsługiwana wersja komunikatu słownika procedur ICD9: %1"},
     {{"PGJ"},
      {{"1.02"}, {"1.03"}, {"1.04"}, {"1.05"}, {"1.06"}, {"1.07"}},
@@ -91,10 +88,7 @@ const std::vector<Format> kFormats{
      {{"4", {"1.3"}}, {"5", {"1.5"}}},
      "TRN_ImportP_LIO",
      "Nieobsługiwana wersja komunikatu potwierdzenia danych o listach oczekujących P_LIO: %1.%2"},
-    {{"UBM"},
-     {{"1.0"}, {"1.1"}, {"1.2"}},
-     "TRN_ImportUBM",
-     "Nieobsługiwana wersja komunikatu słownika Pharmindex: %1"},
+    {{"UBM"}, {{"1.0"}, {"1.1"}, {"1.2"}}, "TRN_ImportUBM", "Nieobsługiwana wersja komunikatu słownika Pharmindex: %1"},
 };
 
 bool Matches(const Format& format, const QString& version, const QString& subVersion)
@@ -102,7 +96,8 @@ bool Matches(const Format& format, const QString& version, const QString& subVer
     if (format.versions.empty())
         return true;
     for (const Version& accepted : format.versions)
-        if (accepted.version == version && (accepted.subVersions.isEmpty() || accepted.subVersions.contains(subVersion)))
+        if (accepted.version == version &&
+            (accepted.subVersions.isEmpty() || accepted.subVersions.contains(subVersion)))
             return true;
     return false;
 }
@@ -123,7 +118,7 @@ std::unique_ptr<TRN_Importy> CreateImporter(const QString& className)
 }
 
 std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const QString& version,
-                                                    const QString& subVersion)
+                                                     const QString& subVersion)
 {
     const Format* refusing = nullptr;
     for (const Format& format : kFormats) {
@@ -141,7 +136,7 @@ std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const 
     }
     if (refusing)
         return refusing->refusal.contains("%2") ? refusing->refusal.arg(version, subVersion)
-                                                 : refusing->refusal.arg(version);
+                                                : refusing->refusal.arg(version);
     return "Nieobsługiwany typ komunikatu: " + type;
 }
 

@@ -27,7 +27,7 @@ struct ChosenImporter {
     std::unique_ptr<TRN_Importy> importer;
 };
 std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const QString& version,
-                                                    const QString& subVersion);
+                                                     const QString& subVersion);
 
 /// The right to read a message of that type.
 bool IsContractMessage(const QString& type);

@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
-#include "office/logic/import_texts.h"
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "platform/values/clock.h"
@@ -63,8 +62,8 @@ QByteArray DeclaredEncoding(const QByteArray& head)
         return {};
     const qsizetype open = declaration.indexOf('=', at);
     qsizetype start = open + 1;
-    while (start < declaration.size() && (declaration[start] == ' ' || declaration[start] == '"' ||
-                                          declaration[start] == '\''))
+    while (start < declaration.size() &&
+           (declaration[start] == ' ' || declaration[start] == '"' || declaration[start] == '\''))
         ++start;
     qsizetype end = start;
     while (end < declaration.size() && declaration[end] != '"' && declaration[end] != '\'')
@@ -204,6 +203,11 @@ ImportProblem ProblemOf(const ElementRecord& record)
     return {record.Text("waga"), record.Text("kod"), record.Text("opis")};
 }
 
+void StoreProblem(RemarkSubject subject, int id, const ImportProblem& problem, std::optional<int> version)
+{
+    TPF_Gabinet_FunDod::AddImportText(subject, id, {problem.weight, problem.code, problem.text, version});
+}
+
 std::optional<ProgressKind> ReportKindOf(const QString& weight)
 {
     if (weight == u"B")
@@ -242,9 +246,7 @@ ElementRecord::ElementRecord(const RecordElement& spec, const XmlAttributes& att
         };
         Variant& value = values_[index];
         switch (wanted.kind) {
-        case AttributeKind::Text:
-            value = text;
-            break;
+        case AttributeKind::Text: value = text; break;
         case AttributeKind::Integer: {
             bool number = false;
             const qlonglong read = text.trimmed().toLongLong(&number);
@@ -398,9 +400,8 @@ private:
     void Outside(const QString& name, const XmlAttributes& attributes)
     {
         if (!bodyStarted_ && name == QLatin1StringView(kProblemElement.element)) {
-            const ImportProblem problem = ProblemOf(ElementRecord(kProblemElement, attributes, CurrentLine()));
-            TPF_Gabinet_FunDod::AddImportText(RemarkSubject::Import, importer_.ImportLogId,
-                                              {problem.weight, problem.code, problem.text});
+            StoreProblem(RemarkSubject::Import, importer_.ImportLogId,
+                         ProblemOf(ElementRecord(kProblemElement, attributes, CurrentLine())));
             return;
         }
         bodyStarted_ = true;
@@ -484,8 +485,7 @@ ProbedMessage ProbeMessage(const QString& fileName)
     class Probe : public XmlStreamHandler {
     public:
         explicit Probe(ProbedMessage& probed) : probed_(probed) {}
-        void StartElement(const QString&, const QString& name, const QString&,
-                          const XmlAttributes& attributes) override
+        void StartElement(const QString&, const QString& name, const QString&, const XmlAttributes& attributes) override
         {
             probed_.rootName = name;
             probed_.root = attributes;
@@ -519,7 +519,8 @@ ProbedMessage ProbeMessage(const QString& fileName)
         StreamXmlFile(fileName, probe, TRN_Importy::kSizeLimit);
     } catch (const Enough&) {
     } catch (const XmlStreamError& error) {
-        probed.error = QString("Błąd podczas odczytu typu komunikatu. Linia %1: %2").arg(error.Line()).arg(error.Reason());
+        probed.error =
+            QString("Błąd podczas odczytu typu komunikatu. Linia %1: %2").arg(error.Line()).arg(error.Reason());
     }
     if (probed.error.isEmpty() && probed.type.isEmpty())
         probed.error = "Błąd podczas odczytu typu komunikatu.";
@@ -678,7 +679,8 @@ bool TRN_Importy::Register()
         Report(ProgressKind::Information,
                "Informacje o systemie nadawczym generującym komunikat: " + header_.senderAppInfo);
     if (!header_.senderContact.isEmpty())
-        Report(ProgressKind::Information, "Kontakt do osoby odpowiedzialnej po stronie nadawcy: " + header_.senderContact);
+        Report(ProgressKind::Information,
+               "Kontakt do osoby odpowiedzialnej po stronie nadawcy: " + header_.senderContact);
     if (!header_.providerContact.isEmpty())
         Report(ProgressKind::Information,
                "Kontakt do osoby odpowiedzialnej po stronie świadczeniodawcy: " + header_.providerContact);

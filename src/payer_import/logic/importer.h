@@ -16,6 +16,7 @@
 #pragma once
 
 #include "data/row_batch.h"
+#include "office/logic/import_texts.h"
 #include "payer_import/logic/progress.h"
 #include "platform/postgres/db.h"
 #include "platform/values/error.h"
@@ -167,6 +168,8 @@ struct ImportProblem {
 ImportProblem ProblemOf(const ElementRecord& record);
 /// The kind of report line of a weight ("B" error, "O" warning, "I" information); nothing for another.
 std::optional<ProgressKind> ReportKindOf(const QString& weight);
+/// Keeps the problem as the payer's remark on an object, or on the import itself (ps_imp_tekst).
+void StoreProblem(RemarkSubject subject, int id, const ImportProblem& problem, std::optional<int> version = {});
 /// The attributes of the payer's `problem` element.
 extern const RecordElement kProblemElement;
 

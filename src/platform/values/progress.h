@@ -27,9 +27,8 @@ public:
     Progress() = default;
     Progress(std::nullptr_t) {}
     template <class Watcher>
-        requires(!std::same_as<std::remove_cvref_t<Watcher>, Progress> &&
-                 std::invocable<Watcher&, ProgressKind, const QString&, int>)
-    Progress(Watcher watcher)
+    requires(!std::same_as<std::remove_cvref_t<Watcher>, Progress> &&
+             std::invocable<Watcher&, ProgressKind, const QString&, int>) Progress(Watcher watcher)
     {
         if constexpr (std::is_convertible_v<std::invoke_result_t<Watcher&, ProgressKind, const QString&, int>, bool>)
             tell_ = std::move(watcher);

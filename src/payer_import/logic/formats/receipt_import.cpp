@@ -17,8 +17,7 @@ protected:
             // Any provider accepts a receipt addressed to "0", and one that names no receiving system.
             .checks = header_checks::Standard("0", true),
             .unit = "potw-komun",
-            .elements = {{"potw-komun",
-                          {{"typ"}, {"wersja"}, {"id-nad"}, {"nr-gen"}, {"czas-gen"}}},
+            .elements = {{"potw-komun", {{"typ"}, {"wersja"}, {"id-nad"}, {"nr-gen"}, {"czas-gen"}}},
                          // A later problem replaces an earlier one.
                          {"problem-kom", {{"waga"}, {"kod"}, {"opis"}}, Occurrence::Last}},
         };
@@ -36,11 +35,13 @@ protected:
         const ImportProblem problem = found ? ProblemOf(*found) : ImportProblem{};
         db::Execute(R"sql(
             UPDATE ps_eksporty
-               SET potw_status = :0, kod_bledu = COALESCE(:1, kod_bledu), opis_bledu = COALESCE(:2, opis_bledu),
+               SET potw_status = :0, kod_bledu = CASE WHEN :0 = '1' THEN :1 ELSE kod_bledu END,
+                   opis_bledu = CASE WHEN :0 = '1' THEN :2 ELSE opis_bledu END,
                    potw_dt_gen = CAST(:3 AS timestamp), potw_dt_imp = CAST(:4 AS timestamp), oper_potw = :5
              WHERE nr_eksportu = :6 AND komunikat_typ = :7 AND komunikat_wersja = :8)sql",
-                    found ? "1" : "0", problem.code, problem.text.left(250), TRNFun::XmlDateTimeToVariant(confirmed.Text("czas-gen")), Now(),
-                    AppCtxGeneral().GetUserId(), confirmed["nr-gen"], confirmed["typ"], confirmed["wersja"]);
+                    found ? "1" : "0", problem.code, problem.text.left(250),
+                    TRNFun::XmlDateTimeToVariant(confirmed.Text("czas-gen")), Now(), AppCtxGeneral().GetUserId(),
+                    confirmed["nr-gen"], confirmed["typ"], confirmed["wersja"]);
         if (found) {
             Report(ProgressKind::Information, "Dane komunikatu:");
             Report(ProgressKind::Error, "\tTyp:\t" + confirmed.Text("typ"));
