@@ -252,6 +252,26 @@ open(sys.argv[1], "wb").write(inner)
     EXPECT_EQ(Log(), "1||B");
 }
 
+TEST_F(ImportRoad, ABrokenFileIsReportedAndOnRecordAndTheFilesAfterItAreRead)
+{
+    QByteArray cut = Receipt("07", 12);
+    cut.truncate(cut.indexOf("<potw-komun") + 20);
+    const QString truncated = File("cut.xml", cut), unknown = File("krotki.xml", "<a/>");
+    EXPECT_FALSE(road.ImportFile(truncated));
+    EXPECT_TRUE(road.ImportFile(unknown));
+    EXPECT_TRUE(road.ImportFile(File("odp.xml", Receipt("07", 12))));
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Niewłaściwy format pliku. Plik jest niekompletny lub uszkodzony.\r\n"
+                                           "Błąd w linii 4"));
+    EXPECT_THAT(report, testing::Contains(QString("[Błąd] Nieznany format pliku, plik nie może być wczytany.")));
+    EXPECT_EQ(RowsText("SELECT komunikat_typ, status_importu, blad_opis LIKE 'Niewłaściwy format pliku.%', "
+                       "blad_opis = 'Nieznany format pliku, plik nie może być wczytany.', nazwa_pliku "
+                       "FROM ps_importy_log ORDER BY id_importu"),
+              QString("P_ODB|B|1|0|%1; |B|0|1|%2; P_ODB|O|||%3")
+                  .arg(truncated, unknown, QDir(folder.path()).filePath("odp.xml")));
+    EXPECT_EQ(Receipts(), "0||");
+    EXPECT_TRUE(QFile::exists(truncated));
+}
+
 TEST_F(ImportRoad, ACancelDuringTheLastElementLeavesTheExportAlone)
 {
     road.OnProgress = [this](ProgressKind kind, const QString&, int value) {
