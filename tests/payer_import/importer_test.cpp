@@ -72,6 +72,27 @@ TEST_F(Importer, AMessageIsReadAsWholeUnitsCountedAndLogged)
     EXPECT_EQ(Log(), "O|");
 }
 
+TEST_F(Importer, ADescriptionAddsColumnsToTheLogRowAndWorkAfterTheImport)
+{
+    QStringList after;
+    const auto describe = [&](MessageDescription& description) {
+        description.logColumns = {{"kod_umowy", [](const MessageHeader& header) { return "U-" + header.generationNo; }},
+                                  {"blad_kod", [](const MessageHeader& header) { return header.providerId; }}};
+        description.afterImport = [&](const MessageHeader& header, const QString&, const Progress&) {
+            after << header.type + "/" + header.providerId;
+        };
+    };
+    for (const QString branch : {"07", "08"}) {
+        TrialFormat format;
+        format.describe = describe;
+        Import(format, File(TrialFormat::Message(branch == u"07" ? 5 : 6, kFourUnits, branch)));
+    }
+    EXPECT_EQ(RowsText("SELECT kod_umowy, blad_kod, status_importu FROM ps_importy_log ORDER BY 1"),
+              "U-5|070001|O; U-6|070001|B");
+    // A message whose header was refused is not handed on.
+    EXPECT_EQ(after, QStringList{"PROBA/070001"});
+}
+
 /// Each failure, in a format that applies its message whole and in one that keeps its units apart: what the
 /// database keeps, the log row, and the file, which stays; then a good run imports the file whole.
 TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)

@@ -50,17 +50,22 @@ public:
     std::function<void(const ImportUnit&)> afterUnit;
     /// The user's No to the question that the format asks before it begins.
     bool declined = false;
+    /// Changes to the description, for a test of one of its parts.
+    std::function<void(MessageDescription&)> describe;
 
 protected:
     MessageDescription Description() const override
     {
-        return {
+        MessageDescription description{
             .unit = "wpis",
             .elements = {{"wpis", {{"kod", AttributeKind::Text, true}, {"tresc"}, {"blad"}}}, {"uwaga", {{"opis"}}}},
             .transaction = transaction_,
             .unitsPerBatch = unitsPerBatch_,
             .countsLine = "Liczba bezbłędnie wczytanych wpisów: %1, błędnych: %2",
         };
+        if (describe)
+            describe(description);
+        return description;
     }
 
     void DoStartDocument() override
