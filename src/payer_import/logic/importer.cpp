@@ -536,7 +536,7 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     header_ = {};
     elementTotal_ = elementNo_ = 0;
     lastPercent_ = -1;
-    stopRequested_ = headerPassed_ = false;
+    stopRequested_ = false;
     good_ = bad_ = 0;
     reportText_.clear();
     const ScopedValue running(running_, true);
@@ -673,7 +673,6 @@ bool TRN_Importy::Register()
             return false;
         }
 
-    headerPassed_ = true;
     Report(ProgressKind::Information, QString("Rozpoczęcie importu #%1.").arg(ImportLogId));
     if (!header_.senderAppInfo.isEmpty())
         Report(ProgressKind::Information,

@@ -202,11 +202,6 @@ public:
     void Rollback();
     bool IsRunning() const { return running_; }
     int GetImportLogId() const { return ImportLogId; }
-    /// The message was registered and no header check refused it.
-    bool PassedHeaderChecks() const { return headerPassed_; }
-    const MessageHeader& Header() const { return header_; }
-    /// The format's description, built once.
-    const MessageDescription& Message();
 
     /// The largest file that is read.
     static constexpr qint64 kSizeLimit = 1024LL * 1024 * 1024;
@@ -222,6 +217,8 @@ protected:
     /// After the last unit, inside the transaction.
     virtual void DoEndDocument() {}
 
+    /// What the message said of itself, for the rules of a unit (the generation time, the provider's installation).
+    const MessageHeader& Header() const { return header_; }
     void Report(ProgressKind kind, const QString& text, int value = 0);
     /// Reports a problem by its weight.
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
@@ -237,6 +234,8 @@ private:
     friend class Counter;
     friend class Reader;
 
+    /// The format's description, built once.
+    const MessageDescription& Message();
     /// The header checks and the log row; false when the file is not to be imported.
     bool Register();
     void WriteOutcome(bool imported, const QString& text, int line);
@@ -255,7 +254,6 @@ private:
     int lastPercent_ = -1;
     bool running_ = false;
     bool stopRequested_ = false;
-    bool headerPassed_ = false;
     int good_ = 0, bad_ = 0;
     int batchGood_ = 0, batchBad_ = 0;
     const ProbedMessage* probed_ = nullptr;
