@@ -584,6 +584,9 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         StreamXmlFile(fileName, reader, kSizeLimit);
         if (stopRequested_)
             throw Cancelled();
+        // Units that stand alone are not undone by a failure of the message's end, which has no transaction then.
+        if (message.transaction == UnitTransaction::UnitByUnit)
+            CommitBatch();
         DoEndDocument();
         CommitBatch();
         imported = true;

@@ -214,7 +214,7 @@ protected:
     virtual UnitOutcome DoUnit(const ImportUnit&) { return UnitOutcome::Good; }
     /// A described element outside any unit, as it comes.
     virtual void DoElement(const ElementRecord&) {}
-    /// After the last unit, inside the transaction.
+    /// After the last unit: inside the message's transaction, or with none where the units stand alone.
     virtual void DoEndDocument() {}
 
     /// What the message said of itself, for the rules of a unit (the generation time, the provider's installation).
