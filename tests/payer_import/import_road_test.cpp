@@ -272,6 +272,36 @@ TEST_F(ImportRoad, ABrokenFileIsReportedAndOnRecordAndTheFilesAfterItAreRead)
     EXPECT_TRUE(QFile::exists(truncated));
 }
 
+TEST_F(ImportRoad, AReceiptCutAtAnyStatementIsOnRecordAsWhatHappened)
+{
+    const QString file = File("odp.xml", Receipt("07", 12));
+    const auto forget = [] { db::Execute("DELETE FROM ps_importy_log; UPDATE ps_eksporty SET potw_status = 'N'"); };
+    int statements = 0;
+    for (const bool counted : {false, true}) {
+        forget();
+        const StatementCounter counter;
+        ASSERT_TRUE(road.ImportFile(file));
+        statements = counted ? counter.Count() : 0;
+    }
+    ASSERT_GT(statements, 5);
+    for (int statement = 1; statement <= statements; ++statement) {
+        SCOPED_TRACE(statement);
+        forget();
+        bool imported = false;
+        {
+            const CutBeforeStatement cut(statement);
+            imported = road.ImportFile(file);
+        }
+        const QString log = RowsText("SELECT status_importu FROM ps_importy_log");
+        EXPECT_EQ(Receipts(), imported ? "0||" : "N||");
+        EXPECT_EQ(log, imported ? "O" : log == "" ? "" : "B");
+        if (!imported) {
+            EXPECT_TRUE(road.ImportFile(file)) << report.join('\n').toStdString();
+        }
+        EXPECT_EQ(Receipts(), "0||");
+    }
+}
+
 TEST_F(ImportRoad, ACancelDuringTheLastElementLeavesTheExportAlone)
 {
     road.OnProgress = [this](ProgressKind kind, const QString&, int value) {
