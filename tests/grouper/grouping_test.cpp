@@ -244,9 +244,9 @@ TEST_F(Grouping, AnExportCanBeStoppedAndSendsUnansweredSetsAgain)
     ExportRun stopped;
     QList<int> progress;
     const auto stopAtOnce = [&](JgpReport kind, const QString&, int value) {
-        if (kind == JgpReport::Progress)
+        if (kind == JgpReport::Percent)
             progress << value;
-        return kind == JgpReport::Progress;
+        return kind == JgpReport::Percent;
     };
     ASSERT_TRUE(ExportGroupingRequests("", NotSent, {}, stopped, stopAtOnce).Ok());
     EXPECT_EQ(std::pair(stopped.read, stopped.sent), std::pair(1, 1));
@@ -258,7 +258,7 @@ TEST_F(Grouping, AnExportCanBeStoppedAndSendsUnansweredSetsAgain)
     ExportRun again{.generation = 77};
     progress.clear();
     ASSERT_TRUE(ExportGroupingRequests("", NotAnswered, {}, again, [&](JgpReport kind, const QString&, int value) {
-        if (kind == JgpReport::Progress)
+        if (kind == JgpReport::Percent)
             progress << value;
         return false;
     }).Ok());

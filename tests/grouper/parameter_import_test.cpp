@@ -99,7 +99,7 @@ TEST_F(ParameterImport, AVersionWithItsParametersAndTariffs)
     EXPECT_EQ(Everything(), before);
     int steps = 0;
     EXPECT_THROW(ImportGrouperParameters(Message(kBody), [&](JgpReport kind, const QString&, int) {
-        return kind == JgpReport::Progress && ++steps == 4;
+        return kind == JgpReport::Percent && ++steps == 4;
     }),
                  Abort);
     EXPECT_EQ(Everything(), before);

@@ -3,10 +3,12 @@
 #include "payer_import/logic/ftp_download.h"
 #include "payer_import/logic/import_formats.h"
 #include "payer_import/logic/received_files.h"
+#include "payer_import/logic/xsp_package.h"
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
 #include "support/database.h"
 #include "support/expectations.h"
+#include "support/fake_xsp_library.h"
 #include "support/local_server.h"
 
 #include <QDir>
@@ -14,18 +16,24 @@
 
 namespace {
 
-/// The dictionary packages handed over, in order, as "file=kind".
+/// The dictionary packages handed over, in order, as "file=signature=content".
 QStringList& Handed()
 {
     static QStringList handed;
     return handed;
 }
 
-const DictionaryPackageRegistration fakePackages{
-    [](const QString& file, QString&, const PackageProgress&, const QString& kind) {
-        Handed() << QFileInfo(file).fileName() + "=" + kind + "=" + QString::fromLatin1(ReadFile(file));
-        return 0;
-    }};
+class RecordedPackage : public DictionaryPackageImport {
+public:
+    QString Import(TXSPPaczka& package, const QString& signature, const Progress&) override
+    {
+        Handed() << QFileInfo(package.FileName).fileName() + "=" + signature + "=" +
+                        QString::fromLatin1(ReadFile(package.FileName));
+        return "5";
+    }
+};
+
+const PackageKindRegistration recorded{"PROBA_FTP", [] { return std::make_unique<RecordedPackage>(); }};
 
 class FtpDownload : public DatabaseTest {
 protected:
@@ -52,6 +60,7 @@ protected:
         };
         downloader.report = [this](const QString& line) { report << line; };
         Handed().clear();
+        library.package.name = "PROBA_FTP";
     }
 
     void Configure(int port)
@@ -61,6 +70,8 @@ protected:
         kFtpPassword.Save("tajne");
     }
 
+    FakeXspLibrary library;
+    Outside<XspLibrary> installed{library};
     QTemporaryDir root;
     std::unique_ptr<LocalServer> server;
     TRN_ReceivedFiles road;

@@ -3,6 +3,8 @@
 #include "data/settings/secret_setting.h"
 #include "data/payer_encryption.h"
 #include "data/settings/setting.h"
+#include "payer_import/logic/declaration_answers.h"
+#include "payer_import/logic/importer.h"
 #include "payer_import/logic/received_files.h"
 #include "settlement/logic/mail/payer_mail.h"
 #include "platform/files/bzip2.h"
@@ -252,7 +254,58 @@ open(sys.argv[1], "wb").write(inner)
     for (const char* below : {"a", "a/b"})
         EXPECT_EQ(QDir(QDir(folder.path()).filePath(below)).entryList(QDir::Files), QStringList()) << below;
     EXPECT_EQ(Receipts(), "N||");
-    EXPECT_EQ(Log(), "");
+    // A file whose kind cannot even be read is on record too.
+    EXPECT_EQ(Log(), "1||B");
+}
+
+TEST_F(ImportRoad, ABrokenFileIsReportedAndOnRecordAndTheFilesAfterItAreRead)
+{
+    QByteArray cut = Receipt("07", 12);
+    cut.truncate(cut.indexOf("<potw-komun") + 20);
+    const QString truncated = File("cut.xml", cut), unknown = File("krotki.xml", "<a/>");
+    EXPECT_FALSE(road.ImportFile(truncated));
+    EXPECT_TRUE(road.ImportFile(unknown));
+    EXPECT_TRUE(road.ImportFile(File("odp.xml", Receipt("07", 12))));
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Niewłaściwy format pliku. Plik jest niekompletny lub uszkodzony.\r\n"
+                                           "Błąd w linii 4"));
+    EXPECT_THAT(report, testing::Contains(QString("[Błąd] Nieznany format pliku, plik nie może być wczytany.")));
+    EXPECT_EQ(RowsText("SELECT komunikat_typ, status_importu, blad_opis LIKE 'Niewłaściwy format pliku.%', "
+                       "blad_opis = 'Nieznany format pliku, plik nie może być wczytany.', nazwa_pliku "
+                       "FROM ps_importy_log ORDER BY id_importu"),
+              QString("P_ODB|B|1|0|%1; |B|0|1|%2; P_ODB|O|||%3")
+                  .arg(truncated, unknown, QDir(folder.path()).filePath("odp.xml")));
+    EXPECT_EQ(Receipts(), "0||");
+    EXPECT_TRUE(QFile::exists(truncated));
+}
+
+TEST_F(ImportRoad, AReceiptCutAtAnyStatementIsOnRecordAsWhatHappened)
+{
+    const QString file = File("odp.xml", Receipt("07", 12));
+    const auto forget = [] { db::Execute("DELETE FROM ps_importy_log; UPDATE ps_eksporty SET potw_status = 'N'"); };
+    int statements = 0;
+    for (const bool counted : {false, true}) {
+        forget();
+        const StatementCounter counter;
+        ASSERT_TRUE(road.ImportFile(file));
+        statements = counted ? counter.Count() : 0;
+    }
+    ASSERT_GT(statements, 5);
+    for (int statement = 1; statement <= statements; ++statement) {
+        SCOPED_TRACE(statement);
+        forget();
+        bool imported = false;
+        {
+            const CutBeforeStatement cut(statement);
+            imported = road.ImportFile(file);
+        }
+        const QString log = RowsText("SELECT status_importu FROM ps_importy_log");
+        EXPECT_EQ(Receipts(), imported ? "0||" : "N||");
+        EXPECT_EQ(log, imported ? "O" : log == "" ? "" : "B");
+        if (!imported) {
+            EXPECT_TRUE(road.ImportFile(file)) << report.join('\n').toStdString();
+        }
+        EXPECT_EQ(Receipts(), "0||");
+    }
 }
 
 TEST_F(ImportRoad, TwoAnswersMailedUnderOneNameAreBothRead)
@@ -325,7 +378,7 @@ TEST_F(ImportRoad, AnAttachmentNamedLikeASystemFileStaysInItsFolder)
     EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd podczas importu pliku: passwd\r\n"));
     EXPECT_EQ(ReadFile("/etc/passwd"), system);
     EXPECT_EQ(ReadFile(QDir(folder.path()).filePath("zal/passwd")), "root::0:0:root:/root:/bin/sh");
-    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(Log(), "1||B");
 }
 
 TEST_F(ImportRoad, KeysAreLoadedOnlyFromThreeRowsAndThenEncryptForThePayer)
@@ -385,7 +438,9 @@ TEST_F(ImportRoad, DeclarationAnswersGoOnToTheInstallationThatHandedThemOverAndN
         R"(<potw-dekl-poz id-dekl="502"><problem kod="2" opis="nasz"/></potw-dekl-poz>)"
         R"(<potw-dekl-poz id-dekl="503"><problem kod="3" opis="cudzy"/></potw-dekl-poz></potw-poz-spraw></komunikat>)");
 
-    road.ForwardDeclarationAnswers(answer);
+    ForwardDeclarationAnswers({.type = "P_DEK"}, answer, [this](ProgressKind kind, const QString& text, int) {
+        report << ReportLine(kind, text);
+    });
     EXPECT_EQ(report, QStringList());
     const QStringList sent = QDir(mailbox).entryList(QDir::Files);
     ASSERT_EQ(sent.size(), 1);

@@ -1,74 +1,218 @@
-#include "data/settings/setting.h"
 #include "payer_import/logic/importer.h"
 #include "platform/files/files.h"
 #include "support/database.h"
-#include "support/payer_installation.h"
 #include "support/expectations.h"
+#include "support/payer_installation.h"
+#include "support/trial_format.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 namespace {
 
-/// A format that applies the whole message in one transaction: each `wpis` a row, `blad` a failure.
-class WholeMessageFormat : public TRN_Importy {
-public:
-    bool Import(const QString& fileName, TProgressCallback progress) override
-    {
-        OnProgress = std::move(progress);
-        return ParseFile(fileName);
-    }
-
-protected:
-    ImportTransaction Transaction() const override { return ImportTransaction::WholeMessage; }
-
-    void DoStartElement(const QString& name, const XmlAttributes& attributes) override
-    {
-        if (name == u"wpis")
-            db::Execute("INSERT INTO tekst (tresc) VALUES (:0)", AttributeByLocalName(attributes, "tresc"));
-        if (name == u"blad")
-            throw Error("Niepoprawny wpis.");
-    }
-};
+const QString kFourUnits = R"(<wpis kod="a"/><wpis kod="b"><uwaga/></wpis><wpis kod="c"/><wpis kod="d"/>)";
 
 class Importer : public DatabaseTest {
 protected:
     Importer()
     {
         SetPayerInstallation();
+        TrialFormat::CreateTable();
     }
 
-    bool Import(const QString& body, const QString& header = R"(typ="X" wersja="1" id-odb="070001" id-nad="07" id-inst-odb="INST1")")
+    QString File(const QByteArray& bytes, const QString& name = "m.xml") const
     {
-        const QString path = QDir(folder.path()).filePath("m.xml");
-        WriteFile(path, QString("<komunikat %1 nr-gen=\"%2\">%3</komunikat>").arg(header).arg(++number_).arg(body).toUtf8());
+        const QString path = QDir(folder.path()).filePath(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    bool Import(TrialFormat& format, const QString& path)
+    {
         report.clear();
         return format.Import(path, [this](ProgressKind kind, const QString& text, int value) {
             if (kind == ProgressKind::Percent)
                 percents.push_back(value);
-            else
+            else if (kind <= ProgressKind::Plain)
                 report << text;
         });
     }
 
+    static QString Entries() { return RowsText("SELECT kod, uwagi FROM wpisy ORDER BY kod"); }
+    static QString Log()
+    {
+        return RowsText("SELECT status_importu, blad_opis FROM ps_importy_log ORDER BY id_importu");
+    }
+
     QTemporaryDir folder;
-    WholeMessageFormat format;
     QStringList report;
     std::vector<int> percents;
-
-private:
-    int number_ = 0;
 };
 
-TEST_F(Importer, AMessageIsAppliedWholeOrNotAtAllAndItsLogRowStays)
+TEST_F(Importer, AMessageIsReadAsWholeUnitsCountedAndLogged)
 {
-    EXPECT_TRUE(Import(R"(<swiadczeniodawca/><wpis tresc="a"/><wpis tresc="b"/>)"));
+    TrialFormat format;
+    const QString path =
+        File(TrialFormat::Message(1, R"(<problem waga="I" kod="1" opis="Na początek"/>)" + kFourUnits));
+    EXPECT_TRUE(Import(format, path));
+    EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
     EXPECT_EQ(percents.back(), 100);
-    EXPECT_FALSE(Import(R"(<swiadczeniodawca/><wpis tresc="c"/><blad/><wpis tresc="d"/>)"));
-    EXPECT_THAT(report, testing::Contains(QString("Niepoprawny wpis.")));
-    EXPECT_EQ(RowsText("SELECT tresc FROM tekst ORDER BY tresc"), "a; b");
-    EXPECT_EQ(RowsText("SELECT id_importu, status_importu, blad_opis, blad_nr_linii FROM ps_importy_log ORDER BY 1"),
-              "1|O||; 2|B|Niepoprawny wpis.|1");
+    EXPECT_THAT(report, testing::Contains(QString("Rozpoczęcie importu #1.")));
+    EXPECT_THAT(report, testing::Contains(QString("Liczba bezbłędnie wczytanych wpisów: 3, błędnych: 1")));
+    EXPECT_EQ(
+        RowsText("SELECT status_importu, komunikat_typ, oddzial_nfz, kod_swiadcz, nr_generacji FROM ps_importy_log"),
+        "O|PROBA|07|070001|1");
+    // The leading problem waits for its import's row; the report is kept beside the row.
+    EXPECT_EQ(RowsText("SELECT r_obiektu, id_obiektu, waga, kod, opis FROM ps_imp_tekst"), "I|1|I|1|Na początek");
+    EXPECT_THAT(RowsText("SELECT opis FROM ps_importy_log_szcz WHERE id_importu = 1"),
+                HasText("[Informacja] Liczba bezbłędnie wczytanych wpisów: 3, błędnych: 1"));
+
+    EXPECT_FALSE(Import(format, path));
+    EXPECT_EQ(report, QStringList{"Dany import był już wczytywany."});
+    EXPECT_EQ(Log(), "O|");
+}
+
+TEST_F(Importer, ADescriptionAddsColumnsToTheLogRowAndWorkAfterTheImport)
+{
+    QStringList after;
+    const auto describe = [&](MessageDescription& description) {
+        description.logColumns = {{"kod_umowy", [](const MessageHeader& header) { return "U-" + header.generationNo; }},
+                                  {"blad_kod", [](const MessageHeader& header) { return header.providerId; }}};
+        description.afterImport = [&](const MessageHeader& header, const QString&, const Progress&) {
+            after << header.type + "/" + header.providerId;
+        };
+    };
+    for (const QString branch : {"07", "08"}) {
+        TrialFormat format;
+        format.describe = describe;
+        Import(format, File(TrialFormat::Message(branch == u"07" ? 5 : 6, kFourUnits, branch)));
+    }
+    EXPECT_EQ(RowsText("SELECT kod_umowy, blad_kod, status_importu FROM ps_importy_log ORDER BY 1"),
+              "U-5|070001|O; U-6|070001|B");
+    // A message whose header was refused is not handed on.
+    EXPECT_EQ(after, QStringList{"PROBA/070001"});
+}
+
+/// Each failure, in a format that applies its message whole and in one that keeps its units apart: what the
+/// database keeps, the log row, and the file, which stays; then a good run imports the file whole.
+TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
+{
+    enum class Failure { BadUnit, Cancel, ForeignBranch, Truncated, Declined };
+    struct Case {
+        Failure failure;
+        UnitTransaction transaction;
+        QString kept;
+        QString text;
+    };
+    const auto whole = UnitTransaction::WholeMessage, apart = UnitTransaction::UnitByUnit;
+    const QString branch = "Niewłaściwy kod oddziału NFZ.", cancelled = "Import przerwany przez użytkownika.",
+                  declined = "Import pliku pominięty na życzenie użytkownika.",
+                  truncated = "Niewłaściwy format pliku. Plik jest niekompletny lub uszkodzony.";
+    const Case cases[] = {
+        {Failure::BadUnit, whole, "", "Niepoprawny wpis c."},
+        {Failure::BadUnit, apart, "a|0; b|1", "Niepoprawny wpis c."},
+        {Failure::Cancel, whole, "", cancelled},
+        {Failure::Cancel, apart, "a|0; b|1; c|0", cancelled},
+        {Failure::ForeignBranch, whole, "", branch},
+        {Failure::ForeignBranch, apart, "", branch},
+        {Failure::Truncated, whole, "", truncated},
+        {Failure::Truncated, apart, "", truncated},
+        {Failure::Declined, whole, "", declined},
+        {Failure::Declined, apart, "", declined},
+    };
+    int generation = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << int(test.failure) << (test.transaction == whole ? " whole" : " apart"));
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        TrialFormat format(test.transaction, 2);
+        QByteArray message = TrialFormat::Message(++generation, kFourUnits);
+        if (test.failure == Failure::BadUnit)
+            message.replace(R"(kod="c")", R"(kod="c" blad="1")");
+        if (test.failure == Failure::ForeignBranch)
+            message = TrialFormat::Message(generation, kFourUnits, "08");
+        if (test.failure == Failure::Truncated)
+            message.truncate(message.indexOf("<wpis kod=\"d\"") + 8);
+        format.declined = test.failure == Failure::Declined;
+        format.afterUnit = [&](const ImportUnit& unit) {
+            if (test.failure == Failure::Cancel && unit.Head().Text("kod") == u"c")
+                format.Rollback();
+        };
+        const QString path = File(message);
+
+        EXPECT_FALSE(Import(format, path));
+        EXPECT_EQ(Entries(), test.kept);
+        EXPECT_THAT(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
+        EXPECT_THAT(RowsText("SELECT blad_opis FROM ps_importy_log"), HasText(test.text));
+        EXPECT_THAT(report.join('\n'), HasText(test.text));
+        EXPECT_TRUE(QFile::exists(path));
+
+        TrialFormat again(test.transaction, 2);
+        EXPECT_TRUE(Import(again, File(TrialFormat::Message(generation, kFourUnits))));
+        EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
+        EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log ORDER BY id_importu"), "B; O");
+    }
+}
+
+/// The connection is lost before each statement of an import in turn: the log row, when there is one, says what
+/// the database holds, and the message is then imported whole.
+TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
+{
+    for (const UnitTransaction transaction : {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit}) {
+        const QString path = File(TrialFormat::Message(1, kFourUnits));
+        int statements = 0;
+        for (const bool counted : {false, true}) {
+            // The first run reads the settings, which the others find in memory.
+            db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+            TrialFormat clean(transaction, 2);
+            const StatementCounter counter;
+            ASSERT_TRUE(Import(clean, path));
+            if (counted)
+                statements = counter.Count();
+        }
+        for (int statement = 1; statement <= statements; ++statement) {
+            SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements
+                                            << (transaction == UnitTransaction::WholeMessage ? " whole" : " apart"));
+            db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+            TrialFormat format(transaction, 2);
+            bool imported = false;
+            {
+                const CutBeforeStatement cut(statement);
+                imported = Import(format, path);
+                ASSERT_TRUE(cut.HasCut());
+            }
+            const QString log = RowsText("SELECT status_importu FROM ps_importy_log");
+            const QString entries = Entries();
+            EXPECT_NE(log, "T");
+            if (imported) {
+                EXPECT_EQ(log, "O");
+                EXPECT_EQ(entries, "a|0; b|1; c|0; d|0");
+            } else {
+                EXPECT_THAT((QStringList{"", "B"}), testing::Contains(log));
+                if (transaction == UnitTransaction::WholeMessage)
+                    EXPECT_EQ(entries, "");
+                else
+                    EXPECT_THAT((QStringList{"", "a|0; b|1"}), testing::Contains(entries));
+                TrialFormat again(transaction, 2);
+                EXPECT_TRUE(Import(again, path)) << report.join('\n').toStdString();
+            }
+            EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
+        }
+    }
+}
+
+TEST_F(Importer, TenThousandUnitsTakeAStatementFor100AtMost)
+{
+    const QString path = QDir(folder.path()).filePath("duzy.xml");
+    TrialFormat::WriteUnits(path, 1, 10'000);
+    for (const UnitTransaction transaction : {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit}) {
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        TrialFormat format(transaction);
+        const StatementCounter counter;
+        ASSERT_TRUE(Import(format, path));
+        EXPECT_LE(counter.Count(), 100) << counter.Listing().left(2000).toStdString();
+        EXPECT_EQ(RowsText("SELECT count(*), sum(uwagi) FROM wpisy"), "10000|10000");
+        EXPECT_THAT(report, testing::Contains(QString("Liczba bezbłędnie wczytanych wpisów: 0, błędnych: 10000")));
+    }
 }
 
 TEST_F(Importer, TheHeaderIsCheckedBeforeAnyRowChanges)
@@ -78,24 +222,60 @@ TEST_F(Importer, TheHeaderIsCheckedBeforeAnyRowChanges)
         {R"(typ="X" wersja="1" id-odb="0" id-nad="07")", false, "Niewłaściwy kod odbiorcy komunikatu."},
         {R"(typ="X" wersja="1" id-odb="070001" id-nad="07" id-inst-odb="INST9")", false,
          "Niewłaściwy kod systemu odbiorcy komunikatu."},
-        {R"(typ="Z_WDP_TV" wersja="1" id-odb="999" id-nad="99")", true, "Rozpoczęcie importu #4."},
     };
+    int generation = 0;
     for (const auto& [header, imported, line] : cases) {
-        EXPECT_EQ(Import(R"(<problem waga="I" kod="1" opis="x"/><swiadczeniodawca/><wpis tresc="w"/>)", header),
-                  imported)
-            << header;
+        TrialFormat format;
+        const QString path =
+            File(QString(R"(<komunikat %1 nr-gen="%2"><swiadczeniodawca/><wpis kod="w%2"/></komunikat>)")
+                     .arg(header)
+                     .arg(++generation)
+                     .toUtf8());
+        EXPECT_EQ(Import(format, path), imported) << header;
         EXPECT_THAT(report, testing::Contains(line)) << header;
     }
-    EXPECT_EQ(RowsText("SELECT count(*) FROM tekst"), "2");
-    EXPECT_EQ(RowsText("SELECT status_importu, blad_opis FROM ps_importy_log ORDER BY id_importu"),
-              "O|; B|Niewłaściwy kod odbiorcy komunikatu.; B|Niewłaściwy kod systemu odbiorcy komunikatu.; O|");
-    // The leading problem arrives before the log row, so it is stored under no import.
-    EXPECT_EQ(RowsText("SELECT DISTINCT r_obiektu, id_obiektu FROM ps_imp_tekst"), "I|0");
+    EXPECT_EQ(Entries(), "w1|0");
+    EXPECT_EQ(Log(), "O|; B|Niewłaściwy kod odbiorcy komunikatu.; B|Niewłaściwy kod systemu odbiorcy komunikatu.");
+}
 
-    EXPECT_TRUE(Import(R"(<wpis tresc="bez nadawcy"/>)"));
-    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_importy_log"), "4");
-    EXPECT_FALSE(Import("<niedomkniety>"));
-    EXPECT_THAT(report.join('\n'), HasText("Niewłaściwy format pliku. Błąd w linii 1"));
+TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
+{
+    const QByteArray utf8 = "<wpis kod=\"ł\" tresc=\"zażółć\"/>";
+    QByteArray cp1250 = "<wpis kod=\"\xb3\" tresc=\"za\xbf\xf3\xb3\xe6\"/>";
+    const auto declared = [](const char* encoding, const QByteArray& body) {
+        QByteArray message = TrialFormat::Message(1, "@");
+        message.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + encoding + "\"");
+        return message.replace("@", body);
+    };
+    const std::tuple<QByteArray, QString> cases[] = {
+        {declared("windows-1250", utf8), "Plik deklaruje kodowanie windows-1250, a zawiera tekst w kodowaniu UTF-8."},
+        {declared("UTF-8", cp1250), "Błąd w linii 4"},
+    };
+    for (const auto& [bytes, beneath] : cases) {
+        TrialFormat format;
+        db::Execute("DELETE FROM ps_importy_log");
+        EXPECT_FALSE(Import(format, File(bytes)));
+        EXPECT_THAT(report.join('\n'),
+                    HasText("Niewłaściwy format pliku. Tekst pliku nie jest zgodny z kodowaniem zadeklarowanym w "
+                            "pliku.\r\n" +
+                            beneath));
+        EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
+    }
+    EXPECT_EQ(Entries(), "");
+
+    TrialFormat format;
+    EXPECT_TRUE(Import(format, File(declared("windows-1250", cp1250))));
+    EXPECT_EQ(RowsText("SELECT kod, tresc FROM wpisy"), "ł|zażółć");
+}
+
+TEST_F(Importer, ARecordRefusesAMissingRequiredAttributeWithItsLine)
+{
+    TrialFormat format;
+    EXPECT_FALSE(Import(
+        format, File(TrialFormat::Message(1, "<wpis kod=\"a\"/>\n<wpis tresc=\"bez kodu\"/><wpis kod=\"z\"/>"))));
+    EXPECT_THAT(report, testing::Contains(QString("Brak wymaganego atrybutu kod elementu wpis (linia 5).")));
+    EXPECT_EQ(RowsText("SELECT status_importu, blad_nr_linii FROM ps_importy_log"), "B|5");
+    EXPECT_EQ(Entries(), "");
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // and the state of a stored grouping set.
 #pragma once
 
-#include <QString>
+#include "platform/values/progress.h"
 
-#include <functional>
+#include <QString>
 
 /// The message header in force, for the whole program. Only ReadMessageHeader writes it.
 struct TJGP_USTAWIENIA {
@@ -26,10 +26,9 @@ struct JgpResult {
     bool Ok() const { return code == 0; }
 };
 
-/// Kinds of the lines that the long routines report.
-enum class JgpReport { Error = 0, Information = 2, Progress = 5 };
-/// Answers true when the user asks to stop. `value` is the percentage of a progress report.
-using JgpProgress = std::function<bool(JgpReport kind, const QString& text, int value)>;
+/// The long routines report through the platform's protocol; a watcher that answers True stops them.
+using JgpReport = ProgressKind;
+using JgpProgress = Progress;
 
 namespace TJGPAnalizaXML {
 

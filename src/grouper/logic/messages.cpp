@@ -119,7 +119,7 @@ JgpResult TJGPAnalizaXML::ExportGroupingRequests(const QString& installation, in
             result = {21, ErrorText(failure) + " (" + id + ")"};
             break;
         }
-        if (Report(progress, JgpReport::Progress, {}, (++index) * 100 / std::max(total, 1)))
+        if (Report(progress, JgpReport::Percent, {}, (++index) * 100 / std::max(total, 1)))
             break;
     }
     if (total > 0)
@@ -215,11 +215,11 @@ JgpResult TJGPAnalizaXML::ImportGroupingResults(const QString& message, ImportRu
         DeleteStoredXml({(*row)[0], (*row)[1]});
         transaction.Commit();
         ++run.loaded;
-        if (Report(progress, JgpReport::Progress, {}, counted * 100 / run.total))
+        if (Report(progress, JgpReport::Percent, {}, counted * 100 / run.total))
             return {};
     }
     if (run.total > 0) {
-        Report(progress, JgpReport::Progress, {}, 100);
+        Report(progress, JgpReport::Percent, {}, 100);
         Report(progress, JgpReport::Information,
                "Liczba zestawów świadczeń wczytanych poprawnie: " + QString::number(counted - skipped) +
                    ", pominiętych: " + QString::number(skipped));

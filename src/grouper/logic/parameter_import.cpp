@@ -183,7 +183,7 @@ private:
     void ImportProgressStep()
     {
         ++done_;
-        if (progress_ && progress_(JgpReport::Progress, {}, total_ > 0 ? done_ * 100 / total_ : 100))
+        if (progress_ && progress_(JgpReport::Percent, {}, total_ > 0 ? done_ * 100 / total_ : 100))
             throw Abort();
     }
 

@@ -2,8 +2,10 @@
 // of the answer built from its parsed elements, holding the header, the report and lists, and only the answers for
 // that installation's declarations, under the numbers that it gave them.
 
+#include "payer_import/logic/declaration_answers.h"
+
 #include "data/db.h"
-#include "payer_import/logic/received_files.h"
+#include "payer_import/logic/importer.h"
 #include "platform/xml/xml_writer.h"
 #include "settlement/logic/mail/payer_mail.h"
 
@@ -76,8 +78,11 @@ private:
 
 } // namespace
 
-void TRN_ReceivedFiles::ForwardDeclarationAnswers(const QString& fileName)
+void ForwardDeclarationAnswers(const MessageHeader& header, const QString& fileName, const Progress& progress)
 {
+    // An answer forwarded to us came from the installation that it was for: it goes no further.
+    if (header.type.endsWith("_TV"))
+        return;
     for (const db::Row& installation :
          db::Rows(R"sql(SELECT kod, nazwa FROM wart_kodowa WHERE slownik = :0)sql", "DEKLARACJE_MAILE")) {
         std::map<QString, QString> handedOver;
@@ -109,7 +114,8 @@ void TRN_ReceivedFiles::ForwardDeclarationAnswers(const QString& fileName)
         QString error;
         PayerMail().SendFiles(copy, {}, address, error);
         if (!error.isEmpty())
-            Report(ProgressKind::Error, "Błąd wysyłania pliku: " + copy + " do odbiorcy: " + address + "\r\n" + error);
+            progress(ProgressKind::Error,
+                     "Błąd wysyłania pliku: " + copy + " do odbiorcy: " + address + "\r\n" + error);
         else
             QFile::remove(copy);
     }

@@ -1,5 +1,10 @@
 #include "payer_import/logic/import_formats.h"
 
+#include "data/settings/installation.h"
+#include "data/settings/secret_setting.h"
+#include "payer_import/logic/xsp_package.h"
+#include "platform/values/clock.h"
+
 #include <map>
 
 namespace {
@@ -35,11 +40,11 @@ const std::vector<Format> kFormats{
      {{"00.01.02"}, {"00.01.05"}, {"00.01.06"}, {"00.01.08"}, {"00.02.01"}, {"00.02.02"}},
      "TRN_ImportUmowy",
      "Nieobsługiwana wersja pliku umowy: %1"},
-    {{"UMX"}, {{"00.03.00"}, {"3.1"}, {"3.2"}, {"3.3"}}, "TRN_ImportUmowy_0_3_0", "Nieobsługiwana wersja pliku umowy: %1"},
-    {{"P_ODB"},
-     {{"1"}},
-     "TRN_ImportP_ODB",
-     "Nieobsługiwana wersja potwierdzenia odbioru komunikatu z danymi: %1"},
+    {{"UMX"},
+     {{"00.03.00"}, {"3.1"}, {"3.2"}, {"3.3"}},
+     "TRN_ImportUmowy_0_3_0",
+     "Nieobsługiwana wersja pliku umowy: %1"},
+    {{"P_ODB"}, {{"1"}}, "TRN_ImportP_ODB", "Nieobsługiwana wersja potwierdzenia odbioru komunikatu z danymi: %1"},
     {{"P_SWI"},
      {{"1", {"", "1.1"}}, {"2", {"1.2"}}, {"4", {"1.4"}}, {"5", {"1.5", "2.0"}}, {"6", {"3.0", "4.0"}}},
      "TRN_ImportP_SWI",
@@ -65,10 +70,7 @@ const std::vector<Format> kFormats{
      "Nieobsługiwana wersja komunikatu potwierdzeń danych o fakturach: %1"},
     {{"CZS"}, {{"1.1"}}, "TRN_ImportCZS", "Nieobsługiwana wersja komunikatu CZS: %1"},
     {{"INS_UE"}, {{"1.0"}}, "TRN_ImportCZS", "Nieobsługiwana wersja komunikatu CZS: %1"},
-    {{"JGZ"},
-     {{"1.0"}, {"1.1"}, {"1.2"}},
-     "TRN_ImportJGZ",
-     "Nieobsługiwana wersja komunikatu potwierdzeń JGP: %1"},
+    {{"JGZ"}, {{"1.0"}, {"1.1"}, {"1.2"}}, "TRN_ImportJGZ", "Nieobsługiwana wersja komunikatu potwierdzeń JGP: %1"},
     {{"ICD9"}, {{"1.0"}}, "TRN_ImportICD9", "Nieobsługiwana wersja komunikatu słownika procedur ICD9: %1"},
     {{"PGJ"},
      {{"1.02"}, {"1.03"}, {"1.04"}, {"1.05"}, {"1.06"}, {"1.07"}},
@@ -86,10 +88,7 @@ const std::vector<Format> kFormats{
      {{"4", {"1.3"}}, {"5", {"1.5"}}},
      "TRN_ImportP_LIO",
      "Nieobsługiwana wersja komunikatu potwierdzenia danych o listach oczekujących P_LIO: %1.%2"},
-    {{"UBM"},
-     {{"1.0"}, {"1.1"}, {"1.2"}},
-     "TRN_ImportUBM",
-     "Nieobsługiwana wersja komunikatu słownika Pharmindex: %1"},
+    {{"UBM"}, {{"1.0"}, {"1.1"}, {"1.2"}}, "TRN_ImportUBM", "Nieobsługiwana wersja komunikatu słownika Pharmindex: %1"},
 };
 
 bool Matches(const Format& format, const QString& version, const QString& subVersion)
@@ -97,7 +96,8 @@ bool Matches(const Format& format, const QString& version, const QString& subVer
     if (format.versions.empty())
         return true;
     for (const Version& accepted : format.versions)
-        if (accepted.version == version && (accepted.subVersions.isEmpty() || accepted.subVersions.contains(subVersion)))
+        if (accepted.version == version &&
+            (accepted.subVersions.isEmpty() || accepted.subVersions.contains(subVersion)))
             return true;
     return false;
 }
@@ -106,7 +106,9 @@ bool Matches(const Format& format, const QString& version, const QString& subVer
 
 ImporterRegistration::ImporterRegistration(const char* className, ImporterFactory factory)
 {
-    Factories()[className] = std::move(factory);
+    // Two formats that claim one class would leave it to the order of linking which of them reads the messages.
+    if (!Factories().emplace(className, std::move(factory)).second)
+        qFatal("Dwa formaty zarejestrowane pod jedną nazwą: %s", className);
 }
 
 std::unique_ptr<TRN_Importy> CreateImporter(const QString& className)
@@ -116,7 +118,7 @@ std::unique_ptr<TRN_Importy> CreateImporter(const QString& className)
 }
 
 std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const QString& version,
-                                                    const QString& subVersion)
+                                                     const QString& subVersion)
 {
     const Format* refusing = nullptr;
     for (const Format& format : kFormats) {
@@ -134,7 +136,7 @@ std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const 
     }
     if (refusing)
         return refusing->refusal.contains("%2") ? refusing->refusal.arg(version, subVersion)
-                                                 : refusing->refusal.arg(version);
+                                                : refusing->refusal.arg(version);
     return "Nieobsługiwany typ komunikatu: " + type;
 }
 
@@ -145,25 +147,93 @@ bool IsContractMessage(const QString& type)
 
 namespace {
 
-DictionaryPackageImport& PackageImport()
+std::map<QString, PackageFactory>& PackageKinds()
 {
-    static DictionaryPackageImport import;
-    return import;
+    static std::map<QString, PackageFactory> kinds;
+    return kinds;
 }
+
+/// The installation's pass phrases of an enciphered container.
+constexpr SecretSetting kContainerPhrase1{"SYSTEM.NFZExpImp\\HasloXsp1"};
+constexpr SecretSetting kContainerPhrase2{"SYSTEM.NFZExpImp\\HasloXsp2"};
+constexpr int kContainerBuffer = 1024;
 
 } // namespace
 
-DictionaryPackageRegistration::DictionaryPackageRegistration(DictionaryPackageImport import)
+PackageKindRegistration::PackageKindRegistration(const char* kind, PackageFactory factory)
 {
-    PackageImport() = std::move(import);
+    if (!PackageKinds().emplace(kind, std::move(factory)).second)
+        qFatal("Dwa importy zarejestrowane dla jednego rodzaju pakietu: %s", kind);
 }
 
-int ImportDictionaryPackageFile(const QString& file, QString& error, const PackageProgress& progress,
-                                const QString& kind)
+int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& progress, const QString& signature)
 {
-    if (!PackageImport()) {
-        error = "Import pakietów słownikowych nie jest dostępny w tej instalacji programu.";
+    QString kind;
+    {
+        TXSPPaczka header;
+        if (const int code = header.OpenInfo(file, false); code != kXspOk) {
+            error = XspErrorText(code);
+            return code;
+        }
+        kind = header.PackageName.trimmed();
+    }
+    if (kind == u"RUMKAT_CRYPT" || kind == u"CENTRALA") {
+        if (!ExtractXspEmbeddedFile(file, kContainerPhrase1(), kContainerPhrase2(), kContainerBuffer, true)) {
+            error = "Błąd podczas rozpakowywania lub odszyfrowywania pliku!";
+            return 99;
+        }
+        TXSPPaczka header;
+        if (const int code = header.OpenInfo(file, false); code != kXspOk) {
+            error = XspErrorText(code);
+            return code;
+        }
+        kind = header.PackageName.trimmed();
+    }
+    const auto found = PackageKinds().find(kind);
+    if (found == PackageKinds().end()) {
+        error = "Nie obsługiwany format pliku.";
         return 1;
     }
-    return PackageImport()(file, error, progress, kind);
+
+    const auto orUnknown = [](const QString& value) { return value.isEmpty() ? QString("-") : value; };
+    const int logId = import_log::Open({.type = signature,
+                                        .version = "0",
+                                        .branch = orUnknown(GetDepartmentCode()),
+                                        .provider = orUnknown(GetServiceProviderCode()),
+                                        .generated = Now(),
+                                        .file = file,
+                                        .year = Today().year()});
+    QString version = "0";
+    QString report;
+    const Progress logged = [&](ProgressKind kindOfLine, const QString& text, int value) {
+        if (kindOfLine <= ProgressKind::Plain)
+            report += ReportLine(kindOfLine, text) + "\r\n";
+        return progress(kindOfLine, text, value);
+    };
+    const auto failed = [&](int code, const QString& text) {
+        error = text;
+        import_log::Close(logId, false, text, 0, report, version);
+        return code;
+    };
+    try {
+        db::Transaction transaction;
+        TXSPPaczka package;
+        if (const int code = package.Open(file, false); code != kXspOk)
+            throw Error(XspErrorText(code));
+        version = found->second()->Import(package, signature, logged).trimmed();
+        bool whole = false;
+        version.toLongLong(&whole);
+        // The download compares the versions as numbers: another text would fetch the package for ever, or never.
+        if (!whole)
+            throw Error(QString("Niepoprawna wersja pakietu: \"%1\".").arg(version));
+        db::Execute(R"sql(UPDATE wart_kodowa SET dane_dod1 = :0 WHERE slownik = :1 AND kod = :2)sql", version,
+                    "POZ_FTP_SYGN", signature);
+        transaction.Commit();
+    } catch (const Abort&) {
+        return failed(-1, "Import przerwany przez użytkownika.");
+    } catch (const std::exception& refusal) {
+        return failed(99, ErrorText(refusal));
+    }
+    import_log::Close(logId, true, {}, 0, report, version);
+    return 0;
 }

@@ -27,20 +27,33 @@ struct ChosenImporter {
     std::unique_ptr<TRN_Importy> importer;
 };
 std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const QString& version,
-                                                    const QString& subVersion);
+                                                     const QString& subVersion);
 
 /// The right to read a message of that type.
 bool IsContractMessage(const QString& type);
 
-/// The import of one of the payer's dictionary packages, which is not an XML message: 0 when it was read, -1 when it
-/// was stopped, another code with `error` filled. `progress` gets a text, a position and a maximum, and answers
-/// whether to stop.
-using PackageProgress = std::function<bool(const QString& text, int position, int maximum)>;
-using DictionaryPackageImport =
-    std::function<int(const QString& file, QString& error, const PackageProgress& progress, const QString& kind)>;
-/// The dictionary module registers it, as a format registers its importer.
-struct DictionaryPackageRegistration {
-    explicit DictionaryPackageRegistration(DictionaryPackageImport import);
+class TXSPPaczka;
+
+/// One kind of the payer's XSP dictionary packages (RUMKAT_SL2, RUMKAT_SL_POZ, ...). The engine has opened the
+/// package with its documents, written its log row and begun its transaction; the kind checks and reads the
+/// documents, writes its rows and gives the package's version. A refusal raises Error; a stop that `progress` asks
+/// for raises Abort.
+class DictionaryPackageImport {
+public:
+    virtual ~DictionaryPackageImport() = default;
+    virtual QString Import(TXSPPaczka& package, const QString& signature, const Progress& progress) = 0;
 };
-int ImportDictionaryPackageFile(const QString& file, QString& error, const PackageProgress& progress,
-                                const QString& kind);
+
+using PackageFactory = std::function<std::unique_ptr<DictionaryPackageImport>()>;
+
+/// A kind registers itself from its own file, as a format does; a second registration of one kind ends the program
+/// at its start.
+struct PackageKindRegistration {
+    PackageKindRegistration(const char* kind, PackageFactory factory);
+};
+
+/// Imports one package file downloaded under `signature` (a code of POZ_FTP_SYGN): 0 imported, -1 stopped, 99
+/// refused with `error` filled, or the library's code of a file that is no package of a known kind. The file is
+/// replaced by the package that an enciphered container held. Its log row says what happened in every case, and the
+/// version is kept only when it is a whole number.
+int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& progress, const QString& signature);

@@ -3,11 +3,15 @@
 #include "core/app_context.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
-#include "office/logic/import_texts.h"
+#include "platform/postgres/database_error.h"
+#include "platform/postgres/db.h"
 #include "platform/values/clock.h"
+#include "platform/values/decimal.h"
 #include "platform/values/scoped.h"
 #include "settlement/logic/message_values.h"
 #include "settlement/logic/payer_codes.h"
+
+#include <QFile>
 
 namespace {
 
@@ -18,310 +22,803 @@ int AsInteger(const QString& text)
     return number ? value : 0;
 }
 
+/// The user's stop, met between two units.
+struct Cancelled {};
+
+const QString kCancelled = "Import przerwany przez użytkownika.";
+
+/// Runs a write of the log once more over a new connection when the connection was lost at it: each of them may
+/// be made twice, and the log row must say what happened even then.
+template <class Write>
+void WriteLog(Write&& write)
+{
+    try {
+        write();
+    } catch (const db::ConnectionError&) {
+        write();
+    }
+}
+
+/// The Polish line of a file that the reader refused, with the reader's own text beneath.
+QString RefusalOf(const XmlStreamError& error)
+{
+    if (error.IsEncodingError())
+        return "Niewłaściwy format pliku. Tekst pliku nie jest zgodny z kodowaniem zadeklarowanym w pliku.\r\n" +
+               error.Message();
+    // Our own refusals (a size, a document type) are Polish already.
+    if (error.Code() < 0)
+        return "Niewłaściwy format pliku. " + error.Message();
+    return "Niewłaściwy format pliku. Plik jest niekompletny lub uszkodzony.\r\n" + error.Message();
+}
+
+/// The encoding that the declaration of the file names, lower case; empty when it names none.
+QByteArray DeclaredEncoding(const QByteArray& head)
+{
+    if (!head.startsWith("<?xml"))
+        return {};
+    const QByteArray declaration = head.left(head.indexOf("?>"));
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return {};
+    const qsizetype open = declaration.indexOf('=', at);
+    qsizetype start = open + 1;
+    while (start < declaration.size() &&
+           (declaration[start] == ' ' || declaration[start] == '"' || declaration[start] == '\''))
+        ++start;
+    qsizetype end = start;
+    while (end < declaration.size() && declaration[end] != '"' && declaration[end] != '\'')
+        ++end;
+    return declaration.mid(start, end - start).toLower();
+}
+
+/// A file that declares a code page of one byte a letter but whose every letter beyond ASCII is a sequence of
+/// UTF-8 holds UTF-8: read as declared it would store garbled text, since every byte is a letter of the page.
+void RefuseMislabelledUtf8(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray encoding = DeclaredEncoding(file.peek(200));
+    if (encoding.isEmpty() || encoding == "utf-8" || encoding == "utf8" || encoding == "us-ascii")
+        return;
+    bool beyondAscii = false;
+    int continuation = 0;
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 20);
+        for (const char byte : block) {
+            const auto b = static_cast<unsigned char>(byte);
+            if (continuation > 0) {
+                if ((b & 0xC0) != 0x80)
+                    return;
+                --continuation;
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            beyondAscii = true;
+            if ((b & 0xE0) == 0xC0 && b >= 0xC2)
+                continuation = 1;
+            else if ((b & 0xF0) == 0xE0)
+                continuation = 2;
+            else if ((b & 0xF8) == 0xF0 && b <= 0xF4)
+                continuation = 3;
+            else
+                return;
+        }
+    }
+    if (beyondAscii && continuation == 0)
+        throw Error(QString("Niewłaściwy format pliku. Tekst pliku nie jest zgodny z kodowaniem zadeklarowanym w "
+                            "pliku.\r\n"
+                            "Plik deklaruje kodowanie %1, a zawiera tekst w kodowaniu UTF-8.")
+                        .arg(QString::fromLatin1(encoding)));
+}
+
+void ReadAttributes(const std::vector<HeaderAttribute>& header, MessageHeader& into, const QString& element,
+                    const XmlAttributes& attributes)
+{
+    for (const HeaderAttribute& field : header) {
+        if (element != QLatin1StringView(field.element))
+            continue;
+        const QLatin1StringView name(field.attribute);
+        const bool qualified = field.qualified || name.contains(u':');
+        for (const XmlAttribute& attribute : attributes)
+            if (!attribute.namespaceDeclaration && (qualified ? attribute.qualifiedName : attribute.localName) == name)
+                into.*field.field = attribute.value;
+    }
+}
+
 } // namespace
 
-/// Routes the reader's events: the header elements to the checks, the rest to the format.
-class TRN_Importy::Handler : public XmlStreamHandler {
-public:
-    explicit Handler(TRN_Importy& importer) : importer_(importer) {}
+// ---------------------------------------------------------------------------------------------------------------
+// The description's parts
 
-    void StartDocument() override
+const std::vector<HeaderAttribute>& StandardHeader()
+{
+    static const std::vector<HeaderAttribute> header{
+        {"komunikat", "typ", &MessageHeader::type},
+        {"komunikat", "wersja", &MessageHeader::version, true},
+        {"komunikat", "nfz:wersja", &MessageHeader::subVersion},
+        {"komunikat", "id-odb", &MessageHeader::recipientId},
+        {"komunikat", "id-inst-odb", &MessageHeader::recipientInstId},
+        {"komunikat", "id-nad", &MessageHeader::senderId},
+        {"komunikat", "id-inst-nad", &MessageHeader::senderInstId},
+        {"komunikat", "nr-gen", &MessageHeader::generationNo},
+        {"komunikat", "id-nalicz", &MessageHeader::generationNo},
+        {"komunikat", "nr-gen-odb", &MessageHeader::recipientGenerationNo},
+        {"komunikat", "czas-gen", &MessageHeader::generationTime},
+        {"komunikat", "info-aplik-nad", &MessageHeader::senderAppInfo},
+        {"komunikat", "info-kontakt-nad", &MessageHeader::senderContact},
+        {"swiadczeniodawca", "typ-id-swd", &MessageHeader::providerIdType},
+        {"swiadczeniodawca", "id-swd", &MessageHeader::providerId},
+        {"swiadczeniodawca", "id-inst", &MessageHeader::providerInstId},
+        {"swiadczeniodawca", "info-kontakt", &MessageHeader::providerContact},
+    };
+    return header;
+}
+
+HeaderCheck header_checks::Branch()
+{
+    return [](const MessageHeader& header) -> std::optional<QString> {
+        if (GetDepartmentCode() != header.senderId)
+            return "Niewłaściwy kod oddziału NFZ.";
+        return std::nullopt;
+    };
+}
+
+HeaderCheck header_checks::Recipient(const QString& anyone)
+{
+    return [anyone](const MessageHeader& header) -> std::optional<QString> {
+        if (GetServiceProviderCode() != header.recipientId && !(!anyone.isEmpty() && header.recipientId == anyone))
+            return "Niewłaściwy kod odbiorcy komunikatu.";
+        return std::nullopt;
+    };
+}
+
+HeaderCheck header_checks::ReceivingSystem(bool emptyAccepted)
+{
+    return [emptyAccepted](const MessageHeader& header) -> std::optional<QString> {
+        const QString family = TRNFun::GetBranchSystemFamily();
+        const QString installation = GetInstallationNumber();
+        const QString& system = header.recipientInstId;
+        bool ours = true;
+        if (family == u"KS")
+            ours = system == installation || system == GetServiceProviderCode() || (system.isEmpty() && emptyAccepted);
+        else if (family == u"CL")
+            ours = system.isEmpty() || system == installation || system == GetSystemId();
+        if (!ours)
+            return "Niewłaściwy kod systemu odbiorcy komunikatu.";
+        return std::nullopt;
+    };
+}
+
+std::vector<HeaderCheck> header_checks::Standard(const QString& anyone, bool emptyAccepted)
+{
+    return {Branch(), Recipient(anyone), ReceivingSystem(emptyAccepted)};
+}
+
+const RecordElement kProblemElement{"problem", {{"waga"}, {"kod"}, {"opis"}}};
+
+ImportProblem ProblemOf(const ElementRecord& record)
+{
+    return {record.Text("waga"), record.Text("kod"), record.Text("opis")};
+}
+
+void StoreProblem(RemarkSubject subject, int id, const ImportProblem& problem, std::optional<int> version)
+{
+    TPF_Gabinet_FunDod::AddImportText(subject, id, {problem.weight, problem.code, problem.text, version});
+}
+
+std::optional<ProgressKind> ReportKindOf(const QString& weight)
+{
+    if (weight == u"B")
+        return ProgressKind::Error;
+    if (weight == u"O")
+        return ProgressKind::Warning;
+    if (weight == u"I")
+        return ProgressKind::Information;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Records and units
+
+ElementRecord::ElementRecord(const RecordElement& spec, const XmlAttributes& attributes, int line)
+    : spec_(&spec), values_(spec.attributes.size(), Variant(std::nullopt)), line_(line)
+{
+    for (size_t index = 0; index < spec.attributes.size(); ++index) {
+        const RecordAttribute& wanted = spec.attributes[index];
+        const XmlAttribute* given = nullptr;
+        for (const XmlAttribute& attribute : attributes)
+            if (!attribute.namespaceDeclaration && attribute.localName == QLatin1StringView(wanted.name))
+                given = &attribute;
+        if (!given || given->value.isEmpty()) {
+            if (wanted.required)
+                throw Error(QString("Brak wymaganego atrybutu %1 elementu %2 (linia %3).")
+                                .arg(wanted.name, spec.element)
+                                .arg(line));
+            continue;
+        }
+        const QString& text = given->value;
+        const auto refuse = [&] {
+            throw Error(QString("Niepoprawna wartość \"%1\" atrybutu %2 elementu %3 (linia %4).")
+                            .arg(text, wanted.name, spec.element)
+                            .arg(line));
+        };
+        Variant& value = values_[index];
+        switch (wanted.kind) {
+        case AttributeKind::Text: value = text; break;
+        case AttributeKind::Integer: {
+            bool number = false;
+            const qlonglong read = text.trimmed().toLongLong(&number);
+            if (!number)
+                refuse();
+            value = read;
+            break;
+        }
+        case AttributeKind::Decimal: {
+            const std::optional<Decimal> read = Decimal::Parse(QStringView(text).trimmed());
+            if (!read)
+                refuse();
+            value = *read;
+            break;
+        }
+        case AttributeKind::Date: {
+            const QDate read = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+            if (!read.isValid())
+                refuse();
+            value = read;
+            break;
+        }
+        case AttributeKind::DateTime:
+            value = TRNFun::XmlDateTimeToVariant(text);
+            if (value.IsNull())
+                refuse();
+            break;
+        }
+    }
+}
+
+const Variant& ElementRecord::operator[](const char* attribute) const
+{
+    static const Variant kNone{std::nullopt};
+    if (spec_)
+        for (size_t index = 0; index < spec_->attributes.size(); ++index)
+            if (qstrcmp(spec_->attributes[index].name, attribute) == 0)
+                return values_[index];
+    Q_ASSERT_X(false, "ElementRecord", attribute);
+    return kNone;
+}
+
+const ElementRecord* ImportUnit::Find(const char* element) const
+{
+    for (const ElementRecord& record : elements_)
+        if (qstrcmp(record.Element(), element) == 0)
+            return &record;
+    return nullptr;
+}
+
+std::vector<const ElementRecord*> ImportUnit::All(const char* element) const
+{
+    std::vector<const ElementRecord*> found;
+    for (const ElementRecord& record : elements_)
+        if (qstrcmp(record.Element(), element) == 0)
+            found.push_back(&record);
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The two passes
+
+/// The first pass: counts the elements and reads the header.
+class TRN_Importy::Counter : public XmlStreamHandler {
+public:
+    explicit Counter(TRN_Importy& importer) : importer_(importer) {}
+
+    void StartElement(const QString&, const QString& name, const QString&, const XmlAttributes& attributes) override
     {
-        importer_.Failed = false;
-        if (importer_.CountingPass)
-            return;
-        importer_.Report(ProgressKind::Percent, {}, 0);
-        Guard([&] { importer_.DoStartDocument(); });
+        ++importer_.elementTotal_;
+        const MessageDescription& message = *importer_.description_;
+        if (importer_.elementTotal_ == 1) {
+            rootRead = true;
+            // The dispatch has read the root already.
+            if (!importer_.probed_)
+                ReadAttributes(message.header, importer_.header_, name, attributes);
+        }
+        if (!registered && name == QLatin1StringView(message.registeringElement)) {
+            registered = true;
+            if (importer_.elementTotal_ > 1)
+                ReadAttributes(message.header, importer_.header_, name, attributes);
+        }
+    }
+    void EndElement(const QString&, const QString&, const QString&) override {}
+    void Characters(const QString&) override {}
+
+    bool rootRead = false;
+    bool registered = false;
+
+private:
+    TRN_Importy& importer_;
+};
+
+/// The second pass: gathers the units and hands them, and the elements outside them, to the format.
+class TRN_Importy::Reader : public XmlStreamHandler {
+public:
+    explicit Reader(TRN_Importy& importer)
+        : importer_(importer), message_(*importer.description_), unitName_(message_.unit)
+    {
     }
 
     void StartElement(const QString&, const QString& name, const QString&, const XmlAttributes& attributes) override
     {
-        if (importer_.Failed)
-            throw Abort();
-        ++importer_.ElementNo;
-        if (importer_.CountingPass) {
-            ++importer_.ElementTotal;
-            return;
+        ++depth_;
+        ++importer_.elementNo_;
+        if (unitDepth_ == 0 && !unitName_.isEmpty() && name == unitName_) {
+            unitDepth_ = depth_;
+            unit_.elements_.clear();
+            unit_.elements_.emplace_back(*Spec(name), attributes, CurrentLine());
+        } else if (unitDepth_ > 0) {
+            if (const RecordElement* spec = Spec(name))
+                Keep(*spec, attributes);
+        } else if (depth_ > 1 && name != QLatin1StringView(message_.registeringElement)) {
+            Outside(name, attributes);
         }
-        if (name == u"komunikat" || name == u"swiadczeniodawca" || (name == u"problem" && !importer_.bodyStarted_))
-            importer_.ProcessHeaderElement(name, attributes);
-        else
-            importer_.bodyStarted_ = true;
-        Guard([&] { importer_.DoStartElement(name, attributes); });
-        if (importer_.ElementTotal > 0)
-            importer_.Report(ProgressKind::Percent, {}, importer_.ElementNo * 100 / importer_.ElementTotal);
+        importer_.ReportPercent();
     }
 
-    void EndElement(const QString&, const QString& name, const QString&) override
+    void EndElement(const QString&, const QString&, const QString&) override
     {
-        if (!importer_.CountingPass)
-            Guard([&] { importer_.DoEndElement(name); });
+        if (unitDepth_ > 0 && depth_ == unitDepth_) {
+            unitDepth_ = 0;
+            importer_.ApplyUnit(unit_);
+        }
+        --depth_;
     }
 
-    void Characters(const QString& text) override
-    {
-        if (!importer_.CountingPass)
-            Guard([&] { importer_.DoCharacters(text); });
-    }
-
-    void EndDocument() override
-    {
-        // A cancel during the last element must not let the end of the document run outside any transaction.
-        if (importer_.CountingPass)
-            return;
-        if (importer_.Failed)
-            throw Abort();
-        Guard([&] { importer_.DoEndDocument(); });
-    }
+    void Characters(const QString&) override {}
 
 private:
-    /// A failure of the format is reported once, and ends the reading.
-    void Guard(const std::function<void()>& work)
+    const RecordElement* Spec(const QString& name) const
     {
-        try {
-            work();
-        } catch (const Abort&) {
-            Fail({});
-            throw;
-        } catch (const std::exception& error) {
-            Fail(ErrorText(error));
-            throw Abort();
-        }
+        for (const RecordElement& spec : message_.elements)
+            if (name == QLatin1StringView(spec.element))
+                return &spec;
+        return nullptr;
     }
 
-    void Fail(const QString& message)
+    void Keep(const RecordElement& spec, const XmlAttributes& attributes)
     {
-        if (importer_.Failed)
+        if (spec.occurrence == Occurrence::Last)
+            for (ElementRecord& kept : unit_.elements_)
+                if (kept.Element() == spec.element) {
+                    kept = ElementRecord(spec, attributes, CurrentLine());
+                    return;
+                }
+        unit_.elements_.emplace_back(spec, attributes, CurrentLine());
+    }
+
+    /// A problem that leads the message is the payer's word on the whole import.
+    void Outside(const QString& name, const XmlAttributes& attributes)
+    {
+        if (!bodyStarted_ && name == QLatin1StringView(kProblemElement.element)) {
+            StoreProblem(RemarkSubject::Import, importer_.ImportLogId,
+                         ProblemOf(ElementRecord(kProblemElement, attributes, CurrentLine())));
             return;
-        if (!message.isEmpty())
-            importer_.Report(ProgressKind::Error, message);
-        // Written with the status, after the message's transaction has ended.
-        importer_.failure_ = {message, CurrentLine()};
-        importer_.HandleParseError(ErrorKind::Fatal, 0, -1, -1, message);
-        importer_.Failed = true;
+        }
+        bodyStarted_ = true;
+        if (const RecordElement* spec = Spec(name)) {
+            if (importer_.stopRequested_)
+                throw Cancelled();
+            importer_.DoElement(ElementRecord(*spec, attributes, CurrentLine()));
+        }
     }
 
     TRN_Importy& importer_;
+    const MessageDescription& message_;
+    const QLatin1StringView unitName_;
+    ImportUnit unit_;
+    int depth_ = 0;
+    int unitDepth_ = 0;
+    bool bodyStarted_ = false;
 };
+
+// ---------------------------------------------------------------------------------------------------------------
+// The engine
 
 TRN_Importy::TRN_Importy() = default;
 TRN_Importy::~TRN_Importy() = default;
 
-bool TRN_Importy::Import(const QString&, TProgressCallback)
+const MessageDescription& TRN_Importy::Message()
 {
-    return true;
+    if (!description_)
+        description_ = Description();
+    return *description_;
 }
 
-void TRN_Importy::HandleParseError(ErrorKind, int, int, int, const QString&) {}
-void TRN_Importy::DoStartElement(const QString&, const XmlAttributes&) {}
-void TRN_Importy::DoEndElement(const QString&) {}
-void TRN_Importy::DoCharacters(const QString&) {}
-
-void TRN_Importy::Report(ProgressKind kind, const QString& text, int value) const
+void TRN_Importy::Report(ProgressKind kind, const QString& text, int value)
 {
-    if (OnProgress)
-        OnProgress(kind, text, value);
+    if (kind == ProgressKind::Percent) {
+        if (progress_(kind, text, value))
+            stopRequested_ = true;
+        return;
+    }
+    if (holdLines_) {
+        batchLines_.emplace_back(kind, text);
+        return;
+    }
+    if (kind <= ProgressKind::Plain)
+        reportText_ += ReportLine(kind, text) + "\r\n";
+    if (progress_(kind, text, value))
+        stopRequested_ = true;
 }
 
-bool TRN_Importy::ParseFile(const QString& fileName)
+void TRN_Importy::ReportPercent()
 {
-    FileName = fileName;
-    ImportLogId = 0;
-    RecordsRead = RecordsLoaded = 0;
-    bodyStarted_ = false;
-    headerPassed_ = false;
-    failure_.reset();
-    const ScopedValue running(running_, true);
-    Handler handler(*this);
+    const int percent = elementTotal_ > 0 ? elementNo_ * 100 / elementTotal_ : 0;
+    if (percent != lastPercent_) {
+        lastPercent_ = percent;
+        Report(ProgressKind::Percent, {}, percent);
+    }
+}
 
-    if (!IsProbe()) {
-        ElementTotal = 0;
-        CountingPass = true;
-        try {
-            StreamXmlFile(fileName, handler, kSizeLimit);
-        } catch (const XmlStreamError& error) {
-            CountingPass = false;
-            Report(ProgressKind::Error, "Niewłaściwy format pliku. " + error.Message());
-            return false;
-        }
-        CountingPass = false;
-        ElementNo = 0;
-    }
+void TRN_Importy::ReportProblem(const ImportProblem& problem, const QString& prefix)
+{
+    if (const std::optional<ProgressKind> kind = ReportKindOf(problem.weight))
+        Report(*kind, prefix + problem.code + "\t" + problem.text);
+}
 
-    bool imported = true;
-    try {
-        StreamXmlFile(fileName, handler, kSizeLimit);
-        if (transaction_) {
-            transaction_->Commit();
-            transaction_.reset();
-        }
-    } catch (const XmlStreamError& error) {
-        if (!Failed)
-            HandleParseError(ErrorKind::Fatal, error.Line(), error.Column(), error.Code(), error.Reason());
-        imported = false;
-    } catch (const std::exception&) {
-        imported = false;
-    }
-    transaction_.reset();
-    if (!IsProbe() && ImportLogId != 0) {
-        SetStatus(imported && !Failed ? "O" : "B");
-        if (failure_ && !failure_->first.isEmpty())
-            db::Execute(R"sql(
-                UPDATE ps_importy_log SET blad_opis = COALESCE(blad_opis, :0), blad_nr_linii = COALESCE(blad_nr_linii, :1)
-                 WHERE id_importu = :2)sql",
-                        failure_->first, failure_->second, ImportLogId);
-    }
-    return imported && !Failed;
+db::RowBatch& TRN_Importy::Rows(const QString& statement, int columns, int size)
+{
+    std::unique_ptr<db::RowBatch>& batch = rows_[statement];
+    if (!batch)
+        batch = std::make_unique<db::RowBatch>(statement, columns, size);
+    return *batch;
 }
 
 void TRN_Importy::Rollback()
 {
-    Failed = true;
-    transaction_.reset();
+    stopRequested_ = true;
 }
 
-void TRN_Importy::SetStatus(const char* status) const
+ProbedMessage ProbeMessage(const QString& fileName)
 {
-    db::Execute(R"sql(UPDATE ps_importy_log SET status_importu = :0 WHERE id_importu = :1)sql", status, ImportLogId);
-}
+    struct Enough {};
+    class Probe : public XmlStreamHandler {
+    public:
+        explicit Probe(ProbedMessage& probed) : probed_(probed) {}
+        void StartElement(const QString&, const QString& name, const QString&, const XmlAttributes& attributes) override
+        {
+            probed_.rootName = name;
+            probed_.root = attributes;
+            if (name == u"komunikat") {
+                for (const XmlAttribute& attribute : attributes) {
+                    if (attribute.namespaceDeclaration)
+                        continue;
+                    if (attribute.localName == u"typ")
+                        probed_.type = attribute.value;
+                    else if (attribute.qualifiedName == u"wersja")
+                        probed_.version = attribute.value;
+                    else if (attribute.qualifiedName == u"nfz:wersja")
+                        probed_.subVersion = attribute.value;
+                }
+            } else if (name == u"recepty") {
+                probed_.type = "RECD";
+                probed_.version = "none";
+            }
+            throw Enough();
+        }
+        void EndElement(const QString&, const QString&, const QString&) override {}
+        void Characters(const QString&) override {}
 
-void TRN_Importy::ProcessHeaderElement(const QString& name, const XmlAttributes& attributes)
-{
-    if (IsProbe())
-        return;
-    if (name == u"komunikat") {
-        MessageSubVersion.clear();
-        for (const XmlAttribute& attribute : attributes) {
-            if (attribute.namespaceDeclaration)
-                continue;
-            const QString& local = attribute.localName;
-            const QString& value = attribute.value;
-            if (local == u"typ")
-                MessageType = value;
-            else if (attribute.qualifiedName == u"wersja")
-                MessageVersion = value;
-            else if (attribute.qualifiedName == u"nfz:wersja")
-                MessageSubVersion = value;
-            else if (local == u"id-odb")
-                RecipientId = value;
-            else if (local == u"id-inst-odb")
-                RecipientInstId = value;
-            else if (local == u"id-nad")
-                SenderId = value;
-            else if (local == u"id-inst-nad")
-                SenderInstId = value;
-            else if (local == u"nr-gen" || local == u"id-nalicz")
-                GenerationNo = value;
-            else if (local == u"nr-gen-odb")
-                RecipientGenerationNo = value;
-            else if (local == u"czas-gen")
-                GenerationTime = value;
-            else if (local == u"info-aplik-nad")
-                SenderAppInfo = value;
-            else if (local == u"info-kontakt-nad")
-                SenderContact = value;
-        }
-        const QString ownBranch = GetDepartmentCode();
-        if (SenderId.size() == 1 && "0" + SenderId == ownBranch)
-            SenderId = ownBranch;
-        if (MessageType == u"RECD") {
-            RecipientId = SenderId;
-            SenderId = ownBranch;
-        }
-    } else if (name == u"problem") {
-        ProblemWeight = AttributeByLocalName(attributes, "waga");
-        ProblemCode = AttributeByLocalName(attributes, "kod");
-        ProblemText = AttributeByLocalName(attributes, "opis");
-        TPF_Gabinet_FunDod::AddImportText(RemarkSubject::Import, ImportLogId,
-                                          {ProblemWeight, ProblemCode, ProblemText});
-    } else if (name == u"swiadczeniodawca") {
-        for (const XmlAttribute& attribute : attributes) {
-            const QString& local = attribute.localName;
-            if (local == u"typ-id-swd")
-                ProviderIdType = attribute.value;
-            else if (local == u"id-swd")
-                (MessageType == u"R_UMX" ? RecipientId : ProviderId) = attribute.value;
-            else if (local == u"id-inst")
-                ProviderInstId = attribute.value;
-            else if (local == u"info-kontakt")
-                ProviderContact = attribute.value;
-        }
-        RegisterImport();
+    private:
+        ProbedMessage& probed_;
+    };
+
+    ProbedMessage probed;
+    Probe probe(probed);
+    try {
+        StreamXmlFile(fileName, probe, TRN_Importy::kSizeLimit);
+    } catch (const Enough&) {
+    } catch (const XmlStreamError& error) {
+        probed.error =
+            QString("Błąd podczas odczytu typu komunikatu. Linia %1: %2").arg(error.Line()).arg(error.Reason());
     }
+    if (probed.error.isEmpty() && probed.type.isEmpty())
+        probed.error = "Błąd podczas odczytu typu komunikatu.";
+    return probed;
 }
 
-std::optional<QString> TRN_Importy::HeaderRefusal() const
+bool TRN_Importy::Import(const QString& fileName, Progress progress, const ProbedMessage* probed)
 {
-    // Answers forwarded by another installation of the clinic were checked where they arrived.
-    if (MessageType == u"Z_WDP_TV" || MessageType == u"P_DEK_TV")
-        return std::nullopt;
-    if (GetDepartmentCode() != SenderId)
-        return "Niewłaściwy kod oddziału NFZ.";
-    const QString provider = GetServiceProviderCode();
-    if (provider != RecipientId && !(RecipientId == u"0" && MessageType == u"P_ODB"))
-        return "Niewłaściwy kod odbiorcy komunikatu.";
-    const QString family = TRNFun::GetBranchSystemFamily();
-    const QString installation = GetInstallationNumber();
-    bool system = true;
-    if (family == u"KS")
-        system = RecipientInstId == installation || RecipientInstId == provider ||
-                 (RecipientInstId.isEmpty() && QStringList{"P_ODB", "R_UMX", "RECD"}.contains(MessageType));
-    else if (family == u"CL")
-        system = RecipientInstId.isEmpty() || RecipientInstId == installation ||
-                 RecipientInstId == GetSystemId();
-    if (!system)
-        return "Niewłaściwy kod systemu odbiorcy komunikatu.";
-    return std::nullopt;
+    FileName = fileName;
+    probed_ = probed;
+    progress_ = std::move(progress);
+    ImportLogId = 0;
+    header_ = {};
+    elementTotal_ = elementNo_ = 0;
+    lastPercent_ = -1;
+    stopRequested_ = false;
+    good_ = bad_ = 0;
+    reportText_.clear();
+    const ScopedValue running(running_, true);
+    const MessageDescription& message = Message();
+    if (probed) {
+        header_.type = probed->type;
+        header_.version = probed->version;
+        header_.subVersion = probed->subVersion;
+        ReadAttributes(message.header, header_, probed->rootName, probed->root);
+    }
+
+    Report(ProgressKind::Percent, {}, 0);
+    Counter counter(*this);
+    std::optional<QString> broken;
+    int brokenLine = 0;
+    try {
+        RefuseMislabelledUtf8(fileName);
+        StreamXmlFile(fileName, counter, kSizeLimit);
+    } catch (const XmlStreamError& error) {
+        broken = RefusalOf(error);
+        brokenLine = error.Line();
+    } catch (const Error& error) {
+        broken = error.Message();
+    }
+    if (!counter.rootRead) {
+        Report(ProgressKind::Error, broken.value_or("Plik jest pusty."));
+        LogUnreadFile(fileName, broken.value_or("Plik jest pusty."));
+        return false;
+    }
+    if (!Register())
+        return false;
+    if (broken) {
+        Report(ProgressKind::Error, *broken);
+        WriteOutcome(false, *broken, brokenLine);
+        return false;
+    }
+
+    bool imported = false;
+    QString failure;
+    int failureLine = 0;
+    Reader reader(*this);
+    try {
+        DoStartDocument();
+        BeginBatch();
+        StreamXmlFile(fileName, reader, kSizeLimit);
+        if (stopRequested_)
+            throw Cancelled();
+        // Units that stand alone are not undone by a failure of the message's end, which has no transaction then.
+        if (message.transaction == UnitTransaction::UnitByUnit)
+            CommitBatch();
+        DoEndDocument();
+        CommitBatch();
+        imported = true;
+    } catch (const Cancelled&) {
+        failure = kCancelled;
+    } catch (const Abort&) {
+        failure = kCancelled;
+    } catch (const ImportDeclined& declined) {
+        failure = declined.Message();
+    } catch (const std::exception& error) {
+        failure = ErrorText(error);
+        failureLine = reader.CurrentLine();
+    }
+    if (!imported) {
+        // What a format that keeps its units apart applied before the failure stays; the rest is undone.
+        if (message.transaction == UnitTransaction::UnitByUnit && failure == kCancelled && transaction_) {
+            try {
+                CommitBatch();
+            } catch (const std::exception&) {
+            }
+        }
+        transaction_.reset();
+        rows_.clear();
+        holdLines_ = false;
+        batch_.clear();
+        batchLines_.clear();
+        Report(failure == kCancelled ? ProgressKind::Information : ProgressKind::Error, failure);
+    }
+    if (!message.countsLine.isEmpty())
+        Report(ProgressKind::Information, message.countsLine.arg(good_).arg(bad_));
+    WriteOutcome(imported, failure, failureLine);
+    if (message.afterImport)
+        message.afterImport(header_, fileName, progress_);
+    return imported;
 }
 
-void TRN_Importy::RegisterImport()
+bool TRN_Importy::Register()
 {
+    const MessageDescription& message = Message();
+    const QString ownBranch = GetDepartmentCode();
+    if (header_.senderId.size() == 1 && "0" + header_.senderId == ownBranch)
+        header_.senderId = ownBranch;
+    if (message.adjust)
+        message.adjust(header_);
+
     if (db::Exists(R"sql(
             SELECT 1 FROM ps_importy_log
              WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
                AND nr_generacji = :4 AND status_importu = :5)sql",
-                   MessageType, MessageVersion, SenderId, RecipientId, AsInteger(GenerationNo), "O")) {
+                   header_.type, header_.version, header_.senderId, header_.recipientId,
+                   AsInteger(header_.generationNo), "O")) {
         Report(ProgressKind::Error, "Dany import był już wczytywany.");
         Report(ProgressKind::Percent, {}, 0);
-        throw Abort();
+        return false;
     }
 
     try {
-        // The log row is the one write outside the message's transaction: a failure must still be on record.
-        ImportLogId = db::Scalar<int>(R"sql(SELECT COALESCE(max(id_importu), 0) + 1 FROM ps_importy_log)sql");
-        db::Execute(R"sql(
-            INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, komunikat_typ, komunikat_wersja,
-                                        oddzial_nfz, kod_swiadcz, nr_generacji, nr_generacji_odb, czas_generacji, rok,
-                                        data_importu, status_importu, nazwa_pliku)
-            VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8, CAST(:9 AS timestamp), :10, CAST(:11 AS timestamp), :12,
-                    :13))sql",
-                    ImportLogId, AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), MessageType,
-                    MessageVersion, SenderId, RecipientId, AsInteger(GenerationNo), AsInteger(RecipientGenerationNo),
-                    TRNFun::XmlDateTimeToVariant(GenerationTime), AppCtxGeneral().GetWorkYear(), Now(), "T",
-                    FileName);
+        ImportLogId = import_log::Open({.type = header_.type,
+                                        .version = header_.version,
+                                        .branch = header_.senderId,
+                                        .provider = header_.recipientId,
+                                        .generation = AsInteger(header_.generationNo),
+                                        .recipientGeneration = AsInteger(header_.recipientGenerationNo),
+                                        .generated = TRNFun::XmlDateTimeToVariant(header_.generationTime),
+                                        .file = FileName});
+        if (!message.logColumns.empty()) {
+            db::Statement columns(R"frag(UPDATE ps_importy_log SET id_importu = id_importu)frag");
+            for (const LogColumn& column : message.logColumns)
+                columns.Append(QString(R"frag(, %1 = :0)frag").arg(column.column), column.value(header_));
+            columns.Append(R"frag( WHERE id_importu = :0)frag", ImportLogId);
+            db::Run(columns);
+        }
     } catch (const std::exception& error) {
-        ImportLogId = 0;
+        const bool inserted = ImportLogId != 0;
         Report(ProgressKind::Error, "Nie można zapisać logu importu\r\n" + ErrorText(error));
         Report(ProgressKind::Percent, {}, 0);
-        throw Abort();
+        if (inserted)
+            WriteOutcome(false, "Nie można zapisać logu importu", 0);
+        return false;
     }
 
-    if (const std::optional<QString> refusal = HeaderRefusal()) {
-        Report(ProgressKind::Error, *refusal);
-        db::Execute(R"sql(UPDATE ps_importy_log SET blad_opis = :0 WHERE id_importu = :1)sql", *refusal, ImportLogId);
-        Report(ProgressKind::Percent, {}, 0);
-        throw Abort();
-    }
+    for (const HeaderCheck& check : message.checks)
+        if (const std::optional<QString> refusal = check(header_)) {
+            Report(ProgressKind::Error, *refusal);
+            Report(ProgressKind::Percent, {}, 0);
+            WriteOutcome(false, *refusal, 0);
+            return false;
+        }
 
-    headerPassed_ = true;
     Report(ProgressKind::Information, QString("Rozpoczęcie importu #%1.").arg(ImportLogId));
-    if (!SenderAppInfo.isEmpty())
-        Report(ProgressKind::Information, "Informacje o systemie nadawczym generującym komunikat: " + SenderAppInfo);
-    if (!SenderContact.isEmpty())
-        Report(ProgressKind::Information, "Kontakt do osoby odpowiedzialnej po stronie nadawcy: " + SenderContact);
-    if (!ProviderContact.isEmpty())
+    if (!header_.senderAppInfo.isEmpty())
         Report(ProgressKind::Information,
-               "Kontakt do osoby odpowiedzialnej po stronie świadczeniodawcy: " + ProviderContact);
-    if (Transaction() == ImportTransaction::WholeMessage && !transaction_)
+               "Informacje o systemie nadawczym generującym komunikat: " + header_.senderAppInfo);
+    if (!header_.senderContact.isEmpty())
+        Report(ProgressKind::Information,
+               "Kontakt do osoby odpowiedzialnej po stronie nadawcy: " + header_.senderContact);
+    if (!header_.providerContact.isEmpty())
+        Report(ProgressKind::Information,
+               "Kontakt do osoby odpowiedzialnej po stronie świadczeniodawcy: " + header_.providerContact);
+    return true;
+}
+
+void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line)
+{
+    if (ImportLogId != 0)
+        import_log::Close(ImportLogId, imported, text, line, reportText_);
+}
+
+void TRN_Importy::BeginBatch()
+{
+    if (!transaction_)
         transaction_.emplace();
+    holdLines_ = Message().transaction == UnitTransaction::UnitByUnit;
+}
+
+void TRN_Importy::FlushRows()
+{
+    for (auto& [statement, batch] : rows_)
+        batch->Flush();
+}
+
+void TRN_Importy::CommitBatch()
+{
+    FlushRows();
+    if (transaction_) {
+        transaction_->Commit();
+        transaction_.reset();
+    }
+    holdLines_ = false;
+    for (const auto& [kind, text] : batchLines_)
+        Report(kind, text);
+    batchLines_.clear();
+    good_ += batchGood_;
+    bad_ += batchBad_;
+    batchGood_ = batchBad_ = 0;
+    batch_.clear();
+}
+
+void TRN_Importy::ApplyUnit(const ImportUnit& unit)
+{
+    if (stopRequested_)
+        throw Cancelled();
+    const auto count = [this](UnitOutcome outcome) { ++(outcome == UnitOutcome::Good ? batchGood_ : batchBad_); };
+    if (Message().transaction == UnitTransaction::WholeMessage) {
+        count(DoUnit(unit));
+        return;
+    }
+    if (!transaction_)
+        BeginBatch();
+    batch_.push_back(unit);
+    try {
+        count(DoUnit(unit));
+    } catch (...) {
+        FailBatch(batch_.size() - 1);
+        throw;
+    }
+    if (static_cast<int>(batch_.size()) >= Message().unitsPerBatch)
+        CommitBatch();
+}
+
+void TRN_Importy::FailBatch(size_t failedUnit)
+{
+    std::vector<ImportUnit> before(std::make_move_iterator(batch_.begin()),
+                                   std::make_move_iterator(batch_.begin() + static_cast<qsizetype>(failedUnit)));
+    transaction_.reset();
+    rows_.clear();
+    batch_.clear();
+    batchLines_.clear();
+    batchGood_ = batchBad_ = 0;
+    holdLines_ = false;
+    if (before.empty())
+        return;
+    // The units before the failed one are whole on their own: they are applied again, without it.
+    try {
+        BeginBatch();
+        for (const ImportUnit& unit : before)
+            ++(DoUnit(unit) == UnitOutcome::Good ? batchGood_ : batchBad_);
+        CommitBatch();
+    } catch (const std::exception&) {
+        transaction_.reset();
+        rows_.clear();
+        batchLines_.clear();
+        batchGood_ = batchBad_ = 0;
+        holdLines_ = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The log
+
+int import_log::Open(const Opening& row)
+{
+    return db::Scalar<int>(R"sql(
+        INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, komunikat_typ, komunikat_wersja, oddzial_nfz,
+                                    kod_swiadcz, nr_generacji, nr_generacji_odb, czas_generacji, rok, data_importu,
+                                    status_importu, nazwa_pliku)
+        SELECT COALESCE(max(id_importu), 0) + 1, :0, :1, :2, :3, :4, :5, CAST(:6 AS numeric), CAST(:7 AS integer),
+               CAST(:8 AS timestamp), CAST(:9 AS integer), CAST(:10 AS timestamp), :11, :12
+          FROM ps_importy_log
+        RETURNING id_importu)sql",
+                           AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), row.type, row.version,
+                           row.branch, row.provider, row.generation, row.recipientGeneration, row.generated,
+                           row.year.value_or(AppCtxGeneral().GetWorkYear()), Now(), "T", row.file);
+}
+
+void import_log::Close(int id, bool imported, const QString& text, int line, const QString& report,
+                       const std::optional<QString>& version)
+{
+    WriteLog([&] {
+        db::Execute(R"sql(
+            WITH outcome AS (
+                UPDATE ps_importy_log SET status_importu = :1, blad_opis = COALESCE(:2, blad_opis),
+                                          blad_nr_linii = COALESCE(CAST(:3 AS integer), blad_nr_linii),
+                                          komunikat_wersja = COALESCE(:5, komunikat_wersja),
+                                          nr_generacji = COALESCE(CAST(:6 AS numeric), nr_generacji)
+                 WHERE id_importu = :0)
+            INSERT INTO ps_importy_log_szcz (id_importu, opis)
+            SELECT CAST(:0 AS integer), :4 WHERE CAST(:4 AS text) IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM ps_importy_log_szcz WHERE id_importu = :0))sql",
+                    id, imported ? "O" : "B", text, line > 0 ? Variant(line) : Variant(std::nullopt), report,
+                    version ? Variant(*version) : Variant(std::nullopt),
+                    version ? Variant(AsInteger(*version)) : Variant(std::nullopt));
+    });
+}
+
+int LogUnreadFile(const QString& fileName, const QString& reason)
+{
+    try {
+        const int id = import_log::Open({.file = fileName});
+        import_log::Close(id, false, reason, 0, {});
+        return id;
+    } catch (const std::exception&) {
+        return 0;
+    }
 }

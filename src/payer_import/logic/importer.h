@@ -1,27 +1,192 @@
-// The engine under every importer of the payer's messages. It streams the file twice (counting the elements for the
-// progress bar, then importing), reads the common header (`komunikat`, `swiadczeniodawca`, a leading `problem`),
-// refuses a foreign or already imported message before anything of it is applied, and keeps the message's row in
-// ps_importy_log, which is written outside the message's own transaction so that a failure is recorded too.
+// The engine under every format that the payer sends. A format is its description (the element that registers the
+// message, where the header's fields are read, the checks, the extra columns of the log row, its unit and the
+// elements that it reads) and its rules (what it writes for each unit); the engine does the rest, once:
 //
-// A message format derives from TRN_Importy, overrides the Do... operations, and registers itself (import_formats.h).
+// - it streams the file twice: first to count the elements for the bar, to read the header and to find a broken file
+//   before anything changes, then to import;
+// - it writes the message's row in ps_importy_log outside the message's transaction, checks the header (kind,
+//   version, sender, receiver, duplicate) before any row changes, and leaves in the row what happened: "O", or "B"
+//   with the reason, whatever failed, a cancel and a lost connection included;
+// - it gathers each unit whole (its element and the elements inside it, as records read by name) and hands it to the
+//   format, in one transaction for the whole message, or batch by batch where the format's units stand alone;
+// - it counts good and bad units, honours a cancel between units and flushes the format's row batches.
+//
+// A format derives from TRN_Importy, gives its Description() and its DoUnit(), and registers itself
+// (import_formats.h). docs/architecture.md shows one.
 #pragma once
 
+#include "data/row_batch.h"
+#include "office/logic/import_texts.h"
 #include "payer_import/logic/progress.h"
-#include "platform/xml/xml_stream.h"
-
 #include "platform/postgres/db.h"
+#include "platform/values/error.h"
+#include "platform/values/variant.h"
+#include "platform/xml/xml_stream.h"
 
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
-/// Where a format applies its rows.
-enum class ImportTransaction {
-    /// Each statement on its own.
-    None,
-    /// The whole message, begun right after its log row: all of it or nothing.
+/// What the message says of itself, read once from its root and its registering element.
+struct MessageHeader {
+    QString type, version, subVersion;
+    QString senderId, senderInstId, recipientId, recipientInstId;
+    QString generationNo, recipientGenerationNo, generationTime;
+    QString senderAppInfo, senderContact;
+    QString providerIdType, providerId, providerInstId, providerContact;
+};
+
+/// Where a field of the header is read. `attribute` is compared with the qualified name when it has a prefix
+/// (`nfz:wersja`) or when `qualified` says so (`wersja`, which a prefixed namesake must not overwrite).
+struct HeaderAttribute {
+    const char* element;
+    const char* attribute;
+    QString MessageHeader::*field;
+    bool qualified = false;
+};
+
+/// The root `komunikat` and `swiadczeniodawca`, as most messages carry them.
+const std::vector<HeaderAttribute>& StandardHeader();
+
+/// Gives the refusal of a header, or nothing.
+using HeaderCheck = std::function<std::optional<QString>(const MessageHeader&)>;
+
+namespace header_checks {
+/// The branch that sent the message must be ours.
+HeaderCheck Branch();
+/// The message must be for our provider code; `anyone` is a recipient that every provider accepts ("0").
+HeaderCheck Recipient(const QString& anyone = {});
+/// The receiving system of the branch's family; `emptyAccepted` lets a message name none.
+HeaderCheck ReceivingSystem(bool emptyAccepted = false);
+/// The three, in that order.
+std::vector<HeaderCheck> Standard(const QString& anyone = {}, bool emptyAccepted = false);
+} // namespace header_checks
+
+/// A column of the log row beyond the common ones, such as `kod_umowy`.
+struct LogColumn {
+    const char* column;
+    std::function<Variant(const MessageHeader&)> value;
+};
+
+/// How an attribute's text becomes a value of a record.
+enum class AttributeKind { Text, Integer, Decimal, Date, DateTime };
+
+struct RecordAttribute {
+    const char* name;
+    AttributeKind kind = AttributeKind::Text;
+    bool required = false;
+};
+
+/// Which occurrences of an element a unit keeps.
+enum class Occurrence {
+    /// Each in document order.
+    Each,
+    /// Only the last: a later one replaces it, so a unit of many such elements stays small.
+    Last,
+};
+
+struct RecordElement {
+    const char* element;
+    std::vector<RecordAttribute> attributes;
+    Occurrence occurrence = Occurrence::Each;
+};
+
+/// An element's attributes, by the names of its spec; one not given is null.
+class ElementRecord {
+public:
+    ElementRecord() = default;
+    ElementRecord(const RecordElement& spec, const XmlAttributes& attributes, int line);
+
+    const Variant& operator[](const char* attribute) const;
+    QString Text(const char* attribute) const { return (*this)[attribute].AsString(); }
+    const char* Element() const { return spec_ ? spec_->element : ""; }
+    int Line() const { return line_; }
+
+private:
+    const RecordElement* spec_ = nullptr;
+    std::vector<Variant> values_;
+    int line_ = 0;
+};
+
+/// One unit, received whole: its own element and the described elements inside it, in document order.
+class ImportUnit {
+public:
+    const ElementRecord& Head() const { return elements_.front(); }
+    /// The first (for an element kept as Last: the one) element of that name, or null.
+    const ElementRecord* Find(const char* element) const;
+    /// Every element of that name, in document order.
+    std::vector<const ElementRecord*> All(const char* element) const;
+    int Line() const { return Head().Line(); }
+
+private:
+    friend class TRN_Importy;
+    std::vector<ElementRecord> elements_;
+};
+
+/// Where the units are applied.
+enum class UnitTransaction {
+    /// The whole message is one transaction: all of it or nothing.
     WholeMessage,
+    /// Units stand alone: those applied before a failure stay, each whole; batches of units share a transaction.
+    UnitByUnit,
+};
+
+/// What the format says of a unit it applied; a unit that cannot be applied raises instead.
+enum class UnitOutcome { Good, Bad };
+
+struct MessageDescription {
+    /// The element at which the header is complete: `swiadczeniodawca`, `komunikat`, a dictionary's root.
+    const char* registeringElement = "swiadczeniodawca";
+    std::vector<HeaderAttribute> header = StandardHeader();
+    /// Run on the header before the checks, for a format whose roles are written otherwise.
+    std::function<void(MessageHeader&)> adjust = {};
+    /// The first refusal wins.
+    std::vector<HeaderCheck> checks = header_checks::Standard();
+    std::vector<LogColumn> logColumns = {};
+    /// The element of one unit; empty when the format has none.
+    const char* unit = "";
+    /// The elements that a unit reads, its own first; elements outside any unit go to DoElement.
+    std::vector<RecordElement> elements = {};
+    UnitTransaction transaction = UnitTransaction::WholeMessage;
+    /// Units that share a transaction where they stand alone.
+    int unitsPerBatch = 500;
+    /// The closing line of the counts, with %1 the good units and %2 the bad ones; empty for none.
+    QString countsLine = {};
+    /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.
+    std::function<void(const MessageHeader&, const QString& fileName, const Progress&)> afterImport = {};
+};
+
+/// A problem as the payer writes it (`waga`, `kod`, `opis`).
+struct ImportProblem {
+    QString weight, code, text;
+};
+/// The problem of an element that carries `waga`, `kod` and `opis`.
+ImportProblem ProblemOf(const ElementRecord& record);
+/// The kind of report line of a weight ("B" error, "O" warning, "I" information); nothing for another.
+std::optional<ProgressKind> ReportKindOf(const QString& weight);
+/// Keeps the problem as the payer's remark on an object, or on the import itself (ps_imp_tekst).
+void StoreProblem(RemarkSubject subject, int id, const ImportProblem& problem, std::optional<int> version = {});
+/// The attributes of the payer's `problem` element.
+extern const RecordElement kProblemElement;
+
+/// The kind of a message, read from its root alone, and the root itself, which the engine then reads no more.
+struct ProbedMessage {
+    QString type, version, subVersion;
+    QString rootName;
+    XmlAttributes root;
+    /// Set when not even the root could be read.
+    QString error;
+};
+ProbedMessage ProbeMessage(const QString& fileName);
+
+/// Raised by a format that is not to read this file, the user having answered No: only this file is skipped.
+class ImportDeclined : public Error {
+public:
+    using Error::Error;
 };
 
 class TRN_Importy {
@@ -31,65 +196,94 @@ public:
     TRN_Importy(const TRN_Importy&) = delete;
     TRN_Importy& operator=(const TRN_Importy&) = delete;
 
-    /// Reads the file; True when it was imported.
-    virtual bool Import(const QString& fileName, TProgressCallback progress);
-    /// Both passes; True when both ran to their end and nothing failed.
-    bool ParseFile(const QString& fileName);
-    /// Stops the import at its next element and undoes what its transaction applied.
+    /// Reads the file; True when it was imported whole. `probed` is what the dispatch read of its root.
+    bool Import(const QString& fileName, Progress progress, const ProbedMessage* probed = nullptr);
+    /// Stops the import before its next unit; what its transaction holds is undone.
     void Rollback();
     bool IsRunning() const { return running_; }
     int GetImportLogId() const { return ImportLogId; }
-    /// The message was registered and no header check refused it.
-    bool PassedHeaderChecks() const { return headerPassed_; }
 
     /// The largest file that is read.
     static constexpr qint64 kSizeLimit = 1024LL * 1024 * 1024;
 
 protected:
-    enum class ErrorKind { Fatal = 0, Error = 1, Warning = 2 };
-    virtual void HandleParseError(ErrorKind kind, int line, int column, int code, const QString& message);
+    virtual MessageDescription Description() const = 0;
+    /// Before the transaction, once the header has passed: the place for a question. Raise ImportDeclined for a No.
     virtual void DoStartDocument() {}
-    virtual void DoStartElement(const QString& localName, const XmlAttributes& attributes);
-    virtual void DoEndElement(const QString& localName);
-    virtual void DoCharacters(const QString& text);
+    /// One unit, inside the import's transaction.
+    virtual UnitOutcome DoUnit(const ImportUnit&) { return UnitOutcome::Good; }
+    /// A described element outside any unit, as it comes.
+    virtual void DoElement(const ElementRecord&) {}
+    /// After the last unit: inside the message's transaction, or with none where the units stand alone.
     virtual void DoEndDocument() {}
-    /// The probe of the message's kind reads the root only and writes nothing.
-    virtual bool IsProbe() const { return false; }
-    virtual ImportTransaction Transaction() const { return ImportTransaction::None; }
 
-    /// Runs the header checks and writes the log row; a message that carries the provider on its root calls it so.
-    void ProcessHeaderElement(const QString& localName, const XmlAttributes& attributes);
-    void Report(ProgressKind kind, const QString& text, int value = 0) const;
+    /// What the message said of itself, for the rules of a unit (the generation time, the provider's installation).
+    const MessageHeader& Header() const { return header_; }
+    void Report(ProgressKind kind, const QString& text, int value = 0);
+    /// Reports a problem by its weight.
+    void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
+    /// The format's batch of rows for `statement`, flushed before each commit and dropped with a rollback.
+    db::RowBatch& Rows(const QString& statement, int columns, int size = 1000);
 
-    bool Failed = false;
-    int ElementTotal = 0;
-    int ElementNo = 0;
-    TProgressCallback OnProgress;
     int ImportLogId = 0;
-    QString ProviderInstId, RecipientId, RecipientInstId, SenderId, SenderInstId, GenerationNo, GenerationTime;
-    int RecordsRead = 0;
-    int RecordsLoaded = 0;
     QString FileName;
-    bool CountingPass = false;
-    QString MessageType, MessageVersion, MessageSubVersion, RecipientGenerationNo, SenderAppInfo, SenderContact;
-    QString ProviderIdType, ProviderId, ProviderContact;
-    QString ProblemWeight, ProblemCode, ProblemText;
 
 private:
-    class Handler;
-    friend class Handler;
+    class Counter;
+    class Reader;
+    friend class Counter;
+    friend class Reader;
 
-    void RegisterImport();
-    std::optional<QString> HeaderRefusal() const;
-    void SetStatus(const char* status) const;
+    /// The format's description, built once.
+    const MessageDescription& Message();
+    /// The header checks and the log row; false when the file is not to be imported.
+    bool Register();
+    void WriteOutcome(bool imported, const QString& text, int line);
+    void ReportPercent();
+    void ApplyUnit(const ImportUnit& unit);
+    void BeginBatch();
+    void CommitBatch();
+    void FailBatch(size_t failedUnit);
+    void FlushRows();
 
-    bool bodyStarted_ = false;
-    bool headerPassed_ = false;
+    std::optional<MessageDescription> description_;
+    MessageHeader header_;
+    Progress progress_;
+    int elementTotal_ = 0;
+    int elementNo_ = 0;
+    int lastPercent_ = -1;
     bool running_ = false;
+    bool stopRequested_ = false;
+    int good_ = 0, bad_ = 0;
+    int batchGood_ = 0, batchBad_ = 0;
+    const ProbedMessage* probed_ = nullptr;
+    /// The lines of this import's report, kept with its log row.
+    QString reportText_;
     std::optional<db::Transaction> transaction_;
-    /// The message and line of a failure of the format.
-    std::optional<std::pair<QString, int>> failure_;
+    /// The units of the open batch and the report lines they gave, kept to apply again those before a failed one.
+    std::vector<ImportUnit> batch_;
+    std::vector<std::pair<ProgressKind, QString>> batchLines_;
+    bool holdLines_ = false;
+    std::map<QString, std::unique_ptr<db::RowBatch>> rows_;
 };
 
-/// "T" while it runs, "O" imported, "B" failed.
-QString ImportStatusText(QChar status);
+/// The rows of ps_importy_log, each written outside every import's transaction, so that a failure is on record too.
+namespace import_log {
+struct Opening {
+    QString type = {}, version = {}, branch = {}, provider = {};
+    int generation = 0, recipientGeneration = 0;
+    Variant generated = Variant(std::nullopt);
+    QString file = {};
+    /// The working year, unless given.
+    std::optional<int> year = {};
+};
+/// A row "T"; its id.
+int Open(const Opening& row);
+/// "O" or "B" with the reason, its line, the report of the import and, for a package, its version. Sent once more
+/// over a new connection when the connection was lost at it.
+void Close(int id, bool imported, const QString& text, int line, const QString& report,
+           const std::optional<QString>& version = {});
+} // namespace import_log
+
+/// Writes a failed row of the import log for a file that no format could read; 0 when even that failed.
+int LogUnreadFile(const QString& fileName, const QString& reason);

@@ -1,7 +1,7 @@
 // The lines of the import report.
 #pragma once
 
-#include "payer_export/logic/framework/progress.h"
+#include "platform/values/progress.h"
 
 #include <QString>
 

@@ -29,46 +29,6 @@ QString Name(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-/// Reads the root of a message: its type and versions, and nothing else.
-class TCommunicateType : public TRN_Importy {
-public:
-    bool Import(const QString& fileName, TProgressCallback) override { return ParseFile(fileName); }
-
-    QString ProbedType, ProbedVersion, ProbedSubVersion, ProbeError;
-
-protected:
-    bool IsProbe() const override { return true; }
-
-    void DoStartDocument() override { ProbedType = ProbedVersion = ProbedSubVersion = ProbeError = {}; }
-
-    void DoStartElement(const QString& name, const XmlAttributes& attributes) override
-    {
-        if (name == u"komunikat") {
-            for (const XmlAttribute& attribute : attributes) {
-                if (attribute.localName == u"typ")
-                    ProbedType = attribute.value;
-                else if (attribute.qualifiedName == u"wersja")
-                    ProbedVersion = attribute.value;
-                else if (attribute.qualifiedName == u"nfz:wersja")
-                    ProbedSubVersion = attribute.value;
-            }
-            return;
-        }
-        if (name == u"recepty") {
-            ProbedType = "RECD";
-            ProbedVersion = "none";
-        }
-        throw Abort();
-    }
-
-    void HandleParseError(ErrorKind, int line, int, int, const QString& message) override
-    {
-        if (ProbedType.isEmpty())
-            ProbeError = "Błąd podczas odczytu typu komunikatu." +
-                         (message.isEmpty() ? QString() : QString(" Linia %1: %2").arg(line).arg(message));
-    }
-};
-
 } // namespace
 
 TRN_ReceivedFiles::TRN_ReceivedFiles() = default;
@@ -76,8 +36,6 @@ TRN_ReceivedFiles::~TRN_ReceivedFiles() = default;
 
 void TRN_ReceivedFiles::Report(ProgressKind kind, const QString& text, int value)
 {
-    if (kind <= ProgressKind::Plain)
-        ReportText += ReportLine(kind, text) + "\r\n";
     if (OnProgress)
         OnProgress(kind, text, value);
 }
@@ -225,6 +183,7 @@ bool TRN_ReceivedFiles::ImportFile(const QString& given, int depth)
 
     Report(ProgressKind::Error, "Błąd podczas importu pliku: " + name);
     Report(ProgressKind::Error, "Nieznany format pliku, plik nie może być wczytany.");
+    LogUnreadFile(fileName, "Nieznany format pliku, plik nie może być wczytany.");
     // A few bytes of something else may be left alone, but a file with nothing in it, or one that cannot be read, is
     // an answer that did not arrive.
     const QFileInfo file(fileName);
@@ -235,22 +194,19 @@ bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)
 {
     current_.reset();
     const QString name = Name(fileName);
-    QString error, type;
-    {
-        TCommunicateType probe;
-        probe.Import(fileName, {});
-        error = probe.ProbeError;
-        type = probe.ProbedType;
-        if (error.isEmpty()) {
-            const Right right = IsContractMessage(probe.ProbedType) ? Right::ImportContracts : Right::ImportMessages;
-            if (!Rights().HasRight(right, Refusal::Shown))
-                return true;
-            auto chosen = ChooseImporter(probe.ProbedType, probe.ProbedVersion, probe.ProbedSubVersion);
-            if (auto* refusal = std::get_if<QString>(&chosen))
-                error = *refusal;
-            else
-                current_ = std::move(std::get<ChosenImporter>(chosen).importer);
-        }
+    const ProbedMessage probed = ProbeMessage(fileName);
+    QString error = probed.error;
+    if (error.isEmpty()) {
+        const Right right = IsContractMessage(probed.type) ? Right::ImportContracts : Right::ImportMessages;
+        if (!Rights().HasRight(right, Refusal::Shown))
+            return true;
+        auto chosen = ChooseImporter(probed.type, probed.version, probed.subVersion);
+        if (auto* refusal = std::get_if<QString>(&chosen))
+            error = *refusal;
+        else
+            current_ = std::move(std::get<ChosenImporter>(chosen).importer);
+    } else {
+        LogUnreadFile(fileName, error);
     }
     if (!error.isEmpty()) {
         Report(ProgressKind::Error, "Błąd podczas importu pliku: " + name + "\r\n" + error);
@@ -261,16 +217,8 @@ bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)
     if (!CancelRequested) {
         Report(ProgressKind::Status, "Wczytywanie pliku XML.");
         Report(ProgressKind::Information, "Wczytywanie pliku: " + name);
-        ReportText.clear();
-        result = current_->Import(fileName, [this](ProgressKind kind, const QString& text, int value) {
-            Report(kind, text, value);
-        });
-        if (current_->GetImportLogId() != 0 && !ReportText.isEmpty())
-            db::Execute(R"sql(INSERT INTO ps_importy_log_szcz (id_importu, opis) VALUES (:0, :1))sql",
-                        current_->GetImportLogId(), ReportText);
-        // A message that the header checks refused here must not be applied by the other installations either.
-        if ((type == u"P_DEK" || type == u"Z_WDP") && current_->PassedHeaderChecks())
-            ForwardDeclarationAnswers(fileName);
+        result = current_->Import(
+            fileName, [this](ProgressKind kind, const QString& text, int value) { Report(kind, text, value); }, &probed);
     }
     if (CancelRequested) {
         Report(ProgressKind::Information, ReportStamp() + " Import przerwany przez użytkownika.");
@@ -382,17 +330,14 @@ bool TRN_ReceivedFiles::ImportFromFtp(TfRN_ImportFTP& downloader)
                 else
                     result = -1;
             } else {
+                QString package = file;
                 result = ImportDictionaryPackageFile(
-                    file, error,
-                    [this, bar](const QString& text, int position, int maximum) {
-                        if (maximum != 0)
-                            bar(position, maximum);
-                        if (text == u"OK") {
-                            if (onLineOk)
-                                onLineOk();
-                        } else if (!text.isEmpty()) {
-                            Report(ProgressKind::Error, text);
-                        }
+                    package, error,
+                    [this, bar](ProgressKind line, const QString& text, int value) {
+                        if (line == ProgressKind::Percent)
+                            bar(value, 100);
+                        else
+                            Report(line, text);
                         return CancelRequested;
                     },
                     kind);

@@ -23,9 +23,6 @@ public:
     static QString SniffFileKind(const QString& fileName);
     /// The XML step: probe, right, importer, log.
     bool DispatchMessage(const QString& fileName);
-    /// Mails to every other installation of the clinic a copy of a declaration answer with the declarations that it
-    /// handed over, under their own numbers.
-    void ForwardDeclarationAnswers(const QString& fileName);
     /// Fetches the payer's mailbox and imports every file received. False when anything failed.
     bool ImportFromMail();
     /// Fetches the payer's newer dictionary files into `SYSTEM.FTP\\SciezkaImp` and imports them in order.
@@ -36,8 +33,6 @@ public:
 
     TProgressCallback OnProgress;
     bool CancelRequested = false;
-    /// The report lines of the current message's import, each ended by CR LF.
-    QString ReportText;
     /// Gets the position and maximum of the bar of the files done.
     std::function<void(int position, int maximum)> onFileBar;
     /// Appends "Ok." to the last line of the report.

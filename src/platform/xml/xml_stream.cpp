@@ -73,6 +73,20 @@ XmlStreamError::XmlStreamError(int line, int column, int code, const QString& me
 {
 }
 
+bool XmlStreamError::IsEncodingError() const
+{
+    switch (code_) {
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_I18N_CONV_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void StreamXmlFile(const QString& path, XmlStreamHandler& handler, qint64 sizeLimit)
 {
     Source source;
@@ -108,6 +122,9 @@ void StreamXmlFile(const QString& path, XmlStreamHandler& handler, qint64 sizeLi
             fail(kDocumentType, "Plik zawiera deklarację typu dokumentu lub encje, których system nie przyjmuje.");
             break;
         case XML_READER_TYPE_ELEMENT: {
+            // The parser may have read ahead of the element; the element knows its own line.
+            if (const long own = xmlGetLineNo(xmlTextReaderCurrentNode(reader.get())); own > 0)
+                handler.line_ = static_cast<int>(own);
             const QString uri = Text(xmlTextReaderConstNamespaceUri(reader.get()));
             const QString local = Text(xmlTextReaderConstLocalName(reader.get()));
             const QString qualified = Text(xmlTextReaderConstName(reader.get()));

@@ -51,6 +51,8 @@ public:
     int Code() const { return code_; }
     /// Without the line.
     const QString& Reason() const { return reason_; }
+    /// The text is not valid in the encoding that the file declares, or that encoding is unknown.
+    bool IsEncodingError() const;
 
 private:
     int line_, column_, code_;

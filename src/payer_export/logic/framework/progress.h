@@ -1,19 +1,4 @@
-// How every export, import and step between reports: lines of the report, the status text and the progress bars.
+// The export speaks the platform's one progress protocol.
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-enum class ProgressKind {
-    Error = 0,
-    Warning = 1,
-    Information = 2,
-    Plain = 3,
-    Status = 4,
-    Percent = 5,
-    /// The bar of one file's download.
-    Download = 8,
-};
-
-using TProgressCallback = std::function<void(ProgressKind kind, const QString& text, int value)>;
+#include "platform/values/progress.h"

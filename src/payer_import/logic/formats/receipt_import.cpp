@@ -10,86 +10,53 @@
 namespace {
 
 class TRN_ImportP_ODB : public TRN_Importy {
-public:
-    bool Import(const QString& fileName, TProgressCallback progress) override
-    {
-        OnProgress = std::move(progress);
-        return ParseFile(fileName);
-    }
-
 protected:
-    void DoStartDocument() override
+    MessageDescription Description() const override
     {
-        ConfType = ConfVersion = ConfSenderId = ConfSenderInstId = ConfGenerationNo = ConfGenerationTime = {};
-        HasProblem = false;
-        KomProblemWeight = KomProblemCode = KomProblemText = {};
+        return {
+            // Any provider accepts a receipt addressed to "0", and one that names no receiving system.
+            .checks = header_checks::Standard("0", true),
+            .unit = "potw-komun",
+            .elements = {{"potw-komun", {{"typ"}, {"wersja"}, {"id-nad"}, {"nr-gen"}, {"czas-gen"}}},
+                         // A later problem replaces an earlier one.
+                         {"problem-kom", {{"waga"}, {"kod"}, {"opis"}}, Occurrence::Last}},
+        };
     }
 
-    void DoStartElement(const QString& name, const XmlAttributes& attributes) override
+    UnitOutcome DoUnit(const ImportUnit& unit) override
     {
-        const auto value = [&](const char* attribute) { return AttributeByLocalName(attributes, attribute); };
-        if (name == u"potw-komun") {
-            ConfType = value("typ");
-            ConfVersion = value("wersja");
-            ConfSenderId = value("id-nad");
-            ConfSenderInstId = value("id-inst-nad");
-            ConfGenerationNo = value("nr-gen");
-            ConfGenerationTime = value("czas-gen");
-        } else if (name == u"problem-kom") {
-            HasProblem = true;
-            KomProblemWeight = value("waga");
-            KomProblemCode = value("kod");
-            KomProblemText = value("opis");
-        }
-    }
-
-    void DoEndDocument() override
-    {
+        const ElementRecord& confirmed = unit.Head();
         // A receipt of another provider's message with the same number must not mark ours.
-        if (!ConfSenderId.isEmpty() && ConfSenderId != u"0" && ConfSenderId != GetServiceProviderCode())
+        const QString sender = confirmed.Text("id-nad");
+        if (!sender.isEmpty() && sender != u"0" && sender != GetServiceProviderCode())
             throw Error("Niewłaściwy kod odbiorcy komunikatu.");
 
-        const Variant generated = TRNFun::XmlDateTimeToVariant(ConfGenerationTime);
-        const int user = AppCtxGeneral().GetUserId();
-        if (HasProblem) {
-            db::Execute(R"sql(
-                UPDATE ps_eksporty
-                   SET potw_status = :0, kod_bledu = :1, opis_bledu = :2, potw_dt_gen = CAST(:3 AS timestamp),
-                       potw_dt_imp = CAST(:4 AS timestamp), oper_potw = :5
-                 WHERE nr_eksportu = :6 AND komunikat_typ = :7 AND komunikat_wersja = :8)sql",
-                        "1", KomProblemCode, KomProblemText.left(250), generated, Now(), user, ConfGenerationNo,
-                        ConfType, ConfVersion);
-            Report(ProgressKind::Information, "Dane komunikatu:");
-            Report(ProgressKind::Error, "\tTyp:\t" + ConfType);
-            Report(ProgressKind::Error, "\tWersja:\t" + ConfVersion);
-            Report(ProgressKind::Error, "\tNr generacji:\t" + ConfGenerationNo);
-            Report(ProgressKind::Error, "\tCzas generacji:\t" + QString(ConfGenerationTime).replace(u'T', u' '));
-            const QString problem = KomProblemCode + "\t" + KomProblemText;
-            if (KomProblemWeight == u"B")
-                Report(ProgressKind::Error, problem);
-            else if (KomProblemWeight == u"O")
-                Report(ProgressKind::Warning, problem);
-            else if (KomProblemWeight == u"I")
-                Report(ProgressKind::Information, problem);
-            return;
-        }
+        const ElementRecord* found = unit.Find("problem-kom");
+        const ImportProblem problem = found ? ProblemOf(*found) : ImportProblem{};
         db::Execute(R"sql(
             UPDATE ps_eksporty
-               SET potw_status = :0, potw_dt_gen = CAST(:1 AS timestamp), potw_dt_imp = CAST(:2 AS timestamp),
-                   oper_potw = :3
-             WHERE nr_eksportu = :4 AND komunikat_typ = :5 AND komunikat_wersja = :6)sql",
-                    "0", generated, Now(), user, ConfGenerationNo, ConfType, ConfVersion);
-        if (ConfType == u"LIOCZ")
+               SET potw_status = :0, kod_bledu = CASE WHEN :0 = '1' THEN :1 ELSE kod_bledu END,
+                   opis_bledu = CASE WHEN :0 = '1' THEN :2 ELSE opis_bledu END,
+                   potw_dt_gen = CAST(:3 AS timestamp), potw_dt_imp = CAST(:4 AS timestamp), oper_potw = :5
+             WHERE nr_eksportu = :6 AND komunikat_typ = :7 AND komunikat_wersja = :8)sql",
+                    found ? "1" : "0", problem.code, problem.text.left(250),
+                    TRNFun::XmlDateTimeToVariant(confirmed.Text("czas-gen")), Now(), AppCtxGeneral().GetUserId(),
+                    confirmed["nr-gen"], confirmed["typ"], confirmed["wersja"]);
+        if (found) {
+            Report(ProgressKind::Information, "Dane komunikatu:");
+            Report(ProgressKind::Error, "\tTyp:\t" + confirmed.Text("typ"));
+            Report(ProgressKind::Error, "\tWersja:\t" + confirmed.Text("wersja"));
+            Report(ProgressKind::Error, "\tNr generacji:\t" + confirmed.Text("nr-gen"));
+            Report(ProgressKind::Error, "\tCzas generacji:\t" + confirmed.Text("czas-gen").replace(u'T', u' '));
+            ReportProblem(problem);
+        } else if (confirmed.Text("typ") == u"LIOCZ") {
             db::Execute(R"sql(
                 UPDATE kolejka SET czy_usuniete = :0
                  WHERE czy_usuniete = :1 AND nr_generacji = :2 AND akt_nr_wersji = eksp_nr_wersji)sql",
-                        "U", "T", ConfGenerationNo);
+                        "U", "T", confirmed["nr-gen"]);
+        }
+        return found ? UnitOutcome::Bad : UnitOutcome::Good;
     }
-
-private:
-    QString ConfType, ConfVersion, ConfSenderId, ConfSenderInstId, ConfGenerationNo, ConfGenerationTime;
-    bool HasProblem = false;
-    QString KomProblemWeight, KomProblemCode, KomProblemText;
 };
 
 const ImporterRegistration registration{"TRN_ImportP_ODB", [] { return std::make_unique<TRN_ImportP_ODB>(); }};
