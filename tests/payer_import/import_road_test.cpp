@@ -254,8 +254,8 @@ open(sys.argv[1], "wb").write(inner)
     for (const char* below : {"a", "a/b"})
         EXPECT_EQ(QDir(QDir(folder.path()).filePath(below)).entryList(QDir::Files), QStringList()) << below;
     EXPECT_EQ(Receipts(), "N||");
-    // A file whose kind cannot even be read is on record too.
-    EXPECT_EQ(Log(), "1||B");
+    // The files whose kind cannot even be read, the empty one and the one that names an entity, are on record too.
+    EXPECT_EQ(Log(), "1||B; 2||B");
 }
 
 TEST_F(ImportRoad, ABrokenFileIsReportedAndOnRecordAndTheFilesAfterItAreRead)
