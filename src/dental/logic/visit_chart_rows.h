@@ -37,7 +37,7 @@ public:
     /// In the order in which they are saved.
     std::array<Dataset*, 7> All();
 
-    /// Reads them for a visit of a patient; without a visit, for a visit still being entered, only the patient's charts.
+    /// Reads them for a visit of a patient; without a visit (one still being entered) only the patient's charts.
     void Open(const Variant& patient, const Variant& visit);
     /// Whether they are open for that patient and visit; a visit still being entered is blank.
     bool IsOpenFor(const Variant& patient, const Variant& visit) const;
