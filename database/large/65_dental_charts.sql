@@ -20,7 +20,12 @@ SELECT c AS col, upper,
 
 INSERT INTO diag3_elem (id_elem, id_diagramu, rodzaj, czy_mleczny, umsc_od, umsc_do, czy_dod, lp, def_zab_id,
                         def_korzen_id, x, y, brakkorony, brakkorzenia)
-SELECT nextval('stomatologia_seq'), chart.id, 'Z', 0, code, code, 0, 0, CASE WHEN col <= 8 THEN 102 ELSE 101 END, 105,
+SELECT nextval('stomatologia_seq'), chart.id, 'Z', 0, code, code, 0, 0,
+       -- The crowns and roots of the starter configuration: front and back teeth, and roots by their number.
+       CASE WHEN right(code, 1) <= '3' THEN CASE WHEN col <= 8 THEN 111 ELSE 110 END
+            ELSE CASE WHEN col <= 8 THEN 102 ELSE 101 END END,
+       CASE WHEN right(code, 1) >= '6' THEN CASE WHEN upper THEN 115 ELSE 114 END
+            WHEN code IN ('14', '24') THEN 114 ELSE 105 END,
        45 * col - 33, CASE WHEN upper THEN 124 ELSE 252 END, (code = '47')::integer, (code = '47')::integer
   FROM chart, tooth;
 

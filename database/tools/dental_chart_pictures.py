@@ -149,13 +149,14 @@ def prong(neck_left, neck_right, apex_x, apex_y):
 
 
 ROOTS = {
-    # The prongs of each kind, and the canal of each from the neck to near the apex.
+    # The prongs of each kind, each with its canal from the neck to near the apex. One prong of every kind runs down
+    # the middle, where the filled canal of the chart's symbol lies.
     "1": [(14, 30, 22, 96)],
-    "2": [(10, 21, 13, 94), (23, 34, 31, 94)],
-    "3": [(7, 16, 8, 90), (17, 27, 22, 96), (28, 37, 36, 90)],
+    "2": [(15, 29, 22, 96), (30, 37, 37, 88)],
+    "3": [(7, 15, 7, 88), (16, 28, 22, 96), (29, 37, 37, 88)],
     "1m": [(15, 29, 22, 88)],
-    "2m": [(9, 20, 9, 88), (24, 35, 35, 88)],
-    "3m": [(7, 16, 5, 85), (17, 27, 22, 90), (28, 37, 39, 85)],
+    "2m": [(15, 29, 22, 88), (30, 37, 39, 82)],
+    "3m": [(7, 15, 4, 82), (16, 28, 22, 88), (29, 37, 40, 82)],
 }
 
 

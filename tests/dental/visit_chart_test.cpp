@@ -215,6 +215,24 @@ TEST_F(VisitChart, ForTheVisitFormTheChartOnlyPostsAndTheVisitFormSavesIt)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_diagram WHERE id_opi = :0", keys[1]), 1);
 }
 
+// Coupon after coupon, the visit form keeps one set of chart rows: the next visit's chart reads them anew.
+TEST_F(VisitChart, TheRowsOfTheLastCouponsVisitAreReadAgainForTheNextOne)
+{
+    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    StoreFilling(keys);
+    VisitChartRows rows;
+    rows.Open(keys[0], keys[1]);
+    ASSERT_FALSE(rows.symbols.IsEmpty());
+    std::vector<Variant> next = keys;
+    next[0] = db::Scalar<int>("SELECT min(id_pac) FROM pacjent WHERE id_pac <> :0", keys[0]);
+    next[1] = Variant::Null();
+    Opening opening = Open(next);
+    opening.extras = {Variant::Handle(&rows)};
+    auto form = OpenForm<TfStomatologia_DiagramZ>(opening);
+    EXPECT_TRUE(rows.symbols.IsEmpty());
+    EXPECT_TRUE(form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->Symbole.empty());
+}
+
 TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
 {
     const std::vector<Variant> keys = CommercialVisit();

@@ -180,6 +180,14 @@ void VisitChartRows::Open(const Variant& patient, const Variant& visit)
     }
 }
 
+bool VisitChartRows::IsOpenFor(const Variant& patient, const Variant& visit) const
+{
+    const auto same = [](const Variant& mine, const Variant& asked) {
+        return mine.IsBlank() ? asked.IsBlank() : !asked.IsBlank() && mine.AsString() == asked.AsString();
+    };
+    return headers.Active() && same(patient_, patient) && same(visit_, visit);
+}
+
 bool VisitChartRows::IsModified()
 {
     for (Dataset* rows : All())

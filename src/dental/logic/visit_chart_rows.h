@@ -37,8 +37,10 @@ public:
     /// In the order in which they are saved.
     std::array<Dataset*, 7> All();
 
-    /// Reads them for a visit of a patient; without a visit, for a visit still being entered, only the patient's charts.
+    /// Reads them for a visit of a patient; without a visit (one still being entered) only the patient's charts.
     void Open(const Variant& patient, const Variant& visit);
+    /// Whether they are open for that patient and visit; a visit still being entered is blank.
+    bool IsOpenFor(const Variant& patient, const Variant& visit) const;
     bool IsModified();
     /// Writes the changes, inside the caller's transaction. Rows read without a visit go into `visit`, the one that the
     /// caller's save has just made; rolled back, they are without it again.

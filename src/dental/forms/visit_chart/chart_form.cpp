@@ -424,7 +424,8 @@ void TfStomatologia_DiagramZ::datamgrMainOpenData()
     loading_ = true;
     const Finally done([this] { loading_ = false; });
     datamgrMain.DoOpenData();
-    if (!external_ || !rows_->headers.Active())
+    // The caller's rows stay as it keeps them while they are of this visit; those of another coupon's are read anew.
+    if (!external_ || !rows_->IsOpenFor(GetKeyValue(kPatient), GetKeyValue(kVisit)))
         rows_->Open(GetKeyValue(kPatient), GetKeyValue(kVisit));
     if (external_)
         RememberSavePoints();
