@@ -77,7 +77,7 @@ TEST_F(Importer, ADescriptionAddsColumnsToTheLogRowAndWorkAfterTheImport)
     QStringList after;
     const auto describe = [&](MessageDescription& description) {
         description.logColumns = {{"kod_umowy", [](const MessageHeader& header) { return "U-" + header.generationNo; }},
-                                  {"blad_kod", [](const MessageHeader& header) { return header.providerId; }}};
+                                  {"czas_generacji", [](const MessageHeader&) { return "2011-06-01 12:00"; }}};
         description.afterImport = [&](const MessageHeader& header, const QString&, const Progress&) {
             after << header.type + "/" + header.providerId;
         };
@@ -87,8 +87,8 @@ TEST_F(Importer, ADescriptionAddsColumnsToTheLogRowAndWorkAfterTheImport)
         format.describe = describe;
         Import(format, File(TrialFormat::Message(branch == u"07" ? 5 : 6, kFourUnits, branch)));
     }
-    EXPECT_EQ(RowsText("SELECT kod_umowy, blad_kod, status_importu FROM ps_importy_log ORDER BY 1"),
-              "U-5|070001|O; U-6|070001|B");
+    EXPECT_EQ(RowsText("SELECT kod_umowy, czas_generacji, status_importu FROM ps_importy_log ORDER BY 1"),
+              "U-5|2011-06-01 12:00:00|O; U-6|2011-06-01 12:00:00|B");
     // A message whose header was refused is not handed on.
     EXPECT_EQ(after, QStringList{"PROBA/070001"});
 }
@@ -143,6 +143,9 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
         EXPECT_EQ(Entries(), test.kept);
         EXPECT_THAT(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
         EXPECT_THAT(RowsText("SELECT blad_opis FROM ps_importy_log"), HasText(test.text));
+        // The log window marks a row with a code as failed in reading; a refused header has none.
+        EXPECT_EQ(RowsText("SELECT blad_kod IS NULL FROM ps_importy_log"),
+                  test.failure == Failure::ForeignBranch ? "1" : "0");
         EXPECT_THAT(report.join('\n'), HasText(test.text));
         EXPECT_TRUE(QFile::exists(path));
 
