@@ -1,18 +1,18 @@
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/settings/secret_setting.h"
+#include "payer_import/logic/encryption.h"
 #include "data/settings/setting.h"
 #include "payer_import/logic/declaration_answers.h"
-#include "payer_import/logic/encryption.h"
 #include "payer_import/logic/importer.h"
 #include "payer_import/logic/received_files.h"
+#include "settlement/logic/mail/payer_mail.h"
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
-#include "settlement/logic/mail/payer_mail.h"
 #include "support/database.h"
+#include "support/payer_installation.h"
 #include "support/expectations.h"
 #include "support/local_server.h"
-#include "support/payer_installation.h"
 
 #include <QDir>
 #include <QProcess>
@@ -68,10 +68,7 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 /// The payer's keys in a throw-away GnuPG home, and files encrypted with them as the payer sends them.
 class PayerKeys {
 public:
-    PayerKeys()
-    {
-        Gpg({"--quick-gen-key", "Przychodnia <przychodnia@example.com>", "future-default", "default", "never"});
-    }
+    PayerKeys() { Gpg({"--quick-gen-key", "Przychodnia <przychodnia@example.com>", "future-default", "default", "never"}); }
     ~PayerKeys() { QProcess::execute("gpgconf", {"--homedir", home.path(), "--kill", "all"}); }
 
     /// Into lib_crypt_config, with the pass phrase in the installation's settings.
@@ -139,8 +136,7 @@ protected:
     /// The payer's mailbox, served by a local server while the returned object lives.
     std::unique_ptr<LocalServer> Mailbox(const std::vector<QByteArray>& messages)
     {
-        const QString mailbox = QDir(folder.path()).filePath("skrzynka"),
-                      attachments = QDir(folder.path()).filePath("zal");
+        const QString mailbox = QDir(folder.path()).filePath("skrzynka"), attachments = QDir(folder.path()).filePath("zal");
         QDir().mkpath(mailbox);
         QDir().mkpath(attachments);
         for (size_t message = 0; message < messages.size(); ++message)
@@ -241,7 +237,7 @@ open(sys.argv[1], "wb").write(inner)
         {huge, "[Błąd] Błąd podczas rozpakowywania pliku. Rozpakowany plik przekracza dopuszczalny rozmiar."},
         {File("half.bz2", half), "[Błąd] Błąd podczas rozpakowywania pliku. Plik jest uszkodzony"},
         {File("entity.xml", entity.toUtf8()), "[Błąd] Błąd podczas importu pliku: entity.xml\r\nBłąd podczas odczytu "
-                                              "typu komunikatu. Linia 3: Attribute references external entity"},
+                                             "typu komunikatu. Linia 3: Attribute references external entity"},
         {File("unknown.xml", R"(<komunikat typ="XYZ" wersja="1"/>)"),
          "[Błąd] Błąd podczas importu pliku: unknown.xml\r\nNieobsługiwany typ komunikatu: XYZ"},
     };
@@ -372,8 +368,7 @@ TEST_F(ImportRoad, KeysAreLoadedOnlyFromThreeRowsAndThenEncryptForThePayer)
     TDKLib32 library;
     EXPECT_FALSE(library.EncodeFile(plain, cipher));
     keys.Install();
-    db::Execute(
-        "INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1) VALUES ('QOLT', 'QOLT', 1, 'X', '')");
+    db::Execute("INSERT INTO lib_crypt_config (system, obiekt, wersja_szyfr, typ_b1, b1) VALUES ('QOLT', 'QOLT', 1, 'X', '')");
     EXPECT_FALSE(library.EncodeFile(plain, cipher));
     db::Execute("DELETE FROM lib_crypt_config WHERE typ_b1 = 'X'");
     ASSERT_TRUE(library.EncodeFile(plain, cipher));
@@ -416,8 +411,7 @@ TEST_F(ImportRoad, DeclarationAnswersGoOnToTheInstallationThatHandedThemOverAndN
     SecretSetting{"SYSTEM.NFZMail\\Haslo"}.Save("p");
     PayerMail().ResetSettings();
     // All on one line, as the payer may write it.
-    const QString answer = File(
-        "pdek.xml",
+    const QString answer = File("pdek.xml",
         R"(<komunikat xmlns:nfz="urn:nfz" typ="P_DEK" wersja="5" nfz:wersja="1.5" id-nad="07"><swiadczeniodawca id-swd="070001"/>)"
         R"(<potw-poz-spraw><potw-dekl-poz id-dekl="501"><problem kod="1" opis="jej"/></potw-dekl-poz>)"
         R"(<potw-dekl-poz id-dekl="502"><problem kod="2" opis="nasz"/></potw-dekl-poz>)"
