@@ -250,11 +250,13 @@ TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
         message.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + encoding + "\"");
         return message.replace("@", body);
     };
-    const std::tuple<QByteArray, QString> cases[] = {
-        {declared("windows-1250", utf8), "Plik deklaruje kodowanie windows-1250, a zawiera tekst w kodowaniu UTF-8."},
-        {declared("UTF-8", cp1250), "Błąd w linii 4"},
+    // Text that is not UTF-8 is met before the root is delivered: nothing of the header can be read then.
+    const std::tuple<QByteArray, QString, QString> cases[] = {
+        {declared("windows-1250", utf8), "Plik deklaruje kodowanie windows-1250, a zawiera tekst w kodowaniu UTF-8.",
+         "PROBA|B"},
+        {declared("UTF-8", cp1250), "Błąd w linii 4", "|B"},
     };
-    for (const auto& [bytes, beneath] : cases) {
+    for (const auto& [bytes, beneath, log] : cases) {
         TrialFormat format;
         db::Execute("DELETE FROM ps_importy_log");
         EXPECT_FALSE(Import(format, File(bytes)));
@@ -262,7 +264,7 @@ TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
                     HasText("Niewłaściwy format pliku. Tekst pliku nie jest zgodny z kodowaniem zadeklarowanym w "
                             "pliku.\r\n" +
                             beneath));
-        EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
+        EXPECT_EQ(RowsText("SELECT komunikat_typ, status_importu FROM ps_importy_log"), log);
     }
     EXPECT_EQ(Entries(), "");
 

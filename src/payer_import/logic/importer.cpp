@@ -523,7 +523,9 @@ ProbedMessage ProbeMessage(const QString& fileName)
     } catch (const Enough&) {
     } catch (const XmlStreamError& error) {
         probed.error =
-            QString("Błąd podczas odczytu typu komunikatu. Linia %1: %2").arg(error.Line()).arg(error.Reason());
+            error.IsEncodingError()
+                ? "Błąd podczas odczytu typu komunikatu. " + RefusalOf(error)
+                : QString("Błąd podczas odczytu typu komunikatu. Linia %1: %2").arg(error.Line()).arg(error.Reason());
     }
     if (probed.error.isEmpty() && probed.type.isEmpty())
         probed.error = "Błąd podczas odczytu typu komunikatu.";
@@ -556,8 +558,8 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     std::optional<QString> broken;
     int brokenLine = 0, brokenCode = kFormatFailure;
     try {
-        RefuseMislabelledUtf8(fileName);
         StreamXmlFile(fileName, counter, kSizeLimit);
+        RefuseMislabelledUtf8(fileName);
     } catch (const XmlStreamError& error) {
         broken = RefusalOf(error);
         brokenLine = error.Line();
@@ -609,7 +611,9 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         if (message.transaction == UnitTransaction::UnitByUnit && failure == kCancelled && transaction_) {
             try {
                 CommitBatch();
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                // Then the batch is undone whole, and the row says why.
+                failure = ErrorText(error);
             }
         }
         transaction_.reset();
@@ -622,8 +626,13 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     if (!message.countsLine.isEmpty())
         Report(ProgressKind::Information, message.countsLine.arg(good_).arg(bad_));
     WriteOutcome(imported, failure, failureLine, imported ? std::nullopt : std::optional(kFormatFailure));
-    if (message.afterImport)
-        message.afterImport(header_, fileName, progress_);
+    if (message.afterImport) {
+        try {
+            message.afterImport(header_, fileName, progress_);
+        } catch (const std::exception& error) {
+            Report(ProgressKind::Error, ErrorText(error));
+        }
+    }
     return imported;
 }
 
