@@ -124,7 +124,8 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << int(test.failure) << (test.transaction == whole ? " whole" : " apart"));
         db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
-        TrialFormat format(test.transaction, 2);
+        // Three units a batch: a unit that fails in the middle of one has units before it to apply again.
+        TrialFormat format(test.transaction, 3);
         QByteArray message = TrialFormat::Message(++generation, kFourUnits);
         if (test.failure == Failure::BadUnit)
             message.replace(R"(kod="c")", R"(kod="c" blad="1")");
@@ -149,7 +150,7 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
         EXPECT_THAT(report.join('\n'), HasText(test.text));
         EXPECT_TRUE(QFile::exists(path));
 
-        TrialFormat again(test.transaction, 2);
+        TrialFormat again(test.transaction, 3);
         EXPECT_TRUE(Import(again, File(TrialFormat::Message(generation, kFourUnits))));
         EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
         EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log ORDER BY id_importu"), "B; O");
