@@ -198,7 +198,7 @@ public:
 
     /// Reads the file; True when it was imported whole. `probed` is what the dispatch read of its root.
     bool Import(const QString& fileName, Progress progress, const ProbedMessage* probed = nullptr);
-    /// Stops the import before its next unit; what its transaction holds is undone.
+    /// Stops the import before its next unit: a message applied whole is undone, units that stand alone stay.
     void Rollback();
     bool IsRunning() const { return running_; }
     int GetImportLogId() const { return ImportLogId; }
