@@ -280,13 +280,7 @@ TEST_F(ImportRoad, AReceiptCutAtAnyStatementIsOnRecordAsWhatHappened)
 {
     const QString file = File("odp.xml", Receipt("07", 12));
     const auto forget = [] { db::Execute("DELETE FROM ps_importy_log; UPDATE ps_eksporty SET potw_status = 'N'"); };
-    int statements = 0;
-    for (const bool counted : {false, true}) {
-        forget();
-        const StatementCounter counter;
-        ASSERT_TRUE(road.ImportFile(file));
-        statements = counted ? counter.Count() : 0;
-    }
+    const int statements = WarmStatementCount(forget, [&] { ASSERT_TRUE(road.ImportFile(file)); });
     ASSERT_GT(statements, 5);
     for (int statement = 1; statement <= statements; ++statement) {
         SCOPED_TRACE(statement);

@@ -163,16 +163,11 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
 {
     for (const UnitTransaction transaction : {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit}) {
         const QString path = File(TrialFormat::Message(1, kFourUnits));
-        int statements = 0;
-        for (const bool counted : {false, true}) {
-            // The first run reads the settings, which the others find in memory.
-            db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
-            TrialFormat clean(transaction, 2);
-            const StatementCounter counter;
-            ASSERT_TRUE(Import(clean, path));
-            if (counted)
-                statements = counter.Count();
-        }
+        const int statements = WarmStatementCount([] { db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log"); },
+                                                  [&] {
+                                                      TrialFormat clean(transaction, 2);
+                                                      ASSERT_TRUE(Import(clean, path));
+                                                  });
         for (int statement = 1; statement <= statements; ++statement) {
             SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements
                                             << (transaction == UnitTransaction::WholeMessage ? " whole" : " apart"));
