@@ -266,14 +266,18 @@ TEST_F(ImportRoad, ABrokenFileIsReportedAndOnRecordAndTheFilesAfterItAreRead)
     EXPECT_FALSE(road.ImportFile(truncated));
     EXPECT_TRUE(road.ImportFile(unknown));
     EXPECT_TRUE(road.ImportFile(File("odp.xml", Receipt("07", 12))));
+    EXPECT_FALSE(road.ImportFile(File("cp1250.xml", QByteArray(Receipt("07", 12)).replace("SWIAD", "\xa3\xf3\xbf"))));
     EXPECT_THAT(report.join('\n'), HasText("[Błąd] Niewłaściwy format pliku. Plik jest niekompletny lub uszkodzony.\r\n"
                                            "Błąd w linii 4"));
+    EXPECT_THAT(report.join('\n'), HasText("Błąd podczas odczytu typu komunikatu. Niewłaściwy format pliku. Tekst pliku "
+                                           "nie jest zgodny z kodowaniem zadeklarowanym w pliku.\r\nBłąd w linii"));
     EXPECT_THAT(report, testing::Contains(QString("[Błąd] Nieznany format pliku, plik nie może być wczytany.")));
     EXPECT_EQ(RowsText("SELECT komunikat_typ, status_importu, blad_opis LIKE 'Niewłaściwy format pliku.%', "
                        "blad_opis = 'Nieznany format pliku, plik nie może być wczytany.', nazwa_pliku "
                        "FROM ps_importy_log ORDER BY id_importu"),
-              QString("P_ODB|B|1|0|%1; |B|0|1|%2; P_ODB|O|||%3")
-                  .arg(truncated, unknown, QDir(folder.path()).filePath("odp.xml")));
+              QString("P_ODB|B|1|0|%1; |B|0|1|%2; P_ODB|O|||%3; |B|0|0|%4")
+                  .arg(truncated, unknown, QDir(folder.path()).filePath("odp.xml"),
+                       QDir(folder.path()).filePath("cp1250.xml")));
     EXPECT_EQ(Receipts(), "0||");
     EXPECT_TRUE(QFile::exists(truncated));
 }
@@ -282,13 +286,7 @@ TEST_F(ImportRoad, AReceiptCutAtAnyStatementIsOnRecordAsWhatHappened)
 {
     const QString file = File("odp.xml", Receipt("07", 12));
     const auto forget = [] { db::Execute("DELETE FROM ps_importy_log; UPDATE ps_eksporty SET potw_status = 'N'"); };
-    int statements = 0;
-    for (const bool counted : {false, true}) {
-        forget();
-        const StatementCounter counter;
-        ASSERT_TRUE(road.ImportFile(file));
-        statements = counted ? counter.Count() : 0;
-    }
+    const int statements = WarmStatementCount(forget, [&] { ASSERT_TRUE(road.ImportFile(file)); });
     ASSERT_GT(statements, 5);
     for (int statement = 1; statement <= statements; ++statement) {
         SCOPED_TRACE(statement);

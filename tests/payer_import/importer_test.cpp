@@ -77,7 +77,7 @@ TEST_F(Importer, ADescriptionAddsColumnsToTheLogRowAndWorkAfterTheImport)
     QStringList after;
     const auto describe = [&](MessageDescription& description) {
         description.logColumns = {{"kod_umowy", [](const MessageHeader& header) { return "U-" + header.generationNo; }},
-                                  {"blad_kod", [](const MessageHeader& header) { return header.providerId; }}};
+                                  {"czas_generacji", [](const MessageHeader&) { return "2011-06-01 12:00"; }}};
         description.afterImport = [&](const MessageHeader& header, const QString&, const Progress&) {
             after << header.type + "/" + header.providerId;
         };
@@ -87,8 +87,8 @@ TEST_F(Importer, ADescriptionAddsColumnsToTheLogRowAndWorkAfterTheImport)
         format.describe = describe;
         Import(format, File(TrialFormat::Message(branch == u"07" ? 5 : 6, kFourUnits, branch)));
     }
-    EXPECT_EQ(RowsText("SELECT kod_umowy, blad_kod, status_importu FROM ps_importy_log ORDER BY 1"),
-              "U-5|070001|O; U-6|070001|B");
+    EXPECT_EQ(RowsText("SELECT kod_umowy, czas_generacji, status_importu FROM ps_importy_log ORDER BY 1"),
+              "U-5|2011-06-01 12:00:00|O; U-6|2011-06-01 12:00:00|B");
     // A message whose header was refused is not handed on.
     EXPECT_EQ(after, QStringList{"PROBA/070001"});
 }
@@ -124,7 +124,8 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << int(test.failure) << (test.transaction == whole ? " whole" : " apart"));
         db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
-        TrialFormat format(test.transaction, 2);
+        // Three units a batch: a unit that fails in the middle of one has units before it to apply again.
+        TrialFormat format(test.transaction, 3);
         QByteArray message = TrialFormat::Message(++generation, kFourUnits);
         if (test.failure == Failure::BadUnit)
             message.replace(R"(kod="c")", R"(kod="c" blad="1")");
@@ -143,10 +144,13 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
         EXPECT_EQ(Entries(), test.kept);
         EXPECT_THAT(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
         EXPECT_THAT(RowsText("SELECT blad_opis FROM ps_importy_log"), HasText(test.text));
+        // The log window marks a row with a code as failed in reading; a refused header has none.
+        EXPECT_EQ(RowsText("SELECT blad_kod IS NULL FROM ps_importy_log"),
+                  test.failure == Failure::ForeignBranch ? "1" : "0");
         EXPECT_THAT(report.join('\n'), HasText(test.text));
         EXPECT_TRUE(QFile::exists(path));
 
-        TrialFormat again(test.transaction, 2);
+        TrialFormat again(test.transaction, 3);
         EXPECT_TRUE(Import(again, File(TrialFormat::Message(generation, kFourUnits))));
         EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
         EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log ORDER BY id_importu"), "B; O");
@@ -159,16 +163,11 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
 {
     for (const UnitTransaction transaction : {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit}) {
         const QString path = File(TrialFormat::Message(1, kFourUnits));
-        int statements = 0;
-        for (const bool counted : {false, true}) {
-            // The first run reads the settings, which the others find in memory.
-            db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
-            TrialFormat clean(transaction, 2);
-            const StatementCounter counter;
-            ASSERT_TRUE(Import(clean, path));
-            if (counted)
-                statements = counter.Count();
-        }
+        const int statements = WarmStatementCount([] { db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log"); },
+                                                  [&] {
+                                                      TrialFormat clean(transaction, 2);
+                                                      ASSERT_TRUE(Import(clean, path));
+                                                  });
         for (int statement = 1; statement <= statements; ++statement) {
             SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements
                                             << (transaction == UnitTransaction::WholeMessage ? " whole" : " apart"));
@@ -247,11 +246,13 @@ TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
         message.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + encoding + "\"");
         return message.replace("@", body);
     };
-    const std::tuple<QByteArray, QString> cases[] = {
-        {declared("windows-1250", utf8), "Plik deklaruje kodowanie windows-1250, a zawiera tekst w kodowaniu UTF-8."},
-        {declared("UTF-8", cp1250), "Błąd w linii 4"},
+    // Text that is not UTF-8 is met before the root is delivered: nothing of the header can be read then.
+    const std::tuple<QByteArray, QString, QString> cases[] = {
+        {declared("windows-1250", utf8), "Plik deklaruje kodowanie windows-1250, a zawiera tekst w kodowaniu UTF-8.",
+         "PROBA|B"},
+        {declared("UTF-8", cp1250), "Błąd w linii 4", "|B"},
     };
-    for (const auto& [bytes, beneath] : cases) {
+    for (const auto& [bytes, beneath, log] : cases) {
         TrialFormat format;
         db::Execute("DELETE FROM ps_importy_log");
         EXPECT_FALSE(Import(format, File(bytes)));
@@ -259,7 +260,7 @@ TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
                     HasText("Niewłaściwy format pliku. Tekst pliku nie jest zgodny z kodowaniem zadeklarowanym w "
                             "pliku.\r\n" +
                             beneath));
-        EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
+        EXPECT_EQ(RowsText("SELECT komunikat_typ, status_importu FROM ps_importy_log"), log);
     }
     EXPECT_EQ(Entries(), "");
 

@@ -131,6 +131,18 @@ CutBeforeStatement::CutBeforeStatement(int statement)
 {
 }
 
+int WarmStatementCount(const std::function<void()>& reset, const std::function<void()>& work)
+{
+    int count = 0;
+    for (int run = 0; run < 2; ++run) {
+        reset();
+        const StatementCounter counter;
+        work();
+        count = counter.Count();
+    }
+    return count;
+}
+
 StatementCounter::StatementCounter()
     : trace_(db::StatementTrace().Subscribe([this](const db::Statement& sent) { statements_.push_back(sent); }))
 {

@@ -90,6 +90,10 @@ private:
     Subscription trace_;
 };
 
+/// How many statements `work` sends once what it reads only once (the settings) is in memory: it runs twice, each
+/// time after `reset`.
+int WarmStatementCount(const std::function<void()>& reset, const std::function<void()>& work);
+
 /// The rows of a query as "a|b; c|d", NULL being empty: what a test compares with what a save should have stored.
 template <class... Values>
 QString RowsText(const char* sql, const Values&... values)

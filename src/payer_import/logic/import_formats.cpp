@@ -212,7 +212,7 @@ int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& p
     };
     const auto failed = [&](int code, const QString& text) {
         error = text;
-        import_log::Close(logId, false, text, 0, report, version);
+        import_log::Close(logId, false, {text, 0, -1}, report, version);
         return code;
     };
     try {
@@ -234,6 +234,6 @@ int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& p
     } catch (const std::exception& refusal) {
         return failed(99, ErrorText(refusal));
     }
-    import_log::Close(logId, true, {}, 0, report, version);
+    import_log::Close(logId, true, {}, report, version);
     return 0;
 }

@@ -25,6 +25,9 @@ int AsInteger(const QString& text)
 /// The user's stop, met between two units.
 struct Cancelled {};
 
+/// The code of the log row for a failure that is not the reader's.
+constexpr int kFormatFailure = -1;
+
 const QString kCancelled = "Import przerwany przez użytkownika.";
 
 /// Runs a write of the log once more over a new connection when the connection was lost at it: each of them may
@@ -520,7 +523,9 @@ ProbedMessage ProbeMessage(const QString& fileName)
     } catch (const Enough&) {
     } catch (const XmlStreamError& error) {
         probed.error =
-            QString("Błąd podczas odczytu typu komunikatu. Linia %1: %2").arg(error.Line()).arg(error.Reason());
+            error.IsEncodingError()
+                ? "Błąd podczas odczytu typu komunikatu. " + RefusalOf(error)
+                : QString("Błąd podczas odczytu typu komunikatu. Linia %1: %2").arg(error.Line()).arg(error.Reason());
     }
     if (probed.error.isEmpty() && probed.type.isEmpty())
         probed.error = "Błąd podczas odczytu typu komunikatu.";
@@ -551,13 +556,14 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     Report(ProgressKind::Percent, {}, 0);
     Counter counter(*this);
     std::optional<QString> broken;
-    int brokenLine = 0;
+    int brokenLine = 0, brokenCode = kFormatFailure;
     try {
-        RefuseMislabelledUtf8(fileName);
         StreamXmlFile(fileName, counter, kSizeLimit);
+        RefuseMislabelledUtf8(fileName);
     } catch (const XmlStreamError& error) {
         broken = RefusalOf(error);
         brokenLine = error.Line();
+        brokenCode = error.Code();
     } catch (const Error& error) {
         broken = error.Message();
     }
@@ -570,7 +576,7 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         return false;
     if (broken) {
         Report(ProgressKind::Error, *broken);
-        WriteOutcome(false, *broken, brokenLine);
+        WriteOutcome(false, *broken, brokenLine, brokenCode);
         return false;
     }
 
@@ -605,7 +611,9 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         if (message.transaction == UnitTransaction::UnitByUnit && failure == kCancelled && transaction_) {
             try {
                 CommitBatch();
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                // Then the batch is undone whole, and the row says why.
+                failure = ErrorText(error);
             }
         }
         transaction_.reset();
@@ -617,9 +625,14 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     }
     if (!message.countsLine.isEmpty())
         Report(ProgressKind::Information, message.countsLine.arg(good_).arg(bad_));
-    WriteOutcome(imported, failure, failureLine);
-    if (message.afterImport)
-        message.afterImport(header_, fileName, progress_);
+    WriteOutcome(imported, failure, failureLine, imported ? std::nullopt : std::optional(kFormatFailure));
+    if (message.afterImport) {
+        try {
+            message.afterImport(header_, fileName, progress_);
+        } catch (const std::exception& error) {
+            Report(ProgressKind::Error, ErrorText(error));
+        }
+    }
     return imported;
 }
 
@@ -664,7 +677,7 @@ bool TRN_Importy::Register()
         Report(ProgressKind::Error, "Nie można zapisać logu importu\r\n" + ErrorText(error));
         Report(ProgressKind::Percent, {}, 0);
         if (inserted)
-            WriteOutcome(false, "Nie można zapisać logu importu", 0);
+            WriteOutcome(false, "Nie można zapisać logu importu", 0, kFormatFailure);
         return false;
     }
 
@@ -672,7 +685,7 @@ bool TRN_Importy::Register()
         if (const std::optional<QString> refusal = check(header_)) {
             Report(ProgressKind::Error, *refusal);
             Report(ProgressKind::Percent, {}, 0);
-            WriteOutcome(false, *refusal, 0);
+            WriteOutcome(false, *refusal, 0, std::nullopt);
             return false;
         }
 
@@ -689,10 +702,10 @@ bool TRN_Importy::Register()
     return true;
 }
 
-void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line)
+void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code)
 {
     if (ImportLogId != 0)
-        import_log::Close(ImportLogId, imported, text, line, reportText_);
+        import_log::Close(ImportLogId, imported, {text, line, code}, reportText_);
 }
 
 void TRN_Importy::BeginBatch()
@@ -792,13 +805,14 @@ int import_log::Open(const Opening& row)
                            row.year.value_or(AppCtxGeneral().GetWorkYear()), Now(), "T", row.file);
 }
 
-void import_log::Close(int id, bool imported, const QString& text, int line, const QString& report,
+void import_log::Close(int id, bool imported, const Failure& failure, const QString& report,
                        const std::optional<QString>& version)
 {
     WriteLog([&] {
         db::Execute(R"sql(
             WITH outcome AS (
                 UPDATE ps_importy_log SET status_importu = :1, blad_opis = COALESCE(:2, blad_opis),
+                                          blad_kod = COALESCE(:7, blad_kod),
                                           blad_nr_linii = COALESCE(CAST(:3 AS integer), blad_nr_linii),
                                           komunikat_wersja = COALESCE(:5, komunikat_wersja),
                                           nr_generacji = COALESCE(CAST(:6 AS numeric), nr_generacji)
@@ -806,9 +820,11 @@ void import_log::Close(int id, bool imported, const QString& text, int line, con
             INSERT INTO ps_importy_log_szcz (id_importu, opis)
             SELECT CAST(:0 AS integer), :4 WHERE CAST(:4 AS text) IS NOT NULL
                AND NOT EXISTS (SELECT 1 FROM ps_importy_log_szcz WHERE id_importu = :0))sql",
-                    id, imported ? "O" : "B", text, line > 0 ? Variant(line) : Variant(std::nullopt), report,
+                    id, imported ? "O" : "B", failure.text,
+                    failure.line > 0 ? Variant(failure.line) : Variant(std::nullopt), report,
                     version ? Variant(*version) : Variant(std::nullopt),
-                    version ? Variant(AsInteger(*version)) : Variant(std::nullopt));
+                    version ? Variant(AsInteger(*version)) : Variant(std::nullopt),
+                    failure.code ? Variant(QString::number(*failure.code)) : Variant(std::nullopt));
     });
 }
 
@@ -816,7 +832,7 @@ int LogUnreadFile(const QString& fileName, const QString& reason)
 {
     try {
         const int id = import_log::Open({.file = fileName});
-        import_log::Close(id, false, reason, 0, {});
+        import_log::Close(id, false, {reason, 0, kFormatFailure}, {});
         return id;
     } catch (const std::exception&) {
         return 0;

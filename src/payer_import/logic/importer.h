@@ -198,7 +198,7 @@ public:
 
     /// Reads the file; True when it was imported whole. `probed` is what the dispatch read of its root.
     bool Import(const QString& fileName, Progress progress, const ProbedMessage* probed = nullptr);
-    /// Stops the import before its next unit; what its transaction holds is undone.
+    /// Stops the import before its next unit: a message applied whole is undone, units that stand alone stay.
     void Rollback();
     bool IsRunning() const { return running_; }
     int GetImportLogId() const { return ImportLogId; }
@@ -238,7 +238,7 @@ private:
     const MessageDescription& Message();
     /// The header checks and the log row; false when the file is not to be imported.
     bool Register();
-    void WriteOutcome(bool imported, const QString& text, int line);
+    void WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code);
     void ReportPercent();
     void ApplyUnit(const ImportUnit& unit);
     void BeginBatch();
@@ -279,9 +279,16 @@ struct Opening {
 };
 /// A row "T"; its id.
 int Open(const Opening& row);
-/// "O" or "B" with the reason, its line, the report of the import and, for a package, its version. Sent once more
-/// over a new connection when the connection was lost at it.
-void Close(int id, bool imported, const QString& text, int line, const QString& report,
+/// Why an import failed: empty for success.
+struct Failure {
+    QString text = {};
+    int line = 0;
+    /// The reader's code, -1 for a failure of the format; none for a refused header.
+    std::optional<int> code = {};
+};
+/// "O", or "B" with the failure; with the report of the import and, for a package, its version. Sent once more over
+/// a new connection when the connection was lost at it.
+void Close(int id, bool imported, const Failure& failure, const QString& report,
            const std::optional<QString>& version = {});
 } // namespace import_log
 
