@@ -1,5 +1,6 @@
 // The population and personnel reports of the payer's bill lines for declarations.
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "declarations/prints/declaration_bill.h"
 #include "declarations/prints/population_reports.h"
 #include "support/database.h"
@@ -84,6 +85,14 @@ TEST_F(PopulationReports, TheCollectiveBillSumsTheContractsNewestLinesAtThePlans
     EXPECT_NE(text.find("Do zapłaty: 1890 zł"), std::string::npos) << text;
     EXPECT_NE(text.find("Słownie: jeden tysiąc osiemset dziewięćdziesiąt złotych"), std::string::npos) << text;
     EXPECT_EQ(LayoutFaults(bill), QStringList());
+
+    // The payer's branch without a street or postal code prints only its town.
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
+    db::Execute("UPDATE instytucja SET adr_ulica_nr = NULL, adr_kod_poczt = NULL, adr_miejsc = 'Warszawa'"
+                " WHERE t_inst = 'KCH' AND kod_kasa_ch = '07'");
+    const std::string branch = TextOf(TqrDeklRachunek(2012, 3, "07/POZ").Prepare());
+    EXPECT_NE(branch.find("Adres: Warszawa"), std::string::npos) << branch;
+    EXPECT_EQ(branch.find("Adres: , Warszawa"), std::string::npos) << branch;
 }
 
 } // namespace

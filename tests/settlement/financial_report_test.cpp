@@ -225,7 +225,13 @@ TEST_F(FinancialReport, PrintsTheMonthWithItsTotals)
     TRozlRapFun functions;
     Statements statements = BuildStatements(functions, choice);
     const std::string full = TextOf(TqrRozlRap501(TqrRozlRap501::Layout::Full, choice, statements).Prepare());
-    EXPECT_THAT(full, testing::HasSubstr("p501"));
+    const auto times = [](const std::string& text, const std::string& word) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(times(full, "p501"), 1u) << "the code stands once at the top";
     // The payer's numbering of the columns, the distinguisher's between the code and the name.
     EXPECT_THAT(full, testing::HasSubstr(" 1 2 2a 3 4 5 6 7 8 9 10 11 "));
     EXPECT_THAT(full, testing::HasSubstr("Sprawozdanie podstawowe zamknięte"));
@@ -239,7 +245,7 @@ TEST_F(FinancialReport, PrintsTheMonthWithItsTotals)
     db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = 'U'");
     statements = BuildStatements(functions, choice);
     const std::string month = TextOf(TqrRozlRap501(TqrRozlRap501::Layout::Month513, choice, statements).Prepare());
-    EXPECT_THAT(month, testing::HasSubstr("p513"));
+    EXPECT_EQ(times(month, "p513"), 1u);
     EXPECT_THAT(month, testing::HasSubstr("Pominięto pozycje rozliczane na podstawie poświadczenia druku E109/E121"));
     EXPECT_THAT(month, testing::HasSubstr("RAZEM 9,00 90,0000 9,00 90,0000"));
     EXPECT_THAT(month, testing::HasSubstr(" 1 2 2a 3 4 5 6 7 "));
@@ -257,7 +263,8 @@ TEST_F(FinancialReport, TheCollectiveListOfUnitProductsSumsEachProduct)
                                                    .correction = 0,
                                                    .confirmedOnly = true})
                                         .Prepare());
-    EXPECT_THAT(text, testing::HasSubstr("p502"));
+    EXPECT_EQ(text.find("p502"), text.rfind("p502")) << "one page, and its code once, in the page's header";
+    EXPECT_NE(text.find("p502"), std::string::npos);
     EXPECT_THAT(text, testing::HasSubstr("Wydruk na podstawie potwierdzonych danych rozliczeniowych"));
     EXPECT_THAT(text, testing::HasSubstr("02.1100.001.02 Razem dla produktu 14,00 14,0000"));
     EXPECT_THAT(text, testing::HasSubstr("RAZEM 14,00 14,0000"));

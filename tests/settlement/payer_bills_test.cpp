@@ -9,6 +9,7 @@
 #include "settlement/package.h"
 #include "settlement/prints/payer_bill.h"
 #include "support/database.h"
+#include "support/expectations.h"
 #include "support/messages.h"
 #include "support/paper/paper.h"
 #include "support/paper/pdf.h"
@@ -411,4 +412,44 @@ TEST_F(PayerBills_, ABillThatAnotherDeskChangedIsRefusedWithTheTypingKept)
     form.Press("F9");
     EXPECT_EQ(stored(), "Z|-") << "an approved bill is not changed by a desk that saw it entered";
     EXPECT_EQ(form.Read("Opis dodatkowy:"), "Za styczeń");
+}
+
+TEST_F(PayerBills_, DeclarationLinesAreNumberedWithinTheirProductAndMonthUnderAKey)
+{
+    const int bill = db::Scalar<int>(
+        "INSERT INTO ps_rachunek (nr_rachunku, rok, umowa_nr, miesiac) VALUES ('D/1', 2010, 'U1', 1) RETURNING id_rachunku");
+    const int payers = db::Scalar<int>(R"sql(
+        INSERT INTO poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, prod_kontr, wyroznik, prod_jedn, lb_dekl)
+        VALUES (2010, 'U1', 1, 'POZ.A', 1, 'S3', 7) RETURNING lid_pozycji)sql");
+    const auto line = [](const char* service, const Variant& payersLine = Variant::Null()) {
+        return PayerBills::BilledLine{.payersLine = payersLine,
+                                      .product = "POZ.A",
+                                      .distinguisher = 1,
+                                      .service = service,
+                                      .count = 2,
+                                      .weight = 1,
+                                      .price = 8};
+    };
+    db::InTransaction([&] {
+        const int position = PayerBills::AddPosition(bill, {.product = "POZ.A", .planPosition = "A1", .quantity = 4});
+        EXPECT_EQ(position, 1);
+        PayerBills::AddLines(bill, position, {2010, "U1", 1}, {line("S1"), line("S2"), line("S3", payers)});
+    });
+    EXPECT_EQ(RowsText("SELECT prod_jedn, nr_pozycji, id_pozycji FROM poz_rachunek_dekl ORDER BY prod_jedn"),
+              "S1|1|1; S2|2|1; S3|3|1");
+    EXPECT_THAT(ErrorOf([] {
+                    db::Execute(R"sql(
+                        INSERT INTO poz_rachunek_dekl (umowa_rok, umowa_nr, miesiac, prod_kontr, wyroznik, nr_pozycji)
+                        VALUES (2010, 'U1', 1, 'POZ.A', 1, 2))sql");
+                }),
+                HasText("poz_rachunek_dekl"))
+        << "a number is given once in its product's month";
+}
+
+TEST_F(PayerBills_, ABillOfATemplateThatAnotherDeskDeletedSaysSo)
+{
+    ExpectMessage("Nie znaleziono szablonu rachunku.");
+    auto form = OpenForm<TfROZLRachunek>(
+        {.keys = {Variant(), 999}, .start = Op::New, .allow = Op::Refresh | Op::New | Op::Edit});
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rachunek"), 0);
 }

@@ -228,3 +228,15 @@ TEST_F(ReportParameters, TheStatisticalReportTakesTheChosenRowAndNoPatient)
     EXPECT_THAT(TextOf(PreviewOf([&] { shell.Click("Podgląd wydruku"); })),
                 HasSubstr("Zagregowany raport statystyczny"));
 }
+
+TEST_F(ReportParameters, APositionOfTheReportShowsItsInsuranceBasisByCodeAndName)
+{
+    // The list stands on the open correction.
+    const int position = contract.Add({.month = 1, .markedInto = 1});
+    db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = 'U' WHERE id_rozliczenia = :0", position);
+    shell.LowerForm().Click("Filtruj");
+    const QStringList bases = shell.Grid(1).Column("Podstawa ubezpieczenia");
+    ASSERT_EQ(bases.size(), 1);
+    EXPECT_EQ(bases[0], "U - " + db::Scalar<QString>("SELECT nazwa FROM wart_kodowa WHERE slownik = 'SL_PODST_UBEZP' "
+                                                     "AND kod = 'U'"));
+}

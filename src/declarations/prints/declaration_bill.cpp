@@ -1,6 +1,7 @@
 #include "declarations/prints/declaration_bill.h"
 
 #include "core/text/money_words.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "data/settings/installation.h"
@@ -54,9 +55,11 @@ QString Recipient()
                                 GetDepartmentCode());
     const auto at = [&](const char* column) { return i ? (*i)[column].AsString() : QString(); };
     QString text = at("nazwa") + "\n";
-    text += at("adr_miejsc").isEmpty()
-                ? QString("<Proszę uzupełnić adres odbiorcy>\n")
-                : "Adres: " + at("adr_ulica_nr") + ", " + at("adr_kod_poczt") + " " + at("adr_miejsc") + "\n";
+    text +=
+        at("adr_miejsc").isEmpty()
+            ? QString("<Proszę uzupełnić adres odbiorcy>\n")
+            : "Adres: " + JoinGiven({at("adr_ulica_nr"), JoinGiven({at("adr_kod_poczt"), at("adr_miejsc")})}, ", ") +
+                  "\n";
     text += at("nip").isEmpty() ? QString("<Proszę uzupełnić NIP odbiorcy>\n") : "NIP: " + at("nip");
     return text;
 }

@@ -18,6 +18,8 @@ public:
 
     /// A field of the filter record; writing it takes effect at the next apply or refresh.
     ::Field& Filter(const QString& name);
+    /// Still closed, until the user first applies the filter or refreshes.
+    bool WaitsForFilter() const { return waitsForFilter && !dsetMain.Active(); }
 
     TBrySQLQryBuilder qbldrMain{&dsetMain};
     Action& ActFilterApply;

@@ -249,7 +249,8 @@ void TqrRozlRap502::Build(Document& page)
 {
     TRozlRapFun functions;
     functions.Setup(print_.contract, print_.correction, print_.month, print_.closed, print_.confirmedOnly);
-    TitleBand(page, reportCode_, GetReportTitle(), functions, print_.contract, print_.month,
+    // The page header carries the code on every page, so the title band does not repeat it.
+    TitleBand(page, QString(), GetReportTitle(), functions, print_.contract, print_.month,
               print_.confirmedOnly ? kConfirmedText : QString());
     Table table(page,
                 {Column("Lp", 8).Ordinal(), Column("Zakres świadczeń", 26, "kod_prod"),

@@ -13,6 +13,8 @@ public:
     TqrRozlRap501(Layout layout, financial_report::ReportChoice choice, financial_report::Statements statements);
 
 private:
+    /// The code stands once, in the title band, and no page header repeats it.
+    void BuildTop(report::Document&) override {}
     void Build(report::Document& page) override;
 
     Layout layout_;

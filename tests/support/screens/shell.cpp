@@ -1,5 +1,7 @@
 #include "support/screens/shell.h"
 
+#include "forms/base/browse_form.h"
+
 LoggedOnWindow::LoggedOnWindow(const std::vector<Package>& packages, const QString& user)
     : LoggedOnUser(packages, user)
 {
@@ -81,6 +83,12 @@ void RunningShell::ExhibitActivity(int activity, const std::vector<PathValue>& s
         dialog.Widget().hide();
     });
     Start(activity, selection);
+    // A list that waits for its filter is shown as its user sees it once the filter is applied.
+    if (const TBryRunningActivity* current = Flow().CurrentActivity(); ActivityId() != 0 && current->mainForm)
+        if (auto* list = dynamic_cast<TfBFDSetsBrw*>(current->mainForm.get()); list && list->WaitsForFilter()) {
+            list->ApplyFilter();
+            Settle();
+        }
     if (ActivityId() != 0)
         Exhibit(window, name);
     window.FlowControl().DropAllTasks();

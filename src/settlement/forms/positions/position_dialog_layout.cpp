@@ -74,7 +74,8 @@ Element TfROZLRozliczenie_aux::MainPanel()
                  .VisibleWhen([this] {
                      return HasRow() && SharedRow().DataSet() == &Master() && SharedRow().GetCellPayerCode().isEmpty();
                  })},
-        {"Umowa:", Lookup{"umowa_nr", "QOLT&PS_UMOWY"}.CodeWidth(18).Required()},
+        // A contract has no name but its number: a list of numbers, with no name box beside.
+        {"Umowa:", Combo{"umowa_nr", "QOLT&PS_UMOWY"}.Width(20).Required()},
         {"Produkt kontraktowany:", Row{Lookup{"kod_prod", "QOLT&PS_PROD_KONTR"}.CodeWidth(16).Required().As(products_),
                                        "Wyróżnik:", Combo{"wyroznik", "QOLT&PS_PROD_WYROZNIK"}.Width(8)}},
         {"Świadczenie:", Lookup{"kod_jedn", "QOLT&PS_PAKIETY_POZYCJE"}.CodeWidth(16).Required().As(units_)},

@@ -3,6 +3,7 @@
 #include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "core/text/sql_literals.h"
+#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
@@ -41,7 +42,10 @@ constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekt
 /// position of its last day.
 constexpr auto kPositionsOfReport = R"sql(
     SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
-           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw,
+           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp,
+           (SELECT u.nazwa FROM wart_kodowa u WHERE u.slownik = 'SL_PODST_UBEZP' AND u.kod = pr.podst_ubezp LIMIT 1)
+               AS podst_ubezp_nazwa,
+           j.nazwa AS miejsce, pr.status_potw,
            pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos, o.id_pac, o.dt_od
       FROM (SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane, pr.kod_prod, pr.kod_jedn, pr.data_od,
                    pr.data_do, pr.podst_ubezp, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos
@@ -241,7 +245,9 @@ void TfROZLSprawozdania_aux::Build()
             {"data_od", 11, "Data początku~realizacji"},
             {"data_do", 11, "Data końca~realizacji"},
             GridColumn{"podst_ubezp", 24, "Podstawa ubezpieczenia"}.Text([](const DataRow& row) {
-                return row["podst_ubezp"].IsBlank() ? QString() : row["podst_ubezp"].AsString();
+                return row["podst_ubezp"].IsBlank()
+                           ? QString()
+                           : JoinGiven({row["podst_ubezp"].AsString(), row["podst_ubezp_nazwa"].AsString()}, " - ");
             }),
             {"miejsce", 24, "Miejsce realizacji"},
             {"status_potw", 16, "Status rozliczenia", "QOLT&PS_STATUS_POTW"},
