@@ -16,12 +16,6 @@
 
 using namespace VisitCompletion;
 
-namespace {
-
-constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
-
-} // namespace
-
 VisitPanel TfRozlUzupelnianieSwiadczen::Panel() const
 {
     return {.kind = Field("r_wizyty").AsString(),
