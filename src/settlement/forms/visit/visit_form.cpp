@@ -62,6 +62,8 @@ void TfRozlUzupelnianieSwiadczen::Build()
     };
     parts_ = VisitFormParts(*this);
     ForEachPart([](VisitFormPart& part) { part.Build(); });
+    // What asks the user, or reads the card, or prints, stays outside the transaction: no other desk waits on its
+    // locks meanwhile, and nothing is printed for a visit that is rolled back.
     datamgrMain.onApplyData = [this] {
         PrepareSave();
         try {
@@ -70,6 +72,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
             couponPrint_.reset();
             throw;
         }
+        realisedEntries_.clear();
         PrintCoupons();
     };
     // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
