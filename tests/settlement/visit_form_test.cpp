@@ -496,3 +496,21 @@ TEST_F(VisitForm, TheCardAndTheQueueAreAskedBeforeTheSaveAndTheCouponPrintedAfte
               "R|V|1");
     EXPECT_EQ(RowsText("SELECT p.status, p.id_opi_realiz = o.id_opi FROM plan_przyjecie p, opieka o"), "3|1");
 }
+
+TEST_F(VisitForm, APrinterThatFailsAfterTheSaveLeavesTheVisitStored)
+{
+    FakePrinters printers;
+    printers.FailAfter(0);
+    WriteSetting("SYSTEM.DRUK_NA_KUPONIE", 'X', "1");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), Variant::Null(), kAnna, false},
+                                                       .start = Op::New,
+                                                       .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kNewVisitForPatient});
+    form->Field("id_lek_prow") = db::Scalar<int>("SELECT get_dbap_user()");
+    form.Fill("Data realizacji od:", "2012-03-05 08:00").Fill("Komórka realizująca:", "POR1").Fill("Główne:", "J06.9");
+    CompletePanel(*form);
+    ExpectMessage("Brak papieru.");
+    form.Press("F9");
+    EXPECT_EQ(RowsText("SELECT k.status_real FROM opieka o JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr"), "R");
+    EXPECT_FALSE(form->IsModified());
+}

@@ -276,3 +276,59 @@ TEST_F(VisitForm, TwoVisitsOfTheDoctorThatDayAreOfferedToAttachTheDataTo)
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT count(*), count(kupon_rum_nr) FROM opieka"), "3|1");
 }
+
+TEST_F(VisitForm, TheDayOfCouponCompletionMovesTheNewPositionsWithTheirMonthAndYear)
+{
+    auto form = OpenCouponCompletion();
+    FillVisit(form);
+    AddPosition(*form);
+    AddPosition(*form);
+    Dataset& positions = form->PositionsDataset();
+    positions.Edit();
+    positions["status_potw"] = "P";
+    positions.Post();
+    form.Fill("Data wizyty:", "2013-01-10");
+    QStringList moved;
+    for (const DataRow row : positions)
+        moved << row["data_od"].AsDate().toString(Qt::ISODate) + " " + row["data_do"].AsDate().toString(Qt::ISODate) +
+                     " " + row["miesiac"].AsString() + "/" + row["umowa_rok"].AsString();
+    // A confirmed position stays where it was settled.
+    EXPECT_EQ(moved, QStringList({"2012-03-05 2012-03-05 /", "2013-01-10 2013-01-10 1/2013"}));
+}
+
+TEST_F(VisitForm, AUsedCouponOpensItsVisitAndAnotherVisitIsToldItIsUsed)
+{
+    StoreVisit(kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", kCoupon).Press("Enter");
+    Settle();
+    EXPECT_TRUE(form->IsCouponAccepted());
+    EXPECT_EQ(form->Field("id_opi").AsInt(), kVisit);
+    EXPECT_EQ(form->Field("kod_swiadcz").AsString(), "1234");
+
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty) VALUES (11, 1, '2012-03-06 08:00', 'POR1', 'A')");
+    auto other = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), 11, kAnna},
+                                                        .start = Op::Refresh,
+                                                        .allow = Op::Refresh | Op::Edit | Op::Delete,
+                                                        .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    ExpectMessage("Podany numer kuponu został już wczesniej wykorzystany");
+    other.Fill("Nr kuponu:", kCoupon);
+    EXPECT_FALSE(other->IsCouponAccepted());
+}
+
+TEST_F(VisitForm, ACardCouponWithAWrongPeselIsNotRegisteredAndTheUserIsTold)
+{
+    const QString card = "07"
+                         "44051401358"
+                         "0000011";
+    auto form = OpenCouponCompletion();
+    form.Fill("Nr kuponu:", card);
+    // A wrong PESEL is no PESEL: the coupon is not the patient's to register here.
+    ExpectMessage("Kupon nie został zarejestrowany. Proszę zarejestrować kupon pacjentowi w oknie danych pacjenta");
+    form.Focus("Nr kuponu:").Press("Enter");
+    Settle();
+    EXPECT_FALSE(form->IsCouponAccepted());
+    EXPECT_TRUE(form.HasFocus("Nr kuponu:"));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM rum_kupon WHERE nr_kuponu = :0", card), "0");
+}

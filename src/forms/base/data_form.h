@@ -123,6 +123,8 @@ protected:
 
     // --- For Validate. `control` is a control's field or name; it gets the focus, on whatever page it is.
 
+    /// Refuses an empty value as the page shows it: the field of the control of that name or field, wherever it is
+    /// bound; without such a control, the master's field or else the input's.
     void Require(const QString& control, const QString& message);
     void Require(::Field& field, const QString& message);
     void Refuse(bool wrong, const QString& message);

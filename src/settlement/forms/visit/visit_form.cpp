@@ -22,8 +22,6 @@ using namespace TPF_RozlNfz_FunDod;
 
 namespace {
 
-constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
-
 /// New visits for a patient are printed on coupons, which give them their numbers.
 constexpr Switch kPrintOnCoupon{"SYSTEM.DRUK_NA_KUPONIE", "SX"};
 /// Visits of this installation end on the day they start.
@@ -64,6 +62,8 @@ void TfRozlUzupelnianieSwiadczen::Build()
     };
     parts_ = VisitFormParts(*this);
     ForEachPart([](VisitFormPart& part) { part.Build(); });
+    // What asks the user, or reads the card, or prints, stays outside the transaction: no other desk waits on its
+    // locks meanwhile, and nothing is printed for a visit that is rolled back.
     datamgrMain.onApplyData = [this] {
         PrepareSave();
         try {
@@ -72,6 +72,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
             couponPrint_.reset();
             throw;
         }
+        realisedEntries_.clear();
         PrintCoupons();
     };
     // After a save the form either starts the next coupon or ends its activity: reading the visit again is wasted.
@@ -138,7 +139,7 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     if (const int staff = TPF_SysAdmin_FunDod::GetDefaultDoctor().toInt(); staff > 0 && GetBookingId() == 0)
         if (const std::optional<int> user = GetUserOfDoctor(staff))
             Input("dom_lekarz") = *user;
-    bulkForSelection_ = HasBulkSelection();
+    StartBulkForSelection();
 }
 
 bool TfRozlUzupelnianieSwiadczen::NumbersItself() const
@@ -232,8 +233,9 @@ int TfRozlUzupelnianieSwiadczen::GetBookingId() const
 
 void TfRozlUzupelnianieSwiadczen::WatchInputs()
 {
-    for (const char* input : {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3", "data_zlec", "inst_zlec", "typ_zlec",
-                              "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7", "kodres8"})
+    std::vector<const char*> inputs(kDiagnosisInputs.begin(), kDiagnosisInputs.end());
+    inputs.insert(inputs.end(), kOrderInputs.begin(), kOrderInputs.end());
+    for (const char* input : inputs)
         Input(input).onChange = [this, input = QString(input)] {
             if (loadingInputs_)
                 return;
@@ -377,8 +379,7 @@ void TfRozlUzupelnianieSwiadczen::ResetForNextCoupon()
     dataKindChoosable_ = false;
     orderDocument_ = Variant::Null();
     orderVisit_ = 0;
-    for (const char* input :
-         {"data_zlec", "inst_zlec", "typ_zlec", "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7", "kodres8"})
+    for (const char* input : kOrderInputs)
         Input(input).Clear();
     for (const char* input : kDiagnosisInputs)
         Input(input).Clear();

@@ -11,11 +11,12 @@
 #include "settlement/logic/visits/visit_search.h"
 #include "settlement/logic/visits/visit_writes.h"
 
+#include <array>
 #include <memory>
 #include <set>
 
-namespace db {
-class Row;
+namespace VisitCompletion {
+struct Referral;
 }
 class TtvSluEdit;
 class TtvSluComboBox;
@@ -138,7 +139,7 @@ private:
     ui::Element TechnicalPage();
     ui::Element PrintTextPage();
 
-    // visit_form_rules.cpp: the coupon check and what typing one value does to the others
+    // visit_form_coupon.cpp: the coupon check
     void CheckCouponNumber();
     void CheckCouponOfVisit(const QString& coupon);
     /// Registers the typed coupon to the patient whose PESEL it carries, adding the patient if the user wishes.
@@ -146,57 +147,72 @@ private:
     /// Enter: a coupon that belongs to nobody is registered first.
     void CouponEntered();
     void SetCouponEntry(bool entry);
+
+    // visit_form_patient.cpp: the patient, the stored diagnoses, the pickers that follow the dates
     void LoadPatient(const Variant& patient);
     void LoadDiagnoses();
+    void PatientChosen();
+    void PatientKindChosen();
+    /// The pickers' parameters that follow the visit's dates: the cells and doctors of the year, the sessions.
+    void RefreshDateDependentLookups();
+
+    // visit_form_order.cpp: the ordering data and the identifiers of its pickers
+    /// The six inputs of a referral.
+    void ShowReferral(const VisitCompletion::Referral& referral);
     void LoadVisitOrder();
     void LoadOrderFromEvent();
     void LoadDocumentOrder();
     void DataKindChosen();
-    void DefaultDateChanged();
-    void StartChanged();
-    void AdmissionChanged();
-    void DefaultDoctorChanged();
-    /// A new visit of a realisation takes what the doctor usually settles.
-    void DoctorChanged();
-    void ApplyStaffDefaults();
-    void DefaultCellChanged();
-    void NewPosition();
-    /// One visit for each chosen day, all saved at once.
-    void AddVisitsByDates();
-    void EndBulkMode();
-    void DeletePosition();
-    /// Shift+F8: the row of the page in front.
-    void DeleteRowOfPage();
-    void LifeSavingChanged();
-    Decimal UnitsTotal();
-    void EndChanged();
-    /// The day count of the visit's dates, both counted; not while visits are added by dates.
-    void CountDays();
-    void CellChanged();
-    void VisitKindChanged();
-    void EntitlementChanged();
+    /// The referral of an earlier visit, continued by this one.
+    void LoadOrderFromVisit(int visit);
+    void LoadContinuedReferral();
     void OrderingPersonChanged();
     void InstitutionChanged();
     void OrderingCellChanged();
     void OrderDateChanged();
-    void PatientChosen();
     /// The identifier by which a picker is typed: its dictionary changes, its item stays.
     void DoctorKindChosen();
     void OrderingKindChosen();
     void InstitutionKindChosen();
-    void PatientKindChosen();
-    void ServiceVersionChanged();
     /// The kinds of identifier that the pickers of an opened coupon start with.
     void ChooseIdentifierKinds();
-    /// The pickers' parameters that follow the visit's dates: the cells and doctors of the year, the sessions.
-    void RefreshDateDependentLookups();
-    /// The referral of an earlier visit, continued by this one.
-    void LoadOrderFromVisit(int visit);
-    void LoadContinuedReferral();
-    void ShowReferral(const db::Row& visit);
-    /// The form's patients of a bulk save: those selected in the calling list, when at least two.
-    bool HasBulkSelection();
-    QString DefaultDoctorKind() const;
+
+    // visit_form_panel.cpp: what typing one value of the panel does to the others
+    void StartChanged();
+    void EndChanged();
+    /// The day count of the visit's dates, both counted; not while visits are added by dates.
+    void CountDays();
+    void AdmissionChanged();
+    void CellChanged();
+    void VisitKindChanged();
+    void EntitlementChanged();
+    void ServiceVersionChanged();
+
+    // visit_form_defaults.cpp: the desk's defaults and the doctor's
+    void DefaultDateChanged();
+    void DefaultDoctorChanged();
+    void DefaultCellChanged();
+    /// A new visit of a realisation takes what the doctor usually settles.
+    void DoctorChanged();
+    void ApplyStaffDefaults();
+
+    // visit_form_bulk.cpp
+    /// The patients selected in the calling list (key 3, the patients in the first extra value), when at least two.
+    std::vector<int> BulkSelection() const;
+    /// One visit for each patient selected, when there is a selection.
+    void StartBulkForSelection();
+    /// One visit for each chosen day, all saved at once.
+    void AddVisitsByDates();
+    void EndBulkMode();
+
+    // visit_form_position_rules.cpp: the positions on their page
+    void NewPosition();
+    void DeletePosition();
+    void MoveNewPositionsTo(QDate day);
+    /// Shift+F8: the row of the page in front.
+    void DeleteRowOfPage();
+    void LifeSavingChanged();
+    Decimal UnitsTotal();
 
     // visit_form_modes.cpp: when the controls and actions are open
     bool PagesOpen() const;
@@ -246,6 +262,13 @@ private:
     static constexpr int kReferralChoice = 1515;
     static constexpr int kVisitVerification = 2808;
     static constexpr int kDentalChart = 4018;
+
+    /// The main diagnosis and the three coexisting ones, in this order.
+    static constexpr std::array<const char*, 4> kDiagnosisInputs = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
+    /// Who ordered the service, and when and where: the referral of a realisation or the issuer of a document.
+    static constexpr std::array<const char*, 8> kOrderInputs = {
+        "data_zlec", "inst_zlec", "typ_zlec", "zlecajacy", "zlecajacy_uzy", "jos_zlec", "kodres7", "kodres8",
+    };
 
     Detail positions_{"dsetDaneRozl"};
     std::vector<std::unique_ptr<VisitFormPart>> parts_;

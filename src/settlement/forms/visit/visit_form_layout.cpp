@@ -307,13 +307,12 @@ Element TfRozlUzupelnianieSwiadczen::RealisationData()
 
 Element TfRozlUzupelnianieSwiadczen::DiagnosesPage()
 {
-    return Form{
-        {"Główne:", PointForComma(Lookup{"rozp", "QOLT&KOD_CHOR"})},
-        {"Współistniejące 1:", PointForComma(Lookup{"rozp_wsp1", "QOLT&KOD_CHOR"})},
-        {"Współistniejące 2:", PointForComma(Lookup{"rozp_wsp2", "QOLT&KOD_CHOR"})},
-        {"Współistniejące 3:", PointForComma(Lookup{"rozp_wsp3", "QOLT&KOD_CHOR"})},
-    }
-        .Source(Inputs());
+    constexpr std::array<const char*, kDiagnosisInputs.size()> captions = {
+        "Główne:", "Współistniejące 1:", "Współistniejące 2:", "Współistniejące 3:"};
+    std::vector<FormLine> lines;
+    for (size_t i = 0; i < kDiagnosisInputs.size(); ++i)
+        lines.push_back({captions[i], PointForComma(Lookup{kDiagnosisInputs[i], "QOLT&KOD_CHOR"})});
+    return Form{std::move(lines)}.Source(Inputs());
 }
 
 /// Who ordered the service: for a realisation the referral that the patient came with, for a prescription or a

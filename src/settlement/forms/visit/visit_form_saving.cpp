@@ -16,12 +16,6 @@
 
 using namespace VisitCompletion;
 
-namespace {
-
-constexpr const char* kDiagnosisInputs[] = {"rozp", "rozp_wsp1", "rozp_wsp2", "rozp_wsp3"};
-
-} // namespace
-
 VisitPanel TfRozlUzupelnianieSwiadczen::Panel() const
 {
     return {.kind = Field("r_wizyty").AsString(),
@@ -69,7 +63,7 @@ QString TfRozlUzupelnianieSwiadczen::GenerateCouponNumber(int patient)
 Diagnoses TfRozlUzupelnianieSwiadczen::PresentDiagnoses() const
 {
     Diagnoses present;
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < kDiagnosisInputs.size(); ++i)
         present[i] = const_cast<TfRozlUzupelnianieSwiadczen*>(this)->Input(kDiagnosisInputs[i]).AsString().trimmed();
     return present;
 }

@@ -26,7 +26,8 @@ struct DoctorVisit {
 /// The one visit of the doctor (a user) on these days, when it starts on the first of them.
 DoctorVisit FindDoctorVisitOnDays(int patient, int doctor, const VisitDays& days);
 
-/// The PESEL that a card or a personal coupon number carries; empty for a free coupon or any other number.
+/// The valid PESEL that a card or a personal coupon number carries; empty for a free coupon, for a PESEL that is
+/// wrong or all zeros, and for any other number.
 QString PeselOfCoupon(const QString& coupon);
 
 /// Whether another visit than `visit` has the coupon.

@@ -80,6 +80,11 @@ void InsertCopy(Dataset& positions, const TWizyta& visit, bool byDates, int reco
 
 } // namespace
 
+bool IsDentalServicePosition(int visit, const Variant& position)
+{
+    return db::Exists(R"sql(SELECT 1 FROM diag3_wykon WHERE id_opi = :0 AND id_rozliczenia = :1)sql", visit, position);
+}
+
 TWizyta VisitForPatient(int patient, const QString& coupon, int visit, const QDateTime& date)
 {
     TWizyta result{.visit = visit, .patient = patient, .coupon = coupon, .date = date};

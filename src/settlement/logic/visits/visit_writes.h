@@ -117,6 +117,9 @@ void ClaimBooking(int booking);
 /// visit's patient. `patient` is the one the form filled the record for.
 void SavePosition(RowUpdate& change, const std::vector<TWizyta>& visits, bool bulk, bool byDates, int patient);
 
+/// The position was made for a dental service of the visit, which goes with it.
+bool IsDentalServicePosition(int visit, const Variant& position);
+
 /// Makes the coupon usable again, without data kind.
 void ReleaseCoupon(const QString& coupon);
 

@@ -65,10 +65,8 @@ void VisitPages::CopyVisitData()
         basic[field] = form.Field(field).Value();
     for (const char* field : kPanelFields)
         basic[field] = form.Field(field).Value();
-    basic["ROZP"] = form.Input("rozp").Value();
-    basic["ROZP_WSP1"] = form.Input("rozp_wsp1").Value();
-    basic["ROZP_WSP2"] = form.Input("rozp_wsp2").Value();
-    basic["ROZP_WSP3"] = form.Input("rozp_wsp3").Value();
+    for (const char* input : form.kDiagnosisInputs)
+        basic[QString(input).toUpper()] = form.Input(input).Value();
     for (const auto& [copied, input] : kOrderFields)
         basic[copied] = form.Input(input).Value();
     basic.Post();
@@ -139,16 +137,13 @@ void VisitPages::PasteVisitData(bool extended, bool fromTemplate)
         }
         if (!basic["tryb_przyj_skier"].IsBlank())
             form.Field("tryb_przyj_skier") = basic["tryb_przyj_skier"].Value();
-        const auto input = [&](const char* into, const char* from) {
+        const auto input = [&](const QString& into, const QString& from) {
             if (copied(basic[from].Value()))
                 form.Input(into) = basic[from].Value();
         };
-        input("rozp", "ROZP");
-        if (extended) {
-            input("rozp_wsp1", "ROZP_WSP1");
-            input("rozp_wsp2", "ROZP_WSP2");
-            input("rozp_wsp3", "ROZP_WSP3");
-        }
+        // The coexisting diagnoses only from a template of the extended kind.
+        for (size_t i = 0; i < (extended ? form.kDiagnosisInputs.size() : 1); ++i)
+            input(form.kDiagnosisInputs[i], QString(form.kDiagnosisInputs[i]).toUpper());
         if (copied(basic["id_lek_prow"].Value()))
             form.Field("id_lek_prow") = basic["id_lek_prow"].Value();
         if (!fromTemplate && !basic["dt_od"].IsBlank())
