@@ -35,15 +35,21 @@ constexpr int kDelete = call::Tagged(1);
 constexpr int kNeedsARow[] = {1203, kVisitData, 1527, 1528, 2808, 4018};
 
 /// The visits of the working year. Conditions on their positions test them through EXISTS, so that each visit comes
-/// once without sorting out duplicates, and the period stands on the visit's end, which is indexed.
+/// once without sorting out duplicates. The period stands on the visit's end, which is indexed: the visits ended in it
+/// are read in the order of the list and the open ones apart, so that a month of the past starts at its own end and
+/// the first packet stops there. The patient and the cell are looked up for the rows of the packet alone (every visit
+/// has its patient; one without a cell is not listed).
 constexpr auto kVisits = R"sql(
     SELECT o.id_opi, o.id_pac, o.dt_od, o.dt_do, o.r_wizyty, o.kod_swiadcz, o.id_lek_prow, o.kupon_rum_nr,
-           o.czy_aktualna, o.id_lekarza_kier, j.nazwa, left(pac.nazwisko || ' ' || pac.imiona, 150) AS pacjent,
-           pac.pesel, o.idk_jos, o.id_sesja
-      FROM opieka o
-      JOIN pacjent pac ON pac.id_pac = o.id_pac
-      JOIN jos j ON j.idk_jos = o.idk_jos
-     WHERE NOT o.czy_komercyjna
+           o.czy_aktualna, o.id_lekarza_kier, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS nazwa,
+           (SELECT left(pac.nazwisko || ' ' || pac.imiona, 150) FROM pacjent pac WHERE pac.id_pac = o.id_pac) AS pacjent,
+           (SELECT pac.pesel FROM pacjent pac WHERE pac.id_pac = o.id_pac) AS pesel, o.idk_jos, o.id_sesja
+      FROM ((SELECT * FROM opieka
+              WHERE dt_do >= CAST(:ended_from AS timestamp) AND dt_do < CAST(:ended_before AS timestamp)
+              ORDER BY dt_do DESC)
+            UNION ALL
+            (SELECT * FROM opieka WHERE dt_do IS NULL AND dt_od < CAST(:open_before AS timestamp))) o
+     WHERE NOT o.czy_komercyjna AND o.idk_jos IS NOT NULL
            /*@FILTER_COND_BEG0*//*@FILTER_COND_END0*//*@FILTER_COND_BEG1*//*@FILTER_COND_END1*/
      ORDER BY o.dt_do DESC)sql";
 
@@ -355,21 +361,17 @@ QString TfROZLWizyty::SecondCondition()
         param("lek_prow", AppCtxGeneral().GetUserId());
     }
 
+    // Without a period, every visit, ended or open.
+    param("ended_from", "-infinity");
+    param("ended_before", "infinity");
+    param("open_before", "infinity");
     if (ChosenPeriod() == Period::RealisedIn) {
         const QDate nextMonth = Today().addDays(1 - Today().day()).addMonths(1);
-        if (nextMonth > end || !monthChosen) {
-            // Visits ended in the period, and open ones started before its end. One ended at midnight of the day
-            // after the period belongs to the next one.
-            add("((o.dt_do IS NOT NULL AND o.dt_do < CAST(:dt_dox AS timestamp) AND "
-                "o.dt_do >= CAST(:dt_odx AS timestamp)) OR (o.dt_do IS NULL AND o.dt_od < CAST(:dt_doxx AS timestamp)))");
-            param("dt_dox", Midnight(end));
-            param("dt_odx", Midnight(start));
-            param("dt_doxx", Midnight(end));
-        } else {
-            add("o.dt_do >= CAST(:dt_do_ge AS timestamp) AND o.dt_do < CAST(:dt_do_lt AS timestamp)");
-            param("dt_do_ge", Midnight(start));
-            param("dt_do_lt", Midnight(end));
-        }
+        // Visits ended in the period, and, unless it is a month of the past, open ones started before its end. One
+        // ended at midnight of the day after the period belongs to the next one.
+        param("ended_from", Midnight(start));
+        param("ended_before", Midnight(end));
+        param("open_before", nextMonth > end || !monthChosen ? Variant(Midnight(end)) : Variant("-infinity"));
     }
     if (const QString verification = VerificationCondition(); !verification.isEmpty())
         add(verification);

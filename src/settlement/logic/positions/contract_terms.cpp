@@ -8,6 +8,10 @@
 #include "settlement/logic/periods.h"
 #include "settlement/logic/positions/position_row.h"
 
+#include <QSet>
+
+#include <functional>
+
 namespace {
 
 /// The package's schema unless it leaves the choice to the unit.
@@ -47,48 +51,125 @@ int IntOfField(const Dataset& positions, const char* field)
 
 } // namespace
 
+namespace {
+
+/// A plan key: year, contract, product, distinguisher, unit, cell and month.
+struct TermsKeyOf {
+    int year = 0;
+    QString contract, product;
+    int distinguisher = 0;
+    QString unit, cell;
+    int month = 0;
+
+    bool Complete() const
+    {
+        return year > 0 && !contract.isEmpty() && !product.isEmpty() && distinguisher > 0 && !unit.isEmpty() &&
+               !cell.isEmpty() && month > 0;
+    }
+    /// What the terms are remembered under for a run.
+    QString Remembered() const
+    {
+        return QStringList{"terms", QString::number(year), contract, product, QString::number(distinguisher), unit,
+                           cell, QString::number(month)}
+            .join(QChar(0));
+    }
+};
+
+/// The terms of each key, in the order of the keys, read in one statement.
+std::vector<std::optional<db::Row>> ReadTerms(const std::vector<TermsKeyOf>& keys)
+{
+    Variant::List years, contracts, products, distinguishers, units, cells, months;
+    for (const TermsKeyOf& key : keys) {
+        years.push_back(key.year);
+        contracts.push_back(key.contract);
+        products.push_back(key.product);
+        distinguishers.push_back(key.distinguisher);
+        units.push_back(key.unit);
+        cells.push_back(key.cell);
+        months.push_back(key.month);
+    }
+    std::vector<std::optional<db::Row>> terms(keys.size());
+    for (const db::Row& row : db::Rows(R"sql(
+            SELECT DISTINCT ON (key.n) key.n, pu.kod_pozycji, pu.umowa_cena, pp.waga_efekt,
+                   pp.krotnosc_schemat AS pp_krotnosc_schemat, pp.miesiac_schemat AS pp_miesiac_schemat,
+                   pj.krotnosc_schemat AS pj_krotnosc_schemat, pj.miesiac_schemat AS pj_miesiac_schemat,
+                   pp.wspolczynnik, u.model_rozl = 1 AS new_model_rozl, pj.schem_lecz
+              FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS text[]), CAST(:2 AS text[]), CAST(:3 AS integer[]),
+                          CAST(:4 AS text[]), CAST(:5 AS text[]), CAST(:6 AS integer[]))
+                   WITH ORDINALITY AS key(rok, nr, prod, wyr, jedn, jos, mies, n)
+              JOIN ps_plan_umow pu
+                ON (pu.umowa_rok, pu.umowa_nr, pu.kod_prod, pu.wyroznik, pu.miesiac)
+                 = (key.rok, key.nr, key.prod, key.wyr, key.mies)
+              JOIN ps_pakiety_pozycje pp ON (pp.id_pakietu, pp.rok) = (pu.id_pakietu, pu.umowa_rok) AND pp.kod_jedn = key.jedn
+              JOIN ps_plan_miejsca m
+                ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji) = (pu.umowa_rok, pu.umowa_nr, pu.miesiac, pu.kod_pozycji)
+              JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = pp.rok AND pu.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
+                                 AND k.idk_jos = key.jos
+              JOIN ps_sl_prod_jedn pj ON pj.kod_jedn = pp.kod_jedn AND pj.rok = pu.umowa_rok
+              JOIN ps_umowy u ON (u.umowa_rok, u.umowa_nr) = (pu.umowa_rok, pu.umowa_nr)
+             WHERE pj.status_akt = 'A'
+             ORDER BY key.n)sql",
+                                       Variant(years), Variant(contracts), Variant(products), Variant(distinguishers),
+                                       Variant(units), Variant(cells), Variant(months)))
+        terms[row["n"].AsInt() - 1] = row;
+    return terms;
+}
+
+int IntOfValue(const Variant& value)
+{
+    try {
+        return value.IsBlank() ? 0 : value.AsInt();
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+TermsKeyOf KeyOf(const std::function<Variant(const char*)>& value)
+{
+    return {IntOfValue(value("umowa_rok")), value("umowa_nr").AsString(), value("kod_prod").AsString(),
+            IntOfValue(value("wyroznik")),  value("kod_jedn").AsString(), value("idk_jos").AsString(),
+            IntOfValue(value("miesiac"))};
+}
+
+} // namespace
+
+namespace TPF_RozlNfz_FunDod {
+
+void ReadContractTermsOfAll(Dataset& positions)
+{
+    std::vector<TermsKeyOf> keys;
+    QSet<QString> seen;
+    for (positions.First(); !positions.Eof(); positions.Next()) {
+        const TermsKeyOf key = KeyOf([&](const char* column) { return positions[column].Value(); });
+        if (key.Complete() && !seen.contains(key.Remembered())) {
+            seen.insert(key.Remembered());
+            keys.push_back(key);
+        }
+    }
+    if (keys.empty())
+        return;
+    const std::vector<std::optional<db::Row>> terms = ReadTerms(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        PositionReads::Remembered<std::optional<db::Row>>(keys[i].Remembered(), [&] { return terms[i]; });
+}
+
+} // namespace TPF_RozlNfz_FunDod
+
 QString ps_rozliczenia::TermsKey() const
 {
-    return QStringList{Text("umowa_rok"), Text("umowa_nr"), Text("kod_prod"), QString::number(Int("wyroznik")),
-                       Text("kod_jedn"), Text("idk_jos"), QString::number(Int("miesiac"))}
-        .join(QChar(0));
+    return KeyOf([&](const char* column) { return GetValue(column); }).Remembered();
 }
 
 bool ps_rozliczenia::LoadContractTerms()
 {
-    const int year = Int("umowa_rok");
-    const int month = Int("miesiac");
-    const int distinguisher = Int("wyroznik");
-    const QString contract = Text("umowa_nr");
-    const QString product = Text("kod_prod");
-    const QString unit = Text("kod_jedn");
-    const QString cell = Text("idk_jos");
-    if (IsCorrection() || year <= 0 || contract.isEmpty() || product.isEmpty() || distinguisher <= 0 ||
-        unit.isEmpty() || cell.isEmpty() || month <= 0)
+    const TermsKeyOf of = KeyOf([&](const char* column) { return GetValue(column); });
+    if (IsCorrection() || !of.Complete())
         return false;
 
-    const QString key = TermsKey();
+    const QString key = of.Remembered();
     if (key != termsKey_) {
         // The same plan key has the same terms for every position of one run.
-        terms_ = PositionReads::Remembered<std::optional<db::Row>>("terms" + QString(QChar(0)) + key, [&] {
-            const db::Result found = db::Rows(R"sql(
-            SELECT pu.kod_pozycji, pu.umowa_cena, pp.waga_efekt,
-                   pp.krotnosc_schemat AS pp_krotnosc_schemat, pp.miesiac_schemat AS pp_miesiac_schemat,
-                   pj.krotnosc_schemat AS pj_krotnosc_schemat, pj.miesiac_schemat AS pj_miesiac_schemat,
-                   pp.wspolczynnik, u.model_rozl = 1 AS new_model_rozl, pj.schem_lecz
-              FROM ps_plan_umow pu
-              JOIN ps_pakiety_pozycje pp ON (pp.id_pakietu, pp.rok) = (pu.id_pakietu, pu.umowa_rok)
-              JOIN ps_plan_miejsca m
-                ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji) = (pu.umowa_rok, pu.umowa_nr, pu.miesiac, pu.kod_pozycji)
-              JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = pp.rok AND pu.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
-              JOIN ps_sl_prod_jedn pj ON pj.kod_jedn = pp.kod_jedn AND pj.rok = pu.umowa_rok
-              JOIN ps_umowy u ON (u.umowa_rok, u.umowa_nr) = (pu.umowa_rok, pu.umowa_nr)
-             WHERE pu.umowa_rok = :0 AND pu.umowa_nr = :1 AND pu.kod_prod = :2 AND pu.wyroznik = :3
-               AND pp.kod_jedn = :4 AND k.idk_jos = :5 AND pu.miesiac = :6 AND pj.status_akt = 'A'
-             LIMIT 1)sql",
-                                          year, contract, product, distinguisher, unit, cell, month);
-            return found.IsEmpty() ? std::nullopt : std::optional(found[0]);
-        });
+        terms_ = PositionReads::Remembered<std::optional<db::Row>>(key, [&] { return ReadTerms({of}).front(); });
         termsKey_ = key;
     }
 

@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "platform/dataset/dataset.h"
+#include "settlement/logic/positions/contract_terms.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
@@ -89,7 +90,8 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
     try {
         transaction.emplace();
         const std::vector<int> ids = IdsOf(run.positions);
-        // One row for the whole run, so that the contract terms of a plan key are read once.
+        // The contract terms of a plan key and the marks of a visit's events are read and made once a run.
+        const PositionReads reads;
         ps_rozliczenia row;
         Dataset batch{"positions"};
         for (std::size_t first = 0; first < ids.size() && !outcome.interrupted; first += kBatch) {
@@ -100,6 +102,7 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
             batch.Open(R"sql(
                 SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])) FOR UPDATE)sql",
                        Variant(part));
+            ReadContractTermsOfAll(batch);
             // The batch is decided position by position and written as one set under one savepoint; when it fails,
             // it is undone and each of its positions tried again under a savepoint of its own, so that only the
             // failing one is left out.
