@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class TRN_Eksporty;
+
 /// Every line of a message's text and of its reports ends so.
 inline const QString kCrLf = "\r\n";
 
@@ -42,6 +44,8 @@ struct BatchRead {
     const char* name;
     const char* sql;
     const char* key;
+    /// Whether the run needs the read at all; always when not given. Unread, it has no rows.
+    bool (*when)(const TRN_Eksporty& run) = nullptr;
 };
 
 /// An element that holds consecutive units of the same key: the engine opens it before the first of them and closes

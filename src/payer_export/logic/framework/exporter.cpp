@@ -530,6 +530,10 @@ void TRN_Eksporty::ReadBatch(int first, int count)
     batch_.clear();
     const db::Params named = ReadParameters();
     for (const BatchRead& read : format_.reads) {
+        if (read.when && !read.when(*this)) {
+            batch_.emplace(QString(read.name), RowSet());
+            continue;
+        }
         db::Statement statement(read.sql, keys);
         statement.params.Add(named);
         batch_.emplace(QString(read.name), RowSet(db::Run(statement), read.key));

@@ -49,7 +49,7 @@ std::optional<db::Statement> TEksportSWIAD_base::SelectUnits(const ExportParamet
 
 db::Params TEksportSWIAD_base::ReadParameters() const
 {
-    return {{"pozycja", positionId_}, {"oddzial", OwnBranch()}};
+    return {{"pozycja", positionId_}};
 }
 
 void TEksportSWIAD_base::ReportSelection(int count)

@@ -162,13 +162,13 @@ std::vector<BatchRead> Reads()
           FROM recepta r
           LEFT JOIN LATERAL (SELECT * FROM lekarz WHERE kod_uz_dbap = r.uzy_wyst ORDER BY id_lekarza LIMIT 1) l
                ON true
-         WHERE r.id_opi = ANY(:0) AND :oddzial::text = '12'
+         WHERE r.id_opi = ANY(:0)
         UNION ALL
         SELECT s.id_opi, 'S', s.nr_kuponu, s.dt_wystawienia::date, l.nr_prawa_zawodu, l.r_personelu
           FROM skierowanie s LEFT JOIN lekarz l ON l.id_lekarza = s.id_lekarza_kier
-         WHERE s.id_opi = ANY(:0) AND :oddzial::text = '12'
+         WHERE s.id_opi = ANY(:0)
          ORDER BY 1, 2, 4)sql",
-         "id_opi"},
+         "id_opi", [](const TRN_Eksporty& run) { return run.RecipientBranch() == u"12"; }},
     };
 }
 
