@@ -265,6 +265,8 @@ ElementTable Elements()
           {"data-od"},
           {"data-do"}}},
         {"upraw-dodatkowe", {{"upraw-dod", 7, R, "", "kodu dodatkowego uprawnienia pacjenta"}}},
+        // Written from version 4;1.4 on; its description belongs to every version.
+        {"dok-upr-dod", {{"nazwa", 0, R, "", "nazwy dokumentu potwierdzający uprawnienia dodatkowe"}}},
         {"zlecenie",
          {{"typ", 0, O, "S"}, {"id-zlec", 20}, {"data", 0, R, "", "daty zlecenia dla skierowania na wizytę"}}},
         {"instyt-zlec", {{"nazwa", 50, R, "", "nazwy instytucji zlecającej dla skierowania na wizytę"}}},
