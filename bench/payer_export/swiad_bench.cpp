@@ -58,8 +58,9 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
     kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD episodes in the file", kept);
-    // A few statements a batch of 250, however many episodes the month has.
-    EXPECT_LE(exported.statements, 20 + (kept / 250 + 1) * 12);
+    // A few statements a batch of 250, however many episodes the month has: seven reads and the transaction of its
+    // marks; beside them the run's row, its journal and the undoing of abandoned runs.
+    EXPECT_LE(exported.statements, 24 + (kept / 250 + 1) * 12);
 
     // Where the server's time goes: each statement's wait in libpq, by what it does.
     Unmark();
