@@ -18,4 +18,5 @@ CREATE TABLE ps_eksporty_znaczniki (
     klucz       integer NOT NULL, -- the row's key
     poprzednie  jsonb NOT NULL
 );
-CREATE INDEX ON ps_eksporty_znaczniki (nr_eksportu, znacznik);
+-- A row is journalled once a run: with what it held before the run's first mark.
+CREATE UNIQUE INDEX ON ps_eksporty_znaczniki (nr_eksportu, znacznik, klucz);

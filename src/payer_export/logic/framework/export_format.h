@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class TRN_Eksporty;
+
 /// Every line of a message's text and of its reports ends so.
 inline const QString kCrLf = "\r\n";
 
@@ -42,6 +44,8 @@ struct BatchRead {
     const char* name;
     const char* sql;
     const char* key;
+    /// Whether the run needs the read at all; always when not given. Unread, it has no rows.
+    bool (*when)(const TRN_Eksporty& run) = nullptr;
 };
 
 /// An element that holds consecutive units of the same key: the engine opens it before the first of them and closes
@@ -112,5 +116,4 @@ struct ExportFormat {
     /// A copy whose reads and elements of the same names are those given.
     ExportFormat Replacing(std::vector<BatchRead> reads, std::vector<ElementSpec> elements) const;
     const MarkSpec& Mark(const char* name) const;
-    const BatchRead* Read(const char* name) const;
 };

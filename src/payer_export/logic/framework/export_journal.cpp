@@ -31,8 +31,7 @@ QString MarkStatement(const MarkSpec& mark)
                 RETURNING m.klucz, przed.poprzednie)
         INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucz, poprzednie)
         SELECT :run::integer, :znacznik, z.klucz, z.poprzednie FROM zmienione z
-         WHERE NOT EXISTS (SELECT FROM ps_eksporty_znaczniki j WHERE j.nr_eksportu = :run::integer
-                              AND j.znacznik = :znacznik AND j.klucz = z.klucz))frag")
+        ON CONFLICT DO NOTHING)frag")
         .arg(typed.join(", "), unnested.join(", "), names.join(", "), mark.table, assignments.join(", "), mark.key,
              previous.join(", "), condition);
 }

@@ -403,8 +403,9 @@ void TRN_Eksporty::Complete()
         } catch (const std::exception&) {
         }
         if (!status) {
-            // Neither the file nor the marks are taken back: the next run of the type sees which of them stands.
-            file_.release();
+            // Neither the file (complete under its name) nor the marks are taken back: the next run of the type sees
+            // from the run's row which of them stands.
+            file_.reset();
             rowOpened_ = false;
             throw;
         }
@@ -530,6 +531,10 @@ void TRN_Eksporty::ReadBatch(int first, int count)
     batch_.clear();
     const db::Params named = ReadParameters();
     for (const BatchRead& read : format_.reads) {
+        if (read.when && !read.when(*this)) {
+            batch_.emplace(QString(read.name), RowSet());
+            continue;
+        }
         db::Statement statement(read.sql, keys);
         statement.params.Add(named);
         batch_.emplace(QString(read.name), RowSet(db::Run(statement), read.key));

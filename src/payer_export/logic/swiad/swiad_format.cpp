@@ -162,13 +162,13 @@ std::vector<BatchRead> Reads()
           FROM recepta r
           LEFT JOIN LATERAL (SELECT * FROM lekarz WHERE kod_uz_dbap = r.uzy_wyst ORDER BY id_lekarza LIMIT 1) l
                ON true
-         WHERE r.id_opi = ANY(:0) AND :oddzial::text = '12'
+         WHERE r.id_opi = ANY(:0)
         UNION ALL
         SELECT s.id_opi, 'S', s.nr_kuponu, s.dt_wystawienia::date, l.nr_prawa_zawodu, l.r_personelu
           FROM skierowanie s LEFT JOIN lekarz l ON l.id_lekarza = s.id_lekarza_kier
-         WHERE s.id_opi = ANY(:0) AND :oddzial::text = '12'
+         WHERE s.id_opi = ANY(:0)
          ORDER BY 1, 2, 4)sql",
-         "id_opi"},
+         "id_opi", [](const TRN_Eksporty& run) { return run.RecipientBranch() == u"12"; }},
     };
 }
 
@@ -265,6 +265,8 @@ ElementTable Elements()
           {"data-od"},
           {"data-do"}}},
         {"upraw-dodatkowe", {{"upraw-dod", 7, R, "", "kodu dodatkowego uprawnienia pacjenta"}}},
+        // Written from version 4;1.4 on; its description belongs to every version.
+        {"dok-upr-dod", {{"nazwa", 0, R, "", "nazwy dokumentu potwierdzający uprawnienia dodatkowe"}}},
         {"zlecenie",
          {{"typ", 0, O, "S"}, {"id-zlec", 20}, {"data", 0, R, "", "daty zlecenia dla skierowania na wizytę"}}},
         {"instyt-zlec", {{"nazwa", 50, R, "", "nazwy instytucji zlecającej dla skierowania na wizytę"}}},
