@@ -199,6 +199,7 @@ TEST_P(SecondDeskOnAScreen, NeverLosesWhatItSavedAndKeepsWhatWasTyped)
         AtTheOtherDesk(record.theirs, "O2");
         desk.save();
         EXPECT_EQ(Stored(record.mine) + " " + Stored(record.theirs), "T2 O2");
+        EXPECT_EQ(desk.shown(Column(record.theirs)), "O2");
     }
     Desk desk = record.open(id);
     desk.type(Column(record.mine), "T3");

@@ -86,15 +86,21 @@ TEST_F(PositionDialog, AnArchivedVersionIsOnlyShownAndTitledSo)
     EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D1"}));
 }
 
-TEST_F(PositionDialog, ClosingLeavesTheSharedRowEmpty)
+// Each dialog recalculates its own position, whichever other dialog was opened and closed meanwhile.
+TEST_F(PositionDialog, EachDialogKeepsItsOwnPosition)
 {
-    const int position = InsertPosition("U-NEW");
-    {
-        auto form = OpenStored(position);
-        EXPECT_EQ(SharedPositionRow().Int("id_rozliczenia"), position);
-        EXPECT_FALSE(form->Master().ReadOnly());
-    }
-    EXPECT_TRUE(SharedPositionRow().GetValue("id_rozliczenia").IsBlank());
+    const int first = InsertPosition("U-NEW");
+    const int second = InsertPosition("U-NEW", 4);
+    auto form = OpenStored(first);
+    OpenStored(second);
+    form->Master().Edit();
+    form->Field("krotn_fakt") = 2;
+    EXPECT_EQ(form->Field("krotnosc").AsInt(), 2);
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT CAST(krotn_fakt AS integer), CAST(krotnosc AS integer) FROM ps_rozliczenia"
+                       " ORDER BY id_rozliczenia"),
+              "2|2; 4|4");
 }
 
 TEST_F(PositionDialog, AcceptAndCopyStoresThePositionAndStartsAFreshCopyOfIt)

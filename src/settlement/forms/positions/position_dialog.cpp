@@ -60,15 +60,9 @@ QString JoinList(Dataset& list, const QStringList& parts)
 
 } // namespace
 
-TfROZLRozliczenie_aux::~TfROZLRozliczenie_aux()
-{
-    SharedPositionRow().Clear();
-}
+TfROZLRozliczenie_aux::TfROZLRozliczenie_aux() : row_(std::make_unique<ps_rozliczenia>()) {}
 
-ps_rozliczenia& TfROZLRozliczenie_aux::SharedRow() const
-{
-    return SharedPositionRow();
-}
+TfROZLRozliczenie_aux::~TfROZLRozliczenie_aux() = default;
 
 void TfROZLRozliczenie_aux::Build()
 {
@@ -89,7 +83,7 @@ void TfROZLRozliczenie_aux::Build()
 
 QString TfROZLRozliczenie_aux::GetFormCaption()
 {
-    if (SharedRow().BulkByDates || bulkSelection_)
+    if (Edited().BulkByDates || bulkSelection_)
         return Format("Pozycje rozliczeniowe zbiorczo (%d pozycji)", int(bulkList_.size()));
     return "Pozycja rozliczeniowa";
 }
@@ -101,12 +95,12 @@ QString TfROZLRozliczenie_aux::GetFormTitle()
 
 HeaderScheme TfROZLRozliczenie_aux::GetHeaderScheme() const
 {
-    return SharedRow().BulkByDates || bulkSelection_ ? HeaderScheme::Bulk : HeaderScheme::Normal;
+    return Edited().BulkByDates || bulkSelection_ ? HeaderScheme::Bulk : HeaderScheme::Normal;
 }
 
 void TfROZLRozliczenie_aux::AddByDates()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     row.BulkByDates = false;
     bulkList_.clear();
     const auto choice = TfSluKalendarz::ChooseDates(Field("data_do").AsDate(), false);
@@ -127,7 +121,7 @@ void TfROZLRozliczenie_aux::IntActInitiateExecute()
 {
     LoadBulkSelection();
     archive_ = !GetKeyValue(4).IsBlank();
-    SharedRow().VisitBulkByDates = ExtraValue(kVisitBulkByDates).AsBool();
+    Edited().VisitBulkByDates = ExtraValue(kVisitBulkByDates).AsBool();
     if (ExtraValue(kLifeSaving).IsBlank())
         SetExtraValue(kLifeSaving, "N");
     if (archive_) {
@@ -171,7 +165,7 @@ void TfROZLRozliczenie_aux::AfterStart()
 void TfROZLRozliczenie_aux::ApplyReadOnly()
 {
     bool readOnly = archive_ || !Rights().HasRight(Right::EnterPositions);
-    if (!readOnly && HasRow() && !IsInserting() && SharedRow().Text("czy_usuniete") == u"1") {
+    if (!readOnly && HasRow() && !IsInserting() && Edited().Text("czy_usuniete") == u"1") {
         TRNFun::ShowWarningBox(TRNFun::WarningKind::Information, "Tego rozliczenia nie można edytować");
         readOnly = true;
     }
@@ -184,7 +178,7 @@ void TfROZLRozliczenie_aux::ApplyReadOnly()
 
 void TfROZLRozliczenie_aux::LoadPositionData()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     row.LoadFromDataSet(Master());
     FillRowObjectFromContext();
     if (!archive_ && !barred_) {
@@ -198,7 +192,7 @@ void TfROZLRozliczenie_aux::LoadPositionData()
 
 void TfROZLRozliczenie_aux::FillRowObjectFromContext()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     if (archive_)
         return;
     row.SetPatient(ExtraValue(kPatient));
@@ -231,7 +225,7 @@ void TfROZLRozliczenie_aux::InitNewRecord()
 {
     if (copyingRow_)
         return;
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     row.LoadFromDataSet(Master());
     row.BulkByDates = false;
     FillRowObjectFromContext();
@@ -271,8 +265,8 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
 {
     if (field && !field->Name().isEmpty() && (IsInserting() || GetFormMode() == fmodeEdit)) {
         const QString name = field->Name().toLower();
-        if (ps_rozliczenia::Columns().contains(name) && SharedRow().DataSet() == &Master()) {
-            SharedRow().SetValue(name, field->Value());
+        if (ps_rozliczenia::Columns().contains(name) && Edited().DataSet() == &Master()) {
+            Edited().SetValue(name, field->Value());
             if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos" || name == u"umowa_nr" ||
                 name == u"kod_prod" || name == u"wyroznik")
                 SetPickerParams();
@@ -292,7 +286,7 @@ void TfROZLRozliczenie_aux::SetPickerParams()
     const QString year = Field("umowa_rok").AsString();
     const QString month = Field("miesiac").AsString();
     const QString period = year.isEmpty() ? QString() : month.isEmpty() ? year : year + '|' + month;
-    QString cellCode = SharedRow().DataSet() == &Master() ? SharedRow().GetCellPayerCode() : QString();
+    QString cellCode = Edited().DataSet() == &Master() ? Edited().GetCellPayerCode() : QString();
     if (IsInserting() && !ExtraValue(kJgpUnit).IsBlank())
         cellCode += '|' + ExtraValue(kJgpUnit).AsString();
     const QString contract = Field("umowa_nr").AsString();
@@ -304,7 +298,7 @@ void TfROZLRozliczenie_aux::SetPickerParams()
 /// A unit with a treatment scheme needs the drug data.
 void TfROZLRozliczenie_aux::SetUnitParams()
 {
-    SharedRow().DrugProgrammeUnit =
+    Edited().DrugProgrammeUnit =
         !Field("kod_jedn").IsBlank() && db::Exists(R"sql(
         SELECT 1 FROM ps_sl_prod_jedn WHERE kod_jedn = :0 AND rok = :1 AND schem_lecz = 'T')sql",
                                                    Field("kod_jedn").AsString(), Field("umowa_rok").AsInt());
@@ -334,25 +328,25 @@ void TfROZLRozliczenie_aux::LoadPregnancyData()
 
 void TfROZLRozliczenie_aux::CountOneDay()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     if (const QString schema = row.Text("krotnosc_schemat"); schema == u"OB" || schema == u"OZ")
         row.SetValue("krotn_fakt", 1);
 }
 
 void TfROZLRozliczenie_aux::Validate()
 {
-    if (SharedRow().BulkByDates && SharedRow().DataSet() == &Master())
+    if (Edited().BulkByDates && Edited().DataSet() == &Master())
         CountOneDay();
     Master()["dokumenty_dod"].SetIfChanged(JoinList(documents_, {"kod_sys", "id_dok", "wersja"}));
     Master()["sygn_pisma_zgody"].SetIfChanged(JoinList(signatures_, {"typ", "sygn_pisma"}));
     Master()["fakt_zak"].SetIfChanged(JoinList(invoices_, {"nip", "nr_fakt", "nr_poz"}));
-    const QString objections = SharedRow().Validate();
+    const QString objections = Edited().Validate();
     Refuse(!objections.isEmpty(), objections.trimmed());
 }
 
 void TfROZLRozliczenie_aux::Correct()
 {
-    if (OnCallersData() && SharedRow().BulkByDates)
+    if (OnCallersData() && Edited().BulkByDates)
         ExpandOverDates();
 }
 
@@ -362,7 +356,7 @@ void TfROZLRozliczenie_aux::ExpandOverDates()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeEnd restore([] { QApplication::restoreOverrideCursor(); });
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     const auto checkAndPost = [&] {
         CountOneDay();
         const QString objections = row.Validate();
@@ -385,7 +379,7 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
         DeletePositionFromDataset(change.row);
         return;
     }
-    if ((SharedRow().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
+    if ((Edited().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
         InsertForEachEntry(change.row);
         return;
     }
@@ -403,17 +397,17 @@ void TfROZLRozliczenie_aux::AfterAccept()
     accepted_ = true;
     // The set is written; from now on the dialog edits the one position that it shows, and a second accept writes
     // only that.
-    if (bulkSelection_ || SharedRow().BulkByDates) {
+    if (bulkSelection_ || Edited().BulkByDates) {
         bulkSelection_ = false;
-        SharedRow().BulkByDates = false;
+        Edited().BulkByDates = false;
         bulkList_.clear();
         SetCaption(GetFormCaption());
     }
     if (OnCallersData()) {
         // The caller saves the position later; the patient's scores go now.
-        SharedRow().SavePatientBarthelData();
-        SharedRow().SavePatientSpoBarthel();
-        SharedRow().SavePatientSpoGlasgow();
+        Edited().SavePatientBarthelData();
+        Edited().SavePatientSpoBarthel();
+        Edited().SavePatientSpoGlasgow();
         return;
     }
     if (HasRow())
@@ -443,7 +437,7 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
     // Taken before the new record unbinds the row.
     std::vector<std::pair<QString, Variant>> copy;
     for (const QString& column : ps_rozliczenia::Columns())
-        copy.emplace_back(column, SharedRow().GetValue(column));
+        copy.emplace_back(column, Edited().GetValue(column));
     static const QStringList kReset = {"id_rozliczenia", "id_rozliczenia_ps", "status_rozl",  "rok_rozl",
                                        "miesiac_rozl",   "nr_korekty",        "nr_generacji", "nr_wersji",
                                        "nr_wersji_eksp", "wer_kom_zatw",      "data_odb",     "uzy_wprow",
@@ -455,7 +449,7 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
             if (Master().FindField(column) && !value.IsBlank() && !kReset.contains(column))
                 Master()[column].SetIfChanged(value);
         Master()["status_potw"].SetIfChanged("N");
-        SharedRow().LoadFromDataSet(Master());
+        Edited().LoadFromDataSet(Master());
     } catch (...) {
         copyingRow_ = false;
         throw;
@@ -480,7 +474,7 @@ void TfROZLRozliczenie_aux::AfterCopy()
 /// would be, so that a day of another month or year gets that month's contract terms.
 void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
 {
-    const Variant filledFor = SharedRow().PatientId;
+    const Variant filledFor = Edited().PatientId;
     // A copy writes through to the record, so each copy starts again from the patient's data as they were accepted.
     std::vector<std::pair<QString, Variant>> accepted;
     for (const char* column : kPatientOwnColumns)

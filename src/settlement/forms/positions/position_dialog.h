@@ -1,6 +1,6 @@
 // One settlement position: its contract, period, product and unit, multiplicity, dates, insurance basis and the data of
-// the special kinds of service. Every edit goes into the shared position row, whose recalculation fills the columns
-// that depend on it. Opened on the caller's dataset (the positions of a visit form) it only posts there; else it reads
+// the special kinds of service. Every edit goes into the dialog's own position row, whose recalculation fills the
+// columns that depend on it. Opened on the caller's dataset (the positions of a visit form) it only posts there; else it reads
 // and writes the position itself, or shows an archived version read-only.
 //
 // Keys: 0 the position, 1 the default cell, 2 the visit's end, 3 bulk for the selected visits, 4 the archived version,
@@ -10,6 +10,8 @@
 #include "forms/base/dialog_form.h"
 
 #include <QDate>
+
+#include <memory>
 
 class TtvSluEdit;
 class TtvSluComboBox;
@@ -41,6 +43,7 @@ public:
         kSelectedVisits,
     };
 
+    TfROZLRozliczenie_aux();
     ~TfROZLRozliczenie_aux() override;
 
     bool IsArchive() const { return archive_; }
@@ -61,7 +64,7 @@ protected:
     void dsMainDataChange(::Field* field) override;
 
 private:
-    ps_rozliczenia& SharedRow() const;
+    ps_rozliczenia& Edited() const { return *row_; }
     bool OnCallersData() const { return &Master() != &dsetMain; }
     void LoadPositionData();
     void FillRowObjectFromContext();
@@ -107,6 +110,7 @@ private:
     void AddInvoicePosition();
     ui::Element TechnicalPanel();
 
+    std::unique_ptr<ps_rozliczenia> row_;
     Detail documents_{"dsetDokDod"};
     Detail signatures_{"dsetSygn"};
     Detail invoices_{"dsetFaktZak"};

@@ -379,12 +379,6 @@ void PositionReads::ReadPatientScores(const std::vector<int>& patients)
     }
 }
 
-ps_rozliczenia& SharedPositionRow()
-{
-    static ps_rozliczenia row;
-    return row;
-}
-
 bool ps_rozliczenia::Select()
 {
     if (!row_.Select())

@@ -237,9 +237,6 @@ private:
     bool outer_ = false;
 };
 
-/// The one row that the position dialog edits, for the whole run; the dialog clears it when it closes.
-ps_rozliczenia& SharedPositionRow();
-
 // The readers of the patient's medical data that the visit forms also use. False when the patient has none.
 
 struct PatientBarthel {
