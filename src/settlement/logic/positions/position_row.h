@@ -16,6 +16,8 @@
 #include "data/table_row.h"
 #include "platform/postgres/result.h"
 
+#include <QHash>
+
 #include <any>
 #include <functional>
 #include <initializer_list>
@@ -162,6 +164,15 @@ private:
         CommercialProduct = 1u << 11,
         Value = 1u << 12,
     };
+
+    struct Dependency {
+        unsigned steps = 0;
+        void (ps_rozliczenia::*follow)(const Variant& value) = nullptr;
+    };
+    static const QHash<QString, Dependency>& Dependencies();
+    void FollowEnd(const Variant& end);
+    void FollowPlace(const Variant& place);
+    void FollowParameterKind(const Variant& kind);
 
     /// Runs `work` and then, unless an outer edit is still assigning, what its assignments call for.
     void Batch(const std::function<void()>& work);
