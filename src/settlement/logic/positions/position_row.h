@@ -14,6 +14,7 @@
 #pragma once
 
 #include "data/table_row.h"
+#include "settlement/logic/positions/position_answers.h"
 #include "platform/postgres/result.h"
 
 #include <QHash>
@@ -86,9 +87,9 @@ public:
     int Update();
     void Delete();
 
-    /// Every objection, each ended by a line break; empty when the position may be saved. A declined question
-    /// ends the save with the silent Abort.
-    QString Validate();
+    /// Every objection, each ended by a line break; empty when the position may be saved. The few questions go to
+    /// `answers`; a declined one ends the save with the silent Abort.
+    QString Validate(const PositionAnswers& answers = PositionAnswers::User());
 
     // Lookups and fillers on the row's current columns.
 
