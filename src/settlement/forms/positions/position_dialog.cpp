@@ -60,6 +60,22 @@ QString JoinList(Dataset& list, const QStringList& parts)
 
 } // namespace
 
+Opening PositionOpening::For(Op start, Operations allow, Dataset* callers) const
+{
+    return {.keys = {position, archivedVersion},
+            .start = start,
+            .allow = allow,
+            .extras = {Variant::Handle(*this)},
+            .dataset = callers};
+}
+
+PositionOpening& TfROZLRozliczenie_aux::Given()
+{
+    if (!given_)
+        given_ = ExtraValue(0).IsBlank() ? PositionOpening{} : ExtraValue(0).AsHandle<PositionOpening>();
+    return *given_;
+}
+
 TfROZLRozliczenie_aux::TfROZLRozliczenie_aux() : row_(std::make_unique<ps_rozliczenia>()) {}
 
 TfROZLRozliczenie_aux::~TfROZLRozliczenie_aux() = default;
@@ -68,7 +84,7 @@ void TfROZLRozliczenie_aux::Build()
 {
     SetCaption("Pozycja rozliczeniowa");
     keepTypedOnConflict = true;
-    Query(kPositionQuery).Link("ID_ROZLICZENIA", Key{0}).Link("nr_wersji", Key{4});
+    Query(kPositionQuery).Link("ID_ROZLICZENIA", Key{0}).Link("nr_wersji", Key{1});
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& change) { SavePosition(change); };
     const auto onlyMarked = [](RowUpdate& change) { change.applied = true; };
     Query(documents_, kDocumentsQuery).Link("DOK_DOD", "dokumenty_dod");
@@ -112,7 +128,7 @@ void TfROZLRozliczenie_aux::AddByDates()
     }
     for (const QDate day : choice->dates)
         if (day.isValid())
-            bulkList_.push_back({row.GetValue("id_opi"), row.PatientId, day});
+            bulkList_.push_back({row.Int("id_opi"), row.PatientId.HasValue() ? row.PatientId.AsInt() : 0, day});
     row.BulkByDates = true;
     row.Assign({{"data_od", choice->dates.front()}, {"data_do", choice->dates.back()}});
 }
@@ -120,10 +136,10 @@ void TfROZLRozliczenie_aux::AddByDates()
 void TfROZLRozliczenie_aux::IntActInitiateExecute()
 {
     LoadBulkSelection();
-    archive_ = !GetKeyValue(4).IsBlank();
-    Edited().VisitBulkByDates = ExtraValue(kVisitBulkByDates).AsBool();
-    if (ExtraValue(kLifeSaving).IsBlank())
-        SetExtraValue(kLifeSaving, "N");
+    archive_ = !Given().archivedVersion.IsBlank();
+    Edited().VisitBulkByDates = Given().visitBulkByDates;
+    if (Given().lifeSaving.IsBlank())
+        Given().lifeSaving = "N";
     if (archive_) {
         if (OnCallersData() || Master().Active())
             throw Error("Nieprawidłowe wywołanie danych pozycji archiwalnej");
@@ -139,15 +155,9 @@ void TfROZLRozliczenie_aux::IntActInitiateExecute()
 void TfROZLRozliczenie_aux::LoadBulkSelection()
 {
     bulkList_.clear();
-    bulkSelection_ = false;
-    if (!GetKeyValue(3).AsBool())
-        return;
-    for (const QString& visit : ExtraValue(kSelectedVisits).AsString().split('|', Qt::SkipEmptyParts)) {
-        const QStringList parts = visit.split('^');
-        const QDate day = QDate::fromString(parts.value(2), Qt::ISODate);
-        if (parts.value(1).toInt() > 0 && day.isValid())
-            bulkList_.push_back({parts.value(0).toInt(), parts.value(1).toInt(), day});
-    }
+    for (const PositionOpening::Visit& visit : Given().selectedVisits)
+        if (visit.patient > 0 && visit.date.isValid())
+            bulkList_.push_back(visit);
     bulkSelection_ = bulkList_.size() >= 2;
     if (!bulkSelection_)
         bulkList_.clear();
@@ -195,15 +205,15 @@ void TfROZLRozliczenie_aux::FillRowObjectFromContext()
     ps_rozliczenia& row = Edited();
     if (archive_)
         return;
-    row.SetPatient(ExtraValue(kPatient));
+    row.SetPatient(Given().patient);
     if (!Master().ReadOnly()) {
-        if (!GetKeyValue(5).IsBlank())
-            row.SetValue("id_opi", GetKeyValue(5));
-        if (!ExtraValue(kCell).IsBlank())
-            row.SetValue("idk_jos", ExtraValue(kCell));
+        if (!Given().visit.IsBlank())
+            row.SetValue("id_opi", Given().visit);
+        if (!Given().cell.IsBlank())
+            row.SetValue("idk_jos", Given().cell);
     }
-    row.VisitDateFrom = ExtraValue(kVisitStart);
-    row.VisitDateTo = GetKeyValue(2);
+    row.VisitDateFrom = Given().visitStart;
+    row.VisitDateTo = Given().visitEnd;
     const QString patient = row.PatientId.AsString();
     for (TtvSluEdit* documents : {euDocuments_, decisions_, entitlements_})
         if (documents)
@@ -211,9 +221,9 @@ void TfROZLRozliczenie_aux::FillRowObjectFromContext()
     if ((OnCallersData() && row.BulkByDates) || Master().ReadOnly())
         return;
     if (row.Int("id_rozliczenia") == 0) {
-        if (row.GetValue("data_od").IsBlank() && !ExtraValue(kVisitStart).IsBlank())
-            row.SetValue("data_od", ExtraValue(kVisitStart).AsDate());
-        const Variant visitEnd = GetKeyValue(2);
+        if (row.GetValue("data_od").IsBlank() && !Given().visitStart.IsBlank())
+            row.SetValue("data_od", Given().visitStart.AsDate());
+        const Variant visitEnd = Given().visitEnd;
         if (visitEnd.IsBlank() || !visitEnd.AsDate().isValid())
             row.SetValue("data_do", Today());
         else if (row.GetValue("data_do").IsBlank())
@@ -234,29 +244,29 @@ void TfROZLRozliczenie_aux::InitNewRecord()
                 {"krotnosc", 1},
                 {"krotn_fakt", 1},
                 {"spec_rozl", "N"},
-                {"czy_rat_zycie", ExtraValue(kLifeSaving).IsBlank() ? Variant("N") : ExtraValue(kLifeSaving)}});
-    if (Field("idk_jos").AsString() == GetKeyValue(1).AsString() && !GetKeyValue(1).IsBlank()) {
-        row.SetValue("umowa_nr", ExtraValue(kDefaultContract));
-        row.SetValue("kod_prod", ExtraValue(kDefaultProduct));
-        if (!ExtraValue(kDefaultDistinguisher).IsNull())
-            row.SetValue("wyroznik", ExtraValue(kDefaultDistinguisher));
-        row.SetValue("kod_jedn", ExtraValue(kDefaultUnit));
-        if (!ExtraValue(kDefaultMethod).IsBlank())
-            row.SetValue("spec_rozl", ExtraValue(kDefaultMethod));
+                {"czy_rat_zycie", Given().lifeSaving.IsBlank() ? Variant("N") : Given().lifeSaving}});
+    if (Field("idk_jos").AsString() == Given().defaults.cell.AsString() && !Given().defaults.cell.IsBlank()) {
+        row.SetValue("umowa_nr", Given().defaults.contract);
+        row.SetValue("kod_prod", Given().defaults.product);
+        if (!Given().defaults.distinguisher.IsNull())
+            row.SetValue("wyroznik", Given().defaults.distinguisher);
+        row.SetValue("kod_jedn", Given().defaults.unit);
+        if (!Given().defaults.method.IsBlank())
+            row.SetValue("spec_rozl", Given().defaults.method);
     }
-    if (!ExtraValue(kJgpUnit).IsBlank()) {
-        row.Assign({{"kod_jedn", ExtraValue(kJgpUnit)},
-                    {"nr_wersji_grupera", ExtraValue(kGrouperVersion)},
-                    {"taryfa", ExtraValue(kJgpTariff)},
-                    {"taryfa_dod", ExtraValue(kJgpExtraTariff)}});
+    if (!Given().jgp.unit.IsBlank()) {
+        row.Assign({{"kod_jedn", Given().jgp.unit},
+                    {"nr_wersji_grupera", Given().jgp.grouperVersion},
+                    {"taryfa", Given().jgp.tariff},
+                    {"taryfa_dod", Given().jgp.extraTariff}});
         row.DetermineProductFromPlan();
     }
-    if (!ExtraValue(kToothPlace).IsBlank())
-        row.SetValue("umiejsc_uslug", ExtraValue(kToothPlace));
-    if (!ExtraValue(kToothSurfaces).IsBlank())
-        row.SetValue("umiejsc_pow", ExtraValue(kToothSurfaces));
-    if (!ExtraValue(kActualMultiplicity).IsBlank())
-        row.SetValue("krotn_fakt", ExtraValue(kActualMultiplicity));
+    if (!Given().toothPlace.IsBlank())
+        row.SetValue("umiejsc_uslug", Given().toothPlace);
+    if (!Given().toothSurfaces.IsBlank())
+        row.SetValue("umiejsc_pow", Given().toothSurfaces);
+    if (!Given().actualMultiplicity.IsBlank())
+        row.SetValue("krotn_fakt", Given().actualMultiplicity);
     SetPickerParams();
     SetUnitParams();
 }
@@ -287,8 +297,8 @@ void TfROZLRozliczenie_aux::SetPickerParams()
     const QString month = Field("miesiac").AsString();
     const QString period = year.isEmpty() ? QString() : month.isEmpty() ? year : year + '|' + month;
     QString cellCode = Edited().DataSet() == &Master() ? Edited().GetCellPayerCode() : QString();
-    if (IsInserting() && !ExtraValue(kJgpUnit).IsBlank())
-        cellCode += '|' + ExtraValue(kJgpUnit).AsString();
+    if (IsInserting() && !Given().jgp.unit.IsBlank())
+        cellCode += '|' + Given().jgp.unit.AsString();
     const QString contract = Field("umowa_nr").AsString();
     const QString product = Field("kod_prod").AsString(), distinguisher = Field("wyroznik").AsString();
     products_->SetParams({period, cellCode, contract});
@@ -307,7 +317,7 @@ void TfROZLRozliczenie_aux::SetUnitParams()
 /// The patient's latest due date and the weeks since the last menstruation, at the position's start.
 void TfROZLRozliczenie_aux::LoadPregnancyData()
 {
-    if (ExtraValue(kPatient).IsBlank())
+    if (Given().patient.IsBlank())
         return;
     const Variant start = HasRow() ? Field("data_od").Value() : Variant();
     const std::optional<db::Row> found =
@@ -315,7 +325,7 @@ void TfROZLRozliczenie_aux::LoadPregnancyData()
         SELECT MAX(termin_porodu) AS termin,
                CAST((COALESCE(CAST(:0 AS date), CAST(now() AS date)) - MAX(data_ost_miesiaczki)) AS integer) / 7 AS tydzien
           FROM karta_ciazy WHERE id_pac = :1)sql",
-                     start.IsBlank() ? Variant::Null() : Variant(start.AsDate()), ExtraValue(kPatient));
+                     start.IsBlank() ? Variant::Null() : Variant(start.AsDate()), Given().patient);
     if (!found)
         return;
     const QDate due = (*found)["termin"].AsDate();
@@ -383,7 +393,7 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
         InsertForEachEntry(change.row);
         return;
     }
-    const Variant patient = ExtraValue(kPatient);
+    const Variant patient = Given().patient;
     const int id = change.kind == UpdateKind::Insert ? InsertPositionFromDataset(change.row, patient)
                                                      : UpdatePositionFromDataset(change.row, patient);
     if (id != 0) {
@@ -483,22 +493,20 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     const PositionReads reads;
     std::vector<int> patients;
-    for (const BulkEntry& entry : bulkList_)
-        try {
-            if (entry.patient.HasValue() && entry.patient.AsInt() > 0)
-                patients.push_back(entry.patient.AsInt());
-        } catch (const ConversionError&) {
-        }
+    for (const PositionOpening::Visit& entry : bulkList_)
+        if (entry.patient > 0)
+            patients.push_back(entry.patient);
     PositionReads::ReadPatientScores(patients);
-    for (const BulkEntry& entry : bulkList_) {
-        const bool samePatient = entry.patient.AsString() == filledFor.AsString();
+    for (const PositionOpening::Visit& entry : bulkList_) {
+        const bool samePatient = QString::number(entry.patient) == filledFor.AsString();
         for (const auto& [column, value] : accepted)
             record[column].SetIfChanged(samePatient ? value : Variant::Null());
         ps_rozliczenia copy(record);
         copy.SetValue("id_rozliczenia", Variant::Null());
         // Dated before its patient is given, so that the basis is looked up once, at the copy's own day.
-        copy.Assign({{"id_opi", entry.visit}, {"data_od", entry.date}, {"data_do", entry.date}});
-        copy.SetPatient(entry.patient);
+        const auto orNull = [](int id) { return id > 0 ? Variant(id) : Variant::Null(); };
+        copy.Assign({{"id_opi", orNull(entry.visit)}, {"data_od", entry.date}, {"data_do", entry.date}});
+        copy.SetPatient(orNull(entry.patient));
         const int id = copy.Insert();
         SetKeyValue(0, id);
         resultValue = id;

@@ -48,7 +48,7 @@ Element TfROZLRozliczenie_aux::DrugProgrammePage()
 {
     return Form{
         {"Schemat leczenia:",
-         Lookup{"id_schematu", "QOLT&PS_SCHEMAT_LECZ"}.Params(ExtraValue(kYear).AsString()).CodeWidth(10)},
+         Lookup{"id_schematu", "QOLT&PS_SCHEMAT_LECZ"}.Params(Given().year.AsString()).CodeWidth(10)},
         {"Parametr dawki:", Row{Combo{"typ_param", "QOLT&PS_CHEM_TYP_PARAM"}.AllowEmpty().Width(20), "wartość:",
                                 Number{"wartosc_param"}.Decimals(4).Width(10), Spacer{}}},
         {"Masa ciała:", Row{Number{"chem_masa"}.Decimals(4).Width(10), "Powierzchnia ciała:",
