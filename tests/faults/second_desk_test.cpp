@@ -207,10 +207,13 @@ const ScreenRecord kScreenRecords[] = {
              SELECT r.id_opi, r.umowa_rok, o.dt_od, r.idk_jos, o.id_pac
                FROM ps_rozliczenia r JOIN opieka o USING (id_opi) WHERE r.id_rozliczenia = :0)",
                                         id);
-         return ScreenDesk<TfROZLRozliczenie_aux>(
-             {.keys = {id, Variant(), Variant(), Variant(), Variant(), row["id_opi"]},
-              .allow = Op::Refresh | Op::Edit,
-              .extras = {id, row["umowa_rok"], row["dt_od"], row["idk_jos"], row["id_pac"]}});
+         return ScreenDesk<TfROZLRozliczenie_aux>(PositionOpening{.position = id,
+                                                                  .visit = row["id_opi"],
+                                                                  .year = row["umowa_rok"],
+                                                                  .visitStart = row["dt_od"],
+                                                                  .patient = row["id_pac"],
+                                                                  .cell = row["idk_jos"]}
+                                                      .For(Op::Refresh, Op::Refresh | Op::Edit));
      }},
     {"stay", "id_opi", "hospitalizacja.nr_kwitu_depoz", "opieka.kupon_rum_nr",
      "SELECT min(id_opi) FROM hospitalizacja WHERE tryb_wypisu IS NOT NULL",
@@ -253,6 +256,7 @@ TEST_P(SecondDeskOnAScreen, NeverLosesWhatItSavedAndKeepsWhatWasTyped)
         AtTheOtherDesk(record.theirs, "O2");
         desk.save();
         EXPECT_EQ(Stored(record.mine) + " " + Stored(record.theirs), "T2 O2");
+        EXPECT_EQ(desk.shown(Column(record.theirs)), "O2");
     }
     Desk desk = record.open(id);
     desk.type(Column(record.mine), "T3");

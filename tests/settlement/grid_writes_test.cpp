@@ -3,6 +3,7 @@
 #include "platform/dataset/dataset.h"
 #include "settlement/logic/bill_parties.h"
 #include "settlement/logic/positions/grid_writes.h"
+#include "settlement/logic/positions/life_saving.h"
 
 using namespace TPF_RozlNfz_FunDod;
 
@@ -170,4 +171,36 @@ TEST_F(PositionsTest, ABillNamesItsFourParties)
     FillBillParties(branch);
     EXPECT_EQ(branch.Odbiorca, "Oddział\r\nAdres: Warszawa\r\nNIP: 222");
     EXPECT_TRUE(again.Sprzedawca.endsWith("\r\nAdres do korespondencji: Skrytka 5, 00-002 Warszawa"));
+}
+
+// A bulk run or a test answers the rules' questions itself, and no box is shown: one declined ends what it guards.
+TEST_F(PositionsTest, TheQuestionsOfThePositionRulesAreAnsweredByTheirCaller)
+{
+    QStringList asked;
+    const auto answering = [&](Answer answer) {
+        return PositionAnswers{.answer = [&asked, answer](const Message& message) {
+            asked << message.text.section('\n', 0, 0).trimmed();
+            return answer;
+        }};
+    };
+    EXPECT_TRUE(ConfirmPositionDelete("W", answering(Answer::Yes)));
+    EXPECT_FALSE(ConfirmPositionDelete("N", PositionAnswers::Declining()));
+    EXPECT_EQ(asked, QStringList({"Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty."}));
+
+    const int position = InsertPosition("U-OLD");
+    MarkConfirmedAndSettled(position);
+    ps_rozliczenia row;
+    row.SetValue("id_rozliczenia", position);
+    ASSERT_TRUE(row.Select());
+    EXPECT_THROW(row.Validate(PositionAnswers::Declining()), Abort);
+    asked.clear();
+    EXPECT_EQ(row.Validate(answering(Answer::Ok)), "");
+    EXPECT_EQ(asked, QStringList({"Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty"}));
+
+    Dataset positions;
+    positions.Open("SELECT *, CAST('' AS text) AS v_status FROM ps_rozliczenia");
+    AskToCarryLifeSavingFlag(positions, true, PositionAnswers::Declining());
+    EXPECT_EQ(positions["czy_rat_zycie"].AsString(), "");
+    AskToCarryLifeSavingFlag(positions, true, answering(Answer::Yes));
+    EXPECT_EQ(positions["czy_rat_zycie"].AsString(), "T");
 }

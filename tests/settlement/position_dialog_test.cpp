@@ -14,24 +14,31 @@ protected:
 
     PositionDialog() { Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}}); }
 
-    /// A new position of Anna's visit of 5 March 2012, at the cell POR1.
-    static DrivenForm<Form> OpenNew()
+    static constexpr Operations kAll = Op::Refresh | Op::New | Op::Edit | Op::Delete;
+
+    /// Anna's visit of 5 March 2012 at the cell POR1, whose defaults apply.
+    static PositionOpening AnnasVisit(const Variant& position = Variant::Null())
     {
-        return OpenForm<Form>(
-            {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 5), QTime(9, 0)), false, Variant::Null(),
-                      kVisit},
-             .start = Op::New,
-             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-             .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna, Variant(),
-                        Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(),
-                        Variant(), Variant(), Variant(), false, "N"}});
+        return {.position = position,
+                .visit = kVisit,
+                .year = 2012,
+                .visitStart = QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
+                .visitEnd = QDateTime(QDate(2012, 3, 5), QTime(9, 0)),
+                .patient = kAnna,
+                .cell = "POR1",
+                .defaults = {.cell = "POR1"},
+                .lifeSaving = "N"};
     }
+
+    /// A new position of Anna's visit.
+    static DrivenForm<Form> OpenNew() { return OpenForm<Form>(AnnasVisit().For(Op::New, kAll)); }
 
     static DrivenForm<Form> OpenStored(int position, const Variant& version = {})
     {
-        return OpenForm<Form>({.keys = {position, Variant(), Variant(), Variant(), version, kVisit},
-                               .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-                               .extras = {position, 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna}});
+        PositionOpening opening = AnnasVisit(position);
+        opening.archivedVersion = version;
+        opening.visitEnd = Variant();
+        return OpenForm<Form>(opening.For(Op::Refresh, kAll));
     }
 
     static void Choose(DrivenForm<Form>& form, bool withUnit)
@@ -86,15 +93,21 @@ TEST_F(PositionDialog, AnArchivedVersionIsOnlyShownAndTitledSo)
     EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D1"}));
 }
 
-TEST_F(PositionDialog, ClosingLeavesTheSharedRowEmpty)
+// Each dialog recalculates its own position, whichever other dialog was opened and closed meanwhile.
+TEST_F(PositionDialog, EachDialogKeepsItsOwnPosition)
 {
-    const int position = InsertPosition("U-NEW");
-    {
-        auto form = OpenStored(position);
-        EXPECT_EQ(SharedPositionRow().Int("id_rozliczenia"), position);
-        EXPECT_FALSE(form->Master().ReadOnly());
-    }
-    EXPECT_TRUE(SharedPositionRow().GetValue("id_rozliczenia").IsBlank());
+    const int first = InsertPosition("U-NEW");
+    const int second = InsertPosition("U-NEW", 4);
+    auto form = OpenStored(first);
+    OpenStored(second);
+    form->Master().Edit();
+    form->Field("krotn_fakt") = 2;
+    EXPECT_EQ(form->Field("krotnosc").AsInt(), 2);
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT CAST(krotn_fakt AS integer), CAST(krotnosc AS integer) FROM ps_rozliczenia"
+                       " ORDER BY id_rozliczenia"),
+              "2|2; 4|4");
 }
 
 TEST_F(PositionDialog, AcceptAndCopyStoresThePositionAndStartsAFreshCopyOfIt)
@@ -124,12 +137,7 @@ TEST_F(PositionDialog, OnTheCallersDataTheNewPositionIsOnlyPostedThere)
 {
     Dataset positions;
     positions.Open("SELECT * FROM ps_rozliczenia WHERE false");
-    auto form = OpenForm<Form>(
-        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 5), QTime(9, 0)), Variant(), Variant(), kVisit},
-         .start = Op::New,
-         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-         .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
-         .dataset = &positions});
+    auto form = OpenForm<Form>(AnnasVisit().For(Op::New, kAll, &positions));
     Choose(form, true);
     // Accept and copy posts the position and starts its copy, which the accept posts too.
     form.Press("Shift+F7");
@@ -161,13 +169,9 @@ TEST_F(PositionDialog, ByDatesEachDayIsAPositionOfThatDayWithTheTermsOfItsOwnMon
         db::Execute("DELETE FROM ps_rozliczenia");
         Dataset positions;
         positions.Open("SELECT * FROM ps_rozliczenia WHERE false");
-        auto form =
-            OpenForm<Form>({.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 4, 30), QTime(9, 0)),
-                                     callers ? Variant() : Variant(false), Variant::Null(), kVisit},
-                            .start = Op::New,
-                            .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-                            .extras = {Variant::Null(), 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
-                            .dataset = callers ? &positions : nullptr});
+        PositionOpening opening = AnnasVisit();
+        opening.visitEnd = QDateTime(QDate(2012, 4, 30), QTime(9, 0));
+        auto form = OpenForm<Form>(opening.For(Op::New, kAll, callers ? &positions : nullptr));
         Choose(form, true);
         ExpectDialog([](FormDriver& calendar) {
             for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2), QDate(2012, 4, 3)})
@@ -224,10 +228,7 @@ TEST_F(PositionDialog, OnTheCallersDataTheListsAreThoseOfItsRecord)
     positions.Edit();
     positions["dokumenty_dod"] = "KOL^D2^2|UDA^D3^1";
     positions.Post();
-    auto form = OpenForm<Form>({.keys = {position, Variant(), Variant(), Variant(), Variant(), kVisit},
-                                .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-                                .extras = {position, 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna},
-                                .dataset = &positions});
+    auto form = OpenForm<Form>(AnnasVisit(position).For(Op::Refresh, kAll, &positions));
     form.GoToTab("6. Dokumenty dod.");
     EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D2", "D3"}));
 }
@@ -242,19 +243,13 @@ TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOw
         INSERT INTO dokument_ue (id_dok_ue, status, form_data_od, form_data_do, os_nr_ewid)
         VALUES (501, 'A', '2012-01-01', '2012-12-31', 'DE-77');
         INSERT INTO pac_dok_ue (id_pac, id_dok_ue) VALUES (2, 501))");
-    std::vector<Variant> extras(TfROZLRozliczenie_aux::kSelectedVisits + 1);
-    extras[TfROZLRozliczenie_aux::kYear] = 2012;
-    extras[TfROZLRozliczenie_aux::kVisitStart] = QDateTime(QDate(2012, 3, 7), QTime(10, 0));
-    extras[TfROZLRozliczenie_aux::kCell] = "POR1";
-    extras[TfROZLRozliczenie_aux::kPatient] = 2;
-    extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
-    extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
-    extras[TfROZLRozliczenie_aux::kSelectedVisits] = "10^1^2012-03-05|11^2^2012-03-07|12^0^2012-03-08";
-    auto form = OpenForm<Form>(
-        {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), true, Variant::Null(), 11},
-         .start = Op::New,
-         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-         .extras = extras});
+    PositionOpening opening = AnnasVisit();
+    opening.visit = 11;
+    opening.visitStart = QDateTime(QDate(2012, 3, 7), QTime(10, 0));
+    opening.visitEnd = QDateTime(QDate(2012, 3, 7), QTime(11, 0));
+    opening.patient = 2;
+    opening.selectedVisits = {{10, 1, {2012, 3, 5}}, {11, 2, {2012, 3, 7}}, {12, 0, {2012, 3, 8}}};
+    auto form = OpenForm<Form>(opening.For(Op::New, kAll));
     EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
     Choose(form, true);
     EXPECT_EQ(form->Field("podst_ubezp").AsString(), "UE");
@@ -327,20 +322,11 @@ TEST_F(PositionDialog, AfterABulkAcceptAnEditChangesOnlyThePositionShown)
     db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 1, '2012-03-07 10:00')");
     for (const bool byDates : {false, true}) {
         db::Execute("DELETE FROM ps_rozliczenia");
-        std::vector<Variant> extras(TfROZLRozliczenie_aux::kSelectedVisits + 1);
-        extras[TfROZLRozliczenie_aux::kYear] = 2012;
-        extras[TfROZLRozliczenie_aux::kVisitStart] = QDateTime(QDate(2012, 3, 5), QTime(8, 0));
-        extras[TfROZLRozliczenie_aux::kCell] = "POR1";
-        extras[TfROZLRozliczenie_aux::kPatient] = kAnna;
-        extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
-        extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
-        extras[TfROZLRozliczenie_aux::kSelectedVisits] = "10^1^2012-03-05|11^1^2012-03-07";
-        auto form = OpenForm<Form>(
-            {.keys = {Variant::Null(), "POR1", QDateTime(QDate(2012, 3, 7), QTime(11, 0)), !byDates, Variant::Null(),
-                      kVisit},
-             .start = Op::New,
-             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-             .extras = extras});
+        PositionOpening opening = AnnasVisit();
+        opening.visitEnd = QDateTime(QDate(2012, 3, 7), QTime(11, 0));
+        if (!byDates)
+            opening.selectedVisits = {{10, 1, {2012, 3, 5}}, {11, 1, {2012, 3, 7}}};
+        auto form = OpenForm<Form>(opening.For(Op::New, kAll));
         Choose(form, true);
         if (byDates) {
             ExpectDialog([](FormDriver& calendar) {

@@ -12,11 +12,14 @@ TEST_F(PositionsTest, ADrugProgrammePositionKeepsTheInvoicePositionsChosenForIt)
         INSERT INTO chem_zak_faktura_poz (id_fakt, nr_poz, kod_prod_handl, ilosc_opak, wartosc)
         VALUES (1, 1, 100, 2, 150), (1, 2, 100, 1, 75))");
     const int position = InsertPosition("U-NEW");
-    auto form = OpenForm<TfROZLRozliczenie_aux>(
-        {.keys = {position, Variant(), Variant(), Variant(), Variant(), kVisit},
-         .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-         .extras = {position, 2012, QDateTime(QDate(2012, 3, 5), QTime(8, 0)), "POR1", kAnna}});
-    SharedPositionRow().DrugProgrammeUnit = true;
+    db::Execute("UPDATE ps_sl_prod_jedn SET schem_lecz = 'T'");
+    auto form = OpenForm<TfROZLRozliczenie_aux>(PositionOpening{.position = position,
+                                                                .visit = kVisit,
+                                                                .year = 2012,
+                                                                .visitStart = QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
+                                                                .patient = kAnna,
+                                                                .cell = "POR1"}
+                                                    .For(Op::Refresh, Op::Refresh | Op::New | Op::Edit | Op::Delete));
     Settle();
     form.GoToTab("9. Faktury zakupowe");
     ExpectDialog([](FormDriver& chooser) {

@@ -230,11 +230,15 @@ TEST_F(SettlementBrowses, AChangedSettledPositionLeavesAVersionThatOpensReadOnly
     // What the dialog's activities read from the record that a list hands over.
     const auto open = [](const TStructuredData& handed) {
         const auto field = [&](const char* name) { return handed.ValueAt(QString("PS_ROZLICZENIA/") + name); };
-        return OpenForm<TfROZLRozliczenie_aux>(
-            {.keys = {field("ID_ROZLICZENIA"), Variant(), field("DT_OPI_DO"), Variant(), field("NR_WERSJI"),
-                      field("ID_OPI")},
-             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-             .extras = {field("ID_ROZLICZENIA"), field("ROK"), field("DT_OD"), field("IDK_JOS"), field("ID_PAC")}});
+        return OpenForm<TfROZLRozliczenie_aux>(PositionOpening{.position = field("ID_ROZLICZENIA"),
+                                                               .archivedVersion = field("NR_WERSJI"),
+                                                               .visit = field("ID_OPI"),
+                                                               .year = field("ROK"),
+                                                               .visitStart = field("DT_OD"),
+                                                               .visitEnd = field("DT_OPI_DO"),
+                                                               .patient = field("ID_PAC"),
+                                                               .cell = field("IDK_JOS")}
+                                                   .For(Op::Refresh, Op::Refresh | Op::New | Op::Edit | Op::Delete));
     };
     {
         auto dialog = open(positions->RetrieveAFData(TBryAFDataKind::StartedActivity, 1538));
@@ -271,10 +275,14 @@ TEST_F(SettlementBrowses, ANewPositionOfAVisitShowsInTheListBelowWithItsBasis)
     const auto field = [&](const char* name) { return handed.ValueAt(QString("PS_ROZLICZENIA/") + name); };
     {
         auto dialog = OpenForm<TfROZLRozliczenie_aux>(
-            {.keys = {Variant::Null(), field("dom_jos"), field("DT_OPI_DO"), false, Variant::Null(), field("ID_OPI")},
-             .start = Op::New,
-             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-             .extras = {Variant::Null(), field("ROK"), field("DT_OD"), field("IDK_JOS"), field("ID_PAC")}});
+            PositionOpening{.visit = field("ID_OPI"),
+                            .year = field("ROK"),
+                            .visitStart = field("DT_OD"),
+                            .visitEnd = field("DT_OPI_DO"),
+                            .patient = field("ID_PAC"),
+                            .cell = field("IDK_JOS"),
+                            .defaults = {.cell = field("dom_jos")}}
+                .For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete));
         dialog->Field("umowa_nr") = "U-NEW";
         dialog->Field("kod_prod") = "P1";
         dialog->Field("wyroznik") = 1;

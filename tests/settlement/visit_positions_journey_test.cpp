@@ -58,7 +58,7 @@ TEST_F(DemoTest, TheVisitsOfAMonthStartAPositionOfTheChosenVisit)
     ASSERT_EQ(shell.ActivityId(), 1536);
     auto& dialog = shell.MainForm<TfROZLRozliczenie_aux>();
     EXPECT_TRUE(dialog.IsInserting());
-    EXPECT_EQ(dialog.GetKeyValue(5).AsInt(), visit["id_opi"].AsInt());
+    EXPECT_EQ(dialog.OpenedWith().visit.AsInt(), visit["id_opi"].AsInt());
     // The first Esc gives up the new record, the second leaves the dialog.
     shell.Press("Esc").Press("Esc");
     EXPECT_EQ(shell.ActivityId(), 1530);

@@ -2,7 +2,7 @@
 
 namespace TRNFun {
 
-Answer ShowWarningBox(WarningKind kind, const QString& text)
+Message WarningMessage(WarningKind kind, const QString& text)
 {
     Message message{text, "Uwaga", Message::Icon::Question, {Answer::Yes, Answer::No}};
     if (kind == WarningKind::Information || kind == WarningKind::Warning) {
@@ -11,7 +11,12 @@ Answer ShowWarningBox(WarningKind kind, const QString& text)
     } else if (kind == WarningKind::YesNoCancel) {
         message.buttons = {Answer::Yes, Answer::No, Answer::Cancel};
     }
-    return ShowMessage(message);
+    return message;
+}
+
+Answer ShowWarningBox(WarningKind kind, const QString& text)
+{
+    return ShowMessage(WarningMessage(kind, text));
 }
 
 } // namespace TRNFun

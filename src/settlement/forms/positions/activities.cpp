@@ -31,19 +31,20 @@ Dataset* CallersDataset(TBryRunningActivity& activity)
     return reference.IsBlank() ? nullptr : reference.AsHandle<Dataset*>();
 }
 
-/// The visits selected in the calling list, as "visit^patient^start" joined by "|"; without a list, none, and the
-/// dialog makes the one position of the current visit.
-QString SelectedVisits(const TBryRunningActivity& activity)
+/// The visits selected in the calling list; without a list, none, and the dialog makes the one position of the current
+/// visit.
+std::vector<PositionOpening::Visit> SelectedVisits(const TBryRunningActivity& activity)
 {
     const TStructuredData* records = activity.input.FindPath(QString(kSourceSelection) + "/records");
     if (!records)
         return {};
-    QStringList visits;
+    std::vector<PositionOpening::Visit> visits;
+    const auto id = [](const Variant& value) { return value.IsBlank() ? 0 : value.AsInt(); };
     for (const TStructuredData& record : records->Items())
-        visits << QString("%1^%2^%3")
-                      .arg(record.ValueAt("id_opi").AsString(), record.ValueAt("id_pac").AsString(),
-                           record.ValueAt("dt_od").AsDate().toString(Qt::ISODate));
-    return visits.join('|');
+        visits.push_back({.visit = id(record.ValueAt("id_opi")),
+                          .patient = id(record.ValueAt("id_pac")),
+                          .date = record.ValueAt("dt_od").IsBlank() ? QDate() : record.ValueAt("dt_od").AsDate()});
+    return visits;
 }
 
 /// A new position of the selected visit, with the defaults that the caller gives; for 1537 one for each selected
@@ -53,49 +54,43 @@ void NewPosition(TBryRunningActivity& activity)
     Dataset* callers = CallersDataset(activity);
     // A visit that is not saved yet has no id: its form stores the position with the visit.
     const Variant id = callers ? Position(activity, "ID_OPI") : RequiredOf(activity, "ID_OPI");
-    const Variant year = RequiredOf(activity, "ROK");
-    const Variant start = RequiredOf(activity, "DT_OD");
-    const Variant patient = RequiredOf(activity, "ID_PAC");
-    const Variant cell = RequiredOf(activity, "IDK_JOS");
-    const auto jgp = [&](const char* field) { return callers ? Position(activity, field) : Variant(); };
-    const Variant method = Position(activity, "dom_spec_rozl");
-    Variant lifeSaving = Position(activity, "CZY_RAT_ZYCIE");
+    PositionOpening opening{.position = Variant::Null(),
+                            .archivedVersion = Variant::Null(),
+                            .visit = id,
+                            .year = RequiredOf(activity, "ROK"),
+                            .visitStart = RequiredOf(activity, "DT_OD"),
+                            .visitEnd = Position(activity, "DT_OPI_DO"),
+                            .patient = RequiredOf(activity, "ID_PAC"),
+                            .cell = RequiredOf(activity, "IDK_JOS"),
+                            .defaults = {.cell = Position(activity, "DOM_JOS"),
+                                         .contract = Position(activity, "DOM_UMOWA_NR"),
+                                         .product = Position(activity, "DOM_PROD_KONTR"),
+                                         .distinguisher = Position(activity, "DOM_WYROZNIK"),
+                                         .unit = Position(activity, "DOM_PROD_JEDN"),
+                                         .method = Position(activity, "dom_spec_rozl")},
+                            .toothPlace = Position(activity, "UMIEJSCOWIENIE"),
+                            .toothSurfaces = Position(activity, "POWIERZCHNIE"),
+                            .actualMultiplicity = Position(activity, "KROTNOSC"),
+                            .visitBulkByDates = Position(activity, "WIZ_ZB_WG_DAT").AsBool(),
+                            .lifeSaving = Position(activity, "CZY_RAT_ZYCIE")};
+    // The grouper's choice comes only from a form that keeps its own positions.
+    if (callers)
+        opening.jgp = {.unit = Position(activity, "JGP_PRODJEDN"),
+                       .grouperVersion = Position(activity, "JGP_WERGRUPERA"),
+                       .tariff = Position(activity, "JGP_TARYFA"),
+                       .extraTariff = Position(activity, "JGP_TARYFADOD")};
     if (!callers && !id.IsBlank()) {
         // The visit keeps a Boolean, the position the letter.
         const Variant visit = db::Scalar(R"sql(SELECT o.czy_rat_zycie FROM opieka o WHERE o.id_opi = :0)sql", id);
-        lifeSaving = visit.IsBlank() ? Variant() : Variant(visit.AsBool() ? "T" : "N");
+        opening.lifeSaving = visit.IsBlank() ? Variant() : Variant(visit.AsBool() ? "T" : "N");
     }
-    const bool bulk = activity.id == kBulkPositions && !callers;
-    Opening opening{.keys = {Variant::Null(), Position(activity, "DOM_JOS"), Position(activity, "DT_OPI_DO"),
-                             callers ? Variant() : Variant(bulk), Variant::Null(), id},
-                    .start = Op::New,
-                    .allow = kPositionOperations,
-                    .extras = {Variant::Null(),
-                               year,
-                               start,
-                               cell,
-                               patient,
-                               Position(activity, "DOM_UMOWA_NR"),
-                               Position(activity, "DOM_PROD_KONTR"),
-                               Position(activity, "DOM_WYROZNIK"),
-                               Position(activity, "DOM_PROD_JEDN"),
-                               jgp("JGP_PRODJEDN"),
-                               jgp("JGP_WERGRUPERA"),
-                               jgp("JGP_TARYFA"),
-                               jgp("JGP_TARYFADOD"),
-                               method,
-                               Position(activity, "UMIEJSCOWIENIE"),
-                               Position(activity, "POWIERZCHNIE"),
-                               Position(activity, "KROTNOSC"),
-                               Position(activity, "WIZ_ZB_WG_DAT").AsBool(),
-                               lifeSaving,
-                               bulk ? Variant(SelectedVisits(activity)) : Variant()},
-                    .dataset = callers};
+    if (activity.id == kBulkPositions && !callers)
+        opening.selectedVisits = SelectedVisits(activity);
     activity.callables.push_back({.code = call::Tagged(2), .caption = "Zbiorczo rozliczenia wg dat"});
     if (Position(activity, "ENABLE_ACCEPT_COPY").AsBool())
         activity.callables.push_back(
             {.code = call::Tagged(1), .caption = "Zatwierdź i kopiuj ", .shortcut = "Shift+F7"});
-    Main<Form>().With(opening)(activity);
+    Main<Form>().With(opening.For(Op::New, kPositionOperations, callers))(activity);
 }
 
 /// The position of the selection, or its archived version when "NR_WERSJI" is given.
@@ -103,18 +98,16 @@ void PositionData(TBryRunningActivity& activity)
 {
     Dataset* callers = CallersDataset(activity);
     // In the caller's own rows the dialog stands on their current one, which may not be stored yet.
-    const Variant id = callers ? Position(activity, "ID_ROZLICZENIA") : RequiredOf(activity, "ID_ROZLICZENIA");
-    const Variant year = RequiredOf(activity, "ROK");
-    const Variant patient = RequiredOf(activity, "ID_PAC");
-    const Variant start = RequiredOf(activity, "DT_OD");
-    const Variant visit = callers ? Position(activity, "ID_OPI") : RequiredOf(activity, "ID_OPI");
-    Opening opening{.keys = {id, Variant(), Position(activity, "DT_OPI_DO"), Variant(),
-                             callers ? Variant() : Position(activity, "NR_WERSJI"), visit},
-                    .start = Op::Refresh,
-                    .allow = kPositionOperations,
-                    .extras = {id, year, start, Position(activity, "IDK_JOS"), patient},
-                    .dataset = callers};
-    Main<Form>().With(opening)(activity);
+    const PositionOpening opening{
+        .position = callers ? Position(activity, "ID_ROZLICZENIA") : RequiredOf(activity, "ID_ROZLICZENIA"),
+        .archivedVersion = callers ? Variant() : Position(activity, "NR_WERSJI"),
+        .visit = callers ? Position(activity, "ID_OPI") : RequiredOf(activity, "ID_OPI"),
+        .year = RequiredOf(activity, "ROK"),
+        .visitStart = RequiredOf(activity, "DT_OD"),
+        .visitEnd = Position(activity, "DT_OPI_DO"),
+        .patient = RequiredOf(activity, "ID_PAC"),
+        .cell = Position(activity, "IDK_JOS")};
+    Main<Form>().With(opening.For(Op::Refresh, kPositionOperations, callers))(activity);
 }
 
 } // namespace

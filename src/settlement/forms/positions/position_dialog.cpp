@@ -61,21 +61,31 @@ QString JoinList(Dataset& list, const QStringList& parts)
 
 } // namespace
 
-TfROZLRozliczenie_aux::~TfROZLRozliczenie_aux()
+Opening PositionOpening::For(Op start, Operations allow, Dataset* callers) const
 {
-    SharedPositionRow().Clear();
+    return {.keys = {position, archivedVersion},
+            .start = start,
+            .allow = allow,
+            .extras = {Variant::Handle(*this)},
+            .dataset = callers};
 }
 
-ps_rozliczenia& TfROZLRozliczenie_aux::SharedRow() const
+PositionOpening& TfROZLRozliczenie_aux::Given()
 {
-    return SharedPositionRow();
+    if (!given_)
+        given_ = ExtraValue(0).IsBlank() ? PositionOpening{} : ExtraValue(0).AsHandle<PositionOpening>();
+    return *given_;
 }
+
+TfROZLRozliczenie_aux::TfROZLRozliczenie_aux() : row_(std::make_unique<ps_rozliczenia>()) {}
+
+TfROZLRozliczenie_aux::~TfROZLRozliczenie_aux() = default;
 
 void TfROZLRozliczenie_aux::Build()
 {
     SetCaption("Pozycja rozliczeniowa");
     conflictKeepsTyping = true;
-    Query(kPositionQuery).Link("ID_ROZLICZENIA", Key{0}).Link("nr_wersji", Key{4});
+    Query(kPositionQuery).Link("ID_ROZLICZENIA", Key{0}).Link("nr_wersji", Key{1});
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& change) { SavePosition(change); };
     const auto onlyMarked = [](RowUpdate& change) { change.applied = true; };
     Query(documents_, kDocumentsQuery).Link("DOK_DOD", "dokumenty_dod");
@@ -90,7 +100,7 @@ void TfROZLRozliczenie_aux::Build()
 
 QString TfROZLRozliczenie_aux::GetFormCaption()
 {
-    if (SharedRow().BulkByDates || bulkSelection_)
+    if (Edited().BulkByDates || bulkSelection_)
         return Format("Pozycje rozliczeniowe zbiorczo (%d pozycji)", int(bulkList_.size()));
     return "Pozycja rozliczeniowa";
 }
@@ -102,12 +112,12 @@ QString TfROZLRozliczenie_aux::GetFormTitle()
 
 HeaderScheme TfROZLRozliczenie_aux::GetHeaderScheme() const
 {
-    return SharedRow().BulkByDates || bulkSelection_ ? HeaderScheme::Bulk : HeaderScheme::Normal;
+    return Edited().BulkByDates || bulkSelection_ ? HeaderScheme::Bulk : HeaderScheme::Normal;
 }
 
 void TfROZLRozliczenie_aux::AddByDates()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     row.BulkByDates = false;
     bulkList_.clear();
     const auto choice = TfSluKalendarz::ChooseDates(Field("data_do").AsDate(), false);
@@ -119,7 +129,7 @@ void TfROZLRozliczenie_aux::AddByDates()
     }
     for (const QDate day : choice->dates)
         if (day.isValid())
-            bulkList_.push_back({row.GetValue("id_opi"), row.PatientId, day});
+            bulkList_.push_back({row.Int("id_opi"), row.PatientId.HasValue() ? row.PatientId.AsInt() : 0, day});
     row.BulkByDates = true;
     row.Assign({{"data_od", choice->dates.front()}, {"data_do", choice->dates.back()}});
 }
@@ -127,10 +137,10 @@ void TfROZLRozliczenie_aux::AddByDates()
 void TfROZLRozliczenie_aux::IntActInitiateExecute()
 {
     LoadBulkSelection();
-    archive_ = !GetKeyValue(4).IsBlank();
-    SharedRow().VisitBulkByDates = ExtraValue(kVisitBulkByDates).AsBool();
-    if (ExtraValue(kLifeSaving).IsBlank())
-        SetExtraValue(kLifeSaving, "N");
+    archive_ = !Given().archivedVersion.IsBlank();
+    Edited().VisitBulkByDates = Given().visitBulkByDates;
+    if (Given().lifeSaving.IsBlank())
+        Given().lifeSaving = "N";
     if (archive_) {
         if (OnCallersData() || Master().Active())
             throw Error("Nieprawidłowe wywołanie danych pozycji archiwalnej");
@@ -146,15 +156,9 @@ void TfROZLRozliczenie_aux::IntActInitiateExecute()
 void TfROZLRozliczenie_aux::LoadBulkSelection()
 {
     bulkList_.clear();
-    bulkSelection_ = false;
-    if (!GetKeyValue(3).AsBool())
-        return;
-    for (const QString& visit : ExtraValue(kSelectedVisits).AsString().split('|', Qt::SkipEmptyParts)) {
-        const QStringList parts = visit.split('^');
-        const QDate day = QDate::fromString(parts.value(2), Qt::ISODate);
-        if (parts.value(1).toInt() > 0 && day.isValid())
-            bulkList_.push_back({parts.value(0).toInt(), parts.value(1).toInt(), day});
-    }
+    for (const PositionOpening::Visit& visit : Given().selectedVisits)
+        if (visit.patient > 0 && visit.date.isValid())
+            bulkList_.push_back(visit);
     bulkSelection_ = bulkList_.size() >= 2;
     if (!bulkSelection_)
         bulkList_.clear();
@@ -172,7 +176,7 @@ void TfROZLRozliczenie_aux::AfterStart()
 void TfROZLRozliczenie_aux::ApplyReadOnly()
 {
     bool readOnly = archive_ || !Rights().HasRight(Right::EnterPositions);
-    if (!readOnly && HasRow() && !IsInserting() && SharedRow().Text("czy_usuniete") == u"1") {
+    if (!readOnly && HasRow() && !IsInserting() && Edited().Text("czy_usuniete") == u"1") {
         TRNFun::ShowWarningBox(TRNFun::WarningKind::Information, "Tego rozliczenia nie można edytować");
         readOnly = true;
     }
@@ -185,7 +189,7 @@ void TfROZLRozliczenie_aux::ApplyReadOnly()
 
 void TfROZLRozliczenie_aux::LoadPositionData()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     row.LoadFromDataSet(Master());
     FillRowObjectFromContext();
     if (!archive_ && !barred_) {
@@ -199,18 +203,18 @@ void TfROZLRozliczenie_aux::LoadPositionData()
 
 void TfROZLRozliczenie_aux::FillRowObjectFromContext()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     if (archive_)
         return;
-    row.SetPatient(ExtraValue(kPatient));
+    row.SetPatient(Given().patient);
     if (!Master().ReadOnly()) {
-        if (!GetKeyValue(5).IsBlank())
-            row.SetValue("id_opi", GetKeyValue(5));
-        if (!ExtraValue(kCell).IsBlank())
-            row.SetValue("idk_jos", ExtraValue(kCell));
+        if (!Given().visit.IsBlank())
+            row.SetValue("id_opi", Given().visit);
+        if (!Given().cell.IsBlank())
+            row.SetValue("idk_jos", Given().cell);
     }
-    row.VisitDateFrom = ExtraValue(kVisitStart);
-    row.VisitDateTo = GetKeyValue(2);
+    row.VisitDateFrom = Given().visitStart;
+    row.VisitDateTo = Given().visitEnd;
     const QString patient = row.PatientId.AsString();
     for (TtvSluEdit* documents : {euDocuments_, decisions_, entitlements_})
         if (documents)
@@ -218,9 +222,9 @@ void TfROZLRozliczenie_aux::FillRowObjectFromContext()
     if ((OnCallersData() && row.BulkByDates) || Master().ReadOnly())
         return;
     if (row.Int("id_rozliczenia") == 0) {
-        if (row.GetValue("data_od").IsBlank() && !ExtraValue(kVisitStart).IsBlank())
-            row.SetValue("data_od", ExtraValue(kVisitStart).AsDate());
-        const Variant visitEnd = GetKeyValue(2);
+        if (row.GetValue("data_od").IsBlank() && !Given().visitStart.IsBlank())
+            row.SetValue("data_od", Given().visitStart.AsDate());
+        const Variant visitEnd = Given().visitEnd;
         if (visitEnd.IsBlank() || !visitEnd.AsDate().isValid())
             row.SetValue("data_do", Today());
         else if (row.GetValue("data_do").IsBlank())
@@ -232,7 +236,7 @@ void TfROZLRozliczenie_aux::InitNewRecord()
 {
     if (copyingRow_)
         return;
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     row.LoadFromDataSet(Master());
     row.BulkByDates = false;
     FillRowObjectFromContext();
@@ -241,29 +245,29 @@ void TfROZLRozliczenie_aux::InitNewRecord()
                 {"krotnosc", 1},
                 {"krotn_fakt", 1},
                 {"spec_rozl", "N"},
-                {"czy_rat_zycie", ExtraValue(kLifeSaving).IsBlank() ? Variant("N") : ExtraValue(kLifeSaving)}});
-    if (Field("idk_jos").AsString() == GetKeyValue(1).AsString() && !GetKeyValue(1).IsBlank()) {
-        row.SetValue("umowa_nr", ExtraValue(kDefaultContract));
-        row.SetValue("kod_prod", ExtraValue(kDefaultProduct));
-        if (!ExtraValue(kDefaultDistinguisher).IsNull())
-            row.SetValue("wyroznik", ExtraValue(kDefaultDistinguisher));
-        row.SetValue("kod_jedn", ExtraValue(kDefaultUnit));
-        if (!ExtraValue(kDefaultMethod).IsBlank())
-            row.SetValue("spec_rozl", ExtraValue(kDefaultMethod));
+                {"czy_rat_zycie", Given().lifeSaving.IsBlank() ? Variant("N") : Given().lifeSaving}});
+    if (Field("idk_jos").AsString() == Given().defaults.cell.AsString() && !Given().defaults.cell.IsBlank()) {
+        row.SetValue("umowa_nr", Given().defaults.contract);
+        row.SetValue("kod_prod", Given().defaults.product);
+        if (!Given().defaults.distinguisher.IsNull())
+            row.SetValue("wyroznik", Given().defaults.distinguisher);
+        row.SetValue("kod_jedn", Given().defaults.unit);
+        if (!Given().defaults.method.IsBlank())
+            row.SetValue("spec_rozl", Given().defaults.method);
     }
-    if (!ExtraValue(kJgpUnit).IsBlank()) {
-        row.Assign({{"kod_jedn", ExtraValue(kJgpUnit)},
-                    {"nr_wersji_grupera", ExtraValue(kGrouperVersion)},
-                    {"taryfa", ExtraValue(kJgpTariff)},
-                    {"taryfa_dod", ExtraValue(kJgpExtraTariff)}});
+    if (!Given().jgp.unit.IsBlank()) {
+        row.Assign({{"kod_jedn", Given().jgp.unit},
+                    {"nr_wersji_grupera", Given().jgp.grouperVersion},
+                    {"taryfa", Given().jgp.tariff},
+                    {"taryfa_dod", Given().jgp.extraTariff}});
         row.DetermineProductFromPlan();
     }
-    if (!ExtraValue(kToothPlace).IsBlank())
-        row.SetValue("umiejsc_uslug", ExtraValue(kToothPlace));
-    if (!ExtraValue(kToothSurfaces).IsBlank())
-        row.SetValue("umiejsc_pow", ExtraValue(kToothSurfaces));
-    if (!ExtraValue(kActualMultiplicity).IsBlank())
-        row.SetValue("krotn_fakt", ExtraValue(kActualMultiplicity));
+    if (!Given().toothPlace.IsBlank())
+        row.SetValue("umiejsc_uslug", Given().toothPlace);
+    if (!Given().toothSurfaces.IsBlank())
+        row.SetValue("umiejsc_pow", Given().toothSurfaces);
+    if (!Given().actualMultiplicity.IsBlank())
+        row.SetValue("krotn_fakt", Given().actualMultiplicity);
     SetPickerParams();
     SetUnitParams();
 }
@@ -272,8 +276,8 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
 {
     if (field && !field->Name().isEmpty() && (IsInserting() || GetFormMode() == fmodeEdit)) {
         const QString name = field->Name().toLower();
-        if (ps_rozliczenia::Columns().contains(name) && SharedRow().DataSet() == &Master()) {
-            SharedRow().SetValue(name, field->Value());
+        if (ps_rozliczenia::Columns().contains(name) && Edited().DataSet() == &Master()) {
+            Edited().SetValue(name, field->Value());
             if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos" || name == u"umowa_nr" ||
                 name == u"kod_prod" || name == u"wyroznik")
                 SetPickerParams();
@@ -293,9 +297,9 @@ void TfROZLRozliczenie_aux::SetPickerParams()
     const QString year = Field("umowa_rok").AsString();
     const QString month = Field("miesiac").AsString();
     const QString period = year.isEmpty() ? QString() : month.isEmpty() ? year : year + '|' + month;
-    QString cellCode = SharedRow().DataSet() == &Master() ? SharedRow().GetCellPayerCode() : QString();
-    if (IsInserting() && !ExtraValue(kJgpUnit).IsBlank())
-        cellCode += '|' + ExtraValue(kJgpUnit).AsString();
+    QString cellCode = Edited().DataSet() == &Master() ? Edited().GetCellPayerCode() : QString();
+    if (IsInserting() && !Given().jgp.unit.IsBlank())
+        cellCode += '|' + Given().jgp.unit.AsString();
     const QString contract = Field("umowa_nr").AsString();
     const QString product = Field("kod_prod").AsString(), distinguisher = Field("wyroznik").AsString();
     products_->SetParams({period, cellCode, contract});
@@ -305,7 +309,7 @@ void TfROZLRozliczenie_aux::SetPickerParams()
 /// A unit with a treatment scheme needs the drug data.
 void TfROZLRozliczenie_aux::SetUnitParams()
 {
-    SharedRow().DrugProgrammeUnit =
+    Edited().DrugProgrammeUnit =
         !Field("kod_jedn").IsBlank() && db::Exists(R"sql(
         SELECT 1 FROM ps_sl_prod_jedn WHERE kod_jedn = :0 AND rok = :1 AND schem_lecz = 'T')sql",
                                                    Field("kod_jedn").AsString(), Field("umowa_rok").AsInt());
@@ -314,7 +318,7 @@ void TfROZLRozliczenie_aux::SetUnitParams()
 /// The patient's latest due date and the weeks since the last menstruation, at the position's start.
 void TfROZLRozliczenie_aux::LoadPregnancyData()
 {
-    if (ExtraValue(kPatient).IsBlank())
+    if (Given().patient.IsBlank())
         return;
     const Variant start = HasRow() ? Field("data_od").Value() : Variant();
     const std::optional<db::Row> found =
@@ -322,7 +326,7 @@ void TfROZLRozliczenie_aux::LoadPregnancyData()
         SELECT MAX(termin_porodu) AS termin,
                CAST((COALESCE(CAST(:0 AS date), CAST(now() AS date)) - MAX(data_ost_miesiaczki)) AS integer) / 7 AS tydzien
           FROM karta_ciazy WHERE id_pac = :1)sql",
-                     start.IsBlank() ? Variant::Null() : Variant(start.AsDate()), ExtraValue(kPatient));
+                     start.IsBlank() ? Variant::Null() : Variant(start.AsDate()), Given().patient);
     if (!found)
         return;
     const QDate due = (*found)["termin"].AsDate();
@@ -335,25 +339,25 @@ void TfROZLRozliczenie_aux::LoadPregnancyData()
 
 void TfROZLRozliczenie_aux::CountOneDay()
 {
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     if (const QString schema = row.Text("krotnosc_schemat"); schema == u"OB" || schema == u"OZ")
         row.SetValue("krotn_fakt", 1);
 }
 
 void TfROZLRozliczenie_aux::Validate()
 {
-    if (SharedRow().BulkByDates && SharedRow().DataSet() == &Master())
+    if (Edited().BulkByDates && Edited().DataSet() == &Master())
         CountOneDay();
     Master()["dokumenty_dod"].SetIfChanged(JoinList(documents_, {"kod_sys", "id_dok", "wersja"}));
     Master()["sygn_pisma_zgody"].SetIfChanged(JoinList(signatures_, {"typ", "sygn_pisma"}));
     Master()["fakt_zak"].SetIfChanged(JoinList(invoices_, {"nip", "nr_fakt", "nr_poz"}));
-    const QString objections = SharedRow().Validate();
+    const QString objections = Edited().Validate();
     Refuse(!objections.isEmpty(), objections.trimmed());
 }
 
 void TfROZLRozliczenie_aux::Correct()
 {
-    if (OnCallersData() && SharedRow().BulkByDates)
+    if (OnCallersData() && Edited().BulkByDates)
         ExpandOverDates();
 }
 
@@ -363,7 +367,7 @@ void TfROZLRozliczenie_aux::ExpandOverDates()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeEnd restore([] { QApplication::restoreOverrideCursor(); });
-    ps_rozliczenia& row = SharedRow();
+    ps_rozliczenia& row = Edited();
     const auto checkAndPost = [&] {
         CountOneDay();
         const QString objections = row.Validate();
@@ -386,11 +390,11 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
         DeletePositionFromDataset(change.row);
         return;
     }
-    if ((SharedRow().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
+    if ((Edited().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
         InsertForEachEntry(change.row);
         return;
     }
-    const Variant patient = ExtraValue(kPatient);
+    const Variant patient = Given().patient;
     const int id = change.kind == UpdateKind::Insert ? InsertPositionFromDataset(change.row, patient)
                                                      : UpdatePositionFromDataset(change.row, patient);
     if (id != 0) {
@@ -404,17 +408,17 @@ void TfROZLRozliczenie_aux::AfterAccept()
     accepted_ = true;
     // The set is written; from now on the dialog edits the one position that it shows, and a second accept writes
     // only that.
-    if (bulkSelection_ || SharedRow().BulkByDates) {
+    if (bulkSelection_ || Edited().BulkByDates) {
         bulkSelection_ = false;
-        SharedRow().BulkByDates = false;
+        Edited().BulkByDates = false;
         bulkList_.clear();
         SetCaption(GetFormCaption());
     }
     if (OnCallersData()) {
         // The caller saves the position later; the patient's scores go now.
-        SharedRow().SavePatientBarthelData();
-        SharedRow().SavePatientSpoBarthel();
-        SharedRow().SavePatientSpoGlasgow();
+        Edited().SavePatientBarthelData();
+        Edited().SavePatientSpoBarthel();
+        Edited().SavePatientSpoGlasgow();
         return;
     }
     if (HasRow())
@@ -444,7 +448,7 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
     // Taken before the new record unbinds the row.
     std::vector<std::pair<QString, Variant>> copy;
     for (const QString& column : ps_rozliczenia::Columns())
-        copy.emplace_back(column, SharedRow().GetValue(column));
+        copy.emplace_back(column, Edited().GetValue(column));
     static const QStringList kReset = {"id_rozliczenia", "id_rozliczenia_ps", "status_rozl",  "rok_rozl",
                                        "miesiac_rozl",   "nr_korekty",        "nr_generacji", "nr_wersji",
                                        "nr_wersji_eksp", "wer_kom_zatw",      "data_odb",     "uzy_wprow",
@@ -456,7 +460,7 @@ void TfROZLRozliczenie_aux::CopyIntoNewRecord()
             if (Master().FindField(column) && !value.IsBlank() && !kReset.contains(column))
                 Master()[column].SetIfChanged(value);
         Master()["status_potw"].SetIfChanged("N");
-        SharedRow().LoadFromDataSet(Master());
+        Edited().LoadFromDataSet(Master());
     } catch (...) {
         copyingRow_ = false;
         throw;
@@ -481,7 +485,7 @@ void TfROZLRozliczenie_aux::AfterCopy()
 /// would be, so that a day of another month or year gets that month's contract terms.
 void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
 {
-    const Variant filledFor = SharedRow().PatientId;
+    const Variant filledFor = Edited().PatientId;
     // A copy writes through to the record, so each copy starts again from the patient's data as they were accepted.
     std::vector<std::pair<QString, Variant>> accepted;
     for (const char* column : kPatientOwnColumns)
@@ -490,23 +494,21 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     const PositionReads reads;
     std::vector<int> patients;
-    for (const BulkEntry& entry : bulkList_)
-        try {
-            if (entry.patient.HasValue() && entry.patient.AsInt() > 0)
-                patients.push_back(entry.patient.AsInt());
-        } catch (const ConversionError&) {
-        }
+    for (const PositionOpening::Visit& entry : bulkList_)
+        if (entry.patient > 0)
+            patients.push_back(entry.patient);
     PositionReads::ReadPatientScores(patients);
     PositionSet set;
-    for (const BulkEntry& entry : bulkList_) {
-        const bool samePatient = entry.patient.AsString() == filledFor.AsString();
+    for (const PositionOpening::Visit& entry : bulkList_) {
+        const bool samePatient = QString::number(entry.patient) == filledFor.AsString();
         for (const auto& [column, value] : accepted)
             record[column].SetIfChanged(samePatient ? value : Variant::Null());
         ps_rozliczenia copy(record);
         copy.SetValue("id_rozliczenia", Variant::Null());
         // Dated before its patient is given, so that the basis is looked up once, at the copy's own day.
-        copy.Assign({{"id_opi", entry.visit}, {"data_od", entry.date}, {"data_do", entry.date}});
-        copy.SetPatient(entry.patient);
+        const auto orNull = [](int id) { return id > 0 ? Variant(id) : Variant::Null(); };
+        copy.Assign({{"id_opi", orNull(entry.visit)}, {"data_od", entry.date}, {"data_do", entry.date}});
+        copy.SetPatient(orNull(entry.patient));
         const int id = copy.Insert();
         SetKeyValue(0, id);
         resultValue = id;

@@ -1,49 +1,74 @@
 // One settlement position: its contract, period, product and unit, multiplicity, dates, insurance basis and the data of
-// the special kinds of service. Every edit goes into the shared position row, whose recalculation fills the columns
-// that depend on it. Opened on the caller's dataset (the positions of a visit form) it only posts there; else it reads
-// and writes the position itself, or shows an archived version read-only.
+// the special kinds of service. Every edit goes into the dialog's own position row, whose recalculation fills the
+// columns that depend on it. Opened on the caller's dataset (the positions of a visit form) it only posts there; else
+// it reads and writes the position itself, or shows an archived version read-only.
 //
-// Keys: 0 the position, 1 the default cell, 2 the visit's end, 3 bulk for the selected visits, 4 the archived version,
-// 5 the visit. Extras as the activities fill them (PositionExtra).
+//     ShowModalEx<TfROZLRozliczenie_aux>(PositionOpening{.position = id, .year = 2012, ...}.For(Op::Refresh, allow));
 #pragma once
 
 #include "forms/base/dialog_form.h"
 
 #include <QDate>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 class TtvSluEdit;
 class TtvSluComboBox;
 class ps_rozliczenia;
 
-class TfROZLRozliczenie_aux : public TfABFDSetsDlg {
-public:
-    enum PositionExtra {
-        kId,
-        kYear,
-        kVisitStart,
-        kCell,
-        kPatient,
-        kDefaultContract,
-        kDefaultProduct,
-        kDefaultDistinguisher,
-        kDefaultUnit,
-        kJgpUnit,
-        kGrouperVersion,
-        kJgpTariff,
-        kJgpExtraTariff,
-        kDefaultMethod,
-        kToothPlace,
-        kToothSurfaces,
-        kActualMultiplicity,
-        kVisitBulkByDates,
-        kLifeSaving,
-        /// The visits of a bulk selection (key 3): "visit^patient^date" joined by "|".
-        kSelectedVisits,
+/// What the position dialog is opened with; what the caller does not know stays empty.
+struct PositionOpening {
+    /// One visit of a bulk selection.
+    struct Visit {
+        int visit = 0;
+        int patient = 0;
+        QDate date;
+    };
+    /// What a new position of the default cell starts with.
+    struct Defaults {
+        Variant cell, contract, product, distinguisher, unit, method;
+    };
+    /// A new position for a JGP group that the grouper chose.
+    struct Jgp {
+        Variant unit, grouperVersion, tariff, extraTariff;
     };
 
+    Variant position;
+    /// Its archived version, shown read-only.
+    Variant archivedVersion;
+    Variant visit;
+    Variant year;
+    Variant visitStart;
+    Variant visitEnd;
+    Variant patient;
+    Variant cell;
+    Defaults defaults = {};
+    Jgp jgp = {};
+    Variant toothPlace;
+    Variant toothSurfaces;
+    Variant actualMultiplicity;
+    /// The visit itself was added for several dates.
+    bool visitBulkByDates = false;
+    /// "T" or "N"; "N" when not given.
+    Variant lifeSaving;
+    /// With two or more, one accept writes a position for each of them; those without a patient or a date are left out.
+    std::vector<Visit> selectedVisits = {};
+
+    /// The opening of the dialog: its keys are the position and the archived version, and the rest travels whole.
+    /// With `callers` the dialog edits the caller's rows.
+    Opening For(Op start, Operations allow, Dataset* callers = nullptr) const;
+};
+
+class TfROZLRozliczenie_aux : public TfABFDSetsDlg {
+public:
+    TfROZLRozliczenie_aux();
     ~TfROZLRozliczenie_aux() override;
 
     bool IsArchive() const { return archive_; }
+    /// What the dialog was opened with.
+    const PositionOpening& OpenedWith() { return Given(); }
     QString GetFormTitle() override;
     /// The header tells that one accept writes several positions.
     HeaderScheme GetHeaderScheme() const override;
@@ -61,7 +86,8 @@ protected:
     void dsMainDataChange(::Field* field) override;
 
 private:
-    ps_rozliczenia& SharedRow() const;
+    ps_rozliczenia& Edited() const { return *row_; }
+    PositionOpening& Given();
     bool OnCallersData() const { return &Master() != &dsetMain; }
     void LoadPositionData();
     void FillRowObjectFromContext();
@@ -107,6 +133,7 @@ private:
     void AddInvoicePosition();
     ui::Element TechnicalPanel();
 
+    std::unique_ptr<ps_rozliczenia> row_;
     Detail documents_{"dsetDokDod"};
     Detail signatures_{"dsetSygn"};
     Detail invoices_{"dsetFaktZak"};
@@ -123,13 +150,9 @@ private:
     /// One position for each selected visit, at least two.
     bool bulkSelection_ = false;
     void LoadBulkSelection();
-    struct BulkEntry {
-        Variant visit;
-        Variant patient;
-        QDate date;
-    };
     /// The positions that one accept of a bulk mode writes.
-    std::vector<BulkEntry> bulkList_;
+    std::vector<PositionOpening::Visit> bulkList_;
+    std::optional<PositionOpening> given_;
     QDate dueDate_;
     int pregnancyWeek_ = 0;
 };

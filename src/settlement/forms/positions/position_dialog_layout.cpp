@@ -34,7 +34,7 @@ QString TfROZLRozliczenie_aux::PregnancyText() const
 Element TfROZLRozliczenie_aux::Layout()
 {
     AddAction("Zatwierdź i kopiuj ", [this] { AcceptAndCopy(); }).Tag(1).Shortcut("Shift+F7").EnabledWhen([this] {
-        return !SharedRow().BulkByDates && !Master().ReadOnly();
+        return !Edited().BulkByDates && !Master().ReadOnly();
     });
     AddAction("Zbiorczo rozliczenia wg dat", [this] { AddByDates(); }).Tag(2).EnabledWhen([this] {
         return IsInserting() && !Master().ReadOnly() && !bulkSelection_;
@@ -42,8 +42,8 @@ Element TfROZLRozliczenie_aux::Layout()
     Action& clearSurfaces = AddAction("Wyczyść", [this] {
                                 Master()["umiejsc_pow"].SetIfChanged(Variant::Null());
                             }).EnabledWhen([this] { return !Master().ReadOnly() && !Field("umiejsc_pow").IsBlank(); });
-    Action& tariff = AddAction("Wyznacz taryfę", [this] { SharedRow().ComputeJgpTariff(); }).EnabledWhen([this] {
-        return !Master().ReadOnly() && SharedRow().DataSet() == &Master() && SharedRow().IsJgpProductUnit();
+    Action& tariff = AddAction("Wyznacz taryfę", [this] { Edited().ComputeJgpTariff(); }).EnabledWhen([this] {
+        return !Master().ReadOnly() && Edited().DataSet() == &Master() && Edited().IsJgpProductUnit();
     });
     return Column{
         MainPanel(),
@@ -53,8 +53,8 @@ Element TfROZLRozliczenie_aux::Layout()
             Page{"&5. Wartość JGP", JgpPage(tariff)}.VisibleWhen([] { return Rights().HasRight(Right::ViewJgpData); }),
             Page{"&6. Dokumenty dod.", DocumentsPage()}, Page{"&7. Sygnatura", SignaturesPage()},
             // A unit of a drug programme has its treatment and the invoices of the drugs given.
-            Page{"&8. PL/PT/CHEM ", DrugProgrammePage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; }),
-            Page{"&9. Faktury zakupowe", InvoicesPage()}.VisibleWhen([this] { return SharedRow().DrugProgrammeUnit; })},
+            Page{"&8. PL/PT/CHEM ", DrugProgrammePage()}.VisibleWhen([this] { return Edited().DrugProgrammeUnit; }),
+            Page{"&9. Faktury zakupowe", InvoicesPage()}.VisibleWhen([this] { return Edited().DrugProgrammeUnit; })},
         TechnicalPanel(),
     };
 }
@@ -62,9 +62,9 @@ Element TfROZLRozliczenie_aux::Layout()
 Element TfROZLRozliczenie_aux::MainPanel()
 {
     // The basis found for the patient stands; only its documents are chosen.
-    const auto basisFree = [this] { return SharedRow().Text("podst_ubezp").isEmpty(); };
+    const auto basisFree = [this] { return Edited().Text("podst_ubezp").isEmpty(); };
     const auto basis = [this] { return Field("podst_ubezp").AsString(); };
-    const auto datesFree = [this] { return !SharedRow().BulkByDates; };
+    const auto datesFree = [this] { return !Edited().BulkByDates; };
     return Form{
         {"Komórka:", Row{Combo{"idk_jos", "QOLT&JOS"}.ReadOnly().Width(30),
                          "Rok:", Combo{"umowa_rok", "QOLT&LATA"}.Width(8).EnabledWhen(datesFree),
@@ -72,7 +72,7 @@ Element TfROZLRozliczenie_aux::MainPanel()
         {"", Label{"UWAGA: Komórka org. nie ma przyporządkowanego centralnego kodu NFZ. \nBrak tego kodu "
                    "uniemożliwia wprowadzanie i modyfikowanie pozycji rozliczeniowych."}
                  .VisibleWhen([this] {
-                     return HasRow() && SharedRow().DataSet() == &Master() && SharedRow().GetCellPayerCode().isEmpty();
+                     return HasRow() && Edited().DataSet() == &Master() && Edited().GetCellPayerCode().isEmpty();
                  })},
         // A contract has no name but its number: a list of numbers, with no name box beside.
         {"Umowa:", Combo{"umowa_nr", "QOLT&PS_UMOWY"}.Width(20).Required()},
@@ -87,15 +87,15 @@ Element TfROZLRozliczenie_aux::MainPanel()
              "Krotność rzeczywista:",
              // A schema of days or of one service counts the actual multiplicity itself.
              Number{"krotn_fakt"}.Decimals(4).Max(Decimal::FromUnits(999999999999, 4)).Width(10).EnabledWhen([this] {
-                 return SharedRow().CostCalculation ||
+                 return Edited().CostCalculation ||
                         !TPF_RozlNfz_FunDod::IsFixedMultiplicitySchema(Field("krotnosc_schemat").AsString());
              }),
              "Waga:", Number{"waga_efekt"}.Decimals(4).ReadOnly().Width(10), "Współczynnik:", Label{[this] {
-                 return SharedRow().Coefficient.IsBlank() ? QString() : Amount(SharedRow().Coefficient.AsDouble());
+                 return Edited().Coefficient.IsBlank() ? QString() : Amount(Edited().Coefficient.AsDouble());
              }},
              "Liczba wyk. jedn.:", Label{[this] {
-                 if (!SharedRow().CachedValue.IsBlank())
-                     return Amount(SharedRow().CachedValue.AsDouble());
+                 if (!Edited().CachedValue.IsBlank())
+                     return Amount(Edited().CachedValue.AsDouble());
                  return Amount(
                      Field("krotnosc").AsDouble() * Field("waga_efekt").AsDouble() *
                      ((Field("taryfa").IsNull() ? 1.0 : Field("taryfa").AsDouble()) + Field("taryfa_dod").AsDouble()));
@@ -123,7 +123,7 @@ Element TfROZLRozliczenie_aux::MainPanel()
              }),
              "Koszt:",
              Number{"koszt"}.Decimals(2).Max(Decimal::FromUnits(9999999999, 2)).Width(10).EnabledWhen([this, basis] {
-                 return basis() == u"UE" || SharedRow().CostCalculation;
+                 return basis() == u"UE" || Edited().CostCalculation;
              })}},
         {"Decyzja wójta:",
          Row{Lookup{"id_dec", "QOLT&DECYZJE"}.As(decisions_).EnabledWhen([basis] { return basis() == u"N"; }),
@@ -156,7 +156,7 @@ Element TfROZLRozliczenie_aux::AosPage()
         {"Status OC:", Combo{"nfz_oc_status", "QOLT&NFZ_OC_STATUS"}.Width(30)},
         // The letter number of a settlement under the OC rules is entered only for its status "R".
         {"Nr pisma OC:",
-         Text{"nfz_oc_nr_pisma"}.Width(30).EnabledWhen([this] { return SharedRow().Text("nfz_oc_status") == u"R"; })},
+         Text{"nfz_oc_nr_pisma"}.Width(30).EnabledWhen([this] { return Edited().Text("nfz_oc_status") == u"R"; })},
     };
 }
 
@@ -165,7 +165,7 @@ Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
     // A JGP unit takes its tariffs; another unit keeps those it has, which may only be corrected.
     const auto tariffs = [this] {
         bool complete = false;
-        return SharedRow().DataSet() == &Master() && (SharedRow().IsJgpProductUnit(&complete) || complete);
+        return Edited().DataSet() == &Master() && (Edited().IsJgpProductUnit(&complete) || complete);
     };
     return Form{
         {"Wersja grupera:",

@@ -48,15 +48,15 @@ Element TfROZLRozliczenie_aux::DrugProgrammePage()
 {
     return Form{
         {"Schemat leczenia:",
-         Lookup{"id_schematu", "QOLT&PS_SCHEMAT_LECZ"}.Params(ExtraValue(kYear).AsString()).CodeWidth(10)},
+         Lookup{"id_schematu", "QOLT&PS_SCHEMAT_LECZ"}.Params(Given().year.AsString()).CodeWidth(10)},
         {"Parametr dawki:", Row{Combo{"typ_param", "QOLT&PS_CHEM_TYP_PARAM"}.AllowEmpty().Width(20), "wartość:",
                                 Number{"wartosc_param"}.Decimals(4).Width(10), Spacer{}}},
         {"Masa ciała:", Row{Number{"chem_masa"}.Decimals(4).Width(10), "Powierzchnia ciała:",
                             Number{"chem_pow"}.Decimals(4).Width(10), "Liczba dni:",
                             Number{"chem_liczba_dni"}.Width(6), Spacer{}}},
         {"Dawka:", Row{Number{"dawka"}.Decimals(4).Width(12), "Dawka jednostkowa:",
-                       Label{[this] { return Amount(SharedRow().Dose); }},
-                       Label{[this] { return SharedRow().DoseUnit.AsString(); }}, Spacer{}}},
+                       Label{[this] { return Amount(Edited().Dose); }},
+                       Label{[this] { return Edited().DoseUnit.AsString(); }}, Spacer{}}},
         {"Produkt handlowy:", Lookup{"kod_prod_handl", "QOLT&PS_SL_PROD_HANDL"}.CodeWidth(10)},
         {"EAN:", Row{Text{"ean"}.Width(16), "Podane do domu:",
                      Combo{"podane_do_domu", "QOLT&TAK_NIE_TN"}.AllowEmpty().Width(6), Spacer{}}},

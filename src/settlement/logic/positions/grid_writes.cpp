@@ -1,6 +1,5 @@
 #include "settlement/logic/positions/grid_writes.h"
 
-#include "core/message_box.h"
 #include "core/rights.h"
 #include "core/structured_data.h"
 #include "data/db.h"
@@ -68,7 +67,7 @@ int DeletePositionById(int position)
     return position;
 }
 
-bool CanModifyPosition(Dataset& positions, Purpose purpose)
+bool CanModifyPosition(Dataset& positions, Purpose purpose, const PositionAnswers& answers)
 {
     if (!positions.Active() || positions.IsEmpty())
         return false;
@@ -87,7 +86,7 @@ bool CanModifyPosition(Dataset& positions, Purpose purpose)
     if (!live && !(purpose == Purpose::Delete && unsentCorrection))
         return false;
     if (positions.FindField("kod_prod") && Rights().Scope().barredProducts.contains(value("kod_prod").AsString())) {
-        TMessageBox::Info("Nie posiadasz uprawnień do tego produktu kontraktowego");
+        answers({"Nie posiadasz uprawnień do tego produktu kontraktowego"});
         return false;
     }
     return true;
@@ -98,25 +97,26 @@ bool IsSentPositionLocked(const QString& status)
     return ReadSetting("SYSTEM.BLOKUJ_WYSL_POTW") == u"1" && status == u"W";
 }
 
-bool MayDeletePosition(const QString& status)
+bool MayDeletePosition(const QString& status, const PositionAnswers& answers)
 {
     if (IsSentPositionLocked(status)) {
-        TMessageBox::Error("Pozycji w statusie \"Wysłane potwierdzenie\" nie można modyfikować.\r\n"
-                           "Pozycja musi być najpierw potwierdzona przez Oddział NFZ.",
-                           "Tavrel");
+        answers({"Pozycji w statusie \"Wysłane potwierdzenie\" nie można modyfikować.\r\n"
+                 "Pozycja musi być najpierw potwierdzona przez Oddział NFZ.",
+                 "Tavrel", Message::Icon::Error});
         return false;
     }
     return Rights().HasRight(status == u"P" ? Right::DeleteConfirmedPositions : Right::EnterPositions, Refusal::Shown);
 }
 
-bool ConfirmPositionDelete(const QString& status)
+bool ConfirmPositionDelete(const QString& status, const PositionAnswers& answers)
 {
-    if (!MayDeletePosition(status))
+    if (!MayDeletePosition(status, answers))
         return false;
     const QString settled = status == u"P" || status == u"W"
                                 ? "Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty.\n\r"
                                 : "";
-    return TMessageBox::Question(settled + "Czy na pewno usunąć pozycję rozliczenia?", "Tavrel");
+    return answers({settled + "Czy na pewno usunąć pozycję rozliczenia?", "Tavrel", Message::Icon::Question,
+                    {Answer::Yes, Answer::No}}) == Answer::Yes;
 }
 
 bool IsEuDocumentUsed(int document)

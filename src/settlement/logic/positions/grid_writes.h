@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dataset/provider.h"
+#include "settlement/logic/positions/position_answers.h"
 #include "platform/values/error.h"
 #include "platform/values/variant.h"
 
@@ -36,14 +37,14 @@ int DeletePositionFromDataset(Dataset& positions);
 int DeletePositionById(int position);
 
 enum class Purpose { Edit, Delete };
-/// Tells the user why not when the product is barred to him.
-bool CanModifyPosition(Dataset& positions, Purpose purpose);
+/// Tells `answers` why not when the product is barred to the user.
+bool CanModifyPosition(Dataset& positions, Purpose purpose, const PositionAnswers& answers = PositionAnswers::User());
 /// Sent and awaiting the payer, where the installation locks such positions.
 bool IsSentPositionLocked(const QString& status);
-/// The lock of sent positions and the right to delete one of this status; tells the user why not.
-bool MayDeletePosition(const QString& status);
-/// Asks for the right and the user's word.
-bool ConfirmPositionDelete(const QString& status);
+/// The lock of sent positions and the right to delete one of this status; tells `answers` why not.
+bool MayDeletePosition(const QString& status, const PositionAnswers& answers = PositionAnswers::User());
+/// Asks for the right and for the word of `answers`.
+bool ConfirmPositionDelete(const QString& status, const PositionAnswers& answers = PositionAnswers::User());
 
 // Whether live positions name the document.
 bool IsEuDocumentUsed(int document);

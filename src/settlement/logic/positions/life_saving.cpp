@@ -1,6 +1,5 @@
 #include "settlement/logic/positions/life_saving.h"
 
-#include "core/message_box.h"
 #include "platform/dataset/dataset.h"
 
 void TPF_RozlNfz_FunDod::CarryLifeSavingFlag(Dataset& positions, bool lifeSaving)
@@ -21,10 +20,10 @@ void TPF_RozlNfz_FunDod::CarryLifeSavingFlag(Dataset& positions, bool lifeSaving
     positions.GotoBookmark(current);
 }
 
-void TPF_RozlNfz_FunDod::AskToCarryLifeSavingFlag(Dataset& positions, bool lifeSaving)
+void TPF_RozlNfz_FunDod::AskToCarryLifeSavingFlag(Dataset& positions, bool lifeSaving, const PositionAnswers& answers)
 {
-    if (TMessageBox::Question("Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
-                              "rozliczeniach.\r\nCzy chcesz kontynuować?",
-                              {}, Message::Icon::Warning))
+    if (answers({"Zmiana wartości pola \"Ratujące życie\" zmieni wartości na powiązanych z wizytą "
+                 "rozliczeniach.\r\nCzy chcesz kontynuować?",
+                 {}, Message::Icon::Warning, {Answer::Yes, Answer::No}}) == Answer::Yes)
         CarryLifeSavingFlag(positions, lifeSaving);
 }

@@ -142,43 +142,61 @@ void ps_rozliczenia::Store(const QString& column, const Variant& value)
         field->SetValue(value);
     }
 
-    const QString name = column.toLower();
-    if (name == u"idk_jos" || name == u"umowa_rok" || name == u"miesiac")
-        pending_ |= CellCode;
-    else if (name == u"umowa_nr")
-        pending_ |= ContractTerms;
-    else if (name == u"kod_prod")
-        pending_ |= PlanContract | ContractTerms | CostFlag;
-    else if (name == u"wyroznik")
-        pending_ |= ContractTerms | UnitDose;
-    else if (name == u"kod_jedn")
-        pending_ |= ContractTerms | UnitDose | GrouperTariff;
-    else if (name == u"data_od")
-        pending_ |= ActualMultiplicity;
-    else if (name == u"data_do") {
-        if (const QDate end = value.HasValue() ? value.AsDate() : QDate(); end.isValid()) {
-            Store("miesiac", end.month());
-            Store("umowa_rok", end.year());
-        }
-        pending_ |= PlanContract | InsuranceBasis | ContractTerms;
-    } else if (name == u"umiejsc_uslug") {
-        if (TPF_RozlNfz_FunDod::IsPlaceOfServiceWithoutDistrict(value.AsString()))
-            Store("umiejsc_pow", Variant::Null());
-    } else if (name == u"typ_param") {
-        if (value == "B" || value == "I")
-            Store("wartosc_param", Variant::Null());
-    } else if (name == u"krotn_fakt" || name == u"spec_rozl")
-        pending_ |= SpecialSettlement | Value;
-    else if (name == u"dawka")
-        pending_ |= DoseMultiplicity;
-    else if (name == u"podst_ubezp")
-        pending_ |= CostFlag;
-    else if (name == u"taryfa" || name == u"taryfa_dod")
-        pending_ |= Value;
-    else if (name == u"wartosc")
-        pending_ |= ValueMultiplicity;
-    else if (name == u"kod_prod_handl")
-        pending_ |= CommercialProduct;
+    if (const auto found = Dependencies().constFind(column.toLower()); found != Dependencies().cend()) {
+        if (found->follow)
+            (this->*found->follow)(value);
+        pending_ |= found->steps;
+    }
+}
+
+const QHash<QString, ps_rozliczenia::Dependency>& ps_rozliczenia::Dependencies()
+{
+    // What each column calls for once it is assigned: the steps recalculated after the edit, and what follows at once.
+    static const QHash<QString, Dependency> dependencies = {
+        {"idk_jos", {CellCode}},
+        {"umowa_rok", {CellCode}},
+        {"miesiac", {CellCode}},
+        {"umowa_nr", {ContractTerms}},
+        {"kod_prod", {PlanContract | ContractTerms | CostFlag}},
+        {"wyroznik", {ContractTerms | UnitDose}},
+        {"kod_jedn", {ContractTerms | UnitDose | GrouperTariff}},
+        {"data_od", {ActualMultiplicity}},
+        {"data_do", {PlanContract | InsuranceBasis | ContractTerms, &ps_rozliczenia::FollowEnd}},
+        {"umiejsc_uslug", {0, &ps_rozliczenia::FollowPlace}},
+        {"typ_param", {0, &ps_rozliczenia::FollowParameterKind}},
+        {"krotn_fakt", {SpecialSettlement | Value}},
+        {"spec_rozl", {SpecialSettlement | Value}},
+        {"dawka", {DoseMultiplicity}},
+        {"podst_ubezp", {CostFlag}},
+        {"taryfa", {Value}},
+        {"taryfa_dod", {Value}},
+        {"wartosc", {ValueMultiplicity}},
+        {"kod_prod_handl", {CommercialProduct}},
+    };
+    return dependencies;
+}
+
+/// The position's month and contract year are those of its end.
+void ps_rozliczenia::FollowEnd(const Variant& end)
+{
+    if (const QDate date = end.HasValue() ? end.AsDate() : QDate(); date.isValid()) {
+        Store("miesiac", date.month());
+        Store("umowa_rok", date.year());
+    }
+}
+
+/// A place of service without a district has no surfaces.
+void ps_rozliczenia::FollowPlace(const Variant& place)
+{
+    if (TPF_RozlNfz_FunDod::IsPlaceOfServiceWithoutDistrict(place.AsString()))
+        Store("umiejsc_pow", Variant::Null());
+}
+
+/// A parameter of these kinds has no value.
+void ps_rozliczenia::FollowParameterKind(const Variant& kind)
+{
+    if (kind == "B" || kind == "I")
+        Store("wartosc_param", Variant::Null());
 }
 
 void ps_rozliczenia::SetValue(const QString& column, const Variant& value)
@@ -377,12 +395,6 @@ void PositionReads::ReadPatientScores(const std::vector<int>& patients)
         Remember(ReadKey("spo_barthel", {id}), score("spo_skala_barthel"));
         Remember(ReadKey("spo_glasgow", {id}), score("spo_skala_glasgow"));
     }
-}
-
-ps_rozliczenia& SharedPositionRow()
-{
-    static ps_rozliczenia row;
-    return row;
 }
 
 bool ps_rozliczenia::Select()

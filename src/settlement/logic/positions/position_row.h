@@ -14,7 +14,10 @@
 #pragma once
 
 #include "data/table_row.h"
+#include "settlement/logic/positions/position_answers.h"
 #include "platform/postgres/result.h"
+
+#include <QHash>
 
 #include <any>
 #include <functional>
@@ -84,9 +87,9 @@ public:
     int Update();
     void Delete();
 
-    /// Every objection, each ended by a line break; empty when the position may be saved. A declined question
-    /// ends the save with the silent Abort.
-    QString Validate();
+    /// Every objection, each ended by a line break; empty when the position may be saved. The few questions go to
+    /// `answers`; a declined one ends the save with the silent Abort.
+    QString Validate(const PositionAnswers& answers = PositionAnswers::User());
 
     // Lookups and fillers on the row's current columns.
 
@@ -163,6 +166,15 @@ private:
         Value = 1u << 12,
     };
 
+    struct Dependency {
+        unsigned steps = 0;
+        void (ps_rozliczenia::*follow)(const Variant& value) = nullptr;
+    };
+    static const QHash<QString, Dependency>& Dependencies();
+    void FollowEnd(const Variant& end);
+    void FollowPlace(const Variant& place);
+    void FollowParameterKind(const Variant& kind);
+
     /// Runs `work` and then, unless an outer edit is still assigning, what its assignments call for.
     void Batch(const std::function<void()>& work);
     void Store(const QString& column, const Variant& value);
@@ -236,9 +248,6 @@ private:
 
     bool outer_ = false;
 };
-
-/// The one row that the position dialog edits, for the whole run; the dialog clears it when it closes.
-ps_rozliczenia& SharedPositionRow();
 
 // The readers of the patient's medical data that the visit forms also use. False when the patient has none.
 

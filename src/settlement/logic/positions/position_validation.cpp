@@ -1,7 +1,6 @@
 // The payer's rules for one position, checked before it is saved. Plain objections are collected; the few situations
 // where the user may decide are asked on the spot, and a "no" ends the save without a further word.
 
-#include "core/message_box.h"
 #include "data/db.h"
 #include "platform/values/format.h"
 #include "settlement/logic/insurance_basis.h"
@@ -13,15 +12,15 @@
 namespace {
 
 /// Only the one answer goes on.
-void AskOkOrAbort(const QString& text, const QString& caption)
+void AskOkOrAbort(const PositionAnswers& answers, const QString& text, const QString& caption)
 {
-    if (ShowMessage({text, caption, Message::Icon::Question, {Answer::Ok, Answer::Cancel}}) != Answer::Ok)
+    if (answers({text, caption, Message::Icon::Question, {Answer::Ok, Answer::Cancel}}) != Answer::Ok)
         throw Abort();
 }
 
-void AskWarningOrAbort(const QString& text)
+void AskWarningOrAbort(const PositionAnswers& answers, const QString& text)
 {
-    if (TRNFun::ShowWarningBox(TRNFun::WarningKind::YesNo, text) != Answer::Yes)
+    if (answers(TRNFun::WarningMessage(TRNFun::WarningKind::YesNo, text)) != Answer::Yes)
         throw Abort();
 }
 
@@ -32,7 +31,7 @@ QDate DayOf(const Variant& value)
 
 } // namespace
 
-QString ps_rozliczenia::Validate()
+QString ps_rozliczenia::Validate(const PositionAnswers& answers)
 {
     QStringList messages;
     const auto add = [&](const QString& message) { messages << message; };
@@ -174,7 +173,7 @@ QString ps_rozliczenia::Validate()
         if (Number("koszt") <= 0)
             add("Krotność powinna być wartością dodatnią.");
     } else if (!Number("koszt").IsZero()) {
-        if (ShowMessage({"Umowa elektroniczna zawiera informację: Kalkulacja kosztów nie jest wymagana.\r\n"
+        if (answers({"Umowa elektroniczna zawiera informację: Kalkulacja kosztów nie jest wymagana.\r\n"
                          "Czy mimo wszystko chcesz uwzględnić kalkulację kosztów w pozycji rozliczeniowej",
                          "Koszt (UE)", Message::Icon::Question, {Answer::Ok, Answer::Cancel}}) != Answer::Ok)
             SetValue("koszt", Variant::Null());
@@ -216,7 +215,7 @@ QString ps_rozliczenia::Validate()
     if (isJgp && !jgpComplete)
         add("Nie wypełniono wszystkich danych wymaganych dla świadczenia JGP");
     if (!isJgp && jgpComplete) {
-        AskOkOrAbort("Wybrane świadczenie nie jest produktem JGP. Dane dotyczące taryfy zostaną usunięte.\r\nKontynuować?",
+        AskOkOrAbort(answers, "Wybrane świadczenie nie jest produktem JGP. Dane dotyczące taryfy zostaną usunięte.\r\nKontynuować?",
                      "Taryfa JGP");
         Assign({{"nr_wersji_grupera", Variant::Null()}, {"taryfa", Variant::Null()}, {"taryfa_dod", Variant::Null()}});
     }
@@ -243,7 +242,7 @@ QString ps_rozliczenia::Validate()
                AND blok_data_od <= CAST(:6 AS date) AND blok_data_do >= CAST(:5 AS date))sql",
                    GetValue("umowa_rok"), GetValue("umowa_nr"), GetValue("kod_prod"), GetValue("wyroznik"),
                    GetValue("kod_jedn"), DayOf(from), DayOf(to)))
-        AskWarningOrAbort(Format("Świadczenie %s zostało zablokowane dla umowy %s w okresie od %s do %s.\n\r"
+        AskWarningOrAbort(answers, Format("Świadczenie %s zostało zablokowane dla umowy %s w okresie od %s do %s.\n\r"
                                  "Czy kontynuować?",
                                  Text("kod_jedn"), Text("umowa_nr"), from.AsString(), to.AsString()));
 
@@ -262,7 +261,7 @@ QString ps_rozliczenia::Validate()
                                  (!storedReason.isEmpty() && storedReason != CorrectionReason &&
                                   CorrectionReason.isEmpty());
             if (noticed)
-                AskWarningOrAbort(storedStatus == u"W" || storedStatus == u"P" || !storedReason.isEmpty()
+                AskWarningOrAbort(answers, storedStatus == u"W" || storedStatus == u"P" || !storedReason.isEmpty()
                                       ? "W czasie edycji zmienił się status potwierdzenia pozycji.\r\n"
                                         "Wprowadzona zmiana wygeneruje korektę w sprawozdaniu finansowym.\r\n"
                                         "Czy kontynuować?"
@@ -271,7 +270,7 @@ QString ps_rozliczenia::Validate()
     }
 
     if (messages.isEmpty() && status == u"P" && Text("status_rozl") == u"1")
-        AskOkOrAbort("Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty\r\n\r\nKontynuować?",
+        AskOkOrAbort(answers, "Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty\r\n\r\nKontynuować?",
                      "Tavrel");
 
     QString text;
