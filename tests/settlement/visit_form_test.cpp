@@ -416,8 +416,9 @@ TEST_F(VisitForm, AVisitOnReferralIsCheckedByTheReferralAsThePageShowsIt)
         .Fill("data_zlec", "2012-03-01");
     ExpectMessage("Nie podano Kodu resortowego cz. VII", Answer::Yes);
     form.Press("F9");
-    EXPECT_EQ(RowsText("SELECT tryb_przyj_skier, typ_zlec, id_inst_kier, dt_skier::date, jos_kier_kod_res7 FROM opieka"),
-              "S|S|500|2012-03-01|000");
+    EXPECT_EQ(
+        RowsText("SELECT tryb_przyj_skier, typ_zlec, id_inst_kier, dt_skier::date, jos_kier_kod_res7 FROM opieka"),
+        "S|S|500|2012-03-01|000");
 
     // Stored without the ordering party, which the page offers as the provider's: what is shown passes.
     db::Execute("UPDATE opieka SET typ_zlec = NULL");

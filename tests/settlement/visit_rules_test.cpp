@@ -307,7 +307,8 @@ TEST_F(VisitForm, AUsedCouponOpensItsVisitAndAnotherVisitIsToldItIsUsed)
     EXPECT_EQ(form->Field("id_opi").AsInt(), kVisit);
     EXPECT_EQ(form->Field("kod_swiadcz").AsString(), "1234");
 
-    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty) VALUES (11, 1, '2012-03-06 08:00', 'POR1', 'A')");
+    db::Execute(
+        "INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos, r_wizyty) VALUES (11, 1, '2012-03-06 08:00', 'POR1', 'A')");
     auto other = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {Variant::Null(), 11, kAnna},
                                                         .start = Op::Refresh,
                                                         .allow = Op::Refresh | Op::Edit | Op::Delete,

@@ -223,7 +223,8 @@ TEST_F(DialogForm, ARequiredValueIsTheOneThePageShowsWhateverRecordSharesItsName
         void Build() override
         {
             Query("SELECT * FROM osoba WHERE id_os = :id").Link("id", Key{0});
-            SetContent(ui::Form{{"Inne imię:", ui::Text{"imie"}.Source(Inputs())}, {"Nazwisko:", ui::Text{"nazwisko"}}});
+            SetContent(
+                ui::Form{{"Inne imię:", ui::Text{"imie"}.Source(Inputs())}, {"Nazwisko:", ui::Text{"nazwisko"}}});
         }
         void Validate() override { Require("imie", "Brak imienia."); }
     };

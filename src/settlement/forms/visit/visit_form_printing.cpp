@@ -3,9 +3,9 @@
 // the number registered in its transaction, and the coupon printed once the visit is committed.
 #include "settlement/forms/visit/visit_form.h"
 
+#include "core/app_context.h"
 #include "core/message_box.h"
 #include "data/db.h"
-#include "core/app_context.h"
 #include "patients/logic/coupons.h"
 #include "patients/logic/insurance_card.h"
 #include "platform/devices/card_reader.h"

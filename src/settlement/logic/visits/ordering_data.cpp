@@ -102,9 +102,8 @@ std::optional<InstitutionIdentifiers> FindInstitutionIdentifiers(const Variant& 
         db::FirstRow(R"sql(SELECT regon, nip, kod_inst FROM instytucja WHERE id_inst = :0)sql", institution);
     if (!row)
         return std::nullopt;
-    return InstitutionIdentifiers{.code = (*row)["kod_inst"].AsString(),
-                                  .regon = (*row)["regon"].AsString(),
-                                  .nip = (*row)["nip"].AsString()};
+    return InstitutionIdentifiers{
+        .code = (*row)["kod_inst"].AsString(), .regon = (*row)["regon"].AsString(), .nip = (*row)["nip"].AsString()};
 }
 
 std::optional<StaffIdentifiers> FindStaffIdentifiers(const Variant& staff)
