@@ -280,6 +280,19 @@ TEST_F(Dialog, ADeclarationThatAnotherDeskChangedLeavesThePatientUnsavedToo)
     shell.Press("F9");
     EXPECT_EQ(stored(), "111|3") << "the patient's part is not saved without its declaration";
     EXPECT_EQ(shell.Read("telefon") + " " + shell.Read("Który raz w tym roku:"), "222 2");
+
+    // The patient's row changed by the other desk is refused alike.
+    AllowMessage("Anulować dokonane zmiany danych?", Answer::Yes);
+    shell.Press("Esc");
+    shell.Start(1702, {{"poz_deklaracja/lid_dekl", declaration["lid_dekl"]},
+                       {"poz_deklaracja/nr_inst_rum", declaration["nr_inst_rum"]}});
+    shell.Fill("telefon", "333");
+    database.AtAnotherStation(
+        [&] { db::Execute("UPDATE pacjent SET telefon = '444' WHERE id_pac = :0", declaration["id_pac_podop"]); });
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika");
+    shell.Press("F9");
+    EXPECT_EQ(stored(), "444|3");
+    EXPECT_EQ(shell.Read("telefon"), "333");
 }
 
 TEST_F(Dialog, AWithdrawnDeclarationShowsTheAddressFrozenWithIt)

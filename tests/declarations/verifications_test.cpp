@@ -95,38 +95,51 @@ TEST_F(Verifications, ThePersonnelReportCountsTheAcceptedByStaffAndAgeGroup)
     EXPECT_NE(text.find("Razem personel: "), std::string::npos);
 }
 
-/// On the first of August a birthday plus a whole number of months lands a day apart from the intervals' 30 days.
+/// A birthday plus a whole number of months lands a day apart from intervals that count a month as 30 days when the
+/// month before the report's has 31: the first of August for the years, of September for two months.
 TEST(PersonnelReport, AnAgeIsReachedOnTheDayOfTheBirthdayAndNotADayEarlier)
 {
     TestDatabase database{TestDatabase::Contents::DemoClinic, "admin"};
     const int declaration = db::Scalar<int>("SELECT min(lid_dekl) FROM poz_deklaracja WHERE st_deklar = '0'");
     db::Execute(R"sql(
         WITH n AS (INSERT INTO poz_weryf_nagl (id_weryfikacji, umowa_nr, rok_weryf, miesiac_weryf, m_weryf, nazwa_pliku)
-                   VALUES (1, '07/POZ', 2010, 8, now(), 'Z_WDP.xml') RETURNING lid_pozycji)
+                   SELECT 1, '07/POZ', 2010, m, now(), 'Z_WDP.xml' FROM generate_series(8, 9) m RETURNING lid_pozycji)
         INSERT INTO poz_weryf_wyniki (lid_pozycji, lid_dekl, nr_wersji, st_weryf) SELECT lid_pozycji, :0, 1, 'Z' FROM n)sql",
                 declaration);
     struct Case {
+        int month;
         const char* list;
         const char* born;
         const char* group;
     };
     const Case cases[] = {
-        {"P", "2010-06-01", "UBEZPIECZENI OD 2 MSC Ż DO 6 RŻ"}, {"P", "2010-06-02", "UBEZPIECZENI 0-2 MSC Ż"},
-        {"O", "2010-06-01", "POZOSTAŁE KOBIETY WPISANE NA LISTĘ AKTYWNĄ"}, {"O", "2010-06-02", "UBEZPIECZENI 0-2 MSC Ż"},
-        {"P", "2004-08-01", "UBEZPIECZENI 7-65 RŻ"},  {"P", "2004-08-02", "UBEZPIECZENI OD 2 MSC Ż DO 6 RŻ"},
-        {"L", "2004-08-01", "UBEZPIECZENI 7-19 RŻ"},  {"L", "2004-08-02", "UBEZPIECZENI 0-6 RŻ"},
-        {"O", "1995-08-01", "UBEZPIECZENI 16-40 RŻ"}, {"O", "1995-08-02", "POZOSTAŁE KOBIETY WPISANE NA LISTĘ AKTYWNĄ"},
-        {"L", "1991-08-01", "UBEZPIECZENI 20-65 RŻ"}, {"L", "1991-08-02", "UBEZPIECZENI 7-19 RŻ"},
-        {"O", "1970-08-02", "UBEZPIECZENI 16-40 RŻ"}, {"O", "1970-08-01", "POZOSTAŁE KOBIETY WPISANE NA LISTĘ AKTYWNĄ"},
-        {"P", "1945-08-01", "UBEZPIECZENI POWYŻEJ 65 RŻ"}, {"P", "1945-08-02", "UBEZPIECZENI 7-65 RŻ"},
-        {"L", "1945-08-01", "UBEZPIECZENI POWYŻEJ 65 RŻ"}, {"L", "1945-08-02", "UBEZPIECZENI 20-65 RŻ"},
+        {9, "P", "2010-07-01", "UBEZPIECZENI OD 2 MSC Ż DO 6 RŻ"},
+        {9, "P", "2010-07-02", "UBEZPIECZENI 0-2 MSC Ż"},
+        {9, "O", "2010-07-01", "POZOSTAŁE KOBIETY WPISANE NA LISTĘ AKTYWNĄ"},
+        {9, "O", "2010-07-02", "UBEZPIECZENI 0-2 MSC Ż"},
+        {8, "P", "2004-08-01", "UBEZPIECZENI 7-65 RŻ"},
+        {8, "P", "2004-08-02", "UBEZPIECZENI OD 2 MSC Ż DO 6 RŻ"},
+        {8, "L", "2004-08-01", "UBEZPIECZENI 7-19 RŻ"},
+        {8, "L", "2004-08-02", "UBEZPIECZENI 0-6 RŻ"},
+        {8, "O", "1995-08-01", "UBEZPIECZENI 16-40 RŻ"},
+        {8, "O", "1995-08-02", "POZOSTAŁE KOBIETY WPISANE NA LISTĘ AKTYWNĄ"},
+        {8, "L", "1991-08-01", "UBEZPIECZENI 20-65 RŻ"},
+        {8, "L", "1991-08-02", "UBEZPIECZENI 7-19 RŻ"},
+        {8, "O", "1970-08-02", "UBEZPIECZENI 16-40 RŻ"},
+        {8, "O", "1970-08-01", "POZOSTAŁE KOBIETY WPISANE NA LISTĘ AKTYWNĄ"},
+        {8, "P", "1945-08-01", "UBEZPIECZENI POWYŻEJ 65 RŻ"},
+        {8, "P", "1945-08-02", "UBEZPIECZENI 7-65 RŻ"},
+        {8, "L", "1945-08-01", "UBEZPIECZENI POWYŻEJ 65 RŻ"},
+        {8, "L", "1945-08-02", "UBEZPIECZENI 20-65 RŻ"},
     };
     for (const Case& c : cases) {
         db::Execute("UPDATE poz_deklaracja SET typ_dekl = :1, d_urodz = :2, typ_podopiecz = NULL WHERE lid_dekl = :0",
                     declaration, c.list, c.born);
         const std::string text =
-            TextOf(TqrDeklRapPersonalny({.year = 2010, .month = 8, .byStaff = false, .byList = false}).Prepare());
-        EXPECT_NE(text.find(std::string("1 - ") + c.group), std::string::npos) << c.list << " " << c.born << "\n" << text;
+            TextOf(TqrDeklRapPersonalny({.year = 2010, .month = c.month, .byStaff = false, .byList = false}).Prepare());
+        EXPECT_NE(text.find(std::string("1 - ") + c.group), std::string::npos)
+            << c.list << " " << c.born << " on the first of month " << c.month << "\n"
+            << text;
     }
 }
 

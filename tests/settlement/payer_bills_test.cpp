@@ -142,6 +142,11 @@ TEST_F(PayerBills_, TheNumberFollowsItsPattern)
     EXPECT_EQ(propose("(k)-(r)", 2012, "3", true), "K-2012");
     EXPECT_EQ(propose("(k)-(r)", 2012, "3", false), "F-2012");
     EXPECT_EQ(propose("", 2012, "3"), "");
+
+    // The last internal number used only grows, whoever saves last.
+    PayerBills::SaveLastInternalNumber(9);
+    PayerBills::SaveLastInternalNumber(7);
+    EXPECT_EQ(PayerBills::LastInternalNumber(), 9);
 }
 
 TEST_F(PayerBills_, StatusChangesAreRefusedWhereTheyDoNotApply)

@@ -85,6 +85,8 @@ void TfDeklaracja::Build()
             .Link("id", Key{2});
     }
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { Save(); }); };
+    // A patient that another desk changed meanwhile is refused with what was typed here kept, as a tab's row is.
+    conflictKeepsTyping = true;
     Field("pesel").onChange = [this] { PeselChanged(); };
     Field("status_nr_pesel").onChange = [this] { PeselStatusChanged(); };
     for (const QString prefix : {"", "asz_"}) {

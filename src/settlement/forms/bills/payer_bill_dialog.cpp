@@ -361,6 +361,8 @@ void TfROZLRachunek::LoadSettlementUnits()
 void TfROZLRachunek::InitNewRecord()
 {
     const ScopedValue quiet(recalculating_, true);
+    // Read afresh for every new bill: another desk, or this one, may have used the number read before.
+    nextInternal_ = PayerBills::LastInternalNumber() + 1;
     Field("status") = "W";
     Field("id_szablonu") = GetKeyValue(1);
     Field("opis_dodatkowy") = ExtraDescription();
@@ -713,8 +715,6 @@ void TfROZLRachunek::WriteLine(RowUpdate& update)
 
 void TfROZLRachunek::AfterAccept()
 {
-    if (pattern_.contains("(i)") && savedNew_ && !IsCorrecting())
-        ++nextInternal_;
     savedNew_ = false;
     correcting_ = false;
     numberAtOpen_ = Field("nr_rachunku").AsString();

@@ -61,7 +61,11 @@ int LastInternalNumber()
 
 void SaveLastInternalNumber(int number)
 {
-    WriteSetting(kInternalKey, 'X', number);
+    // Another desk may have used a later number meanwhile, and the counter never goes back.
+    bool whole = false;
+    const int stored = ReadSetting(kInternalKey, "X", "0").trimmed().toInt(&whole);
+    if (!whole || number > stored)
+        WriteSetting(kInternalKey, 'X', number);
 }
 
 int AddPosition(int bill, const NewPosition& position)

@@ -38,7 +38,8 @@ int NextOfMonth(int year, int month);
 QString NumberPattern();
 /// A stored value that is not a whole number raises a conversion error.
 int LastInternalNumber();
-/// Inside the bill's save, so that a bill is never stored without its number being counted as used.
+/// Inside the bill's save, so that a bill is never stored without its number being counted as used. A number below
+/// the stored one leaves it.
 void SaveLastInternalNumber(int number);
 
 /// The contract's month that a bill is for.
