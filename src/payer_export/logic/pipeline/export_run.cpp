@@ -1,9 +1,24 @@
 #include "payer_export/logic/pipeline/export_run.h"
 
+#include "payer_export/logic/exporter_factory.h"
 #include "payer_export/logic/pipeline/export_steps.h"
+#include "platform/postgres/database_error.h"
 #include "platform/values/scoped.h"
 
 #include <QFileInfo>
+
+std::unique_ptr<IRN_Eksporty> MakeExporter(const QString& type, const QString& version, int exportId, QString& missing)
+{
+    try {
+        missing.clear();
+        return CreateExporter(type, version, exportId);
+    } catch (const db::DatabaseError&) {
+        throw;
+    } catch (const Error& unlisted) {
+        missing = unlisted.Message();
+        return nullptr;
+    }
+}
 
 ExportRun::ExportRun(ExportRunOptions options, TProgressCallback progress)
     : options_(options), progress_(std::move(progress))

@@ -14,7 +14,13 @@
 #include "payer_export/logic/framework/exporter.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+/// The exporter of that type and version ("DEFAULT": the one that the settings choose), or null with the reason in
+/// `missing` for a message that the system does not write. Every window of the pipeline makes its exporters here.
+std::unique_ptr<IRN_Eksporty> MakeExporter(const QString& type, const QString& version, int exportId,
+                                           QString& missing);
 
 /// One export of a run, and what became of it.
 struct ExportEntry {
