@@ -77,7 +77,9 @@ void TfRN_EksportManager::Build()
     Action& save = AddAction("Zapisz raport", [this] { SaveReport("XYZ"); })
                        .Icon("document-save")
                        .EnabledWhen([=, this] { return idle() && !reportText_.isEmpty(); });
-    Action& addScheme = AddAction("Dodaj schemat eksportów", [this] { AddScheme(); }).Icon("list-add").EnabledWhen(idle);
+    Action& addScheme = AddAction("Dodaj schemat eksportów", [this] { AddScheme(); })
+                            .Icon("list-add")
+                            .EnabledWhen([this] { return !busy_; });
     Action& renameScheme = AddAction("Edytuj schemat", [this] { RenameScheme(); })
                                .Icon("document-edit")
                                .EnabledWhen([this] { return !busy_ && HasRow(); });
@@ -117,7 +119,8 @@ void TfRN_EksportManager::Build()
             return row["lp"].AsInt() == 999999 ? QString("X") : row["lp"].AsString();
         }),
         {"rodzaj", 7, "Rodzaj"},
-        {"nazwa", 24, "Nazwa", "QOLT&EKSPORT_RODZ"},
+        Col{"nazwa", 24, "Nazwa"}.Text(
+            [](const DataRow& row) { return Slu().GetItemName("QOLT&EKSPORT_RODZ", row["rodzaj"].AsString()); }),
         {"wersja", 7, "Wersja"},
         {"ost_eksp", 16, "Ostatni eksport"},
         Col{"parametry", 40, "Parametry"}.Rich().Text([this](const DataRow& row) { return DescribeParameters(row); }),
@@ -140,7 +143,8 @@ void TfRN_EksportManager::Build()
                    schemes, [this](int id) { ChooseScheme(id); }}},
         Row{Button{run}, Button{stop}, Button{addScheme}, Button{renameScheme}, Button{deleteScheme}, Spacer{}},
         grid.Source(entries_).WhenEmpty("Schemat nie ma eksportów.").Stretch(),
-        Row{Button{addEntry}, Button{removeEntry}, Button{up}, Button{down}, Spacer{}, Button{save}},
+        Row{Button{addEntry}, Button{removeEntry}, Button{up}, Button{down}, Spacer{}, Button{ActAccept},
+            Button{ActCancel}, Button{save}},
         Pages{[this] { return page_; },
               {Column{
                    Form{
@@ -170,9 +174,10 @@ void TfRN_EksportManager::IntActInitiateExecute()
     page_ = 1;
 }
 
-bool TfRN_EksportManager::Editing() const
+bool TfRN_EksportManager::Editing()
 {
-    return GetFormMode() == fmodeEdit || GetFormMode() == fmodeInsert;
+    // A dialog that typing puts into edit is "editing" from the start; what counts is a change not yet saved.
+    return IsModified();
 }
 
 void TfRN_EksportManager::InitNewRecord()
@@ -218,7 +223,7 @@ void TfRN_EksportManager::MakeExporter(Bookmark row)
     made.exporter->SetSchemePosition(entry["lp"].AsInt());
     made.exporter->GetFilters().onChange = [this, row](const QString&, const Variant&) {
         exporters_[row].filtersChanged = true;
-        if (!Editing())
+        if (!Master().IsEmpty() && Master().State() == DatasetState::Browse)
             datamgrMain.EditData();
     };
 }
@@ -238,17 +243,24 @@ void TfRN_EksportManager::TypeChanged()
     if (entries_.CurrentIndex() < 0)
         return;
     entries_["wersja"] = Variant::Null();
-    if (versions_)
-        versions_->SetParams({"WER_EKSP_" + entries_["rodzaj"].AsString()});
+    BindVersions();
     MakeExporter(entries_.GetBookmark());
     ShowCurrentFilters();
+}
+
+void TfRN_EksportManager::BindVersions()
+{
+    const QString type = entries_.CurrentIndex() < 0 ? QString() : entries_["rodzaj"].AsString();
+    if (!versions_ || type == versionsOf_)
+        return;
+    versionsOf_ = type;
+    versions_->SetParams({"WER_EKSP_" + type});
 }
 
 void TfRN_EksportManager::ShowCurrentFilters()
 {
     IRN_Eksporty* exporter = entries_.CurrentIndex() < 0 ? nullptr : ExporterOf(DataRow(entries_, entries_.GetBookmark()));
-    if (versions_ && entries_.CurrentIndex() >= 0)
-        versions_->SetParams({"WER_EKSP_" + entries_["rodzaj"].AsString()});
+    BindVersions();
     ShowFilters(exporter ? &exporter->GetFilters() : nullptr);
 }
 

@@ -67,13 +67,15 @@ private:
     void MakeExporter(Bookmark row);
     void TypeChanged();
     void ShowCurrentFilters();
+    /// The version combo offers the versions of the current entry's message.
+    void BindVersions();
     void SaveEntries();
     void Renumber();
     void Line(const QString& html);
     void BoldLine(const QString& text);
     void PrintParameters(const QString& description);
     static QString Time();
-    bool Editing() const;
+    bool Editing();
 
     Detail entries_{"ekspmng_eksporty"};
     std::map<Bookmark, EntryExporter> exporters_;
@@ -81,6 +83,7 @@ private:
     std::map<const IRN_Eksporty*, Bookmark> rowOf_;
     Bookmark running_;
     QString pendingName_;
+    QString versionsOf_;
     int page_ = 1;
     QTextEdit* report_ = nullptr;
     TtvSluComboBox* versions_ = nullptr;

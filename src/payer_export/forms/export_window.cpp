@@ -44,7 +44,11 @@ Element FilterControlOf(TExpFilter& filter)
 {
     const auto bind = [&filter](DataControl& control) {
         control.ShowValue(filter.GetValue());
-        control.onChange = [&filter, &control] { filter.ControlChanged(control.Value()); };
+        // A control that shows what the filter already holds, its default included, has changed nothing.
+        control.onChange = [&filter, &control] {
+            if (control.Value().AsString() != filter.GetValue().AsString())
+                filter.ControlChanged(control.Value());
+        };
     };
     switch (filter.control) {
     case FilterControl::Month:
