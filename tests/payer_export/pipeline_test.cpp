@@ -270,3 +270,31 @@ TEST_F(Pipeline, TheBackupIsADumpOfEveryTableZippedIntoTheBackupFolder)
 }
 
 } // namespace
+
+namespace {
+
+/// The backup runs as the user's own role, so the server's row-level security decides what it holds: the rows of a
+/// protected table that the role may see are dumped, and the table does not make the dump fail.
+TEST_F(DemoTest, TheBackupOfAUserHoldsTheProtectedRowsThatTheUserMaySee)
+{
+    ExportFolders folders(true);
+    TestDatabase::Current().AtAnotherStation([] {
+        db::Execute(R"(
+            CREATE TABLE proba_tajne (kod text, widoczny boolean);
+            INSERT INTO proba_tajne VALUES ('WIDOCZNY-1', true), ('UKRYTY-1', false);
+            ALTER TABLE proba_tajne ENABLE ROW LEVEL SECURITY;
+            CREATE POLICY widoczne ON proba_tajne USING (widoczny);
+            GRANT SELECT ON proba_tajne TO tavrel_users)");
+    });
+    ASSERT_NE(db::Scalar<QString>("SELECT session_user"), TestDatabase::kOwner);
+    ASSERT_TRUE(BackupDatabaseForExport({}));
+    ASSERT_EQ(folders.Backups().size(), 1);
+    const QStringList dump =
+        ExtractZip(QDir(folders.Backup()).filePath(folders.Backups()[0]), ScratchFolder(), 1LL << 32);
+    ASSERT_EQ(dump.size(), 1);
+    const std::string text = QString::fromUtf8(ReadFile(dump[0])).toStdString();
+    EXPECT_THAT(text, HasSubstr("WIDOCZNY-1"));
+    EXPECT_THAT(text, testing::Not(HasSubstr("UKRYTY-1")));
+}
+
+} // namespace
