@@ -78,7 +78,7 @@ void TfRN_Eksport::Build()
                        .Icon("document-save")
                        .EnabledWhen([this] { return !busy_ && report_ && !report_->document()->isEmpty(); });
     SetContent(Column{
-        Row{Column{PathAndOptions()}.Stretch(), Label{[this] { return version_.toHtmlEscaped().replace("\r\n", "<br>"); }}},
+        Row{Column{PathAndOptions("Ścieżka pliku eksportu:")}.Stretch(), Label{[this] { return version_.toHtmlEscaped().replace("\r\n", "<br>"); }}},
         Group{"Parametry eksportu", FilterRoom()},
         Row{Button{run}, Button{cancel}, Button{save}, Spacer{}},
         Custom<QPlainTextEdit>().As(report_).Stretch(),

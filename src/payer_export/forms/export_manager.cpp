@@ -6,6 +6,7 @@
 #include "data/dictionaries/registry.h"
 #include "dictionaries/controls/words.h"
 #include "payer_export/logic/pipeline/export_steps.h"
+#include "payer_export/prints/export_report_print.h"
 #include "platform/ui/dialogs/input_box.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/clock.h"
@@ -77,6 +78,18 @@ void TfRN_EksportManager::Build()
     Action& save = AddAction("Zapisz raport", [this] { SaveReport("XYZ"); })
                        .Icon("document-save")
                        .EnabledWhen([=, this] { return idle() && !reportText_.isEmpty(); });
+    Action& print = AddAction("Drukuj raport", [this] {
+                        TrRN_EksportRaport(Field("nazwa_sch").AsString(), report_->toPlainText().split('\n')).Execute();
+                    })
+                        .Icon("document-print")
+                        .EnabledWhen([=, this] { return idle() && !reportText_.isEmpty(); });
+    Action& editEntry = AddAction("Edytuj eksport", [this] {
+                            page_ = 0;
+                            ShowCurrentFilters();
+                            datamgrMain.EditData();
+                        })
+                            .Icon("document-edit")
+                            .EnabledWhen(chosenEntry);
     Action& addScheme = AddAction("Dodaj schemat eksportów", [this] { AddScheme(); })
                             .Icon("list-add")
                             .EnabledWhen([this] { return !busy_; });
@@ -136,15 +149,15 @@ void TfRN_EksportManager::Build()
         Col{"plik", 30, "Plik"}.Text([this](const DataRow& row) { return EntryFile(row); }),
     };
     SetContent(Column{
-        PathAndOptions(),
+        PathAndOptions("Ścieżka eksportu:"),
         Row{"Miesiąc:", Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().Width(14).As(month_), Spacer{},
             Button{[this] { return Field("nazwa_sch").IsBlank() ? QString("Schematy eksportów")
                                                                  : Field("nazwa_sch").AsString(); },
                    schemes, [this](int id) { ChooseScheme(id); }}},
         Row{Button{run}, Button{stop}, Button{addScheme}, Button{renameScheme}, Button{deleteScheme}, Spacer{}},
         grid.Source(entries_).WhenEmpty("Schemat nie ma eksportów.").Stretch(),
-        Row{Button{addEntry}, Button{removeEntry}, Button{up}, Button{down}, Spacer{}, Button{ActAccept},
-            Button{ActCancel}, Button{save}},
+        Row{Button{addEntry}, Button{editEntry}, Button{removeEntry}, Button{up}, Button{down}, Spacer{},
+            Button{ActAccept}, Button{ActCancel}, Button{save}, Button{print}},
         Pages{[this] { return page_; },
               {Column{
                    Form{

@@ -114,7 +114,7 @@ void TfRN_EksportBase::ShowOptions()
             checks_[index]->ShowValue(values[index]);
 }
 
-Element TfRN_EksportBase::PathAndOptions()
+Element TfRN_EksportBase::PathAndOptions(const QString& caption)
 {
     Action& choose = AddAction("...", [this] { ChoosePath(); }).EnabledWhen([this] { return !busy_; });
     static constexpr bool Options::*kMembers[] = {&Options::encrypt, &Options::compress, &Options::send,
@@ -134,7 +134,7 @@ Element TfRN_EksportBase::PathAndOptions()
                              })
                              .EnabledWhen(offered[index]));
     return Column{
-        Form{{"Ścieżka pliku eksportu:", Row{Text{}.As(path_).Stretch(), Button{choose}}}},
+        Form{{caption, Row{Text{}.As(path_).Stretch(), Button{choose}}}},
         Column{std::move(checks)},
     };
 }

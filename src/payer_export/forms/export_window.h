@@ -37,7 +37,7 @@ protected:
     void IntActInitiateExecute() override;
 
     /// The path edit with its button and the four options.
-    ui::Element PathAndOptions();
+    ui::Element PathAndOptions(const QString& caption);
     /// The room in which the exporter's filter controls are shown.
     ui::Element FilterRoom();
     /// The status line, the progress bar and the busy indicator of the backup.
