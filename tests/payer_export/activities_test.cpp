@@ -87,3 +87,20 @@ TEST_F(CommunicationActivities, TheScheduledFullExportRunsByItselfSavesItsReport
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommunicationActivities, TheExportLogCountsTheLastDayWholeAndLeavesOutRunsWithoutADate)
+{
+    db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_data)
+                   VALUES (1, 'Z', 'SWIAD', '2011-05-31 23:59'), (2, 'Z', 'SWIAD', '2011-06-01 00:00'),
+                          (3, 'B', 'SWIAD', NULL))");
+    shell.Start(2804);
+    EXPECT_EQ(shell.Grid().RowCount(), 2);
+    EXPECT_EQ(shell.Grid().Cell("Id eksportu"), "2");
+    shell.Fill("Zakończone od:", "2011-05-01").Fill("do", "2011-05-31").Click("Filtruj");
+    EXPECT_EQ(shell.Grid().RowCount(), 1);
+    EXPECT_EQ(shell.Grid().Cell("Id eksportu"), "1");
+}
+
+} // namespace

@@ -148,3 +148,27 @@ TEST_F(ExportWindows, TheVerificationResultsCheckTheEpisodeAndShowThePayersAnswe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExportWindows, RemovingAnEntryRenumbersTheOthersAndTheBackupStaysLast)
+{
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N'), (102, 100, 2, 'DEKL', '4;1.4', 'T', 'N'),
+               (103, 100, 3, 'LIOCZ', '3;1.2', 'T', 'N'), (104, 100, 4, 'KOL', '1.04', 'T', 'N'))");
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    EXPECT_EQ(form.Grid().RowCount(), 5);
+    form.Grid().Select("DEKL");
+    ExpectMessage("Czy napewno chcesz usunąć wybraną pozycję?", Answer::Yes);
+    form.Click("Usuń eksport");
+    form.Grid().Select("KOL");
+    form.Click("Przesuń eksport w górę");
+    form.Click("Zatwierdź");
+    EXPECT_EQ(RowsText("SELECT id_eksportu, lp FROM ekspmng_eksporty ORDER BY lp"), "101|1; 104|2; 103|3; -1|999999");
+    form.Grid().Select("BACKUP");
+    EXPECT_EQ(form.Grid().Cell("Lp"), "X");
+}
+
+} // namespace

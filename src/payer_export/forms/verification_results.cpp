@@ -27,12 +27,11 @@ void TfRN_WynWeryf::Build()
     AddAction("Odśwież", [this] { RefreshResults(); }).Tag(verification_tag::kRefresh).Icon("view-refresh");
     const auto memo = [this](int index) {
         return Label{[this, index] { return texts_[index].toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>"); }}
-            .Wrapped()
-            .Stretch();
+            .Wrapped();
     };
-    std::vector<Page> pages{Page{"&1. Wewnętrzna", Scroll{memo(0)}}};
+    std::vector<Page> pages{Page{"&1. Wewnętrzna", Scroll{Column{memo(0), Spacer{}}}}};
     for (int tab = 1; tab < kTabs; ++tab)
-        pages.emplace_back(kAnswerTabs[tab - 1].title, Scroll{memo(tab)});
+        pages.emplace_back(kAnswerTabs[tab - 1].title, Scroll{Column{memo(tab), Spacer{}}});
     SetContent(Column{
         Tabs{std::move(pages)}.Stretch(),
         Label{[this] { return status_.toHtmlEscaped(); }},
