@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/message_box.h"
-#include "data/settings/setting.h"
+#include "payer_export/logic/pipeline/export_settings.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/outside/desktop.h"
@@ -80,7 +80,7 @@ void TfRN_EksportyLog::qbldrMainApply()
 
 void TfRN_EksportyLog::OpenExportFolder()
 {
-    const QString folder = ReadSetting("SYSTEM.NFZExpImp\\SciezkaExp", "SX");
+    const QString folder = kExportFolder();
     if (folder.isEmpty())
         return TMessageBox::Error("Nie podano ścieżki do folderu eksportu");
     if (!QDir(folder).exists())

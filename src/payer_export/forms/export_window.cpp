@@ -1,8 +1,9 @@
 #include "payer_export/forms/export_window.h"
 
 #include "core/message_box.h"
-#include "data/settings/setting.h"
+#include "data/settings/installation.h"
 #include "dictionaries/controls/words.h"
+#include "payer_export/logic/pipeline/export_settings.h"
 #include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_import/logic/received_files.h"
 #include "platform/ui/outside/desktop.h"
@@ -19,14 +20,6 @@
 using namespace ui;
 
 namespace {
-
-constexpr TextSetting kExportFolder{"SYSTEM.NFZExpImp\\SciezkaExp", "SX"};
-constexpr TextSetting kReportFolder{"SYSTEM.NFZExpImp\\Sciezkarap", "SX"};
-constexpr Switch kCompress{"SYSTEM.NFZExpImp\\Kompresuj"};
-constexpr Switch kEncrypt{"SYSTEM.NFZExpImp\\Szyfruj"};
-constexpr Switch kSend{"SYSTEM.NFZExpImp\\Wyslij"};
-constexpr Switch kAutoSaveReport{"SYSTEM.NFZExpImp\\Autozaprap"};
-constexpr TextSetting kBranch{"SYSTEM.WLASCIWY_ODDZIAL_NFZ"};
 
 /// The window is repainted at most this often while a run reports.
 constexpr int kPaintInterval = 50;
@@ -98,10 +91,10 @@ void TfRN_EksportBase::IntActInitiateExecute()
     if (!folder.isEmpty() && !folder.endsWith('/'))
         folder += '/';
     SetPath(folder);
-    options.compress = kCompress();
-    options.encrypt = kEncrypt();
-    sendOffered_ = TPF_RozlNfz_FunDod::IsClFamilyBranch(kBranch());
-    options.send = kSend() && sendOffered_;
+    options.compress = kCompressByDefault();
+    options.encrypt = kEncryptByDefault();
+    sendOffered_ = TPF_RozlNfz_FunDod::IsClFamilyBranch(GetDepartmentCode());
+    options.send = kSendByDefault() && sendOffered_;
     autoSaveReport_ = kAutoSaveReport();
     ShowOptions();
 }

@@ -1,6 +1,6 @@
 #include "payer_export/logic/pipeline/backup_engine.h"
 
-#include "data/settings/setting.h"
+#include "payer_export/logic/pipeline/export_settings.h"
 #include "platform/files/zip_writer.h"
 #include "platform/postgres/connection.h"
 #include "platform/postgres/database_dump.h"
@@ -12,19 +12,12 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-constexpr TextSetting kFolder{"SYSTEM.KOPIA\\FOLDER", "SX"};
-constexpr TextSetting kExtraFolder{"SYSTEM.KOPIA\\FOLDER_DOD", "SX"};
-
-} // namespace
-
 TBackupEngine::TBackupEngine(TProgressCallback progress) : progress_(std::move(progress)) {}
 
 void TBackupEngine::LoadSettings()
 {
-    folder_ = kFolder().trimmed();
-    extraFolder_ = kExtraFolder().trimmed();
+    folder_ = kBackupFolder().trimmed();
+    extraFolder_ = kExtraFilesFolder().trimmed();
     database_ = db::Scalar<QString>(R"sql(SELECT current_database())sql");
     user_ = db::Scalar<QString>(R"sql(SELECT session_user)sql");
 }

@@ -7,6 +7,7 @@
 #include "data/payer_encryption.h"
 #include "data/settings/setting.h"
 #include "payer_export/logic/pipeline/backup_engine.h"
+#include "payer_export/logic/pipeline/export_settings.h"
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
 #include "platform/files/zip_writer.h"
@@ -19,10 +20,6 @@
 #include <QFileInfo>
 
 namespace {
-
-constexpr TextSetting kBackupFolder{"SYSTEM.KOPIA\\FOLDER", "SX"};
-constexpr TextSetting kExtraFilesFolder{"SYSTEM.KOPIA\\FOLDER_DOD", "SX"};
-constexpr TextSetting kVpnReminder{"SYSTEM.VPN\\MSG", "X", "1"};
 
 constexpr auto kStopped = "Eksport przerwany.";
 
