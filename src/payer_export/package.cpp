@@ -5,6 +5,7 @@
 #include "payer_export/forms/export_log.h"
 #include "payer_export/forms/export_manager.h"
 #include "payer_export/forms/verification_results.h"
+#include "payer_export/logic/exporter_factory.h"
 #include "shell/program.h"
 
 namespace {
@@ -59,7 +60,12 @@ const ExportActivity kExportActivities[] = {
      .kind = 6,
      .title = "Eksport danych zbiorczych o świadczeniach udzielonych w ramach POZ",
      .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", "danych zbiorczych POZ"}}},
-    {.id = 2818, .kind = 0, .title = "Eksport danych", .scheduled = true},
+    {.id = 2818,
+     .kind = 0,
+     .title = "Eksport danych",
+     .start = StartEntry{Section::PayerExchange, "Eksport danych bez nadzoru",
+                         "Pełny eksport z opcjami z ustawień, który sam się rozpoczyna i zamyka okno"},
+     .scheduled = true},
     {.id = 2819,
      .kind = 7,
      .title = "Eksport rachunku refundacyjnego",
@@ -68,6 +74,15 @@ const ExportActivity kExportActivities[] = {
     {.id = 2821, .kind = 9, .title = "Eksport danych dla grupera JGP (0-wej fazy)"},
     {.id = 2822, .kind = 5, .title = "Eksport kolejek oczekujących do porad wysokospecjalistycznych"},
 };
+
+/// A window of a message that the system writes in no version would offer nothing to run.
+bool Written(int kind)
+{
+    for (const ExportType& type : ExportTypes())
+        if (type.kind == kind)
+            return kind == 0 || !type.versions.empty();
+    return false;
+}
 
 Step OpenExport(const ExportActivity& export_)
 {
@@ -107,7 +122,8 @@ void TPF_Komunikacja(Program& program)
 {
     Activities activities;
     for (const ExportActivity& export_ : kExportActivities)
-        activities.push_back({.id = export_.id, .rights = {export_.right}, .start = export_.start, .opens = {OpenExport(export_)}});
+        if (Written(export_.kind))
+            activities.push_back({.id = export_.id, .rights = {export_.right}, .start = export_.start, .opens = {OpenExport(export_)}});
     activities.push_back({.id = 2804,
                           .rights = {Right::ViewExchangeLogs},
                           .start = StartEntry{Section::PayerExchange, "Dziennik eksportów"},

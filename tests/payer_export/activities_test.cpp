@@ -25,9 +25,8 @@ protected:
 
 TEST_F(CommunicationActivities, EachExportNeedsItsRightAndItsVersion)
 {
-    Rights().Load({{Right::ExportMessages, {"Eksport komunikatów", true}},
-                   {Right::ExchangeDeclarations, {"Wymiana deklaracji", false}}});
-    ExpectMessage("Nie posiadasz uprawnień do tej operacji: \"Wymiana deklaracji\"");
+    // A message that the system writes in no version has no window to open, and no button leads to one.
+    ExpectMessage("Niezaimplementowane dla czynności 2813");
     EXPECT_EQ(shell.Start(2813).ActivityId(), 0);
 
     WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "");
@@ -38,14 +37,16 @@ TEST_F(CommunicationActivities, EachExportNeedsItsRightAndItsVersion)
     ExpectMessage("Nie ustalono wartości parametru wersji eksportu .\r\nProszę ustawić parametr.");
     EXPECT_EQ(shell.Start(2802).ActivityId(), 0);
 
-    ExpectMessage("Nie przekazano id_rachunku.");
-    EXPECT_EQ(shell.Start(2819).ActivityId(), 0);
-
     // A version that the system does not write leaves the window with the reason and nothing to run.
     WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "7;0.0");
     EXPECT_EQ(shell.Start(2811).ActivityId(), 2811);
     EXPECT_TRUE(shell.Shows("Eksport komunikatu SWIAD w wersji 7;0.0 nie jest dostępny."));
     EXPECT_FALSE(shell.CanClick("Eksportuj"));
+    shell.Press("Esc");
+
+    Rights().Load({{Right::ExportMessages, {"Eksport komunikatów", false}}});
+    ExpectMessage("Nie posiadasz uprawnień do tej operacji: \"Eksport komunikatów\"");
+    EXPECT_EQ(shell.Start(2811).ActivityId(), 0);
 }
 
 TEST_F(CommunicationActivities, AHiddenVisitOffersOnlyTheRefreshAndChecksTheEpisode)
