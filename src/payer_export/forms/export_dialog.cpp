@@ -79,7 +79,7 @@ void TfRN_Eksport::Build()
                        .EnabledWhen([this] { return !busy_ && report_ && !report_->document()->isEmpty(); });
     SetContent(Column{
         Row{Column{PathAndOptions("Ścieżka pliku eksportu:")}.Stretch(), Label{[this] { return version_.toHtmlEscaped().replace("\r\n", "<br>"); }}},
-        Group{"Parametry eksportu", FilterRoom()},
+        Group{"Parametry eksportu", FilterRoom()}.VisibleWhen([this] { return exporter_ || busy_; }),
         Row{Button{run}, Button{cancel}, Button{save}, Spacer{}},
         Custom<QPlainTextEdit>().As(report_).Stretch(),
         StatusLines(),
@@ -223,7 +223,11 @@ void TfRN_Eksport::ExportAll()
     }
     const ExportRun::End end = RunEntries(entries, RunOptions());
     ShowFilters(nullptr);
-    End(end == ExportRun::End::Stopped ? end : ExportRun::End::Done, PathFolder(), true);
+    const bool anyFile = std::ranges::any_of(entries, [](const ExportEntry& entry) {
+        return entry.exporter && entry.state != ExportEntry::State::Failed && QFileInfo(entry.path).isFile();
+    });
+    // Each message's failure is in the report; the full export itself ends unless it was stopped.
+    End(end == ExportRun::End::Stopped ? end : ExportRun::End::Done, PathFolder(), anyFile);
 }
 
 void TfRN_Eksport::EntryDone(const ExportEntry& entry)
