@@ -200,6 +200,7 @@ void TfRN_EksportManager::InitNewRecord()
 
 void TfRN_EksportManager::Validate()
 {
+    TfRN_EksportBase::Validate();
     Refuse(Field("nazwa_sch").IsBlank(), "Nie wypełniono nazwy schematu wizyty");
     bool any = false;
     for (const DataRow& row : entries_) {
@@ -529,6 +530,8 @@ void TfRN_EksportManager::RunScheme()
     page_ = 1;
 
     std::vector<ExportEntry> entries;
+    // The month chosen above the grid is the entries' month for this run only.
+    std::vector<std::pair<TExpFilter*, Variant>> monthsBefore;
     bool lastActive = true;
     for (const DataRow& row : entries_) {
         lastActive = row["status"] != "N";
@@ -544,13 +547,15 @@ void TfRN_EksportManager::RunScheme()
                            .path = Path(),
                            .obligatory = row["czy_oblig"] == "T",
                            .prepare = true,
-                           .before = [this, bookmark, type = row["rodzaj"].AsString(),
+                           .before = [this, &monthsBefore, bookmark, type = row["rodzaj"].AsString(),
                                       version = row["wersja"].AsString()](ExportEntry& entry) {
                                running_ = bookmark;
                                runs_[bookmark] = {.picture = 0};
                                if (entry.exporter && month_ && !month_->Value().IsBlank())
-                                   if (TExpFilter* filter = entry.exporter->GetFilters().Find("MIESIAC"))
+                                   if (TExpFilter* filter = entry.exporter->GetFilters().Find("MIESIAC")) {
+                                       monthsBefore.emplace_back(filter, filter->GetValue());
                                        filter->SetValue(month_->Value());
+                                   }
                                Line({});
                                BoldLine(QString("[%1] Rozpoczęto eksport: %2 %3").arg(Time(), type, version));
                                PrintParameters(DescribeParameters(DataRow(entries_, bookmark)));
@@ -561,6 +566,8 @@ void TfRN_EksportManager::RunScheme()
     run.backup = lastActive;
     const ExportRun::End end = RunEntries(entries, run);
     running_ = {};
+    for (const auto& [filter, value] : monthsBefore)
+        filter->SetValue(value);
     switch (end) {
     case ExportRun::End::Failed:
         BoldLine("[" + Time() + "] Eksport schematu przerwany.");
