@@ -6,6 +6,7 @@
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
+#include "payer_export/logic/pipeline/export_settings.h"
 #include "platform/ui/outside/desktop.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
@@ -22,9 +23,6 @@
 using namespace ui;
 
 namespace {
-
-constexpr TextSetting kReportFolder{"SYSTEM.NFZExpImp\\Sciezkarap", "SX"};
-constexpr Switch kAutoSaveReport{"SYSTEM.NFZExpImp\\Autozaprap", "SX"};
 
 constexpr auto kOpenFilter =
     "Pliki XML (*.xml);;Pliki BZ2 (*.bz2);;Pliki PTZ (*.ptz);;Pliki SWZ (*.swz);;Pliki WSZ (*.wsz);;"

@@ -1,0 +1,321 @@
+#include "payer_export/forms/export_window.h"
+
+#include "core/message_box.h"
+#include "data/settings/installation.h"
+#include "dictionaries/controls/words.h"
+#include "payer_export/logic/pipeline/export_settings.h"
+#include "payer_export/logic/pipeline/export_steps.h"
+#include "payer_import/logic/received_files.h"
+#include "platform/ui/outside/desktop.h"
+#include "platform/values/clock.h"
+#include "platform/values/scoped.h"
+#include "settlement/logic/payer_codes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+using namespace ui;
+
+namespace {
+
+/// The window is repainted at most this often while a run reports.
+constexpr int kPaintInterval = 50;
+
+/// The option texts begin with a non-breaking space, as the installation's lists show them.
+const QString kOptionTexts[] = {
+    QString(QChar(160)) + "Szyfruj i kompresuj plik ",
+    QString(QChar(160)) + "Kompresuj plik",
+    QString(QChar(160)) + "Wyślij plik pocztą elektroniczną ",
+    QString(QChar(160)) + "Walidacja XML i XSD eksportowanych pozycji",
+};
+
+/// The control of one filter, which hands each change to it.
+Element FilterControlOf(TExpFilter& filter)
+{
+    const auto bind = [&filter](DataControl& control) {
+        control.ShowValue(filter.GetValue());
+        // A control that shows what the filter already holds, its default included, has changed nothing.
+        control.onChange = [&filter, &control] {
+            if (control.Value().AsString() != filter.GetValue().AsString())
+                filter.ControlChanged(control.Value());
+        };
+    };
+    switch (filter.control) {
+    case FilterControl::Month:
+        return Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().Width(14).With(bind);
+    case FilterControl::Check:
+        return Check{filter.GetCaption()}.With(bind);
+    case FilterControl::Date:
+        return Date{}.With(bind);
+    case FilterControl::Number:
+        return Number{}.Width(10).With(bind);
+    case FilterControl::Text:
+        break;
+    }
+    return Text{}.Width(24).With(bind);
+}
+
+Element FilterPanel(TExpFilters& filters)
+{
+    std::vector<FormLine> lines;
+    for (const auto& filter : filters.Items()) {
+        if (filter->control == FilterControl::Check)
+            lines.emplace_back(FilterControlOf(*filter));
+        else
+            lines.push_back({filter->GetCaption() + ":", FilterControlOf(*filter)});
+    }
+    if (lines.empty())
+        return Label{"Eksport nie ma parametrów."}.Muted();
+    return Form{std::move(lines)};
+}
+
+} // namespace
+
+QString ExportStamp()
+{
+    return Now().toString("yyyy-MM-dd hh:mm:ss");
+}
+
+TProgressCallback TfRN_EksportBase::Progress()
+{
+    return [this](ProgressKind kind, const QString& text, int value) { ReportProgress(kind, text, value); };
+}
+
+void TfRN_EksportBase::IntActInitiateExecute()
+{
+    busy_ = false;
+    QString folder = kExportFolder();
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        folder += '/';
+    SetPath(folder);
+    options.compress = kCompressByDefault();
+    options.encrypt = kEncryptByDefault();
+    sendOffered_ = TPF_RozlNfz_FunDod::IsClFamilyBranch(GetDepartmentCode());
+    options.send = kSendByDefault() && sendOffered_;
+    autoSaveReport_ = kAutoSaveReport();
+    ShowOptions();
+}
+
+void TfRN_EksportBase::ShowOptions()
+{
+    const bool values[] = {options.encrypt, options.compress, options.send, options.validate};
+    for (int index = 0; index < 4; ++index)
+        if (checks_[index])
+            checks_[index]->ShowValue(values[index]);
+}
+
+Element TfRN_EksportBase::PathAndOptions(const QString& caption)
+{
+    Action& choose = AddAction("...", [this] { ChoosePath(); }).EnabledWhen([this] { return !busy_; });
+    static constexpr bool Options::*kMembers[] = {&Options::encrypt, &Options::compress, &Options::send,
+                                                  &Options::validate};
+    const std::function<bool()> offered[] = {
+        [this] { return !busy_ && encryptOffered_; },
+        [this] { return !busy_ && compressOffered_; },
+        [this] { return !busy_ && sendOffered_; },
+        [this] { return !busy_; },
+    };
+    Elements checks;
+    for (int index = 0; index < 4; ++index)
+        checks.push_back(Check{kOptionTexts[index]}
+                             .As(checks_[index])
+                             .With([this, index](TtvCheckBox& box) {
+                                 box.onChange = [this, index, &box] { options.*kMembers[index] = box.isChecked(); };
+                             })
+                             .EnabledWhen(offered[index]));
+    return Column{
+        Form{{caption, Row{Text{}.As(path_).Stretch(), Button{choose}}}},
+        Column{std::move(checks)},
+    };
+}
+
+Element TfRN_EksportBase::FilterRoom()
+{
+    return Embedded{}.As(filterRoom_).Stretch();
+}
+
+Element TfRN_EksportBase::StatusLines()
+{
+    return Column{
+        Custom<QProgressBar>().As(progress_),
+        Row{Label{"Status:"}, Label{[this] { return status_.toHtmlEscaped(); }}, Spacer{},
+            Custom<QProgressBar>().As(backupBusy_).Width(12)},
+    };
+}
+
+void TfRN_EksportBase::ShowFilters(TExpFilters* filters)
+{
+    delete filterPanel_;
+    filterPanel_ = nullptr;
+    if (!filterRoom_ || !filters)
+        return;
+    if (!filterRoom_->layout())
+        new QVBoxLayout(filterRoom_);
+    filters->LockChanges();
+    filterPanel_ = BuildPart(FilterPanel(*filters));
+    filters->UnlockChanges();
+    filterRoom_->layout()->addWidget(filterPanel_);
+}
+
+void TfRN_EksportBase::Pump()
+{
+    // Painting for every unit of a large export would cost more than writing it.
+    if (pumped_.isValid() && pumped_.elapsed() < kPaintInterval)
+        return;
+    pumped_.start();
+    QCoreApplication::processEvents();
+}
+
+void TfRN_EksportBase::ReportProgress(ProgressKind kind, const QString& text, int value)
+{
+    switch (kind) {
+    case ProgressKind::Error:
+        AddReportLine("[Błąd] " + text);
+        break;
+    case ProgressKind::Warning:
+        AddReportLine("[Ostrzeżenie] " + text);
+        break;
+    case ProgressKind::Information:
+        AddReportLine("[Informacja] " + text);
+        break;
+    case ProgressKind::Plain:
+        AddReportLine(text);
+        break;
+    case ProgressKind::Status:
+        status_ = text;
+        break;
+    case ProgressKind::Percent:
+        ++progressCount_;
+        if (progress_ && progress_->value() != value)
+            progress_->setValue(value);
+        break;
+    case ProgressKind::Download:
+        break;
+    }
+    Pump();
+}
+
+ExportRunOptions TfRN_EksportBase::RunOptions() const
+{
+    return {.encrypt = options.encrypt, .compress = options.compress, .send = options.send,
+            .validate = options.validate};
+}
+
+ExportRun::End TfRN_EksportBase::RunEntries(std::vector<ExportEntry>& entries, ExportRunOptions run)
+{
+    ExportRun pipeline(run, Progress());
+    const ScopedValue<ExportRun*> running(run_, &pipeline);
+    if (run.send) {
+        // The payer's answers are read first, so that what they change is sent with this run.
+        ReportProgress(ProgressKind::Information, ExportStamp() + " Import z poczty rozpoczęty.", 0);
+        pipeline.ImportMail([this](std::function<void()>& cancel) {
+            TRN_ReceivedFiles road;
+            road.OnProgress = Progress();
+            cancel = [&road] { road.Cancel(); };
+            try {
+                road.ImportFromMail();
+            } catch (const Abort&) {
+            }
+            cancel = [] {};
+        });
+        if (!pipeline.StopRequested())
+            ReportProgress(ProgressKind::Status, "Import z poczty zakończony.", 0);
+        ReportProgress(ProgressKind::Plain, {}, 0);
+    }
+    RunStarted();
+    pipeline.afterEntry = [this](const ExportEntry& entry) { EntryDone(entry); };
+    pipeline.beforeMail = [this] { MailStarting(); };
+    pipeline.beforeBackup = [this] {
+        BackupStarting();
+        if (backupBusy_)
+            backupBusy_->setVisible(true);
+    };
+    pipeline.afterBackup = [this] {
+        if (backupBusy_)
+            backupBusy_->setVisible(false);
+    };
+    return pipeline.Run(entries);
+}
+
+void TfRN_EksportBase::StopRun()
+{
+    ReportProgress(ProgressKind::Status, "Przerywanie eksportu...", 0);
+    if (run_)
+        run_->Stop();
+}
+
+QString TfRN_EksportBase::Path() const
+{
+    return path_ ? path_->text() : QString();
+}
+
+void TfRN_EksportBase::SetPath(const QString& path)
+{
+    if (path_)
+        path_->setText(path);
+}
+
+QString TfRN_EksportBase::PathFolder() const
+{
+    const QString path = Path();
+    if (path.isEmpty() || path.endsWith('/'))
+        return path;
+    return QFileInfo(path).path() + '/';
+}
+
+void TfRN_EksportBase::ChoosePath()
+{
+    const std::optional<QString> chosen = Outside<Desktop>::Get().ChooseFileToSave(
+        {.caption = "Zapisz plik eksportu",
+         .path = PathFolder(),
+         .filters = textFile_ ? "Pliki TMP (*.tmp)" : "Pliki XML (*.xml)"});
+    if (chosen && !chosen->isEmpty())
+        SetPath(*chosen);
+}
+
+void TfRN_EksportBase::SaveReport(const QString& typeCode)
+{
+    const QString folder = kReportFolder();
+    QString file;
+    if (!folder.trimmed().isEmpty() && QDir(folder).exists()) {
+        file = BuildExportReportFileName(folder, typeCode);
+    } else {
+        const std::optional<QString> chosen = Outside<Desktop>::Get().ChooseFileToSave(
+            {.caption = "Zapisz raport", .filters = "Pliki CSV (*.csv);;Wszystkie pliki (*)"});
+        if (!chosen || chosen->isEmpty())
+            return;
+        file = *chosen;
+        if (QFile::exists(file)) {
+            if (!TMessageBox::ConfirmWarning("Plik o podanej nazwie istnieje. Czy chcesz go zastąpić ?", "Zapisz raport"))
+                return;
+            if (!QFile::remove(file)) {
+                TMessageBox::Info("Wybrany plik nie może być zastąpiony. Proszę podać inną nazwę pliku.",
+                                  "Zapisz raport");
+                return;
+            }
+        }
+    }
+    const QString text = ReportForSaving();
+    if (text.contains("Brak zestawów świadczeń do eksportu"))
+        return;
+    QFile out(file);
+    const QByteArray bytes = text.toUtf8();
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size()) {
+        if (autoSaveReport_)
+            ReportProgress(ProgressKind::Information,
+                           ExportStamp() + " Raport z eksportu zapisano do pliku \"" + file + "\".", 0);
+        else
+            TMessageBox::Info("Zapis raportu zakończony pomyślnie.", "Zapisz raport");
+    } else if (autoSaveReport_) {
+        ReportProgress(ProgressKind::Information,
+                       ExportStamp() + " Nie udało się utworzyć podanego pliku: \"" + file +
+                           "\" podczas automatycznego zapisu raportu. Proszę sprawdzic ustawienia zapisu raportu w "
+                           "konfiguratorze.",
+                       0);
+    } else {
+        TMessageBox::Info("Nie udało się utworzyć podanego pliku. Proszę podać inną nazwę pliku\\ścieżki.");
+    }
+}

@@ -1,0 +1,32 @@
+// The backup that an export makes before its files are mailed: a dump of the database by the server's own tool, run
+// as the logged-on user's role, zipped into the installation's backup folder.
+#pragma once
+
+#include "payer_export/logic/framework/progress.h"
+
+#include <QString>
+
+class TBackupEngine {
+public:
+    enum class Kind { Full };
+
+    explicit TBackupEngine(TProgressCallback progress);
+
+    /// The backup folders from the installation's settings, the database and the user from the connection.
+    void LoadSettings();
+    /// What makes the settings unusable; empty when nothing does.
+    QString Validate() const;
+    /// Dumps the database and zips it into the backup folder. False, with the reason reported, when it failed.
+    bool Execute(Kind kind);
+
+    /// The archive that the last Execute wrote.
+    const QString& ArchiveName() const { return archive_; }
+
+private:
+    TProgressCallback progress_;
+    QString folder_;
+    QString extraFolder_;
+    QString database_;
+    QString user_;
+    QString archive_;
+};

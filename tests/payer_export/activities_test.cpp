@@ -1,0 +1,107 @@
+#include "core/rights.h"
+#include "data/settings/setting.h"
+#include "payer_export/forms/export_dialog.h"
+#include "payer_export/forms/verification_results.h"
+#include "payer_export/package.h"
+#include "payer_export/pipeline_support.h"
+#include "settlement/package.h"
+#include "platform/files/files.h"
+#include "support/database.h"
+#include "support/messages.h"
+#include "support/screens/shell.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+class CommunicationActivities : public DemoTest {
+protected:
+    // The settlement's package opens the visit that the verification results lead to.
+    RunningShell shell{{TPF_RozlNFZ, TPF_Komunikacja}};
+};
+
+TEST_F(CommunicationActivities, EachExportNeedsItsRightAndItsVersion)
+{
+    // A message that the system writes in no version has no window to open, and no button leads to one.
+    ExpectMessage("Niezaimplementowane dla czynności 2813");
+    EXPECT_EQ(shell.Start(2813).ActivityId(), 0);
+
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "");
+    ExpectMessage("Nie ustalono wartości parametru wersji eksportu I fazy.\r\nProszę ustawić parametr.");
+    EXPECT_EQ(shell.Start(2811).ActivityId(), 0);
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "3;1.2");
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", 'X', "");
+    ExpectMessage("Nie ustalono wartości parametru wersji eksportu .\r\nProszę ustawić parametr.");
+    EXPECT_EQ(shell.Start(2802).ActivityId(), 0);
+
+    // A version that the system does not write leaves the window with the reason and nothing to run.
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "7;0.0");
+    EXPECT_EQ(shell.Start(2811).ActivityId(), 2811);
+    EXPECT_TRUE(shell.Shows("Eksport komunikatu SWIAD w wersji 7;0.0 nie jest dostępny."));
+    EXPECT_FALSE(shell.CanClick("Eksportuj"));
+    shell.Press("Esc");
+
+    Rights().Load({{Right::ExportMessages, {"Eksport komunikatów", false}}});
+    ExpectMessage("Nie posiadasz uprawnień do tej operacji: \"Eksport komunikatów\"");
+    EXPECT_EQ(shell.Start(2811).ActivityId(), 0);
+}
+
+TEST_F(CommunicationActivities, AHiddenVisitOffersOnlyTheRefreshAndChecksTheEpisode)
+{
+    shell.Start(2808, {{"opieka/WALIDACJA", "Ukryj dane wizyty"}, {"opieka/id_opi", 1}, {"opieka/r_wizyty", "A"}});
+    ASSERT_EQ(shell.ActivityId(), 2808);
+    EXPECT_TRUE(shell.CanClick("Odśwież weryfikacje"));
+    EXPECT_FALSE(shell.Shows("Dane wizyty"));
+    EXPECT_NE(shell.MainForm<TfRN_WynWeryf>().TabText(0), "Ukryj dane wizyty");
+    shell.Press("Esc");
+
+    shell.Start(2808, {{"opieka/WALIDACJA", "Brak kuponu."}, {"opieka/id_opi", 1}, {"opieka/r_wizyty", "A"}});
+    EXPECT_TRUE(shell.CanClick("Dane wizyty"));
+    EXPECT_EQ(shell.MainForm<TfRN_WynWeryf>().TabText(0), "Brak kuponu.");
+}
+
+TEST_F(CommunicationActivities, TheScheduledFullExportRunsByItselfSavesItsReportAndCloses)
+{
+    ExportFolders folders;
+    const QString reports = ScratchFolder();
+    WriteSetting("SYSTEM.NFZExpImp\\Sciezkarap", 'X', reports);
+    WriteSetting("SYSTEM.NFZExpImp\\Autozaprap", 'X', "1");
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    shell.Start(2818);
+    EXPECT_EQ(shell.ActivityId(), 2818);
+    for (int wait = 0; wait < 40 && shell.ActivityId() == 2818; ++wait) {
+        QTest::qWait(50);
+        Settle();
+    }
+    EXPECT_EQ(shell.ActivityId(), 0);
+    const QStringList saved = QDir(reports).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_THAT(saved[0].toStdString(), testing::StartsWith("Raport_eksportu_XYZ_"));
+    const QString report = QString::fromUtf8(ReadFile(QDir(reports).filePath(saved[0])));
+    // The messages that the system does not write yet are named, and the run goes on to its end.
+    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Eksport komunikatu DEKL w wersji"));
+    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Eksport komunikatu ZBPOZ w wersji"));
+    EXPECT_THAT(report.toStdString(), testing::HasSubstr(" Eksport zakończony."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommunicationActivities, TheExportLogCountsTheLastDayWholeAndLeavesOutRunsWithoutADate)
+{
+    db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_data)
+                   VALUES (1, 'Z', 'SWIAD', '2011-05-31 23:59'), (2, 'Z', 'SWIAD', '2011-06-01 00:00'),
+                          (3, 'B', 'SWIAD', NULL))");
+    shell.Start(2804);
+    EXPECT_EQ(shell.Grid().RowCount(), 2);
+    EXPECT_EQ(shell.Grid().Cell("Id eksportu"), "2");
+    shell.Fill("Zakończone od:", "2011-05-01").Fill("do", "2011-05-31").Click("Filtruj");
+    EXPECT_EQ(shell.Grid().RowCount(), 1);
+    EXPECT_EQ(shell.Grid().Cell("Id eksportu"), "1");
+}
+
+} // namespace

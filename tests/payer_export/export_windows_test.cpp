@@ -1,0 +1,174 @@
+#include "data/db.h"
+#include "payer_export/forms/export_dialog.h"
+#include "payer_export/forms/export_manager.h"
+#include "payer_export/forms/verification_results.h"
+#include "payer_export/pipeline_support.h"
+#include "payer_export/swiad_fixture.h"
+#include "support/payer_keys.h"
+#include "support/screens/form_driver.h"
+
+#include <gmock/gmock.h>
+
+#include <QPlainTextEdit>
+
+using testing::HasSubstr;
+
+namespace {
+
+constexpr auto kReminder = "Za chwilę nastąpi wysłanie paczek eksportu. \r\nProszę włączenie klienta VPN jeśli oddział "
+                           "tego wymaga.";
+
+/// The services export of 3;1.2 sent from branch 01, with its files encrypted, packed and mailed.
+class ExportWindows : public SwiadExport {
+protected:
+    ExportWindows()
+    {
+        WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "01");
+        WriteSetting("SYSTEM.ID_SYSTEMU", 'X', "TAVREL");
+        WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "3;1.2");
+        WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "1");
+        WriteSetting("SYSTEM.NFZExpImp\\Kompresuj", 'X', "1");
+        WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "1");
+        keys.Install();
+    }
+
+    static QString Report(FormDriver& form) { return form.Widget().findChild<QPlainTextEdit*>()->toPlainText(); }
+
+    PayerKeys keys;
+    ExportFolders folders{true};
+};
+
+TEST_F(ExportWindows, TheMailboxGetsTheVisitsOfMarchEncryptedAndPackedAfterABackup)
+{
+    AddVisit("Kowalski", "44051401458");
+    Outbox outbox;
+    WriteSetting("SYSTEM.VPN\\MSG", 'X', "1");
+    auto form = OpenForm<TfRN_Eksport>({.keys = {1, "Eksport danych ewidencyjnych (I-wszej fazy)"}});
+    EXPECT_TRUE(form.IsTicked(QString(QChar(160)) + "Szyfruj i kompresuj plik "));
+    form.Fill("Miesiąc:", "Marzec");
+    ExpectMessage(kReminder);
+    form.Click("Eksportuj");
+
+    const QString report = Report(form);
+    EXPECT_THAT(report.toStdString(), HasSubstr("Eksport zakończony."));
+    const auto received = outbox.Received();
+    ASSERT_EQ(received.size(), 1u) << report.toStdString();
+    EXPECT_TRUE(received[0].first.endsWith(".bz2"));
+    const QStringList written = QDir(folders.Export()).entryList({"*.xml"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(keys.Decrypt(Tool("bunzip2", {"-c"}, received[0].second)), ReadFile(folders.Export() + written[0]));
+    EXPECT_THAT(report.toStdString(), HasSubstr(" Eksport zapisany do pliku \"" + (folders.Export() +
+                                                received[0].first).toStdString()));
+    EXPECT_EQ(folders.Backups().size(), 1);
+    EXPECT_EQ(form->Status(), "Eksport zakończony.");
+}
+
+TEST_F(ExportWindows, WithTheMailServerDownNoEndsTheExport)
+{
+    AddVisit("Kowalski", "44051401458");
+    Outbox::Down();
+    auto form = OpenForm<TfRN_Eksport>({.keys = {1, "Eksport danych ewidencyjnych (I-wszej fazy)"}});
+    form.Fill("Miesiąc:", "Marzec");
+    ExpectMessage("Wysłanie pliku nie powiodło się. Czy chcesz wysłać jeszcze raz?", Answer::No);
+    form.Click("Eksportuj");
+
+    EXPECT_THAT(Report(form).toStdString(), HasSubstr("[Błąd] "));
+    EXPECT_TRUE(Report(form).trimmed().endsWith(" Eksport przerwany."));
+    EXPECT_EQ(form->Status(), "Eksport przerwany.");
+}
+
+TEST_F(ExportWindows, AMonthWithoutVisitsWritesNoFileAndSendsNothing)
+{
+    Outbox::Down();
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    auto form = OpenForm<TfRN_Eksport>({.keys = {1, "Eksport danych ewidencyjnych (I-wszej fazy)"}});
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    EXPECT_THAT(Report(form).toStdString(), HasSubstr("Brak poprawnych danych do wyeksportowania."));
+    EXPECT_THAT(Report(form).toStdString(), testing::Not(HasSubstr("Eksport zapisany do pliku")));
+    EXPECT_EQ(folders.Files(), QStringList());
+    EXPECT_EQ(folders.Backups(), QStringList());
+}
+
+TEST_F(ExportWindows, TheSchemeMiesiecznyKeepsItsFilterAndRunsToItsFile)
+{
+    AddVisit("Kowalski", "44051401458");
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    int scheme = 0;
+    {
+        auto form = OpenForm<TfRN_EksportManager>();
+        ExpectDialog([](FormDriver& box) { box.Fill("Nazwa:", "Miesięczny").Click("OK"); });
+        form.Click("Dodaj schemat eksportów");
+        form.Click("Dodaj eksport");
+        form.Fill("Rodzaj:", "Świadczenia (I faza)").Fill("Wersja:", "3;1.2");
+        form.Fill("Nr umowy:", "U1");
+        form.Click("Zatwierdź");
+        scheme = db::Scalar<int>("SELECT id_eksp_sch FROM ekspmng_schematy WHERE nazwa_sch = 'Miesięczny'");
+    }
+    EXPECT_EQ(RowsText("SELECT e.lp, e.rodzaj, e.wersja, e.status, p.wartosc FROM ekspmng_eksporty e "
+                       "JOIN ekspmng_params p USING (id_eksportu) WHERE p.kod = 'NR_UMOWY'"),
+              "1|SWIAD|3;1.2|T|U1");
+
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {scheme}});
+    form.Grid().Select("SWIAD");
+    EXPECT_EQ(form.Read("Nr umowy:"), "U1");
+    EXPECT_THAT(form.Grid().Cell("Parametry").toStdString(), HasSubstr("U1"));
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    EXPECT_EQ(form->Status(), "Eksport schematu zakończony pomyślnie.");
+    form.Grid().Select("SWIAD");
+    EXPECT_THAT(form.Grid().Cell("Plik").toStdString(), testing::EndsWith(".bz2"));
+    EXPECT_THAT(form->ReportText().toStdString(), HasSubstr("Eksport schematu zakończony pomyślnie."));
+}
+
+TEST_F(ExportWindows, TheVerificationResultsCheckTheEpisodeAndShowThePayersAnswersByWeight)
+{
+    const int visit = AddVisit("Kowalski", "44051401458");
+    db::Execute(R"(INSERT INTO ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis)
+                   VALUES ('O', :0, 'B', '100', 'Błędny PESEL'), ('O', :0, 'I2', '7', 'Przyjęto'),
+                          ('O', :0, 'X', '9', 'Inna waga'))",
+                visit);
+    auto given = OpenForm<TfRN_WynWeryf>({.keys = {"Brak numeru kuponu.", visit, {}, 1, "9", "A"}});
+    EXPECT_EQ(given->TabText(0), "Brak numeru kuponu.");
+    EXPECT_EQ(given->TabText(1), "100 - Błędny PESEL");
+    EXPECT_EQ(given->TabText(6), "7 - Przyjęto");
+    EXPECT_EQ(given->VersionLine(), "Aktualna wersja: 1, wersja wyeksportowana: 0");
+
+    // The check of a faulty visit tells what is wrong and changes nothing; once mended, it passes.
+    db::Execute("UPDATE opieka SET kod_swiadcz = NULL WHERE id_opi = :0", visit);
+    const QString before = RowsText("SELECT * FROM opieka WHERE id_opi = :0", visit);
+    auto checked = OpenForm<TfRN_WynWeryf>({.keys = {"-", visit}});
+    EXPECT_THAT(checked->TabText(0).toStdString(), HasSubstr("Nie podano kodu świadczenia dla wizyty"));
+    EXPECT_EQ(RowsText("SELECT * FROM opieka WHERE id_opi = :0", visit), before);
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty"), "0");
+    db::Execute("UPDATE opieka SET kod_swiadcz = '4.1' WHERE id_opi = :0", visit);
+    checked->RefreshResults();
+    EXPECT_EQ(checked->TabText(0), "Weryfikacja wewnętrzna przebiegła pomyślnie");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportWindows, RemovingAnEntryRenumbersTheOthersAndTheBackupStaysLast)
+{
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N'), (102, 100, 2, 'DEKL', '4;1.4', 'T', 'N'),
+               (103, 100, 3, 'LIOCZ', '3;1.2', 'T', 'N'), (104, 100, 4, 'KOL', '1.04', 'T', 'N'))");
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    EXPECT_EQ(form.Grid().RowCount(), 5);
+    form.Grid().Select("DEKL");
+    ExpectMessage("Czy napewno chcesz usunąć wybraną pozycję?", Answer::Yes);
+    form.Click("Usuń eksport");
+    form.Grid().Select("KOL");
+    form.Click("Przesuń eksport w górę");
+    form.Click("Zatwierdź");
+    EXPECT_EQ(RowsText("SELECT id_eksportu, lp FROM ekspmng_eksporty ORDER BY lp"), "101|1; 104|2; 103|3; -1|999999");
+    form.Grid().Select("BACKUP");
+    EXPECT_EQ(form.Grid().Cell("Lp"), "X");
+}
+
+} // namespace
