@@ -96,6 +96,17 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
         if (!kind.isEmpty())
             ReportFigure("payer export: SWIAD, the server's time in " + kind, milliseconds, "ms");
 
+    // What the payer's schema costs: the same file, not checked.
+    Measure(
+        "payer export: the same file, not validated",
+        [&] {
+            TEksportSWIAD_base exporter(-1);
+            exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+            QString path = folder.path() + "/";
+            ASSERT_TRUE(exporter.Execute(path, {}));
+        },
+        {.count = 3, .before = [&] { Unmark(); }});
+
     BareLibpq bare;
     Measure("payer export: the same episodes, positions and patients moved by COPY", [&] {
         bare.CopyOut(R"(COPY (
