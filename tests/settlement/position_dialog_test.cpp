@@ -353,3 +353,17 @@ TEST_F(PositionDialog, AfterABulkAcceptAnEditChangesOnlyThePositionShown)
             << byDates;
     }
 }
+
+// The clinic has no local grouper for the visit's date, so the unit cannot be priced: it is chosen all the same, with
+// the old tariff, and the user is told why.
+TEST_F(PositionDialog, AUnitWhoseTariffCannotBeComputedSaysWhy)
+{
+    db::Execute("INSERT INTO ps_sl_pj_pm VALUES (2012, 3, 'J1', '1s')");
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}, {Right::GroupJgp, {"Grupowanie JGP", true}}});
+    auto form = OpenNew();
+    ExpectMessage("Nie wyznaczono taryfy JGP świadczenia: Nie można wyznaczyć identyfikatora grupera lokalnego");
+    Choose(form, true);
+    Settle();
+    EXPECT_EQ(form->Field("kod_jedn").AsString(), "J1");
+    EXPECT_TRUE(form->Field("taryfa").IsNull());
+}

@@ -277,6 +277,10 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
         const QString name = field->Name().toLower();
         if (ps_rozliczenia::Columns().contains(name) && Edited().DataSet() == &Master()) {
             Edited().SetValue(name, field->Value());
+            if (name == u"kod_jedn" && !Edited().TariffFailure.isEmpty())
+                TRNFun::ShowWarningBox(TRNFun::WarningKind::Warning,
+                                       "Nie wyznaczono taryfy JGP świadczenia: " + Edited().TariffFailure +
+                                           "\r\nPozycja zachowuje dotychczasową taryfę.");
             if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos" || name == u"umowa_nr" ||
                 name == u"kod_prod" || name == u"wyroznik")
                 SetPickerParams();
