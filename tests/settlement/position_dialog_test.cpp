@@ -367,3 +367,15 @@ TEST_F(PositionDialog, AUnitWhoseTariffCannotBeComputedSaysWhy)
     EXPECT_EQ(form->Field("kod_jedn").AsString(), "J1");
     EXPECT_TRUE(form->Field("taryfa").IsNull());
 }
+
+// The payer holds the sent position: the user is asked once, and the correction that he was told of is written.
+TEST_F(PositionDialog, DeletingASentPositionAsksOnceAndWritesItsCorrection)
+{
+    const int position = InsertPosition("U-OLD");
+    db::Execute("UPDATE ps_rozliczenia SET status_potw = 'W', nr_generacji = 4 WHERE id_rozliczenia = :0", position);
+    auto form = OpenStored(position);
+    ExpectMessage("Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty.", Answer::Yes);
+    form.Press("F8");
+    Settle();
+    EXPECT_EQ(Positions(), "N|1|W|1|3|3|10|0; T|1|N|1|-3|-3|10|1");
+}

@@ -522,7 +522,12 @@ void TfROZLRozliczenie_aux::ActDeleteExecute()
 {
     if (!HasRow() || IsInserting() || !CanModifyPosition(Master(), Purpose::Delete))
         return;
-    if (!ConfirmPositionDelete(Field("status_potw").AsString()))
-        return;
     TfABFDSetsDlg::ActDeleteExecute();
+}
+
+/// The position's own question, in place of the form's.
+void TfROZLRozliczenie_aux::ConfirmDelete()
+{
+    if (!ConfirmPositionDelete(Field("status_potw").AsString()))
+        throw Abort();
 }
