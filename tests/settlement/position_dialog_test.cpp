@@ -353,3 +353,29 @@ TEST_F(PositionDialog, AfterABulkAcceptAnEditChangesOnlyThePositionShown)
             << byDates;
     }
 }
+
+// The clinic has no local grouper for the visit's date, so the unit cannot be priced: it is chosen all the same, with
+// the old tariff, and the user is told why.
+TEST_F(PositionDialog, AUnitWhoseTariffCannotBeComputedSaysWhy)
+{
+    db::Execute("INSERT INTO ps_sl_pj_pm VALUES (2012, 3, 'J1', '1s')");
+    Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}, {Right::GroupJgp, {"Grupowanie JGP", true}}});
+    auto form = OpenNew();
+    ExpectMessage("Nie wyznaczono taryfy JGP świadczenia: Nie można wyznaczyć identyfikatora grupera lokalnego");
+    Choose(form, true);
+    Settle();
+    EXPECT_EQ(form->Field("kod_jedn").AsString(), "J1");
+    EXPECT_TRUE(form->Field("taryfa").IsNull());
+}
+
+// The payer holds the sent position: the user is asked once, and the correction that he was told of is written.
+TEST_F(PositionDialog, DeletingASentPositionAsksOnceAndWritesItsCorrection)
+{
+    const int position = InsertPosition("U-OLD");
+    db::Execute("UPDATE ps_rozliczenia SET status_potw = 'W', nr_generacji = 4 WHERE id_rozliczenia = :0", position);
+    auto form = OpenStored(position);
+    ExpectMessage("Nastąpi usunięcie pozycji już rozliczonej poprzez wygenerowanie korekty.", Answer::Yes);
+    form.Press("F8");
+    Settle();
+    EXPECT_EQ(Positions(), "N|1|W|1|3|3|10|0; T|1|N|1|-3|-3|10|1");
+}

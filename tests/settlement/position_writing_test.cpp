@@ -185,3 +185,29 @@ TEST_F(PositionsTest, PositionsOfOneRunShareTheirReadsButSeeTheirOwnWrites)
     const PositionReads reads;
     EXPECT_EQ(Stored(InsertPosition("U-OLD"), "opieka_srod_barthel"), "70");
 }
+
+// A confirmed position of the old model is replaced by a new one: that one takes what another desk stored meanwhile
+// in the columns that this edit left alone, and a clash in a column that it changed replaces nothing.
+TEST_F(PositionsTest, ReplacingAConfirmedPositionKeepsWhatAnotherDeskStored)
+{
+    for (const char* theirs : {"umiejsc_uslug = '11'", "krotn_fakt = 7"}) {
+        db::Execute("DELETE FROM ps_rozliczenia");
+        const int position = InsertPosition("U-OLD");
+        MarkConfirmedAndSettled(position);
+        Dataset record;
+        record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+        record.Edit();
+        record["krotn_fakt"].SetValue(5);
+        SetStored(position, theirs);
+        if (QString(theirs).startsWith("krotn_fakt")) {
+            EXPECT_THROW(UpdatePositionFromDataset(record, kAnna), RecordChangedError);
+            EXPECT_EQ(RowsText("SELECT czy_usuniete, CAST(krotn_fakt AS integer) FROM ps_rozliczenia"), "0|7");
+            continue;
+        }
+        const int replaced = UpdatePositionFromDataset(record, kAnna);
+        EXPECT_NE(replaced, position);
+        EXPECT_EQ(RowsText("SELECT fl_korekta, czy_usuniete, CAST(krotn_fakt AS integer), umiejsc_uslug"
+                           " FROM ps_rozliczenia ORDER BY id_rozliczenia"),
+                  "N|1|3|11; T|1|-3|11; N|0|5|11");
+    }
+}

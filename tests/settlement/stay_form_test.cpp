@@ -603,3 +603,24 @@ TEST_F(StayForm, DoctorsAreShownByTheirLicenceElseTheirPeselElseTheirId)
 }
 
 } // namespace
+
+// The stay's save writes its visit row and its hospital row together: a clash in the second leaves the first as it
+// was, and the user keeps what he typed into both.
+TEST_F(StayForm, ASaveRefusedInOneOfItsRowsWritesNeither)
+{
+    const int stay = CompleteStay("2012-03-01 08:00", "2012-03-04 10:00");
+    auto form = OpenStay(stay);
+    form->datamgrMain.EditData();
+    form->Field("kod_swiadcz_podtyp") = "A";
+    form->Field("nr_kwitu_depoz") = "K1";
+    database.AtAnotherStation(
+        [&] { db::Execute("UPDATE hospitalizacja SET nr_kwitu_depoz = 'K2' WHERE id_opi = :0", stay); });
+    ExpectMessage("Nie można zatwierdzić zmian, gdyż dane zostały już");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT o.kod_swiadcz_podtyp, h.nr_kwitu_depoz, h.rowver FROM opieka o JOIN hospitalizacja h"
+                       " USING (id_opi) WHERE id_opi = :0",
+                       stay),
+              "|K2|1");
+    EXPECT_EQ(form->Field("kod_swiadcz_podtyp").AsString() + form->Field("nr_kwitu_depoz").AsString(), "AK1");
+}

@@ -278,6 +278,10 @@ void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
         const QString name = field->Name().toLower();
         if (ps_rozliczenia::Columns().contains(name) && Edited().DataSet() == &Master()) {
             Edited().SetValue(name, field->Value());
+            if (name == u"kod_jedn" && !Edited().TariffFailure.isEmpty())
+                TRNFun::ShowWarningBox(TRNFun::WarningKind::Warning,
+                                       "Nie wyznaczono taryfy JGP świadczenia: " + Edited().TariffFailure +
+                                           "\r\nPozycja zachowuje dotychczasową taryfę.");
             if (name == u"umowa_rok" || name == u"miesiac" || name == u"idk_jos" || name == u"umowa_nr" ||
                 name == u"kod_prod" || name == u"wyroznik")
                 SetPickerParams();
@@ -521,7 +525,12 @@ void TfROZLRozliczenie_aux::ActDeleteExecute()
 {
     if (!HasRow() || IsInserting() || !CanModifyPosition(Master(), Purpose::Delete))
         return;
-    if (!ConfirmPositionDelete(Field("status_potw").AsString()))
-        return;
     TfABFDSetsDlg::ActDeleteExecute();
+}
+
+/// The position's own question, in place of the form's.
+void TfROZLRozliczenie_aux::ConfirmDelete()
+{
+    if (!ConfirmPositionDelete(Field("status_potw").AsString()))
+        throw Abort();
 }

@@ -82,6 +82,7 @@ protected:
     void Validate() override;
     void Correct() override;
     void ActDeleteExecute() override;
+    void ConfirmDelete() override;
     void AfterAccept() override;
     void dsMainDataChange(::Field* field) override;
 

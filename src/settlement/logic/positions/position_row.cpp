@@ -254,11 +254,13 @@ void ps_rozliczenia::RunRecalculation(Recalculation step)
         LoadCostCalculationFlag();
         break;
     case GrouperTariff:
+        TariffFailure.clear();
         if (IsJgpProductUnit()) {
             try {
                 ComputeJgpTariff();
-            } catch (const Error&) {
-                // Choosing a unit must not fail for want of a tariff: the position keeps the one it had.
+            } catch (const Error& error) {
+                // Choosing a unit must not fail for want of a tariff: the position keeps the one it had, and says why.
+                TariffFailure = error.Message();
             } catch (const Abort&) {
             }
         }
@@ -317,6 +319,7 @@ void ps_rozliczenia::Clear()
     ContractItems = DistinguisherItems = nullptr;
     Dose = DoseUnit = Coefficient = CellPayerCode = CachedValue = VisitDateFrom = VisitDateTo = Variant::Null();
     CorrectionReason.clear();
+    TariffFailure.clear();
     CostCalculation = BulkByDates = VisitBulkByDates = DrugProgrammeUnit = false;
     cellCodeKey_.reset();
     termsKey_.clear();

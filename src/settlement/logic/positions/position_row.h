@@ -137,6 +137,9 @@ public:
     Variant Coefficient;
     Variant CellPayerCode;
     QString CorrectionReason;
+    /// Why the JGP tariff of the unit last chosen could not be computed, so that the position kept the one it had;
+    /// empty when it was computed or the unit needs none.
+    QString TariffFailure;
     bool CostCalculation = false;
     Variant CachedValue;
     /// Of the visit or stay that the position belongs to; set by the caller.
