@@ -481,14 +481,20 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     const PositionReads reads;
     std::vector<int> patients;
+    // The other patients' copies name none of the accepted documents.
+    std::vector<std::pair<int, QDate>> othersOnDays;
     for (const BulkEntry& entry : bulkList_)
         try {
-            if (entry.patient.HasValue() && entry.patient.AsInt() > 0)
+            if (entry.patient.HasValue() && entry.patient.AsInt() > 0) {
                 patients.push_back(entry.patient.AsInt());
+                if (entry.patient.AsString() != filledFor.AsString())
+                    othersOnDays.emplace_back(entry.patient.AsInt(), entry.date);
+            }
         } catch (const ConversionError&) {
         }
     PositionReads::ReadPatientScores(patients);
-    PositionSet set;
+    PositionReads::ReadInsuranceBases(othersOnDays);
+    PositionSet set(int(bulkList_.size()));
     for (const BulkEntry& entry : bulkList_) {
         const bool samePatient = entry.patient.AsString() == filledFor.AsString();
         for (const auto& [column, value] : accepted)
