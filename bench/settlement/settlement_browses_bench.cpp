@@ -1,5 +1,6 @@
 // The settlement office's daily lists: a month of visits (a past one, so that open visits count too) with the positions
 // of the current visit below, the cursor moved through them, and a month of positions.
+#include "bench/support/copy_floor.h"
 #include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
@@ -133,7 +134,9 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
         events.Restore();
     };
     int added = 0;
-    Measure(QString("settlement: new positions in bulk for the selected visits (%1 visits)").arg(visits.size()), [&] {
+    int saving = 0;
+    const int last = db::Scalar<int>("SELECT max(id_rozliczenia) FROM ps_rozliczenia");
+    const Measurement run = Measure(QString("settlement: new positions in bulk for the selected visits (%1 visits)").arg(visits.size()), [&] {
         auto form = OpenForm<TfROZLRozliczenie_aux>(
             {.keys = {Variant::Null(), (*terms)["idk_jos"], Variant(), true, Variant::Null(), first.section('^', 0, 0).toInt()},
              .start = Op::New,
@@ -142,10 +145,25 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
         for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
             form->Field(field) = (*terms)[field];
         Settle();
-        const int before = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia");
-        form.Press("F9");
-        Settle();
-        added = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia") - before;
-    }, {.count = 1, .before = restore});
+        // Counted among the visits' own, so that the count is not the table's size.
+        const auto count = [&] { return db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE " + ofTheVisits, Variant(ids)); };
+        const int before = count();
+        {
+            const StatementCounter counter;
+            form.Press("F9");
+            Settle();
+            saving = counter.Count();
+        }
+        added = count() - before;
+    }, {.count = 3, .before = restore});
     EXPECT_EQ(added, visits.size());
+    ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
+    // The dialog's own, as a screen may send, and no more for more positions than one a hundred.
+    EXPECT_LE(saving, 25 + added / 100);
+    ReportFigure("settlement: new positions in bulk for the selected visits, positions a second (limit 5,000)",
+                 added / run.milliseconds * 1000);
+    const Measurement floor = MeasureCopyFloor(QString("settlement: the same %1 new positions moved by COPY").arg(added),
+                                               "ps_rozliczenia", QString("id_rozliczenia > %1").arg(last));
+    ReportFigure("settlement: new positions in bulk, to COPY of the same positions (aim 3)",
+                 run.milliseconds / floor.milliseconds);
 }

@@ -1,5 +1,6 @@
 // The bulk tools of the settlement office on a month of the large clinic: recalculating 20,000 open positions,
 // raising the version of 20,000 visits and the statistical cards of a month's hospital stays. Each run is rolled back, so that every run finds the same rows.
+#include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "core/log.h"
 #include "data/db.h"
@@ -42,7 +43,7 @@ TEST_F(SettlementTools, RecalculateOpenPositionsInBulk)
                                                  kUnits);
     ASSERT_GT(static_cast<int>(ids.size()), kUnits * 9 / 10);
     int warnings = 0;
-    Measure(
+    const Measurement run = Measure(
         QString("settlement: recalculate open positions in bulk (%1 positions)").arg(ids.size()),
         [&] {
             TLog log;
@@ -57,6 +58,16 @@ TEST_F(SettlementTools, RecalculateOpenPositionsInBulk)
         },
         {.count = 3});
     EXPECT_EQ(warnings, 0);
+    EXPECT_LE(run.statements, static_cast<int>(ids.size()) / 100);
+    ReportFigure("settlement: recalculate open positions in bulk, positions a second (limit 5,000)",
+                 ids.size() / run.milliseconds * 1000);
+    QStringList listed;
+    for (const int id : ids)
+        listed << QString::number(id);
+    const Measurement floor = MeasureCopyFloor(QString("settlement: the same %1 positions moved by COPY").arg(ids.size()),
+                                               "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+    ReportFigure("settlement: recalculate open positions in bulk, to COPY of the same positions (aim 3)",
+                 run.milliseconds / floor.milliseconds);
 }
 
 TEST_F(SettlementTools, RaiseTheVersionOfVisitsInBulk)

@@ -1,3 +1,4 @@
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/rights.h"
 #include "data/db.h"
@@ -73,6 +74,15 @@ protected:
 
 TEST_F(VisitCheck, TwentyPositionsAndTwentyProcedures)
 {
+    // The visits that the saves add go again at the end, each table's rows before those that they refer to.
+    const Variant last = db::Scalar("SELECT max(id_opi) FROM opieka");
+    const QString added = "id_opi > CAST(:0 AS integer)";
+    const KeptRows visits("opieka", {"id_opi"}, added, {last});
+    const KeptRows couponRows("rum_kupon", {"nr_kuponu"}, "nr_kuponu LIKE '0798%'");
+    const KeptRows book("ks_amb", {"id_opi"}, added, {last});
+    const KeptRows diagnoses("chor_rozp", {"id_opi"}, added, {last});
+    const KeptRows procedures("procedury", {"id_proc"}, added, {last});
+    const KeptRows positions("ps_rozliczenia", {"id_rozliczenia"}, added, {last});
     AllowMessage("Anulować dokonane zmiany danych?", Answer::Yes);
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.start = Op::New,
                                                        .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,

@@ -21,15 +21,25 @@ std::shared_ptr<pg_result> BareLibpq::Fetch(const char* sql, const char* paramet
     return rows;
 }
 
-qint64 BareLibpq::CopyOut(const char* sql)
+void BareLibpq::Execute(const char* sql)
+{
+    const std::shared_ptr<pg_result> done(PQexec(connection_.get(), sql), PQclear);
+    if (PQresultStatus(done.get()) != PGRES_COMMAND_OK)
+        throw Error(PQerrorMessage(connection_.get()));
+}
+
+qint64 BareLibpq::CopyOut(const char* sql, QByteArray* rows)
 {
     const std::shared_ptr<pg_result> started(PQexec(connection_.get(), sql), PQclear);
     if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
         throw Error(PQerrorMessage(connection_.get()));
     qint64 bytes = 0;
     char* buffer = nullptr;
-    for (int length; (length = PQgetCopyData(connection_.get(), &buffer, 0)) > 0; PQfreemem(buffer))
+    for (int length; (length = PQgetCopyData(connection_.get(), &buffer, 0)) > 0; PQfreemem(buffer)) {
         bytes += length;
+        if (rows)
+            rows->append(buffer, length);
+    }
     const std::shared_ptr<pg_result> finished(PQgetResult(connection_.get()), PQclear);
     if (PQresultStatus(finished.get()) != PGRES_COMMAND_OK)
         throw Error(PQerrorMessage(connection_.get()));

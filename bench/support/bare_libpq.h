@@ -15,8 +15,10 @@ public:
 
     /// `parameter`, if given, is "$1". The rows live as long as the pointer.
     std::shared_ptr<pg_result> Fetch(const char* sql, const char* parameter = nullptr);
-    /// Runs "COPY (...) TO STDOUT" and reads all that it sends; gives the number of bytes.
-    qint64 CopyOut(const char* sql);
+    /// A statement that gives no rows.
+    void Execute(const char* sql);
+    /// Runs "COPY (...) TO STDOUT" and reads all that it sends, into `rows` if given; gives the number of bytes.
+    qint64 CopyOut(const char* sql, QByteArray* rows = nullptr);
 
     /// `COPY ... FROM STDIN` of `rows`, in the text format: the floor of a job that writes as many rows.
     void Copy(const char* sql, const QByteArray& rows);

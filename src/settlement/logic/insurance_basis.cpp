@@ -12,18 +12,76 @@ constexpr auto kEuBranch = "099";
 constexpr auto kNoBranch = "00";
 constexpr int kLastBranch = 16;
 
-TPodstUbezpRozl BasisFromRegister(int patient)
+/// What decides the basis of each patient on his day: his valid EU document (the more it says about when it ends, the
+/// better), decision and document of entitlement, and what the register says of him. One statement for them all.
+std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays)
 {
-    const auto found = db::FirstRow(
-        R"sql(SELECT kod_kasa_ch, uprawnienie, czy_nieubezp_upraw FROM pacjent WHERE id_pac = :0)sql", patient);
-    if (!found)
+    Variant::List patients, days;
+    for (const auto& [patient, day] : patientsOnDays) {
+        patients.push_back(patient);
+        days.push_back(day);
+    }
+    std::vector<db::Row> found;
+    for (const db::Row& row : db::Rows(R"sql(
+            SELECT k.n, eu.id_dok_ue, eu.os_nr_ewid, de.id_dec, du.id_dok, du.r_upraw,
+                   p.id_pac AS w_rejestrze, p.kod_kasa_ch, p.uprawnienie, p.czy_nieubezp_upraw
+              FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS date[])) WITH ORDINALITY AS k(id_pac, dzien, n)
+              LEFT JOIN pacjent p ON p.id_pac = k.id_pac
+              LEFT JOIN LATERAL (
+                    SELECT d.id_dok_ue, d.os_nr_ewid
+                      FROM pac_dok_ue pd JOIN dokument_ue d USING (id_dok_ue)
+                     WHERE pd.id_pac = k.id_pac AND d.status IN ('A', 'E')
+                       AND CASE WHEN form_data_od IS NULL AND form_data_do IS NULL THEN k.dzien >= form_data_wyst
+                                ELSE k.dzien BETWEEN coalesce(form_data_od, '-infinity')
+                                                 AND coalesce(form_data_do, 'infinity') END
+                     ORDER BY CASE WHEN form_data_od IS NOT NULL AND form_data_do IS NOT NULL THEN 1
+                                   WHEN form_data_do IS NOT NULL THEN 2
+                                   WHEN form_data_od IS NULL THEN 3
+                                   ELSE 4 END
+                     LIMIT 1) eu ON true
+              LEFT JOIN LATERAL (
+                    SELECT id_dec FROM decyzja
+                     WHERE id_pac = k.id_pac AND k.dzien BETWEEN dt_od AND dt_do AND status IN ('A', 'E') LIMIT 1) de ON true
+              LEFT JOIN LATERAL (
+                    SELECT id_dok, r_upraw FROM pac_dokum_upraw
+                     WHERE id_pac = k.id_pac AND status IN ('A', 'E')
+                       AND CASE WHEN dt_wyst IS NULL OR (dt_wazn IS NOT NULL AND r_upraw = 'RP') THEN k.dzien <= dt_wazn
+                                ELSE k.dzien >= dt_wyst END
+                     LIMIT 1) du ON true
+             ORDER BY k.n)sql",
+                                       Variant(patients), Variant(days)))
+        found.push_back(row);
+    return found;
+}
+
+TPodstUbezpRozl BasisFromRegister(const db::Row& documents)
+{
+    if (documents["w_rejestrze"].IsBlank())
         return {};
-    const db::Row& row = *found;
-    const QString branch = row["kod_kasa_ch"].AsString();
-    if (row["czy_nieubezp_upraw"] == "1")
-        return {branch == kNoBranch ? row["uprawnienie"].AsString() : QString(), branch};
+    const QString branch = documents["kod_kasa_ch"].AsString();
+    if (documents["czy_nieubezp_upraw"] == "1")
+        return {branch == kNoBranch ? documents["uprawnienie"].AsString() : QString(), branch};
     const int number = branch.toInt();
     return {number == 0 ? "UM" : number >= 1 && number <= kLastBranch ? "U" : "", branch};
+}
+
+/// The basis that a patient's own documents give, none of them preferred.
+TPodstUbezpRozl BasisOfDocuments(const db::Row& documents)
+{
+    if (!documents["id_dok_ue"].IsBlank())
+        return {"UE", kEuBranch, documents["id_dok_ue"].AsInt(), documents["os_nr_ewid"].AsString()};
+    if (!documents["id_dec"].IsBlank())
+        return {.podst_ubezp = "N",
+                .kod_kasa_ch = ReadSetting(GetDepartmentCode.key, "X", kNoBranch),
+                .id_dec = documents["id_dec"].AsInt()};
+    if (!documents["id_dok"].IsBlank())
+        return {.podst_ubezp = documents["r_upraw"].AsString(), .kod_kasa_ch = kNoBranch, .id_dok = documents["id_dok"].AsInt()};
+    return BasisFromRegister(documents);
+}
+
+db::Row DocumentsOf(int patient, QDate date)
+{
+    return ReadDocuments({{patient, date}}).front();
 }
 
 } // namespace
@@ -35,23 +93,34 @@ TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbe
         unchanged.podst_ubezp.clear();
         return unchanged;
     }
+    if (!preferred.id_dok_ue && !preferred.id_dec && !preferred.id_dok)
+        return BasisOfDocuments(DocumentsOf(patient, date));
 
     if (preferred.id_dok_ue && IsEuDocumentValidAt(*preferred.id_dok_ue, date))
         return {"UE", kEuBranch, preferred.id_dok_ue, preferred.os_nr_ewid};
-    if (const auto document = FindValidEuDocument(patient, date))
-        return {"UE", kEuBranch, document->id, document->holderNumber};
+    const db::Row documents = DocumentsOf(patient, date);
+    if (!documents["id_dok_ue"].IsBlank())
+        return BasisOfDocuments(documents);
 
     const bool keepsDecision = preferred.id_dec && IsDecisionValidAt(*preferred.id_dec, date);
-    if (const auto decision = keepsDecision ? preferred.id_dec : FindValidDecision(patient, date))
+    if (keepsDecision || !documents["id_dec"].IsBlank())
         return {.podst_ubezp = "N",
                 .kod_kasa_ch = ReadSetting(GetDepartmentCode.key, "X", kNoBranch),
-                .id_dec = decision};
+                .id_dec = keepsDecision ? preferred.id_dec : std::optional(documents["id_dec"].AsInt())};
 
     const bool keepsDocument = preferred.id_dok && IsEntitlementDocumentValidAt(*preferred.id_dok, date);
-    if (const auto document = keepsDocument ? preferred.id_dok : FindValidEntitlementDocument(patient, date))
-        return {.podst_ubezp = GetEntitlementDocumentKind(*document), .kod_kasa_ch = kNoBranch, .id_dok = document};
+    if (keepsDocument)
+        return {.podst_ubezp = GetEntitlementDocumentKind(*preferred.id_dok), .kod_kasa_ch = kNoBranch,
+                .id_dok = preferred.id_dok};
+    return BasisOfDocuments(documents);
+}
 
-    return BasisFromRegister(patient);
+std::vector<TPodstUbezpRozl> DetermineInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays)
+{
+    std::vector<TPodstUbezpRozl> bases;
+    for (const db::Row& documents : ReadDocuments(patientsOnDays))
+        bases.push_back(BasisOfDocuments(documents));
+    return bases;
 }
 
 bool IsEuDocumentValidAt(int document, QDate date)
@@ -82,37 +151,20 @@ bool IsEntitlementDocumentValidAt(int document, QDate date)
 
 std::optional<EuDocument> FindValidEuDocument(int patient, QDate date)
 {
-    // The more a document says about when it ends, the better it is.
-    const auto row = db::FirstRow(R"sql(
-        SELECT d.id_dok_ue, d.os_nr_ewid
-          FROM pac_dok_ue p JOIN dokument_ue d USING (id_dok_ue)
-         WHERE p.id_pac = :0 AND d.status IN ('A', 'E')
-           AND CASE WHEN form_data_od IS NULL AND form_data_do IS NULL THEN :1 >= form_data_wyst
-                    ELSE :1 BETWEEN coalesce(form_data_od, '-infinity') AND coalesce(form_data_do, 'infinity') END
-         ORDER BY CASE WHEN form_data_od IS NOT NULL AND form_data_do IS NOT NULL THEN 1
-                       WHEN form_data_do IS NOT NULL THEN 2
-                       WHEN form_data_od IS NULL THEN 3
-                       ELSE 4 END
-         LIMIT 1)sql",
-                                  patient, date);
-    return row ? std::optional(EuDocument{(*row)[0].AsInt(), (*row)[1].AsString()}) : std::nullopt;
+    const db::Row documents = DocumentsOf(patient, date);
+    if (documents["id_dok_ue"].IsBlank())
+        return std::nullopt;
+    return EuDocument{documents["id_dok_ue"].AsInt(), documents["os_nr_ewid"].AsString()};
 }
 
 std::optional<int> FindValidDecision(int patient, QDate date)
 {
-    return db::Scalar<std::optional<int>>(
-        R"sql(SELECT id_dec FROM decyzja WHERE id_pac = :0 AND :1 BETWEEN dt_od AND dt_do AND status IN ('A', 'E'))sql",
-        patient, date);
+    return DocumentsOf(patient, date)["id_dec"].As<std::optional<int>>();
 }
 
 std::optional<int> FindValidEntitlementDocument(int patient, QDate date)
 {
-    return db::Scalar<std::optional<int>>(R"sql(
-        SELECT id_dok FROM pac_dokum_upraw
-         WHERE id_pac = :0 AND status IN ('A', 'E')
-           AND CASE WHEN dt_wyst IS NULL OR (dt_wazn IS NOT NULL AND r_upraw = 'RP') THEN :1 <= dt_wazn
-                    ELSE :1 >= dt_wyst END)sql",
-                                          patient, date);
+    return DocumentsOf(patient, date)["id_dok"].As<std::optional<int>>();
 }
 
 QString GetEntitlementDocumentKind(int document)

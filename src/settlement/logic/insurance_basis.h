@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 /// Of the three documents at most one is set.
 struct TPodstUbezpRozl {
@@ -25,6 +27,9 @@ namespace TRNFun {
 
 /// Among documents of one kind, that which `preferred` names wins if it is valid.
 TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbezpRozl& preferred = {});
+
+/// The bases of many patients, each on his day and with no document preferred, read in one statement.
+std::vector<TPodstUbezpRozl> DetermineInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays);
 
 bool IsEuDocumentValidAt(int document, QDate date);
 bool IsDecisionValidAt(int decision, QDate date);

@@ -45,10 +45,10 @@ constexpr auto kVisits = R"sql(
            (SELECT left(pac.nazwisko || ' ' || pac.imiona, 150) FROM pacjent pac WHERE pac.id_pac = o.id_pac) AS pacjent,
            (SELECT pac.pesel FROM pacjent pac WHERE pac.id_pac = o.id_pac) AS pesel, o.idk_jos, o.id_sesja
       FROM ((SELECT * FROM opieka
-              WHERE dt_do >= CAST(:ended_from AS timestamp) AND dt_do < CAST(:ended_before AS timestamp)
+              WHERE dt_do >= CAST(:dt_odx AS timestamp) AND dt_do < CAST(:dt_dox AS timestamp)
               ORDER BY dt_do DESC)
             UNION ALL
-            (SELECT * FROM opieka WHERE dt_do IS NULL AND dt_od < CAST(:open_before AS timestamp))) o
+            (SELECT * FROM opieka WHERE dt_do IS NULL AND dt_od < CAST(:dt_doxx AS timestamp))) o
      WHERE NOT o.czy_komercyjna AND o.idk_jos IS NOT NULL
            /*@FILTER_COND_BEG0*//*@FILTER_COND_END0*//*@FILTER_COND_BEG1*//*@FILTER_COND_END1*/
      ORDER BY o.dt_do DESC)sql";
@@ -362,16 +362,16 @@ QString TfROZLWizyty::SecondCondition()
     }
 
     // Without a period, every visit, ended or open.
-    param("ended_from", "-infinity");
-    param("ended_before", "infinity");
-    param("open_before", "infinity");
+    param("dt_odx", "-infinity");
+    param("dt_dox", "infinity");
+    param("dt_doxx", "infinity");
     if (ChosenPeriod() == Period::RealisedIn) {
         const QDate nextMonth = Today().addDays(1 - Today().day()).addMonths(1);
         // Visits ended in the period, and, unless it is a month of the past, open ones started before its end. One
         // ended at midnight of the day after the period belongs to the next one.
-        param("ended_from", Midnight(start));
-        param("ended_before", Midnight(end));
-        param("open_before", nextMonth > end || !monthChosen ? Variant(Midnight(end)) : Variant("-infinity"));
+        param("dt_odx", Midnight(start));
+        param("dt_dox", Midnight(end));
+        param("dt_doxx", nextMonth > end || !monthChosen ? Variant(Midnight(end)) : Variant("-infinity"));
     }
     if (const QString verification = VerificationCondition(); !verification.isEmpty())
         add(verification);

@@ -498,11 +498,17 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     const PositionReads reads;
     std::vector<int> patients;
+    // The other patients' copies name none of the accepted documents.
+    std::vector<std::pair<int, QDate>> othersOnDays;
     for (const PositionOpening::Visit& entry : bulkList_)
-        if (entry.patient > 0)
+        if (entry.patient > 0) {
             patients.push_back(entry.patient);
+            if (QString::number(entry.patient) != filledFor.AsString())
+                othersOnDays.emplace_back(entry.patient, entry.date);
+        }
     PositionReads::ReadPatientScores(patients);
-    PositionSet set;
+    PositionReads::ReadInsuranceBases(othersOnDays);
+    PositionSet set(int(bulkList_.size()));
     for (const PositionOpening::Visit& entry : bulkList_) {
         const bool samePatient = QString::number(entry.patient) == filledFor.AsString();
         for (const auto& [column, value] : accepted)

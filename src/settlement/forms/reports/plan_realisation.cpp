@@ -17,8 +17,8 @@ namespace {
 constexpr int kServices = 1553;
 constexpr int kPositionData = 1538;
 
-/// The plan rows with what each place of realisation settled of them. A status that is a multiple of ten stands for
-/// every status whose code begins with its first digit.
+/// The plan rows with what each place of realisation settled of them, from the sums that the positions keep. A status
+/// that is a multiple of ten stands for every status whose code begins with its first digit.
 constexpr auto kPlanRows = R"sql(
     SELECT DISTINCT pu.umowa_rok, pu.miesiac, pu.umowa_nr, pu.kod_prod, pu.wyroznik, pm.kod_nfz, pm.komorka_liczba,
            pu.umowa_liczba, pu.umowa_cena, pk.nazwa AS nazwa_prod, pak.nazwa AS nazwa_pakietu, pu.kod_pozycji,
@@ -31,15 +31,12 @@ constexpr auto kPlanRows = R"sql(
       LEFT JOIN jos_kody_nfz k ON k.kod_nfz = pm.kod_nfz AND k.rok = pm.umowa_rok
                               AND pm.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
       CROSS JOIN LATERAL (
-            SELECT COALESCE(sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))), 0)
-                       AS liczba,
-                   COALESCE(sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))
-                                * r.umowa_cena), 0) AS wartosc
-              FROM v_ps_rozliczenia_new r
+            SELECT COALESCE(sum(r.liczba), 0) AS liczba, COALESCE(sum(r.wartosc), 0) AS wartosc
+              FROM ps_rozliczenia_sumy r
               JOIN jos_kody_nfz kk ON kk.idk_jos = r.idk_jos AND kk.kod_nfz = pm.kod_nfz AND kk.rok = r.umowa_rok
                                   AND r.miesiac BETWEEN kk.miesiac_od AND kk.miesiac_do
              WHERE r.umowa_rok = pu.umowa_rok AND r.umowa_nr = pu.umowa_nr AND r.kod_pozycji = pu.kod_pozycji
-               AND r.miesiac = pu.miesiac AND r.czy_usuniete = '0'
+               AND r.miesiac = pu.miesiac
                AND (CAST(:st_kod AS integer) IS NULL
                     OR (CAST(:st_kod AS integer) % 10 <> 0 AND r.v_status = CAST(:st_kod AS integer))
                     OR (CAST(:st_kod AS integer) % 10 = 0
@@ -214,7 +211,13 @@ TStructuredData TfROZLRealizacjaPlanuUmowy::GetSelectionData()
 void TfROZLRealizacjaPlanuUmowyRozliczenia_aux::Build()
 {
     SetCaption("Rozliczenia pozycji planu");
-    Query(kPositions).Link("rok", Key{0}).Link("umowa", Key{1}).Link("miesiac", Key{2}).Link("pozycja", Key{3});
+    // Thousands of positions a plan position in a month: they come by the packet as the list is scrolled.
+    Query(kPositions)
+        .Link("rok", Key{0})
+        .Link("umowa", Key{1})
+        .Link("miesiac", Key{2})
+        .Link("pozycja", Key{3})
+        .FetchOnDemand();
     FollowsSelection(kFollowed);
     const QString year = GetKeyValue(0).AsString();
     SetFilter(Fields{

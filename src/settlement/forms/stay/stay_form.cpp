@@ -17,6 +17,7 @@
 #include "settlement/logic/payer_codes.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/positions/position_sets.h"
 #include "settlement/logic/stays/stay_writes.h"
 
 #include <QScopedValueRollback>
@@ -39,7 +40,9 @@ void TfRozlHospitalizacja::Build()
             const Variant before = GetKeyValue(1);
             db::OnRollback([this, before] { SetKeyValue(1, before); });
             const PositionReads reads;
+            PositionSet positions;
             datamgrMain.DoApplyData();
+            positions.Write();
             SetKeyValue(1, Field("id_opi").Value());
         });
     };

@@ -13,6 +13,7 @@
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
 #include "settlement/logic/positions/position_row.h"
+#include "settlement/logic/positions/position_sets.h"
 
 using namespace VisitCompletion;
 
@@ -99,6 +100,8 @@ int TfRozlUzupelnianieSwiadczen::MinutesApart()
 void TfRozlUzupelnianieSwiadczen::Save()
 {
     const PositionReads reads;
+    // The visit's positions go as one set, before the chart's work that may name them.
+    PositionSet positions;
     const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
     const QString coupon = GetCouponNumber();
     const std::vector<TWizyta> visits = visitsToSave_;
@@ -119,6 +122,7 @@ void TfRozlUzupelnianieSwiadczen::Save()
         SaveRealisation();
     else
         SaveCouponDocument();
+    positions.Write();
     // What the dental chart of the visit changed, last, in the same transaction; a new visit's chart goes into the
     // visit that this save made for the chart's patient.
     if (chartRows_.headers.Active()) {

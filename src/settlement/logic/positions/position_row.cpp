@@ -400,6 +400,17 @@ void PositionReads::ReadPatientScores(const std::vector<int>& patients)
     }
 }
 
+void PositionReads::ReadInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays)
+{
+    if (!sharedReads || patientsOnDays.empty())
+        return;
+    const std::vector<TPodstUbezpRozl> bases = TRNFun::DetermineInsuranceBases(patientsOnDays);
+    for (std::size_t i = 0; i < bases.size(); ++i)
+        Remember(ReadKey("basis", {QString::number(patientsOnDays[i].first),
+                                   patientsOnDays[i].second.toString(Qt::ISODate), QString(), QString(), QString()}),
+                 bases[i]);
+}
+
 bool ps_rozliczenia::Select()
 {
     if (!row_.Select())

@@ -244,6 +244,8 @@ public:
     static void ReleaseVisitMarks(int visit);
     /// The Barthel and SPO scores of the patients of a bulk run, read for all of them at once.
     static void ReadPatientScores(const std::vector<int>& patients);
+    /// The insurance bases of the patients of a bulk run, each on his day and with no document preferred.
+    static void ReadInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays);
 
 private:
     static const std::any* Recall(const QString& key);

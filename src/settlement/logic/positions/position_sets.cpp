@@ -122,9 +122,10 @@ struct PositionSet::Gathered {
     int idsTaken = 0;
 };
 
-PositionSet::PositionSet() : gathered_(std::make_unique<Gathered>()), outer_(current)
+PositionSet::PositionSet(int expected) : gathered_(std::make_unique<Gathered>()), outer_(current)
 {
     current = this;
+    gathered_->idsTaken = std::min(kMostIds, expected) / 2;
 }
 
 PositionSet::~PositionSet()

@@ -22,7 +22,8 @@ class ps_rozliczenia;
 
 class PositionSet {
 public:
-    PositionSet();
+    /// `expected` new positions take their ids from the sequence at once.
+    explicit PositionSet(int expected = 0);
     /// What was gathered and not written is dropped.
     ~PositionSet();
     PositionSet(const PositionSet&) = delete;

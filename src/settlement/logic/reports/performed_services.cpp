@@ -107,7 +107,8 @@ QString OrderOf(const TStructuredData& params)
         order << "pr.data_od" << "pr.data_do" << "p.nazwisko" << "p.imiona" << "p.pesel";
     else
         order << "p.nazwisko" << "p.imiona" << "p.pesel" << "pr.data_od" << "pr.data_do";
-    order << "pr.kod_jedn";
+    // The positions of one service of one day come in the order they were entered, whatever the server's plan.
+    order << "pr.kod_jedn" << "pr.id_rozliczenia";
     return order.join(", ");
 }
 
