@@ -12,12 +12,19 @@ RETURN upper(sekcja) = 'SYSTEM'
 
 -- Whether the logged-on user holds a right whose activities use the passwords: configuring the installation (20002),
 -- exporting messages (21001), importing contracts (21002) and messages (21004), exchanging declarations (21005).
--- It runs as the owner, with a search path that no user's temporary objects can come before.
+-- It runs as the owner, with a search path that no user's temporary objects can come before. It reads the tables of
+-- rights, not their view, since a backup's pg_dump expands no view of ours while it reads a protected table.
 CREATE FUNCTION kfg_dostep_do_hasel() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = public, pg_temp
-RETURN EXISTS (SELECT FROM v_dbap_prawa
-                WHERE user_id = get_dbap_user() AND typ_grupy = 'QOLT' AND status = 'A'
-                  AND id_prawa IN (20002, 21001, 21002, 21004, 21005));
+RETURN EXISTS (SELECT FROM dbap_prawa p
+                 LEFT JOIN dbap_user_prawa own
+                        ON (own.user_id, own.id_prawa, own.typ_grupy) = (get_dbap_user(), p.id_prawa, p.typ_grupy)
+                WHERE p.typ_grupy = 'QOLT' AND p.id_prawa IN (20002, 21001, 21002, 21004, 21005)
+                  AND coalesce(own.status,
+                               CASE WHEN EXISTS (SELECT FROM dbap_user_grupy g JOIN dbap_sklad_grupy s USING (kod_grupy)
+                                                  WHERE g.user_id = get_dbap_user() AND s.id_prawa = p.id_prawa
+                                                    AND s.typ_grupy = p.typ_grupy)
+                                    THEN 'A' ELSE 'N' END) = 'A');
 REVOKE ALL ON FUNCTION kfg_dostep_do_hasel() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION kfg_dostep_do_hasel() TO tavrel_users;
 

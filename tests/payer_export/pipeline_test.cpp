@@ -58,10 +58,20 @@ TEST_F(Pipeline, OneExportGoesOnOnlyWithAGoodFileAndAStopEndsNothingThatFailed)
     const Case cases[] = {
         // Without keys the encryption fails: nothing is packed or mailed, stop or no stop.
         {"encryption fails", Does::Write, true, -1, State::Failed, ExportRun::End::Failed, {"SWIAD_1.xml"}},
-        {"encryption fails after a stop", Does::Write, true, 1, State::Failed, ExportRun::End::Stopped,
+        {"encryption fails after a stop",
+         Does::Write,
+         true,
+         1,
+         State::Failed,
+         ExportRun::End::Stopped,
          {"SWIAD_1.xml"}},
         {"the export fails", Does::Fail, true, -1, State::Failed, ExportRun::End::Failed, {}},
-        {"a file left by a failed export", Does::WriteAndFail, true, -1, State::Failed, ExportRun::End::Failed,
+        {"a file left by a failed export",
+         Does::WriteAndFail,
+         true,
+         -1,
+         State::Failed,
+         ExportRun::End::Failed,
          {"SWIAD_1.xml"}},
         {"nothing to send", Does::Nothing, true, -1, State::Empty, ExportRun::End::Done, {}},
         {"stopped in the mailbox import", Does::Write, true, 0, State::Stopped, ExportRun::End::Stopped, {}},
@@ -73,10 +83,9 @@ TEST_F(Pipeline, OneExportGoesOnOnlyWithAGoodFileAndAStopEndsNothingThatFailed)
             QFile::remove(folders.Export() + file);
         ScriptedExporter exporter(test.does);
         std::vector<ExportEntry> entries{{.exporter = &exporter, .obligatory = true}};
-        const ExportRun::End end = Run(entries,
-                                       {.encrypt = test.encrypt, .compress = true, .send = true, .backup = true,
-                                        .finishAfterStop = true},
-                                       test.stopAt, {&exporter});
+        const ExportRun::End end = Run(
+            entries, {.encrypt = test.encrypt, .compress = true, .send = true, .backup = true, .finishAfterStop = true},
+            test.stopAt, {&exporter});
         EXPECT_EQ(entries[0].state, test.state);
         EXPECT_FALSE(entries[0].kept);
         EXPECT_EQ(end, test.end);
@@ -196,8 +205,8 @@ TEST_F(Pipeline, BranchesOfTheKsFamilyAndKolZipTheFileUnderItsPackageExtension)
         const char* type;
         const char* packed;
     };
-    for (const Case& test : {Case{"07", "SWIAD", "SWIAD_1.swx"}, Case{"01", "KOL", "KOL_1.swx"},
-                             Case{"01", "SWIAD", "SWIAD_1.bz2"}}) {
+    for (const Case& test :
+         {Case{"07", "SWIAD", "SWIAD_1.swx"}, Case{"01", "KOL", "KOL_1.swx"}, Case{"01", "SWIAD", "SWIAD_1.bz2"}}) {
         SCOPED_TRACE(test.packed);
         SetPayerInstallation(test.branch);
         ScriptedExporter exporter(Does::Write, test.type);
@@ -255,8 +264,8 @@ TEST_F(Pipeline, TheBackupIsADumpOfEveryTableZippedIntoTheBackupFolder)
     }));
     EXPECT_EQ(lines, (QStringList{"Składowanie bazy danych.", "Składowanie bazy danych zakończone pomyślnie."}));
     ASSERT_EQ(withBackup.Backups().size(), 1);
-    const QStringList dump = ExtractZip(QDir(withBackup.Backup()).filePath(withBackup.Backups()[0]), ScratchFolder(),
-                                        1LL << 32);
+    const QStringList dump =
+        ExtractZip(QDir(withBackup.Backup()).filePath(withBackup.Backups()[0]), ScratchFolder(), 1LL << 32);
     ASSERT_EQ(dump.size(), 1);
     EXPECT_THAT(QString::fromUtf8(ReadFile(dump[0])).toStdString(), HasSubstr("KOPIA-1"));
 
@@ -287,7 +296,9 @@ TEST_F(DemoTest, TheBackupOfAUserHoldsTheProtectedRowsThatTheUserMaySee)
             GRANT SELECT ON proba_tajne TO tavrel_users)");
     });
     ASSERT_NE(db::Scalar<QString>("SELECT session_user"), TestDatabase::kOwner);
-    ASSERT_TRUE(BackupDatabaseForExport({}));
+    QStringList said;
+    ASSERT_TRUE(BackupDatabaseForExport([&said](ProgressKind, const QString& text, int) { said << text; }))
+        << said.join('\n').toStdString();
     ASSERT_EQ(folders.Backups().size(), 1);
     const QStringList dump =
         ExtractZip(QDir(folders.Backup()).filePath(folders.Backups()[0]), ScratchFolder(), 1LL << 32);
