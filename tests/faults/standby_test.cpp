@@ -1,5 +1,6 @@
-// A primary server and its synchronous standby, each on a socket in a private folder. A desk saves one visit after
-// another while the primary dies and the standby is promoted: the desk goes on with the new primary without a new
+// A primary server and two synchronous standbys, configured as docs/installation.md says, each on a socket in a
+// private folder. A desk saves one visit after another while the line to one standby stalls, the primary dies and the
+// administrator promotes the standby that has received the most: the desk goes on with the new primary without a new
 // logon, hears of the switch in words it understands, and every save that it was told went through is there, whole.
 #include "shell/session/databases.h"
 #include "support/expectations.h"
@@ -8,10 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <atomic>
 #include <csignal>
 #include <pwd.h>
 #include <set>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,7 +28,9 @@ QString ServerPrograms()
     return "/usr/lib/postgresql/" + versions.last() + "/bin/";
 }
 
-/// Two servers that live as long as this object, in a folder that goes with them.
+constexpr const char* kServers[] = {"db1", "db2", "db3"};
+
+/// Three servers that live as long as this object, in a folder that goes with them.
 class Cluster {
 public:
     Cluster()
@@ -49,7 +52,7 @@ public:
     Cluster& operator=(const Cluster&) = delete;
     ~Cluster()
     {
-        for (const char* server : {"primary", "standby"})
+        for (const char* server : kServers)
             if (QFile::exists(Data(server) + "/postmaster.pid"))
                 Guarded([&] { Run(Program("pg_ctl") + " stop -s -w -m immediate -D " + Data(server)); });
         QDir(folder_).removeRecursively();
@@ -58,7 +61,13 @@ public:
     QString Folder(const QString& server) const { return folder_ + '/' + server; }
 
     /// Where a desk logs on, as it is given to --db.
-    QString Address() const { return Folder("primary") + ":5432," + Folder("standby") + ":5432/postgres"; }
+    QString Address() const
+    {
+        QStringList servers;
+        for (const char* server : kServers)
+            servers << Folder(server) + ":5432";
+        return servers.join(',') + "/postgres";
+    }
 
     db::ConnectionSettings Settings(const QString& server) const
     {
@@ -73,11 +82,12 @@ public:
             throw Error(QString("%1 failed:\n%2").arg(command, ReadLog()));
     }
 
+    /// Each server introduces itself to the primary by its name, as a standby does.
     void Start(const QString& server) const
     {
         Run(Program("pg_ctl") + QString(" start -s -w -D %1 -l %2/log -o '-c listen_addresses= -k %2 -p 5432 "
-                                        "-c fsync=off'")
-                                    .arg(Data(server), Folder(server)));
+                                        "-c fsync=off -c cluster_name=%3'")
+                                    .arg(Data(server), Folder(server), server));
     }
 
     QString Program(const QString& name) const { return ServerPrograms() + name; }
@@ -94,52 +104,66 @@ private:
     QString asServer_;
 };
 
-void AppendLine(const QString& path, const QString& line)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::Append) || file.write((line + '\n').toUtf8()) < 0)
-        throw Error("Cannot write " + path);
-}
-
 int Number(db::Connection& connection, const char* sql)
 {
     return connection.Run(db::Statement(sql)).Value(0, 0).AsInt();
 }
 
-/// The primary with a table of visits and one of their lines, and the standby, which holds every commit before the
-/// primary reports it: the configuration of docs/installation.md, with one standby in place of two.
-void StartPrimaryAndStandby(const Cluster& cluster)
+/// The primary db1 with a table of visits and one of their lines, and the standbys db2 and db3, of which the primary
+/// waits for one before it reports a commit.
+void StartPrimaryAndStandbys(const Cluster& cluster)
 {
-    for (const char* server : {"primary", "standby"})
+    for (const char* server : kServers)
         cluster.Run("mkdir -m 700 " + cluster.Folder(server));
     cluster.Run(cluster.Program("initdb") +
                 QString(" -D %1 -U tavrel_owner -A trust -E UTF8 --locale=C.UTF-8 --no-sync --wal-segsize=1")
-                    .arg(cluster.Data("primary")));
-    cluster.Start("primary");
-    db::Connection primary(cluster.Settings("primary"));
+                    .arg(cluster.Data("db1")));
+    QFile configuration(cluster.Data("db1") + "/postgresql.conf");
+    if (!configuration.open(QIODevice::Append) ||
+        configuration.write("synchronous_standby_names = 'ANY 1 (db1, db2, db3)'\nsynchronous_commit = on\n") < 0)
+        throw Error("Cannot configure the primary.");
+    configuration.close();
+    cluster.Start("db1");
+
+    db::Connection primary(cluster.Settings("db1"));
+    // Until a standby is there, a commit would wait for it.
+    primary.Run(db::Statement("SET synchronous_commit = local"));
     primary.Run(db::Statement("CREATE TABLE wizyta (id int PRIMARY KEY, opis text NOT NULL)"));
     primary.Run(db::Statement(
         "CREATE TABLE pozycja (id_wizyty int PRIMARY KEY REFERENCES wizyta, kwota numeric(10, 2) NOT NULL)"));
+    for (const char* standby : {"db2", "db3"}) {
+        cluster.Run(cluster.Program("pg_basebackup") +
+                    QString(" -D %1 -h %2 -p 5432 -U tavrel_owner -X stream -c fast -R --no-sync")
+                        .arg(cluster.Data(standby), cluster.Folder("db1")));
+        cluster.Start(standby);
+    }
 
-    cluster.Run(cluster.Program("pg_basebackup") +
-                QString(" -D %1 -h %2 -p 5432 -U tavrel_owner -X stream -c fast --no-sync")
-                    .arg(cluster.Data("standby"), cluster.Folder("primary")));
-    cluster.Run("touch " + cluster.Data("standby") + "/standby.signal");
-    AppendLine(cluster.Data("standby") + "/postgresql.auto.conf",
-               QString("primary_conninfo = 'host=%1 port=5432 user=tavrel_owner application_name=standby'")
-                   .arg(cluster.Folder("primary")));
-    cluster.Start("standby");
-
-    // Set only now, so that the standby does not inherit it and wait, once promoted, for a standby of its own.
-    primary.Run(db::Statement("ALTER SYSTEM SET synchronous_standby_names = 'ANY 1 (standby)'"));
-    primary.Run(db::Statement("SELECT pg_reload_conf()"));
     QElapsedTimer waited;
     waited.start();
-    while (Number(primary, "SELECT count(*) FROM pg_stat_replication WHERE sync_state = 'quorum'") == 0) {
+    while (Number(primary, "SELECT count(*) FROM pg_stat_replication WHERE sync_state = 'quorum'") < 2) {
         if (waited.hasExpired(20000))
-            throw Error("The standby never caught up with the primary.");
+            throw Error("The standbys never caught up with the primary.");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+/// What the administrator does when the primary is lost: the one standby that has received the most is promoted, and
+/// the other one follows it.
+void PromoteTheFurthestStandby(const Cluster& cluster)
+{
+    db::Connection db2(cluster.Settings("db2"));
+    db::Connection db3(cluster.Settings("db3"));
+    const auto received = [](db::Connection& standby) {
+        return standby.Run(db::Statement("SELECT pg_last_wal_receive_lsn()")).Value(0, 0).AsString();
+    };
+    const bool db3IsFurther =
+        db2.Run(db::Statement("SELECT :0::pg_lsn > :1::pg_lsn", received(db3), received(db2))).Value(0, 0).AsBool();
+    db::Connection& promoted = db3IsFurther ? db3 : db2;
+    db::Connection& follower = db3IsFurther ? db2 : db3;
+    promoted.Run(db::Statement("SELECT pg_promote()"));
+    follower.Run(db::Statement(QString("ALTER SYSTEM SET primary_conninfo = 'host=%1 port=5432 user=tavrel_owner'")
+                                   .arg(cluster.Folder(db3IsFurther ? "db3" : "db2"))));
+    follower.Run(db::Statement("SELECT pg_reload_conf()"));
 }
 
 } // namespace
@@ -147,14 +171,14 @@ void StartPrimaryAndStandby(const Cluster& cluster)
 TEST(AStandby, RefusesADeskWithALineThatItIsNotYetTheServer)
 {
     const Cluster cluster;
-    StartPrimaryAndStandby(cluster);
+    StartPrimaryAndStandbys(cluster);
 
-    db::Connection standby(cluster.Settings("standby"));
+    db::Connection standby(cluster.Settings("db2"));
     const QString change = ErrorOf([&] { standby.Run(db::Statement("INSERT INTO wizyta VALUES (1, 'a')")); });
     EXPECT_THAT(change.section('\n', 0, 0), HasText("przełączany"));
     EXPECT_THAT(change, HasText("read-only transaction")) << "the server's own text for the administrator";
 
-    db::ConnectionSettings writableOnly = cluster.Settings("standby");
+    db::ConnectionSettings writableOnly = cluster.Settings("db2");
     writableOnly.options.insert("target_session_attrs", "read-write");
     EXPECT_THAT(ErrorOf([&] { db::Connection{writableOnly}; }).section('\n', 1, 1), HasText("przełączany"));
 }
@@ -162,69 +186,78 @@ TEST(AStandby, RefusesADeskWithALineThatItIsNotYetTheServer)
 TEST(AStandby, PromotedUnderADesksWorkHoldsEverySaveTheDeskWasToldOf)
 {
     const Cluster cluster;
-    StartPrimaryAndStandby(cluster);
-
+    StartPrimaryAndStandbys(cluster);
     db::ConnectionSettings logon = ParseDatabaseAddress(cluster.Address()).settings;
     logon.user = "tavrel_owner";
     db::Connection desk(logon);
+    db::Connection primary(cluster.Settings("db1"));
+    const pid_t senderToDb2 = Number(primary, "SELECT pid FROM pg_stat_replication WHERE application_name = 'db2'");
+
+    // The administrator works in a process of its own, which never touches the desk's connection.
+    const auto administrator = [&] {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid != 0)
+            return pid;
+        const QString failed = ErrorOf([&] {
+            // The line to db2 stalls, and db3 alone confirms the saves; then the primary dies.
+            kill(senderToDb2, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(senderToDb2, SIGKILL);
+            cluster.Run(cluster.Program("pg_ctl") + " stop -s -w -m immediate -D " + cluster.Data("db1"));
+            PromoteTheFurthestStandby(cluster);
+        });
+        std::fprintf(stderr, "%s", qPrintable(failed));
+        std::fflush(nullptr);
+        _exit(failed.isEmpty() ? 0 : 1);
+    };
+
     constexpr int kSavesBefore = 150;
     constexpr int kSavesAfter = 30;
-    std::atomic<int> confirmed = 0;
-    std::atomic<bool> promoted = false;
-    std::atomic<bool> deskHasStopped = false;
-    QString switchFailed;
-    // The line to the standby stalls for a moment and is then cut with the primary, as a failing switch would do it.
-    db::Connection primary(cluster.Settings("primary"));
-    const pid_t sender = Number(primary, "SELECT pid FROM pg_stat_replication");
-    std::thread administrator([&] {
-        while (confirmed < kSavesBefore && !deskHasStopped)
-            std::this_thread::yield();
-        switchFailed = ErrorOf([&] {
-            kill(sender, SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            kill(sender, SIGKILL);
-            cluster.Run(cluster.Program("pg_ctl") + " stop -s -w -m immediate -D " + cluster.Data("primary"));
-            cluster.Run(cluster.Program("pg_ctl") + " promote -s -w -D " + cluster.Data("standby"));
-        });
-        promoted = true;
-    });
-
+    pid_t switching = 0;
+    bool promoted = false;
     std::vector<int> told;
     QStringList heard;
+    int duringTheStall = 0;
     int afterThePromotion = 0;
     QElapsedTimer working;
     working.start();
     for (int visit = 1; afterThePromotion < kSavesAfter && !working.hasExpired(20000); ++visit) {
-        const bool wasPromoted = promoted;
+        if (told.size() == kSavesBefore && switching == 0)
+            switching = administrator();
+        int status = -1;
+        if (switching > 0 && !promoted && waitpid(switching, &status, WNOHANG) == switching) {
+            ASSERT_EQ(status, 0) << "the promotion failed";
+            promoted = true;
+        }
         try {
             desk.Begin();
             desk.Run(db::Statement("INSERT INTO wizyta VALUES (:0, :1)", visit, QString("wizyta %1").arg(visit)));
             desk.Run(db::Statement("INSERT INTO pozycja VALUES (:0, 12.50)", visit));
             desk.Commit();
             told.push_back(visit);
-            ++confirmed;
-            afterThePromotion += wasPromoted;
+            duringTheStall += switching > 0 && heard.isEmpty();
+            afterThePromotion += promoted;
         } catch (const db::DatabaseError& error) {
             desk.Rollback();
             heard << error.Message();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    deskHasStopped = true;
-    administrator.join();
 
-    ASSERT_EQ(switchFailed, "");
+    if (switching > 0 && !promoted)
+        waitpid(switching, nullptr, 0);
     ASSERT_EQ(afterThePromotion, kSavesAfter) << "the desk never went on with the new primary";
+    EXPECT_GT(duringTheStall, 0) << "one standby's stall froze the desk";
     ASSERT_FALSE(heard.isEmpty()) << "the switch came between two saves and nobody felt it";
     for (const QString& message : heard)
         EXPECT_TRUE(message.contains("nie została potwierdzona") || message.contains("przełączany")) << message;
 
-    db::Connection promotedServer(cluster.Settings("standby"));
     std::set<int> stored;
-    const db::Result rows = promotedServer.Run(db::Statement("SELECT id FROM wizyta JOIN pozycja ON id_wizyty = id"));
+    const db::Result rows = desk.Run(db::Statement("SELECT id FROM wizyta JOIN pozycja ON id_wizyty = id"));
     for (int row = 0; row < rows.RowCount(); ++row)
         stored.insert(rows.Value(row, 0).AsInt());
     for (const int visit : told)
         EXPECT_TRUE(stored.contains(visit)) << "visit " << visit << " was reported saved and is missing";
-    EXPECT_EQ(Number(promotedServer, "SELECT count(*) FROM wizyta"), int(stored.size())) << "a visit without its line";
+    EXPECT_EQ(Number(desk, "SELECT count(*) FROM wizyta"), int(stored.size())) << "a visit without its line";
 }

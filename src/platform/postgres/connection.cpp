@@ -115,7 +115,7 @@ QString RefusedConnectionText(const QString& reason)
          "Konto nie może logować się do serwera bazy danych (rola bez prawa logowania). Zgłoś to administratorowi."},
         {QRegularExpression("database \".*\" does not exist"),
          "Na serwerze nie ma bazy danych o tej nazwie. Sprawdź nazwę bazy w opisie połączenia."},
-        // Several servers are named, and the one that answers is not yet the writable one.
+        // A standby not yet promoted (of several servers, none takes changes yet), or a server still starting.
         {QRegularExpression("session is read-only|server is in hot standby mode|the database system is (starting up|"
                             "in recovery|not yet accepting connections|not accepting connections)"),
          kSwitchingOver},
