@@ -1,5 +1,5 @@
 // A primary server and two synchronous standbys, configured as docs/installation.md says, each on a socket in a
-// private folder. A desk saves one visit after another while the line to one standby stalls, the primary dies and the
+// private folder. A desk saves one visit after another while the lines to the standbys stall, the primary dies and the
 // administrator promotes the standby that has received the most: the desk goes on with the new primary without a new
 // logon, hears of the switch in words it understands, and every save that it was told went through is there, whole.
 #include "shell/session/databases.h"
@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <pwd.h>
 #include <set>
 #include <sys/wait.h>
@@ -52,10 +54,20 @@ public:
     Cluster& operator=(const Cluster&) = delete;
     ~Cluster()
     {
+        Stop();
+        QDir(folder_).removeRecursively();
+    }
+
+    /// Safe from any thread, as Run is.
+    void Stop() const noexcept
+    {
         for (const char* server : kServers)
             if (QFile::exists(Data(server) + "/postmaster.pid"))
-                Guarded([&] { Run(Program("pg_ctl") + " stop -s -w -m immediate -D " + Data(server)); });
-        QDir(folder_).removeRecursively();
+                try {
+                    Run(Program("pg_ctl") + " stop -s -w -m immediate -D " + Data(server));
+                } catch (const Error& error) {
+                    std::fprintf(stderr, "%s\n", error.what());
+                }
     }
 
     QString Folder(const QString& server) const { return folder_ + '/' + server; }
@@ -190,8 +202,24 @@ TEST(AStandby, PromotedUnderADesksWorkHoldsEverySaveTheDeskWasToldOf)
     db::ConnectionSettings logon = ParseDatabaseAddress(cluster.Address()).settings;
     logon.user = "tavrel_owner";
     db::Connection desk(logon);
+    // A commit that waits for a standby that never comes would hold the desk for ever: the servers go first.
+    const std::jthread watchdog([&](std::stop_token finished) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait_for(lock, finished, std::chrono::seconds(30), [] { return false; });
+        if (!finished.stop_requested())
+            cluster.Stop();
+    });
     db::Connection primary(cluster.Settings("db1"));
-    const pid_t senderToDb2 = Number(primary, "SELECT pid FROM pg_stat_replication WHERE application_name = 'db2'");
+    const auto senderTo = [&](const char* standby) {
+        return pid_t(
+            primary
+                .Run(db::Statement("SELECT pid FROM pg_stat_replication WHERE application_name = :0", QString(standby)))
+                .Value(0, 0)
+                .AsInt());
+    };
+    const pid_t senderToDb2 = senderTo("db2");
+    const pid_t senderToDb3 = senderTo("db3");
 
     // The administrator works in a process of its own, which never touches the desk's connection.
     const auto administrator = [&] {
@@ -200,10 +228,13 @@ TEST(AStandby, PromotedUnderADesksWorkHoldsEverySaveTheDeskWasToldOf)
         if (pid != 0)
             return pid;
         const QString failed = ErrorOf([&] {
-            // The line to db2 stalls, and db3 alone confirms the saves; then the primary dies.
+            // The line to db2 stalls, and db3 alone confirms the saves; then db3's stalls too, and the primary dies.
             kill(senderToDb2, SIGSTOP);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(senderToDb3, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             kill(senderToDb2, SIGKILL);
+            kill(senderToDb3, SIGKILL);
             cluster.Run(cluster.Program("pg_ctl") + " stop -s -w -m immediate -D " + cluster.Data("db1"));
             PromoteTheFurthestStandby(cluster);
         });
