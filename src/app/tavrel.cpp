@@ -42,8 +42,10 @@ TdmTavrel::TdmTavrel() : program_(AllPackages())
 
 void TdmTavrel::Run()
 {
-    const QCommandLineOption database("db", "Baza danych, zamiast wymienionych w dbxconnections.ini.",
-                                      "SERWER:PORT/NAZWA");
+    const QCommandLineOption database("db",
+                                      "Baza danych, zamiast wymienionych w dbxconnections.ini. Serwer zapasowy "
+                                      "wymienia się po przecinku; program łączy się z tym, który przyjmuje zmiany.",
+                                      "SERWER:PORT[,SERWER:PORT]/NAZWA");
     const QCommandLineOption user("user", "Użytkownik proponowany w oknie logowania.", "NAZWA");
     QCommandLineParser options;
     options.addOptions({database, user});

@@ -111,8 +111,24 @@ TEST(Databases, TheFileGivesEverythingButTheUserAndThePassword)
     EXPECT_EQ(entries[0].settings.password, "");
     EXPECT_EQ(entries[0].settings.options.keys(), QStringList{"sslmode"});
 
-    EXPECT_EQ(ParseDatabaseAddress("/run/a b:5433/t").settings.host, "/run/a b");
-    EXPECT_EQ(ParseDatabaseAddress("db/t").settings.database, "t");
-    for (const char* wrong : {"db", "db/", "db/ba za"})
+    struct Address {
+        const char* typed;
+        const char* host;
+        const char* port;
+    };
+    const Address addresses[] = {
+        {"/run/a b:5433/t", "/run/a b", "5433"},
+        {"db/t", "db", ""},
+        {"primary:5433,standby:5434/t", "primary,standby", "5433,5434"},
+        {"primary:5433,standby:5433/t", "primary,standby", "5433"},
+        {"primary,standby:5434/t", "primary,standby", ",5434"},
+    };
+    for (const auto& [typed, host, port] : addresses) {
+        const DatabaseEntry entry = ParseDatabaseAddress(typed);
+        EXPECT_EQ(entry.settings.host, host) << typed;
+        EXPECT_EQ(entry.settings.port, port) << typed;
+        EXPECT_EQ(entry.settings.database, "t") << typed;
+    }
+    for (const char* wrong : {"db", "db/", "db/ba za", "primary,/t", ",standby/t"})
         EXPECT_THROW(ParseDatabaseAddress(wrong), Error) << wrong;
 }

@@ -22,6 +22,10 @@ constexpr int kIdleMilliseconds = 1000;
 std::shared_ptr<Connection> defaultConnection;
 qint64 nanosecondsInLibpq = 0;
 
+/// A standby that is being promoted, or a server that is still starting, turns desks away for a moment.
+constexpr auto kSwitchingOver = "Serwer bazy danych jest właśnie przełączany albo uruchamiany i chwilowo nie przyjmuje "
+                                "zmian. Spróbuj ponownie za chwilę; jeśli to się powtarza, zgłoś to administratorowi.";
+
 [[noreturn]] void ThrowConnectionLost()
 {
     throw ConnectionError("Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została potwierdzona; "
@@ -71,6 +75,9 @@ bool IsOnThisMachine(const QString& hosts)
 QMap<QString, QString> ConnectionKeywords(const ConnectionSettings& settings)
 {
     QMap<QString, QString> wanted{{"application_name", "Tavrel"}, {"connect_timeout", "10"}, {"keepalives_idle", "60"}};
+    // Of a primary and its standbys only the primary takes a save; libpq tries the next name until one does.
+    if (settings.host.contains(','))
+        wanted.insert("target_session_attrs", "read-write");
     if (!IsOnThisMachine(settings.host) && qEnvironmentVariableIsEmpty("PGSSLMODE"))
         wanted.insert("sslmode", "verify-full");
     wanted.insert(settings.options);
@@ -108,11 +115,15 @@ QString RefusedConnectionText(const QString& reason)
          "Konto nie może logować się do serwera bazy danych (rola bez prawa logowania). Zgłoś to administratorowi."},
         {QRegularExpression("database \".*\" does not exist"),
          "Na serwerze nie ma bazy danych o tej nazwie. Sprawdź nazwę bazy w opisie połączenia."},
+        // A standby not yet promoted (of several servers, none takes changes yet), or a server still starting.
+        {QRegularExpression("session is read-only|server is in hot standby mode|the database system is (starting up|"
+                            "in recovery|not yet accepting connections|not accepting connections)"),
+         kSwitchingOver},
         {QRegularExpression("Is the server running|could not translate host name|timeout expired|"
                             "No route to host|Network is unreachable|Connection refused"),
          "Serwer bazy danych nie odpowiada. Sprawdź nazwę i port serwera w opisie połączenia oraz połączenie "
          "sieciowe; jeśli to nie pomoże, zgłoś to administratorowi."},
-        {QRegularExpression("too many clients|the database system is (starting up|shutting down|in recovery)"),
+        {QRegularExpression("too many clients|the database system is shutting down"),
          "Serwer bazy danych chwilowo nie przyjmuje połączeń. Spróbuj ponownie za chwilę; jeśli to się powtarza, "
          "zgłoś to administratorowi."},
     };
@@ -154,8 +165,7 @@ void Connection::Open()
         // libpq gives no error code for a failed connection.
         const bool refused = PQconnectionNeedsPassword(opened) || reason.contains("password authentication failed");
         PQfinish(opened);
-        throw ConnectionError(refused ? "Nieprawidłowa nazwa użytkownika lub hasło."
-                                      : RefusedConnectionText(reason));
+        throw ConnectionError(refused ? "Nieprawidłowa nazwa użytkownika lub hasło." : RefusedConnectionText(reason));
     }
     PQsetNoticeProcessor(
         opened, [](void*, const char*) {}, nullptr);
@@ -166,6 +176,12 @@ void Connection::Open()
 int Connection::SessionId() const
 {
     return PQbackendPID(handle_);
+}
+
+bool Connection::IsStandby() const
+{
+    // The server reports the change the moment it is promoted.
+    return qstrcmp(PQparameterStatus(handle_, "in_hot_standby"), "on") == 0;
 }
 
 bool Connection::IsAlive() const
@@ -198,7 +214,12 @@ Result Connection::Checked(pg_result* answer, bool wasInTransaction)
         lostInTransaction_ = wasInTransaction;
         ThrowConnectionLost();
     }
-    throw ErrorOf(answer);
+    DatabaseError error = ErrorOf(answer);
+    // A standby refuses every change until it is promoted.
+    if (error.SqlState() == u"25006" && IsStandby())
+        throw DatabaseError(QString("%1\n\n%2").arg(QString::fromUtf8(kSwitchingOver), error.Message()),
+                            error.SqlState(), error.Constraint());
+    throw error;
 }
 
 Result Connection::Send(const Statement& statement, Resend resend)

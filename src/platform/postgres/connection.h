@@ -27,7 +27,8 @@ struct ConnectionSettings {
     QMap<QString, QString> options = {};
 };
 
-/// What libpq is given for these settings. A server that is not on this machine must show a certificate of its own
+/// What libpq is given for these settings. Of several hosts (a primary and its standbys) the writable one is sought,
+/// unless the settings choose other target_session_attrs. A server that is not on this machine must show a certificate of its own
 /// name, signed by an authority that the workstation trusts (sslmode=verify-full), unless the settings or the
 /// PGSSLMODE of the environment choose another mode.
 QMap<QString, QString> ConnectionKeywords(const ConnectionSettings& settings);
@@ -74,6 +75,7 @@ private:
     void Open();
     void EnsureOpen();
     bool IsAlive() const;
+    bool IsStandby() const;
     /// Whether a read that meets a lost connection outside a transaction is sent again.
     enum class Resend { IfReading, Never };
     Result Send(const Statement& statement, Resend resend = Resend::IfReading);

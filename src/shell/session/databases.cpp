@@ -38,14 +38,31 @@ std::vector<DatabaseEntry> ReadConnectionsFile(const QString& path)
 
 DatabaseEntry ParseDatabaseAddress(const QString& address)
 {
-    static const QRegularExpression form(R"(^(.+?)(?::(\d+))?/([^/]*)$)");
+    static const QRegularExpression form(R"(^(.+)/([^/]*)$)");
+    static const QRegularExpression server(R"(^(.+?)(?::(\d+))?$)");
     static const QRegularExpression validName(R"(^[^ "',;]+$)");
+    const QString wrongForm = Format("Adres bazy danych \"%s\" powinien mieć postać SERWER:PORT/NAZWA albo, dla "
+                                     "serwera i jego zapasowych, SERWER:PORT,SERWER:PORT/NAZWA.",
+                                     address);
     const QRegularExpressionMatch parts = form.match(address);
     if (!parts.hasMatch())
-        throw Error(Format("Adres bazy danych \"%s\" powinien mieć postać SERWER:PORT/NAZWA.", address));
-    if (!validName.match(parts.captured(3)).hasMatch())
+        throw Error(wrongForm);
+    QStringList hosts;
+    QStringList ports;
+    for (const QString& named : parts.captured(1).split(',')) {
+        const QRegularExpressionMatch host = server.match(named);
+        if (!host.hasMatch())
+            throw Error(wrongForm);
+        hosts << host.captured(1);
+        ports << host.captured(2);
+    }
+    // libpq takes one port for all the servers, or one for each; an empty one is the usual port.
+    if (ports.count(ports.first()) == ports.size())
+        ports = {ports.first()};
+    const QString name = parts.captured(2);
+    if (!validName.match(name).hasMatch())
         throw Error("Nazwa bazy jest pusta, bądź zawiera niedozowolne znaki");
-    return {parts.captured(3), {.host = parts.captured(1), .port = parts.captured(2), .database = parts.captured(3)}};
+    return {name, {.host = hosts.join(','), .port = ports.join(','), .database = name}};
 }
 
 LogonDefaults LoadLogonDefaults()

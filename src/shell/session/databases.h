@@ -12,7 +12,8 @@ struct DatabaseEntry {
 /// One for each section of the file; its keys are HostName, Port, Database and any of libpq's own, such as sslmode.
 std::vector<DatabaseEntry> ReadConnectionsFile(const QString& path);
 
-/// Reads "HOST:PORT/NAME". The port may be left out, and HOST may be the folder of a socket.
+/// Reads "HOST:PORT/NAME", or "HOST:PORT,HOST:PORT/NAME" for a server and its standbys. A port may be left out, and
+/// HOST may be the folder of a socket.
 DatabaseEntry ParseDatabaseAddress(const QString& address);
 
 struct LogonDefaults {

@@ -188,6 +188,18 @@ TEST(Connections, AServerElsewhereMustProveItsNameUnlessTheConnectionSaysOtherwi
     qunsetenv("PGSSLMODE");
 }
 
+TEST(Connections, OfAServerAndItsStandbysTheWritableOneIsSought)
+{
+    const std::tuple<QString, QMap<QString, QString>, const char*> cases[] = {
+        {"primary,standby", {}, "read-write"},
+        {"primary,standby", {{"target_session_attrs", "any"}}, "any"},
+        {"primary", {}, ""},
+    };
+    for (const auto& [host, options, attributes] : cases)
+        EXPECT_EQ(db::ConnectionKeywords({.host = host, .options = options}).value("target_session_attrs"), attributes)
+            << host;
+}
+
 TEST_F(Postgres, ARefusedConnectionTellsTheDeskWhatToDoAndKeepsTheServersText)
 {
     const auto refusal = [](const db::ConnectionSettings& settings) {
@@ -228,6 +240,13 @@ TEST_F(Postgres, ARefusedConnectionTellsTheDeskWhatToDoAndKeepsTheServersText)
         {R"(FATAL:  no pg_hba.conf entry for host "10.0.0.7", user "ak", database "tavrel", no encryption)",
          "pg_hba.conf"},
         {"something new", "podając poniższy komunikat"},
+        // A server named first is down and its standby is not yet promoted; then a server still in recovery.
+        {"connection to server on socket \"/run/p/.s.PGSQL.5432\" failed: No such file or directory\n\tIs the server "
+         "running locally and accepting connections on that socket?\nconnection to server on socket "
+         "\"/run/s/.s.PGSQL.5432\" failed: session is read-only",
+         "przełączany"},
+        {"FATAL:  the database system is not yet accepting connections", "przełączany"},
+        {"FATAL:  the database system is starting up", "przełączany"},
     };
     for (const auto& [reason, advice] : tls) {
         const QString text = db::RefusedConnectionText(QString("connection to server failed: ") + reason);
