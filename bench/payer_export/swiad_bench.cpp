@@ -59,8 +59,9 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD episodes in the file", kept);
     // A few statements a batch of 250, however many episodes the month has: seven reads and the transaction of its
-    // marks; beside them the run's row, its journal and the undoing of abandoned runs.
-    EXPECT_LE(exported.statements, 24 + (kept / 250 + 1) * 12);
+    // marks (the claim, then the visits, the positions, and the decisions and EU documents when there are any);
+    // beside them the run's row, its journal and the undoing of abandoned runs.
+    EXPECT_LE(exported.statements, 24 + (kept / 250 + 1) * 14);
 
     // Where the server's time goes: each statement's wait in libpq, by what it does.
     Unmark();

@@ -563,6 +563,33 @@ TEST_F(Exporter, ALaterVersionReplacesOnlyWhatChanged)
     EXPECT_EQ(message.MissingValueMsg("grupa", "nr"), "Nie podano numeru grupy\r\n");
 }
 
+// A user who may not see another's session in full still sees that it is there.
+TEST_F(Exporter, ARunGoesOnWhileAnotherUserStartsTheNextOne)
+{
+    db::Execute(R"(DO $$ BEGIN CREATE ROLE test_eksport LOGIN IN ROLE tavrel_users;
+                   EXCEPTION WHEN duplicate_object THEN NULL; END $$)");
+    NumberedMessage first;
+    QString next;
+    first.onProgress = [&](ProgressKind kind, int percent) {
+        if (kind != ProgressKind::Percent || percent < 50 || !next.isEmpty())
+            return;
+        database.AtAnotherStation(
+            [&] {
+                NumberedMessage nothingKept({0, 1, 2, 3, 4});
+                QString path = Folder();
+                EXPECT_TRUE(nothingKept.Export(path)) << nothingKept.Reports().toStdString();
+                next = nothingKept.Reports() + "|";
+            },
+            "test_eksport");
+    };
+    QString path = Folder();
+    ASSERT_TRUE(first.Export(path)) << first.Reports();
+    EXPECT_FALSE(next.contains("Wycofano")) << next;
+    EXPECT_EQ(Units(Read(path)), "0 1 2 | 3 4");
+    EXPECT_EQ(Marks(), "0 1 2 3 4");
+    EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|Z; 2|Z");
+}
+
 TEST_F(Exporter, ATextMessageIsWrittenInItsCodePage)
 {
     ExportFormat text = Zbior();

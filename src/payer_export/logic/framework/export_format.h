@@ -81,9 +81,7 @@ struct ExportFormat {
     const char* type;
     const char* version;
     const char* subVersion = "";
-    /// The number by which the export dialog and the schemes name the type.
-    int kind = 0;
-    const char* title = "";
+    /// What the user must hold to send it; the type's number is the registry's (exporter_factory.h).
     Right right = Right::ExportMessages;
     /// Of the packed file, such as ".swx".
     const char* packageExtension = "";

@@ -134,12 +134,15 @@ QStringList UndoAbandoned(const ExportFormat& format)
 {
     QStringList undone;
     db::InTransaction([&] {
-        // A run whose entry is locked is in the middle of a batch, so its station is there.
+        // A run whose entry is locked is in the middle of a batch, so its station is there. Another user's session
+        // shows its process but not its start: a process number that came round again keeps a dead run waiting, never
+        // takes a live one for dead.
         const db::Result runs = db::Rows(R"sql(
             SELECT p.nr_eksportu, p.plik FROM ps_eksporty_przebiegi p JOIN ps_eksporty e USING (nr_eksportu)
              WHERE e.komunikat_typ = :0
                AND (e.status IS DISTINCT FROM 'T' OR p.sesja IS NULL OR p.sesja = pg_backend_pid()
-                    OR NOT EXISTS (SELECT FROM pg_stat_activity a WHERE a.pid = p.sesja AND a.backend_start = p.sesja_od))
+                    OR NOT EXISTS (SELECT FROM pg_stat_activity a WHERE a.pid = p.sesja
+                                      AND (a.backend_start IS NULL OR a.backend_start = p.sesja_od)))
              ORDER BY p.nr_eksportu FOR UPDATE OF p SKIP LOCKED)sql",
                                          format.type);
         for (const db::Row& row : runs) {

@@ -444,8 +444,6 @@ const ExportFormat& TEksportSWIAD_base::Format312()
         .type = "SWIAD",
         .version = "3",
         .subVersion = "1.2",
-        .kind = 1,
-        .title = "Świadczenia udzielone",
         .packageExtension = ".swx",
         .mailKey = "SYSTEM.NFZMail\\AdresRozl",
         .nfzSchema = {"SYSTEM.NFZxsd\\SWX_NFZ", "SX"},
