@@ -80,8 +80,6 @@ Diagnoses TfRozlUzupelnianieSwiadczen::PresentDiagnoses() const
 void TfRozlUzupelnianieSwiadczen::Save()
 {
     const PositionReads reads;
-    // The visit's positions go as one set, before the chart's work that may name them.
-    PositionSet positions;
     const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
     const QString coupon = GetCouponNumber();
     const std::vector<TWizyta> visits = visitsToSave_;
@@ -98,11 +96,15 @@ void TfRozlUzupelnianieSwiadczen::Save()
         if (!visit.HasValue())
             orderVisitFound_ = false;
     });
-    if (IsRealisation())
-        SaveRealisation();
-    else
-        SaveCouponDocument();
-    positions.Write();
+    {
+        // The visit's positions go as one set, before the chart's work, which names them and writes its own.
+        PositionSet positions;
+        if (IsRealisation())
+            SaveRealisation();
+        else
+            SaveCouponDocument();
+        positions.Write();
+    }
     // What the dental chart of the visit changed, last, in the same transaction.
     if (chartRows_.headers.Active())
         chartRows_.Apply();
