@@ -14,7 +14,8 @@ db::Statement WithValues(const QString& sql, const std::vector<Variant>& values)
 
 } // namespace
 
-KeptRows::KeptRows(const QString& table, const QStringList& key, const QString& where, const std::vector<Variant>& values)
+KeptRows::KeptRows(const QString& table, const QStringList& key, const QString& where,
+                   const std::vector<Variant>& values)
     : table_(table), where_(where), values_(values)
 {
     static int copies = 0;
@@ -27,7 +28,8 @@ KeptRows::KeptRows(const QString& table, const QStringList& key, const QString& 
         SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute
          WHERE attrelid = CAST(:0 AS regclass) AND attnum > 0 AND NOT attisdropped AND attgenerated = '')sql",
                                    table);
-    db::Run(WithValues(QString("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3").arg(copy_, table_, where_), values_));
+    db::Run(
+        WithValues(QString("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3").arg(copy_, table_, where_), values_));
 }
 
 KeptRows::~KeptRows()
@@ -44,8 +46,9 @@ void KeptRows::Restore()
     QStringList fromCopy;
     for (const QString& column : columns_.split(", "))
         fromCopy << "k." + column;
-    db::Execute(QString("UPDATE %1 t SET (%2) = (%3) FROM %4 k WHERE %5 AND CAST(ROW(t.*) AS text) <> CAST(ROW(k.*) AS text)")
-                    .arg(table_, columns_, fromCopy.join(", "), copy_, matches_));
+    db::Execute(
+        QString("UPDATE %1 t SET (%2) = (%3) FROM %4 k WHERE %5 AND CAST(ROW(t.*) AS text) <> CAST(ROW(k.*) AS text)")
+            .arg(table_, columns_, fromCopy.join(", "), copy_, matches_));
     db::Execute(QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 k WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %4)")
                     .arg(table_, columns_, copy_, matches_));
 }

@@ -13,7 +13,8 @@
 class KeptRows {
 public:
     /// The rows of `table` that `where` (a condition over the table, with its parameters :0, :1, ...) selects.
-    KeptRows(const QString& table, const QStringList& key, const QString& where, const std::vector<Variant>& values = {});
+    KeptRows(const QString& table, const QStringList& key, const QString& where,
+             const std::vector<Variant>& values = {});
     ~KeptRows();
     KeptRows(const KeptRows&) = delete;
     KeptRows& operator=(const KeptRows&) = delete;

@@ -143,7 +143,8 @@ TEST_F(SetOfChanges, MarksTheVisitsThatTheSameChangesOneByOneMark)
         {"procedury", "id_proc",
          "UPDATE procedury SET krotnosc = CASE WHEN id_proc % 2 = 0 THEN coalesce(krotnosc, 0) + 1 ELSE krotnosc END"
          " WHERE id_proc = ANY(:0)"},
-        {"ps_rozliczenia", "id_rozliczenia", "DELETE FROM ps_rozliczenia WHERE id_rozliczenia = ANY(:0) AND id_rozliczenia % 3 = 0"},
+        {"ps_rozliczenia", "id_rozliczenia",
+         "DELETE FROM ps_rozliczenia WHERE id_rozliczenia = ANY(:0) AND id_rozliczenia % 3 = 0"},
         {"procedury", "id_proc", "DELETE FROM procedury WHERE id_proc = ANY(:0) AND id_proc % 3 = 0"},
     };
     for (const auto& [table, key, change] : tables) {
@@ -164,7 +165,8 @@ TEST_F(SetOfChanges, MarksTheVisitsThatTheSameChangesOneByOneMark)
         return VersionsAfter([&] {
             const std::vector<int> visits = db::Column<int>("SELECT id_opi FROM opieka ORDER BY id_opi LIMIT 10");
             if (asASet)
-                db::Execute("INSERT INTO ps_rozliczenia (id_opi) SELECT unnest(CAST(:0 AS integer[]))", Variant(visits));
+                db::Execute("INSERT INTO ps_rozliczenia (id_opi) SELECT unnest(CAST(:0 AS integer[]))",
+                            Variant(visits));
             else
                 for (const int visit : visits)
                     db::Execute("INSERT INTO ps_rozliczenia (id_opi) VALUES (:0)", visit);

@@ -52,7 +52,8 @@ protected:
 
     static QString PositionsAndArchive()
     {
-        return Positions() + " / " + RowsText("SELECT nr_wersji, krotn_fakt, umowa_cena FROM ps_rozliczenia_arch ORDER BY 1, 2, 3");
+        return Positions() + " / " +
+               RowsText("SELECT nr_wersji, krotn_fakt, umowa_cena FROM ps_rozliczenia_arch ORDER BY 1, 2, 3");
     }
 
     /// Each position of the list recalculated with an actual multiplicity of 4, and two new ones added.
@@ -183,7 +184,8 @@ TEST_F(PositionSets, ALostConnectionLeavesAllOrNothing)
 // and one tried while the run goes on is refused until the run has ended.
 TEST_F(PositionSets, ASecondDesksChangeIsNeitherOverwrittenNorLost)
 {
-    db::Execute("UPDATE ps_rozliczenia SET sygn_pisma_zgody = 'z rejestracji' WHERE id_rozliczenia = :0", positions_[0]);
+    db::Execute("UPDATE ps_rozliczenia SET sygn_pisma_zgody = 'z rejestracji' WHERE id_rozliczenia = :0",
+                positions_[0]);
     bool refused = false;
     bool asked = false;
     Recalculate([&] {
@@ -193,8 +195,9 @@ TEST_F(PositionSets, ASecondDesksChangeIsNeitherOverwrittenNorLost)
         TestDatabase::Current().AtAnotherStation([&] {
             db::Execute("SET lock_timeout = '200ms'");
             try {
-                db::Execute("UPDATE ps_rozliczenia SET sygn_pisma_zgody = 'z innego stanowiska' WHERE id_rozliczenia = :0",
-                            positions_[1]);
+                db::Execute(
+                    "UPDATE ps_rozliczenia SET sygn_pisma_zgody = 'z innego stanowiska' WHERE id_rozliczenia = :0",
+                    positions_[1]);
             } catch (const Error&) {
                 refused = true;
             }
@@ -202,6 +205,7 @@ TEST_F(PositionSets, ASecondDesksChangeIsNeitherOverwrittenNorLost)
         return false;
     });
     EXPECT_TRUE(refused);
-    EXPECT_EQ(RowsText("SELECT sygn_pisma_zgody, umowa_cena FROM ps_rozliczenia WHERE id_rozliczenia = :0", positions_[0]),
-              "z rejestracji|12");
+    EXPECT_EQ(
+        RowsText("SELECT sygn_pisma_zgody, umowa_cena FROM ps_rozliczenia WHERE id_rozliczenia = :0", positions_[0]),
+        "z rejestracji|12");
 }

@@ -98,13 +98,37 @@ void FormatPostalCodeField(Field& field)
     field.SetIfChanged(FormatPostalCode(field.AsString()));
 }
 
+namespace {
+
+/// The query without the order of its rows, which sums do not need, unless a limit makes the order choose them.
+QString Unordered(const QString& sql)
+{
+    using Kind = db::SqlToken::Kind;
+    static const QStringList limitingWords{"LIMIT", "OFFSET", "FETCH", "FOR"};
+    qsizetype order = -1;
+    int depth = 0;
+    for (const db::SqlToken& token : db::ScanSql(sql)) {
+        if (token.kind == Kind::Symbol)
+            depth += (token.text == u"(") - (token.text == u")");
+        else if (token.kind == Kind::Word && depth == 0) {
+            if (token.text.compare(u"ORDER", Qt::CaseInsensitive) == 0)
+                order = token.position;
+            else if (limitingWords.contains(token.text, Qt::CaseInsensitive))
+                return sql;
+        }
+    }
+    return order < 0 ? sql : sql.left(order);
+}
+
+} // namespace
+
 std::map<QString, Decimal> SumOnServer(const Dataset& dataset, const QStringList& columns)
 {
     QStringList sums;
     for (const QString& column : columns)
         sums << QString("coalesce(sum(%1), 0) AS %1").arg(column);
     db::Statement query = dataset.Query();
-    query.text = QString(R"frag(SELECT %1 FROM (%2) rows)frag").arg(sums.join(", "), query.text);
+    query.text = QString(R"frag(SELECT %1 FROM (%2) rows)frag").arg(sums.join(", "), Unordered(query.text));
     std::map<QString, Decimal> totals;
     const std::optional<db::Row> row = db::FirstRow(query);
     for (const QString& column : columns)

@@ -75,7 +75,9 @@ TPodstUbezpRozl BasisOfDocuments(const db::Row& documents)
                 .kod_kasa_ch = ReadSetting(GetDepartmentCode.key, "X", kNoBranch),
                 .id_dec = documents["id_dec"].AsInt()};
     if (!documents["id_dok"].IsBlank())
-        return {.podst_ubezp = documents["r_upraw"].AsString(), .kod_kasa_ch = kNoBranch, .id_dok = documents["id_dok"].AsInt()};
+        return {.podst_ubezp = documents["r_upraw"].AsString(),
+                .kod_kasa_ch = kNoBranch,
+                .id_dok = documents["id_dok"].AsInt()};
     return BasisFromRegister(documents);
 }
 
@@ -110,7 +112,8 @@ TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbe
 
     const bool keepsDocument = preferred.id_dok && IsEntitlementDocumentValidAt(*preferred.id_dok, date);
     if (keepsDocument)
-        return {.podst_ubezp = GetEntitlementDocumentKind(*preferred.id_dok), .kod_kasa_ch = kNoBranch,
+        return {.podst_ubezp = GetEntitlementDocumentKind(*preferred.id_dok),
+                .kod_kasa_ch = kNoBranch,
                 .id_dok = preferred.id_dok};
     return BasisOfDocuments(documents);
 }

@@ -42,7 +42,9 @@ void TfKomPrzegladWizyt::Build()
           LEFT JOIN jos j ON j.idk_jos = o.idk_jos
           LEFT JOIN dbap_uzytkownicy l ON l.kod = o.id_lek_prow
          WHERE o.czy_aktualna AND o.czy_komercyjna --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona))sql");
+         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona))sql")
+        // A year holds tens of thousands: they come by the packet, newest first, as the list is scrolled.
+        .FetchOnDemand();
     // The services that made the visit qualify, by the same filters.
     Query(services_, R"sql(
         SELECT w.id_wyk_uslugi, k.kod, k.nazwa, w.cena, w.cena_jedn_pac, w.krotnosc,

@@ -119,7 +119,8 @@ void TfKomPrzegladRealizacjiUmow_aux::Build()
          ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona), s.kod)sql")
         .Link("umowa", Key{0})
         .Link("od", Key{1})
-        .Link("do", Key{2});
+        .Link("do", Key{2})
+        .FetchOnDemand();
     FollowsSelection({"umowa/id_umowy", "umowa/od", "umowa/do", "umowa/nr_umowy"});
     SetFilter(Fields{
         {"Zakres usług:", Combo{"s.id_zakresu__EQ", "QOLT&KOM_ZAKRESY_USLUG"}.AllowEmpty()},
@@ -233,7 +234,9 @@ void TfKomPrzegladRealizacjiUslugPrywatnych::Build()
          WHERE o.czy_aktualna AND o.czy_komercyjna
            AND EXISTS (SELECT 1 FROM opieka_wyk_uslugi w WHERE w.id_opi = o.id_opi AND w.rodzaj IS DISTINCT FROM 'K')
            --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona))sql");
+         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona))sql")
+        // A year holds tens of thousands: they come by the packet, newest first, as the list is scrolled.
+        .FetchOnDemand();
     Selects({"pacjent/id_pac", "ter_wydarzenie/id_wydarzenia", "ter_wydarzenie/status"});
 
     SetFilter(Fields{

@@ -15,8 +15,6 @@
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
 
-#include <optional>
-
 using namespace VisitCompletion;
 
 VisitPanel TfRozlUzupelnianieSwiadczen::Panel() const
@@ -102,8 +100,6 @@ int TfRozlUzupelnianieSwiadczen::MinutesApart()
 void TfRozlUzupelnianieSwiadczen::Save()
 {
     const PositionReads reads;
-    // The visit's positions go as one set, written before the chart's work that names them; the chart writes its own.
-    std::optional<PositionSet> positions(std::in_place);
     const Variant key0 = GetKeyValue(0), key1 = GetKeyValue(1), visit = Field("id_opi").Value();
     const QString coupon = GetCouponNumber();
     const std::vector<TWizyta> visits = visitsToSave_;
@@ -120,12 +116,15 @@ void TfRozlUzupelnianieSwiadczen::Save()
         if (!visit.HasValue())
             orderVisitFound_ = false;
     });
-    if (IsRealisation())
-        SaveRealisation();
-    else
-        SaveCouponDocument();
-    positions->Write();
-    positions.reset();
+    {
+        // The visit's positions go as one set, before the chart's work, which names them and writes its own.
+        PositionSet positions;
+        if (IsRealisation())
+            SaveRealisation();
+        else
+            SaveCouponDocument();
+        positions.Write();
+    }
     // What the dental chart of the visit changed, last, in the same transaction; a new visit's chart goes into the
     // visit that this save made for the chart's patient.
     if (chartRows_.headers.Active()) {

@@ -46,8 +46,8 @@ int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Var
     const int result = row.Int("id_rozliczenia");
     // The tooth-chart work follows a confirmed position to the one that replaced it.
     if (status == u"P" && result != noted)
-        PositionSet::Later(db::Statement(R"sql(UPDATE diag3_wykon SET id_rozliczenia = :0 WHERE id_rozliczenia = :1)sql",
-                                         result, noted));
+        PositionSet::Later(db::Statement(
+            R"sql(UPDATE diag3_wykon SET id_rozliczenia = :0 WHERE id_rozliczenia = :1)sql", result, noted));
     return result;
 }
 

@@ -80,8 +80,9 @@ void ArchiveAll(const std::vector<int>& positions)
 
 void CancelAll(const std::vector<int>& positions)
 {
-    db::Execute(R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])))sql",
-                Variant(positions));
+    db::Execute(
+        R"sql(UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])))sql",
+        Variant(positions));
     // A copy of each stored row as it was reported, nothing recalculated: only the multiplicities change sign, and
     // what the export and the reports fill starts afresh. Each copy's id is drawn once, for both of its id columns.
     db::Execute(R"sql(

@@ -40,8 +40,9 @@ void ServiceLogWriter::Flush()
     if (pending_.isEmpty())
         return;
     // One statement for the batch; clock_timestamp keeps the lines in their order.
-    db::Execute(R"sql(INSERT INTO serwis_log (message, context) SELECT line, :1 FROM unnest(CAST(:0 AS text[])) AS line)sql",
-                Variant(Variant::List(pending_.begin(), pending_.end())), kRecalculationLogContext);
+    db::Execute(
+        R"sql(INSERT INTO serwis_log (message, context) SELECT line, :1 FROM unnest(CAST(:0 AS text[])) AS line)sql",
+        Variant(Variant::List(pending_.begin(), pending_.end())), kRecalculationLogContext);
     pending_.clear();
 }
 
@@ -106,61 +107,57 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
             // The batch is decided position by position and written as one set under one savepoint; when it fails,
             // it is undone and each of its positions tried again under a savepoint of its own, so that only the
             // failing one is left out.
-            {
-                const std::size_t start = 0;
-                const std::size_t end = part.size();
-                std::vector<std::pair<int, std::optional<PositionNote>>> notes;
-                try {
-                    db::UnderSavepoint([&] {
-                        notes.clear();
-                        PositionSet set;
-                        for (std::size_t i = start; i < end; ++i) {
-                            current = QString::number(part[i]);
-                            // A position gone since the list was read is passed over.
-                            notes.emplace_back(part[i], batch.Locate("id_rozliczenia", part[i])
-                                                            ? std::optional(UpdateOne(row, batch, run.statuses, log))
-                                                            : std::nullopt);
-                        }
-                        set.Write();
-                    });
-                } catch (const Abort&) {
-                    throw;
-                } catch (const std::exception&) {
+            std::vector<std::pair<int, std::optional<PositionNote>>> notes;
+            try {
+                db::UnderSavepoint([&] {
                     notes.clear();
-                    for (std::size_t i = start; i < end; ++i) {
-                        current = QString::number(part[i]);
-                        if (!batch.Locate("id_rozliczenia", part[i])) {
-                            notes.emplace_back(part[i], std::nullopt);
-                            continue;
-                        }
-                        try {
-                            std::optional<PositionNote> note;
-                            db::UnderSavepoint([&] { note = UpdateOne(row, batch, run.statuses, log); });
-                            notes.emplace_back(part[i], note);
-                        } catch (const Abort&) {
-                            throw;
-                        } catch (const std::exception& failure) {
-                            if (batch.Editing())
-                                batch.Cancel();
-                            notes.emplace_back(part[i], PositionNote{true, "Wystąpił błąd w rozliczeniu " + current +
-                                                                               " ( " + ErrorText(failure) + " ) "});
-                        }
+                    PositionSet set;
+                    for (const int position : part) {
+                        current = QString::number(position);
+                        // A position gone since the list was read is passed over.
+                        notes.emplace_back(position, batch.Locate("id_rozliczenia", position)
+                                                         ? std::optional(UpdateOne(row, batch, run.statuses, log))
+                                                         : std::nullopt);
+                    }
+                    set.Write();
+                });
+            } catch (const Abort&) {
+                throw;
+            } catch (const std::exception&) {
+                notes.clear();
+                for (const int position : part) {
+                    current = QString::number(position);
+                    if (!batch.Locate("id_rozliczenia", position)) {
+                        notes.emplace_back(position, std::nullopt);
+                        continue;
+                    }
+                    try {
+                        std::optional<PositionNote> note;
+                        db::UnderSavepoint([&] { note = UpdateOne(row, batch, run.statuses, log); });
+                        notes.emplace_back(position, note);
+                    } catch (const Abort&) {
+                        throw;
+                    } catch (const std::exception& failure) {
+                        if (batch.Editing())
+                            batch.Cancel();
+                        notes.emplace_back(position, PositionNote{true, "Wystąpił błąd w rozliczeniu " + current +
+                                                                            " ( " + ErrorText(failure) + " ) "});
                     }
                 }
-                for (const auto& [id, note] : notes) {
-                    if (note) {
-                        if (note->warning) {
-                            log.Warning(note->text);
-                            log.Resume();
-                        } else {
-                            log.Info(note->text);
-                        }
+            }
+            for (const auto& [id, note] : notes) {
+                if (note) {
+                    if (note->warning) {
+                        log.Warning(note->text);
+                        log.Resume();
+                    } else {
+                        log.Info(note->text);
                     }
-                    log.Step();
-                    if (run.askStop()) {
-                        outcome.interrupted = true;
-                        break;
-                    }
+                }
+                log.Step();
+                if (run.askStop()) {
+                    outcome.interrupted = true;
+                    break;
                 }
             }
             stored.Flush();
@@ -204,8 +201,8 @@ QString LoadRecalculationLog()
     for (const db::Row& row : db::Rows(R"sql(
             SELECT log_user, log_date, message FROM serwis_log WHERE context = :0 ORDER BY log_date)sql",
                                        kRecalculationLogContext))
-        lines << "[" + row["log_user"].AsString() + "] [" + row["log_date"].AsDateTime().toString("yyyy-MM-dd hh:mm:ss")
-                     + "] " + row["message"].AsString();
+        lines << "[" + row["log_user"].AsString() + "] [" +
+                     row["log_date"].AsDateTime().toString("yyyy-MM-dd hh:mm:ss") + "] " + row["message"].AsString();
     return lines.join("\r\n");
 }
 
