@@ -495,7 +495,7 @@ QHash<QString, QString> TEksportSWIAD_base::ChemotherapyValues(const RowRef& pos
              measured ? QString(position["chem_pow"]).replace(u',', u'.') : kind == u"P" ? basis : QString()},
             {"podane-do-domu", position["podane_do_domu"]},
             {"liczba-dni", position["chem_liczba_dni"]},
-            {"il-subst-cz", dose ? dose->Rounded(4).ToPlainString() : QString()},
+            {"il-subst-cz", dose ? Shortest(dose->Rounded(4)) : QString()},
             {"refusals", refusals}};
 }
 
