@@ -68,6 +68,26 @@ ExportFormat Describe414()
            {"dni-lecz", 3},
            {"nfz:usun"}}},
          Reshaped(old["decyzja"], {}, {"data-do"}),
+         Reshaped(old["adres-ue"],
+                  {{"panstwo",
+                    {"kod-pocztowy", 10, O, "",
+                     "kodu pocztowego w adresie właściwym na jednym z dokumentów UE podpiętym pod wizytę"}}},
+                  {"kod-pocztowy"}),
+         {"ratownictwo",
+          {{"przyczyna-wyjazdu", 0, R, "", "przyczyny wyjazdu zespołu ratownictwa medycznego"},
+           {"oddzial-ratunkowy"},
+           {"zgon-osoby"},
+           {"nr-powiadomienia", 0, R, "", "numery powiadomienia w księdze zespołu ratownictwa medycznego"},
+           {"kod-zespolu", 0, R, "", "kodu zespołu ratownictwa medycznego"},
+           {"powiadomienie-zdarzenie", 0, R, "", "czasu powiadomienia zespołu ratownictwa medycznego"},
+           {"przekazania-dyspozycji", 0, R, "",
+            "czasu przekazania dyspozycji wyjazdu zespołu ratownictwa medycznego"},
+           {"wyjazd", 0, R, "", "czasu wyjazdu zespołu ratownictwa medycznego"},
+           {"przybycie", 0, R, "", "czasu przybycia zespołu ratownictwa medycznego"},
+           {"zakonczenie-czynnosci"}},
+          nullptr,
+          {{"rejon-zdarz", "miejsca zdarzenia (zespołu ratownictwa medycznego)"},
+           {"przewoz", "informacji o przewozie pacjenta (zespołu ratownictwa medycznego)"}}},
          {"nfz:sesja", old["sesja"].attributes, "sesja"},
          {"dokum-inne-upraw",
           {{"nr-dok", 10, R, "", "numeru dokumentu potwierdzającego uprawnienie"},
@@ -101,6 +121,7 @@ TEksportSWIAD_4_1_4::TEksportSWIAD_4_1_4(int exportId, const ExportFormat& forma
       personType_(PersonTypeOption() == u"1")
 {
     rules.rescueAfterProcedures = true;
+    rules.haemoglobinRequired = false;
 }
 
 void TEksportSWIAD_4_1_4::WritePacjent(Episode& episode, QString& errors)
@@ -305,6 +326,29 @@ void TEksportSWIAD_4_1_4::WriteZlecenie(Episode& episode, QString& errors)
 {
     if (episode.row.IsTrue("czy_skierowanie"))
         TEksportSWIAD_3_1_3::WriteZlecenie(episode, errors);
+}
+
+QHash<QString, QString> TEksportSWIAD_4_1_4::RescueValues(const RowRef& row) const
+{
+    return {{"przyczyna-wyjazdu", row["rat_przycz_wyjazdu"]},
+            {"oddzial-ratunkowy", row["rat_przyjecie"]},
+            {"zgon-osoby", row["rat_zgon"]},
+            {"nr-powiadomienia", row["rat_nr_powiadomienia"]},
+            {"kod-zespolu", row["rat_kod_zespolu"]},
+            {"powiadomienie-zdarzenie", Moment(row["rat_dt_powiadomienia"])},
+            {"przekazania-dyspozycji", Moment(row["rat_dt_przekaz_dysp"])},
+            {"wyjazd", Moment(row["rat_dt_wyjazdu"])},
+            {"przybycie", Moment(row["rat_dt_przybycia"])},
+            {"zakonczenie-czynnosci", Moment(row["rat_dt_zakoncz"])},
+            {"tryb-zakonczenia", row["rat_tryb_zakoncz"]}};
+}
+
+void TEksportSWIAD_4_1_4::WriteRatownictwo(Episode& episode, QString& errors)
+{
+    // The rescue book's entries of before 2009 lack the team's times.
+    const RowRef& row = episode.row;
+    if (row.IsTrue("ma_rat") && row.Int("ks_rat_rok") > 2008)
+        Tags().Write(Element("ratownictwo"), Named(Element("ratownictwo"), RescueValues(row)), errors);
 }
 
 QString TEksportSWIAD_4_1_4::AmbulatoryMode(const QString& stored) const

@@ -3,6 +3,9 @@
 // the visit, named documents of other entitlements, the passes of a stay and the causes of its discharge.
 #include "payer_export/logic/swiad/swiad_values.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
+#include "settlement/logic/payer_codes.h"
+
+#include <algorithm>
 
 using namespace swiad;
 
@@ -18,6 +21,16 @@ ExportFormat Describe515()
         {{"przepustki", R"sql(
         SELECT id_opi, nr_przepustki, date_trunc('second', data_od) AS data_od, date_trunc('second', data_do) AS data_do
           FROM przepustka WHERE id_opi = ANY(:0) ORDER BY id_opi, data_od)sql",
+          "id_opi"},
+         {"zespol_ratunkowy", R"sql(
+        SELECT r.id_opi, l.r_personelu, l.nr_prawa_zawodu, l.pesel
+          FROM ksiega_rat_med r
+          JOIN lekarz l ON l.id_lekarza IN (r.rat_personel_1, r.rat_personel_2, r.rat_personel_3)
+         WHERE r.id_opi = ANY(:0) ORDER BY r.id_opi, l.id_lekarza)sql",
+          "id_opi"},
+         {"dysfunkcje", R"sql(
+        SELECT id_opi, typ_oceny, rodzaj, stopien FROM dysfunkcje WHERE id_opi = ANY(:0)
+         ORDER BY id_opi, typ_oceny, rodzaj)sql",
           "id_opi"}},
         {{"dane-zestawu", {{"swiad-ratuj-zycie", 0, Need::Always, "N"}, {"nfz:charakter", 0, Need::Always, "0"}}},
          Reshaped(old["swiadczenie"], {{"dni-lecz", {"usun"}}}, {"nfz:usun"}),
@@ -40,6 +53,34 @@ ExportFormat Describe515()
            {"data", 0, R, "", "daty wypisu"},
            {"przycz-zgonu"},
            {"przyczyna-glowna", 0, R, "", "przyczyny głownej dla wypisu"}}},
+         {"nfz:sesja",
+          {{"id-inst", 38},
+           {"id-sesji", 0, R, "", "jednoznacznego identyfikatora sesji w ramach instalacji świadczeniodawcy"},
+           {"data-zak"},
+           {"typ", 0, R, "", "typu sesji psychoterapii"}},
+          "sesja"},
+         {"ratownictwo",
+          {{"przyczyna-wyjazdu", 0, R, "", "przyczyny wyjazdu zespołu ratownictwa medycznego"},
+           {"zgon-osoby"},
+           {"nr-powiadomienia", 0, R, "", "numery powiadomienia w księdze zespołu ratownictwa medycznego"},
+           {"kod-zespolu", 0, R, "", "kodu zespołu ratownictwa medycznego"},
+           {"powiadomienie-zdarzenie", 0, R, "", "czasu powiadomienia zespołu ratownictwa medycznego"},
+           {"wyjazd", 0, R, "", "czasu wyjazdu zespołu ratownictwa medycznego"},
+           {"przybycie", 0, R, "", "czasu przybycia zespołu ratownictwa medycznego"},
+           {"tryb-zakonczenia", 0, R, "", "trybu zakończenia medycznych czynności ratunkowych"},
+           {"przekazania-dyspozycji", 0, R, "",
+            "czasu przekazania dyspozycji wyjazdu zespołu ratownictwa medycznego"},
+           {"oddzial-ratunkowy-przek"},
+           {"zakonczenie-czynnosci"}},
+          nullptr,
+          {{"personel-real", "czł. zespołu ratunkowego nr 1 lub nr 2"}}},
+         {"nfz:reh-stac", {{"uplyw-czas"}, {"przyj-wypis"}}},
+         {"nfz:ocena", {{"barthel-adl"}, {"asia"}, {"gmfcs"}}},
+         {"nfz:ocena-pb"},
+         {"nfz:ocena-dzieci"},
+         {"nfz:dysfunkcja",
+          {{"rodzaj", 0, R, "", "rodzaju dysfunkcji w ocenie zaburzeń dla rehabilitacji stacjonarnej"},
+           {"stopien", 0, R, "", "stopnia dysfunkcji w ocenie zaburzeń dla rehabilitacji stacjonarnej"}}},
          {"przyczyny-wsp", {{"przyczyna-wsp", 0, R, "", "przyczyny współistniejącej dla wypisu"}}},
          {"przepustka",
           {{"nr-przepust", 0, R, "", "numeru przepustki"},
@@ -224,6 +265,67 @@ void TEksportSWIAD_5_1_5::WritePrzepustki(Episode& episode, QString& errors)
     for (const RowRef& pass : Rows("przepustki", episode))
         Tags().Write(Element("przepustka"), {pass["nr_przepustki"], Moment(pass["data_od"]), Moment(pass["data_do"])},
                      errors);
+}
+
+void TEksportSWIAD_5_1_5::WriteRatownictwo(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    if (!row.IsTrue("ma_rat") || row.Int("ks_rat_rok") <= 2008)
+        return;
+    if (row["rat_personel_1"].isEmpty() || row["rat_personel_2"].isEmpty()) {
+        errors += MissingValueMsg("ratownictwo", "personel-real");
+        return;
+    }
+    QHash<QString, QString> values = RescueValues(row);
+    // The care handed over to an emergency ward ends the rescue there.
+    if (QStringList{"1", "3", "4", "5"}.contains(row["rat_tryb_zakoncz"].left(1))) {
+        values["oddzial-ratunkowy-przek"] = Moment(row["rat_dt_przekaz_opieki"]);
+        values.remove("zakonczenie-czynnosci");
+    }
+    const bool started = Tags().Start(Element("ratownictwo"), Named(Element("ratownictwo"), values), errors);
+    for (const RowRef& member : Rows("zespol_ratunkowy", episode))
+        WritePersonel(member["r_personelu"], member["nr_prawa_zawodu"], member["pesel"], errors);
+    if (started)
+        Tags().End(Element("ratownictwo"));
+}
+
+QString TEksportSWIAD_5_1_5::AdmissionMode(const RowRef& row) const
+{
+    const QDate day = DayOf(row["dt_do"].isEmpty() ? row["dt_od"] : row["dt_do"]);
+    return TRNFun::MapAdmissionModeForDate(row["tryb_przyj_skier"], day);
+}
+
+void TEksportSWIAD_5_1_5::WriteRehabilitacja(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    const bool any = std::ranges::any_of(
+        std::initializer_list<const char*>{"reh_uplyw_czas", "reh_przyj_wypis", "reh_barthel_adl", "reh_asia",
+                                           "reh_gmfcs"},
+        [&](const char* column) { return !row[column].isEmpty(); });
+    if (!any && !row.IsTrue("czy_dysf"))
+        return;
+    Tags().Start(Element("nfz:reh-stac"), {row["reh_uplyw_czas"], row["reh_przyj_wypis"]}, errors);
+    Tags().Write(Element("nfz:ocena"), {row["reh_barthel_adl"], row["reh_asia"], row["reh_gmfcs"]}, errors);
+    const std::vector<RowRef> dysfunctions = Rows("dysfunkcje", episode);
+    for (const auto& [kind, element] : {std::pair{"1", "nfz:ocena-pb"}, std::pair{"2", "nfz:ocena-dzieci"}}) {
+        std::vector<RowRef> assessed;
+        std::ranges::copy_if(dysfunctions, std::back_inserter(assessed),
+                             [&](const RowRef& d) { return d["typ_oceny"] == QLatin1StringView(kind); });
+        if (assessed.empty())
+            continue;
+        Tags().Start(Element(element), {}, errors);
+        for (const RowRef& d : assessed) {
+            bool whole = false;
+            const int degree = d["stopien"].toInt(&whole);
+            // A dysfunction that fails its checks is left out.
+            Tags().Write(Element("nfz:dysfunkcja"), {d["rodzaj"], d["stopien"]}, errors,
+                         !d["stopien"].isEmpty() && (!whole || degree < 1 || degree > 4)
+                             ? "Stopień dysfunckji musi być liczbą z zakresu 1-4" + kCrLf
+                             : QString());
+        }
+        Tags().End(Element(element));
+    }
+    Tags().End(Element("nfz:reh-stac"));
 }
 
 QString TEksportSWIAD_5_1_5::AmbulatoryMode(const QString& stored) const

@@ -463,13 +463,19 @@ void TEksportSWIAD_base::WriteHospitalizacja(Episode& episode, QString& errors)
     const RowRef& row = episode.row;
     Tags().Start(Element("hospitalizacja"), {}, errors);
     Tags().Write(Element("ksiega"), {row["ks_glo_rok"], row["nr_ksiegi"], row["ks_glo_nr"], "0"}, errors);
-    QString mode = row["tryb_przyj_skier"];
-    if (mode.startsWith(u'6') || mode.startsWith(u'7'))
-        mode = "1";
-    Tags().Write(Element("przyjecie"), {mode, Date(row["dt_od"])}, errors);
+    if (Tags().Start(Element("przyjecie"), {AdmissionMode(row), Date(row["dt_od"])}, errors)) {
+        WriteRehabilitacja(episode, errors);
+        Tags().End(Element("przyjecie"));
+    }
     if (!row["tryb_wypisu"].isEmpty())
         WriteWypis(episode, errors);
     Tags().End(Element("hospitalizacja"));
+}
+
+QString TEksportSWIAD_base::AdmissionMode(const RowRef& row) const
+{
+    const QString mode = row["tryb_przyj_skier"];
+    return mode.startsWith(u'6') || mode.startsWith(u'7') ? "1" : mode;
 }
 
 void TEksportSWIAD_base::WriteWypis(Episode& episode, QString& errors)

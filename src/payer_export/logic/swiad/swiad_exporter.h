@@ -94,12 +94,17 @@ protected:
     virtual void WriteZlecenie(Episode& episode, QString& errors);
     virtual void WriteHospitalizacja(Episode& episode, QString& errors);
     virtual void WriteWypis(Episode& episode, QString& errors);
+    virtual QString AdmissionMode(const RowRef& row) const;
+    /// The stationary rehabilitation inside przyjecie, from 5;1.5 on.
+    virtual void WriteRehabilitacja(Episode&, QString&) {}
     virtual void WriteSwiadczenie(Episode& episode, QString& errors);
     /// The start of swiadczenie: the elements it opened, which the service closes in reverse.
     virtual std::vector<const ElementSpec*> WriteSwiadczenieElementV4(Episode& episode, QString& errors);
     /// The passes of a stay, inside swiadczenie.
     virtual void WritePrzepustki(Episode&, QString&) {}
     virtual void WritePersonelReal(Episode& episode, QString& errors);
+    /// personel-real of one person: a licence number or a PESEL, by the kind of staff.
+    void WritePersonel(const QString& staffKind, const QString& licence, const QString& personalId, QString& errors);
     virtual void WriteSesjaPsych(Episode& episode, QString& errors);
     virtual void WriteRatownictwo(Episode& episode, QString& errors);
     virtual void LoadProcedury(Episode& episode, QString& errors);
@@ -136,6 +141,8 @@ protected:
         bool chemotherapyByScheme = false;
         /// Tooth surfaces inside nfz:umiej-wyk.
         bool toothSurfaces = true;
+        /// nfz:dializa refuses a missing haemoglobin value.
+        bool haemoglobinRequired = true;
         /// A live position that goes again keeps its version.
         bool resentKeepsVersion = false;
         /// ratownictwo follows the procedures rather than the session.

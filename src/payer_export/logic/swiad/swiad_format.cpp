@@ -80,7 +80,13 @@ std::vector<BatchRead> Reads()
                o.kod_swiadcz_wersja, o.kod_swiadcz_podtyp, h.swiadcz_charakter, pac.id_pac, pac.nn, pac.kod_teryt,
                extract(YEAR FROM pac.data_wpisu) AS pac_rok_wpisu, pac.asz_kod_teryt, pac.asz_ulica,
                pac.asz_kod_poczt, pac.asz_miasto, pac.asz_nr_domu, pac.asz_nr_lokalu,
-               inne.id_ubezp AS inne_id, inne.nazwa AS inne_nazwa, inne.dt_od AS inne_od, inne.dt_do AS inne_do
+               inne.id_ubezp AS inne_id, inne.nazwa AS inne_nazwa, inne.dt_od AS inne_od, inne.dt_do AS inne_do,
+               ses.typ AS sesja_typ, ses.data_do AS sesja_data_do, rat.ks_rat_rok, rat.rat_przyjecie,
+               rat.rat_nr_powiadomienia, rat.rat_kod_zespolu, rat.rat_dt_powiadomienia, rat.rat_dt_przekaz_dysp,
+               rat.rat_dt_wyjazdu, rat.rat_dt_przybycia, rat.rat_dt_zakoncz, rat.rat_tryb_zakoncz,
+               rat.rat_dt_przekaz_opieki, rat.rat_personel_1, rat.rat_personel_2, rat.rat_personel_3,
+               h.reh_uplyw_czas, h.reh_przyj_wypis, h.reh_barthel_adl, h.reh_asia, h.reh_gmfcs,
+               EXISTS (SELECT FROM dysfunkcje d WHERE d.id_opi = o.id_opi) AS czy_dysf
           FROM opieka o
           JOIN pacjent pac ON pac.id_pac = o.id_pac
           LEFT JOIN inne_ubezp inne ON inne.id_ubezp = o.id_dok_inne

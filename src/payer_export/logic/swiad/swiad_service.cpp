@@ -111,9 +111,15 @@ std::vector<const ElementSpec*> TEksportSWIAD_base::WriteSwiadczenieElementV4(Ep
 void TEksportSWIAD_base::WritePersonelReal(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    const QString npwz = UnlessZeros(row["nr_prawa_zawodu"]);
-    const QString pesel = UnlessZeros(row["lek_pesel"]);
-    const QString kind = row["r_personelu"].isEmpty() ? "11" : row["r_personelu"];
+    WritePersonel(row["r_personelu"], row["nr_prawa_zawodu"], row["lek_pesel"], errors);
+}
+
+void TEksportSWIAD_base::WritePersonel(const QString& staffKind, const QString& licence, const QString& personalId,
+                                       QString& errors)
+{
+    const QString npwz = UnlessZeros(licence);
+    const QString pesel = UnlessZeros(personalId);
+    const QString kind = staffKind.isEmpty() ? "11" : staffKind;
     QString refusals;
     if (kind == u"0")
         refusals += "Niepoprawny rodzaj personelu realizującego wizytę: " + kind + kCrLf;
@@ -144,7 +150,12 @@ void TEksportSWIAD_base::WriteSesjaPsych(Episode& episode, QString& errors)
     if (row.IsNull("sesja_id"))
         return;
     const QString installation = row["sesja_inst"] != InstallationId() ? row["sesja_inst"] : QString();
-    Tags().Write(Element("sesja"), {installation, row["sesja_id"]}, errors);
+    Tags().Write(Element("sesja"),
+                 Named(Element("sesja"), {{"id-inst", installation},
+                                          {"id-sesji", row["sesja_id"]},
+                                          {"data-zak", Date(row["sesja_data_do"])},
+                                          {"typ", row["sesja_typ"]}}),
+                 errors);
 }
 
 void TEksportSWIAD_base::WriteRatownictwo(Episode& episode, QString& errors)
@@ -413,7 +424,8 @@ void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& positi
 
     if (const QString patientKind = position["dializ_pac_typ"]; !patientKind.isEmpty()) {
         const QString haemoglobin = position["dializ_wart_hem"];
-        const bool validHaemoglobin = Number(haemoglobin).value_or(Decimal(0)) > Decimal(0);
+        const bool validHaemoglobin =
+            !rules.haemoglobinRequired || Number(haemoglobin).value_or(Decimal(0)) > Decimal(0);
         if (Tags().Start(Element("nfz:dializa"), {patientKind, validHaemoglobin ? haemoglobin : QString()}, errors,
                          validHaemoglobin ? QString() : MissingValueMsg("nfz:dializa", "wart-hem"))) {
             if (!position["dializ_id_leku"].isEmpty() &&

@@ -38,6 +38,9 @@ protected:
     virtual QString BasisRowEntitlementId(const RowRef& entitlement, const QString& basis) const;
     QString GetTytulUprawnienia(const Episode& episode, const RowRef& position) const override;
     void WriteZlecenie(Episode& episode, QString& errors) override;
+    void WriteRatownictwo(Episode& episode, QString& errors) override;
+    /// The rescue team's times and codes, by attribute.
+    QHash<QString, QString> RescueValues(const RowRef& row) const;
     std::vector<const ElementSpec*> WriteSwiadczenieElementV4(Episode& episode, QString& errors) override;
     /// dokum-inne-upraw or karta-polaka of a position's entitlement document.
     virtual void WriteDokumInneUpraw(Episode& episode, const RowRef& entitlement, QString& errors);
@@ -65,6 +68,9 @@ protected:
     void WriteUprawDodatkowe(Episode& episode, QString& errors) override;
     void WriteWypis(Episode& episode, QString& errors) override;
     void WritePrzepustki(Episode& episode, QString& errors) override;
+    void WriteRatownictwo(Episode& episode, QString& errors) override;
+    QString AdmissionMode(const RowRef& row) const override;
+    void WriteRehabilitacja(Episode& episode, QString& errors) override;
     QString AmbulatoryMode(const QString& stored) const override;
     QString ConsentKind(const RowRef& position) const override;
     /// The id of a patient known by no number: "00123-2009-NN".
