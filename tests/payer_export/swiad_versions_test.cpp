@@ -163,9 +163,10 @@ TEST_F(SwiadVersions, AStayIsDischargedWithItsCauses)
     db::Execute("UPDATE opieka SET r_wizyty = 'H', tryb_przyj_skier = '2', dt_do = '2010-03-08 12:00' "
                 "WHERE id_opi = :0",
                 visit);
-    db::Execute("INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr, tryb_wypisu) "
-                "VALUES (:0, 'KG1', 2010, 15, '1')",
+    db::Execute("INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr, tryb_wypisu, reh_gmfcs) "
+                "VALUES (:0, 'KG1', 2010, 15, '1', 3)",
                 visit);
+    db::Execute("INSERT INTO dysfunkcje (id_opi, rodzaj, typ_oceny, stopien) VALUES (:0, 'R1', '1', 2)", visit);
     db::Execute("INSERT INTO chor_rozp (id_opi, id_elecz, kod_ch, znacz_chor) VALUES (:0, 'ROWYP', 'I10', 'ZAS'), "
                 "(:0, 'ROWYP', 'E11', 'WS1')",
                 visit);
@@ -186,6 +187,47 @@ TEST_F(SwiadVersions, AStayIsDischargedWithItsCauses)
     for (const XmlElement& child : discharge->children)
         causes << child.name + "=" + child.Attribute("przyczyna-wsp");
     EXPECT_EQ(causes.join(","), "przyczyny-wsp=E11");
+    // The stationary rehabilitation is part of the admission.
+    const QStringList rehabilitation = stay + QStringList{"przyjecie", "reh-stac"};
+    EXPECT_EQ(Attribute(message, rehabilitation + QStringList{"ocena"}, "gmfcs"), "3");
+    EXPECT_EQ(Attribute(message, rehabilitation + QStringList{"ocena-pb", "dysfunkcja"}, "stopien"), "2");
+    db::Execute("UPDATE dysfunkcje SET stopien = 5");
+    EXPECT_TRUE(CreateExporter("SWIAD", "5;1.5", 1)
+                    ->CheckOnly({visit, 0})
+                    .contains("Stopień dysfunckji musi być liczbą z zakresu 1-4"));
+}
+
+TEST_F(SwiadVersions, ARescueCallNamesItsTeam)
+{
+    const int visit = AddLaterVisit("Kowalski", "44051401458");
+    db::Execute(R"(
+        INSERT INTO lekarz (id_lekarza, nazwisko, imie, pesel, r_personelu) VALUES (602, 'Sowa', 'Ewa', '44051401458', '22');
+        UPDATE opieka SET r_wizyty = 'R';
+    )");
+    db::Execute(R"(
+        INSERT INTO ksiega_rat_med (id_opi, ks_rat_rok, ks_rat_nr, rat_przycz_wyjazdu, rat_nr_powiadomienia,
+                                    rat_kod_zespolu, rat_dt_powiadomienia, rat_dt_przekaz_dysp, rat_dt_wyjazdu,
+                                    rat_dt_przybycia, rat_dt_zakoncz, rat_dt_przekaz_opieki, rat_tryb_zakoncz,
+                                    rat_personel_1, rat_personel_2)
+        VALUES (:0, 2010, 4, 'N', 'P/7', 'Z1', '2010-03-05 09:00', '2010-03-05 09:02', '2010-03-05 09:04',
+                '2010-03-05 09:20', '2010-03-05 10:00', '2010-03-05 09:50', '3', 601, 602))",
+                visit);
+    const VersionRun run = Export("5;1.5");
+    ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports;
+    const XmlElement message = ParseXml(run.text);
+    const XmlElement* rescue = Path(message, {"zestaw-swiadczen", "dane-zestawu", "swiadczenie", "ratownictwo"});
+    ASSERT_TRUE(rescue);
+    // Handed over to an emergency ward: the handover ends it.
+    EXPECT_EQ(rescue->Attribute("oddzial-ratunkowy-przek"), "2010-03-05T09:50:00");
+    EXPECT_FALSE(rescue->HasAttribute("zakonczenie-czynnosci"));
+    EXPECT_EQ(rescue->Attribute("wyjazd"), "2010-03-05T09:04:00");
+    QStringList team;
+    for (const XmlElement& member : rescue->children)
+        team << member.Attribute("typ") + ":" + member.Attribute("wartosc");
+    EXPECT_EQ(team.join(","), "1:5425740,2:44051401458");
+
+    db::Execute("UPDATE ksiega_rat_med SET rat_personel_2 = NULL");
+    EXPECT_EQ(CreateExporter("SWIAD", "5;1.5", 1)->CheckOnly({visit, 0}).count("Nie podano czł. zespołu ratunkowego nr 1 lub nr 2"), 1);
 }
 
 /// The common setting of 2011: branch 07, provider 070001, installation INST1, the namespaces set, and the contract
