@@ -353,3 +353,28 @@ TEST_F(SwiadExport, EachVersionIsListedAndTheDefaultFollowsTheYear)
         EXPECT_EQ(error.Message(), "Eksport komunikatu SWIAD w wersji 6;5.0 nie jest dostępny.");
     }
 }
+
+TEST_F(SwiadOf2011, ACommunesDecisionIsNamedByItsCode)
+{
+    const int patient = db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", good);
+    const int decision = db::Scalar<int>(R"(
+        INSERT INTO decyzja (id_pac, numer, dt_od, dt_do, organ, kod_gminy, status)
+        VALUES (:0, 'D/5', '2011-03-01', '2011-05-31', 'Wójt Gminy Siennica', '1412052', 'A') RETURNING id_dec)",
+                                         patient);
+    db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = 'N', id_dec = :1 WHERE id_opi = :0", good, decision);
+    // Not insured, the patient is named with his address.
+    db::Execute("UPDATE pacjent SET asz_miasto = 'Siennica', asz_nr_domu = '7', asz_kod_poczt = '05-332', "
+                "asz_kod_teryt = '1412052' WHERE id_pac = :0",
+                patient);
+    const VersionRun run = Export("6;4.0");
+    ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports;
+    const XmlElement message = ParseXml(run.text);
+    const QStringList entitlement = {"zestaw-swiadczen", "dane-zestawu", "pacjent", "uprawnienie"};
+    EXPECT_EQ(Attribute(message, entitlement, "id-upraw"), QString::number(decision));
+    EXPECT_EQ(Attribute(message, entitlement + QStringList{"podmiot-fin", "gmina"}, "teryt"), "1412052");
+    const XmlElement* document = Path(message, entitlement + QStringList{"dokument", "decyzja"});
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->Attribute("numer") + "|" + document->Attribute("data-od"), "D/5|2011-03-01");
+    EXPECT_FALSE(document->HasAttribute("data-do"));
+    EXPECT_EQ(RowsText("SELECT status FROM decyzja"), "E");
+}

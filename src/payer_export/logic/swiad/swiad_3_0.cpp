@@ -40,6 +40,7 @@ ExportFormat Describe630()
          {"gmina",
           {{"teryt", 7, R, "", "kodu terytorialnego gminy w decyzji wójta/burmistrza"},
            {"organ", 50, R, "", "nazwy organu wydającego na jednej z decyzji podpiętych pod wizytę"}}},
+         Reshaped(previous.elements["swd-zlec"], {{"id-kom-org", {"id-typ-kom-org"}}}),
          {"nfz:spo", {{"skala-barthel"}, {"skala-glasgow"}}},
          {"nfz:dod-dok"},
          {"nfz:dokument",
@@ -65,6 +66,8 @@ TEksportSWIAD_6_3_0::TEksportSWIAD_6_3_0(int exportId, const ExportFormat& forma
 {
     rules.specialities << "ZG";
     rules.resentKeepsVersion = true;
+    rules.communeByCode = true;
+    rules.resortPartVIII = true;
 }
 
 std::vector<const ElementSpec*> TEksportSWIAD_6_3_0::WriteSwiadczenieElementV4(Episode& episode, QString& errors)

@@ -385,11 +385,17 @@ void TEksportSWIAD_base::WriteUprawnienie(Episode& episode, const RowRef& decisi
     const QString id = decision["id_dec"];
     const bool started = Tags().Start(Element("uprawnienie"), {id, "PL", "N"}, partErrors);
     Tags().Start(Element("podmiot-fin"), {}, partErrors);
-    const QString commune = NamesCommune(episode.selected["czy_gmina_teryt"], id) ? decision["kod_gminy"] : QString();
+    const QString commune = rules.communeByCode || NamesCommune(episode.selected["czy_gmina_teryt"], id)
+                                ? decision["kod_gminy"]
+                                : QString();
     Tags().Write(Element("gmina"), {commune, decision["organ"]}, partErrors);
     Tags().End(Element("podmiot-fin"));
     Tags().Start(Element("dokument"), {}, partErrors);
-    Tags().Write(Element("decyzja"), {decision["numer"], Date(decision["dt_od"]), Date(decision["dt_do"])}, partErrors);
+    Tags().Write(Element("decyzja"),
+                 Named(Element("decyzja"), {{"numer", decision["numer"]},
+                                            {"data-od", Date(decision["dt_od"])},
+                                            {"data-do", Date(decision["dt_do"])}}),
+                 partErrors);
     Tags().End(Element("dokument"));
     if (started)
         Tags().End(Element("uprawnienie"));
@@ -416,6 +422,15 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
             const QString idSwd = (regon.isEmpty() ? row["inst_kod_resort1"] : regon).left(9);
             const QString unit = row["jos_kier_kod_res7"].isEmpty() ? "000" : row["jos_kier_kod_res7"];
             QString refusals;
+            const QString partVIII = row["jos_kier_kod_res8"].isEmpty() ? "0000" : row["jos_kier_kod_res8"];
+            QString reported;
+            if (rules.resortPartVIII) {
+                if (unit.size() != 3 && unit.size() != 4)
+                    reported += MissingValueMsg("swd-zlec", "id-kom-org");
+                if (partVIII.size() != 4)
+                    reported += "Niepoprawna część VIII kodu resortowego świadczeniodawcy wystawiającego zlecenie: " +
+                                partVIII + "." + kCrLf;
+            }
             if (idSwd.isEmpty())
                 refusals += typId == u"R" ? MissingValueMsg("swd-zlec", "id-swd")
                                           : "Nie podano numeru księgi rejestrowej RZOZ instytucji zlecającej dla "
@@ -423,7 +438,15 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
                                                 kCrLf;
             else if (const RegonCheck check = ValidateRegon9(idSwd); typId == u"R" && !check.IsValid())
                 refusals += "Niepoprawny REGON instytucji kierującej: " + idSwd + ". " + check.message + kCrLf;
-            const bool swdStarted = Tags().Start(Element("swd-zlec"), {typId, idSwd, unit}, errors, refusals);
+            // The checks of part VIII report and still write the element.
+            errors += reported;
+            const bool swdStarted =
+                Tags().Start(Element("swd-zlec"),
+                             Named(Element("swd-zlec"), {{"typ-id", typId},
+                                                         {"id-swd", idSwd},
+                                                         {"id-kom-org", unit},
+                                                         {"id-typ-kom-org", partVIII}}),
+                             errors, refusals);
 
             const QString typPers = row["kier_r_personelu"].isEmpty() ? "11" : row["kier_r_personelu"];
             const QString npwz = typPers == u"22" ? UnlessZeros(row["kier_pesel"]) : UnlessZeros(row["kier_npwz"]);

@@ -141,6 +141,10 @@ protected:
         bool chemotherapyByScheme = false;
         /// Tooth surfaces inside nfz:umiej-wyk.
         bool toothSurfaces = true;
+        /// The commune of a decision is always named by its code.
+        bool communeByCode = false;
+        /// The ordering unit's resort code has its part VIII (id-typ-kom-org) and its lengths checked.
+        bool resortPartVIII = false;
         /// nfz:dializa refuses a missing haemoglobin value.
         bool haemoglobinRequired = true;
         /// A live position that goes again keeps its version.

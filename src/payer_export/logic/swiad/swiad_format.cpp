@@ -59,7 +59,7 @@ std::vector<BatchRead> Reads()
                pac.nr_pac_ue, pac.pesel, pac.status_nr_pesel, pac.nr_paszport, pac.nr_karty_ubezp, pac.kod_poczt,
                pac.miasto, pac.ulica, pac.nr_domu, pac.nr_lokalu, ter.kraj AS pac_kraj,
                o.kupon_rum_nr, o.dt_skier, o.id_inst_kier, o.id_lekarza_kier, o.czy_skierowanie, o.tryb_przyj_skier,
-               o.jos_kier_kod_res7, o.uprawnienia_po, o.typ_zlec, o.ubezp_pac, o.r_wizyty, o.dt_od, o.dt_do,
+               o.jos_kier_kod_res7, o.jos_kier_kod_res8, o.uprawnienia_po, o.typ_zlec, o.ubezp_pac, o.r_wizyty, o.dt_od, o.dt_do,
                o.id_lek_prow, o.tryb_przyj_amb, o.kod_swiadcz, o.id_ps,
                upr.dane_dod1 AS tytul_wizyty,
                h.id_opi IS NOT NULL AS ma_pobyt, h.ks_glo_rok, h.ks_glo_nr, h.ks_glo_nr_rozsz, ks.nr_ksiegi,
