@@ -34,7 +34,7 @@ ExportFormat Describe414()
     const ElementTable& old = TEksportSWIAD_3_1_3::Description().elements;
     ExportFormat format = TEksportSWIAD_3_1_3::Description().Replacing(
         {{"uprawnienia", R"sql(
-        SELECT DISTINCT p.id_opi, p.podst_ubezp, CASE WHEN p.podst_ubezp = 'U' THEN p.kod_kasa_ch END AS kod_kasa_ch,
+        SELECT p.id_opi, p.podst_ubezp, CASE WHEN p.podst_ubezp = 'U' THEN p.kod_kasa_ch END AS kod_kasa_ch,
                p.id_upraw, d.id_dok, d.r_upraw, d.nr_dokum, d.dt_wyst, d.podmiot_wyst, d.dt_wazn, d.status, d.nazwa,
                l.nr_prawa_zawodu,
                CASE WHEN (p.fl_korekta = 'T' OR p.status_potw = 'P') AND d.id_dok IS NULL
@@ -44,6 +44,19 @@ ExportFormat Describe414()
           LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
          WHERE p.id_opi = ANY(:0) AND p.kod_kasa_ch IS NOT NULL AND p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
            AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))
+        UNION
+        -- A visit without settled positions, of a patient insured nowhere, is entitled by its own basis.
+        SELECT o.id_opi, o.uprawnienia_po, o.ubezp_pac, o.id_upraw, d.id_dok, d.r_upraw, d.nr_dokum, d.dt_wyst,
+               d.podmiot_wyst, d.dt_wazn, d.status, d.nazwa, l.nr_prawa_zawodu,
+               CASE WHEN d.id_dok IS NULL AND o.uprawnienia_po IN ('AL', 'NA', 'PS', 'CU', 'ZA', 'I', 'RP')
+                    THEN 0 ELSE 1 END
+          FROM opieka o
+          LEFT JOIN pac_dokum_upraw d ON d.id_pac = o.id_pac AND d.r_upraw = o.uprawnienia_po
+                                     AND d.dt_wyst <= o.dt_od::date
+          LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
+         WHERE o.id_opi = ANY(:0) AND o.ubezp_pac = '00'
+           AND NOT EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND p.czy_eksport = '1'
+                              AND p.kod_jedn IS NOT NULL AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P')))
          ORDER BY 1, 2, 5)sql",
           "id_opi"}},
         {{"adres",
