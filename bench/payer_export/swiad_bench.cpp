@@ -45,16 +45,15 @@ protected:
 TEST_F(ServicesMessage, AMonthOfEpisodes)
 {
     int kept = 0;
-    const Measurement exported = Measure(
-        "payer export: SWIAD 3;1.2 file of 5,000 episodes out of 2 million, validated",
-        [&] {
-            TEksportSWIAD_base exporter(-1);
-            exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-            exporter.SetValidateXml(true);
-            QString path = folder.path() + "/";
-            ASSERT_TRUE(exporter.Execute(path, {}));
-        },
-        {.count = 5, .before = [&] { Unmark(); }});
+    const Measurement exported = Measure("payer export: SWIAD 3;1.2 file of 5,000 episodes out of 2 million, validated",
+                                         [&] {
+                                             TEksportSWIAD_base exporter(-1);
+                                             exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+                                             exporter.SetValidateXml(true);
+                                             QString path = folder.path() + "/";
+                                             ASSERT_TRUE(exporter.Execute(path, {}));
+                                         },
+                                         {.count = 5, .before = [&] { Unmark(); }});
     kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD episodes in the file", kept);
@@ -109,16 +108,15 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
 {
     // The month's contract is taken for one of the new settlement model, the only one that 6;4.0 sends.
     db::Execute("UPDATE ps_umowy SET model_rozl = 1 WHERE umowa_rok = 2010");
-    const Measurement exported = Measure(
-        "payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated",
-        [&] {
-            TEksportSWIAD_6_4_0 exporter(-1);
-            exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-            exporter.SetValidateXml(true);
-            QString path = folder.path() + "/";
-            ASSERT_TRUE(exporter.Execute(path, {}));
-        },
-        {.count = 5, .before = [&] { Unmark(); }});
+    const Measurement exported = Measure("payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated",
+                                         [&] {
+                                             TEksportSWIAD_6_4_0 exporter(-1);
+                                             exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+                                             exporter.SetValidateXml(true);
+                                             QString path = folder.path() + "/";
+                                             ASSERT_TRUE(exporter.Execute(path, {}));
+                                         },
+                                         {.count = 5, .before = [&] { Unmark(); }});
     const int kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD 6;4.0 episodes in the file", kept);

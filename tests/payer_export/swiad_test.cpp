@@ -59,7 +59,6 @@ public:
 
 } // namespace
 
-
 TEST_F(SwiadExport, AVisitIsSentOnceAndMarked)
 {
     const int visit = AddVisit("Kowalski", "44051401458");

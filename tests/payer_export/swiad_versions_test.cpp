@@ -86,7 +86,9 @@ TEST_F(SwiadVersions, OneVisitInEachVersion)
           {episode + QStringList{"swiadczenie"}, "id-swiad", QString::number(visit)}}},
         {"5;1.5",
          R"( wersja="5" nfz:wersja="1.5")",
-         {{episode, "swiad-ratuj-zycie", "N"}, {episode, "charakter", "0"}, {episode + QStringList{"swiadczenie"}, "usun", "N"}}},
+         {{episode, "swiad-ratuj-zycie", "N"},
+          {episode, "charakter", "0"},
+          {episode + QStringList{"swiadczenie"}, "usun", "N"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -148,7 +150,8 @@ TEST_F(SwiadVersions, AVisitOnAnotherEntitlementNamesItsDocument)
     db::Execute("UPDATE pac_dokum_upraw SET status = 'A'");
     db::Execute("UPDATE ps_rozliczenia SET id_dok = NULL");
     const VersionRun refused = Export("5;1.5");
-    EXPECT_TRUE(refused.reports.contains("Brak dokumentu uprawniającego dla podstawy ubezpieczenia: AL.")) << refused.reports;
+    EXPECT_TRUE(refused.reports.contains("Brak dokumentu uprawniającego dla podstawy ubezpieczenia: AL."))
+        << refused.reports;
     EXPECT_EQ(RowsText("SELECT status_eksp FROM opieka"), "");
 }
 
@@ -227,7 +230,10 @@ TEST_F(SwiadVersions, ARescueCallNamesItsTeam)
     EXPECT_EQ(team.join(","), "1:5425740,2:44051401458");
 
     db::Execute("UPDATE ksiega_rat_med SET rat_personel_2 = NULL");
-    EXPECT_EQ(CreateExporter("SWIAD", "5;1.5", 1)->CheckOnly({visit, 0}).count("Nie podano czł. zespołu ratunkowego nr 1 lub nr 2"), 1);
+    EXPECT_EQ(CreateExporter("SWIAD", "5;1.5", 1)
+                  ->CheckOnly({visit, 0})
+                  .count("Nie podano czł. zespołu ratunkowego nr 1 lub nr 2"),
+              1);
 }
 
 /// The common setting of 2011: branch 07, provider 070001, installation INST1, the namespaces set, and the contract
@@ -312,9 +318,8 @@ TEST_F(SwiadOf2011, APositionOfAnotherInstallationSendsItsOwnListsOnly)
     const VersionRun run = Export("6;4.0");
     ASSERT_TRUE(run.done) << run.reports;
     const XmlElement message = ParseXml(run.text);
-    const XmlElement* data =
-        Path(message, {"zestaw-swiadczen", "dane-zestawu", "swiadczenie", "dane-swiadczenia", "pozycja-rozl",
-                       "dane-poz-rozl"});
+    const XmlElement* data = Path(message, {"zestaw-swiadczen", "dane-zestawu", "swiadczenie", "dane-swiadczenia",
+                                            "pozycja-rozl", "dane-poz-rozl"});
     ASSERT_TRUE(data) << run.reports;
     QStringList written;
     for (const XmlElement& child : data->children) {
@@ -342,9 +347,8 @@ TEST_F(SwiadExport, EachVersionIsListedAndTheDefaultFollowsTheYear)
     WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "4;1.4");
     EXPECT_EQ(CreateExporter("SWIAD", "DEFAULT", 1)->GetSubVersion(), "1.4");
     QString told;
-    EXPECT_TRUE(CreateExporter("SWIAD", "5;2.0", 1)->CanExport([&](ProgressKind, const QString& text, int) {
-        told = text;
-    }));
+    EXPECT_TRUE(
+        CreateExporter("SWIAD", "5;2.0", 1)->CanExport([&](ProgressKind, const QString& text, int) { told = text; }));
     EXPECT_EQ(told, "Eksport w wersji 5;2.0 spowoduje wysyłkę TYLKO świadczeń dla umów z nowym modelem rozliczeń.");
     try {
         CreateExporter("SWIAD", "6;5.0", 1);

@@ -13,22 +13,22 @@ ExportFormat Describe313()
 {
     const ElementTable& old = TEksportSWIAD_base::Format312().elements;
     ExportFormat format = TEksportSWIAD_base::Format312().Replacing(
-        {},
-        {{"dane-zestawu", {{"nfz:charakter", 0, Need::Always, "0"}}},
-         Reshaped(old["nfz:dane-poz-rozl"],
-                  {{"id-upraw", {"nr-wersji-grupera"}},
-                   {"waga-pkt", {"taryfa", 0, Need::Optional, "", "taryfy dla grupera JGP"}}}),
-         {"nfz:chemioterapia",
-          {{"id-schematu", 10},
-           {"grupa-subst", 13},
-           {"dzien-podania"},
-           {"typ-param", 0, R, "", "typu wartości na podstawie którego wyznaczono krotność dawki produktu "
-                                   "leczniczego do podania pacjentowi"},
-           {"masa", 0, Need::Optional, "", "masy ciała pacjenta (chemioterapia)"},
-           {"powierzchnia", 0, Need::Optional, "", "powierzchni ciała pacjenta (chemioterapia)"},
-           {"podane-do-domu", 0, R, "", "flagi podania leków do domu"},
-           {"liczba-dni", 0, Need::Optional, "", "liczby dni, na które wydano pacjentowi leki do zażycia w domu"},
-           {"il-subst-cz", 0, R, "", "ilości podanej substancji czynnej"}}}});
+        {}, {{"dane-zestawu", {{"nfz:charakter", 0, Need::Always, "0"}}},
+             Reshaped(old["nfz:dane-poz-rozl"],
+                      {{"id-upraw", {"nr-wersji-grupera"}},
+                       {"waga-pkt", {"taryfa", 0, Need::Optional, "", "taryfy dla grupera JGP"}}}),
+             {"nfz:chemioterapia",
+              {{"id-schematu", 10},
+               {"grupa-subst", 13},
+               {"dzien-podania"},
+               {"typ-param", 0, R, "",
+                "typu wartości na podstawie którego wyznaczono krotność dawki produktu "
+                "leczniczego do podania pacjentowi"},
+               {"masa", 0, Need::Optional, "", "masy ciała pacjenta (chemioterapia)"},
+               {"powierzchnia", 0, Need::Optional, "", "powierzchni ciała pacjenta (chemioterapia)"},
+               {"podane-do-domu", 0, R, "", "flagi podania leków do domu"},
+               {"liczba-dni", 0, Need::Optional, "", "liczby dni, na które wydano pacjentowi leki do zażycia w domu"},
+               {"il-subst-cz", 0, R, "", "ilości podanej substancji czynnej"}}}});
     format.subVersion = "1.3";
     return format;
 }

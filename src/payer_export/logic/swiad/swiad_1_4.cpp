@@ -62,7 +62,8 @@ ExportFormat Describe414()
         {{"adres",
           {{"panstwo", 2},
            {"kod-pocztowy", 10, O, "", "kodu pocztowego w adresie zamieszkania pacjenta"},
-           {"miejscowosc", 56, R, "", "miejscowości w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
+           {"miejscowosc", 56, R, "",
+            "miejscowości w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
            {"ulica", 65},
            {"nr-domu", 9, R, "", "numeru domu w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
            {"nr-lok", 10}}},
@@ -93,8 +94,7 @@ ExportFormat Describe414()
            {"nr-powiadomienia", 0, R, "", "numery powiadomienia w księdze zespołu ratownictwa medycznego"},
            {"kod-zespolu", 0, R, "", "kodu zespołu ratownictwa medycznego"},
            {"powiadomienie-zdarzenie", 0, R, "", "czasu powiadomienia zespołu ratownictwa medycznego"},
-           {"przekazania-dyspozycji", 0, R, "",
-            "czasu przekazania dyspozycji wyjazdu zespołu ratownictwa medycznego"},
+           {"przekazania-dyspozycji", 0, R, "", "czasu przekazania dyspozycji wyjazdu zespołu ratownictwa medycznego"},
            {"wyjazd", 0, R, "", "czasu wyjazdu zespołu ratownictwa medycznego"},
            {"przybycie", 0, R, "", "czasu przybycia zespołu ratownictwa medycznego"},
            {"zakonczenie-czynnosci"}},
@@ -130,7 +130,8 @@ const ExportFormat& TEksportSWIAD_4_1_4::Description()
 }
 
 TEksportSWIAD_4_1_4::TEksportSWIAD_4_1_4(int exportId, const ExportFormat& format)
-    : TEksportSWIAD_3_1_3(exportId, format), newbornData_(NewbornDataOption() == u"1"),
+    : TEksportSWIAD_3_1_3(exportId, format),
+      newbornData_(NewbornDataOption() == u"1"),
       personType_(PersonTypeOption() == u"1")
 {
     rules.rescueAfterProcedures = true;
@@ -152,7 +153,7 @@ TEksportSWIAD_base::Identity TEksportSWIAD_4_1_4::Identify(Episode& episode) con
     const RowRef& row = episode.row;
     const QStringList bases = ArrayItems(row["podstawy_zywe"]);
     Identity identity{.typOsoby = "P", .typId = "P"};
-    identity.status = !row["eksp_nn"].isEmpty()                  ? "D"
+    identity.status = !row["eksp_nn"].isEmpty()                    ? "D"
                       : !bases.isEmpty() && bases.front() == u"UE" ? "U"
                                                                    : row["status_nr_pesel"];
     const QString& status = identity.status;
@@ -187,7 +188,7 @@ bool TEksportSWIAD_4_1_4::BirthDateOptional(const Episode& episode) const
 bool TEksportSWIAD_4_1_4::AddressNeeded(const Episode& episode) const
 {
     return episode.row.IsTrue("ma_rozliczone") ? episode.row.IsTrue("adres_potrzebny")
-                                                : episode.identity.status != u"U";
+                                               : episode.identity.status != u"U";
 }
 
 bool TEksportSWIAD_4_1_4::WantsDaneOsob(const Episode& episode) const
@@ -214,7 +215,8 @@ void TEksportSWIAD_4_1_4::WriteAdres(const QHash<QString, QString>& residence, c
     bool same = true;
     for (const char* part : {"kod-pocztowy", "miejscowosc", "ulica", "nr-domu", "nr-lok"})
         same = same && temporary.value(part) == residence.value(part);
-    if (!polish && !same && Tags().Start(Element("adres-w-polsce"), Named(Element("adres-w-polsce"), temporary), errors))
+    if (!polish && !same &&
+        Tags().Start(Element("adres-w-polsce"), Named(Element("adres-w-polsce"), temporary), errors))
         Tags().End(Element("adres-w-polsce"));
 }
 

@@ -36,17 +36,22 @@ ExportFormat Describe515()
          Reshaped(old["swiadczenie"], {{"dni-lecz", {"usun"}}}, {"nfz:usun"}),
          {"adres",
           {{"panstwo", 2},
-           {"miejscowosc", 56, R, "", "miejscowości w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
+           {"miejscowosc", 56, R, "",
+            "miejscowości w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
            {"ulica", 65},
            {"nr-domu", 9, R, "", "numeru domu w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
            {"nr-lok", 10},
-           {"teryt", 7, Need::Optional, "", "kodu teryt w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
+           {"teryt", 7, Need::Optional, "",
+            "kodu teryt w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
            {"kod-pocztowy", 10, Need::Optional, "", "kodu pocztowego w adresie zamieszkania pacjenta"}}},
          Reshaped(old["adres-w-polsce"],
-                  {{"nr-lok", {"teryt", 7, R, "", "kodu teryt w adresie tymczasowym na jednym z dokumentów UE podpiętym pod wizytę"}}}),
+                  {{"nr-lok",
+                    {"teryt", 7, R, "",
+                     "kodu teryt w adresie tymczasowym na jednym z dokumentów UE podpiętym pod wizytę"}}}),
          Reshaped(old["dokum-inne-upraw"],
                   {{"nr-dok", {"nazwa", 100, R, "", "nazwy dokumentu potwierdzającego uprawnienie"}}}),
-         {"dok-upr-dod", {{"nazwa", 20, R, "", "nazwy dokumentu potwierdzający uprawnienia dodatkowe"}, {"id-dok", 20}}},
+         {"dok-upr-dod",
+          {{"nazwa", 20, R, "", "nazwy dokumentu potwierdzający uprawnienia dodatkowe"}, {"id-dok", 20}}},
          {"upraw-dodatkowe", old["upraw-dodatkowe"].attributes},
          {"wypis",
           {{"tryb", 0, R, "", "trybu wypisu"},
@@ -68,8 +73,7 @@ ExportFormat Describe515()
            {"wyjazd", 0, R, "", "czasu wyjazdu zespołu ratownictwa medycznego"},
            {"przybycie", 0, R, "", "czasu przybycia zespołu ratownictwa medycznego"},
            {"tryb-zakonczenia", 0, R, "", "trybu zakończenia medycznych czynności ratunkowych"},
-           {"przekazania-dyspozycji", 0, R, "",
-            "czasu przekazania dyspozycji wyjazdu zespołu ratownictwa medycznego"},
+           {"przekazania-dyspozycji", 0, R, "", "czasu przekazania dyspozycji wyjazdu zespołu ratownictwa medycznego"},
            {"oddzial-ratunkowy-przek"},
            {"zakonczenie-czynnosci"}},
           nullptr,
@@ -92,9 +96,9 @@ ExportFormat Describe515()
     // What was exported is told apart from what was edited since, and the payer's judgements of before are gone.
     for (MarkSpec& mark : format.marks)
         if (std::string_view(mark.name) == "ps_rozliczenia")
-            mark.columns.insert(mark.columns.end(), {{"nr_wersji_eksp", "m.wersja"},
-                                                     {"stat_wal_d_poz_rozl", "NULL"},
-                                                     {"stat_wer_danych", "NULL"}});
+            mark.columns.insert(
+                mark.columns.end(),
+                {{"nr_wersji_eksp", "m.wersja"}, {"stat_wal_d_poz_rozl", "NULL"}, {"stat_wer_danych", "NULL"}});
     // A deleted position sent again keeps its version and tells which one the payer has.
     format.marks.push_back({"ps_rozliczenia_usuniete",
                             "ps_rozliczenia",
@@ -251,8 +255,8 @@ void TEksportSWIAD_5_1_5::WriteWypis(Episode& episode, QString& errors)
     const ElementSpec& wypis = Element("wypis");
     const bool started = Tags().Start(
         wypis,
-        Named(wypis, {{"tryb", discharge}, {"data", Date(row["dt_do"])}, {"przycz-zgonu", death},
-                      {"przyczyna-glowna", main}}),
+        Named(wypis,
+              {{"tryb", discharge}, {"data", Date(row["dt_do"])}, {"przycz-zgonu", death}, {"przyczyna-glowna", main}}),
         errors);
     for (const QString& cause : accompanying)
         Tags().Write(Element("przyczyny-wsp"), {cause}, errors);
@@ -298,10 +302,9 @@ QString TEksportSWIAD_5_1_5::AdmissionMode(const RowRef& row) const
 void TEksportSWIAD_5_1_5::WriteRehabilitacja(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    const bool any = std::ranges::any_of(
-        std::initializer_list<const char*>{"reh_uplyw_czas", "reh_przyj_wypis", "reh_barthel_adl", "reh_asia",
-                                           "reh_gmfcs"},
-        [&](const char* column) { return !row[column].isEmpty(); });
+    const bool any = std::ranges::any_of(std::initializer_list<const char*>{"reh_uplyw_czas", "reh_przyj_wypis",
+                                                                            "reh_barthel_adl", "reh_asia", "reh_gmfcs"},
+                                         [&](const char* column) { return !row[column].isEmpty(); });
     if (!any && !row.IsTrue("czy_dysf"))
         return;
     Tags().Start(Element("nfz:reh-stac"), {row["reh_uplyw_czas"], row["reh_przyj_wypis"]}, errors);

@@ -65,8 +65,8 @@ void TEksportSWIAD_5_2_0::WritePozycjaRozl(Episode& episode, const RowRef& posit
     if (!IsCheckOnly())
         Mark("ps_rozliczenia_usuniete", position.Int("id_rozliczenia"), {QString::number(episode.version)});
     const QString installation = position["nr_inst_rum"] != InstallationId() ? position["nr_inst_rum"] : QString();
-    if (Tags().Start(Element("nfz:pozycja-rozl"),
-                     {installation, position["id_rozliczenia_ps"], position["nr_wersji"]}, errors)) {
+    if (Tags().Start(Element("nfz:pozycja-rozl"), {installation, position["id_rozliczenia_ps"], position["nr_wersji"]},
+                     errors)) {
         Tags().Write(Element("nfz:pozycja-kor-pusta"), {}, errors);
         Tags().End(Element("nfz:pozycja-rozl"));
     }

@@ -36,7 +36,8 @@ ExportFormat Describe630()
            {"data-do"},
            {"tryb", 0, Need::Optional, "", "trybu przyjęcia pacjenta dla zestawu świadczeń ambulatoryjnych"},
            {"dni-lecz", 3}}},
-         {"dane-osob", {{"imie", 30, R, "", "imienia pacjenta"}, {"imie2", 30}, {"nazwisko", 60, R, "", "nazwiska pacjenta"}}},
+         {"dane-osob",
+          {{"imie", 30, R, "", "imienia pacjenta"}, {"imie2", 30}, {"nazwisko", 60, R, "", "nazwiska pacjenta"}}},
          {"gmina",
           {{"teryt", 7, R, "", "kodu terytorialnego gminy w decyzji wójta/burmistrza"},
            {"organ", 50, R, "", "nazwy organu wydającego na jednej z decyzji podpiętych pod wizytę"}}},
@@ -45,8 +46,7 @@ ExportFormat Describe630()
          {"nfz:dod-dok"},
          {"nfz:dokument",
           {{"kod-systemu", 0, R, "", "kodu systemu dla dodatkowego dokumentu wymaganego do wykonania świadczenia"},
-           {"id-dokumentu", 0, R, "",
-            "identyfikatora dla dodatkowego dokumentu wymaganego do wykonania świadczenia"},
+           {"id-dokumentu", 0, R, "", "identyfikatora dla dodatkowego dokumentu wymaganego do wykonania świadczenia"},
            {"wersja"}}}});
     format.version = "6";
     format.subVersion = "3.0";

@@ -12,18 +12,17 @@ constexpr Need R = Need::Required;
 ExportFormat Describe640()
 {
     const ExportFormat& previous = TEksportSWIAD_6_3_0::Description();
-    ExportFormat format = previous.Replacing(
-        {},
-        {Reshaped(previous.elements["nfz:chemioterapia"], {{nullptr, {"lek-ean"}}}),
-         {"nfz:faktura-zakup",
-          {{"nip-sprzedajacego", 13, R, "", "NIP-u sprzedającego faktury zakupowej"},
-           {"nr-faktury", 25, R, "", "numeru faktury zakupowej"},
-           {"nr-poz", 0, R, "", "numeru pozycji faktury zakupowej"}}},
-         {"dok-upr-dod",
-          {{"nazwa", 100, R, "", "nazwy dokumentu potwierdzający uprawnienia dodatkowe"},
-           {"id-dok"},
-           {"data-wyst"},
-           {"data-do"}}}});
+    ExportFormat format =
+        previous.Replacing({}, {Reshaped(previous.elements["nfz:chemioterapia"], {{nullptr, {"lek-ean"}}}),
+                                {"nfz:faktura-zakup",
+                                 {{"nip-sprzedajacego", 13, R, "", "NIP-u sprzedającego faktury zakupowej"},
+                                  {"nr-faktury", 25, R, "", "numeru faktury zakupowej"},
+                                  {"nr-poz", 0, R, "", "numeru pozycji faktury zakupowej"}}},
+                                {"dok-upr-dod",
+                                 {{"nazwa", 100, R, "", "nazwy dokumentu potwierdzający uprawnienia dodatkowe"},
+                                  {"id-dok"},
+                                  {"data-wyst"},
+                                  {"data-do"}}}});
     format.version = "6";
     format.subVersion = "4.0";
     return format;
@@ -73,7 +72,6 @@ void TEksportSWIAD_6_4_0::WriteFakturyZakupu(const RowRef& position, QString& er
 {
     for (const QString& record : position["fakt_zak"].split(u'|', Qt::SkipEmptyParts)) {
         const QStringList fields = record.split(u'^');
-        Tags().Write(Element("nfz:faktura-zakup"),
-                     {fields.value(0), fields.value(1), fields.value(2)}, errors);
+        Tags().Write(Element("nfz:faktura-zakup"), {fields.value(0), fields.value(1), fields.value(2)}, errors);
     }
 }

@@ -440,13 +440,11 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
                 refusals += "Niepoprawny REGON instytucji kierującej: " + idSwd + ". " + check.message + kCrLf;
             // The checks of part VIII report and still write the element.
             errors += reported;
-            const bool swdStarted =
-                Tags().Start(Element("swd-zlec"),
-                             Named(Element("swd-zlec"), {{"typ-id", typId},
-                                                         {"id-swd", idSwd},
-                                                         {"id-kom-org", unit},
-                                                         {"id-typ-kom-org", partVIII}}),
-                             errors, refusals);
+            const bool swdStarted = Tags().Start(
+                Element("swd-zlec"),
+                Named(Element("swd-zlec"),
+                      {{"typ-id", typId}, {"id-swd", idSwd}, {"id-kom-org", unit}, {"id-typ-kom-org", partVIII}}),
+                errors, refusals);
 
             const QString typPers = row["kier_r_personelu"].isEmpty() ? "11" : row["kier_r_personelu"];
             const QString npwz = typPers == u"22" ? UnlessZeros(row["kier_pesel"]) : UnlessZeros(row["kier_npwz"]);

@@ -122,7 +122,8 @@ protected:
     virtual void WriteDokumentyDod(const RowRef& position, QString& errors);
     /// nfz:chemioterapia of a treatment scheme's unit, as 3;1.3 writes it.
     virtual void WriteChemioterapia(const RowRef& position, QString& errors);
-    QHash<QString, QString> ChemotherapyValues(const RowRef& position) const;
+    /// The values of nfz:chemioterapia by attribute, and the refusal of its dose's basis.
+    std::pair<QHash<QString, QString>, QString> ChemotherapyValues(const RowRef& position) const;
     /// The drug's purchase invoices inside nfz:chemioterapia, from 6;4.0 on.
     virtual void WriteFakturyZakupu(const RowRef&, QString&) {}
     /// The position's nfz:id-upraw.

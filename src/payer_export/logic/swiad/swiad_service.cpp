@@ -235,7 +235,8 @@ void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& positi
     // From 3;1.3 on a deleted position that goes again keeps its version and its stamps.
     const bool keeps = rules.deletedKeepsVersion && position["czy_usuniete"] == u"1" && episode.newVersion;
     const auto marks = [&](const char* name) {
-        return std::ranges::any_of(Format().marks, [&](const MarkSpec& mark) { return mark.name == std::string_view(name); });
+        return std::ranges::any_of(Format().marks,
+                                   [&](const MarkSpec& mark) { return mark.name == std::string_view(name); });
     };
     if (status == u"N" && !keeps) {
         if (episode.newVersion && !IsCheckOnly() && !rules.resentKeepsVersion)
@@ -306,35 +307,34 @@ void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& positi
     const QString month = position["miesiac"].isEmpty() ? QString() : position["miesiac"].rightJustified(2, u'0');
     const QString units = SettlementUnits(position);
     const QString tariff = Tariff(position);
-    const bool dataStarted =
-        Tags().Start(Element("nfz:dane-poz-rozl"),
-                     Named(Element("nfz:dane-poz-rozl"),
-                           {{"id-upraw", GetTytulUprawnienia(episode, position)},
-                            {"nr-wersji-grupera", position["nr_wersji_grupera"]},
-                            {"prod-jedn", position["kod_jedn"]},
-                            {"prod-kontr", position["kod_prod"]},
-                            {"wyroznik", position["wyroznik"]},
-                            {"nr-umowy", position["umowa_nr"]},
-                            {"rok", position["umowa_rok"]},
-                            {"miesiac", month},
-                            {"swiadcz-ratuj-zycie", position["czy_rat_zycie"]},
-                            {"data-od", Date(position["data_od"])},
-                            {"data-do", Date(position["data_do"])},
-                            {"cena", position["umowa_cena"]},
-                            {"waga-pkt", position["waga_efekt"]},
-                            {"taryfa", tariff},
-                            {"krotnosc", times},
-                            {"krotn-fakt", actual.isEmpty() ? times : actual},
-                            {"specj-rozlicz", rules.specialities.contains(position["spec_rozl"]) ? position["spec_rozl"]
-                                                                                                  : QString()},
-                            {"lb-jedn-rozlicz", units},
-                            {"doplata-pacj", position["doplata_pac"]},
-                            {"koszt", position["koszt"]}}),
-                     errors,
-                     !position["nr_wersji_grupera"].isEmpty() && tariff.isEmpty() &&
-                             Element("nfz:dane-poz-rozl").Describe(u"taryfa")
-                         ? MissingValueMsg("nfz:dane-poz-rozl", "taryfa")
-                         : QString());
+    const bool dataStarted = Tags().Start(
+        Element("nfz:dane-poz-rozl"),
+        Named(
+            Element("nfz:dane-poz-rozl"),
+            {{"id-upraw", GetTytulUprawnienia(episode, position)},
+             {"nr-wersji-grupera", position["nr_wersji_grupera"]},
+             {"prod-jedn", position["kod_jedn"]},
+             {"prod-kontr", position["kod_prod"]},
+             {"wyroznik", position["wyroznik"]},
+             {"nr-umowy", position["umowa_nr"]},
+             {"rok", position["umowa_rok"]},
+             {"miesiac", month},
+             {"swiadcz-ratuj-zycie", position["czy_rat_zycie"]},
+             {"data-od", Date(position["data_od"])},
+             {"data-do", Date(position["data_do"])},
+             {"cena", position["umowa_cena"]},
+             {"waga-pkt", position["waga_efekt"]},
+             {"taryfa", tariff},
+             {"krotnosc", times},
+             {"krotn-fakt", actual.isEmpty() ? times : actual},
+             {"specj-rozlicz", rules.specialities.contains(position["spec_rozl"]) ? position["spec_rozl"] : QString()},
+             {"lb-jedn-rozlicz", units},
+             {"doplata-pacj", position["doplata_pac"]},
+             {"koszt", position["koszt"]}}),
+        errors,
+        !position["nr_wersji_grupera"].isEmpty() && tariff.isEmpty() && Element("nfz:dane-poz-rozl").Describe(u"taryfa")
+            ? MissingValueMsg("nfz:dane-poz-rozl", "taryfa")
+            : QString());
     WriteDanePozRozlChildren(episode, position, errors);
     if (dataStarted)
         Tags().End(Element("nfz:dane-poz-rozl"));
@@ -471,8 +471,8 @@ void TEksportSWIAD_base::WriteDokumentyDod(const RowRef& position, QString& erro
 void TEksportSWIAD_base::WriteChemioterapia(const RowRef& position, QString& errors)
 {
     const ElementSpec& element = Element("nfz:chemioterapia");
-    const QHash<QString, QString> values = ChemotherapyValues(position);
-    QString refusals = values.value("refusals");
+    const auto [values, basisRefusal] = ChemotherapyValues(position);
+    QString refusals = basisRefusal;
     const QString kind = position["typ_param"];
     if (kind == u"P" && values.value("powierzchnia").isEmpty())
         refusals += MissingValueMsg("chemioterapia", "powierzchnia");
@@ -486,7 +486,7 @@ void TEksportSWIAD_base::WriteChemioterapia(const RowRef& position, QString& err
     }
 }
 
-QHash<QString, QString> TEksportSWIAD_base::ChemotherapyValues(const RowRef& position) const
+std::pair<QHash<QString, QString>, QString> TEksportSWIAD_base::ChemotherapyValues(const RowRef& position) const
 {
     const QString kind = position["typ_param"];
     QString basis = kind == u"M" ? position["chem_masa"] : kind == u"P" ? position["chem_pow"] : QString();
@@ -498,17 +498,20 @@ QHash<QString, QString> TEksportSWIAD_base::ChemotherapyValues(const RowRef& pos
         refusals += "Dla wybranego typu krotności dawki wartość powinna być większa od 0." + kCrLf;
     const bool measured = position.Int("umowa_rok") > 2007;
     const std::optional<Decimal> dose = Number(position["dawka"]);
-    return {{"lek-ean", position["ean"]},
-            {"id-schematu", position["id_schematu"]},
-            {"dzien-podania", position["dzien_podania"]},
-            {"typ-param", kind},
-            {"masa", measured ? QString(position["chem_masa"]).replace(u',', u'.') : kind == u"M" ? basis : QString()},
-            {"powierzchnia",
-             measured ? QString(position["chem_pow"]).replace(u',', u'.') : kind == u"P" ? basis : QString()},
-            {"podane-do-domu", position["podane_do_domu"]},
-            {"liczba-dni", position["chem_liczba_dni"]},
-            {"il-subst-cz", dose ? Shortest(dose->Rounded(4)) : QString()},
-            {"refusals", refusals}};
+    return {{{"lek-ean", position["ean"]},
+             {"id-schematu", position["id_schematu"]},
+             {"dzien-podania", position["dzien_podania"]},
+             {"typ-param", kind},
+             {"masa", measured       ? QString(position["chem_masa"]).replace(u',', u'.')
+                      : kind == u"M" ? basis
+                                     : QString()},
+             {"powierzchnia", measured       ? QString(position["chem_pow"]).replace(u',', u'.')
+                              : kind == u"P" ? basis
+                                             : QString()},
+             {"podane-do-domu", position["podane_do_domu"]},
+             {"liczba-dni", position["chem_liczba_dni"]},
+             {"il-subst-cz", dose ? Shortest(dose->Rounded(4)) : QString()}},
+            refusals};
 }
 
 QString TEksportSWIAD_base::GetTytulUprawnienia(const Episode& episode, const RowRef& position) const
