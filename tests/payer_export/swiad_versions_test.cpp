@@ -236,6 +236,31 @@ TEST_F(SwiadVersions, ARescueCallNamesItsTeam)
               1);
 }
 
+TEST_F(SwiadVersions, AContinuedVisitIsReferredAsTheVisitItContinues)
+{
+    const int ordering = AddLaterVisit("Kowalski", "44051401458");
+    const int visit = AddLaterVisit("Nowak", "02070803628");
+    const int first = db::Scalar<int>("INSERT INTO instytucja (nazwa) VALUES ('Szpital Powiatowy') RETURNING id_inst");
+    const int own = db::Scalar<int>("INSERT INTO instytucja (nazwa) VALUES ('Przychodnia Rejonowa') RETURNING id_inst");
+    db::Execute("UPDATE opieka SET dt_skier = '2010-02-20', id_inst_kier = :1, czy_eksport = false WHERE id_opi = :0",
+                ordering, first);
+    db::Execute("UPDATE opieka SET czy_skierowanie = true, typ_zlec = 'I', dt_skier = '2010-03-01', id_inst_kier = :1, "
+                "id_opi_skier = :2 WHERE id_opi = :0",
+                visit, own, ordering);
+    for (const auto& [version, expected] :
+         {std::pair{"3;1.2", "2010-03-01|Przychodnia Rejonowa"}, std::pair{"3;1.3", "2010-02-20|Szpital Powiatowy"}}) {
+        SCOPED_TRACE(version);
+        Unmark();
+        const VersionRun run = Export(version);
+        ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports;
+        const XmlElement message = ParseXml(run.text);
+        const QStringList order = {"zestaw-swiadczen", "dane-zestawu", "zlecenie"};
+        EXPECT_EQ(Attribute(message, order, "data") + "|" +
+                      Attribute(message, order + QStringList{"instyt-zlec"}, "nazwa"),
+                  expected);
+    }
+}
+
 /// The common setting of 2011: branch 07, provider 070001, installation INST1, the namespaces set, and the contract
 /// U2 of the new settlement model with a unit that needs an ICD-9 procedure.
 class SwiadOf2011 : public SwiadVersions {

@@ -56,6 +56,7 @@ TEksportSWIAD_3_1_3::TEksportSWIAD_3_1_3(int exportId, const ExportFormat& forma
     rules.deletedKeepsVersion = true;
     rules.chemotherapyByScheme = true;
     rules.toothSurfaces = false;
+    rules.referralOfOrderingEpisode = true;
 }
 
 QString TEksportSWIAD_3_1_3::GetTytulUprawnienia(const Episode& episode, const RowRef& position) const

@@ -403,26 +403,50 @@ void TEksportSWIAD_base::WriteUprawnienie(Episode& episode, const RowRef& decisi
     errors += partErrors;
 }
 
+QString TEksportSWIAD_base::Referral(const Episode& episode, const char* column) const
+{
+    if (!rules.referralOfOrderingEpisode)
+        return episode.row[column];
+    // The rows find their columns by the address of a literal name.
+    static const std::pair<std::string_view, const char*> ordering[] = {{"kupon_rum_nr", "z_kupon_rum_nr"},
+                                                                        {"typ_zlec", "z_typ_zlec"},
+                                                                        {"dt_skier", "z_dt_skier"},
+                                                                        {"inst_nazwa", "z_inst_nazwa"},
+                                                                        {"inst_regon", "z_inst_regon"},
+                                                                        {"inst_kod_resort1", "z_inst_kod_resort1"},
+                                                                        {"jos_kier_kod_res7", "z_jos_kier_kod_res7"},
+                                                                        {"jos_kier_kod_res8", "z_jos_kier_kod_res8"},
+                                                                        {"kier_r_personelu", "z_kier_r_personelu"},
+                                                                        {"kier_pesel", "z_kier_pesel"},
+                                                                        {"kier_npwz", "z_kier_npwz"}};
+    for (const auto& [own, continued] : ordering)
+        if (own == column)
+            return episode.row[continued];
+    return episode.row[column];
+}
+
 void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    const QString coupon = row["kupon_rum_nr"];
+    const QString coupon = Referral(episode, "kupon_rum_nr");
     const QString couponId =
         std::all_of(coupon.begin(), coupon.end(), [](QChar c) { return c.isDigit(); }) ? coupon : QString();
 
     if (row.IsTrue("czy_skierowanie")) {
-        const bool fromProvider = row["typ_zlec"] == u"S";
-        const bool started =
-            Tags().Start(Element("zlecenie"), {fromProvider ? "S" : "I", couponId, Date(row["dt_skier"])}, errors);
+        const bool fromProvider = Referral(episode, "typ_zlec") == u"S";
+        const bool started = Tags().Start(
+            Element("zlecenie"), {fromProvider ? "S" : "I", couponId, Date(Referral(episode, "dt_skier"))}, errors);
         if (!fromProvider) {
-            Tags().Write(Element("instyt-zlec"), {row["inst_nazwa"]}, errors);
+            Tags().Write(Element("instyt-zlec"), {Referral(episode, "inst_nazwa")}, errors);
         } else {
-            const QString regon = row["inst_regon"];
+            const QString regon = Referral(episode, "inst_regon");
             const QString typId = regon.isEmpty() ? "K" : "R";
-            const QString idSwd = (regon.isEmpty() ? row["inst_kod_resort1"] : regon).left(9);
-            const QString unit = row["jos_kier_kod_res7"].isEmpty() ? "000" : row["jos_kier_kod_res7"];
+            const QString idSwd = (regon.isEmpty() ? Referral(episode, "inst_kod_resort1") : regon).left(9);
+            const QString unit =
+                Referral(episode, "jos_kier_kod_res7").isEmpty() ? "000" : Referral(episode, "jos_kier_kod_res7");
             QString refusals;
-            const QString partVIII = row["jos_kier_kod_res8"].isEmpty() ? "0000" : row["jos_kier_kod_res8"];
+            const QString partVIII =
+                Referral(episode, "jos_kier_kod_res8").isEmpty() ? "0000" : Referral(episode, "jos_kier_kod_res8");
             QString reported;
             if (rules.resortPartVIII) {
                 if (unit.size() != 3 && unit.size() != 4)
@@ -446,8 +470,10 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
                       {{"typ-id", typId}, {"id-swd", idSwd}, {"id-kom-org", unit}, {"id-typ-kom-org", partVIII}}),
                 errors, refusals);
 
-            const QString typPers = row["kier_r_personelu"].isEmpty() ? "11" : row["kier_r_personelu"];
-            const QString npwz = typPers == u"22" ? UnlessZeros(row["kier_pesel"]) : UnlessZeros(row["kier_npwz"]);
+            const QString typPers =
+                Referral(episode, "kier_r_personelu").isEmpty() ? "11" : Referral(episode, "kier_r_personelu");
+            const QString npwz = typPers == u"22" ? UnlessZeros(Referral(episode, "kier_pesel"))
+                                                  : UnlessZeros(Referral(episode, "kier_npwz"));
             QString staffRefusals;
             if (typPers == u"0")
                 staffRefusals +=

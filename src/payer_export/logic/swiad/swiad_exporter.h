@@ -92,6 +92,8 @@ protected:
     virtual QString VisitEntitlementId(const Episode&) const { return "1"; }
     virtual void WriteUprawDodatkowe(Episode& episode, QString& errors);
     virtual void WriteZlecenie(Episode& episode, QString& errors);
+    /// A column of the referral: the ordering episode's where it has one, from 3;1.3 on.
+    QString Referral(const Episode& episode, const char* column) const;
     virtual void WriteHospitalizacja(Episode& episode, QString& errors);
     virtual void WriteWypis(Episode& episode, QString& errors);
     virtual QString AdmissionMode(const RowRef& row) const;
@@ -148,6 +150,8 @@ protected:
         bool resortPartVIII = false;
         /// nfz:dializa refuses a missing haemoglobin value.
         bool haemoglobinRequired = true;
+        /// The referral is the ordering episode's where it has one.
+        bool referralOfOrderingEpisode = false;
         /// A live position that goes again keeps its version.
         bool resentKeepsVersion = false;
         /// ratownictwo follows the procedures rather than the session.

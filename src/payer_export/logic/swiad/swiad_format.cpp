@@ -86,8 +86,18 @@ std::vector<BatchRead> Reads()
                rat.rat_dt_wyjazdu, rat.rat_dt_przybycia, rat.rat_dt_zakoncz, rat.rat_tryb_zakoncz,
                rat.rat_dt_przekaz_opieki, rat.rat_personel_1, rat.rat_personel_2, rat.rat_personel_3,
                h.reh_uplyw_czas, h.reh_przyj_wypis, h.reh_barthel_adl, h.reh_asia, h.reh_gmfcs,
-               EXISTS (SELECT FROM dysfunkcje d WHERE d.id_opi = o.id_opi) AS czy_dysf
+               EXISTS (SELECT FROM dysfunkcje d WHERE d.id_opi = o.id_opi) AS czy_dysf,
+               coalesce(oo.kupon_rum_nr, o.kupon_rum_nr) AS z_kupon_rum_nr, coalesce(oo.typ_zlec, o.typ_zlec) AS z_typ_zlec,
+               coalesce(oo.jos_kier_kod_res7, o.jos_kier_kod_res7) AS z_jos_kier_kod_res7,
+               coalesce(oo.jos_kier_kod_res8, o.jos_kier_kod_res8) AS z_jos_kier_kod_res8,
+               coalesce(oo.dt_skier, o.dt_skier) AS z_dt_skier, zinst.nazwa AS z_inst_nazwa,
+               zinst.regon AS z_inst_regon, zinst.kod_resort1 AS z_inst_kod_resort1,
+               zkier.nr_prawa_zawodu AS z_kier_npwz, zkier.pesel AS z_kier_pesel,
+               zkier.r_personelu AS z_kier_r_personelu
           FROM opieka o
+          LEFT JOIN opieka oo ON oo.id_opi = o.id_opi_skier
+          LEFT JOIN instytucja zinst ON zinst.id_inst = coalesce(oo.id_inst_kier, o.id_inst_kier)
+          LEFT JOIN lekarz zkier ON zkier.id_lekarza = coalesce(oo.id_lekarza_kier, o.id_lekarza_kier)
           JOIN pacjent pac ON pac.id_pac = o.id_pac
           LEFT JOIN inne_ubezp inne ON inne.id_ubezp = o.id_dok_inne
           LEFT JOIN teryt ter ON ter.kod = pac.asz_kod_teryt
