@@ -67,7 +67,7 @@ TEST_F(SwiadVersions, OneVisitInEachVersion)
     const int visit = AddLaterVisit("Kowalski", "44051401458");
     // Grouped: its units come from the grouper's tariff.
     db::Execute("UPDATE ps_rozliczenia SET nr_wersji_grupera = '1', taryfa = 1.2, krotnosc = 2, waga_efekt = 1.5, "
-                "nr_wersji = 3");
+                "nr_wersji = 3, spec_rozl = 'ZD'");
     const QStringList episode = {"zestaw-swiadczen", "dane-zestawu"};
     const QStringList position = episode + QStringList{"swiadczenie", "pozycja-rozl", "dane-poz-rozl"};
     struct Case {
@@ -78,7 +78,10 @@ TEST_F(SwiadVersions, OneVisitInEachVersion)
     const std::vector<Case> cases = {
         {"3;1.3",
          R"( wersja="3" nfz:wersja="1.3")",
-         {{episode, "charakter", "0"}, {position, "lb-jedn-rozlicz", "3.6"}, {position, "taryfa", "1.2"}}},
+         {{episode, "charakter", "0"},
+          {position, "lb-jedn-rozlicz", "3.6"},
+          {position, "taryfa", "1.2"},
+          {position, "specj-rozlicz", "ZD"}}},
         {"4;1.4",
          R"( wersja="4" nfz:wersja="1.4")",
          {{episode + QStringList{"swiadczenie", "personel-real"}, "typ", "1"},
