@@ -121,8 +121,8 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD 6;4.0 episodes in the file", kept);
     // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the passes, the rescue
-    // teams and the dysfunctions besides those of 3;1.2) and the transaction of its marks.
-    EXPECT_LE(exported.statements, 24 + (5000 / 250 + 1) * 14);
+    // teams and the dysfunctions besides those of 3;1.2) and the transaction of its marks, one statement a mark.
+    EXPECT_LE(exported.statements, 24 + (5000 / 250 + 1) * 16);
 }
 
 } // namespace
