@@ -1,10 +1,10 @@
-// The services message of a month: 5,000 episodes out of the large clinic's 2 million, checked against a schema, beside
-// the same rows moved by COPY, which is as fast as they can leave the server.
+// The services message of a month: 5,000 episodes out of the large clinic's 2 million, checked against a schema, in its
+// first version and in its latest, beside the same rows moved by COPY, which is as fast as they can leave the server.
 #include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/settings/setting.h"
-#include "payer_export/logic/swiad/swiad_exporter.h"
+#include "payer_export/logic/swiad/swiad_versions.h"
 #include "support/database.h"
 #include "support/message_schema.h"
 
@@ -33,7 +33,7 @@ protected:
     {
         db::Execute(R"(UPDATE opieka SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL,
                               nr_generacji = NULL WHERE status_eksp = 'E')");
-        db::Execute(R"(UPDATE ps_rozliczenia SET nr_generacji = NULL
+        db::Execute(R"(UPDATE ps_rozliczenia SET nr_generacji = NULL, nr_wersji_eksp = NULL
                         WHERE umowa_rok = 2010 AND status_potw = 'N' AND nr_generacji IS NOT NULL)");
         for (const QString& file : QDir(folder.path()).entryList({"*.xml"}, QDir::Files))
             QFile::remove(folder.path() + "/" + file);
@@ -45,16 +45,15 @@ protected:
 TEST_F(ServicesMessage, AMonthOfEpisodes)
 {
     int kept = 0;
-    const Measurement exported = Measure(
-        "payer export: SWIAD 3;1.2 file of 5,000 episodes out of 2 million, validated",
-        [&] {
-            TEksportSWIAD_base exporter(-1);
-            exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-            exporter.SetValidateXml(true);
-            QString path = folder.path() + "/";
-            ASSERT_TRUE(exporter.Execute(path, {}));
-        },
-        {.count = 5, .before = [&] { Unmark(); }});
+    const Measurement exported = Measure("payer export: SWIAD 3;1.2 file of 5,000 episodes out of 2 million, validated",
+                                         [&] {
+                                             TEksportSWIAD_base exporter(-1);
+                                             exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+                                             exporter.SetValidateXml(true);
+                                             QString path = folder.path() + "/";
+                                             ASSERT_TRUE(exporter.Execute(path, {}));
+                                         },
+                                         {.count = 5, .before = [&] { Unmark(); }});
     kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD episodes in the file", kept);
@@ -115,6 +114,27 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
               FROM opieka o JOIN pacjent pac USING (id_pac) JOIN ps_rozliczenia pr USING (id_opi)
              WHERE pr.umowa_rok = 2010 AND pr.status_potw = 'N' AND pr.miesiac = 3) TO STDOUT)");
     });
+}
+
+TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
+{
+    // The month's contract is taken for one of the new settlement model, the only one that 6;4.0 sends.
+    db::Execute("UPDATE ps_umowy SET model_rozl = 1 WHERE umowa_rok = 2010");
+    const Measurement exported = Measure("payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated",
+                                         [&] {
+                                             TEksportSWIAD_6_4_0 exporter(-1);
+                                             exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+                                             exporter.SetValidateXml(true);
+                                             QString path = folder.path() + "/";
+                                             ASSERT_TRUE(exporter.Execute(path, {}));
+                                         },
+                                         {.count = 5, .before = [&] { Unmark(); }});
+    const int kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
+    EXPECT_GT(kept, 0);
+    ReportFigure("payer export: SWIAD 6;4.0 episodes in the file", kept);
+    // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the passes, the rescue
+    // teams and the dysfunctions besides those of 3;1.2) and the transaction of its marks, one statement a mark.
+    EXPECT_LE(exported.statements, 24 + (5000 / 250 + 1) * 16);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "data/settings/setting.h"
-#include "payer_export/logic/swiad/swiad_exporter.h"
+#include "payer_export/logic/swiad/swiad_versions.h"
 
 namespace {
 
@@ -27,7 +27,13 @@ const std::vector<ExportType>& ExportTypes()
          1,
          "SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD",
          [] { return QString(AppCtxGeneral().GetWorkYear() > 2010 ? "6;4.0" : "5;1.5"); },
-         {{"3;1.2", Make<TEksportSWIAD_base>}}},
+         {{"3;1.2", Make<TEksportSWIAD_base>},
+          {"3;1.3", Make<TEksportSWIAD_3_1_3>},
+          {"4;1.4", Make<TEksportSWIAD_4_1_4>},
+          {"5;1.5", Make<TEksportSWIAD_5_1_5>},
+          {"5;2.0", Make<TEksportSWIAD_5_2_0>},
+          {"6;3.0", Make<TEksportSWIAD_6_3_0>},
+          {"6;4.0", Make<TEksportSWIAD_6_4_0>}}},
         {"RRSWI", 2, "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", Fixed("1;1.5"), {}},
         {"DEKL", 3, "SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", Fixed("4;1.4"), {}},
         {"LIOCZ", 4, "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", Fixed("3;1.2"), {}},

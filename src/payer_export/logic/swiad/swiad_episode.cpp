@@ -8,15 +8,6 @@ using namespace swiad;
 
 namespace {
 
-/// "12 5" and "12/5" hold the flat's number; else it is in a column of its own.
-std::pair<QString, QString> SplitHouseNumber(const QString& number, const QString& flat)
-{
-    for (const QChar separator : {QChar(u' '), QChar(u'/')})
-        if (const qsizetype at = number.indexOf(separator); at >= 0)
-            return {number.left(at), number.mid(at + 1)};
-    return {number, flat};
-}
-
 /// The decisions whose commune is named by its code: "15#27#". Ids compare whole, so 5 is not in "15#".
 bool NamesCommune(const QString& decisions, const QString& decision)
 {
@@ -82,7 +73,7 @@ void TEksportSWIAD_base::WriteZestawSwiadczen(Episode& episode, QString& errors)
                                        QString::number(episode.settlementVersion), typ, "N",
                                        Moment(selected["data_wprow"]), Moment(selected["data_mod"])},
                                       errors);
-    Tags().Start(Element("dane-zestawu"), {}, errors);
+    WriteDaneZestawu(episode, errors);
     WritePacjent(episode, errors);
     WriteZlecenie(episode, errors);
     if (typ == u"S" && row.IsTrue("ma_pobyt"))
@@ -93,7 +84,17 @@ void TEksportSWIAD_base::WriteZestawSwiadczen(Episode& episode, QString& errors)
         Tags().End(Element("zestaw-swiadczen"));
 }
 
-void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
+void TEksportSWIAD_base::WriteDaneZestawu(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    const bool stay = row["r_wizyty"] == u"H" && row.IsTrue("ma_pobyt");
+    Tags().Start(Element("dane-zestawu"),
+                 Named(Element("dane-zestawu"), {{"nfz:charakter", stay ? row["swiadcz_charakter"] : QString()},
+                                                 {"swiad-ratuj-zycie", row.IsTrue("czy_rat_zycie") ? "T" : "N"}}),
+                 errors);
+}
+
+TEksportSWIAD_base::Identity TEksportSWIAD_base::Identify(Episode& episode) const
 {
     const RowRef& row = episode.row;
     const QString status = row["status_nr_pesel"];
@@ -110,45 +111,83 @@ void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
         typId = "NN";
         idOsoby = QString::number(episode.id);
     }
-    if (typOsoby == u"O") {
-        // A newborn is known by the guardian.
-        const std::pair<const char*, const char*> guardians[] = {
-            {"P", "opiekun_pesel"}, {"T", "nr_paszport"}, {"R", "nr_pac_ue"}};
-        typId.clear();
-        idOsoby.clear();
-        for (const auto& [kind, column] : guardians)
-            if (!row[column].isEmpty()) {
-                typId = kind;
-                idOsoby = row[column];
-                break;
-            }
-    }
+    Identity identity{status, typOsoby, typId, idOsoby};
+    if (typOsoby == u"O")
+        IdentifyByGuardian(row, identity);
+    return identity;
+}
 
+void TEksportSWIAD_base::IdentifyByGuardian(const RowRef& row, Identity& identity)
+{
+    // A newborn is known by the guardian.
+    const std::pair<const char*, const char*> guardians[] = {
+        {"P", "opiekun_pesel"}, {"T", "nr_paszport"}, {"R", "nr_pac_ue"}};
+    identity.typOsoby = "O";
+    identity.typId.clear();
+    identity.idOsoby.clear();
+    for (const auto& [kind, column] : guardians)
+        if (!row[column].isEmpty()) {
+            identity.typId = kind;
+            identity.idOsoby = row[column];
+            return;
+        }
+}
+
+bool TEksportSWIAD_base::WantsPacjentStat(const Episode& episode) const
+{
+    const Identity& identity = episode.identity;
+    return identity.typOsoby == u"O" || (identity.typId != u"P" && !identity.typId.isEmpty());
+}
+
+bool TEksportSWIAD_base::WantsDaneOsob(const Episode& episode) const
+{
+    const Identity& identity = episode.identity;
+    return BranchNumber(episode.row["ubezp_pac"]) == 0 || (identity.typId != u"P" && !identity.typId.isEmpty()) ||
+           identity.typOsoby == u"O";
+}
+
+void TEksportSWIAD_base::WritePacjent(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    episode.identity = Identify(episode);
+    const Identity& identity = episode.identity;
     Tags().Start(Element("pacjent"), {}, errors);
-    Tags().Write(Element("ident-pacj"), {typOsoby, typId, idOsoby}, errors);
-    if (typOsoby == u"O" || (typId != u"P" && !typId.isEmpty()))
+    Tags().Write(Element("ident-pacj"), {identity.typOsoby, identity.typId, identity.idOsoby}, errors);
+    if (WantsPacjentStat(episode)) {
+        // A patient known by no number may have no known birth date.
+        const QString born = Date(row["data_ur"]);
+        QString statErrors;
         Tags().Write(Element("pacjent-stat"),
                      {row["plec"] == u"K"   ? "2"
                       : row["plec"] == u"M" ? "1"
                                             : "9",
-                      Date(row["data_ur"])},
-                     errors);
-    const bool insured = BranchNumber(row["ubezp_pac"]) != 0;
-    if (!insured || (typId != u"P" && !typId.isEmpty()) || typOsoby == u"O")
+                      born},
+                     statErrors);
+        if (!(born.isEmpty() && BirthDateOptional(episode)))
+            errors += statErrors;
+    }
+    if (WantsDaneOsob(episode))
         WriteDaneOsob(episode, errors);
     WriteEntitlements(episode, errors);
-    if (!row["uprawnienia_po"].isEmpty())
-        Tags().Write(Element("upraw-dodatkowe"), {row["uprawnienia_po"]}, errors);
+    WriteUprawDodatkowe(episode, errors);
     if (!episode.entitlementWritten)
         errors += "Brak danych dotyczących ubezpieczenia lub sposobu finansowania świadczeń" + kCrLf;
     Tags().End(Element("pacjent"));
 }
 
+void TEksportSWIAD_base::WriteUprawDodatkowe(Episode& episode, QString& errors)
+{
+    if (const QString additional = episode.row["uprawnienia_po"]; !additional.isEmpty())
+        Tags().Write(Element("upraw-dodatkowe"), {additional}, errors);
+}
+
 void TEksportSWIAD_base::WriteDaneOsob(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    const bool started =
-        Tags().Start(Element("dane-osob"), {row["imie_1"], row["imie_2"], row["nazwisko"], {}}, errors);
+    const bool started = Tags().Start(
+        Element("dane-osob"),
+        Named(Element("dane-osob"), {{"imie", row["imie_1"]}, {"imie2", row["imie_2"]}, {"nazwisko", row["nazwisko"]}}),
+        errors);
     WriteAddress(episode, errors);
     if (started)
         Tags().End(Element("dane-osob"));
@@ -188,24 +227,34 @@ void TEksportSWIAD_base::WriteAddress(Episode& episode, QString& errors)
                  postalCodeRefusal(country, row["kod_poczt"]));
 }
 
+bool TEksportSWIAD_base::StartUprawnienie(const QString& entitlement, const QString& country, const QString& title,
+                                          QString& errors)
+{
+    return Tags().Start(Element("uprawnienie"), {entitlement, country, title}, errors,
+                        title == u"IN" ? "Błędny kod tytułu uprawnienia = IN" + kCrLf : QString());
+}
+
+void TEksportSWIAD_base::WritePodmiotFin(const QString& branch, QString& errors)
+{
+    Tags().Start(Element("podmiot-fin"), {}, errors);
+    Tags().Write(Element("nfz-min"), {branch}, errors);
+    Tags().End(Element("podmiot-fin"));
+}
+
+void TEksportSWIAD_base::WriteKarta(const Episode& episode, QString& errors)
+{
+    Tags().Start(Element("dokument"), {}, errors);
+    Tags().Write(Element("karta"), {episode.row["nr_karty_ubezp"]}, errors);
+    Tags().End(Element("dokument"));
+}
+
 void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
 {
-    const RowRef& row = episode.row;
     const auto startEntitlement = [&](const QString& entitlement, const QString& country, const QString& title,
                                       QString& partErrors) {
-        return Tags().Start(Element("uprawnienie"), {entitlement, country, title}, partErrors,
-                            title == u"IN" ? "Błędny kod tytułu uprawnienia = IN" + kCrLf : QString());
+        return StartUprawnienie(entitlement, country, title, partErrors);
     };
-    const auto writePayer = [&](const QString& branch, QString& partErrors) {
-        Tags().Start(Element("podmiot-fin"), {}, partErrors);
-        Tags().Write(Element("nfz-min"), {branch}, partErrors);
-        Tags().End(Element("podmiot-fin"));
-    };
-    const auto writeCard = [&](QString& partErrors) {
-        Tags().Start(Element("dokument"), {}, partErrors);
-        Tags().Write(Element("karta"), {row["nr_karty_ubezp"]}, partErrors);
-        Tags().End(Element("dokument"));
-    };
+    const auto writePayer = [&](const QString& branch, QString& partErrors) { WritePodmiotFin(branch, partErrors); };
 
     // The EU documents of the positions.
     for (const RowRef& document : Rows("dokumenty_ue", episode)) {
@@ -254,7 +303,13 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
         WriteUprawnienie(episode, decision, errors);
         episode.entitlementWritten = true;
     }
+    WriteBasisEntitlements(episode, errors);
+    WriteVisitEntitlement(episode, errors);
+}
 
+void TEksportSWIAD_base::WriteBasisEntitlements(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
     // The bases of all the episode's positions: "U|07", "N|".
     QString bases = row["podstawy"];
     bases = bases.mid(1, bases.size() - 2);
@@ -268,36 +323,47 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
                 errors += "\n\rBłędny kod ubezpieczyciela dla podstawy ubezpieczenia \"U\"";
                 continue;
             }
-            const bool started = startEntitlement(QString::number(branch + 10), "PL", "U", errors);
-            writePayer(fund, errors);
+            const bool started = StartUprawnienie(QString::number(branch + 10), "PL", "U", errors);
+            WritePodmiotFin(fund, errors);
             if (episode.selected.IsTrue("czy_karta_upraw_id") && !row["nr_karty_ubezp"].isEmpty())
-                writeCard(errors);
+                WriteKarta(episode, errors);
             if (started)
                 Tags().End(Element("uprawnienie"));
             episode.entitlementWritten = true;
         } else if (const QString entitlement = BasisEntitlementId(basis); !entitlement.isEmpty()) {
-            const bool started = startEntitlement(entitlement, "PL", basis, errors);
-            writePayer(OwnBranch(), errors);
+            const bool started = StartUprawnienie(entitlement, "PL", basis, errors);
+            WritePodmiotFin(OwnBranch(), errors);
             if (started)
                 Tags().End(Element("uprawnienie"));
             episode.entitlementWritten = true;
         }
     }
+}
 
-    // The visit's own entitlement, where the positions give none, or before the payer's rules of 2009.
-    if ((!episode.entitlementWritten && !row.IsTrue("ma_produkty")) || DayOf(row["dt_od"]) < QDate(2009, 1, 1)) {
+bool TEksportSWIAD_base::WantsVisitEntitlement(const Episode& episode) const
+{
+    // Where the positions give none, or before the payer's rules of 2009.
+    return (!episode.entitlementWritten && !episode.row.IsTrue("ma_produkty")) ||
+           DayOf(episode.row["dt_od"]) < QDate(2009, 1, 1);
+}
+
+void TEksportSWIAD_base::WriteVisitEntitlement(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    if (WantsVisitEntitlement(episode)) {
         const QString insurer = row["ubezp_pac"];
+        const QString id = VisitEntitlementId(episode);
         if (BranchNumber(insurer) != 0) {
-            const bool started = startEntitlement("1", "PL", "U", errors);
-            writePayer(insurer, errors);
+            const bool started = StartUprawnienie(id, "PL", "U", errors);
+            WritePodmiotFin(insurer, errors);
             if (episode.selected.IsTrue("czy_karta_upraw_hist") && !row["nr_karty_ubezp"].isEmpty())
-                writeCard(errors);
+                WriteKarta(episode, errors);
             if (started)
                 Tags().End(Element("uprawnienie"));
             episode.visitEntitlementWritten = episode.entitlementWritten = true;
         } else if (const QString title = row["tytul_wizyty"]; !title.isEmpty()) {
-            const bool started = startEntitlement("1", "PL", title, errors);
-            writePayer(OwnBranch(), errors);
+            const bool started = StartUprawnienie(id, "PL", title, errors);
+            WritePodmiotFin(OwnBranch(), errors);
             if (started)
                 Tags().End(Element("uprawnienie"));
             episode.visitEntitlementWritten = episode.entitlementWritten = true;
@@ -319,11 +385,17 @@ void TEksportSWIAD_base::WriteUprawnienie(Episode& episode, const RowRef& decisi
     const QString id = decision["id_dec"];
     const bool started = Tags().Start(Element("uprawnienie"), {id, "PL", "N"}, partErrors);
     Tags().Start(Element("podmiot-fin"), {}, partErrors);
-    const QString commune = NamesCommune(episode.selected["czy_gmina_teryt"], id) ? decision["kod_gminy"] : QString();
+    const QString commune = rules.communeByCode || NamesCommune(episode.selected["czy_gmina_teryt"], id)
+                                ? decision["kod_gminy"]
+                                : QString();
     Tags().Write(Element("gmina"), {commune, decision["organ"]}, partErrors);
     Tags().End(Element("podmiot-fin"));
     Tags().Start(Element("dokument"), {}, partErrors);
-    Tags().Write(Element("decyzja"), {decision["numer"], Date(decision["dt_od"]), Date(decision["dt_do"])}, partErrors);
+    Tags().Write(Element("decyzja"),
+                 Named(Element("decyzja"), {{"numer", decision["numer"]},
+                                            {"data-od", Date(decision["dt_od"])},
+                                            {"data-do", Date(decision["dt_do"])}}),
+                 partErrors);
     Tags().End(Element("dokument"));
     if (started)
         Tags().End(Element("uprawnienie"));
@@ -331,25 +403,58 @@ void TEksportSWIAD_base::WriteUprawnienie(Episode& episode, const RowRef& decisi
     errors += partErrors;
 }
 
+QString TEksportSWIAD_base::Referral(const Episode& episode, const char* column) const
+{
+    if (!rules.referralOfOrderingEpisode)
+        return episode.row[column];
+    // The rows find their columns by the address of a literal name.
+    static const std::pair<std::string_view, const char*> ordering[] = {{"kupon_rum_nr", "z_kupon_rum_nr"},
+                                                                        {"typ_zlec", "z_typ_zlec"},
+                                                                        {"dt_skier", "z_dt_skier"},
+                                                                        {"inst_nazwa", "z_inst_nazwa"},
+                                                                        {"inst_regon", "z_inst_regon"},
+                                                                        {"inst_kod_resort1", "z_inst_kod_resort1"},
+                                                                        {"jos_kier_kod_res7", "z_jos_kier_kod_res7"},
+                                                                        {"jos_kier_kod_res8", "z_jos_kier_kod_res8"},
+                                                                        {"kier_r_personelu", "z_kier_r_personelu"},
+                                                                        {"kier_pesel", "z_kier_pesel"},
+                                                                        {"kier_npwz", "z_kier_npwz"}};
+    for (const auto& [own, continued] : ordering)
+        if (own == column)
+            return episode.row[continued];
+    return episode.row[column];
+}
+
 void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    const QString coupon = row["kupon_rum_nr"];
+    const QString coupon = Referral(episode, "kupon_rum_nr");
     const QString couponId =
         std::all_of(coupon.begin(), coupon.end(), [](QChar c) { return c.isDigit(); }) ? coupon : QString();
 
     if (row.IsTrue("czy_skierowanie")) {
-        const bool fromProvider = row["typ_zlec"] == u"S";
-        const bool started =
-            Tags().Start(Element("zlecenie"), {fromProvider ? "S" : "I", couponId, Date(row["dt_skier"])}, errors);
+        const bool fromProvider = Referral(episode, "typ_zlec") == u"S";
+        const bool started = Tags().Start(
+            Element("zlecenie"), {fromProvider ? "S" : "I", couponId, Date(Referral(episode, "dt_skier"))}, errors);
         if (!fromProvider) {
-            Tags().Write(Element("instyt-zlec"), {row["inst_nazwa"]}, errors);
+            Tags().Write(Element("instyt-zlec"), {Referral(episode, "inst_nazwa")}, errors);
         } else {
-            const QString regon = row["inst_regon"];
+            const QString regon = Referral(episode, "inst_regon");
             const QString typId = regon.isEmpty() ? "K" : "R";
-            const QString idSwd = (regon.isEmpty() ? row["inst_kod_resort1"] : regon).left(9);
-            const QString unit = row["jos_kier_kod_res7"].isEmpty() ? "000" : row["jos_kier_kod_res7"];
+            const QString idSwd = (regon.isEmpty() ? Referral(episode, "inst_kod_resort1") : regon).left(9);
+            const QString unit =
+                Referral(episode, "jos_kier_kod_res7").isEmpty() ? "000" : Referral(episode, "jos_kier_kod_res7");
             QString refusals;
+            const QString partVIII =
+                Referral(episode, "jos_kier_kod_res8").isEmpty() ? "0000" : Referral(episode, "jos_kier_kod_res8");
+            QString reported;
+            if (rules.resortPartVIII) {
+                if (unit.size() != 3 && unit.size() != 4)
+                    reported += MissingValueMsg("swd-zlec", "id-kom-org");
+                if (partVIII.size() != 4)
+                    reported += "Niepoprawna część VIII kodu resortowego świadczeniodawcy wystawiającego zlecenie: " +
+                                partVIII + "." + kCrLf;
+            }
             if (idSwd.isEmpty())
                 refusals += typId == u"R" ? MissingValueMsg("swd-zlec", "id-swd")
                                           : "Nie podano numeru księgi rejestrowej RZOZ instytucji zlecającej dla "
@@ -357,10 +462,18 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
                                                 kCrLf;
             else if (const RegonCheck check = ValidateRegon9(idSwd); typId == u"R" && !check.IsValid())
                 refusals += "Niepoprawny REGON instytucji kierującej: " + idSwd + ". " + check.message + kCrLf;
-            const bool swdStarted = Tags().Start(Element("swd-zlec"), {typId, idSwd, unit}, errors, refusals);
+            // The checks of part VIII report and still write the element.
+            errors += reported;
+            const bool swdStarted = Tags().Start(
+                Element("swd-zlec"),
+                Named(Element("swd-zlec"),
+                      {{"typ-id", typId}, {"id-swd", idSwd}, {"id-kom-org", unit}, {"id-typ-kom-org", partVIII}}),
+                errors, refusals);
 
-            const QString typPers = row["kier_r_personelu"].isEmpty() ? "11" : row["kier_r_personelu"];
-            const QString npwz = typPers == u"22" ? UnlessZeros(row["kier_pesel"]) : UnlessZeros(row["kier_npwz"]);
+            const QString typPers =
+                Referral(episode, "kier_r_personelu").isEmpty() ? "11" : Referral(episode, "kier_r_personelu");
+            const QString npwz = typPers == u"22" ? UnlessZeros(Referral(episode, "kier_pesel"))
+                                                  : UnlessZeros(Referral(episode, "kier_npwz"));
             QString staffRefusals;
             if (typPers == u"0")
                 staffRefusals +=
@@ -397,20 +510,32 @@ void TEksportSWIAD_base::WriteHospitalizacja(Episode& episode, QString& errors)
     const RowRef& row = episode.row;
     Tags().Start(Element("hospitalizacja"), {}, errors);
     Tags().Write(Element("ksiega"), {row["ks_glo_rok"], row["nr_ksiegi"], row["ks_glo_nr"], "0"}, errors);
-    QString mode = row["tryb_przyj_skier"];
-    if (mode.startsWith(u'6') || mode.startsWith(u'7'))
-        mode = "1";
-    Tags().Write(Element("przyjecie"), {mode, Date(row["dt_od"])}, errors);
-    if (const QString discharge = row["tryb_wypisu"]; !discharge.isEmpty()) {
-        QString cause;
-        if (discharge == u"9")
-            for (const RowRef& d : Rows("rozpoznania", episode)) {
-                if (d["id_elecz"] == u"ROZGO" && (d["znacz_chor"] == u"ZAS" || d["znacz_chor"] == u"GLO")) {
-                    cause = d["kod_ch"];
-                    break;
-                }
-            }
-        Tags().Write(Element("wypis"), {discharge, Date(row["dt_do"]), cause}, errors);
+    if (Tags().Start(Element("przyjecie"), {AdmissionMode(row), Date(row["dt_od"])}, errors)) {
+        WriteRehabilitacja(episode, errors);
+        Tags().End(Element("przyjecie"));
     }
+    if (!row["tryb_wypisu"].isEmpty())
+        WriteWypis(episode, errors);
     Tags().End(Element("hospitalizacja"));
+}
+
+QString TEksportSWIAD_base::AdmissionMode(const RowRef& row) const
+{
+    const QString mode = row["tryb_przyj_skier"];
+    return mode.startsWith(u'6') || mode.startsWith(u'7') ? "1" : mode;
+}
+
+void TEksportSWIAD_base::WriteWypis(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    const QString discharge = row["tryb_wypisu"];
+    QString cause;
+    if (discharge == u"9")
+        for (const RowRef& d : Rows("rozpoznania", episode)) {
+            if (d["id_elecz"] == u"ROZGO" && (d["znacz_chor"] == u"ZAS" || d["znacz_chor"] == u"GLO")) {
+                cause = d["kod_ch"];
+                break;
+            }
+        }
+    Tags().Write(Element("wypis"), {discharge, Date(row["dt_do"]), cause}, errors);
 }

@@ -5,6 +5,9 @@
 #include "data/settings/setting.h"
 #include "platform/values/clock.h"
 
+#include <list>
+#include <string>
+
 namespace {
 
 constexpr Need R = Need::Required;
@@ -19,6 +22,35 @@ std::function<Variant()> SwitchedOn(const Switch& setting)
     return [&setting] { return setting() ? 1 : 0; };
 }
 
+/// The positions of a batch of episodes that `condition` (over `pr`) chooses, with what their writers read.
+constexpr auto kPositions = R"frag(
+        SELECT pr.id_opi, pr.id_rozliczenia, pr.id_rozliczenia_ps, pr.nr_inst_rum, pr.nr_wersji, pr.status_potw,
+               pr.id_rozl_kor, pr.umowa_rok, pr.umowa_nr, pr.miesiac, pr.kod_pozycji, pr.kod_prod, pr.kod_jedn,
+               pr.wyroznik, pr.umowa_cena, pr.waga_efekt, pr.krotnosc, pr.krotn_fakt, pr.krotnosc_schemat,
+               pr.data_od, pr.data_do, pr.doplata_pac, pr.czy_rat_zycie, pr.koszt, pr.spec_rozl, pr.podst_ubezp,
+               pr.id_dec, pr.dok_ue_podst_re, pr.kod_kasa_ch, pr.sygn_pisma_zgody, pr.nfz_oc_status,
+               pr.nfz_oc_nr_pisma, pr.id_schematu, pr.typ_param, pr.wartosc_param, pr.dawka, pr.chem_masa,
+               pr.chem_pow, pr.dzien_podania, pr.podane_do_domu, pr.chem_liczba_dni, pr.id_oper_akt_dok,
+               pr.umiejsc_uslug, pr.umiejsc_pow, pr.dializ_pac_typ, pr.dializ_wart_hem, pr.dializ_id_leku,
+               pr.dializ_ilosc_leku, pr.dializ_jed_miary, pr.opieka_srod_barthel, pr.opieka_srod_zakw,
+               pr.opieka_srod_opieka_do, pr.kod_efekt_1, pr.kod_efekt_2, pr.nr_generacji, pr.status_rozl,
+               pr.rok_rozl, pr.miesiac_rozl, pr.czy_usuniete, pr.nr_wersji_grupera, pr.taryfa, pr.taryfa_dod,
+               pr.id_dok, pr.id_upraw, pr.typ_zgody, pr.dokumenty_dod, pr.fakt_zak, pr.ean, pr.spo_skala_barthel,
+               pr.spo_skala_glasgow, pr.fl_korekta, pr.data_odb, coalesce(sl.schem_lecz, 'N') AS schem_lecz,
+               u.model_rozl,
+               sl.kod_jedn IS NOT NULL AS ma_jedn, sl.plec AS jedn_plec, sl.data_wykonania, sl.icd9,
+               pl.umowa_rok IS NOT NULL AS ma_plan, pl.kod_prod AS plan_kod_prod, pl.wyroznik AS plan_wyroznik,
+               EXISTS (SELECT FROM ps_pakiety_pozycje pp WHERE pp.rok = pr.umowa_rok AND pp.id_pakietu = pl.id_pakietu
+                          AND pp.kod_jedn = pr.kod_jedn) AS w_pakiecie,
+               kor.status_potw AS kor_status, kor.nr_inst_rum AS kor_inst, kor.id_rozliczenia_ps AS kor_id_ps
+          FROM ps_rozliczenia pr
+          JOIN ps_umowy u ON u.umowa_rok = pr.umowa_rok AND u.umowa_nr = pr.umowa_nr
+          LEFT JOIN ps_sl_prod_jedn sl ON sl.rok = pr.umowa_rok AND sl.kod_jedn = pr.kod_jedn
+          LEFT JOIN ps_plan_umow pl ON pl.umowa_rok = pr.umowa_rok AND pl.umowa_nr = pr.umowa_nr
+                                   AND pl.kod_pozycji = pr.kod_pozycji AND pl.miesiac = pr.miesiac
+          LEFT JOIN ps_rozliczenia kor ON kor.id_rozliczenia = pr.id_rozl_kor
+         WHERE pr.id_opi = ANY(:0) AND (:pozycja::integer = 0 OR pr.id_rozliczenia = :pozycja::integer))frag";
+
 std::vector<BatchRead> Reads()
 {
     return {
@@ -27,7 +59,7 @@ std::vector<BatchRead> Reads()
                pac.nr_pac_ue, pac.pesel, pac.status_nr_pesel, pac.nr_paszport, pac.nr_karty_ubezp, pac.kod_poczt,
                pac.miasto, pac.ulica, pac.nr_domu, pac.nr_lokalu, ter.kraj AS pac_kraj,
                o.kupon_rum_nr, o.dt_skier, o.id_inst_kier, o.id_lekarza_kier, o.czy_skierowanie, o.tryb_przyj_skier,
-               o.jos_kier_kod_res7, o.uprawnienia_po, o.typ_zlec, o.ubezp_pac, o.r_wizyty, o.dt_od, o.dt_do,
+               o.jos_kier_kod_res7, o.jos_kier_kod_res8, o.uprawnienia_po, o.typ_zlec, o.ubezp_pac, o.r_wizyty, o.dt_od, o.dt_do,
                o.id_lek_prow, o.tryb_przyj_amb, o.kod_swiadcz, o.id_ps,
                upr.dane_dod1 AS tytul_wizyty,
                h.id_opi IS NOT NULL AS ma_pobyt, h.ks_glo_rok, h.ks_glo_nr, h.ks_glo_nr_rozsz, ks.nr_ksiegi,
@@ -42,9 +74,32 @@ std::vector<BatchRead> Reads()
                coalesce(kup.m_wydruku, kup.m_rejestracji, kup.m_utworzenia)::date AS kupon_data, kup.status_pers,
                ses.id_inst AS sesja_inst, ses.id_sesja AS sesja_id,
                ocz.dt_rozp AS ocz_data, ocz.kat_medyczna, ocz.kod_kol_proc, ocz.rodzaj_kolejki, ocz.kod_kom_ext,
-               everything.ma_produkty, everything.podstawy, everything.porady
+               everything.ma_produkty, everything.podstawy, everything.porady, everything.podstawy_zywe,
+               everything.ma_rozliczone, everything.adres_potrzebny, everything.dok_ue_adresu,
+               o.status_potw_ub, o.eksp_nn, o.czy_rat_zycie, o.id_upraw, o.wer_kom_utw, o.liczba_dni,
+               o.kod_swiadcz_wersja, o.kod_swiadcz_podtyp, h.swiadcz_charakter, pac.id_pac, pac.nn, pac.kod_teryt,
+               extract(YEAR FROM pac.data_wpisu) AS pac_rok_wpisu, pac.asz_kod_teryt, pac.asz_ulica,
+               pac.asz_kod_poczt, pac.asz_miasto, pac.asz_nr_domu, pac.asz_nr_lokalu,
+               inne.id_ubezp AS inne_id, inne.nazwa AS inne_nazwa, inne.dt_od AS inne_od, inne.dt_do AS inne_do,
+               ses.typ AS sesja_typ, ses.data_do AS sesja_data_do, rat.ks_rat_rok, rat.rat_przyjecie,
+               rat.rat_nr_powiadomienia, rat.rat_kod_zespolu, rat.rat_dt_powiadomienia, rat.rat_dt_przekaz_dysp,
+               rat.rat_dt_wyjazdu, rat.rat_dt_przybycia, rat.rat_dt_zakoncz, rat.rat_tryb_zakoncz,
+               rat.rat_dt_przekaz_opieki, rat.rat_personel_1, rat.rat_personel_2, rat.rat_personel_3,
+               h.reh_uplyw_czas, h.reh_przyj_wypis, h.reh_barthel_adl, h.reh_asia, h.reh_gmfcs,
+               EXISTS (SELECT FROM dysfunkcje d WHERE d.id_opi = o.id_opi) AS czy_dysf,
+               coalesce(oo.kupon_rum_nr, o.kupon_rum_nr) AS z_kupon_rum_nr, coalesce(oo.typ_zlec, o.typ_zlec) AS z_typ_zlec,
+               coalesce(oo.jos_kier_kod_res7, o.jos_kier_kod_res7) AS z_jos_kier_kod_res7,
+               coalesce(oo.jos_kier_kod_res8, o.jos_kier_kod_res8) AS z_jos_kier_kod_res8,
+               coalesce(oo.dt_skier, o.dt_skier) AS z_dt_skier, zinst.nazwa AS z_inst_nazwa,
+               zinst.regon AS z_inst_regon, zinst.kod_resort1 AS z_inst_kod_resort1,
+               zkier.nr_prawa_zawodu AS z_kier_npwz, zkier.pesel AS z_kier_pesel,
+               zkier.r_personelu AS z_kier_r_personelu
           FROM opieka o
+          LEFT JOIN opieka oo ON oo.id_opi = o.id_opi_skier
+          LEFT JOIN instytucja zinst ON zinst.id_inst = coalesce(oo.id_inst_kier, o.id_inst_kier)
+          LEFT JOIN lekarz zkier ON zkier.id_lekarza = coalesce(oo.id_lekarza_kier, o.id_lekarza_kier)
           JOIN pacjent pac ON pac.id_pac = o.id_pac
+          LEFT JOIN inne_ubezp inne ON inne.id_ubezp = o.id_dok_inne
           LEFT JOIN teryt ter ON ter.kod = pac.asz_kod_teryt
           LEFT JOIN wart_kodowa upr ON upr.slownik = 'UPRAWNIENIE' AND upr.kod = o.uprawnienie_po
           LEFT JOIN hospitalizacja h ON h.id_opi = o.id_opi
@@ -67,7 +122,18 @@ std::vector<BatchRead> Reads()
           LEFT JOIN (
                 SELECT p.id_opi, bool_or(p.czy_eksport = '1' AND p.kod_prod IS NOT NULL) AS ma_produkty,
                        array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
-                       count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady
+                       count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady,
+                       array_agg(DISTINCT p.podst_ubezp) FILTER (WHERE p.czy_usuniete = '0') AS podstawy_zywe,
+                       -- Settled: sent with a product unit and not deleted once the payer knew it.
+                       coalesce(bool_or(p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
+                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))), false)
+                           AS ma_rozliczone,
+                       coalesce(bool_or(p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
+                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))
+                                        AND p.podst_ubezp NOT IN ('U', 'IN')), false) AS adres_potrzebny,
+                       max(p.dok_ue_podst_re) FILTER (WHERE p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
+                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P')))
+                           AS dok_ue_adresu
                   FROM ps_rozliczenia p
                   LEFT JOIN ps_sl_prod_jedn sl
                          ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)::integer
@@ -108,7 +174,7 @@ std::vector<BatchRead> Reads()
         // The address comes from the EU document of the positions, or else from the patient's one valid on the last
         // day of the episode (the rule of the insurance basis: the more a document says of its end, the better).
         {"dokumenty_adresu", R"sql(
-        SELECT o.id_opi, d.inst_ue_kraj, d.os_adrw_kodp, d.os_adrw_miasto, d.os_adrw_ulica, d.os_adrw_nr, d.os_adrw_nrl,
+        SELECT o.id_opi, d.inst_ue_kraj, d.os_adrw_panstwo, d.os_adrw_teryt, d.os_adrt_teryt, d.os_adrw_kodp, d.os_adrw_miasto, d.os_adrw_ulica, d.os_adrw_nr, d.os_adrw_nrl,
                d.os_adrt_kodp, d.os_adrt_miejsc, d.os_adrt_ulica, d.os_adrt_nrd, d.os_adrt_nrl
           FROM opieka o
           JOIN LATERAL (
@@ -129,35 +195,9 @@ std::vector<BatchRead> Reads()
           JOIN dokument_ue d ON d.id_dok_ue = chosen.id_dok_ue
          WHERE o.id_opi = ANY(:0))sql",
          "id_opi"},
-        {"pozycje", R"sql(
-        SELECT pr.id_opi, pr.id_rozliczenia, pr.id_rozliczenia_ps, pr.nr_inst_rum, pr.nr_wersji, pr.status_potw,
-               pr.id_rozl_kor, pr.umowa_rok, pr.umowa_nr, pr.miesiac, pr.kod_pozycji, pr.kod_prod, pr.kod_jedn,
-               pr.wyroznik, pr.umowa_cena, pr.waga_efekt, pr.krotnosc, pr.krotn_fakt, pr.krotnosc_schemat,
-               pr.data_od, pr.data_do, pr.doplata_pac, pr.czy_rat_zycie, pr.koszt, pr.spec_rozl, pr.podst_ubezp,
-               pr.id_dec, pr.dok_ue_podst_re, pr.kod_kasa_ch, pr.sygn_pisma_zgody, pr.nfz_oc_status,
-               pr.nfz_oc_nr_pisma, pr.id_schematu, pr.typ_param, pr.wartosc_param, pr.dawka, pr.chem_masa,
-               pr.chem_pow, pr.dzien_podania, pr.podane_do_domu, pr.chem_liczba_dni, pr.id_oper_akt_dok,
-               pr.umiejsc_uslug, pr.umiejsc_pow, pr.dializ_pac_typ, pr.dializ_wart_hem, pr.dializ_id_leku,
-               pr.dializ_ilosc_leku, pr.dializ_jed_miary, pr.opieka_srod_barthel, pr.opieka_srod_zakw,
-               pr.opieka_srod_opieka_do, pr.kod_efekt_1, pr.kod_efekt_2, pr.nr_generacji, pr.status_rozl,
-               pr.rok_rozl, pr.miesiac_rozl,
-               u.model_rozl,
-               sl.kod_jedn IS NOT NULL AS ma_jedn, sl.plec AS jedn_plec, sl.data_wykonania, sl.icd9,
-               pl.umowa_rok IS NOT NULL AS ma_plan, pl.kod_prod AS plan_kod_prod, pl.wyroznik AS plan_wyroznik,
-               EXISTS (SELECT FROM ps_pakiety_pozycje pp WHERE pp.rok = pr.umowa_rok AND pp.id_pakietu = pl.id_pakietu
-                          AND pp.kod_jedn = pr.kod_jedn) AS w_pakiecie,
-               kor.status_potw AS kor_status, kor.nr_inst_rum AS kor_inst, kor.id_rozliczenia_ps AS kor_id_ps
-          FROM ps_rozliczenia pr
-          JOIN ps_umowy u ON u.umowa_rok = pr.umowa_rok AND u.umowa_nr = pr.umowa_nr
-          LEFT JOIN ps_sl_prod_jedn sl ON sl.rok = pr.umowa_rok AND sl.kod_jedn = pr.kod_jedn
-          LEFT JOIN ps_plan_umow pl ON pl.umowa_rok = pr.umowa_rok AND pl.umowa_nr = pr.umowa_nr
-                                   AND pl.kod_pozycji = pr.kod_pozycji AND pl.miesiac = pr.miesiac
-          LEFT JOIN ps_rozliczenia kor ON kor.id_rozliczenia = pr.id_rozl_kor
-         WHERE pr.id_opi = ANY(:0) AND pr.czy_eksport = '1' AND (:pozycja::integer = 0 OR pr.id_rozliczenia = :pozycja::integer)
-           AND (pr.kod_prod IS NOT NULL OR pr.kod_proc IS NULL) AND pr.miesiac IS NOT NULL AND pr.umowa_rok <= 2010
-           AND pr.status_potw IN ('N', 'Z', 'W', 'B')
-         ORDER BY pr.id_opi, pr.id_rozliczenia)sql",
-         "id_opi"},
+        TEksportSWIAD_base::PositionsRead(R"frag(
+           AND pr.czy_eksport = '1' AND (pr.kod_prod IS NOT NULL OR pr.kod_proc IS NULL) AND pr.miesiac IS NOT NULL AND pr.umowa_rok <= 2010
+           AND pr.status_potw IN ('N', 'Z', 'W', 'B'))frag"),
         // Only the branch 12 asks for the orders that a visit issued.
         {"zlecenia_wystawione", R"sql(
         SELECT r.id_opi, 'R' AS typ, r.nr_recepty AS numer, r.dt_wyst::date AS data, l.nr_prawa_zawodu,
@@ -437,6 +477,14 @@ std::vector<MarkSpec> Marks()
 }
 
 } // namespace
+
+BatchRead TEksportSWIAD_base::PositionsRead(const char* condition)
+{
+    // The statements live as long as the formats that read them.
+    static std::list<std::string> texts;
+    texts.push_back(std::string(kPositions) + condition + "\n         ORDER BY pr.id_opi, pr.id_rozliczenia");
+    return {"pozycje", texts.back().c_str(), "id_opi"};
+}
 
 const ExportFormat& TEksportSWIAD_base::Format312()
 {

@@ -32,7 +32,6 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
     const QString visitKind = row["r_wizyty"];
     QString serviceErrors;
 
-    const QString mode = visitKind != u"H" ? TRNFun::MapAmbulatoryAdmissionMode(row["tryb_przyj_amb"]) : QString();
     bool isNumber = false;
     const int referralMode = row["tryb_przyj_skier"].toInt(&isNumber);
     episode.record.admissionMode = isNumber ? referralMode : -1;
@@ -40,12 +39,7 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
     episode.record.length = days.isEmpty() ? -1 : days.toInt();
     episode.record.position = 'N';
 
-    const bool withMode = visitKind.startsWith(u'P') || visitKind.startsWith(u'S') || visitKind.startsWith(u'X');
-    const QString serviceId = episode.foreignInstallation ? row["id_ps"] : QString::number(episode.id);
-    const bool started = Tags().Start(
-        Element("swiadczenie"),
-        {serviceId, row["kod_swiadcz"], Date(row["dt_od"]), Date(row["dt_do"]), days, withMode ? mode : QString()},
-        serviceErrors, withMode && mode.isEmpty() ? MissingValueMsg("swiadczenie", "tryb") : QString());
+    const std::vector<const ElementSpec*> opened = WriteSwiadczenieElementV4(episode, serviceErrors);
 
     if (!row.IsNull("ocz_data")) {
         const QString category = row["kat_medyczna"] == u"S" ? "1" : row["kat_medyczna"] == u"P" ? "2" : "";
@@ -55,6 +49,7 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
             {Date(row["ocz_data"]), category, row["rodzaj_kolejki"] == u"P" ? row["kod_kol_proc"] : QString(), unit},
             serviceErrors);
     }
+    WritePrzepustki(episode, serviceErrors);
 
     const QString unit = row["kod_res_7"].isEmpty() ? "000" : row["kod_res_7"];
     Tags().Write(Element("kom-org"), {unit, row["kod_nfz"]}, serviceErrors,
@@ -76,17 +71,19 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
                      {diagnoses.RozpGlowne, diagnoses.RozpDod1, diagnoses.RozpDod2, diagnoses.RozpDod3}, serviceErrors);
 
     WriteSesjaPsych(episode, serviceErrors);
-    if (visitKind == u"R")
+    if (visitKind == u"R" && !rules.rescueAfterProcedures)
         WriteRatownictwo(episode, serviceErrors);
     episode.procedureWritten = false;
     LoadProcedury(episode, serviceErrors);
+    if (visitKind == u"R" && rules.rescueAfterProcedures)
+        WriteRatownictwo(episode, serviceErrors);
     if (OwnBranch() == u"12")
         WriteWystawioneZlecenia(episode, serviceErrors);
 
     episode.record.position = 'N';
     WritePozycjeRozl(episode, serviceErrors);
-    if (started)
-        Tags().End(Element("swiadczenie"));
+    for (auto element = opened.rbegin(); element != opened.rend(); ++element)
+        Tags().End(**element);
 
     if (row.Int("porady") > 1)
         serviceErrors += "Do wizyty przypisanych jest kilka świadczeń z wypełnionym typem porady.";
@@ -96,12 +93,33 @@ void TEksportSWIAD_base::WriteSwiadczenie(Episode& episode, QString& errors)
     errors += serviceErrors;
 }
 
+std::vector<const ElementSpec*> TEksportSWIAD_base::WriteSwiadczenieElementV4(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    const QString visitKind = row["r_wizyty"];
+    const QString mode = visitKind != u"H" ? TRNFun::MapAmbulatoryAdmissionMode(row["tryb_przyj_amb"]) : QString();
+    const bool withMode = visitKind.startsWith(u'P') || visitKind.startsWith(u'S') || visitKind.startsWith(u'X');
+    const QString serviceId = episode.foreignInstallation ? row["id_ps"] : QString::number(episode.id);
+    if (Tags().Start(Element("swiadczenie"),
+                     {serviceId, row["kod_swiadcz"], Date(row["dt_od"]), Date(row["dt_do"]),
+                      WholeDays(row["dt_od"], row["dt_do"]), withMode ? mode : QString()},
+                     errors, withMode && mode.isEmpty() ? MissingValueMsg("swiadczenie", "tryb") : QString()))
+        return {&Element("swiadczenie")};
+    return {};
+}
+
 void TEksportSWIAD_base::WritePersonelReal(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    const QString npwz = UnlessZeros(row["nr_prawa_zawodu"]);
-    const QString pesel = UnlessZeros(row["lek_pesel"]);
-    const QString kind = row["r_personelu"].isEmpty() ? "11" : row["r_personelu"];
+    WritePersonel(row["r_personelu"], row["nr_prawa_zawodu"], row["lek_pesel"], errors);
+}
+
+void TEksportSWIAD_base::WritePersonel(const QString& staffKind, const QString& licence, const QString& personalId,
+                                       QString& errors)
+{
+    const QString npwz = UnlessZeros(licence);
+    const QString pesel = UnlessZeros(personalId);
+    const QString kind = staffKind.isEmpty() ? "11" : staffKind;
     QString refusals;
     if (kind == u"0")
         refusals += "Niepoprawny rodzaj personelu realizującego wizytę: " + kind + kCrLf;
@@ -116,7 +134,14 @@ void TEksportSWIAD_base::WritePersonelReal(Episode& episode, QString& errors)
     } else if (!IsValidPesel(pesel)) {
         refusals += "Niepoprawny numer PESEL personelu realizującego wizytę: " + kind + kCrLf;
     }
-    Tags().Write(Element("personel-real"), {kind, npwz, npwz.isEmpty() ? pesel : QString()}, errors, refusals);
+    const bool byLicence = QStringList{"5", "11", "12", "18", "19"}.contains(kind);
+    Tags().Write(Element("personel-real"),
+                 Named(Element("personel-real"), {{"typ-pers", kind},
+                                                  {"npwz", npwz},
+                                                  {"pesel", npwz.isEmpty() ? pesel : QString()},
+                                                  {"typ", byLicence ? "1" : "2"},
+                                                  {"wartosc", byLicence ? npwz : pesel}}),
+                 errors, refusals);
 }
 
 void TEksportSWIAD_base::WriteSesjaPsych(Episode& episode, QString& errors)
@@ -125,7 +150,12 @@ void TEksportSWIAD_base::WriteSesjaPsych(Episode& episode, QString& errors)
     if (row.IsNull("sesja_id"))
         return;
     const QString installation = row["sesja_inst"] != InstallationId() ? row["sesja_inst"] : QString();
-    Tags().Write(Element("sesja"), {installation, row["sesja_id"]}, errors);
+    Tags().Write(Element("sesja"),
+                 Named(Element("sesja"), {{"id-inst", installation},
+                                          {"id-sesji", row["sesja_id"]},
+                                          {"data-zak", Date(row["sesja_data_do"])},
+                                          {"typ", row["sesja_typ"]}}),
+                 errors);
 }
 
 void TEksportSWIAD_base::WriteRatownictwo(Episode& episode, QString& errors)
@@ -174,11 +204,8 @@ void TEksportSWIAD_base::WritePozycjeRozl(Episode& episode, QString& errors)
 {
     for (const RowRef& position : Rows("pozycje", episode)) {
         const QString id = position["id_rozliczenia"];
-        if (position["model_rozl"] == u"1") {
-            errors +=
-                "Świadczenie (" + id + "): " + position["kod_jedn"] + ", ma wybrany nowy model rozliczania" + kCrLf;
+        if (SkipPosition(position, errors))
             continue;
-        }
         episode.record.position = 'T';
         QString positionErrors;
         WritePozycjaRozl(episode, position, positionErrors);
@@ -192,15 +219,32 @@ void TEksportSWIAD_base::WritePozycjeRozl(Episode& episode, QString& errors)
     }
 }
 
+bool TEksportSWIAD_base::SkipPosition(const RowRef& position, QString& errors) const
+{
+    if (position["model_rozl"] != u"1")
+        return false;
+    errors += "Świadczenie (" + position["id_rozliczenia"] + "): " + position["kod_jedn"] +
+              ", ma wybrany nowy model rozliczania" + kCrLf;
+    return true;
+}
+
 void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& position, QString& errors)
 {
     const QString status = position["status_potw"];
     int version = position.Int("nr_wersji");
-    if (status == u"N") {
-        if (episode.newVersion && !IsCheckOnly())
+    // From 3;1.3 on a deleted position that goes again keeps its version and its stamps.
+    const bool keeps = rules.deletedKeepsVersion && position["czy_usuniete"] == u"1" && episode.newVersion;
+    const auto marks = [&](const char* name) {
+        return std::ranges::any_of(Format().marks,
+                                   [&](const MarkSpec& mark) { return mark.name == std::string_view(name); });
+    };
+    if (status == u"N" && !keeps) {
+        if (episode.newVersion && !IsCheckOnly() && !rules.resentKeepsVersion)
             ++version;
         Mark("ps_rozliczenia", position.Int("id_rozliczenia"),
              {QString::number(episode.version), QString::number(version)});
+    } else if (status == u"N" && marks("ps_rozliczenia_usuniete")) {
+        Mark("ps_rozliczenia_usuniete", position.Int("id_rozliczenia"), {QString::number(episode.version)});
     }
     const auto installationOf = [&](const QString& installation) {
         return !installation.isEmpty() && installation != InstallationId() ? installation : QString();
@@ -260,35 +304,37 @@ void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& positi
         }
     }
 
-    QString units;
-    if (const auto count = Number(times), weight = Number(position["waga_efekt"]); count && weight)
-        units = (*count * weight->Rounded(4)).Rounded(4).ToPlainString();
-    static const QStringList specialities = {"UW1", "UW2", "UW3", "UW4", "SZ1", "WD1", "WD2"};
-    const QString speciality = specialities.contains(position["spec_rozl"]) ? position["spec_rozl"] : QString();
-
-    const QString basis = position["podst_ubezp"];
-    QString entitlement;
-    if (basis == u"N")
-        entitlement = position["id_dec"];
-    else if (basis == u"UE")
-        entitlement = position["dok_ue_podst_re"];
-    else if (basis == u"U")
-        entitlement = BranchNumber(position["kod_kasa_ch"])
-                          ? QString::number(BranchNumber(position["kod_kasa_ch"]) + 10)
-                          : QString();
-    else if (const QString listed = BasisEntitlementId(basis); !listed.isEmpty())
-        entitlement = listed;
-    else if (episode.visitEntitlementWritten)
-        entitlement = "1";
-
     const QString month = position["miesiac"].isEmpty() ? QString() : position["miesiac"].rightJustified(2, u'0');
+    const QString units = SettlementUnits(position);
+    const QString tariff = Tariff(position);
     const bool dataStarted = Tags().Start(
         Element("nfz:dane-poz-rozl"),
-        {entitlement, position["kod_jedn"], position["kod_prod"], position["wyroznik"], position["umowa_nr"],
-         position["umowa_rok"], month, position["czy_rat_zycie"], Date(position["data_od"]), Date(position["data_do"]),
-         position["umowa_cena"], position["waga_efekt"], times, actual.isEmpty() ? times : actual, speciality, units,
-         position["doplata_pac"], position["koszt"]},
-        errors);
+        Named(
+            Element("nfz:dane-poz-rozl"),
+            {{"id-upraw", GetTytulUprawnienia(episode, position)},
+             {"nr-wersji-grupera", position["nr_wersji_grupera"]},
+             {"prod-jedn", position["kod_jedn"]},
+             {"prod-kontr", position["kod_prod"]},
+             {"wyroznik", position["wyroznik"]},
+             {"nr-umowy", position["umowa_nr"]},
+             {"rok", position["umowa_rok"]},
+             {"miesiac", month},
+             {"swiadcz-ratuj-zycie", position["czy_rat_zycie"]},
+             {"data-od", Date(position["data_od"])},
+             {"data-do", Date(position["data_do"])},
+             {"cena", position["umowa_cena"]},
+             {"waga-pkt", position["waga_efekt"]},
+             {"taryfa", tariff},
+             {"krotnosc", times},
+             {"krotn-fakt", actual.isEmpty() ? times : actual},
+             {"specj-rozlicz", rules.specialities.contains(position["spec_rozl"]) ? position["spec_rozl"] : QString()},
+             {"lb-jedn-rozlicz", units},
+             {"doplata-pacj", position["doplata_pac"]},
+             {"koszt", position["koszt"]}}),
+        errors,
+        !position["nr_wersji_grupera"].isEmpty() && tariff.isEmpty() && Element("nfz:dane-poz-rozl").Describe(u"taryfa")
+            ? MissingValueMsg("nfz:dane-poz-rozl", "taryfa")
+            : QString());
     WriteDanePozRozlChildren(episode, position, errors);
     if (dataStarted)
         Tags().End(Element("nfz:dane-poz-rozl"));
@@ -311,15 +357,18 @@ void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& positi
     // What the payer's rules leave to its own checks is written when it can be, and refuses nothing.
     QString unchecked;
 
+    WriteSpo(position, errors);
     if (const QString ocStatus = position["nfz_oc_status"]; !ocStatus.isEmpty())
         Tags().Write(Element("nfz:oc"), {ocStatus, position["nfz_oc_nr_pisma"]}, errors,
                      ocStatus == u"R" && position["nfz_oc_nr_pisma"].isEmpty() ? MissingValueMsg("nfz:oc", "nr-pisma")
                                                                                : QString());
+    if (!position["sygn_pisma_zgody"].isEmpty())
+        WriteZgodyPlat(position);
 
-    if (const QString consent = position["sygn_pisma_zgody"]; !consent.isEmpty())
-        Tags().Write(Element("nfz:zgoda-plat"), {"4", consent}, unchecked);
-
-    if (const QString scheme = position["id_schematu"]; !scheme.isEmpty()) {
+    if (rules.chemotherapyByScheme) {
+        if (position["schem_lecz"] == u"T")
+            WriteChemioterapia(position, errors);
+    } else if (const QString scheme = position["id_schematu"]; !scheme.isEmpty()) {
         const QString kind = position["typ_param"];
         const QString parameter = position["wartosc_param"];
         QString mass, surface;
@@ -361,12 +410,11 @@ void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& positi
                      errors, refusals);
     }
 
-    if (const QString operation = position["id_oper_akt_dok"]; !operation.isEmpty())
-        Tags().Write(Element("nfz:dod-dok"), {operation}, errors);
+    WriteDokumentyDod(position, errors);
 
     if (const QString place = position["umiejsc_uslug"]; !place.isEmpty()) {
         if (Tags().Start(Element("nfz:umiej-wyk"), {place.size() == 2 ? "1" : "2", place}, errors)) {
-            for (const QChar surface : position["umiejsc_pow"].toUpper())
+            for (const QChar surface : rules.toothSurfaces ? position["umiejsc_pow"].toUpper() : QString())
                 if (surface >= u'A' && surface <= u'Z' &&
                     Tags().Start(Element("nfz:pow-zeba"), {QString(surface)}, errors))
                     Tags().End(Element("nfz:pow-zeba"));
@@ -376,7 +424,8 @@ void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& positi
 
     if (const QString patientKind = position["dializ_pac_typ"]; !patientKind.isEmpty()) {
         const QString haemoglobin = position["dializ_wart_hem"];
-        const bool validHaemoglobin = Number(haemoglobin).value_or(Decimal(0)) > Decimal(0);
+        const bool validHaemoglobin =
+            !rules.haemoglobinRequired || Number(haemoglobin).value_or(Decimal(0)) > Decimal(0);
         if (Tags().Start(Element("nfz:dializa"), {patientKind, validHaemoglobin ? haemoglobin : QString()}, errors,
                          validHaemoglobin ? QString() : MissingValueMsg("nfz:dializa", "wart-hem"))) {
             if (!position["dializ_id_leku"].isEmpty() &&
@@ -404,6 +453,92 @@ void TEksportSWIAD_base::WriteDanePozRozlChildren(Episode&, const RowRef& positi
             Tags().End(Element("nfz:opieka-srod"));
         Tags().End(Element("nfz:poz"));
     }
+}
+
+void TEksportSWIAD_base::WriteZgodyPlat(const RowRef& position)
+{
+    // What the payer's rules leave to its own checks refuses nothing.
+    QString unchecked;
+    Tags().Write(Element("nfz:zgoda-plat"), {ConsentKind(position), position["sygn_pisma_zgody"]}, unchecked);
+}
+
+void TEksportSWIAD_base::WriteDokumentyDod(const RowRef& position, QString& errors)
+{
+    if (const QString operation = position["id_oper_akt_dok"]; !operation.isEmpty())
+        Tags().Write(Element("nfz:dod-dok"), {operation}, errors);
+}
+
+void TEksportSWIAD_base::WriteChemioterapia(const RowRef& position, QString& errors)
+{
+    const ElementSpec& element = Element("nfz:chemioterapia");
+    const auto [values, basisRefusal] = ChemotherapyValues(position);
+    QString refusals = basisRefusal;
+    const QString kind = position["typ_param"];
+    if (kind == u"P" && values.value("powierzchnia").isEmpty())
+        refusals += MissingValueMsg("chemioterapia", "powierzchnia");
+    if (kind == u"M" && values.value("masa").isEmpty())
+        refusals += MissingValueMsg("chemioterapia", "masa");
+    if (position.Int("umowa_rok") > 2007 && position["podane_do_domu"] == u"T" && position["chem_liczba_dni"].isEmpty())
+        refusals += MissingValueMsg("chemioterapia", "liczba-dni");
+    if (Tags().Start(element, Named(element, values), errors, refusals)) {
+        WriteFakturyZakupu(position, errors);
+        Tags().End(element);
+    }
+}
+
+std::pair<QHash<QString, QString>, QString> TEksportSWIAD_base::ChemotherapyValues(const RowRef& position) const
+{
+    const QString kind = position["typ_param"];
+    QString basis = kind == u"M" ? position["chem_masa"] : kind == u"P" ? position["chem_pow"] : QString();
+    if (basis.isEmpty())
+        basis = position["wartosc_param"];
+    basis.replace(u',', u'.');
+    QString refusals;
+    if ((kind == u"M" || kind == u"P") && Number(basis).value_or(Decimal(0)) <= Decimal(0))
+        refusals += "Dla wybranego typu krotności dawki wartość powinna być większa od 0." + kCrLf;
+    const bool measured = position.Int("umowa_rok") > 2007;
+    const std::optional<Decimal> dose = Number(position["dawka"]);
+    return {{{"lek-ean", position["ean"]},
+             {"id-schematu", position["id_schematu"]},
+             {"dzien-podania", position["dzien_podania"]},
+             {"typ-param", kind},
+             {"masa", measured       ? QString(position["chem_masa"]).replace(u',', u'.')
+                      : kind == u"M" ? basis
+                                     : QString()},
+             {"powierzchnia", measured       ? QString(position["chem_pow"]).replace(u',', u'.')
+                              : kind == u"P" ? basis
+                                             : QString()},
+             {"podane-do-domu", position["podane_do_domu"]},
+             {"liczba-dni", position["chem_liczba_dni"]},
+             {"il-subst-cz", dose ? Shortest(dose->Rounded(4)) : QString()}},
+            refusals};
+}
+
+QString TEksportSWIAD_base::GetTytulUprawnienia(const Episode& episode, const RowRef& position) const
+{
+    const QString basis = position["podst_ubezp"];
+    if (basis == u"N")
+        return position["id_dec"];
+    if (basis == u"UE")
+        return position["dok_ue_podst_re"];
+    if (basis == u"U")
+        return BranchNumber(position["kod_kasa_ch"]) ? QString::number(BranchNumber(position["kod_kasa_ch"]) + 10)
+                                                     : QString();
+    if (const QString listed = BasisEntitlementId(basis); !listed.isEmpty())
+        return listed;
+    return episode.visitEntitlementWritten ? "1" : QString();
+}
+
+QString TEksportSWIAD_base::SettlementUnits(const RowRef& position) const
+{
+    if (const auto count = Number(position["krotnosc"]), weight = Number(position["waga_efekt"]); count && weight)
+        return (*count * weight->Rounded(4)).Rounded(4).ToPlainString();
+    return {};
+}
+
+QString TEksportSWIAD_base::Tariff(const RowRef&) const
+{
+    return {};
 }
 
 QString TEksportSWIAD_base::CheckAgainstPlan(const RowRef& position) const

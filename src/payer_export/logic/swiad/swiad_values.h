@@ -2,9 +2,15 @@
 #pragma once
 
 #include "payer_export/logic/framework/element_writer.h"
+#include "platform/values/decimal.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace swiad {
 
@@ -37,6 +43,67 @@ inline int BranchNumber(const QString& code)
     bool isNumber = false;
     const int number = code.trimmed().toInt(&isNumber);
     return isNumber && number >= 1 && number <= 16 ? number : 0;
+}
+
+/// "12 5" and "12/5" hold the flat's number; else it is in a column of its own.
+inline std::pair<QString, QString> SplitHouseNumber(const QString& number, const QString& flat)
+{
+    for (const QChar separator : {QChar(u' '), QChar(u'/')})
+        if (const qsizetype at = number.indexOf(separator); at >= 0)
+            return {number.left(at), number.mid(at + 1, 255)};
+    return {number, flat};
+}
+
+/// A decimal in its shortest form, "3.6" rather than "3.6000"; empty for none.
+inline QString Shortest(const std::optional<Decimal>& number)
+{
+    if (!number)
+        return {};
+    QString text = number->ToPlainString();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+/// A number the server wrote, with a decimal comma or point; none for an empty or broken text.
+inline std::optional<Decimal> NumberOf(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : Decimal::Parse(QString(text).replace(u',', u'.'));
+}
+
+/// The values of an element's attributes by name, in the order of its entry: what one version's table leaves out
+/// is not written, and an attribute that no value names is empty.
+inline ElementValues Named(const ElementSpec& element, const QHash<QString, QString>& values)
+{
+    ElementValues named;
+    for (const AttributeSpec& attribute : element.attributes)
+        named.given.push_back(values.value(QString::fromLatin1(attribute.name)));
+    return named;
+}
+
+/// An entry of a table with attributes added after the named ones (nullptr: at the start) and others left out: what a
+/// later version changes in an element, without copying the rest.
+inline ElementSpec Reshaped(ElementSpec entry, std::vector<std::pair<const char*, AttributeSpec>> added,
+                            std::initializer_list<std::string_view> removed = {})
+{
+    std::erase_if(entry.attributes, [&](const AttributeSpec& attribute) {
+        return std::find(removed.begin(), removed.end(), std::string_view(attribute.name)) != removed.end();
+    });
+    for (auto& [after, attribute] : added) {
+        auto at = entry.attributes.begin();
+        if (after) {
+            at = std::find_if(entry.attributes.begin(), entry.attributes.end(),
+                              [&](const AttributeSpec& old) { return std::string_view(old.name) == after; });
+            if (at != entry.attributes.end())
+                ++at;
+        }
+        entry.attributes.insert(at, attribute);
+    }
+    return entry;
 }
 
 } // namespace swiad

@@ -1,0 +1,396 @@
+// SWIAD 4;1.4: the patient rebuilt (newborns and EU patients, the country of residence, the entitlements of the
+// positions with their documents, one insurance basis a one-day visit), the staff's kind of identifier, the service's
+// dictionary version, subtype and days, a referral only for a visit that has one.
+#include "data/settings/setting.h"
+#include "payer_export/logic/swiad/swiad_values.h"
+#include "payer_export/logic/swiad/swiad_versions.h"
+#include "settlement/logic/payer_codes.h"
+
+using namespace swiad;
+
+namespace {
+
+constexpr Need R = Need::Required;
+constexpr Need O = Need::Optional;
+
+constexpr TextSetting NewbornDataOption{"SYSTEM.NFZEXP\\DANEOSOB_NOWORODEK", "X", "0"};
+constexpr TextSetting PersonTypeOption{"SYSTEM.NFZEXP\\TYP_OSOBY", "X", "0"};
+
+const QStringList kLiveWithoutDocument = {"AL", "NA", "PS", "CU", "ZA", "I", "RP"};
+
+/// The items of an array as the server writes it: "{U,AL}".
+QStringList ArrayItems(QString text)
+{
+    text = text.mid(1, text.size() - 2);
+    QStringList items;
+    for (QString item : text.split(u',', Qt::SkipEmptyParts))
+        if (item.remove(u'"'); item != u"NULL")
+            items << item;
+    return items;
+}
+
+ExportFormat Describe414()
+{
+    const ElementTable& old = TEksportSWIAD_3_1_3::Description().elements;
+    ExportFormat format = TEksportSWIAD_3_1_3::Description().Replacing(
+        {{"uprawnienia", R"sql(
+        SELECT p.id_opi, p.podst_ubezp, CASE WHEN p.podst_ubezp = 'U' THEN p.kod_kasa_ch END AS kod_kasa_ch,
+               p.id_upraw, d.id_dok, d.r_upraw, d.nr_dokum, d.dt_wyst, d.podmiot_wyst, d.dt_wazn, d.status, d.nazwa,
+               l.nr_prawa_zawodu,
+               CASE WHEN (p.fl_korekta = 'T' OR p.status_potw = 'P') AND d.id_dok IS NULL
+                         AND p.podst_ubezp IN ('AL', 'NA', 'PS', 'CU', 'ZA', 'I', 'RP') THEN 0 ELSE 1 END AS waliduj
+          FROM ps_rozliczenia p
+          LEFT JOIN pac_dokum_upraw d ON d.id_dok = p.id_dok
+          LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
+         WHERE p.id_opi = ANY(:0) AND p.kod_kasa_ch IS NOT NULL AND p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
+           AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))
+        UNION
+        -- A visit without settled positions, of a patient insured nowhere, is entitled by its own basis.
+        SELECT o.id_opi, o.uprawnienia_po, o.ubezp_pac, o.id_upraw, d.id_dok, d.r_upraw, d.nr_dokum, d.dt_wyst,
+               d.podmiot_wyst, d.dt_wazn, d.status, d.nazwa, l.nr_prawa_zawodu,
+               CASE WHEN d.id_dok IS NULL AND o.uprawnienia_po IN ('AL', 'NA', 'PS', 'CU', 'ZA', 'I', 'RP')
+                    THEN 0 ELSE 1 END
+          FROM opieka o
+          LEFT JOIN pac_dokum_upraw d ON d.id_pac = o.id_pac AND d.r_upraw = o.uprawnienia_po
+                                     AND d.dt_wyst <= o.dt_od::date
+          LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
+         WHERE o.id_opi = ANY(:0) AND o.ubezp_pac = '00'
+           AND NOT EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND p.czy_eksport = '1'
+                              AND p.kod_jedn IS NOT NULL AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P')))
+         ORDER BY 1, 2, 5)sql",
+          "id_opi"}},
+        {{"adres",
+          {{"panstwo", 2},
+           {"kod-pocztowy", 10, O, "", "kodu pocztowego w adresie zamieszkania pacjenta"},
+           {"miejscowosc", 56, R, "",
+            "miejscowości w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
+           {"ulica", 65},
+           {"nr-domu", 9, R, "", "numeru domu w adresie zamieszkania w danych pacjenta lub na jednym z dokumentów UE"},
+           {"nr-lok", 10}}},
+         Reshaped(old["personel-real"],
+                  {{"typ-pers", {"typ", 0, R, "", "typu kodu personelu realizującego wizytę"}},
+                   {"typ", {"wartosc", 0, O, "", "kodu personelu realizującego wizytę"}}},
+                  {"npwz", "pesel"}),
+         {"swiadczenie",
+          {{"id-swiad", 12, R, "", "identyfikatora wizyty"},
+           {"nfz:nr-wersji-slow-swiad", 0, R, "", "nr wersji słownika kodów świadczeń"},
+           {"kod-swiad", 5, R, "", "kodu świadczenia dla wizyty"},
+           {"podtyp-swiadcz", 3},
+           {"data-od", 0, R, "", "daty początku realizacji wizyty"},
+           {"data-do"},
+           {"tryb", 0, O, "", "trybu przyjęcia pacjenta dla zestawu świadczeń ambulatoryjnych"},
+           {"dni-lecz", 3},
+           {"nfz:usun"}}},
+         Reshaped(old["decyzja"], {}, {"data-do"}),
+         Reshaped(old["adres-ue"],
+                  {{"panstwo",
+                    {"kod-pocztowy", 10, O, "",
+                     "kodu pocztowego w adresie właściwym na jednym z dokumentów UE podpiętym pod wizytę"}}},
+                  {"kod-pocztowy"}),
+         {"ratownictwo",
+          {{"przyczyna-wyjazdu", 0, R, "", "przyczyny wyjazdu zespołu ratownictwa medycznego"},
+           {"oddzial-ratunkowy"},
+           {"zgon-osoby"},
+           {"nr-powiadomienia", 0, R, "", "numery powiadomienia w księdze zespołu ratownictwa medycznego"},
+           {"kod-zespolu", 0, R, "", "kodu zespołu ratownictwa medycznego"},
+           {"powiadomienie-zdarzenie", 0, R, "", "czasu powiadomienia zespołu ratownictwa medycznego"},
+           {"przekazania-dyspozycji", 0, R, "", "czasu przekazania dyspozycji wyjazdu zespołu ratownictwa medycznego"},
+           {"wyjazd", 0, R, "", "czasu wyjazdu zespołu ratownictwa medycznego"},
+           {"przybycie", 0, R, "", "czasu przybycia zespołu ratownictwa medycznego"},
+           {"zakonczenie-czynnosci"}},
+          nullptr,
+          {{"rejon-zdarz", "miejsca zdarzenia (zespołu ratownictwa medycznego)"},
+           {"przewoz", "informacji o przewozie pacjenta (zespołu ratownictwa medycznego)"}}},
+         {"nfz:sesja", old["sesja"].attributes, "sesja"},
+         {"dokum-inne-upraw",
+          {{"nr-dok", 10, R, "", "numeru dokumentu potwierdzającego uprawnienie"},
+           {"data-wyst", 0, R, "", "daty wystawienia dokumentu potwierdzającego uprawnienie"},
+           {"podm-wyst", 0, R, "", "podmiotu wystawiającego dokument potwierdzający uprawnienie"},
+           {"npwz"}}},
+         {"karta-polaka",
+          {{"numer", 10, R, "", "numeru Karty Polaka"}, {"data-waznosci", 0, R, "", "daty ważności Karty Polaka"}}}});
+    // The descriptions of the staff's numbers stay for the checks that name them.
+    ElementSpec staff = format.elements["personel-real"];
+    staff.ruleFields = {{"npwz", "numeru prawa wykonywania zawodu lekarza realizującego wizytę"},
+                        {"pesel", "numeru PESEL personelu realizującego wizytę"}};
+    format.elements = format.elements.With({staff});
+    format.version = "4";
+    format.subVersion = "1.4";
+    format.marks.push_back(
+        {"pac_dokum_upraw", "pac_dokum_upraw", "id_dok", {}, {{"status", "'E'"}}, "t.status = 'A'", "t.status = 'E'"});
+    return format;
+}
+
+} // namespace
+
+const ExportFormat& TEksportSWIAD_4_1_4::Description()
+{
+    static const ExportFormat format = Describe414();
+    return format;
+}
+
+TEksportSWIAD_4_1_4::TEksportSWIAD_4_1_4(int exportId, const ExportFormat& format)
+    : TEksportSWIAD_3_1_3(exportId, format),
+      newbornData_(NewbornDataOption() == u"1"),
+      personType_(PersonTypeOption() == u"1")
+{
+    rules.rescueAfterProcedures = true;
+    rules.haemoglobinRequired = false;
+}
+
+void TEksportSWIAD_4_1_4::WritePacjent(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    if (DayOf(row["dt_od"]) == DayOf(row["dt_do"]) && ArrayItems(row["podstawy_zywe"]).size() > 1) {
+        errors += "Istnieją nieskorygowane pozycje rozliczeniowe na różnych podstawach ubezpieczenia";
+        return;
+    }
+    TEksportSWIAD_3_1_3::WritePacjent(episode, errors);
+}
+
+TEksportSWIAD_base::Identity TEksportSWIAD_4_1_4::Identify(Episode& episode) const
+{
+    const RowRef& row = episode.row;
+    const QStringList bases = ArrayItems(row["podstawy_zywe"]);
+    Identity identity{.typOsoby = "P", .typId = "P"};
+    identity.status = !row["eksp_nn"].isEmpty()                    ? "D"
+                      : !bases.isEmpty() && bases.front() == u"UE" ? "U"
+                                                                   : row["status_nr_pesel"];
+    const QString& status = identity.status;
+    if (status == u"D" && personType_ && row["status_potw_ub"] == u"N") {
+        identity.typOsoby = "O";
+    } else if (status == u"D") {
+        identity = {status, "P", "NN", episode.selected["id_swiadczenia_ps"]};
+    } else if (status == u"U") {
+        identity = {status, "P", "R", row["nr_pac_ue"]};
+    } else if (status == u"C") {
+        identity = {status, "P", "T", row["nr_paszport"]};
+    } else if (status == u"B") {
+        identity = {status, "P", "NN", QString::number(episode.id)};
+    } else {
+        identity.idOsoby = UnlessZeros(row["pesel"]);
+    }
+    if (identity.typOsoby == u"O")
+        IdentifyByGuardian(row, identity);
+    return identity;
+}
+
+bool TEksportSWIAD_4_1_4::WantsPacjentStat(const Episode& episode) const
+{
+    return episode.identity.status == u"U" || TEksportSWIAD_3_1_3::WantsPacjentStat(episode);
+}
+
+bool TEksportSWIAD_4_1_4::BirthDateOptional(const Episode& episode) const
+{
+    return episode.row["nn"] == u"NN";
+}
+
+bool TEksportSWIAD_4_1_4::AddressNeeded(const Episode& episode) const
+{
+    return episode.row.IsTrue("ma_rozliczone") ? episode.row.IsTrue("adres_potrzebny")
+                                               : episode.identity.status != u"U";
+}
+
+bool TEksportSWIAD_4_1_4::WantsDaneOsob(const Episode& episode) const
+{
+    const Identity& identity = episode.identity;
+    return (identity.typId != u"NN" && (AddressNeeded(episode) || identity.typId != u"P")) ||
+           (identity.status == u"D" && identity.typId == u"NN" && newbornData_) || identity.status == u"B";
+}
+
+void TEksportSWIAD_4_1_4::WriteAdres(const QHash<QString, QString>& residence, const QHash<QString, QString>& temporary,
+                                     QString& errors)
+{
+    const ElementSpec& adres = Element("adres");
+    QString refusals;
+    const bool polish = residence.value("panstwo") == u"PL";
+    for (const char* attribute : {"kod-pocztowy", "teryt"})
+        if (polish && adres.Describe(QString(attribute)) && residence.value(attribute).isEmpty())
+            refusals += MissingValueMsg("adres", attribute);
+    QHash<QString, QString> written = residence;
+    if (!polish)
+        written.remove("teryt");
+    if (Tags().Start(adres, Named(adres, written), errors, refusals))
+        Tags().End(adres);
+    bool same = true;
+    for (const char* part : {"kod-pocztowy", "miejscowosc", "ulica", "nr-domu", "nr-lok"})
+        same = same && temporary.value(part) == residence.value(part);
+    if (!polish && !same &&
+        Tags().Start(Element("adres-w-polsce"), Named(Element("adres-w-polsce"), temporary), errors))
+        Tags().End(Element("adres-w-polsce"));
+}
+
+void TEksportSWIAD_4_1_4::WriteAddress(Episode& episode, QString& errors)
+{
+    if (!AddressNeeded(episode))
+        return;
+    const RowRef& row = episode.row;
+    if (const std::vector<RowRef> documents = Rows("dokumenty_adresu", episode); !documents.empty()) {
+        const RowRef& d = documents.front();
+        const auto [house, flat] = SplitHouseNumber(d["os_adrw_nr"], d["os_adrw_nrl"]);
+        WriteAdres({{"panstwo", d["os_adrw_panstwo"].isEmpty() ? "PL" : d["os_adrw_panstwo"]},
+                    {"kod-pocztowy", d["os_adrw_kodp"]},
+                    {"miejscowosc", d["os_adrw_miasto"]},
+                    {"ulica", d["os_adrw_ulica"]},
+                    {"nr-domu", house},
+                    {"nr-lok", flat}},
+                   {{"kod-pocztowy", d["os_adrt_kodp"]},
+                    {"miejscowosc", d["os_adrt_miejsc"]},
+                    {"ulica", d["os_adrt_ulica"]},
+                    {"nr-domu", d["os_adrt_nrd"]},
+                    {"nr-lok", d["os_adrt_nrl"]}},
+                   errors);
+        return;
+    }
+    const auto [house, flat] = SplitHouseNumber(row["nr_domu"], row["nr_lokalu"]);
+    const QHash<QString, QString> own = {{"panstwo", row["pac_kraj"].isEmpty() ? "PL" : row["pac_kraj"]},
+                                         {"kod-pocztowy", row["kod_poczt"]},
+                                         {"miejscowosc", row["miasto"]},
+                                         {"ulica", row["ulica"]},
+                                         {"nr-domu", house},
+                                         {"nr-lok", flat}};
+    WriteAdres(own, own, errors);
+}
+
+QString TEksportSWIAD_4_1_4::BasisRowEntitlementId(const RowRef& entitlement, const QString& basis) const
+{
+    if (basis == u"U")
+        return QString::number(BranchNumber(entitlement["kod_kasa_ch"]) + 10);
+    if (basis == u"UM")
+        return "41";
+    if (!entitlement["id_dok"].isEmpty())
+        return entitlement["id_dok"];
+    return BasisEntitlementId(basis);
+}
+
+void TEksportSWIAD_4_1_4::WriteBasisEntitlements(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    for (const RowRef& entitlement : Rows("uprawnienia", episode)) {
+        const QString basis = entitlement["podst_ubezp"];
+        const bool insured = basis == u"U";
+        if (insured && BranchNumber(entitlement["kod_kasa_ch"]) == 0) {
+            errors += "\n\rBłędny kod ubezpieczyciela dla podstawy ubezpieczenia \"U\"";
+            continue;
+        }
+        const QString id = BasisRowEntitlementId(entitlement, basis);
+        if (id.isEmpty() || (!insured && basis != u"UM" && !TRNFun::IsEntitlementBasisCode(basis)))
+            continue;
+        const bool started = StartUprawnienie(id, "PL", basis, errors);
+        WritePodmiotFin(insured ? entitlement["kod_kasa_ch"] : OwnBranch(), errors);
+        if (insured && episode.selected.IsTrue("czy_karta_upraw_id") && !row["nr_karty_ubezp"].isEmpty())
+            WriteKarta(episode, errors);
+        if (RequiresEntitlementDocument(basis)) {
+            if (entitlement["id_dok"].isEmpty()) {
+                if (entitlement.Int("waliduj") == 1)
+                    errors += "Brak dokumentu uprawniającego dla podstawy ubezpieczenia: " + basis + "." + kCrLf;
+            } else if (entitlement["r_upraw"] != basis) {
+                errors += "Nieprawidłowy dokument skojarzony z kodem uprawnienia." + kCrLf;
+            } else {
+                Tags().Start(Element("dokument"), {}, errors);
+                WriteDokumInneUpraw(episode, entitlement, errors);
+                Tags().End(Element("dokument"));
+                if (errors.isEmpty() && entitlement["status"] == u"A")
+                    Mark("pac_dokum_upraw", entitlement.Int("id_dok"));
+            }
+        }
+        if (started)
+            Tags().End(Element("uprawnienie"));
+        episode.entitlementWritten = true;
+    }
+}
+
+void TEksportSWIAD_4_1_4::WriteDokumInneUpraw(Episode&, const RowRef& entitlement, QString& errors)
+{
+    if (entitlement["r_upraw"] == u"RP") {
+        Tags().Write(Element("karta-polaka"), {entitlement["nr_dokum"], Date(entitlement["dt_wazn"])}, errors);
+        return;
+    }
+    const ElementSpec& document = Element("dokum-inne-upraw");
+    Tags().Write(document,
+                 Named(document, {{"nr-dok", entitlement["nr_dokum"]},
+                                  {"nazwa", entitlement["nazwa"]},
+                                  {"data-wyst", Date(entitlement["dt_wyst"])},
+                                  {"podm-wyst", entitlement["podmiot_wyst"]},
+                                  {"npwz", entitlement["nr_prawa_zawodu"]}}),
+                 errors);
+}
+
+bool TEksportSWIAD_4_1_4::WantsVisitEntitlement(const Episode& episode) const
+{
+    return !((episode.row.IsTrue("ma_rozliczone") || episode.entitlementWritten) &&
+             DayOf(episode.row["dt_od"]) >= QDate(2009, 1, 1));
+}
+
+QString TEksportSWIAD_4_1_4::GetTytulUprawnienia(const Episode& episode, const RowRef& position) const
+{
+    for (const char* carried : {"dok_ue_podst_re", "id_dec", "id_dok"})
+        if (!position[carried].isEmpty())
+            return position[carried];
+    const QString basis = position["podst_ubezp"];
+    if (const QString listed = BasisEntitlementId(basis); !listed.isEmpty())
+        return listed;
+    if (!position["id_upraw"].isEmpty())
+        return position["id_upraw"];
+    if (basis == u"U")
+        return QString::number(position["kod_kasa_ch"].toInt() + 10);
+    return episode.visitEntitlementWritten ? "1" : QString();
+}
+
+void TEksportSWIAD_4_1_4::WriteZlecenie(Episode& episode, QString& errors)
+{
+    if (episode.row.IsTrue("czy_skierowanie"))
+        TEksportSWIAD_3_1_3::WriteZlecenie(episode, errors);
+}
+
+QHash<QString, QString> TEksportSWIAD_4_1_4::RescueValues(const RowRef& row) const
+{
+    return {{"przyczyna-wyjazdu", row["rat_przycz_wyjazdu"]},
+            {"oddzial-ratunkowy", row["rat_przyjecie"]},
+            {"zgon-osoby", row["rat_zgon"]},
+            {"nr-powiadomienia", row["rat_nr_powiadomienia"]},
+            {"kod-zespolu", row["rat_kod_zespolu"]},
+            {"powiadomienie-zdarzenie", Moment(row["rat_dt_powiadomienia"])},
+            {"przekazania-dyspozycji", Moment(row["rat_dt_przekaz_dysp"])},
+            {"wyjazd", Moment(row["rat_dt_wyjazdu"])},
+            {"przybycie", Moment(row["rat_dt_przybycia"])},
+            {"zakonczenie-czynnosci", Moment(row["rat_dt_zakoncz"])},
+            {"tryb-zakonczenia", row["rat_tryb_zakoncz"]}};
+}
+
+void TEksportSWIAD_4_1_4::WriteRatownictwo(Episode& episode, QString& errors)
+{
+    // The rescue book's entries of before 2009 lack the team's times.
+    const RowRef& row = episode.row;
+    if (row.IsTrue("ma_rat") && row.Int("ks_rat_rok") > 2008)
+        Tags().Write(Element("ratownictwo"), Named(Element("ratownictwo"), RescueValues(row)), errors);
+}
+
+QString TEksportSWIAD_4_1_4::AmbulatoryMode(const QString& stored) const
+{
+    const QString mode = TRNFun::MapAmbulatoryAdmissionMode(stored);
+    return mode == u"4" ? "2" : mode;
+}
+
+std::vector<const ElementSpec*> TEksportSWIAD_4_1_4::WriteSwiadczenieElementV4(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    const QString visitKind = row["r_wizyty"];
+    const bool withMode = visitKind.startsWith(u'P') || visitKind.startsWith(u'S') || visitKind.startsWith(u'X');
+    const QString mode = withMode ? AmbulatoryMode(row["tryb_przyj_amb"]) : QString();
+    const ElementSpec& service = Element("swiadczenie");
+    const bool started =
+        Tags().Start(service,
+                     Named(service, {{"id-swiad", row["id_ps"]},
+                                     {"nfz:nr-wersji-slow-swiad", row["kod_swiadcz_wersja"]},
+                                     {"kod-swiad", row["kod_swiadcz"]},
+                                     {"podtyp-swiadcz", row["kod_swiadcz_podtyp"]},
+                                     {"data-od", Date(row["dt_od"])},
+                                     {"data-do", Date(row["dt_do"])},
+                                     {"tryb", mode},
+                                     {"dni-lecz", row["liczba_dni"]},
+                                     {"nfz:usun", "N"},
+                                     {"usun", "N"}}),
+                     errors, withMode && mode.isEmpty() ? MissingValueMsg("swiadczenie", "tryb") : QString());
+    return started ? std::vector<const ElementSpec*>{&service} : std::vector<const ElementSpec*>{};
+}
