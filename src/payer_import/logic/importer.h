@@ -38,6 +38,8 @@ struct MessageHeader {
     QString generationNo, recipientGenerationNo, generationTime;
     QString senderAppInfo, senderContact;
     QString providerIdType, providerId, providerInstId, providerContact;
+    /// The kind of the payer's settlement process (`rodz-nalicz`), for a message that names one.
+    QString calculationKind;
 };
 
 /// Where a field of the header is read. `attribute` is compared with the qualified name when it has a prefix
