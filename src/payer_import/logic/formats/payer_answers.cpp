@@ -1,5 +1,6 @@
 #include "payer_import/logic/formats/payer_answers.h"
 
+#include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "platform/values/error.h"
 
@@ -62,6 +63,67 @@ void TextSet::Write()
                     Variant(std::move(subjects_)), Variant(std::move(ids_)), Variant(std::move(weights_)),
                     Variant(std::move(codes_)), Variant(std::move(texts_)), Variant(std::move(versions_)));
     *this = {};
+}
+
+NamedRows::NamedRows(QString statement, int columns, std::function<QString(size_t row)> refusal)
+    : statement_(std::move(statement)), columns_(static_cast<size_t>(columns)), refusal_(std::move(refusal))
+{
+}
+
+void NamedRows::Add(std::vector<Variant> row)
+{
+    Q_ASSERT(row.size() == columns_.size());
+    for (size_t column = 0; column < row.size(); ++column)
+        columns_[column].push_back(std::move(row[column]));
+}
+
+void NamedRows::Write()
+{
+    const std::vector<Variant::List> columns = std::exchange(columns_, std::vector<Variant::List>(columns_.size()));
+    if (columns.empty() || columns.front().empty())
+        return;
+    const auto run = [&](size_t from, size_t count) {
+        db::Statement statement;
+        statement.text = statement_;
+        for (const Variant::List& column : columns)
+            statement.params.Add(Variant(Variant::List(column.begin() + static_cast<qsizetype>(from),
+                                                       column.begin() + static_cast<qsizetype>(from + count))));
+        db::Run(statement);
+    };
+    try {
+        db::UnderSavepoint([&] { run(0, columns.front().size()); });
+        return;
+    } catch (const db::ConnectionError&) {
+        throw;
+    } catch (const db::DatabaseError&) {
+    }
+    for (size_t row = 0; row < columns.front().size(); ++row) {
+        try {
+            db::UnderSavepoint([&] { run(row, 1); });
+        } catch (const db::ConnectionError&) {
+            throw;
+        } catch (const db::DatabaseError&) {
+            throw Error(refusal_(row));
+        }
+    }
+}
+
+db::Result ConfirmPositions(Variant::List ids, Variant::List versions, const QString& confirmedBy,
+                            const Variant& received)
+{
+    const Variant idList(std::move(ids)), versionList(std::move(versions));
+    db::Result confirmed = db::Rows(R"sql(
+        UPDATE ps_rozliczenia r SET status_potw = 'Z', wer_kom_zatw = :2, data_odb = CAST(:3 AS timestamp)
+          FROM unnest(:0::integer[], :1::integer[]) AS u (id, wersja)
+         WHERE r.id_rozliczenia = u.id AND r.nr_wersji = u.wersja AND r.status_potw IN ('N', 'B')
+        RETURNING r.id_rozliczenia, r.id_rozl_kor)sql",
+                                    idList, versionList, confirmedBy, received);
+    db::Execute(R"sql(
+        UPDATE ps_rozliczenia_arch r SET status_potw = 'Z', wer_kom_zatw = :2, data_odb = CAST(:3 AS timestamp)
+          FROM unnest(:0::integer[], :1::integer[]) AS u (id, wersja)
+         WHERE r.id_rozliczenia = u.id AND r.nr_wersji = u.wersja AND r.status_potw IN ('N', 'B'))sql",
+                idList, versionList, confirmedBy, received);
+    return confirmed;
 }
 
 Decimal NumberOf(const ElementRecord& record, const char* attribute)

@@ -5,11 +5,13 @@
 
 #include "office/logic/import_texts.h"
 #include "payer_import/logic/importer.h"
+#include "platform/postgres/result.h"
 #include "platform/values/decimal.h"
 #include "platform/values/variant.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +44,26 @@ private:
     Variant::List deletedSubjects_, deletedIds_;
     Variant::List subjects_, ids_, weights_, codes_, texts_, versions_;
 };
+
+/// Rows written by one statement that takes each column as an array (":0", ":1", ...). When the server refuses
+/// them they are written again one by one, each under a savepoint, and the first refused raises `Refusal(row)`.
+class NamedRows {
+public:
+    NamedRows(QString statement, int columns, std::function<QString(size_t row)> refusal);
+    void Add(std::vector<Variant> row);
+    void Write();
+
+private:
+    QString statement_;
+    std::vector<Variant::List> columns_;
+    std::function<QString(size_t)> refusal_;
+};
+
+/// Confirms ('Z') the positions of the versions that the payer accepted, where they are new ('N') or were wrongly
+/// confirmed ('B'), and their archived copies likewise: which message version accepted them (`confirmedBy`) and
+/// when it was made. Gives the positions confirmed, with the position that each corrects.
+db::Result ConfirmPositions(Variant::List ids, Variant::List versions, const QString& confirmedBy,
+                            const Variant& received);
 
 /// A quantity or price as the payer writes it ("." before the decimals); a text that is none raises with the line.
 Decimal NumberOf(const ElementRecord& record, const char* attribute);

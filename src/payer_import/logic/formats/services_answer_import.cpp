@@ -501,18 +501,9 @@ void TRN_ImportP_SWI::Write()
                     take(writes_.validatedIds), take(writes_.validated), take(writes_.verified));
     if (writes_.confirmedIds.empty())
         return;
-    const Variant ids = take(writes_.confirmedIds), versions = take(writes_.confirmedVersions);
-    const db::Result confirmed = db::Rows(R"sql(
-        UPDATE ps_rozliczenia r SET status_potw = 'Z', wer_kom_zatw = :2, data_odb = CAST(:3 AS timestamp)
-          FROM unnest(:0::integer[], :1::integer[]) AS u (id, wersja)
-         WHERE r.id_rozliczenia = u.id AND r.nr_wersji = u.wersja AND r.status_potw IN ('N', 'B')
-        RETURNING r.id_rozliczenia, r.id_rozl_kor)sql",
-                                          ids, versions, confirmedVersion_, generated_);
-    db::Execute(R"sql(
-        UPDATE ps_rozliczenia_arch r SET status_potw = 'Z', wer_kom_zatw = :2, data_odb = CAST(:3 AS timestamp)
-          FROM unnest(:0::integer[], :1::integer[]) AS u (id, wersja)
-         WHERE r.id_rozliczenia = u.id AND r.nr_wersji = u.wersja AND r.status_potw IN ('N', 'B'))sql",
-                ids, versions, confirmedVersion_, generated_);
+    const db::Result confirmed =
+        ConfirmPositions(std::exchange(writes_.confirmedIds, {}), std::exchange(writes_.confirmedVersions, {}),
+                         confirmedVersion_, generated_);
     OpenCorrectionReports(confirmed);
 }
 
