@@ -1,4 +1,5 @@
 #include "payer_answer_fixture.h"
+#include "data/settings/setting.h"
 #include "support/expectations.h"
 
 namespace {
@@ -115,6 +116,31 @@ TEST_F(ServicesAnswer, AnEpisodeThatFailsLeavesTheEpisodesBeforeItApplied)
     EXPECT_EQ(Positions(), "Z; N; N");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst"), "0");
     EXPECT_THAT(Log(), HasText("B|"));
+}
+
+/// An episode is found by the installation that the payer names: ours by our system's id too, and another's with
+/// its own position ids; an error on the municipality of a decision switches what the next export sends of it.
+TEST_F(ServicesAnswer, EpisodesOfEachInstallationAreFoundAndAnEntitlementErrorSwitchesTheDecision)
+{
+    WriteSetting("SYSTEM.ID_SYSTEMU", 'X', "SYS1");
+    const int ours = AddVisit("Z1"), theirs = AddVisit("Z1", "INST2"), decided = AddVisit("Z3");
+    const int own = AddPosition(ours), foreign = AddPosition(theirs), third = AddPosition(decided);
+    db::Execute("UPDATE ps_rozliczenia SET nr_inst_rum = 'INST2', id_rozliczenia_ps = 77 WHERE id_rozliczenia = :0",
+                foreign);
+    db::Execute("UPDATE opieka SET czy_gmina_teryt = '15#27#' WHERE id_opi = :0", decided);
+    QString ofTheirs = Episode("Z1", 77);
+    ofTheirs.replace(R"(id-zest-swiad="Z1")", R"(id-inst="INST2" id-zest-swiad="Z1")");
+    ofTheirs.replace(R"(<potw-pozycji-rozl )", R"(<potw-pozycji-rozl id-inst="INST2" )");
+    QString ofOurs = Episode("Z1", own);
+    ofOurs.replace(R"(id-zest-swiad="Z1")", R"(id-inst="SYS1" id-zest-swiad="Z1")");
+    const QString entitlement =
+        R"(<problem waga="B" kod="2040506" opis="Błędny ubezp_decyzja_kod_ter. Identyfikator uprawnienia:27 decyzji"/>)";
+
+    ASSERT_TRUE(Import(Answer(1, ofTheirs + ofOurs + Episode("Z3", third, entitlement))))
+        << report.join('\n').toStdString();
+    EXPECT_EQ(Visits(), "Z1|INST1|P|6;4.0; Z1|INST2|P|6;4.0; Z3|INST1|B|");
+    EXPECT_EQ(Positions(), "Z; Z; N");
+    EXPECT_EQ(RowsText("SELECT czy_gmina_teryt FROM opieka WHERE id_opi = :0", decided), "15#");
 }
 
 } // namespace

@@ -87,6 +87,8 @@ protected:
                            {"stat-wer-d-med"}}},
                          kProblemElement},
             .transaction = UnitTransaction::BatchBySet,
+            // Some ten statements write a batch, whatever its size.
+            .unitsPerBatch = 2000,
             .countsLine = "Liczba bezbłędnie wczytanych zestawów świadczeń: %1, błędnych: %2",
         };
     }
