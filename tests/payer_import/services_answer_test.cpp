@@ -118,6 +118,14 @@ TEST_F(ServicesAnswer, AnEpisodeThatFailsLeavesTheEpisodesBeforeItApplied)
     EXPECT_THAT(Log(), HasText("B|"));
 }
 
+TEST_F(ServicesAnswer, AProblemBeforeTheFirstEpisodeStopsTheAnswer)
+{
+    const int visit = AddVisit("Z1");
+    EXPECT_FALSE(Import(Answer(1, R"(<problem waga="B" kod="1" opis="?"/>)" + Episode("Z1", AddPosition(visit)))));
+    EXPECT_EQ(Log(), "B|Nieznany problem podczas analizy pliku importu skontaktuj się z serwisem.");
+    EXPECT_EQ(Visits(), "Z1|INST1|E|");
+}
+
 /// An episode is found by the installation that the payer names: ours by our system's id too, and another's with
 /// its own position ids; an error on the municipality of a decision switches what the next export sends of it.
 TEST_F(ServicesAnswer, EpisodesOfEachInstallationAreFoundAndAnEntitlementErrorSwitchesTheDecision)

@@ -118,12 +118,18 @@ db::Result ConfirmPositions(Variant::List ids, Variant::List versions, const QSt
          WHERE r.id_rozliczenia = u.id AND r.nr_wersji = u.wersja AND r.status_potw IN ('N', 'B')
         RETURNING r.id_rozliczenia, r.id_rozl_kor)sql",
                                     idList, versionList, confirmedBy, received);
+    ConfirmArchivedPositions(idList, versionList, confirmedBy, received);
+    return confirmed;
+}
+
+void ConfirmArchivedPositions(const Variant& ids, const Variant& versions, const QString& confirmedBy,
+                              const Variant& received)
+{
     db::Execute(R"sql(
         UPDATE ps_rozliczenia_arch r SET status_potw = 'Z', wer_kom_zatw = :2, data_odb = CAST(:3 AS timestamp)
           FROM unnest(:0::integer[], :1::integer[]) AS u (id, wersja)
          WHERE r.id_rozliczenia = u.id AND r.nr_wersji = u.wersja AND r.status_potw IN ('N', 'B'))sql",
-                idList, versionList, confirmedBy, received);
-    return confirmed;
+                ids, versions, confirmedBy, received);
 }
 
 Decimal NumberOf(const ElementRecord& record, const char* attribute)

@@ -64,6 +64,9 @@ private:
 /// when it was made. Gives the positions confirmed, with the position that each corrects.
 db::Result ConfirmPositions(Variant::List ids, Variant::List versions, const QString& confirmedBy,
                             const Variant& received);
+/// The archived copies alone, for positions confirmed otherwise.
+void ConfirmArchivedPositions(const Variant& ids, const Variant& versions, const QString& confirmedBy,
+                              const Variant& received);
 
 /// A quantity or price as the payer writes it ("." before the decimals); a text that is none raises with the line.
 Decimal NumberOf(const ElementRecord& record, const char* attribute);

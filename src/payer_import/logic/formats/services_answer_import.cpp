@@ -131,9 +131,8 @@ private:
         Variant::List statusIds, statuses, statusConfirmed;
         Variant::List cardHistory, cardId;
         Variant::List decisionIds, decisionLists;
-        Variant::List receivedDeleted;
-        Variant::List validatedIds, validated, verified;
-        Variant::List confirmedIds, confirmedVersions;
+        /// Each position answered: whether it was received deleted, its validation, and its confirmation.
+        Variant::List positions, versions, received, validate, validated, verified, confirm;
     } writes_;
     /// The positions of the batch by their local id: their version, deletion, reception and newest text version.
     std::map<int, db::Row> positionRows_;
@@ -419,9 +418,16 @@ QString TRN_ImportP_SWI::ApplyPosition(const Position& position, bool parentErro
     const int current = row["nr_wersji"].AsInt();
     const std::optional<int> textVersion = row["wersja_tekstow"].As<std::optional<int>>();
 
-    if (row["czy_usuniete"].AsString() == u"1" && row["data_odb"].IsNull() && position.importStatus != u"2" &&
-        (position.validationStatus == u"1" || position.validationStatus.isEmpty()))
-        writes_.receivedDeleted.push_back(id);
+    const size_t at = writes_.positions.size();
+    writes_.positions.push_back(id);
+    writes_.versions.push_back(position.version);
+    writes_.received.push_back(row["czy_usuniete"].AsString() == u"1" && row["data_odb"].IsNull() &&
+                               position.importStatus != u"2" &&
+                               (position.validationStatus == u"1" || position.validationStatus.isEmpty()));
+    writes_.validate.push_back(false);
+    writes_.validated.push_back(Variant::Null());
+    writes_.verified.push_back(Variant::Null());
+    writes_.confirm.push_back(false);
     QString text;
     if (position.version != row["nr_wersji"]) {
         text = label + ", posiada wyższy numer wersji niż wyeksportowany, aktualny: " + QString::number(current) +
@@ -433,10 +439,10 @@ QString TRN_ImportP_SWI::ApplyPosition(const Position& position, bool parentErro
         return label + (position.importStatus == u"2" ? ", przesłano starszą wersję" : "") +
                (position.validationStatus == u"0" ? ", nie została zwalidowana" : "") + ".\r\n";
     if (position.version == row["nr_wersji"]) {
-        writes_.validatedIds.push_back(id);
-        writes_.validated.push_back(position.validationStatus.isEmpty() ? Variant::Null() : Variant(position.validationStatus));
-        writes_.verified.push_back(position.verificationStatus.isEmpty() ? Variant::Null()
-                                                                  : Variant(position.verificationStatus));
+        writes_.validate[at] = true;
+        writes_.validated[at] = position.validationStatus.isEmpty() ? Variant::Null() : Variant(position.validationStatus);
+        writes_.verified[at] =
+            position.verificationStatus.isEmpty() ? Variant::Null() : Variant(position.verificationStatus);
     }
     writes_.texts.Replace(RemarkSubject::Position, id);
     QString lines;
@@ -447,10 +453,7 @@ QString TRN_ImportP_SWI::ApplyPosition(const Position& position, bool parentErro
     }
     if (!lines.isEmpty())
         text = label + " zawiera następujące błądy walidacji:\r\n" + lines;
-    if (lines.isEmpty() && !parentErrors && position.validationStatus != u"3") {
-        writes_.confirmedIds.push_back(id);
-        writes_.confirmedVersions.push_back(position.version);
-    }
+    writes_.confirm[at] = lines.isEmpty() && !parentErrors && position.validationStatus != u"3";
     return text;
 }
 
@@ -492,28 +495,43 @@ void TRN_ImportP_SWI::Write()
             UPDATE opieka o SET czy_gmina_teryt = u.lista
               FROM unnest(:0::integer[], :1::text[]) AS u (id_opi, lista) WHERE o.id_opi = u.id_opi)sql",
                     take(writes_.decisionIds), take(writes_.decisionLists));
-    if (!writes_.receivedDeleted.empty())
-        db::Execute(R"sql(UPDATE ps_rozliczenia SET data_odb = CAST(:1 AS timestamp) WHERE id_rozliczenia = ANY(:0::integer[]))sql",
-                    take(writes_.receivedDeleted), generated_);
-    if (!writes_.validatedIds.empty())
-        db::Execute(R"sql(
-            UPDATE ps_rozliczenia r SET stat_wal_d_poz_rozl = u.wal, stat_wer_danych = u.wer
-              FROM unnest(:0::integer[], :1::text[], :2::text[]) AS u (id, wal, wer)
-             WHERE r.id_rozliczenia = u.id)sql",
-                    take(writes_.validatedIds), take(writes_.validated), take(writes_.verified));
-    if (writes_.confirmedIds.empty())
+    if (writes_.positions.empty())
         return;
-    const db::Result confirmed =
-        ConfirmPositions(std::exchange(writes_.confirmedIds, {}), std::exchange(writes_.confirmedVersions, {}),
-                         confirmedVersion_, generated_);
-    OpenCorrectionReports(confirmed);
+    // Each position is written once: the version the payer read is confirmed when it is new or was wrong.
+    const db::Result changed = db::Rows(R"sql(
+        UPDATE ps_rozliczenia r
+           SET stat_wal_d_poz_rozl = CASE WHEN u.walid THEN u.wal ELSE r.stat_wal_d_poz_rozl END,
+               stat_wer_danych = CASE WHEN u.walid THEN u.wer ELSE r.stat_wer_danych END,
+               status_potw = CASE WHEN u.zatw THEN 'Z' ELSE r.status_potw END,
+               wer_kom_zatw = CASE WHEN u.zatw THEN :7 ELSE r.wer_kom_zatw END,
+               data_odb = CASE WHEN u.zatw OR u.odebrana THEN CAST(:8 AS timestamp) ELSE r.data_odb END
+          FROM (SELECT v.*, v.potw AND x.nr_wersji = v.wersja AND x.status_potw IN ('N', 'B') AS zatw
+                  FROM unnest(:0::integer[], :1::integer[], :2::boolean[], :3::boolean[], :4::text[], :5::text[],
+                              :6::boolean[]) AS v (id, wersja, odebrana, walid, wal, wer, potw)
+                  JOIN ps_rozliczenia x ON x.id_rozliczenia = v.id) u
+         WHERE r.id_rozliczenia = u.id AND (u.odebrana OR u.walid OR u.zatw)
+        RETURNING r.id_rozliczenia, r.id_rozl_kor, r.nr_wersji, u.zatw)sql",
+                                        take(writes_.positions), take(writes_.versions), take(writes_.received),
+                                        take(writes_.validate), take(writes_.validated), take(writes_.verified),
+                                        take(writes_.confirm), confirmedVersion_, generated_);
+    Variant::List confirmedIds, confirmedVersions;
+    for (const db::Row& position : changed)
+        if (position["zatw"].AsBool()) {
+            confirmedIds.push_back(position["id_rozliczenia"]);
+            confirmedVersions.push_back(position["nr_wersji"]);
+        }
+    if (confirmedIds.empty())
+        return;
+    ConfirmArchivedPositions(Variant(std::move(confirmedIds)), Variant(std::move(confirmedVersions)),
+                             confirmedVersion_, generated_);
+    OpenCorrectionReports(changed);
 }
 
 /// A confirmed correction of a month whose reports are all closed calls for a correction report of that month.
 void TRN_ImportP_SWI::OpenCorrectionReports(const db::Result& confirmed)
 {
     for (const db::Row& position : confirmed) {
-        if (position["id_rozl_kor"].IsNull())
+        if (!position["zatw"].AsBool() || position["id_rozl_kor"].IsNull())
             continue;
         const std::optional<db::Row> corrected = db::FirstRow(R"sql(
             SELECT miesiac_rozl, rok_rozl, umowa_nr FROM ps_rozliczenia WHERE id_rozliczenia = :0)sql",
