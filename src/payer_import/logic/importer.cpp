@@ -790,6 +790,9 @@ void TRN_Importy::ApplyBatchBySet()
             ++(outcome == UnitOutcome::Good ? batchGood_ : batchBad_);
         FlushRows();
         return;
+    } catch (const db::ConnectionError&) {
+        // The batch is lost with the connection, not refused.
+        throw;
     } catch (const std::exception&) {
         if (batch_.size() == 1)
             throw;
