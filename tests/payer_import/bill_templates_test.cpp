@@ -20,7 +20,8 @@ TEST_F(BillTemplates, ANewTemplateIsStoredWithItsValuesAndTakesItsPositions)
     const int own = AddPosition(visit), foreign = AddPosition(visit), accepted = AddPosition(visit, "Z");
     db::Execute("UPDATE ps_rozliczenia SET nr_inst_rum = 'INST2', id_rozliczenia_ps = 77 WHERE id_rozliczenia = :0",
                 foreign);
-    // April is not in the plan: it is copied from March, without a quantity.
+    // April is not in the plan: it is copied from March, the latest month before it, without a quantity.
+    db::Execute("UPDATE ps_plan_umow SET umowa_cena = 12 WHERE miesiac = 3");
     const QString body = QString(R"(<szablon-rach id-szablonu="901" typ-rach="1" typ-dok="2" rok="2011" miesiac="4">
 <poz-umowy zakres-swiadcz="02.1100.001.02" wyroznik="1">
  <poz-umowy-ilosc cena-stawka="10.00" lb-jedn-rozlicz="3" oplata-plat="30.00">
@@ -42,7 +43,7 @@ TEST_F(BillTemplates, ANewTemplateIsStoredWithItsValuesAndTakesItsPositions)
               "901|2011|4|M|1|2|0|07/1/11|");
     EXPECT_EQ(RowsText("SELECT miesiac, kod_pozycji, umowa_liczba, umowa_cena, id_pakietu, schemat_rozl "
                        "FROM ps_plan_umow WHERE miesiac >= 3 ORDER BY 1"),
-              "3|P1|10|10|15|PLNR; 4|P1|0|10|15|PLNR");
+              "3|P1|10|12|15|PLNR; 4|P1|0|12|15|PLNR");
     // The second contracted product has no distinguisher of its own, and no plan position.
     EXPECT_EQ(RowsText("SELECT kod_pozycji, prod_kontr, wyroznik, cena_stawka, lb_jedn_rozlicz, oplata_plat "
                        "FROM ps_szablon_rach_wart ORDER BY prod_kontr"),
