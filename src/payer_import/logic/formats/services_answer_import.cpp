@@ -101,10 +101,12 @@ protected:
         generated_ = TRNFun::XmlDateTimeToVariant(Header().generationTime);
     }
 
-    /// A problem outside every episode is one that this answer cannot place.
-    void DoElement(const ElementRecord&) override
+    /// A problem outside every episode is one that this answer cannot place; a service or position outside one is
+    /// nobody's.
+    void DoElement(const ElementRecord& record) override
     {
-        throw Error("Nieznany problem podczas analizy pliku importu skontaktuj się z serwisem.");
+        if (qstrcmp(record.Element(), kProblemElement.element) == 0)
+            throw Error("Nieznany problem podczas analizy pliku importu skontaktuj się z serwisem.");
     }
 
     std::vector<UnitOutcome> DoUnits(const std::vector<ImportUnit>& units) override;
