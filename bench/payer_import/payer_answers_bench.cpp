@@ -47,20 +47,20 @@ protected:
     {
         const ProbedMessage probed = ProbeMessage(path);
         auto chosen = std::get<ChosenImporter>(ChooseImporter(probed.type, probed.version, probed.subVersion));
-        return chosen.importer->Import(path, [](ProgressKind, const QString&, int) { return false; }, &probed);
+        return chosen.importer->Import(
+            path, [](ProgressKind, const QString&, int) { return false; }, &probed);
     }
 
-    void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows,
-                   const char* copy)
+    void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy)
     {
         ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
                      units / (imported.milliseconds / 1000.0));
         ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
                      imported.statements * 100.0 / units);
         BareLibpq bare;
-        const Measurement floor = Measure(QString("payer_import: %1, the same rows through COPY").arg(job),
-                                          [&] { bare.Copy(copy, rows); },
-                                          {.count = 3, .before = [] { db::Execute("TRUNCATE ps_imp_tekst"); }});
+        const Measurement floor =
+            Measure(QString("payer_import: %1, the same rows through COPY").arg(job), [&] { bare.Copy(copy, rows); },
+                    {.count = 3, .before = [] { db::Execute("TRUNCATE ps_imp_tekst"); }});
         ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
                      imported.milliseconds / floor.milliseconds);
         EXPECT_LE(imported.statements, units / 100);
@@ -76,12 +76,14 @@ TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
     const QString path = Write(Message("P_SWI", "6", "4.0", 1, "<potw-danych>@</potw-danych>"), [&](QFile& file) {
         for (int episode = 1; episode <= kEpisodes; ++episode) {
             const QString error = episode % 10 == 0 ? R"(<problem waga="B" kod="2030101" opis="Brak uprawnień"/>)" : "";
-            file.write(QString(R"(<potw-zest-swiad id-zest-swiad="Z%1" nr-wersji="1" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">%3<potw-swiadcz id-swiad="%2"><potw-pozycji-rozl id-poz-rozlicz="%2" nr-wersji-pr="1" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"><problem waga="I" kod="I1" opis="Przyjęta"/></potw-pozycji-rozl></potw-swiadcz></potw-zest-swiad>)"
-                               "\n")
-                           .arg(episode)
-                           .arg(first + episode - 1)
-                           .arg(error)
-                           .toUtf8());
+            file.write(
+                QString(
+                    R"(<potw-zest-swiad id-zest-swiad="Z%1" nr-wersji="1" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">%3<potw-swiadcz id-swiad="%2"><potw-pozycji-rozl id-poz-rozlicz="%2" nr-wersji-pr="1" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"><problem waga="I" kod="I1" opis="Przyjęta"/></potw-pozycji-rozl></potw-swiadcz></potw-zest-swiad>)"
+                    "\n")
+                    .arg(episode)
+                    .arg(first + episode - 1)
+                    .arg(error)
+                    .toUtf8());
         }
     });
     const Measurement imported = Measure(
@@ -110,28 +112,33 @@ TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
     const QString path = Write(Message("P_RSW", "1", "1.5", 1, body), [&](QFile& file) {
         file.write("<pozycje-odrz>\n");
         for (int position = 0; position < kPositions / 10; ++position)
-            file.write(QString(R"(<poz-rozl-odrz id-poz-rozlicz="%1" lb-jedn-rozlicz="1" nr-wersji-pr="1" powod-odrz-kod="01"><problem waga="B" kod="R1" opis="Brak uprawnień"/></poz-rozl-odrz>)"
-                               "\n")
-                           .arg(first + position)
-                           .toUtf8());
+            file.write(
+                QString(
+                    R"(<poz-rozl-odrz id-poz-rozlicz="%1" lb-jedn-rozlicz="1" nr-wersji-pr="1" powod-odrz-kod="01"><problem waga="B" kod="R1" opis="Brak uprawnień"/></poz-rozl-odrz>)"
+                    "\n")
+                    .arg(first + position)
+                    .toUtf8());
         file.write("</pozycje-odrz>\n");
         for (int position = kPositions / 10; position < kPositions; ++position) {
             if (position % 1000 == 0)
-                file.write(QString(R"(<szablon-rach id-szablonu="%1" typ-rach="1" typ-dok="1">)").arg(position).toUtf8());
-            file.write(QString(R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="1" lb-jedn-rozlicz="1" waga-pkt="1" cena="10.00"/>)"
-                               "\n")
-                           .arg(first + position)
-                           .toUtf8());
+                file.write(
+                    QString(R"(<szablon-rach id-szablonu="%1" typ-rach="1" typ-dok="1">)").arg(position).toUtf8());
+            file.write(
+                QString(
+                    R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="1" lb-jedn-rozlicz="1" waga-pkt="1" cena="10.00"/>)"
+                    "\n")
+                    .arg(first + position)
+                    .toUtf8());
             if (position % 1000 == 999)
                 file.write("</szablon-rach>\n");
         }
     });
-    const Measurement imported = Measure(
-        "payer_import: P_RSW answer of 30,000 positions", [&] { ASSERT_TRUE(ImportFile(path)); },
-        {.count = 3, .before = [] {
-             db::Execute("DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; DELETE FROM ps_szablon_rach; "
-                         "UPDATE ps_rozliczenia SET status_potw = 'W', rok_rozl = NULL, miesiac_rozl = NULL");
-         }});
+    const Measurement imported =
+        Measure("payer_import: P_RSW answer of 30,000 positions", [&] { ASSERT_TRUE(ImportFile(path)); },
+                {.count = 3, .before = [] {
+                     db::Execute("DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; DELETE FROM ps_szablon_rach; "
+                                 "UPDATE ps_rozliczenia SET status_potw = 'W', rok_rozl = NULL, miesiac_rozl = NULL");
+                 }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_szablon_rach_poz"), kPositions * 9 / 10);
 
     // The floor: a template position for each settled position and a text for each rejected one.

@@ -7,8 +7,8 @@ class BillTemplates : public PayerAnswer {
 protected:
     static QByteArray Templates(int generation, const QString& templates, const QString& kind = "0")
     {
-        QByteArray message = Message("R_UMX", "2", "", generation,
-                                     R"(<umowa nr-umowy="07/1/11">)" + templates + "</umowa>");
+        QByteArray message =
+            Message("R_UMX", "2", "", generation, R"(<umowa nr-umowy="07/1/11">)" + templates + "</umowa>");
         return message.replace("<komunikat ", "<komunikat rodz-nalicz=\"" + kind.toUtf8() + "\" id-nalicz=\"" +
                                                   QByteArray::number(generation) + "\" ");
     }
@@ -48,9 +48,10 @@ TEST_F(BillTemplates, ANewTemplateIsStoredWithItsValuesAndTakesItsPositions)
     EXPECT_EQ(RowsText("SELECT kod_pozycji, prod_kontr, wyroznik, cena_stawka, lb_jedn_rozlicz, oplata_plat "
                        "FROM ps_szablon_rach_wart ORDER BY prod_kontr"),
               "P1|02.1100.001.02|1|10|3|30; |02.1100.001.03||||5,5");
-    EXPECT_EQ(RowsText("SELECT id_rozliczenia, nr_inst_rum, przyczyna_korekty, lb_jedn_rozlicz, umowa_cena, nr_wersji "
-                       "FROM ps_szablon_rach_poz ORDER BY nr_inst_rum, id_rozliczenia"),
-              QString("%1|INST2||1|10|1; |INST3||1|10|1; %2||K|1|10|1; %3|||1|10|1").arg(foreign).arg(own).arg(accepted));
+    EXPECT_EQ(
+        RowsText("SELECT id_rozliczenia, nr_inst_rum, przyczyna_korekty, lb_jedn_rozlicz, umowa_cena, nr_wersji "
+                 "FROM ps_szablon_rach_poz ORDER BY nr_inst_rum, id_rozliczenia"),
+        QString("%1|INST2||1|10|1; |INST3||1|10|1; %2||K|1|10|1; %3|||1|10|1").arg(foreign).arg(own).arg(accepted));
     EXPECT_EQ(RowsText("SELECT status_potw, wer_kom_zatw, data_odb FROM ps_rozliczenia ORDER BY id_rozliczenia"),
               "Z|U:2|2011-04-10 12:30:00; Z|U:2|2011-04-10 12:30:00; Z||");
     const QString lines = report.join('\n');

@@ -50,8 +50,8 @@ protected:
     }
 
     /// A message of the branch to the provider, with namespaces, as the payer writes it.
-    static QByteArray Message(const QString& type, const QString& version, const QString& subVersion,
-                              int generation, const QString& body, const QString& provider = "id-swd=\"070001\"")
+    static QByteArray Message(const QString& type, const QString& version, const QString& subVersion, int generation,
+                              const QString& body, const QString& provider = "id-swd=\"070001\"")
     {
         return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
 <komunikat xmlns="http://www.nfz.gov.pl/xml/komunikat" xmlns:nfz="http://www.nfz.gov.pl/xml/wersja" typ="%1"

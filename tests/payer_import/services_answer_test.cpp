@@ -1,5 +1,5 @@
-#include "payer_answer_fixture.h"
 #include "data/settings/setting.h"
+#include "payer_answer_fixture.h"
 #include "support/expectations.h"
 
 namespace {
@@ -15,7 +15,8 @@ protected:
     static QString Episode(const QString& setId, int position, const QString& problem = {},
                            const QString& version = "1")
     {
-        return QString(R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="%3" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">
+        return QString(
+                   R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="%3" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">
 %4<potw-swiadcz id-swiad="%2"><potw-pozycji-rozl id-poz-rozlicz="%2" nr-wersji-pr="1" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"/></potw-swiadcz>
 </potw-zest-swiad>
 )")
@@ -39,9 +40,9 @@ TEST_F(ServicesAnswer, ACleanVisitIsConfirmedAndOneWithAnErrorIsMarkedWithTheTex
     const int first = AddPosition(clean), second = AddPosition(wrong);
     db::Execute("INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia");
 
-    ASSERT_TRUE(Import(Answer(
-        1, Episode("Z1", first) +
-               Episode("Z2", second, R"(<problem waga="B" kod="2030101" opis="Brak uprawnień pacjenta"/>)"))))
+    ASSERT_TRUE(Import(
+        Answer(1, Episode("Z1", first) +
+                      Episode("Z2", second, R"(<problem waga="B" kod="2030101" opis="Brak uprawnień pacjenta"/>)"))))
         << report.join('\n').toStdString();
 
     EXPECT_EQ(Visits(), "Z1|INST1|P|6;4.0; Z2|INST1|B|; Z1|INST2|E|");
@@ -62,7 +63,8 @@ TEST_F(ServicesAnswer, ProblemsOfServicesAndPositionsReplaceTheirTextsAndKeepThe
     const int position = AddPosition(visit), unvalidated = AddPosition(changed);
     db::Execute("UPDATE opieka SET akt_nr_wersji = 2 WHERE id_opi = :0", changed);
     // An older text of the position gives way to the answer's.
-    db::Execute("INSERT INTO ps_imp_tekst (r_obiektu, id_obiektu, waga, opis) VALUES ('R', :0, 'O', 'stary')", position);
+    db::Execute("INSERT INTO ps_imp_tekst (r_obiektu, id_obiektu, waga, opis) VALUES ('R', :0, 'O', 'stary')",
+                position);
     QString first = Episode("Z1", position);
     first.replace(R"(stat-wer-d-med="1"/>)",
                   R"(stat-wer-d-med="1"><problem waga="B" kod="P1" opis="Zła liczba"/></potw-pozycji-rozl>)");
@@ -97,7 +99,8 @@ TEST_F(ServicesAnswer, TheSameAnswerTwiceOrACutOneChangesNothing)
 
     ASSERT_TRUE(Import(answer));
     EXPECT_EQ(Visits(), "Z1|INST1|P|6;4.0");
-    db::Execute("UPDATE opieka SET status_eksp = 'E', wer_kom_zatw = NULL; UPDATE ps_rozliczenia SET status_potw = 'N'");
+    db::Execute(
+        "UPDATE opieka SET status_eksp = 'E', wer_kom_zatw = NULL; UPDATE ps_rozliczenia SET status_potw = 'N'");
     EXPECT_FALSE(Import(answer));
     EXPECT_EQ(report, QStringList{"[Błąd] Dany import był już wczytywany."});
     EXPECT_EQ(Visits(), "Z1|INST1|E|");

@@ -16,19 +16,22 @@ protected:
     static QByteArray Answer(int generation, const QString& body)
     {
         return Message("P_RSW", "1", "1.5", generation,
-                       R"(<potw-spraw-rozlicz-szp-amb rok="2011" miesiac="3">)" + body + "</potw-spraw-rozlicz-szp-amb>");
+                       R"(<potw-spraw-rozlicz-szp-amb rok="2011" miesiac="3">)" + body +
+                           "</potw-spraw-rozlicz-szp-amb>");
     }
 
     static QString Rejected(int position, const QString& inside = {})
     {
-        return QString(R"(<pozycje-odrz><poz-rozl-odrz id-poz-rozlicz="%1" lb-jedn-rozlicz="1.0" nr-wersji-pr="1" powod-odrz-kod="01" powod-odrz-opis="Odrzucona">%2</poz-rozl-odrz></pozycje-odrz>)")
+        return QString(
+                   R"(<pozycje-odrz><poz-rozl-odrz id-poz-rozlicz="%1" lb-jedn-rozlicz="1.0" nr-wersji-pr="1" powod-odrz-kod="01" powod-odrz-opis="Odrzucona">%2</poz-rozl-odrz></pozycje-odrz>)")
             .arg(position)
             .arg(inside);
     }
 
     static QString Template(int id, int position)
     {
-        return QString(R"(<szablon-rach id-szablonu="%1" typ-rach="1" typ-dok="1"><poz-rozl-szabl-rach id-poz-rozlicz="%2" nr-wersji-pr="1" lb-jedn-rozlicz="1" waga-pkt="1" cena="10.00"/></szablon-rach>)")
+        return QString(
+                   R"(<szablon-rach id-szablonu="%1" typ-rach="1" typ-dok="1"><poz-rozl-szabl-rach id-poz-rozlicz="%2" nr-wersji-pr="1" lb-jedn-rozlicz="1" waga-pkt="1" cena="10.00"/></szablon-rach>)")
             .arg(id)
             .arg(position);
     }
@@ -53,9 +56,9 @@ TEST_F(SettlementAnswer, ARejectedPositionIsMarkedWrongAndAnAcceptedOneSettledOn
                                      Template(900, settled))))
         << report.join('\n').toStdString();
 
-    EXPECT_EQ(RowsText("SELECT status_potw, rok_rozl, miesiac_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0",
-                       rejected),
-              "B||");
+    EXPECT_EQ(
+        RowsText("SELECT status_potw, rok_rozl, miesiac_rozl FROM ps_rozliczenia WHERE id_rozliczenia = :0", rejected),
+        "B||");
     EXPECT_EQ(RowsText("SELECT status_potw, rok_rozl, miesiac_rozl, data_odb FROM ps_rozliczenia "
                        "WHERE id_rozliczenia = :0",
                        settled),
@@ -65,12 +68,15 @@ TEST_F(SettlementAnswer, ARejectedPositionIsMarkedWrongAndAnAcceptedOneSettledOn
                        "FROM ps_szablon_rach_poz",
                        settled),
               "1|P1|02.1100.001.02|1|10");
-    EXPECT_EQ(RowsText("SELECT id_obiektu = :0, waga, kod, opis FROM ps_imp_tekst", rejected), "1|B2|R1|Brak uprawnień");
-    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Id rozliczenia: " + QString::number(rejected) + ", R1 - Brak uprawnień"));
+    EXPECT_EQ(RowsText("SELECT id_obiektu = :0, waga, kod, opis FROM ps_imp_tekst", rejected),
+              "1|B2|R1|Brak uprawnień");
+    EXPECT_THAT(report.join('\n'),
+                HasText("[Błąd] Id rozliczenia: " + QString::number(rejected) + ", R1 - Brak uprawnień"));
 
     // The bill templates of that settlement cannot bring template 900 a second time.
-    const QString repeated = Message("R_UMX", "2", "", 2,
-                                     R"(<umowa nr-umowy="07/1/11"><szablon-rach id-szablonu="900" typ-rach="1" typ-dok="1" rok="2011" miesiac="3"/></umowa>)");
+    const QString repeated = Message(
+        "R_UMX", "2", "", 2,
+        R"(<umowa nr-umowy="07/1/11"><szablon-rach id-szablonu="900" typ-rach="1" typ-dok="1" rok="2011" miesiac="3"/></umowa>)");
     EXPECT_FALSE(Import(repeated.toUtf8()));
     EXPECT_EQ(Templates(), "900|2011|3|07/1/11|1|1");
     EXPECT_EQ(RowsText("SELECT blad_opis FROM ps_importy_log WHERE komunikat_typ = 'R_UMX'"),
@@ -100,7 +106,8 @@ TEST_F(SettlementAnswer, APositionThatCannotBeFoundStopsTheAnswerUnlessThePayerR
         EXPECT_EQ(Import(Answer(++generation, test.body)), test.imported);
         EXPECT_THAT(report.join('\n'), HasText(test.line));
         EXPECT_EQ(Templates(), test.imported && test.body.contains("901") ? "901|2011|3|07/1/11|1|1" : "");
-        EXPECT_EQ(Positions(), test.imported && test.body.contains("901") ? "W|2011|3|1; P|2011|3|1" : "W|2011|3|1; W|2011|3|1");
+        EXPECT_EQ(Positions(),
+                  test.imported && test.body.contains("901") ? "W|2011|3|1; P|2011|3|1" : "W|2011|3|1; W|2011|3|1");
         db::Execute("DELETE FROM ps_szablon_rach; UPDATE ps_rozliczenia SET status_potw = 'W'");
     }
 }

@@ -162,8 +162,8 @@ UnitOutcome TRN_ImportR_UMX::DoUnit(const ImportUnit& unit)
         SELECT * FROM unnest(:0::integer[], :1::text[], :2::text[], :3::integer[], :4::integer[], :5::numeric[],
                              :6::numeric[], :7::integer[], :8::text[], :9::text[]))sql",
                         10, [&](size_t row) {
-                            return "Pozycja " + taken[row].record->Text("id-poz-rozl") + ", szablon nr: " +
-                                   templateId + " juz istnieje lub nie posiada wystarczających danych.";
+                            return "Pozycja " + taken[row].record->Text("id-poz-rozl") + ", szablon nr: " + templateId +
+                                   " juz istnieje lub nie posiada wystarczających danych.";
                         });
     Variant::List accepted, versions;
     for (size_t index = 0; index < taken.size(); ++index) {
@@ -179,9 +179,8 @@ UnitOutcome TRN_ImportR_UMX::DoUnit(const ImportUnit& unit)
         if (!taken[index].quantity)
             throw Error(QString("Brak wymaganego atrybutu cena-stawka elementu poz-umowy-ilosc (linia %1).")
                             .arg(record.Line()));
-        positions.Add({head["id-szablonu"], taken[index].planPosition, taken[index].product,
-                       taken[index].distinguisher, id, units, NumberOf(*taken[index].quantity, "cena-stawka"),
-                       record["nr-wersji-pr"],
+        positions.Add({head["id-szablonu"], taken[index].planPosition, taken[index].product, taken[index].distinguisher,
+                       id, units, NumberOf(*taken[index].quantity, "cena-stawka"), record["nr-wersji-pr"],
                        record["przyczyna-korekty"], record["id-inst"]});
         if (!id.IsNull()) {
             accepted.push_back(id);

@@ -6,8 +6,7 @@
 
 namespace payer_answers {
 
-std::vector<Variant> LocalPositionIds(const std::vector<NamedPosition>& positions,
-                                      const QString& providerInstallation)
+std::vector<Variant> LocalPositionIds(const std::vector<NamedPosition>& positions, const QString& providerInstallation)
 {
     Variant::List installations, ids, episodes, bound;
     for (const NamedPosition& position : positions) {
@@ -27,8 +26,8 @@ std::vector<Variant> LocalPositionIds(const std::vector<NamedPosition>& position
           FROM unnest(:0::text[], :1::integer[], :2::integer[], :3::boolean[]) WITH ORDINALITY
                AS u (inst, id, opieka, bound, n)
          ORDER BY u.n)sql",
-                               Variant(std::move(installations)), Variant(std::move(ids)),
-                               Variant(std::move(episodes)), Variant(std::move(bound)), providerInstallation);
+                               Variant(std::move(installations)), Variant(std::move(ids)), Variant(std::move(episodes)),
+                               Variant(std::move(bound)), providerInstallation);
 }
 
 void TextSet::Replace(RemarkSubject subject, const Variant& id)

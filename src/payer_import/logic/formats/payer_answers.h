@@ -28,8 +28,7 @@ struct NamedPosition {
 /// The local id of each position, in order, by one statement: its own id for the message's provider installation
 /// (`providerInstallation`) or none, else the row that the other installation's id maps to; null where none is
 /// known.
-std::vector<Variant> LocalPositionIds(const std::vector<NamedPosition>& positions,
-                                      const QString& providerInstallation);
+std::vector<Variant> LocalPositionIds(const std::vector<NamedPosition>& positions, const QString& providerInstallation);
 
 /// The payer's texts on objects (ps_imp_tekst), gathered for a batch and written by two statements: the texts of
 /// every object replaced are deleted first, then the new ones inserted.

@@ -4,7 +4,6 @@
 // copies, keeps the payer's texts on each object for "Wynik weryfikacji", and records when a deleted position was
 // received. Each episode is applied whole or not at all; a batch of episodes is read and written by the set.
 
-#include "core/app_context.h"
 #include "data/settings/installation.h"
 #include "payer_import/logic/formats/payer_answers.h"
 #include "payer_import/logic/import_formats.h"
@@ -154,26 +153,27 @@ Episode TRN_ImportP_SWI::Gather(const ImportUnit& unit) const
     Service* service = nullptr;
     Position* position = nullptr;
     // Each problem belongs to the position, else the service, else the episode that it follows.
-    for (const ElementRecord& element : unit.Elements()) {
-        const ElementRecord* record = &element;
-        const QLatin1StringView name(record->Element());
+    for (const ElementRecord& record : unit.Elements()) {
+        const QLatin1StringView name(record.Element());
         if (name == u"potw-swiadcz") {
-            service = &episode.services.emplace_back(Service{.idSwiad = (*record)["id-swiad"]});
+            service = &episode.services.emplace_back(Service{.idSwiad = record["id-swiad"]});
             position = nullptr;
         } else if (name == u"potw-pozycji-rozl") {
             if (!service)
                 continue;
             position = &service->positions.emplace_back(Position{
-                .installation = record->Text("id-inst"),
-                .idPoz = (*record)["id-poz-rozlicz"],
-                .version = (*record)["nr-wersji-pr"],
-                .importStatus = record->Text("stat-imp-d-poz-rozl"),
-                .validationStatus = record->Text("stat-wal-d-poz-rozl"),
-                .verificationStatus = record->Text("stat-wer-d-med"),
+                .installation = record.Text("id-inst"),
+                .idPoz = record["id-poz-rozlicz"],
+                .version = record["nr-wersji-pr"],
+                .importStatus = record.Text("stat-imp-d-poz-rozl"),
+                .validationStatus = record.Text("stat-wal-d-poz-rozl"),
+                .verificationStatus = record.Text("stat-wer-d-med"),
             });
         } else if (name == u"problem") {
-            (position ? position->problems : service ? service->problems : episode.problems)
-                .push_back(ProblemOf(*record));
+            (position  ? position->problems
+             : service ? service->problems
+                       : episode.problems)
+                .push_back(ProblemOf(record));
         }
     }
     return episode;
@@ -241,12 +241,12 @@ void TRN_ImportP_SWI::ReadPositions(std::vector<Episode>& episodes, const db::Re
         }
     }
     if (!foreign.empty()) {
-        const std::vector<Variant> known = db::Column<Variant>(R"sql(
+        const std::vector<Variant> known =
+            db::Column<Variant>(R"sql(
             SELECT o.id_opi FROM unnest(:0::integer[], :1::integer[]) WITH ORDINALITY AS u (id_ps, id_opi, n)
               LEFT JOIN opieka o ON o.id_ps = u.id_ps AND o.id_opi = u.id_opi
              ORDER BY u.n)sql",
-                                                               Variant(std::move(serviceIds)),
-                                                               Variant(std::move(serviceEpisodes)));
+                                Variant(std::move(serviceIds)), Variant(std::move(serviceEpisodes)));
         for (size_t index = 0; index < foreign.size(); ++index)
             foreign[index]->idSwiad = known[index];
     }
@@ -316,12 +316,11 @@ UnitOutcome TRN_ImportP_SWI::Apply(Episode& episode, const db::Row& row)
     QString description;
     if (row["czy_aktualna"].AsBool()) {
         if (row["id_pac"].IsNull()) {
-            Report(ProgressKind::Error,
-                   "Nie można odnaleźć danych wizyty o identyfikatorze: " + episodeId.AsString());
+            Report(ProgressKind::Error, "Nie można odnaleźć danych wizyty o identyfikatorze: " + episodeId.AsString());
             return UnitOutcome::Bad;
         }
-        const QString patient = row["imiona"].AsString() + " " + row["nazwisko"].AsString() +
-                                " PESEL:" + row["pesel"].AsString();
+        const QString patient =
+            row["imiona"].AsString() + " " + row["nazwisko"].AsString() + " PESEL:" + row["pesel"].AsString();
         if (!row["pobyt"].IsNull())
             description = "hospitalizacji: numer KG " + row["ks_glo_rok"].AsString() + "/" +
                           row["ks_glo_nr"].AsString() + "/" + QString::number(row["ks_glo_nr_rozsz"].AsInt()) + " " +
@@ -442,7 +441,8 @@ QString TRN_ImportP_SWI::ApplyPosition(const Position& position, bool parentErro
                (position.validationStatus == u"0" ? ", nie została zwalidowana" : "") + ".\r\n";
     if (position.version == row["nr_wersji"]) {
         writes_.validate[at] = true;
-        writes_.validated[at] = position.validationStatus.isEmpty() ? Variant::Null() : Variant(position.validationStatus);
+        writes_.validated[at] =
+            position.validationStatus.isEmpty() ? Variant::Null() : Variant(position.validationStatus);
         writes_.verified[at] =
             position.verificationStatus.isEmpty() ? Variant::Null() : Variant(position.verificationStatus);
     }
@@ -487,11 +487,13 @@ void TRN_ImportP_SWI::Write()
              WHERE o.id_opi = u.id_opi)sql",
                     take(writes_.statusIds), take(writes_.statuses), take(writes_.statusConfirmed), confirmedVersion_);
     if (!writes_.cardHistory.empty())
-        db::Execute(R"sql(UPDATE opieka SET czy_karta_upraw_hist = NOT czy_karta_upraw_hist WHERE id_opi = ANY(:0::integer[]))sql",
-                    take(writes_.cardHistory));
+        db::Execute(
+            R"sql(UPDATE opieka SET czy_karta_upraw_hist = NOT czy_karta_upraw_hist WHERE id_opi = ANY(:0::integer[]))sql",
+            take(writes_.cardHistory));
     if (!writes_.cardId.empty())
-        db::Execute(R"sql(UPDATE opieka SET czy_karta_upraw_id = NOT czy_karta_upraw_id WHERE id_opi = ANY(:0::integer[]))sql",
-                    take(writes_.cardId));
+        db::Execute(
+            R"sql(UPDATE opieka SET czy_karta_upraw_id = NOT czy_karta_upraw_id WHERE id_opi = ANY(:0::integer[]))sql",
+            take(writes_.cardId));
     if (!writes_.decisionIds.empty())
         db::Execute(R"sql(
             UPDATE opieka o SET czy_gmina_teryt = u.lista
@@ -500,7 +502,8 @@ void TRN_ImportP_SWI::Write()
     if (writes_.positions.empty())
         return;
     // Each position is written once: the version the payer read is confirmed when it is new or was wrong.
-    const db::Result changed = db::Rows(R"sql(
+    const db::Result changed =
+        db::Rows(R"sql(
         UPDATE ps_rozliczenia r
            SET stat_wal_d_poz_rozl = CASE WHEN u.walid THEN u.wal ELSE r.stat_wal_d_poz_rozl END,
                stat_wer_danych = CASE WHEN u.walid THEN u.wer ELSE r.stat_wer_danych END,
@@ -513,9 +516,8 @@ void TRN_ImportP_SWI::Write()
                   JOIN ps_rozliczenia x ON x.id_rozliczenia = v.id) u
          WHERE r.id_rozliczenia = u.id AND (u.odebrana OR u.walid OR u.zatw)
         RETURNING r.id_rozliczenia, r.id_rozl_kor, r.nr_wersji, u.zatw)sql",
-                                        take(writes_.positions), take(writes_.versions), take(writes_.received),
-                                        take(writes_.validate), take(writes_.validated), take(writes_.verified),
-                                        take(writes_.confirm), confirmedVersion_, generated_);
+                 take(writes_.positions), take(writes_.versions), take(writes_.received), take(writes_.validate),
+                 take(writes_.validated), take(writes_.verified), take(writes_.confirm), confirmedVersion_, generated_);
     Variant::List confirmedIds, confirmedVersions;
     for (const db::Row& position : changed)
         if (position["zatw"].AsBool()) {
@@ -524,8 +526,8 @@ void TRN_ImportP_SWI::Write()
         }
     if (confirmedIds.empty())
         return;
-    ConfirmArchivedPositions(Variant(std::move(confirmedIds)), Variant(std::move(confirmedVersions)),
-                             confirmedVersion_, generated_);
+    ConfirmArchivedPositions(Variant(std::move(confirmedIds)), Variant(std::move(confirmedVersions)), confirmedVersion_,
+                             generated_);
     OpenCorrectionReports(changed);
 }
 
@@ -541,8 +543,7 @@ void TRN_ImportP_SWI::OpenCorrectionReports(const db::Result& confirmed)
         if (!corrected || db::Exists(R"sql(
                 SELECT 1 FROM ps_sprawozdania
                  WHERE miesiac = :0 AND umowa_rok = :1 AND umowa_nr = :2 AND status_potw = 'N')sql",
-                                     (*corrected)["miesiac_rozl"], (*corrected)["rok_rozl"],
-                                     (*corrected)["umowa_nr"]))
+                                     (*corrected)["miesiac_rozl"], (*corrected)["rok_rozl"], (*corrected)["umowa_nr"]))
             continue;
         // The import cannot wait for an answer: a refusal is reported, and a question to go on is answered Yes.
         const TRNSprawozdanie::Asking asking{
@@ -550,8 +551,8 @@ void TRN_ImportP_SWI::OpenCorrectionReports(const db::Result& confirmed)
             .ask = [](const QString&) { return true; },
         };
         TRNSprawozdanieImpl reports;
-        if (reports.NoweSprawozdanie((*corrected)["miesiac_rozl"].AsInt(), (*corrected)["umowa_nr"].AsString(),
-                                     asking, (*corrected)["rok_rozl"].AsInt()))
+        if (reports.NoweSprawozdanie((*corrected)["miesiac_rozl"].AsInt(), (*corrected)["umowa_nr"].AsString(), asking,
+                                     (*corrected)["rok_rozl"].AsInt()))
             Report(ProgressKind::Information, "Dla pozycji korygującej \"" + position["id_rozliczenia"].AsString() +
                                                   "\" zostało utworzone nowe sprawozdanie korygujące.");
     }

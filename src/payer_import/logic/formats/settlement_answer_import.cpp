@@ -166,7 +166,8 @@ void TRN_ImportP_RSW::ApplyRejected()
                                                 settledIn + " nie istnieje w systemie.");
             else if (!row["na_szablonie"].AsBool())
                 Report(ProgressKind::Error, "Odrzucona pozycja " + idText +
-                                                " już została rozliczona, brak pozycji na szablonie " + settledIn + ".");
+                                                " już została rozliczona, brak pozycji na szablonie " + settledIn +
+                                                ".");
             else
                 repeated.push_back(id);
         }
@@ -244,8 +245,9 @@ void TRN_ImportP_RSW::ApplyRejected()
 /// is settled again in its latest month left, or goes with its correction when none is left.
 void TRN_ImportP_RSW::RejectPartOfCorrected(const Variant& id, const Variant& correction, const db::Row& row)
 {
-    db::Execute(R"sql(DELETE FROM ps_rozliczenia_roz WHERE id_rozliczenia = :0 AND rok_rozl = :1 AND miesiac_rozl = :2)sql",
-                id, row["rok_rozl"], row["miesiac_rozl"]);
+    db::Execute(
+        R"sql(DELETE FROM ps_rozliczenia_roz WHERE id_rozliczenia = :0 AND rok_rozl = :1 AND miesiac_rozl = :2)sql", id,
+        row["rok_rozl"], row["miesiac_rozl"]);
     if (db::Exists(R"sql(SELECT 1 FROM ps_rozliczenia_roz WHERE id_rozliczenia = :0)sql", id))
         db::Execute(R"sql(
             UPDATE ps_rozliczenia SET status_potw = 'P', status_rozl = '1'
@@ -262,7 +264,8 @@ void TRN_ImportP_RSW::BeginTemplate(const ElementRecord& record)
     template_ = Template{.id = record["id-szablonu"]};
     if (template_->id.IsNull())
         return;
-    const QString refusal = "Szablon rachunku nr: " + TemplateText() + " juz istnieje lub nie posiada wystarczających danych.";
+    const QString refusal =
+        "Szablon rachunku nr: " + TemplateText() + " juz istnieje lub nie posiada wystarczających danych.";
     try {
         if (!record["id-szablonu-kor"].IsNull())
             db::Execute(R"sql(
@@ -270,13 +273,13 @@ void TRN_ImportP_RSW::BeginTemplate(const ElementRecord& record)
                                              okres_typ, typ_rach)
                 VALUES (:0, :1, :2, NULL, '1', '1', 'M', :3) ON CONFLICT (id_szablonu) DO NOTHING)sql",
                         record["id-szablonu-kor"], year_, month_, record["typ-rach"]);
-        template_->existed = db::Rows(R"sql(
+        template_->existed =
+            db::Rows(R"sql(
             INSERT INTO ps_szablon_rach (id_szablonu, okres_rok, okres_nr, id_szablonu_kor, typ_dok, podtyp_dok,
                                          okres_typ, typ_rach)
             VALUES (:0, :1, :2, :3, :4, '0', 'M', :5) ON CONFLICT (id_szablonu) DO NOTHING RETURNING 1)sql",
-                                     template_->id, year_, month_, record["id-szablonu-kor"], record["typ-dok"],
-                                     record["typ-rach"])
-                                 .IsEmpty();
+                     template_->id, year_, month_, record["id-szablonu-kor"], record["typ-dok"], record["typ-rach"])
+                .IsEmpty();
     } catch (const db::ConnectionError&) {
         throw;
     } catch (const db::DatabaseError&) {
@@ -370,8 +373,9 @@ bool TRN_ImportP_RSW::SettlePartly(const Variant& id, const db::Row& row, const 
     const Variant owner = correction ? row["id_rozl_kor"] : id;
     const Variant year = row["rok_rozl"], month = row["miesiac_rozl"];
     const QString label = "Pozycja " + id.AsString() + " rachunku nr: " + TemplateText();
-    if (db::Exists(R"sql(SELECT 1 FROM ps_rozliczenia_roz WHERE id_rozliczenia = :0 AND rok_rozl = :1 AND miesiac_rozl = :2)sql",
-                   owner, year, month)) {
+    if (db::Exists(
+            R"sql(SELECT 1 FROM ps_rozliczenia_roz WHERE id_rozliczenia = :0 AND rok_rozl = :1 AND miesiac_rozl = :2)sql",
+            owner, year, month)) {
         if (correction) {
             if (db::Execute(R"sql(
                     UPDATE ps_rozliczenia_roz SET status_potw_k = 'P'
@@ -412,7 +416,7 @@ bool TRN_ImportP_RSW::SettlePartly(const Variant& id, const db::Row& row, const 
         const std::optional<Decimal> parts = db::Scalar<std::optional<Decimal>>(R"sql(
             SELECT sum(round(lb_jedn_rozlicz * 10000) / 10000) FROM ps_rozliczenia_roz
              WHERE id_rozliczenia = :0 AND status_potw = 'P')sql",
-                                                                                 id);
+                                                                                id);
         return mark(parts && *parts == row["wart"].AsDecimal());
     }
     const bool whole = mark(db::Scalar<int>(R"sql(
