@@ -104,7 +104,8 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
         QString kept;
         QString text;
     };
-    const auto whole = UnitTransaction::WholeMessage, apart = UnitTransaction::UnitByUnit;
+    const auto whole = UnitTransaction::WholeMessage, apart = UnitTransaction::UnitByUnit,
+               bySet = UnitTransaction::BatchBySet;
     const QString branch = "Niewłaściwy kod oddziału NFZ.", cancelled = "Import przerwany przez użytkownika.",
                   declined = "Import pliku pominięty na życzenie użytkownika.",
                   truncated = "Niewłaściwy format pliku. Plik jest niekompletny lub uszkodzony.";
@@ -113,6 +114,9 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
         {Failure::BadUnit, apart, "a|0; b|1", "Niepoprawny wpis c."},
         {Failure::Cancel, whole, "", cancelled},
         {Failure::Cancel, apart, "a|0; b|1; c|0", cancelled},
+        {Failure::BadUnit, bySet, "a|0; b|1", "Niepoprawny wpis c."},
+        {Failure::Cancel, bySet, "a|0; b|1; c|0", cancelled},
+        {Failure::Truncated, bySet, "", truncated},
         {Failure::ForeignBranch, whole, "", branch},
         {Failure::ForeignBranch, apart, "", branch},
         {Failure::Truncated, whole, "", truncated},
@@ -122,7 +126,7 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
     };
     int generation = 0;
     for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << int(test.failure) << (test.transaction == whole ? " whole" : " apart"));
+        SCOPED_TRACE(testing::Message() << int(test.failure) << " " << int(test.transaction));
         db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
         // Three units a batch: a unit that fails in the middle of one has units before it to apply again.
         TrialFormat format(test.transaction, 3);
@@ -161,7 +165,8 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
 /// the database holds, and the message is then imported whole.
 TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
 {
-    for (const UnitTransaction transaction : {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit}) {
+    for (const UnitTransaction transaction :
+         {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit, UnitTransaction::BatchBySet}) {
         const QString path = File(TrialFormat::Message(1, kFourUnits));
         const int statements = WarmStatementCount([] { db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log"); },
                                                   [&] {
@@ -170,7 +175,7 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
                                                   });
         for (int statement = 1; statement <= statements; ++statement) {
             SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements
-                                            << (transaction == UnitTransaction::WholeMessage ? " whole" : " apart"));
+                                            << " " << int(transaction));
             db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
             TrialFormat format(transaction, 2);
             bool imported = false;
@@ -203,7 +208,8 @@ TEST_F(Importer, TenThousandUnitsTakeAStatementFor100AtMost)
 {
     const QString path = QDir(folder.path()).filePath("duzy.xml");
     TrialFormat::WriteUnits(path, 1, 10'000);
-    for (const UnitTransaction transaction : {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit}) {
+    for (const UnitTransaction transaction :
+         {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit, UnitTransaction::BatchBySet}) {
         db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
         TrialFormat format(transaction);
         const StatementCounter counter;

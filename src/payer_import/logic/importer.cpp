@@ -591,7 +591,7 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         if (stopRequested_)
             throw Cancelled();
         // Units that stand alone are not undone by a failure of the message's end, which has no transaction then.
-        if (message.transaction == UnitTransaction::UnitByUnit)
+        if (message.transaction != UnitTransaction::WholeMessage)
             CommitBatch();
         DoEndDocument();
         CommitBatch();
@@ -608,7 +608,7 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     }
     if (!imported) {
         // What a format that keeps its units apart applied before the failure stays; the rest is undone.
-        if (message.transaction == UnitTransaction::UnitByUnit && failure == kCancelled && transaction_) {
+        if (message.transaction != UnitTransaction::WholeMessage && failure == kCancelled && transaction_) {
             try {
                 CommitBatch();
             } catch (const std::exception& error) {
@@ -712,7 +712,7 @@ void TRN_Importy::BeginBatch()
 {
     if (!transaction_)
         transaction_.emplace();
-    holdLines_ = Message().transaction == UnitTransaction::UnitByUnit;
+    holdLines_ = Message().transaction != UnitTransaction::WholeMessage;
 }
 
 void TRN_Importy::FlushRows()
@@ -723,6 +723,8 @@ void TRN_Importy::FlushRows()
 
 void TRN_Importy::CommitBatch()
 {
+    if (Message().transaction == UnitTransaction::BatchBySet && !batch_.empty())
+        ApplyBatchBySet();
     FlushRows();
     if (transaction_) {
         transaction_->Commit();
@@ -750,6 +752,11 @@ void TRN_Importy::ApplyUnit(const ImportUnit& unit)
     if (!transaction_)
         BeginBatch();
     batch_.push_back(unit);
+    if (Message().transaction == UnitTransaction::BatchBySet) {
+        if (static_cast<int>(batch_.size()) >= Message().unitsPerBatch)
+            CommitBatch();
+        return;
+    }
     try {
         count(DoUnit(unit));
     } catch (...) {
@@ -758,6 +765,47 @@ void TRN_Importy::ApplyUnit(const ImportUnit& unit)
     }
     if (static_cast<int>(batch_.size()) >= Message().unitsPerBatch)
         CommitBatch();
+}
+
+std::vector<UnitOutcome> TRN_Importy::DoUnits(const std::vector<ImportUnit>& units)
+{
+    std::vector<UnitOutcome> outcomes;
+    for (const ImportUnit& unit : units)
+        outcomes.push_back(DoUnit(unit));
+    return outcomes;
+}
+
+void TRN_Importy::DiscardBatch()
+{
+    transaction_.reset();
+    rows_.clear();
+    batchLines_.clear();
+    batchGood_ = batchBad_ = 0;
+}
+
+void TRN_Importy::ApplyBatchBySet()
+{
+    try {
+        for (const UnitOutcome outcome : DoUnits(batch_))
+            ++(outcome == UnitOutcome::Good ? batchGood_ : batchBad_);
+        FlushRows();
+        return;
+    } catch (const db::ConnectionError&) {
+        // The batch is lost with the connection, not refused.
+        throw;
+    } catch (const std::exception&) {
+        if (batch_.size() == 1)
+            throw;
+    }
+    // One of them cannot be applied: each is applied alone, so that those before it stay and it fails the import.
+    std::vector<ImportUnit> units = std::move(batch_);
+    batch_.clear();
+    DiscardBatch();
+    for (ImportUnit& unit : units) {
+        BeginBatch();
+        batch_.push_back(std::move(unit));
+        CommitBatch();
+    }
 }
 
 void TRN_Importy::FailBatch(size_t failedUnit)

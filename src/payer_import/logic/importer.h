@@ -38,6 +38,8 @@ struct MessageHeader {
     QString generationNo, recipientGenerationNo, generationTime;
     QString senderAppInfo, senderContact;
     QString providerIdType, providerId, providerInstId, providerContact;
+    /// The kind of the payer's settlement process (`rodz-nalicz`), for a message that names one.
+    QString calculationKind;
 };
 
 /// Where a field of the header is read. `attribute` is compared with the qualified name when it has a prefix
@@ -121,6 +123,8 @@ public:
     /// Every element of that name, in document order.
     std::vector<const ElementRecord*> All(const char* element) const;
     int Line() const { return Head().Line(); }
+    /// All of them in document order, its own first: for a format whose elements belong to the one before them.
+    const std::vector<ElementRecord>& Elements() const { return elements_; }
 
 private:
     friend class TRN_Importy;
@@ -133,6 +137,9 @@ enum class UnitTransaction {
     WholeMessage,
     /// Units stand alone: those applied before a failure stay, each whole; batches of units share a transaction.
     UnitByUnit,
+    /// Units stand alone as by UnitByUnit, and the format applies a batch of them at once (DoUnits), by sets of
+    /// rows. When a batch fails its units are applied again one by one, so those before the one that failed stay.
+    BatchBySet,
 };
 
 /// What the format says of a unit it applied; a unit that cannot be applied raises instead.
@@ -212,6 +219,8 @@ protected:
     virtual void DoStartDocument() {}
     /// One unit, inside the import's transaction.
     virtual UnitOutcome DoUnit(const ImportUnit&) { return UnitOutcome::Good; }
+    /// The units of one batch, by UnitTransaction::BatchBySet, inside the batch's transaction: an outcome for each.
+    virtual std::vector<UnitOutcome> DoUnits(const std::vector<ImportUnit>& units);
     /// A described element outside any unit, as it comes.
     virtual void DoElement(const ElementRecord&) {}
     /// After the last unit: inside the message's transaction, or with none where the units stand alone.
@@ -244,6 +253,8 @@ private:
     void BeginBatch();
     void CommitBatch();
     void FailBatch(size_t failedUnit);
+    void ApplyBatchBySet();
+    void DiscardBatch();
     void FlushRows();
 
     std::optional<MessageDescription> description_;

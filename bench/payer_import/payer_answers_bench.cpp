@@ -1,0 +1,152 @@
+// The payer's answers at the volumes of a month, beside the same rows moved by COPY: the answer on services for
+// 5,000 episodes (one service and one position each, every tenth with an error, every position with a remark) and
+// the settlement answer for 30,000 positions (a tenth rejected, the rest on templates of 1,000).
+#include "bench/support/bare_libpq.h"
+#include "bench/support/measure.h"
+#include "tests/payer_import/payer_answer_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kEpisodes = 5'000;
+constexpr int kPositions = 30'000;
+
+class AnswerVolumes : public PayerAnswer {
+protected:
+    /// `count` visits "Z1", "Z2", ..., each with one position of status `status`.
+    static void AddVisits(int count, const QString& status)
+    {
+        db::Execute(R"(
+            INSERT INTO opieka (id_pac, dt_od, id_swiadczenia_ps, nr_inst_rum, akt_nr_wersji, eksp_nr_wersji,
+                                status_eksp)
+            SELECT (SELECT max(id_pac) FROM pacjent), '2011-03-05 10:00', 'Z' || n, 'INST1', 1, 1, 'E'
+              FROM generate_series(1, :0) n)",
+                    count);
+        db::Execute(R"(
+            INSERT INTO ps_rozliczenia (id_opi, umowa_rok, umowa_nr, miesiac, kod_pozycji, kod_prod, wyroznik,
+                                        krotnosc, waga_efekt, umowa_cena, status_potw, nr_wersji, nr_inst_rum)
+            SELECT id_opi, 2011, '07/1/11', 3, 'P1', '02.1100.001.02', 1, 1, 1, 10, :0, 1, 'INST1' FROM opieka)",
+                    status);
+    }
+
+    /// The answer written straight to a file: its head and tail around `write(file)`.
+    QString Write(const QByteArray& message, const std::function<void(QFile&)>& write) const
+    {
+        const QString path = QDir(folder.path()).filePath("odp.xml");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        const qsizetype at = message.indexOf('@');
+        file.write(message.left(at));
+        write(file);
+        file.write(message.mid(at + 1));
+        return path;
+    }
+
+    bool ImportFile(const QString& path)
+    {
+        const ProbedMessage probed = ProbeMessage(path);
+        auto chosen = std::get<ChosenImporter>(ChooseImporter(probed.type, probed.version, probed.subVersion));
+        return chosen.importer->Import(
+            path, [](ProgressKind, const QString&, int) { return false; }, &probed);
+    }
+
+    void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy)
+    {
+        ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
+                     units / (imported.milliseconds / 1000.0));
+        ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
+                     imported.statements * 100.0 / units);
+        BareLibpq bare;
+        const Measurement floor =
+            Measure(QString("payer_import: %1, the same rows through COPY").arg(job), [&] { bare.Copy(copy, rows); },
+                    {.count = 3, .before = [] { db::Execute("TRUNCATE ps_imp_tekst"); }});
+        ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
+                     imported.milliseconds / floor.milliseconds);
+        EXPECT_LE(imported.statements, units / 100);
+    }
+};
+
+TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the answer is the same on both clinics";
+    AddVisits(kEpisodes, "N");
+    const int first = db::Scalar<int>("SELECT min(id_rozliczenia) FROM ps_rozliczenia");
+    const QString path = Write(Message("P_SWI", "6", "4.0", 1, "<potw-danych>@</potw-danych>"), [&](QFile& file) {
+        for (int episode = 1; episode <= kEpisodes; ++episode) {
+            const QString error = episode % 10 == 0 ? R"(<problem waga="B" kod="2030101" opis="Brak uprawnień"/>)" : "";
+            file.write(
+                QString(
+                    R"(<potw-zest-swiad id-zest-swiad="Z%1" nr-wersji="1" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">%3<potw-swiadcz id-swiad="%2"><potw-pozycji-rozl id-poz-rozlicz="%2" nr-wersji-pr="1" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"><problem waga="I" kod="I1" opis="Przyjęta"/></potw-pozycji-rozl></potw-swiadcz></potw-zest-swiad>)"
+                    "\n")
+                    .arg(episode)
+                    .arg(first + episode - 1)
+                    .arg(error)
+                    .toUtf8());
+        }
+    });
+    const Measurement imported = Measure(
+        "payer_import: P_SWI answer of 5,000 episodes", [&] { ASSERT_TRUE(ImportFile(path)); },
+        {.count = 3, .before = [] {
+             db::Execute("DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; UPDATE opieka SET status_eksp = 'E'; "
+                         "UPDATE ps_rozliczenia SET status_potw = 'N'");
+         }});
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'P'"), kEpisodes * 9 / 10);
+
+    // The floor: a text for each episode and each position written.
+    QByteArray rows;
+    for (int object = 0; object < 2 * kEpisodes; ++object)
+        rows += (object % 2 ? "R\t" : "O\t") + QByteArray::number(object) + "\tI\tI1\tPrzyjęta\t1\n";
+    ReportJob("P_SWI answer of 5,000 episodes", kEpisodes, imported, rows,
+              "COPY ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji) FROM STDIN");
+}
+
+TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the answer is the same on both clinics";
+    AddVisits(kPositions, "W");
+    const int first = db::Scalar<int>("SELECT min(id_rozliczenia) FROM ps_rozliczenia");
+    const QString body = R"(<potw-spraw-rozlicz-szp-amb rok="2011" miesiac="3">@</potw-spraw-rozlicz-szp-amb>)";
+    const QString path = Write(Message("P_RSW", "1", "1.5", 1, body), [&](QFile& file) {
+        file.write("<pozycje-odrz>\n");
+        for (int position = 0; position < kPositions / 10; ++position)
+            file.write(
+                QString(
+                    R"(<poz-rozl-odrz id-poz-rozlicz="%1" lb-jedn-rozlicz="1" nr-wersji-pr="1" powod-odrz-kod="01"><problem waga="B" kod="R1" opis="Brak uprawnień"/></poz-rozl-odrz>)"
+                    "\n")
+                    .arg(first + position)
+                    .toUtf8());
+        file.write("</pozycje-odrz>\n");
+        for (int position = kPositions / 10; position < kPositions; ++position) {
+            if (position % 1000 == 0)
+                file.write(
+                    QString(R"(<szablon-rach id-szablonu="%1" typ-rach="1" typ-dok="1">)").arg(position).toUtf8());
+            file.write(
+                QString(
+                    R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="1" lb-jedn-rozlicz="1" waga-pkt="1" cena="10.00"/>)"
+                    "\n")
+                    .arg(first + position)
+                    .toUtf8());
+            if (position % 1000 == 999)
+                file.write("</szablon-rach>\n");
+        }
+    });
+    const Measurement imported =
+        Measure("payer_import: P_RSW answer of 30,000 positions", [&] { ASSERT_TRUE(ImportFile(path)); },
+                {.count = 3, .before = [] {
+                     db::Execute("DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; DELETE FROM ps_szablon_rach; "
+                                 "UPDATE ps_rozliczenia SET status_potw = 'W', rok_rozl = NULL, miesiac_rozl = NULL");
+                 }});
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_szablon_rach_poz"), kPositions * 9 / 10);
+
+    // The floor: a template position for each settled position and a text for each rejected one.
+    QByteArray rows;
+    for (int position = 0; position < kPositions; ++position)
+        rows += "R\t" + QByteArray::number(position) + "\tB2\tR1\tBrak uprawnień\t\\N\n";
+    ReportJob("P_RSW answer of 30,000 positions", kPositions, imported, rows,
+              "COPY ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji) FROM STDIN");
+}
+
+} // namespace
