@@ -62,8 +62,8 @@ QByteArray Message(const Contract& contract)
 )")
         .arg(contract.version)
         .arg(contract.generation)
-        .arg(contract.cells, contract.dictionaryTail, contract.beforeData, contract.afterData,
-             contract.positionCells, months, contract.year)
+        .arg(contract.cells, contract.dictionaryTail, contract.beforeData, contract.afterData, contract.positionCells,
+             months, contract.year)
         .toUtf8();
 }
 
@@ -108,8 +108,7 @@ TEST_F(ContractImport, AContractItsAnnexAndTheArchiveOfItsEarlierTerms)
 {
     ASSERT_TRUE(Import({})) << report.join("\n").toStdString();
     EXPECT_EQ(RowsText("SELECT umowa_nr, model_rozl, umowa_kwota FROM ps_umowy"), "07/1/11|1|1200");
-    EXPECT_EQ(RowsText("SELECT count(*), min(miesiac), max(miesiac), min(umowa_cena) FROM ps_plan_umow"),
-              "12|1|12|10");
+    EXPECT_EQ(RowsText("SELECT count(*), min(miesiac), max(miesiac), min(umowa_cena) FROM ps_plan_umow"), "12|1|12|10");
     EXPECT_EQ(RowsText("SELECT count(*), sum(komorka_liczba) FROM ps_plan_miejsca"), "12|120");
     EXPECT_EQ(RowsText("SELECT kod_poczt FROM komorki_swiadcz"), "00-950");
     EXPECT_EQ(RowsText("SELECT j.nazwa, j.adr_kod_poczt, k.kod_nfz, k.miesiac_od, k.miesiac_do FROM jos j "
@@ -129,18 +128,17 @@ TEST_F(ContractImport, AContractItsAnnexAndTheArchiveOfItsEarlierTerms)
                 "umowa_cena, waga_efekt) VALUES (1, 2011, '07/1/11', 3, '1', '02.1010.001.02', '5.01.00.0000001', "
                 "10.00, 1)");
 
-    ASSERT_TRUE(Import({.generation = 2, .afterData = R"(<aneks kod-aneksu="A1" data-podpisania="2011-02-15"/>)",
-                        .price = "12.00"}))
+    ASSERT_TRUE(Import(
+        {.generation = 2, .afterData = R"(<aneks kod-aneksu="A1" data-podpisania="2011-02-15"/>)", .price = "12.00"}))
         << report.join("\n").toStdString();
     EXPECT_EQ(RowsText("SELECT DISTINCT umowa_cena FROM ps_plan_umow"), "12");
     EXPECT_EQ(RowsText("SELECT aneks_nr, aneks_data_podpisania FROM ps_umowy"), "A1|2011-02-15");
     EXPECT_EQ(RowsText("SELECT id_umowy, umowa_nr, aneks_nr FROM ps_umowy_arch"), "1|07/1/11|");
-    EXPECT_EQ(RowsText("SELECT count(*), min(umowa_cena), max(umowa_cena) FROM ps_plan_umow_arch"),
-              "12|10|10");
+    EXPECT_EQ(RowsText("SELECT count(*), min(umowa_cena), max(umowa_cena) FROM ps_plan_umow_arch"), "12|10|10");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_plan_miejsca_arch"), "12");
     EXPECT_EQ(RowsText("SELECT id_pakietu, nazwa FROM ps_pakiety_arch"), "101|Pakiet porad");
-    EXPECT_THAT(report, testing::Contains(
-                            QString("Nowa wersja umowy spowodowała zmianę warunków wykonania świadczeń.")));
+    EXPECT_THAT(report,
+                testing::Contains(QString("Nowa wersja umowy spowodowała zmianę warunków wykonania świadczeń.")));
     // The unit is the one made at the first import.
     EXPECT_EQ(RowsText("SELECT count(*) FROM jos"), "1");
 }
@@ -198,9 +196,8 @@ TEST_F(ContractImport, ParametersThatComeAfterTheLastPlanMonthAreStillWritten)
     const QString path = QDir(folder.path()).filePath("late.umx");
     WriteFile(path, bytes);
     auto chosen = ChooseImporter("UMX", "3.3", {});
-    ASSERT_TRUE(std::get<ChosenImporter>(chosen).importer->Import(path, [](ProgressKind, const QString&, int) {
-        return false;
-    }));
+    ASSERT_TRUE(std::get<ChosenImporter>(chosen).importer->Import(
+        path, [](ProgressKind, const QString&, int) { return false; }));
     EXPECT_EQ(RowsText("SELECT miesiac, wersja_gr_jgp FROM ps_umowy_par_mies"), "2|1.2");
     EXPECT_EQ(RowsText("SELECT kod_grupy FROM ps_umowy_grupy_poz"), "G2");
 }
@@ -260,18 +257,17 @@ TEST_F(ContractImport, RefusalsLeaveTheContractAsItWasAndSayWhyInTheLog)
     EXPECT_FALSE(Import({.generation = 5, .price = "99.00"}));
     EXPECT_THAT(report, testing::Contains(QString("Wczytano już nowszą wersję umowy.")));
     QByteArray repeated = Message({.generation = 7, .price = "99.00"});
-    repeated.replace("</poz-planu>", R"(<plan-mies miesiac="1"><plan-mies-akt umowa-cena="1"/></plan-mies></poz-planu>)");
+    repeated.replace("</poz-planu>",
+                     R"(<plan-mies miesiac="1"><plan-mies-akt umowa-cena="1"/></plan-mies></poz-planu>)");
     const QString path = QDir(folder.path()).filePath("repeated.umx");
     WriteFile(path, repeated);
     auto chosen = ChooseImporter("UMX", "3.3", {});
-    EXPECT_FALSE(std::get<ChosenImporter>(chosen).importer->Import(path, [](ProgressKind, const QString&, int) {
-        return false;
-    }));
+    EXPECT_FALSE(std::get<ChosenImporter>(chosen).importer->Import(
+        path, [](ProgressKind, const QString&, int) { return false; }));
     const QString newer = QDir(folder.path()).filePath("newer.umx");
     WriteFile(newer, Message({.generation = 8}));
-    EXPECT_FALSE(CreateImporter("TRN_ImportUmowy")->Import(newer, [](ProgressKind, const QString&, int) {
-        return false;
-    }));
+    EXPECT_FALSE(
+        CreateImporter("TRN_ImportUmowy")->Import(newer, [](ProgressKind, const QString&, int) { return false; }));
     EXPECT_EQ(RowsText("SELECT DISTINCT umowa_cena FROM ps_plan_umow"), "10");
     EXPECT_EQ(Log(), "O|07/1/11|2011|; B|07/1/11|2011|Wczytano już nowszą wersję umowy.; "
                      "B|07/1/11|2011|Próba modyfikacji umowy bez aneksu.; B||2011|Zła wersja pliku importu: 3.3");

@@ -8,60 +8,70 @@
 
 namespace contract_archive {
 
+// The copies are temporary tables of the import's transaction, so the statements that read them are fragments:
+// no schema knows them, and this module's tests run each of them.
+
+/// The contract tables that the archive draws on, with the column of their year.
+struct CopiedTable {
+    const char* table;
+    const char* yearColumn;
+};
+constexpr CopiedTable kCopiedTables[] = {{"ps_umowy", "umowa_rok"},
+                                         {"ps_plan_miejsca", "umowa_rok"},
+                                         {"ps_plan_umow", "umowa_rok"},
+                                         {"ps_pakiety", "rok"},
+                                         {"ps_pakiety_pozycje", "rok"}};
+
 void Snapshot(int year)
 {
     // Only the year's rows: the archive takes one contract of the year, and a clinic keeps years of them.
-    db::Execute(R"sql(CREATE TEMPORARY TABLE ps_umowy_temp (LIKE ps_umowy) ON COMMIT DROP)sql");
-    db::Execute(R"sql(INSERT INTO ps_umowy_temp SELECT * FROM ps_umowy WHERE umowa_rok = :0)sql", year);
-    db::Execute(R"sql(CREATE TEMPORARY TABLE ps_plan_miejsca_temp (LIKE ps_plan_miejsca) ON COMMIT DROP)sql");
-    db::Execute(R"sql(INSERT INTO ps_plan_miejsca_temp SELECT * FROM ps_plan_miejsca WHERE umowa_rok = :0)sql", year);
-    db::Execute(R"sql(CREATE TEMPORARY TABLE ps_plan_umow_temp (LIKE ps_plan_umow) ON COMMIT DROP)sql");
-    db::Execute(R"sql(INSERT INTO ps_plan_umow_temp SELECT * FROM ps_plan_umow WHERE umowa_rok = :0)sql", year);
-    db::Execute(R"sql(CREATE TEMPORARY TABLE ps_pakiety_temp (LIKE ps_pakiety) ON COMMIT DROP)sql");
-    db::Execute(R"sql(INSERT INTO ps_pakiety_temp SELECT * FROM ps_pakiety WHERE rok = :0)sql", year);
-    db::Execute(R"sql(CREATE TEMPORARY TABLE ps_pakiety_pozycje_temp (LIKE ps_pakiety_pozycje) ON COMMIT DROP)sql");
-    db::Execute(R"sql(INSERT INTO ps_pakiety_pozycje_temp SELECT * FROM ps_pakiety_pozycje WHERE rok = :0)sql", year);
+    for (const CopiedTable& copied : kCopiedTables) {
+        db::Execute(QString(R"frag(CREATE TEMPORARY TABLE %1_temp (LIKE %1) ON COMMIT DROP)frag").arg(copied.table));
+        db::Execute(QString(R"frag(INSERT INTO %1_temp SELECT * FROM %1 WHERE %2 = :0)frag")
+                        .arg(copied.table, copied.yearColumn),
+                    year);
+    }
 }
 
 void ArchivePreviousVersion(const QString& contract, int year)
 {
     const int id = db::Scalar<int>(R"sql(SELECT COALESCE(MAX(id_umowy), 0) + 1 FROM ps_umowy_arch)sql");
-    db::Execute(R"sql(
+    db::Execute(R"frag(
         INSERT INTO ps_umowy_arch (id_umowy, umowa_rok, umowa_nr, aneks_nr, data_podpisania, data_od, data_do,
                                    umowa_kwota, delegatura_rozliczajaca, rodzaj_swiadcz, kod_kontrah,
                                    aneks_data_podpisania, model_rozl)
         SELECT CAST(:2 AS integer), umowa_rok, umowa_nr, aneks_nr, data_podpisania, data_od, data_do, umowa_kwota,
                delegatura_rozliczajaca, rodzaj_swiadcz, kod_kontrah, aneks_data_podpisania, model_rozl
-          FROM ps_umowy_temp WHERE umowa_nr = :0 AND umowa_rok = :1)sql",
+          FROM ps_umowy_temp WHERE umowa_nr = :0 AND umowa_rok = :1)frag",
                 contract, year, id);
-    db::Execute(R"sql(
+    db::Execute(R"frag(
         INSERT INTO ps_plan_miejsca_arch (id_umowy, kod_pozycji, kod_prod, wyroznik, miesiac, kod_nfz, komorka_liczba,
                                           maks_proc_utyl)
         SELECT CAST(:2 AS integer), kod_pozycji, kod_prod, wyroznik, miesiac, kod_nfz, komorka_liczba, maks_proc_utyl
-          FROM ps_plan_miejsca_temp WHERE umowa_nr = :0 AND umowa_rok = :1)sql",
+          FROM ps_plan_miejsca_temp WHERE umowa_nr = :0 AND umowa_rok = :1)frag",
                 contract, year, id);
-    db::Execute(R"sql(
+    db::Execute(R"frag(
         INSERT INTO ps_plan_umow_arch (id_umowy, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba,
                                        umowa_cena, status_akt, nr_importu, okres_rozl, okres_spraw, schemat_rozl,
                                        proc_przen, umowa_wsp_cena, kod_grupy)
         SELECT CAST(:2 AS integer), kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba, umowa_cena, status_akt,
                nr_importu, okres_rozl, okres_spraw, schemat_rozl, proc_przen, umowa_wsp_cena, kod_grupy
-          FROM ps_plan_umow_temp WHERE umowa_nr = :0 AND umowa_rok = :1)sql",
+          FROM ps_plan_umow_temp WHERE umowa_nr = :0 AND umowa_rok = :1)frag",
                 contract, year, id);
     // The packages of the contract's own year: another year's package of the same id is another package.
-    db::Execute(R"sql(
+    db::Execute(R"frag(
         INSERT INTO ps_pakiety_arch (id_umowy, id_pakietu, nazwa, rodzaj, kod_prod)
         SELECT DISTINCT CAST(:2 AS integer), pp.id_pakietu, pp.nazwa, pp.rodzaj, pp.kod_prod
           FROM ps_pakiety_temp pp, ps_plan_umow_temp pu
-         WHERE pu.umowa_nr = :0 AND pu.umowa_rok = :1 AND pp.id_pakietu = pu.id_pakietu AND pp.rok = pu.umowa_rok)sql",
+         WHERE pu.umowa_nr = :0 AND pu.umowa_rok = :1 AND pp.id_pakietu = pu.id_pakietu AND pp.rok = pu.umowa_rok)frag",
                 contract, year, id);
-    db::Execute(R"sql(
+    db::Execute(R"frag(
         INSERT INTO ps_pakiety_pozycje_arch (id_umowy, id_pakietu, kod_jedn, waga_bazowa, wspolczynnik, waga_efekt,
                                              krotnosc_schemat, miesiac_schemat)
         SELECT DISTINCT CAST(:2 AS integer), pp.id_pakietu, pp.kod_jedn, pp.waga_bazowa, pp.wspolczynnik, pp.waga_efekt,
                pp.krotnosc_schemat, pp.miesiac_schemat
           FROM ps_pakiety_pozycje_temp pp, ps_plan_umow_temp pu
-         WHERE pu.umowa_nr = :0 AND pu.umowa_rok = :1 AND pp.id_pakietu = pu.id_pakietu AND pp.rok = pu.umowa_rok)sql",
+         WHERE pu.umowa_nr = :0 AND pu.umowa_rok = :1 AND pp.id_pakietu = pu.id_pakietu AND pp.rok = pu.umowa_rok)frag",
                 contract, year, id);
 }
 

@@ -36,9 +36,21 @@ constexpr AttributeKind kDecimal = AttributeKind::Decimal;
 constexpr AttributeKind kDate = AttributeKind::Date;
 
 const std::vector<RecordAttribute> kParameters{
-    {"data-wykonania"}, {"plec"},          {"oblicz-wieku"}, {"oblicz-wieku-od"},  {"oblicz-wieku-do"},
-    {"wiek-od", kInteger}, {"wiek-do", kInteger}, {"tryb-hosp", kInteger}, {"icd9"}, {"potwierdz-nfz"},
-    {"umiej-wyk"},     {"typ-szkoly"},     {"dps"},          {"miesiac", kInteger}, {"kod-katalogu"},
+    {"data-wykonania"},
+    {"plec"},
+    {"oblicz-wieku"},
+    {"oblicz-wieku-od"},
+    {"oblicz-wieku-do"},
+    {"wiek-od", kInteger},
+    {"wiek-do", kInteger},
+    {"tryb-hosp", kInteger},
+    {"icd9"},
+    {"potwierdz-nfz"},
+    {"umiej-wyk"},
+    {"typ-szkoly"},
+    {"dps"},
+    {"miesiac", kInteger},
+    {"kod-katalogu"},
 };
 
 /// Parameters that no element gave: every text empty.
@@ -47,37 +59,76 @@ const RecordElement kNoParameters{"param-kontr", kParameters};
 const std::vector<RecordElement> kElements{
     {"umowa", {{"rodzaj-info"}}},
     {"komorka",
-     {{"kod-kom"}, {"nazwa"}, {"kod-swd"}, {"kod-res-7"}, {"kod-res-8"}, {"kod-poczt"}, {"kod-teryt"},
-      {"kod-teryt-m"}, {"miejscowosc"}, {"ulica"}}},
+     {{"kod-kom"},
+      {"nazwa"},
+      {"kod-swd"},
+      {"kod-res-7"},
+      {"kod-res-8"},
+      {"kod-poczt"},
+      {"kod-teryt"},
+      {"kod-teryt-m"},
+      {"miejscowosc"},
+      {"ulica"}}},
     {"rodzaj-swiadczenia", {{"kod-rodzaj-swiadcz"}, {"nazwa-rodzaj-swiadcz"}}},
     {"jedn-rozlicz", {{"kod"}, {"nazwa"}, {"status"}, {"kalk-koszt"}}},
     {"prod-kontr",
-     {{"kod-prod"}, {"nazwa"}, {"kod-jedn-rozlicz"}, {"tryb-real"}, {"typ-pozycji-umowy"}, {"fakt-wykonanie"},
-      {"rodzaj-listy"}, {"typ-szkoly"}, {"dps"}, {"typ-spec-rach"}, {"tryb-hosp", kInteger}}},
+     {{"kod-prod"},
+      {"nazwa"},
+      {"kod-jedn-rozlicz"},
+      {"tryb-real"},
+      {"typ-pozycji-umowy"},
+      {"fakt-wykonanie"},
+      {"rodzaj-listy"},
+      {"typ-szkoly"},
+      {"dps"},
+      {"typ-spec-rach"},
+      {"tryb-hosp", kInteger}}},
     {"prod-jedn", {{"kod-jedn"}, {"nazwa"}, {"schemat-krot"}, {"schemat-mies"}, {"spraw-rsm"}, {"schem-lecz"}}},
     {"param-kontr", kParameters},
     {"param-jedn", kParameters},
     {"param-mies-prod-jedn", kParameters},
     {"pakiet", {{"id-pakietu", kInteger}, {"nazwa"}, {"rodzaj"}, {"kod-prod"}}},
     {"poz-pak",
-     {{"kod-jedn"}, {"waga-baz", kDecimal}, {"wsp", kDecimal}, {"waga-efekt", kDecimal}, {"schemat-krot"},
-      {"schemat-mies"}, {"tryb-real"}}},
+     {{"kod-jedn"},
+      {"waga-baz", kDecimal},
+      {"wsp", kDecimal},
+      {"waga-efekt", kDecimal},
+      {"schemat-krot"},
+      {"schemat-mies"},
+      {"tryb-real"}}},
     {"schematy-lecz",
-     {{"id-schematu"}, {"symbol"}, {"nazwa"}, {"typ"}, {"zgoda_ind"}, {"status"}, {"okres-trwania", kDecimal},
+     {{"id-schematu"},
+      {"symbol"},
+      {"nazwa"},
+      {"typ"},
+      {"zgoda_ind"},
+      {"status"},
+      {"okres-trwania", kDecimal},
       {"icd10"}}},
     {"dane-umowy",
-     {{"kod-umowy"}, {"kod-pierw-umowy"}, {"delegatura-rozliczajaca"}, {"rodzaj-swiadcz"},
-      {"data-podpisania", kDate}, {"data-od", kDate}, {"data-do", kDate}, {"kwota-umowy", kDecimal},
-      {"kod-kontrah"}, {"numer-konta"}}},
+     {{"kod-umowy"},
+      {"kod-pierw-umowy"},
+      {"delegatura-rozliczajaca"},
+      {"rodzaj-swiadcz"},
+      {"data-podpisania", kDate},
+      {"data-od", kDate},
+      {"data-do", kDate},
+      {"kwota-umowy", kDecimal},
+      {"kod-kontrah"},
+      {"numer-konta"}}},
     {"aneks", {{"kod-aneksu"}, {"data-podpisania", kDate}}},
     {"poz-planu",
-     {{"kod-pozycji"}, {"kod-prod-kontr"}, {"wyroznik", kInteger}, {"kod-rejonu"}, {"okres-rozl"},
-      {"okres-spraw"}, {"schemat-rozl"}, {"proc-przen", kInteger}}},
-    {"komorka-poz-planu", {{"kod-kom"}, {"data-od", kDate}, {"data-do", kDate}, {"kod-res-9"},
-                           {"kod-res-10"}}},
+     {{"kod-pozycji"},
+      {"kod-prod-kontr"},
+      {"wyroznik", kInteger},
+      {"kod-rejonu"},
+      {"okres-rozl"},
+      {"okres-spraw"},
+      {"schemat-rozl"},
+      {"proc-przen", kInteger}}},
+    {"komorka-poz-planu", {{"kod-kom"}, {"data-od", kDate}, {"data-do", kDate}, {"kod-res-9"}, {"kod-res-10"}}},
     {"plan-mies", {{"miesiac", kInteger}}},
-    {"plan-mies-akt", {{"umowa-liczba", kDecimal}, {"umowa-cena", kDecimal}, {"id-pakietu", kInteger},
-                       {"kod-grupy"}}},
+    {"plan-mies-akt", {{"umowa-liczba", kDecimal}, {"umowa-cena", kDecimal}, {"id-pakietu", kInteger}, {"kod-grupy"}}},
     {"plan-mies-kom-akt", {{"kod-kom"}, {"komorka-liczba", kDecimal}}},
     {"okres", {{"mies-od", kInteger}, {"mies-do", kInteger}}},
     {"blok-prod-jedn", {{"kod-prod"}, {"data-od", kDate}, {"data-do", kDate}}},
@@ -415,8 +466,7 @@ private:
                     unit["spraw-rsm"], unit["schem-lecz"], importTime_, operator_, parameters["data-wykonania"],
                     parameters["plec"], parameters["oblicz-wieku"], parameters["oblicz-wieku-od"],
                     parameters["oblicz-wieku-do"], parameters["wiek-od"], parameters["wiek-do"], parameters["icd9"],
-                    parameters["potwierdz-nfz"], parameters["umiej-wyk"], parameters["typ-szkoly"],
-                    parameters["dps"]);
+                    parameters["potwierdz-nfz"], parameters["umiej-wyk"], parameters["typ-szkoly"], parameters["dps"]);
     }
 
     /// A month's parameters of the current unit: its parameter columns and its catalogue in that month.
@@ -455,22 +505,21 @@ private:
                    waga_efekt = EXCLUDED.waga_efekt, krotnosc_schemat = EXCLUDED.krotnosc_schemat,
                    miesiac_schemat = EXCLUDED.miesiac_schemat, tryb_real = EXCLUDED.tryb_real)sql",
                     year_, package_["id-pakietu"], position["kod-jedn"], position["waga-baz"], position["wsp"],
-                    position["waga-efekt"], position["schemat-krot"], position["schemat-mies"],
-                    position["tryb-real"]);
+                    position["waga-efekt"], position["schemat-krot"], position["schemat-mies"], position["tryb-real"]);
     }
 
     void WriteCell(const ElementRecord& record)
     {
-        contract_archive::Cell cell{record.Text("kod-kom"),   record.Text("nazwa"),     record.Text("kod-swd"),
-                                    record.Text("kod-res-7"), record.Text("kod-res-8"),
-                                    PostalCode(record.Text("kod-poczt")), record.Text("kod-teryt"),
-                                    record.Text("miejscowosc"), record.Text("ulica")};
+        contract_archive::Cell cell{
+            record.Text("kod-kom"),   record.Text("nazwa"),       record.Text("kod-swd"),
+            record.Text("kod-res-7"), record.Text("kod-res-8"),   PostalCode(record.Text("kod-poczt")),
+            record.Text("kod-teryt"), record.Text("miejscowosc"), record.Text("ulica")};
         // The earlier editions name no provider: every cell is the clinic's own.
         if (!edition_.extended)
             cell.provider.clear();
-        const std::optional<db::Row> known = db::FirstRow(
-            R"sql(SELECT kod_res_8, kod_res_7 FROM komorki_swiadcz WHERE kod_nfz = :0 AND rok = :1)sql", cell.code,
-            year_);
+        const std::optional<db::Row> known =
+            db::FirstRow(R"sql(SELECT kod_res_8, kod_res_7 FROM komorki_swiadcz WHERE kod_nfz = :0 AND rok = :1)sql",
+                         cell.code, year_);
         db::Execute(R"sql(
             INSERT INTO komorki_swiadcz (kod_nfz, nazwa, kod_res_8, kod_res_7, kod_teryt, kod_teryt_m, kod_poczt,
                                          miejscowosc, ulica, status_akt, rok, kod_swd)
@@ -498,19 +547,19 @@ private:
         if (contract_ != record.Text("kod-umowy"))
             planKeys_.clear();
         contract_ = record.Text("kod-umowy");
-        const int newest = db::Scalar<int>(R"sql(
+        const int newest =
+            db::Scalar<int>(R"sql(
             SELECT COALESCE(max(nr_generacji), 0) FROM ps_importy_log
              WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
                AND kod_umowy = :4)sql",
-                                           Header().type, Header().version, Header().senderId, Header().recipientId,
-                                           contract_);
+                            Header().type, Header().version, Header().senderId, Header().recipientId, contract_);
         if (newest > Header().generationNo.trimmed().toInt())
             throw Error("Wczytano już nowszą wersję umowy.");
 
         // The contract's plan is replaced by the plan of the message.
         if (edition_.extended) {
-            db::Execute(R"sql(DELETE FROM ps_um_plan_blok_prod_jedn WHERE umowa_rok = :0 AND umowa_nr = :1)sql",
-                        year_, contract_);
+            db::Execute(R"sql(DELETE FROM ps_um_plan_blok_prod_jedn WHERE umowa_rok = :0 AND umowa_nr = :1)sql", year_,
+                        contract_);
             db::Execute(R"sql(DELETE FROM ps_umowy_par_mies WHERE umowa_rok = :0 AND umowa_nr = :1)sql", year_,
                         contract_);
             db::Execute(R"sql(DELETE FROM ps_umowy_grupy_poz WHERE umowa_rok = :0 AND umowa_nr = :1)sql", year_,
@@ -523,7 +572,8 @@ private:
 
         // The settlement model of 2011 for a new contract from that year on; a contract keeps the model it has.
         const int model = edition_.extended && year_ >= 2011 ? 1 : 0;
-        const bool inserted = db::Scalar<bool>(R"sql(
+        const bool inserted =
+            db::Scalar<bool>(R"sql(
             INSERT INTO ps_umowy (umowa_rok, umowa_nr, data_podpisania, data_od, data_do, umowa_kwota, data_mod,
                                   oper_mod, kod_pierw_umowy, delegatura_rozliczajaca, rodzaj_swiadcz, kod_kontrah,
                                   nr_konta, model_rozl)
@@ -536,12 +586,10 @@ private:
                    rodzaj_swiadcz = EXCLUDED.rodzaj_swiadcz, kod_kontrah = EXCLUDED.kod_kontrah,
                    nr_konta = COALESCE(EXCLUDED.nr_konta, ps_umowy.nr_konta)
             RETURNING xmax = 0)sql",
-                                                  year_, contract_, record["data-podpisania"], record["data-od"],
-                                                  record["data-do"], record["kwota-umowy"], importTime_, operator_,
-                                                  record["kod-pierw-umowy"], record["delegatura-rozliczajaca"],
-                                                  record["rodzaj-swiadcz"], record["kod-kontrah"],
-                                                  edition_.extended ? record["numer-konta"] : Variant(std::nullopt),
-                                                  model);
+                             year_, contract_, record["data-podpisania"], record["data-od"], record["data-do"],
+                             record["kwota-umowy"], importTime_, operator_, record["kod-pierw-umowy"],
+                             record["delegatura-rozliczajaca"], record["rodzaj-swiadcz"], record["kod-kontrah"],
+                             edition_.extended ? record["numer-konta"] : Variant(std::nullopt), model);
         contractExisted_ = contractExisted_ || !inserted;
     }
 
@@ -570,8 +618,8 @@ private:
         }
         Rows(kPlanRows, 16)
             .Add({year_, contract_, position_["kod-pozycji"], position_["kod-prod-kontr"], position_["wyroznik"],
-                  position_["okres-rozl"], position_["okres-spraw"], position_["schemat-rozl"],
-                  position_["proc-przen"], month_, package, month["umowa-liczba"], month["umowa-cena"], ImportLogId,
+                  position_["okres-rozl"], position_["okres-spraw"], position_["schemat-rozl"], position_["proc-przen"],
+                  month_, package, month["umowa-liczba"], month["umowa-cena"], ImportLogId,
                   edition_.extended ? month["kod-grupy"] : Variant(std::nullopt),
                   edition_.extended ? position_["kod-rejonu"] : Variant(std::nullopt)});
         for (const ListedCell& listed : listedCells_)
