@@ -250,6 +250,19 @@ TEST_F(ContractImport, WithoutUnitsFromCellsTheUserIsAskedFirst)
     EXPECT_EQ(RowsText("SELECT count(*) FROM jos"), "0");
 }
 
+TEST_F(ContractImport, AnEarlierEditionKeepsTheOldSettlementModelAndKnowsNoSubcontractors)
+{
+    ASSERT_TRUE(Import({.version = "00.02.02",
+                        .afterData = R"(<param-mies-umowy miesiac="1" obow-wersje-grup-jgp="1.1"/>)",
+                        .cells = R"(<komorka kod-kom="K1" nazwa="Poradnia" kod-swd="070002" kod-res-8="1010"/>)"}))
+        << report.join("\n").toStdString();
+    EXPECT_EQ(RowsText("SELECT model_rozl FROM ps_umowy"), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_plan_umow"), "12");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_umowy_par_mies"), "0");
+    EXPECT_EQ(RowsText("SELECT kod_swd FROM komorki_swiadcz"), "");
+    EXPECT_EQ(RowsText("SELECT k.kod_nfz FROM jos_kody_nfz k"), "K1");
+}
+
 TEST_F(ContractImport, RefusalsLeaveTheContractAsItWasAndSayWhyInTheLog)
 {
     ASSERT_TRUE(Import({.generation = 6}));
