@@ -175,12 +175,17 @@ TEST_F(ContractImport, WhatIsPendingAtTheEndIsWrittenAndARepeatedCellIsOneCell)
 {
     ASSERT_TRUE(Import({
         .afterData = R"(<param-mies-umowy miesiac="1" obow-wersje-grup-jgp="1.1"/><grupa-poz kod-grupy="G1"/>)",
-        .dictionaryTail = R"(<prod-kontr kod-prod="P-LAST" nazwa="Ostatni produkt"/>
+        // A product and a package named again: their last naming holds.
+        .dictionaryTail = R"(<prod-kontr kod-prod="02.1010.001.02" nazwa="Nazwa poprawiona"/>
+                             <pakiet id-pakietu="101" nazwa="Pakiet porad"><poz-pak kod-jedn="5.01.00.0000002"/></pakiet>
+                             <prod-kontr kod-prod="P-LAST" nazwa="Ostatni produkt"/>
                              <prod-jedn kod-jedn="U-LAST" nazwa="Ostatnia jednostka"/>)",
         .positionCells = R"(<komorka-poz-planu kod-kom="K1" data-od="2011-01-01"/>
                             <komorka-poz-planu kod-kom="K1" data-od="2011-06-01"/>)",
     })) << report.join("\n").toStdString();
-    EXPECT_EQ(RowsText("SELECT kod_prod, plec, wiek_od FROM ps_sl_prod_kontr WHERE kod_prod = 'P-LAST'"), "P-LAST||");
+    EXPECT_EQ(RowsText("SELECT kod_prod, nazwa, plec, wiek_od FROM ps_sl_prod_kontr ORDER BY kod_prod"),
+              "02.1010.001.02|Nazwa poprawiona||; P-LAST|Ostatni produkt||");
+    EXPECT_EQ(RowsText("SELECT id_pakietu, kod_jedn FROM ps_pakiety_pozycje"), "101|5.01.00.0000002");
     EXPECT_EQ(RowsText("SELECT kod_jedn, icd9 FROM ps_sl_prod_jedn WHERE kod_jedn = 'U-LAST'"), "U-LAST|");
     EXPECT_EQ(RowsText("SELECT count(*), min(dt_od), max(dt_od) FROM ps_plan_miejsca"), "12|2011-01-01|2011-01-01");
     EXPECT_EQ(RowsText("SELECT miesiac, wersja_gr_jgp FROM ps_umowy_par_mies"), "1|1.1");

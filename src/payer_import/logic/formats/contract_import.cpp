@@ -153,6 +153,79 @@ ElementRecord EmptyRecord(const char* element)
     return {};
 }
 
+// The dictionaries of the contract go by the batch; a code that the message gives twice keeps its last row.
+const char* const kProducts = R"sql(
+    INSERT INTO ps_sl_prod_kontr (rok, kod_prod, nazwa, tryb_real, poz_rodzaj_listy, poz_typ_szkoly, poz_dps, data_mod,
+                                  oper_mod, plec, oblicz_wieku, oblicz_wiek_od, oblicz_wiek_do, wiek_od, wiek_do,
+                                  tryb_hosp, kod_jedn_rozlicz, typ_poz_um, r_dok_weryf_real, typ_spec_rach, jm)
+    SELECT DISTINCT ON (t.kod_prod) t.rok, t.kod_prod, t.nazwa, t.tryb_real, t.rodzaj_listy, t.typ_szkoly, t.dps,
+           t.data_mod, t.oper_mod, t.plec, t.oblicz_wieku, t.oblicz_od, t.oblicz_do, t.wiek_od, t.wiek_do, t.tryb_hosp,
+           t.jedn_rozlicz, t.typ_poz, t.fakt, t.typ_spec,
+           COALESCE((SELECT j.nazwa FROM ps_sl_jedn_rozlicz j
+                      WHERE j.rok = t.rok AND j.kod_jedn_rozlicz = t.jedn_rozlicz), '')
+      FROM unnest(:0::integer[], :1::text[], :2::text[], :3::text[], :4::text[], :5::text[], :6::text[],
+                  :7::timestamp[], :8::integer[], :9::text[], :10::text[], :11::text[], :12::text[], :13::integer[],
+                  :14::integer[], :15::integer[], :16::text[], :17::text[], :18::text[], :19::text[])
+           WITH ORDINALITY AS t(rok, kod_prod, nazwa, tryb_real, rodzaj_listy, typ_szkoly, dps, data_mod, oper_mod,
+                                plec, oblicz_wieku, oblicz_od, oblicz_do, wiek_od, wiek_do, tryb_hosp, jedn_rozlicz,
+                                typ_poz, fakt, typ_spec, n)
+     ORDER BY t.kod_prod, t.n DESC
+        ON CONFLICT (rok, kod_prod) DO UPDATE
+       SET nazwa = EXCLUDED.nazwa, tryb_real = EXCLUDED.tryb_real, poz_rodzaj_listy = EXCLUDED.poz_rodzaj_listy,
+           poz_typ_szkoly = EXCLUDED.poz_typ_szkoly, poz_dps = EXCLUDED.poz_dps, data_mod = EXCLUDED.data_mod,
+           oper_mod = EXCLUDED.oper_mod, plec = EXCLUDED.plec, oblicz_wieku = EXCLUDED.oblicz_wieku,
+           oblicz_wiek_od = EXCLUDED.oblicz_wiek_od, oblicz_wiek_do = EXCLUDED.oblicz_wiek_do,
+           wiek_od = EXCLUDED.wiek_od, wiek_do = EXCLUDED.wiek_do, status_akt = 'A', tryb_hosp = EXCLUDED.tryb_hosp,
+           kod_jedn_rozlicz = EXCLUDED.kod_jedn_rozlicz, typ_poz_um = EXCLUDED.typ_poz_um,
+           r_dok_weryf_real = EXCLUDED.r_dok_weryf_real, typ_spec_rach = EXCLUDED.typ_spec_rach)sql";
+
+const char* const kUnits = R"sql(
+    INSERT INTO ps_sl_prod_jedn (rok, kod_jedn, nazwa, krotnosc_schemat, miesiac_schemat, spraw_rsm, schem_lecz,
+                                 data_mod, oper_mod, data_wykonania, plec, oblicz_wieku, oblicz_wieku_od,
+                                 oblicz_wieku_do, wiek_od, wiek_do, icd9, potwierdz_nfz, umiej_wyk, poz_typ_szkoly,
+                                 poz_dps)
+    SELECT DISTINCT ON (t.kod_jedn) t.rok, t.kod_jedn, t.nazwa, t.krot, t.mies, t.rsm, t.schem, t.data_mod,
+           t.oper_mod, t.data_wyk, t.plec, t.oblicz, t.oblicz_od, t.oblicz_do, t.wiek_od, t.wiek_do, t.icd9,
+           t.potwierdz, t.umiej, t.typ_szkoly, t.dps
+      FROM unnest(:0::integer[], :1::text[], :2::text[], :3::text[], :4::text[], :5::text[], :6::text[],
+                  :7::timestamp[], :8::integer[], :9::text[], :10::text[], :11::text[], :12::text[], :13::text[],
+                  :14::integer[], :15::integer[], :16::text[], :17::text[], :18::text[], :19::text[], :20::text[])
+           WITH ORDINALITY AS t(rok, kod_jedn, nazwa, krot, mies, rsm, schem, data_mod, oper_mod, data_wyk, plec,
+                                oblicz, oblicz_od, oblicz_do, wiek_od, wiek_do, icd9, potwierdz, umiej, typ_szkoly,
+                                dps, n)
+     ORDER BY t.kod_jedn, t.n DESC
+        ON CONFLICT (rok, kod_jedn) DO UPDATE
+       SET nazwa = EXCLUDED.nazwa, krotnosc_schemat = EXCLUDED.krotnosc_schemat,
+           miesiac_schemat = EXCLUDED.miesiac_schemat, spraw_rsm = EXCLUDED.spraw_rsm, schem_lecz = EXCLUDED.schem_lecz,
+           data_mod = EXCLUDED.data_mod, oper_mod = EXCLUDED.oper_mod, data_wykonania = EXCLUDED.data_wykonania,
+           plec = EXCLUDED.plec, oblicz_wieku = EXCLUDED.oblicz_wieku, oblicz_wieku_od = EXCLUDED.oblicz_wieku_od,
+           oblicz_wieku_do = EXCLUDED.oblicz_wieku_do, wiek_od = EXCLUDED.wiek_od, wiek_do = EXCLUDED.wiek_do,
+           icd9 = EXCLUDED.icd9, potwierdz_nfz = EXCLUDED.potwierdz_nfz, umiej_wyk = EXCLUDED.umiej_wyk,
+           poz_typ_szkoly = EXCLUDED.poz_typ_szkoly, poz_dps = EXCLUDED.poz_dps, status_akt = 'A')sql";
+
+const char* const kUnitMonths = R"sql(
+    INSERT INTO ps_sl_pj_pm (rok, miesiac, kod_jedn, kod_katalogu)
+    SELECT DISTINCT ON (t.miesiac, t.kod_jedn) t.rok, t.miesiac, t.kod_jedn, t.kod_katalogu
+      FROM unnest(:0::integer[], :1::integer[], :2::text[], :3::text[]) WITH ORDINALITY
+           AS t(rok, miesiac, kod_jedn, kod_katalogu, n)
+     ORDER BY t.miesiac, t.kod_jedn, t.n DESC
+        ON CONFLICT (rok, miesiac, kod_jedn) DO UPDATE SET kod_katalogu = EXCLUDED.kod_katalogu)sql";
+
+/// The packages are written as they come, so their positions always find them.
+const char* const kPackagePositions = R"sql(
+    INSERT INTO ps_pakiety_pozycje (rok, id_pakietu, kod_jedn, waga_bazowa, wspolczynnik, waga_efekt, krotnosc_schemat,
+                                    miesiac_schemat, tryb_real)
+    SELECT DISTINCT ON (t.id_pakietu, t.kod_jedn) t.rok, t.id_pakietu, t.kod_jedn, t.waga_baz, t.wsp, t.waga_efekt,
+           t.krot, t.mies, t.tryb_real
+      FROM unnest(:0::integer[], :1::integer[], :2::text[], :3::numeric[], :4::numeric[], :5::numeric[], :6::text[],
+                  :7::text[], :8::text[])
+           WITH ORDINALITY AS t(rok, id_pakietu, kod_jedn, waga_baz, wsp, waga_efekt, krot, mies, tryb_real, n)
+     ORDER BY t.id_pakietu, t.kod_jedn, t.n DESC
+        ON CONFLICT (rok, id_pakietu, kod_jedn) DO UPDATE
+       SET waga_bazowa = EXCLUDED.waga_bazowa, wspolczynnik = EXCLUDED.wspolczynnik, waga_efekt = EXCLUDED.waga_efekt,
+           krotnosc_schemat = EXCLUDED.krotnosc_schemat, miesiac_schemat = EXCLUDED.miesiac_schemat,
+           tryb_real = EXCLUDED.tryb_real)sql";
+
 const char* const kPlanRows = R"sql(
     INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, okres_rozl, okres_spraw,
                               schemat_rozl, proc_przen, miesiac, id_pakietu, umowa_liczba, umowa_cena, nr_importu,
@@ -283,7 +356,7 @@ protected:
         FlushUnit();
         EndPosition();
         WriteMonthParameters();
-        FlushPlan();
+        FlushBatches();
         if (!contract_.isEmpty() && !annexCode_.IsNull())
             db::Execute(R"sql(
                 UPDATE ps_umowy SET aneks_nr = :2, aneks_data_podpisania = :3 WHERE umowa_rok = :0 AND umowa_nr = :1)sql",
@@ -419,93 +492,85 @@ private:
 
     void WriteProduct(const ElementRecord& product, const ElementRecord& parameters)
     {
-        // The product's own hospital mode, else that of its parameters. An update keeps the unit of measure.
-        db::Execute(R"sql(
-            INSERT INTO ps_sl_prod_kontr (rok, kod_prod, nazwa, tryb_real, poz_rodzaj_listy, poz_typ_szkoly, poz_dps,
-                                          data_mod, oper_mod, plec, oblicz_wieku, oblicz_wiek_od, oblicz_wiek_do,
-                                          wiek_od, wiek_do, tryb_hosp, kod_jedn_rozlicz, typ_poz_um, r_dok_weryf_real,
-                                          typ_spec_rach, jm)
-            VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14,
-                    CAST(COALESCE(:15, :16) AS integer), :17, :18, :19, :20,
-                    COALESCE((SELECT nazwa FROM ps_sl_jedn_rozlicz WHERE rok = :0 AND kod_jedn_rozlicz = :17), ''))
-                ON CONFLICT (rok, kod_prod) DO UPDATE
-               SET nazwa = EXCLUDED.nazwa, tryb_real = EXCLUDED.tryb_real, poz_rodzaj_listy = EXCLUDED.poz_rodzaj_listy,
-                   poz_typ_szkoly = EXCLUDED.poz_typ_szkoly, poz_dps = EXCLUDED.poz_dps, data_mod = EXCLUDED.data_mod,
-                   oper_mod = EXCLUDED.oper_mod, plec = EXCLUDED.plec, oblicz_wieku = EXCLUDED.oblicz_wieku,
-                   oblicz_wiek_od = EXCLUDED.oblicz_wiek_od, oblicz_wiek_do = EXCLUDED.oblicz_wiek_do,
-                   wiek_od = EXCLUDED.wiek_od, wiek_do = EXCLUDED.wiek_do, status_akt = 'A',
-                   tryb_hosp = EXCLUDED.tryb_hosp, kod_jedn_rozlicz = EXCLUDED.kod_jedn_rozlicz,
-                   typ_poz_um = EXCLUDED.typ_poz_um, r_dok_weryf_real = EXCLUDED.r_dok_weryf_real,
-                   typ_spec_rach = EXCLUDED.typ_spec_rach)sql",
-                    year_, product["kod-prod"], product["nazwa"], product["tryb-real"], product["rodzaj-listy"],
-                    product["typ-szkoly"], product["dps"], importTime_, operator_, parameters["plec"],
-                    parameters["oblicz-wieku"], parameters["oblicz-wieku-od"], parameters["oblicz-wieku-do"],
-                    parameters["wiek-od"], parameters["wiek-do"], product["tryb-hosp"], parameters["tryb-hosp"],
-                    product["kod-jedn-rozlicz"], product["typ-pozycji-umowy"], product["fakt-wykonanie"],
-                    product["typ-spec-rach"]);
+        Rows(kProducts, 20)
+            .Add({year_,
+                  product["kod-prod"],
+                  product["nazwa"],
+                  product["tryb-real"],
+                  product["rodzaj-listy"],
+                  product["typ-szkoly"],
+                  product["dps"],
+                  importTime_,
+                  operator_,
+                  parameters["plec"],
+                  parameters["oblicz-wieku"],
+                  parameters["oblicz-wieku-od"],
+                  parameters["oblicz-wieku-do"],
+                  parameters["wiek-od"],
+                  parameters["wiek-do"],
+                  product["tryb-hosp"].IsNull() ? parameters["tryb-hosp"] : product["tryb-hosp"],
+                  product["kod-jedn-rozlicz"],
+                  product["typ-pozycji-umowy"],
+                  product["fakt-wykonanie"],
+                  product["typ-spec-rach"]});
     }
 
     void WriteUnit(const ElementRecord& unit, const ElementRecord& parameters)
     {
-        db::Execute(R"sql(
-            INSERT INTO ps_sl_prod_jedn (rok, kod_jedn, nazwa, krotnosc_schemat, miesiac_schemat, spraw_rsm, schem_lecz,
-                                         data_mod, oper_mod, data_wykonania, plec, oblicz_wieku, oblicz_wieku_od,
-                                         oblicz_wieku_do, wiek_od, wiek_do, icd9, potwierdz_nfz, umiej_wyk,
-                                         poz_typ_szkoly, poz_dps)
-            VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, :16, :17, :18, :19, :20)
-                ON CONFLICT (rok, kod_jedn) DO UPDATE
-               SET nazwa = EXCLUDED.nazwa, krotnosc_schemat = EXCLUDED.krotnosc_schemat,
-                   miesiac_schemat = EXCLUDED.miesiac_schemat, spraw_rsm = EXCLUDED.spraw_rsm,
-                   schem_lecz = EXCLUDED.schem_lecz, data_mod = EXCLUDED.data_mod, oper_mod = EXCLUDED.oper_mod,
-                   data_wykonania = EXCLUDED.data_wykonania, plec = EXCLUDED.plec,
-                   oblicz_wieku = EXCLUDED.oblicz_wieku, oblicz_wieku_od = EXCLUDED.oblicz_wieku_od,
-                   oblicz_wieku_do = EXCLUDED.oblicz_wieku_do, wiek_od = EXCLUDED.wiek_od, wiek_do = EXCLUDED.wiek_do,
-                   icd9 = EXCLUDED.icd9, potwierdz_nfz = EXCLUDED.potwierdz_nfz, umiej_wyk = EXCLUDED.umiej_wyk,
-                   poz_typ_szkoly = EXCLUDED.poz_typ_szkoly, poz_dps = EXCLUDED.poz_dps, status_akt = 'A')sql",
-                    year_, unit["kod-jedn"], unit["nazwa"], unit["schemat-krot"], unit["schemat-mies"],
-                    unit["spraw-rsm"], unit["schem-lecz"], importTime_, operator_, parameters["data-wykonania"],
-                    parameters["plec"], parameters["oblicz-wieku"], parameters["oblicz-wieku-od"],
-                    parameters["oblicz-wieku-do"], parameters["wiek-od"], parameters["wiek-do"], parameters["icd9"],
-                    parameters["potwierdz-nfz"], parameters["umiej-wyk"], parameters["typ-szkoly"], parameters["dps"]);
+        Rows(kUnits, 21)
+            .Add({year_,
+                  unit["kod-jedn"],
+                  unit["nazwa"],
+                  unit["schemat-krot"],
+                  unit["schemat-mies"],
+                  unit["spraw-rsm"],
+                  unit["schem-lecz"],
+                  importTime_,
+                  operator_,
+                  parameters["data-wykonania"],
+                  parameters["plec"],
+                  parameters["oblicz-wieku"],
+                  parameters["oblicz-wieku-od"],
+                  parameters["oblicz-wieku-do"],
+                  parameters["wiek-od"],
+                  parameters["wiek-do"],
+                  parameters["icd9"],
+                  parameters["potwierdz-nfz"],
+                  parameters["umiej-wyk"],
+                  parameters["typ-szkoly"],
+                  parameters["dps"]});
     }
 
     /// A month's parameters of the current unit: its parameter columns and its catalogue in that month.
     void WriteUnitMonth(const ElementRecord& parameters)
     {
         WriteUnit(unit_, parameters);
-        db::Execute(R"sql(
-            INSERT INTO ps_sl_pj_pm (rok, miesiac, kod_jedn, kod_katalogu) VALUES (:0, :1, :2, :3)
-                ON CONFLICT (rok, miesiac, kod_jedn) DO UPDATE SET kod_katalogu = EXCLUDED.kod_katalogu)sql",
-                    year_, parameters["miesiac"], unit_["kod-jedn"], parameters["kod-katalogu"]);
+        Rows(kUnitMonths, 4).Add({year_, parameters["miesiac"], unit_["kod-jedn"], parameters["kod-katalogu"]});
     }
 
     void WritePackage(const ElementRecord& package)
     {
+        // A package that the message repeats gets the positions of its last naming.
+        if (!packages_.insert(package["id-pakietu"].AsInt()).second)
+            Rows(kPackagePositions, 9).Flush();
+        // The package gets exactly the positions of the message.
         db::Execute(R"sql(
-            INSERT INTO ps_pakiety (rok, id_pakietu, nazwa, rodzaj, data_mod, oper_mod, kod_prod)
-            VALUES (:0, :1, :2, :3, :4, :5, :6)
-                ON CONFLICT (rok, id_pakietu) DO UPDATE
-               SET nazwa = EXCLUDED.nazwa, rodzaj = EXCLUDED.rodzaj, data_mod = EXCLUDED.data_mod,
-                   oper_mod = EXCLUDED.oper_mod, status_akt = 'A', kod_prod = EXCLUDED.kod_prod)sql",
+            WITH package AS (
+                INSERT INTO ps_pakiety (rok, id_pakietu, nazwa, rodzaj, data_mod, oper_mod, kod_prod)
+                VALUES (:0, :1, :2, :3, :4, :5, :6)
+                    ON CONFLICT (rok, id_pakietu) DO UPDATE
+                   SET nazwa = EXCLUDED.nazwa, rodzaj = EXCLUDED.rodzaj, data_mod = EXCLUDED.data_mod,
+                       oper_mod = EXCLUDED.oper_mod, status_akt = 'A', kod_prod = EXCLUDED.kod_prod)
+            DELETE FROM ps_pakiety_pozycje WHERE rok = :0 AND id_pakietu = :1)sql",
                     year_, package["id-pakietu"], package["nazwa"], package["rodzaj"], importTime_, operator_,
                     package["kod-prod"]);
-        // The package gets exactly the positions of the message.
-        db::Execute(R"sql(DELETE FROM ps_pakiety_pozycje WHERE rok = :0 AND id_pakietu = :1)sql", year_,
-                    package["id-pakietu"]);
     }
 
     void WritePackagePosition(const ElementRecord& position)
     {
-        db::Execute(R"sql(
-            INSERT INTO ps_pakiety_pozycje (rok, id_pakietu, kod_jedn, waga_bazowa, wspolczynnik, waga_efekt,
-                                            krotnosc_schemat, miesiac_schemat, tryb_real)
-            VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8)
-                ON CONFLICT (rok, id_pakietu, kod_jedn) DO UPDATE
-               SET waga_bazowa = EXCLUDED.waga_bazowa, wspolczynnik = EXCLUDED.wspolczynnik,
-                   waga_efekt = EXCLUDED.waga_efekt, krotnosc_schemat = EXCLUDED.krotnosc_schemat,
-                   miesiac_schemat = EXCLUDED.miesiac_schemat, tryb_real = EXCLUDED.tryb_real)sql",
-                    year_, package_["id-pakietu"], position["kod-jedn"], position["waga-baz"], position["wsp"],
-                    position["waga-efekt"], position["schemat-krot"], position["schemat-mies"], position["tryb-real"]);
+        Rows(kPackagePositions, 9)
+            .Add({year_, package_["id-pakietu"], position["kod-jedn"], position["waga-baz"], position["wsp"],
+                  position["waga-efekt"], position["schemat-krot"], position["schemat-mies"], position["tryb-real"]});
     }
 
     void WriteCell(const ElementRecord& record)
@@ -661,9 +726,13 @@ private:
         listedCells_.clear();
     }
 
-    /// The plan's batches reach the table before anything reads it.
-    void FlushPlan()
+    /// The batches reach their tables before anything reads them.
+    void FlushBatches()
     {
+        Rows(kProducts, 20).Flush();
+        Rows(kUnits, 21).Flush();
+        Rows(kUnitMonths, 4).Flush();
+        Rows(kPackagePositions, 9).Flush();
         Rows(kPlanRows, 16).Flush();
         Rows(kPlanCells, 12).Flush();
     }
@@ -704,6 +773,7 @@ private:
     bool unitPending_ = false;
     ElementRecord package_ = EmptyRecord("pakiet");
     bool technicalPackage_ = false;
+    std::set<int> packages_;
 
     QString contract_;
     bool contractExisted_ = false;
