@@ -271,7 +271,35 @@ struct ListedCell {
     Variant from, to, resort9, resort10;
 };
 
-class TRN_ImportUmowy : public TRN_Importy {
+/// What the reading of one message has gathered, begun afresh with each file.
+struct ContractReading {
+    bool snapshotTaken_ = false;
+    QString phase_ = "rozpoczęty";
+    QString infoKind_ = "U";
+
+    std::optional<ElementRecord> product_;
+    ElementRecord unit_ = EmptyRecord("prod-jedn");
+    bool unitPending_ = false;
+    ElementRecord package_ = EmptyRecord("pakiet");
+    bool technicalPackage_ = false;
+    std::set<int> packages_;
+
+    QString contract_;
+    bool contractExisted_ = false;
+    Variant annexCode_ = Variant(std::nullopt), annexDate_ = Variant(std::nullopt);
+    std::vector<std::pair<Variant, Variant>> monthParameters_;
+    std::vector<Variant> groups_;
+
+    ElementRecord position_ = EmptyRecord("poz-planu");
+    Variant month_ = Variant(std::nullopt);
+    std::vector<ListedCell> listedCells_;
+    std::map<std::pair<int, QString>, PlanCell> positionCells_;
+    std::set<QString> planKeys_;
+
+    std::vector<contract_archive::Cell> newCells_;
+};
+
+class TRN_ImportUmowy : public TRN_Importy, private ContractReading {
 public:
     explicit TRN_ImportUmowy(const ContractEdition& edition) : edition_(edition) {}
 
@@ -310,6 +338,7 @@ protected:
 
     void DoStartDocument() override
     {
+        static_cast<ContractReading&>(*this) = {};
         autoOrgUnits_ = kAutoOrgUnits();
         if (!autoOrgUnits_ &&
             ShowMessage({.text = "Automatyczne tworzenie komórek organizacyjnych jest wyłączone.\n"
@@ -764,30 +793,6 @@ private:
     QString ownProvider_;
     Variant importTime_;
     int operator_ = 0;
-    bool snapshotTaken_ = false;
-    QString phase_ = "rozpoczęty";
-    QString infoKind_ = "U";
-
-    std::optional<ElementRecord> product_;
-    ElementRecord unit_ = EmptyRecord("prod-jedn");
-    bool unitPending_ = false;
-    ElementRecord package_ = EmptyRecord("pakiet");
-    bool technicalPackage_ = false;
-    std::set<int> packages_;
-
-    QString contract_;
-    bool contractExisted_ = false;
-    Variant annexCode_ = Variant(std::nullopt), annexDate_ = Variant(std::nullopt);
-    std::vector<std::pair<Variant, Variant>> monthParameters_;
-    std::vector<Variant> groups_;
-
-    ElementRecord position_ = EmptyRecord("poz-planu");
-    Variant month_ = Variant(std::nullopt);
-    std::vector<ListedCell> listedCells_;
-    std::map<std::pair<int, QString>, PlanCell> positionCells_;
-    std::set<QString> planKeys_;
-
-    std::vector<contract_archive::Cell> newCells_;
 };
 
 const ImporterRegistration registrations[] = {
