@@ -1,5 +1,7 @@
 #include "core/app_context.h"
+#include "core/rights.h"
 #include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/received_files.h"
 #include "platform/files/files.h"
 #include "support/database.h"
 #include "support/expectations.h"
@@ -141,6 +143,18 @@ TEST_F(ContractImport, AContractItsAnnexAndTheArchiveOfItsEarlierTerms)
                 testing::Contains(QString("Nowa wersja umowy spowodowała zmianę warunków wykonania świadczeń.")));
     // The unit is the one made at the first import.
     EXPECT_EQ(RowsText("SELECT count(*) FROM jos"), "1");
+}
+
+TEST_F(ContractImport, TheRoadOfReceivedFilesReadsAContractWithTheRightToImportContracts)
+{
+    const QString path = QDir(folder.path()).filePath("umowa.umx");
+    WriteFile(path, Message({}));
+    Rights().Load({{Right::ImportContracts, {"Import umów", true}}});
+    TRN_ReceivedFiles road;
+    road.OnProgress = [](ProgressKind, const QString&, int) { return false; };
+    EXPECT_TRUE(road.DispatchMessage(path));
+    Rights().Clear();
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_plan_umow"), "12");
 }
 
 TEST_F(ContractImport, AnAnnexIsStoredAndArchivedInEitherOrderOnlyWithItsYearsPackages)
