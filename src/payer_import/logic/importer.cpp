@@ -665,13 +665,7 @@ bool TRN_Importy::Register()
                                         .recipientGeneration = AsInteger(header_.recipientGenerationNo),
                                         .generated = TRNFun::XmlDateTimeToVariant(header_.generationTime),
                                         .file = FileName});
-        if (!message.logColumns.empty()) {
-            db::Statement columns(R"frag(UPDATE ps_importy_log SET id_importu = id_importu)frag");
-            for (const LogColumn& column : message.logColumns)
-                columns.Append(QString(R"frag(, %1 = :0)frag").arg(column.column), column.value(header_));
-            columns.Append(R"frag( WHERE id_importu = :0)frag", ImportLogId);
-            db::Run(columns);
-        }
+        WriteLogColumns();
     } catch (const std::exception& error) {
         const bool inserted = ImportLogId != 0;
         Report(ProgressKind::Error, "Nie można zapisać logu importu\r\n" + ErrorText(error));
@@ -704,8 +698,22 @@ bool TRN_Importy::Register()
 
 void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code)
 {
-    if (ImportLogId != 0)
-        import_log::Close(ImportLogId, imported, {text, line, code}, reportText_);
+    if (ImportLogId == 0)
+        return;
+    import_log::Close(ImportLogId, imported, {text, line, code}, reportText_);
+    WriteLog([this] { WriteLogColumns(); });
+}
+
+void TRN_Importy::WriteLogColumns()
+{
+    const MessageDescription& message = Message();
+    if (message.logColumns.empty())
+        return;
+    db::Statement columns(R"frag(UPDATE ps_importy_log SET id_importu = id_importu)frag");
+    for (const LogColumn& column : message.logColumns)
+        columns.Append(QString(R"frag(, %1 = :0)frag").arg(column.column), column.value(header_));
+    columns.Append(R"frag( WHERE id_importu = :0)frag", ImportLogId);
+    db::Run(columns);
 }
 
 void TRN_Importy::BeginBatch()

@@ -40,6 +40,8 @@ struct MessageHeader {
     QString providerIdType, providerId, providerInstId, providerContact;
     /// The kind of the payer's settlement process (`rodz-nalicz`), for a message that names one.
     QString calculationKind;
+    /// The year that the message is for, where its header names one (the contracts).
+    QString year;
 };
 
 /// Where a field of the header is read. `attribute` is compared with the qualified name when it has a prefix
@@ -68,7 +70,8 @@ HeaderCheck ReceivingSystem(bool emptyAccepted = false);
 std::vector<HeaderCheck> Standard(const QString& anyone = {}, bool emptyAccepted = false);
 } // namespace header_checks
 
-/// A column of the log row beyond the common ones, such as `kod_umowy`.
+/// A column of the log row beyond the common ones, such as `kod_umowy`. It is written when the header has been read
+/// and again with the outcome, so a value that the body gives (the contract's code) reaches the row whatever happens.
 struct LogColumn {
     const char* column;
     std::function<Variant(const MessageHeader&)> value;
@@ -248,6 +251,7 @@ private:
     /// The header checks and the log row; false when the file is not to be imported.
     bool Register();
     void WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code);
+    void WriteLogColumns();
     void ReportPercent();
     void ApplyUnit(const ImportUnit& unit);
     void BeginBatch();
