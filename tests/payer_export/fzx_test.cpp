@@ -1,12 +1,12 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
-#include "payer_export/forms/export_dialog.h"
 #include "payer_export/logic/exporter_factory.h"
+#include "payer_export/package.h"
 #include "payer_export/pipeline_support.h"
 #include "platform/files/files.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
-#include "support/screens/form_driver.h"
+#include "support/screens/shell.h"
 
 #include <gmock/gmock.h>
 
@@ -18,7 +18,7 @@ using testing::Not;
 namespace {
 
 /// Branch 07, provider 070001, installation INST1, working year 2011, and the invoices added one by one.
-class DrugInvoices : public DatabaseTest {
+class DrugInvoices : public DemoTest {
 protected:
     DrugInvoices()
     {
@@ -69,18 +69,21 @@ protected:
     QStringList reports;
 };
 
-TEST_F(DrugInvoices, TheExportWindowWritesTheTwoInvoicesOfMarch)
+TEST_F(DrugInvoices, TheActivityWritesTheTwoInvoicesOfMarch)
 {
     AddInvoice("F/1/2011", "2011-03-04", "1234567890", {{1, 501, "2", "20", "200", "150.00"}});
     AddInvoice("F/2/2011", "2011-03-28", "1234567890", {{1, 502, "1", "10", "50", "80.5"}});
     AddInvoice("F/3/2011", "2011-04-02", "1234567890", {{1, 501, "1", "10", "100", "75"}});
     AddInvoice("F/4/2011", "2011-03-10", "1234567890", {{1, 501, "1", "10", "100", "75"}}, "T");
 
-    auto form = OpenForm<TfRN_Eksport>({.keys = {8, "Eksport faktur zakupu"}});
-    form.Fill("Data od:", "2011-03-01").Fill("Data do:", "2011-03-31");
-    form.Click("Eksportuj");
+    RunningShell shell{{TPF_Komunikacja}};
+    ASSERT_EQ(shell.Start(2820).ActivityId(), 2820);
+    shell.Fill("Data od:", "2011-03-01").Fill("Data do:", "2011-03-31");
+    shell.Click("Eksportuj");
 
-    const std::string report = form.Widget().findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+    const auto* log = shell.Widget().findChild<QPlainTextEdit*>();
+    ASSERT_NE(log, nullptr);
+    const std::string report = log->toPlainText().toStdString();
     EXPECT_THAT(report, HasSubstr("Liczba faktur do wyeksportowania: 2"));
     EXPECT_THAT(report, HasSubstr("Liczba faktur wyeksportowanych poprawnie: 2"));
     EXPECT_THAT(report, HasSubstr("Liczba faktur, które nie zostały wyeksportowane: 0"));

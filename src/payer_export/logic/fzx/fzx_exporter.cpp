@@ -35,7 +35,8 @@ const ElementSpec kPosition104{"poz-faktury",
                                {{"nr-poz", 0, R, "", "numeru pozycji na fakturze"},
                                 {"kod-prod-handl", 0, R, "", "kodu produktu handlowego wg słownika NFZ "},
                                 {"ilosc-opak", 0, R, "", "ilości fakturowanego leku w opakowaniach"},
-                                {"cena-opak"},
+                                // Named with its position when it is missing.
+                                {"cena-opak", 0, Need::Optional, "", "ceny opakowania dla pozycji: %1"},
                                 {"lb-sztuk", 0, R, "", "sumarycznej liczby sztuk"},
                                 {"ilosc-subst", 0, R, "", "sumarycznej liczby substancji czynnej"},
                                 {"wartosc", 0, R, "", "wartości pozycji faktury"},
@@ -206,7 +207,7 @@ void TEksportFZX_1_04::WritePozFaktury(const Position& position, QString& errors
 {
     QString refusals;
     if (position.packagePrice.isEmpty())
-        refusals += MissingText("ceny opakowania dla pozycji: " + position.number);
+        refusals += MissingText(QString::fromUtf8(Element("poz-faktury").Describe(u"cena-opak")).arg(position.number));
     const std::optional<Decimal> pieces = Number(position.pieces);
     const std::optional<Decimal> packages = Number(position.packages);
     const std::optional<Decimal> price = Number(position.packagePrice);
