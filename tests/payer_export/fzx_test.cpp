@@ -157,6 +157,17 @@ TEST_F(DrugInvoices, APeriodWithoutInvoicesWritesNoFile)
     EXPECT_EQ(folders.Files(), QStringList());
 }
 
+TEST_F(DrugInvoices, AHeaderWithoutItsBranchWritesNothing)
+{
+    AddInvoice("F/1/2011", "2011-03-04", "1234567890", {{1, 501, "1", "10", "100", "75"}});
+    WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "");
+    EXPECT_EQ(Export("1;1.04"), "");
+    EXPECT_THAT(Reports(), HasSubstr("Nie podano identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr "
+                                     "SYSTEM.WLASCIWY_ODDZIAL_NFZ)"));
+    EXPECT_EQ(exporter->Outcome().status, 'B');
+    EXPECT_EQ(folders.Files(), QStringList());
+}
+
 TEST_F(DrugInvoices, ThePeriodMustBeWhole)
 {
     const struct {
