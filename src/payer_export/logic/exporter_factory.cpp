@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/fzx/fzx_exporter.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
 
 namespace {
@@ -40,7 +41,11 @@ const std::vector<ExportType>& ExportTypes()
         {"KOL", 5, "SYSTEM.NFZExpImp\\WERSJAEKSPKOL", Fixed("1.04"), {}},
         {"ZBPOZ", 6, "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", Fixed("2;1.2"), {}},
         {"REF", 7, "SYSTEM.NFZExpImp\\WersjaEkspREF", Fixed("2.1"), {}},
-        {"FZX", 8, "SYSTEM.NFZExpImp\\WERSJAEKSPFZX", Fixed("1;1.02"), {}},
+        {"FZX",
+         8,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPFZX",
+         Fixed("1;1.02"),
+         {{"1;1.01", Make<TEksportFZX_1_02>}, {"1;1.02", Make<TEksportFZX_1_02>}, {"1;1.04", Make<TEksportFZX_1_04>}}},
         {"JGP", 9, "SYSTEM.NFZExpImp\\WersjaEkspJGP", Fixed("1.2"), {}},
     };
     return types;

@@ -18,7 +18,9 @@ class TRN_Eksporty;
 inline const QString kCrLf = "\r\n";
 
 /// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, or nothing (a text file).
-enum class HeaderKind { Full, Short, None };
+/// `Plain` is an older `komunikat` without namespaces, whose attributes are the format's own element `komunikat`,
+/// handed type, version, branch, provider, installation, number and time.
+enum class HeaderKind { Full, Short, None, Plain };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.
 struct ExportOutput {
