@@ -76,6 +76,10 @@ struct MarkSpec {
     bool eachUnit = false;
 };
 
+/// When the message's frame (the header and the tail with nothing between) is checked against the payer's schemas,
+/// before the first unit is written: a frame that fails fails the run, and no file is made.
+enum class FrameCheck { Never, WhenValidating, Always };
+
 /// The whole description of a message in one version.
 struct ExportFormat {
     const char* type;
@@ -93,7 +97,8 @@ struct ExportFormat {
     TextSetting nfzSchema = {""};
     TextSetting messageSchema = {""};
     /// {provider} {installation} {type} {number} {year} {contract} {month}; `{_month}` is "_" and the month when there
-    /// is one. "_1", "_2" ... go before the extension while a name is taken.
+    /// is one; any other `{name}` is the format's own (FileNameField). "_1", "_2" ... go before the extension while a
+    /// name is taken.
     const char* fileName = "{provider}_{installation}{_month}_{type}{number}";
     const char* fileExtension = ".xml";
     HeaderKind header = HeaderKind::Full;
@@ -112,6 +117,10 @@ struct ExportFormat {
     int batchSize = 250;
     /// The most units that one file holds; 0 for no limit.
     int limit = 0;
+    FrameCheck frameCheck = FrameCheck::Never;
+    /// A whole report: a stop keeps nothing, and a unit or a batch that raises fails the run rather than being
+    /// dropped alone (a unit's own errors still drop it).
+    bool whole = false;
 
     /// A copy whose reads and elements of the same names are those given.
     ExportFormat Replacing(std::vector<BatchRead> reads, std::vector<ElementSpec> elements) const;

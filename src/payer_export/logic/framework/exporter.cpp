@@ -10,6 +10,7 @@
 #include "settlement/logic/payer_codes.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cxxabi.h>
 
@@ -23,6 +24,12 @@ constexpr TextSetting NfzNamespaceUri{"SYSTEM.NFZExpImp\\NS_NFZ", "X", "http://n
 constexpr TextSetting SenderApplicationName{"SYSTEM.NFZExpImp\\APLIKACJA_NADAWCY", "X", "Tavrel wersja: "};
 constexpr TextSetting SenderContactEmail{"SYSTEM.NFZExpImp\\KONTAKT_NADAWCY", "X", "pomoc@tavrel.invalid"};
 constexpr TextSetting SenderSystemId = GetSystemId;
+
+/// A refusal of the whole run, reported as it is.
+class RunRefused : public Error {
+public:
+    using Error::Error;
+};
 
 QString ClassName(const std::exception& error)
 {
@@ -222,6 +229,9 @@ QString TRN_Eksporty::FileNameFor(const QString& given) const
     QString stem = QString::fromUtf8(format_.fileName);
     for (const auto& [placeholder, value] : parts)
         stem.replace(QLatin1StringView(placeholder), value);
+    static const QRegularExpression field(R"(\{(\w+)\})");
+    for (QRegularExpressionMatch match = field.match(stem); match.hasMatch(); match = field.match(stem))
+        stem.replace(match.capturedStart(), match.capturedLength(), FileNameField(match.captured(1)));
     for (int n = 0;; ++n) {
         const QString candidate =
             folder + stem + (n == 0 ? QString() : u'_' + QString::number(n)) + format_.fileExtension;
@@ -323,7 +333,15 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
             stop_ = false;
             return;
         }
-        WriteUnits(parameters);
+        try {
+            WriteUnits(parameters);
+        } catch (const RunRefused& refused) {
+            Report(ProgressKind::Error, refused.Message());
+            Fail(refused.Message());
+            outputPath_ = givenPath;
+            stop_ = false;
+            return;
+        }
         const bool kept = file_ != nullptr;
         if (discarded_)
             Abandon("Z", "A");
@@ -443,6 +461,11 @@ QString TRN_Eksporty::UnitErrors(int unit, const QString& errors) const
 void TRN_Eksporty::ReportSelection(int) {}
 
 void TRN_Eksporty::ReportTally(const UnitTally&) {}
+
+QString TRN_Eksporty::FileNameField(const QString&) const
+{
+    return {};
+}
 
 int TRN_Eksporty::UnitKey(int unit) const
 {
@@ -565,6 +588,13 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         return;
 
     ResetPart();
+    if (format_.frameCheck == FrameCheck::Always ||
+        (format_.frameCheck == FrameCheck::WhenValidating && validateXml_)) {
+        QString errors;
+        ValidateAgainstXsd(errors, true);
+        if (!errors.isEmpty())
+            throw RunRefused(errors.trimmed());
+    }
     QString prologue;
     if (const QString errors = WritePrologue(); !errors.isEmpty()) {
         Discard(errors);
@@ -598,6 +628,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                 }
             } catch (const std::exception& error) {
                 groupWrap_ = {};
+                if (format_.whole)
+                    throw;
                 errors = "[Błąd] " + Described(error);
             }
             if (!errors.isEmpty()) {
@@ -639,6 +671,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         }
         batchMarks_.clear();
     }
+    if (format_.whole && stop_ && !tally_.limitReached && !discarded_)
+        Discard("Eksport przerwany przez użytkownika");
 }
 
 void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts,
@@ -682,6 +716,8 @@ void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<Q
         // Nothing of the batch is marked, so nothing of it may stay in the file.
         file_->TruncateTo(before);
         openGroups_ = groupsBefore;
+        if (format_.whole)
+            throw;
         for (const int unit : units) {
             const QString failure = UnitErrors(unit, "[Błąd] " + Described(error));
             Report(ProgressKind::Error, failure);
