@@ -28,7 +28,8 @@ struct ExportOutput {
 };
 
 /// The control that shows a filter on the export's panel.
-enum class FilterControl { Month, Text, Check, Date, Number };
+/// A Choice holds the index of the item chosen.
+enum class FilterControl { Month, Text, Check, Date, Number, Choice };
 
 struct FilterSpec {
     const char* code;
@@ -36,6 +37,8 @@ struct FilterSpec {
     FilterControl control = FilterControl::Text;
     /// The value while none is stored; read when the filters are made.
     std::function<Variant()> fallback = {};
+    /// The items of a Choice, in the order of their indices.
+    std::vector<const char*> choices = {};
 };
 
 /// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows
