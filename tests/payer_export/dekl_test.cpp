@@ -104,9 +104,8 @@ protected:
         std::unique_ptr<IRN_Eksporty> exporter = CreateExporterForActivity(2813, -1);
         exporter->GetFilters().Find("NR_UMOWY")->SetValue("U1");
         exporter->GetFilters().Find("MIESIAC")->SetValue(3);
-        // From 4;1.4 a message is of one list.
-        if (!exporter->GetFilters().Find("ZAK_DEKL"))
-            exporter->GetFilters().Find("LIST_DEKL")->SetValue("L");
+        // From 4;1.4 a message is of one list; before, the list is the contract's.
+        exporter->GetFilters().Find("LIST_DEKL")->SetValue("L");
         return exporter;
     }
 
@@ -356,4 +355,46 @@ TEST_F(DeklExport, AReportMissingForTheListIsAnErrorOfTheRun)
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.errors, "Brak sprawozdań do eksportu.");
     EXPECT_EQ(Files(), QStringList());
+}
+
+TEST_F(DeklExport, APupilIsOfThePayersCategoryOfHisKind)
+{
+    db::Execute(R"(
+        INSERT INTO poz_sprawozdania (rodzaj_spraw, umowa_rok, umowa_nr, miesiac, lista_akt, nr_wersji, st_exp)
+        VALUES ('D', 2011, 'U1', 3, 'S', 0, 'E');
+        INSERT INTO ms_szkola (id_szkoly, nazwa, regon) VALUES (801, 'Szkoła Podstawowa nr 1', '012345678');
+        INSERT INTO poz_typ_podop (typ_podop, nazwa, kod_dod) VALUES ('6', 'Uczeń', NULL), ('3B', 'Uczeń', '7'),
+                                                                     ('12', 'Uczeń', NULL)
+            ON CONFLICT (typ_podop) DO UPDATE SET kod_dod = excluded.kod_dod;
+    )");
+    struct Case {
+        const char* kind;
+        /// typ-szkoly-plat, or the error.
+        const char* expected;
+    };
+    for (const Case& c : {Case{"6", "6"}, Case{"3B", "7"},
+                          Case{"12", R"(kategorii podopiecznego dla medycyny szkolnej (Wartość: "12"))"}}) {
+        SCOPED_TRACE(c.kind);
+        db::Execute("DELETE FROM ps_imp_tekst; DELETE FROM poz_deklaracja");
+        const int declaration = AddDeclaration("Kowalski", 701);
+        db::Execute(R"(
+            UPDATE poz_deklaracja SET typ_dekl = 'S', typ_podopiecz = :1, ms_id_szkoly = 801, ms_typ_szkoly = '00010',
+                                      ms_czy_prof_fluor = '1'
+             WHERE lid_dekl = :0)",
+                    declaration, c.kind);
+        const std::unique_ptr<IRN_Eksporty> exporter = Exporter("4;1.4");
+        exporter->GetFilters().Find("LIST_DEKL")->SetValue("S");
+        const ExportRun run = RunExport(*exporter, Folder());
+        ASSERT_TRUE(run.ok) << run.reports;
+        if (!QFileInfo::exists(run.path)) {
+            EXPECT_TRUE(run.errors.contains(c.expected)) << run.reports;
+            continue;
+        }
+        EXPECT_TRUE(run.Text().contains(
+            QString(R"(<nfz:med-szkolna prof-fluor="T" typ-szkoly-plat="%1" regon="012345678" rodzaj-szkoly="00010"/>)")
+                .arg(c.expected)))
+            << run.Text();
+        EXPECT_FALSE(run.Text().contains("<adres")) << run.Text();
+        EXPECT_FALSE(run.Text().contains("typ-podopiecz")) << run.Text();
+    }
 }

@@ -213,6 +213,8 @@ void TEksportDEKL_base::ReportTally(const UnitTally& tally)
 {
     if (tally.selected == 0)
         return;
+    if (tally.dropped > 0)
+        Report(ProgressKind::Information, "Liczba deklaracji zawierających błędy: " + QString::number(tally.dropped));
     if (DeletesPayerTexts() && !IsCheckOnly() && tally.kept > 0) {
         // The payer's texts of what is sent again are obsolete; the file stands whether they go or not.
         try {

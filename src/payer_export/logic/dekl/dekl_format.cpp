@@ -148,7 +148,12 @@ ExportFormat Describe211()
         .fileName = "{branch}R_{provider}_{year}{month2}_{list}_{number}",
         .filters = {{"NR_UMOWY", "Nr umowy"},
                     {"MIESIAC", "Miesiąc", FilterControl::Month, CurrentMonth()},
-                    {"ZAK_DEKL", "Zakres deklaracji", FilterControl::Number, [] { return Variant(0); }},
+                    {"ZAK_DEKL",
+                     "Zakres deklaracji",
+                     FilterControl::Choice,
+                     [] { return Variant(0); },
+                     {"sprawozdanie całościowe", "sprawozdanie przyrostowe", "eksportuj niepotwierdzone",
+                      "sprawozdanie całościowe oprócz potwierdzonych wycofanych deklaracji"}},
                     {"LIST_DEKL", "Listy aktywne", FilterControl::Check,
                      [] {
                          return Variant(db::Scalar<QString>(R"sql(
@@ -179,6 +184,9 @@ const ExportFormat& TEksportDEKL_3_1_2::Format312()
         format.subVersion = "1.2";
         format.frameCheck = FrameCheck::Never;
         format.whole = true;
+        // Always the whole report: the scope has no say.
+        std::erase_if(format.filters,
+                      [](const FilterSpec& filter) { return filter.code == std::string_view("ZAK_DEKL"); });
         format.elements = format.elements.With({{"spraw-rozlicz-dekl-poz",
                                                  {{"nfz:umowa", 0, R, "", "identyfikatora umowy z płatnikiem"},
                                                   {"rok", 0, R, "", "roku, którego dotyczy sprawozdanie"},
