@@ -163,6 +163,8 @@ ExportFormat Describe211()
         .reads = Reads(),
         .elements = Elements211(),
         .marks = Marks(),
+        // A declaration is a small unit: a larger batch keeps the statements below one for a hundred of them.
+        .batchSize = 1000,
         // The frame is checked before anything is written, whatever the validation option.
         .frameCheck = FrameCheck::Always,
     };
