@@ -11,6 +11,12 @@ namespace {
 
 constexpr TextSetting DeadlineDay{"ORGANIZACJA.POZ_TERMIN", "X", "0"};
 
+/// The contract numbers that a list belongs to.
+QString ContractsOfList(const char* list)
+{
+    return ReadSetting(QString("ORGANIZACJA.POZ_UMOWA_NR_") + list);
+}
+
 /// Of a pupil and of the other declarations: "3A", "3B" and "3C" are the payer's 3, 4 and 5.
 QString Category(const QString& code)
 {
@@ -79,7 +85,7 @@ db::Statement TEksportDEKL_base::BuildListCondition(const QString& contract) con
     QStringList codes, names;
     if (!contract.isEmpty()) {
         for (const DeclarationList& list : Lists()) {
-            const QString assigned = ReadSetting(QString("ORGANIZACJA.POZ_UMOWA_NR_") + list.code).trimmed();
+            const QString assigned = ContractsOfList(list.code).trimmed();
             if (assigned.isEmpty()) {
                 if (ReadSetting(QString("ORGANIZACJA.POZ_LA_") + list.code) == u"1")
                     throw Error(QString("W systemie jest wybrana obsługa listy aktywnej \"%1\", ale nie jest wybrana "
@@ -248,7 +254,7 @@ QString TEksportDEKL_base::ListPart() const
 {
     QString part;
     for (const DeclarationList& list : Lists())
-        if (IsInCommaList(contractNumber, ReadSetting(QString("ORGANIZACJA.POZ_UMOWA_NR_") + list.code)))
+        if (IsInCommaList(contractNumber, ContractsOfList(list.code)))
             part = part.isEmpty() ? list.fileLetters : "PO";
     return part;
 }
