@@ -3,6 +3,7 @@
 #include "export_run.h"
 #include "payer_export/logic/dekl/dekl_exporter.h"
 #include "payer_export/logic/exporter_factory.h"
+#include "platform/values/clock.h"
 #include "support/database.h"
 #include "support/message_schema.h"
 #include "support/payer_installation.h"
@@ -369,5 +370,45 @@ TEST_F(DeklExport, APupilIsOfThePayersCategoryOfHisKind)
             << run.Text();
         EXPECT_FALSE(run.Text().contains("<adres")) << run.Text();
         EXPECT_FALSE(run.Text().contains("typ-podopiecz")) << run.Text();
+    }
+}
+
+TEST_F(DeklExport, AMonthsReportWaitsForItsDeadlineAndAFileIsNamedByItsLists)
+{
+    WriteSetting("ORGANIZACJA.POZ_TERMIN", 'X', "10");
+    struct Case {
+        const char* now;
+        int month;
+        int deadline;
+    };
+    for (const Case& c :
+         {Case{"2011-03-09T23:59:00", 3, 0}, Case{"2011-03-10T00:00:01", 3, 10}, Case{"2011-01-05T08:00:00", 2, 0}}) {
+        const FixedClock clock(QDateTime::fromString(c.now, Qt::ISODate));
+        EXPECT_EQ(TEksportDEKL_base::GetDeadlineDay(2011, c.month), c.deadline) << c.now;
+    }
+    // February has no 30th: that day has always passed.
+    WriteSetting("ORGANIZACJA.POZ_TERMIN", 'X', "30");
+    EXPECT_EQ(TEksportDEKL_base::GetDeadlineDay(2011, 2), 30);
+    WriteSetting("ORGANIZACJA.POZ_TERMIN", 'X', "10");
+    {
+        const FixedClock late(QDateTime(QDate(2011, 3, 10), QTime(0, 0, 1)));
+        const std::unique_ptr<IRN_Eksporty> refused = Exporter("2;1.1");
+        const ExportRun run = RunExport(*refused, Folder());
+        EXPECT_FALSE(run.ok);
+        EXPECT_TRUE(run.errors.startsWith("[Informacja] Sprawozdania dla umowy U1 za miesiąc 3 nie można "
+                                          "wyeksportować, ponieważ po 10 dniu miesiąca"))
+            << run.reports;
+    }
+    WriteSetting("ORGANIZACJA.POZ_TERMIN", 'X', "0");
+
+    AddDeclaration("Kowalski", 701);
+    for (const auto& [lists, part] : {std::pair{"L", "L"}, std::pair{"P", "PS"}, std::pair{"LP", "PO"}}) {
+        WriteSetting("ORGANIZACJA.POZ_UMOWA_NR_L", 'X', QString(lists).contains('L') ? "U1" : "U2");
+        WriteSetting("ORGANIZACJA.POZ_UMOWA_NR_P", 'X', QString(lists).contains('P') ? "U2,u1" : "U2");
+        const std::unique_ptr<IRN_Eksporty> exporter = Exporter("2;1.1");
+        const ExportRun named = RunExport(*exporter, Folder());
+        EXPECT_EQ(QFileInfo(named.path).fileName(),
+                  QString("07R_070001_201103_%1_%2.xml").arg(part).arg(exporter->GetExportNo()))
+            << named.reports;
     }
 }
