@@ -230,12 +230,22 @@ QString TRN_Eksporty::FileNameFor(const QString& given) const
         {"{type}", GetMessageType()},
         {"{number}", QString::number(exportNo_)},
     };
-    QString stem = QString::fromUtf8(format_.fileName);
+    // The format's own placeholders first, in one pass over the pattern, so that no value is read as a placeholder.
+    const QString pattern = QString::fromUtf8(format_.fileName);
+    QString stem;
+    qsizetype from = 0;
+    static const QRegularExpression field(R"(\{(\w+)\})");
+    for (const QRegularExpressionMatch& match : field.globalMatch(pattern)) {
+        stem += pattern.mid(from, match.capturedStart() - from);
+        const bool engines = std::any_of(std::begin(parts), std::end(parts), [&](const auto& part) {
+            return match.captured(0) == QLatin1StringView(part.first);
+        });
+        stem += engines ? match.captured(0) : SanitizeFileNamePart(FileNameField(match.captured(1)));
+        from = match.capturedEnd();
+    }
+    stem += pattern.mid(from);
     for (const auto& [placeholder, value] : parts)
         stem.replace(QLatin1StringView(placeholder), value);
-    static const QRegularExpression field(R"(\{(\w+)\})");
-    for (QRegularExpressionMatch match = field.match(stem); match.hasMatch(); match = field.match(stem))
-        stem.replace(match.capturedStart(), match.capturedLength(), FileNameField(match.captured(1)));
     for (int n = 0;; ++n) {
         const QString candidate =
             folder + stem + (n == 0 ? QString() : u'_' + QString::number(n)) + format_.fileExtension;
