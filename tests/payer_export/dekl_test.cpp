@@ -412,3 +412,18 @@ TEST_F(DeklExport, AMonthsReportWaitsForItsDeadlineAndAFileIsNamedByItsLists)
             << named.reports;
     }
 }
+
+TEST_F(DeklExport, TheFifthVersionNamesTheUnitByItsTechnicalIdAndCutsTheSurname)
+{
+    const QString surname = QString("Kowalska-") + QString(61, u'a');
+    const int declaration = AddDeclaration(surname, 701);
+    db::Execute("UPDATE poz_deklaracja SET nazwisko_cz2 = 'Nowak' WHERE lid_dekl = :0", declaration);
+    const std::unique_ptr<IRN_Eksporty> exporter = Exporter("5;1.5");
+    const ExportRun run = RunExport(*exporter, Folder());
+    ASSERT_TRUE(run.ok) << run.reports;
+    EXPECT_TRUE(run.Text().contains(
+        QString(R"(<dekl-poz id-dekl="%1" data-zloz="2011-02-10" nfz:id-tech-kom-org="070001001">)").arg(declaration)))
+        << run.Text();
+    EXPECT_TRUE(run.Text().contains(QString(R"(<dane-osob imie="Jan" nazwisko="%1"/>)").arg(surname.left(60))))
+        << run.Text();
+}
