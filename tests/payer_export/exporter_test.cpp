@@ -677,12 +677,14 @@ TEST_F(DatabaseTest, EveryExportTypeHasItsNumberAndItsDefault)
     EXPECT_EQ(GetExportTypeCode(3), "DEKL");
     EXPECT_EQ(GetExportTypeCode(12, "?"), "?");
     WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", 'X', "");
+    const std::unique_ptr<IRN_Eksporty> byDefault = CreateExporter("DEKL", "DEFAULT", -1);
+    EXPECT_EQ(byDefault->GetVersion() + ";" + byDefault->GetSubVersion(), "4;1.4");
     EXPECT_THROW(
         {
             try {
-                CreateExporter("DEKL", "DEFAULT", -1);
+                CreateExporter("DEKL", "9;9.9", -1);
             } catch (const Error& error) {
-                EXPECT_EQ(error.Message(), "Eksport komunikatu DEKL w wersji 4;1.4 nie jest dostępny.");
+                EXPECT_EQ(error.Message(), "Eksport komunikatu DEKL w wersji 9;9.9 nie jest dostępny.");
                 throw;
             }
         },

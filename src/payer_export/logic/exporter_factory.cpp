@@ -2,8 +2,10 @@
 
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/dekl/dekl_exporter.h"
 #include "payer_export/logic/fzx/fzx_exporter.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
+#include "payer_export/logic/zbpoz/zbpoz_exporter.h"
 
 namespace {
 
@@ -36,10 +38,25 @@ const std::vector<ExportType>& ExportTypes()
           {"6;3.0", Make<TEksportSWIAD_6_3_0>},
           {"6;4.0", Make<TEksportSWIAD_6_4_0>}}},
         {"RRSWI", 2, "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", Fixed("1;1.5"), {}},
-        {"DEKL", 3, "SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", Fixed("4;1.4"), {}},
+        {"DEKL",
+         3,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPDEKL",
+         Fixed("4;1.4"),
+         {{"2;1.1", Make<TEksportDEKL_base>},
+          {"3;1.2", Make<TEksportDEKL_3_1_2>},
+          {"4;1.4", Make<TEksportDEKL_4_1_4>},
+          {"5;1.5", Make<TEksportDEKL_5_1_5>}},
+         2813},
         {"LIOCZ", 4, "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", Fixed("3;1.2"), {}},
         {"KOL", 5, "SYSTEM.NFZExpImp\\WERSJAEKSPKOL", Fixed("1.04"), {}},
-        {"ZBPOZ", 6, "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", Fixed("2;1.2"), {}},
+        {"ZBPOZ",
+         6,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ",
+         Fixed("2;1.2"),
+         {{"2;1.2", Make<TEksportZBPOZ_base>},
+          {"3;1.3", Make<TEksportZBPOZ_3_1_3>},
+          {"3;1.4", Make<TEksportZBPOZ_3_1_4>}},
+         2816},
         {"REF", 7, "SYSTEM.NFZExpImp\\WersjaEkspREF", Fixed("2.1"), {}},
         {"FZX",
          8,
@@ -57,6 +74,14 @@ QString GetExportTypeCode(int kind, const QString& text)
         if (type.kind == kind)
             return type.type;
     return text;
+}
+
+std::unique_ptr<IRN_Eksporty> CreateExporterForActivity(int activity, int exportId)
+{
+    for (const ExportType& type : ExportTypes())
+        if (type.activity == activity)
+            return CreateExporter(type.type, "DEFAULT", exportId);
+    throw Error(QString("Czynność %1 nie eksportuje komunikatu.").arg(activity));
 }
 
 std::unique_ptr<IRN_Eksporty> CreateExporter(const QString& type, const QString& version, int exportId)

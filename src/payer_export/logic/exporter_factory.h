@@ -21,12 +21,17 @@ struct ExportType {
     /// The version when the setting is empty.
     std::function<QString()> defaultVersion;
     std::vector<ExportVersion> versions;
+    /// The activity that opens the export dialog on this message; 0 while it has none.
+    int activity = 0;
 };
 
 const std::vector<ExportType>& ExportTypes();
 
 /// The type of an export number; the text as it is for a number outside the table.
 QString GetExportTypeCode(int kind, const QString& text = {});
+
+/// The exporter, in the version chosen in the settings, of the message that the activity's export dialog sends.
+std::unique_ptr<IRN_Eksporty> CreateExporterForActivity(int activity, int exportId);
 
 /// `version` "DEFAULT" stands for the one chosen in the settings for the type. Raises Error for a message that the
 /// system does not write.

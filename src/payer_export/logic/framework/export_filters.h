@@ -5,6 +5,8 @@
 #include "payer_export/logic/framework/export_format.h"
 #include "platform/values/variant.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     int checkListIndex = -1;
     /// What the export's filter panel shows it in.
     FilterControl control = FilterControl::Text;
+    /// The items of a Choice.
+    QStringList choices;
 
 private:
     TExpFilters& owner_;

@@ -30,7 +30,8 @@ struct ExportOutput {
 };
 
 /// The control that shows a filter on the export's panel.
-enum class FilterControl { Month, Text, Check, Date, Number };
+/// A Choice holds the index of the item chosen.
+enum class FilterControl { Month, Text, Check, Date, Number, Choice };
 
 struct FilterSpec {
     const char* code;
@@ -38,6 +39,8 @@ struct FilterSpec {
     FilterControl control = FilterControl::Text;
     /// The value while none is stored; read when the filters are made.
     std::function<Variant()> fallback = {};
+    /// The items of a Choice, in the order of their indices.
+    std::vector<const char*> choices = {};
 };
 
 /// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows
@@ -78,6 +81,10 @@ struct MarkSpec {
     bool eachUnit = false;
 };
 
+/// When the message's frame (the header and the tail with nothing between) is checked against the payer's schemas,
+/// before the first unit is written: a frame that fails fails the run, and no file is made.
+enum class FrameCheck { Never, WhenValidating, Always };
+
 /// The whole description of a message in one version.
 struct ExportFormat {
     const char* type;
@@ -93,7 +100,8 @@ struct ExportFormat {
     TextSetting nfzSchema = {""};
     TextSetting messageSchema = {""};
     /// {provider} {installation} {type} {number} {year} {contract} {month}; `{_month}` is "_" and the month when there
-    /// is one. "_1", "_2" ... go before the extension while a name is taken.
+    /// is one; any other `{name}` is the format's own (FileNameField). "_1", "_2" ... go before the extension while a
+    /// name is taken.
     const char* fileName = "{provider}_{installation}{_month}_{type}{number}";
     const char* fileExtension = ".xml";
     HeaderKind header = HeaderKind::Full;
@@ -112,6 +120,10 @@ struct ExportFormat {
     int batchSize = 250;
     /// The most units that one file holds; 0 for no limit.
     int limit = 0;
+    FrameCheck frameCheck = FrameCheck::Never;
+    /// A whole report: a stop keeps nothing, and a unit or a batch that raises fails the run rather than being
+    /// dropped alone (a unit's own errors still drop it).
+    bool whole = false;
 
     /// A copy whose reads and elements of the same names are those given.
     ExportFormat Replacing(std::vector<BatchRead> reads, std::vector<ElementSpec> elements) const;

@@ -10,6 +10,7 @@
 #include "settlement/logic/payer_codes.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cxxabi.h>
 
@@ -23,6 +24,12 @@ constexpr TextSetting NfzNamespaceUri{"SYSTEM.NFZExpImp\\NS_NFZ", "X", "http://n
 constexpr TextSetting SenderApplicationName{"SYSTEM.NFZExpImp\\APLIKACJA_NADAWCY", "X", "Tavrel wersja: "};
 constexpr TextSetting SenderContactEmail{"SYSTEM.NFZExpImp\\KONTAKT_NADAWCY", "X", "pomoc@tavrel.invalid"};
 constexpr TextSetting SenderSystemId = GetSystemId;
+
+/// A refusal of the whole run, reported as it is.
+class RunRefused : public Error {
+public:
+    using Error::Error;
+};
 
 QString ClassName(const std::exception& error)
 {
@@ -116,9 +123,13 @@ const ElementSpec& KomunikatFor(bool recipientSystemId, bool installationSends)
 TRN_Eksporty::TRN_Eksporty(const ExportFormat& format, int exportId)
     : format_(format), exportId_(exportId), filters_(std::make_unique<TExpFilters>(exportId)), elements_(memory_)
 {
-    for (const FilterSpec& filter : format_.filters)
-        filters_->AddWithDefault(filter.code, filter.caption, filter.fallback ? filter.fallback() : Variant::Null())
-            ->control = filter.control;
+    for (const FilterSpec& filter : format_.filters) {
+        TExpFilter* added = filters_->AddWithDefault(filter.code, filter.caption,
+                                                     filter.fallback ? filter.fallback() : Variant::Null());
+        added->control = filter.control;
+        for (const char* choice : filter.choices)
+            added->choices << QString::fromUtf8(choice);
+    }
 }
 
 TRN_Eksporty::~TRN_Eksporty() = default;
@@ -219,7 +230,20 @@ QString TRN_Eksporty::FileNameFor(const QString& given) const
         {"{type}", GetMessageType()},
         {"{number}", QString::number(exportNo_)},
     };
-    QString stem = QString::fromUtf8(format_.fileName);
+    // The format's own placeholders first, in one pass over the pattern, so that no value is read as a placeholder.
+    const QString pattern = QString::fromUtf8(format_.fileName);
+    QString stem;
+    qsizetype from = 0;
+    static const QRegularExpression field(R"(\{(\w+)\})");
+    for (const QRegularExpressionMatch& match : field.globalMatch(pattern)) {
+        stem += pattern.mid(from, match.capturedStart() - from);
+        const bool engines = std::any_of(std::begin(parts), std::end(parts), [&](const auto& part) {
+            return match.captured(0) == QLatin1StringView(part.first);
+        });
+        stem += engines ? match.captured(0) : SanitizeFileNamePart(FileNameField(match.captured(1)));
+        from = match.capturedEnd();
+    }
+    stem += pattern.mid(from);
     for (const auto& [placeholder, value] : parts)
         stem.replace(QLatin1StringView(placeholder), value);
     for (int n = 0;; ++n) {
@@ -329,7 +353,15 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
             stop_ = false;
             return;
         }
-        WriteUnits(parameters);
+        try {
+            WriteUnits(parameters);
+        } catch (const RunRefused& refused) {
+            Report(ProgressKind::Error, refused.Message());
+            Fail(refused.Message());
+            outputPath_ = givenPath;
+            stop_ = false;
+            return;
+        }
         const bool kept = file_ != nullptr;
         if (discarded_)
             Abandon("Z", "A");
@@ -449,6 +481,11 @@ QString TRN_Eksporty::UnitErrors(int unit, const QString& errors) const
 void TRN_Eksporty::ReportSelection(int) {}
 
 void TRN_Eksporty::ReportTally(const UnitTally&) {}
+
+QString TRN_Eksporty::FileNameField(const QString&) const
+{
+    return {};
+}
 
 int TRN_Eksporty::UnitKey(int unit) const
 {
@@ -571,6 +608,13 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         return;
 
     ResetPart();
+    if (format_.frameCheck == FrameCheck::Always ||
+        (format_.frameCheck == FrameCheck::WhenValidating && validateXml_)) {
+        QString errors;
+        ValidateAgainstXsd(errors, true);
+        if (!errors.isEmpty())
+            throw RunRefused(errors.trimmed());
+    }
     QString prologue;
     if (const QString errors = WritePrologue(); !errors.isEmpty()) {
         Discard(errors);
@@ -604,6 +648,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                 }
             } catch (const std::exception& error) {
                 groupWrap_ = {};
+                if (format_.whole)
+                    throw;
                 errors = "[Błąd] " + Described(error);
             }
             if (!errors.isEmpty()) {
@@ -645,6 +691,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         }
         batchMarks_.clear();
     }
+    if (format_.whole && stop_ && !tally_.limitReached && !discarded_)
+        Discard("Eksport przerwany przez użytkownika");
 }
 
 void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts,
@@ -688,6 +736,8 @@ void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<Q
         // Nothing of the batch is marked, so nothing of it may stay in the file.
         file_->TruncateTo(before);
         openGroups_ = groupsBefore;
+        if (format_.whole)
+            throw;
         for (const int unit : units) {
             const QString failure = UnitErrors(unit, "[Błąd] " + Described(error));
             Report(ProgressKind::Error, failure);

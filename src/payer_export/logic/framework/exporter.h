@@ -109,6 +109,7 @@ public:
     const ExportOutcome& Outcome() const override { return outcome_; }
 
     const ExportFormat& Format() const { return format_; }
+    const TExpFilters& Filters() const { return *filters_; }
     /// "Nie podano " + the field's description + CR LF.
     QString MissingValueMsg(const QString& element, const QString& attribute) const;
     /// The description of a field in the missing-value messages: the header's, else the format's element table's;
@@ -155,6 +156,8 @@ protected:
     virtual void ReportSelection(int count);
     /// What the run kept, once its file is in place.
     virtual void ReportTally(const UnitTally& tally);
+    /// The value of a placeholder of the file name that the engine does not know.
+    virtual QString FileNameField(const QString& name) const;
 
     // What the engine offers a format.
 
