@@ -139,8 +139,6 @@ ExportFormat Describe211()
         .type = "DEKL",
         .version = "2",
         .subVersion = "1.1",
-        .kind = 3,
-        .title = "Deklaracje POZ",
         .packageExtension = ".pdx",
         .mailKey = "SYSTEM.NFZMail\\AdresRozl_POZ",
         .nfzSchema = {"SYSTEM.NFZxsd\\DEKL_NFZ", "SX"},

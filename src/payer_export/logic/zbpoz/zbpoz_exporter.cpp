@@ -15,8 +15,6 @@ ExportFormat Describe212()
         .type = "ZBPOZ",
         .version = "2",
         .subVersion = "1.2",
-        .kind = 6,
-        .title = "Dane zbiorcze POZ",
         .packageExtension = ".pzx",
         .mailKey = "SYSTEM.NFZMail\\AdresRozl_ZBPOZ",
         .nfzSchema = {"SYSTEM.NFZxsd\\ZBPOZ_NFZ", "SX"},
