@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/jgp/jgp_exporter.h"
 #include "payer_export/logic/swiad/swiad_exporter.h"
 
 namespace {
@@ -35,7 +36,11 @@ const std::vector<ExportType>& ExportTypes()
         {"ZBPOZ", 6, "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", Fixed("2;1.2"), {}},
         {"REF", 7, "SYSTEM.NFZExpImp\\WersjaEkspREF", Fixed("2.1"), {}},
         {"FZX", 8, "SYSTEM.NFZExpImp\\WERSJAEKSPFZX", Fixed("1;1.02"), {}},
-        {"JGP", 9, "SYSTEM.NFZExpImp\\WersjaEkspJGP", Fixed("1.2"), {}},
+        {"JGP",
+         9,
+         "SYSTEM.NFZExpImp\\WersjaEkspJGP",
+         Fixed("1.2"),
+         {{"1.1", Make<TRN_Eksp_JGP>}, {"1.2", Make<TRN_Eksp_JGP>}, {"1.5", Make<TRN_Eksp_JGP>}}},
     };
     return types;
 }

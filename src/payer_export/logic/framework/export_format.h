@@ -17,8 +17,9 @@ class TRN_Eksporty;
 /// Every line of a message's text and of its reports ends so.
 inline const QString kCrLf = "\r\n";
 
-/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, or nothing (a text file).
-enum class HeaderKind { Full, Short, None };
+/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, nothing (a text file), or a
+/// `komunikat` that the format writes itself (TRN_Eksporty::WriteOwnHeader).
+enum class HeaderKind { Full, Short, None, Own };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.
 struct ExportOutput {

@@ -267,7 +267,10 @@ void TRN_Eksporty::WriteHeader()
     values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_),
                                  generated_.toString("yyyy-MM-dd'T'HH:mm:ss"),
                                  SenderApplicationName() + AppCtxGeneral().GetAppVersion(4), SenderContactEmail()});
-    elements_.Start(komunikat, ElementValues{{}, values}, errors);
+    if (format_.header == HeaderKind::Own)
+        errors += WriteOwnHeader();
+    else
+        elements_.Start(komunikat, ElementValues{{}, values}, errors);
     if (format_.header == HeaderKind::Full)
         elements_.Write(header["swiadczeniodawca"], {{}, {"X", providerCode_, installationId_, {}}}, errors);
     errors += CheckExportParams();
@@ -460,6 +463,11 @@ const RowSet& TRN_Eksporty::Batch(const char* read) const
 void TRN_Eksporty::AddLine(const QString& line)
 {
     lines_ += line + kCrLf;
+}
+
+void TRN_Eksporty::AddMarkup(const QString& markup)
+{
+    memory_.WriteRaw(markup);
 }
 
 QString TRN_Eksporty::CurrentPart() const
