@@ -1,9 +1,14 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/forms/export_dialog.h"
 #include "payer_export/logic/exporter_factory.h"
+#include "payer_export/pipeline_support.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
+#include "support/screens/form_driver.h"
+
+#include <QPlainTextEdit>
 
 #include <QDir>
 #include <QFile>
@@ -170,4 +175,18 @@ TEST_F(JgpExport, TheFiltersChooseTheStaysAndASetOfAnotherVersionIsRefused)
     const XmlElement message = ParseXml(file.readAll());
     EXPECT_EQ(message.Attribute("wersja"), "1.5");
     EXPECT_EQ(message.children.size(), 4u);
+}
+
+TEST_F(JgpExport, TheGroupersExportWindowWritesTheSetOfMarch)
+{
+    AddSet(40, "2011-03-04 12:00");
+    const ExportFolders folders;
+    auto form = OpenForm<TfRN_Eksport>({.keys = {9, "Eksport danych dla grupera JGP (0-wej fazy)"}});
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    const QString report = form.Widget().findChild<QPlainTextEdit*>()->toPlainText();
+    ASSERT_EQ(folders.Files(), QStringList{"070001_INST1_JGP1.xml"}) << report.toStdString();
+    EXPECT_EQ(ReadFile(folders.Export() + folders.Files()[0]).count("<zestaw-swiadczen"), 1);
+    EXPECT_THAT(report.toStdString(), HasSubstr("Liczba zestawów świadczeń wyeksportowanych poprawnie: 1"));
+    EXPECT_EQ(Sent(40).left(2), "7 ");
 }
