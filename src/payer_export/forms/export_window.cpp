@@ -52,6 +52,10 @@ Element FilterControlOf(TExpFilter& filter)
         return Date{}.With(bind);
     case FilterControl::Number:
         return Number{}.Width(10).With(bind);
+    case FilterControl::Choice:
+        return Combo{{}, filter.dictionary}.AllowEmpty().Width(24).With(bind);
+    case FilterControl::Lookup:
+        return Lookup{{}, filter.dictionary}.Width(40).With(bind);
     case FilterControl::Text:
         break;
     }

@@ -28,6 +28,8 @@ public:
     int checkListIndex = -1;
     /// What the export's filter panel shows it in.
     FilterControl control = FilterControl::Text;
+    /// Of a dictionary control.
+    QString dictionary;
 
 private:
     TExpFilters& owner_;

@@ -28,8 +28,9 @@ struct ExportOutput {
     CodePage codePage = CodePage::Windows1250;
 };
 
-/// The control that shows a filter on the export's panel.
-enum class FilterControl { Month, Text, Check, Date, Number };
+/// The control that shows a filter on the export's panel: Choice is a combo box of a short dictionary, Lookup a
+/// dictionary edit; both name their dictionary.
+enum class FilterControl { Month, Text, Check, Date, Number, Choice, Lookup };
 
 struct FilterSpec {
     const char* code;
@@ -37,6 +38,8 @@ struct FilterSpec {
     FilterControl control = FilterControl::Text;
     /// The value while none is stored; read when the filters are made.
     std::function<Variant()> fallback = {};
+    /// Of a Choice or a Lookup.
+    const char* dictionary = "";
 };
 
 /// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows

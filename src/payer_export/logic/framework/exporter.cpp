@@ -116,9 +116,12 @@ const ElementSpec& KomunikatFor(bool recipientSystemId, bool installationSends)
 TRN_Eksporty::TRN_Eksporty(const ExportFormat& format, int exportId)
     : format_(format), exportId_(exportId), filters_(std::make_unique<TExpFilters>(exportId)), elements_(memory_)
 {
-    for (const FilterSpec& filter : format_.filters)
-        filters_->AddWithDefault(filter.code, filter.caption, filter.fallback ? filter.fallback() : Variant::Null())
-            ->control = filter.control;
+    for (const FilterSpec& filter : format_.filters) {
+        TExpFilter* added =
+            filters_->AddWithDefault(filter.code, filter.caption, filter.fallback ? filter.fallback() : Variant::Null());
+        added->control = filter.control;
+        added->dictionary = filter.dictionary;
+    }
 }
 
 TRN_Eksporty::~TRN_Eksporty() = default;
