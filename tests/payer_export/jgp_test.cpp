@@ -150,19 +150,25 @@ TEST_F(JgpExport, TheFiltersChooseTheStaysAndASetOfAnotherVersionIsRefused)
     AddSet(42, "2010-03-10 09:00");
     AddSet(43, "2011-03-20 09:00", 2, "CHI");
     AddSet(44, "2011-03-21 09:00", 1, "ODD", "1.4");
+    AddSet(45, "2011-03-22 09:00");
+    db::Execute(R"(UPDATE jgp_xml SET xml = '<zestaw-swiadczen' WHERE id = 1045)");
     const Run run = Export([](IRN_Eksporty& exporter) {
         exporter.GetFilters().Find("JOS")->SetValue("ODD");
     });
     ASSERT_TRUE(run.ok);
-    EXPECT_EQ(run.lines.first(), "Nie mozna wysłać JGP (44/INST1). Niepoprawna wersja komunikatu: 1.4 (1.0).");
+    EXPECT_EQ(run.lines, (QStringList{"Nie mozna wysłać JGP (44/INST1). Niepoprawna wersja komunikatu: 1.4 (1.0).",
+                                      "Liczba zestawów świadczeń do wyeksportowania: 2",
+                                      "Błąd podczas odczytu danych w formacie xml (45).",
+                                      "Liczba zestawów świadczeń wyeksportowanych poprawnie: 1"}));
     EXPECT_EQ(Sent(40).left(2), "7 ");
-    for (const int other : {41, 42, 43})
+    // A set whose copy cannot be read is left out and stays unsent; the others go.
+    for (const int other : {41, 42, 43, 45})
         EXPECT_EQ(Sent(other), "5 -") << other;
     EXPECT_EQ(db::Scalar<int>(R"(SELECT status FROM jgp_zestaw WHERE id_opi = 44)"), 15);
 
     // Without a filter every unsent set goes; with the resending, the sent and unanswered ones too.
     WriteSetting("SYSTEM.NFZExpImp\\WersjaEkspJGP", 'X', "1.5");
-    db::Execute(R"(UPDATE jgp_zestaw SET wersja_komunikatu = '1.5')");
+    db::Execute(R"(UPDATE jgp_zestaw SET wersja_komunikatu = '1.5'; DELETE FROM jgp_zestaw WHERE id_opi = 45)");
     const Run all = Export([](IRN_Eksporty& exporter) {
         EXPECT_EQ(exporter.GetVersion(), "1.1");
         exporter.GetFilters().Find("MIESIAC")->SetValue("");
