@@ -74,7 +74,7 @@ void TRN_Eksp_JGP::TakeFilters()
     month_ = Number(filters.GetValue("MIESIAC"));
     unit_ = filters.GetValue("JOS").AsString();
     patient_ = Number(filters.GetValue("PAC"));
-    resend_ = Number(filters.GetValue("EKSP_PON")) != 0;
+    resend_ = filters.GetValue("EKSP_PON").AsBool();
 }
 
 QString TRN_Eksp_JGP::WriteOwnHeader()
