@@ -24,6 +24,8 @@ CREATE TABLE jgp_zestaw (
     PRIMARY KEY (id_inst, id_opi)
 );
 CREATE INDEX ON jgp_zestaw (id_opi);
+-- A stored copy belongs to one set; the requests export marks the sets it sent by it.
+CREATE UNIQUE INDEX ON jgp_zestaw (xml_faza_0);
 
 CREATE TABLE jgp_gruper_wersja (
     id_gruper    integer PRIMARY KEY,

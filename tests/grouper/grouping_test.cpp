@@ -77,7 +77,14 @@ protected:
             SELECT count(*) FROM jgp_xml x WHERE NOT EXISTS (SELECT 1 FROM jgp_zestaw z
              WHERE x.id IN (z.xml_wej, z.xml_faza_0, z.xml_odp, z.xml_wyj)))");
     }
-    JgpResult Export(ExportRun& run, int mode = NotSent) const { return ExportGroupingRequests("", mode, {}, run); }
+    /// The requests that an export would write, "?" for a set whose copy cannot be read.
+    QStringList Requests(int mode = NotSent, const db::Statement& restriction = {}, const QString& installation = {})
+    {
+        QStringList requests;
+        for (const db::Row& set : db::Run(SelectGroupingRequests(installation, mode, restriction)))
+            requests << GroupingRequestXml(set["xml"].AsString()).value_or("?");
+        return requests;
+    }
 
     ScriptedEngine engine;
 };
@@ -96,16 +103,13 @@ TEST_F(Grouping, ASetIsGroupedSentAndAnswered)
     EXPECT_THAT(Text("xml_wyj").toStdString(), Not(HasSubstr("problem")));
     EXPECT_EQ(engine.reason, "I21");
 
-    ExportRun run;
-    ASSERT_TRUE(Export(run).Ok());
-    EXPECT_EQ(std::pair(run.read, run.sent), std::pair(1, 1));
-    EXPECT_THAT(run.message.toStdString(), HasSubstr(R"(id-zest-swiad="7001")"));
+    const QStringList requests = Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_THAT(requests[0].toStdString(), HasSubstr(R"(<zestaw-swiadczen id-zest-swiad="7001")"));
     for (const char* personal : {"Nowak", "Anna", "70010112345"})
-        EXPECT_THAT(run.message.toStdString(), Not(HasSubstr(personal)));
-    EXPECT_EQ(Set()["status"].AsInt(), 7);
-    ExportRun again;
-    EXPECT_EQ(Export(again).error, "Brak danych do eksportu.");
-    EXPECT_EQ(again.message, "");
+        EXPECT_THAT(requests[0].toStdString(), Not(HasSubstr(personal)));
+    db::Execute(R"(UPDATE jgp_zestaw SET dt_wys = now(), status = 7)");
+    EXPECT_EQ(Requests(), QStringList());
 
     ImportRun imported;
     ASSERT_TRUE(ImportGroupingResults(Answer("1", kPayerA01), imported).Ok());
@@ -171,9 +175,7 @@ TEST_F(Grouping, WithoutAnEngineTheLocalGrouperReportsAProblem)
     EXPECT_EQ(Set()["nr_wersji"].AsInt(), 1);
     EXPECT_EQ(Set()["status"].AsInt(), 15);
 
-    ExportRun run;
-    ASSERT_TRUE(Export(run).Ok());
-    EXPECT_EQ(run.sent, 1);
+    EXPECT_EQ(Requests().size(), 1);
 
     // The payer's groups are offered all the same.
     ImportRun imported;
@@ -186,8 +188,10 @@ TEST_F(Grouping, ASetOfAnotherMessageVersionIsRefusedAndLaterSent)
     ReadMessageHeader(Header("1.4"));
     ASSERT_TRUE(GroupRequest(Request()).Ok());
     ReadMessageHeader(Header("1.5"));
-    ExportRun run;
-    EXPECT_EQ(Export(run).code, 31);
+    EXPECT_EQ(Requests(), QStringList());
+    EXPECT_EQ(RefuseOtherVersions("", NotSent, {}),
+              QStringList{"Nie mozna wysłać JGP (7001/1). Niepoprawna wersja komunikatu: 1.4 (1.5)."});
+    EXPECT_EQ(RefuseOtherVersions("", NotSent, {}), QStringList());
     EXPECT_EQ(Set()["status"].AsInt(), 15);
     EXPECT_THAT(Text("xml_odp").toStdString(),
                 HasSubstr("Nie mozna wysłać JGP. Niepoprawna wersja komunikatu: 1.4 (1.5)."));
@@ -195,9 +199,7 @@ TEST_F(Grouping, ASetOfAnotherMessageVersionIsRefusedAndLaterSent)
     // Grouped again under the version in force, with an equal phase-0 copy, the set is sent after all.
     ASSERT_TRUE(GroupRequest(Request()).Ok());
     EXPECT_TRUE(Set()["dt_wys"].IsNull());
-    ExportRun second;
-    ASSERT_TRUE(Export(second).Ok());
-    EXPECT_EQ(second.sent, 1);
+    EXPECT_EQ(Requests().size(), 1);
 }
 
 TEST_F(Grouping, TheResultsRegroupASetUnderItsOwnMessageVersion)
@@ -223,56 +225,33 @@ TEST_F(Grouping, MessagesOfStrangersAndBrokenSetsAreRefused)
     EXPECT_TRUE(ImportGroupingResults(R"(<komunikat id-odb="5" id-nad="0"/>)", run).Ok());
     EXPECT_EQ(run.total, 0);
 
-    // A stored set whose copy cannot be read stops the export with its own error.
+    // A stored set whose copy cannot be read is chosen, and gives no request.
     ReadMessageHeader(Header("1.5"));
     db::Execute(R"(
         INSERT INTO jgp_xml (id, xml) VALUES (900, '<zestaw');
         INSERT INTO jgp_zestaw (id_inst, id_opi, wersja_komunikatu, xml_faza_0) VALUES ('1', 7002, '1.5', 900))");
-    ExportRun exported;
-    EXPECT_EQ(Export(exported).error, "Błąd podczas odczytu danych w formacie xml (7002).");
-    EXPECT_EQ(Export(exported).code, 21);
+    EXPECT_EQ(Requests(), QStringList{"?"});
 }
 
-TEST_F(Grouping, AnExportCanBeStoppedAndSendsUnansweredSetsAgain)
+TEST_F(Grouping, AnExportTakesTheUnsentOrTheUnansweredSetsOrOneSet)
 {
     QString twoSets = Request();
     const qsizetype start = twoSets.indexOf("<zestaw-swiadczen"), end = twoSets.indexOf("</komunikat>");
     QString second = twoSets.mid(start, end - start);
     twoSets.insert(end, second.replace(R"(id-zest-swiad="7001")", R"(id-zest-swiad="7002")"));
     ASSERT_TRUE(GroupRequest(twoSets).Ok());
+    db::Execute(R"(UPDATE jgp_zestaw SET dt_wys = now(), status = 7 WHERE id_opi = 7001)");
 
-    ExportRun stopped;
-    QList<int> progress;
-    const auto stopAtOnce = [&](JgpReport kind, const QString&, int value) {
-        if (kind == JgpReport::Percent)
-            progress << value;
-        return kind == JgpReport::Percent;
-    };
-    ASSERT_TRUE(ExportGroupingRequests("", NotSent, {}, stopped, stopAtOnce).Ok());
-    EXPECT_EQ(std::pair(stopped.read, stopped.sent), std::pair(1, 1));
-    EXPECT_EQ(stopped.message.count("<zestaw-swiadczen"), 1);
-    EXPECT_FALSE(stopped.message.startsWith("<?xml"));
-    EXPECT_EQ(progress, QList<int>{50});
-    EXPECT_GT(stopped.generation, 0);
-
-    ExportRun again{.generation = 77};
-    progress.clear();
-    ASSERT_TRUE(ExportGroupingRequests("", NotAnswered, {}, again, [&](JgpReport kind, const QString&, int value) {
-        if (kind == JgpReport::Percent)
-            progress << value;
-        return false;
-    }).Ok());
-    EXPECT_EQ(again.sent, 2);
-    EXPECT_EQ(progress, (QList<int>{50, 100}));
-    EXPECT_THAT(again.message.toStdString(), HasSubstr(R"(nr-gen="77")"));
-
+    const QStringList unsent = Requests(NotSent);
+    ASSERT_EQ(unsent.size(), 1);
+    EXPECT_THAT(unsent[0].toStdString(), HasSubstr(R"(id-zest-swiad="7002")"));
+    EXPECT_EQ(Requests(NotAnswered).size(), 2);
     // One set by its id, whatever its dates; a restriction narrows the others.
-    ExportRun one;
-    ASSERT_TRUE(ExportGroupingRequests("1", 7002, {}, one).Ok());
-    EXPECT_TRUE(one.message.startsWith("<?xml"));
-    EXPECT_EQ(one.message.count("<zestaw-swiadczen"), 1);
-    ExportRun none;
-    EXPECT_EQ(ExportGroupingRequests("", NotAnswered, db::Statement(R"frag(j.id_opi = :0)frag", 9), none).code, 31);
+    EXPECT_EQ(Requests(7001, {}, "1").size(), 1);
+    EXPECT_EQ(Requests(7001, {}, "2").size(), 0);
+    EXPECT_EQ(Requests(NotAnswered, db::Statement(R"frag(j.id_opi = :0)frag", 7002)).size(), 1);
+    EXPECT_EQ(Requests(NotAnswered, db::Statement(R"frag(j.id_opi = :0)frag", 9)), QStringList());
+    EXPECT_EQ(Requests(-2), QStringList());
 }
 
 TEST_F(Grouping, TheContextTakesWhatTheHeaderGives)
@@ -290,6 +269,4 @@ TEST_F(Grouping, TheContextTakesWhatTheHeaderGives)
     EXPECT_FALSE(CheckContext(1, error));
     EXPECT_EQ(error, "Kontekst nie został zainicjalizowany, nie podano parametrów eksportu.");
     EXPECT_TRUE(CheckContext(0, error));
-    ExportRun run;
-    EXPECT_EQ(Export(run).code, 1);
 }

@@ -8,6 +8,7 @@ GALLERY_ACTIVITY(2811)
 GALLERY_ACTIVITY(2804)
 GALLERY_ACTIVITY(2808, {"opieka/WALIDACJA", "Brak numeru kuponu."}, {"opieka/id_opi", 1}, {"opieka/r_wizyty", "A"})
 GALLERY_ACTIVITY(2890)
+GALLERY_ACTIVITY(2821)
 
 #include "payer_export/prints/export_report_print.h"
 #include "support/screens/printouts.h"

@@ -4,7 +4,6 @@
 #include "grouper/logic/grouping_run.h"
 #include "grouper/logic/xml_texts.h"
 #include "platform/values/clock.h"
-#include "platform/xml/xml_writer.h"
 
 namespace {
 
@@ -39,108 +38,70 @@ QString VersionRefusal(const db::Row& set)
 
 } // namespace
 
-JgpResult TJGPAnalizaXML::ExportGroupingRequests(const QString& installation, int mode,
-                                                 const db::Statement& restriction, ExportRun& run,
-                                                 const JgpProgress& progress)
+namespace {
+
+/// The sets of an export's choice, `j` joined to its stored copy `x`.
+db::Statement Chosen(const char* columns, const QString& installation, int mode, const db::Statement& restriction)
 {
-    run.read = run.sent = 0;
-    QString error;
-    if (!CheckContext(1, error))
-        return {1, error};
-    const QDateTime started = Now();
-    if (run.generation == 0)
-        run.generation = db::NextId("nrgendbsequence");
-    if (mode < NotAnswered)
-        return {31, "Brak danych do eksportu."};
+    db::Statement statement(QString(R"frag(SELECT %1 FROM jgp_zestaw j JOIN jgp_xml x ON x.id = j.xml_faza_0 WHERE )frag")
+                                .arg(columns));
+    if (mode > 0)
+        statement.Append(R"frag(j.id_inst = :0 AND j.id_opi = :1)frag", installation, mode);
+    else
+        statement.Append(mode == NotSent       ? R"frag(j.dt_wys IS NULL)frag"
+                         : mode == NotAnswered ? R"frag(j.dt_odp IS NULL)frag"
+                                               : R"frag(false)frag");
+    if (mode <= 0 && !restriction.text.isEmpty())
+        statement.Append(R"frag( AND )frag").Append(restriction);
+    return statement;
+}
 
-    db::Statement count(R"frag(SELECT count(1) FROM jgp_zestaw j WHERE )frag");
-    db::Statement sets(R"frag(
-        SELECT j.id_inst, j.id_opi, j.nr_wersji, j.wersja_komunikatu, j.xml_odp, x.xml FROM jgp_zestaw j
-          JOIN jgp_xml x ON x.id = j.xml_faza_0 WHERE )frag");
-    for (db::Statement* statement : {&count, &sets}) {
-        if (mode > 0)
-            statement->Append(R"frag(j.id_inst = :0 AND j.id_opi = :1)frag", installation, mode);
+} // namespace
+
+db::Statement TJGPAnalizaXML::SelectGroupingRequests(const QString& installation, int mode,
+                                                     const db::Statement& restriction)
+{
+    db::Statement sets = Chosen("j.xml_faza_0, j.id_inst, j.id_opi, x.xml", installation, mode, restriction);
+    sets.Append(R"frag( AND j.wersja_komunikatu IS NOT DISTINCT FROM :0 ORDER BY j.id_inst, j.id_opi)frag",
+                Context().WersjaJgp);
+    return sets;
+}
+
+QStringList TJGPAnalizaXML::RefuseOtherVersions(const QString& installation, int mode,
+                                                const db::Statement& restriction)
+{
+    QStringList lines;
+    const QString version = Context().WersjaJgp;
+    db::Statement others =
+        Chosen("j.id_inst, j.id_opi, j.nr_wersji, j.wersja_komunikatu, j.xml_odp", installation, mode, restriction);
+    others.Append(R"frag( AND j.wersja_komunikatu IS DISTINCT FROM :0 ORDER BY j.id_inst, j.id_opi)frag", version);
+    const QDateTime refused = Now();
+    for (const db::Row& set : db::Run(others)) {
+        db::Transaction transaction;
+        const QString refusal = VersionRefusal(set);
+        Variant answer = set["xml_odp"];
+        if (answer.HasValue())
+            db::Execute(R"sql(UPDATE jgp_xml SET xml = :1 WHERE id = :0)sql", answer, refusal);
         else
-            statement->Append(mode == NotSent ? R"frag(j.dt_wys IS NULL)frag" : R"frag(j.dt_odp IS NULL)frag");
-        if (mode <= 0 && !restriction.text.isEmpty())
-            statement->Append(R"frag( AND )frag").Append(restriction);
+            answer = StoreXml(refusal);
+        db::Execute(R"sql(
+            UPDATE jgp_zestaw SET dt_wys = :2, dt_odp = :2, status = 15, xml_odp = :3
+             WHERE id_inst = :0 AND id_opi = :1)sql",
+                    set["id_inst"], set["id_opi"], refused, answer);
+        transaction.Commit();
+        lines << "Nie mozna wysłać JGP (" + set["id_opi"].AsString() + "/" + set["id_inst"].AsString() +
+                     "). Niepoprawna wersja komunikatu: " + set["wersja_komunikatu"].AsString() + " (" + version +
+                     ").";
     }
-    sets.Append(R"frag( ORDER BY j.id_inst, j.id_opi)frag");
-    const int total = mode > 0 ? 1 : db::Scalar<int>(count);
-    if (total > 0)
-        Report(progress, JgpReport::Information, "Liczba zestawów świadczeń do wyeksportowania: " + QString::number(total));
+    return lines;
+}
 
-    const TJGP_USTAWIENIA& context = Context();
-    XmlElement message{.name = "komunikat",
-                       .attributes = {{"typ", "JGP"},
-                                      {"wersja", context.WersjaJgp},
-                                      {"id-odb", context.IdOdb},
-                                      {"id-inst-odb", context.IdInstOdb},
-                                      {"id-nad", context.IdNad},
-                                      {"id-inst-nad", context.IdInstNad},
-                                      {"nr-gen", QString::number(run.generation)},
-                                      {"czas-gen", started.toString("yyyy-MM-ddTHH:mm:ss")}}};
-    JgpResult result;
-    int index = 0;
-    for (const db::Row& set : db::Run(sets)) {
-        ++run.read;
-        const QString id = set["id_opi"].AsString();
-        const auto root = ParseOrNothing(set["xml"].AsString());
-        if (!root) {
-            result = {21, "Błąd podczas odczytu danych w formacie xml (" + id + ")."};
-            break;
-        }
-        try {
-            db::Transaction transaction;
-            if (set["wersja_komunikatu"].AsString() == context.WersjaJgp) {
-                db::Execute(R"sql(UPDATE jgp_zestaw SET dt_wys = :2, status = 7 WHERE id_inst = :0 AND id_opi = :1)sql",
-                            set["id_inst"], set["id_opi"], started);
-                transaction.Commit();
-                message.children.push_back(*root);
-                ++run.sent;
-            } else {
-                const QString refusal = VersionRefusal(set);
-                Variant answer = set["xml_odp"];
-                if (answer.HasValue())
-                    db::Execute(R"sql(UPDATE jgp_xml SET xml = :1 WHERE id = :0)sql", answer, refusal);
-                else
-                    answer = StoreXml(refusal);
-                db::Execute(R"sql(
-                    UPDATE jgp_zestaw SET dt_wys = :2, dt_odp = :2, status = 15, xml_odp = :3
-                     WHERE id_inst = :0 AND id_opi = :1)sql",
-                            set["id_inst"], set["id_opi"], started, answer);
-                transaction.Commit();
-                Report(progress, JgpReport::Information,
-                       "Nie mozna wysłać JGP (" + id + "/" + set["id_inst"].AsString() +
-                           "). Niepoprawna wersja komunikatu: " + set["wersja_komunikatu"].AsString() + " (" +
-                           context.WersjaJgp + ").");
-            }
-        } catch (const std::exception& failure) {
-            result = {21, ErrorText(failure) + " (" + id + ")"};
-            break;
-        }
-        if (Report(progress, JgpReport::Percent, {}, (++index) * 100 / std::max(total, 1)))
-            break;
-    }
-    if (total > 0)
-        Report(progress, JgpReport::Information,
-               "Liczba zestawów świadczeń wyeksportowanych poprawnie: " + QString::number(run.sent));
-    if (run.sent == 0) {
-        // A failed set keeps its own error: read as "nothing to send" it would stop every later run unexplained.
-        if (result.Ok())
-            result = {31, "Brak danych do eksportu."};
-        return result;
-    }
-    TSAXXMLWriter writer;
-    writer.Open({}, progress ? TSAXXMLWriter::Declaration::Omit : TSAXXMLWriter::Declaration::Write);
-    for (const auto& [name, value] : message.attributes)
-        writer.AddAttribute(name, value);
-    writer.StartDocument(message.name);
-    for (const XmlElement& set : message.children)
-        writer.WriteRaw(WriteXml(set));
-    writer.EndDocument();
-    run.message = writer.GetXML();
-    return result;
+std::optional<QString> TJGPAnalizaXML::GroupingRequestXml(const QString& stored)
+{
+    const auto root = ParseOrNothing(stored);
+    if (!root)
+        return std::nullopt;
+    return WriteXml(*root);
 }
 
 JgpResult TJGPAnalizaXML::ImportGroupingResults(const QString& message, ImportRun& run, const JgpProgress& progress,

@@ -52,6 +52,18 @@ Element FilterControlOf(TExpFilter& filter)
         return Date{}.With(bind);
     case FilterControl::Number:
         return Number{}.Width(10).With(bind);
+    case FilterControl::Choice:
+        if (filter.choices.isEmpty())
+            return Combo{{}, filter.dictionary}.AllowEmpty().Width(24).With(bind);
+        {
+            // The items of its own are chosen by their index.
+            ListItems items;
+            for (int i = 0; i < filter.choices.size(); ++i)
+                items.emplace_back(filter.choices[i], QString::number(i));
+            return Choice{{}, items}.Width(40).With(bind);
+        }
+    case FilterControl::Lookup:
+        return Lookup{{}, filter.dictionary}.Width(40).With(bind);
     case FilterControl::Text:
         break;
     }

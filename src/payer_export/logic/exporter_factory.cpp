@@ -4,6 +4,7 @@
 #include "data/settings/setting.h"
 #include "payer_export/logic/dekl/dekl_exporter.h"
 #include "payer_export/logic/fzx/fzx_exporter.h"
+#include "payer_export/logic/jgp/jgp_exporter.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
 #include "payer_export/logic/zbpoz/zbpoz_exporter.h"
 
@@ -63,7 +64,11 @@ const std::vector<ExportType>& ExportTypes()
          "SYSTEM.NFZExpImp\\WERSJAEKSPFZX",
          Fixed("1;1.02"),
          {{"1;1.01", Make<TEksportFZX_1_02>}, {"1;1.02", Make<TEksportFZX_1_02>}, {"1;1.04", Make<TEksportFZX_1_04>}}},
-        {"JGP", 9, "SYSTEM.NFZExpImp\\WersjaEkspJGP", Fixed("1.2"), {}},
+        {"JGP",
+         9,
+         "SYSTEM.NFZExpImp\\WersjaEkspJGP",
+         Fixed("1.2"),
+         {{"1.1", Make<TRN_Eksp_JGP>}, {"1.2", Make<TRN_Eksp_JGP>}, {"1.5", Make<TRN_Eksp_JGP>}}},
     };
     return types;
 }

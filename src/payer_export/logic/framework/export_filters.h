@@ -32,6 +32,8 @@ public:
     FilterControl control = FilterControl::Text;
     /// The items of a Choice.
     QStringList choices;
+    /// Of a dictionary control.
+    QString dictionary;
 
 private:
     TExpFilters& owner_;

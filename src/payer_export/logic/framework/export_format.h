@@ -17,10 +17,11 @@ class TRN_Eksporty;
 /// Every line of a message's text and of its reports ends so.
 inline const QString kCrLf = "\r\n";
 
-/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, or nothing (a text file).
-/// `Plain` is an older `komunikat` without namespaces, whose attributes are the format's own element `komunikat`,
-/// handed type, version, branch, provider, installation, number and time.
-enum class HeaderKind { Full, Short, None, Plain };
+/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, nothing (a text file), or a
+/// `komunikat` that the format writes itself (TRN_Eksporty::WriteOwnHeader). `Plain` is an older `komunikat` without
+/// namespaces, whose attributes are the format's own element `komunikat`, handed type, version, branch, provider,
+/// installation, number and time.
+enum class HeaderKind { Full, Short, None, Plain, Own };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.
 struct ExportOutput {
@@ -29,9 +30,9 @@ struct ExportOutput {
     CodePage codePage = CodePage::Windows1250;
 };
 
-/// The control that shows a filter on the export's panel.
-/// A Choice holds the index of the item chosen.
-enum class FilterControl { Month, Text, Check, Date, Number, Choice };
+/// The control that shows a filter on the export's panel: Choice is a combo box of its items, holding the index of the
+/// item chosen, or of a short dictionary when it names one; Lookup a dictionary edit.
+enum class FilterControl { Month, Text, Check, Date, Number, Choice, Lookup };
 
 struct FilterSpec {
     const char* code;
@@ -41,6 +42,8 @@ struct FilterSpec {
     std::function<Variant()> fallback = {};
     /// The items of a Choice, in the order of their indices.
     std::vector<const char*> choices = {};
+    /// Of a Choice or a Lookup.
+    const char* dictionary = "";
 };
 
 /// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows

@@ -129,6 +129,7 @@ TRN_Eksporty::TRN_Eksporty(const ExportFormat& format, int exportId)
         added->control = filter.control;
         for (const char* choice : filter.choices)
             added->choices << QString::fromUtf8(choice);
+        added->dictionary = filter.dictionary;
     }
 }
 
@@ -291,7 +292,9 @@ void TRN_Eksporty::WriteHeader()
     values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_),
                                  generated_.toString("yyyy-MM-dd'T'HH:mm:ss"),
                                  SenderApplicationName() + AppCtxGeneral().GetAppVersion(4), SenderContactEmail()});
-    if (format_.header == HeaderKind::Plain)
+    if (format_.header == HeaderKind::Own)
+        errors += WriteOwnHeader();
+    else if (format_.header == HeaderKind::Plain)
         elements_.Start(format_.elements["komunikat"],
                         {GetMessageType(), GetVersion(), recipientBranch_, providerCode_, installationId_,
                          QString::number(exportNo_), generated_.toString("yyyy-MM-dd'T'HH:mm:ss")},
@@ -503,6 +506,11 @@ const RowSet& TRN_Eksporty::Batch(const char* read) const
 void TRN_Eksporty::AddLine(const QString& line)
 {
     lines_ += line + kCrLf;
+}
+
+void TRN_Eksporty::AddMarkup(const QString& markup)
+{
+    memory_.WriteRaw(markup);
 }
 
 QString TRN_Eksporty::CurrentPart() const

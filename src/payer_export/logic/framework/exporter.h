@@ -120,6 +120,9 @@ public:
     const QString& InstallationId() const { return installationId_; }
     const QString& RecipientBranch() const { return recipientBranch_; }
     const QString& ProviderCode() const { return providerCode_; }
+    const QString& SenderSystem() const { return senderSystemId_; }
+    /// When the run's message was made, to the second.
+    const QDateTime& Generated() const { return generated_; }
 
     /// Replaces every character that a file name cannot hold by "-".
     static QString SanitizeFileNamePart(QString text);
@@ -152,6 +155,8 @@ protected:
     virtual QString UnitErrors(int unit, const QString& errors) const;
     /// The elements before the komunikat end tag.
     virtual void WriteMessageTail() {}
+    /// Of a format whose header is its own: starts its `komunikat` through Tags(). Gives what is missing.
+    virtual QString WriteOwnHeader() { return {}; }
     /// What the selection found, before the units are written.
     virtual void ReportSelection(int count);
     /// What the run kept, once its file is in place.
@@ -165,6 +170,8 @@ protected:
     const ElementSpec& Element(std::string_view key) const { return format_.elements[key]; }
     /// A line of a text message; CR LF is added.
     void AddLine(const QString& line);
+    /// Markup that the format has as text already (a stored element), written as it is.
+    void AddMarkup(const QString& markup);
     /// The unit's row of the selection.
     RowRef UnitRow(int unit) const { return {units_, unit}; }
     int UnitKey(int unit) const;
