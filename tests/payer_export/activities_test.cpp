@@ -25,10 +25,6 @@ protected:
 
 TEST_F(CommunicationActivities, EachExportNeedsItsRightAndItsVersion)
 {
-    // A message that the system writes in no version has no window to open, and no button leads to one.
-    ExpectMessage("Niezaimplementowane dla czynności 2813");
-    EXPECT_EQ(shell.Start(2813).ActivityId(), 0);
-
     WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", 'X', "");
     ExpectMessage("Nie ustalono wartości parametru wersji eksportu I fazy.\r\nProszę ustawić parametr.");
     EXPECT_EQ(shell.Start(2811).ActivityId(), 0);

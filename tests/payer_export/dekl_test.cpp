@@ -1,6 +1,6 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
-#include "export_run.h"
+#include "payer_export/message_run.h"
 #include "payer_export/logic/dekl/dekl_exporter.h"
 #include "payer_export/logic/exporter_factory.h"
 #include "platform/values/clock.h"
@@ -113,7 +113,7 @@ TEST_F(DeklExport, AListOfAMonthGoesGroupedByItsStaffAndMarksWhatItSent)
     ASSERT_EQ(exporter->GetVersion() + ";" + exporter->GetSubVersion(), "4;1.4");
     // Each declaration is checked inside its list's and its staff member's elements: else none would pass.
     exporter->SetValidateXml(true);
-    const ExportRun run = RunExport(*exporter, Folder());
+    const MessageRun run = RunExport(*exporter, Folder());
     ASSERT_TRUE(run.ok) << run.reports;
     EXPECT_EQ(QFileInfo(run.path).fileName(), QString("07R_070001_201103_L_%1.xml").arg(exporter->GetExportNo()));
     EXPECT_TRUE(run.errors.contains("Nie podano numeru domu w adresie zamieszkania")) << run.reports;
@@ -182,7 +182,7 @@ TEST_F(DeklExport, AWholeReportThatCannotBeFinishedKeepsNothing)
         exporter.GetFilters().Find("NR_UMOWY")->SetValue("U1");
         exporter.GetFilters().Find("MIESIAC")->SetValue(3);
         exporter.GetFilters().Find("LIST_DEKL")->SetValue("L");
-        const ExportRun run = RunExport(exporter, Folder(), [&](int percent) {
+        const MessageRun run = RunExport(exporter, Folder(), [&](int percent) {
             if (c.stop && percent > 0)
                 exporter.Cancel();
         });
@@ -207,7 +207,7 @@ TEST_F(DeklExport, TheFirstVersionChecksItsFrameBeforeAnyDeclaration)
 
     // Whatever the validation option says.
     const std::unique_ptr<IRN_Eksporty> refused = Exporter("2;1.1");
-    const ExportRun failed = RunExport(*refused, Folder());
+    const MessageRun failed = RunExport(*refused, Folder());
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.errors.contains("id-spraw")) << failed.reports;
     EXPECT_EQ(Files(), QStringList({"dekl.xsd"}));
@@ -216,7 +216,7 @@ TEST_F(DeklExport, TheFirstVersionChecksItsFrameBeforeAnyDeclaration)
 
     WriteSetting("SYSTEM.NFZxsd\\DEKL", 'X', "");
     const std::unique_ptr<IRN_Eksporty> exporter = Exporter("2;1.1");
-    const ExportRun run = RunExport(*exporter, Folder());
+    const MessageRun run = RunExport(*exporter, Folder());
     ASSERT_TRUE(run.ok) << run.reports;
     EXPECT_EQ(QFileInfo(run.path).fileName(), QString("07R_070001_201103_L_%1.xml").arg(exporter->GetExportNo()));
     EXPECT_TRUE(run.reports.contains("Eksportowane listy aktywne: Lekarze")) << run.reports;
@@ -247,7 +247,7 @@ TEST_F(DeklExport, AWholeReportTakesWhatWasInForceOnTheFirstDayAndMarksOnlyWhatI
     db::Execute("UPDATE poz_deklaracja SET d_podpisania = '2011-03-02' WHERE lid_dekl = :0", signedLater);
 
     const std::unique_ptr<IRN_Eksporty> exporter = Exporter("3;1.2");
-    const ExportRun run = RunExport(*exporter, Folder());
+    const MessageRun run = RunExport(*exporter, Folder());
     ASSERT_TRUE(run.ok) << run.reports;
     const XmlElement message = run.Message();
     const std::vector<const XmlElement*> declarations = AllOf(message, "dekl-poz");
@@ -302,7 +302,7 @@ TEST_F(DeklExport, APatientIsNamedByTheFirstIdentifierThatHeHas)
         }
         db::Execute("UPDATE poz_sprawozdania SET nr_wersji = 0");
         const std::unique_ptr<IRN_Eksporty> exporter = Exporter(c.version);
-        const ExportRun run = RunExport(*exporter, Folder());
+        const MessageRun run = RunExport(*exporter, Folder());
         const XmlElement message = QFileInfo::exists(run.path) ? run.Message() : XmlElement();
         const std::vector<const XmlElement*> written = AllOf(message, "dekl-poz");
         if (written.empty()) {
@@ -325,7 +325,7 @@ TEST_F(DeklExport, AReportMissingForTheListIsAnErrorOfTheRun)
     db::Execute("UPDATE poz_sprawozdania SET lista_akt = 'P'");
     AddDeclaration("Kowalski", 701);
     const std::unique_ptr<IRN_Eksporty> exporter = Exporter("4;1.4");
-    const ExportRun run = RunExport(*exporter, Folder());
+    const MessageRun run = RunExport(*exporter, Folder());
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.errors, "Brak sprawozdań do eksportu.");
     EXPECT_EQ(Files(), QStringList());
@@ -358,7 +358,7 @@ TEST_F(DeklExport, APupilIsOfThePayersCategoryOfHisKind)
                     declaration, c.kind);
         const std::unique_ptr<IRN_Eksporty> exporter = Exporter("4;1.4");
         exporter->GetFilters().Find("LIST_DEKL")->SetValue("S");
-        const ExportRun run = RunExport(*exporter, Folder());
+        const MessageRun run = RunExport(*exporter, Folder());
         ASSERT_TRUE(run.ok) << run.reports;
         if (!QFileInfo::exists(run.path)) {
             EXPECT_TRUE(run.errors.contains(c.expected)) << run.reports;
@@ -393,7 +393,7 @@ TEST_F(DeklExport, AMonthsReportWaitsForItsDeadlineAndAFileIsNamedByItsLists)
     {
         const FixedClock late(QDateTime(QDate(2011, 3, 10), QTime(0, 0, 1)));
         const std::unique_ptr<IRN_Eksporty> refused = Exporter("2;1.1");
-        const ExportRun run = RunExport(*refused, Folder());
+        const MessageRun run = RunExport(*refused, Folder());
         EXPECT_FALSE(run.ok);
         EXPECT_TRUE(run.errors.startsWith("[Informacja] Sprawozdania dla umowy U1 za miesiąc 3 nie można "
                                           "wyeksportować, ponieważ po 10 dniu miesiąca"))
@@ -406,7 +406,7 @@ TEST_F(DeklExport, AMonthsReportWaitsForItsDeadlineAndAFileIsNamedByItsLists)
         WriteSetting("ORGANIZACJA.POZ_UMOWA_NR_L", 'X', QString(lists).contains('L') ? "U1" : "U2");
         WriteSetting("ORGANIZACJA.POZ_UMOWA_NR_P", 'X', QString(lists).contains('P') ? "U2,u1" : "U2");
         const std::unique_ptr<IRN_Eksporty> exporter = Exporter("2;1.1");
-        const ExportRun named = RunExport(*exporter, Folder());
+        const MessageRun named = RunExport(*exporter, Folder());
         EXPECT_EQ(QFileInfo(named.path).fileName(),
                   QString("07R_070001_201103_%1_%2.xml").arg(part).arg(exporter->GetExportNo()))
             << named.reports;
@@ -419,7 +419,7 @@ TEST_F(DeklExport, TheFifthVersionNamesTheUnitByItsTechnicalIdAndCutsTheSurname)
     const int declaration = AddDeclaration(surname, 701);
     db::Execute("UPDATE poz_deklaracja SET nazwisko_cz2 = 'Nowak' WHERE lid_dekl = :0", declaration);
     const std::unique_ptr<IRN_Eksporty> exporter = Exporter("5;1.5");
-    const ExportRun run = RunExport(*exporter, Folder());
+    const MessageRun run = RunExport(*exporter, Folder());
     ASSERT_TRUE(run.ok) << run.reports;
     EXPECT_TRUE(run.Text().contains(
         QString(R"(<dekl-poz id-dekl="%1" data-zloz="2011-02-10" nfz:id-tech-kom-org="070001001">)").arg(declaration)))

@@ -1,6 +1,6 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
-#include "export_run.h"
+#include "payer_export/message_run.h"
 #include "payer_export/logic/exporter_factory.h"
 #include "support/database.h"
 #include "support/message_schema.h"
@@ -60,7 +60,7 @@ TEST_F(ZbpozExport, AClosedReportSendsItsCountsAndRaisesItsVersion)
 {
     const std::unique_ptr<IRN_Eksporty> exporter = Exporter(3);
     ASSERT_EQ(exporter->GetVersion() + ";" + exporter->GetSubVersion(), "2;1.2");
-    const ExportRun run = RunExport(*exporter, Folder());
+    const MessageRun run = RunExport(*exporter, Folder());
     ASSERT_TRUE(run.ok) << run.reports;
     const XmlElement message = run.Message();
     const XmlElement* summary = message.Child("sprawozdanie");
@@ -83,7 +83,7 @@ TEST_F(ZbpozExport, AClosedReportSendsItsCountsAndRaisesItsVersion)
               "-3");
 
     const std::unique_ptr<IRN_Eksporty> april = Exporter(4);
-    const ExportRun nothing = RunExport(*april, Folder());
+    const MessageRun nothing = RunExport(*april, Folder());
     EXPECT_FALSE(nothing.ok);
     EXPECT_EQ(nothing.errors, "Brak zamkniętych sprawozdań do eksportu.");
 }
@@ -95,7 +95,7 @@ TEST_F(ZbpozExport, AFrameThatTheSchemaRefusesKeepsNoFileAndMarksNoReport)
     WriteSetting("SYSTEM.NFZxsd\\ZBPOZ", 'X', schema);
     const std::unique_ptr<IRN_Eksporty> exporter = Exporter(3);
     exporter->SetValidateXml(true);
-    const ExportRun run = RunExport(*exporter, Folder());
+    const MessageRun run = RunExport(*exporter, Folder());
     EXPECT_FALSE(run.ok);
     EXPECT_TRUE(run.errors.contains("Błąd walidacji formatu pliku")) << run.reports;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"zbpoz.xsd"}));
@@ -126,7 +126,7 @@ TEST_F(ZbpozExport, LaterVersionsWriteTheSubTypeForEveryBranch)
         SetPayerInstallation(c.branch);
         db::Execute("UPDATE poz_sprawozdania SET st_exp = 'E' WHERE rodzaj_spraw = 'B'");
         const std::unique_ptr<IRN_Eksporty> exporter = Exporter(3, c.version);
-        const ExportRun run = RunExport(*exporter, Folder());
+        const MessageRun run = RunExport(*exporter, Folder());
         ASSERT_TRUE(run.ok) << run.reports;
         EXPECT_EQ(run.Text().contains("id-inst-odb="), c.recipient) << run.Text();
         const QString subType = *c.subType ? QString(R"( podtyp-swiadcz="%1")").arg(c.subType) : QString();

@@ -33,8 +33,8 @@ const ExportFormat& TRN_Eksp_JGP::Format()
         .filters =
             {
                 {"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Now().date().month()); }},
-                {"JOS", "Miejsce realizacji", FilterControl::Choice, {}, "QOLT&JOS"},
-                {"PAC", "Pacjent", FilterControl::Lookup, {}, "QOLT&PACJENCI"},
+                {"JOS", "Miejsce realizacji", FilterControl::Choice, {}, {}, "QOLT&JOS"},
+                {"PAC", "Pacjent", FilterControl::Lookup, {}, {}, "QOLT&PACJENCI"},
                 {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
                  FilterControl::Check, [] { return Variant(RepeatUnconfirmedByDefault() ? 1 : 0); }},
             },

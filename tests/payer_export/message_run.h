@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-struct ExportRun {
+struct MessageRun {
     bool ok = false;
     /// The file's name, as Execute gives it back.
     QString path;
@@ -30,10 +30,10 @@ struct ExportRun {
     }
 };
 
-inline ExportRun RunExport(IRN_Eksporty& exporter, const QString& folder,
+inline MessageRun RunExport(IRN_Eksporty& exporter, const QString& folder,
                            const std::function<void(int percent)>& onProgress = {})
 {
-    ExportRun run;
+    MessageRun run;
     run.path = folder;
     QStringList reports, errors;
     run.ok = exporter.Execute(run.path, [&](ProgressKind kind, const QString& text, int value) {
