@@ -77,9 +77,10 @@ TEST_F(CommunicationActivities, TheScheduledFullExportRunsByItselfSavesItsReport
     ASSERT_EQ(saved.size(), 1);
     EXPECT_THAT(saved[0].toStdString(), testing::StartsWith("Raport_eksportu_XYZ_"));
     const QString report = QString::fromUtf8(ReadFile(QDir(reports).filePath(saved[0])));
-    // The messages that the system does not write yet are named, and the run goes on to its end.
-    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Eksport komunikatu DEKL w wersji"));
-    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Eksport komunikatu ZBPOZ w wersji"));
+    // The services, then the primary-care summary of the POZ contract, which has no closed report, and the run goes
+    // on to its end.
+    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Liczba zestawów świadczeń wyeksportowanych poprawnie: 50"));
+    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Brak zamkniętych sprawozdań do eksportu."));
     EXPECT_THAT(report.toStdString(), testing::HasSubstr(" Eksport zakończony."));
 }
 
