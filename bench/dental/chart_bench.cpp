@@ -10,6 +10,7 @@
 #include "support/database.h"
 
 #include <QApplication>
+#include <QTextBrowser>
 
 namespace {
 
@@ -30,11 +31,19 @@ TEST_F(DentalChart, VisitHistory)
     // What the same report costs without drawing, for comparison.
     Measure("dental chart: the visit history of those visits, the charts not drawn", [&] { history.Generate(); },
             {.count = 3});
-    SetDentalChartPictures(DrawStoredCharts);
-    const Measurement drawn = Measure(QString("dental chart: the visit history with %1 charts").arg(charts),
-                                      [&] { history.Generate(); }, {.count = 3});
+    // The history window's browser, showing the report from its top as the window does.
+    QTextBrowser browser;
+    browser.resize(1000, 700);
+    browser.show();
+    SetDentalChartPictures(StoredChartPictures());
+    const Measurement drawn = Measure(QString("dental chart: the visit history with %1 charts").arg(charts), [&] {
+        history.Generate();
+        DrawDentalChartsInView(*browser.document());
+        browser.setHtml(history.Html());
+        browser.grab();
+    }, {.count = 3});
     EXPECT_LE(drawn.statements, 25);
-    EXPECT_EQ(history.Xml().count("<diagram>"), charts);
+    EXPECT_EQ(history.Xml().count("<diagram "), charts);
     SetDentalChartPictures({});
 }
 

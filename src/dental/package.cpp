@@ -15,7 +15,7 @@ void TPF_Stomatologia(Program& program)
     program.Add(VisitChartActivities());
     program.Extend({.id = 1210, .callables = {{kPatientDentalCharts, "Diagram &zębowy", Place::Menu}}});
     PlugIntoOffice<TfStomatologia_DiagramZ>(program, OfficeSlot::DentalPage);
-    program.AtLogon([] { SetDentalChartPictures(DrawStoredCharts); });
+    program.AtLogon([] { SetDentalChartPictures(StoredChartPictures()); });
     program.AtLogon(AttachGraphicsChooser);
     program.AtLogout([] {
         SetDentalChartPictures({});

@@ -10,7 +10,14 @@
 #include "platform/dataset/dataset.h"
 #include "support/database.h"
 
+#include <QDir>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <map>
 
@@ -283,23 +290,98 @@ TEST_F(DentalChartTest, AStoredChartDrawsAsItWasAndSurvivesAReloadOfTheConfigura
     EXPECT_TRUE(loaded.PaintToBitmap() == drawn);
     EXPECT_TRUE(DrawStoredCharts({stored}).at(0) == drawn);
 
-    // The visit history shows the picture with its visit.
-    SetDentalChartPictures(DrawStoredCharts);
+    // The visit history shows the picture with its visit, drawn when its document asks for it.
+    SetDentalChartPictures(StoredChartPictures());
     const int patient = db::Scalar<int>("SELECT id_pac FROM diag3_diagram WHERE id_diagramu = :0", stored);
     THistoriaWizyt history(patient);
     history.sections.set(static_cast<int>(HistorySection::DentalCharts));
     history.Generate();
+    const QString url = DentalChartUrl(stored).toString();
+    EXPECT_TRUE(history.Html().contains(QString(R"(<img src="%1" width="%2" height="%3")")
+                                            .arg(url)
+                                            .arg(TDiagramZebowy3::kWidth)
+                                            .arg(TDiagramZebowy3::kHeight)))
+        << history.Html().toStdString();
+    // The chart's element alone, painted as the history's browser paints it.
+    static const QRegularExpression element(R"re(<img [^>]*>)re");
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    DrawDentalChartsInView(document);
+    document.setHtml(element.match(history.Html()).captured());
+    QImage shown(drawn.size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    document.drawContents(&painter);
+    painter.end();
+    EXPECT_TRUE(shown == drawn);
     SetDentalChartPictures({});
-    const qsizetype start = history.Xml().indexOf("<diagram>") + 9;
-    const QString file = history.Xml().mid(start, history.Xml().indexOf("</diagram>") - start);
-    EXPECT_TRUE(QImage(file).convertToFormat(QImage::Format_RGB32) == drawn) << file.toStdString();
-    EXPECT_TRUE(history.Html().contains("<img src=\"" + file)) << history.Html().toStdString();
 
     // A dictionary was edited meanwhile: the open chart keeps what it points to.
     InvalidateConfiguration();
     LoadConfiguration(Progress::Silent);
     chart.RedrawContainers();
     EXPECT_TRUE(chart.PaintToBitmap() == drawn);
+}
+
+TEST_F(DentalChartTest, TheHistoryDrawsAChartWhenItComesIntoViewAndWritesNoFile)
+{
+    chart.FillTeeth(false);
+    Tooth("36").SelectSurface("O");
+    chart.SetAttrForClick(&Attribute("WYP", "KOM"));
+    ASSERT_TRUE(chart.AddSymbolToSelection(false));
+    int stored = 0;
+    for (int copy = 0; copy < 6; ++copy)
+        stored = Save(chart);
+
+    // Whatever would be written for the report lands in a folder of this test.
+    const QTemporaryDir temporary;
+    const QByteArray folder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    std::vector<int> asked;
+    SetDentalChartPictures({.draw = [&](const std::vector<int>& charts) {
+                                asked.insert(asked.end(), charts.begin(), charts.end());
+                                return DrawStoredCharts(charts);
+                            },
+                            .size = StoredChartPictures().size});
+
+    const db::Row visit = db::Rows(R"sql(SELECT o.id_pac, o.dt_od FROM diag3_diagram d JOIN opieka o USING (id_opi)
+                                          WHERE d.id_diagramu = :0)sql",
+                                   stored)[0];
+    THistoriaWizyt history(visit["id_pac"].AsInt());
+    history.sections.set(static_cast<int>(HistorySection::DentalCharts));
+    // The day of the charts' visit, which the first screen shows.
+    history.dateFrom = history.dateTo = visit["dt_od"].AsDateTime().date();
+    history.Generate();
+    std::vector<int> order;
+    static const QRegularExpression address(R"re(src="diagram:(\d+)")re");
+    for (const QRegularExpressionMatch& match : address.globalMatch(history.Html()))
+        order.push_back(match.captured(1).toInt());
+    ASSERT_GE(order.size(), 6u);
+
+    QTextBrowser browser;
+    browser.resize(900, 600);
+    DrawDentalChartsInView(*browser.document());
+    browser.setHtml(history.Html());
+    browser.show();
+    browser.grab();
+    // The first screen holds the first charts only, each drawn once however often it is painted.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_LT(asked.size(), order.size());
+    EXPECT_TRUE(std::equal(asked.begin(), asked.end(), order.begin()));
+    const std::vector<int> firstScreen = asked;
+    browser.grab();
+    EXPECT_EQ(asked, firstScreen);
+    browser.verticalScrollBar()->setValue(browser.verticalScrollBar()->maximum());
+    browser.grab();
+    EXPECT_EQ(asked.back(), order.back());
+    EXPECT_LT(asked.size(), order.size());
+
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    if (folder.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", folder);
+    SetDentalChartPictures({});
 }
 
 TEST_F(DentalChartTest, AChangedAttributeThatIsRefusedLeavesTheSymbolInPlace)

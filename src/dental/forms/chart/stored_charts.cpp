@@ -4,6 +4,7 @@
 #include "dental/logic/configuration_loading.h"
 
 #include "data/db.h"
+#include "office/logic/history/dental_chart_pictures.h"
 
 #include <map>
 
@@ -135,4 +136,9 @@ std::vector<QImage> DrawStoredCharts(const std::vector<int>& charts)
         pictures.push_back(hidden.PaintToBitmap());
     }
     return pictures;
+}
+
+DentalChartPictures StoredChartPictures()
+{
+    return {.draw = DrawStoredCharts, .size = {TDiagramZebowy3::kWidth, TDiagramZebowy3::kHeight}};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TDiagramZebowy3;
+struct DentalChartPictures;
 
 /// Adds the elements and symbols of the stored charts to the control, as they were saved; two statements however
 /// many charts and symbols. Symbols whose attribute is no longer in the configuration are left out.
@@ -13,3 +14,6 @@ void LoadStoredCharts(TDiagramZebowy3& chart, const std::vector<int>& charts);
 
 /// One picture for each chart, in their order, drawn with the configuration loaded silently.
 std::vector<QImage> DrawStoredCharts(const std::vector<int>& charts);
+
+/// The pictures of stored charts as the visit history shows them.
+DentalChartPictures StoredChartPictures();

@@ -5,6 +5,7 @@
 #include "data/settings/setting.h"
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
+#include "office/logic/history/dental_chart_pictures.h"
 #include "office/prints/visit_history.h"
 #include "platform/ui/dialogs/progress.h"
 #include "platform/ui/leaving.h"
@@ -174,6 +175,8 @@ void TfHistoriaWizyt::Generate()
         history.cells = Input("komorki").AsString().split(',', Qt::SkipEmptyParts);
     }
     history.Generate();
+    // The charts of this report are drawn afresh, each when it first comes into view.
+    DrawDentalChartsInView(*browser_->document());
     browser_->setHtml(history.Html());
 }
 

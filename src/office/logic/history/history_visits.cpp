@@ -6,9 +6,6 @@
 #include "data/db.h"
 #include "platform/values/format.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <map>
 
 using namespace visit_history;
@@ -319,17 +316,13 @@ ByVisit THistoriaWizyt::DentalCharts(const QString& visits) const
                                        visits);
     if (charts.IsEmpty())
         return fragments;
-    std::vector<int> ids;
+    // Only named here: the document that shows the report draws a chart when it comes into view.
     for (const db::Row& row : charts)
-        ids.push_back(row["id_diagramu"].AsInt());
-    const std::vector<QImage> pictures = draw(ids);
-    // The files live until the next generation, or as long as the report.
-    chartFolder_ = std::make_unique<QTemporaryDir>();
-    for (int index = 0; index < charts.RowCount() && index < static_cast<int>(pictures.size()); ++index) {
-        const QString file = QDir(chartFolder_->path()).filePath(QString("diagram-%1.bmp").arg(ids[index]));
-        if (pictures[index].save(file, "BMP"))
-            Append(fragments, charts[index]["id_opi"].AsInt(), XmlText().Leaf("diagram", file).Text());
-    }
+        Append(fragments, row["id_opi"].AsInt(),
+               QString(R"(<diagram szerokosc="%1" wysokosc="%2">%3</diagram>)")
+                   .arg(draw.size.width())
+                   .arg(draw.size.height())
+                   .arg(DentalChartUrl(row["id_diagramu"].AsInt()).toString()));
     return fragments;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/values/format.h"
 #include "platform/xml/xslt.h"
 
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -139,7 +138,6 @@ THistoriaWizyt::~THistoriaWizyt() = default;
 void THistoriaWizyt::Generate()
 {
     html_.clear();
-    chartFolder_.reset();
     xml_ = BuildDocument();
     html_ = TransformXml(xml_, StyleSheet());
 }

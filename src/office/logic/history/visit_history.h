@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <bitset>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,8 +44,6 @@ struct HistorySectionName {
 /// By section.
 extern const HistorySectionName kHistorySectionNames[kHistorySectionCount];
 
-class QTemporaryDir;
-
 class THistoriaWizyt {
 public:
     /// With a visit: the three earlier visits in its cell, and the cell's comprehensive and prescription visits.
@@ -76,7 +73,7 @@ private:
 
     QString BuildDocument();
     void AddVisits(Dated& dated) const;
-    /// The pictures of the visits' valid dental charts, written to files of this report.
+    /// The visits' valid dental charts, named by the addresses of their pictures.
     QHash<int, QString> DentalCharts(const QString& visits) const;
     /// Not beside a visit.
     void AddRecordsOutsideVisits(Dated& dated) const;
@@ -85,5 +82,4 @@ private:
     int visit_;
     QString html_;
     QString xml_;
-    mutable std::unique_ptr<QTemporaryDir> chartFolder_;
 };

@@ -143,7 +143,7 @@ od <xsl:value-of select="data-od"/> do <xsl:value-of select="data-do"/>
 
 <xsl:template match="diagramy-zebowe">
 <xsl:if test="diagram"><div class="entry"><span class="caption">Diagramy zębowe:</span>
-<xsl:for-each select="diagram"><br/><img src="{.}"/></xsl:for-each></div></xsl:if>
+<xsl:for-each select="diagram"><br/><img src="{.}" width="{@szerokosc}" height="{@wysokosc}"/></xsl:for-each></div></xsl:if>
 </xsl:template>
 
 <xsl:template match="rozliczenia">
