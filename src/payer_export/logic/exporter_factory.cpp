@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/liocz/liocz_exporter.h"
 #include "payer_export/logic/swiad/swiad_exporter.h"
 
 namespace {
@@ -30,7 +31,13 @@ const std::vector<ExportType>& ExportTypes()
          {{"3;1.2", Make<TEksportSWIAD_base>}}},
         {"RRSWI", 2, "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", Fixed("1;1.5"), {}},
         {"DEKL", 3, "SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", Fixed("4;1.4"), {}},
-        {"LIOCZ", 4, "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", Fixed("3;1.2"), {}},
+        {"LIOCZ",
+         4,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ",
+         Fixed("3;1.2"),
+         {{"2;1.1", Make<TEksportLIOCZ_base>},
+          {"3;1.2", Make<TEksportLIOCZ_3_1_2>},
+          {"4;1.3", Make<TEksportLIOCZ_4_1_3>}}},
         {"KOL", 5, "SYSTEM.NFZExpImp\\WERSJAEKSPKOL", Fixed("1.04"), {}},
         {"ZBPOZ", 6, "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", Fixed("2;1.2"), {}},
         {"REF", 7, "SYSTEM.NFZExpImp\\WersjaEkspREF", Fixed("2.1"), {}},
