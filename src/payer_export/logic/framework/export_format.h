@@ -17,7 +17,9 @@ class TRN_Eksporty;
 /// Every line of a message's text and of its reports ends so.
 inline const QString kCrLf = "\r\n";
 
-/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, or nothing (a text file).
+/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, or nothing (a text file). A
+/// short header is the format's own `komunikat` when its element table has one: that of an older message without
+/// namespaces, handed the type, the version, the payer's branch, the provider and the moment of generation in order.
 enum class HeaderKind { Full, Short, None };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.

@@ -267,7 +267,13 @@ void TRN_Eksporty::WriteHeader()
     values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_),
                                  generated_.toString("yyyy-MM-dd'T'HH:mm:ss"),
                                  SenderApplicationName() + AppCtxGeneral().GetAppVersion(4), SenderContactEmail()});
-    elements_.Start(komunikat, ElementValues{{}, values}, errors);
+    if (const ElementSpec* own = format_.header == HeaderKind::Short ? format_.elements.Find("komunikat") : nullptr)
+        elements_.Start(*own,
+                        {GetMessageType(), GetVersion(), recipientBranch_, providerCode_,
+                         generated_.toString("yyyy-MM-dd'T'HH:mm:ss")},
+                        errors);
+    else
+        elements_.Start(komunikat, ElementValues{{}, values}, errors);
     if (format_.header == HeaderKind::Full)
         elements_.Write(header["swiadczeniodawca"], {{}, {"X", providerCode_, installationId_, {}}}, errors);
     errors += CheckExportParams();
