@@ -39,6 +39,17 @@ QString TEksportLIOCZ_base::TypDanychKod(int index)
     return index == 0 ? QString("S") : index == 1 ? QString("W") : QString();
 }
 
+QHash<QString, QString> TEksportLIOCZ_base::RemovalCodes()
+{
+    QHash<QString, QString> codes;
+    for (const db::Row& row : db::Rows(R"sql(SELECT kod, dane_dod1 FROM wart_kodowa WHERE slownik = :0)sql",
+                                       "PLP_POWOD_DEZAKT"))
+        codes.insert(row[0].AsString(), row[1].AsString());
+    if (!codes.contains("-1"))
+        codes.insert("-1", "4");
+    return codes;
+}
+
 void TEksportLIOCZ_base::TakeFilters()
 {
     TRN_Eksporty::TakeFilters();
@@ -63,12 +74,7 @@ void TEksportLIOCZ_base::WriteMessageTail()
 
 std::optional<db::Statement> TEksportLIOCZ_base::SelectUnits(const ExportParameters&)
 {
-    reasons_.clear();
-    for (const db::Row& row : db::Rows(R"sql(SELECT kod, dane_dod1 FROM wart_kodowa WHERE slownik = :0)sql",
-                                       "PLP_POWOD_DEZAKT"))
-        reasons_.insert(row[0].AsString(), row[1].AsString());
-    if (!reasons_.contains("-1"))
-        reasons_.insert("-1", "4");
+    reasons_ = RemovalCodes();
     // From 2011 a procedure's queue is reported on its own only when the payer lists its procedure so.
     return db::Statement(R"sql(
         SELECT k.id_kolejki, k.nazwa, k.rodzaj_kolejki, k.kod_kom_ext, k.kod_komorki, k.kod_kol_proc, k.kod_proc,
@@ -132,30 +138,10 @@ QString TEksportLIOCZ_base::UnitErrors(int unit, const QString& errors) const
            errors + kCrLf;
 }
 
-ElementValues TEksportLIOCZ_base::ByName(const char* element, Named values) const
-{
-    ElementValues result;
-    for (const AttributeSpec& attribute : Element(element).attributes) {
-        if (attribute.source)
-            continue;
-        QString value;
-        for (const auto& [name, text] : values)
-            if (std::string_view(name) == attribute.name)
-                value = text;
-        result.given.push_back(value);
-    }
-    return result;
-}
-
-void TEksportLIOCZ_base::Within(const char* element, Named values, QString& errors,
+void TEksportLIOCZ_base::Within(const char* element, NamedValues values, QString& errors,
                                 const std::function<void()>& children) const
 {
-    const ElementSpec& spec = Element(element);
-    const bool started = Tags().Start(spec, ByName(element, values), errors);
-    if (children)
-        children();
-    if (started)
-        Tags().End(spec);
+    Tags().Within(Element(element), ByName(Element(element), values), errors, children);
 }
 
 QString TEksportLIOCZ_base::WriteUnit(int unit)

@@ -20,6 +20,8 @@ public:
     /// The data type filter's index as the letter of the part that is left out: 0 "S" (statistics alone),
     /// 1 "W" (persons alone), any other empty (both).
     static QString TypDanychKod(int index);
+    /// The payer's removal codes by the local reasons of removal, the reason "-1" (moved to another queue) among them.
+    static QHash<QString, QString> RemovalCodes();
     /// Whether the run writes the lists of persons.
     bool WritesPersons() const { return letter_ != u"S"; }
 
@@ -55,11 +57,9 @@ protected:
     /// The personal data of a waiting person (DanePac); gives the description that names them.
     QString WriteDanePac(const RowRef& entry, QString& errors);
 
-    /// The values of an element by the names of its attributes: a version's element takes those it has.
-    using Named = std::initializer_list<std::pair<const char*, QString>>;
-    ElementValues ByName(const char* element, Named values) const;
-    /// An element whose children are written when it was started; its errors go to `errors` either way.
-    void Within(const char* element, Named values, QString& errors, const std::function<void()>& children = {}) const;
+    /// The element with its values by name (ByName), around what `children` write.
+    void Within(const char* element, NamedValues values, QString& errors,
+                const std::function<void()>& children = {}) const;
 
 private:
     void WriteStatistics(int unit, const QString& assessed, QString& errors);
