@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/kol/kol_exporter.h"
 #include "payer_export/logic/liocz/liocz_exporter.h"
 #include "payer_export/logic/swiad/swiad_exporter.h"
 
@@ -38,7 +39,11 @@ const std::vector<ExportType>& ExportTypes()
          {{"2;1.1", Make<TEksportLIOCZ_base>},
           {"3;1.2", Make<TEksportLIOCZ_3_1_2>},
           {"4;1.3", Make<TEksportLIOCZ_4_1_3>}}},
-        {"KOL", 5, "SYSTEM.NFZExpImp\\WERSJAEKSPKOL", Fixed("1.04"), {}},
+        {"KOL",
+         5,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPKOL",
+         Fixed("1.04"),
+         {{"1.0", Make<TEksportKOL>}, {"1.03", Make<TEksportKOL_1_03>}, {"1.04", Make<TEksportKOL_1_04>}}},
         {"ZBPOZ", 6, "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", Fixed("2;1.2"), {}},
         {"REF", 7, "SYSTEM.NFZExpImp\\WersjaEkspREF", Fixed("2.1"), {}},
         {"FZX", 8, "SYSTEM.NFZExpImp\\WERSJAEKSPFZX", Fixed("1;1.02"), {}},
