@@ -44,7 +44,7 @@ protected:
 
     bool Export(const QString& version = "DEFAULT")
     {
-        const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("KOL", version, -1);
+        const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter(ExportTypeOfActivity(2815), version, -1);
         reports.clear();
         path = folder.path() + "/";
         const bool done = exporter->Execute(path, [this](ProgressKind kind, const QString& text, int) {

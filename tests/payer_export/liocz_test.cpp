@@ -75,7 +75,7 @@ protected:
     /// Runs LIOCZ in the version for March with the data type (0 statistics, 1 persons).
     bool Export(const QString& version = "DEFAULT", int dataType = 0)
     {
-        const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("LIOCZ", version, -1);
+        const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter(ExportTypeOfActivity(2814), version, -1);
         exporter->GetFilters().Find("MIESIAC")->SetValue(3);
         exporter->GetFilters().Find("TYP_DANYCH")->SetValue(dataType);
         reports.clear();

@@ -52,6 +52,23 @@ const std::vector<ExportType>& ExportTypes()
     return types;
 }
 
+const std::vector<ExportActivity>& ExportActivities()
+{
+    static const std::vector<ExportActivity> activities = {
+        {2814, "LIOCZ"},
+        {2815, "KOL"},
+    };
+    return activities;
+}
+
+QString ExportTypeOfActivity(int activity)
+{
+    for (const ExportActivity& known : ExportActivities())
+        if (known.activity == activity)
+            return known.type;
+    return {};
+}
+
 QString GetExportTypeCode(int kind, const QString& text)
 {
     for (const ExportType& type : ExportTypes())
