@@ -249,3 +249,42 @@ TEST_F(LioczExport, ProcedureQueuesAndTheVersionsFrom413)
     ASSERT_TRUE(Export("4;1.3", 1));
     EXPECT_EQ(Lists().size(), 2u);
 }
+
+TEST_F(LioczExport, In515ACellsQueueListsItsOtherQueuesEntries)
+{
+    const int cell = AddQueue("Poradnia okulistyczna");
+    db::Execute("UPDATE kolejka SET kod_komorki = '1100' WHERE id_kolejki = :0", cell);
+    db::Execute("INSERT INTO ps_sl_kol_komorki (kod_kol_komorki, dt_od, zakres_spraw) VALUES ('1100', '2011-01-01', "
+                "'O')");
+    // Another queue of the cell, created as the queue window creates them, whose procedure is not followed alone.
+    const int other = AddQueue("Badanie dna oka", "P", "89001");
+    const int deleted = AddQueue("Poradnia zamknięta");
+    db::Execute("UPDATE kolejka SET czy_usuniete = 'T' WHERE id_kolejki = :0", deleted);
+    AddStatistics(cell, 7, 2);
+    AddStatistics(other, 1, 0);
+    AddEntry(cell, "Kowalski");
+    AddEntry(other, "Nowak");
+    db::Execute("UPDATE plan_przyjecie SET pac_typ_id = 'P', pac_id_os = '44051401458' WHERE id_kolejki = :0", cell);
+    db::Execute("UPDATE plan_przyjecie SET pac_typ_id = 'P', pac_id_os = '02070803628' WHERE id_kolejki = :0", other);
+    ASSERT_TRUE(Export("5;1.5"));
+
+    const std::vector<XmlElement> lists = Lists();
+    ASSERT_EQ(lists.size(), 2u) << reports.join("\n").toStdString();
+    EXPECT_EQ(lists[0].Attribute("kod-res-7"), "001");
+    EXPECT_EQ(lists[0].Attribute("data-oceny"), "2011-03-31");
+    const auto parts = ChildrenNamed(*lists[0].Child("stat-listy-oczek"), "podzbior-ocz");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->Attribute("lb-skreslonych-msc"), "0");
+    const auto people = ChildrenNamed(*lists[0].Child("lista-osob"), "oczekujacy");
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[0]->Child("ident-pacj")->Attribute("id-osoby"), "44051401458");
+    EXPECT_EQ(people[1]->Child("ident-pacj")->Attribute("id-osoby"), "02070803628");
+    EXPECT_EQ(people[1]->Child("lista")->Attribute("kategoria"), "1");
+    EXPECT_EQ(people[1]->Child("lista")->Child("lista-o")->Child("termin")->Attribute("data"), "2011-03-01");
+    // The procedure's queue does not go on its own; the deleted queue goes empty.
+    EXPECT_EQ(lists[1].Attribute("usun"), "T");
+    EXPECT_EQ(lists[1].Attribute("data-oceny"), "2011-03-31");
+    EXPECT_TRUE(lists[1].children.empty());
+    EXPECT_EQ(RowsText("SELECT id_kolejki FROM kolejka WHERE nr_generacji = 1 ORDER BY 1"),
+              QString("%1; %2").arg(cell).arg(deleted));
+}

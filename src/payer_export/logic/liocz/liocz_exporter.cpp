@@ -133,7 +133,7 @@ QString TEksportLIOCZ_base::UnitErrors(int unit, const QString& errors) const
 {
     const RowRef queue = UnitRow(unit);
     return "Id. tech. kolejki: " + queue["id_kolejki"] + " Nazwa kolejki: " + queue["nazwa"] + kCrLf +
-           "Identyfikator komórki organizacyjnej: " + CellId(unit) +
+           CellLabel() + CellId(unit) +
            " Kod procedury medycznej lub świadczenia wysokospecjalizowanego: " + ProcedureCode(unit) + kCrLf + kCrLf +
            errors + kCrLf;
 }

@@ -50,6 +50,8 @@ protected:
 
     /// The elements of one queue (ListaOczek).
     virtual QString WriteListaOczek(int unit);
+    /// What names the queue's cell in the head of its errors.
+    virtual QString CellLabel() const { return "Identyfikator komórki organizacyjnej: "; }
     /// The zakres-danych of a statistics list.
     virtual QString StatisticsScope() const { return "W"; }
     /// The estimated wait as the version sends it; empty leaves it out.
@@ -89,4 +91,19 @@ public:
     explicit TEksportLIOCZ_4_1_3(int exportId, const ExportFormat& format = Format413());
 
     static const ExportFormat& Format413();
+};
+
+class TEksportLIOCZ_5_1_5 : public TEksportLIOCZ_4_1_3 {
+public:
+    explicit TEksportLIOCZ_5_1_5(int exportId, const ExportFormat& format = Format515());
+
+    static const ExportFormat& Format515();
+
+protected:
+    QString WriteListaOczek(int unit) override;
+    QString CellLabel() const override { return "VII część kodu resortowego: "; }
+    QString UnitErrors(int unit, const QString& errors) const override;
+
+private:
+    void WriteOczekujacy(const RowRef& entry, QString& errors);
 };
