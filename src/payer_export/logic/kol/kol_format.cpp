@@ -4,7 +4,7 @@
 #include "payer_export/logic/kol/kol_exporter.h"
 #include "payer_export/logic/kol/kol_selection.h"
 
-#include <string>
+#include <QByteArray>
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr Need O = Need::Optional;
 
 std::vector<BatchRead> Reads()
 {
-    static const std::string entries = std::string(R"frag(
+    static const QByteArray entries = QByteArray(R"frag(
         SELECT k.id_kolejki, pp.id_plan_przyj, pp.kol_nr_poz, pp.dt_rozp, pp.kod_ch, pp.powod_dezakt,
                pp.powod_dezakt_opis, pp.powod_dezakt_inny_kod, pp.data_dezakt, pp.data_na, pp.kat_medyczna, p.pesel,
                p.nr_paszport, p.imiona, p.nazwisko)frag") +
@@ -21,7 +21,7 @@ std::vector<BatchRead> Reads()
            AND k.id_kolejki = ANY(:0) AND (p.pesel IS NOT NULL OR p.nr_paszport IS NOT NULL)
          ORDER BY k.id_kolejki, pp.id_plan_przyj)frag";
     return {
-        {"wpisy", entries.c_str(), "id_kolejki"},
+        {"wpisy", entries.constData(), "id_kolejki"},
         // Keyed by the entry, newest first.
         {"historia", R"sql(
         SELECT id_plan_przyj, id_kolejki, doklad_plan, data_na, powod_zmiany, m_modyf FROM plan_przyj_hist
