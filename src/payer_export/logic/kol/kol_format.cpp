@@ -3,6 +3,7 @@
 // the patients and the entries (kol_selection.h).
 #include "payer_export/logic/kol/kol_exporter.h"
 #include "payer_export/logic/kol/kol_selection.h"
+#include "payer_export/logic/liocz/liocz_exporter.h"
 
 #include <QByteArray>
 
@@ -105,7 +106,8 @@ const ExportFormat& TEksportKOL::Format10()
         .type = "KOL",
         .version = "1.01",
         .packageExtension = ".kwx",
-        .mailKey = "SYSTEM.NFZMail\\AdresRozl_LIOCZ",
+        // Sent to the address of the waiting lists.
+        .mailKey = TEksportLIOCZ_base::Format211().mailKey,
         .header = HeaderKind::Short,
         .filters = {{"KOD_PROC", "Kod procedury"}},
         .unitKey = "id_kolejki",
