@@ -1,6 +1,7 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
 #include "payer_export/logic/exporter_factory.h"
+#include "payer_export/logic/liocz/liocz_exporter.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
@@ -287,4 +288,12 @@ TEST_F(LioczExport, In515ACellsQueueListsItsOtherQueuesEntries)
     EXPECT_TRUE(lists[1].children.empty());
     EXPECT_EQ(RowsText("SELECT id_kolejki FROM kolejka WHERE nr_generacji = 1 ORDER BY 1"),
               QString("%1; %2").arg(cell).arg(deleted));
+}
+
+TEST(LioczMonth, TheProposedMonthIsThePreviousOneButOnAMonthsLastDayAndInJanuary)
+{
+    const std::pair<QDate, int> cases[] = {
+        {{2011, 3, 15}, 2}, {{2011, 3, 31}, 3}, {{2011, 1, 20}, 1}, {{2011, 2, 28}, 2}, {{2012, 2, 28}, 1}};
+    for (const auto& [today, month] : cases)
+        EXPECT_EQ(TEksportLIOCZ_3_1_2::ProposedMonth(today), month) << today.toString().toStdString();
 }
