@@ -243,6 +243,12 @@ TEST_F(LioczExport, ProcedureQueuesAndTheVersionsFrom413)
     EXPECT_EQ(lists[1].Attribute("kod-proc"), "30002");
     EXPECT_EQ(lists[1].Child("stat-listy-oczek")->children[0].attributes.size(), 3u);
     EXPECT_FALSE(ReadXml(path).HasAttribute("id-inst-odb"));
+    // From 4;1.3 the address names the country: Poland for a Polish commune.
+    AddEntry(cell, "Kowalski");
+    db::Execute("UPDATE pacjent SET asz_kod_teryt = '1061011'");
+    ASSERT_TRUE(Export("4;1.3", 1));
+    ASSERT_EQ(Lists().size(), 2u);
+    EXPECT_EQ(Lists()[0].Child("lista-osob")->children[0].Child("adres")->Attribute("panstwo"), "PL");
 
     AppCtxGeneral().SetWorkYear(2010);
     db::Execute("DELETE FROM ps_sl_kol_proc_ext");

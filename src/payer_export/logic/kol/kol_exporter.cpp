@@ -70,10 +70,10 @@ std::optional<db::Statement> TEksportKOL::SelectUnits(const ExportParameters&)
                        coalesce(k.kod_kol_proc, k.kod_proc) AS kod_proc,
                        coalesce((SELECT max(s.dt_oceny) FROM kolejka_stat s WHERE s.id_kolejki = k.id_kolejki),
                                 :teraz::timestamp) AS ocena)frag") +
-                                                    kol::kSelected + R"frag(
+                                                kol::kSelected + R"frag(
                    AND (p.pesel IS NOT NULL OR p.nr_paszport IS NOT NULL)) q
          ORDER BY q.id_kolejki)frag",
-                                                procedure_);
+                                            procedure_);
     selection.params.Add(db::Params{{"teraz", Now()}});
     return selection;
 }
@@ -134,8 +134,8 @@ QString TEksportKOL::WritePacjent(const RowRef& patient)
     const auto [kind, id] = Identification(patient);
     QString errors;
     Within("pacjent", {{"rodz-ident", kind}, {"identyfikator", id}}, errors, [&] {
-        Within("dane-osob", {{"imie", patient["imie_1"]}, {"imie2", patient["imie_2"]}, {"nazwisko", patient["nazwisko"]}},
-               errors);
+        Within("dane-osob",
+               {{"imie", patient["imie_1"]}, {"imie2", patient["imie_2"]}, {"nazwisko", patient["nazwisko"]}}, errors);
         Within("adres",
                {{"kraj", patient["kraj"]},
                 {"kod-pocztowy", patient["kod_poczt"].remove(u'-')},
@@ -252,26 +252,25 @@ TEksportKOL_1_04::TEksportKOL_1_04(int exportId, const ExportFormat& format) : T
 void TEksportKOL_1_04::WriteSkreslenie(const RowRef& entry, const QString& code, QString& errors)
 {
     const QString done = code == u"1" ? DateOf(entry["data_dezakt"]) : QString();
-    const QString refusal = code == u"1" && done.isEmpty()
-                                ? ElementWriter::Missing(Element("skreslenie"), "data-wyk")
-                                : QString();
-    Within("skreslenie",
-           {{"data-skreslenia", DateOf(entry["data_dezakt"])}, {"powod-skreslenia", code}, {"data-wyk", done}},
-           errors,
-           [&] {
-               if (code != u"9")
-                   return;
-               // The payer's code of the other reason, else its description.
-               const QString other = entry["powod_dezakt_inny_kod"];
-               const QString description = entry["powod_dezakt_opis"];
-               QString refusals;
-               if (other.trimmed().isEmpty() && description.isEmpty())
-                   refusals = ElementWriter::Missing(Element("powod-inne"), "powod-inne");
-               const bool byCode = !other.trimmed().isEmpty();
-               Within("powod-inne",
-                      {{"powod-inne-kod", byCode ? other : QString()},
-                       {"powod-inne-opis", byCode ? QString() : description}},
-                      errors, {}, refusals);
-           },
-           refusal);
+    const QString refusal =
+        code == u"1" && done.isEmpty() ? ElementWriter::Missing(Element("skreslenie"), "data-wyk") : QString();
+    Within(
+        "skreslenie",
+        {{"data-skreslenia", DateOf(entry["data_dezakt"])}, {"powod-skreslenia", code}, {"data-wyk", done}}, errors,
+        [&] {
+            if (code != u"9")
+                return;
+            // The payer's code of the other reason, else its description.
+            const QString other = entry["powod_dezakt_inny_kod"];
+            const QString description = entry["powod_dezakt_opis"];
+            QString refusals;
+            if (other.trimmed().isEmpty() && description.isEmpty())
+                refusals = ElementWriter::Missing(Element("powod-inne"), "powod-inne");
+            const bool byCode = !other.trimmed().isEmpty();
+            Within(
+                "powod-inne",
+                {{"powod-inne-kod", byCode ? other : QString()}, {"powod-inne-opis", byCode ? QString() : description}},
+                errors, {}, refusals);
+        },
+        refusal);
 }

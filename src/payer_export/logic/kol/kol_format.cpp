@@ -18,7 +18,7 @@ std::vector<BatchRead> Reads()
         SELECT k.id_kolejki, pp.id_plan_przyj, pp.kol_nr_poz, pp.dt_rozp, pp.kod_ch, pp.powod_dezakt,
                pp.powod_dezakt_opis, pp.powod_dezakt_inny_kod, pp.data_dezakt, pp.data_na, pp.kat_medyczna, p.pesel,
                p.nr_paszport, p.imiona, p.nazwisko)frag") +
-                                       kol::kSelected + R"frag(
+                                      kol::kSelected + R"frag(
            AND k.id_kolejki = ANY(:0) AND (p.pesel IS NOT NULL OR p.nr_paszport IS NOT NULL)
          ORDER BY k.id_kolejki, pp.id_plan_przyj)frag";
     return {

@@ -122,8 +122,7 @@ const ExportFormat& TEksportLIOCZ_5_1_5::Format515()
               {"lb-skreslonych-pol-wyk-s", 0, R, "",
                "liczby osób skreślonych w ostatnich sześciu miesiącach z powodu wykonania świadczenia"}}},
             {"oczekujacy"},
-            {"lista",
-             {{"kategoria", 0, R, "", "kryterium medycznego zastosowanego przy planowaniu daty realizacji"}}},
+            {"lista", {{"kategoria", 0, R, "", "kryterium medycznego zastosowanego przy planowaniu daty realizacji"}}},
             {"lista-o"},
             {"termin", {{"data", 0, R}}},
         });
@@ -202,7 +201,7 @@ QString TEksportLIOCZ_5_1_5::WriteListaOczek(int unit)
 void TEksportLIOCZ_5_1_5::WriteOczekujacy(const RowRef& entry, QString& errors)
 {
     const QString monthEnd = MonthEnd().toString(Qt::ISODate);
-    const QString category = entry["kat_medyczna"] == u"S" ? QString("1")
+    const QString category = entry["kat_medyczna"] == u"S"   ? QString("1")
                              : entry["kat_medyczna"] == u"P" ? QString("2")
                                                              : QString();
     QString person;

@@ -42,8 +42,8 @@ QString TEksportLIOCZ_base::TypDanychKod(int index)
 QHash<QString, QString> TEksportLIOCZ_base::RemovalCodes()
 {
     QHash<QString, QString> codes;
-    for (const db::Row& row : db::Rows(R"sql(SELECT kod, dane_dod1 FROM wart_kodowa WHERE slownik = :0)sql",
-                                       "PLP_POWOD_DEZAKT"))
+    for (const db::Row& row :
+         db::Rows(R"sql(SELECT kod, dane_dod1 FROM wart_kodowa WHERE slownik = :0)sql", "PLP_POWOD_DEZAKT"))
         codes.insert(row[0].AsString(), row[1].AsString());
     if (!codes.contains("-1"))
         codes.insert("-1", "4");
@@ -132,10 +132,9 @@ QString TEksportLIOCZ_base::ProcedureCode(int unit) const
 QString TEksportLIOCZ_base::UnitErrors(int unit, const QString& errors) const
 {
     const RowRef queue = UnitRow(unit);
-    return "Id. tech. kolejki: " + queue["id_kolejki"] + " Nazwa kolejki: " + queue["nazwa"] + kCrLf +
-           CellLabel() + CellId(unit) +
-           " Kod procedury medycznej lub świadczenia wysokospecjalizowanego: " + ProcedureCode(unit) + kCrLf + kCrLf +
-           errors + kCrLf;
+    return "Id. tech. kolejki: " + queue["id_kolejki"] + " Nazwa kolejki: " + queue["nazwa"] + kCrLf + CellLabel() +
+           CellId(unit) + " Kod procedury medycznej lub świadczenia wysokospecjalizowanego: " + ProcedureCode(unit) +
+           kCrLf + kCrLf + errors + kCrLf;
 }
 
 void TEksportLIOCZ_base::Within(const char* element, NamedValues values, QString& errors,
@@ -161,9 +160,9 @@ QString TEksportLIOCZ_base::WriteListaOczek(int unit)
     const RowRef statistics = Statistics(unit);
     QString assessed = Today().toString(Qt::ISODate);
     if (statistics.IsValid())
-        assessed = AttributeText(
-            statistics["dt_dok_oceny"].isEmpty() ? statistics["dt_modyf"] : statistics["dt_dok_oceny"],
-            ValueKind::Date);
+        assessed =
+            AttributeText(statistics["dt_dok_oceny"].isEmpty() ? statistics["dt_modyf"] : statistics["dt_dok_oceny"],
+                          ValueKind::Date);
     QString errors;
     if (letter_ != u"W")
         WriteStatistics(unit, assessed, errors);

@@ -8,8 +8,8 @@
 #include "payer_export/logic/framework/exporter.h"
 
 #include <QDate>
-#include <functional>
 #include <QHash>
+#include <functional>
 
 class TEksportLIOCZ_base : public TRN_Eksporty {
 public:
