@@ -145,18 +145,10 @@ QString TEksportLIOCZ_5_1_5::UnitErrors(int unit, const QString& errors) const
 QString TEksportLIOCZ_5_1_5::WriteListaOczek(int unit)
 {
     const RowRef queue = UnitRow(unit);
-    const QString version = queue["akt_nr_wersji"].isEmpty() ? QString("1") : queue["akt_nr_wersji"];
     const QString monthEnd = MonthEnd().toString(Qt::ISODate);
     QString errors;
     if (queue["czy_usuniete"] == u"T") {
-        Within("lista-oczek",
-               {{"kod-res-7", CellId(unit)},
-                {"nfz:id-tech-kom-org", queue["kod_tech_komor_new"]},
-                {"kod-proc", ProcedureCode(unit)},
-                {"data-oceny", monthEnd},
-                {"wersja", version},
-                {"usun", "T"}},
-               errors);
+        WithinListaOczek(unit, {}, monthEnd, errors);
         return errors;
     }
     const RowRef statistics = Statistics(unit);
@@ -164,37 +156,30 @@ QString TEksportLIOCZ_5_1_5::WriteListaOczek(int unit)
     const std::vector<int>& scopes = RowsOf("zakresy", unit);
     const RowRef scope = scopes.empty() ? RowRef() : RowRef(Batch("zakresy"), scopes.front());
     const bool persons = scope["zakres_komorki"] == u"O" || scope["zakres_proc"] == u"O";
-    Within("lista-oczek",
-           {{"kod-res-7", CellId(unit)},
-            {"nfz:id-tech-kom-org", queue["kod_tech_komor_new"]},
-            {"kod-proc", ProcedureCode(unit)},
-            {"data-oceny", assessed},
-            {"wersja", version},
-            {"usun", queue["czy_usuniete"]}},
-           errors, [&] {
-               Within("stat-listy-oczek", {}, errors, [&] {
-                   for (const Category515& category : kCategories515) {
-                       if (!statistics.IsValid()) {
-                           errors += "Brak statystyk dla miesiąca sprawozdawczego." + kCrLf;
-                           break;
-                       }
-                       Within("podzbior-ocz",
-                              {{"kod-kateg", category.code},
-                               {"lb-oczekuj", Count(statistics, category.waiting)},
-                               {"rzecz-czas-oczek", Count(statistics, category.real)},
-                               {"lb-skreslonych-msc", Count(statistics, category.removed)},
-                               {"lb-skreslonych-msc-wyk-s", Count(statistics, category.removedDone)},
-                               {"lb-skreslonych-pol-wyk-s", Count(statistics, category.removedDoneHalfYear)}},
-                              errors);
-                   }
-               });
-               const std::vector<int>& entries = RowsOf("wpisy", unit);
-               if (persons && !entries.empty())
-                   Within("lista-osob", {}, errors, [&] {
-                       for (const int row : entries)
-                           WriteOczekujacy(RowRef(Batch("wpisy"), row), errors);
-                   });
-           });
+    WithinListaOczek(unit, {}, assessed, errors, [&] {
+        Within("stat-listy-oczek", {}, errors, [&] {
+            for (const Category515& category : kCategories515) {
+                if (!statistics.IsValid()) {
+                    errors += "Brak statystyk dla miesiąca sprawozdawczego." + kCrLf;
+                    break;
+                }
+                Within("podzbior-ocz",
+                       {{"kod-kateg", category.code},
+                        {"lb-oczekuj", Count(statistics, category.waiting)},
+                        {"rzecz-czas-oczek", Count(statistics, category.real)},
+                        {"lb-skreslonych-msc", Count(statistics, category.removed)},
+                        {"lb-skreslonych-msc-wyk-s", Count(statistics, category.removedDone)},
+                        {"lb-skreslonych-pol-wyk-s", Count(statistics, category.removedDoneHalfYear)}},
+                       errors);
+            }
+        });
+        const std::vector<int>& entries = RowsOf("wpisy", unit);
+        if (persons && !entries.empty())
+            Within("lista-osob", {}, errors, [&] {
+                for (const int row : entries)
+                    WriteOczekujacy(RowRef(Batch("wpisy"), row), errors);
+            });
+    });
     return errors;
 }
 

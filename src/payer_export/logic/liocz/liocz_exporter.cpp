@@ -129,6 +129,12 @@ QString TEksportLIOCZ_base::ProcedureCode(int unit) const
     return procedure.isEmpty() ? UnitRow(unit)["kod_proc"] : procedure;
 }
 
+QString TEksportLIOCZ_base::DataVersion(int unit) const
+{
+    const QString version = UnitRow(unit)["akt_nr_wersji"];
+    return version.isEmpty() ? QString("1") : version;
+}
+
 QString TEksportLIOCZ_base::UnitErrors(int unit, const QString& errors) const
 {
     const RowRef queue = UnitRow(unit);
@@ -141,6 +147,22 @@ void TEksportLIOCZ_base::Within(const char* element, NamedValues values, QString
                                 const std::function<void()>& children) const
 {
     Tags().Within(Element(element), ByName(Element(element), values), errors, children);
+}
+
+void TEksportLIOCZ_base::WithinListaOczek(int unit, const QString& scope, const QString& assessed, QString& errors,
+                                          const std::function<void()>& children) const
+{
+    const RowRef queue = UnitRow(unit);
+    Within("lista-oczek",
+           {{"zakres-danych", scope},
+            {"id-kom-org", CellId(unit)},
+            {"kod-res-7", CellId(unit)},
+            {"nfz:id-tech-kom-org", queue["kod_tech_komor_new"]},
+            {"kod-proc", ProcedureCode(unit)},
+            {"data-oceny", assessed},
+            {"wersja", DataVersion(unit)},
+            {"usun", queue["czy_usuniete"]}},
+           errors, children);
 }
 
 QString TEksportLIOCZ_base::WriteUnit(int unit)
@@ -175,92 +197,72 @@ void TEksportLIOCZ_base::WriteStatistics(int unit, const QString& assessed, QStr
 {
     const RowRef queue = UnitRow(unit);
     const RowRef statistics = Statistics(unit);
-    const QString version = queue["akt_nr_wersji"].isEmpty() ? QString("1") : queue["akt_nr_wersji"];
-    Within("lista-oczek",
-           {{"zakres-danych", StatisticsScope()},
-            {"id-kom-org", CellId(unit)},
-            {"nfz:id-tech-kom-org", queue["kod_tech_komor_new"]},
-            {"kod-proc", ProcedureCode(unit)},
-            {"data-oceny", assessed},
-            {"wersja", version},
-            {"usun", queue["czy_usuniete"]}},
-           errors, [&] {
-               Within("stat-listy-oczek", {}, errors, [&] {
-                   for (const Category& category : kCategories) {
-                       // A queue being deleted is reported with nothing waiting.
-                       if (!statistics.IsValid() && queue["czy_usuniete"] != u"T") {
-                           errors += "Brak statystyk dla miesiąca sprawozdawczego." + kCrLf;
-                           break;
-                       }
-                       Within("podzbior-ocz",
-                              {{"kod-kateg", category.code},
-                               {"lb-oczekuj", Count(statistics, category.waiting)},
-                               {"szac-czas-oczek", EstimatedWait(Count(statistics, category.estimated))},
-                               {"nfz:lb-oczekuj-od", "0"},
-                               {"rzecz-czas-oczek", Count(statistics, category.real)}},
-                              errors);
-                   }
-               });
-           });
+    WithinListaOczek(unit, StatisticsScope(), assessed, errors, [&] {
+        Within("stat-listy-oczek", {}, errors, [&] {
+            for (const Category& category : kCategories) {
+                // A queue being deleted is reported with nothing waiting.
+                if (!statistics.IsValid() && queue["czy_usuniete"] != u"T") {
+                    errors += "Brak statystyk dla miesiąca sprawozdawczego." + kCrLf;
+                    break;
+                }
+                Within("podzbior-ocz",
+                       {{"kod-kateg", category.code},
+                        {"lb-oczekuj", Count(statistics, category.waiting)},
+                        {"szac-czas-oczek", EstimatedWait(Count(statistics, category.estimated))},
+                        {"nfz:lb-oczekuj-od", "0"},
+                        {"rzecz-czas-oczek", Count(statistics, category.real)}},
+                       errors);
+            }
+        });
+    });
 }
 
 void TEksportLIOCZ_base::WritePersons(int unit, const QString& assessed, QString& errors)
 {
-    const RowRef queue = UnitRow(unit);
-    const QString version = queue["akt_nr_wersji"].isEmpty() ? QString("1") : queue["akt_nr_wersji"];
     const QString reportingMonth = QString("%1-%2").arg(year_).arg(month_, 2, 10, QChar(u'0'));
     const RowSet& entries = Batch("wpisy");
     const RowSet& history = Batch("historia");
-    Within("lista-oczek",
-           {{"zakres-danych", "S"},
-            {"id-kom-org", CellId(unit)},
-            {"nfz:id-tech-kom-org", queue["kod_tech_komor_new"]},
-            {"kod-proc", ProcedureCode(unit)},
-            {"data-oceny", assessed},
-            {"wersja", version},
-            {"usun", queue["czy_usuniete"]}},
-           errors, [&] {
-               Within("lista-osob", {}, errors, [&] {
-                   for (const int row : RowsOf("wpisy", unit)) {
-                       const RowRef entry(entries, row);
-                       const QString category = CategoryCode(entry["kat_medyczna"]);
-                       QString person;
-                       QString description;
-                       Within("oczekujacy", {{"nr-na-liscie", entry["kol_nr_poz"]}, {"rozpoznanie", entry["kod_ch"]}},
-                              person, [&] {
-                                  description = WriteDanePac(entry, person);
-                                  Within("termin",
-                                         {{"mom-zapisu", AttributeText(entry["data_modyf"], ValueKind::Moment)},
-                                          {"operator", entry["operator"]},
-                                          {"data-plan", AttributeText(entry["data_na"], ValueKind::Date)},
-                                          {"doklad-plan", "D"},
-                                          {"kateg", category}},
-                                         person);
-                                  for (const int earlier : history.Of(entry.Int("id_plan_przyj"))) {
-                                      const RowRef change(history, earlier);
-                                      if (change["id_kolejki"] != entry["id_kolejki"])
-                                          continue;
-                                      Within("termin",
-                                             {{"mom-zapisu", AttributeText(change["m_modyf"], ValueKind::Moment)},
-                                              {"operator", change["operator"]},
-                                              {"data-plan", AttributeText(change["data_na"], ValueKind::Date)},
-                                              {"doklad-plan", "D"},
-                                              {"kateg", category},
-                                              {"przycz-zmiany", change["powod_zmiany"]}},
-                                             person);
-                                  }
-                                  if (entry["powod_dezakt"].toInt() != 0 &&
-                                      entry["data_dezakt"].left(7) == reportingMonth)
-                                      Within("skreslenie",
-                                             {{"data-skresl", AttributeText(entry["data_dezakt"], ValueKind::Date)},
-                                              {"kod-skresl", RemovalCode(entry["powod_dezakt"])}},
-                                             person);
-                              });
-                       if (!person.isEmpty())
-                           errors += "Pacjent: " + description + kCrLf + person + kCrLf;
-                   }
-               });
-           });
+    WithinListaOczek(unit, "S", assessed, errors, [&] {
+        Within("lista-osob", {}, errors, [&] {
+            for (const int row : RowsOf("wpisy", unit)) {
+                const RowRef entry(entries, row);
+                const QString category = CategoryCode(entry["kat_medyczna"]);
+                QString person;
+                QString description;
+                Within("oczekujacy", {{"nr-na-liscie", entry["kol_nr_poz"]}, {"rozpoznanie", entry["kod_ch"]}}, person,
+                       [&] {
+                           description = WriteDanePac(entry, person);
+                           Within("termin",
+                                  {{"mom-zapisu", AttributeText(entry["data_modyf"], ValueKind::Moment)},
+                                   {"operator", entry["operator"]},
+                                   {"data-plan", AttributeText(entry["data_na"], ValueKind::Date)},
+                                   {"doklad-plan", "D"},
+                                   {"kateg", category}},
+                                  person);
+                           for (const int earlier : history.Of(entry.Int("id_plan_przyj"))) {
+                               const RowRef change(history, earlier);
+                               if (change["id_kolejki"] != entry["id_kolejki"])
+                                   continue;
+                               Within("termin",
+                                      {{"mom-zapisu", AttributeText(change["m_modyf"], ValueKind::Moment)},
+                                       {"operator", change["operator"]},
+                                       {"data-plan", AttributeText(change["data_na"], ValueKind::Date)},
+                                       {"doklad-plan", "D"},
+                                       {"kateg", category},
+                                       {"przycz-zmiany", change["powod_zmiany"]}},
+                                      person);
+                           }
+                           if (entry["powod_dezakt"].toInt() != 0 && entry["data_dezakt"].left(7) == reportingMonth)
+                               Within("skreslenie",
+                                      {{"data-skresl", AttributeText(entry["data_dezakt"], ValueKind::Date)},
+                                       {"kod-skresl", RemovalCode(entry["powod_dezakt"])}},
+                                      person);
+                       });
+                if (!person.isEmpty())
+                    errors += "Pacjent: " + description + kCrLf + person + kCrLf;
+            }
+        });
+    });
 }
 
 QString TEksportLIOCZ_base::WriteDanePac(const RowRef& entry, QString& errors)

@@ -38,7 +38,6 @@ protected:
 
     /// Of the reporting month.
     int Year() const { return year_; }
-    int Month() const { return month_; }
     QDate MonthEnd() const { return QDate(year_, month_, 1).addMonths(1).addDays(-1); }
     /// The payer's removal code of a local removal reason; empty for one the code list lacks.
     QString RemovalCode(const QString& reason) const { return reasons_.value(reason); }
@@ -47,7 +46,12 @@ protected:
     /// The queue's cell as the payer knows it, "000" when none is given; its procedure code.
     QString CellId(int unit) const;
     QString ProcedureCode(int unit) const;
+    /// The version of the queue's data, 1 while none is kept.
+    QString DataVersion(int unit) const;
 
+    /// The queue's lista-oczek with the scope of its data and the day of its assessment, around what `children` write.
+    void WithinListaOczek(int unit, const QString& scope, const QString& assessed, QString& errors,
+                          const std::function<void()>& children = {}) const;
     /// The elements of one queue (ListaOczek).
     virtual QString WriteListaOczek(int unit);
     /// What names the queue's cell in the head of its errors.
