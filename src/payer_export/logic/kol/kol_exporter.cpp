@@ -86,11 +86,8 @@ void TEksportKOL::ReportSelection(int count)
 
 void TEksportKOL::ReportTally(const UnitTally& tally)
 {
-    if (tally.selected == 0)
-        return;
-    Report(ProgressKind::Information, "Liczba kolejek wyeksportowanych poprawnie: " + QString::number(tally.kept));
-    Report(ProgressKind::Information,
-           "Liczba kolejek, które nie zostały wyeksportowane: " + QString::number(tally.dropped));
+    for (const QString& line : TEksportLIOCZ_base::QueueTally(tally))
+        Report(ProgressKind::Information, line);
 }
 
 void TEksportKOL::Within(const char* element, NamedValues values, QString& errors,

@@ -102,13 +102,18 @@ void TEksportLIOCZ_base::ReportSelection(int count)
         Report(ProgressKind::Information, "Brak kolejek do eksportu");
 }
 
-void TEksportLIOCZ_base::ReportTally(const UnitTally& tally)
+QStringList TEksportLIOCZ_base::QueueTally(const UnitTally& tally)
 {
     if (tally.selected == 0)
-        return;
-    Report(ProgressKind::Information, "Liczba kolejek wyeksportowanych poprawnie: " + QString::number(tally.kept));
-    Report(ProgressKind::Information,
-           "Liczba kolejek, które nie zostały wyeksportowane: " + QString::number(tally.dropped));
+        return {};
+    return {"Liczba kolejek wyeksportowanych poprawnie: " + QString::number(tally.kept),
+            "Liczba kolejek, które nie zostały wyeksportowane: " + QString::number(tally.dropped)};
+}
+
+void TEksportLIOCZ_base::ReportTally(const UnitTally& tally)
+{
+    for (const QString& line : TEksportLIOCZ_base::QueueTally(tally))
+        Report(ProgressKind::Information, line);
 }
 
 RowRef TEksportLIOCZ_base::Statistics(int unit) const

@@ -22,6 +22,8 @@ public:
     static QString TypDanychKod(int index);
     /// The payer's removal codes by the local reasons of removal, the reason "-1" (moved to another queue) among them.
     static QHash<QString, QString> RemovalCodes();
+    /// What a run of queues reports at its end: how many went and how many did not; nothing when there were none.
+    static QStringList QueueTally(const UnitTally& tally);
     /// Whether the run writes the lists of persons.
     bool WritesPersons() const { return letter_ != u"S"; }
 
