@@ -24,6 +24,12 @@ constexpr TextSetting SenderApplicationName{"SYSTEM.NFZExpImp\\APLIKACJA_NADAWCY
 constexpr TextSetting SenderContactEmail{"SYSTEM.NFZExpImp\\KONTAKT_NADAWCY", "X", "pomoc@tavrel.invalid"};
 constexpr TextSetting SenderSystemId = GetSystemId;
 
+/// What a prologue found wrong: the run fails with it, as it is.
+class PrologueRefused : public Error {
+public:
+    using Error::Error;
+};
+
 QString ClassName(const std::exception& error)
 {
     int status = 0;
@@ -341,6 +347,10 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
             outcome_.status = 'A';
         if (!discarded_)
             ReportTally(tally_);
+    } catch (const PrologueRefused& refused) {
+        Report(ProgressKind::Error, refused.Message());
+        Fail(refused.Message());
+        outputPath_ = givenPath;
     } catch (const std::exception& error) {
         Report(ProgressKind::Error, Described(error));
         Fail("[Błąd] " + Described(error));
@@ -572,10 +582,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
 
     ResetPart();
     QString prologue;
-    if (const QString errors = WritePrologue(); !errors.isEmpty()) {
-        Discard(errors);
-        return;
-    }
+    if (const QString errors = WritePrologue(); !errors.isEmpty())
+        throw PrologueRefused(errors);
     prologue = CurrentPart();
     ResetPart();
 
