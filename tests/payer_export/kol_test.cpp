@@ -139,7 +139,9 @@ TEST_F(KolExport, TheQueuesPatientsComeFirstThenTheQueue)
 TEST_F(KolExport, APatientWithAnErrorStopsTheWholeExport)
 {
     db::Execute("UPDATE pacjent SET kod_poczt = NULL WHERE nazwisko = 'Nowak'");
-    Export();
+    EXPECT_FALSE(Export());
+    EXPECT_EQ(outcome.status, 'B');
+    EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty"), "B");
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_TRUE(reports.contains("Pacjent: Ewa Nowak PESEL:02070803628\r\nNie podano kodu pocztowego\r\n\r\n"))
         << reports.join("\n").toStdString();
