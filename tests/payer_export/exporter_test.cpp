@@ -331,7 +331,7 @@ TEST_F(Exporter, ALimitEndsTheFileAndAStopBeforeTheRunKeepsNothing)
     EXPECT_EQ(Marks(), "0 1 2 4 6 8");
 }
 
-TEST_F(Exporter, ACheckWritesNothingAnywhereAndAPrologueDiscardsTheRun)
+TEST_F(Exporter, ACheckWritesNothingAnywhereAndAPrologueCanFailTheRun)
 {
     NumberedMessage message({0, 1, 2, 3, 4});
     QString path = Folder();
@@ -347,15 +347,17 @@ TEST_F(Exporter, ACheckWritesNothingAnywhereAndAPrologueDiscardsTheRun)
     EXPECT_EQ(Marks(), "");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty"), "1");
 
-    NumberedMessage discarded;
-    discarded.prologueError = "Brak danych pacjentów.\r\n";
+    // A prologue's errors fail the run: nothing is kept or marked, and the caller is told.
+    NumberedMessage refused;
+    refused.prologueError = "Brak danych pacjentów.\r\n";
     path = Folder();
-    ASSERT_TRUE(discarded.Export(path));
-    EXPECT_EQ(discarded.Outcome().status, 'A');
-    EXPECT_EQ(discarded.Outcome().text, "Brak danych pacjentów.\r\n");
-    EXPECT_EQ(discarded.Reports(), "Brak danych pacjentów.\r\n");
+    EXPECT_FALSE(refused.Export(path));
+    EXPECT_EQ(refused.Outcome().status, 'B');
+    EXPECT_EQ(refused.Outcome().text, "Brak danych pacjentów.\r\n");
+    EXPECT_EQ(refused.Reports(), "Brak danych pacjentów.\r\n");
     EXPECT_TRUE(Files().isEmpty());
-    EXPECT_EQ(RowsText("SELECT status, potw_status FROM ps_eksporty WHERE nr_eksportu = 2"), "Z|A");
+    EXPECT_EQ(Marks(), "");
+    EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = 2"), "B");
 }
 
 TEST_F(Exporter, ValidationDropsWhatTheSchemaForbids)

@@ -5,6 +5,8 @@
 #include "payer_export/logic/dekl/dekl_exporter.h"
 #include "payer_export/logic/fzx/fzx_exporter.h"
 #include "payer_export/logic/jgp/jgp_exporter.h"
+#include "payer_export/logic/kol/kol_exporter.h"
+#include "payer_export/logic/liocz/liocz_exporter.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
 #include "payer_export/logic/zbpoz/zbpoz_exporter.h"
 
@@ -48,8 +50,19 @@ const std::vector<ExportType>& ExportTypes()
           {"4;1.4", Make<TEksportDEKL_4_1_4>},
           {"5;1.5", Make<TEksportDEKL_5_1_5>}},
          2813},
-        {"LIOCZ", 4, "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", Fixed("3;1.2"), {}},
-        {"KOL", 5, "SYSTEM.NFZExpImp\\WERSJAEKSPKOL", Fixed("1.04"), {}},
+        {"LIOCZ",
+         4,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ",
+         Fixed("3;1.2"),
+         {{"2;1.1", Make<TEksportLIOCZ_base>},
+          {"3;1.2", Make<TEksportLIOCZ_3_1_2>},
+          {"4;1.3", Make<TEksportLIOCZ_4_1_3>},
+          {"5;1.5", Make<TEksportLIOCZ_5_1_5>}}},
+        {"KOL",
+         5,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPKOL",
+         Fixed("1.04"),
+         {{"1.0", Make<TEksportKOL>}, {"1.03", Make<TEksportKOL_1_03>}, {"1.04", Make<TEksportKOL_1_04>}}},
         {"ZBPOZ",
          6,
          "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ",
@@ -71,6 +84,23 @@ const std::vector<ExportType>& ExportTypes()
          {{"1.1", Make<TRN_Eksp_JGP>}, {"1.2", Make<TRN_Eksp_JGP>}, {"1.5", Make<TRN_Eksp_JGP>}}},
     };
     return types;
+}
+
+const std::vector<ExportActivity>& ExportActivities()
+{
+    static const std::vector<ExportActivity> activities = {
+        {2814, "LIOCZ"},
+        {2815, "KOL"},
+    };
+    return activities;
+}
+
+QString ExportTypeOfActivity(int activity)
+{
+    for (const ExportActivity& known : ExportActivities())
+        if (known.activity == activity)
+            return known.type;
+    return {};
 }
 
 QString GetExportTypeCode(int kind, const QString& text)

@@ -27,6 +27,16 @@ struct ExportType {
 
 const std::vector<ExportType>& ExportTypes();
 
+/// An activity that exports one message: the export window opens on its type, with the type's default version.
+struct ExportActivity {
+    int activity;
+    const char* type;
+};
+
+const std::vector<ExportActivity>& ExportActivities();
+/// The type that an activity exports; empty for an activity that exports none.
+QString ExportTypeOfActivity(int activity);
+
 /// The type of an export number; the text as it is for a number outside the table.
 QString GetExportTypeCode(int kind, const QString& text = {});
 

@@ -163,3 +163,28 @@ void ElementWriter::Write(const ElementSpec& element, const ElementValues& value
     if (Start(element, values, errors, refusals))
         End(element);
 }
+
+void ElementWriter::Within(const ElementSpec& element, const ElementValues& values, QString& errors,
+                           const std::function<void()>& children, const QString& refusals) const
+{
+    const bool started = Start(element, values, errors, refusals);
+    if (children)
+        children();
+    if (started)
+        End(element);
+}
+
+ElementValues ByName(const ElementSpec& element, NamedValues values)
+{
+    ElementValues result;
+    for (const AttributeSpec& attribute : element.attributes) {
+        if (attribute.source)
+            continue;
+        QString value;
+        for (const auto& [name, text] : values)
+            if (std::string_view(name) == attribute.name)
+                value = text;
+        result.given.push_back(value);
+    }
+    return result;
+}

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -89,6 +90,11 @@ struct ElementValues {
     std::vector<QString> given = {};
 };
 
+/// Values by the names of their attributes: the element takes those it has, in its order, and leaves the others out,
+/// so that one writer serves the versions of an element that differ in their attributes.
+using NamedValues = std::initializer_list<std::pair<const char*, QString>>;
+ElementValues ByName(const ElementSpec& element, NamedValues values);
+
 class ElementWriter {
 public:
     explicit ElementWriter(TSAXXMLWriter& writer) : writer_(writer) {}
@@ -120,6 +126,10 @@ public:
     {
         Write(element, ElementValues{{}, given}, errors, refusals);
     }
+    /// The element around what `children` write, which they write also when it could not be started, so that one
+    /// pass tells everything that is wrong; its end only when it was started.
+    void Within(const ElementSpec& element, const ElementValues& values, QString& errors,
+                const std::function<void()>& children = {}, const QString& refusals = {}) const;
     /// "Nie podano " + the description of one value + CR LF.
     static QString Missing(const ElementSpec& element, const char* attribute);
 

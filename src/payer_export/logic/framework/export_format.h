@@ -20,7 +20,9 @@ inline const QString kCrLf = "\r\n";
 /// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, nothing (a text file), or a
 /// `komunikat` that the format writes itself (TRN_Eksporty::WriteOwnHeader). `Plain` is an older `komunikat` without
 /// namespaces, whose attributes are the format's own element `komunikat`, handed type, version, branch, provider,
-/// installation, number and time.
+/// installation, number and time. A short header is the format's own `komunikat` when its element table has one: that
+/// of an older message without namespaces, handed the type, the version, the payer's branch, the provider and the
+/// moment of generation in order.
 enum class HeaderKind { Full, Short, None, Plain, Own };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.

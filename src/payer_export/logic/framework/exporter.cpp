@@ -31,6 +31,12 @@ public:
     using Error::Error;
 };
 
+/// What a prologue found wrong: the run fails with it, as it is.
+class PrologueRefused : public Error {
+public:
+    using Error::Error;
+};
+
 QString ClassName(const std::exception& error)
 {
     int status = 0;
@@ -299,6 +305,11 @@ void TRN_Eksporty::WriteHeader()
                         {GetMessageType(), GetVersion(), recipientBranch_, providerCode_, installationId_,
                          QString::number(exportNo_), generated_.toString("yyyy-MM-dd'T'HH:mm:ss")},
                         errors);
+    else if (const ElementSpec* own = format_.header == HeaderKind::Short ? format_.elements.Find("komunikat") : nullptr)
+        elements_.Start(*own,
+                        {GetMessageType(), GetVersion(), recipientBranch_, providerCode_,
+                         generated_.toString("yyyy-MM-dd'T'HH:mm:ss")},
+                        errors);
     else
         elements_.Start(komunikat, ElementValues{{}, values}, errors);
     if (format_.header == HeaderKind::Full)
@@ -376,6 +387,10 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
             outcome_.status = 'A';
         if (!discarded_)
             ReportTally(tally_);
+    } catch (const PrologueRefused& refused) {
+        Report(ProgressKind::Error, refused.Message());
+        Fail(refused.Message());
+        outputPath_ = givenPath;
     } catch (const std::exception& error) {
         Report(ProgressKind::Error, Described(error));
         Fail("[Błąd] " + Described(error));
@@ -624,10 +639,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
             throw RunRefused(errors.trimmed());
     }
     QString prologue;
-    if (const QString errors = WritePrologue(); !errors.isEmpty()) {
-        Discard(errors);
-        return;
-    }
+    if (const QString errors = WritePrologue(); !errors.isEmpty())
+        throw PrologueRefused(errors);
     prologue = CurrentPart();
     ResetPart();
 

@@ -145,7 +145,7 @@ protected:
     virtual std::optional<db::Statement> SelectUnits(const ExportParameters& parameters);
     /// Named values of the batch reads besides the keys.
     virtual db::Params ReadParameters() const { return {}; }
-    /// Before the first unit, all or nothing: its errors discard the run.
+    /// Before the first unit, all or nothing: its errors fail the run, which keeps no file and marks nothing.
     virtual QString WritePrologue() { return {}; }
     /// Writes one unit through Tags() or AddLine(). Gives its errors; a unit with errors is dropped.
     virtual QString WriteUnit(int unit);
