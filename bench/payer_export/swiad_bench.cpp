@@ -58,8 +58,54 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
     kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD episodes in the file", kept);
-    // A few statements a batch of 250, however many episodes the month has.
-    EXPECT_LE(exported.statements, 20 + (kept / 250 + 1) * 12);
+    // A few statements a batch of 250, however many episodes the month has: seven reads and the transaction of its
+    // marks; beside them the run's row, its journal and the undoing of abandoned runs.
+    EXPECT_LE(exported.statements, 24 + (kept / 250 + 1) * 12);
+
+    // Where the server's time goes: each statement's wait in libpq, by what it does.
+    Unmark();
+    std::map<QString, double> waited;
+    QString doing;
+    qint64 since = db::NanosecondsInLibpq();
+    const auto kindOf = [](const QString& text) -> QString {
+        for (const BatchRead& read : TEksportSWIAD_base::Format312().reads)
+            if (text == QLatin1StringView(read.sql))
+                return QString("read ") + read.name;
+        for (const char* table : {"opieka", "ps_rozliczenia", "decyzja", "dokument_ue"})
+            if (text.contains("ps_eksporty_znaczniki") && text.contains(QString("UPDATE %1 t").arg(table)))
+                return QString("mark ") + table;
+        if (text.contains("UNION"))
+            return "selection";
+        return "the rest";
+    };
+    {
+        const Subscription trace = db::StatementTrace().Subscribe([&](const db::Statement& statement) {
+            const qint64 now = db::NanosecondsInLibpq();
+            waited[doing] += double(now - since) / 1e6;
+            since = now;
+            doing = kindOf(statement.text);
+        });
+        TEksportSWIAD_base exporter(-1);
+        exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+        exporter.SetValidateXml(true);
+        QString path = folder.path() + "/";
+        ASSERT_TRUE(exporter.Execute(path, {}));
+        waited[doing] += double(db::NanosecondsInLibpq() - since) / 1e6;
+    }
+    for (const auto& [kind, milliseconds] : waited)
+        if (!kind.isEmpty())
+            ReportFigure("payer export: SWIAD, the server's time in " + kind, milliseconds, "ms");
+
+    // What the payer's schema costs: the same file, not checked.
+    Measure(
+        "payer export: the same file, not validated",
+        [&] {
+            TEksportSWIAD_base exporter(-1);
+            exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+            QString path = folder.path() + "/";
+            ASSERT_TRUE(exporter.Execute(path, {}));
+        },
+        {.count = 3, .before = [&] { Unmark(); }});
 
     BareLibpq bare;
     Measure("payer export: the same episodes, positions and patients moved by COPY", [&] {

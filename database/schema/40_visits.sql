@@ -102,6 +102,8 @@ CREATE INDEX ON opieka (id_lek_prow, dt_od);
 CREATE INDEX ON opieka (kupon_rum_nr);
 CREATE INDEX ON opieka (id_swiadczenia_ps, nr_inst_rum);
 CREATE INDEX ON opieka (dt_do) WHERE akt_nr_wersji > eksp_nr_wersji OR akt_nr_wersji_rozl > eksp_nr_wersji_rozl;
+-- The withdrawn visits that the services export sends as deleted; no current visit is in it.
+CREATE INDEX ON opieka (data_mod) WHERE NOT czy_aktualna;
 
 -- The visit's entry in the admissions book.
 CREATE TABLE ks_amb (

@@ -43,7 +43,11 @@ BEGIN
     END IF;
     RETURN NEW;
 END $$;
-CREATE TRIGGER updated BEFORE UPDATE ON opieka FOR EACH ROW EXECUTE FUNCTION visit_updated();
+-- The export's mark of a visit as sent (status E under a new generation) changes nothing the payer was told, and an
+-- export marks thousands of visits: the check is not run for it.
+CREATE TRIGGER updated BEFORE UPDATE ON opieka FOR EACH ROW
+    WHEN (NEW.status_eksp IS DISTINCT FROM 'E' OR NEW.nr_generacji IS NOT DISTINCT FROM OLD.nr_generacji)
+    EXECUTE FUNCTION visit_updated();
 
 -- The arguments name the columns that point at visits.
 CREATE FUNCTION visit_detail_changed() RETURNS trigger LANGUAGE plpgsql AS $$

@@ -11,11 +11,13 @@ CREATE TABLE ps_eksporty_przebiegi (
     sesja_od    timestamptz    -- and its backend_start, since process numbers come round again
 );
 
--- A marked row and what its marked columns held before.
+-- The rows that one mark of one batch changed, and what their marked columns held before: one row a batch, since a
+-- row of the journal for each marked row cost the export as much as the marks themselves.
 CREATE TABLE ps_eksporty_znaczniki (
+    id          integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, -- the order of the batches
     nr_eksportu integer NOT NULL,
-    znacznik    text NOT NULL,    -- the format's name of the mark
-    klucz       integer NOT NULL, -- the row's key
-    poprzednie  jsonb NOT NULL
+    znacznik    text NOT NULL,      -- the format's name of the mark
+    klucze      integer[] NOT NULL, -- the rows' keys
+    poprzednie  jsonb[] NOT NULL    -- and what each held
 );
 CREATE INDEX ON ps_eksporty_znaczniki (nr_eksportu, znacznik);

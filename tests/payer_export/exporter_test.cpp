@@ -545,6 +545,24 @@ TEST_F(Exporter, AStationKilledInsideABatchIsUndoneByTheNextRun)
     EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|B; 2|Z");
 }
 
+TEST_F(Exporter, ALaterVersionReplacesOnlyWhatChanged)
+{
+    ExportFormat later = Zbior().Replacing(
+        {{"kody", R"sql(SELECT n, kod, n * 10 AS waga FROM test_units WHERE n = ANY(:0))sql", "n"}},
+        {{"pozycja", {{"nr", 0, R, "", "numeru pozycji", "n"}, {"waga", 0, R, "", "wagi pozycji", "waga"}}}});
+    later.subVersion = "1.26";
+    NumberedMessage message({}, Kept(later));
+    QString path = Folder();
+    ASSERT_TRUE(message.Export(path));
+    const XmlElement komunikat = Read(path);
+    EXPECT_EQ(komunikat.Attribute("wersja"), "3");
+    EXPECT_EQ(Units(komunikat), "0 1 2 | 3 4");
+    const XmlElement& first = komunikat.children.back().children.front();
+    EXPECT_EQ(first.Attribute("waga") + first.Attribute("kod"), "30");
+    EXPECT_EQ(message.MissingValueMsg("pozycja", "waga"), "Nie podano wagi pozycji\r\n");
+    EXPECT_EQ(message.MissingValueMsg("grupa", "nr"), "Nie podano numeru grupy\r\n");
+}
+
 TEST_F(Exporter, ATextMessageIsWrittenInItsCodePage)
 {
     ExportFormat text = Zbior();

@@ -162,6 +162,23 @@ TEST_F(SwiadExport, AnEditedVisitGoesAgainAndAWithdrawnOneAsDeleted)
     EXPECT_TRUE(episodes[0]->children.empty());
 }
 
+TEST_F(SwiadExport, AVisitThatNoLongerHasPositionsGoesAgainInTheMonthItEnded)
+{
+    const int visit = AddVisit("Kowalski", "44051401458");
+    QString path = Folder();
+    ASSERT_TRUE(Swiad().Export(path));
+    db::Execute("UPDATE ps_rozliczenia SET czy_eksport = '0' WHERE id_opi = :0", visit);
+    for (const auto& [month, expected] : {std::pair{4, 0}, std::pair{3, 1}}) {
+        Swiad exporter;
+        exporter.monthChosen = true;
+        exporter.GetFilters().Find("MIESIAC")->SetValue(month);
+        path = Folder() + QString::number(month) + "/";
+        QDir().mkpath(path);
+        ASSERT_TRUE(exporter.Export(path)) << exporter.Reports();
+        EXPECT_EQ(QFile::exists(path) ? Episodes(Read(path)).size() : 0u, size_t(expected)) << month;
+    }
+}
+
 TEST_F(SwiadExport, TheSchemaRefusesOneVisitAndTheFiltersStay)
 {
     const int first = AddVisit("Kowalski", "44051401458");

@@ -157,11 +157,6 @@ void ElementWriter::End(const ElementSpec& element) const
     writer_.EndElement(element.name);
 }
 
-void ElementWriter::Open(const ElementSpec& element) const
-{
-    writer_.StartElement(element.name);
-}
-
 void ElementWriter::Write(const ElementSpec& element, const ElementValues& values, QString& errors,
                           const QString& refusals) const
 {

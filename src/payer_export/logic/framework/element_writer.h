@@ -108,8 +108,6 @@ public:
         return Start(element, ElementValues{row}, errors, refusals);
     }
     void End(const ElementSpec& element) const;
-    /// An element with neither attributes nor anything that can be missing, which holds others.
-    void Open(const ElementSpec& element) const;
     /// Start and End, for an element without children.
     void Write(const ElementSpec& element, const ElementValues& values, QString& errors,
                const QString& refusals = {}) const;

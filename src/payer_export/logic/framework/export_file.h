@@ -25,7 +25,6 @@ public:
     void Complete();
     /// Removes the file under whichever name it has; raises when it stays.
     void Remove();
-    bool IsComplete() const { return complete_; }
 
 private:
     [[noreturn]] void Refuse(const char* what) const;

@@ -24,11 +24,3 @@ const MarkSpec& ExportFormat::Mark(const char* name) const
             return mark;
     throw Error(QString("Komunikat %1 nie zna oznaczenia %2.").arg(type, name));
 }
-
-const BatchRead* ExportFormat::Read(const char* name) const
-{
-    for (const BatchRead& read : reads)
-        if (std::string_view(read.name) == name)
-            return &read;
-    return nullptr;
-}

@@ -116,5 +116,4 @@ struct ExportFormat {
     /// A copy whose reads and elements of the same names are those given.
     ExportFormat Replacing(std::vector<BatchRead> reads, std::vector<ElementSpec> elements) const;
     const MarkSpec& Mark(const char* name) const;
-    const BatchRead* Read(const char* name) const;
 };

@@ -29,10 +29,9 @@ QString MarkStatement(const MarkSpec& mark)
                              FROM %4 p WHERE p.%6 = ANY(:0::integer[]) FOR UPDATE) przed
                  WHERE t.%6 = m.klucz AND przed.klucz = m.klucz%8
                 RETURNING m.klucz, przed.poprzednie)
-        INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucz, poprzednie)
-        SELECT :run::integer, :znacznik, z.klucz, z.poprzednie FROM zmienione z
-         WHERE NOT EXISTS (SELECT FROM ps_eksporty_znaczniki j WHERE j.nr_eksportu = :run::integer
-                              AND j.znacznik = :znacznik AND j.klucz = z.klucz))frag")
+        INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucze, poprzednie)
+        SELECT :run::integer, :znacznik, array_agg(z.klucz), array_agg(z.poprzednie) FROM zmienione z
+        HAVING count(*) > 0)frag")
         .arg(typed.join(", "), unnested.join(", "), names.join(", "), mark.table, assignments.join(", "), mark.key,
              previous.join(", "), condition);
 }
@@ -43,11 +42,15 @@ QString UndoStatement(const MarkSpec& mark)
     for (const auto& [column, expression] : mark.columns)
         restored << QString("%1 = r.%1").arg(column);
     const QString still = *mark.stillMarked ? QString(" AND (%1)").arg(mark.stillMarked) : QString();
+    // A row marked by two batches gets back what it held before the first.
     return QString(R"frag(
         WITH cofniete AS (DELETE FROM ps_eksporty_znaczniki WHERE nr_eksportu = :run::integer AND znacznik = :znacznik
-                          RETURNING klucz, poprzednie)
+                          RETURNING id, klucze, poprzednie),
+             wiersze AS (SELECT DISTINCT ON (u.klucz) u.klucz, u.poprzednie
+                           FROM cofniete c, unnest(c.klucze, c.poprzednie) AS u(klucz, poprzednie)
+                          ORDER BY u.klucz, c.id)
         UPDATE %1 t SET %2
-          FROM cofniete c CROSS JOIN LATERAL jsonb_populate_record(NULL::%1, c.poprzednie) r
+          FROM wiersze c CROSS JOIN LATERAL jsonb_populate_record(NULL::%1, c.poprzednie) r
          WHERE t.%3 = c.klucz%4)frag")
         .arg(mark.table, restored.join(", "), mark.key, still);
 }

@@ -403,8 +403,9 @@ void TRN_Eksporty::Complete()
         } catch (const std::exception&) {
         }
         if (!status) {
-            // Neither the file nor the marks are taken back: the next run of the type sees which of them stands.
-            file_.release();
+            // Neither the file (complete under its name) nor the marks are taken back: the next run of the type sees
+            // from the run's row which of them stands.
+            file_.reset();
             rowOpened_ = false;
             throw;
         }

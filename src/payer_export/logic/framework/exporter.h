@@ -165,7 +165,6 @@ protected:
     /// The unit's row of the selection.
     RowRef UnitRow(int unit) const { return {units_, unit}; }
     int UnitKey(int unit) const;
-    int UnitCount() const { return units_.Count(); }
     /// The rows of one of the format's reads for the unit's batch.
     const RowSet& Batch(const char* read) const;
     /// The unit's rows of a read.
@@ -177,7 +176,6 @@ protected:
     /// The run keeps nothing: its file goes, its marks are undone, and `why` is its outcome's text.
     void Discard(const QString& why);
     bool IsCheckOnly() const { return checkOnly_; }
-    bool IsStopped() const { return stop_; }
     void Report(ProgressKind kind, const QString& text, int value = 0) const;
     /// Checks the part being written, wrapped in the header, its groups and the tail, when validation is on or
     /// `force` is set, and adds what is wrong to `errors`. Does nothing when `errors` are not empty.

@@ -124,12 +124,13 @@ db::Statement TEksportSWIAD_base::SelectForExport()
                      " AND NOT EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND " + live + ")";
     if (!ExportWithoutPositions())
         second += " AND o.eksp_nr_wersji > 0";
-    second +=
-        chosenMonth != 0
-            ? " AND coalesce(o.dt_do, o.dt_od) >= make_date(:rok::integer, :miesiac::integer, 1)"
-              " AND coalesce(o.dt_do, o.dt_od) < make_date(:rok::integer, :miesiac::integer, 1) + interval '1 month'"
-            : " AND coalesce(o.dt_do, o.dt_od) >= make_date(:rok::integer, 1, 1)"
-              " AND coalesce(o.dt_do, o.dt_od) < make_date(:rok::integer + 1, 1, 1)";
+    // The end of the visit, else its start, in the period; written so that the index of the changed visits' ends
+    // finds them.
+    const QString from =
+        chosenMonth != 0 ? "make_date(:rok::integer, :miesiac::integer, 1)" : "make_date(:rok::integer, 1, 1)";
+    const QString to = chosenMonth != 0 ? from + " + interval '1 month'" : "make_date(:rok::integer + 1, 1, 1)";
+    second += QString(" AND (o.dt_do >= %1 AND o.dt_do < %2 OR o.dt_do IS NULL AND o.dt_od >= %1 AND o.dt_od < %2)")
+                  .arg(from, to);
     if (!contract.isEmpty())
         second += " AND ((o.umowa_nr_nfz = :umowa AND o.umowa_rok_nfz = :rok::integer)"
                   " OR (o.umowa_nr_nfz IS NULL AND o.umowa_rok_nfz IS NULL))";

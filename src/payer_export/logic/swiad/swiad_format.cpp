@@ -51,7 +51,7 @@ std::vector<BatchRead> Reads()
           LEFT JOIN ksiega ks ON ks.idk_ksiegi = h.idk_ks_glo
           LEFT JOIN LATERAL (
                 SELECT j.nazwa, k.kod_nfz, k.kod_res_7 FROM jos j JOIN jos_kody_nfz k ON k.idk_jos = j.idk_jos
-                 WHERE k.idk_jos = o.idk_jos AND k.rok = extract(YEAR FROM coalesce(o.dt_do, o.dt_od))
+                 WHERE k.idk_jos = o.idk_jos AND k.rok = extract(YEAR FROM coalesce(o.dt_do, o.dt_od))::integer
                    AND extract(MONTH FROM coalesce(o.dt_do, o.dt_od)) BETWEEN k.miesiac_od AND k.miesiac_do
                  LIMIT 1) jednostka ON true
           LEFT JOIN LATERAL (SELECT * FROM lekarz l WHERE l.kod_uz_dbap = o.id_lek_prow
@@ -63,13 +63,16 @@ std::vector<BatchRead> Reads()
           LEFT JOIN rum_kupon kup ON kup.nr_kuponu = o.kupon_rum_nr
           LEFT JOIN sesja_psych ses ON ses.id_sesja = o.id_sesja
           -- What all the episode's positions say, those that are not sent included.
-          LEFT JOIN LATERAL (
-                SELECT coalesce(bool_or(p.czy_eksport = '1' AND p.kod_prod IS NOT NULL), false) AS ma_produkty,
+          -- Grouped for the whole batch at once: an episode without positions has none of them.
+          LEFT JOIN (
+                SELECT p.id_opi, bool_or(p.czy_eksport = '1' AND p.kod_prod IS NOT NULL) AS ma_produkty,
                        array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
                        count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady
                   FROM ps_rozliczenia p
-                  LEFT JOIN ps_sl_prod_jedn sl ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)
-                 WHERE p.id_opi = o.id_opi) everything ON true
+                  LEFT JOIN ps_sl_prod_jedn sl
+                         ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)::integer
+                 WHERE p.id_opi = ANY(:0)
+                 GROUP BY p.id_opi) everything ON everything.id_opi = o.id_opi
           LEFT JOIN LATERAL (
                 SELECT p.dt_rozp, p.kat_medyczna, k.kod_kol_proc, k.rodzaj_kolejki, k.kod_kom_ext
                   FROM plan_przyjecie p JOIN kolejka k ON k.id_kolejki = p.id_kolejki
@@ -265,6 +268,8 @@ ElementTable Elements()
           {"data-od"},
           {"data-do"}}},
         {"upraw-dodatkowe", {{"upraw-dod", 7, R, "", "kodu dodatkowego uprawnienia pacjenta"}}},
+        // Written from version 4;1.4 on; its description belongs to every version.
+        {"dok-upr-dod", {{"nazwa", 0, R, "", "nazwy dokumentu potwierdzający uprawnienia dodatkowe"}}},
         {"zlecenie",
          {{"typ", 0, O, "S"}, {"id-zlec", 20}, {"data", 0, R, "", "daty zlecenia dla skierowania na wizytę"}}},
         {"instyt-zlec", {{"nazwa", 50, R, "", "nazwy instytucji zlecającej dla skierowania na wizytę"}}},
