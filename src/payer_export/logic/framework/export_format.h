@@ -17,8 +17,9 @@ class TRN_Eksporty;
 /// Every line of a message's text and of its reports ends so.
 inline const QString kCrLf = "\r\n";
 
-/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, or nothing (a text file).
-enum class HeaderKind { Full, Short, None };
+/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, `komunikat` in the message's
+/// own namespace alone with the provider as its sender (no nfz: and no system ids), or nothing (a text file).
+enum class HeaderKind { Full, Short, Bare, None };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.
 struct ExportOutput {
@@ -81,6 +82,8 @@ struct ExportFormat {
     const char* type;
     const char* version;
     const char* subVersion = "";
+    /// The version that the run's row keeps, when it is not `version`.
+    const char* logVersion = nullptr;
     /// The number by which the export dialog and the schemes name the type.
     int kind = 0;
     const char* title = "";
@@ -92,8 +95,9 @@ struct ExportFormat {
     /// The settings of the two schemas: that of the prefix nfz and the message's own.
     TextSetting nfzSchema = {""};
     TextSetting messageSchema = {""};
-    /// {provider} {installation} {type} {number} {year} {contract} {month}; `{_month}` is "_" and the month when there
-    /// is one. "_1", "_2" ... go before the extension while a name is taken.
+    /// {provider} {installation} {type} {number} {year} {contract} {month} {source}; `{_month}` is "_" and the month
+    /// when there is one; `{source}` is what the format names the record handed over by (a bill's number). "_1",
+    /// "_2" ... go before the extension while a name is taken.
     const char* fileName = "{provider}_{installation}{_month}_{type}{number}";
     const char* fileExtension = ".xml";
     HeaderKind header = HeaderKind::Full;

@@ -81,6 +81,18 @@ const ElementTable& HeaderElements()
           {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
           {"nfz:info-aplik-nad", 40},
           {"nfz:info-kontakt-nad", 100}}},
+        // The header of a message in its own namespace alone, sent by the provider.
+        {"komunikat",
+         {{"xmlns", 0, R},
+          {"typ", 0, R, "", "typu komunikatu"},
+          {"wersja", 0, R, "", "numeru wersji komunikatu"},
+          {"id-odb", 16, R, "",
+           "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
+          {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
+          {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
+          {"info-aplik-nad", 40},
+          {"info-kontakt-nad", 100}},
+         "komunikat-bare"},
         {"swiadczeniodawca",
          {{"typ-id-swd", 0, R, "", "typu identyfikatora świadczeniodawcy"},
           {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy"},
@@ -216,6 +228,7 @@ QString TRN_Eksporty::FileNameFor(const QString& given) const
         {"{month}", month},
         {"{year}", year},
         {"{contract}", SanitizeFileNamePart(contractNumber)},
+        {"{source}", source},
         {"{type}", GetMessageType()},
         {"{number}", QString::number(exportNo_)},
     };
@@ -243,7 +256,8 @@ void TRN_Eksporty::OpenLogRow()
             INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, komunikat_data, oper_eksp,
                                      potw_status, nazwa_pliku, miesiac, umowa_rok, umowa_nr)
             VALUES (:0, 'T', :1, :2, :3, :4, 'N', :5, :6, :7, :8))sql",
-                    exportNo_, GetMessageType(), GetVersion(), generated_, AppCtxGeneral().GetUserId(),
+                    exportNo_, GetMessageType(), format_.logVersion ? QString(format_.logVersion) : GetVersion(),
+                    generated_, AppCtxGeneral().GetUserId(),
                     QFileInfo(outputPath_).fileName(), NumberOrNull(month), NumberOrNull(year), contractNumber);
         ExportJournal::Open(exportNo_, QFileInfo(outputPath_).absoluteFilePath());
     });
@@ -259,15 +273,23 @@ void TRN_Eksporty::WriteHeader()
         return;
     const ElementTable& header = HeaderElements();
     QString errors;
-    const ElementSpec& komunikat = KomunikatFor(format_.recipientSystemId, branchFamily_ == u"KS");
-    std::vector<QString> values = {messageNamespace_, nfzNamespace_,   GetMessageType(),
-                                   GetVersion(),      GetSubVersion(), recipientBranch_};
-    if (format_.recipientSystemId)
-        values.push_back({});
-    values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_),
-                                 generated_.toString("yyyy-MM-dd'T'HH:mm:ss"),
-                                 SenderApplicationName() + AppCtxGeneral().GetAppVersion(4), SenderContactEmail()});
-    elements_.Start(komunikat, ElementValues{{}, values}, errors);
+    const QString generated = generated_.toString("yyyy-MM-dd'T'HH:mm:ss");
+    const QString application = SenderApplicationName() + AppCtxGeneral().GetAppVersion(4);
+    if (format_.header == HeaderKind::Bare) {
+        elements_.Start(header["komunikat-bare"],
+                        {messageNamespace_, GetMessageType(), GetVersion(), recipientBranch_, providerCode_, generated,
+                         application, SenderContactEmail()},
+                        errors);
+    } else {
+        const ElementSpec& komunikat = KomunikatFor(format_.recipientSystemId, branchFamily_ == u"KS");
+        std::vector<QString> values = {messageNamespace_, nfzNamespace_,   GetMessageType(),
+                                       GetVersion(),      GetSubVersion(), recipientBranch_};
+        if (format_.recipientSystemId)
+            values.push_back({});
+        values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_), generated,
+                                     application, SenderContactEmail()});
+        elements_.Start(komunikat, ElementValues{{}, values}, errors);
+    }
     if (format_.header == HeaderKind::Full)
         elements_.Write(header["swiadczeniodawca"], {{}, {"X", providerCode_, installationId_, {}}}, errors);
     errors += CheckExportParams();

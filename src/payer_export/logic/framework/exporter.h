@@ -119,6 +119,8 @@ public:
     const QString& InstallationId() const { return installationId_; }
     const QString& RecipientBranch() const { return recipientBranch_; }
     const QString& ProviderCode() const { return providerCode_; }
+    /// The moment the last run started.
+    const QDateTime& GeneratedAt() const { return generated_; }
 
     /// Replaces every character that a file name cannot hold by "-".
     static QString SanitizeFileNamePart(QString text);
@@ -185,6 +187,8 @@ protected:
     QString month;
     QString contractNumber;
     QString year;
+    /// The file name's `{source}`: the record handed over, as the format names it.
+    QString source;
 
 private:
     /// A group element open in the file, or one that a unit needs.
