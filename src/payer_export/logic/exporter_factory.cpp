@@ -2,6 +2,9 @@
 
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/ref/ref_exporter.h"
+#include "payer_export/logic/ref/ref_text_exporter.h"
+#include "payer_export/logic/rrswi/rrswi_exporter.h"
 #include "payer_export/logic/swiad/swiad_exporter.h"
 
 namespace {
@@ -28,12 +31,25 @@ const std::vector<ExportType>& ExportTypes()
          "SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD",
          [] { return QString(AppCtxGeneral().GetWorkYear() > 2010 ? "6;4.0" : "5;1.5"); },
          {{"3;1.2", Make<TEksportSWIAD_base>}}},
-        {"RRSWI", 2, "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", Fixed("1;1.5"), {}},
+        {"RRSWI",
+         2,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI",
+         Fixed("1;1.5"),
+         {{"1;1.2", Make<TRN_Eksp_RRSWI_1_1_2>},
+          {"1;1.4", Make<TRN_Eksp_RRSWI_1_1_4>},
+          {"1;1.5", Make<TRN_Eksp_RRSWI_1_1_5>}}},
         {"DEKL", 3, "SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", Fixed("4;1.4"), {}},
         {"LIOCZ", 4, "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", Fixed("3;1.2"), {}},
         {"KOL", 5, "SYSTEM.NFZExpImp\\WERSJAEKSPKOL", Fixed("1.04"), {}},
         {"ZBPOZ", 6, "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", Fixed("2;1.2"), {}},
-        {"REF", 7, "SYSTEM.NFZExpImp\\WersjaEkspREF", Fixed("2.1"), {}},
+        {"REF",
+         7,
+         "SYSTEM.NFZExpImp\\WersjaEkspREF",
+         Fixed("2.1"),
+         {{"2.0", Make<TEksportREF_base>},
+          {"2.1", Make<TEksportREF_2_1>},
+          {"2.2", Make<TEksportREF_2_2>},
+          {"txt", Make<TRN_Eksp_FAKT_KS>}}},
         {"FZX", 8, "SYSTEM.NFZExpImp\\WERSJAEKSPFZX", Fixed("1;1.02"), {}},
         {"JGP", 9, "SYSTEM.NFZExpImp\\WersjaEkspJGP", Fixed("1.2"), {}},
     };
