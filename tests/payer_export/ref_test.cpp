@@ -224,3 +224,72 @@ TEST_F(RefExport, APrimaryCareBillSendsItsCapitationLines)
 }
 
 } // namespace
+
+namespace {
+
+/// The bill file as its field table gives it, written out by hand; `application` is the program's version.
+QByteArray HandWrittenBill(const QByteArray& application)
+{
+    QByteArray file;
+    file += "-TypDok-Wersja-IdInst--------------------------------Aplikacja"
+            "-------------------------------------------------------------------------------------------DataGen---\r\n";
+    file += " 6      6      INST1                                 " + application.leftJustified(100, ' ') +
+            "2011-04-10\r\n";
+    file += "-SRAR--------------------------IRGN-----ISWU-----UslugiUE-TRAR-PLIM-ISZN----IZAM--------------"
+            "SYMB-----------KSMB-----------ROKR-OKRS-KROK-KOKR-MITN-NTRN-DATW------WKRK-PanstwoWlasciwe\r\n";
+    file += " 5/2011                                 070001   0        1    0    50      U1                "
+            "5/2011                        2011 3    2011 3    0    0    2011-04-050                   \r\n";
+    file += "-NRPR-----------------KPSR-----------------RROZ-RDPR-PKUM-IBUM----------IRKC-OSWB-CENA----------"
+            "LBUS--------KWTA----------DPSB----------\r\n";
+    file += " 1                    0                    1    0    P1   402110000102  07   0700 12.50         "
+            "10          125.00        0             \r\n";
+    return file;
+}
+
+} // namespace
+
+TEST_F(RefExport, TheBillFileIsTheFieldTableInWindows1250)
+{
+    const FixedClock clock(QDateTime(QDate(2011, 4, 10), QTime(12, 0)));
+    WriteSetting("SYSTEM.NFZExpImp\\APLIKACJA_RACHUNKU", 'X', "Tavrel;Gabinet łódzki;");
+    const Run run = Export(bill, "txt");
+    ASSERT_TRUE(run.ok) << run.Reports().toStdString();
+    EXPECT_EQ(QFileInfo(run.path).fileName(), "U11.TMP");
+    EXPECT_EQ(Bytes(run.path),
+              HandWrittenBill("Tavrel;Gabinet \xB3\xF3" "dzki;" + AppCtxGeneral().GetAppVersion(4).toLatin1()));
+    EXPECT_EQ(db::Scalar<QString>("SELECT status || komunikat_typ || komunikat_wersja FROM ps_eksporty"), "ZREF4");
+
+    // A bill gone before the run leaves no file and a failed run.
+    const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("REF", "txt", -1);
+    exporter->SetSourceId(bill, "0");
+    db::Execute("DELETE FROM ps_rachunek WHERE id_rachunku = :0", bill);
+    QString path = folder.path() + "/";
+    EXPECT_FALSE(exporter->Execute(path, {}));
+    EXPECT_EQ(db::Scalar<QString>("SELECT status FROM ps_eksporty WHERE nr_eksportu = 2"), "B");
+    EXPECT_EQ(Files(), QStringList{"U11.TMP"});
+}
+
+TEST_F(RefExport, TwoPositionsOfOneProductEachCountTheirOwnDeclarations)
+{
+    db::Execute("UPDATE ps_rachunek SET czy_poz = 'T' WHERE id_rachunku = :0", bill);
+    db::Execute(R"(INSERT INTO ps_rachunek_poz (id_rachunku, id_pozycji, kod_prod, kod_pozycji, ilosc, cena)
+                   VALUES (:0, 2, '02.1100.001.02', 'P2', 1, 30))",
+                bill);
+    db::Execute(R"(INSERT INTO poz_rachunek_dekl (umowa_rok, prod_kontr, prod_jedn, lb_dekl, id_rachunku, id_pozycji,
+                                                  nr_pozycji, waga_efekt, umowa_cena)
+                   VALUES (2011, '02.1100.001.02', '5.01.00.01', 4, :0, 1, 1, 1.5, 10),
+                          (2011, '02.1100.001.02', '5.01.00.02', 2, :0, 2, 1, 1.5, 10))",
+                bill);
+    const Run run = Export(bill, "txt");
+    ASSERT_TRUE(run.ok) << run.Reports().toStdString();
+    const QStringList lines = QString::fromLatin1(Bytes(run.path)).split("\r\n");
+    ASSERT_GE(lines.size(), 10);
+    // Quantity and amount of each position are those of its own lines.
+    EXPECT_EQ(lines[5].mid(96), "4           60.00         0             ");
+    EXPECT_EQ(lines[6].mid(96), "2           30.00         0             ");
+    EXPECT_EQ(lines[5].mid(82, 14), "15.00         ");
+    EXPECT_EQ(lines[7], "-NRPR-----------------NRPU-----------------RDPR-IUSZ-----------OSWB-LBUS--------"
+                        "CELP----------CENA----------WART----------");
+    EXPECT_EQ(lines[8], " 1                    1                    0    5010001        0700 4           "
+                        "1.5           15            60.00         ");
+}

@@ -68,16 +68,25 @@ struct Values {
     Decimal amount;
 };
 
-Values ValuesOf(const db::Row& row, const char* prefix)
+/// The columns of a position's values, its own or those of the position it corrects.
+struct ValueColumns {
+    const char* quantity;
+    const char* price;
+    const char* declared;
+    const char* declaredAmount;
+};
+constexpr ValueColumns kOwn{"ilosc", "cena", "ilosc_dekl", "wartosc_dekl"};
+constexpr ValueColumns kCorrected{"k_ilosc", "k_cena", "k_ilosc_dekl", "k_wartosc_dekl"};
+
+Values ValuesOf(const RowRef& row, const ValueColumns& columns)
 {
-    const QString p = prefix;
-    const Decimal declared = Number(row[p + "ilosc_dekl"].AsString());
+    const Decimal declared = Number(row[columns.declared]);
     if (declared > Decimal()) {
-        const Decimal amount = Number(row[p + "wartosc_dekl"].AsString());
+        const Decimal amount = Number(row[columns.declaredAmount]);
         return {declared, amount / declared, amount};
     }
-    const Decimal quantity = Number(row[p + "ilosc"].AsString());
-    const Decimal price = Number(row[p + "cena"].AsString());
+    const Decimal quantity = Number(row[columns.quantity]);
+    const Decimal price = Number(row[columns.price]);
     return {quantity, price, price * quantity};
 }
 
@@ -227,7 +236,7 @@ QString TRN_Eksp_FAKT_KS::WriteUnit(int unit)
     AddLine(header.values);
 
     // The positions, each with its declaration lines' totals, and the position it corrects with theirs.
-    const db::Result positions = db::Rows(R"sql(
+    const RowSet positions(db::Rows(R"sql(
         SELECT p.id_pozycji, p.id_pozycji_kor, p.kod_pozycji, p.kod_prod, p.ilosc, p.cena, d.ilosc_dekl, d.wartosc_dekl,
                k.id_pozycji AS k_id_pozycji, k.ilosc AS k_ilosc, k.cena AS k_cena, k.ilosc_dekl AS k_ilosc_dekl,
                k.wartosc_dekl AS k_wartosc_dekl
@@ -244,19 +253,20 @@ QString TRN_Eksp_FAKT_KS::WriteUnit(int unit)
                  GROUP BY rp.id_pozycji, rp.ilosc, rp.cena) k ON true
          WHERE p.id_rachunku = :0 AND (p.ilosc * p.cena <> 0 OR p.id_pozycji_kor IS NOT NULL)
          ORDER BY p.id_pozycji)sql",
-                                          id, corrected);
+                                           id, corrected),
+                           "id_pozycji");
     const bool namesCorrection = correction || documentType == u"2";
-    for (int i = 0; i < positions.RowCount(); ++i) {
-        const db::Row row = positions[i];
-        const Values values = ValuesOf(row, "");
+    for (int i = 0; i < positions.Count(); ++i) {
+        const RowRef row(positions, i);
+        const Values values = ValuesOf(row, kOwn);
         const auto line = [&](const QString& nrpr, const QString& kpsr, const char* rdpr, const Values& shown,
                               int sign) {
             return Build({{21, "NRPR", nrpr},
                           {21, "KPSR", kpsr},
                           {2, "RROZ", "1"},
                           {1, "RDPR", rdpr},
-                          {4, "PKUM", row["kod_pozycji"].AsString()},
-                          {14, "IBUM", "4" + WithoutDots(row["kod_prod"].AsString())},
+                          {4, "PKUM", row["kod_pozycji"]},
+                          {14, "IBUM", "4" + WithoutDots(row["kod_prod"])},
                           {2, "IRKC", branch},
                           {4, "OSWB", branch + "00"},
                           {14, "CENA", Money(shown.price)},
@@ -264,26 +274,25 @@ QString TRN_Eksp_FAKT_KS::WriteUnit(int unit)
                           {14, "KWTA", Money(sign < 0 ? -shown.amount : shown.amount)},
                           {14, "DPSB", "0"}});
         };
-        const Lines own = line(row["id_pozycji"].AsString(),
-                               namesCorrection ? QString::number(row["id_pozycji_kor"].AsInt()) : "0", "0", values, 1);
+        const Lines own =
+            line(row["id_pozycji"], namesCorrection ? QString::number(row.Int("id_pozycji_kor")) : "0", "0", values, 1);
         if (i == 0)
             AddLine(own.names);
         if (!correction) {
             AddLine(own.values);
             continue;
         }
-        if (row["k_id_pozycji"].IsBlank())
+        if (row.IsNull("k_id_pozycji"))
             continue;
-        const Decimal before = Number(row["k_cena"].AsString()) * Number(row["k_ilosc"].AsString());
-        if (before == Number(row["cena"].AsString()) * Number(row["ilosc"].AsString()))
+        const Decimal before = Number(row["k_cena"]) * Number(row["k_ilosc"]);
+        if (before == Number(row["cena"]) * Number(row["ilosc"]))
             continue;
         AddLine(own.values);
-        AddLine(line(row["id_pozycji"].AsString(), row["k_id_pozycji"].AsString(), "1", ValuesOf(row, "k_"), -1)
-                    .values);
+        AddLine(line(row["id_pozycji"], row["k_id_pozycji"], "1", ValuesOf(row, kCorrected), -1).values);
     }
 
     // The declaration lines, joined to their own position; a correction's with the lines they correct.
-    const db::Result lines = db::Rows(R"sql(
+    const RowSet lines(db::Rows(R"sql(
         SELECT p.id_pozycji, rd.nr_pozycji, rd.nr_pozycji_kor, p.id_pozycji_kor, rd.prod_jedn, rd.lb_dekl,
                rd.waga_efekt, CAST(round(rd.umowa_cena * rd.waga_efekt, 2) AS float) AS umowa_cena,
                rd.lb_dekl * round(rd.waga_efekt * rd.umowa_cena, 2) AS wartosc
@@ -291,20 +300,21 @@ QString TRN_Eksp_FAKT_KS::WriteUnit(int unit)
           JOIN poz_rachunek_dekl rd ON rd.id_rachunku = p.id_rachunku AND rd.id_pozycji = p.id_pozycji
          WHERE p.id_rachunku = :0 AND (p.ilosc * p.cena <> 0 OR p.id_pozycji_kor IS NOT NULL)
          ORDER BY p.id_pozycji, rd.nr_pozycji)sql",
-                                      id);
-    const auto declarationLine = [&](const db::Row& row, const char* rdpr) {
-        return Build({{21, "NRPR", row["id_pozycji"].AsString()},
-                      {21, "NRPU", row["nr_pozycji"].AsString()},
+                                       id),
+                       "id_pozycji");
+    const auto declarationLine = [&](const RowRef& row, const char* rdpr) {
+        return Build({{21, "NRPR", row["id_pozycji"]},
+                      {21, "NRPU", row["nr_pozycji"]},
                       {1, "RDPR", rdpr},
-                      {15, "IUSZ", WithoutDots(row["prod_jedn"].AsString())},
+                      {15, "IUSZ", WithoutDots(row["prod_jedn"])},
                       {4, "OSWB", branch + "00"},
-                      {12, "LBUS", row["lb_dekl"].AsString()},
-                      {14, "CELP", row["waga_efekt"].AsString()},
-                      {14, "CENA", row["umowa_cena"].AsString()},
-                      {14, "WART", row["wartosc"].AsString()}});
+                      {12, "LBUS", row["lb_dekl"]},
+                      {14, "CELP", row["waga_efekt"]},
+                      {14, "CENA", row["umowa_cena"]},
+                      {14, "WART", row["wartosc"]}});
     };
-    for (int i = 0; i < lines.RowCount(); ++i) {
-        const db::Row row = lines[i];
+    for (int i = 0; i < lines.Count(); ++i) {
+        const RowRef row(lines, i);
         const Lines own = declarationLine(row, "0");
         if (i == 0)
             AddLine(own.names);
@@ -312,15 +322,18 @@ QString TRN_Eksp_FAKT_KS::WriteUnit(int unit)
             AddLine(own.values);
             continue;
         }
-        if (row["id_pozycji_kor"].IsBlank())
+        if (row.IsNull("id_pozycji_kor"))
             continue;
-        for (const db::Row& before : db::Rows(R"sql(
+        const RowSet corrections(db::Rows(R"sql(
                  SELECT id_pozycji, nr_pozycji, prod_jedn, -rd.lb_dekl AS lb_dekl, rd.waga_efekt,
                         CAST(round(rd.waga_efekt * rd.umowa_cena, 2) AS float) AS umowa_cena,
                         -rd.lb_dekl * round(rd.waga_efekt * rd.umowa_cena, 2) AS wartosc
                    FROM poz_rachunek_dekl rd WHERE id_rachunku = :0 AND id_pozycji = :1 AND nr_pozycji = :2)sql",
-                                              corrected, row["id_pozycji_kor"], row["nr_pozycji_kor"])) {
-            if (before["wartosc"].AsString() == row["wartosc"].AsString())
+                                          corrected, row.Int("id_pozycji_kor"), row.Int("nr_pozycji_kor")),
+                                 "id_pozycji");
+        for (int k = 0; k < corrections.Count(); ++k) {
+            const RowRef before(corrections, k);
+            if (before["wartosc"] == row["wartosc"])
                 continue;
             AddLine(own.values);
             AddLine(declarationLine(before, "1").values);
