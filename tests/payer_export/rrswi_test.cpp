@@ -1,13 +1,17 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/forms/export_dialog.h"
 #include "payer_export/logic/exporter_factory.h"
+#include "payer_export/pipeline_support.h"
 #include "platform/postgres/db.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
+#include "support/screens/form_driver.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -229,6 +233,34 @@ TEST_F(RrswiExport, TheContractAndTheMonthMustBeChosen)
     EXPECT_FALSE(exporter->Execute(path, progress));
     EXPECT_TRUE(said.join("\n").contains("Nie podano roku okresu rozliczeniowego"));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RrswiExport, TheSettlementExportWindowSendsTheMonthOnceAndThenHasNothingMore)
+{
+    ExportFolders folders;
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Kompresuj", 'X', "0");
+    for (const char* units : {"1", "1.5", "1"})
+        AddPosition(units == std::string_view("1.5") ? "2" : "1", units);
+    const auto report = [](FormDriver& form) { return form.Widget().findChild<QPlainTextEdit*>()->toPlainText(); };
+
+    auto form = OpenForm<TfRN_Eksport>({.keys = {2, "Eksport danych rozliczeniowych (II-giej fazy)"}});
+    form.Fill("Miesiąc:", "Marzec").Fill("Nr umowy:", "U1");
+    form.Click("Eksportuj");
+    ASSERT_EQ(folders.Files(), QStringList{"070001_INST1_3_RRSWI1.xml"}) << report(form).toStdString();
+    const XmlElement message = Read(folders.Export() + folders.Files()[0]);
+    const auto positions = Positions(message);
+    ASSERT_EQ(positions.size(), 3u);
+    QStringList units;
+    for (const XmlElement* position : positions)
+        units << position->Attribute("lb-jedn-rozlicz");
+    EXPECT_TRUE(units.contains("3")) << units.join(" ").toStdString();
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE status_potw = 'W'"), 3);
+
+    form.Click("Eksportuj");
+    EXPECT_TRUE(report(form).contains("Brak pozycji do eksportu")) << report(form).toStdString();
+    EXPECT_EQ(folders.Files().size(), 1);
 }
 
 } // namespace
