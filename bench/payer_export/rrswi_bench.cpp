@@ -66,9 +66,9 @@ TEST_F(SettlementReport, AMonthOfPositions)
         "SELECT count(*) FROM ps_rozliczenia WHERE status_potw = 'W' AND rok_rozl = 2010 AND miesiac_rozl = 3");
     EXPECT_GT(sent, 0);
     ReportFigure("payer export: RRSWI positions in the file", sent);
-    // The selection once, then a batch of 250 in one transaction of its marks; beside them the run's row, its journal
-    // and the undoing of abandoned runs.
-    EXPECT_LE(exported.statements, 24 + (sent / 250 + 1) * 4);
+    // The selection once, then a batch of 1,000 in one transaction of its marks; beside them the run's row, its
+    // journal and the undoing of abandoned runs.
+    EXPECT_LE(exported.statements, 24 + (sent / 1000 + 1) * 4);
 
     BareLibpq bare;
     Measure("payer export: the same positions moved by COPY", [&] {

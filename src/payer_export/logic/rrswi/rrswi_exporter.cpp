@@ -60,6 +60,8 @@ ExportFormat Describe112()
         .unitKey = "id_rozliczenia",
         .elements = Elements(),
         .marks = {SentMark()},
+        // A position is small: a thousand of them are read and marked together.
+        .batchSize = 1000,
     };
 }
 
