@@ -1,15 +1,19 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/forms/export_dialog.h"
 #include "payer_export/logic/exporter_factory.h"
+#include "payer_export/pipeline_support.h"
 #include "payer_export/logic/ref/ref_text_exporter.h"
 #include "platform/postgres/db.h"
 #include "platform/values/clock.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
+#include "support/screens/form_driver.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -292,4 +296,23 @@ TEST_F(RefExport, TwoPositionsOfOneProductEachCountTheirOwnDeclarations)
                         "CELP----------CENA----------WART----------");
     EXPECT_EQ(lines[8], " 1                    1                    0    5010001        0700 4           "
                         "1.5           15            60.00         ");
+}
+
+TEST_F(RefExport, TheBillsExportPacksItsMessageNamedAfterTheBill)
+{
+    ExportFolders folders;
+    const auto report = [](FormDriver& form) { return form.Widget().findChild<QPlainTextEdit*>()->toPlainText(); };
+    auto form = OpenForm<TfRN_Eksport>({.keys = {7, "Eksport rachunku refundacyjnego", bill}});
+    form.Click("Eksportuj");
+    ASSERT_EQ(folders.Files(), QStringList{"5-2011_3_REF1.rfx"}) << report(form).toStdString();
+    const XmlElement message = ParseXml(Tool("unzip", {"-p", folders.Export() + folders.Files()[0]}, {}));
+    EXPECT_EQ(message.Child("naglowek-dok")->Attribute("kwota"), "125.00");
+
+    // As text, the bill goes to a file of its own.
+    WriteSetting("SYSTEM.NFZExpImp\\WersjaEkspREF", 'X', "txt");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Kompresuj", 'X', "0");
+    auto text = OpenForm<TfRN_Eksport>({.keys = {7, "Eksport rachunku refundacyjnego", bill}});
+    text.Click("Eksportuj");
+    EXPECT_TRUE(folders.Files().contains("U12.TMP")) << report(text).toStdString();
 }
