@@ -75,6 +75,10 @@ struct MarkSpec {
     const char* stillMarked = "";
     /// Set by the engine on every unit kept, keyed by the unit, its values read from the unit's selection row.
     bool eachUnit = false;
+    /// Of a mark on every unit: what a unit is told whose row the mark no longer finds as the selection read it
+    /// (edited or sent meanwhile). Given, such a unit leaves the file and stays unmarked, and the rest of its batch
+    /// is marked; else the mark passes over such a row.
+    const char* changed = nullptr;
 };
 
 /// The whole description of a message in one version.

@@ -13,6 +13,7 @@
 
 #include <cxxabi.h>
 
+#include <set>
 #include <typeinfo>
 
 namespace {
@@ -601,6 +602,7 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         ReadBatch(first, size);
         std::vector<int> kept;
         std::vector<QString> parts;
+        std::vector<PendingMarks> marksOf;
         unitGroups.clear();
         for (int unit = first; unit < first + size && !stop_ && !discarded_; ++unit) {
             ResetPart();
@@ -638,6 +640,7 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                             values << UnitRow(unit)[name];
                         Mark(mark.name, UnitKey(unit), values);
                     }
+                marksOf.push_back(unitMarks_);
                 MergeMarks(batchMarks_, unitMarks_);
                 if (format_.limit > 0 && tally_.kept + int(kept.size()) >= format_.limit) {
                     tally_.limitReached = true;
@@ -657,14 +660,14 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                     start += (format_.output.kind == ExportOutput::Kind::Xml ? kCrLf : QString()) + prologue;
                 file_->Append(start);
             }
-            WriteBatch(kept, parts, unitGroups);
+            WriteBatch(std::move(kept), std::move(parts), std::move(unitGroups), std::move(marksOf));
         }
         batchMarks_.clear();
     }
 }
 
-void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts,
-                              const std::vector<std::vector<Group>>& groups)
+void TRN_Eksporty::WriteBatch(std::vector<int> units, std::vector<QString> parts,
+                              std::vector<std::vector<Group>> groups, std::vector<PendingMarks> marks)
 {
     if (checkOnly_) {
         tally_.kept += int(units.size());
@@ -673,42 +676,79 @@ void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<Q
     const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
     const qint64 before = file_->Size();
     const std::vector<Group> groupsBefore = openGroups_;
-    QString text;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const std::vector<Group>& wanted = groups[i];
-        size_t same = 0;
-        while (same < openGroups_.size() && same < wanted.size() && openGroups_[same].key == wanted[same].key)
-            ++same;
-        for (size_t level = openGroups_.size(); level > same; --level)
-            text += kCrLf + EndTag(*openGroups_[level - 1].element);
-        openGroups_.resize(same);
-        for (size_t level = same; level < wanted.size(); ++level) {
-            text += kCrLf + wanted[level].start;
-            openGroups_.push_back(wanted[level]);
-        }
-        text += (xml ? kCrLf : QString()) + parts[i];
-    }
-    file_->Append(text);
-    try {
-        db::InTransaction([&] {
-            ExportJournal::Claim(exportNo_);
-            ExportJournal::Apply(format_, exportNo_, batchMarks_);
-            if (!anyMarked_)
-                ExportJournal::Apply(format_, exportNo_, runMarks_);
-        });
-        anyMarked_ = true;
-        tally_.kept += int(units.size());
-    } catch (const RunTakenOver&) {
-        throw;
-    } catch (const std::exception& error) {
-        // Nothing of the batch is marked, so nothing of it may stay in the file.
-        file_->TruncateTo(before);
+    const auto drop = [&](int unit, const QString& why) {
+        const QString failure = UnitErrors(unit, why);
+        Report(ProgressKind::Error, failure);
+        AddLines(outcome_.text, failure);
+        ++tally_.dropped;
+    };
+    while (!units.empty()) {
         openGroups_ = groupsBefore;
-        for (const int unit : units) {
-            const QString failure = UnitErrors(unit, "[Błąd] " + Described(error));
-            Report(ProgressKind::Error, failure);
-            AddLines(outcome_.text, failure);
-            ++tally_.dropped;
+        QString text;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const std::vector<Group>& wanted = groups[i];
+            size_t same = 0;
+            while (same < openGroups_.size() && same < wanted.size() && openGroups_[same].key == wanted[same].key)
+                ++same;
+            for (size_t level = openGroups_.size(); level > same; --level)
+                text += kCrLf + EndTag(*openGroups_[level - 1].element);
+            openGroups_.resize(same);
+            for (size_t level = same; level < wanted.size(); ++level) {
+                text += kCrLf + wanted[level].start;
+                openGroups_.push_back(wanted[level]);
+            }
+            text += (xml ? kCrLf : QString()) + parts[i];
+        }
+        file_->Append(text);
+        try {
+            db::InTransaction([&] {
+                ExportJournal::Claim(exportNo_);
+                ExportJournal::Apply(format_, exportNo_, batchMarks_);
+                if (!anyMarked_)
+                    ExportJournal::Apply(format_, exportNo_, runMarks_);
+            });
+            anyMarked_ = true;
+            tally_.kept += int(units.size());
+            return;
+        } catch (const RunTakenOver&) {
+            throw;
+        } catch (const MarksRefused& refused) {
+            // Nothing of the batch is marked: the units whose rows changed leave it, and the others go again.
+            file_->TruncateTo(before);
+            openGroups_ = groupsBefore;
+            const std::set<int> changed(refused.keys.begin(), refused.keys.end());
+            const size_t count = units.size();
+            size_t left = 0;
+            batchMarks_.clear();
+            for (size_t i = 0; i < count; ++i) {
+                if (changed.contains(UnitKey(units[i]))) {
+                    drop(units[i], refused.Message());
+                    continue;
+                }
+                PendingMarks unitMarks = marks[i];
+                MergeMarks(batchMarks_, unitMarks);
+                units[left] = units[i];
+                parts[left] = std::move(parts[i]);
+                groups[left] = std::move(groups[i]);
+                marks[left] = std::move(marks[i]);
+                ++left;
+            }
+            if (left == count) {
+                for (const int unit : units)
+                    drop(unit, refused.Message());
+                return;
+            }
+            units.resize(left);
+            parts.resize(left);
+            groups.resize(left);
+            marks.resize(left);
+        } catch (const std::exception& error) {
+            // Nothing of the batch is marked, so nothing of it may stay in the file.
+            file_->TruncateTo(before);
+            openGroups_ = groupsBefore;
+            for (const int unit : units)
+                drop(unit, "[Błąd] " + Described(error));
+            return;
         }
     }
 }
