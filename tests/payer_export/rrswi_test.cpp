@@ -263,4 +263,34 @@ TEST_F(RrswiExport, TheSettlementExportWindowSendsTheMonthOnceAndThenHasNothingM
     EXPECT_EQ(folders.Files().size(), 1);
 }
 
+TEST_F(RrswiExport, APositionChangedWhileTheFileIsWrittenStaysOutAndUnsent)
+{
+    const int first = AddPosition();
+    const int changed = AddPosition();
+    const int third = AddPosition();
+    const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("RRSWI", "DEFAULT", -1);
+    exporter->GetFilters().Find("MIESIAC")->SetValue(3);
+    exporter->GetFilters().Find("NR_UMOWY")->SetValue("U1");
+    QString path = folder.path() + "/";
+    QStringList errors;
+    bool edited = false;
+    ASSERT_TRUE(exporter->Execute(path, [&](ProgressKind kind, const QString& text, int) {
+        // Another station confirms a position after it was read, before the batch is marked.
+        if (!edited && text.startsWith("Liczba pozycji do wyeksportowania")) {
+            edited = db::Execute("UPDATE ps_rozliczenia SET status_potw = 'P' WHERE id_rozliczenia = :0", changed);
+        }
+        if (kind == ProgressKind::Error)
+            errors << text;
+    }));
+    EXPECT_EQ(errors, QStringList{QString("Błąd pozycji %1: Zmiana danych podczas eksportu.").arg(changed)});
+    const XmlElement message = Read(path);
+    QStringList written;
+    for (const XmlElement* position : Positions(message))
+        written << position->Attribute("id-poz-rozl");
+    EXPECT_EQ(written, (QStringList{QString::number(first), QString::number(third)}));
+    EXPECT_EQ(Status(first), "W/1");
+    EXPECT_EQ(Status(changed), "P/");
+    EXPECT_EQ(Status(third), "W/1");
+}
+
 } // namespace

@@ -38,7 +38,8 @@ MarkSpec SentMark()
             {{"status_potw", "'W'"}, {"nr_generacji", ":run::integer"}},
             "t.status_potw = m.status_potw AND t.miesiac_rozl = m.miesiac",
             "t.status_potw = 'W' AND t.nr_generacji = :run::integer",
-            true};
+            true,
+            "Zmiana danych podczas eksportu."};
 }
 
 ExportFormat Describe112()
