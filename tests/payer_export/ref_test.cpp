@@ -316,3 +316,21 @@ TEST_F(RefExport, TheBillsExportPacksItsMessageNamedAfterTheBill)
     text.Click("Eksportuj");
     EXPECT_TRUE(folders.Files().contains("U12.TMP")) << report(text).toStdString();
 }
+
+TEST_F(RefExport, TheCorrectionsFileCarriesTheChangedPositionWithTheOneItCorrects)
+{
+    const int correction = Correction();
+    const Run run = Export(correction, "txt");
+    ASSERT_TRUE(run.ok) << run.Reports().toStdString();
+    const QStringList lines = QString::fromLatin1(Bytes(run.path)).split("\r\n");
+    ASSERT_EQ(lines.size(), 8) << lines.join("\n").toStdString();
+    // A correction bill of document type 2 corrects bill 5/2011.
+    EXPECT_EQ(lines[3].mid(58, 9), "2    0   ");
+    EXPECT_EQ(lines[3].mid(109, 15), "5/2011         ");
+    EXPECT_EQ(lines[3].mid(164, 4), "2   ");
+    EXPECT_EQ(lines[5], " 1                    1                    1    0    P1   402110000102  07   0700 12.50         "
+                        "8           100.00        0             ");
+    EXPECT_EQ(lines[6], " 1                    1                    1    1    P1   402110000102  07   0700 12.50         "
+                        "-10         -125.00       0             ");
+    EXPECT_EQ(lines[7], "");
+}
