@@ -334,3 +334,30 @@ TEST_F(RefExport, TheCorrectionsFileCarriesTheChangedPositionWithTheOneItCorrect
                         "-10         -125.00       0             ");
     EXPECT_EQ(lines[7], "");
 }
+
+TEST_F(RefExport, ACorrectionOfACorrectionNamesTheFirstBillAndDiffersFromTheOneItCorrects)
+{
+    const int first = Correction();
+    db::Execute(R"(INSERT INTO ps_szablon_rach (id_szablonu, id_szablonu_kor, typ_rach, typ_dok)
+                   VALUES (52, 51, '1', '2'))");
+    const int second = AddBill("5/2011/K2", 52, first);
+    db::Execute(R"(INSERT INTO ps_rachunek_poz (id_rachunku, id_pozycji, kod_prod, kod_pozycji, ilosc, cena,
+                                                id_pozycji_kor)
+                   VALUES (:0, 1, '02.1100.001.02', 'P1', 9, 12.50, 1), (:0, 2, '02.1100.001.02', 'P1', 3, 1, NULL))",
+                second);
+    const Run run = Export(second, "2.2");
+    ASSERT_TRUE(run.ok) << run.Reports().toStdString();
+    const XmlElement message = ParseXml(Bytes(run.path));
+    const XmlElement* header = message.Child("naglowek-dok");
+    EXPECT_EQ(header->Attribute("numer-dok-koryg"), "5/2011");
+    EXPECT_EQ(header->Attribute("kwota"), "15.50");
+    EXPECT_EQ(header->Child("na-podst-szablonu")->Attribute("id-szablonu-kor"), "51");
+    // Only the position that corrects one goes, with the values of the position it corrects.
+    ASSERT_EQ(std::count_if(message.children.begin(), message.children.end(),
+                            [](const XmlElement& child) { return child.name == u"pozycja"; }),
+              1);
+    const XmlElement* range = message.Child("pozycja")->Child("rozlicz-ilosc-poz-umowy");
+    EXPECT_EQ(range->Child("rozlicz-ilosc-wart-akt")->Attribute("oplata-plat"), "112.50");
+    EXPECT_EQ(range->Child("rozlicz-ilosc-wart-pierw")->Attribute("lb-jedn-rozlicz"), "8");
+    EXPECT_EQ(range->Child("rozlicz-ilosc-wart-pierw")->Attribute("oplata-plat"), "100.00");
+}
