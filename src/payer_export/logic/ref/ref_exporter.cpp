@@ -279,12 +279,12 @@ std::optional<db::Statement> TEksportREF_base::SelectUnits(const ExportParameter
     Report(ProgressKind::Information, "  Nr dokumentu: " + row["nr_rachunku"].AsString());
 
     // Each position counts once and each of its capitation lines once more.
-    db::Statement count(QString(R"sql(
+    db::Statement count(QString(R"frag(
         SELECT (SELECT count(*) FROM (%1) p)
                + CASE WHEN :poz::integer = 1
                       THEN (SELECT count(*) FROM (%2) d
                              WHERE (d.id_rachunku, d.id_pozycji) IN (SELECT id_rachunku, id_pozycji FROM (%1) p))
-                      ELSE 0 END)sql")
+                      ELSE 0 END)frag")
                             .arg(kPositions, kDeclarations),
                         std::vector<int>{bill_.id});
     count.params.Add(ReadParameters());

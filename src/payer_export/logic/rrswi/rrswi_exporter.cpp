@@ -9,8 +9,6 @@ namespace {
 
 constexpr Need R = Need::Required;
 
-constexpr Switch RepeatUnconfirmedByDefault{"SYSTEM.NFZExpImp\\PonowBezPotw"};
-
 ElementTable Elements()
 {
     return {{
@@ -57,7 +55,7 @@ ExportFormat Describe112()
         .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
                     {"NR_UMOWY", "Nr umowy"},
                     {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
-                     FilterControl::Check, [] { return Variant(RepeatUnconfirmedByDefault() ? 1 : 0); }}},
+                     FilterControl::Check, [] { return Variant(kRepeatUnconfirmedByDefault() ? 1 : 0); }}},
         .unitKey = "id_rozliczenia",
         .elements = Elements(),
         .marks = {SentMark()},
