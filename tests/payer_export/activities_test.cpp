@@ -1,4 +1,5 @@
 #include "core/rights.h"
+#include "data/db.h"
 #include "data/settings/setting.h"
 #include "payer_export/forms/export_dialog.h"
 #include "payer_export/forms/verification_results.h"
@@ -43,6 +44,18 @@ TEST_F(CommunicationActivities, EachExportNeedsItsRightAndItsVersion)
     Rights().Load({{Right::ExportMessages, {"Eksport komunikatów", false}}});
     ExpectMessage("Nie posiadasz uprawnień do tej operacji: \"Eksport komunikatów\"");
     EXPECT_EQ(shell.Start(2811).ActivityId(), 0);
+}
+
+TEST_F(CommunicationActivities, TheBillsExportOpensForTheBillItIsHanded)
+{
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPREF", 'X', "2.1");
+    ExpectMessage("Nie przekazano id_rachunku.");
+    EXPECT_EQ(shell.Start(2819).ActivityId(), 0);
+    const int bill = db::Scalar<int>(
+        "INSERT INTO ps_rachunek (nr_rachunku, miesiac, umowa_nr) VALUES ('5/2011/T', 3, 'U1') RETURNING id_rachunku");
+    shell.Start(2819, {{"PARAMS/ID_RACHUNKU", bill}});
+    EXPECT_EQ(shell.ActivityId(), 2819);
+    EXPECT_TRUE(shell.CanClick("Eksportuj"));
 }
 
 TEST_F(CommunicationActivities, AHiddenVisitOffersOnlyTheRefreshAndChecksTheEpisode)

@@ -7,6 +7,9 @@
 #include "payer_export/logic/jgp/jgp_exporter.h"
 #include "payer_export/logic/kol/kol_exporter.h"
 #include "payer_export/logic/liocz/liocz_exporter.h"
+#include "payer_export/logic/ref/ref_exporter.h"
+#include "payer_export/logic/ref/ref_text_exporter.h"
+#include "payer_export/logic/rrswi/rrswi_exporter.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
 #include "payer_export/logic/zbpoz/zbpoz_exporter.h"
 
@@ -40,7 +43,13 @@ const std::vector<ExportType>& ExportTypes()
           {"5;2.0", Make<TEksportSWIAD_5_2_0>},
           {"6;3.0", Make<TEksportSWIAD_6_3_0>},
           {"6;4.0", Make<TEksportSWIAD_6_4_0>}}},
-        {"RRSWI", 2, "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", Fixed("1;1.5"), {}},
+        {"RRSWI",
+         2,
+         "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI",
+         Fixed("1;1.5"),
+         {{"1;1.2", Make<TRN_Eksp_RRSWI_1_1_2>},
+          {"1;1.4", Make<TRN_Eksp_RRSWI_1_1_4>},
+          {"1;1.5", Make<TRN_Eksp_RRSWI_1_1_5>}}},
         {"DEKL",
          3,
          "SYSTEM.NFZExpImp\\WERSJAEKSPDEKL",
@@ -71,7 +80,14 @@ const std::vector<ExportType>& ExportTypes()
           {"3;1.3", Make<TEksportZBPOZ_3_1_3>},
           {"3;1.4", Make<TEksportZBPOZ_3_1_4>}},
          2816},
-        {"REF", 7, "SYSTEM.NFZExpImp\\WersjaEkspREF", Fixed("2.1"), {}},
+        {"REF",
+         7,
+         "SYSTEM.NFZExpImp\\WersjaEkspREF",
+         Fixed("2.1"),
+         {{"2.0", Make<TEksportREF_base>},
+          {"2.1", Make<TEksportREF_2_1>},
+          {"2.2", Make<TEksportREF_2_2>},
+          {"txt", Make<TRN_Eksp_FAKT_KS>}}},
         {"FZX",
          8,
          "SYSTEM.NFZExpImp\\WERSJAEKSPFZX",

@@ -129,9 +129,10 @@ bool ElementWriter::Start(const ElementSpec& element, const ElementValues& value
     errors += refusals;
     for (size_t i = 0; i < element.attributes.size(); ++i) {
         const AttributeSpec& attribute = element.attributes[i];
-        if (attribute.need == Need::Required && texts[i].isEmpty() && !*attribute.fallback) {
+        if ((attribute.need == Need::Required || attribute.need == Need::Reported) && texts[i].isEmpty() &&
+            !*attribute.fallback) {
             errors += MissingText(attribute.description ? QString::fromUtf8(attribute.description) : QString());
-            complete = false;
+            complete = complete && attribute.need == Need::Reported;
         }
     }
     if (!complete)

@@ -22,6 +22,8 @@ enum class Need {
     Required,
     /// Written also when empty.
     Always,
+    /// Required, but a missing one only adds its message: the element is written without it.
+    Reported,
 };
 
 /// How a column's text becomes an attribute's value.

@@ -13,6 +13,9 @@
 
 class TExpFilters;
 
+/// The default of the filter "EKSP_PON" of the messages that send their unconfirmed positions again.
+constexpr Switch kRepeatUnconfirmedByDefault{"SYSTEM.NFZExpImp\\PonowBezPotw"};
+
 class TExpFilter {
 public:
     TExpFilter(TExpFilters& owner, QString code, QString caption, Variant fallback);

@@ -23,7 +23,9 @@ inline const QString kCrLf = "\r\n";
 /// installation, number and time. A short header is the format's own `komunikat` when its element table has one: that
 /// of an older message without namespaces, handed the type, the version, the payer's branch, the provider and the
 /// moment of generation in order.
-enum class HeaderKind { Full, Short, None, Plain, Own };
+/// `Bare` is `komunikat` in the message's own namespace alone with the provider as its sender (no nfz: and no system
+/// ids).
+enum class HeaderKind { Full, Short, Bare, None, Plain, Own };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.
 struct ExportOutput {
@@ -84,6 +86,10 @@ struct MarkSpec {
     const char* stillMarked = "";
     /// Set by the engine on every unit kept, keyed by the unit, its values read from the unit's selection row.
     bool eachUnit = false;
+    /// Of a mark on every unit: what a unit is told whose row the mark no longer finds as the selection read it
+    /// (edited or sent meanwhile). Given, such a unit leaves the file and stays unmarked, and the rest of its batch
+    /// is marked; else the mark passes over such a row.
+    const char* changed = nullptr;
 };
 
 /// When the message's frame (the header and the tail with nothing between) is checked against the payer's schemas,
@@ -95,6 +101,8 @@ struct ExportFormat {
     const char* type;
     const char* version;
     const char* subVersion = "";
+    /// The version that the run's row keeps, when it is not `version`.
+    const char* logVersion = nullptr;
     /// What the user must hold to send it; the type's number is the registry's (exporter_factory.h).
     Right right = Right::ExportMessages;
     /// Of the packed file, such as ".swx".
@@ -104,9 +112,9 @@ struct ExportFormat {
     /// The settings of the two schemas: that of the prefix nfz and the message's own.
     TextSetting nfzSchema = {""};
     TextSetting messageSchema = {""};
-    /// {provider} {installation} {type} {number} {year} {contract} {month}; `{_month}` is "_" and the month when there
-    /// is one; any other `{name}` is the format's own (FileNameField). "_1", "_2" ... go before the extension while a
-    /// name is taken.
+    /// {provider} {installation} {type} {number} {year} {contract} {month} {source}; `{_month}` is "_" and the month
+    /// when there is one; `{source}` is what the format names the record handed over by (a bill's number); any other
+    /// `{name}` is the format's own (FileNameField). "_1", "_2" ... go before the extension while a name is taken.
     const char* fileName = "{provider}_{installation}{_month}_{type}{number}";
     const char* fileExtension = ".xml";
     HeaderKind header = HeaderKind::Full;

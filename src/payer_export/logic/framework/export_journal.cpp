@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <set>
+
 namespace {
 
 /// The SQL of a mark that sets its columns and journals their previous values, for the keys `:0` and the unit
@@ -31,7 +33,8 @@ QString MarkStatement(const MarkSpec& mark)
                 RETURNING m.klucz, przed.poprzednie)
         INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucze, poprzednie)
         SELECT :run::integer, :znacznik, array_agg(z.klucz), array_agg(z.poprzednie) FROM zmienione z
-        HAVING count(*) > 0)frag")
+        HAVING count(*) > 0
+        RETURNING array_to_string(klucze, ','))frag")
         .arg(typed.join(", "), unnested.join(", "), names.join(", "), mark.table, assignments.join(", "), mark.key,
              previous.join(", "), condition);
 }
@@ -98,7 +101,19 @@ void Apply(const ExportFormat& format, int run, const PendingMarks& marks)
             values.Add(Variant(column));
         values.Add(statement.params);
         statement.params = values;
-        db::Run(statement);
+        const db::Result marked = db::Run(statement);
+        if (!mark.changed)
+            continue;
+        std::set<int> found;
+        if (!marked.IsEmpty())
+            for (const QString& key : marked.Value(0, 0).AsString().split(u','))
+                found.insert(key.toInt());
+        std::vector<int> missing;
+        for (const int key : rows->second.keys)
+            if (!found.contains(key))
+                missing.push_back(key);
+        if (!missing.empty())
+            throw MarksRefused(mark, std::move(missing));
     }
 }
 

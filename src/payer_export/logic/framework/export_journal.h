@@ -27,6 +27,17 @@ public:
     using Error::Error;
 };
 
+/// Rows of a mark that tells its units when it does not find them as they were read; nothing of the batch is marked.
+class MarksRefused : public Error {
+public:
+    MarksRefused(const MarkSpec& mark, std::vector<int> keys)
+        : Error(QString::fromUtf8(mark.changed)), mark(&mark), keys(std::move(keys))
+    {
+    }
+    const MarkSpec* mark;
+    std::vector<int> keys;
+};
+
 namespace ExportJournal {
 
 /// Opens the run's entry: the file it writes and this station's session. Joins the transaction of the run's row.
@@ -34,7 +45,8 @@ void Open(int run, const QString& path);
 /// Inside a batch's transaction, before its marks: the run must still be this station's, whose session is noted
 /// again, since a reopened connection has a new one. Raises RunTakenOver when it is not.
 void Claim(int run);
-/// One statement a mark, in the open transaction.
+/// One statement a mark, in the open transaction. Raises MarksRefused for the rows of a mark with `changed` that it
+/// did not find as they were read.
 void Apply(const ExportFormat& format, int run, const PendingMarks& marks);
 /// The run's last status, and the end of its entry and journal, as one statement. False when the run was no longer
 /// running (another station undid it).

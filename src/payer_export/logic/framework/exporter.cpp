@@ -14,6 +14,7 @@
 
 #include <cxxabi.h>
 
+#include <set>
 #include <typeinfo>
 
 namespace {
@@ -94,6 +95,18 @@ const ElementTable& HeaderElements()
           {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
           {"nfz:info-aplik-nad", 40},
           {"nfz:info-kontakt-nad", 100}}},
+        // The header of a message in its own namespace alone, sent by the provider.
+        {"komunikat",
+         {{"xmlns", 0, R},
+          {"typ", 0, R, "", "typu komunikatu"},
+          {"wersja", 0, R, "", "numeru wersji komunikatu"},
+          {"id-odb", 16, R, "",
+           "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
+          {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
+          {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
+          {"info-aplik-nad", 40},
+          {"info-kontakt-nad", 100}},
+         "komunikat-bare"},
         {"swiadczeniodawca",
          {{"typ-id-swd", 0, R, "", "typu identyfikatora świadczeniodawcy"},
           {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy"},
@@ -234,6 +247,7 @@ QString TRN_Eksporty::FileNameFor(const QString& given) const
         {"{month}", month},
         {"{year}", year},
         {"{contract}", SanitizeFileNamePart(contractNumber)},
+        {"{source}", source},
         {"{type}", GetMessageType()},
         {"{number}", QString::number(exportNo_)},
     };
@@ -274,7 +288,8 @@ void TRN_Eksporty::OpenLogRow()
             INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, komunikat_data, oper_eksp,
                                      potw_status, nazwa_pliku, miesiac, umowa_rok, umowa_nr)
             VALUES (:0, 'T', :1, :2, :3, :4, 'N', :5, :6, :7, :8))sql",
-                    exportNo_, GetMessageType(), GetVersion(), generated_, AppCtxGeneral().GetUserId(),
+                    exportNo_, GetMessageType(), format_.logVersion ? QString(format_.logVersion) : GetVersion(),
+                    generated_, AppCtxGeneral().GetUserId(),
                     QFileInfo(outputPath_).fileName(), NumberOrNull(month), NumberOrNull(year), contractNumber);
         ExportJournal::Open(exportNo_, QFileInfo(outputPath_).absoluteFilePath());
     });
@@ -290,6 +305,8 @@ void TRN_Eksporty::WriteHeader()
         return;
     const ElementTable& header = HeaderElements();
     QString errors;
+    const QString generated = generated_.toString("yyyy-MM-dd'T'HH:mm:ss");
+    const QString application = SenderApplicationName() + AppCtxGeneral().GetAppVersion(4);
     const ElementSpec& komunikat = KomunikatFor(format_.recipientSystemId, branchFamily_ == u"KS");
     std::vector<QString> values = {messageNamespace_, nfzNamespace_,   GetMessageType(),
                                    GetVersion(),      GetSubVersion(), recipientBranch_};
@@ -298,7 +315,12 @@ void TRN_Eksporty::WriteHeader()
     values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_),
                                  generated_.toString("yyyy-MM-dd'T'HH:mm:ss"),
                                  SenderApplicationName() + AppCtxGeneral().GetAppVersion(4), SenderContactEmail()});
-    if (format_.header == HeaderKind::Own)
+    if (format_.header == HeaderKind::Bare)
+        elements_.Start(header["komunikat-bare"],
+                        {messageNamespace_, GetMessageType(), GetVersion(), recipientBranch_, providerCode_, generated,
+                         application, SenderContactEmail()},
+                        errors);
+    else if (format_.header == HeaderKind::Own)
         errors += WriteOwnHeader();
     else if (format_.header == HeaderKind::Plain)
         elements_.Start(format_.elements["komunikat"],
@@ -650,6 +672,7 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         ReadBatch(first, size);
         std::vector<int> kept;
         std::vector<QString> parts;
+        std::vector<PendingMarks> marksOf;
         unitGroups.clear();
         for (int unit = first; unit < first + size && !stop_ && !discarded_; ++unit) {
             ResetPart();
@@ -689,6 +712,7 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                             values << UnitRow(unit)[name];
                         Mark(mark.name, UnitKey(unit), values);
                     }
+                marksOf.push_back(unitMarks_);
                 MergeMarks(batchMarks_, unitMarks_);
                 if (format_.limit > 0 && tally_.kept + int(kept.size()) >= format_.limit) {
                     tally_.limitReached = true;
@@ -708,7 +732,7 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                     start += (format_.output.kind == ExportOutput::Kind::Xml ? kCrLf : QString()) + prologue;
                 file_->Append(start);
             }
-            WriteBatch(kept, parts, unitGroups);
+            WriteBatch(std::move(kept), std::move(parts), std::move(unitGroups), std::move(marksOf));
         }
         batchMarks_.clear();
     }
@@ -716,8 +740,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         Discard("Eksport przerwany przez użytkownika");
 }
 
-void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts,
-                              const std::vector<std::vector<Group>>& groups)
+void TRN_Eksporty::WriteBatch(std::vector<int> units, std::vector<QString> parts,
+                              std::vector<std::vector<Group>> groups, std::vector<PendingMarks> marks)
 {
     if (checkOnly_) {
         tally_.kept += int(units.size());
@@ -726,44 +750,81 @@ void TRN_Eksporty::WriteBatch(const std::vector<int>& units, const std::vector<Q
     const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
     const qint64 before = file_->Size();
     const std::vector<Group> groupsBefore = openGroups_;
-    QString text;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const std::vector<Group>& wanted = groups[i];
-        size_t same = 0;
-        while (same < openGroups_.size() && same < wanted.size() && openGroups_[same].key == wanted[same].key)
-            ++same;
-        for (size_t level = openGroups_.size(); level > same; --level)
-            text += kCrLf + EndTag(*openGroups_[level - 1].element);
-        openGroups_.resize(same);
-        for (size_t level = same; level < wanted.size(); ++level) {
-            text += kCrLf + wanted[level].start;
-            openGroups_.push_back(wanted[level]);
-        }
-        text += (xml ? kCrLf : QString()) + parts[i];
-    }
-    file_->Append(text);
-    try {
-        db::InTransaction([&] {
-            ExportJournal::Claim(exportNo_);
-            ExportJournal::Apply(format_, exportNo_, batchMarks_);
-            if (!anyMarked_)
-                ExportJournal::Apply(format_, exportNo_, runMarks_);
-        });
-        anyMarked_ = true;
-        tally_.kept += int(units.size());
-    } catch (const RunTakenOver&) {
-        throw;
-    } catch (const std::exception& error) {
-        // Nothing of the batch is marked, so nothing of it may stay in the file.
-        file_->TruncateTo(before);
+    const auto drop = [&](int unit, const QString& why) {
+        const QString failure = UnitErrors(unit, why);
+        Report(ProgressKind::Error, failure);
+        AddLines(outcome_.text, failure);
+        ++tally_.dropped;
+    };
+    while (!units.empty()) {
         openGroups_ = groupsBefore;
-        if (format_.whole)
+        QString text;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const std::vector<Group>& wanted = groups[i];
+            size_t same = 0;
+            while (same < openGroups_.size() && same < wanted.size() && openGroups_[same].key == wanted[same].key)
+                ++same;
+            for (size_t level = openGroups_.size(); level > same; --level)
+                text += kCrLf + EndTag(*openGroups_[level - 1].element);
+            openGroups_.resize(same);
+            for (size_t level = same; level < wanted.size(); ++level) {
+                text += kCrLf + wanted[level].start;
+                openGroups_.push_back(wanted[level]);
+            }
+            text += (xml ? kCrLf : QString()) + parts[i];
+        }
+        file_->Append(text);
+        try {
+            db::InTransaction([&] {
+                ExportJournal::Claim(exportNo_);
+                ExportJournal::Apply(format_, exportNo_, batchMarks_);
+                if (!anyMarked_)
+                    ExportJournal::Apply(format_, exportNo_, runMarks_);
+            });
+            anyMarked_ = true;
+            tally_.kept += int(units.size());
+            return;
+        } catch (const RunTakenOver&) {
             throw;
-        for (const int unit : units) {
-            const QString failure = UnitErrors(unit, "[Błąd] " + Described(error));
-            Report(ProgressKind::Error, failure);
-            AddLines(outcome_.text, failure);
-            ++tally_.dropped;
+        } catch (const MarksRefused& refused) {
+            // Nothing of the batch is marked: the units whose rows changed leave it, and the others go again.
+            file_->TruncateTo(before);
+            openGroups_ = groupsBefore;
+            const std::set<int> changed(refused.keys.begin(), refused.keys.end());
+            const size_t count = units.size();
+            size_t left = 0;
+            batchMarks_.clear();
+            for (size_t i = 0; i < count; ++i) {
+                if (changed.contains(UnitKey(units[i]))) {
+                    drop(units[i], refused.Message());
+                    continue;
+                }
+                PendingMarks unitMarks = marks[i];
+                MergeMarks(batchMarks_, unitMarks);
+                units[left] = units[i];
+                parts[left] = std::move(parts[i]);
+                groups[left] = std::move(groups[i]);
+                marks[left] = std::move(marks[i]);
+                ++left;
+            }
+            if (left == count) {
+                for (const int unit : units)
+                    drop(unit, refused.Message());
+                return;
+            }
+            units.resize(left);
+            parts.resize(left);
+            groups.resize(left);
+            marks.resize(left);
+        } catch (const std::exception& error) {
+            // Nothing of the batch is marked, so nothing of it may stay in the file.
+            file_->TruncateTo(before);
+            openGroups_ = groupsBefore;
+            if (format_.whole)
+                throw;
+            for (const int unit : units)
+                drop(unit, "[Błąd] " + Described(error));
+            return;
         }
     }
 }

@@ -195,6 +195,8 @@ protected:
     QString month;
     QString contractNumber;
     QString year;
+    /// The file name's `{source}`: the record handed over, as the format names it.
+    QString source;
 
 private:
     /// A group element open in the file, or one that a unit needs.
@@ -212,8 +214,8 @@ private:
     void WriteUnits(const ExportParameters& parameters);
     void ReadBatch(int first, int count);
     QString GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const;
-    void WriteBatch(const std::vector<int>& units, const std::vector<QString>& parts,
-                    const std::vector<std::vector<Group>>& groups);
+    void WriteBatch(std::vector<int> units, std::vector<QString> parts, std::vector<std::vector<Group>> groups,
+                    std::vector<PendingMarks> marks);
     void Complete();
     void Fail(const QString& text);
     void Abandon(const char* status, const char* confirmation);

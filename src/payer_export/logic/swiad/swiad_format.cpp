@@ -13,7 +13,6 @@ namespace {
 constexpr Need R = Need::Required;
 constexpr Need O = Need::Optional;
 
-constexpr Switch RepeatUnconfirmedByDefault{"SYSTEM.NFZExpImp\\PonowBezPotw"};
 constexpr Switch OnlyClosedByDefault{"SYSTEM.NFZExpImp\\TylkoZamknWiz"};
 constexpr Switch BlockWithoutCouponByDefault{"SYSTEM.NFZExpImp\\BlokujBezKuponu"};
 
@@ -499,7 +498,7 @@ const ExportFormat& TEksportSWIAD_base::Format312()
         .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
                     {"NR_UMOWY", "Nr umowy"},
                     {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
-                     FilterControl::Check, SwitchedOn(RepeatUnconfirmedByDefault)},
+                     FilterControl::Check, SwitchedOn(kRepeatUnconfirmedByDefault)},
                     {"EKSP_AUT", "Eksportuj tylko autoryzowane hospitalizacje i zamknięte wizyty", FilterControl::Check,
                      SwitchedOn(OnlyClosedByDefault)},
                     {"ZABL_BEZKUP", "Zablokuj eksport zestawów świadczeń bez numeru kuponu", FilterControl::Check,

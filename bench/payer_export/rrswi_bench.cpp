@@ -1,0 +1,81 @@
+// The settlement report of a month: 30,000 positions of one contract marked into March, each written as one
+// nfz:pozycja and marked as sent in batches, beside the same rows moved by COPY, which is as fast as they can leave
+// the server.
+#include "bench/support/bare_libpq.h"
+#include "bench/support/measure.h"
+#include "core/app_context.h"
+#include "data/settings/setting.h"
+#include "payer_export/logic/rrswi/rrswi_exporter.h"
+#include "support/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kPositions = 30'000;
+
+class SettlementReport : public DemoTest {
+protected:
+    SettlementReport()
+    {
+        AppCtxGeneral().SetWorkYear(2010);
+        WriteSetting("SYSTEM.ID_INSTALACJI", 'X', "INST1");
+        contract = db::Scalar<QString>(R"(
+            SELECT umowa_nr FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL GROUP BY umowa_nr ORDER BY count(*) DESC
+             LIMIT 1)");
+        // Positions of the contract, as the settlement screens mark them into a month.
+        db::Execute(R"(
+            UPDATE ps_rozliczenia SET umowa_nr = :0, rok_rozl = 2010, miesiac_rozl = 3, status_rozl = '1',
+                                      status_potw = 'Z', czy_eksport = '1', id_rozl_kor = NULL,
+                                      krotnosc = coalesce(krotnosc, 1), waga_efekt = coalesce(waga_efekt, 1)
+             WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia ORDER BY id_rozliczenia LIMIT :1))",
+                    contract, kPositions);
+        db::Execute("ANALYZE ps_rozliczenia");
+    }
+
+    /// Puts back what the last run marked, and its file.
+    void Unmark()
+    {
+        db::Execute(R"(UPDATE ps_rozliczenia SET status_potw = 'Z', nr_generacji = NULL
+                        WHERE rok_rozl = 2010 AND miesiac_rozl = 3 AND umowa_nr = :0 AND status_potw = 'W')",
+                    contract);
+        for (const QString& file : QDir(folder.path()).entryList({"*.xml"}, QDir::Files))
+            QFile::remove(folder.path() + "/" + file);
+    }
+
+    void Export()
+    {
+        TRN_Eksp_RRSWI_1_1_5 exporter(-1);
+        exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+        exporter.GetFilters().Find("NR_UMOWY")->SetValue(contract);
+        QString path = folder.path() + "/";
+        ASSERT_TRUE(exporter.Execute(path, {}));
+    }
+
+    QString contract;
+    QTemporaryDir folder;
+};
+
+TEST_F(SettlementReport, AMonthOfPositions)
+{
+    const Measurement exported = Measure("payer export: RRSWI file of 30,000 positions of one contract and month",
+                                         [&] { Export(); }, {.count = 3, .before = [&] { Unmark(); }});
+    const int sent = db::Scalar<int>(
+        "SELECT count(*) FROM ps_rozliczenia WHERE status_potw = 'W' AND rok_rozl = 2010 AND miesiac_rozl = 3");
+    EXPECT_GT(sent, 0);
+    ReportFigure("payer export: RRSWI positions in the file", sent);
+    // The selection once, then a batch of 1,000 in one transaction of its marks; beside them the run's row, its
+    // journal and the undoing of abandoned runs.
+    EXPECT_LE(exported.statements, 24 + (sent / 1000 + 1) * 4);
+
+    BareLibpq bare;
+    Measure("payer export: the same positions moved by COPY", [&] {
+        bare.CopyOut(R"(COPY (
+            SELECT pr.* FROM ps_rozliczenia pr
+             WHERE pr.rok_rozl = 2010 AND pr.miesiac_rozl = 3 AND pr.status_rozl = '1') TO STDOUT)");
+    });
+}
+
+} // namespace
