@@ -102,9 +102,9 @@ const std::vector<ExportType>& ExportTypes()
     return types;
 }
 
-const std::vector<ExportActivity>& ExportActivities()
+const std::vector<MessageActivity>& ExportActivities()
 {
-    static const std::vector<ExportActivity> activities = {
+    static const std::vector<MessageActivity> activities = {
         {2814, "LIOCZ"},
         {2815, "KOL"},
     };
@@ -113,7 +113,7 @@ const std::vector<ExportActivity>& ExportActivities()
 
 QString ExportTypeOfActivity(int activity)
 {
-    for (const ExportActivity& known : ExportActivities())
+    for (const MessageActivity& known : ExportActivities())
         if (known.activity == activity)
             return known.type;
     return {};

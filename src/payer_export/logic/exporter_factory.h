@@ -28,12 +28,12 @@ struct ExportType {
 const std::vector<ExportType>& ExportTypes();
 
 /// An activity that exports one message: the export window opens on its type, with the type's default version.
-struct ExportActivity {
+struct MessageActivity {
     int activity;
     const char* type;
 };
 
-const std::vector<ExportActivity>& ExportActivities();
+const std::vector<MessageActivity>& ExportActivities();
 /// The type that an activity exports; empty for an activity that exports none.
 QString ExportTypeOfActivity(int activity);
 

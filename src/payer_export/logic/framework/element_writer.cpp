@@ -175,7 +175,7 @@ void ElementWriter::Within(const ElementSpec& element, const ElementValues& valu
         End(element);
 }
 
-ElementValues ByName(const ElementSpec& element, NamedValues values)
+ElementValues ByName(const ElementSpec& element, AttributeValues values)
 {
     ElementValues result;
     for (const AttributeSpec& attribute : element.attributes) {

@@ -94,8 +94,8 @@ struct ElementValues {
 
 /// Values by the names of their attributes: the element takes those it has, in its order, and leaves the others out,
 /// so that one writer serves the versions of an element that differ in their attributes.
-using NamedValues = std::initializer_list<std::pair<const char*, QString>>;
-ElementValues ByName(const ElementSpec& element, NamedValues values);
+using AttributeValues = std::initializer_list<std::pair<const char*, QString>>;
+ElementValues ByName(const ElementSpec& element, AttributeValues values);
 
 class ElementWriter {
 public:

@@ -29,7 +29,7 @@ protected:
     /// The removal of a removed entry, with its payer's code.
     virtual void WriteSkreslenie(const RowRef& entry, const QString& code, QString& errors);
 
-    void Within(const char* element, NamedValues values, QString& errors, const std::function<void()>& children = {},
+    void Within(const char* element, AttributeValues values, QString& errors, const std::function<void()>& children = {},
                 const QString& refusals = {}) const;
 
 private:

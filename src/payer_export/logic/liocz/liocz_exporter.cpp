@@ -148,7 +148,7 @@ QString TEksportLIOCZ_base::UnitErrors(int unit, const QString& errors) const
            kCrLf + kCrLf + errors + kCrLf;
 }
 
-void TEksportLIOCZ_base::Within(const char* element, NamedValues values, QString& errors,
+void TEksportLIOCZ_base::Within(const char* element, AttributeValues values, QString& errors,
                                 const std::function<void()>& children) const
 {
     Tags().Within(Element(element), ByName(Element(element), values), errors, children);

@@ -66,7 +66,7 @@ protected:
     QString WriteDanePac(const RowRef& entry, QString& errors);
 
     /// The element with its values by name (ByName), around what `children` write.
-    void Within(const char* element, NamedValues values, QString& errors,
+    void Within(const char* element, AttributeValues values, QString& errors,
                 const std::function<void()>& children = {}) const;
 
 private:
