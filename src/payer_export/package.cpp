@@ -35,7 +35,9 @@ const ExportActivity kExportActivities[] = {
     {.id = 2802,
      .kind = 0,
      .title = "Eksport danych",
-     .versions = {{kSwiad.key, ""}, {"SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", ""}, {"SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", ""}},
+     .versions = {{kSwiad.key, ""},
+                  {"SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", ""},
+                  {"SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", ""}},
      .start = StartEntry{Section::PayerExchange, "Eksport danych", "Świadczenia, deklaracje i dane zbiorcze POZ"}},
     {.id = 2811,
      .kind = 1,
@@ -45,21 +47,28 @@ const ExportActivity kExportActivities[] = {
     {.id = 2812,
      .kind = 2,
      .title = "Eksport danych rozliczeniowych (II-giej fazy)",
-     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", "II fazy"}}},
+     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", "II fazy"}},
+     .start = StartEntry{Section::PayerExchange, "Eksport pozycji rozliczeniowych (II faza)"}},
     {.id = 2813,
      .kind = 3,
      .title = "Eksport deklaracji POZ",
      .right = Right::ExchangeDeclarations,
-     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", "deklaracji"}}},
+     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", "deklaracji"}},
+     .start = StartEntry{Section::PayerExchange, "Eksport deklaracji POZ"}},
     {.id = 2814,
      .kind = 4,
      .title = "Eksport kolejek oczekujących",
-     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", "kolejek oczekujących"}}},
-    {.id = 2815, .kind = 5, .title = "Eksport porad lekarskich"},
+     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", "kolejek oczekujących"}},
+     .start = StartEntry{Section::PayerExchange, "Eksport kolejek oczekujących"}},
+    {.id = 2815,
+     .kind = 5,
+     .title = "Eksport porad lekarskich",
+     .start = StartEntry{Section::PayerExchange, "Eksport porad lekarskich"}},
     {.id = 2816,
      .kind = 6,
      .title = "Eksport danych zbiorczych o świadczeniach udzielonych w ramach POZ",
-     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", "danych zbiorczych POZ"}}},
+     .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", "danych zbiorczych POZ"}},
+     .start = StartEntry{Section::PayerExchange, "Eksport danych zbiorczych POZ"}},
     {.id = 2818,
      .kind = 0,
      .title = "Eksport danych",
@@ -70,9 +79,18 @@ const ExportActivity kExportActivities[] = {
      .kind = 7,
      .title = "Eksport rachunku refundacyjnego",
      .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPREF", "rachunku refundacyjnego"}}},
-    {.id = 2820, .kind = 8, .title = "Eksport faktur zakupu"},
-    {.id = 2821, .kind = 9, .title = "Eksport danych dla grupera JGP (0-wej fazy)"},
-    {.id = 2822, .kind = 5, .title = "Eksport kolejek oczekujących do porad wysokospecjalistycznych"},
+    {.id = 2820,
+     .kind = 8,
+     .title = "Eksport faktur zakupu",
+     .start = StartEntry{Section::PayerExchange, "Eksport faktur zakupu leków"}},
+    {.id = 2821,
+     .kind = 9,
+     .title = "Eksport danych dla grupera JGP (0-wej fazy)",
+     .start = StartEntry{Section::PayerExchange, "Eksport danych dla grupera JGP"}},
+    {.id = 2822,
+     .kind = 5,
+     .title = "Eksport kolejek oczekujących do porad wysokospecjalistycznych",
+     .start = StartEntry{Section::PayerExchange, "Eksport kolejek do porad wysokospecjalistycznych"}},
 };
 
 /// A window of a message that the system writes in no version would offer nothing to run.
@@ -108,10 +126,10 @@ void OpenVerification(TBryRunningActivity& activity)
     const bool hidden = validation == u"Ukryj dane wizyty";
     if (hidden)
         validation = "-";
-    Main<TfRN_WynWeryf>().With({.keys = {validation, activity.Selected("opieka/id_opi").AsInt(), Variant(),
-                                         activity.Selected("opieka/id_pac").AsInt(),
-                                         activity.Selected("opieka/nr_kuponu").AsString(),
-                                         activity.Selected("opieka/r_wizyty").AsString()}})(activity);
+    Main<TfRN_WynWeryf>().With(
+        {.keys = {validation, activity.Selected("opieka/id_opi").AsInt(), Variant(),
+                  activity.Selected("opieka/id_pac").AsInt(), activity.Selected("opieka/nr_kuponu").AsString(),
+                  activity.Selected("opieka/r_wizyty").AsString()}})(activity);
     if (!hidden)
         activity.callables.push_back({1513, "Dane wizyty"});
 }
@@ -123,7 +141,8 @@ void TPF_Komunikacja(Program& program)
     Activities activities;
     for (const ExportActivity& export_ : kExportActivities)
         if (Written(export_.kind))
-            activities.push_back({.id = export_.id, .rights = {export_.right}, .start = export_.start, .opens = {OpenExport(export_)}});
+            activities.push_back(
+                {.id = export_.id, .rights = {export_.right}, .start = export_.start, .opens = {OpenExport(export_)}});
     activities.push_back({.id = 2804,
                           .rights = {Right::ViewExchangeLogs},
                           .start = StartEntry{Section::PayerExchange, "Dziennik eksportów"},

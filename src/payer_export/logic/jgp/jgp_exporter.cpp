@@ -9,7 +9,6 @@ namespace {
 
 constexpr Need A = Need::Always;
 
-constexpr Switch RepeatUnconfirmedByDefault{"SYSTEM.NFZExpImp\\PonowBezPotw"};
 /// Also the message version of the grouper, by another default.
 constexpr TextSetting GrouperMessageVersion{"SYSTEM.NFZExpImp\\WersjaEkspJGP", "X", "1.0"};
 
@@ -36,7 +35,7 @@ const ExportFormat& TRN_Eksp_JGP::Format()
                 {"JOS", "Miejsce realizacji", FilterControl::Choice, {}, {}, "QOLT&JOS"},
                 {"PAC", "Pacjent", FilterControl::Lookup, {}, {}, "QOLT&PACJENCI"},
                 {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
-                 FilterControl::Check, [] { return Variant(RepeatUnconfirmedByDefault() ? 1 : 0); }},
+                 FilterControl::Check, [] { return Variant(kRepeatUnconfirmedByDefault() ? 1 : 0); }},
             },
         .unitKey = "xml_faza_0",
         .elements = {{
