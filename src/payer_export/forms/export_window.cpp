@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "data/settings/installation.h"
 #include "dictionaries/controls/words.h"
+#include "forms/reports/run_report.h"
 #include "payer_export/logic/pipeline/export_settings.h"
 #include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_import/logic/received_files.h"
@@ -290,44 +291,15 @@ void TfRN_EksportBase::ChoosePath()
 
 void TfRN_EksportBase::SaveReport(const QString& typeCode)
 {
-    const QString folder = kReportFolder();
-    QString file;
-    if (!folder.trimmed().isEmpty() && QDir(folder).exists()) {
-        file = BuildExportReportFileName(folder, typeCode);
-    } else {
-        const std::optional<QString> chosen = Outside<Desktop>::Get().ChooseFileToSave(
-            {.caption = "Zapisz raport", .filters = "Pliki CSV (*.csv);;Wszystkie pliki (*)"});
-        if (!chosen || chosen->isEmpty())
-            return;
-        file = *chosen;
-        if (QFile::exists(file)) {
-            if (!TMessageBox::ConfirmWarning("Plik o podanej nazwie istnieje. Czy chcesz go zastąpić ?", "Zapisz raport"))
-                return;
-            if (!QFile::remove(file)) {
-                TMessageBox::Info("Wybrany plik nie może być zastąpiony. Proszę podać inną nazwę pliku.",
-                                  "Zapisz raport");
-                return;
-            }
-        }
-    }
     const QString text = ReportForSaving();
     if (text.contains("Brak zestawów świadczeń do eksportu"))
         return;
-    QFile out(file);
-    const QByteArray bytes = text.toUtf8();
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size()) {
-        if (autoSaveReport_)
-            ReportProgress(ProgressKind::Information,
-                           ExportStamp() + " Raport z eksportu zapisano do pliku \"" + file + "\".", 0);
-        else
-            TMessageBox::Info("Zapis raportu zakończony pomyślnie.", "Zapisz raport");
-    } else if (autoSaveReport_) {
-        ReportProgress(ProgressKind::Information,
-                       ExportStamp() + " Nie udało się utworzyć podanego pliku: \"" + file +
-                           "\" podczas automatycznego zapisu raportu. Proszę sprawdzic ustawienia zapisu raportu w "
-                           "konfiguratorze.",
-                       0);
-    } else {
-        TMessageBox::Info("Nie udało się utworzyć podanego pliku. Proszę podać inną nazwę pliku\\ścieżki.");
-    }
+    const QString folder = kReportFolder();
+    SaveRunReport(
+        {.file = !folder.trimmed().isEmpty() && QDir(folder).exists() ? BuildExportReportFileName(folder, typeCode)
+                                                                       : QString(),
+         .text = text,
+         .automatic = autoSaveReport_,
+         .of = "eksportu",
+         .note = [this](const QString& line) { ReportProgress(ProgressKind::Information, line, 0); }});
 }

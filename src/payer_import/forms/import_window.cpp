@@ -6,6 +6,7 @@
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
+#include "forms/reports/run_report.h"
 #include "payer_export/logic/pipeline/export_settings.h"
 #include "platform/ui/outside/desktop.h"
 #include "platform/values/clock.h"
@@ -222,42 +223,13 @@ QString TfRN_Importy::BuildReportFileName(const QString& folder) const
 
 void TfRN_Importy::SaveReport()
 {
-    const QString folder = kReportFolder();
-    QString file;
-    if (!folder.trimmed().isEmpty() && QDir(folder).exists()) {
-        file = BuildReportFileName(folder);
-    } else {
-        const std::optional<QString> chosen = Outside<Desktop>::Get().ChooseFileToSave(
-            {.caption = "Zapisz raport", .filters = "Pliki CSV (*.csv);;Wszystkie pliki (*)"});
-        if (!chosen || chosen->isEmpty())
-            return;
-        file = *chosen;
-        if (QFile::exists(file)) {
-            if (!TMessageBox::ConfirmWarning("Plik o podanej nazwie istnieje. Czy chcesz go zastąpić ?", "Zapisz raport"))
-                return;
-            if (!QFile::remove(file)) {
-                TMessageBox::Warning("Wybrany plik nie może być zastąpiony. Proszę podać inną nazwę pliku.");
-                return;
-            }
-        }
-    }
     const QString text = report_->toPlainText();
     if (text.contains("Pobierano 0 wiadomości."))
         return;
-    QFile out(file);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toUtf8()) == text.toUtf8().size()) {
-        if (autoSave_)
-            OnProgress(ProgressKind::Information,
-                       ReportStamp() + "Raport z importu zapisano do pliku \"" + file + "\".", 0);
-        else
-            TMessageBox::Info("Zapis raportu zakończony pomyślnie.", "Zapisz raport");
-    } else if (autoSave_) {
-        OnProgress(ProgressKind::Information,
-                   ReportStamp() + " Nie udało się utworzyć podanego pliku: \"" + file +
-                       "\" podczas automatycznego zapisu raportu. Proszę sprawdzic ustawienia zapisu raportu w "
-                       "konfiguratorze.",
-                   0);
-    } else {
-        TMessageBox::Warning("Nie udało się utworzyć podanego pliku. Proszę podać inną nazwę pliku\\ścieżki.");
-    }
+    const QString folder = kReportFolder();
+    SaveRunReport({.file = !folder.trimmed().isEmpty() && QDir(folder).exists() ? BuildReportFileName(folder) : QString(),
+                   .text = text,
+                   .automatic = autoSave_,
+                   .of = "importu",
+                   .note = [this](const QString& line) { OnProgress(ProgressKind::Information, line, 0); }});
 }

@@ -218,3 +218,15 @@ Decimal operator""_d(const char* literal)
 {
     return Decimal::Parse(std::string_view(literal)).value();
 }
+
+QString Decimal::ToShortestString() const
+{
+    QString text = ToPlainString();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}

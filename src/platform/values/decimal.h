@@ -46,6 +46,8 @@ public:
     QString ToString() const;
     /// As SQL and XML want it, "12.50": a point and all the digits of the scale.
     QString ToPlainString() const;
+    /// With a point and without trailing zeros, "3.6" rather than "3.6000", "10" rather than "10.00".
+    QString ToShortestString() const;
 
     Decimal operator-() const { return {-units_, scale_}; }
     friend Decimal operator+(const Decimal& left, const Decimal& right);

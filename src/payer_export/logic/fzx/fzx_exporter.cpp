@@ -15,14 +15,7 @@ QString Amount(const QString& cell, int decimals)
     const std::optional<Decimal> number = Decimal::Parse(cell);
     if (!number)
         return cell;
-    QString text = number->Rounded(decimals).ToPlainString();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
+    return number->Rounded(decimals).ToShortestString();
 }
 
 /// A value that a 1.04 check reads, with a point or a comma.

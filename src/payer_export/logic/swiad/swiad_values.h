@@ -57,16 +57,7 @@ inline std::pair<QString, QString> SplitHouseNumber(const QString& number, const
 /// A decimal in its shortest form, "3.6" rather than "3.6000"; empty for none.
 inline QString Shortest(const std::optional<Decimal>& number)
 {
-    if (!number)
-        return {};
-    QString text = number->ToPlainString();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
+    return number ? number->ToShortestString() : QString();
 }
 
 /// A number the server wrote, with a decimal comma or point; none for an empty or broken text.

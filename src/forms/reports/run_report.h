@@ -1,0 +1,21 @@
+// The report of a run of the exchange with the payer, an export's or an import's, saved as a text file: into the
+// report folder of the settings, or where the user chooses.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct RunReportSaving {
+    /// The file in the report folder; empty: the user chooses one.
+    QString file;
+    QString text;
+    /// Saved by itself at the run's end: what became of it goes into the run's report, not into a box.
+    bool automatic = false;
+    /// "eksportu" or "importu".
+    QString of;
+    /// Adds a line to the run's report.
+    std::function<void(const QString& line)> note;
+};
+
+void SaveRunReport(RunReportSaving saving);
