@@ -27,6 +27,16 @@ class UserOfEachTest : public testing::EmptyTestEventListener {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker no library is ever unloaded. SANE unloads its backends when it closes, and what a backend's
+// statics still held would then be reported as leaked by an unknown module, whose address a library loaded later may
+// take, so that the report names the wrong one.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
