@@ -162,8 +162,7 @@ bool TEksportSWIAD_5_1_5::WantsDaneOsob(const Episode& episode) const
 void TEksportSWIAD_5_1_5::WriteAddress(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    if (const std::vector<RowRef> documents = Rows("dokumenty_adresu", episode); !documents.empty()) {
-        const RowRef& d = documents.front();
+    if (const RowRef d = AddressDocument(episode); d.IsValid()) {
         const auto [house, flat] = SplitHouseNumber(d["os_adrw_nr"], d["os_adrw_nrl"]);
         QHash<QString, QString> residence = {{"panstwo", d["os_adrw_panstwo"].isEmpty() ? "PL" : d["os_adrw_panstwo"]},
                                              {"kod-pocztowy", d["os_adrw_kodp"]},
