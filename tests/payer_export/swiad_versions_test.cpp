@@ -525,8 +525,9 @@ TEST_F(SwiadVersions, AVisitOfBefore2009IsEntitledByItsTitleOnlyThroughAPosition
         SCOPED_TRACE(c.name);
         db::Execute("DELETE FROM ps_rozliczenia WHERE fl_korekta = 'T'");
         db::Execute("UPDATE ps_rozliczenia SET status_potw = :0", c.status);
-        db::Execute("UPDATE opieka SET dt_od = CAST(:0 AS date) + time '10:00', dt_do = CAST(:0 AS date) + time '10:15'",
-                    c.start);
+        db::Execute(
+            "UPDATE opieka SET dt_od = CAST(:0 AS date) + time '10:00', dt_do = CAST(:0 AS date) + time '10:15'",
+            c.start);
         if (c.correction)
             db::Execute(R"(
                 INSERT INTO ps_rozliczenia (id_opi, umowa_nr, umowa_rok, miesiac, kod_pozycji, fl_korekta, id_rozl_kor,
@@ -582,4 +583,20 @@ TEST_F(SwiadOf2011, AVisitWithdrawnWhileTheFileIsWrittenGoesAsADeletedService)
     EXPECT_EQ(service->Attribute("id-swiad") + "|" + service->Attribute("usun"), QString::number(good) + "|T");
     EXPECT_TRUE(service->children.empty());
     EXPECT_EQ(RowsText("SELECT nr_generacji FROM ps_rozliczenia WHERE id_opi = :0", good), "");
+}
+
+TEST_F(SwiadVersions, ADeletedPositionThatThePayerAcceptedIsSettledUntil515)
+{
+    AddLaterVisit("Kowalski", "44051401458");
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', status_potw = 'Z'");
+    // Settled, the position entitles the patient by its fund; else the visit does by its own.
+    for (const auto& [version, entitlement] : {std::pair{"4;1.4", "17"}, std::pair{"5;1.5", "1"}}) {
+        SCOPED_TRACE(version);
+        Unmark();
+        const VersionRun run = Export(version);
+        ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports.toStdString();
+        EXPECT_EQ(Attribute(ParseXml(run.text), {"zestaw-swiadczen", "dane-zestawu", "pacjent", "uprawnienie"},
+                            "id-upraw"),
+                  entitlement);
+    }
 }

@@ -44,7 +44,7 @@ ExportFormat Describe414()
           LEFT JOIN pac_dokum_upraw d ON d.id_dok = p.id_dok
           LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
          WHERE p.id_opi = ANY(:0) AND p.kod_kasa_ch IS NOT NULL AND p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-           AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))
+           AND NOT (p.czy_usuniete = '1' AND p.status_potw = ANY(CAST(:wycofane AS text[])))
         UNION
         -- A visit without settled positions, of a patient insured nowhere, is entitled by its own basis.
         SELECT o.id_opi, o.uprawnienia_po, o.ubezp_pac, o.id_upraw, d.id_dok, d.r_upraw, d.nr_dokum, d.dt_wyst,
@@ -57,7 +57,8 @@ ExportFormat Describe414()
           LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
          WHERE o.id_opi = ANY(:0) AND o.ubezp_pac = '00'
            AND NOT EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND p.czy_eksport = '1'
-                              AND p.kod_jedn IS NOT NULL AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P')))
+                              AND p.kod_jedn IS NOT NULL
+                              AND NOT (p.czy_usuniete = '1' AND p.status_potw = ANY(CAST(:wycofane AS text[]))))
          ORDER BY 1, 2, 5)sql",
           "id_opi"},
          // The documents of the positions (P), and those of the patient valid on the episode's first day (W).
@@ -140,7 +141,8 @@ ExportFormat Describe414()
                         {"pesel", "numeru PESEL personelu realizującego wizytę"}};
     format.elements = format.elements.With({staff});
     // The address's document is one of those of "dokumenty_ue".
-    std::erase_if(format.reads, [](const BatchRead& read) { return std::string_view(read.name) == "dokumenty_adresu"; });
+    std::erase_if(format.reads,
+                  [](const BatchRead& read) { return std::string_view(read.name) == "dokumenty_adresu"; });
     format.version = "4";
     format.subVersion = "1.4";
     format.marks.push_back(
@@ -163,6 +165,7 @@ TEksportSWIAD_4_1_4::TEksportSWIAD_4_1_4(int exportId, const ExportFormat& forma
 {
     rules.rescueAfterProcedures = true;
     rules.haemoglobinRequired = false;
+    rules.deletedOnceTold = {"P"};
 }
 
 std::optional<db::Statement> TEksportSWIAD_4_1_4::SelectUnits(const ExportParameters& parameters)

@@ -122,6 +122,7 @@ const ExportFormat& TEksportSWIAD_5_1_5::Description()
 TEksportSWIAD_5_1_5::TEksportSWIAD_5_1_5(int exportId, const ExportFormat& format)
     : TEksportSWIAD_4_1_4(exportId, format)
 {
+    rules.deletedOnceTold = {"Z", "P"};
 }
 
 QString TEksportSWIAD_5_1_5::GeneratedId(const Episode& episode, const char* suffix) const

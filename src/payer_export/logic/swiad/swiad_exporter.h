@@ -160,6 +160,8 @@ protected:
         bool resentKeepsVersion = false;
         /// ratownictwo follows the procedures rather than the session.
         bool rescueAfterProcedures = false;
+        /// The confirmation statuses in which a deleted position no longer counts among the settled ones.
+        QStringList deletedOnceTold = {"Z", "P"};
     };
     Rules rules;
 

@@ -124,15 +124,19 @@ std::vector<BatchRead> Reads()
                        array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
                        count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady,
                        array_agg(DISTINCT p.podst_ubezp) FILTER (WHERE p.czy_usuniete = '0') AS podstawy_zywe,
-                       -- Settled: sent with a product unit and not deleted once the payer knew it.
+                       -- Settled: sent with a product unit and not deleted once the payer knew it (as the version
+                       -- reads the statuses of confirmation).
                        coalesce(bool_or(p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))), false)
+                                        AND NOT (p.czy_usuniete = '1'
+                                                 AND p.status_potw = ANY(CAST(:wycofane AS text[])))), false)
                            AS ma_rozliczone,
                        coalesce(bool_or(p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))
+                                        AND NOT (p.czy_usuniete = '1'
+                                                 AND p.status_potw = ANY(CAST(:wycofane AS text[])))
                                         AND p.podst_ubezp NOT IN ('U', 'IN')), false) AS adres_potrzebny,
                        max(p.dok_ue_podst_re) FILTER (WHERE p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P')))
+                                        AND NOT (p.czy_usuniete = '1'
+                                                 AND p.status_potw = ANY(CAST(:wycofane AS text[]))))
                            AS dok_ue_adresu,
                        -- Sent or confirmed on no document, decision nor fund, and not taken back by a confirmed
                        -- correction: the visit's own title entitles it.
