@@ -447,8 +447,7 @@ TEST_F(SwiadVersions, ThePatientIsNamedAndEntitledByHisBasisOnTheVisitsFirstDay)
     const std::vector<Case> cases = {
         {"an EU document valid on the first day", [&] { return euDocument("2010-03-01"); },
          "R:DE-123 stat DE/Berlin U:17"},
-        {"an EU document valid only from the next day", [&] { return euDocument("2010-03-06"); },
-         "P:44051401458 U:17"},
+        {"an EU document valid only from the next day", [&] { return euDocument("2010-03-06"); }, "P:44051401458 U:17"},
         {"not settled, insured in the EU",
          [&] {
              unsettled("099");
@@ -595,8 +594,8 @@ TEST_F(SwiadVersions, ADeletedPositionThatThePayerAcceptedIsSettledUntil515)
         Unmark();
         const VersionRun run = Export(version);
         ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports.toStdString();
-        EXPECT_EQ(Attribute(ParseXml(run.text), {"zestaw-swiadczen", "dane-zestawu", "pacjent", "uprawnienie"},
-                            "id-upraw"),
-                  entitlement);
+        EXPECT_EQ(
+            Attribute(ParseXml(run.text), {"zestaw-swiadczen", "dane-zestawu", "pacjent", "uprawnienie"}, "id-upraw"),
+            entitlement);
     }
 }

@@ -222,9 +222,9 @@ TEksportSWIAD_base::Identity TEksportSWIAD_4_1_4::Identify(Episode& episode) con
         DayOf(row["dt_od"]) == DayOf(row["dt_do"]) && !bases.isEmpty() && bases.front() == u"UE";
     const QString holder = basis.os_nr_ewid.isEmpty() ? row["nr_pac_ue"] : basis.os_nr_ewid;
     Identity identity{.typOsoby = "P", .typId = "P"};
-    identity.status = !row["eksp_nn"].isEmpty()                           ? "D"
+    identity.status = !row["eksp_nn"].isEmpty()                          ? "D"
                       : oneDayOnEuDocument || basis.podst_ubezp == u"UE" ? "U"
-                                                                          : row["status_nr_pesel"];
+                                                                         : row["status_nr_pesel"];
     const QString& status = identity.status;
     if (status == u"D" && personType_ && row["status_potw_ub"] == u"N") {
         identity.typOsoby = "O";
