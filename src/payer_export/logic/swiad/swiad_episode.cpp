@@ -256,7 +256,7 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
     };
     const auto writePayer = [&](const QString& branch, QString& partErrors) { WritePodmiotFin(branch, partErrors); };
 
-    // The EU documents of the positions.
+    // The EU documents of the positions, or those that the version takes.
     for (const RowRef& document : Rows("dokumenty_ue", episode)) {
         if (!EntitlesByEuDocument(episode, document))
             continue;
