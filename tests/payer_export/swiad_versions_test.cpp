@@ -448,6 +448,14 @@ TEST_F(SwiadVersions, ThePatientIsNamedAndEntitledByHisBasisOnTheVisitsFirstDay)
         {"an EU document valid on the first day", [&] { return euDocument("2010-03-01"); },
          "R:DE-123 stat DE/Berlin U:17"},
         {"an EU document valid only from the next day", [&] { return euDocument("2010-03-06"); }, "P:44051401458 U:17"},
+        {"settled on an EU document not valid on the first day",
+         [&] {
+             const QString document = euDocument("2010-03-06");
+             db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = 'UE', dok_ue_podst_re = :0", document);
+             db::Execute("UPDATE pacjent SET nr_pac_ue = 'PAC-9'");
+             return document;
+         },
+         "R:PAC-9 stat DE/Berlin UE:{doc}"},
         {"not settled, insured in the EU",
          [&] {
              unsettled("099");
@@ -472,10 +480,10 @@ TEST_F(SwiadVersions, ThePatientIsNamedAndEntitledByHisBasisOnTheVisitsFirstDay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Unmark();
+        db::Execute("UPDATE ps_rozliczenia SET czy_eksport = '1', podst_ubezp = 'U', dok_ue_podst_re = NULL");
         db::Execute("DELETE FROM pac_dok_ue; DELETE FROM dokument_ue");
-        db::Execute("UPDATE ps_rozliczenia SET czy_eksport = '1'");
         db::Execute("UPDATE opieka SET ubezp_pac = '07'");
-        db::Execute("UPDATE pacjent SET kod_kasa_ch = '07'");
+        db::Execute("UPDATE pacjent SET kod_kasa_ch = '07', nr_pac_ue = NULL");
         const QString document = c.setUp();
         const VersionRun run = Export("5;1.5");
         ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports.toStdString();
