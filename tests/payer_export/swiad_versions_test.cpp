@@ -1,5 +1,8 @@
 #include "payer_export/logic/exporter_factory.h"
+#include "payer_export/logic/framework/export_journal.h"
+#include "payer_export/logic/swiad/swiad_versions.h"
 #include "payer_export/swiad_fixture.h"
+#include "settlement/logic/visit_reporting.h"
 
 namespace {
 
@@ -409,4 +412,198 @@ TEST_F(SwiadOf2011, ACommunesDecisionIsNamedByItsCode)
     EXPECT_EQ(document->Attribute("numer") + "|" + document->Attribute("data-od"), "D/5|2011-03-01");
     EXPECT_FALSE(document->HasAttribute("data-do"));
     EXPECT_EQ(RowsText("SELECT status FROM decyzja"), "E");
+}
+
+TEST_F(SwiadVersions, ThePatientIsNamedAndEntitledByHisBasisOnTheVisitsFirstDay)
+{
+    // Visits without settled positions go too.
+    WriteSetting("SYSTEM.NFZExpImp\\EkspBezRozliczen", 'X', "1");
+    const int visit = AddLaterVisit("Kowalski", "44051401458");
+    const int patient = db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", visit);
+    db::Execute("UPDATE pacjent SET asz_miasto = 'Siennica', asz_nr_domu = '7', asz_kod_poczt = '05-332', "
+                "asz_kod_teryt = '1412052' WHERE id_pac = :0",
+                patient);
+    const auto euDocument = [&](const char* from) {
+        const int document = db::Scalar<int>(R"(
+            INSERT INTO dokument_ue (dok_rodzaj, form_nr, form_data_od, form_data_do, inst_ue_kraj, inst_ue_kod,
+                                     os_nr_ewid, os_adrw_panstwo, os_adrw_miasto, os_adrw_nr, os_adrt_teryt,
+                                     os_adrt_kodp, os_adrt_miejsc, os_adrt_nrd)
+            VALUES ('E', 'EK/1', :0, '2010-12-31', 'DE', 'AOK1', 'DE-123', 'DE', 'Berlin', '5', '1465011', '00-001',
+                    'Warszawa', '1') RETURNING id_dok_ue)",
+                                             from);
+        db::Execute("INSERT INTO pac_dok_ue (id_pac, id_dok_ue) VALUES (:0, :1)", patient, document);
+        return QString::number(document);
+    };
+    struct Case {
+        const char* name;
+        std::function<QString()> setUp;
+        /// ident-pacj typ-id:id-osoby, pacjent-stat, the address, each uprawnienie tytul-uprawn:nfz:id-upraw.
+        QString expected;
+    };
+    const auto unsettled = [](const char* insurer) {
+        db::Execute("UPDATE ps_rozliczenia SET czy_eksport = '0'");
+        db::Execute("UPDATE opieka SET ubezp_pac = :0", insurer);
+    };
+    const std::vector<Case> cases = {
+        {"an EU document valid on the first day", [&] { return euDocument("2010-03-01"); },
+         "R:DE-123 stat DE/Berlin U:17"},
+        {"an EU document valid only from the next day", [&] { return euDocument("2010-03-06"); }, "P:44051401458 U:17"},
+        {"settled on an EU document not valid on the first day",
+         [&] {
+             const QString document = euDocument("2010-03-06");
+             db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = 'UE', dok_ue_podst_re = :0", document);
+             db::Execute("UPDATE pacjent SET nr_pac_ue = 'PAC-9'");
+             return document;
+         },
+         "R:PAC-9 stat DE/Berlin UE:{doc}"},
+        {"not settled, insured in the EU",
+         [&] {
+             unsettled("099");
+             return euDocument("2010-03-01");
+         },
+         "R:DE-123 stat DE/Berlin UE:{doc}"},
+        {"not settled, insured in a branch, with an EU document",
+         [&] {
+             unsettled("07");
+             return euDocument("2010-03-01");
+         },
+         "R:DE-123 stat DE/Berlin U:1"},
+        {"not settled, insured by the register", [&] { return unsettled("07"), QString(); }, "P:44051401458 U:1"},
+        {"not settled, insured nowhere by the register",
+         [&] {
+             unsettled("07");
+             db::Execute("UPDATE pacjent SET kod_kasa_ch = '00'");
+             return QString();
+         },
+         "P:44051401458 PL/Siennica U:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unmark();
+        db::Execute("UPDATE ps_rozliczenia SET czy_eksport = '1', podst_ubezp = 'U', dok_ue_podst_re = NULL");
+        db::Execute("DELETE FROM pac_dok_ue; DELETE FROM dokument_ue");
+        db::Execute("UPDATE opieka SET ubezp_pac = '07'");
+        db::Execute("UPDATE pacjent SET kod_kasa_ch = '07', nr_pac_ue = NULL");
+        const QString document = c.setUp();
+        const VersionRun run = Export("5;1.5");
+        ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports.toStdString();
+        const XmlElement message = ParseXml(run.text);
+        const XmlElement* part = Path(message, {"zestaw-swiadczen", "dane-zestawu", "pacjent"});
+        ASSERT_TRUE(part);
+        QStringList told;
+        for (const XmlElement& child : part->children) {
+            if (child.name == u"ident-pacj")
+                told << child.Attribute("typ-id") + ":" + child.Attribute("id-osoby");
+            else if (child.name == u"pacjent-stat")
+                told << "stat";
+            else if (const XmlElement* address = child.Child("adres"); child.name == u"dane-osob" && address)
+                told << address->Attribute("panstwo") + "/" + address->Attribute("miejscowosc");
+            else if (child.name == u"uprawnienie")
+                told << child.Attribute("tytul-uprawn") + ":" + child.Attribute("id-upraw");
+        }
+        EXPECT_EQ(told.join(" "), QString(c.expected).replace("{doc}", document));
+    }
+}
+
+TEST_F(SwiadVersions, AVisitOfBefore2009IsEntitledByItsTitleOnlyThroughAPositionSentOnNoBasis)
+{
+    const int visit = AddLaterVisit("Kowalski", "44051401458");
+    const int position = db::Scalar<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE id_opi = :0", visit);
+    // Insured nowhere, on the basis of a foreigner.
+    db::Execute("UPDATE opieka SET ubezp_pac = '00', uprawnienie_po = 'CU', dt_od = '2008-12-30 10:00', "
+                "dt_do = '2008-12-30 10:15'");
+    db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = NULL, kod_kasa_ch = NULL");
+    struct Case {
+        const char* name;
+        const char* status;
+        const char* correction;
+        const char* start;
+        bool entitled;
+    };
+    const std::vector<Case> cases = {
+        {"sent", "W", nullptr, "2008-12-30", true},
+        {"confirmed", "P", nullptr, "2008-12-30", true},
+        {"new", "N", nullptr, "2008-12-30", false},
+        {"taken back by a confirmed correction", "W", "P", "2008-12-30", false},
+        {"with a correction not yet confirmed", "W", "N", "2008-12-30", true},
+        {"of 2009", "W", nullptr, "2009-01-02", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Execute("DELETE FROM ps_rozliczenia WHERE fl_korekta = 'T'");
+        db::Execute("UPDATE ps_rozliczenia SET status_potw = :0", c.status);
+        db::Execute(
+            "UPDATE opieka SET dt_od = CAST(:0 AS date) + time '10:00', dt_do = CAST(:0 AS date) + time '10:15'",
+            c.start);
+        if (c.correction)
+            db::Execute(R"(
+                INSERT INTO ps_rozliczenia (id_opi, umowa_nr, umowa_rok, miesiac, kod_pozycji, fl_korekta, id_rozl_kor,
+                                            status_potw, czy_eksport)
+                VALUES (:0, 'U1', 2010, 3, 'P1', 'T', :1, :2, '0'))",
+                        visit, position, c.correction);
+        const QString refused = CreateExporter("SWIAD", "4;1.4", 1)->CheckOnly({visit, 0});
+        EXPECT_EQ(!refused.contains("Brak danych dotyczących ubezpieczenia"), c.entitled) << refused.toStdString();
+    }
+}
+
+TEST_F(SwiadOf2011, EachPositionSentIsArchivedInTheVersionSentAndAnUndoneRunTakesBackOnlyItsCopies)
+{
+    const auto positionOf = [](int visit) {
+        return db::Scalar<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE id_opi = :0", visit);
+    };
+    // The good visit's position was archived in its first version before it was edited.
+    TRNFun::ArchiveSettlementPosition(positionOf(good));
+    db::Execute("UPDATE ps_rozliczenia SET nr_wersji = 2 WHERE id_opi = :0", good);
+    const VersionRun run = Export("5;2.0");
+    ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports.toStdString();
+    const QString episodeVersion = RowsText("SELECT akt_nr_wersji FROM opieka WHERE id_opi = :0", good);
+    EXPECT_EQ(RowsText("SELECT id_rozliczenia, nr_wersji, nr_generacji, nr_wersji_eksp FROM ps_rozliczenia_arch "
+                       "ORDER BY nr_wersji"),
+              QString("%1|1||; %1|2|%2|2").arg(positionOf(good)).arg(episodeVersion));
+
+    // A run undone deletes the copies it made and leaves those that were there.
+    const ExportFormat& format = TEksportSWIAD_5_2_0::Description();
+    db::Execute("UPDATE ps_rozliczenia SET nr_wersji = 3");
+    ExportJournal::Apply(format, 99, {{"ps_rozliczenia_arch", {{positionOf(good), positionOf(faulty)}, {}}}});
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_rozliczenia_arch"), "4");
+    ExportJournal::Undo(format, 99);
+    EXPECT_EQ(RowsText("SELECT id_rozliczenia, nr_wersji FROM ps_rozliczenia_arch ORDER BY nr_wersji"),
+              QString("%1|1; %1|2").arg(positionOf(good)));
+}
+
+TEST_F(SwiadOf2011, AVisitWithdrawnWhileTheFileIsWrittenGoesAsADeletedService)
+{
+    const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("SWIAD", "6;3.0", 1);
+    exporter->GetFilters().Find("MIESIAC")->SetValue(3);
+    QString path = Folder();
+    QStringList reports;
+    ASSERT_TRUE(exporter->Execute(path, [&](ProgressKind, const QString& text, int) {
+        reports << text;
+        // Another desk withdraws the good visit once it was chosen.
+        if (text.startsWith("Liczba zestawów świadczeń do wyeksportowania"))
+            db::Execute("UPDATE opieka SET czy_aktualna = false WHERE id_opi = :0", good);
+    })) << reports.join("\n").toStdString();
+    ASSERT_TRUE(reports.join("\n").contains("wyeksportowanych poprawnie: 1")) << reports.join("\n").toStdString();
+    const XmlElement message = Read(path);
+    const XmlElement* service = Path(message, {"zestaw-swiadczen", "dane-zestawu", "swiadczenie"});
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->Attribute("id-swiad") + "|" + service->Attribute("usun"), QString::number(good) + "|T");
+    EXPECT_TRUE(service->children.empty());
+    EXPECT_EQ(RowsText("SELECT nr_generacji FROM ps_rozliczenia WHERE id_opi = :0", good), "");
+}
+
+TEST_F(SwiadVersions, ADeletedPositionThatThePayerAcceptedIsSettledUntil515)
+{
+    AddLaterVisit("Kowalski", "44051401458");
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', status_potw = 'Z'");
+    // Settled, the position entitles the patient by its fund; else the visit does by its own.
+    for (const auto& [version, entitlement] : {std::pair{"4;1.4", "17"}, std::pair{"5;1.5", "1"}}) {
+        SCOPED_TRACE(version);
+        Unmark();
+        const VersionRun run = Export(version);
+        ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports.toStdString();
+        EXPECT_EQ(
+            Attribute(ParseXml(run.text), {"zestaw-swiadczen", "dane-zestawu", "pacjent", "uprawnienie"}, "id-upraw"),
+            entitlement);
+    }
 }

@@ -90,6 +90,10 @@ struct MarkSpec {
     /// (edited or sent meanwhile). Given, such a unit leaves the file and stays unmarked, and the rest of its batch
     /// is marked; else the mark passes over such a row.
     const char* changed = nullptr;
+    /// Of a mark that keeps copies: the table whose rows of the keys are copied into `table`, after the marks listed
+    /// before it, unless `table` holds that row already. Its `columns` then name what tells one copy of a key from
+    /// another (their expressions unused); the undo deletes the copies that the run made, and only those.
+    const char* copyOf = nullptr;
 };
 
 /// When the message's frame (the header and the tail with nothing between) is checked against the payer's schemas,

@@ -39,8 +39,40 @@ QString MarkStatement(const MarkSpec& mark)
              previous.join(", "), condition);
 }
 
+/// The SQL of a mark that copies the rows of the keys `:0` and journals each copy it made by its key and columns.
+QString CopyStatement(const MarkSpec& mark)
+{
+    QStringList identity;
+    for (const auto& [column, expression] : mark.columns)
+        identity << QString("'%1', k.%1").arg(column);
+    return QString(R"frag(
+        WITH kopie AS (INSERT INTO %1 SELECT * FROM %2 s WHERE s.%3 = ANY(:0::integer[]) ON CONFLICT DO NOTHING
+                       RETURNING *)
+        INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucze, poprzednie)
+        SELECT :run::integer, :znacznik, array_agg(k.%3), array_agg(jsonb_build_object(%4)) FROM kopie k
+        HAVING count(*) > 0)frag")
+        .arg(mark.table, mark.copyOf, mark.key, identity.join(", "));
+}
+
+QString UncopyStatement(const MarkSpec& mark)
+{
+    QString same;
+    for (const auto& [column, expression] : mark.columns)
+        same += QString(" AND t.%1 = r.%1").arg(column);
+    return QString(R"frag(
+        WITH cofniete AS (DELETE FROM ps_eksporty_znaczniki WHERE nr_eksportu = :run::integer AND znacznik = :znacznik
+                          RETURNING klucze, poprzednie)
+        DELETE FROM %1 t
+         USING cofniete c CROSS JOIN LATERAL unnest(c.klucze, c.poprzednie) AS u(klucz, kopia)
+               CROSS JOIN LATERAL jsonb_populate_record(NULL::%1, u.kopia) r
+         WHERE t.%2 = u.klucz%3)frag")
+        .arg(mark.table, mark.key, same);
+}
+
 QString UndoStatement(const MarkSpec& mark)
 {
+    if (mark.copyOf)
+        return UncopyStatement(mark);
     QStringList restored;
     for (const auto& [column, expression] : mark.columns)
         restored << QString("%1 = r.%1").arg(column);
@@ -95,7 +127,7 @@ void Apply(const ExportFormat& format, int run, const PendingMarks& marks)
         const auto rows = marks.find(QString(mark.name));
         if (rows == marks.end() || rows->second.keys.empty())
             continue;
-        db::Statement statement = ForRun(MarkStatement(mark), run, mark.name);
+        db::Statement statement = ForRun(mark.copyOf ? CopyStatement(mark) : MarkStatement(mark), run, mark.name);
         db::Params values = db::Params::Of(rows->second.keys);
         for (const QStringList& column : rows->second.values)
             values.Add(Variant(column));

@@ -1,6 +1,7 @@
-// SWIAD 4;1.4: the patient rebuilt (newborns and EU patients, the country of residence, the entitlements of the
-// positions with their documents, one insurance basis a one-day visit), the staff's kind of identifier, the service's
-// dictionary version, subtype and days, a referral only for a visit that has one.
+// SWIAD 4;1.4: the patient rebuilt on his insurance basis of the visit's first day (newborns and EU patients, the
+// country of residence, the entitlements of the positions with their documents, those of the EU documents of a visit
+// not settled, one insurance basis a one-day visit), the staff's kind of identifier, the service's dictionary
+// version, subtype and days, a referral only for a visit that has one.
 #include "data/settings/setting.h"
 #include "payer_export/logic/swiad/swiad_values.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
@@ -43,7 +44,7 @@ ExportFormat Describe414()
           LEFT JOIN pac_dokum_upraw d ON d.id_dok = p.id_dok
           LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
          WHERE p.id_opi = ANY(:0) AND p.kod_kasa_ch IS NOT NULL AND p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-           AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))
+           AND NOT (p.czy_usuniete = '1' AND p.status_potw = ANY(CAST(:wycofane AS text[])))
         UNION
         -- A visit without settled positions, of a patient insured nowhere, is entitled by its own basis.
         SELECT o.id_opi, o.uprawnienia_po, o.ubezp_pac, o.id_upraw, d.id_dok, d.r_upraw, d.nr_dokum, d.dt_wyst,
@@ -56,8 +57,33 @@ ExportFormat Describe414()
           LEFT JOIN lekarz l ON l.id_lekarza = d.id_lekarza
          WHERE o.id_opi = ANY(:0) AND o.ubezp_pac = '00'
            AND NOT EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND p.czy_eksport = '1'
-                              AND p.kod_jedn IS NOT NULL AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P')))
+                              AND p.kod_jedn IS NOT NULL
+                              AND NOT (p.czy_usuniete = '1' AND p.status_potw = ANY(CAST(:wycofane AS text[]))))
          ORDER BY 1, 2, 5)sql",
+          "id_opi"},
+         // The documents of the positions (P), and those of the patient valid on the episode's first day (W).
+         {"dokumenty_ue", R"sql(
+        SELECT DISTINCT p.id_opi, 'P' AS zrodlo, d.id_dok_ue, d.dok_rodzaj, d.status, d.form_typ, d.form_nr,
+               d.form_data_wyst, d.form_data_od, d.form_data_do, d.podm_fin_nfz_min, d.inst_ue_kraj, d.inst_ue_kod,
+               d.inst_ue_akr, d.inst_ue_cwu, d.os_adrw_panstwo, d.os_adrw_teryt, d.os_adrw_kodp, d.os_adrw_miasto,
+               d.os_adrw_ulica, d.os_adrw_nr, d.os_adrw_nrl, d.os_adrt_teryt, d.os_adrt_kodp, d.os_adrt_miejsc,
+               d.os_adrt_ulica, d.os_adrt_nrd, d.os_adrt_nrl
+          FROM ps_rozliczenia p JOIN dokument_ue d ON d.id_dok_ue = p.dok_ue_podst_re
+         WHERE p.id_opi = ANY(:0) AND NOT (p.status_potw IN ('Z', 'P') AND p.czy_usuniete = '1')
+        UNION
+        SELECT o.id_opi, 'W', d.id_dok_ue, d.dok_rodzaj, d.status, d.form_typ, d.form_nr, d.form_data_wyst,
+               d.form_data_od, d.form_data_do, d.podm_fin_nfz_min, d.inst_ue_kraj, d.inst_ue_kod, d.inst_ue_akr,
+               d.inst_ue_cwu, d.os_adrw_panstwo, d.os_adrw_teryt, d.os_adrw_kodp, d.os_adrw_miasto, d.os_adrw_ulica,
+               d.os_adrw_nr, d.os_adrw_nrl, d.os_adrt_teryt, d.os_adrt_kodp, d.os_adrt_miejsc, d.os_adrt_ulica,
+               d.os_adrt_nrd, d.os_adrt_nrl
+          FROM opieka o
+          JOIN pac_dok_ue pu ON pu.id_pac = o.id_pac
+          JOIN dokument_ue d ON d.id_dok_ue = pu.id_dok_ue
+         WHERE o.id_opi = ANY(:0) AND d.status IN ('A', 'E')
+           AND CASE WHEN d.form_data_od IS NULL AND d.form_data_do IS NULL THEN o.dt_od::date >= d.form_data_wyst
+                    ELSE o.dt_od::date BETWEEN coalesce(d.form_data_od, '-infinity')
+                                           AND coalesce(d.form_data_do, 'infinity') END
+         ORDER BY 1, 2, 3)sql",
           "id_opi"}},
         {{"adres",
           {{"panstwo", 2},
@@ -114,6 +140,9 @@ ExportFormat Describe414()
     staff.ruleFields = {{"npwz", "numeru prawa wykonywania zawodu lekarza realizującego wizytę"},
                         {"pesel", "numeru PESEL personelu realizującego wizytę"}};
     format.elements = format.elements.With({staff});
+    // The address's document is one of those of "dokumenty_ue".
+    std::erase_if(format.reads,
+                  [](const BatchRead& read) { return std::string_view(read.name) == "dokumenty_adresu"; });
     format.version = "4";
     format.subVersion = "1.4";
     format.marks.push_back(
@@ -136,6 +165,41 @@ TEksportSWIAD_4_1_4::TEksportSWIAD_4_1_4(int exportId, const ExportFormat& forma
 {
     rules.rescueAfterProcedures = true;
     rules.haemoglobinRequired = false;
+    rules.deletedOnceTold = {"P"};
+}
+
+std::optional<db::Statement> TEksportSWIAD_4_1_4::SelectUnits(const ExportParameters& parameters)
+{
+    bases_.clear();
+    return TEksportSWIAD_3_1_3::SelectUnits(parameters);
+}
+
+const TPodstUbezpRozl& TEksportSWIAD_4_1_4::BasisAtStart(const Episode& episode) const
+{
+    if (!bases_.contains(episode.id)) {
+        bases_.clear();
+        const RowSet& episodes = Batch("epizody");
+        std::vector<int> found;
+        std::vector<std::pair<int, QDate>> patientsOnDays;
+        for (int row = 0; row < episodes.Count(); ++row) {
+            const QDate start = DayOf(episodes.Text(row, "dt_od"));
+            // Without a first day there is no basis to find.
+            if (!start.isValid()) {
+                bases_.insert(episodes.Int(row, "id_opi"), {});
+                continue;
+            }
+            found.push_back(episodes.Int(row, "id_opi"));
+            patientsOnDays.emplace_back(episodes.Int(row, "id_pac"), start);
+        }
+        if (!patientsOnDays.empty()) {
+            const std::vector<TPodstUbezpRozl> bases = TRNFun::DetermineInsuranceBases(patientsOnDays);
+            for (size_t i = 0; i < found.size(); ++i)
+                bases_.insert(found[i], bases[i]);
+        }
+    }
+    static const TPodstUbezpRozl none;
+    const auto basis = bases_.constFind(episode.id);
+    return basis != bases_.cend() ? *basis : none;
 }
 
 void TEksportSWIAD_4_1_4::WritePacjent(Episode& episode, QString& errors)
@@ -151,18 +215,23 @@ void TEksportSWIAD_4_1_4::WritePacjent(Episode& episode, QString& errors)
 TEksportSWIAD_base::Identity TEksportSWIAD_4_1_4::Identify(Episode& episode) const
 {
     const RowRef& row = episode.row;
+    const TPodstUbezpRozl& basis = BasisAtStart(episode);
+    // A one-day visit settled on an EU document alone is of an EU patient.
     const QStringList bases = ArrayItems(row["podstawy_zywe"]);
+    const bool oneDayOnEuDocument =
+        DayOf(row["dt_od"]) == DayOf(row["dt_do"]) && !bases.isEmpty() && bases.front() == u"UE";
+    const QString holder = basis.os_nr_ewid.isEmpty() ? row["nr_pac_ue"] : basis.os_nr_ewid;
     Identity identity{.typOsoby = "P", .typId = "P"};
-    identity.status = !row["eksp_nn"].isEmpty()                    ? "D"
-                      : !bases.isEmpty() && bases.front() == u"UE" ? "U"
-                                                                   : row["status_nr_pesel"];
+    identity.status = !row["eksp_nn"].isEmpty()                          ? "D"
+                      : oneDayOnEuDocument || basis.podst_ubezp == u"UE" ? "U"
+                                                                         : row["status_nr_pesel"];
     const QString& status = identity.status;
     if (status == u"D" && personType_ && row["status_potw_ub"] == u"N") {
         identity.typOsoby = "O";
     } else if (status == u"D") {
         identity = {status, "P", "NN", episode.selected["id_swiadczenia_ps"]};
     } else if (status == u"U") {
-        identity = {status, "P", "R", row["nr_pac_ue"]};
+        identity = {status, "P", "R", holder};
     } else if (status == u"C") {
         identity = {status, "P", "T", row["nr_paszport"]};
     } else if (status == u"B") {
@@ -170,14 +239,17 @@ TEksportSWIAD_base::Identity TEksportSWIAD_4_1_4::Identify(Episode& episode) con
     } else {
         identity.idOsoby = UnlessZeros(row["pesel"]);
     }
-    if (identity.typOsoby == u"O")
+    if (identity.typOsoby == u"O") {
         IdentifyByGuardian(row, identity);
+        if (identity.typId == u"R")
+            identity.idOsoby = holder;
+    }
     return identity;
 }
 
 bool TEksportSWIAD_4_1_4::WantsPacjentStat(const Episode& episode) const
 {
-    return episode.identity.status == u"U" || TEksportSWIAD_3_1_3::WantsPacjentStat(episode);
+    return BasisAtStart(episode).podst_ubezp == u"UE" || TEksportSWIAD_3_1_3::WantsPacjentStat(episode);
 }
 
 bool TEksportSWIAD_4_1_4::BirthDateOptional(const Episode& episode) const
@@ -188,7 +260,34 @@ bool TEksportSWIAD_4_1_4::BirthDateOptional(const Episode& episode) const
 bool TEksportSWIAD_4_1_4::AddressNeeded(const Episode& episode) const
 {
     return episode.row.IsTrue("ma_rozliczone") ? episode.row.IsTrue("adres_potrzebny")
-                                               : episode.identity.status != u"U";
+                                               : BasisAtStart(episode).podst_ubezp != u"U";
+}
+
+RowRef TEksportSWIAD_4_1_4::AddressDocument(const Episode& episode) const
+{
+    const QString settled = episode.row["dok_ue_adresu"];
+    const std::optional<int> ofBasis = BasisAtStart(episode).id_dok_ue;
+    const QString chosen = !settled.isEmpty() ? settled : ofBasis ? QString::number(*ofBasis) : QString();
+    if (chosen.isEmpty())
+        return {};
+    for (const RowRef& document : Rows("dokumenty_ue", episode))
+        if (document["id_dok_ue"] == chosen)
+            return document;
+    return {};
+}
+
+bool TEksportSWIAD_4_1_4::EntitlesByEuDocument(const Episode& episode, const RowRef& document) const
+{
+    // A visit not settled is entitled by the documents valid on its first day, and only for a patient insured in the
+    // EU.
+    if (episode.row.IsTrue("ma_rozliczone"))
+        return document["zrodlo"] == u"P";
+    return episode.row["ubezp_pac"] == u"099" && document["zrodlo"] == u"W";
+}
+
+bool TEksportSWIAD_4_1_4::EntitledByVisitTitle(const Episode& episode) const
+{
+    return DayOf(episode.row["dt_od"]) < QDate(2009, 1, 1) && episode.row.IsTrue("tytul_z_pozycji");
 }
 
 bool TEksportSWIAD_4_1_4::WantsDaneOsob(const Episode& episode) const
@@ -225,8 +324,7 @@ void TEksportSWIAD_4_1_4::WriteAddress(Episode& episode, QString& errors)
     if (!AddressNeeded(episode))
         return;
     const RowRef& row = episode.row;
-    if (const std::vector<RowRef> documents = Rows("dokumenty_adresu", episode); !documents.empty()) {
-        const RowRef& d = documents.front();
+    if (const RowRef d = AddressDocument(episode); d.IsValid()) {
         const auto [house, flat] = SplitHouseNumber(d["os_adrw_nr"], d["os_adrw_nrl"]);
         WriteAdres({{"panstwo", d["os_adrw_panstwo"].isEmpty() ? "PL" : d["os_adrw_panstwo"]},
                     {"kod-pocztowy", d["os_adrw_kodp"]},

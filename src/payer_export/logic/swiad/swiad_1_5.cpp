@@ -122,6 +122,7 @@ const ExportFormat& TEksportSWIAD_5_1_5::Description()
 TEksportSWIAD_5_1_5::TEksportSWIAD_5_1_5(int exportId, const ExportFormat& format)
     : TEksportSWIAD_4_1_4(exportId, format)
 {
+    rules.deletedOnceTold = {"Z", "P"};
 }
 
 QString TEksportSWIAD_5_1_5::GeneratedId(const Episode& episode, const char* suffix) const
@@ -162,8 +163,7 @@ bool TEksportSWIAD_5_1_5::WantsDaneOsob(const Episode& episode) const
 void TEksportSWIAD_5_1_5::WriteAddress(Episode& episode, QString& errors)
 {
     const RowRef& row = episode.row;
-    if (const std::vector<RowRef> documents = Rows("dokumenty_adresu", episode); !documents.empty()) {
-        const RowRef& d = documents.front();
+    if (const RowRef d = AddressDocument(episode); d.IsValid()) {
         const auto [house, flat] = SplitHouseNumber(d["os_adrw_nr"], d["os_adrw_nrl"]);
         QHash<QString, QString> residence = {{"panstwo", d["os_adrw_panstwo"].isEmpty() ? "PL" : d["os_adrw_panstwo"]},
                                              {"kod-pocztowy", d["os_adrw_kodp"]},

@@ -1,6 +1,6 @@
 // SWIAD 5;2.0, the first version for contracts of the new settlement model: it sends only their new positions, never
 // a correction, a deleted position that the payer had received as an empty correction, and the procedures recorded
-// for the visit at another one too.
+// for the visit at another one too. The archive keeps each position in the version that was sent.
 #include "core/app_context.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
 
@@ -24,6 +24,12 @@ ExportFormat Describe520()
         {{"nfz:pozycja-kor", {}, "nfz:pozycja-kor-pusta"}});
     format.version = "5";
     format.subVersion = "2.0";
+    // Each version of a position that the payer was sent is kept as it was sent.
+    format.marks.push_back({.name = "ps_rozliczenia_arch",
+                            .table = "ps_rozliczenia_arch",
+                            .key = "id_rozliczenia",
+                            .columns = {{"nr_wersji", ""}},
+                            .copyOf = "ps_rozliczenia"});
     return format;
 }
 
@@ -57,6 +63,7 @@ bool TEksportSWIAD_5_2_0::SkipPosition(const RowRef& position, QString&) const
 
 void TEksportSWIAD_5_2_0::WritePozycjaRozl(Episode& episode, const RowRef& position, QString& errors)
 {
+    Mark("ps_rozliczenia_arch", position.Int("id_rozliczenia"));
     if (position["czy_usuniete"] != u"1") {
         TEksportSWIAD_5_1_5::WritePozycjaRozl(episode, position, errors);
         return;

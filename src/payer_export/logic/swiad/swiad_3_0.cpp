@@ -1,5 +1,5 @@
-// SWIAD 6;3.0: a service is its id and deletion mark with its data in dane-swiadczenia; a position carries the
-// Barthel and Glasgow scales, each of its consents and its additional documents.
+// SWIAD 6;3.0: a service is its id and deletion mark with its data in dane-swiadczenia, and that of a withdrawn visit
+// its id alone; a position carries the Barthel and Glasgow scales, each of its consents and its additional documents.
 #include "payer_export/logic/swiad/swiad_values.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
 
@@ -68,6 +68,23 @@ TEksportSWIAD_6_3_0::TEksportSWIAD_6_3_0(int exportId, const ExportFormat& forma
     rules.resentKeepsVersion = true;
     rules.communeByCode = true;
     rules.resortPartVIII = true;
+}
+
+void TEksportSWIAD_6_3_0::WriteSwiadczenie(Episode& episode, QString& errors)
+{
+    const RowRef& row = episode.row;
+    if (row.IsTrue("czy_aktualna")) {
+        TEksportSWIAD_5_2_0::WriteSwiadczenie(episode, errors);
+        return;
+    }
+    // A visit withdrawn since it was chosen for the file: its service goes as a deletion, without data or positions.
+    QString serviceErrors;
+    Tags().Write(Element("swiadczenie"), {row["id_ps"], "T"}, serviceErrors);
+    if (row.Int("porady") > 1)
+        serviceErrors += "Do wizyty przypisanych jest kilka świadczeń z wypełnionym typem porady.";
+    if (!serviceErrors.isEmpty())
+        errors += "Informacje dotyczące wizyty w: " + row["jos_nazwa"] + " z okresu od:" + row["dt_od"] +
+                  " do:" + row["dt_do"] + kCrLf + serviceErrors;
 }
 
 std::vector<const ElementSpec*> TEksportSWIAD_6_3_0::WriteSwiadczenieElementV4(Episode& episode, QString& errors)

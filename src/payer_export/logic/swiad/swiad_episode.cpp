@@ -256,8 +256,10 @@ void TEksportSWIAD_base::WriteEntitlements(Episode& episode, QString& errors)
     };
     const auto writePayer = [&](const QString& branch, QString& partErrors) { WritePodmiotFin(branch, partErrors); };
 
-    // The EU documents of the positions.
+    // The EU documents of the positions, or those that the version takes.
     for (const RowRef& document : Rows("dokumenty_ue", episode)) {
+        if (!EntitlesByEuDocument(episode, document))
+            continue;
         QString partErrors;
         const bool started = startEntitlement(document["id_dok_ue"], document["inst_ue_kraj"], "UE", partErrors);
         const QString kind = document["dok_rodzaj"];
@@ -361,7 +363,7 @@ void TEksportSWIAD_base::WriteVisitEntitlement(Episode& episode, QString& errors
             if (started)
                 Tags().End(Element("uprawnienie"));
             episode.visitEntitlementWritten = episode.entitlementWritten = true;
-        } else if (const QString title = row["tytul_wizyty"]; !title.isEmpty()) {
+        } else if (const QString title = row["tytul_wizyty"]; !title.isEmpty() && EntitledByVisitTitle(episode)) {
             const bool started = StartUprawnienie(id, "PL", title, errors);
             WritePodmiotFin(OwnBranch(), errors);
             if (started)

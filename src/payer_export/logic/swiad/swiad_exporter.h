@@ -83,12 +83,16 @@ protected:
     virtual void WriteDaneOsob(Episode& episode, QString& errors);
     virtual void WriteAddress(Episode& episode, QString& errors);
     virtual void WriteEntitlements(Episode& episode, QString& errors);
+    /// Whether an EU document that the read "dokumenty_ue" gives entitles the patient of the episode.
+    virtual bool EntitlesByEuDocument(const Episode&, const RowRef&) const { return true; }
     virtual void WriteUprawnienie(Episode& episode, const RowRef& decision, QString& errors);
     /// The entitlements of the positions' insurance bases.
     virtual void WriteBasisEntitlements(Episode& episode, QString& errors);
     /// The visit's own entitlement, where the positions give none.
     virtual void WriteVisitEntitlement(Episode& episode, QString& errors);
     virtual bool WantsVisitEntitlement(const Episode& episode) const;
+    /// Whether the title that the dictionary gives the visit's basis entitles a patient insured nowhere.
+    virtual bool EntitledByVisitTitle(const Episode&) const { return true; }
     virtual QString VisitEntitlementId(const Episode&) const { return "1"; }
     virtual void WriteUprawDodatkowe(Episode& episode, QString& errors);
     virtual void WriteZlecenie(Episode& episode, QString& errors);
@@ -156,6 +160,8 @@ protected:
         bool resentKeepsVersion = false;
         /// ratownictwo follows the procedures rather than the session.
         bool rescueAfterProcedures = false;
+        /// The confirmation statuses in which a deleted position no longer counts among the settled ones.
+        QStringList deletedOnceTold = {"Z", "P"};
     };
     Rules rules;
 

@@ -75,7 +75,8 @@ std::vector<BatchRead> Reads()
                ocz.dt_rozp AS ocz_data, ocz.kat_medyczna, ocz.kod_kol_proc, ocz.rodzaj_kolejki, ocz.kod_kom_ext,
                everything.ma_produkty, everything.podstawy, everything.porady, everything.podstawy_zywe,
                everything.ma_rozliczone, everything.adres_potrzebny, everything.dok_ue_adresu,
-               o.status_potw_ub, o.eksp_nn, o.czy_rat_zycie, o.id_upraw, o.wer_kom_utw, o.liczba_dni,
+               everything.tytul_z_pozycji,
+               o.status_potw_ub, o.eksp_nn, o.czy_rat_zycie, o.czy_aktualna, o.id_upraw, o.wer_kom_utw, o.liczba_dni,
                o.kod_swiadcz_wersja, o.kod_swiadcz_podtyp, h.swiadcz_charakter, pac.id_pac, pac.nn, pac.kod_teryt,
                extract(YEAR FROM pac.data_wpisu) AS pac_rok_wpisu, pac.asz_kod_teryt, pac.asz_ulica,
                pac.asz_kod_poczt, pac.asz_miasto, pac.asz_nr_domu, pac.asz_nr_lokalu,
@@ -123,16 +124,29 @@ std::vector<BatchRead> Reads()
                        array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
                        count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady,
                        array_agg(DISTINCT p.podst_ubezp) FILTER (WHERE p.czy_usuniete = '0') AS podstawy_zywe,
-                       -- Settled: sent with a product unit and not deleted once the payer knew it.
+                       -- Settled: sent with a product unit and not deleted once the payer knew it (as the version
+                       -- reads the statuses of confirmation).
                        coalesce(bool_or(p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))), false)
+                                        AND NOT (p.czy_usuniete = '1'
+                                                 AND p.status_potw = ANY(CAST(:wycofane AS text[])))), false)
                            AS ma_rozliczone,
                        coalesce(bool_or(p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P'))
+                                        AND NOT (p.czy_usuniete = '1'
+                                                 AND p.status_potw = ANY(CAST(:wycofane AS text[])))
                                         AND p.podst_ubezp NOT IN ('U', 'IN')), false) AS adres_potrzebny,
                        max(p.dok_ue_podst_re) FILTER (WHERE p.czy_eksport = '1' AND p.kod_jedn IS NOT NULL
-                                        AND NOT (p.czy_usuniete = '1' AND p.status_potw IN ('Z', 'P')))
-                           AS dok_ue_adresu
+                                        AND NOT (p.czy_usuniete = '1'
+                                                 AND p.status_potw = ANY(CAST(:wycofane AS text[]))))
+                           AS dok_ue_adresu,
+                       -- Sent or confirmed on no document, decision nor fund, and not taken back by a confirmed
+                       -- correction: the visit's own title entitles it.
+                       coalesce(bool_or(p.status_potw IN ('W', 'P') AND coalesce(p.dok_ue_podst_re, 0) = 0
+                                        AND p.id_dec IS NULL AND p.kod_kasa_ch IS NULL
+                                        AND coalesce(p.fl_korekta, 'N') <> 'T'
+                                        AND NOT EXISTS (SELECT FROM ps_rozliczenia k
+                                                         WHERE k.id_rozl_kor = p.id_rozliczenia
+                                                           AND k.fl_korekta = 'T' AND k.status_potw = 'P')), false)
+                           AS tytul_z_pozycji
                   FROM ps_rozliczenia p
                   LEFT JOIN ps_sl_prod_jedn sl
                          ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)::integer

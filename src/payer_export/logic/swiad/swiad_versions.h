@@ -4,6 +4,7 @@
 #pragma once
 
 #include "payer_export/logic/swiad/swiad_exporter.h"
+#include "settlement/logic/insurance_basis.h"
 
 class TEksportSWIAD_3_1_3 : public TEksportSWIAD_base {
 public:
@@ -22,7 +23,10 @@ public:
     static const ExportFormat& Description();
 
 protected:
+    std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
     void WritePacjent(Episode& episode, QString& errors) override;
+    /// The patient's insurance basis on the first day of the episode, found for the whole batch at once.
+    const TPodstUbezpRozl& BasisAtStart(const Episode& episode) const;
     Identity Identify(Episode& episode) const override;
     bool WantsPacjentStat(const Episode& episode) const override;
     bool BirthDateOptional(const Episode& episode) const override;
@@ -34,6 +38,11 @@ protected:
     void WriteAdres(const QHash<QString, QString>& residence, const QHash<QString, QString>& temporary,
                     QString& errors);
     bool AddressNeeded(const Episode& episode) const;
+    /// The EU document whose address the patient has: the settled positions', else that of his basis; none when
+    /// not valid.
+    RowRef AddressDocument(const Episode& episode) const;
+    bool EntitlesByEuDocument(const Episode& episode, const RowRef& document) const override;
+    bool EntitledByVisitTitle(const Episode& episode) const override;
     /// The entitlement id of a position's basis ("U", "UM" or another code); empty for a basis skipped.
     virtual QString BasisRowEntitlementId(const RowRef& entitlement, const QString& basis) const;
     QString GetTytulUprawnienia(const Episode& episode, const RowRef& position) const override;
@@ -51,6 +60,10 @@ protected:
     bool newbornData_ = false;
     /// A newborn whose insurance is not confirmed is identified through the guardian.
     bool personType_ = false;
+
+private:
+    /// Of the batch being written, by episode.
+    mutable QHash<int, TPodstUbezpRozl> bases_;
 };
 
 class TEksportSWIAD_5_1_5 : public TEksportSWIAD_4_1_4 {
@@ -95,6 +108,7 @@ public:
     static const ExportFormat& Description();
 
 protected:
+    void WriteSwiadczenie(Episode& episode, QString& errors) override;
     std::vector<const ElementSpec*> WriteSwiadczenieElementV4(Episode& episode, QString& errors) override;
     void WriteSpo(const RowRef& position, QString& errors) override;
     void WriteZgodyPlat(const RowRef& position) override;
