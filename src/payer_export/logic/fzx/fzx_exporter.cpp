@@ -44,7 +44,7 @@ const ExportFormat& TEksportFZX::Format101()
         .version = "1.01",
         .packageExtension = ".fzx",
         .mailKey = "SYSTEM.NFZMail\\AdresRozl",
-        .header = HeaderKind::Plain,
+        .header = HeaderKind::Short,
         .filters = {{"DTOD", "Data od", FilterControl::Date,
                      [] {
                          const QDate today = Today();

@@ -109,7 +109,11 @@ const ExportFormat& TEksportKOL::Format10()
         // Sent to the address of the waiting lists.
         .mailKey = TEksportLIOCZ_base::Format211().mailKey,
         .header = HeaderKind::Short,
-        .filters = {{"KOD_PROC", "Kod procedury"}},
+        .filters = {{.code = "KOD_PROC",
+                     .caption = "Kod procedury",
+                     .control = FilterControl::Choice,
+                     .dictionary = "QOLT&PROC_WYSSPEC",
+                     .withCodes = true}},
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .groups = {{"kolejki", "kolejki"}},

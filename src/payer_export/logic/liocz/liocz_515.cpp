@@ -103,6 +103,10 @@ const ExportFormat& TEksportLIOCZ_5_1_5::Format515()
         format.version = "5";
         format.subVersion = "1.5";
         format.reads = Reads515();
+        // The message's own list of categories: the data type has no say.
+        for (FilterSpec& filter : format.filters)
+            if (filter.code == std::string_view("TYP_DANYCH"))
+                filter.disabled = true;
         format.elements = format.elements.With({
             {"lista-oczek",
              {{"kod-res-7", 0, R, "", "VII części kodu resortowego"},

@@ -71,7 +71,19 @@ constexpr auto kDeclarations = R"sql(
 
 ElementTable Elements20()
 {
+    constexpr Need R = Need::Required;
     return {{
+        // In the message's own namespace alone, sent by the provider.
+        {"komunikat",
+         {{"xmlns", 0, R},
+          {"typ", 0, R, "", "typu komunikatu"},
+          {"wersja", 0, R, "", "numeru wersji komunikatu"},
+          {"id-odb", 16, R, "",
+           "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
+          {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
+          {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
+          {"info-aplik-nad", 40},
+          {"info-kontakt-nad", 100}}},
         {"naglowek-dok",
          {{"numer-dok", 25, Rep, "", "numeru dokumentu", "nr_rachunku"},
           {"typ-dok", 0, Rep, "", "typu dokumentu"},
@@ -152,7 +164,7 @@ ExportFormat Describe20()
         .packageExtension = ".rfx",
         .nfzSchema = {"SYSTEM.NFZxsd\\REF", "SX"},
         .fileName = "{source}{_month}_{type}{number}",
-        .header = HeaderKind::Bare,
+        .header = HeaderKind::Short,
         .unitKey = "id_rachunku",
         .reads = {{"pozycje", kPositions, "id_rachunku"},
                   {"deklaracje", kDeclarations, "id_rachunku",

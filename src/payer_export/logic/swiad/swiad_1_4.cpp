@@ -210,13 +210,13 @@ void TEksportSWIAD_4_1_4::WriteAdres(const QHash<QString, QString>& residence, c
     QHash<QString, QString> written = residence;
     if (!polish)
         written.remove("teryt");
-    if (Tags().Start(adres, Named(adres, written), errors, refusals))
+    if (Tags().Start(adres, ByName(adres, written), errors, refusals))
         Tags().End(adres);
     bool same = true;
     for (const char* part : {"kod-pocztowy", "miejscowosc", "ulica", "nr-domu", "nr-lok"})
         same = same && temporary.value(part) == residence.value(part);
     if (!polish && !same &&
-        Tags().Start(Element("adres-w-polsce"), Named(Element("adres-w-polsce"), temporary), errors))
+        Tags().Start(Element("adres-w-polsce"), ByName(Element("adres-w-polsce"), temporary), errors))
         Tags().End(Element("adres-w-polsce"));
 }
 
@@ -308,7 +308,7 @@ void TEksportSWIAD_4_1_4::WriteDokumInneUpraw(Episode&, const RowRef& entitlemen
     }
     const ElementSpec& document = Element("dokum-inne-upraw");
     Tags().Write(document,
-                 Named(document, {{"nr-dok", entitlement["nr_dokum"]},
+                 ByName(document, {{"nr-dok", entitlement["nr_dokum"]},
                                   {"nazwa", entitlement["nazwa"]},
                                   {"data-wyst", Date(entitlement["dt_wyst"])},
                                   {"podm-wyst", entitlement["podmiot_wyst"]},
@@ -363,7 +363,7 @@ void TEksportSWIAD_4_1_4::WriteRatownictwo(Episode& episode, QString& errors)
     // The rescue book's entries of before 2009 lack the team's times.
     const RowRef& row = episode.row;
     if (row.IsTrue("ma_rat") && row.Int("ks_rat_rok") > 2008)
-        Tags().Write(Element("ratownictwo"), Named(Element("ratownictwo"), RescueValues(row)), errors);
+        Tags().Write(Element("ratownictwo"), ByName(Element("ratownictwo"), RescueValues(row)), errors);
 }
 
 QString TEksportSWIAD_4_1_4::AmbulatoryMode(const QString& stored) const
@@ -381,7 +381,7 @@ std::vector<const ElementSpec*> TEksportSWIAD_4_1_4::WriteSwiadczenieElementV4(E
     const ElementSpec& service = Element("swiadczenie");
     const bool started =
         Tags().Start(service,
-                     Named(service, {{"id-swiad", row["id_ps"]},
+                     ByName(service, {{"id-swiad", row["id_ps"]},
                                      {"nfz:nr-wersji-slow-swiad", row["kod_swiadcz_wersja"]},
                                      {"kod-swiad", row["kod_swiadcz"]},
                                      {"podtyp-swiadcz", row["kod_swiadcz_podtyp"]},
