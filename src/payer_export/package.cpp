@@ -62,7 +62,8 @@ void TPF_Komunikacja(Program& program)
         std::optional<StartEntry> start;
         if (export_.startCaption)
             start = StartEntry{Section::PayerExchange, export_.startCaption, export_.startHint};
-        activities.push_back({.id = export_.id, .rights = {export_.right}, .start = start, .opens = {OpenExport(export_)}});
+        activities.push_back(
+            {.id = export_.id, .rights = {export_.right}, .start = start, .opens = {OpenExport(export_)}});
     }
     activities.push_back({.id = 2804,
                           .rights = {Right::ViewExchangeLogs},

@@ -205,11 +205,8 @@ const ExportFormat& TEksportDEKL_3_1_2::Format312()
         for (FilterSpec& filter : format.filters)
             if (filter.code == std::string_view("LIST_DEKL"))
                 filter.control = FilterControl::None;
-        format.elements = format.elements.With({{"spraw-rozlicz-dekl-poz",
-                                                 {{"nfz:umowa", 0, R, "", "identyfikatora umowy z płatnikiem"},
-                                                  {"rok", 0, R, "", "roku, którego dotyczy sprawozdanie"},
-                                                  {"miesiac", 0, R, "", "miesiąca, którego dotyczy sprawozdanie"},
-                                                  {"wersja", 0, R, "", "numeru wersji danych"}}}});
+        format.elements = format.elements.With(
+            {Reshaped(format.elements["spraw-rozlicz-dekl-poz"], {}, {"nfz:kategoria-spr", "nfz:zakres-dekl"})});
         return format;
     }();
     return format;
@@ -246,13 +243,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
                   "kod_resort57"}},
             },
             {"noworodek", {{"typ-id"}, {"id-osoby", 0, O, "", "identyfikatora rodzica albo opiekuna dla noworodka"}}},
-            {"adres",
-             {{"kod-pocztowy"},
-              {"miejscowosc", 0, O, "", "miejscowości w adresie zamieszkania"},
-              {"ulica"},
-              {"nr-domu", 0, O, "", "numeru domu w adresie zamieszkania"},
-              {"nr-lok"},
-              {"teryt"}}},
+            Reshaped(format.elements["adres"], {{"nr-lok", {"teryt"}}}, {"nfz:teryt"}),
         });
         return format;
     }();
@@ -265,17 +256,16 @@ const ExportFormat& TEksportDEKL_5_1_5::Format515()
         ExportFormat format = TEksportDEKL_4_1_4::Format414();
         format.version = "5";
         format.subVersion = "1.5";
-        format.elements = format.elements.With({
-            {
-                "dekl-poz",
-                {{"id-dekl", 0, R, "", "identyfikatora deklaracji", "lid_dekl"},
-                 {"data-zloz", 0, R, "", "daty złożenia deklaracji wyboru", "d_podpisania", ValueKind::Date},
-                 {"nfz:id-tech-kom-org", 0, R, "", "identyfikatora technicznego komórki organizacyjnej", "kod_nfz"}},
-            },
-            {"dane-osob",
-             {{"imie", 0, R, "", "imienia pacjenta", "imie"},
-              {"imie2", 0, O, "", nullptr, "imie_2"},
-              {"nazwisko", 60, R, "", "nazwiska pacjenta", "nazwisko"}}},
+        const ElementTable& before = format.elements;
+        format.elements = before.With({
+            Reshaped(before["dekl-poz"],
+                     {{"data-zloz",
+                       {"nfz:id-tech-kom-org", 0, R, "", "identyfikatora technicznego komórki organizacyjnej",
+                        "kod_nfz"}}},
+                     {"id-kom-org"}),
+            // A shorter surname, and no second part of it.
+            Reshaped(before["dane-osob"], {{"imie2", {"nazwisko", 60, R, "", "nazwiska pacjenta", "nazwisko"}}},
+                     {"nazwisko", "nazwisko2"}),
         });
         return format;
     }();

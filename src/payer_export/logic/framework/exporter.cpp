@@ -182,12 +182,23 @@ QString TRN_Eksporty::MissingValueMsg(const QString& element, const QString& att
 
 QString TRN_Eksporty::DescribeField(const QString& element, const QString& attribute) const
 {
-    if (element == u"komunikat")
-        return QString::fromUtf8(format_.header == HeaderKind::Short ? Komunikat().Describe(attribute)
-                                                                      : KomunikatFor(true, branchFamily_ == u"KS").Describe(attribute));
+    if (element == u"komunikat") {
+        const ElementSpec& komunikat =
+            format_.header == HeaderKind::Short ? Komunikat() : KomunikatFor(true, branchFamily_ == u"KS");
+        return QString::fromUtf8(komunikat.Describe(attribute));
+    }
     if (const QString header = HeaderElements().Describe(element, attribute); !header.isEmpty())
         return header;
     return format_.elements.Describe(element, attribute);
+}
+
+AttributeSpec TRN_Eksporty::HeaderAttribute(const char* name, int cut)
+{
+    // An older message names two of the values otherwise.
+    const std::string_view full = name == std::string_view("oddz-nfz")  ? "id-odb"
+                                  : name == std::string_view("kod-swd") ? "id-nad"
+                                                                        : name;
+    return {name, cut, Need::Required, "", HeaderElements()["komunikat"].Describe(QString::fromLatin1(full))};
 }
 
 QString TRN_Eksporty::SanitizeFileNamePart(QString text)

@@ -126,6 +126,9 @@ public:
 
     /// Replaces every character that a file name cannot hold by "-".
     static QString SanitizeFileNamePart(QString text);
+    /// An attribute of a format's own `komunikat` that carries the header value of its name (HeaderValues), required
+    /// and described as the full header describes that value; cut to `cut` characters.
+    static AttributeSpec HeaderAttribute(const char* name, int cut = 0);
 
     struct UnitTally {
         int selected = 0;

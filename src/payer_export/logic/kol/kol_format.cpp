@@ -50,13 +50,9 @@ ElementTable Elements()
 {
     return {{
         {"komunikat",
-         {{"typ", 0, R, "", "typu komunikatu"},
-          {"wersja", 0, R, "", "numeru wersji komunikatu"},
-          {"oddz-nfz", 16, R, "",
-           "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
-          {"kod-swd", 16, R, "",
-           "identyfikatora podmiotu (instytucji) nadawcy komunikatu (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
-          {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"}}},
+         {TRN_Eksporty::HeaderAttribute("typ"), TRN_Eksporty::HeaderAttribute("wersja"),
+          TRN_Eksporty::HeaderAttribute("oddz-nfz", 16), TRN_Eksporty::HeaderAttribute("kod-swd", 16),
+          TRN_Eksporty::HeaderAttribute("czas-gen")}},
         {"pacjenci"},
         {"pacjent",
          {{"rodz-ident", 0, O, "P"},

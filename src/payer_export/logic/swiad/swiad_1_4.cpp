@@ -309,10 +309,10 @@ void TEksportSWIAD_4_1_4::WriteDokumInneUpraw(Episode&, const RowRef& entitlemen
     const ElementSpec& document = Element("dokum-inne-upraw");
     Tags().Write(document,
                  ByName(document, {{"nr-dok", entitlement["nr_dokum"]},
-                                  {"nazwa", entitlement["nazwa"]},
-                                  {"data-wyst", Date(entitlement["dt_wyst"])},
-                                  {"podm-wyst", entitlement["podmiot_wyst"]},
-                                  {"npwz", entitlement["nr_prawa_zawodu"]}}),
+                                   {"nazwa", entitlement["nazwa"]},
+                                   {"data-wyst", Date(entitlement["dt_wyst"])},
+                                   {"podm-wyst", entitlement["podmiot_wyst"]},
+                                   {"npwz", entitlement["nr_prawa_zawodu"]}}),
                  errors);
 }
 
@@ -382,15 +382,15 @@ std::vector<const ElementSpec*> TEksportSWIAD_4_1_4::WriteSwiadczenieElementV4(E
     const bool started =
         Tags().Start(service,
                      ByName(service, {{"id-swiad", row["id_ps"]},
-                                     {"nfz:nr-wersji-slow-swiad", row["kod_swiadcz_wersja"]},
-                                     {"kod-swiad", row["kod_swiadcz"]},
-                                     {"podtyp-swiadcz", row["kod_swiadcz_podtyp"]},
-                                     {"data-od", Date(row["dt_od"])},
-                                     {"data-do", Date(row["dt_do"])},
-                                     {"tryb", mode},
-                                     {"dni-lecz", row["liczba_dni"]},
-                                     {"nfz:usun", "N"},
-                                     {"usun", "N"}}),
+                                      {"nfz:nr-wersji-slow-swiad", row["kod_swiadcz_wersja"]},
+                                      {"kod-swiad", row["kod_swiadcz"]},
+                                      {"podtyp-swiadcz", row["kod_swiadcz_podtyp"]},
+                                      {"data-od", Date(row["dt_od"])},
+                                      {"data-do", Date(row["dt_do"])},
+                                      {"tryb", mode},
+                                      {"dni-lecz", row["liczba_dni"]},
+                                      {"nfz:usun", "N"},
+                                      {"usun", "N"}}),
                      errors, withMode && mode.isEmpty() ? MissingValueMsg("swiadczenie", "tryb") : QString());
     return started ? std::vector<const ElementSpec*>{&service} : std::vector<const ElementSpec*>{};
 }

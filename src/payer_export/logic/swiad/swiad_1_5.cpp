@@ -227,9 +227,9 @@ void TEksportSWIAD_5_1_5::WriteUprawDodatkowe(Episode& episode, QString& errors)
         const ElementSpec& document = Element("dok-upr-dod");
         Tags().Write(document,
                      ByName(document, {{"nazwa", row["inne_nazwa"]},
-                                      {"id-dok", row["inne_id"]},
-                                      {"data-wyst", Date(row["inne_od"])},
-                                      {"data-do", Date(row["inne_do"])}}),
+                                       {"id-dok", row["inne_id"]},
+                                       {"data-wyst", Date(row["inne_od"])},
+                                       {"data-do", Date(row["inne_do"])}}),
                      errors);
     }
     if (started)
@@ -255,8 +255,10 @@ void TEksportSWIAD_5_1_5::WriteWypis(Episode& episode, QString& errors)
     const ElementSpec& wypis = Element("wypis");
     const bool started = Tags().Start(
         wypis,
-        ByName(wypis,
-              {{"tryb", discharge}, {"data", Date(row["dt_do"])}, {"przycz-zgonu", death}, {"przyczyna-glowna", main}}),
+        ByName(wypis, {{"tryb", discharge},
+                       {"data", Date(row["dt_do"])},
+                       {"przycz-zgonu", death},
+                       {"przyczyna-glowna", main}}),
         errors);
     for (const QString& cause : accompanying)
         Tags().Write(Element("przyczyny-wsp"), {cause}, errors);

@@ -137,10 +137,10 @@ void TEksportSWIAD_base::WritePersonel(const QString& staffKind, const QString& 
     const bool byLicence = QStringList{"5", "11", "12", "18", "19"}.contains(kind);
     Tags().Write(Element("personel-real"),
                  ByName(Element("personel-real"), {{"typ-pers", kind},
-                                                  {"npwz", npwz},
-                                                  {"pesel", npwz.isEmpty() ? pesel : QString()},
-                                                  {"typ", byLicence ? "1" : "2"},
-                                                  {"wartosc", byLicence ? npwz : pesel}}),
+                                                   {"npwz", npwz},
+                                                   {"pesel", npwz.isEmpty() ? pesel : QString()},
+                                                   {"typ", byLicence ? "1" : "2"},
+                                                   {"wartosc", byLicence ? npwz : pesel}}),
                  errors, refusals);
 }
 
@@ -152,9 +152,9 @@ void TEksportSWIAD_base::WriteSesjaPsych(Episode& episode, QString& errors)
     const QString installation = row["sesja_inst"] != InstallationId() ? row["sesja_inst"] : QString();
     Tags().Write(Element("sesja"),
                  ByName(Element("sesja"), {{"id-inst", installation},
-                                          {"id-sesji", row["sesja_id"]},
-                                          {"data-zak", Date(row["sesja_data_do"])},
-                                          {"typ", row["sesja_typ"]}}),
+                                           {"id-sesji", row["sesja_id"]},
+                                           {"data-zak", Date(row["sesja_data_do"])},
+                                           {"typ", row["sesja_typ"]}}),
                  errors);
 }
 
