@@ -172,8 +172,8 @@ TEST_F(ExportWindows, EachMessageShowsTheFilterControlsThatItsVersionDescribes)
         form.Find("Umowa nr:").findChild<QToolButton*>()->click();
         EXPECT_EQ(form.Read("Umowa nr:"), "U7");
         EXPECT_EQ(filters.GetValue("NR_UMOWY").AsString(), "U7");
-        form.Fill("Umowa nr:", "U1/2010");
-        EXPECT_EQ(filters.GetValue("NR_UMOWY").AsString(), "U1/2010");
+        form.Fill("Umowa nr:", "U1/2010/" + QString(20, u'9'));
+        EXPECT_EQ(filters.GetValue("NR_UMOWY").AsString(), "U1/2010/" + QString(16, u'9'));
         form.Fill("Zakres deklaracji:", "eksportuj niepotwierdzone");
         EXPECT_EQ(filters.GetValue("ZAK_DEKL").AsString(), "2");
         form.Fill("Listy aktywne:", "Lekarze;Pielęgniarki");

@@ -59,9 +59,9 @@ Element Shown(Control control, TExpFilter& filter)
     if constexpr (requires { control.Shows(fsKodNazwa); })
         if (spec.withCodes)
             control.Shows(fsKodNazwa).SortedBy(DictOrder::Code);
-    if constexpr (requires { control.MaxLength(1); })
+    if constexpr (std::is_same_v<Control, Text> || std::is_same_v<Control, ButtonText>)
         if (spec.maxLength > 0)
-            control.MaxLength(spec.maxLength);
+            control.With([length = spec.maxLength](TtvCustomEdit& edit) { edit.setMaxLength(length); });
     if (spec.disabled)
         control.EnabledWhen([] { return false; });
     return control;
