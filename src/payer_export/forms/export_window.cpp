@@ -110,7 +110,7 @@ Element FilterControlOf(TExpFilter& filter)
             return Shown(Choice{{}, items}.Width(std::clamp(widest + 4, 14, 60)), filter);
         }
     case FilterControl::Checks:
-        return Shown(CheckCombo{{}, spec.dictionary}.Width(24), filter);
+        return Shown(CheckCombo{{}, spec.dictionary}.Short().Width(24), filter);
     case FilterControl::Lookup:
         return Shown(Lookup{{}, spec.dictionary}.Width(40), filter);
     case FilterControl::Chosen:
