@@ -297,8 +297,6 @@ void TRN_Eksporty::OpenLogRow()
 
 AttributeValues TRN_Eksporty::HeaderValues() const
 {
-    const QString provider = providerCode_;
-    const QString branch = recipientBranch_;
     const QString application = SenderApplicationName() + AppCtxGeneral().GetAppVersion(4);
     const QString contact = SenderContactEmail();
     // The same value goes by another name in an older message.
@@ -307,11 +305,11 @@ AttributeValues TRN_Eksporty::HeaderValues() const
             {"typ", GetMessageType()},
             {"wersja", GetVersion()},
             {"nfz:wersja", GetSubVersion()},
-            {"id-odb", branch},
-            {"oddz-nfz", branch},
-            {"id-nad", provider},
-            {"id-swd", provider},
-            {"kod-swd", provider},
+            {"id-odb", recipientBranch_},
+            {"oddz-nfz", recipientBranch_},
+            {"id-nad", providerCode_},
+            {"id-swd", providerCode_},
+            {"kod-swd", providerCode_},
             {"id-inst-nad", senderSystemId_},
             {"id-inst", installationId_},
             {"typ-id-swd", "X"},
