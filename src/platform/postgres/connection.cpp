@@ -115,15 +115,17 @@ QString RefusedConnectionText(const QString& reason)
          "Konto nie może logować się do serwera bazy danych (rola bez prawa logowania). Zgłoś to administratorowi."},
         {QRegularExpression("database \".*\" does not exist"),
          "Na serwerze nie ma bazy danych o tej nazwie. Sprawdź nazwę bazy w opisie połączenia."},
-        // A standby not yet promoted (of several servers, none takes changes yet), or a server still starting.
+        // A standby not yet promoted (of several servers, none takes changes yet), a server still starting, or one
+        // going down, which closes a connection still being made.
         {QRegularExpression("session is read-only|server is in hot standby mode|the database system is (starting up|"
-                            "in recovery|not yet accepting connections|not accepting connections)"),
+                            "in recovery|not yet accepting connections|not accepting connections|shutting down)|"
+                            "server closed the connection unexpectedly"),
          kSwitchingOver},
         {QRegularExpression("Is the server running|could not translate host name|timeout expired|"
                             "No route to host|Network is unreachable|Connection refused"),
          "Serwer bazy danych nie odpowiada. Sprawdź nazwę i port serwera w opisie połączenia oraz połączenie "
          "sieciowe; jeśli to nie pomoże, zgłoś to administratorowi."},
-        {QRegularExpression("too many clients|the database system is shutting down"),
+        {QRegularExpression("too many clients"),
          "Serwer bazy danych chwilowo nie przyjmuje połączeń. Spróbuj ponownie za chwilę; jeśli to się powtarza, "
          "zgłoś to administratorowi."},
     };
