@@ -26,22 +26,40 @@ QByteArray N(int n)
 }
 
 const std::vector<Table> kTables{
-    {"company", "company_id", 2'000, [](int n) { return "company_id=\"" + N(n) + "\" company_name=\"Firma " + N(n) + "\" tel=\"22 555 00 00\""; },
+    {"company", "company_id", 2'000,
+     [](int n) { return "company_id=\"" + N(n) + "\" company_name=\"Firma " + N(n) + "\" tel=\"22 555 00 00\""; },
      [](int n) { return N(n) + "\tFirma " + N(n) + "\t22 555 00 00\n"; }},
-    {"producer", "producer_id", 3'000, [](int n) { return "producer_id=\"" + N(n) + "\" company_id=\"" + N(n % 2000) + "\" producer_name=\"Wytwórca " + N(n) + "\""; },
+    {"producer", "producer_id", 3'000,
+     [](int n) {
+         return "producer_id=\"" + N(n) + "\" company_id=\"" + N(n % 2000) + "\" producer_name=\"Wytwórca " + N(n) +
+                "\"";
+     },
      [](int n) { return N(n) + "\t" + N(n % 2000) + "\tWytwórca " + N(n) + "\n"; }},
     {"atc", "atc_code", 5'000, [](int n) { return "atc_code=\"A" + N(n) + "\" atc_desc=\"Grupa " + N(n) + "\""; },
      [](int n) { return "A" + N(n) + "\tGrupa " + N(n) + "\n"; }},
     {"description", "productline_id", 20'000,
-     [](int n) { return "productline_id=\"" + N(n) + "\" productline_name=\"Lek " + N(n) + "\" producer_id=\"" + N(n % 3000) + "\" atc_code=\"A" + N(n % 5000) + "\" wskaz=\"Bóle różnego pochodzenia &#38; gorączka\""; },
-     [](int n) { return N(n) + "\tLek " + N(n) + "\t" + N(n % 3000) + "\tA" + N(n % 5000) + "\tBóle różnego pochodzenia & gorączka\n"; }},
+     [](int n) {
+         return "productline_id=\"" + N(n) + "\" productline_name=\"Lek " + N(n) + "\" producer_id=\"" + N(n % 3000) +
+                "\" atc_code=\"A" + N(n % 5000) + "\" wskaz=\"Bóle różnego pochodzenia &#38; gorączka\"";
+     },
+     [](int n) {
+         return N(n) + "\tLek " + N(n) + "\t" + N(n % 3000) + "\tA" + N(n % 5000) +
+                "\tBóle różnego pochodzenia & gorączka\n";
+     }},
     {"drugs", "product_id", 30'000,
-     [](int n) { return "product_id=\"" + N(n) + "\" productline_id=\"" + N(n % 20000) + "\" product_name=\"Lek " + N(n) + " 500 mg\" otc=\"1\""; },
+     [](int n) {
+         return "product_id=\"" + N(n) + "\" productline_id=\"" + N(n % 20000) + "\" product_name=\"Lek " + N(n) +
+                " 500 mg\" otc=\"1\"";
+     },
      [](int n) { return N(n) + "\t" + N(n % 20000) + "\tLek " + N(n) + " 500 mg\t1\n"; }},
-    {"drug_atc", "productline_id,atc_code", 20'000, [](int n) { return "productline_id=\"" + N(n) + "\" atc_code=\"A" + N(n % 5000) + "\""; },
+    {"drug_atc", "productline_id,atc_code", 20'000,
+     [](int n) { return "productline_id=\"" + N(n) + "\" atc_code=\"A" + N(n % 5000) + "\""; },
      [](int n) { return N(n) + "\tA" + N(n % 5000) + "\n"; }},
     {"package", "package_id", 60'000,
-     [](int n) { return "package_id=\"" + N(n) + "\" product_id=\"" + N(n % 30000) + "\" package=\"" + N(n % 50 + 1) + " tabl.\" price_full=\"" + N(n % 9000 + 100) + "\""; },
+     [](int n) {
+         return "package_id=\"" + N(n) + "\" product_id=\"" + N(n % 30000) + "\" package=\"" + N(n % 50 + 1) +
+                " tabl.\" price_full=\"" + N(n % 9000 + 100) + "\"";
+     },
      [](int n) { return N(n) + "\t" + N(n % 30000) + "\t" + N(n % 50 + 1) + " tabl.\t" + N(n % 9000 + 100) + "\n"; }},
 };
 
@@ -94,15 +112,17 @@ TEST_F(DemoTest, CompleteDrugDictionary)
     const int rows = WriteDistribution(path);
     // Every run imports the same number again: the question is answered for it.
     const auto again = [] {
-        db::Execute("UPDATE zainstal_skladnik SET wer_sys = '6' WHERE kod_systemu = 'UBM' AND kod_skladn_inst = 'BD_PHR'");
+        db::Execute(
+            "UPDATE zainstal_skladnik SET wer_sys = '6' WHERE kod_systemu = 'UBM' AND kod_skladn_inst = 'BD_PHR'");
         db::Execute("DELETE FROM ps_importy_log");
     };
     again();
-    const Measurement imported =
-        Measure(QString("payer_import: the complete drug dictionary, %1 rows").arg(rows), [&] { Import(path); },
-                {.count = 3, .before = again});
-    ReportFigure("payer_import: drug dictionary rows a second (at least 5,000)", rows / (imported.milliseconds / 1000.0));
-    ReportFigure("payer_import: drug dictionary statements for 100 rows (at most 1)", imported.statements * 100.0 / rows);
+    const Measurement imported = Measure(QString("payer_import: the complete drug dictionary, %1 rows").arg(rows),
+                                         [&] { Import(path); }, {.count = 3, .before = again});
+    ReportFigure("payer_import: drug dictionary rows a second (at least 5,000)",
+                 rows / (imported.milliseconds / 1000.0));
+    ReportFigure("payer_import: drug dictionary statements for 100 rows (at most 1)",
+                 imported.statements * 100.0 / rows);
     EXPECT_LE(imported.statements, rows / 100);
 
     std::vector<QByteArray> copies;
@@ -114,8 +134,9 @@ TEST_F(DemoTest, CompleteDrugDictionary)
     }
     BareLibpq bare;
     const auto empty = [] {
-        db::Execute("TRUNCATE pharm_company, pharm_producer, pharm_atc, pharm_description, pharm_drugs, pharm_drug_atc, "
-                    "pharm_package, pharm_drug_active_sub CASCADE");
+        db::Execute(
+            "TRUNCATE pharm_company, pharm_producer, pharm_atc, pharm_description, pharm_drugs, pharm_drug_atc, "
+            "pharm_package, pharm_drug_active_sub CASCADE");
     };
     const Measurement floor = Measure(QString("payer_import: the same %1 rows through COPY").arg(rows),
                                       [&] {

@@ -93,7 +93,8 @@ TEST_F(DrugDictionary, ARefusedOrBrokenDistributionChangesNothing)
         QString body, version, text;
     };
     const Case cases[] = {
-        {"A", 9, R"(<table name="package" keys="package_id"><elem oper="U" package_id="5000" price_full="dużo"/></table>)",
+        {"A", 9,
+         R"(<table name="package" keys="package_id"><elem oper="U" package_id="5000" price_full="dużo"/></table>)",
          "1.2", ""},
         {"A", 9, R"(<table name="package" keys="package_id"><elem oper="U" price_full="1"/></table>)", "1.2",
          "Wiersz tabeli pharm_package bez kolumny klucza (linia 3)"},

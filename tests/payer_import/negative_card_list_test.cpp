@@ -35,8 +35,9 @@ TEST_F(NegativeCardList, ACompleteListIsFollowedByItsIncrementsOnly)
     db::Execute("INSERT INTO uniew_karty_ub VALUES (999, 0, 'E', 'Z', NULL, NULL)");
     ASSERT_TRUE(Import(List("C", 5, Card(101) + Card(102) + Card(103)))) << Report().toStdString();
     EXPECT_EQ(Cards(), "101; 102; 103");
-    EXPECT_EQ(RowsText("SELECT rodzaj_karty, przycz_uniew, d_wazn, d_uniew FROM uniew_karty_ub WHERE nr_karty_ub = 101"),
-              "E|Z|2012-12-31|2011-03-01");
+    EXPECT_EQ(
+        RowsText("SELECT rodzaj_karty, przycz_uniew, d_wazn, d_uniew FROM uniew_karty_ub WHERE nr_karty_ub = 101"),
+        "E|Z|2012-12-31|2011-03-01");
     EXPECT_EQ(Version(), "5");
 
     ASSERT_TRUE(Import(List("P", 6, Card(102, "U")))) << Report().toStdString();
@@ -47,8 +48,8 @@ TEST_F(NegativeCardList, ACompleteListIsFollowedByItsIncrementsOnly)
         int version;
         QString text;
     };
-    for (const Case& refused : {Case{8, "Nie wczytano poprzedniej wersji listy LKZ"}, Case{6, "Lista negatywna już wczytana"},
-                                Case{4, "Lista negatywna już wczytana"}}) {
+    for (const Case& refused : {Case{8, "Nie wczytano poprzedniej wersji listy LKZ"},
+                                Case{6, "Lista negatywna już wczytana"}, Case{4, "Lista negatywna już wczytana"}}) {
         SCOPED_TRACE(refused.version);
         EXPECT_FALSE(Import(List("P", refused.version, Card(101, "U"))));
         EXPECT_THAT(Report(), HasText(refused.text));

@@ -22,9 +22,12 @@ namespace {
 
 /// The foreign keys between the tables, in the order in which they are put back.
 const QStringList kForeignKeys{
-    "fk_pharm_producer_pharm_company",           "fk_pharm_drugs_pharm_description",
-    "fk_pharm_description_pharm_producer",       "fk_pharm_drug_active_sub_pharm_active_sub",
-    "fk_pharm_drug_active_sub_pharm_description", "fk_pharm_drug_atc_pharm_atc",
+    "fk_pharm_producer_pharm_company",
+    "fk_pharm_drugs_pharm_description",
+    "fk_pharm_description_pharm_producer",
+    "fk_pharm_drug_active_sub_pharm_active_sub",
+    "fk_pharm_drug_active_sub_pharm_description",
+    "fk_pharm_drug_atc_pharm_atc",
     "fk_pharm_drug_atc_pharm_description",
 };
 
@@ -63,17 +66,17 @@ protected:
             throw Error("Zła wersja pliku importu: " + version);
 
         // A dictionary whose drugs are gone counts as never installed.
-        const int installed =
-            db::Exists(R"sql(SELECT 1 FROM pharm_drugs LIMIT 1)sql")
-                ? dictionary_message::WholeNumber(db::Scalar<QString>(R"sql(
+        const int installed = db::Exists(R"sql(SELECT 1 FROM pharm_drugs LIMIT 1)sql")
+                                  ? dictionary_message::WholeNumber(db::Scalar<QString>(R"sql(
                       SELECT wer_sys FROM zainstal_skladnik WHERE kod_systemu = 'UBM' AND kod_skladn_inst = 'BD_PHR')sql"))
-                : 0;
+                                  : 0;
         if (number_ < installed)
             throw Error("Importowana wersja slownika jest starsza niż obecnie wczytana w aplikacji.");
         if (number_ == installed) {
             const bool again = TMessageBox::Question(kRepeated + "\n\r" + kAskAgain, "Tavrel");
             Report(ProgressKind::Information, kRepeated);
-            Report(ProgressKind::Information, kAskAgain + " ........... " + (again ? "TAK" : "NIE"));
+            Report(ProgressKind::Information, again ? "Czy chcesz wczytać go ponownie? ........... TAK"
+                                                    : "Czy chcesz wczytać go ponownie? ........... NIE");
             if (!again)
                 throw ImportDeclined(kRepeated);
         }
@@ -96,7 +99,7 @@ protected:
             if (complete_ && row_.Table()) {
                 // Rows read before the table's emptying belong before it.
                 Flush();
-                db::Run(db::Statement(R"frag(TRUNCATE TABLE )frag" + row_.Table()->TableName()));
+                db::Run(db::Statement(R"frag(TRUNCATE TABLE pharm_)frag" + QString(row_.Table()->name)));
             }
             return;
         }
@@ -225,8 +228,9 @@ private:
             QStringList names;
             for (qsizetype at = 0; at < columns.size(); ++at)
                 names << "c" + QString::number(at);
-            rows.statement = R"frag(INSERT INTO )frag" + table + " (" + columns.join(", ") + ") SELECT " + casts.join(", ") +
-                             " FROM unnest(" + arrays.join(", ") + ") AS r(" + names.join(", ") + ")";
+            rows.statement = R"frag(INSERT INTO )frag" + table + " (" + columns.join(", ") + ") SELECT " +
+                             casts.join(", ") + " FROM unnest(" + arrays.join(", ") + ") AS r(" + names.join(", ") +
+                             ")";
             rows.columns.resize(columns.size());
         }
         for (size_t at = 0; at < rows.columns.size(); ++at)

@@ -22,9 +22,8 @@ const std::vector<PharmTable>& PharmCatalogue()
         {"drug_atc", {"productline_id", "atc_code"}},
         {"drug_class_int_precaution", {"precautionid", "druginteractclassid1", "druginteractclassid2", "orderid"}},
         {"drug_class_interaction",
-         {"druginteractclassid1", "druginteractclassid2", "forwardobservationid", "reverseobservationid",
-          "severityid", "likelihoodid", "druginteractionnotesen", "drugconsumertexten", "datetextmodified",
-          "releasestatusid"}},
+         {"druginteractclassid1", "druginteractclassid2", "forwardobservationid", "reverseobservationid", "severityid",
+          "likelihoodid", "druginteractionnotesen", "drugconsumertexten", "datetextmodified", "releasestatusid"}},
         {"drug_interact_class_l",
          {"druginteractclassid", "languagecode", "druginteractclassdesc", "druginteractclassdescription",
           "datetextmodified"}},
@@ -41,7 +40,8 @@ const std::vector<PharmTable>& PharmCatalogue()
         {"illness_icd", {"id_illness", "icd_code"}},
         {"illness_names", {"id_illness", "description", "type"}},
         {"illness_payments", {"id_illness_payment", "shortname", "fullname"}},
-        {"likelihood_l", {"likelihoodid", "languagecode", "likelihooddesc", "likelihooddescription", "datetextmodified"}},
+        {"likelihood_l",
+         {"likelihoodid", "languagecode", "likelihooddesc", "likelihooddescription", "datetextmodified"}},
         {"local_molecule_name", {"moleculeid", "countrycode", "moleculenameid"}},
         {"molecule_name_l", {"moleculenameid", "moleculeid", "languagecode", "moleculename", "namesourcecode"}},
         {"observation_l", {"observationid", "languagecode", "observationnotes", "observationtext", "datetextmodified"}},
@@ -51,9 +51,9 @@ const std::vector<PharmTable>& PharmCatalogue()
         {"package_active_substance", {"productline_id", "product_id", "package_id", "activesubstanceid"}},
         {"package_illness", {"package_id", "id_illness", "id_illness_payment", "price_patient"}},
         {"package_prices",
-         {"package_id", "id_illness_1", "id_illness_payment_1", "id_illness_2", "id_illness_payment_2",
-          "id_illness_3", "id_illness_payment_3", "price_full", "price_limit", "price_presc", "price_illness_1",
-          "price_illness_2", "price_illness_3"}},
+         {"package_id", "id_illness_1", "id_illness_payment_1", "id_illness_2", "id_illness_payment_2", "id_illness_3",
+          "id_illness_payment_3", "price_full", "price_limit", "price_presc", "price_illness_1", "price_illness_2",
+          "price_illness_3"}},
         {"payments", {"id_payment", "shortname", "fullname"}},
         {"precaution_l", {"precautionid", "languagecode", "precautionnotes", "precautiontext", "datetextmodified"}},
         {"prescriptions", {"id_presc", "shortname", "fullname"}},
@@ -117,7 +117,7 @@ Variant PharmValue(const QString& text)
         return Variant::Null();
     QString value = text;
     static const std::pair<const char*, const char*> kEntities[] = {
-        {"&#34;", "\""},        {"&#38;", "&"},         {"#lt#", "&lt;"},      {"#gt#", "&gt;"},
+        {"&#34;", "\""},       {"&#38;", "&"},       {"#lt#", "&lt;"},      {"#gt#", "&gt;"},
         {"&#181;", "&micro;"}, {"&#160;", "&nbsp;"}, {"&#224;", "&alpha;"}, {"&#223;", "&beta;"},
     };
     for (const auto& [written, stored] : kEntities)

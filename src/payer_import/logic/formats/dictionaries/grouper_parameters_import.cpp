@@ -59,9 +59,8 @@ protected:
 
     void DoEndDocument() override
     {
-        const JgpResult result =
-            TJGPAnalizaXML::ImportGrouperParameters(MessageText(FileName), [this](ProgressKind kind, const QString& text,
-                                                                                  int value) {
+        const JgpResult result = TJGPAnalizaXML::ImportGrouperParameters(
+            MessageText(FileName), [this](ProgressKind kind, const QString& text, int value) {
                 Report(kind, text, value);
                 return StopRequested();
             });

@@ -25,8 +25,8 @@ class TRN_ImportLKZ : public TRN_Importy {
 protected:
     MessageDescription Description() const override
     {
-        MessageDescription message = dictionary_message::Described(dictionary_message::LogYear::Generated,
-                                                                   {{"komunikat", "oddz-nfz", &MessageHeader::senderId}});
+        MessageDescription message = dictionary_message::Described(
+            dictionary_message::LogYear::Generated, {{"komunikat", "oddz-nfz", &MessageHeader::senderId}});
         message.elements = {
             {"lista-negatywna", {{"zakres-danych"}, {"wersja-sprawozdania"}, {"rok"}, {"miesiac"}}},
             {"karta-odrzucona",
@@ -65,7 +65,8 @@ private:
         const QString scope = list.Text("zakres-danych");
         static const std::map<QChar, QString> kScopes{{u'C', "całościowa"}, {u'O', "okresowa"}, {u'P', "przyrostowa"}};
         const auto named = scope.isEmpty() ? kScopes.end() : kScopes.find(scope[0]);
-        Report(ProgressKind::Information, "Zakres danych: Lista " + (named == kScopes.end() ? QString() : named->second));
+        Report(ProgressKind::Information,
+               "Zakres danych: Lista " + (named == kScopes.end() ? QString() : named->second));
         const QString version = list.Text("wersja-sprawozdania");
         for (const auto& [label, value] : {std::pair<QString, QString>{"Wersja sprawozdania: ", version},
                                            {"Rok: ", list.Text("rok")},
@@ -80,7 +81,8 @@ private:
             if (!number)
                 throw Error("Błąd konwersji (" + version + ")");
             if (next != stored + 1)
-                throw Error(next > stored ? "Nie wczytano poprzedniej wersji listy LKZ" : "Lista negatywna już wczytana");
+                throw Error(next > stored ? "Nie wczytano poprzedniej wersji listy LKZ"
+                                          : "Lista negatywna już wczytana");
             WriteSetting(kVersionKey, 'X', version.trimmed());
         } else if (scope == u"C") {
             db::Execute(R"sql(DELETE FROM uniew_karty_ub)sql");

@@ -27,11 +27,11 @@ class TRN_ImportICD9 : public TRN_Importy {
 protected:
     MessageDescription Description() const override
     {
-        MessageDescription message = dictionary_message::Described(dictionary_message::LogYear::Header,
-                                                                   {{"komunikat", "czas-pub", &MessageHeader::year},
-                                                                    {"komunikat", "czas_pub", &MessageHeader::year},
-                                                                    {"komunikat", "nr_gen", &MessageHeader::generationNo},
-                                                                    {"komunikat", "czas_gen", &MessageHeader::generationTime}});
+        MessageDescription message = dictionary_message::Described(
+            dictionary_message::LogYear::Header, {{"komunikat", "czas-pub", &MessageHeader::year},
+                                                  {"komunikat", "czas_pub", &MessageHeader::year},
+                                                  {"komunikat", "nr_gen", &MessageHeader::generationNo},
+                                                  {"komunikat", "czas_gen", &MessageHeader::generationTime}});
         message.elements = {{"pozycja-slownika", kItem}, {"pozycja_slownika", kItem}};
         return message;
     }
@@ -42,8 +42,9 @@ protected:
         if (Header().version != u"1.0")
             throw Error("Zła wersja pliku importu: " + Header().version);
         const QString edition = root("edycja");
-        classification_ = db::Scalar<QString>(
-            R"sql(SELECT kod FROM wart_kodowa WHERE slownik = :0 AND kod_mnem = :1)sql", "KLASYF_PROC", "ICD9" + edition);
+        classification_ =
+            db::Scalar<QString>(R"sql(SELECT kod FROM wart_kodowa WHERE slownik = :0 AND kod_mnem = :1)sql",
+                                "KLASYF_PROC", "ICD9" + edition);
         if (classification_.isEmpty())
             throw Error("Nie można określić klasyfikacji słownika ICD9 (" + edition + ")");
         Report(ProgressKind::Information, "Symbol danej wersji słownika: " + root("symbol"));
