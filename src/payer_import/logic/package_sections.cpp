@@ -94,17 +94,6 @@ ColumnValue IntegerOrZero(int field)
 
 namespace package_sql {
 
-Variant Column(const std::vector<PackageRecord>& records, const ColumnValue& value)
-{
-    Variant::List cells;
-    cells.reserve(records.size());
-    for (const PackageRecord& record : records) {
-        Variant cell = value(record);
-        cells.push_back(cell.IsBlank() ? Variant::Null() : std::move(cell));
-    }
-    return Variant(std::move(cells));
-}
-
 std::vector<int> NewIds(int count)
 {
     if (count <= 0)
@@ -118,107 +107,51 @@ namespace {
 
 bool IsKey(ColumnUse use)
 {
-    return use == ColumnUse::Key || use == ColumnUse::NullableKey;
+    return use == ColumnUse::Key || use == ColumnUse::NullableKey || use == ColumnUse::KeySource;
 }
 
-QString Quoted(const char* name)
+TableMapping TableOf(const SectionMapping& mapping)
 {
-    return '"' + QString(name) + '"';
-}
-
-/// The types of a table's columns, for the casts of the text arrays.
-std::map<QString, QString> ColumnTypes(const QString& table)
-{
-    std::map<QString, QString> types;
-    for (const db::Row& row : db::Rows(R"sql(SELECT a.attname, format_type(a.atttypid, a.atttypmod)
-                                               FROM pg_attribute a
-                                              WHERE a.attrelid = CAST(:0 AS regclass) AND a.attnum > 0
-                                                AND NOT a.attisdropped)sql",
-                                       table.toLower()))
-        types[row[0].AsString()] = row[1].AsString();
-    return types;
+    TableMapping table{.table = mapping.table, .columns = {}, .conditions = mapping.conditions};
+    for (const SectionColumn& column : mapping.columns)
+        table.columns.push_back({column.column, column.use, column.expression, column.updating});
+    return table;
 }
 
 /// The statements of one section, made once.
 class SectionWriter {
 public:
-    explicit SectionWriter(const SectionMapping& mapping) : mapping_(mapping)
+    explicit SectionWriter(const SectionMapping& mapping) : mapping_(mapping), table_(TableOf(mapping))
     {
-        const std::map<QString, QString> types = ColumnTypes(mapping.table);
-        QStringList unnested, aliases, typed, expressions, keyMatch, updates, inserted, deletedKeys;
-        int parameter = 0;
-        for (const SectionColumn& column : mapping.columns) {
-            const QString name = Quoted(column.column);
-            if (column.expression) {
-                expressions << QString("(%1) AS %2").arg(column.expression, name);
-            } else {
-                const auto type = types.find(QString(column.column).toLower());
-                const QString cast = type == types.end() ? "text" : type->second;
-                unnested << QString(":%1::text[]").arg(parameter);
-                aliases << QString("c%1").arg(parameter);
-                typed << QString("CAST(u.c%1 AS %2) AS %3").arg(parameter).arg(cast, name);
+        for (const SectionColumn& column : mapping.columns)
+            if (!column.expression)
                 carried_.push_back(&column);
-                ++parameter;
-            }
-            if (column.use == ColumnUse::Key)
-                keyMatch << QString("t.%1 = f.%1").arg(name);
-            else if (column.use == ColumnUse::NullableKey)
-                keyMatch << QString("t.%1 IS NOT DISTINCT FROM f.%1").arg(name);
-            if (column.use == ColumnUse::Written)
-                updates << (column.updating ? QString("%1 = %2").arg(name, column.updating)
-                                            : QString("%1 = f.%1").arg(name));
-            if (column.use != ColumnUse::Source && column.use != ColumnUse::KeySource)
-                inserted << name;
-        }
-        Q_ASSERT(!keyMatch.isEmpty());
-        const QString table = mapping.table;
-        const QString source =
-            QString(
-                "WITH u AS (SELECT * FROM unnest(%1) AS u(%2)), s AS (SELECT %3 FROM u), e AS (SELECT s.*%4 FROM s), "
-                "f AS (SELECT * FROM e AS s%5)")
-                .arg(unnested.join(", "), aliases.join(", "), typed.join(", "),
-                     expressions.isEmpty() ? QString() : ", " + expressions.join(", "),
-                     mapping.conditions.empty()
-                         ? QString()
-                         : " WHERE " + QStringList(mapping.conditions.begin(), mapping.conditions.end()).join(" AND "));
-        const QString match = keyMatch.join(" AND ");
-        const QString changed = updates.isEmpty()
-                                    ? QString()
-                                    : QString(", changed AS (UPDATE %1 AS t SET %2 FROM f WHERE %3 RETURNING 1)")
-                                          .arg(table, updates.join(", "), match);
-        QStringList fromF;
-        for (const QString& name : inserted)
-            fromF << "f." + name;
-        upsert_ = source + changed +
-                  QString(" INSERT INTO %1 (%2) SELECT %3 FROM f WHERE NOT EXISTS (SELECT 1 FROM %1 AS t WHERE %4)")
-                      .arg(table, inserted.join(", "), fromF.join(", "), match);
-        if (!mapping.deleting.isNull())
-            delete_ = source + QString(" DELETE FROM %1 AS t USING f WHERE %2").arg(table, match);
     }
 
     void Write(std::vector<PackageRecord>& batch) const
     {
         if (mapping_.prepare)
             mapping_.prepare(batch);
-        std::vector<PackageRecord> written, deleted;
         // Within a batch the last record of a key wins, as it would record by record.
-        std::map<QStringList, std::pair<bool, size_t>> last;
+        std::map<QStringList, std::pair<size_t, bool>> last;
         for (size_t at = 0; at < batch.size(); ++at) {
             const PackageRecord& record = batch[at];
             const QChar operation = record.Operation();
             const bool deleting = !mapping_.deleting.isNull() && operation == mapping_.deleting;
             if (!deleting && (operation.isNull() || !mapping_.writing.contains(operation) || !HasRequired(record)))
                 continue;
-            last[KeyOf(record)] = {deleting, at};
+            last[KeyOf(record)] = {at, deleting};
         }
         std::vector<std::pair<size_t, bool>> order;
         for (const auto& [key, chosen] : last)
-            order.emplace_back(chosen.second, chosen.first);
+            order.push_back(chosen);
         std::sort(order.begin(), order.end());
+        std::vector<Variant::List> written(carried_.size()), deleted(carried_.size());
         for (const auto& [at, deleting] : order)
-            (deleting ? deleted : written).push_back(batch[at]);
-        Run(upsert_, written);
-        Run(delete_, deleted);
+            for (size_t column = 0; column < carried_.size(); ++column)
+                (deleting ? deleted : written)[column].push_back(carried_[column]->value(batch[at]));
+        table_.Upsert(std::move(written));
+        table_.Delete(std::move(deleted));
         if (mapping_.follow)
             mapping_.follow(batch);
     }
@@ -233,25 +166,14 @@ private:
     {
         QStringList key;
         for (const SectionColumn* column : carried_)
-            if (IsKey(column->use) || column->use == ColumnUse::KeySource)
+            if (IsKey(column->use))
                 key << column->value(record).AsString();
         return key;
     }
 
-    void Run(const QString& statement, const std::vector<PackageRecord>& records) const
-    {
-        if (records.empty() || statement.isEmpty())
-            return;
-        db::Statement prepared;
-        prepared.text = statement;
-        for (const SectionColumn* column : carried_)
-            prepared.params.Add(package_sql::Column(records, column->value));
-        db::Run(prepared);
-    }
-
     const SectionMapping& mapping_;
+    TableWriter table_;
     std::vector<const SectionColumn*> carried_;
-    QString upsert_, delete_;
 };
 
 } // namespace

@@ -2,13 +2,15 @@
 // sections it writes; each section is a mapping from its records' fields to a table's columns and keys. The engine
 // does the rest, once for every kind: the check and its texts, the version, the line of the report, the records read
 // by the batch and each batch written as a set (one statement updates the rows that exist, inserts the others and
-// deletes those asked for), the bar and the stop between batches.
+// deletes those asked for,
+// table_writer.h), the bar and the stop between batches.
 //
 //     const PackageKindRegistration kind{"PS_SL_KOL", [] { return std::make_unique<SectionPackageImport>(Describe());
 //     }};
 #pragma once
 
 #include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/table_writer.h"
 #include "platform/values/variant.h"
 
 #include <QString>
@@ -53,28 +55,12 @@ ColumnValue DotDate(int field);
 ColumnValue IntegerOrZero(int field);
 } // namespace package_columns
 
-enum class ColumnUse {
-    /// Inserted and updated.
-    Written,
-    /// Part of the row's key: it finds the row.
-    Key,
-    /// A key that may be null, compared so that null finds null.
-    NullableKey,
-    /// Written only when the row is new.
-    InsertOnly,
-    /// Carried for the section's expressions and conditions, and part of what finds the row (a school's NIP).
-    KeySource,
-    /// Carried for the section's expressions and conditions only.
-    Source,
-};
-
+/// A column of the section's table (table_writer.h) and where its value comes from.
 struct SectionColumn {
     const char* column;
     ColumnValue value;
     ColumnUse use = ColumnUse::Written;
-    /// Instead of `value`: an SQL expression over the record's other columns, as `s.column`.
     const char* expression = nullptr;
-    /// What an update sets instead of the new value, over `t.column` (the stored) and `f.column` (the new).
     const char* updating = nullptr;
 };
 
@@ -86,7 +72,7 @@ struct SectionMapping {
     std::vector<int> required = {};
     /// A record that this refuses writes nothing and does not move the bar. It may adjust its fields.
     std::function<bool(PackageRecord&)> accept = {};
-    /// SQL conditions over `s.column` that a record must meet to be written: the rows it refers to exist.
+    /// As TableMapping's: the rows that a record refers to exist.
     std::vector<QString> conditions = {};
     /// The operations that write the row (inserted when it is missing, else updated by its key).
     QString writing = "MD";
@@ -124,8 +110,6 @@ private:
 };
 
 namespace package_sql {
-/// The records' values of a column, each blank as null, as one array.
-Variant Column(const std::vector<PackageRecord>& records, const ColumnValue& value);
 /// `count` new ids of the general sequence, in one statement.
 std::vector<int> NewIds(int count);
 } // namespace package_sql
