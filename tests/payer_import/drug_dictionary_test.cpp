@@ -167,4 +167,17 @@ TEST_F(DrugDictionary, TheStructureIsTheCatalogueOfThirtyTwoTables)
     EXPECT_EQ(Installed(), "7|2011-03-05 14:07:09");
 }
 
+/// Without drugs the installed number counts as 0, whatever is stored.
+TEST_F(DrugDictionary, WithoutDrugsNothingCountsAsInstalled)
+{
+    db::Execute("TRUNCATE pharm_drugs CASCADE");
+    db::Execute("UPDATE zainstal_skladnik SET wer_sys = '8' WHERE kod_systemu = 'UBM' AND kod_skladn_inst = 'BD_PHR'");
+    EXPECT_FALSE(Import(Distribution("A", 2, kUpdate)));
+    EXPECT_THAT(Report(), HasText("Nie zaimportowano wcześniejszej wersji słownika numer 1."));
+    ExpectMessage("Importowana wersja slownika została już wczytana w aplikacji.", Answer::No);
+    EXPECT_FALSE(Import(Distribution("C", 0, kComplete)));
+    EXPECT_TRUE(Import(Distribution("C", 3, kComplete))) << Report().toStdString();
+    EXPECT_EQ(Installed(), "3|2011-03-05 14:07:09");
+}
+
 } // namespace
