@@ -11,6 +11,7 @@
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
 #include "payer_import/logic/formats/dictionaries/drug_dictionary_rows.h"
 #include "payer_import/logic/import_formats.h"
+#include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
 
@@ -66,10 +67,10 @@ protected:
             throw Error("Zła wersja pliku importu: " + version);
 
         // A dictionary whose drugs are gone counts as never installed.
-        const int installed = db::Exists(R"sql(SELECT 1 FROM pharm_drugs LIMIT 1)sql")
-                                  ? dictionary_message::WholeNumber(db::Scalar<QString>(R"sql(
-                      SELECT wer_sys FROM zainstal_skladnik WHERE kod_systemu = 'UBM' AND kod_skladn_inst = 'BD_PHR')sql"))
-                                  : 0;
+        int installed = 0;
+        if (db::Exists(R"sql(SELECT 1 FROM pharm_drugs LIMIT 1)sql"))
+            installed = dictionary_message::WholeNumber(db::Scalar<QString>(R"sql(
+                SELECT wer_sys FROM zainstal_skladnik WHERE kod_systemu = 'UBM' AND kod_skladn_inst = 'BD_PHR')sql"));
         if (number_ < installed)
             throw Error("Importowana wersja slownika jest starsza niż obecnie wczytana w aplikacji.");
         if (number_ == installed) {
