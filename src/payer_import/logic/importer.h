@@ -156,6 +156,9 @@ struct MessageDescription {
     std::function<void(MessageHeader&)> adjust = {};
     /// The first refusal wins.
     std::vector<HeaderCheck> checks = header_checks::Standard();
+    /// Whether a message whose header matches one already imported is refused; false for a format whose header
+    /// names no generation, whose own checks decide.
+    bool refusesRepeat = true;
     std::vector<LogColumn> logColumns = {};
     /// The element of one unit; empty when the format has none.
     const char* unit = "";
