@@ -654,7 +654,7 @@ bool TRN_Importy::Register()
     if (message.adjust)
         message.adjust(header_);
 
-    if (message.refuseRepeated && db::Exists(R"sql(
+    if (message.refusesRepeat && db::Exists(R"sql(
             SELECT 1 FROM ps_importy_log
              WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
                AND nr_generacji = :4 AND status_importu = :5)sql",

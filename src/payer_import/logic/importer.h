@@ -164,6 +164,9 @@ struct MessageDescription {
     std::function<void(MessageHeader&)> adjust = {};
     /// The first refusal wins.
     std::vector<HeaderCheck> checks = header_checks::Standard();
+    /// Whether a message whose header matches one already imported is refused; false for a format whose header
+    /// names no generation, whose own checks decide.
+    bool refusesRepeat = true;
     std::vector<LogColumn> logColumns = {};
     /// The element of one unit; empty when the format has none.
     const char* unit = "";
@@ -176,9 +179,6 @@ struct MessageDescription {
     QString countsLine = {};
     /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.
     std::function<void(const MessageHeader&, const QString& fileName, const Progress&)> afterImport = {};
-    /// A message imported already (status "O" with the same type, version, branch, provider and generation) is
-    /// refused; a dictionary, which may come again, is not.
-    bool refuseRepeated = true;
     /// Before the log row: a refusal here is reported and leaves no row (a database that lacks the message's tables).
     std::function<std::optional<QString>()> precondition = {};
 };

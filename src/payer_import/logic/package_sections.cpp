@@ -178,7 +178,7 @@ private:
 
 } // namespace
 
-QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signature, const Progress& progress)
+std::vector<int> SectionPackageImport::CheckPackage(const TXSPPaczka& package) const
 {
     const QString file = QFileInfo(package.FileName).fileName();
     const auto refuse = [&](const QString& text) { throw Error("Plik: " + file + text); };
@@ -189,12 +189,14 @@ QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signatu
     if (package.DocumentCount != 1 || package.Documents.size() != 1)
         refuse("zawiera błędną liczbę dokumentów.");
     const TXSPDokument& document = *package.Documents.front();
-    const int main = document.HeaderNumber1, second = document.HeaderNumber2;
-    const std::optional<std::vector<int>> least = second < 0 ? std::nullopt : description_.leastFields(main, second);
+    const int second = document.HeaderNumber2;
+    const std::optional<std::vector<int>> least =
+        second < 0 ? std::nullopt : description_.leastFields(document.HeaderNumber1, second);
     if (!least)
         refuse(QString("Program nie obsługuje dokumentów w wersji: %1.%2").arg(package.PackageKind).arg(second));
     if (document.SectionCount < description_.leastSections)
         refuse(" zawiera błędną liczbę sekcji.");
+    // A later section's fault replaces an earlier one's.
     QString fault;
     std::vector<int> counts;
     for (size_t index = 0; index < least->size() && index < document.Sections.size(); ++index) {
@@ -205,10 +207,22 @@ QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signatu
     }
     if (!fault.isEmpty())
         refuse(fault);
+    return counts;
+}
 
-    QString version;
-    if (package.SelectSectionReset(0, 0, false) == kXspOk && package.ReadRecord(0, 0, false) == kXspOk)
-        version = package.CurrentRecord.value(0).trimmed();
+QString SectionPackageImport::ReadSectionFirstValue(TXSPPaczka& package, int section)
+{
+    if (package.SelectSectionReset(0, section, false) == kXspOk && package.ReadRecord(0, section, false) == kXspOk)
+        return package.CurrentRecord.value(0).trimmed();
+    return {};
+}
+
+QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signature, const Progress& progress)
+{
+    const std::vector<int> counts = CheckPackage(package);
+    const TXSPDokument& document = *package.Documents.front();
+    const int main = document.HeaderNumber1, second = document.HeaderNumber2;
+    const QString version = ReadSectionFirstValue(package, 0);
 
     const std::vector<SectionMapping> sections = description_.sections(main, second);
     int total = 0;

@@ -106,6 +106,11 @@ public:
     static constexpr int kBatch = 1000;
 
 private:
+    /// The record count of each section that the kind knows; raises the refusal of a package it cannot read.
+    std::vector<int> CheckPackage(const TXSPPaczka& package) const;
+    /// Field 0 of the section's first record, trimmed; empty when it has none.
+    static QString ReadSectionFirstValue(TXSPPaczka& package, int section);
+
     PackageDescription description_;
 };
 

@@ -10,7 +10,7 @@ namespace {
 using namespace package_columns;
 
 /// The kind of commune, by the last character of its code.
-QString CommuneKindName(const QString& code)
+QString GetGminaKindName(const QString& code)
 {
     static const QStringList kNames{"gmina miejska", "gmina wiejska", "gmina miejsko-wiejska",
                                     "miasto w gminie miejsko-wiejskiej", "obszar wiejski w gminie wiejsko-miejskiej"};
@@ -291,7 +291,7 @@ std::vector<SectionMapping> Sections(int main)
                          ColumnUse::Source},
                         {"x_nazwa", Field(3, 50)},
                         {"x_rodzaj",
-                         [](const PackageRecord& record) { return Variant(CommuneKindName(record.Text(1, 7))); }}},
+                         [](const PackageRecord& record) { return Variant(GetGminaKindName(record.Text(1, 7))); }}},
             .required = {1, 2, 3},
             .closing = "CLUSTER teryt USING teryt_xnazwa",
         },
@@ -365,7 +365,7 @@ std::vector<SectionMapping> Sections(int main)
     };
 }
 
-PackageDescription General()
+PackageDescription TRN_ImportSl_FTP_Sl2()
 {
     return {
         .kind = "RUMKAT_SL2",
@@ -382,6 +382,7 @@ PackageDescription General()
     };
 }
 
-const PackageKindRegistration kind{"RUMKAT_SL2", [] { return std::make_unique<SectionPackageImport>(General()); }};
+const PackageKindRegistration kind{"RUMKAT_SL2",
+                                   [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl2()); }};
 
 } // namespace

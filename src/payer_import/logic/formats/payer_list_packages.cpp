@@ -11,7 +11,7 @@ namespace {
 
 using namespace package_columns;
 
-PackageDescription Countries()
+PackageDescription TRN_ImportSl_FTP_Sl_UE()
 {
     return {
         .kind = "RUMKAT_SL_UE",
@@ -137,7 +137,7 @@ void WriteMessageTexts(std::vector<PackageRecord>& batch)
                     Variant(newIds), Variant(newTexts));
 }
 
-PackageDescription Messages()
+PackageDescription TRN_ImportSl_FTP_Sl_SMS()
 {
     return {
         .kind = "RUMKAT_SMS",
@@ -165,7 +165,7 @@ PackageDescription Messages()
     };
 }
 
-PackageDescription NegativeCards()
+PackageDescription TRN_ImportSl_FTP_Sl_LISTA_NEG()
 {
     return {
         .kind = "RUMKAT_LISTA_NEG",
@@ -190,7 +190,7 @@ PackageDescription NegativeCards()
     };
 }
 
-PackageDescription QueueProcedures()
+PackageDescription TRN_ImportSl_FTP_Sl_Kol()
 {
     return {
         .kind = "PS_SL_KOL",
@@ -213,10 +213,10 @@ PackageDescription QueueProcedures()
 }
 
 const PackageKindRegistration kinds[] = {
-    {"RUMKAT_SL_UE", [] { return std::make_unique<SectionPackageImport>(Countries()); }},
-    {"RUMKAT_SMS", [] { return std::make_unique<SectionPackageImport>(Messages()); }},
-    {"RUMKAT_LISTA_NEG", [] { return std::make_unique<SectionPackageImport>(NegativeCards()); }},
-    {"PS_SL_KOL", [] { return std::make_unique<SectionPackageImport>(QueueProcedures()); }},
+    {"RUMKAT_SL_UE", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_UE()); }},
+    {"RUMKAT_SMS", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_SMS()); }},
+    {"RUMKAT_LISTA_NEG", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_LISTA_NEG()); }},
+    {"PS_SL_KOL", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_Kol()); }},
 };
 
 } // namespace

@@ -15,7 +15,7 @@ auto MainVersion(int accepted, std::vector<int> least)
     };
 }
 
-PackageDescription DeclarationTypes()
+PackageDescription TRN_ImportSl_FTP_Sl_POZ()
 {
     return {
         .kind = "RUMKAT_SL_POZ",
@@ -44,7 +44,7 @@ PackageDescription DeclarationTypes()
     };
 }
 
-PackageDescription DeclarationStatuses()
+PackageDescription TRN_ImportSl_FTP_Sl_POZ2()
 {
     return {
         .kind = "RUMKAT_SL_POZ2",
@@ -77,7 +77,7 @@ PackageDescription DeclarationStatuses()
     };
 }
 
-PackageDescription AllowedDeclarations()
+PackageDescription TRN_ImportSl_FTP_Sl_POZ3()
 {
     return {
         .kind = "RUMKAT_SL_POZ3",
@@ -176,7 +176,7 @@ std::vector<SectionMapping> SchoolSections(int main)
     };
 }
 
-PackageDescription Schools()
+PackageDescription TRN_ImportSl_FTP_Sl_POZ4()
 {
     return {
         .kind = "RUMKAT_SL_POZ4",
@@ -193,10 +193,10 @@ PackageDescription Schools()
 }
 
 const PackageKindRegistration kinds[] = {
-    {"RUMKAT_SL_POZ", [] { return std::make_unique<SectionPackageImport>(DeclarationTypes()); }},
-    {"RUMKAT_SL_POZ2", [] { return std::make_unique<SectionPackageImport>(DeclarationStatuses()); }},
-    {"RUMKAT_SL_POZ3", [] { return std::make_unique<SectionPackageImport>(AllowedDeclarations()); }},
-    {"RUMKAT_SL_POZ4", [] { return std::make_unique<SectionPackageImport>(Schools()); }},
+    {"RUMKAT_SL_POZ", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_POZ()); }},
+    {"RUMKAT_SL_POZ2", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_POZ2()); }},
+    {"RUMKAT_SL_POZ3", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_POZ3()); }},
+    {"RUMKAT_SL_POZ4", [] { return std::make_unique<SectionPackageImport>(TRN_ImportSl_FTP_Sl_POZ4()); }},
 };
 
 } // namespace
