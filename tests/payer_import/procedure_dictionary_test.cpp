@@ -47,7 +47,9 @@ TEST_F(ProcedureDictionary, AnEditionImportedAgainKeepsTheDescriptionsOfItsCodes
 {
     ASSERT_TRUE(Import(Edition(Item("01.1", "Stary opis") + Item("01.2", "Opis"))));
     const int kept = db::Scalar<int>("SELECT txt_opis FROM kod_procmed WHERE kod_proc = '01.1'");
-    ASSERT_TRUE(Import(Edition(Item("01.1", "Nowy opis", "Nowa nazwa") + Item("01.2", {}, "Inna"))));
+    // A code given twice is stored as it came last, with the description it gave before.
+    ASSERT_TRUE(Import(
+        Edition(Item("01.1", "Nowy opis", "Pierwsza") + Item("01.2", {}, "Inna") + Item("01.1", {}, "Nowa nazwa"))));
     EXPECT_EQ(RowsText("SELECT kod_proc, nazwa, txt_opis = :0, t.tresc FROM kod_procmed JOIN txt t ON t.id_txt = "
                        "txt_opis ORDER BY 1",
                        kept),
