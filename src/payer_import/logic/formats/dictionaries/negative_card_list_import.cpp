@@ -85,6 +85,7 @@ private:
                                           : "Lista negatywna już wczytana");
             WriteSetting(kVersionKey, 'X', version.trimmed());
         } else if (scope == u"C") {
+            // Users may not truncate the table; inside the list's transaction a deletion does the same.
             db::Execute(R"sql(DELETE FROM uniew_karty_ub)sql");
             WriteSetting(kVersionKey, 'X', version.trimmed());
         }
