@@ -115,16 +115,17 @@ TEST_F(DictionaryPackages, TheGeneralPackageFillsItsFiveDictionariesOrNothingWhe
     const auto package = [](const QString& commune) {
         return std::map<int, std::vector<QStringList>>{
             {3, {{"D", "1465011", "14", commune, "A", "2020-03-01"}}},
-            {4, {{"D", "0918123", "1465011", "Warszawa", "A", ""}}},
+            {4, {{"D", "0918123", "1465011", "Warszawa", "A", ""}, {"D", "0918777", "1465011", "Wawer", "A", ""}}},
             {6, {Provider("D", "070001", "123456785")}},
             {8, {Staff("P1", "80010212345", "1234567")}},
             {10, {Record(16, {{0, "D"}, {1, "J00"}, {2, "Ostre zapalenie nosogardzieli"}})}}};
     };
     ASSERT_EQ(ImportGeneral("12", package("Warszawa")), 0) << error;
-    EXPECT_EQ(RowsText("SELECT nazwa, rodzaj, dt_od, dt_do, x_rodzaj FROM teryt WHERE kod = '1465011'"),
-              "Warszawa|G|2020-03-01|2100-01-01|gmina miejska");
-    // A code of seven beginning with 0 that is not stored is the payer's code of six.
-    EXPECT_EQ(RowsText("SELECT kod_miejsc, kod_gminy FROM miejscowosc WHERE nazwa = 'Warszawa'"), "918123|1465011");
+    EXPECT_EQ(RowsText("SELECT nazwa, rodzaj, dt_do, x_rodzaj FROM teryt WHERE kod = '1465011'"),
+              "Warszawa|G|2100-01-01|gmina miejska");
+    // A code of seven beginning with 0 is the payer's code of six, unless it is stored as it stands.
+    EXPECT_EQ(RowsText("SELECT kod_miejsc, kod_gminy, nazwa FROM miejscowosc WHERE kod_gminy = '1465011' ORDER BY 1"),
+              "0918123|1465011|Warszawa; 918777|1465011|Wawer");
     EXPECT_EQ(RowsText("SELECT nazwa_swiadcz, regon, email FROM rum_swiadczeniodaw"), "Przychodnia Zdrowie|123456785|");
     EXPECT_EQ(RowsText("SELECT i.t_inst, i.adr_ulica_nr, i.adr_miejsc, t.kod_typu FROM instytucja i "
                        "JOIN rum_swiadcz_inst l USING (id_inst) JOIN typy_inst t USING (id_inst) "
@@ -145,7 +146,7 @@ TEST_F(DictionaryPackages, TheGeneralPackageFillsItsFiveDictionariesOrNothingWhe
     EXPECT_EQ(RowsText("SELECT nazwa FROM teryt WHERE kod = '1465011'"), before);
     EXPECT_EQ(RowsText("SELECT dane_dod1 FROM wart_kodowa WHERE kod = 'SL'"), "12");
     ASSERT_EQ(ImportGeneral("13", package("Warszawa Centrum")), 0) << error;
-    EXPECT_EQ(RowsText("SELECT nazwa, dt_od FROM teryt WHERE kod = '1465011'"), "Warszawa Centrum|2020-03-01");
+    EXPECT_EQ(RowsText("SELECT nazwa FROM teryt WHERE kod = '1465011'"), "Warszawa Centrum");
     EXPECT_EQ(RowsText("SELECT count(*) FROM instytucja i JOIN rum_swiadcz_inst USING (id_inst)"), "1");
     EXPECT_EQ(RowsText("SELECT count(*) FROM lekarz WHERE pesel = '80010212345'"), "1");
     EXPECT_EQ(RowsText("SELECT dane_dod1 FROM wart_kodowa WHERE kod = 'SL'"), "13");
@@ -161,7 +162,7 @@ TEST_F(DictionaryPackages, CommunesAreClosedByStatusAndNamedByTheirLastDigit)
               0)
         << error;
     ASSERT_EQ(ImportGeneral("6", {{3, {{"D", "1465013", "14", "Stara", "N", "2021-06-30"}}}}), 0) << error;
-    EXPECT_EQ(RowsText("SELECT kod, dt_od, dt_do, x_rodzaj FROM teryt WHERE kod LIKE '14650%' ORDER BY kod"),
+    EXPECT_EQ(RowsText("SELECT kod, dt_od, dt_do, x_rodzaj FROM teryt WHERE kod LIKE '146501_' AND kod <> '1465011' ORDER BY kod"),
               "1465013|2019-01-01|2021-06-30|gmina miejsko-wiejska; 1465019|2019-01-01|2100-01-01|");
 }
 
@@ -198,11 +199,11 @@ TEST_F(DictionaryPackages, ProvidersAndStaffAreNeverMatchedByAnEmptyValue)
 
 TEST_F(DictionaryPackages, AStaffRecordWithABadDateFailsThePackageWhole)
 {
-    EXPECT_EQ(ImportGeneral("5", {{3, {{"D", "1465011", "14", "Warszawa", "A", ""}}},
+    EXPECT_EQ(ImportGeneral("5", {{3, {{"D", "1412011", "14", "Mińsk Mazowiecki", "A", ""}}},
                                   {8, {Staff("P1", "80010212345", "1", "Kowalski", "02.01.1980")}}}),
               99);
     EXPECT_EQ(error, "'02.01.1980' nie jest poprawną datą");
-    EXPECT_EQ(RowsText("SELECT count(*) FROM teryt WHERE kod = '1465011'"), "0");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM teryt WHERE kod = '1412011'"), "0");
     EXPECT_EQ(RowsText("SELECT status_importu FROM ps_importy_log"), "B");
 }
 

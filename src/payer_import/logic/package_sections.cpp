@@ -269,7 +269,11 @@ QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signatu
         }
         if (!batch.empty())
             flush();
-        if (read > 0 && !mapping.closing.isEmpty())
+        // Only the table's owner may reorder it; for a user the rows are just as good where they are.
+        if (read > 0 && !mapping.closing.isEmpty() &&
+            db::Scalar<bool>(R"sql(SELECT pg_has_role(c.relowner, 'USAGE') FROM pg_class c
+                                    WHERE c.oid = CAST(:0 AS regclass))sql",
+                             QString(mapping.table)))
             db::Execute(mapping.closing);
     }
     return version;

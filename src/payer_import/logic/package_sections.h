@@ -82,7 +82,7 @@ struct SectionMapping {
     std::function<void(std::vector<PackageRecord>&)> prepare = {};
     /// After the batch is written, with every record of it whatever its operation: the rows that follow from them.
     std::function<void(const std::vector<PackageRecord>&)> follow = {};
-    /// Run once after the last record, when the section had one.
+    /// Run once after the last record, when the section had one and the user owns the table (a CLUSTER).
     QString closing = {};
 };
 

@@ -31,7 +31,7 @@ std::map<QString, QString> ColumnTypes(const QString& table)
 TableWriter::TableWriter(TableMapping mapping) : mapping_(std::move(mapping))
 {
     const std::map<QString, QString> types = ColumnTypes(mapping_.table);
-    QStringList unnested, aliases, typed, expressions, keyMatch, updates, inserted, fromF;
+    QStringList unnested, aliases, typed, expressions, keyMatch, updates, stored, updated, inserted, fromF;
     for (const TableColumn& column : mapping_.columns) {
         const QString name = Quoted(column.column);
         if (column.expression) {
@@ -49,9 +49,12 @@ TableWriter::TableWriter(TableMapping mapping) : mapping_(std::move(mapping))
             keyMatch << QString("t.%1 = f.%1").arg(name);
         else if (column.use == ColumnUse::NullableKey)
             keyMatch << QString("t.%1 IS NOT DISTINCT FROM f.%1").arg(name);
-        if (column.use == ColumnUse::Written)
-            updates << (column.updating ? QString("%1 = %2").arg(name, column.updating)
-                                        : QString("%1 = f.%1").arg(name));
+        if (column.use == ColumnUse::Written) {
+            const QString value = column.updating ? QString(column.updating) : "f." + name;
+            updates << QString("%1 = %2").arg(name, value);
+            stored << "t." + name;
+            updated << value;
+        }
         if (column.use != ColumnUse::Source && column.use != ColumnUse::KeySource) {
             inserted << name;
             fromF << "f." + name;
@@ -68,10 +71,12 @@ TableWriter::TableWriter(TableMapping mapping) : mapping_(std::move(mapping))
                                .arg(unnested.join(", "), aliases.join(", "), typed.join(", "),
                                     expressions.isEmpty() ? QString() : ", " + expressions.join(", "), conditions);
     const QString match = keyMatch.join(" AND ");
-    const QString changed = updates.isEmpty()
-                                ? QString()
-                                : QString(", changed AS (UPDATE %1 AS t SET %2 FROM f WHERE %3 RETURNING 1)")
-                                      .arg(table, updates.join(", "), match);
+    // A row that the package brings again as it is stays untouched: most of a new version is the old one.
+    const QString changed =
+        updates.isEmpty()
+            ? QString()
+            : QString(", changed AS (UPDATE %1 AS t SET %2 FROM f WHERE %3 AND (%4) IS DISTINCT FROM (%5) RETURNING 1)")
+                  .arg(table, updates.join(", "), match, stored.join(", "), updated.join(", "));
     upsert_ = source + changed +
               QString(" INSERT INTO %1 (%2) SELECT %3 FROM f WHERE NOT EXISTS (SELECT 1 FROM %1 AS t WHERE %4)")
                   .arg(table, inserted.join(", "), fromF.join(", "), match);

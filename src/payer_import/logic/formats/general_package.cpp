@@ -138,7 +138,10 @@ void KeepInstitutions(const std::vector<PackageRecord>& batch)
                             CAST(:4 AS text[]), CAST(:5 AS text[]), CAST(:6 AS text[]), CAST(:7 AS text[]),
                             CAST(:8 AS text[]))
                   AS u(id_inst, t_inst, nazwa, nip, regon, adr_miejsc, adr_kod_poczt, adr_ulica_nr, ofic_tel)
-               WHERE i.id_inst = u.id_inst)sql",
+               WHERE i.id_inst = u.id_inst
+                 AND (i.t_inst, i.nazwa, i.nip, i.regon, i.adr_miejsc, i.adr_kod_poczt, i.adr_ulica_nr, i.ofic_tel)
+                     IS DISTINCT FROM (u.t_inst, u.nazwa, u.nip, u.regon, u.adr_miejsc, u.adr_kod_poczt,
+                                       u.adr_ulica_nr, u.ofic_tel))sql",
         updated);
     db::Execute(R"sql(INSERT INTO typy_inst (id_inst, kod_typu, czy_domyslny)
                       SELECT u.id, 'SWD', '0' FROM unnest(CAST(:0 AS integer[])) AS u(id)
@@ -256,7 +259,9 @@ void KeepDoctors(const std::vector<PackageRecord>& batch)
                      czy_aktualny = u.aktualny
                 FROM unnest(CAST(:0 AS text[]), CAST(:1 AS text[]), CAST(:2 AS text[]), CAST(:3 AS text[]),
                             CAST(:4 AS text[]), CAST(:5 AS integer[])) AS u(pesel, nazwisko, imie, prawo, aktualny, id)
-               WHERE l.id_lekarza = u.id)sql",
+               WHERE l.id_lekarza = u.id
+                 AND (l.pesel, l.nazwisko, l.imie, l.nr_prawa_zawodu, l.czy_aktualny)
+                     IS DISTINCT FROM (u.pesel, u.nazwisko, COALESCE(u.imie, ''), u.prawo, u.aktualny))sql",
         updated);
     Variant::List linkStaff, linkIds;
     for (size_t at = 0; at < records.size(); ++at) {
