@@ -42,6 +42,8 @@ struct MessageHeader {
     QString calculationKind;
     /// The year that the message is for, where its header names one (the contracts).
     QString year;
+    /// The registering element's attributes as the file gives them, for what a format reads of it beyond these.
+    XmlAttributes registering;
 };
 
 /// Where a field of the header is read. `attribute` is compared with the qualified name when it has a prefix
@@ -98,6 +100,9 @@ struct RecordElement {
     const char* element;
     std::vector<RecordAttribute> attributes;
     Occurrence occurrence = Occurrence::Each;
+    /// The record also keeps every attribute as the file gives it, for an element whose attributes are named by the
+    /// message itself (the columns of a row).
+    bool allAttributes = false;
 };
 
 /// An element's attributes, by the names of its spec; one not given is null.
@@ -110,10 +115,13 @@ public:
     QString Text(const char* attribute) const { return (*this)[attribute].AsString(); }
     const char* Element() const { return spec_ ? spec_->element : ""; }
     int Line() const { return line_; }
+    /// Every attribute in the order of the file, where the element keeps them all; else none.
+    const XmlAttributes& Given() const { return given_; }
 
 private:
     const RecordElement* spec_ = nullptr;
     std::vector<Variant> values_;
+    XmlAttributes given_;
     int line_ = 0;
 };
 
@@ -156,6 +164,9 @@ struct MessageDescription {
     std::function<void(MessageHeader&)> adjust = {};
     /// The first refusal wins.
     std::vector<HeaderCheck> checks = header_checks::Standard();
+    /// Whether a message whose header matches one already imported is refused; false for a format whose header
+    /// names no generation, whose own checks decide.
+    bool refusesRepeat = true;
     std::vector<LogColumn> logColumns = {};
     /// The element of one unit; empty when the format has none.
     const char* unit = "";
@@ -168,6 +179,8 @@ struct MessageDescription {
     QString countsLine = {};
     /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.
     std::function<void(const MessageHeader&, const QString& fileName, const Progress&)> afterImport = {};
+    /// Before the log row: a refusal here is reported and leaves no row (a database that lacks the message's tables).
+    std::function<std::optional<QString>()> precondition = {};
 };
 
 /// A problem as the payer writes it (`waga`, `kod`, `opis`).
@@ -232,6 +245,8 @@ protected:
     /// What the message said of itself, for the rules of a unit (the generation time, the provider's installation).
     const MessageHeader& Header() const { return header_; }
     void Report(ProgressKind kind, const QString& text, int value = 0);
+    /// The user has asked to stop: for work that the format hands on and that can stop itself.
+    bool StopRequested() const { return stopRequested_; }
     /// Reports a problem by its weight.
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
     /// The format's batch of rows for `statement`, flushed before each commit and dropped with a rollback.
