@@ -12,6 +12,7 @@
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
+#include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
 
@@ -117,12 +118,30 @@ void TfRozlUzupelnianieSwiadczen::Save()
             orderVisitFound_ = false;
     });
     {
-        // The visit's positions go as one set, before the chart's work, which names them and writes its own.
-        PositionSet positions;
+        // The visit's positions and procedures go as sets, before the chart's work, which names the positions and
+        // writes procedures of its own. The new positions draw their ids at once and read their patients' scores
+        // once.
+        int added = 0;
+        for (const DataRow row : positions_)
+            added += row["id_rozliczenia"].IsBlank();
+        if (added > 0) {
+            std::vector<int> patients;
+            if (!patient_.IsBlank())
+                patients.push_back(patient_.AsInt());
+            for (const TWizyta& saved : visitsToSave_)
+                if (saved.patient != 0)
+                    patients.push_back(saved.patient);
+            std::sort(patients.begin(), patients.end());
+            patients.erase(std::unique(patients.begin(), patients.end()), patients.end());
+            PositionReads::ReadPatientScores(patients);
+        }
+        PositionSet positions(added * std::max<int>(1, static_cast<int>(visitsToSave_.size())));
+        TPF_RozlNfz_FunDod::ProcedureSet procedures;
         if (IsRealisation())
             SaveRealisation();
         else
             SaveCouponDocument();
+        procedures.Write();
         positions.Write();
     }
     // What the dental chart of the visit changed, last, in the same transaction; a new visit's chart goes into the

@@ -119,8 +119,7 @@ void ps_rozliczenia::PrepareUpdate()
 void ps_rozliczenia::UpdateNormally()
 {
     PrepareUpdate();
-    if (!PositionSet::Update(*this))
-        WriteChanges();
+    WriteChanges();
     MarkVisitEventsSettled();
 }
 
@@ -141,11 +140,14 @@ void ps_rozliczenia::WriteChanges()
     // Two desks that change different columns each make a version of their own.
     const qsizetype version = Columns().indexOf("nr_wersji");
     const bool raised = !GetValue("nr_wersji").IsUnassigned() && !SameStored(GetValue("nr_wersji"), read_[version]);
-    const auto stored =
-        SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), Changes(),
-                    raised ? QStringList{"nr_wersji = coalesce(nr_wersji, 0) + 1"} : QStringList{}, "nr_wersji");
-    if (stored && raised)
-        Store("nr_wersji", (*stored)["nr_wersji"]);
+    // A set raises the stored version as this write would; the row keeps the one that it computed.
+    if (!PositionSet::Update(Int("id_rozliczenia"), Changes(), raised)) {
+        const auto stored =
+            SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), Changes(),
+                        raised ? QStringList{"nr_wersji = coalesce(nr_wersji, 0) + 1"} : QStringList{}, "nr_wersji");
+        if (stored && raised)
+            Store("nr_wersji", (*stored)["nr_wersji"]);
+    }
     for (qsizetype i = 0; i < Columns().size(); ++i)
         if (!read_[i].IsUnassigned())
             read_[i] = GetValue(Columns()[i]);
