@@ -43,6 +43,11 @@ int UpdatePositionFromDataset(Dataset& positions, const Variant& patient)
 int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Variant& patient)
 {
     row.LoadFromDataSet(positions);
+    return UpdateLoadedPosition(row, patient);
+}
+
+int UpdateLoadedPosition(ps_rozliczenia& row, const Variant& patient)
+{
     row.SetPatient(patient);
     const int noted = row.Int("id_rozliczenia");
     const QString status = row.Text("status_potw");

@@ -34,6 +34,8 @@ int UpdatePositionFromDataset(Dataset& positions, const Variant& patient);
 /// The same through a row that the caller keeps from one record to the next, so that it remembers the contract terms
 /// that it has read.
 int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Variant& patient);
+/// The same for a row already loaded from the current record.
+int UpdateLoadedPosition(ps_rozliczenia& row, const Variant& patient);
 int DeletePositionFromDataset(Dataset& positions);
 /// Loads the stored position first, so that it is deleted as its status and contract decide.
 int DeletePositionById(int position);

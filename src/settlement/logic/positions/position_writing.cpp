@@ -128,8 +128,10 @@ std::vector<ColumnChange> ps_rozliczenia::Changes() const
     std::vector<ColumnChange> changes;
     for (qsizetype i = 0; i < Columns().size(); ++i) {
         const QString& column = Columns()[i];
+        // A column that still holds what was read is no change.
         if (const Variant& value = GetValue(column);
-            column != u"id_rozliczenia" && column != u"nr_wersji" && !value.IsUnassigned())
+            column != u"id_rozliczenia" && column != u"nr_wersji" && !value.IsUnassigned() &&
+            (read_[i].IsUnassigned() || !SameStored(value, read_[i])))
             changes.push_back({.column = column, .value = value, .read = read_[i]});
     }
     return changes;
