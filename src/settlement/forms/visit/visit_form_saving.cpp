@@ -122,8 +122,17 @@ void TfRozlUzupelnianieSwiadczen::Save()
         // writes procedures of its own. The new positions draw their ids at once and read their patients' scores
         // once.
         int added = 0;
-        for (const DataRow row : positions_)
-            added += row["id_rozliczenia"].IsBlank();
+        std::vector<QDate> days;
+        for (const DataRow row : positions_) {
+            if (!row["id_rozliczenia"].IsBlank())
+                continue;
+            ++added;
+            // The insurance basis of a position that prefers no document of its own is that of its patient's day.
+            const Variant day = row["data_do"].IsBlank() ? row["data_od"] : row["data_do"];
+            if (row["dok_ue_podst_re"].IsBlank() && row["id_dec"].IsBlank() && row["id_dok"].IsBlank() &&
+                !day.IsBlank())
+                days.push_back(day.AsDate());
+        }
         if (added > 0) {
             std::vector<int> patients;
             if (!patient_.IsBlank())
@@ -133,7 +142,14 @@ void TfRozlUzupelnianieSwiadczen::Save()
                     patients.push_back(saved.patient);
             std::sort(patients.begin(), patients.end());
             patients.erase(std::unique(patients.begin(), patients.end()), patients.end());
+            std::sort(days.begin(), days.end());
+            days.erase(std::unique(days.begin(), days.end()), days.end());
+            std::vector<std::pair<int, QDate>> patientsOnDays;
+            for (const int patient : patients)
+                for (const QDate day : days)
+                    patientsOnDays.emplace_back(patient, day);
             PositionReads::ReadPatientScores(patients);
+            PositionReads::ReadInsuranceBases(patientsOnDays);
         }
         PositionSet positions(added * std::max<int>(1, static_cast<int>(visitsToSave_.size())));
         TPF_RozlNfz_FunDod::ProcedureSet procedures;

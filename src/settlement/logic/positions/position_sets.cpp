@@ -176,7 +176,12 @@ struct PositionSet::Gathered {
 PositionSet::PositionSet(int expected) : gathered_(std::make_unique<Gathered>()), outer_(current)
 {
     current = this;
-    gathered_->idsTaken = std::min(kMostIds, expected) / 2;
+    // Drawn now, before the writes that will use them, so that no savepoint of theirs has a statement to guard.
+    if (const int first = std::min(kMostIds, expected); first > 0) {
+        gathered_->ids = db::Column<int>(R"sql(SELECT nextval('rozl_seq') FROM generate_series(1, :0))sql", first);
+        std::reverse(gathered_->ids.begin(), gathered_->ids.end());
+        gathered_->idsTaken = first;
+    }
 }
 
 PositionSet::~PositionSet()

@@ -24,7 +24,7 @@ class ps_rozliczenia;
 
 class PositionSet {
 public:
-    /// `expected` new positions take their ids from the sequence at once.
+    /// `expected` new positions take their ids from the sequence at once, as the set is made.
     explicit PositionSet(int expected = 0);
     /// What was gathered and not written is dropped.
     ~PositionSet();
