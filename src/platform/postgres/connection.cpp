@@ -224,8 +224,17 @@ Result Connection::Checked(pg_result* answer, bool wasInTransaction)
     throw error;
 }
 
+void Connection::SetSavepoints()
+{
+    while (unsetSavepoints_ > 0) {
+        --unsetSavepoints_;
+        Send(Statement("SAVEPOINT attempt"));
+    }
+}
+
 Result Connection::Send(const Statement& statement, Resend resend)
 {
+    SetSavepoints();
     const WireStatement wire(statement);
     StatementTrace()(statement);
     EnsureOpen();
@@ -299,6 +308,7 @@ Result Connection::Run(const Statement& statement)
 
 Result Connection::Describe(const QString& sql)
 {
+    SetSavepoints();
     const Statement statement(sql);
     const WireStatement wire(statement);
     // It costs the server a round trip as a statement does, so it is counted as one.
@@ -338,6 +348,7 @@ void Connection::Commit()
         if (PQtransactionStatus(handle_) == PQTRANS_INERROR)
             throw DatabaseError(
                 "Zmiany nie zostały zapisane, gdyż jedna z operacji w transakcji zakończyła się błędem.", "25P02");
+        unsetSavepoints_ = 0;
         Send(Statement("COMMIT"));
     } catch (...) {
         Rollback();
@@ -348,6 +359,8 @@ void Connection::Commit()
 
 void Connection::Rollback()
 {
+    // The transaction's end takes every savepoint with it.
+    unsetSavepoints_ = 0;
     try {
         if (IsTransactionOpen())
             Send(Statement("ROLLBACK"));
@@ -363,13 +376,20 @@ void Connection::UnderSavepoint(const std::function<void()>& work)
     if (!IsTransactionOpen())
         return work();
 
-    Send(Statement("SAVEPOINT attempt"));
+    // Set by the first statement of `work`; until then it is the innermost, and nothing is there to undo.
+    ++unsetSavepoints_;
     const std::size_t undoBefore = undo_.size();
     try {
         work();
-        Send(Statement("RELEASE SAVEPOINT attempt"));
+        if (unsetSavepoints_ > 0)
+            --unsetSavepoints_;
+        else
+            Send(Statement("RELEASE SAVEPOINT attempt"));
     } catch (...) {
-        if (IsTransactionOpen() && !lostInTransaction_) {
+        if (unsetSavepoints_ > 0) {
+            --unsetSavepoints_;
+            Undo(undoBefore);
+        } else if (IsTransactionOpen() && !lostInTransaction_) {
             Send(Statement("ROLLBACK TO SAVEPOINT attempt; RELEASE SAVEPOINT attempt"));
             Undo(undoBefore);
         }
