@@ -74,3 +74,14 @@ Decimal NumberOf(const ElementRecord& record, const char* attribute);
 QString ProblemLine(const ImportProblem& problem);
 
 } // namespace payer_answers
+
+namespace payer_answers {
+
+/// The checks of a declaration answer: none for one that another installation of the clinic forwarded ("_TV"),
+/// since they were made where it arrived.
+std::vector<HeaderCheck> DeclarationAnswerChecks();
+
+/// A problem's text without what the dictionary of verification problems says of its code already.
+QString BeyondDictionaryText(const QString& code, const QString& text);
+
+} // namespace payer_answers
