@@ -19,6 +19,12 @@ using namespace payer_answers;
 
 constexpr int kBatch = 1000;
 
+/// Null for an empty text.
+Variant DateTimeOf(const QString& text)
+{
+    return text.isEmpty() ? Variant::Null() : TRNFun::XmlDateTimeToVariant(text);
+}
+
 int IntegerOrZero(const QString& text)
 {
     bool number = false;
@@ -116,7 +122,7 @@ void TRN_ImportZ_WDP::OpenReport(const ElementRecord& record)
     Announce("Import wyniku weryfikacji deklaracji POZ");
     report_ = record;
     const std::vector<Variant> id = Identity();
-    const Variant verified = TRNFun::XmlDateTimeToVariant(record.Text("mom-weryf"));
+    const Variant verified = DateTimeOf(record.Text("mom-weryf"));
     // A report imported before keeps its key; its verdicts are given again.
     const std::optional<db::Row> known = db::FirstRow(R"sql(
         UPDATE poz_weryf_nagl SET zakres_pozyc = :4, m_weryf = :5, m_imp = :6, nazwa_pliku = NULL
@@ -154,7 +160,7 @@ UnitOutcome TRN_ImportZ_WDP::DoUnit(const ImportUnit& unit)
     verdict.version = IntegerOrZero(head.Text("wersja"));
     verdict.status = head.Text("status-weryf");
     verdict.withdrawal = head.Text("przycz-wycof");
-    verdict.withdrawn = TRNFun::XmlDateTimeToVariant(head.Text("data-wycof"));
+    verdict.withdrawn = DateTimeOf(head.Text("data-wycof"));
 
     const ElementRecord* problem = nullptr;
     for (const ElementRecord& record : unit.Elements()) {
