@@ -88,11 +88,12 @@ Variant TRN_ImportRECD::FindDoctor(const QString& name, const QString& licence, 
                                    bool withAccount)
 {
     const QString account = withAccount ? " AND kod_uz_dbap IS NOT NULL" : "";
-    const Variant user =
+    const std::optional<db::Row> found =
         licence.isEmpty()
-            ? db::Scalar<Variant>("SELECT kod_uz_dbap FROM lekarz WHERE pesel = :0" + account + " LIMIT 1", pesel)
-            : db::Scalar<Variant>("SELECT kod_uz_dbap FROM lekarz WHERE nr_prawa_zawodu = :0" + account + " LIMIT 1",
-                                  licence);
+            ? db::FirstRow("SELECT kod_uz_dbap FROM lekarz WHERE pesel = :0" + account + " LIMIT 1", pesel)
+            : db::FirstRow("SELECT kod_uz_dbap FROM lekarz WHERE nr_prawa_zawodu = :0" + account + " LIMIT 1",
+                           licence);
+    const Variant user = found ? (*found)["kod_uz_dbap"] : Variant::Null();
     const QString whom = licence.isEmpty() ? name + " o numerze PESEL: " + pesel : name + " o numerze prawa: " + licence;
     if (user.IsNull())
         Report(ProgressKind::Warning, "Nie znaleziono w systemie lekarza: " + whom);
