@@ -373,7 +373,7 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
             bool number = false;
             const bool code = commune.trimmed().toLongLong(&number) > 0 && number;
             const QString sql = QString(R"sql(
-                SELECT kod FROM teryt WHERE rodzaj IN ('G', 'M') AND kod LIKE :1 AND %1)sql")
+                SELECT kod FROM teryt WHERE rodzaj IN ('G', 'M') AND kod LIKE :1 AND %1 ORDER BY kod)sql")
                                     .arg(code ? "kod = :0" : "upper(nazwa) LIKE :0");
             std::vector<QString> codes = db::Column<QString>(sql, code ? commune.trimmed() : commune, voivodeship);
             if (codes.empty())
