@@ -365,7 +365,8 @@ public:
                 if (spec->text)
                     textDepth_ = depth_;
             }
-        } else if (depth_ > 1 && name != QLatin1StringView(message_.registeringElement)) {
+        } else if (depth_ > 1 && (name != QLatin1StringView(message_.registeringElement) || Spec(name))) {
+            // A registering element that the format describes is its own as well.
             Outside(name, attributes);
         }
         importer_.ReportPercent();

@@ -216,7 +216,7 @@ struct SheetBatch::Impl {
     int NextId(std::vector<int>& pool, const char* sequence)
     {
         if (pool.empty()) {
-            pool = db::Column<int>(QString("SELECT nextval('%1') FROM generate_series(1, 500)").arg(sequence));
+            pool = db::Column<int>(QString("SELECT nextval('%1') FROM generate_series(1, 1000)").arg(sequence));
             std::reverse(pool.begin(), pool.end());
         }
         const int id = pool.back();
