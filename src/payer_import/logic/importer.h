@@ -245,6 +245,8 @@ protected:
     /// What the message said of itself, for the rules of a unit (the generation time, the provider's installation).
     const MessageHeader& Header() const { return header_; }
     void Report(ProgressKind kind, const QString& text, int value = 0);
+    /// The user has asked the import to stop: a format that hands its work to another reader tells it so.
+    bool StopRequested() const { return stopRequested_; }
     /// Reports a problem by its weight.
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
     /// The format's batch of rows for `statement`, flushed before each commit and dropped with a rollback.
