@@ -59,8 +59,9 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
         const QByteArray message = Message("Z_WDP", "5", "1.5", 1, "@");
         const qsizetype at = message.indexOf('@');
         file.write(message.left(at));
-        file.write(R"(<raport-weryf-dekl-poz id-weryf="70" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="2011-04-01T10:00:00" zakres-pozyc="C" id-inst="INST1"><deklaracje typ-dekl="L"/>)"
-                   "\n");
+        file.write(
+            R"(<raport-weryf-dekl-poz id-weryf="70" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="2011-04-01T10:00:00" zakres-pozyc="C" id-inst="INST1"><deklaracje typ-dekl="L"/>)"
+            "\n");
         for (int declaration = 1; declaration <= kDeclarations; ++declaration) {
             const QString problem =
                 declaration % 10 == 0 ? R"(<problem-dekl waga="B" kod="W01" opis="Pacjent nie żyje"/>)" : "";
@@ -116,27 +117,41 @@ TEST_F(DeclarationVolumes, SheetOf60000Patients)
     for (int row = 0; row < kRows; ++row) {
         const QString pesel = PeselOf(QDate(1930, 1, 1).addDays(row % 25'000), 1000 + row / 25'000);
         sheet.Row(7 + row,
-                  {pesel, "Nowak", "Jan", {}, "7", "1", "2011-03-01", "00-001", QString("Wieś %1").arg(row % 20 + 1),
-                   "Polna", "1", {}, "Brzozowo", "Powiat", "Mazowieckie", {}, "1", {}, "60010112342"},
+                  {pesel,
+                   "Nowak",
+                   "Jan",
+                   {},
+                   "7",
+                   "1",
+                   "2011-03-01",
+                   "00-001",
+                   QString("Wieś %1").arg(row % 20 + 1),
+                   "Polna",
+                   "1",
+                   {},
+                   "Brzozowo",
+                   "Powiat",
+                   "Mazowieckie",
+                   {},
+                   "1",
+                   {},
+                   "60010112342"},
                   4);
         rows += QByteArray::number(90'000'000 + row) + "\tNowak\tNOWAK\tJan\tJan\t" + pesel.toLatin1() + "\n";
     }
     const QString file = WriteWorkbook("pacjenci.xls", {sheet});
-    const Measurement imported = Measure(
-        "payer_import: sheet of 60,000 patients",
-        [&] {
-            ASSERT_TRUE(TPF_Komunikacja_ImportXLS::ImportFiles({file}, {.line = [](const QString&) {}}));
-        },
-        {.count = 3, .before = [] {
-             db::Execute("DELETE FROM poz_deklaracja; DELETE FROM pacjent WHERE nazwisko = 'Nowak'");
-         }});
+    const Measurement imported =
+        Measure("payer_import: sheet of 60,000 patients",
+                [&] { ASSERT_TRUE(TPF_Komunikacja_ImportXLS::ImportFiles({file}, {.line = [](const QString&) {}})); },
+                {.count = 3, .before = [] {
+                     db::Execute("DELETE FROM poz_deklaracja; DELETE FROM pacjent WHERE nazwisko = 'Nowak'");
+                 }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE id_pers IS NOT NULL"), kRows);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE kod_miejsc LIKE '90%'"), kRows);
 
     ReportJob("sheet of 60,000 patients", kRows, imported, rows,
-              "COPY pacjent (id_pac, nazwisko, u_nazwisko, imiona, imie_1, pesel) FROM STDIN", [] {
-                  db::Execute("DELETE FROM poz_deklaracja; DELETE FROM pacjent WHERE nazwisko = 'Nowak'");
-              });
+              "COPY pacjent (id_pac, nazwisko, u_nazwisko, imiona, imie_1, pesel) FROM STDIN",
+              [] { db::Execute("DELETE FROM poz_deklaracja; DELETE FROM pacjent WHERE nazwisko = 'Nowak'"); });
 }
 
 } // namespace

@@ -100,7 +100,8 @@ TEST_F(DeclarationAnswers, AVerificationKeepsItsVerdictsAndTheNewestReportOfEach
     db::Execute("INSERT INTO poz_kod_problemu (kod, nazwa) VALUES ('W01', 'Pacjent nie żyje')");
     db::Execute("UPDATE poz_deklaracja SET pozycje_umowy = '{dawna}'");
     const auto verification = [](int id, const QString& moment, const QString& verdicts) {
-        return QString(R"(<raport-weryf-dekl-poz id-weryf="%1" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="%2" zakres-pozyc="C" id-inst="INST1">
+        return QString(
+                   R"(<raport-weryf-dekl-poz id-weryf="%1" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="%2" zakres-pozyc="C" id-inst="INST1">
 <deklaracje typ-dekl="L"/>%3</raport-weryf-dekl-poz>)")
             .arg(id)
             .arg(moment, verdicts);
@@ -136,8 +137,7 @@ TEST_F(DeclarationAnswers, AVerificationKeepsItsVerdictsAndTheNewestReportOfEach
     // The same report again: its row and key stay, a verdict given again replaces the positions and the problem.
     const QString again = R"(<weryf-dekl-poz id-dekl="902" wersja="1" status-weryf="Z"/>)";
     ASSERT_TRUE(Import(Message("Z_WDP", "5", "1.5", 2, verification(50, "2011-04-02T10:00:00", again))));
-    EXPECT_EQ(RowsText("SELECT lid_pozycji, m_weryf, nazwa_pliku FROM poz_weryf_nagl"),
-              key + "|2011-04-02 10:00:00|");
+    EXPECT_EQ(RowsText("SELECT lid_pozycji, m_weryf, nazwa_pliku FROM poz_weryf_nagl"), key + "|2011-04-02 10:00:00|");
     EXPECT_EQ(RowsText("SELECT st_weryf, waga_problemu, kod_problemu FROM poz_weryf_wyniki WHERE lid_dekl = 902"),
               "Z||");
     EXPECT_EQ(RowsText("SELECT pozycje_umowy FROM poz_deklaracja WHERE lid_dekl = 902"), "");

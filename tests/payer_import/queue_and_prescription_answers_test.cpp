@@ -147,9 +147,9 @@ TEST_F(PrescriptionNumbers, TheOlderFormIsImportedEachTimeAndKeepsEachNumberOnce
             .toUtf8();
     };
     // One used by a prescription, one of a wrong check digit, one too short.
-    ASSERT_TRUE(Import(older({"07000000000000010086", "07000000000000010189", "07000000000000010085",
-                              "0700000000000001010"}),
-                       "recepty.xml"))
+    ASSERT_TRUE(
+        Import(older({"07000000000000010086", "07000000000000010189", "07000000000000010085", "0700000000000001010"}),
+               "recepty.xml"))
         << report.join('\n').toStdString();
     EXPECT_EQ(Pools(), "0||1|07000000000000010086|07000000000000010086");
     EXPECT_THAT(report.join('\n'), HasText("Nieprawidłowy numer recepty: 07000000000000010085."));

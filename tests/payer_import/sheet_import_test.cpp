@@ -49,9 +49,8 @@ protected:
     bool Run(const QStringList& files, bool onlyPatients = false)
     {
         report.clear();
-        return ImportFiles(files, {.onlyPatients = onlyPatients, .line = [this](const QString& line) {
-                                       report << line;
-                                   }});
+        return ImportFiles(files,
+                           {.onlyPatients = onlyPatients, .line = [this](const QString& line) { report << line; }});
     }
 
     QString Report() const { return report.join('\n'); }
@@ -61,9 +60,9 @@ protected:
 
 TEST_F(SheetImport, NewPatientsAndTheirDeclarationsAreAddedOnceAndARefusedRowIsNamed)
 {
-    const QString file = WriteWorkbook("pacjenci.xls", {Sheet({Patient("44051401359", "Nowak", "Jan"),
-                                                               Patient("80010112340", "Kowalczyk", "Anna"),
-                                                               Patient("44051401358", "Zieliński", "Piotr")})});
+    const QString file = WriteWorkbook(
+        "pacjenci.xls", {Sheet({Patient("44051401359", "Nowak", "Jan"), Patient("80010112340", "Kowalczyk", "Anna"),
+                                Patient("44051401358", "Zieliński", "Piotr")})});
 
     ASSERT_TRUE(Run({file})) << Report().toStdString();
     EXPECT_THAT(Report(), HasText("Sprawdzenie poprawności struktury pliku: " + file + " - OK"));
@@ -172,8 +171,8 @@ TEST_F(SheetImport, TheLayoutDecidesTheFormatAndAWrongOneSkipsItsFileAlone)
     newer[29] = "1";
     newer[56] = "0";
     const QString chosen = WriteWorkbook("a.xls", {Sheet({newer}, {{29, "Inna"}, {31, "Inna"}})});
-    const QString wrong = WriteWorkbook("b.xls", {Sheet({Patient("80010112340", "Kowalczyk", "Anna")},
-                                                        {{13, "Adres"}})});
+    const QString wrong =
+        WriteWorkbook("b.xls", {Sheet({Patient("80010112340", "Kowalczyk", "Anna")}, {{13, "Adres"}})});
     const QString other = WriteWorkbook("c.XLS", {Sheet({Patient("02270203127", "Ćwik", "Ewa")})});
     ASSERT_EQ(QFileInfo(chosen).absolutePath(), QFileInfo(wrong).absolutePath());
 
@@ -181,7 +180,8 @@ TEST_F(SheetImport, TheLayoutDecidesTheFormatAndAWrongOneSkipsItsFileAlone)
     ASSERT_EQ(files.size(), 3);
     EXPECT_EQ(files.front(), chosen);
     ASSERT_TRUE(Run(files)) << Report().toStdString();
-    EXPECT_THAT(Report(), HasText(wrong + " - Błędna struktura pliku\r\nKolumna 13: oczekiwano: Ulica napotkano: Adres"));
+    EXPECT_THAT(Report(),
+                HasText(wrong + " - Błędna struktura pliku\r\nKolumna 13: oczekiwano: Ulica napotkano: Adres"));
     // The second commune of that name in the voivodeship holds the locality.
     EXPECT_EQ(RowsText("SELECT pesel, kod_teryt, kod_miejsc, miasto FROM pacjent WHERE pesel <> '80010112340' "
                        "ORDER BY pesel"),

@@ -22,12 +22,14 @@ void TfRN_ImportKamsoftXLS::Build()
     const auto idle = [this] { return !running_; };
     Action& importing =
         AddAction("Importuj", [this] { ActImportExecuteExecute(); }).Icon("document-import").EnabledWhen(idle);
-    Action& cancel = AddAction("Anuluj import", [this] { ActCancelImportExecute(); })
-                         .Icon("process-stop")
-                         .EnabledWhen([this] { return running_; });
-    Action& save = AddAction("Zapisz raport", [this] { ActSaveReportExecute(); })
-                       .Icon("document-save")
-                       .EnabledWhen([this] { return !running_ && !Report().isEmpty(); });
+    Action& cancel =
+        AddAction("Anuluj import", [this] { ActCancelImportExecute(); }).Icon("process-stop").EnabledWhen([this] {
+            return running_;
+        });
+    Action& save =
+        AddAction("Zapisz raport", [this] { ActSaveReportExecute(); }).Icon("document-save").EnabledWhen([this] {
+            return !running_ && !Report().isEmpty();
+        });
     SetContent(Column{
         Form{{"Ścieżka pliku importu:",
               Row{Text{}.As(edPlik).Stretch(), Button{"...", [this] { ActImportOpenFileExecute(); }}

@@ -56,11 +56,11 @@ std::optional<QDate> TryParseDate(const QString& text)
 namespace {
 
 /// The countries whose citizens' numbers are those of a citizen of the union.
-const QStringList kUnionCountries{"AUSTRIA",  "BELGIA",    "BUŁGARIA",   "CYPR",       "CZECHY",   "DANIA",
-                                  "ESTONIA",  "FINLANDIA", "FRANCJA",    "GRECJA",     "HISZPANIA", "HOLANDIA",
-                                  "IRLANDIA", "LITWA",     "LUKSEMBURG", "MALTA",      "NIEMCY",   "PORTUGALIA",
-                                  "RUMUNIA",  "SŁOWENIA",  "SZWECJA",    "SŁOWACJA",   "WĘGRY",    "WŁOCHY",
-                                  "WIELKA BRYTANIA", "ŁOTWA", "SZWAJCARIA", "NORWEGIA"};
+const QStringList kUnionCountries{"AUSTRIA",         "BELGIA",    "BUŁGARIA",   "CYPR",     "CZECHY",    "DANIA",
+                                  "ESTONIA",         "FINLANDIA", "FRANCJA",    "GRECJA",   "HISZPANIA", "HOLANDIA",
+                                  "IRLANDIA",        "LITWA",     "LUKSEMBURG", "MALTA",    "NIEMCY",    "PORTUGALIA",
+                                  "RUMUNIA",         "SŁOWENIA",  "SZWECJA",    "SŁOWACJA", "WĘGRY",     "WŁOCHY",
+                                  "WIELKA BRYTANIA", "ŁOTWA",     "SZWAJCARIA", "NORWEGIA"};
 
 bool AllZeros(const QString& pesel)
 {
@@ -101,15 +101,12 @@ bool NormaliseRow(TDaneXLS& row, bool withDeclaration)
         if (pesel->isEmpty())
             *pesel = kZeroPesel;
 
-    row.TytulPrawa = !AllZeros(row.PeselOpiekuna)                          ? "C"
+    row.TytulPrawa = !AllZeros(row.PeselOpiekuna)                           ? "C"
                      : row.Uprawnienie == u"20" || row.Uprawnienie == u"21" ? "D"
-                                                                             : "A";
-    row.Uprawnienie = Translated(row.Uprawnienie, {{"12", "47IB"},
-                                                   {"13", "47IW"},
-                                                   {"14", "42MON"},
-                                                   {"16", "42MSWIA"},
-                                                   {"17", "42MS"},
-                                                   {"18", "47OR"}});
+                                                                            : "A";
+    row.Uprawnienie = Translated(
+        row.Uprawnienie,
+        {{"12", "47IB"}, {"13", "47IW"}, {"14", "42MON"}, {"16", "42MSWIA"}, {"17", "42MS"}, {"18", "47OR"}});
     if (row.Plec != u"K" && row.Plec != u"M")
         row.Plec.clear();
     if (row.TypOperacji != u"1" || !withDeclaration) {
@@ -333,15 +330,15 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
         if (found != d.patients.end())
             row.IdPac = found->second;
     } else {
-        const QString key = row.Nazwisko.toUpper() + "\t" + row.Imie.toUpper() + "\t" +
-                            row.DataUrodzenia->toString(Qt::ISODate);
+        const QString key =
+            row.Nazwisko.toUpper() + "\t" + row.Imie.toUpper() + "\t" + row.DataUrodzenia->toString(Qt::ISODate);
         if (const auto added = d.unnamedPatients.find(key); added != d.unnamedPatients.end()) {
             row.IdPac = added->second;
         } else {
-            const std::vector<int> found = db::Column<int>(R"sql(
+            const std::vector<int> found =
+                db::Column<int>(R"sql(
                 SELECT id_pac FROM pacjent WHERE u_nazwisko = :0 AND upper(imie_1) = :1 AND data_ur = :2 LIMIT 2)sql",
-                                                           row.Nazwisko.toUpper(), row.Imie.toUpper(),
-                                                           *row.DataUrodzenia);
+                                row.Nazwisko.toUpper(), row.Imie.toUpper(), *row.DataUrodzenia);
             if (found.size() > 1) {
                 message = "Nie można jednoznacznie zidentyfikować pacjenta";
                 return false;
@@ -355,8 +352,8 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
         const QString name = row.Wojewodztwo.toUpper();
         auto found = d.voivodeships.find(name);
         if (found == d.voivodeships.end()) {
-            const std::vector<QString> codes = db::Column<QString>(
-                "SELECT kod FROM teryt WHERE rodzaj = 'W' AND upper(nazwa) = :0 LIMIT 2", name);
+            const std::vector<QString> codes =
+                db::Column<QString>("SELECT kod FROM teryt WHERE rodzaj = 'W' AND upper(nazwa) = :0 LIMIT 2", name);
             found = d.voivodeships.emplace(name, codes.size() == 1 ? codes.front() : QString()).first;
         }
         row.KodWojewodztwa = found->second;
@@ -423,13 +420,14 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
         }
     } else if (!given.isEmpty()) {
         const bool known = !row.KodWojewodztwa.isEmpty();
-        const std::vector<Impl::Place> places = d.FindPlaces(
-            row.KodWojewodztwa + "\t\t" + given, QString(R"sql(
+        const std::vector<Impl::Place> places =
+            d.FindPlaces(row.KodWojewodztwa + "\t\t" + given,
+                         QString(R"sql(
                 SELECT kod_miejsc, kod_gminy, nazwa FROM miejscowosc
                  WHERE (kod_miejsc = :0 OR upper(nazwa) = :1) AND status_akt = 'A' %1
                  ORDER BY kod_miejsc LIMIT 2)sql")
-                                                     .arg(known ? "AND kod_gminy LIKE :2" : "AND :2::text IS NOT NULL"),
-            given, givenUpper, voivodeship);
+                             .arg(known ? "AND kod_gminy LIKE :2" : "AND :2::text IS NOT NULL"),
+                         given, givenUpper, voivodeship);
         if (places.size() == 1) {
             row.KodMiejsc = places[0].code;
             row.KodTeryt = places[0].commune;
@@ -480,9 +478,9 @@ bool SheetBatch::InsertPatient(TDaneXLS& row, bool& existed)
     for (size_t column = 0; column < std::size(values); ++column)
         d.patientRows[column].push_back(values[column]);
     if (AllZeros(row.Pesel))
-        d.unnamedPatients.emplace(
-            row.Nazwisko.toUpper() + "\t" + row.Imie.toUpper() + "\t" + row.DataUrodzenia->toString(Qt::ISODate),
-            row.IdPac);
+        d.unnamedPatients.emplace(row.Nazwisko.toUpper() + "\t" + row.Imie.toUpper() + "\t" +
+                                      row.DataUrodzenia->toString(Qt::ISODate),
+                                  row.IdPac);
     else
         d.patients.emplace(row.Pesel, row.IdPac);
     existed = false;

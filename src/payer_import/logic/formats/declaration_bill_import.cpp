@@ -56,16 +56,16 @@ UnitOutcome TRN_ImportZ_RDP::DoUnit(const ImportUnit& unit)
 {
     Announce("Import pozycji rachunku");
     const ElementRecord& position = unit.Head();
-    const int positionId = db::Scalar<int>(R"sql(
+    const int positionId =
+        db::Scalar<int>(R"sql(
         INSERT INTO poz_rachunek_dekl (lid_pozycji, umowa_nr, umowa_rok, miesiac, aneks_nr, prod_kontr, wyroznik,
                                        prod_jedn, lb_dekl, wersja)
         VALUES (nextval('sysdbsequence'), :0, :1, :2, :3, :4, :5, :6, :7, :8)
         RETURNING lid_pozycji)sql",
-                                           template_["umowa"], TRNFun::XmlIntToVariant(template_.Text("rok")),
-                                           TRNFun::XmlIntToVariant(template_.Text("miesiac")), template_["nr-aneksu"],
-                                           position["prod-kontr"], TRNFun::XmlIntToVariant(position.Text("wyroznik")),
-                                           position["prod-jedn"], TRNFun::XmlIntToVariant(position.Text("lb-dekl")),
-                                           templateVersion_);
+                        template_["umowa"], TRNFun::XmlIntToVariant(template_.Text("rok")),
+                        TRNFun::XmlIntToVariant(template_.Text("miesiac")), template_["nr-aneksu"],
+                        position["prod-kontr"], TRNFun::XmlIntToVariant(position.Text("wyroznik")),
+                        position["prod-jedn"], TRNFun::XmlIntToVariant(position.Text("lb-dekl")), templateVersion_);
 
     // The split, each category under the criterion above it.
     Variant::List criteria, categories, counts;

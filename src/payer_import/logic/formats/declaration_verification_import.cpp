@@ -114,6 +114,7 @@ private:
     QString stepCaption_;
     std::vector<Verdict> verdicts_;
     std::set<int> gathered_;
+    std::map<QString, QString> dictionaryTexts_;
 };
 
 void TRN_ImportZ_WDP::OpenReport(const ElementRecord& record)
@@ -124,12 +125,12 @@ void TRN_ImportZ_WDP::OpenReport(const ElementRecord& record)
     const std::vector<Variant> id = Identity();
     const Variant verified = DateTimeOf(record.Text("mom-weryf"));
     // A report imported before keeps its key; its verdicts are given again.
-    const std::optional<db::Row> known = db::FirstRow(R"sql(
+    const std::optional<db::Row> known =
+        db::FirstRow(R"sql(
         UPDATE poz_weryf_nagl SET zakres_pozyc = :4, m_weryf = :5, m_imp = :6, nazwa_pliku = NULL
          WHERE id_weryfikacji = :0 AND umowa_nr = :1 AND rok_weryf = :2 AND miesiac_weryf = :3
         RETURNING lid_pozycji)sql",
-                                                      id[0], id[1], id[2], id[3], record["zakres-pozyc"], verified,
-                                                      importStart_);
+                     id[0], id[1], id[2], id[3], record["zakres-pozyc"], verified, importStart_);
     if (known) {
         reportKey_ = (*known)["lid_pozycji"].AsInt();
         return;
@@ -178,7 +179,8 @@ UnitOutcome TRN_ImportZ_WDP::DoUnit(const ImportUnit& unit)
     if (problem) {
         Announce("Import informacji o problemie");
         verdict.problem = ProblemOf(*problem);
-        verdict.problem.text = BeyondDictionaryText(verdict.problem.code, verdict.problem.text).left(255);
+        verdict.problem.text =
+            BeyondDictionaryText(verdict.problem.code, verdict.problem.text, dictionaryTexts_).left(255);
         verdict.explanation = problem->Text("dod-wyjasnienia").left(255);
     }
     if (reportKey_ == 0)
@@ -269,9 +271,10 @@ void TRN_ImportZ_WDP::Write()
                przycz_wycof = EXCLUDED.przycz_wycof, dt_wycof = EXCLUDED.dt_wycof,
                waga_problemu = EXCLUDED.waga_problemu, kod_problemu = EXCLUDED.kod_problemu,
                opis_problemu = EXCLUDED.opis_problemu, dod_wyjasnienia = EXCLUDED.dod_wyjasnienia)sql",
-                reportKey_, Variant(std::move(declarations)), Variant(std::move(versions)), Variant(std::move(statuses)),
-                Variant(std::move(withdrawals)), Variant(std::move(withdrawn)), Variant(std::move(weights)),
-                Variant(std::move(codes)), Variant(std::move(texts)), Variant(std::move(explanations)));
+                reportKey_, Variant(std::move(declarations)), Variant(std::move(versions)),
+                Variant(std::move(statuses)), Variant(std::move(withdrawals)), Variant(std::move(withdrawn)),
+                Variant(std::move(weights)), Variant(std::move(codes)), Variant(std::move(texts)),
+                Variant(std::move(explanations)));
 }
 
 const ImporterRegistration registration{"TRN_ImportZ_WDP", [] { return std::make_unique<TRN_ImportZ_WDP>(); }};

@@ -29,8 +29,8 @@ QString MessageText(const QString& fileName)
         const QByteArray declaration = bytes.left(end);
         const qsizetype at = declaration.indexOf("encoding");
         if (at >= 0) {
-            const qsizetype open = declaration.indexOf('"', at) >= 0 ? declaration.indexOf('"', at)
-                                                                    : declaration.indexOf('\'', at);
+            const qsizetype open =
+                declaration.indexOf('"', at) >= 0 ? declaration.indexOf('"', at) : declaration.indexOf('\'', at);
             const qsizetype close = declaration.indexOf(declaration[open], open + 1);
             encoding = declaration.mid(open + 1, close - open - 1);
         }

@@ -51,7 +51,8 @@ void TRN_ImportR_PRD::DoElement(const ElementRecord& record)
         const QString distinguisher = record.Text("wyroznik").isEmpty() ? "0" : record.Text("wyroznik");
         // The plan's highest price of the product (of any distinguisher for 0), and the highest weight of the unit
         // among the packages of that price.
-        lastPosition_ = db::Scalar<int>(R"sql(
+        lastPosition_ = db::Scalar<int>(
+            R"sql(
             WITH plan AS (
                 SELECT umowa_rok, id_pakietu, umowa_cena FROM ps_plan_umow
                  WHERE kod_prod = :1 AND wyroznik = CASE WHEN :2 = 0 THEN wyroznik ELSE :2 END AND umowa_rok = :5
@@ -64,11 +65,9 @@ void TRN_ImportR_PRD::DoElement(const ElementRecord& record)
                        JOIN ps_pakiety_pozycje pp ON pu.umowa_rok = pp.rok AND pu.id_pakietu = pp.id_pakietu
                       WHERE pp.kod_jedn = :3 AND pu.umowa_cena = (SELECT umowa_cena FROM priced)))
             RETURNING lid_pozycji)sql",
-                                        TRNFun::XmlIntToVariant(template_.Text("id-szablonu")), record["prod-kontr"],
-                                        TRNFun::XmlIntToVariant(distinguisher), record["prod-jedn"],
-                                        TRNFun::XmlIntToVariant(record.Text("liczba")),
-                                        TRNFun::XmlIntToVariant(bill_.Text("rok")), bill_["umowa"],
-                                        TRNFun::XmlIntToVariant(bill_.Text("miesiac")));
+            TRNFun::XmlIntToVariant(template_.Text("id-szablonu")), record["prod-kontr"],
+            TRNFun::XmlIntToVariant(distinguisher), record["prod-jedn"], TRNFun::XmlIntToVariant(record.Text("liczba")),
+            TRNFun::XmlIntToVariant(bill_.Text("rok")), bill_["umowa"], TRNFun::XmlIntToVariant(bill_.Text("miesiac")));
     } else if (name == u"z-listy") {
         db::Execute(R"sql(
             INSERT INTO poz_szablon_rach_lst (lid_pozycji, kod_ow_nfz, id_swd, lb_zal_dekl) VALUES (:0, :1, :2, :3))sql",

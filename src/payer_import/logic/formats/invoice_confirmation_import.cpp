@@ -35,13 +35,12 @@ protected:
                 Report(ProgressKind::Plain,
                        "[Problem komunikatu] " + record.Text("opis") + " Kod: " + record.Text("kod"));
         } else if (name == u"faktura") {
-            const QString invoice = "Faktura nr: " + record.Text("nr-faktury") +
-                                    " NIP sprzedającego: " + record.Text("nip");
+            const QString invoice = record.Text("nr-faktury") + " NIP sprzedającego: " + record.Text("nip");
             if (record.Text("status") == u"0")
-                Report(ProgressKind::Plain, "[Potwierdzenie poprawne] " + invoice);
+                Report(ProgressKind::Plain, "[Potwierdzenie poprawne] Faktura nr: " + invoice);
             if (!record["opis"].IsNull())
-                Report(ProgressKind::Plain, "[Potwierdzenie błędne] " + invoice + " " + record.Text("opis") +
-                                                " Kod: " + record.Text("kod"));
+                Report(ProgressKind::Plain, "[Potwierdzenie błędne] Faktura nr: " + invoice + " " +
+                                                record.Text("opis") + " Kod: " + record.Text("kod"));
         } else if (name == u"poz-faktury" && !record["opis"].IsNull()) {
             Report(ProgressKind::Plain,
                    "  [Problem pozycji faktury] Nr: " + record.Text("nr-poz") + " " + record.Text("opis"));

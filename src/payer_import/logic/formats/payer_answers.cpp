@@ -163,11 +163,14 @@ std::vector<HeaderCheck> DeclarationAnswerChecks()
     return checks;
 }
 
-QString BeyondDictionaryText(const QString& code, const QString& text)
+QString BeyondDictionaryText(const QString& code, const QString& text, std::map<QString, QString>& known)
 {
-    if (!code.isEmpty() && text == Slu().GetItemName("QOLT&POZ_KOD_PROBLEMU", code))
-        return {};
-    return text;
+    if (code.isEmpty())
+        return text;
+    auto found = known.find(code);
+    if (found == known.end())
+        found = known.emplace(code, Slu().GetItemName("QOLT&POZ_KOD_PROBLEMU", code)).first;
+    return text == found->second ? QString() : text;
 }
 
 } // namespace payer_answers

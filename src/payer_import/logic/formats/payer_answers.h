@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -81,7 +82,8 @@ namespace payer_answers {
 /// since they were made where it arrived.
 std::vector<HeaderCheck> DeclarationAnswerChecks();
 
-/// A problem's text without what the dictionary of verification problems says of its code already.
-QString BeyondDictionaryText(const QString& code, const QString& text);
+/// A problem's text without what the dictionary of verification problems says of its code already; `known` keeps
+/// the dictionary's texts for the import.
+QString BeyondDictionaryText(const QString& code, const QString& text, std::map<QString, QString>& known);
 
 } // namespace payer_answers

@@ -43,10 +43,20 @@ protected:
             .elements = {{"wniosek", {}},
                          {"umowa_up", {{"nr_umowy"}, {"ulica"}, {"miasto"}, {"kod_poczt"}, {"poczta"}}},
                          {"lekarz",
-                          {{"kod"}, {"pesel"}, {"nazwisko"}, {"imiona"}, {"imie_nazw"}, {"nr_prawa"}, {"pr_zawod"},
+                          {{"kod"},
+                           {"pesel"},
+                           {"nazwisko"},
+                           {"imiona"},
+                           {"imie_nazw"},
+                           {"nr_prawa"},
+                           {"pr_zawod"},
                            {"il_rec"}}},
                          {"bloczki",
-                          {{"lp_bloczka"}, {"nr_recepty_od"}, {"nr_recepty_do"}, {"liczba_recept"}, {"offset"},
+                          {{"lp_bloczka"},
+                           {"nr_recepty_od"},
+                           {"nr_recepty_do"},
+                           {"liczba_recept"},
+                           {"offset"},
                            {"offset-dlugosc"}}},
                          {"n", {}, Occurrence::Each, true}},
             // The older form bears no generation number: each of its files is new, and its numbers are kept once.
@@ -84,17 +94,16 @@ private:
     QString contract_;
 };
 
-Variant TRN_ImportRECD::FindDoctor(const QString& name, const QString& licence, const QString& pesel,
-                                   bool withAccount)
+Variant TRN_ImportRECD::FindDoctor(const QString& name, const QString& licence, const QString& pesel, bool withAccount)
 {
     const QString account = withAccount ? " AND kod_uz_dbap IS NOT NULL" : "";
     const std::optional<db::Row> found =
         licence.isEmpty()
             ? db::FirstRow("SELECT kod_uz_dbap FROM lekarz WHERE pesel = :0" + account + " LIMIT 1", pesel)
-            : db::FirstRow("SELECT kod_uz_dbap FROM lekarz WHERE nr_prawa_zawodu = :0" + account + " LIMIT 1",
-                           licence);
+            : db::FirstRow("SELECT kod_uz_dbap FROM lekarz WHERE nr_prawa_zawodu = :0" + account + " LIMIT 1", licence);
     const Variant user = found ? (*found)["kod_uz_dbap"] : Variant::Null();
-    const QString whom = licence.isEmpty() ? name + " o numerze PESEL: " + pesel : name + " o numerze prawa: " + licence;
+    const QString whom =
+        licence.isEmpty() ? name + " o numerze PESEL: " + pesel : name + " o numerze prawa: " + licence;
     if (user.IsNull())
         Report(ProgressKind::Warning, "Nie znaleziono w systemie lekarza: " + whom);
     else

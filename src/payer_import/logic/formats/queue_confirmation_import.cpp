@@ -59,19 +59,18 @@ UnitOutcome TRN_ImportP_LIO::DoUnit(const ImportUnit& unit)
     const ElementRecord& list = unit.Head();
     const QString cell = list.Text("id-tech-kom-org"), procedure = list.Text("kod-proc");
     const Variant generation = Header().recipientGenerationNo;
-    const std::optional<db::Row> queue =
-        procedure.isEmpty() ? db::FirstRow(R"sql(
+    const std::optional<db::Row> queue = procedure.isEmpty() ? db::FirstRow(R"sql(
                 SELECT id_kolejki FROM kolejka
                  WHERE czy_usuniete = 'N' AND kod_tech_komor_new = :0 AND COALESCE(kod_kol_proc, kod_proc) IS NULL
                    AND eksp_nr_wersji = :1
                  ORDER BY id_kolejki LIMIT 1)sql",
-                                           cell, list["wersja"])
-                            : db::FirstRow(R"sql(
+                                                                            cell, list["wersja"])
+                                                             : db::FirstRow(R"sql(
                 SELECT id_kolejki FROM kolejka
                  WHERE czy_usuniete = 'N' AND rodzaj_kolejki = 'P' AND kod_tech_komor_new = :0
                    AND COALESCE(kod_kol_proc, kod_proc) = :1 AND eksp_nr_wersji = :2
                  ORDER BY id_kolejki LIMIT 1)sql",
-                                           cell, procedure, list["wersja"]);
+                                                                            cell, procedure, list["wersja"]);
     const Variant queueId = queue ? (*queue)["id_kolejki"] : Variant::Null();
 
     const std::vector<const ElementRecord*> problems = unit.All("lista-problem");
@@ -100,10 +99,9 @@ UnitOutcome TRN_ImportP_LIO::DoUnit(const ImportUnit& unit)
                  WHERE id_kolejki = :0 AND nr_generacji = :1)sql",
                         queueId, generation, problem.weight, problem.code, problem.text, questioned, unpublished,
                         rejecting ? "B" : "P");
-        Report(ProgressKind::Information, procedure.isEmpty()
-                                              ? "Problem dla kolejki do komórki: " + cell + "."
-                                              : "Problem dla kolejki do komórki: " + cell + ", na procedurę: " +
-                                                    procedure);
+        Report(ProgressKind::Information,
+               procedure.isEmpty() ? "Problem dla kolejki do komórki: " + cell + "."
+                                   : "Problem dla kolejki do komórki: " + cell + ", na procedurę: " + procedure);
         if (questioned == u"1")
             Report(ProgressKind::Information, "Lista oczekujących zakwestionowana przez operatora NFZ");
         if (unpublished == u"1")
