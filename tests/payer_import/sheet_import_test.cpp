@@ -1,8 +1,15 @@
 #include "payer_import/logic/spreadsheet_rows.h"
+#include "payer_import/package.h"
+#include "platform/files/files.h"
 #include "support/database.h"
 #include "support/expectations.h"
+#include "support/messages.h"
 #include "support/payer_installation.h"
+#include "support/screens/shell.h"
 #include "support/workbooks.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
 
 #include <QFileInfo>
 
@@ -189,6 +196,33 @@ TEST_F(SheetImport, TheLayoutDecidesTheFormatAndAWrongOneSkipsItsFileAlone)
     // The newer layout reads no student's column, and its payment column.
     EXPECT_EQ(RowsText("SELECT pesel, podtyp_dekl, kapitacja FROM poz_deklaracja ORDER BY pesel"),
               "02270203127|N|1; 44051401359|N|0");
+}
+
+TEST_F(DemoTest, TheWindowImportsTheChosenSheetAndKeepsItsReport)
+{
+    SetPayerInstallation();
+    const QString sheet = WriteWorkbook("okno.xls", {Sheet({Patient("44051401359", "Nowak", "Jan")})});
+
+    RunningShell shell({TPF_Komunikacja_Importy});
+    shell.Start(2817);
+    ExpectMessage("Brak nazwy pliku do zaimportowania");
+    shell.Click("Importuj");
+
+    ChooseFile(sheet);
+    shell.Click("...");
+    ExpectMessage("Wykonać import danych z plików XLS?", Answer::Yes);
+    ExpectMessage("Import danych z plików zakończony");
+    shell.Tick("Importuj tylko dane pacjentów").Click("Importuj");
+    const QString report = shell.Widget().findChild<QPlainTextEdit*>()->toPlainText();
+    EXPECT_THAT(report, HasText("Pacjenci - dopisani: 1, odrzuceni: 0, istniejący w bazie Tavrel: 0"));
+    EXPECT_THAT(report, HasText("Import danych z plików zakończony"));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM poz_deklaracja WHERE pesel = '44051401359'"), "0");
+
+    const QString saved = QDir(ScratchFolder()).filePath("raport.txt");
+    ChooseFile(saved);
+    ExpectMessage("Zapis raportu zakończony pomyślnie.");
+    shell.Click("Zapisz raport");
+    EXPECT_EQ(QString::fromUtf8(ReadFile(saved)), report);
 }
 
 } // namespace
