@@ -44,6 +44,8 @@ struct MessageHeader {
     QString year;
     /// The registering element's attributes as the file gives them, for what a format reads of it beyond these.
     XmlAttributes registering;
+    /// The day that the payer's list stands on (`stan-na`), for a message that names one.
+    QString asOf;
 };
 
 /// Where a field of the header is read. `attribute` is compared with the qualified name when it has a prefix
@@ -103,6 +105,8 @@ struct RecordElement {
     /// The record also keeps every attribute as the file gives it, for an element whose attributes are named by the
     /// message itself (the columns of a row).
     bool allAttributes = false;
+    /// The element's text is kept too, as it stands (inside a unit only).
+    bool text = false;
 };
 
 /// An element's attributes, by the names of its spec; one not given is null.
@@ -117,12 +121,16 @@ public:
     int Line() const { return line_; }
     /// Every attribute in the order of the file, where the element keeps them all; else none.
     const XmlAttributes& Given() const { return given_; }
+    /// The element's text, for an element that keeps it.
+    const QString& Content() const { return content_; }
+    void AddContent(const QString& text) { content_ += text; }
 
 private:
     const RecordElement* spec_ = nullptr;
     std::vector<Variant> values_;
     XmlAttributes given_;
     int line_ = 0;
+    QString content_;
 };
 
 /// One unit, received whole: its own element and the described elements inside it, in document order.
@@ -164,9 +172,6 @@ struct MessageDescription {
     std::function<void(MessageHeader&)> adjust = {};
     /// The first refusal wins.
     std::vector<HeaderCheck> checks = header_checks::Standard();
-    /// Whether a message whose header matches one already imported is refused; false for a format whose header
-    /// names no generation, whose own checks decide.
-    bool refusesRepeat = true;
     std::vector<LogColumn> logColumns = {};
     /// The element of one unit; empty when the format has none.
     const char* unit = "";
@@ -177,6 +182,14 @@ struct MessageDescription {
     int unitsPerBatch = 500;
     /// The closing line of the counts, with %1 the good units and %2 the bad ones; empty for none.
     QString countsLine = {};
+    /// A `problem` that leads the message is stored as the payer's word on the import and, when this is set, also
+    /// handed to DoElement, for a format that tells the user that the whole message was rejected.
+    bool leadingProblemToFormat = false;
+    /// Skips the test that refuses a message imported before, for a form that carries no generation number, whose
+    /// own checks decide.
+    std::function<bool(const MessageHeader&)> withoutDuplicateTest = {};
+    /// For a format that never runs the test.
+    static bool Always(const MessageHeader&) { return true; }
     /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.
     std::function<void(const MessageHeader&, const QString& fileName, const Progress&)> afterImport = {};
     /// Before the log row: a refusal here is reported and leaves no row (a database that lacks the message's tables).
@@ -245,7 +258,7 @@ protected:
     /// What the message said of itself, for the rules of a unit (the generation time, the provider's installation).
     const MessageHeader& Header() const { return header_; }
     void Report(ProgressKind kind, const QString& text, int value = 0);
-    /// The user has asked to stop: for work that the format hands on and that can stop itself.
+    /// The user has asked the import to stop: a format that hands its work to another reader tells it so.
     bool StopRequested() const { return stopRequested_; }
     /// Reports a problem by its weight.
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});

@@ -66,7 +66,6 @@ protected:
                     header.generationNo = "0";
                 },
             .checks = {},
-            .refusesRepeat = false,
             .unit = "dane_poz",
             .elements = {{"dane_poz",
                           {{"kod"},
@@ -85,6 +84,7 @@ protected:
                            {"status"},
                            {"data_mod"}}},
                          {"slow_nadrz", {{"kod_slownika"}, {"wer_tech"}}}},
+            .withoutDuplicateTest = MessageDescription::Always,
         };
     }
 

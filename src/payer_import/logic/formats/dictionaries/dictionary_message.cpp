@@ -40,9 +40,9 @@ MessageDescription dictionary_message::Described(LogYear year, std::vector<Heade
                 read.recipientId = GetServiceProviderCode();
             },
         .checks = {},
-        .refusesRepeat = false,
         .logColumns = std::move(columns),
         .unit = "",
+        .withoutDuplicateTest = MessageDescription::Always,
     };
 }
 

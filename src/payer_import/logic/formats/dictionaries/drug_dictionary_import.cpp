@@ -49,7 +49,8 @@ protected:
     MessageDescription Description() const override
     {
         MessageDescription message = dictionary_message::Described(dictionary_message::LogYear::Generated);
-        message.elements = {{"table", {{"name"}, {"keys"}}}, {"elem", {{"oper"}}, Occurrence::Each, true}};
+        message.elements = {{"table", {{"name"}, {"keys"}}},
+                            {.element = "elem", .attributes = {{"oper"}}, .allAttributes = true}};
         message.precondition = [] { return StructureRefusal(); };
         return message;
     }
