@@ -85,6 +85,8 @@ private:
 
     ConnectionSettings settings_;
     pg_conn* handle_ = nullptr;
+    /// The names of the repeated statements prepared on this session, by their text.
+    QMap<QByteArray, QByteArray> prepared_;
     bool lostInTransaction_ = false;
     std::vector<std::function<void()>> undo_;
     QElapsedTimer idle_;
