@@ -1,6 +1,8 @@
 // A month of the clinic settled with the payer through the whole program, by keyboard and by captions, by the demo
-// clinic's settlement clerk: the month's services go to the payer compressed, encrypted and mailed; the payer's
-// receipt and its answer on the services come back by mail, as the payer writes them, and are read from the mailbox.
+// clinic's settlement clerk: the month's services go to the payer compressed, encrypted and mailed, and the payer's
+// receipt and its answer on the services come back by mail, as the payer writes them, and are read from the mailbox;
+// the month is marked into its report, its settlement goes to the payer, the payer's answer on it brings the bill's
+// template, the report is closed and the month's bill is made from the template.
 #include "app/packages.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -12,6 +14,7 @@
 #include "platform/values/format.h"
 #include "support/local_server.h"
 #include "support/payer_keys.h"
+#include "support/screens/form_driver.h"
 #include "support/screens/shell.h"
 
 #include <gmock/gmock.h>
@@ -24,16 +27,19 @@ using testing::HasSubstr;
 
 namespace {
 
-/// The month of this year in which the demo clinic's cardiologist saw the most patients.
+/// The month of this year in which the demo clinic's cardiologist saw the most patients, a month that has ended
+/// before one that has not.
 int BusiestMonth()
 {
     return db::Scalar<int>(R"(
         SELECT CAST(extract(MONTH FROM o.dt_od) AS integer) FROM opieka o JOIN ps_rozliczenia r USING (id_opi)
-         WHERE o.dt_od >= date_trunc('year', current_date) GROUP BY 1 ORDER BY count(*) DESC, 1 LIMIT 1)");
+         WHERE o.dt_od >= date_trunc('year', current_date)
+         GROUP BY 1 ORDER BY min(o.dt_od) < date_trunc('month', current_date) DESC, count(*) DESC, 1 LIMIT 1)");
 }
 
 /// The payer's answers, as its branch writes them, to the services message `sent`.
-QByteArray Answer(const QString& type, const QString& version, const QString& subVersion, const QString& body)
+QByteArray Answer(const QString& type, const QString& version, const QString& subVersion, const QString& body,
+                  int generation)
 {
     return QString(R"(<?xml version="1.0" encoding="UTF-8"?>
 <komunikat xmlns="http://www.nfz.gov.pl/xml/komunikat" xmlns:nfz="http://www.nfz.gov.pl/xml/wersja" typ="%1"
@@ -44,12 +50,12 @@ QByteArray Answer(const QString& type, const QString& version, const QString& su
 </komunikat>
 )")
         .arg(type, version, subVersion, body)
-        .arg(type == u"P_ODB" ? 901 : 902)
+        .arg(generation)
         .arg(Today().toString(Qt::ISODate))
         .toUtf8();
 }
 
-/// The receipt of the message and the confirmation of every episode and position in it.
+/// The receipt of the services message and the confirmation of every episode and position in it.
 std::vector<QByteArray> AnswersTo(const QByteArray& sent)
 {
     const QString text = QString::fromUtf8(sent);
@@ -74,7 +80,38 @@ std::vector<QByteArray> AnswersTo(const QByteArray& sent)
     const QString receipt = QString(R"(<potw-komun typ="SWIAD" wersja="%1" id-nad="70001234" nr-gen="%2" czas-gen="%3T10:00:00"/>)")
                                 .arg(header.captured(1).section(';', 0, 0), header.captured(2),
                                      Today().toString(Qt::ISODate));
-    return {Answer("P_ODB", "1", "", receipt), Answer("P_SWI", "6", "4.0", "<potw-danych>\n" + episodes + "</potw-danych>")};
+    return {Answer("P_ODB", "1", "", receipt, 901),
+            Answer("P_SWI", "6", "4.0", "<potw-danych>\n" + episodes + "</potw-danych>", 902)};
+}
+
+/// The payer's bill template for the confirmed positions of the month, as the branch sends it once the month is
+/// settled: the positions grouped by the contract's product and price.
+QByteArray TemplateOf(const QString& contract, int year, int month)
+{
+    QString products;
+    for (const db::Row& product : db::Rows(R"(
+             SELECT kod_prod, wyroznik, umowa_cena, sum(krotnosc * waga_efekt) AS jednostki,
+                    string_agg(format('<poz-swiad id-poz-rozl="%s" nr-wersji-pr="%s" lb-jedn-rozlicz="%s"/>',
+                                      id_rozliczenia, nr_wersji, krotnosc * waga_efekt), '' ORDER BY id_rozliczenia)
+                        AS pozycje
+               FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND status_potw = 'Z'
+              GROUP BY 1, 2, 3 ORDER BY 1, 2, 3)",
+                                           year, contract, month)) {
+        const Decimal units = product["jednostki"].AsDecimal(), price = product["umowa_cena"].AsDecimal();
+        products += QString(R"(<poz-umowy zakres-swiadcz="%1" wyroznik="%2"><poz-umowy-ilosc cena-stawka="%3" lb-jedn-rozlicz="%4" oplata-plat="%5">%6</poz-umowy-ilosc></poz-umowy>)")
+                        .arg(product["kod_prod"].AsString(), product["wyroznik"].AsString(), price.ToPlainString(),
+                             units.ToShortestString(), (units * price).ToPlainString(), product["pozycje"].AsString()) +
+                    "\n";
+    }
+    EXPECT_FALSE(products.isEmpty());
+    QByteArray message = Answer("R_UMX", "2", "",
+                                QString(R"(<umowa nr-umowy="%1"><szablon-rach id-szablonu="7001" typ-rach="1" typ-dok="1" rok="%2" miesiac="%3">)")
+                                        .arg(contract)
+                                        .arg(year)
+                                        .arg(month) +
+                                    products + "</szablon-rach></umowa>",
+                                903);
+    return message.replace("<komunikat ", R"(<komunikat rodz-nalicz="0" id-nalicz="1" )");
 }
 
 class PayerMonth : public DemoTest {
@@ -92,79 +129,137 @@ protected:
 
     static QString Report(RunningShell& shell) { return shell.Widget().findChild<QPlainTextEdit*>()->toPlainText(); }
 
-    /// The payer's mailbox with these answers, encrypted for the clinic, served while the returned object lives.
-    std::unique_ptr<LocalServer> Mailbox(const std::vector<QByteArray>& answers) const
+    /// "Marzec" for 3, as the month filters show it.
+    static QString MonthCaption(int month)
     {
-        const QString mailbox = QDir(ScratchFolder()).filePath("skrzynka"),
+        QString name = MonthName(month);
+        name[0] = name[0].toUpper();
+        return name;
+    }
+
+    /// Runs, as the clerk, the export that the start page's `task` opens, for the month and, if given, the contract.
+    /// Gives the file that the payer's mailbox received, decrypted and unpacked as the payer does, once it has been
+    /// found to be the file kept in the export folder.
+    QByteArray ExportAndMail(const QString& task, int activity, const QString& type, int month,
+                             const QString& contract = {})
+    {
+        Outbox outbox;
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Click(task);
+        EXPECT_EQ(clerk.ActivityId(), activity);
+        clerk.Fill("Miesiąc:", MonthCaption(month));
+        if (!contract.isEmpty())
+            clerk.Fill("Nr umowy:", contract);
+        clerk.Click("Eksportuj");
+        const std::string report = Report(clerk).toStdString();
+        EXPECT_THAT(report, HasSubstr("Eksport zakończony."));
+        EXPECT_THAT(report, HasSubstr("Eksport zapisany do pliku"));
+        const auto received = outbox.Received();
+        if (received.size() != 1u) {
+            ADD_FAILURE() << "the payer received " << received.size() << " files\n" << report;
+            return {};
+        }
+        EXPECT_TRUE(received[0].first.endsWith(".bz2")) << received[0].first.toStdString();
+        const QByteArray sent = keys.Decrypt(Tool("bunzip2", {"-c"}, received[0].second));
+        const QStringList written = QDir(folders.Export()).entryList({"*" + type + "*.xml"}, QDir::Files);
+        EXPECT_EQ(written.size(), 1) << written.join(' ').toStdString();
+        if (!written.isEmpty()) {
+            EXPECT_EQ(sent, ReadFile(folders.Export() + written.back()));
+        }
+        return sent;
+    }
+
+    /// The payer's mailbox with these answers, each encrypted for the clinic in a mail of its own, read by the clerk
+    /// from the import window. Gives the window's report.
+    std::string ImportFromMailbox(const std::vector<QByteArray>& answers)
+    {
+        const QString mailbox = QDir(ScratchFolder()).filePath(QString("skrzynka%1").arg(++mailboxes)),
                       attachments = QDir(ScratchFolder()).filePath("zal");
         QDir().mkpath(mailbox);
         QDir().mkpath(attachments);
         for (size_t answer = 0; answer < answers.size(); ++answer)
             WriteFile(QDir(mailbox).filePath(QString("%1.eml").arg(answer)),
                       MimeMessage("oddzial@example.com",
-                                  {{QString("odp%1.pgp").arg(answer), keys.Encrypt(answers[answer])}}));
-        auto server = std::make_unique<LocalServer>(
-            "mail_server.py", QStringList{"pop3", "--folder", mailbox, "--user", "odbior", "--password", "p"});
+                                  {{QString("odp%1_%2.pgp").arg(mailboxes).arg(answer), keys.Encrypt(answers[answer])}}));
+        const LocalServer server("mail_server.py", {"pop3", "--folder", mailbox, "--user", "odbior", "--password", "p"});
         WriteSetting("SYSTEM.NFZMail\\Serwer2", 'X', "localhost");
-        WriteSetting("SYSTEM.NFZMail\\Port2", 'X', server->Port());
+        WriteSetting("SYSTEM.NFZMail\\Port2", 'X', server.Port());
         WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "odbior");
         SecretSetting{"SYSTEM.NFZMail\\Haslo"}.Save("p");
         WriteSetting("SYSTEM.NFZMail\\KatalogZal", 'X', attachments);
-        return server;
+
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Click("Import komunikatów NFZ");
+        EXPECT_EQ(clerk.ActivityId(), 2801);
+        clerk.Click("Import z poczty");
+        const std::string report = Report(clerk).toStdString();
+        EXPECT_THAT(report, HasSubstr("Import zakończony pomyślnie."));
+        return report;
     }
 
     PayerKeys keys;
     ExportFolders folders;
+    int mailboxes = 0;
 };
 
 } // namespace
 
-TEST_F(PayerMonth, TheClerkSendsTheMonthsServicesAndReadsThePayersAnswersFromTheMailbox)
+TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
 {
-    const int month = BusiestMonth();
+    const int year = Today().year(), month = BusiestMonth();
     ASSERT_GT(month, 0);
-    const auto exported = [] {
-        return RowsText("SELECT status_eksp, count(*) FROM opieka WHERE status_eksp IS NOT NULL GROUP BY 1 ORDER BY 1");
+    const QString contract = QString("07R-02-1234-%1").arg(year % 100, 2, 10, QChar('0'));
+    const auto positions = [&] {
+        return RowsText(R"(SELECT status_potw, status_rozl, count(*) FROM ps_rozliczenia
+                            WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 GROUP BY 1, 2 ORDER BY 1, 2)",
+                        year, contract, month);
     };
+    const int served = db::Scalar<int>(
+        "SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2", year, contract,
+        month);
+    ASSERT_GT(served, 0);
 
-    QByteArray sent;
-    {
-        Outbox outbox;
-        RunningShell clerk(AllPackages(), "rozliczenia");
-        clerk.Click("Eksport świadczeń (I faza)");
-        ASSERT_EQ(clerk.ActivityId(), 2811);
-        QString name = MonthName(month);
-        name[0] = name[0].toUpper();
-        clerk.Fill("Miesiąc:", name);
-        clerk.Click("Eksportuj");
-        const std::string report = Report(clerk).toStdString();
-        EXPECT_THAT(report, HasSubstr("Eksport zakończony."));
-        const auto received = outbox.Received();
-        ASSERT_EQ(received.size(), 1u) << report;
-        EXPECT_TRUE(received[0].first.endsWith(".bz2")) << received[0].first.toStdString();
-        sent = keys.Decrypt(Tool("bunzip2", {"-c"}, received[0].second));
-        const QStringList written = QDir(folders.Export()).entryList({"*.xml"}, QDir::Files);
-        ASSERT_EQ(written.size(), 1);
-        EXPECT_EQ(sent, ReadFile(folders.Export() + written[0]));
-        EXPECT_THAT(report, HasSubstr("Eksport zapisany do pliku"));
-    }
-    const int episodes = static_cast<int>(QString::fromUtf8(sent).count("<zestaw-swiadczen "));
+    // The month's services, and the payer's receipt and confirmation of them.
+    const QByteArray services = ExportAndMail("Eksport świadczeń (I faza)", 2811, "SWIAD", month);
+    const int episodes = static_cast<int>(QString::fromUtf8(services).count("<zestaw-swiadczen "));
     ASSERT_GT(episodes, 0);
-    EXPECT_EQ(exported(), QString("E|%1").arg(episodes));
-
-    const auto mailbox = Mailbox(AnswersTo(sent));
-    RunningShell clerk(AllPackages(), "rozliczenia");
-    clerk.Click("Import komunikatów NFZ");
-    ASSERT_EQ(clerk.ActivityId(), 2801);
-    clerk.Click("Import z poczty");
-    const std::string report = Report(clerk).toStdString();
+    EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka WHERE status_eksp IS NOT NULL GROUP BY 1"),
+              QString("E|%1").arg(episodes));
+    std::string report = ImportFromMailbox(AnswersTo(services));
     EXPECT_THAT(report, HasSubstr("[Informacja] Pobierano 2 wiadomości."));
-    EXPECT_THAT(report, HasSubstr("Import zakończony pomyślnie."));
     EXPECT_THAT(report, HasSubstr(QString("Liczba bezbłędnie wczytanych zestawów świadczeń: %1, błędnych: 0")
                                       .arg(episodes)
                                       .toStdString()));
     EXPECT_EQ(RowsText("SELECT potw_status FROM ps_eksporty WHERE komunikat_typ = 'SWIAD'"), "0");
-    EXPECT_EQ(exported(), QString("P|%1").arg(episodes));
-    EXPECT_EQ(RowsText("SELECT komunikat_typ, status_importu FROM ps_importy_log ORDER BY id_importu"),
-              "P_ODB|O; P_SWI|O");
+    EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka WHERE status_eksp IS NOT NULL GROUP BY 1"),
+              QString("P|%1").arg(episodes));
+    EXPECT_EQ(positions(), QString("Z|0|%1").arg(served));
+
+    // The payer's bill template for the month.
+    report = ImportFromMailbox({TemplateOf(contract, year, month)});
+    EXPECT_THAT(report, HasSubstr("Import szablonów rachunków dla umowy: " + contract.toStdString()));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_szablon_rach_poz WHERE id_szablonu = 7001"), served) << report;
+
+    // The month's bill, made from the payer's template.
+    {
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Click("Szablony rachunków");
+        clerk.ExpectCalledScreen([&] {
+            ASSERT_EQ(clerk.ActivityId(), 1596);
+            EXPECT_EQ(clerk.Grid().RowCount(), 1);
+            // The demo clinic numbers its bills by hand.
+            clerk.Fill("Numer rachunku:", QString("R/%1/%2").arg(month).arg(year));
+            // The bill is dated on the month's last day, which may be still to come.
+            if (QDate(year, month, 1).addMonths(1).addDays(-1) > Today())
+                ExpectMessage("Data wystawienia rachunku jest poźniejsza niż data bieżąca Czy na pewno zatwierdzić dane?",
+                              Answer::Yes);
+            clerk.Press("F9");
+            clerk.Press("Esc");
+        });
+        clerk.Click("Nowy rachunek");
+        EXPECT_FALSE(clerk.CanClick("Nowy rachunek")) << "the template has its bill";
+    }
+    EXPECT_EQ(RowsText("SELECT r.umowa_nr, r.miesiac, count(p.*) FROM ps_rachunek r JOIN ps_rachunek_poz p "
+                       "USING (id_rachunku) GROUP BY 1, 2"),
+              QString("%1|%2|1").arg(contract).arg(month));
 }
