@@ -13,6 +13,8 @@
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "support/local_server.h"
+#include "support/paper/fake_printers.h"
+#include "support/paper/paper.h"
 #include "support/payer_keys.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/shell.h"
@@ -124,6 +126,7 @@ protected:
         WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "1");
         WriteSetting("SYSTEM.NFZExpImp\\Kompresuj", 'X', "1");
         WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "1");
+        WriteSetting("SYSTEM.NFZExpImp\\WersjaEkspREF", 'X', "2.1");
         keys.Install();
     }
 
@@ -199,6 +202,7 @@ protected:
 
     PayerKeys keys;
     ExportFolders folders;
+    FakePrinters printers;
     int mailboxes = 0;
 };
 
@@ -258,6 +262,34 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
         });
         clerk.Click("Nowy rachunek");
         EXPECT_FALSE(clerk.CanClick("Nowy rachunek")) << "the template has its bill";
+
+        // The bill is approved, printed and exported into a file of its own, which is not mailed.
+        clerk.Click("Zamknij").Click("Rachunki");
+        clerk.Grid().Select(QString("R/%1/%2").arg(month).arg(year));
+        ExpectMessage("Na pewno zatwierdzić?", Answer::Yes);
+        clerk.Click("Zatwierdź");
+        EXPECT_EQ(clerk.Grid().Cell("Status"), "Zatwierdzony");
+        clerk.ExpectCalledScreen([&] {
+            ASSERT_EQ(clerk.ActivityId(), 1595);
+            ExpectDialog([](FormDriver& preview) {
+                ExpectDialog([](FormDriver& range) { range.Click("Drukuj"); });
+                preview.Click("Drukuj");
+                if (preview.IsOpen())
+                    preview.Press("Esc");
+            });
+            clerk.Click("Drukuj rachunek");
+            ASSERT_EQ(printers.jobs.size(), 1u);
+            EXPECT_THAT(TextOf(printers.Last()), HasSubstr(QString("R/%1/%2").arg(month).arg(year).toStdString()));
+            clerk.Click("Eksportuj rachunek");
+            ASSERT_EQ(clerk.ActivityId(), 2819);
+            clerk.Click("Eksportuj");
+            EXPECT_THAT(Report(clerk).toStdString(), HasSubstr("Eksport zakończony."));
+            clerk.Press("Esc");
+            EXPECT_EQ(clerk.ActivityId(), 1595);
+            clerk.Press("Esc");
+        });
+        clerk.Click("Dane");
+        EXPECT_EQ(QDir(folders.Export()).entryList({"*_REF*"}, QDir::Files).size(), 1);
     }
     EXPECT_EQ(RowsText("SELECT r.umowa_nr, r.miesiac, count(p.*) FROM ps_rachunek r JOIN ps_rachunek_poz p "
                        "USING (id_rachunku) GROUP BY 1, 2"),
