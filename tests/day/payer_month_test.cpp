@@ -116,6 +116,27 @@ QByteArray TemplateOf(const QString& contract, int year, int month)
     return message.replace("<komunikat ", R"(<komunikat rodz-nalicz="0" id-nalicz="1" )");
 }
 
+/// The payer's settlement of every position of the settlement message `sent`, on one bill template.
+QByteArray SettlementOf(const QByteArray& sent, int year, int month)
+{
+    QString positions;
+    for (const QString& position : QString::fromUtf8(sent).split("<nfz:pozycja ").mid(1)) {
+        const auto attribute = [&](const char* name) {
+            return QRegularExpression(QString(R"re(%1="([^"]+)")re").arg(name)).match(position).captured(1);
+        };
+        positions += QString(R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="%2" lb-jedn-rozlicz="%3" waga-pkt="1" cena="10.00"/>)")
+                         .arg(attribute("id-poz-rozl"), attribute("nr-wersji-pr"), attribute("lb-jedn-rozlicz")) +
+                     "\n";
+    }
+    EXPECT_FALSE(positions.isEmpty()) << sent.left(600).toStdString();
+    return Answer("P_RSW", "1", "1.5",
+                  QString(R"(<potw-spraw-rozlicz-szp-amb rok="%1" miesiac="%2"><szablon-rach id-szablonu="7002" typ-rach="1" typ-dok="1">)")
+                          .arg(year)
+                          .arg(month) +
+                      positions + "</szablon-rach></potw-spraw-rozlicz-szp-amb>",
+                  904);
+}
+
 class PayerMonth : public DemoTest {
 protected:
     /// The clinic stands in a branch that takes its messages by mail.
@@ -140,14 +161,23 @@ protected:
         return name;
     }
 
+    /// The settlement year that the clerk works in from now on.
+    static void ChooseYear(RunningShell& clerk, int year)
+    {
+        ExpectDialog([year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
+        clerk.Click("Rok rozliczeniowy");
+    }
+
     /// Runs, as the clerk, the export that the start page's `task` opens, for the month and, if given, the contract.
     /// Gives the file that the payer's mailbox received, decrypted and unpacked as the payer does, once it has been
     /// found to be the file kept in the export folder.
     QByteArray ExportAndMail(const QString& task, int activity, const QString& type, int month,
-                             const QString& contract = {})
+                             const QString& contract = {}, int year = 0)
     {
         Outbox outbox;
         RunningShell clerk(AllPackages(), "rozliczenia");
+        if (year != 0)
+            ChooseYear(clerk, year);
         clerk.Click(task);
         EXPECT_EQ(clerk.ActivityId(), activity);
         clerk.Fill("Miesiąc:", MonthCaption(month));
@@ -294,4 +324,90 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
     EXPECT_EQ(RowsText("SELECT r.umowa_nr, r.miesiac, count(p.*) FROM ps_rachunek r JOIN ps_rachunek_poz p "
                        "USING (id_rachunku) GROUP BY 1, 2"),
               QString("%1|%2|1").arg(contract).arg(month));
+}
+
+/// A month of 2010, the last year whose contracts were settled by marking their months into reports: contract U1's plan
+/// position has 10 units at 10,00 a month, and March has three of the demo's patients' visits, each with a position
+/// that the payer has confirmed.
+TEST_F(PayerMonth, TheClerkMarksAMonthOfTheOldModelSendsItsSettlementAndClosesItsReport)
+{
+    db::Execute(R"(
+        INSERT INTO ps_sl_jedn_rozlicz (rok, kod_jedn_rozlicz, nazwa) VALUES (2010, '02', 'Punkt');
+        INSERT INTO ps_sl_prod_kontr (rok, kod_prod, nazwa, kod_jedn_rozlicz)
+        VALUES (2010, '02.1100.001.02', 'Świadczenia w zakresie kardiologii', '02');
+        INSERT INTO ps_pakiety (rok, id_pakietu, nazwa, rodzaj, kod_prod)
+        VALUES (2010, 15, 'Porady kardiologiczne', 'P', '02.1100.001.02');
+        INSERT INTO ps_sl_prod_jedn (rok, kod_jedn, nazwa, krotnosc_schemat, miesiac_schemat)
+        VALUES (2010, '5.01.00.0000121', 'Porada specjalistyczna', 'J', 'D');
+        INSERT INTO ps_pakiety_pozycje (rok, id_pakietu, kod_jedn, waga_bazowa, wspolczynnik, waga_efekt,
+                                        krotnosc_schemat, miesiac_schemat)
+        VALUES (2010, 15, '5.01.00.0000121', 1, 1, 1, 'NN', 'N');
+        INSERT INTO ps_umowy (umowa_rok, umowa_nr, rodzaj_swiadcz, data_podpisania, data_od, data_do, umowa_kwota)
+        VALUES (2010, 'U1', '02', '2009-12-20', '2010-01-01', '2010-12-31', 1200);
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
+                                  umowa_liczba, umowa_cena, schemat_rozl, okres_rozl)
+        SELECT 2010, 'U1', 'P1', '02.1100.001.02', 1, m, 15, 10, 10, 'PLNR', 'R' FROM generate_series(1, 12) m;
+        WITH visit AS (
+            INSERT INTO opieka (id_pac, idk_jos, dt_od, dt_do, r_wizyty, nr_inst_rum)
+            SELECT id_pac, '2', make_timestamp(2010, 3, 2 + id_pac % 20, 10, 0, 0),
+                   make_timestamp(2010, 3, 2 + id_pac % 20, 10, 30, 0), 'S', '1'
+              FROM pacjent WHERE id_pac BETWEEN 31 AND 33 RETURNING id_opi, dt_od)
+        INSERT INTO ps_rozliczenia (id_opi, idk_jos, umowa_rok, umowa_nr, miesiac, kod_pozycji, kod_prod, wyroznik,
+                                    kod_jedn, krotnosc, waga_efekt, umowa_cena, status_potw, status_rozl, nr_generacji,
+                                    data_od, data_do, kod_kasa_ch, nr_inst_rum)
+        SELECT id_opi, '2', 2010, 'U1', 3, 'P1', '02.1100.001.02', 1, '5.01.00.0000121', 1, 1, 10, 'Z', '0', 1,
+               CAST(dt_od AS date), CAST(dt_od AS date), '01', '1'
+          FROM visit;
+        UPDATE ps_rozliczenia SET id_rozliczenia_ps = id_rozliczenia WHERE umowa_rok = 2010;)");
+    const auto positions = [] {
+        return RowsText(R"(SELECT status_potw, status_rozl, rok_rozl, miesiac_rozl, nr_korekty, count(*)
+                             FROM ps_rozliczenia WHERE umowa_rok = 2010 GROUP BY 1, 2, 3, 4, 5)");
+    };
+    const auto openMarch = [](RunningShell& clerk) {
+        ChooseYear(clerk, 2010);
+        clerk.Click("Sprawozdania");
+        clerk.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Marzec").Click("Filtruj");
+    };
+
+    // March is marked into its new report.
+    {
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        openMarch(clerk);
+        ExpectMessage("Czy na pewno wygenerować nowe sprawozdanie?", Answer::Yes);
+        ExpectMessage("Nowe sprawozdanie zostało wygenerowane.");
+        clerk.Click("Nowe");
+        clerk.Click("Oznacz pozycje");
+        ASSERT_EQ(clerk.ActivityId(), 1566);
+        clerk.Click("Oznacz zbiorczo");
+        EXPECT_EQ(clerk.Grid(1).Cell("Realizacja wartościowo Miesięcznie"), "30");
+    }
+    EXPECT_EQ(positions(), "Z|1|2010|3||3");
+
+    // Its settlement goes to the payer, whose answer settles it on a bill's template.
+    const QByteArray settlement =
+        ExportAndMail("Eksport pozycji rozliczeniowych (II faza)", 2812, "RRSWI", 3, "U1", 2010);
+    EXPECT_EQ(static_cast<int>(QString::fromUtf8(settlement).count("<nfz:pozycja ")), 3);
+    EXPECT_EQ(positions(), "W|1|2010|3||3");
+    const std::string report = ImportFromMailbox({SettlementOf(settlement, 2010, 3)});
+    EXPECT_EQ(positions(), "P|1|2010|3||3") << report;
+
+    // The report is closed with the settled positions.
+    {
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        openMarch(clerk);
+        ExpectDialog([&](FormDriver& dialog) {
+            ExpectMessage("Czy na pewno chcesz zamknąć sprawozdanie?\n\rZamknięcie sprawozdania jest operacją "
+                          "nieodwracalną. Po zamknięciu sprawozdania,\n\rwszelkie zmiany będą wykonywane w trybie "
+                          "korekt do sprawozdania",
+                          Answer::Yes);
+            dialog.Click("Zamknij sprawozdanie");
+            EXPECT_EQ(dialog.Widget().findChild<QPlainTextEdit*>()->toPlainText(),
+                      "Sprawozdanie zostało poprawnie zamknięte.\nLiczba pozycji na sprawozdaniu: 3\n"
+                      "PROSZĘ NIEZWŁOCZNIE WYKONAĆ KOPIĘ ZAPASOWĄ.");
+            dialog.CloseWindow();
+        });
+        clerk.Click("Zamknij sprawozdanie");
+    }
+    EXPECT_EQ(RowsText("SELECT status_potw FROM ps_sprawozdania WHERE umowa_rok = 2010"), "Z");
+    EXPECT_EQ(positions(), "P|1|2010|3|0|3");
 }
