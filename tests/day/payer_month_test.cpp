@@ -72,16 +72,20 @@ std::vector<QByteArray> AnswersTo(const QByteArray& sent)
         auto found = QRegularExpression(R"re(id-poz-rozlicz="([^"]+)" nr-wersji-pr="([^"]+)")re").globalMatch(episode);
         while (found.hasNext()) {
             const auto position = found.next();
-            positions += QString(R"(<potw-swiadcz id-swiad="%1"><potw-pozycji-rozl id-poz-rozlicz="%1" nr-wersji-pr="%2" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"/></potw-swiadcz>)")
-                             .arg(position.captured(1), position.captured(2));
+            positions +=
+                QString(
+                    R"(<potw-swiadcz id-swiad="%1"><potw-pozycji-rozl id-poz-rozlicz="%1" nr-wersji-pr="%2" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"/></potw-swiadcz>)")
+                    .arg(position.captured(1), position.captured(2));
         }
-        episodes += QString(R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="%2" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">%3</potw-zest-swiad>)")
-                        .arg(id, version, positions) +
-                    "\n";
+        episodes +=
+            QString(
+                R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="%2" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">%3</potw-zest-swiad>)")
+                .arg(id, version, positions) +
+            "\n";
     }
-    const QString receipt = QString(R"(<potw-komun typ="SWIAD" wersja="%1" id-nad="70001234" nr-gen="%2" czas-gen="%3T10:00:00"/>)")
-                                .arg(header.captured(1).section(';', 0, 0), header.captured(2),
-                                     Today().toString(Qt::ISODate));
+    const QString receipt =
+        QString(R"(<potw-komun typ="SWIAD" wersja="%1" id-nad="70001234" nr-gen="%2" czas-gen="%3T10:00:00"/>)")
+            .arg(header.captured(1).section(';', 0, 0), header.captured(2), Today().toString(Qt::ISODate));
     return {Answer("P_ODB", "1", "", receipt, 901),
             Answer("P_SWI", "6", "4.0", "<potw-danych>\n" + episodes + "</potw-danych>", 902)};
 }
@@ -100,19 +104,23 @@ QByteArray TemplateOf(const QString& contract, int year, int month)
               GROUP BY 1, 2, 3 ORDER BY 1, 2, 3)",
                                            year, contract, month)) {
         const Decimal units = product["jednostki"].AsDecimal(), price = product["umowa_cena"].AsDecimal();
-        products += QString(R"(<poz-umowy zakres-swiadcz="%1" wyroznik="%2"><poz-umowy-ilosc cena-stawka="%3" lb-jedn-rozlicz="%4" oplata-plat="%5">%6</poz-umowy-ilosc></poz-umowy>)")
-                        .arg(product["kod_prod"].AsString(), product["wyroznik"].AsString(), price.ToPlainString(),
-                             units.ToShortestString(), (units * price).ToPlainString(), product["pozycje"].AsString()) +
-                    "\n";
+        products +=
+            QString(
+                R"(<poz-umowy zakres-swiadcz="%1" wyroznik="%2"><poz-umowy-ilosc cena-stawka="%3" lb-jedn-rozlicz="%4" oplata-plat="%5">%6</poz-umowy-ilosc></poz-umowy>)")
+                .arg(product["kod_prod"].AsString(), product["wyroznik"].AsString(), price.ToPlainString(),
+                     units.ToShortestString(), (units * price).ToPlainString(), product["pozycje"].AsString()) +
+            "\n";
     }
     EXPECT_FALSE(products.isEmpty());
-    QByteArray message = Answer("R_UMX", "2", "",
-                                QString(R"(<umowa nr-umowy="%1"><szablon-rach id-szablonu="7001" typ-rach="1" typ-dok="1" rok="%2" miesiac="%3">)")
-                                        .arg(contract)
-                                        .arg(year)
-                                        .arg(month) +
-                                    products + "</szablon-rach></umowa>",
-                                903);
+    QByteArray message = Answer(
+        "R_UMX", "2", "",
+        QString(
+            R"(<umowa nr-umowy="%1"><szablon-rach id-szablonu="7001" typ-rach="1" typ-dok="1" rok="%2" miesiac="%3">)")
+                .arg(contract)
+                .arg(year)
+                .arg(month) +
+            products + "</szablon-rach></umowa>",
+        903);
     return message.replace("<komunikat ", R"(<komunikat rodz-nalicz="0" id-nalicz="1" )");
 }
 
@@ -124,17 +132,21 @@ QByteArray SettlementOf(const QByteArray& sent, int year, int month)
         const auto attribute = [&](const char* name) {
             return QRegularExpression(QString(R"re(%1="([^"]+)")re").arg(name)).match(position).captured(1);
         };
-        positions += QString(R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="%2" lb-jedn-rozlicz="%3" waga-pkt="1" cena="10.00"/>)")
-                         .arg(attribute("id-poz-rozl"), attribute("nr-wersji-pr"), attribute("lb-jedn-rozlicz")) +
-                     "\n";
+        positions +=
+            QString(
+                R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="%2" lb-jedn-rozlicz="%3" waga-pkt="1" cena="10.00"/>)")
+                .arg(attribute("id-poz-rozl"), attribute("nr-wersji-pr"), attribute("lb-jedn-rozlicz")) +
+            "\n";
     }
     EXPECT_FALSE(positions.isEmpty()) << sent.left(600).toStdString();
-    return Answer("P_RSW", "1", "1.5",
-                  QString(R"(<potw-spraw-rozlicz-szp-amb rok="%1" miesiac="%2"><szablon-rach id-szablonu="7002" typ-rach="1" typ-dok="1">)")
-                          .arg(year)
-                          .arg(month) +
-                      positions + "</szablon-rach></potw-spraw-rozlicz-szp-amb>",
-                  904);
+    return Answer(
+        "P_RSW", "1", "1.5",
+        QString(
+            R"(<potw-spraw-rozlicz-szp-amb rok="%1" miesiac="%2"><szablon-rach id-szablonu="7002" typ-rach="1" typ-dok="1">)")
+                .arg(year)
+                .arg(month) +
+            positions + "</szablon-rach></potw-spraw-rozlicz-szp-amb>",
+        904);
 }
 
 class PayerMonth : public DemoTest {
@@ -164,7 +176,8 @@ protected:
     /// The settlement year that the clerk works in from now on.
     static void ChooseYear(RunningShell& clerk, int year)
     {
-        ExpectDialog([year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
+        ExpectDialog(
+            [year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
         clerk.Click("Rok rozliczeniowy");
     }
 
@@ -212,9 +225,10 @@ protected:
         QDir().mkpath(attachments);
         for (size_t answer = 0; answer < answers.size(); ++answer)
             WriteFile(QDir(mailbox).filePath(QString("%1.eml").arg(answer)),
-                      MimeMessage("oddzial@example.com",
-                                  {{QString("odp%1_%2.pgp").arg(mailboxes).arg(answer), keys.Encrypt(answers[answer])}}));
-        const LocalServer server("mail_server.py", {"pop3", "--folder", mailbox, "--user", "odbior", "--password", "p"});
+                      MimeMessage("oddzial@example.com", {{QString("odp%1_%2.pgp").arg(mailboxes).arg(answer),
+                                                           keys.Encrypt(answers[answer])}}));
+        const LocalServer server("mail_server.py",
+                                 {"pop3", "--folder", mailbox, "--user", "odbior", "--password", "p"});
         WriteSetting("SYSTEM.NFZMail\\Serwer2", 'X', "localhost");
         WriteSetting("SYSTEM.NFZMail\\Port2", 'X', server.Port());
         WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "odbior");
@@ -248,9 +262,9 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
                             WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 GROUP BY 1, 2 ORDER BY 1, 2)",
                         year, contract, month);
     };
-    const int served = db::Scalar<int>(
-        "SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2", year, contract,
-        month);
+    const int served =
+        db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2",
+                        year, contract, month);
     ASSERT_GT(served, 0);
 
     // The month's services, and the payer's receipt and confirmation of them.
@@ -261,9 +275,10 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
               QString("E|%1").arg(episodes));
     std::string report = ImportFromMailbox(AnswersTo(services));
     EXPECT_THAT(report, HasSubstr("[Informacja] Pobierano 2 wiadomości."));
-    EXPECT_THAT(report, HasSubstr(QString("Liczba bezbłędnie wczytanych zestawów świadczeń: %1, błędnych: 0")
-                                      .arg(episodes)
-                                      .toStdString()));
+    EXPECT_THAT(
+        report,
+        HasSubstr(
+            QString("Liczba bezbłędnie wczytanych zestawów świadczeń: %1, błędnych: 0").arg(episodes).toStdString()));
     EXPECT_EQ(RowsText("SELECT potw_status FROM ps_eksporty WHERE komunikat_typ = 'SWIAD'"), "0");
     EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka WHERE status_eksp IS NOT NULL GROUP BY 1"),
               QString("P|%1").arg(episodes));
@@ -285,8 +300,9 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
             clerk.Fill("Numer rachunku:", QString("R/%1/%2").arg(month).arg(year));
             // The bill is dated on the month's last day, which may be still to come.
             if (QDate(year, month, 1).addMonths(1).addDays(-1) > Today())
-                ExpectMessage("Data wystawienia rachunku jest poźniejsza niż data bieżąca Czy na pewno zatwierdzić dane?",
-                              Answer::Yes);
+                ExpectMessage(
+                    "Data wystawienia rachunku jest poźniejsza niż data bieżąca Czy na pewno zatwierdzić dane?",
+                    Answer::Yes);
             clerk.Press("F9");
             clerk.Press("Esc");
         });

@@ -142,11 +142,15 @@ const std::vector<Hostile>& Cases()
          "Plik jest niekompletny lub uszkodzony"},
         {"wrong root", "odp.xml",
          [](const SoundMessage& format) {
-             return QByteArray(format.message).replace("<komunikat ", "<wiadomosc ").replace("</komunikat>", "</wiadomosc>");
+             return QByteArray(format.message)
+                 .replace("<komunikat ", "<wiadomosc ")
+                 .replace("</komunikat>", "</wiadomosc>");
          },
          "Błąd podczas odczytu typu komunikatu."},
         {"unknown version", "odp.xml",
-         [](const SoundMessage& format) { return QByteArray(format.message).replace(format.version, R"(wersja="97")"); },
+         [](const SoundMessage& format) {
+             return QByteArray(format.message).replace(format.version, R"(wersja="97")");
+         },
          "Nieobsługiwana wersja"},
         {"another branch", "odp.xml",
          [](const SoundMessage& format) {
@@ -205,8 +209,8 @@ protected:
         SetPayerInstallation();
         AppCtxGeneral().SetWorkYear(2011);
         WriteSetting("SYSTEM.NFZIMP\\AKT_STRUKT_ORG", 'X', "1");
-        Rights().Load({{Right::ImportMessages, {"Import komunikatów", true}},
-                       {Right::ImportContracts, {"Import umów", true}}});
+        Rights().Load(
+            {{Right::ImportMessages, {"Import komunikatów", true}}, {Right::ImportContracts, {"Import umów", true}}});
         AddExportRun(12);
         db::Execute(R"(INSERT INTO ps_umowy (umowa_rok, umowa_nr, rodzaj_swiadcz, data_podpisania, data_od, data_do)
                        VALUES (2011, '07/1/11', '02', '2010-12-20', '2011-01-01', '2011-12-31'))");
