@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/positions/position_dialog.h"
 #include "support/local_server.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
@@ -262,6 +263,36 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
                             WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 GROUP BY 1, 2 ORDER BY 1, 2)",
                         year, contract, month);
     };
+    // The cardiology ward's discharged stay is settled on its screen: a position through the position dialog.
+    const db::Row stay = *db::FirstRow(R"(
+        SELECT o.id_opi, o.id_pac, o.dt_od FROM opieka o JOIN hospitalizacja h USING (id_opi)
+         WHERE o.r_wizyty = 'H' AND o.dt_do IS NOT NULL ORDER BY o.id_opi LIMIT 1)");
+    {
+        const QDate admitted = stay["dt_od"].AsDate();
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Start(1512, {{"OPIEKA/ID_OPI", stay["id_opi"]}, {"PACJENT/ID_PAC", stay["id_pac"]}});
+        ASSERT_EQ(clerk.ActivityId(), 1512);
+        clerk.ExpectCalledScreen([&] {
+            ASSERT_EQ(clerk.ActivityId(), 1536);
+            auto& dialog = clerk.MainForm<TfROZLRozliczenie_aux>();
+            dialog.Field("umowa_nr") = QString("07R-02-1234-%1").arg(admitted.year() % 100, 2, 10, QChar('0'));
+            dialog.Field("kod_prod") = "02.1100.001.02";
+            dialog.Field("wyroznik") = 1;
+            dialog.Field("kod_jedn") = "5.30.00.0000011";
+            dialog.Field("data_od") = admitted;
+            dialog.Field("data_do") = admitted;
+            Settle();
+            clerk.Press("F9");
+            Settle();
+            clerk.Press("Esc");
+        });
+        clerk.GoToTab("5. Rozliczanie świadczeń");
+        clerk.Click("Nowa");
+        clerk.Press("F9");
+        Settle();
+    }
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0", stay["id_opi"]), 1);
+
     const int served =
         db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2",
                         year, contract, month);
