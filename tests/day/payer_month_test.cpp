@@ -263,6 +263,23 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
                             WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 GROUP BY 1, 2 ORDER BY 1, 2)",
                         year, contract, month);
     };
+    // A visit of the month is completed on the settlement form: the clerk adds the coexisting disease that the
+    // doctor left out.
+    const db::Row visit = *db::FirstRow(R"(
+        SELECT o.id_opi, o.id_pac FROM opieka o JOIN ps_rozliczenia r USING (id_opi)
+         WHERE r.umowa_rok = :0 AND r.umowa_nr = :1 AND r.miesiac = :2 AND o.dt_do IS NOT NULL
+         ORDER BY o.id_opi LIMIT 1)",
+                                        year, contract, month);
+    {
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Start(1521, {{"OPIEKA/ID_OPI", visit["id_opi"]}, {"OPIEKA/ID_PAC", visit["id_pac"]}});
+        ASSERT_EQ(clerk.ActivityId(), 1521);
+        clerk.Fill("Współistniejące 1:", "E11.9");
+        clerk.Press("F9");
+    }
+    EXPECT_EQ(RowsText("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0 AND znacz_chor = 'WS1'", visit["id_opi"]),
+              "E11.9");
+
     // The cardiology ward's discharged stay is settled on its screen: a position through the position dialog.
     const db::Row stay = *db::FirstRow(R"(
         SELECT o.id_opi, o.id_pac, o.dt_od FROM opieka o JOIN hospitalizacja h USING (id_opi)
