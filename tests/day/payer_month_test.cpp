@@ -18,6 +18,7 @@
 #include "support/paper/paper.h"
 #include "support/payer_keys.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 #include <gmock/gmock.h>
@@ -474,4 +475,42 @@ TEST_F(PayerMonth, TheClerkMarksAMonthOfTheOldModelSendsItsSettlementAndClosesIt
     }
     EXPECT_EQ(RowsText("SELECT status_potw FROM ps_sprawozdania WHERE umowa_rok = 2010"), "Z");
     EXPECT_EQ(positions(), "P|1|2010|3|0|3");
+}
+
+/// The employer's contract of the demo clinic covers its staff: this month two of them had an ECG charged to it.
+TEST_F(PayerMonth, TheClerkBillsTheEmployerForTheMonthsServicesOfItsStaff)
+{
+    db::Execute(R"(
+        WITH visit AS (
+            INSERT INTO opieka (id_pac, idk_jos, dt_od, dt_do, r_wizyty, czy_komercyjna, nr_inst_rum)
+            SELECT id_pac, '1', date_trunc('month', current_date) + time '09:00',
+                   date_trunc('month', current_date) + time '09:20', 'P', true, '1'
+              FROM pacjent WHERE id_pac IN (101, 102) RETURNING id_opi)
+        INSERT INTO opieka_wyk_uslugi (id_wyk_uslugi, id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac,
+                                       krotnosc, stawka_ptu, status_platnosci_pac, id_umowy_podst, id_umowy,
+                                       oplata_kontr)
+        SELECT nextval('wyk_uslugi_seq'), v.id_opi, u.id_uslugi, 'K', 40, 40, 0, 1, 'E', 'N', k.id_umowy, k.id_umowy, 32
+          FROM visit v, kom_uslugi u, kom_umowy k WHERE u.kod = 'EKG' AND k.nr_umowy = 'SOSNA/1')");
+    const QString year = QString::number(Today().year());
+    const QString month = MonthCaption(Today().month());
+
+    RunningShell clerk(AllPackages(), "rozliczenia");
+    clerk.Click("Rachunki kontrahentów");
+    ASSERT_EQ(clerk.ActivityId(), 4210);
+    clerk.Click("Nowy rachunek");
+    ASSERT_EQ(clerk.ActivityId(), 4106);
+    // The contracts' dictionary knows a contract by its id alone.
+    const QString contract = db::Scalar<QString>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    clerk.Fill("Rok:", year).Fill("Miesiąc:", month).Fill("Nr umowy:", contract);
+    clerk.Fill("Data wystawienia:", FormatDate(Today())).Fill("Termin zapłaty:", FormatDate(Today().addDays(14)));
+    EXPECT_EQ(clerk.Grid().Rows(), QStringList({"1 | EKG | EKG spoczynkowe z opisem | 2 | 32,00 | 64,00"}));
+    clerk.Click("Zapisz");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka_wyk_uslugi WHERE id_rachunku_kontr IS NOT NULL"), "2");
+
+    ExpectMessage("Po zatwierdzeniu rachunku nie będzie możliwa jego modyfikacja ani usunięcie.", Answer::Yes);
+    clerk.Click("Zatwierdź");
+    EXPECT_TRUE(db::Scalar<bool>("SELECT czy_zatwierdzony FROM kom_rachunki"));
+    const std::string printed = TextOf(PreviewOf([&] { clerk.Press("Ctrl+P"); }));
+    EXPECT_THAT(printed, HasSubstr("Fabryka Mebli Sosna"));
+    EXPECT_THAT(printed, HasSubstr("Kwota należności: 64,00"));
 }
