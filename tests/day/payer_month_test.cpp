@@ -1,8 +1,9 @@
-// A month of the clinic settled with the payer through the whole program, by keyboard and by captions, by the demo
-// clinic's settlement clerk: the month's services go to the payer compressed, encrypted and mailed, and the payer's
-// receipt and its answer on the services come back by mail, as the payer writes them, and are read from the mailbox;
-// the month is marked into its report, its settlement goes to the payer, the payer's answer on it brings the bill's
-// template, the report is closed and the month's bill is made from the template.
+// A month of the clinic settled through the whole program, by keyboard and by captions, by the demo clinic's
+// settlement clerk. A visit is completed on the settlement form and a hospital stay settled on its screen; the
+// month's services go to the payer compressed, encrypted and mailed; the payer's receipt, its answer on the services
+// and its bill template come back by mail, as the payer writes them, and are read from the mailbox; the month's bill is
+// made from the template, approved, printed and exported. A month of the old model is marked into its report, its
+// settlement sent, the payer's answer read and the report closed. The employer is billed for its staff's services.
 #include "app/packages.h"
 #include "core/app_context.h"
 #include "data/db.h"
