@@ -1,9 +1,10 @@
 // A month of the clinic settled through the whole program, by keyboard and by captions, by the demo clinic's
-// settlement clerk. A visit is completed on the settlement form and a hospital stay settled on its screen; the
-// month's services go to the payer compressed, encrypted and mailed; the payer's receipt, its answer on the services
-// and its bill template come back by mail, as the payer writes them, and are read from the mailbox; the month's bill is
-// made from the template, approved, printed and exported. A month of the old model is marked into its report, its
-// settlement sent, the payer's answer read and the report closed. The employer is billed for its staff's services.
+// settlement clerk and its family doctor. A visit is completed on the settlement form, a dental chart drawn in a visit
+// and a hospital stay settled on its screen; the month's services go to the payer compressed, encrypted and mailed;
+// the payer's receipt, its answer on the services and its bill template come back by mail, as the payer writes them,
+// and are read from the mailbox; the month's bill is made from the template, approved, printed and exported. A month
+// of the old model is marked into its report, its settlement sent, the payer's answer read and the report closed. The
+// employer is billed for its staff's services.
 #include "app/packages.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -281,6 +282,28 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
     }
     EXPECT_EQ(RowsText("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0 AND znacz_chor = 'WS1'", visit["id_opi"]),
               "E11.9");
+
+    // The family doctor draws the teeth of a patient of hers on the chart of her visit.
+    const db::Row ownVisit = *db::FirstRow(R"(
+        SELECT id_opi, id_pac FROM opieka
+         WHERE idk_jos = '1' AND dt_do IS NOT NULL AND NOT czy_komercyjna ORDER BY id_opi LIMIT 1)");
+    {
+        RunningShell doctor(AllPackages(), "lekarz1");
+        doctor.Start(1521, {{"OPIEKA/ID_OPI", ownVisit["id_opi"]}, {"OPIEKA/ID_PAC", ownVisit["id_pac"]}});
+        ASSERT_EQ(doctor.ActivityId(), 1521);
+        doctor.Click("Stomatologia");
+        ASSERT_EQ(doctor.ActivityId(), 4018);
+        ExpectDialog(
+            [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
+        doctor.Click("Dodaj ząb");
+        doctor.Press("F9").Press("Esc");
+        ASSERT_EQ(doctor.ActivityId(), 1521);
+        doctor.Press("F9");
+    }
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
+                              "WHERE d.id_opi = :0 AND e.umsc_od = '11' AND e.czy_dod = 1",
+                              ownVisit["id_opi"]),
+              1);
 
     // The cardiology ward's discharged stay is settled on its screen: a position through the position dialog.
     const db::Row stay = *db::FirstRow(R"(
