@@ -3,6 +3,7 @@
 // rows moved by COPY, which is as fast as they can leave the server.
 #include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
+#include "bench/support/resident_memory.h"
 #include "core/app_context.h"
 #include "data/settings/setting.h"
 #include "payer_export/logic/pipeline/export_steps.h"
@@ -158,6 +159,10 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
             {.count = 5, .before = [&] { Unmark(); }});
     EXPECT_GT(packedSize, 0);
     ReportFigure("payer export: SWIAD 6;4.0 encrypted and packed file", double(packedSize) / 1024, "kB");
+    // The most that was resident since the benchmark began, the month's exports in both versions included.
+    ReportFigure("payer export: the most resident after the month's SWIAD exports (limit 300)",
+                 ResidentMegabytes("VmHWM"), "MB");
+    EXPECT_LT(ResidentMegabytes("VmHWM"), 300);
 }
 
 } // namespace
