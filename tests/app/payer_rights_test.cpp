@@ -116,7 +116,8 @@ QString NameOf(Right right)
 std::vector<Right> Missing(const Guard& guard)
 {
     std::vector<Right> missing;
-    std::ranges::copy_if(guard.rights, std::back_inserter(missing), [](Right right) { return !Rights().HasRight(right); });
+    std::ranges::copy_if(guard.rights, std::back_inserter(missing),
+                         [](Right right) { return !Rights().HasRight(right); });
     return missing;
 }
 
@@ -132,7 +133,8 @@ void ExpectRefused(RunningShell& shell, const Guard& guard, const std::vector<Ri
     const QString refusal = ShownMessages().back().text;
     for (Right right : missing)
         EXPECT_TRUE(refusal.contains('"' + NameOf(right) + '"'))
-            << "Activity " << guard.id << " does not ask right " << static_cast<int>(right) << ": " << refusal.toStdString();
+            << "Activity " << guard.id << " does not ask right " << static_cast<int>(right) << ": "
+            << refusal.toStdString();
     shell.window.FlowControl().DropAllTasks();
 }
 

@@ -61,6 +61,8 @@ Activities DeclarationBillActivities()
                                                        TDeklRapMainFun::PrintP304(ChosenLine(activity));
                                                    }}},
         // An activity of the declarations' own range asks their right first.
-        {.id = kCollectiveBill, .rights = {Right::UseDeclarations, Right::KeepDeclarationBills}, .opens = {PrintCollectiveBill}},
+        {.id = kCollectiveBill,
+         .rights = {Right::UseDeclarations, Right::KeepDeclarationBills},
+         .opens = {PrintCollectiveBill}},
     };
 }
