@@ -59,7 +59,11 @@ void TfBFDSetsBrw::SetFilter(const ui::Element& controls)
         AddHeader(*filterPanel_);
         return;
     }
-    const Element panel = Scroll{Group{"Filtr", Column{bound, Row{apply, clear}}}.Stretch()};
+    // A long filter scrolls under its buttons, which stay in sight on a low screen.
+    const Element controlsInSight = Scroll{bound}.With([](QWidget& area) {
+        area.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    });
+    const Element panel = Group{"Filtr", Column{controlsInSight, Row{apply, clear}}}.Stretch();
     filterPanel_ = new FilterPanel(BuildPart(panel), ActFilterApply);
     filterPanel_->setMinimumWidth(kFilterPanelWidth);
     AddSidePanel(*filterPanel_);
