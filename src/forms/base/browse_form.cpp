@@ -60,9 +60,8 @@ void TfBFDSetsBrw::SetFilter(const ui::Element& controls)
         return;
     }
     // A long filter scrolls under its buttons, which stay in sight on a low screen.
-    const Element controlsInSight = Scroll{bound}.With([](QWidget& area) {
-        area.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    });
+    const Element controlsInSight =
+        Scroll{bound}.With([](QWidget& area) { area.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); });
     const Element panel = Group{"Filtr", Column{controlsInSight, Row{apply, clear}}}.Stretch();
     filterPanel_ = new FilterPanel(BuildPart(panel), ActFilterApply);
     filterPanel_->setMinimumWidth(kFilterPanelWidth);
