@@ -170,26 +170,29 @@ TEST_F(DemoTest, EveryActivityOfThePayersHalfAsksItsRightsBeforeItOpens)
             ExpectRefused(shell, *guard, guard->rights);
     }
 
-    // The settlement clerk holds every one of them, and each task of the start page opens its screen or dialog for him
-    // without a word.
+    // The settlement clerk holds every one of them, and each task of the payer's half on the start page opens its
+    // screen or dialog for him without a word.
     RunningShell shell(AllPackages(), "rozliczenia");
+    for (const Guard& guard : kGuards)
+        EXPECT_TRUE(Missing(guard).empty()) << "The settlement clerk may not run activity " << guard.id << '.';
     int dialogs = 0;
     AllowDialogs([&dialogs](FormDriver& dialog) {
         ++dialogs;
         dialog.Widget().hide();
     });
-    for (const Guard& guard : kGuards) {
-        SCOPED_TRACE(guard.id);
-        EXPECT_TRUE(Missing(guard).empty()) << "The settlement clerk may not run activity " << guard.id << '.';
-        const Activity* activity = shell.program.Find(guard.id);
-        if (!activity || !activity->start || guard.id == kUnattendedExport)
+    int opened = 0;
+    for (const auto& [id, activity] : shell.program.All()) {
+        const bool payers = (id >= 1500 && id < 1800) || (id >= 2800 && id < 2900);
+        if (!payers || !activity.start || id == kUnattendedExport)
             continue;
+        SCOPED_TRACE(id);
         const size_t shown = ShownMessages().size();
         const int dialogsBefore = dialogs;
-        shell.Start(guard.id);
-        EXPECT_TRUE(shell.ActivityId() == guard.id || dialogs > dialogsBefore)
-            << "Activity " << guard.id << " did not open.";
+        shell.Start(id);
+        EXPECT_TRUE(shell.ActivityId() == id || dialogs > dialogsBefore) << "Activity " << id << " did not open.";
         EXPECT_EQ(ShownMessages().size(), shown);
+        opened += shell.ActivityId() == id || dialogs > dialogsBefore;
         shell.window.FlowControl().DropAllTasks();
     }
+    EXPECT_GT(opened, 40);
 }
