@@ -143,7 +143,7 @@ void ExpectRefused(RunningShell& shell, const Guard& guard, const std::vector<Ri
 TEST_F(DemoTest, EveryActivityOfThePayersHalfAsksItsRightsBeforeItOpens)
 {
     database.AtAnotherStation([] {
-        db::Execute("SELECT setup.add_user('rozliczenia', 'Kaczmarek', 'Ewa', '{ROZLICZENIA}')");
+        db::Execute("SELECT setup.add_user('referent_rozl', 'Kaczmarek', 'Ewa', '{ROZLICZENIA}')");
         db::Execute("SELECT setup.add_user('bez_praw', 'Nowak', 'Jan', '{}')");
     });
     const Program program(AllPackages());
@@ -172,7 +172,7 @@ TEST_F(DemoTest, EveryActivityOfThePayersHalfAsksItsRightsBeforeItOpens)
 
     // The settlement clerk holds every one of them, and each task of the payer's half on the start page opens its
     // screen or dialog for him without a word.
-    RunningShell shell(AllPackages(), "rozliczenia");
+    RunningShell shell(AllPackages(), "referent_rozl");
     for (const Guard& guard : kGuards)
         EXPECT_TRUE(Missing(guard).empty()) << "The settlement clerk may not run activity " << guard.id << '.';
     int dialogs = 0;
