@@ -6,6 +6,9 @@
 #include "platform/ui/leaving.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,7 +62,16 @@ void TfBFDSetsBrw::SetFilter(const ui::Element& controls)
         AddHeader(*filterPanel_);
         return;
     }
-    const Element panel = Scroll{Group{"Filtr", Column{bound, Row{apply, clear}}}.Stretch()};
+    // A long filter scrolls under its buttons, which stay in sight on a low screen. Controls that fill the height
+    // they are given (folding panels) keep all of it.
+    const Element controlsInSight = Scroll{bound}.With([](QWidget& built) {
+        auto& area = static_cast<QScrollArea&>(built);
+        const QList<QWidget*> parts = area.widget()->findChildren<QWidget*>();
+        const bool filling = std::ranges::any_of(
+            parts, [](const QWidget* part) { return part->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag; });
+        area.setSizePolicy(QSizePolicy::Expanding, filling ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+    });
+    const Element panel = Group{"Filtr", Column{controlsInSight, Row{apply, clear}}}.Stretch();
     filterPanel_ = new FilterPanel(BuildPart(panel), ActFilterApply);
     filterPanel_->setMinimumWidth(kFilterPanelWidth);
     AddSidePanel(*filterPanel_);

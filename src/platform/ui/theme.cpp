@@ -597,7 +597,7 @@ void SetRole(QWidget* widget, Role role)
             // As tall as an edit, and as wide as its value or a short number.
             const int height = QLineEdit().sizeHint().height();
             label->setFixedHeight(height);
-            label->setMinimumWidth(height * 3);
+            label->setMinimumWidth(std::max(label->minimumWidth(), height * 3));
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         }
         return;

@@ -60,6 +60,9 @@ Activities DeclarationBillActivities()
         {.id = kPersonnelReport, .rights = rights, .opens = {[](TBryRunningActivity& activity) {
                                                        TDeklRapMainFun::PrintP304(ChosenLine(activity));
                                                    }}},
-        {.id = kCollectiveBill, .rights = rights, .opens = {PrintCollectiveBill}},
+        // An activity of the declarations' own range asks their right first.
+        {.id = kCollectiveBill,
+         .rights = {Right::UseDeclarations, Right::KeepDeclarationBills},
+         .opens = {PrintCollectiveBill}},
     };
 }

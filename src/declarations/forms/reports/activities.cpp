@@ -98,9 +98,9 @@ Activities PozReportActivities()
          .returns = {{{kNewReport}, AfterNewReport}, {{kConsultations, kAttachmentData}, RefreshMain()}}},
         {.id = kNewReport, .rights = {Right::CreateReports}, .opens = {OpenNewReport}},
         {.id = kAttachmentData,
-         .rights = {Right::ViewReports},
+         .rights = {Right::UseDeclarations, Right::ViewReports},
          .opens = {OpenAttachmentData},
          .callables = {{kAttachmentPrint, "Drukuj"}}},
-        {.id = kAttachmentPrint, .rights = {Right::ViewReports}, .opens = {PrintAttachment}},
+        {.id = kAttachmentPrint, .rights = {Right::UseDeclarations, Right::ViewReports}, .opens = {PrintAttachment}},
     };
 }

@@ -137,7 +137,7 @@ void TfROZLRapWykSwiadcz_aux::Build()
         {"opieka_do", 10, "Wizyta do"},
         {"nazwisko", 24, "Nazwisko pacjenta"},
         {"imiona", 24, "Imiona pacjenta"},
-        {"pesel", 11, "PESEL"},
+        {"pesel", 12, "PESEL"},
         {"nr_karty_ubezp", 14, "Numer karty"},
         {"miasto", 28, "Miasto"},
         {"nazwa_jos", 40, "Miejsce realizacji"},

@@ -69,9 +69,10 @@ void TfROZLOznaczPozycje::Build()
                    EscapeMarkup(TRozlRapFun::GetMonthName(GetKeyValue(2).AsInt(), GetKeyValue(0).AsInt(), true)) +
                    "</b>";
         }},
-        Row{Form{{"Wyróżnik:", Label{[this] { return EscapeMarkup(distinguisher_); }}.Boxed()},
-                 {"Schemat rozliczeniowy:", Label{[this] { return EscapeMarkup(schemaName_); }}.Boxed()},
-                 {"Okres rozliczeniowy:", Label{[this] { return EscapeMarkup(periodText_); }}.Boxed()}},
+        // The boxes take the width of the longest schema's name, whichever product comes first.
+        Row{Form{{"Wyróżnik:", Label{[this] { return EscapeMarkup(distinguisher_); }}.Boxed().Width(18)},
+                 {"Schemat rozliczeniowy:", Label{[this] { return EscapeMarkup(schemaName_); }}.Boxed().Width(18)},
+                 {"Okres rozliczeniowy:", Label{[this] { return EscapeMarkup(periodText_); }}.Boxed().Width(18)}},
             SumsTable(), Spacer{}},
         Group{"Oznaczaj",
               Row{Column{box("Korygujące", boxes_.correcting).EnabledWhen(notAll),

@@ -236,7 +236,7 @@ void TfROZLSprawozdania_aux::Build()
     const auto deleted = [](const DataRow& row) { return row["czy_usuniete"] == "1"; };
     SetContent(Column{
         Grid{
-            {"kupon_rum_nr", 14, "Nr świadczenia"},
+            {"kupon_rum_nr", 21, "Nr świadczenia"},
             {"pesel", 12, "PESEL"},
             {"pacjent", 28, "Nazwisko i imię pacjenta"},
             {"id_rozliczenia", 10, "Id~rozliczenia"},

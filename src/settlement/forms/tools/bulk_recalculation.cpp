@@ -210,7 +210,7 @@ void TfROZLUsunDodajPozycjeZbiorczo_aux::Build()
                     {"opieka_do", 10, "Wizyta do"},
                     {"nazwisko", 20, "Nazwisko pacjenta"},
                     {"imiona", 20, "Imiona"},
-                    {"pesel", 11, "PESEL"},
+                    {"pesel", 12, "PESEL"},
                     {"nazwa_jos", 30, "Miejsce realizacji"},
                     {"podst_ubezp", 15, "Uprawnienie", "QOLT&UPRAWNIENIE"},
                     {"umowa_nr", 24, "Numer umowy"},

@@ -22,6 +22,7 @@ class TtvSluEdit;
 class TtvSluComboBox;
 class VisitPages;
 namespace ui {
+struct FormLine;
 struct Page;
 }
 
@@ -128,9 +129,9 @@ private:
         for (const std::unique_ptr<VisitFormPart>& part : parts_)
             hook(*part);
     }
-    ui::Element CouponPanel();
+    std::vector<ui::FormLine> CouponLines();
     ui::Element DefaultsPanel();
-    ui::Element ServicePanel();
+    std::vector<ui::FormLine> ServiceLines();
     QString PatientLine() const;
     ui::Element RealisationPage();
     ui::Element RealisationData();

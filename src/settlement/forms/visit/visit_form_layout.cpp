@@ -139,8 +139,12 @@ Element TfRozlUzupelnianieSwiadczen::Layout()
     return Column{
         DefaultsPanel(),
         PartPanels(VisitFormPart::Place::AbovePanel),
-        CouponPanel(),
-        ServicePanel(),
+        // The coupon and the service share their captions' column.
+        Form{[this] {
+            std::vector<FormLine> lines = CouponLines();
+            std::ranges::move(ServiceLines(), std::back_inserter(lines));
+            return lines;
+        }()},
         Tabs{std::move(pages)}.OnChange([this](int page) { currentPage_ = page; }),
     };
 }
@@ -180,11 +184,12 @@ Element TfRozlUzupelnianieSwiadczen::DefaultsPanel()
         .VisibleWhen([this] { return Param() == kCouponCompletion && GetKeyValue(1).IsBlank() && !couponKnown_; });
 }
 
-Element TfRozlUzupelnianieSwiadczen::CouponPanel()
+std::vector<FormLine> TfRozlUzupelnianieSwiadczen::CouponLines()
 {
     const auto patientLabel = [this] { return !PatientPickerShown(); };
     // The patients selected have their coupons given at the save.
-    return Form{
+    const auto single = [this] { return !bulkForSelection_; };
+    return {
         {serviceAuthMode_ == 3 ? "Nr ś&wiadcz.:" : "Nr &kuponu:",
          Row{Text{"nr_kuponu"}
                  .Source(Inputs())
@@ -205,7 +210,8 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                             return !couponAccepted_ && !visitWithdrawn_ && GetCouponNumber().trimmed().size() == 20;
                         }))
                  .Width(4),
-             Label{[this] { return PatientLine(); }}.Stretch().VisibleWhen(patientLabel)}},
+             Label{[this] { return PatientLine(); }}.Stretch().VisibleWhen(patientLabel)}
+             .VisibleWhen(single)},
         {"Pa&cjent:",
          Row{Choice{"typ_pac", kPatientKinds}.Source(Inputs()).Width(10).OnChange([this] { PatientKindChosen(); }),
              Lookup{"pacjent", "QOLT&PACJENCI_PESEL"}
@@ -215,17 +221,17 @@ Element TfRozlUzupelnianieSwiadczen::CouponPanel()
                  .OnChange([this] { PatientChosen(); })
                  .With([](TtvSluEdit& edit) { edit.setMaxLength(11); }),
              Label{[this] { return PatientLine(); }}.Stretch()}
-             .VisibleWhen([this] { return PatientPickerShown(); })},
-        {"Wizyta:", Row{Number{"id_opi"}.ReadOnly().Width(10).OnKey([this](QKeyEvent& key) {
-                            if (key.key() != Qt::Key_F2)
-                                return false;
-                            visitChoice_->Execute();
-                            return true;
-                        }),
-                        Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
-                        .VisibleWhen([this] { return IsRealisation() || !Field("id_opi").IsBlank(); })},
-    }
-        .VisibleWhen([this] { return !bulkForSelection_; });
+             .VisibleWhen([this, single] { return single() && PatientPickerShown(); })},
+        {"Wizyta:",
+         Row{Number{"id_opi"}.ReadOnly().Width(10).OnKey([this](QKeyEvent& key) {
+                 if (key.key() != Qt::Key_F2)
+                     return false;
+                 visitChoice_->Execute();
+                 return true;
+             }),
+             Button(*visitChoice_), Button(*detachVisit_), Spacer{}}
+             .VisibleWhen([this, single] { return single() && (IsRealisation() || !Field("id_opi").IsBlank()); })},
+    };
 }
 
 /// The patient and the age on the visit's day; an archived patient in red.
@@ -237,22 +243,25 @@ QString TfRozlUzupelnianieSwiadczen::PatientLine() const
 }
 
 /// The diagnosis, what the coupon carries and how the patient came.
-Element TfRozlUzupelnianieSwiadczen::ServicePanel()
+std::vector<FormLine> TfRozlUzupelnianieSwiadczen::ServiceLines()
 {
-    return Form{
+    const auto open = [this] { return PagesOpen(); };
+    return {
         {"Rozpozn.:", Row{PointForComma(Lookup{"rozp", "QOLT&KOD_CHOR"}.Source(Inputs()).Width(40)),
-                          Label{"*"}.VisibleWhen([this] { return DiagnosisMarked(); }), Spacer{}}},
-        {"Rodzaj danych:",
-         Radio{"rodzaj_danych", {{"recepta", "R"}, {"skierowanie", "Z"}, {"realizacja", "-"}}}
-             .Columns(3)
-             .Source(Inputs())
-             .EnabledWhen([this] { return couponAccepted_ && dataKindChoosable_ && serviceAuthMode_ == 1; })
-             .OnChange([this] { DataKindChosen(); })},
+                          Label{"*"}.VisibleWhen([this] { return DiagnosisMarked(); }), Spacer{}}
+                          .EnabledWhen(open)},
+        {"Rodzaj danych:", Radio{"rodzaj_danych", {{"recepta", "R"}, {"skierowanie", "Z"}, {"realizacja", "-"}}}
+                               .Columns(3)
+                               .Source(Inputs())
+                               .EnabledWhen([this, open] {
+                                   return open() && couponAccepted_ && dataKindChoosable_ && serviceAuthMode_ == 1;
+                               })
+                               .OnChange([this] { DataKindChosen(); })},
         {"Przyjęcie:", Row{Combo{"tryb_przyj_skier", "QOLT&TRYB_PRZYJECIA"}.Width(28),
                            "Tryb przyj.:", Combo{"tryb_przyj_amb", "QOLT&TRYB_PRZYJ_AMB"}.Width(28), Spacer{}}
-                           .VisibleWhen([this] { return IsRealisation(); })},
-    }
-        .EnabledWhen([this] { return PagesOpen(); });
+                           .VisibleWhen([this] { return IsRealisation(); })
+                           .EnabledWhen(open)},
+    };
 }
 
 Element TfRozlUzupelnianieSwiadczen::RealisationPage()
