@@ -4,6 +4,7 @@
 #include "commercial/prints/contractor_bill.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "platform/values/clock.h"
 #include "support/messages.h"
 #include "support/paper/paper.h"
 #include "support/screens/shell.h"
@@ -140,4 +141,21 @@ TEST_F(ContractorBill, ANewBillThatIsCancelledLeavesNothingAndEndsItsActivity)
     shell.Click("Anuluj");
     EXPECT_EQ(shell.ActivityId(), 4210);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_rachunki"), 0);
+}
+
+// Opened for a contract, a new bill holds this month's services at once, read in one statement.
+TEST_F(ContractorBill, ANewBillForAContractReadsThisMonthsServicesOnce)
+{
+    const QDate today = Today();
+    db::Execute("UPDATE opieka SET dt_od = CAST(:1 AS timestamp) + interval '9 hours', dt_do = NULL WHERE id_opi = :0",
+                visit.visit, QDate(today.year(), today.month(), 1));
+    StatementCounter counter;
+    auto bill = OpenForm<TfKomRachunekKontr>(
+        {.keys = {Variant(), contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
+    EXPECT_EQ(bill.Grid().Column("Ilość"), QStringList({"3"}));
+    EXPECT_EQ(bill.Grid().Column("Kod usługi"), QStringList({"A1"}));
+    int reads = 0;
+    for (const db::Statement& statement : counter.Statements())
+        reads += statement.text.contains("w.id_rachunku_kontr IS NULL");
+    EXPECT_EQ(reads, 1) << counter.Listing().toStdString();
 }

@@ -3,6 +3,7 @@
 #include "commercial/package.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
+#include "platform/values/format.h"
 #include "support/screens/logged_on.h"
 
 namespace {
@@ -46,4 +47,66 @@ TEST_F(Summaries, SumTheWholeSelectionAndTakeTheLastDayWhole)
     auto refunds = OpenForm<TfKomZestawienieZwrotow>({.start = Op::Refresh, .allow = Op::Refresh});
     EXPECT_EQ(refunds.Grid().RowCount(), 0);
     EXPECT_EQ(refunds->SumText("kwota"), "0,00");
+}
+
+namespace {
+
+/// A sum as the footer shows it.
+QString Amount(const QString& sql, int first, int second)
+{
+    return db::Scalar<QString>("SELECT replace(to_char(" + sql + ", 'FM999999990D00'), '.', ',') FROM opieka_wyk_uslugi w"
+                               " WHERE w.id_wyk_uslugi IN (:0, :1)",
+                               first, second);
+}
+
+} // namespace
+
+// Services belong to visits of every kind, not only commercial ones: the contract's service of a visit of the public
+// payer counts, one of a visit's former version or of the day after the period does not.
+TEST_F(Summaries, ServicesOfEveryCurrentVisitOfThePeriod)
+{
+    const QDate day = Today().addYears(2);
+    const auto moveTo = [&](int visitId, int hour) {
+        db::Execute("UPDATE opieka SET dt_od = :1, dt_do = :1 WHERE id_opi = :0", visitId,
+                    QDateTime(day, QTime(hour, 0)));
+    };
+    const int doctor = db::Scalar<int>("SELECT min(kod) FROM dbap_uzytkownicy WHERE nazwisko IS NOT NULL");
+    db::Execute("UPDATE opieka SET id_lek_prow = :1 WHERE id_opi = :0", visit.visit, doctor);
+    moveTo(visit.visit, 10);
+    const int consultation = visit.AddService("PORADA", "N", 2);
+
+    const std::vector<int> others = db::Column<int>(
+        "SELECT id_opi FROM opieka WHERE id_opi <> :0 AND czy_aktualna ORDER BY id_opi LIMIT 3", visit.visit);
+    ASSERT_EQ(others.size(), 3u);
+    const auto contractService = [](int visitId) {
+        return db::Scalar<int>(R"(
+            INSERT INTO opieka_wyk_uslugi (id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac, oplata_kontr,
+                                           krotnosc, status_platnosci_pac)
+            SELECT :0, min(id_uslugi), 'K', 100, 20, 20, 80, 3, 'N' FROM kom_uslugi RETURNING id_wyk_uslugi)",
+                               visitId);
+    };
+    db::Execute("UPDATE opieka SET czy_komercyjna = false, idk_jos = NULL, id_lek_prow = NULL WHERE id_opi = :0",
+                others[0]);
+    moveTo(others[0], 9);
+    const int publicVisit = contractService(others[0]);
+    moveTo(others[1], 11);
+    contractService(others[1]);
+    db::Execute("UPDATE opieka SET czy_aktualna = false WHERE id_opi = :0", others[1]);
+    db::Execute("UPDATE opieka SET dt_od = :1 WHERE id_opi = :0", others[2], QDateTime(day.addDays(1), QTime(0, 0)));
+    contractService(others[2]);
+
+    auto services = OpenForm<TfKomZestawienieSwiadczen>({.start = Op::Refresh, .allow = Op::Refresh});
+    services.Fill("od", FormatDate(day)).Fill("do", FormatDate(day)).Press("F3");
+    const QString cell = db::Scalar<QString>("SELECT nazwa FROM jos WHERE idk_jos = '1'");
+    const QString name = db::Scalar<QString>("SELECT nazwisko || ' ' || imiona FROM dbap_uzytkownicy WHERE kod = :0",
+                                             doctor);
+    EXPECT_EQ(services.Grid().Column("Krotność"), QStringList({"2", "3"}));
+    EXPECT_EQ(services.Grid().Column("Komórka org."), QStringList({cell, ""}));
+    EXPECT_EQ(services.Grid().Column("Realizujący"), QStringList({name, ""}));
+    EXPECT_EQ(services->SumText("sum_oplata_pac").remove(' '),
+              Amount("sum(w.krotnosc * w.oplata_pac)", consultation, publicVisit));
+    EXPECT_EQ(services->SumText("sum_oplata_kontr").remove(' '), "240,00");
+    EXPECT_EQ(services->SumText("sum_cena").remove(' '),
+              Amount("sum(w.krotnosc * (coalesce(w.oplata_pac, 0) + coalesce(w.oplata_kontr, 0)))", consultation,
+                     publicVisit));
 }

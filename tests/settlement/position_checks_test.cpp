@@ -197,3 +197,46 @@ TEST_F(PositionsTest, GridRecordsTakeTheTermsOfTheirYear)
     EXPECT_TRUE(IsFixedMultiplicitySchema("OZ"));
     EXPECT_FALSE(IsFixedMultiplicitySchema("KC"));
 }
+
+// A position takes the plan's terms only where its cell has the place's code in that year and month, and its unit is
+// current; the package's schemas come before the unit's.
+TEST_F(PositionsTest, APositionTakesTheTermsOfItsCellsPlaceAndCurrentUnit)
+{
+    db::Execute(R"(
+        INSERT INTO jos (idk_jos, nazwa) VALUES ('POR2', 'Druga'), ('POR3', 'Trzecia');
+        INSERT INTO jos_kody_nfz (idk_jos, kod_nfz, rok) VALUES ('POR2', '0701', 2011);
+        INSERT INTO jos_kody_nfz (idk_jos, kod_nfz, rok, miesiac_od, miesiac_do) VALUES ('POR3', '0701', 2012, 6, 12);
+        INSERT INTO ps_sl_prod_jedn (rok, kod_jedn, krotnosc_schemat, miesiac_schemat, status_akt)
+        VALUES (2012, 'J2', 'NN', 'N', 'H');
+        INSERT INTO ps_pakiety_pozycje (rok, id_pakietu, kod_jedn, waga_efekt, wspolczynnik) VALUES (2012, 1, 'J2', 4, 1))");
+    struct Case {
+        const char* contract;
+        const char* cell;
+        const char* unit;
+        QString terms;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"U-NEW", "POR1", "J1", "U-NEW-1 10 2 KC P"},
+                                                     {"U-OLD", "POR1", "J1", "U-OLD-1 10 2 KC P"},
+                                                     {"U-NEW", "POR2", "J1", "    "},
+                                                     {"U-NEW", "POR3", "J1", "    "},
+                                                     {"U-NEW", "POR1", "J2", "    "}}) {
+        ps_rozliczenia row;
+        row.Clear();
+        row.SetPatient(kAnna);
+        row.Assign({{"id_opi", kVisit},
+                    {"idk_jos", c.cell},
+                    {"umowa_nr", c.contract},
+                    {"kod_prod", "P1"},
+                    {"wyroznik", 1},
+                    {"kod_jedn", c.unit},
+                    {"data_od", QDate(2012, 3, 5)},
+                    {"data_do", QDate(2012, 3, 5)}});
+        QStringList terms;
+        for (const char* field : {"kod_pozycji", "umowa_cena", "waga_efekt", "krotnosc_schemat", "miesiac_schemat"})
+            terms << row.GetValue(field).AsString();
+        EXPECT_EQ(terms.join(' '), c.terms) << c.contract << ' ' << c.cell << ' ' << c.unit;
+        if (!c.terms.trimmed().isEmpty()) {
+            EXPECT_EQ(row.NewSettlementModel.AsBool(), QString(c.contract) == "U-NEW") << c.contract;
+        }
+    }
+}

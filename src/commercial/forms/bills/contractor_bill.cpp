@@ -183,10 +183,12 @@ void TfKomRachunekKontr::InitNewRecord()
         const ScopedValue<bool> quiet(quiet_, true);
         Master().Set({{"czy_zatwierdzony", false}, {"rok", Today().year()}, {"miesiac", Today().month()}});
     }
+    // A contract given builds the positions as one chosen by hand does, once.
     if (GetKeyValue(1).HasValue())
         Field("id_umowy_podst") = GetKeyValue(1);
+    else
+        BuildPositions();
     Field("nr_w_roku") = TRachunek::NextNumber(Field("rok").AsInt());
-    BuildPositions();
 }
 
 void TfKomRachunekKontr::BuildPositions()

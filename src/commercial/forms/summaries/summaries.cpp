@@ -82,8 +82,12 @@ void TfKomZestawienieParagonow::Build()
 void TfKomZestawienieSwiadczen::Build()
 {
     SetCaption("Zestawienie świadczeń");
+    // The cell and the doctor are looked up for the rows shown: the footer's sums, over a year of visits, then read of
+    // the visits only what the index of their dates holds.
     Query(R"sql(
-        SELECT o.dt_od::date AS data, j.nazwa AS komorka, left(l.nazwisko || ' ' || l.imiona, 65) AS lekarz_nii,
+        SELECT o.dt_od::date AS data, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS komorka,
+               (SELECT left(l.nazwisko || ' ' || l.imiona, 65) FROM dbap_uzytkownicy l WHERE l.kod = o.id_lek_prow)
+                   AS lekarz_nii,
                k.kod, k.nazwa, w.cena_jedn_pac,
                CASE WHEN w.rabat_pac_zl IS NULL THEN NULL
                     WHEN w.rabat_pac_pr IS NOT NULL THEN to_char(w.rabat_pac_pr, 'FM999990.00') || '%'
@@ -95,8 +99,6 @@ void TfKomZestawienieSwiadczen::Build()
           FROM opieka_wyk_uslugi w
           JOIN opieka o USING (id_opi)
           JOIN kom_uslugi k USING (id_uslugi)
-          LEFT JOIN dbap_uzytkownicy l ON l.kod = o.id_lek_prow
-          LEFT JOIN jos j ON j.idk_jos = o.idk_jos
          WHERE o.czy_aktualna --WHERE_COND
          ORDER BY o.dt_od DESC, upper(k.nazwa))sql")
         .FetchOnDemand();

@@ -89,26 +89,35 @@ std::vector<std::optional<db::Row>> ReadTerms(const std::vector<TermsKeyOf>& key
         months.push_back(key.month);
     }
     std::vector<std::optional<db::Row>> terms(keys.size());
+    // The plan's terms and the cell's place are two joins of their own: as one join of seven tables the server spent
+    // some 30 ms choosing its order, for a statement that runs in one.
     for (const db::Row& row : db::Rows(R"sql(
-            SELECT DISTINCT ON (key.n) key.n, pu.kod_pozycji, pu.umowa_cena, pp.waga_efekt,
-                   pp.krotnosc_schemat AS pp_krotnosc_schemat, pp.miesiac_schemat AS pp_miesiac_schemat,
-                   pj.krotnosc_schemat AS pj_krotnosc_schemat, pj.miesiac_schemat AS pj_miesiac_schemat,
-                   pp.wspolczynnik, u.model_rozl = 1 AS new_model_rozl, pj.schem_lecz
-              FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS text[]), CAST(:2 AS text[]), CAST(:3 AS integer[]),
-                          CAST(:4 AS text[]), CAST(:5 AS text[]), CAST(:6 AS integer[]))
-                   WITH ORDINALITY AS key(rok, nr, prod, wyr, jedn, jos, mies, n)
-              JOIN ps_plan_umow pu
-                ON (pu.umowa_rok, pu.umowa_nr, pu.kod_prod, pu.wyroznik, pu.miesiac)
-                 = (key.rok, key.nr, key.prod, key.wyr, key.mies)
-              JOIN ps_pakiety_pozycje pp ON (pp.id_pakietu, pp.rok) = (pu.id_pakietu, pu.umowa_rok) AND pp.kod_jedn = key.jedn
+            WITH terms AS MATERIALIZED (
+                SELECT key.n, key.jos, pu.umowa_rok, pu.umowa_nr, pu.miesiac, pu.kod_pozycji, pu.umowa_cena, pp.rok,
+                       pp.waga_efekt, pp.krotnosc_schemat AS pp_krotnosc_schemat,
+                       pp.miesiac_schemat AS pp_miesiac_schemat, pj.krotnosc_schemat AS pj_krotnosc_schemat,
+                       pj.miesiac_schemat AS pj_miesiac_schemat, pp.wspolczynnik, u.model_rozl = 1 AS new_model_rozl,
+                       pj.schem_lecz
+                  FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS text[]), CAST(:2 AS text[]), CAST(:3 AS integer[]),
+                              CAST(:4 AS text[]), CAST(:5 AS text[]), CAST(:6 AS integer[]))
+                       WITH ORDINALITY AS key(rok, nr, prod, wyr, jedn, jos, mies, n)
+                  JOIN ps_plan_umow pu
+                    ON (pu.umowa_rok, pu.umowa_nr, pu.kod_prod, pu.wyroznik, pu.miesiac)
+                     = (key.rok, key.nr, key.prod, key.wyr, key.mies)
+                  JOIN ps_pakiety_pozycje pp
+                    ON (pp.id_pakietu, pp.rok) = (pu.id_pakietu, pu.umowa_rok) AND pp.kod_jedn = key.jedn
+                  JOIN ps_sl_prod_jedn pj ON pj.kod_jedn = pp.kod_jedn AND pj.rok = pu.umowa_rok
+                  JOIN ps_umowy u ON (u.umowa_rok, u.umowa_nr) = (pu.umowa_rok, pu.umowa_nr)
+                 WHERE pj.status_akt = 'A')
+            SELECT DISTINCT ON (t.n) t.n, t.kod_pozycji, t.umowa_cena, t.waga_efekt, t.pp_krotnosc_schemat,
+                   t.pp_miesiac_schemat, t.pj_krotnosc_schemat, t.pj_miesiac_schemat, t.wspolczynnik, t.new_model_rozl,
+                   t.schem_lecz
+              FROM terms t
               JOIN ps_plan_miejsca m
-                ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji) = (pu.umowa_rok, pu.umowa_nr, pu.miesiac, pu.kod_pozycji)
-              JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = pp.rok AND pu.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
-                                 AND k.idk_jos = key.jos
-              JOIN ps_sl_prod_jedn pj ON pj.kod_jedn = pp.kod_jedn AND pj.rok = pu.umowa_rok
-              JOIN ps_umowy u ON (u.umowa_rok, u.umowa_nr) = (pu.umowa_rok, pu.umowa_nr)
-             WHERE pj.status_akt = 'A'
-             ORDER BY key.n)sql",
+                ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji) = (t.umowa_rok, t.umowa_nr, t.miesiac, t.kod_pozycji)
+              JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = t.rok AND t.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
+                                 AND k.idk_jos = t.jos
+             ORDER BY t.n)sql",
                                        Variant(years), Variant(contracts), Variant(products), Variant(distinguishers),
                                        Variant(units), Variant(cells), Variant(months)))
         terms[row["n"].AsInt() - 1] = row;
