@@ -2,6 +2,7 @@
 // first version and in its latest, beside the same rows moved by COPY, which is as fast as they can leave the server.
 #include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
+#include "bench/support/resident_memory.h"
 #include "core/app_context.h"
 #include "data/settings/setting.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
@@ -135,6 +136,10 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
     // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the passes, the rescue
     // teams and the dysfunctions besides those of 3;1.2) and the transaction of its marks, one statement a mark.
     EXPECT_LE(exported.statements, 24 + (5000 / 250 + 1) * 16);
+    // The most that was resident since the benchmark began, the month's exports in both versions included.
+    ReportFigure("payer export: the most resident after the month's SWIAD exports (limit 300)",
+                 ResidentMegabytes("VmHWM"), "MB");
+    EXPECT_LT(ResidentMegabytes("VmHWM"), 300);
 }
 
 } // namespace

@@ -12,12 +12,13 @@ SELECT setup.set_setting('SYSTEM.WLASCIWY_ODDZIAL_NFZ', '07'),
        setup.set_setting('SYSTEM.KOD_SWIADCZENIODAWCY', '70001234'),
        setup.set_setting('SYSTEM.ID_INSTALACJI', '1');
 
--- They get the ids 11 to 15.
+-- They get the ids 11 to 16. The clerk settles the clinic's months with the payer and bills its contractors.
 SELECT setup.add_user('rejestracja', 'Wrona', 'Barbara', '{REJESTRACJA}');
 SELECT setup.add_user('pielegniarka', 'Sikora', 'Ewa', '{PIELEGNIARKA}');
 SELECT setup.add_user('lekarz1', 'Zielińska', 'Anna', '{LEKARZ}');
 SELECT setup.add_user('lekarz2', 'Wójcik', 'Piotr', '{LEKARZ}');
 SELECT setup.add_user('admin', 'Malinowski', 'Tomasz', '{ADMINISTRATOR}');
+SELECT setup.add_user('rozliczenia', 'Kaczmarek', 'Joanna', '{ROZLICZENIA,KOMERCJA}');
 
 INSERT INTO teryt (kod, nazwa, x_nazwa, rodzaj, x_rodzaj) VALUES
     ('1412011', 'Mińsk Mazowiecki', 'Mińsk Mazowiecki', 'G', 'gmina miejska'),
