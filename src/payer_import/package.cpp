@@ -2,6 +2,7 @@
 
 #include "payer_import/forms/import_log.h"
 #include "payer_import/forms/import_window.h"
+#include "payer_import/forms/sheet_import.h"
 #include "shell/program.h"
 
 void TPF_Komunikacja_Importy(Program& program)
@@ -15,5 +16,8 @@ void TPF_Komunikacja_Importy(Program& program)
          .start = StartEntry{Section::PayerExchange, "Dziennik importów"},
          .opens = {Main<TfRN_ImportyLog>()},
          .callables = {{call::Tagged(import_log_tag::kImportFolder), "Folder importów"}}},
+        {.id = 2817,
+         .start = StartEntry{Section::PayerExchange, "Import pacjentów i deklaracji z plików XLS (format Kamsoft)"},
+         .opens = {Main<TfRN_ImportKamsoftXLS>()}},
     });
 }

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-/// r_obiektu: a visit, its service, one settlement position, or an import of a payer's message.
-enum class RemarkSubject : char { Visit = 'O', Service = 'P', Position = 'R', Import = 'I' };
+/// r_obiektu: a visit, its service, one settlement position, an import of a payer's message, or a declaration.
+enum class RemarkSubject : char { Visit = 'O', Service = 'P', Position = 'R', Import = 'I', Declaration = 'D' };
 
 struct ImportText {
     QString weight = {};

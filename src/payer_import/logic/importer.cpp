@@ -360,9 +360,13 @@ public:
             unit_.elements_.clear();
             unit_.elements_.emplace_back(*Spec(name), attributes, CurrentLine());
         } else if (unitDepth_ > 0) {
-            if (const RecordElement* spec = Spec(name))
+            if (const RecordElement* spec = Spec(name)) {
                 Keep(*spec, attributes);
-        } else if (depth_ > 1 && name != QLatin1StringView(message_.registeringElement)) {
+                if (spec->text)
+                    textDepth_ = depth_;
+            }
+        } else if (depth_ > 1 && (name != QLatin1StringView(message_.registeringElement) || Spec(name))) {
+            // A registering element that the format describes is its own as well.
             Outside(name, attributes);
         }
         importer_.ReportPercent();
@@ -370,6 +374,8 @@ public:
 
     void EndElement(const QString&, const QString&, const QString&) override
     {
+        if (depth_ == textDepth_)
+            textDepth_ = 0;
         if (unitDepth_ > 0 && depth_ == unitDepth_) {
             unitDepth_ = 0;
             importer_.ApplyUnit(unit_);
@@ -377,7 +383,11 @@ public:
         --depth_;
     }
 
-    void Characters(const QString&) override {}
+    void Characters(const QString& text) override
+    {
+        if (textDepth_ > 0 && depth_ == textDepth_)
+            unit_.elements_.back().AddContent(text);
+    }
 
 private:
     const RecordElement* Spec(const QString& name) const
@@ -405,6 +415,9 @@ private:
         if (!bodyStarted_ && name == QLatin1StringView(kProblemElement.element)) {
             StoreProblem(RemarkSubject::Import, importer_.ImportLogId,
                          ProblemOf(ElementRecord(kProblemElement, attributes, CurrentLine())));
+            if (message_.leadingProblemToFormat)
+                if (const RecordElement* spec = Spec(name))
+                    importer_.DoElement(ElementRecord(*spec, attributes, CurrentLine()));
             return;
         }
         bodyStarted_ = true;
@@ -421,6 +434,8 @@ private:
     ImportUnit unit_;
     int depth_ = 0;
     int unitDepth_ = 0;
+    /// The depth of a kept element whose text is gathered.
+    int textDepth_ = 0;
     bool bodyStarted_ = false;
 };
 
@@ -645,7 +660,7 @@ bool TRN_Importy::Register()
     if (message.adjust)
         message.adjust(header_);
 
-    if (db::Exists(R"sql(
+    if (!(message.withoutDuplicateTest && message.withoutDuplicateTest(header_)) && db::Exists(R"sql(
             SELECT 1 FROM ps_importy_log
              WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
                AND nr_generacji = :4 AND status_importu = :5)sql",

@@ -42,6 +42,8 @@ struct MessageHeader {
     QString calculationKind;
     /// The year that the message is for, where its header names one (the contracts).
     QString year;
+    /// The day that the payer's list stands on (`stan-na`), for a message that names one.
+    QString asOf;
 };
 
 /// Where a field of the header is read. `attribute` is compared with the qualified name when it has a prefix
@@ -98,6 +100,8 @@ struct RecordElement {
     const char* element;
     std::vector<RecordAttribute> attributes;
     Occurrence occurrence = Occurrence::Each;
+    /// The element's text is kept too, as it stands (inside a unit only).
+    bool text = false;
 };
 
 /// An element's attributes, by the names of its spec; one not given is null.
@@ -110,11 +114,15 @@ public:
     QString Text(const char* attribute) const { return (*this)[attribute].AsString(); }
     const char* Element() const { return spec_ ? spec_->element : ""; }
     int Line() const { return line_; }
+    /// The element's text, for an element that keeps it.
+    const QString& Content() const { return content_; }
+    void AddContent(const QString& text) { content_ += text; }
 
 private:
     const RecordElement* spec_ = nullptr;
     std::vector<Variant> values_;
     int line_ = 0;
+    QString content_;
 };
 
 /// One unit, received whole: its own element and the described elements inside it, in document order.
@@ -166,6 +174,11 @@ struct MessageDescription {
     int unitsPerBatch = 500;
     /// The closing line of the counts, with %1 the good units and %2 the bad ones; empty for none.
     QString countsLine = {};
+    /// A `problem` that leads the message is stored as the payer's word on the import and, when this is set, also
+    /// handed to DoElement, for a format that tells the user that the whole message was rejected.
+    bool leadingProblemToFormat = false;
+    /// Skips the test that refuses a message imported before, for a form that carries no generation number.
+    std::function<bool(const MessageHeader&)> withoutDuplicateTest = {};
     /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.
     std::function<void(const MessageHeader&, const QString& fileName, const Progress&)> afterImport = {};
 };
@@ -232,6 +245,8 @@ protected:
     /// What the message said of itself, for the rules of a unit (the generation time, the provider's installation).
     const MessageHeader& Header() const { return header_; }
     void Report(ProgressKind kind, const QString& text, int value = 0);
+    /// The user has asked the import to stop: a format that hands its work to another reader tells it so.
+    bool StopRequested() const { return stopRequested_; }
     /// Reports a problem by its weight.
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
     /// The format's batch of rows for `statement`, flushed before each commit and dropped with a rollback.

@@ -1,5 +1,6 @@
 #include "payer_import/logic/formats/payer_answers.h"
 
+#include "data/dictionaries/registry.h"
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "platform/values/error.h"
@@ -144,6 +145,32 @@ Decimal NumberOf(const ElementRecord& record, const char* attribute)
 QString ProblemLine(const ImportProblem& problem)
 {
     return problem.code + " - " + problem.text;
+}
+
+} // namespace payer_answers
+
+namespace payer_answers {
+
+std::vector<HeaderCheck> DeclarationAnswerChecks()
+{
+    std::vector<HeaderCheck> checks;
+    for (HeaderCheck check : header_checks::Standard())
+        checks.push_back([check = std::move(check)](const MessageHeader& header) -> std::optional<QString> {
+            if (header.type.endsWith(u"_TV"))
+                return std::nullopt;
+            return check(header);
+        });
+    return checks;
+}
+
+QString BeyondDictionaryText(const QString& code, const QString& text, std::map<QString, QString>& known)
+{
+    if (code.isEmpty())
+        return text;
+    auto found = known.find(code);
+    if (found == known.end())
+        found = known.emplace(code, Slu().GetItemName("QOLT&POZ_KOD_PROBLEMU", code)).first;
+    return text == found->second ? QString() : text;
 }
 
 } // namespace payer_answers

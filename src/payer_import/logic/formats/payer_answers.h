@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -72,5 +73,17 @@ Decimal NumberOf(const ElementRecord& record, const char* attribute);
 
 /// "kod - opis", a line of the problems of an object.
 QString ProblemLine(const ImportProblem& problem);
+
+} // namespace payer_answers
+
+namespace payer_answers {
+
+/// The checks of a declaration answer: none for one that another installation of the clinic forwarded ("_TV"),
+/// since they were made where it arrived.
+std::vector<HeaderCheck> DeclarationAnswerChecks();
+
+/// A problem's text without what the dictionary of verification problems says of its code already; `known` keeps
+/// the dictionary's texts for the import.
+QString BeyondDictionaryText(const QString& code, const QString& text, std::map<QString, QString>& known);
 
 } // namespace payer_answers

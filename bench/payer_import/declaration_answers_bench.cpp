@@ -1,0 +1,157 @@
+// The answers and imports of declarations at the volumes of a month, beside the same rows moved by COPY: the
+// verification of 100,000 declarations (each with a contract position, every tenth with a problem) and a sheet of
+// 60,000 new patients from another system, each with a doctor's declaration.
+#include "bench/support/bare_libpq.h"
+#include "bench/support/measure.h"
+#include "payer_import/logic/spreadsheet_rows.h"
+#include "support/workbooks.h"
+#include "tests/payer_import/payer_answer_fixture.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kDeclarations = 100'000;
+constexpr int kRows = 60'000;
+
+/// A valid PESEL of someone born on `born`, with the serial `serial`.
+QString PeselOf(const QDate& born, int serial)
+{
+    const QString digits = born.toString("yyMMdd") + QString::number(serial).rightJustified(4, u'0');
+    static const int weights[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
+    int sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum += digits[i].digitValue() * weights[i];
+    return digits + QString::number((10 - sum % 10) % 10);
+}
+
+class DeclarationVolumes : public PayerAnswer {
+protected:
+    void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy,
+                   const std::function<void()>& clear)
+    {
+        ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
+                     units / (imported.milliseconds / 1000.0));
+        ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
+                     imported.statements * 100.0 / units);
+        BareLibpq bare;
+        const Measurement floor = Measure(QString("payer_import: %1, the same rows through COPY").arg(job),
+                                          [&] { bare.Copy(copy, rows); }, {.count = 3, .before = clear});
+        ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
+                     imported.milliseconds / floor.milliseconds);
+        EXPECT_LE(imported.statements, units / 100);
+    }
+};
+
+TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the answer is the same on both clinics";
+    db::Execute(R"(
+        INSERT INTO poz_deklaracja (lid_dekl, nr_inst_rum, nr_wersji, typ_dekl, id_pac_podop, st_exp)
+        SELECT 5000000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W'
+          FROM generate_series(1, :0) n)",
+                kDeclarations);
+    const QString path = QDir(folder.path()).filePath("odp.xml");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray message = Message("Z_WDP", "5", "1.5", 1, "@");
+        const qsizetype at = message.indexOf('@');
+        file.write(message.left(at));
+        file.write(
+            R"(<raport-weryf-dekl-poz id-weryf="70" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="2011-04-01T10:00:00" zakres-pozyc="C" id-inst="INST1"><deklaracje typ-dekl="L"/>)"
+            "\n");
+        for (int declaration = 1; declaration <= kDeclarations; ++declaration) {
+            const QString problem =
+                declaration % 10 == 0 ? R"(<problem-dekl waga="B" kod="W01" opis="Pacjent nie żyje"/>)" : "";
+            file.write(
+                QString(
+                    R"(<weryf-dekl-poz id-dekl="%1" wersja="1" status-weryf="Z">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="1" prod-jedn="J1"/></weryf-dekl-poz>)"
+                    "\n")
+                    .arg(5000000 + declaration)
+                    .arg(problem)
+                    .toUtf8());
+        }
+        file.write("</raport-weryf-dekl-poz>");
+        file.write(message.mid(at + 1));
+    }
+    const auto importFile = [&] {
+        const ProbedMessage probed = ProbeMessage(path);
+        auto chosen = std::get<ChosenImporter>(ChooseImporter(probed.type, probed.version, probed.subVersion));
+        return chosen.importer->Import(
+            path, [](ProgressKind, const QString&, int) { return false; }, &probed);
+    };
+    const Measurement imported = Measure(
+        "payer_import: Z_WDP verification of 100,000 declarations", [&] { ASSERT_TRUE(importFile()); },
+        {.count = 3, .before = [] {
+             db::Execute("DELETE FROM ps_importy_log; DELETE FROM poz_weryf_nagl; "
+                         "UPDATE poz_deklaracja SET pozycje_umowy = NULL, id_weryfikacji = NULL, kod_prod = NULL");
+         }});
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_weryf_wyniki WHERE kod_problemu = 'W01'"), kDeclarations / 10);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE kod_prod = '01.0010.080.01'"), kDeclarations);
+
+    // The floor: a verdict for each declaration.
+    const int report = db::Scalar<int>("SELECT max(lid_pozycji) FROM poz_weryf_nagl");
+    QByteArray rows;
+    for (int declaration = 1; declaration <= kDeclarations; ++declaration)
+        rows += QByteArray::number(5000000 + declaration) + "\t" + QByteArray::number(report) + "\t1\tZ\n";
+    ReportJob("Z_WDP verification of 100,000 declarations", kDeclarations, imported, rows,
+              "COPY poz_weryf_wyniki (lid_dekl, lid_pozycji, nr_wersji, st_weryf) FROM STDIN",
+              [] { db::Execute("DELETE FROM poz_weryf_wyniki"); });
+}
+
+TEST_F(DeclarationVolumes, SheetOf60000Patients)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the sheet is the same on both clinics";
+    db::Execute("INSERT INTO lekarz (nazwisko, imie, pesel) VALUES ('Lis', 'Jan', '60010112342')");
+    db::Execute(R"(
+        INSERT INTO teryt (kod, nazwa, rodzaj) VALUES ('99', 'MAZOWIECKIE', 'W'), ('9901011', 'Brzozowo', 'G');
+        INSERT INTO miejscowosc (kod_miejsc, kod_gminy, nazwa)
+        SELECT '90' || lpad(n::text, 5, '0'), '9901011', 'Wieś ' || n FROM generate_series(1, 20) n)");
+    TestSheet sheet{"Arkusz1", {}};
+    for (const TPF_Komunikacja_ImportXLS::SheetColumn& column : TPF_Komunikacja_ImportXLS::SheetLayout())
+        sheet.cells[{6, column.column}] = column.headers.front();
+    QByteArray rows;
+    for (int row = 0; row < kRows; ++row) {
+        const QString pesel = PeselOf(QDate(1930, 1, 1).addDays(row % 25'000), 1000 + row / 25'000);
+        sheet.Row(7 + row,
+                  {pesel,
+                   "Nowak",
+                   "Jan",
+                   {},
+                   "7",
+                   "1",
+                   "2011-03-01",
+                   "00-001",
+                   QString("Wieś %1").arg(row % 20 + 1),
+                   "Polna",
+                   "1",
+                   {},
+                   "Brzozowo",
+                   "Powiat",
+                   "Mazowieckie",
+                   {},
+                   "1",
+                   {},
+                   "60010112342"},
+                  4);
+        rows += QByteArray::number(90'000'000 + row) + "\tNowak\tNOWAK\tJan\tJan\t" + pesel.toLatin1() + "\n";
+    }
+    const QString file = WriteWorkbook("pacjenci.xls", {sheet});
+    const Measurement imported =
+        Measure("payer_import: sheet of 60,000 patients",
+                [&] { ASSERT_TRUE(TPF_Komunikacja_ImportXLS::ImportFiles({file}, {.line = [](const QString&) {}})); },
+                {.count = 3, .before = [] {
+                     db::Execute("DELETE FROM poz_deklaracja; DELETE FROM pacjent WHERE nazwisko = 'Nowak'");
+                 }});
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE id_pers IS NOT NULL"), kRows);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE kod_miejsc LIKE '90%'"), kRows);
+
+    ReportJob("sheet of 60,000 patients", kRows, imported, rows,
+              "COPY pacjent (id_pac, nazwisko, u_nazwisko, imiona, imie_1, pesel) FROM STDIN",
+              [] { db::Execute("DELETE FROM poz_deklaracja; DELETE FROM pacjent WHERE nazwisko = 'Nowak'"); });
+}
+
+} // namespace

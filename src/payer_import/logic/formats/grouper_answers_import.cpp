@@ -1,0 +1,118 @@
+// The payer's messages for the hospital grouper: its grouping results for the sets that the provider sent (JGZ) and
+// the summation matrices of catalogues and products (MAS). The grouper reads their content from the whole text;
+// the import checks the header, keeps the log row and hands the text over at the end of the file, telling the
+// grouper when the user asks to stop. A summation matrix may be read any number of times, and its log row names our
+// own branch and provider whatever its header says.
+
+#include "data/settings/installation.h"
+#include "grouper/logic/context.h"
+#include "grouper/logic/messages.h"
+#include "grouper/logic/parameter_import.h"
+#include "payer_import/logic/import_formats.h"
+#include "platform/values/error.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+/// The file's text, decoded as its declaration says, without the declaration.
+QString MessageText(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    QByteArray encoding = "UTF-8";
+    if (bytes.startsWith("<?xml")) {
+        const qsizetype end = bytes.indexOf("?>");
+        const QByteArray declaration = bytes.left(end);
+        const qsizetype at = declaration.indexOf("encoding");
+        if (at >= 0) {
+            const qsizetype open =
+                declaration.indexOf('"', at) >= 0 ? declaration.indexOf('"', at) : declaration.indexOf('\'', at);
+            const qsizetype close = declaration.indexOf(declaration[open], open + 1);
+            encoding = declaration.mid(open + 1, close - open - 1);
+        }
+        bytes.remove(0, end + 2);
+    }
+    QStringDecoder decoder(encoding.constData());
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+}
+
+class GrouperAnswer : public TRN_Importy {
+protected:
+    /// What the grouper reader reports reaches the report, and it learns of a stop.
+    Progress Forwarder()
+    {
+        return [this](ProgressKind kind, const QString& text, int value) {
+            Report(kind, text, value);
+            return StopRequested();
+        };
+    }
+
+    void Check(const JgpResult& result)
+    {
+        if (!result.Ok())
+            throw Error(result.error);
+        if (StopRequested())
+            throw Abort();
+    }
+};
+
+class TRN_ImportJGZ : public GrouperAnswer {
+protected:
+    MessageDescription Description() const override
+    {
+        return {
+            .registeringElement = "komunikat",
+            // The grouper's own transactions hold its results.
+            .transaction = UnitTransaction::UnitByUnit,
+        };
+    }
+
+    void DoEndDocument() override
+    {
+        const MessageHeader& header = Header();
+        // The roles are the request's: the payer that answers stands as its recipient, and we as its sender.
+        const QString configuration = QString(R"(<konfiguracja><komunikat wersja-jgp="1.0" wersja-jgp-wyj="1.0" )"
+                                              R"(id-odb="%1" id-inst-odb="" id-nad="%2" id-inst-nad="%3"/>)"
+                                              "</konfiguracja>")
+                                          .arg(header.senderId.toHtmlEscaped(), header.recipientId.toHtmlEscaped(),
+                                               header.recipientInstId.toHtmlEscaped());
+        if (const JgpResult read = TJGPAnalizaXML::ReadMessageHeader(configuration); !read.Ok())
+            throw Error(read.error);
+        TJGPAnalizaXML::ImportRun run;
+        Check(TJGPAnalizaXML::ImportGroupingResults(MessageText(FileName), run, Forwarder()));
+    }
+};
+
+class TRN_ImportMAS : public GrouperAnswer {
+protected:
+    MessageDescription Description() const override
+    {
+        return {
+            .registeringElement = "komunikat",
+            .adjust =
+                [](MessageHeader& header) {
+                    header.senderId = GetDepartmentCode();
+                    header.recipientId = GetServiceProviderCode();
+                },
+            .checks = {},
+            .transaction = UnitTransaction::UnitByUnit,
+            .withoutDuplicateTest = [](const MessageHeader&) { return true; },
+        };
+    }
+
+    void DoEndDocument() override
+    {
+        Check(TJGPAnalizaXML::ImportSummationMatrices(MessageText(FileName), Forwarder()));
+    }
+};
+
+const ImporterRegistration registrations[] = {
+    {"TRN_ImportJGZ", [] { return std::make_unique<TRN_ImportJGZ>(); }},
+    {"TRN_ImportMAS", [] { return std::make_unique<TRN_ImportMAS>(); }},
+};
+
+} // namespace

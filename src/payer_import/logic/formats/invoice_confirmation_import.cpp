@@ -1,0 +1,53 @@
+// The payer's confirmation of the drug purchase invoices that the provider reported (FZZ): it changes no table, and
+// lists in the report each invoice accepted or refused and the problems of the message and of the invoices' lines.
+// Its older header names the branch and the provider on the root; an answer may be read any number of times.
+
+#include "payer_import/logic/import_formats.h"
+
+namespace {
+
+class TRN_ImportFZZ : public TRN_Importy {
+protected:
+    MessageDescription Description() const override
+    {
+        return {
+            .registeringElement = "komunikat",
+            .header = {{"komunikat", "typ", &MessageHeader::type},
+                       {"komunikat", "wersja", &MessageHeader::version, true},
+                       {"komunikat", "oddz-nfz", &MessageHeader::senderId},
+                       {"komunikat", "kod-swd", &MessageHeader::recipientId},
+                       {"komunikat", "nr-gen", &MessageHeader::generationNo},
+                       {"komunikat", "czas-gen", &MessageHeader::generationTime}},
+            .checks = {header_checks::Branch(), header_checks::Recipient()},
+            .elements = {{"problem-kom", {{"kod"}, {"opis"}}},
+                         {"faktura", {{"nr-faktury"}, {"nip"}, {"status"}, {"kod"}, {"opis"}}},
+                         {"poz-faktury", {{"nr-poz"}, {"opis"}}}},
+            .withoutDuplicateTest = [](const MessageHeader&) { return true; },
+        };
+    }
+
+    // Each element's attributes are read whole before its lines are made, whatever their order in the file.
+    void DoElement(const ElementRecord& record) override
+    {
+        const QLatin1StringView name(record.Element());
+        if (name == u"problem-kom") {
+            if (!record["opis"].IsNull())
+                Report(ProgressKind::Plain,
+                       "[Problem komunikatu] " + record.Text("opis") + " Kod: " + record.Text("kod"));
+        } else if (name == u"faktura") {
+            const QString invoice = record.Text("nr-faktury") + " NIP sprzedającego: " + record.Text("nip");
+            if (record.Text("status") == u"0")
+                Report(ProgressKind::Plain, "[Potwierdzenie poprawne] Faktura nr: " + invoice);
+            if (!record["opis"].IsNull())
+                Report(ProgressKind::Plain, "[Potwierdzenie błędne] Faktura nr: " + invoice + " " +
+                                                record.Text("opis") + " Kod: " + record.Text("kod"));
+        } else if (name == u"poz-faktury" && !record["opis"].IsNull()) {
+            Report(ProgressKind::Plain,
+                   "  [Problem pozycji faktury] Nr: " + record.Text("nr-poz") + " " + record.Text("opis"));
+        }
+    }
+};
+
+const ImporterRegistration registration{"TRN_ImportFZZ", [] { return std::make_unique<TRN_ImportFZZ>(); }};
+
+} // namespace

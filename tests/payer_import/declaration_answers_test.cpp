@@ -1,0 +1,175 @@
+#include "payer_answer_fixture.h"
+#include "support/expectations.h"
+
+namespace {
+
+/// A clinic that has reported the list L of its March declarations (version 1 of the report).
+class DeclarationAnswers : public PayerAnswer {
+protected:
+    DeclarationAnswers()
+    {
+        db::Execute(R"(
+            INSERT INTO poz_sprawozdania (rodzaj_spraw, umowa_rok, umowa_nr, miesiac, lista_akt, nr_wersji, st_exp)
+            VALUES ('D', 2011, '07/1/11', 3, 'L', 1, 'W'), ('D', 2011, '07/1/11', 3, 'P', 1, 'W'))");
+    }
+
+    /// A reported declaration of the patient.
+    static void AddDeclaration(int id, const QString& installation = "INST1", int version = 1)
+    {
+        db::Execute(R"(
+            INSERT INTO poz_deklaracja (lid_dekl, nr_inst_rum, nr_wersji, typ_dekl, id_pac_podop, st_exp, kod_prod,
+                                        wyroznik, prod_jedn)
+            SELECT :0, :1, :2, 'L', max(id_pac), 'W', '01.0000.000.01', 1, 'J1' FROM pacjent)",
+                    id, installation, version);
+    }
+
+    static QString Declarations()
+    {
+        return RowsText("SELECT lid_dekl, nr_inst_rum, st_exp, kod_prod, wyroznik, prod_jedn FROM poz_deklaracja "
+                        "ORDER BY lid_dekl");
+    }
+};
+
+TEST_F(DeclarationAnswers, AConfirmationSetsTheListsAndTheDeclarationsOfTheVersionThatStands)
+{
+    for (const int id : {901, 902, 904})
+        AddDeclaration(id);
+    // Another installation's declaration, which the answer names without a version under our installation.
+    AddDeclaration(903, "INST2");
+    // Changed since it was reported.
+    AddDeclaration(905, "INST1", 2);
+    const QString body = R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="1">
+<deklaracje typ-dekl="L"/>
+<potw-poz-spraw>
+ <potw-dekl-poz id-dekl="901" wersja="1"><pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="902" wersja="1"/>
+ <problem waga="B" kod="D01" opis="Brak uprawnień"/>
+ <problem waga="I" kod="I07" opis="Zmiana lekarza"/>
+ <potw-dekl-poz id-dekl="903"/>
+ <potw-dekl-poz id-dekl="904"/>
+ <potw-dekl-poz id-dekl="905" wersja="1"><problem waga="O" kod="O02" opis="Stary adres"/></potw-dekl-poz>
+</potw-poz-spraw>
+</potw-spraw-rozlicz-dekl-poz>)";
+
+    ASSERT_TRUE(Import(Message("P_DEK", "5", "1.5", 1, body))) << report.join('\n').toStdString();
+
+    // The list that the answer names, alone.
+    EXPECT_EQ(RowsText("SELECT lista_akt, st_exp FROM poz_sprawozdania ORDER BY lista_akt"), "L|P; P|W");
+    EXPECT_EQ(Declarations(), "901|INST1|P|01.0010.080.01|2|J2; 902|INST1|B|01.0000.000.01|1|J1; "
+                              "903|INST2|W|01.0000.000.01|1|J1; 904|INST1|P|01.0000.000.01|1|J1; "
+                              "905|INST1|W|01.0000.000.01|1|J1");
+    // The problems that follow a declaration's element are its own.
+    EXPECT_EQ(RowsText("SELECT r_obiektu, id_obiektu, waga, kod, opis FROM ps_imp_tekst ORDER BY ctid"),
+              "D|902|B|D01|Brak uprawnień; D|902|I|I07|Zmiana lekarza");
+    const QString lines = report.join('\n');
+    EXPECT_THAT(lines, HasText("[Informacja] Informacje dla deklaracji o identyfikatorze: 902 wersji: 1"));
+    EXPECT_THAT(lines, HasText("[Błąd] D01 Brak uprawnień"));
+    EXPECT_THAT(lines, HasText("[Informacja] I07 Zmiana lekarza"));
+    EXPECT_THAT(lines, HasText("[Informacja] Różne wersje danych deklaracji o identyfikatorze: 905. Aktualny nr "
+                               "wersji: 2 Potwierdzany nr wersji: 1"));
+    EXPECT_EQ(Log(), "O|");
+}
+
+TEST_F(DeclarationAnswers, AReportOfAnotherVersionOrAMessageRejectedWholeChangesNoStatus)
+{
+    AddDeclaration(901);
+    // The payer read the second version of the report, which was never sent.
+    const QString otherVersion = R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="2">
+<deklaracje typ-dekl="L"/><problem waga="B" kod="S01" opis="Brak listy"/>
+</potw-spraw-rozlicz-dekl-poz>)";
+    ASSERT_TRUE(Import(Message("P_DEK", "5", "1.5", 1, otherVersion)));
+    EXPECT_THAT(report.join('\n'),
+                HasText("[Informacja] Różne wersje sprawozdań. Aktualny nr wersji: 1 Potwierdzany nr wersji: 2"));
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd: Brak listy"));
+
+    const QString rejected = R"(<problem waga="B" kod="K01" opis="Niepoprawny komunikat"/>)";
+    ASSERT_TRUE(Import(Message("P_DEK", "5", "1.5", 2, rejected)));
+    EXPECT_THAT(report.join('\n'), HasText("[Informacja]  Sprawozdanie odrzucone w całości."));
+    EXPECT_THAT(report.join('\n'), HasText("[Błąd] Błąd: Niepoprawny komunikat"));
+
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania ORDER BY lista_akt"), "W; W");
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_deklaracja"), "W");
+    // Both problems are the payer's word on its import.
+    EXPECT_EQ(RowsText("SELECT r_obiektu, kod FROM ps_imp_tekst ORDER BY ctid"), "I|S01; I|K01");
+}
+
+TEST_F(DeclarationAnswers, AVerificationKeepsItsVerdictsAndTheNewestReportOfEachDeclaration)
+{
+    for (const int id : {901, 902})
+        AddDeclaration(id);
+    db::Execute("INSERT INTO poz_kod_problemu (kod, nazwa) VALUES ('W01', 'Pacjent nie żyje')");
+    db::Execute("UPDATE poz_deklaracja SET pozycje_umowy = '{dawna}'");
+    const auto verification = [](int id, const QString& moment, const QString& verdicts) {
+        return QString(
+                   R"(<raport-weryf-dekl-poz id-weryf="%1" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="%2" zakres-pozyc="C" id-inst="INST1">
+<deklaracje typ-dekl="L"/>%3</raport-weryf-dekl-poz>)")
+            .arg(id)
+            .arg(moment, verdicts);
+    };
+    const QString verdicts = QString(R"(
+<weryf-dekl-poz id-dekl="901" wersja="1" status-weryf="Z">
+ <pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/>
+ <pozycja-umowy prod-kontr="01.0010.081.01" wyroznik="3" prod-jedn="J3"/>
+</weryf-dekl-poz>
+<weryf-dekl-poz id-dekl="902" wersja="7" status-weryf="O" przycz-wycof="Z" data-wycof="2011-03-20">
+ <problem-dekl waga="B" kod="W01" opis="Pacjent nie żyje" dod-wyjasnienia="%1"/>
+ <pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/>
+</weryf-dekl-poz>)")
+                                 .arg(QString(300, u'x'));
+
+    ASSERT_TRUE(Import(Message("Z_WDP", "5", "1.5", 1, verification(50, "2011-04-01T10:00:00", verdicts))))
+        << report.join('\n').toStdString();
+    const QString key = RowsText("SELECT lid_pozycji FROM poz_weryf_nagl");
+    EXPECT_EQ(RowsText("SELECT id_weryfikacji, umowa_nr, rok_weryf, miesiac_weryf, zakres_pozyc, typ_dekl, m_weryf "
+                       "FROM poz_weryf_nagl"),
+              "50|07/1/11|2011|3|C|L|2011-04-01 10:00:00");
+    // The dictionary's text of the code is not kept again, and an explanation is cut to its column's 255.
+    EXPECT_EQ(RowsText("SELECT lid_dekl, nr_wersji, st_weryf, przycz_wycof, dt_wycof, waga_problemu, kod_problemu, "
+                       "opis_problemu, length(dod_wyjasnienia) FROM poz_weryf_wyniki ORDER BY lid_dekl"),
+              "901|1|Z||||||; 902|7|O|Z|2011-03-20|B|W01||255");
+    // A first verdict adds to the positions; the product follows the last one, of the version that was verified.
+    EXPECT_EQ(RowsText("SELECT lid_dekl, id_weryfikacji, pozycje_umowy, kod_prod, wyroznik FROM poz_deklaracja "
+                       "ORDER BY lid_dekl"),
+              QString("901|%1|dawna,01.0010.080.01^2^J2,01.0010.081.01^3^J3|01.0010.081.01|3; "
+                      "902|%1|dawna,01.0010.080.01^2^J2|01.0000.000.01|1")
+                  .arg(key));
+
+    // The same report again: its row and key stay, a verdict given again replaces the positions and the problem.
+    const QString again = R"(<weryf-dekl-poz id-dekl="902" wersja="1" status-weryf="Z"/>)";
+    ASSERT_TRUE(Import(Message("Z_WDP", "5", "1.5", 2, verification(50, "2011-04-02T10:00:00", again))));
+    EXPECT_EQ(RowsText("SELECT lid_pozycji, m_weryf, nazwa_pliku FROM poz_weryf_nagl"), key + "|2011-04-02 10:00:00|");
+    EXPECT_EQ(RowsText("SELECT st_weryf, waga_problemu, kod_problemu FROM poz_weryf_wyniki WHERE lid_dekl = 902"),
+              "Z||");
+    EXPECT_EQ(RowsText("SELECT pozycje_umowy FROM poz_deklaracja WHERE lid_dekl = 902"), "");
+
+    // A report of a smaller key than the one that touched the declaration last leaves it the newer.
+    db::Execute("UPDATE poz_deklaracja SET id_weryfikacji = 2000000000 WHERE lid_dekl = 902");
+    ASSERT_TRUE(Import(Message("Z_WDP", "5", "1.5", 3, verification(51, "2011-04-03T10:00:00", again))));
+    EXPECT_EQ(RowsText("SELECT id_weryfikacji FROM poz_deklaracja WHERE lid_dekl = 902"), "2000000000");
+    EXPECT_EQ(Log(), "O|; O|; O|");
+}
+
+TEST_F(DeclarationAnswers, EachBillTemplateOfAMonthIsANewVersionAndAFailureWritesNone)
+{
+    const QString bill = R"(<szablon-rach-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" nr-aneksu="A1">
+<pozyc-rach-poz prod-kontr="01.0010.080.01" wyroznik="1" prod-jedn="J1" lb-dekl="1000">
+ <stat-rach-poz kryterium="WIEK"><stat-rach-poz-kateg kategoria="0-6" lb-dekl="300"/><stat-rach-poz-kateg lb-dekl="700"/></stat-rach-poz>
+ <stat-rach-poz kryterium="PLEC"><stat-rach-poz-kateg kategoria="K" lb-dekl="1000"/></stat-rach-poz>
+</pozyc-rach-poz>
+<pozyc-rach-poz prod-kontr="01.0010.081.01" wyroznik="1" prod-jedn="J1" lb-dekl="%1"/>
+</szablon-rach-dekl-poz>)";
+    ASSERT_TRUE(Import(Message("Z_RDP", "5", "1.5", 1, QString(bill).arg(200)))) << report.join('\n').toStdString();
+    ASSERT_TRUE(Import(Message("Z_RDP", "5", "1.5", 2, QString(bill).arg(200))));
+    EXPECT_EQ(RowsText("SELECT wersja, sum(lb_dekl), min(aneks_nr) FROM poz_rachunek_dekl GROUP BY wersja ORDER BY 1"),
+              "0|1200|A1; 1|1200|A1");
+    EXPECT_EQ(RowsText("SELECT kryterium, kategoria, s.lb_dekl FROM poz_rach_stat_dekl s JOIN poz_rachunek_dekl r "
+                       "USING (lid_pozycji) WHERE r.wersja = 0 ORDER BY 1, 3"),
+              "PLEC|K|1000; WIEK|0-6|300; WIEK|<Brak>|700");
+
+    EXPECT_FALSE(Import(Message("Z_RDP", "5", "1.5", 3, QString(bill).arg("dużo"))));
+    EXPECT_EQ(RowsText("SELECT count(*) FROM poz_rachunek_dekl"), "4");
+    EXPECT_EQ(RowsText("SELECT status_importu, blad_opis FROM ps_importy_log WHERE nr_generacji = 3"),
+              "B|Błąd konwersji (dużo)");
+}
+
+} // namespace
