@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
+using testing::AllOf;
 using testing::HasSubstr;
 
 namespace {
@@ -168,11 +169,11 @@ protected:
         clerk.Click("Rok rozliczeniowy");
     }
 
-    /// Runs, as the clerk, the export that the start page's `task` opens, for the month and, if given, the contract.
-    /// Gives the file that the payer's mailbox received, decrypted and unpacked as the payer does, once it has been
-    /// found to be the file kept in the export folder.
-    QByteArray ExportAndMail(const QString& task, int activity, const QString& type, int month,
-                             const QString& contract = {}, int year = 0)
+    /// Runs, as the clerk, the export that the start page's `task` opens, for the month and, if given, the contract and
+    /// the list of declarations. Gives the file that the payer's mailbox received, decrypted and unpacked as the payer
+    /// does, once it has been found to be the file kept in the export folder, the one whose name holds `named`.
+    QByteArray ExportAndMail(const QString& task, int activity, const QString& named, int month,
+                             const QString& contract = {}, int year = 0, const QString& list = {})
     {
         Outbox outbox;
         RunningShell clerk(AllPackages(), "rozliczenia");
@@ -183,6 +184,8 @@ protected:
         clerk.Fill("Miesiąc:", MonthCaption(month));
         if (!contract.isEmpty())
             clerk.Fill("Nr umowy:", contract);
+        if (!list.isEmpty())
+            clerk.Fill("Lista aktywna:", list);
         clerk.Click("Eksportuj");
         const std::string report = Report(clerk).toStdString();
         EXPECT_THAT(report, HasSubstr("Eksport zakończony."));
@@ -194,7 +197,7 @@ protected:
         }
         EXPECT_TRUE(received[0].first.endsWith(".bz2")) << received[0].first.toStdString();
         const QByteArray sent = keys.Decrypt(Tool("bunzip2", {"-c"}, received[0].second));
-        const QStringList written = QDir(folders.Export()).entryList({"*" + type + "*.xml"}, QDir::Files);
+        const QStringList written = QDir(folders.Export()).entryList({"*" + named + "*.xml"}, QDir::Files);
         EXPECT_EQ(written.size(), 1) << written.join(' ').toStdString();
         if (!written.isEmpty()) {
             EXPECT_EQ(sent, ReadFile(folders.Export() + written.back()));
@@ -410,4 +413,175 @@ TEST_F(PayerMonth, TheClerkMarksAMonthOfTheOldModelSendsItsSettlementAndClosesIt
     }
     EXPECT_EQ(RowsText("SELECT status_potw FROM ps_sprawozdania WHERE umowa_rok = 2010"), "Z");
     EXPECT_EQ(positions(), "P|1|2010|3|0|3");
+}
+
+namespace {
+
+/// The last of this year's finished visits in the cardiology unit, which is no hospital stay.
+db::Row CardiologyVisit()
+{
+    return *db::FirstRow(R"(
+        SELECT o.id_opi, o.id_pac, o.dt_do FROM opieka o
+         WHERE o.idk_jos = '2' AND o.r_wizyty <> 'H' AND NOT o.czy_komercyjna
+           AND o.dt_do BETWEEN date_trunc('year', current_date) AND current_date
+         ORDER BY o.dt_do DESC, o.id_opi LIMIT 1)");
+}
+
+/// The visits of the settlement list `visit` alone, of `month`, the month it ended in.
+void FindVisit(RunningShell& desk, const db::Row& visit, const QString& month)
+{
+    desk.Click("Wizyty");
+    ASSERT_EQ(desk.ActivityId(), 1530);
+    desk.Fill("EXPR_VALUE_MIES", month);
+    desk.Fill("ID wizyty:", visit["id_opi"].AsString()).Click("Filtruj");
+    ASSERT_EQ(desk.Grid().RowCount(), 1);
+}
+
+} // namespace
+
+/// The cardiologist charts a tooth in a visit of the month, opened from the visits of the settlement.
+TEST_F(PayerMonth, TheDoctorChartsAToothInAVisit)
+{
+    const db::Row visit = CardiologyVisit();
+    const QString added = "SELECT count(*) FROM diag3_elem WHERE umsc_od = '11' AND czy_dod = 1";
+    RunningShell doctor(AllPackages(), "lekarz2");
+    FindVisit(doctor, visit, MonthCaption(visit["dt_do"].AsDate().month()));
+    doctor.Click("Stomatologia");
+    ASSERT_EQ(doctor.ActivityId(), 4018);
+    ExpectDialog(
+        [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
+    doctor.Click("Dodaj ząb");
+    // A stored visit's chart is its own, saved by its F9.
+    doctor.Press("F9");
+    EXPECT_EQ(db::Scalar<int>(added), 1);
+    doctor.Press("Esc");
+    EXPECT_EQ(doctor.ActivityId(), 1530);
+    EXPECT_EQ(RowsText("SELECT d.id_opi FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
+                       "WHERE e.umsc_od = '11' AND e.czy_dod = 1"),
+              visit["id_opi"].AsString());
+}
+
+/// The employer's contract pays for the EKGs of its workers: two of last month's visits are its, and the clerk bills
+/// the contractor for the month, approves the bill and prints it.
+TEST_F(PayerMonth, TheClerkBillsTheContractorForTheMonth)
+{
+    WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0");
+    const QDate month = Today().addMonths(-1);
+    db::Execute(R"(
+        WITH visit AS (
+            UPDATE opieka o SET id_pac = 100 + n, czy_komercyjna = true,
+                   dt_od = make_timestamp(CAST(:0 AS integer), CAST(:1 AS integer), CAST(10 + n AS integer), 9, 0, 0),
+                   dt_do = make_timestamp(CAST(:0 AS integer), CAST(:1 AS integer), CAST(10 + n AS integer), 9, 30, 0)
+              FROM (SELECT id_opi, row_number() OVER (ORDER BY id_opi) AS n FROM opieka
+                     WHERE idk_jos = '1' AND r_wizyty <> 'H' ORDER BY id_opi LIMIT 2) chosen
+             WHERE o.id_opi = chosen.id_opi RETURNING o.id_opi)
+        INSERT INTO opieka_wyk_uslugi (id_wyk_uslugi, id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac,
+                                       krotnosc, stawka_ptu, status_platnosci_pac, id_umowy_podst, id_umowy,
+                                       oplata_kontr)
+        SELECT nextval('wyk_uslugi_seq'), v.id_opi, u.id_uslugi, 'K', p.cena, p.cena, 0, 1, p.stawka_ptu, 'N', k.id_umowy,
+               k.id_umowy, p.cena
+          FROM visit v, kom_uslugi u JOIN price_list_on(current_date) p USING (id_uslugi), kom_umowy k
+         WHERE u.kod = 'EKG' AND k.nr_umowy = 'SOSNA/1')",
+                month.year(), month.month());
+    const QString lastDay = FormatDate(QDate(month.year(), month.month(), 1).addMonths(1).addDays(-1));
+
+    RunningShell clerk(AllPackages(), "rozliczenia");
+    clerk.Click("Rachunki kontrahentów");
+    ASSERT_EQ(clerk.ActivityId(), 4210);
+    clerk.Click("Nowy rachunek");
+    ASSERT_EQ(clerk.ActivityId(), 4106);
+    // The contract is named by its number in the register of contracts.
+    clerk.Fill("Nr umowy:", db::Scalar<QString>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'"));
+    clerk.Fill("Rok:", QString::number(month.year()));
+    clerk.Fill("Miesiąc:", MonthCaption(month.month()));
+    clerk.Fill("Data wystawienia:", lastDay).Fill("Termin zapłaty:", FormatDate(Today().addDays(14)));
+    EXPECT_EQ(clerk.Grid().Rows(), QStringList({"1 | EKG | EKG spoczynkowe z opisem | 2 | 40,00 | 80,00"}));
+    clerk.Click("Zapisz");
+    const QString number = db::Scalar<QString>("SELECT numer FROM kom_rachunki");
+    EXPECT_EQ(number, QString("1/%1").arg(Today().year()));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_wyk_uslugi WHERE id_rachunku_kontr IS NOT NULL"), 2);
+
+    ExpectMessage("Po zatwierdzeniu rachunku nie będzie możliwa jego modyfikacja ani usunięcie.", Answer::Yes);
+    clerk.Click("Zatwierdź");
+    EXPECT_TRUE(db::Scalar<bool>("SELECT czy_zatwierdzony FROM kom_rachunki"));
+    clerk.Press("Ctrl+P");
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_THAT(TextOf(printers.Last()),
+                AllOf(HasSubstr(("Rachunek nr " + number).toStdString()), HasSubstr("Fabryka Mebli Sosna"),
+                      HasSubstr("Kwota należności: 80,00"), HasSubstr("osiemdziesiąt złotych 00/100")));
+    clerk.Press("Esc");
+    EXPECT_EQ(clerk.ActivityId(), 4210);
+    EXPECT_EQ(clerk.Grid().Cell("Status"), "Zatwierdzony");
+}
+
+namespace {
+
+/// The payer's confirmation of every declaration of the declarations message `sent`, and of its report.
+QByteArray ConfirmationOf(const QByteArray& sent, const QString& contract, int year, int month)
+{
+    const QString text = QString::fromUtf8(sent);
+    const QString report =
+        QRegularExpression(R"re(<spraw-rozlicz-dekl-poz [^>]*wersja="(\d+)")re").match(text).captured(1);
+    EXPECT_FALSE(report.isEmpty()) << text.left(600).toStdString();
+    QString declarations;
+    auto found = QRegularExpression(R"re(<dekl-poz [^>]*>)re").globalMatch(text);
+    while (found.hasNext()) {
+        const QString tag = found.next().captured(0);
+        const auto attribute = [&](const char* name) {
+            return QRegularExpression(QString(R"re( %1="([^"]+)")re").arg(name)).match(tag).captured(1);
+        };
+        declarations += QString(R"(<potw-dekl-poz id-dekl="%1" wersja="%2"/>)")
+                            .arg(attribute("id-dekl"), attribute("wersja")) +
+                        "\n";
+    }
+    EXPECT_FALSE(declarations.isEmpty()) << text.left(600).toStdString();
+    return Answer("P_DEK", "5", "1.5",
+                  QString(R"(<potw-spraw-rozlicz-dekl-poz umowa="%1" rok="%2" miesiac="%3" wersja="%4">)")
+                          .arg(contract)
+                          .arg(year)
+                          .arg(month)
+                          .arg(report) +
+                      "\n<deklaracje typ-dekl=\"L\"/>\n<potw-poz-spraw>\n" + declarations +
+                      "</potw-poz-spraw>\n</potw-spraw-rozlicz-dekl-poz>",
+                  905);
+}
+
+} // namespace
+
+/// The family doctor's list of declarations of this month goes to the payer in its report, and the payer confirms
+/// every declaration on it.
+TEST_F(PayerMonth, TheClerkReportsTheDoctorsListAndReadsThePayersConfirmation)
+{
+    const int year = Today().year(), month = Today().month();
+    const QString contract = QString("07R-01-1234-%1").arg(year % 100, 2, 10, QChar('0'));
+    WriteSetting("ORGANIZACJA.POZ_UMOWA_NR_L", 'X', contract);
+    // The branch takes the declarations at an address of their own.
+    WriteSetting("SYSTEM.NFZMail\\AdresRozl_POZ", 'X', "poz@example.com");
+    const auto statuses = [] {
+        return RowsText("SELECT st_exp, count(*) FROM poz_deklaracja WHERE typ_dekl = 'L' GROUP BY 1 ORDER BY 1");
+    };
+    const int listed = db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE typ_dekl = 'L'");
+    ASSERT_GT(listed, 0);
+
+    // The month's report of the list, made in the register of reports; the export sends it with the list.
+    {
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Click("Sprawozdania POZ");
+        ExpectDialog([&](FormDriver& dialog) {
+            dialog.Fill("Rodzaj sprawozdania:", "D - Deklaracje").Fill("Nr umowy:", contract);
+            dialog.Fill("Okres:", MonthCaption(month)).Fill("Lista aktywna:", "Lekarze").Press("F9");
+        });
+        clerk.Click("Nowe sprawozdanie");
+        EXPECT_EQ(clerk.Grid().Cell("Lista aktywna"), "Lekarze");
+    }
+    EXPECT_EQ(RowsText("SELECT rodzaj_spraw, lista_akt, st_exp FROM poz_sprawozdania"), "D|L|A");
+
+    const QByteArray sent = ExportAndMail("Eksport deklaracji POZ", 2813, "_L_", month, contract, 0, "Lekarze");
+    EXPECT_EQ(static_cast<int>(QString::fromUtf8(sent).count("<dekl-poz ")), listed);
+    EXPECT_EQ(statuses(), QString("W|%1").arg(listed));
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "W") << RowsText("SELECT * FROM poz_sprawozdania").toStdString();
+
+    const std::string report = ImportFromMailbox({ConfirmationOf(sent, contract, year, month)});
+    EXPECT_EQ(statuses(), QString("P|%1").arg(listed)) << report;
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "P") << report;
 }

@@ -206,7 +206,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
         format.recipientSystemId = false;
         format.fileName = "{branch}R_{provider}_{year}{month2}_{list}_{number}";
         format.filters = {{"NR_UMOWY", "Nr umowy"},
-                          {"LIST_DEKL", "Lista aktywna"},
+                          {"LIST_DEKL", "Lista aktywna", FilterControl::Choice, {}, {}, "QOLT&POZ_TYP_DEKL"},
                           {"MIESIAC", "Miesiąc", FilterControl::Month, CurrentMonth()}};
         format.groups = {{"deklaracje", "typ_dekl"}, {"personel-dekl", "id_pers"}};
         format.elements = format.elements.With({
