@@ -187,7 +187,7 @@ protected:
         if (!list.isEmpty())
             clerk.Fill("Lista aktywna:", list);
         clerk.Click("Eksportuj");
-        const std::string report = Report(clerk).toStdString();
+        const std::string report = exported = Report(clerk).toStdString();
         EXPECT_THAT(report, HasSubstr("Eksport zakończony."));
         EXPECT_THAT(report, HasSubstr("Eksport zapisany do pliku"));
         const auto received = outbox.Received();
@@ -235,6 +235,8 @@ protected:
 
     PayerKeys keys;
     ExportFolders folders;
+    /// The report of the last export.
+    std::string exported;
     FakePrinters printers;
     int mailboxes = 0;
 };
@@ -516,7 +518,8 @@ TEST_F(PayerMonth, TheClerkBillsTheContractorForTheMonth)
 
 namespace {
 
-/// The payer's confirmation of every declaration of the declarations message `sent`, and of its report.
+/// The payer's confirmation of every declaration of the declarations message `sent`, and of its report; of the first
+/// declaration the payer has something to say.
 QByteArray ConfirmationOf(const QByteArray& sent, const QString& contract, int year, int month)
 {
     const QString text = QString::fromUtf8(sent);
@@ -530,8 +533,10 @@ QByteArray ConfirmationOf(const QByteArray& sent, const QString& contract, int y
         const auto attribute = [&](const char* name) {
             return QRegularExpression(QString(R"re( %1="([^"]+)")re").arg(name)).match(tag).captured(1);
         };
-        declarations += QString(R"(<potw-dekl-poz id-dekl="%1" wersja="%2"/>)")
-                            .arg(attribute("id-dekl"), attribute("wersja")) +
+        const QString remark =
+            declarations.isEmpty() ? R"(<problem waga="I" kod="I07" opis="Zmiana lekarza"/>)" : QString();
+        declarations += QString(R"(<potw-dekl-poz id-dekl="%1" wersja="%2">%3</potw-dekl-poz>)")
+                            .arg(attribute("id-dekl"), attribute("wersja"), remark) +
                         "\n";
     }
     EXPECT_FALSE(declarations.isEmpty()) << text.left(600).toStdString();
@@ -581,7 +586,71 @@ TEST_F(PayerMonth, TheClerkReportsTheDoctorsListAndReadsThePayersConfirmation)
     EXPECT_EQ(statuses(), QString("W|%1").arg(listed));
     EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "W") << RowsText("SELECT * FROM poz_sprawozdania").toStdString();
 
+    EXPECT_THAT(exported, HasSubstr(QString("Liczba deklaracji do wyeksportowania: %1").arg(listed).toStdString()));
+    EXPECT_THAT(exported,
+                HasSubstr(QString("Liczba deklaracji wyeksportowanych poprawnie: %1").arg(listed).toStdString()));
+
     const std::string report = ImportFromMailbox({ConfirmationOf(sent, contract, year, month)});
     EXPECT_EQ(statuses(), QString("P|%1").arg(listed)) << report;
+    const QString remarked = RowsText("SELECT id_obiektu FROM ps_imp_tekst WHERE r_obiektu = 'D' AND kod = 'I07'");
+    EXPECT_THAT(report, HasSubstr(("[Informacja] Informacje dla deklaracji o identyfikatorze: " + remarked +
+                                   " wersji: 1").toStdString()));
+    EXPECT_THAT(report, HasSubstr("[Informacja] I07 Zmiana lekarza"));
     EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "P") << report;
+}
+
+namespace {
+
+/// Fills the settlement-position dialog that `desk` opened with a position of `service` on the cardiology contract
+/// of `year`, saves it and leaves the dialog.
+void SettleCardiology(RunningShell& desk, int year, const QString& service)
+{
+    desk.ExpectCalledScreen([&desk, year, service] {
+        ASSERT_EQ(desk.ActivityId(), 1536);
+        desk.Fill("Umowa:", QString("07R-02-1234-%1").arg(year % 100, 2, 10, QChar('0')));
+        desk.Fill("Produkt kontraktowany:", "02.1100.001.02").Fill("Świadczenie:", service);
+        desk.Press("F9");
+        desk.Press("Esc");
+    });
+}
+
+} // namespace
+
+/// The clerk completes a visit of the month with the echocardiography that the cardiologist did besides the
+/// consultation, and settles the stay of the patient who went home from the cardiology beds.
+TEST_F(PayerMonth, TheClerkCompletesAVisitAndAHospitalStay)
+{
+    const db::Row visit = CardiologyVisit();
+    const db::Row stay = *db::FirstRow(
+        "SELECT id_opi, id_pac, dt_do FROM opieka WHERE r_wizyty = 'H' AND dt_do IS NOT NULL ORDER BY id_opi LIMIT 1");
+    const auto positions = [](const Variant& id) {
+        return RowsText(R"(SELECT kod_jedn, krotnosc, waga_efekt, umowa_cena, data_od = CAST(o.dt_od AS date)
+                             FROM ps_rozliczenia r JOIN opieka o USING (id_opi)
+                            WHERE id_opi = :0 AND czy_usuniete = '0' ORDER BY id_rozliczenia)",
+                        id);
+    };
+    const QString before = positions(visit["id_opi"]);
+    RunningShell clerk(AllPackages(), "rozliczenia");
+
+    FindVisit(clerk, visit, MonthCaption(visit["dt_do"].AsDate().month()));
+    clerk.Click("Dane");
+    ASSERT_EQ(clerk.ActivityId(), 1521);
+    SettleCardiology(clerk, visit["dt_do"].AsDate().year(), "5.05.00.0000067");
+    clerk.Click("Nowa pozycja");
+    ASSERT_EQ(clerk.ActivityId(), 1521);
+    clerk.Press("F9");
+    EXPECT_EQ(positions(visit["id_opi"]), before + "; 5.05.00.0000067|1|9|9.5|1");
+    clerk.Press("Esc");
+    ASSERT_EQ(clerk.ActivityId(), 1530);
+    clerk.Press("Esc");
+
+    FindVisit(clerk, stay, MonthCaption(stay["dt_do"].AsDate().month()));
+    clerk.Click("Dane");
+    ASSERT_EQ(clerk.ActivityId(), 1512);
+    clerk.GoToTab("5. Rozliczanie świadczeń");
+    SettleCardiology(clerk, stay["dt_do"].AsDate().year(), "5.30.00.0000011");
+    clerk.Click("Nowa");
+    ASSERT_EQ(clerk.ActivityId(), 1512);
+    clerk.Press("F9");
+    EXPECT_EQ(positions(stay["id_opi"]), "5.30.00.0000011|1|3.5|9.5|1");
 }
