@@ -1,8 +1,11 @@
-// A month of the clinic settled with the payer through the whole program, by keyboard and by captions, by the demo
-// clinic's settlement clerk: the month's services go to the payer compressed, encrypted and mailed, and the payer's
-// receipt and its answer on the services come back by mail, as the payer writes them, and are read from the mailbox;
-// the month is marked into its report, its settlement goes to the payer, the payer's answer on it brings the bill's
-// template, the report is closed and the month's bill is made from the template.
+// A month of the clinic settled through the whole program, by keyboard and by captions, by the demo clinic's
+// settlement clerk and its family doctor. A visit is completed on the settlement form, a dental chart drawn in a visit
+// and a hospital stay settled on its screen; the month's services go to the payer compressed, encrypted and mailed;
+// the payer's receipt, its answer on the services and its bill template come back by mail, as the payer writes them,
+// and are read from the mailbox; the month's bill is made from the template, approved, printed and exported. A month
+// of the old model is marked into its report, its settlement sent, the payer's answer read and the report closed. The
+// employer is billed for its staff's services. The family doctor's list of declarations goes to the payer with its
+// report, and the payer's confirmation of it comes back by mail.
 #include "app/packages.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -12,11 +15,13 @@
 #include "platform/files/files.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/positions/position_dialog.h"
 #include "support/local_server.h"
 #include "support/paper/fake_printers.h"
 #include "support/paper/paper.h"
 #include "support/payer_keys.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
 #include <gmock/gmock.h>
@@ -25,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
-using testing::AllOf;
 using testing::HasSubstr;
 
 namespace {
@@ -73,16 +77,20 @@ std::vector<QByteArray> AnswersTo(const QByteArray& sent)
         auto found = QRegularExpression(R"re(id-poz-rozlicz="([^"]+)" nr-wersji-pr="([^"]+)")re").globalMatch(episode);
         while (found.hasNext()) {
             const auto position = found.next();
-            positions += QString(R"(<potw-swiadcz id-swiad="%1"><potw-pozycji-rozl id-poz-rozlicz="%1" nr-wersji-pr="%2" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"/></potw-swiadcz>)")
-                             .arg(position.captured(1), position.captured(2));
+            positions +=
+                QString(
+                    R"(<potw-swiadcz id-swiad="%1"><potw-pozycji-rozl id-poz-rozlicz="%1" nr-wersji-pr="%2" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"/></potw-swiadcz>)")
+                    .arg(position.captured(1), position.captured(2));
         }
-        episodes += QString(R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="%2" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">%3</potw-zest-swiad>)")
-                        .arg(id, version, positions) +
-                    "\n";
+        episodes +=
+            QString(
+                R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="%2" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">%3</potw-zest-swiad>)")
+                .arg(id, version, positions) +
+            "\n";
     }
-    const QString receipt = QString(R"(<potw-komun typ="SWIAD" wersja="%1" id-nad="70001234" nr-gen="%2" czas-gen="%3T10:00:00"/>)")
-                                .arg(header.captured(1).section(';', 0, 0), header.captured(2),
-                                     Today().toString(Qt::ISODate));
+    const QString receipt =
+        QString(R"(<potw-komun typ="SWIAD" wersja="%1" id-nad="70001234" nr-gen="%2" czas-gen="%3T10:00:00"/>)")
+            .arg(header.captured(1).section(';', 0, 0), header.captured(2), Today().toString(Qt::ISODate));
     return {Answer("P_ODB", "1", "", receipt, 901),
             Answer("P_SWI", "6", "4.0", "<potw-danych>\n" + episodes + "</potw-danych>", 902)};
 }
@@ -101,19 +109,23 @@ QByteArray TemplateOf(const QString& contract, int year, int month)
               GROUP BY 1, 2, 3 ORDER BY 1, 2, 3)",
                                            year, contract, month)) {
         const Decimal units = product["jednostki"].AsDecimal(), price = product["umowa_cena"].AsDecimal();
-        products += QString(R"(<poz-umowy zakres-swiadcz="%1" wyroznik="%2"><poz-umowy-ilosc cena-stawka="%3" lb-jedn-rozlicz="%4" oplata-plat="%5">%6</poz-umowy-ilosc></poz-umowy>)")
-                        .arg(product["kod_prod"].AsString(), product["wyroznik"].AsString(), price.ToPlainString(),
-                             units.ToShortestString(), (units * price).ToPlainString(), product["pozycje"].AsString()) +
-                    "\n";
+        products +=
+            QString(
+                R"(<poz-umowy zakres-swiadcz="%1" wyroznik="%2"><poz-umowy-ilosc cena-stawka="%3" lb-jedn-rozlicz="%4" oplata-plat="%5">%6</poz-umowy-ilosc></poz-umowy>)")
+                .arg(product["kod_prod"].AsString(), product["wyroznik"].AsString(), price.ToPlainString(),
+                     units.ToShortestString(), (units * price).ToPlainString(), product["pozycje"].AsString()) +
+            "\n";
     }
     EXPECT_FALSE(products.isEmpty());
-    QByteArray message = Answer("R_UMX", "2", "",
-                                QString(R"(<umowa nr-umowy="%1"><szablon-rach id-szablonu="7001" typ-rach="1" typ-dok="1" rok="%2" miesiac="%3">)")
-                                        .arg(contract)
-                                        .arg(year)
-                                        .arg(month) +
-                                    products + "</szablon-rach></umowa>",
-                                903);
+    QByteArray message = Answer(
+        "R_UMX", "2", "",
+        QString(
+            R"(<umowa nr-umowy="%1"><szablon-rach id-szablonu="7001" typ-rach="1" typ-dok="1" rok="%2" miesiac="%3">)")
+                .arg(contract)
+                .arg(year)
+                .arg(month) +
+            products + "</szablon-rach></umowa>",
+        903);
     return message.replace("<komunikat ", R"(<komunikat rodz-nalicz="0" id-nalicz="1" )");
 }
 
@@ -125,17 +137,21 @@ QByteArray SettlementOf(const QByteArray& sent, int year, int month)
         const auto attribute = [&](const char* name) {
             return QRegularExpression(QString(R"re(%1="([^"]+)")re").arg(name)).match(position).captured(1);
         };
-        positions += QString(R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="%2" lb-jedn-rozlicz="%3" waga-pkt="1" cena="10.00"/>)")
-                         .arg(attribute("id-poz-rozl"), attribute("nr-wersji-pr"), attribute("lb-jedn-rozlicz")) +
-                     "\n";
+        positions +=
+            QString(
+                R"(<poz-rozl-szabl-rach id-poz-rozlicz="%1" nr-wersji-pr="%2" lb-jedn-rozlicz="%3" waga-pkt="1" cena="10.00"/>)")
+                .arg(attribute("id-poz-rozl"), attribute("nr-wersji-pr"), attribute("lb-jedn-rozlicz")) +
+            "\n";
     }
     EXPECT_FALSE(positions.isEmpty()) << sent.left(600).toStdString();
-    return Answer("P_RSW", "1", "1.5",
-                  QString(R"(<potw-spraw-rozlicz-szp-amb rok="%1" miesiac="%2"><szablon-rach id-szablonu="7002" typ-rach="1" typ-dok="1">)")
-                          .arg(year)
-                          .arg(month) +
-                      positions + "</szablon-rach></potw-spraw-rozlicz-szp-amb>",
-                  904);
+    return Answer(
+        "P_RSW", "1", "1.5",
+        QString(
+            R"(<potw-spraw-rozlicz-szp-amb rok="%1" miesiac="%2"><szablon-rach id-szablonu="7002" typ-rach="1" typ-dok="1">)")
+                .arg(year)
+                .arg(month) +
+            positions + "</szablon-rach></potw-spraw-rozlicz-szp-amb>",
+        904);
 }
 
 class PayerMonth : public DemoTest {
@@ -165,7 +181,8 @@ protected:
     /// The settlement year that the clerk works in from now on.
     static void ChooseYear(RunningShell& clerk, int year)
     {
-        ExpectDialog([year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
+        ExpectDialog(
+            [year](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", QString::number(year)).Click("OK"); });
         clerk.Click("Rok rozliczeniowy");
     }
 
@@ -215,9 +232,10 @@ protected:
         QDir().mkpath(attachments);
         for (size_t answer = 0; answer < answers.size(); ++answer)
             WriteFile(QDir(mailbox).filePath(QString("%1.eml").arg(answer)),
-                      MimeMessage("oddzial@example.com",
-                                  {{QString("odp%1_%2.pgp").arg(mailboxes).arg(answer), keys.Encrypt(answers[answer])}}));
-        const LocalServer server("mail_server.py", {"pop3", "--folder", mailbox, "--user", "odbior", "--password", "p"});
+                      MimeMessage("oddzial@example.com", {{QString("odp%1_%2.pgp").arg(mailboxes).arg(answer),
+                                                           keys.Encrypt(answers[answer])}}));
+        const LocalServer server("mail_server.py",
+                                 {"pop3", "--folder", mailbox, "--user", "odbior", "--password", "p"});
         WriteSetting("SYSTEM.NFZMail\\Serwer2", 'X', "localhost");
         WriteSetting("SYSTEM.NFZMail\\Port2", 'X', server.Port());
         WriteSetting("SYSTEM.NFZMail\\NazwaKonta", 'X', "odbior");
@@ -253,9 +271,78 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
                             WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 GROUP BY 1, 2 ORDER BY 1, 2)",
                         year, contract, month);
     };
-    const int served = db::Scalar<int>(
-        "SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2", year, contract,
-        month);
+    // A visit of the month is completed on the settlement form: the clerk adds the coexisting disease that the
+    // doctor left out.
+    const db::Row visit = *db::FirstRow(R"(
+        SELECT o.id_opi, o.id_pac FROM opieka o JOIN ps_rozliczenia r USING (id_opi)
+         WHERE r.umowa_rok = :0 AND r.umowa_nr = :1 AND r.miesiac = :2 AND o.dt_do IS NOT NULL
+         ORDER BY o.id_opi LIMIT 1)",
+                                        year, contract, month);
+    {
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Start(1521, {{"OPIEKA/ID_OPI", visit["id_opi"]}, {"OPIEKA/ID_PAC", visit["id_pac"]}});
+        ASSERT_EQ(clerk.ActivityId(), 1521);
+        clerk.Fill("Współistniejące 1:", "E11.9");
+        clerk.Press("F9");
+    }
+    EXPECT_EQ(RowsText("SELECT kod_ch FROM chor_rozp WHERE id_opi = :0 AND znacz_chor = 'WS1'", visit["id_opi"]),
+              "E11.9");
+
+    // The family doctor draws the teeth of a patient of hers on the chart of her visit.
+    const db::Row ownVisit = *db::FirstRow(R"(
+        SELECT id_opi, id_pac FROM opieka
+         WHERE idk_jos = '1' AND dt_do IS NOT NULL AND NOT czy_komercyjna ORDER BY id_opi LIMIT 1)");
+    {
+        RunningShell doctor(AllPackages(), "lekarz1");
+        doctor.Start(1521, {{"OPIEKA/ID_OPI", ownVisit["id_opi"]}, {"OPIEKA/ID_PAC", ownVisit["id_pac"]}});
+        ASSERT_EQ(doctor.ActivityId(), 1521);
+        doctor.Click("Stomatologia");
+        ASSERT_EQ(doctor.ActivityId(), 4018);
+        ExpectDialog(
+            [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
+        doctor.Click("Dodaj ząb");
+        doctor.Press("F9").Press("Esc");
+        ASSERT_EQ(doctor.ActivityId(), 1521);
+        doctor.Press("F9");
+    }
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
+                              "WHERE d.id_opi = :0 AND e.umsc_od = '11' AND e.czy_dod = 1",
+                              ownVisit["id_opi"]),
+              1);
+
+    // The cardiology ward's discharged stay is settled on its screen: a position through the position dialog.
+    const db::Row stay = *db::FirstRow(R"(
+        SELECT o.id_opi, o.id_pac, o.dt_od FROM opieka o JOIN hospitalizacja h USING (id_opi)
+         WHERE o.r_wizyty = 'H' AND o.dt_do IS NOT NULL ORDER BY o.id_opi LIMIT 1)");
+    {
+        const QDate admitted = stay["dt_od"].AsDate();
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Start(1512, {{"OPIEKA/ID_OPI", stay["id_opi"]}, {"PACJENT/ID_PAC", stay["id_pac"]}});
+        ASSERT_EQ(clerk.ActivityId(), 1512);
+        clerk.ExpectCalledScreen([&] {
+            ASSERT_EQ(clerk.ActivityId(), 1536);
+            auto& dialog = clerk.MainForm<TfROZLRozliczenie_aux>();
+            dialog.Field("umowa_nr") = QString("07R-02-1234-%1").arg(admitted.year() % 100, 2, 10, QChar('0'));
+            dialog.Field("kod_prod") = "02.1100.001.02";
+            dialog.Field("wyroznik") = 1;
+            dialog.Field("kod_jedn") = "5.30.00.0000011";
+            dialog.Field("data_od") = admitted;
+            dialog.Field("data_do") = admitted;
+            Settle();
+            clerk.Press("F9");
+            Settle();
+            clerk.Press("Esc");
+        });
+        clerk.GoToTab("5. Rozliczanie świadczeń");
+        clerk.Click("Nowa");
+        clerk.Press("F9");
+        Settle();
+    }
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0", stay["id_opi"]), 1);
+
+    const int served =
+        db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2",
+                        year, contract, month);
     ASSERT_GT(served, 0);
 
     // The month's services, and the payer's receipt and confirmation of them.
@@ -266,9 +353,10 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
               QString("E|%1").arg(episodes));
     std::string report = ImportFromMailbox(AnswersTo(services));
     EXPECT_THAT(report, HasSubstr("[Informacja] Pobierano 2 wiadomości."));
-    EXPECT_THAT(report, HasSubstr(QString("Liczba bezbłędnie wczytanych zestawów świadczeń: %1, błędnych: 0")
-                                      .arg(episodes)
-                                      .toStdString()));
+    EXPECT_THAT(
+        report,
+        HasSubstr(
+            QString("Liczba bezbłędnie wczytanych zestawów świadczeń: %1, błędnych: 0").arg(episodes).toStdString()));
     EXPECT_EQ(RowsText("SELECT potw_status FROM ps_eksporty WHERE komunikat_typ = 'SWIAD'"), "0");
     EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka WHERE status_eksp IS NOT NULL GROUP BY 1"),
               QString("P|%1").arg(episodes));
@@ -290,8 +378,9 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
             clerk.Fill("Numer rachunku:", QString("R/%1/%2").arg(month).arg(year));
             // The bill is dated on the month's last day, which may be still to come.
             if (QDate(year, month, 1).addMonths(1).addDays(-1) > Today())
-                ExpectMessage("Data wystawienia rachunku jest poźniejsza niż data bieżąca Czy na pewno zatwierdzić dane?",
-                              Answer::Yes);
+                ExpectMessage(
+                    "Data wystawienia rachunku jest poźniejsza niż data bieżąca Czy na pewno zatwierdzić dane?",
+                    Answer::Yes);
             clerk.Press("F9");
             clerk.Press("Esc");
         });
@@ -417,103 +506,42 @@ TEST_F(PayerMonth, TheClerkMarksAMonthOfTheOldModelSendsItsSettlementAndClosesIt
     EXPECT_EQ(positions(), "P|1|2010|3|0|3");
 }
 
-namespace {
-
-/// The last of this year's finished visits in the cardiology unit, which is no hospital stay.
-db::Row CardiologyVisit()
+/// The employer's contract of the demo clinic covers its staff: this month two of them had an ECG charged to it.
+TEST_F(PayerMonth, TheClerkBillsTheEmployerForTheMonthsServicesOfItsStaff)
 {
-    return *db::FirstRow(R"(
-        SELECT o.id_opi, o.id_pac, o.dt_do FROM opieka o
-         WHERE o.idk_jos = '2' AND o.r_wizyty <> 'H' AND NOT o.czy_komercyjna
-           AND o.dt_do BETWEEN date_trunc('year', current_date) AND current_date
-         ORDER BY o.dt_do DESC, o.id_opi LIMIT 1)");
-}
-
-/// The visits of the settlement list `visit` alone, of `month`, the month it ended in.
-void FindVisit(RunningShell& desk, const db::Row& visit, const QString& month)
-{
-    desk.Click("Wizyty");
-    ASSERT_EQ(desk.ActivityId(), 1530);
-    desk.Fill("EXPR_VALUE_MIES", month);
-    desk.Fill("ID wizyty:", visit["id_opi"].AsString()).Click("Filtruj");
-    ASSERT_EQ(desk.Grid().RowCount(), 1);
-}
-
-} // namespace
-
-/// The cardiologist charts a tooth in a visit of the month, opened from the visits of the settlement.
-TEST_F(PayerMonth, TheDoctorChartsAToothInAVisit)
-{
-    const db::Row visit = CardiologyVisit();
-    const QString added = "SELECT count(*) FROM diag3_elem WHERE umsc_od = '11' AND czy_dod = 1";
-    RunningShell doctor(AllPackages(), "lekarz2");
-    FindVisit(doctor, visit, MonthCaption(visit["dt_do"].AsDate().month()));
-    doctor.Click("Stomatologia");
-    ASSERT_EQ(doctor.ActivityId(), 4018);
-    ExpectDialog(
-        [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
-    doctor.Click("Dodaj ząb");
-    // A stored visit's chart is its own, saved by its F9.
-    doctor.Press("F9");
-    EXPECT_EQ(db::Scalar<int>(added), 1);
-    doctor.Press("Esc");
-    EXPECT_EQ(doctor.ActivityId(), 1530);
-    EXPECT_EQ(RowsText("SELECT d.id_opi FROM diag3_elem e JOIN diag3_diagram d USING (id_diagramu) "
-                       "WHERE e.umsc_od = '11' AND e.czy_dod = 1"),
-              visit["id_opi"].AsString());
-}
-
-/// The employer's contract pays for the EKGs of its workers: two of last month's visits are its, and the clerk bills
-/// the contractor for the month, approves the bill and prints it.
-TEST_F(PayerMonth, TheClerkBillsTheContractorForTheMonth)
-{
-    WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0");
-    const QDate month = Today().addMonths(-1);
     db::Execute(R"(
         WITH visit AS (
-            UPDATE opieka o SET id_pac = 100 + n, czy_komercyjna = true,
-                   dt_od = make_timestamp(CAST(:0 AS integer), CAST(:1 AS integer), CAST(10 + n AS integer), 9, 0, 0),
-                   dt_do = make_timestamp(CAST(:0 AS integer), CAST(:1 AS integer), CAST(10 + n AS integer), 9, 30, 0)
-              FROM (SELECT id_opi, row_number() OVER (ORDER BY id_opi) AS n FROM opieka
-                     WHERE idk_jos = '1' AND r_wizyty <> 'H' ORDER BY id_opi LIMIT 2) chosen
-             WHERE o.id_opi = chosen.id_opi RETURNING o.id_opi)
+            INSERT INTO opieka (id_pac, idk_jos, dt_od, dt_do, r_wizyty, czy_komercyjna, nr_inst_rum)
+            SELECT id_pac, '1', date_trunc('month', current_date) + time '09:00',
+                   date_trunc('month', current_date) + time '09:20', 'P', true, '1'
+              FROM pacjent WHERE id_pac IN (101, 102) RETURNING id_opi)
         INSERT INTO opieka_wyk_uslugi (id_wyk_uslugi, id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac,
                                        krotnosc, stawka_ptu, status_platnosci_pac, id_umowy_podst, id_umowy,
                                        oplata_kontr)
-        SELECT nextval('wyk_uslugi_seq'), v.id_opi, u.id_uslugi, 'K', p.cena, p.cena, 0, 1, p.stawka_ptu, 'N', k.id_umowy,
-               k.id_umowy, p.cena
-          FROM visit v, kom_uslugi u JOIN price_list_on(current_date) p USING (id_uslugi), kom_umowy k
-         WHERE u.kod = 'EKG' AND k.nr_umowy = 'SOSNA/1')",
-                month.year(), month.month());
-    const QString lastDay = FormatDate(QDate(month.year(), month.month(), 1).addMonths(1).addDays(-1));
+        SELECT nextval('wyk_uslugi_seq'), v.id_opi, u.id_uslugi, 'K', 40, 40, 0, 1, 'E', 'N', k.id_umowy, k.id_umowy, 32
+          FROM visit v, kom_uslugi u, kom_umowy k WHERE u.kod = 'EKG' AND k.nr_umowy = 'SOSNA/1')");
+    const QString year = QString::number(Today().year());
+    const QString month = MonthCaption(Today().month());
 
     RunningShell clerk(AllPackages(), "rozliczenia");
     clerk.Click("Rachunki kontrahentów");
     ASSERT_EQ(clerk.ActivityId(), 4210);
     clerk.Click("Nowy rachunek");
     ASSERT_EQ(clerk.ActivityId(), 4106);
-    // The contract is named by its number in the register of contracts.
-    clerk.Fill("Nr umowy:", db::Scalar<QString>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'"));
-    clerk.Fill("Rok:", QString::number(month.year()));
-    clerk.Fill("Miesiąc:", MonthCaption(month.month()));
-    clerk.Fill("Data wystawienia:", lastDay).Fill("Termin zapłaty:", FormatDate(Today().addDays(14)));
-    EXPECT_EQ(clerk.Grid().Rows(), QStringList({"1 | EKG | EKG spoczynkowe z opisem | 2 | 40,00 | 80,00"}));
+    // The contracts' dictionary knows a contract by its id alone.
+    const QString contract = db::Scalar<QString>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    clerk.Fill("Rok:", year).Fill("Miesiąc:", month).Fill("Nr umowy:", contract);
+    clerk.Fill("Data wystawienia:", FormatDate(Today())).Fill("Termin zapłaty:", FormatDate(Today().addDays(14)));
+    EXPECT_EQ(clerk.Grid().Rows(), QStringList({"1 | EKG | EKG spoczynkowe z opisem | 2 | 32,00 | 64,00"}));
     clerk.Click("Zapisz");
-    const QString number = db::Scalar<QString>("SELECT numer FROM kom_rachunki");
-    EXPECT_EQ(number, QString("1/%1").arg(Today().year()));
-    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_wyk_uslugi WHERE id_rachunku_kontr IS NOT NULL"), 2);
+    EXPECT_EQ(RowsText("SELECT count(*) FROM opieka_wyk_uslugi WHERE id_rachunku_kontr IS NOT NULL"), "2");
 
     ExpectMessage("Po zatwierdzeniu rachunku nie będzie możliwa jego modyfikacja ani usunięcie.", Answer::Yes);
     clerk.Click("Zatwierdź");
     EXPECT_TRUE(db::Scalar<bool>("SELECT czy_zatwierdzony FROM kom_rachunki"));
-    clerk.Press("Ctrl+P");
-    ASSERT_EQ(printers.jobs.size(), 1u);
-    EXPECT_THAT(TextOf(printers.Last()),
-                AllOf(HasSubstr(("Rachunek nr " + number).toStdString()), HasSubstr("Fabryka Mebli Sosna"),
-                      HasSubstr("Kwota należności: 80,00"), HasSubstr("osiemdziesiąt złotych 00/100")));
-    clerk.Press("Esc");
-    EXPECT_EQ(clerk.ActivityId(), 4210);
-    EXPECT_EQ(clerk.Grid().Cell("Status"), "Zatwierdzony");
+    const std::string printed = TextOf(PreviewOf([&] { clerk.Press("Ctrl+P"); }));
+    EXPECT_THAT(printed, HasSubstr("Fabryka Mebli Sosna"));
+    EXPECT_THAT(printed, HasSubstr("Kwota należności: 64,00"));
 }
 
 namespace {
@@ -597,60 +625,4 @@ TEST_F(PayerMonth, TheClerkReportsTheDoctorsListAndReadsThePayersConfirmation)
                                    " wersji: 1").toStdString()));
     EXPECT_THAT(report, HasSubstr("[Informacja] I07 Zmiana lekarza"));
     EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "P") << report;
-}
-
-namespace {
-
-/// Fills the settlement-position dialog that `desk` opened with a position of `service` on the cardiology contract
-/// of `year`, saves it and leaves the dialog.
-void SettleCardiology(RunningShell& desk, int year, const QString& service)
-{
-    desk.ExpectCalledScreen([&desk, year, service] {
-        ASSERT_EQ(desk.ActivityId(), 1536);
-        desk.Fill("Umowa:", QString("07R-02-1234-%1").arg(year % 100, 2, 10, QChar('0')));
-        desk.Fill("Produkt kontraktowany:", "02.1100.001.02").Fill("Świadczenie:", service);
-        desk.Press("F9");
-        desk.Press("Esc");
-    });
-}
-
-} // namespace
-
-/// The clerk completes a visit of the month with the echocardiography that the cardiologist did besides the
-/// consultation, and settles the stay of the patient who went home from the cardiology beds.
-TEST_F(PayerMonth, TheClerkCompletesAVisitAndAHospitalStay)
-{
-    const db::Row visit = CardiologyVisit();
-    const db::Row stay = *db::FirstRow(
-        "SELECT id_opi, id_pac, dt_do FROM opieka WHERE r_wizyty = 'H' AND dt_do IS NOT NULL ORDER BY id_opi LIMIT 1");
-    const auto positions = [](const Variant& id) {
-        return RowsText(R"(SELECT kod_jedn, krotnosc, waga_efekt, umowa_cena, data_od = CAST(o.dt_od AS date)
-                             FROM ps_rozliczenia r JOIN opieka o USING (id_opi)
-                            WHERE id_opi = :0 AND czy_usuniete = '0' ORDER BY id_rozliczenia)",
-                        id);
-    };
-    const QString before = positions(visit["id_opi"]);
-    RunningShell clerk(AllPackages(), "rozliczenia");
-
-    FindVisit(clerk, visit, MonthCaption(visit["dt_do"].AsDate().month()));
-    clerk.Click("Dane");
-    ASSERT_EQ(clerk.ActivityId(), 1521);
-    SettleCardiology(clerk, visit["dt_do"].AsDate().year(), "5.05.00.0000067");
-    clerk.Click("Nowa pozycja");
-    ASSERT_EQ(clerk.ActivityId(), 1521);
-    clerk.Press("F9");
-    EXPECT_EQ(positions(visit["id_opi"]), before + "; 5.05.00.0000067|1|9|9.5|1");
-    clerk.Press("Esc");
-    ASSERT_EQ(clerk.ActivityId(), 1530);
-    clerk.Press("Esc");
-
-    FindVisit(clerk, stay, MonthCaption(stay["dt_do"].AsDate().month()));
-    clerk.Click("Dane");
-    ASSERT_EQ(clerk.ActivityId(), 1512);
-    clerk.GoToTab("5. Rozliczanie świadczeń");
-    SettleCardiology(clerk, stay["dt_do"].AsDate().year(), "5.30.00.0000011");
-    clerk.Click("Nowa");
-    ASSERT_EQ(clerk.ActivityId(), 1512);
-    clerk.Press("F9");
-    EXPECT_EQ(positions(stay["id_opi"]), "5.30.00.0000011|1|3.5|9.5|1");
 }

@@ -1,11 +1,12 @@
 // Every importer of the payer's messages is fed the same hostile files, on each road by which a file arrives: from
-// disk, inside an archive and from the mailbox. Each file is refused with a clear line in the report, no table but the
-// import log changes, and the log has a failed row for it. The sound message that the hostile ones are made of is
-// read afterwards, so a refusal is never the fixture's own fault.
+// disk, inside an archive, from the mailbox and from the FTP server. Each file is refused with a clear line in the
+// report, no table but the import log changes, and the log has a failed row for it. The sound message that the hostile
+// ones are made of is read afterwards, so a refusal is never the fixture's own fault.
 #include "core/app_context.h"
 #include "core/rights.h"
 #include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
+#include "payer_import/logic/ftp_download.h"
 #include "payer_import/logic/received_files.h"
 #include "platform/files/bzip2.h"
 #include "platform/files/files.h"
@@ -142,11 +143,15 @@ const std::vector<Hostile>& Cases()
          "Plik jest niekompletny lub uszkodzony"},
         {"wrong root", "odp.xml",
          [](const SoundMessage& format) {
-             return QByteArray(format.message).replace("<komunikat ", "<wiadomosc ").replace("</komunikat>", "</wiadomosc>");
+             return QByteArray(format.message)
+                 .replace("<komunikat ", "<wiadomosc ")
+                 .replace("</komunikat>", "</wiadomosc>");
          },
          "Błąd podczas odczytu typu komunikatu."},
         {"unknown version", "odp.xml",
-         [](const SoundMessage& format) { return QByteArray(format.message).replace(format.version, R"(wersja="97")"); },
+         [](const SoundMessage& format) {
+             return QByteArray(format.message).replace(format.version, R"(wersja="97")");
+         },
          "Nieobsługiwana wersja"},
         {"another branch", "odp.xml",
          [](const SoundMessage& format) {
@@ -205,8 +210,8 @@ protected:
         SetPayerInstallation();
         AppCtxGeneral().SetWorkYear(2011);
         WriteSetting("SYSTEM.NFZIMP\\AKT_STRUKT_ORG", 'X', "1");
-        Rights().Load({{Right::ImportMessages, {"Import komunikatów", true}},
-                       {Right::ImportContracts, {"Import umów", true}}});
+        Rights().Load(
+            {{Right::ImportMessages, {"Import komunikatów", true}}, {Right::ImportContracts, {"Import umów", true}}});
         AddExportRun(12);
         db::Execute(R"(INSERT INTO ps_umowy (umowa_rok, umowa_nr, rodzaj_swiadcz, data_podpisania, data_od, data_do)
                        VALUES (2011, '07/1/11', '02', '2010-12-20', '2011-01-01', '2011-12-31'))");
@@ -291,6 +296,42 @@ TEST_F(BadFiles, HostileAttachmentsFromTheMailboxAreRefusedAndTheRestIsRead)
     EXPECT_EQ(RowsText("SELECT potw_status FROM ps_eksporty"), "0");
     EXPECT_NE(Tables(), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(BadFiles, HostileListsFromTheFtpServerAreRefusedAndTheirVersionIsNotHeld)
+{
+    db::Execute(R"(INSERT INTO wart_kodowa (slownik, kod, nazwa, dane_dod1)
+                   VALUES ('POZ_FTP_SYGN', 'LISTA', 'Lista negatywna', '1'))");
+    const QString remote = QDir(folder.path()).filePath("serwer"), local = QDir(folder.path()).filePath("pobrane");
+    QDir().mkpath(remote + "/listy");
+    QDir().mkpath(local);
+    // The index names its file by a path that climbs; the download keeps its bare name in the import folder.
+    WriteFile(QDir(remote).filePath("index"),
+              "Spis plików\r\nTOC_MASTER\r\nLISTA\t2\t-\tlisty/../listy/lista.lkz\t\r\nTOC_END\r\n");
+    const LocalServer server("ftp_server.py", {"--folder", remote, "--user", "nfz", "--password", "tajne"});
+    WriteSetting("SYSTEM.FTP\\SERVER", 'X', QString("127.0.0.1:%1").arg(server.Port()));
+    WriteSetting("SYSTEM.FTP\\USER", 'X', "nfz");
+    kFtpPassword.Save("tajne");
+    WriteSetting("SYSTEM.FTP\\SciezkaImp", 'X', local);
+
+    const SoundMessage receipt = Formats().front();
+    const QString before = Tables();
+    for (const Hostile& hostile : Cases()) {
+        if (QString(hostile.file) == u"odp.xml" && QByteArray(hostile.name) != "empty")
+            continue;
+        SCOPED_TRACE(hostile.name);
+        report.clear();
+        const int last = LastLog();
+        WriteFile(QDir(remote).filePath("listy/lista.lkz"), hostile.make(receipt));
+        TfRN_ImportFTP downloader;
+        downloader.report = [this](const QString& line) { report << line; };
+        EXPECT_FALSE(road.ImportFromFtp(downloader));
+        EXPECT_THAT(Errors(), HasText(hostile.line)) << report.join('\n');
+        EXPECT_EQ(LogAfter(last), "B");
+        EXPECT_EQ(QDir(local).entryList(QDir::Files), (QStringList{"index", "lista.lkz"}));
+        QFile::remove(QDir(local).filePath("lista.lkz"));
+    }
+    EXPECT_EQ(Tables(), before);
 }
 
 } // namespace

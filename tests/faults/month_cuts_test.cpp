@@ -169,12 +169,14 @@ TEST_F(MonthCuts, TheAnswerOnTheServicesLeavesWholeEpisodes)
             VALUES (:0, 2011, '07/1/11', 3, 'P1', '02.1100.001.02', 1, 1, 1, 10, 'N', 1, 'INST1')
             RETURNING id_rozliczenia)",
                                              exported);
-        episodes += QString(R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="1" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">
+        episodes +=
+            QString(
+                R"(<potw-zest-swiad id-zest-swiad="%1" nr-wersji="1" stat-imp-d-med="0" stat-wal-d-med="1" stat-imp-d-rozl="0">
 <potw-swiadcz id-swiad="%2"><potw-pozycji-rozl id-poz-rozlicz="%2" nr-wersji-pr="1" stat-imp-d-poz-rozl="0" stat-wal-d-poz-rozl="1" stat-wer-d-med="1"/></potw-swiadcz>
 </potw-zest-swiad>
 )")
-                        .arg(set)
-                        .arg(position);
+                .arg(set)
+                .arg(position);
     }
     const QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("p_swi.xml");
@@ -190,8 +192,9 @@ TEST_F(MonthCuts, TheAnswerOnTheServicesLeavesWholeEpisodes)
                         .toUtf8());
 
     const auto reset = [] {
-        db::Execute("DELETE FROM ps_importy_log_szcz; DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst;"
-                    "UPDATE opieka SET status_eksp = 'E', wer_kom_zatw = NULL; UPDATE ps_rozliczenia SET status_potw = 'N'");
+        db::Execute(
+            "DELETE FROM ps_importy_log_szcz; DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst;"
+            "UPDATE opieka SET status_eksp = 'E', wer_kom_zatw = NULL; UPDATE ps_rozliczenia SET status_potw = 'N'");
     };
     const auto import = [&] {
         const ProbedMessage probed = ProbeMessage(file);

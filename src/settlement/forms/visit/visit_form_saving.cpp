@@ -204,7 +204,8 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
 void TfRozlUzupelnianieSwiadczen::RefuseChangedVisit(int visit)
 {
     const auto read = [this](const char* column) { return Field(column).OldValue(); };
-    const bool unchanged = db::Scalar<bool>(R"sql(
+    const bool unchanged = db::Scalar<bool>(
+        R"sql(
         SELECT date_trunc('milliseconds', dt_od) IS NOT DISTINCT FROM CAST(:1 AS timestamp)
            AND date_trunc('milliseconds', COALESCE(dt_do, dt_od)) IS NOT DISTINCT FROM CAST(:2 AS timestamp)
            AND id_lek_prow IS NOT DISTINCT FROM CAST(:3 AS integer) AND r_wizyty IS NOT DISTINCT FROM CAST(:4 AS text)
@@ -228,16 +229,12 @@ void TfRozlUzupelnianieSwiadczen::RefuseChangedVisit(int visit)
            AND jos_kier_kod_res8 IS NOT DISTINCT FROM CAST(:25 AS text)
            AND czy_skierowanie IS NOT DISTINCT FROM CAST(:26 AS boolean)
           FROM opieka WHERE id_opi = :0 FOR UPDATE)sql",
-                                                visit, read("dt_od"), read("dt_opi_do"), read("id_lek_prow"),
-                                                read("r_wizyty"), read("idk_jos"), read("kod_swiadcz"),
-                                                read("kod_swiadcz_podtyp"), read("kod_swiadcz_wersja"),
-                                                read("tryb_przyj_skier"), read("tryb_przyj_amb"),
-                                                read("czy_rat_zycie"), read("czy_eksport"), read("liczba_dni"),
-                                                read("umowa_nr_nfz"), read("uprawnienia_po"), read("uprawnienie_po"),
-                                                read("id_dok_inne"), read("id_opi_skier"), read("id_sesja"),
-                                                read("dt_skier"), read("typ_zlec"), read("id_inst_kier"),
-                                                read("id_lekarza_kier"), read("jos_kier_kod_res7"),
-                                                read("jos_kier_kod_res8"), read("czy_skierowanie"));
+        visit, read("dt_od"), read("dt_opi_do"), read("id_lek_prow"), read("r_wizyty"), read("idk_jos"),
+        read("kod_swiadcz"), read("kod_swiadcz_podtyp"), read("kod_swiadcz_wersja"), read("tryb_przyj_skier"),
+        read("tryb_przyj_amb"), read("czy_rat_zycie"), read("czy_eksport"), read("liczba_dni"), read("umowa_nr_nfz"),
+        read("uprawnienia_po"), read("uprawnienie_po"), read("id_dok_inne"), read("id_opi_skier"), read("id_sesja"),
+        read("dt_skier"), read("typ_zlec"), read("id_inst_kier"), read("id_lekarza_kier"), read("jos_kier_kod_res7"),
+        read("jos_kier_kod_res8"), read("czy_skierowanie"));
     if (!unchanged)
         dsetProvMainUpdateError(RecordChangedError(), UpdateKind::Modify);
 }
