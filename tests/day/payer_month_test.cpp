@@ -563,9 +563,12 @@ QByteArray ConfirmationOf(const QByteArray& sent, const QString& contract, int y
         };
         const QString remark =
             declarations.isEmpty() ? R"(<problem waga="I" kod="I07" opis="Zmiana lekarza"/>)" : QString();
-        declarations += QString(R"(<potw-dekl-poz id-dekl="%1" wersja="%2">%3</potw-dekl-poz>)")
-                            .arg(attribute("id-dekl"), attribute("wersja"), remark) +
-                        "\n";
+        // A message that names no version of a declaration gets none back.
+        const QString version = attribute("wersja");
+        declarations +=
+            QString(R"(<potw-dekl-poz id-dekl="%1"%2>%3</potw-dekl-poz>)")
+                .arg(attribute("id-dekl"), version.isEmpty() ? QString() : " wersja=\"" + version + "\"", remark) +
+            "\n";
     }
     EXPECT_FALSE(declarations.isEmpty()) << text.left(600).toStdString();
     return Answer("P_DEK", "5", "1.5",
@@ -612,7 +615,7 @@ TEST_F(PayerMonth, TheClerkReportsTheDoctorsListAndReadsThePayersConfirmation)
     const QByteArray sent = ExportAndMail("Eksport deklaracji POZ", 2813, "_L_", month, contract, 0, "Lekarze");
     EXPECT_EQ(static_cast<int>(QString::fromUtf8(sent).count("<dekl-poz ")), listed);
     EXPECT_EQ(statuses(), QString("W|%1").arg(listed));
-    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "W") << RowsText("SELECT * FROM poz_sprawozdania").toStdString();
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "W");
 
     EXPECT_THAT(exported, HasSubstr(QString("Liczba deklaracji do wyeksportowania: %1").arg(listed).toStdString()));
     EXPECT_THAT(exported,
@@ -621,8 +624,10 @@ TEST_F(PayerMonth, TheClerkReportsTheDoctorsListAndReadsThePayersConfirmation)
     const std::string report = ImportFromMailbox({ConfirmationOf(sent, contract, year, month)});
     EXPECT_EQ(statuses(), QString("P|%1").arg(listed)) << report;
     const QString remarked = RowsText("SELECT id_obiektu FROM ps_imp_tekst WHERE r_obiektu = 'D' AND kod = 'I07'");
-    EXPECT_THAT(report, HasSubstr(("[Informacja] Informacje dla deklaracji o identyfikatorze: " + remarked +
-                                   " wersji: 1").toStdString()));
+    EXPECT_THAT(
+        report,
+        HasSubstr(
+            ("[Informacja] Informacje dla deklaracji o identyfikatorze: " + remarked + " wersji: \n").toStdString()));
     EXPECT_THAT(report, HasSubstr("[Informacja] I07 Zmiana lekarza"));
     EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "P") << report;
 }
