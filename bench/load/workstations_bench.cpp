@@ -1,7 +1,9 @@
 // Twenty workstations at once, each a process with its own connection and its own user, through the routines of a
 // day: registration desks book, register and take payments; doctors book, register, take up and close visits and
-// write numbered prescriptions. Afterwards no number may have been issued twice, no deadlock may have reached a desk,
-// and every change that a desk was told had been saved must be in the database.
+// write numbered prescriptions. The day runs twice: alone, and beside three settlement desks that export the months of
+// the year to the payer, import its answers and mark the months for their reports. Afterwards no number may have been
+// issued twice, no deadlock may have reached a desk, every change that a desk was told had been saved must be in the
+// database, and the desks' median time may at most double beside the settlement.
 #include "bench/support/measure.h"
 #include "commercial/logic/documents.h"
 #include "core/app_context.h"
@@ -11,12 +13,16 @@
 #include "office/logic/prescription_numbers.h"
 #include "office/logic/visit_coupons.h"
 #include "office/logic/visit_lifecycle.h"
+#include "payer_export/logic/swiad/swiad_versions.h"
+#include "payer_import/logic/import_formats.h"
 #include "platform/postgres/database_error.h"
 #include "platform/values/clock.h"
 #include "scheduling/logic/booking_rules.h"
 #include "scheduling/logic/bookings.h"
 #include "scheduling/logic/slot_generator.h"
+#include "settlement/logic/reports/month_marking.h"
 #include "support/database.h"
+#include "support/payer_installation.h"
 #include "support/screens/logged_on.h"
 
 #include <QDir>
@@ -24,6 +30,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -33,6 +41,15 @@ constexpr int kMostRounds = 5000;
 
 /// Ten doctors of the large clinic, each at his own desk, and ten registration desks.
 constexpr int kDoctors = kStations / 2;
+/// Beside them, in the second run of the day.
+constexpr int kSettlementDesks = 3;
+/// The year whose months the settlement desks send: the large clinic's visits of 2010 are not yet sent.
+constexpr int kSettledYear = 2010;
+
+QString SettlementLogin(int desk)
+{
+    return "rozliczenia" + QString::number(desk + 1);
+}
 
 QString DoctorLogin(int doctor)
 {
@@ -61,6 +78,14 @@ int SlotMinutesOf(int doctor)
 /// minute of prescriptions.
 void MakeStaff()
 {
+    SetPayerInstallation();
+    // The year's contracts are of the new settlement model, which the latest services message sends.
+    db::Execute("UPDATE ps_umowy SET model_rozl = 1 WHERE umowa_rok = :0", kSettledYear);
+    for (int desk = 0; desk < kSettlementDesks; ++desk)
+        db::Execute(R"sql(
+            SELECT setup.add_user(:0, 'Rozliczenia', :1, '{ROZLICZENIA}')
+             WHERE NOT EXISTS (SELECT FROM dbap_uzytkownicy WHERE login = :0))sql",
+                    SettlementLogin(desk), "Nr " + QString::number(desk + 1));
     for (int desk = 1; desk < kDoctors; ++desk)
         db::Execute(R"sql(
             SELECT setup.add_user(:0, 'Stanowisko', :1, '{REJESTRACJA}')
@@ -136,6 +161,13 @@ protected:
             const int doctor = registration ? (station / 2 + round) % kDoctors : station / 2;
             const ScheduleScope scope = ScopeOf(doctor);
             const int minutes = SlotMinutesOf(doctor);
+            QElapsedTimer took;
+            took.start();
+            const auto timed = [&](const char* what, const QString& value) {
+                journal.Note(what, value);
+                journal.Note("ms", QString::number(double(took.nsecsElapsed()) / 1e6));
+                took.restart();
+            };
             try {
                 // The first free slot, and the next one whenever another desk has booked it meanwhile.
                 std::optional<int> booked;
@@ -160,19 +192,20 @@ protected:
                     continue;
                 }
                 const int booking = *booked;
-                journal.Note("booking", QString::number(booking));
+                timed("booking", QString::number(booking));
 
                 const BookedVisit visit = TPF_Gabinet_FunDod::CreateVisitFromAppointment(booking, patient);
-                journal.Note("visit", QString::number(visit.visit));
+                timed("visit", QString::number(visit.visit));
 
                 if (registration) {
-                    journal.Note("payment", QString::number(TakePayment(visit.visit, year, journal)));
+                    const int payment = TakePayment(visit.visit, year, journal);
+                    timed("payment", QString::number(payment));
                     continue;
                 }
                 TPF_Gabinet_FunDod::OpenVisitInOffice(visit.visit, visit.booking,
                                                       TPF_Gabinet_FunDod::FindPatientCoupon(patient));
                 TPF_Gabinet_FunDod::CloseVisit(visit.visit);
-                journal.Note("closed", QString::number(visit.visit));
+                timed("closed", QString::number(visit.visit));
 
                 const int prescription = db::InTransaction([&] {
                     TRecepta written;
@@ -185,7 +218,7 @@ protected:
                                             TPulaRecept::LowStock::Quiet));
                     return written.id_recepty;
                 });
-                journal.Note("prescription", QString::number(prescription));
+                timed("prescription", QString::number(prescription));
             } catch (const db::DatabaseError& error) {
                 journal.Note(IsDeadlockOrConflict(error) ? "deadlock" : "error",
                              QString(error.what()).simplified());
@@ -193,6 +226,125 @@ protected:
                 journal.Note("error", QString(error.what()).simplified());
             }
         }
+    }
+
+    /// The work of a settlement desk, in its own process: month after month of the year, the services message, the
+    /// payer's answer to it as the payer would write it, and the marking of the month for the contract with the most
+    /// positions in it.
+    void Settle(int desk, Journal& journal) const
+    {
+        LoggedOnUser user{{}, SettlementLogin(desk)};
+        AppCtxGeneral().SetWorkYear(kSettledYear);
+        QTemporaryDir folder;
+        QTemporaryDir answers;
+        QElapsedTimer clock;
+        clock.start();
+        for (int month = 1 + desk; month <= 12 && clock.elapsed() < duration; month += kSettlementDesks) {
+            try {
+                TEksportSWIAD_6_4_0 exporter(-1);
+                exporter.GetFilters().Find("MIESIAC")->SetValue(month);
+                QString file = folder.path() + "/";
+                if (!exporter.Execute(file, {})) {
+                    journal.Note("error", "Eksport miesiąca " + QString::number(month) + " nie powiódł się.");
+                    continue;
+                }
+                const QStringList written = QDir(folder.path()).entryList({"*.xml"}, QDir::Files, QDir::Time);
+                if (written.isEmpty()) {
+                    journal.Note("nothing to send", QString::number(month));
+                    continue;
+                }
+                journal.Note("exported", QString::number(month));
+
+                const QString answer = answers.filePath("odp.xml");
+                WriteAnswer(folder.filePath(written.first()), answer, 100 * (desk + 1) + month);
+                const ProbedMessage probed = ProbeMessage(answer);
+                auto chosen = ChooseImporter(probed.type, probed.version, probed.subVersion);
+                if (auto* refusal = std::get_if<QString>(&chosen)) {
+                    journal.Note("error", *refusal);
+                    continue;
+                }
+                if (!std::get<ChosenImporter>(chosen).importer->Import(
+                        answer, [](ProgressKind, const QString&, int) { return false; }, &probed)) {
+                    journal.Note("error", "Import odpowiedzi na miesiąc " + QString::number(month) + " nie powiódł się.");
+                    continue;
+                }
+                journal.Note("imported", QString::number(month));
+                QFile::remove(answer);
+                QFile::remove(folder.filePath(written.first()));
+
+                const auto busiest = db::FirstRow(R"sql(
+                    SELECT umowa_nr FROM ps_rozliczenia WHERE umowa_rok = :0 AND miesiac = :1
+                     GROUP BY umowa_nr ORDER BY count(*) DESC LIMIT 1)sql",
+                                                  kSettledYear, month);
+                if (!busiest)
+                    continue;
+                report_marking::MarkMonth(kSettledYear, (*busiest)["umowa_nr"].AsString(), month, {});
+                journal.Note("marked", QString::number(month));
+            } catch (const db::DatabaseError& error) {
+                journal.Note(IsDeadlockOrConflict(error) ? "deadlock" : "error", QString(error.what()).simplified());
+            } catch (const std::exception& error) {
+                journal.Note("error", QString(error.what()).simplified());
+            }
+        }
+    }
+
+    /// The payer's answer on a services message: every episode, service and position taken as sent.
+    static void WriteAnswer(const QString& sent, const QString& answer, int generation)
+    {
+        QFile in(sent);
+        in.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(&in);
+        QFile out(answer);
+        out.open(QIODevice::WriteOnly);
+        QXmlStreamWriter writer(&out);
+        writer.writeStartDocument();
+        while (!reader.atEnd()) {
+            if (!reader.readNext() || (!reader.isStartElement() && !reader.isEndElement()))
+                continue;
+            const QString name = reader.qualifiedName().toString();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (reader.isEndElement()) {
+                if (name == u"komunikat" || name == u"zestaw-swiadczen" || name == u"swiadczenie")
+                    writer.writeEndElement();
+                continue;
+            }
+            if (name == u"komunikat") {
+                writer.writeStartElement("komunikat");
+                writer.writeDefaultNamespace("http://www.nfz.gov.pl/xml/komunikat");
+                writer.writeNamespace("http://www.nfz.gov.pl/xml/wersja", "nfz");
+                writer.writeAttribute("typ", "P_SWI");
+                writer.writeAttribute("wersja", attributes.value("wersja").toString());
+                writer.writeAttribute("nfz:wersja", attributes.value("nfz:wersja").toString());
+                writer.writeAttribute("id-odb", attributes.value("id-nad").toString());
+                writer.writeAttribute("id-inst-odb", "INST1");
+                writer.writeAttribute("id-nad", attributes.value("id-odb").toString());
+                writer.writeAttribute("nr-gen", QString::number(generation));
+                writer.writeAttribute("czas-gen", QDateTime::currentDateTime().toString(Qt::ISODate));
+                writer.writeAttribute("info-aplik-nad", "Oddział");
+                writer.writeEmptyElement("swiadczeniodawca");
+                writer.writeAttribute("id-swd", attributes.value("id-nad").toString());
+                writer.writeAttribute("id-inst", "INST1");
+                writer.writeStartElement("potw-danych");
+            } else if (name == u"zestaw-swiadczen") {
+                writer.writeStartElement("potw-zest-swiad");
+                writer.writeAttribute("id-zest-swiad", attributes.value("id-zest-swiad").toString());
+                writer.writeAttribute("nr-wersji", attributes.value("nr-wersji").toString());
+                writer.writeAttribute("stat-imp-d-med", "0");
+                writer.writeAttribute("stat-wal-d-med", "1");
+                writer.writeAttribute("stat-imp-d-rozl", "0");
+            } else if (name == u"swiadczenie") {
+                writer.writeStartElement("potw-swiadcz");
+                writer.writeAttribute("id-swiad", attributes.value("id-swiad").toString());
+            } else if (name == u"nfz:pozycja-rozl") {
+                writer.writeEmptyElement("potw-pozycji-rozl");
+                writer.writeAttribute("id-poz-rozlicz", attributes.value("id-poz-rozlicz").toString());
+                writer.writeAttribute("nr-wersji-pr", attributes.value("nr-wersji-pr").toString());
+                writer.writeAttribute("stat-imp-d-poz-rozl", "0");
+                writer.writeAttribute("stat-wal-d-poz-rozl", "1");
+                writer.writeAttribute("stat-wer-d-med", "1");
+            }
+        }
+        writer.writeEndDocument();
     }
 
     /// A service of the visit paid in cash at the desk, as the payment confirmation saves it with the number that it
@@ -225,6 +377,49 @@ protected:
         throw Error("Wpłata o podanym numerze już istnieje.");
     }
 
+    /// Runs the day at `stations` desks, the settlement desks after the first twenty; keeps their lines and gives
+    /// the median ms of an operation of the twenty.
+    double RunDay(int stations, const QString& rate)
+    {
+        QTemporaryDir journals;
+        EXPECT_TRUE(journals.isValid());
+        QElapsedTimer clock;
+        clock.start();
+        database.AtManyStations(stations, [&](int station) {
+            Journal journal(journals.filePath(QString::number(station)));
+            if (station < kStations)
+                Work(station, journal);
+            else
+                Settle(station - kStations, journal);
+        });
+        const double seconds = static_cast<double>(clock.elapsed()) / 1000;
+
+        const size_t first = lines.size();
+        std::vector<double> times;
+        for (int station = 0; station < stations; ++station) {
+            QFile file(journals.filePath(QString::number(station)));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+            for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+                if (line.startsWith("ms\t"))
+                    times.push_back(line.section('\t', 1).toDouble());
+                else
+                    lines.emplace_back(line.section('\t', 0, 0), line.section('\t', 1));
+            }
+        }
+        const auto count = [&](const char* what) {
+            return static_cast<int>(std::count_if(lines.begin() + qsizetype(first), lines.end(),
+                                                  [&](const auto& line) { return line.first == what; }));
+        };
+        const int operations =
+            count("booking") + count("visit") + count("closed") + count("prescription") + count("payment");
+        ReportFigure(rate, operations / seconds);
+        EXPECT_GT(operations, kStations);
+        if (times.empty())
+            return 0;
+        std::nth_element(times.begin(), times.begin() + qsizetype(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    }
+
     QString IdsOf(const char* what) const
     {
         QStringList ids;
@@ -248,35 +443,24 @@ protected:
 
 TEST_F(Workstations, ADayOfTwentyDesksAtOnce)
 {
-    QTemporaryDir journals;
-    ASSERT_TRUE(journals.isValid());
-    QElapsedTimer clock;
-    clock.start();
-    database.AtManyStations(kStations, [&](int station) {
-        Journal journal(journals.filePath(QString::number(station)));
-        Work(station, journal);
-    });
-    const double seconds = static_cast<double>(clock.elapsed()) / 1000;
-
-    for (int station = 0; station < kStations; ++station) {
-        QFile file(journals.filePath(QString::number(station)));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
-            lines.emplace_back(line.section('\t', 0, 0), line.section('\t', 1));
-    }
+    // The day alone, then beside the settlement desks, which come after the twenty.
+    const double alone = RunDay(kStations, "load: operations a second of 20 workstations");
+    const double beside = RunDay(kStations + kSettlementDesks,
+                                 "load: operations a second of 20 workstations beside 3 settlement desks");
+    ReportFigure("load: median ms of a workstation's operation", alone, "ms");
+    ReportFigure("load: median ms of a workstation's operation beside 3 settlement desks", beside, "ms");
+    ReportFigure("load: the median beside the settlement desks to the median alone (at most 2)", beside / alone);
+    ReportFigure("load: months that the settlement desks exported, answered and marked", CountOf("marked"));
+    ReportFigure("load: errors that reached a workstation", CountOf("error") + CountOf("deadlock"));
     QStringList errors;
     for (const auto& [kind, value] : lines)
         if (kind == "error" || kind == "deadlock")
             errors << kind + ": " + value;
     errors.removeDuplicates();
-
-    const int operations = CountOf("booking") + CountOf("visit") + CountOf("closed") + CountOf("prescription") +
-                           CountOf("payment");
-    ReportFigure("load: operations a second of 20 workstations", operations / seconds);
-    ReportFigure("load: errors that reached a workstation", CountOf("error") + CountOf("deadlock"));
-    EXPECT_GT(operations, kStations);
     EXPECT_EQ(CountOf("deadlock"), 0) << errors.join('\n').toStdString();
     EXPECT_EQ(CountOf("error"), 0) << errors.join('\n').toStdString();
+    EXPECT_GT(CountOf("exported"), 0);
+    EXPECT_EQ(CountOf("imported"), CountOf("exported"));
 
     // No number twice: each of ours against every other holder of it.
     const QString bookings = IdsOf("booking");

@@ -23,10 +23,13 @@ TEST_F(PositionDialogOpening, StoredPosition)
     ASSERT_TRUE(position);
     const auto& row = *position;
     const auto opened = Measure("position dialog: opening a stored position", [&] {
-        auto form = OpenForm<TfROZLRozliczenie_aux>(
-            {.keys = {row["id_rozliczenia"], Variant(), Variant(), Variant(), Variant(), row["id_opi"]},
-             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-             .extras = {row["id_rozliczenia"], row["umowa_rok"], row["dt_od"], row["idk_jos"], row["id_pac"]}});
+        auto form = OpenForm<TfROZLRozliczenie_aux>(PositionOpening{.position = row["id_rozliczenia"],
+                                                                    .visit = row["id_opi"],
+                                                                    .year = row["umowa_rok"],
+                                                                    .visitStart = row["dt_od"],
+                                                                    .patient = row["id_pac"],
+                                                                    .cell = row["idk_jos"]}
+                                                        .For(Op::Refresh, Op::Refresh | Op::New | Op::Edit | Op::Delete));
         Settle();
     });
     EXPECT_LE(opened.statements, 25);

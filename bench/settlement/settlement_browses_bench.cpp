@@ -100,29 +100,29 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
           FROM ps_rozliczenia r WHERE r.umowa_rok = :0 AND r.miesiac = :1 ORDER BY r.id_rozliczenia DESC LIMIT 1)sql",
                                     LastMonth().year(), LastMonth().month());
     ASSERT_TRUE(terms);
-    QStringList visits;
+    PositionOpening opening{.position = Variant::Null(),
+                            .archivedVersion = Variant::Null(),
+                            .year = (*terms)["umowa_rok"],
+                            .cell = (*terms)["idk_jos"],
+                            .visitBulkByDates = false,
+                            .lifeSaving = "N"};
     for (const db::Row& visit : db::Rows(R"sql(
             SELECT o.id_opi, o.id_pac, CAST(o.dt_od AS date) AS dzien FROM opieka o
              WHERE o.idk_jos = :0 AND o.dt_od >= CAST(:1 AS date) AND o.dt_od < CAST(:1 AS date) + interval '1 month'
                AND NOT o.czy_komercyjna
              ORDER BY o.id_opi LIMIT 1000)sql",
                                          (*terms)["idk_jos"], QDate(LastMonth().year(), LastMonth().month(), 1)))
-        visits << QString("%1^%2^%3").arg(visit["id_opi"].AsString(), visit["id_pac"].AsString(),
-                                          visit["dzien"].AsDate().toString(Qt::ISODate));
-    ASSERT_GE(visits.size(), 500);
-    const QString first = visits.first();
-    std::vector<Variant> extras(20);
-    extras[TfROZLRozliczenie_aux::kYear] = (*terms)["umowa_rok"];
-    extras[TfROZLRozliczenie_aux::kVisitStart] = QDateTime(QDate::fromString(first.section('^', 2), Qt::ISODate), QTime(8, 0));
-    extras[TfROZLRozliczenie_aux::kCell] = (*terms)["idk_jos"];
-    extras[TfROZLRozliczenie_aux::kPatient] = first.section('^', 1, 1).toInt();
-    extras[TfROZLRozliczenie_aux::kVisitBulkByDates] = false;
-    extras[TfROZLRozliczenie_aux::kLifeSaving] = "N";
-    extras[TfROZLRozliczenie_aux::kSelectedVisits] = visits.join('|');
+        opening.selectedVisits.push_back(
+            {.visit = visit["id_opi"].AsInt(), .patient = visit["id_pac"].AsInt(), .date = visit["dzien"].AsDate()});
+    const std::vector<PositionOpening::Visit>& visits = opening.selectedVisits;
+    ASSERT_GE(visits.size(), 500u);
+    opening.visit = visits.front().visit;
+    opening.patient = visits.front().patient;
+    opening.visitStart = QDateTime(visits.front().date, QTime(8, 0));
     // Each run, and the benchmarks after this one, find the visits without the new positions and their marks.
     std::vector<int> ids;
-    for (const QString& visit : visits)
-        ids.push_back(visit.section('^', 0, 0).toInt());
+    for (const PositionOpening::Visit& visit : visits)
+        ids.push_back(visit.visit);
     const QString ofTheVisits = "id_opi = ANY(CAST(:0 AS integer[]))";
     // Put back in the order opposite to their making: the positions first, since their deletion marks the visits.
     KeptRows events("ter_wydarzenie", {"id_wydarzenia"}, ofTheVisits, {Variant(ids)});
@@ -138,10 +138,7 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     const int last = db::Scalar<int>("SELECT max(id_rozliczenia) FROM ps_rozliczenia");
     const Measurement run = Measure(QString("settlement: new positions in bulk for the selected visits (%1 visits)").arg(visits.size()), [&] {
         auto form = OpenForm<TfROZLRozliczenie_aux>(
-            {.keys = {Variant::Null(), (*terms)["idk_jos"], Variant(), true, Variant::Null(), first.section('^', 0, 0).toInt()},
-             .start = Op::New,
-             .allow = Op::Refresh | Op::New | Op::Edit | Op::Delete,
-             .extras = extras});
+            opening.For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete));
         for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
             form->Field(field) = (*terms)[field];
         Settle();
@@ -156,7 +153,7 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
         }
         added = count() - before;
     }, {.count = 3, .before = restore});
-    EXPECT_EQ(added, visits.size());
+    EXPECT_EQ(added, static_cast<int>(visits.size()));
     ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
     // The dialog's own, as a screen may send, and no more for more positions than one a hundred.
     EXPECT_LE(saving, 25 + added / 100);

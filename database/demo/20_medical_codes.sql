@@ -21,7 +21,8 @@ SELECT 'ICD10', code, name FROM (VALUES
     ('M54.5', 'Ból okolicy lędźwiowo-krzyżowej'), ('N30.0', 'Ostre zapalenie pęcherza moczowego'),
     ('R05', 'Kaszel'), ('R10.4', 'Inny i nieokreślony ból brzucha'), ('R51', 'Ból głowy'),
     ('S93.4', 'Skręcenie i naderwanie stawu skokowego'), ('Z00.0', 'Ogólne badanie lekarskie'),
-    ('Z34.9', 'Nadzór nad ciążą prawidłową, nieokreśloną'), ('Z76.0', 'Powtórne wydanie recepty')) disease (code, name);
+    ('Z34.9', 'Nadzór nad ciążą prawidłową, nieokreśloną'), ('Z76.0', 'Powtórne wydanie recepty')) disease (code, name)
+ON CONFLICT DO NOTHING;
 
 INSERT INTO kod_procmed (klasyf_proc, kod_proc, nazwa, poziom)
 SELECT edition, code, name, 1 FROM unnest('{ICD9,ICD94}'::text[]) edition, (VALUES

@@ -91,14 +91,19 @@ void SaveChangedFields(const RowUpdate& update, const QString& table, const QStr
 TSqlBase::TSqlBase(QString table, QStringList columns, int keyCount)
     : table_(std::move(table)), columns_(std::move(columns)), keyCount_(keyCount), values_(columns_.size())
 {
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (const QString name = columns_[i].toLower(); !index_.contains(name))
+            index_.insert(name, i);
 }
 
 qsizetype TSqlBase::IndexOf(const QString& column) const
 {
-    for (qsizetype i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    throw Error(Format("Nie znaleziono pola '%s'", column));
+    auto found = index_.constFind(column);
+    if (found == index_.cend())
+        found = index_.constFind(column.toLower());
+    if (found == index_.cend())
+        throw Error(Format("Nie znaleziono pola '%s'", column));
+    return *found;
 }
 
 void TSqlBase::SetValue(const QString& column, const Variant& value)

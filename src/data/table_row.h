@@ -77,6 +77,9 @@ private:
 
     QString table_;
     QStringList columns_;
+    /// Each column's index by its name in lower case: a position's row looks its columns up by name thousands of
+    /// times a second in a bulk run.
+    QHash<QString, qsizetype> index_;
     int keyCount_;
     std::vector<Variant> values_;
     Dataset* dataset_ = nullptr;

@@ -22,7 +22,7 @@ protected:
     DeclarationPaper()
     {
         db::Execute(R"sql(
-            INSERT INTO teryt (kod, nazwa) VALUES ('1465011', 'Warszawa');
+            INSERT INTO teryt (kod, nazwa) VALUES ('1465011', 'Warszawa') ON CONFLICT DO NOTHING;
             INSERT INTO lekarz (id_lekarza, nazwisko, imie) VALUES (501, 'Kowalski', 'Adam');
             INSERT INTO pacjent (id_pac, nazwisko, imie_1, imiona, pesel, plec, data_ur, miasto, ulica, nr_domu,
                                  kod_poczt, kod_teryt, asz_miasto, asz_ulica, asz_kod_poczt, kod_kasa_ch)

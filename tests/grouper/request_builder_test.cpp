@@ -18,7 +18,8 @@ protected:
             INSERT INTO pacjent (id_pac, nazwisko, imiona, plec, data_ur, pesel) VALUES (1, 'Nowak', 'Anna', 'K', '1970-01-01', '70010112345');
             INSERT INTO jos (idk_jos, nazwa) VALUES ('ODD', 'Oddział');
             INSERT INTO jos_kody_nfz (idk_jos, rok, miesiac_od, kod_nfz, kod_res_8) VALUES ('ODD', 2012, 1, '03.4000', '4000');
-            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'I21', 'Zawał'), ('ICD10', 'I10', 'Nadciśnienie');
+            INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'I21', 'Zawał'), ('ICD10', 'I10', 'Nadciśnienie')
+                ON CONFLICT DO NOTHING;
             INSERT INTO opieka (id_opi, id_pac, idk_jos, dt_od, dt_do, tryb_przyj_skier, kod_swiadcz)
                 VALUES (40, 1, 'ODD', '2012-03-01 10:00', '2012-03-04 12:00', '2', '03.40');
             INSERT INTO hospitalizacja (id_opi, tryb_hosp, tryb_wypisu) VALUES (40, '1', '2');

@@ -1,4 +1,6 @@
 #include "data/db.h"
+#include "data/settings/setting.h"
+#include "dictionaries/windows.h"
 #include "payer_export/forms/export_dialog.h"
 #include "payer_export/forms/export_manager.h"
 #include "payer_export/forms/verification_results.h"
@@ -10,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 using testing::HasSubstr;
 
@@ -145,6 +148,59 @@ TEST_F(ExportWindows, TheVerificationResultsCheckTheEpisodeAndShowThePayersAnswe
     db::Execute("UPDATE opieka SET kod_swiadcz = '4.1' WHERE id_opi = :0", visit);
     checked->RefreshResults();
     EXPECT_EQ(checked->TabText(0), "Weryfikacja wewnętrzna przebiegła pomyślnie");
+}
+
+/// The declarations of 2;1.1 take their contract from the dictionary's chooser, their lists ticked in a list and their
+/// scope by its text; LIOCZ offers its two kinds of data until 5;1.5 fixes them; KOL chooses its procedure by code.
+TEST_F(ExportWindows, EachMessageShowsTheFilterControlsThatItsVersionDescribes)
+{
+    db::Execute(R"(
+        INSERT INTO ps_umowy (umowa_rok, umowa_nr, rodzaj_swiadcz)
+        VALUES (2010, 'U7', '01'), (2010, 'S9', '03'), (2009, 'U8', '01');
+        INSERT INTO ps_sl_kolejka_proc (kod_kol_proc, nazwa) VALUES ('30002', 'Rezonans magnetyczny');)");
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", 'X', "2;1.1");
+    InstallDictionaryWindows();
+    {
+        auto form = OpenForm<TfRN_Eksport>({.keys = {3, "Eksport deklaracji POZ"}});
+        const TExpFilters& filters = form->CurrentExporter()->GetFilters();
+        ExpectDialog([](FormDriver& chooser) {
+            // Only the contracts of primary and specialist care of the working year are offered.
+            EXPECT_EQ(chooser.Grid().RowCount(), 1);
+            chooser.Grid().Select("U7");
+            chooser.Press("F4");
+        });
+        form.Find("Umowa nr:").findChild<QToolButton*>()->click();
+        EXPECT_EQ(form.Read("Umowa nr:"), "U7");
+        EXPECT_EQ(filters.GetValue("NR_UMOWY").AsString(), "U7");
+        form.Fill("Umowa nr:", "U1/2010/" + QString(20, u'9'));
+        EXPECT_EQ(filters.GetValue("NR_UMOWY").AsString(), "U1/2010/" + QString(16, u'9'));
+        form.Fill("Zakres deklaracji:", "eksportuj niepotwierdzone");
+        EXPECT_EQ(filters.GetValue("ZAK_DEKL").AsString(), "2");
+        form.Fill("Listy aktywne:", "Lekarze;Pielęgniarki");
+        EXPECT_EQ(filters.GetValue("LIST_DEKL").AsString(), "L,P");
+    }
+    WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", 'X', "3;1.2");
+    {
+        // The whole report of every list.
+        auto form = OpenForm<TfRN_Eksport>({.keys = {3, "Eksport deklaracji POZ"}});
+        EXPECT_FALSE(form.Shows("Listy aktywne"));
+        EXPECT_FALSE(form.Shows("Zakres deklaracji"));
+    }
+    for (const auto& [version, editable] : {std::pair{"3;1.2", true}, {"5;1.5", false}}) {
+        WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", 'X', version);
+        auto form = OpenForm<TfRN_Eksport>({.keys = {4, "Eksport kolejek oczekujących"}});
+        EXPECT_EQ(form.IsEditable("Typ danych:"), editable) << version;
+        EXPECT_TRUE(form.Shows("Miesiąc sprawozdawczy:")) << version;
+        if (editable) {
+            form.Fill("Typ danych:", "Lista osób");
+            EXPECT_EQ(form->CurrentExporter()->GetFilters().GetValue("TYP_DANYCH").AsString(), "1");
+        }
+    }
+    {
+        auto form = OpenForm<TfRN_Eksport>({.keys = {5, "Eksport porad lekarskich"}});
+        form.Fill("Kod procedury:", "30002 - Rezonans magnetyczny");
+        EXPECT_EQ(form->CurrentExporter()->GetFilters().GetValue("KOD_PROC").AsString(), "30002");
+    }
 }
 
 } // namespace

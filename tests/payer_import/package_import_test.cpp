@@ -66,7 +66,6 @@ TEST_F(PackageImport, APackageIsReadInOneTransactionUnderALogRowThatSaysWhatHapp
     const std::tuple<std::vector<QStringList>, QString, int, QString> cases[] = {
         {{{"a"}, {"ZLE"}}, "7", 99, "Plik: paczka.xsp zawiera błędną liczbę sekcji."},
         {{{"a"}, {"STOP"}}, "7", -1, "Import przerwany przez użytkownika."},
-        {{{"a"}}, "7.1", 99, "Niepoprawna wersja pakietu: \"7.1\"."},
     };
     for (const auto& [records, version, result, text] : cases) {
         EXPECT_EQ(Import(records, version), result) << text;
@@ -77,19 +76,26 @@ TEST_F(PackageImport, APackageIsReadInOneTransactionUnderALogRowThatSaysWhatHapp
     }
     EXPECT_EQ(RowsText("SELECT dane_dod1 FROM wart_kodowa WHERE kod = 'SLOW1'"), "3");
 
+    // A version that is no whole number is not held: the download compares them as numbers.
+    for (const QString version : {"", "7.1"}) {
+        EXPECT_EQ(Import({{version}}, version), 0) << error;
+        EXPECT_EQ(RowsText("SELECT dane_dod1 FROM wart_kodowa WHERE kod = 'SLOW1'"), "3");
+    }
+    db::Execute("DELETE FROM tekst");
+
     EXPECT_EQ(Import({{"a"}, {"b"}}), 0) << error;
     EXPECT_EQ(RowsText("SELECT tresc FROM tekst ORDER BY tresc"), "a; b");
     EXPECT_EQ(RowsText("SELECT dane_dod1 FROM wart_kodowa WHERE kod = 'SLOW1'"), "7");
     EXPECT_EQ(RowsText("SELECT komunikat_typ, komunikat_wersja, nr_generacji, oddzial_nfz, status_importu "
-                       "FROM ps_importy_log WHERE id_importu = 4"),
+                       "FROM ps_importy_log WHERE id_importu = 5"),
               "SLOW1|7|7|07|O");
-    EXPECT_THAT(RowsText("SELECT opis FROM ps_importy_log_szcz WHERE id_importu = 4"),
+    EXPECT_THAT(RowsText("SELECT opis FROM ps_importy_log_szcz WHERE id_importu = 5"),
                 HasText("[Informacja] Słownik próbny wczytany."));
 
     library.package.name = "INNY";
     EXPECT_EQ(Import({{"c"}}), 1);
     EXPECT_EQ(error, "Nie obsługiwany format pliku.");
-    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_importy_log"), "4");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_importy_log"), "5");
 }
 
 TEST(PackageKinds, TwoRegistrationsOfOneKindEndTheProgramAtItsStart)

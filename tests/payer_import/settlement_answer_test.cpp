@@ -83,6 +83,27 @@ TEST_F(SettlementAnswer, ARejectedPositionIsMarkedWrongAndAnAcceptedOneSettledOn
               "Szablon rachunku nr: 900 juz istnieje lub nie posiada wystarczających danych.");
 }
 
+/// The month's part of a rejected position is rejected too: in the columns of the correction when the position is one.
+TEST_F(SettlementAnswer, TheMonthsPartOfARejectedPositionIsRejectedInTheColumnsOfItsKind)
+{
+    const int correcting = AddPosition(AddVisit("Z2"), "W");
+    db::Execute("UPDATE ps_rozliczenia SET rok_rozl = 2011, miesiac_rozl = 3, id_rozl_kor = :1 "
+                "WHERE id_rozliczenia = :0",
+                correcting, settled);
+    db::Execute(R"(
+        INSERT INTO ps_rozliczenia_roz (id_rozliczenia, rok_rozl, miesiac_rozl, status_potw, status_rozl,
+                                        status_potw_k, status_rozl_k)
+        VALUES (:0, 2011, 3, 'W', '1', 'W', '1'), (:1, 2011, 3, 'W', '1', 'W', '1'), (:2, 2011, 3, 'W', '1', 'W', '1'),
+               (:0, 2011, 2, 'W', '1', 'W', '1'))",
+                rejected, correcting, settled);
+    ASSERT_TRUE(Import(Answer(1, Rejected(rejected) + Rejected(correcting)))) << report.join('\n').toStdString();
+    EXPECT_EQ(RowsText(R"(SELECT id_rozliczenia = :0, id_rozliczenia = :1, miesiac_rozl, status_potw, status_rozl,
+                                 status_potw_k, status_rozl_k
+                            FROM ps_rozliczenia_roz ORDER BY id_rozliczenia, miesiac_rozl)",
+                       rejected, correcting),
+              "1|0|2|W|1|W|1; 1|0|3|B|0|W|1; 0|0|3|W|1|W|1; 0|1|3|W|1|B|0");
+}
+
 /// What is only reported, and what stops the whole answer with nothing of it kept.
 TEST_F(SettlementAnswer, APositionThatCannotBeFoundStopsTheAnswerUnlessThePayerRejectedItForAnError)
 {

@@ -1,6 +1,7 @@
 #include "positions_fixture.h"
 
 #include "core/log.h"
+#include "platform/dataset/provider.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_sets.h"
 #include "settlement/logic/tools/browse_rows.h"
@@ -208,4 +209,47 @@ TEST_F(PositionSets, ASecondDesksChangeIsNeitherOverwrittenNorLost)
     EXPECT_EQ(
         RowsText("SELECT sygn_pisma_zgody, umowa_cena FROM ps_rozliczenia WHERE id_rozliczenia = :0", positions_[0]),
         "z rejestracji|12");
+}
+
+// A set writes what a single write would: only the columns that changed, each still holding what was read. Another
+// desk's change of another column stays, one of a column that the set changes too refuses the whole set, and a
+// position that the recalculation leaves as it was is not written at all.
+TEST_F(PositionSets, ASetKeepsWhatAnotherDeskChangedAndWritesNothingUnchanged)
+{
+    db::Execute("UPDATE ps_plan_umow SET umowa_cena = 10 WHERE miesiac = 3");
+    const int open = positions_[0];
+    const QString unchanged = RowsText("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", open);
+    const auto recalculate = [&](const std::function<void()>& meanwhile, int actual) {
+        Dataset record;
+        record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(:0)", Variant(positions_));
+        meanwhile();
+        PositionSet set;
+        ps_rozliczenia row;
+        for (const int position : {positions_[0], positions_[2]}) {
+            ASSERT_TRUE(record.Locate("id_rozliczenia", position));
+            if (actual) {
+                record.Edit();
+                record["krotn_fakt"].SetValue(actual);
+            }
+            TPF_RozlNfz_FunDod::UpdatePositionFromDataset(row, record, kAnna);
+            if (record.Editing())
+                record.Cancel();
+        }
+        set.Write();
+    };
+    recalculate([] {}, 0);
+    EXPECT_EQ(RowsText("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", open), unchanged);
+
+    const QString before = Positions();
+    EXPECT_THROW(recalculate([&] { db::Execute("UPDATE ps_rozliczenia SET krotn_fakt = 7 WHERE id_rozliczenia = :0",
+                                               positions_[2]); },
+                             4),
+                 RecordChangedError);
+    db::Execute("UPDATE ps_rozliczenia SET krotn_fakt = 3 WHERE id_rozliczenia = :0", positions_[2]);
+    EXPECT_EQ(Positions(), before);
+
+    recalculate([&] { db::Execute("UPDATE ps_rozliczenia SET sygn_pisma_zgody = 'z rejestracji'"); }, 4);
+    EXPECT_EQ(RowsText("SELECT sygn_pisma_zgody, krotn_fakt, nr_wersji FROM ps_rozliczenia WHERE id_rozliczenia = :0",
+                       open),
+              "z rejestracji|4|2");
 }

@@ -462,3 +462,35 @@ TEST_F(VisitPagesTest, TheArchiveShowsWhatThisVisitTookOverAndTakesOverMore)
     form.Press("F9");
     EXPECT_EQ(RowsText("SELECT krotnosc, id_opi_zew FROM procedury ORDER BY krotnosc"), "1|10; 2|10");
 }
+
+TEST_F(VisitPagesTest, F9SendsAsManyStatementsForTwentyPositionsAndProceduresAsForOne)
+{
+    const auto save = [this](int rows) {
+        db::Execute("DELETE FROM procedury");
+        db::Execute("DELETE FROM ps_rozliczenia");
+        db::Execute("DELETE FROM chor_rozp");
+        db::Execute("UPDATE rum_kupon SET status_real = 'P', id_opi = NULL, rodzaj_danych = NULL");
+        db::Execute("DELETE FROM ks_amb");
+        db::Execute("DELETE FROM opieka");
+        auto form = OpenCouponCompletion();
+        FillVisit(form);
+        for (int i = 0; i < rows; ++i) {
+            AddPosition(*form);
+            AddProcedure(*form, {2012, 3, 5});
+        }
+        std::pair<int, QString> sent;
+        {
+            const StatementCounter counter;
+            form.Press("F9");
+            sent = {counter.Count(), counter.Listing()};
+        }
+        EXPECT_EQ(RowsText("SELECT (SELECT count(*) FROM ps_rozliczenia), (SELECT count(*) FROM procedury)"),
+                  QString("%1|%1").arg(rows));
+        return sent;
+    };
+    save(1);
+    const int one = save(1).first;
+    const auto [twenty, listing] = save(20);
+    EXPECT_EQ(twenty, one) << listing.toStdString();
+    EXPECT_LE(twenty, 25) << listing.toStdString();
+}

@@ -17,7 +17,8 @@ protected:
             INSERT INTO rum_kupon (nr_kuponu, id_pac, status_real, status_pers) VALUES ('07000000000000001234', 1, 'P', 'V');
             UPDATE opieka SET id_lek_prow = get_dbap_user(), idk_jos = 'POR1' WHERE id_opi = 10;
             INSERT INTO kod_choroby (klasyf_ch, kod_ch, nazwa) VALUES ('ICD10', 'J00', 'Nieżyt nosa'),
-                                                                    ('ICD10', 'J06.9', 'Zakażenie górnych dróg'))");
+                                                                    ('ICD10', 'J06.9', 'Zakażenie górnych dróg')
+                ON CONFLICT (klasyf_ch, kod_ch) DO UPDATE SET nazwa = excluded.nazwa)");
     }
 
     static VisitPanel Panel()

@@ -7,11 +7,17 @@
 
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 struct FakeField {
     QString name, type;
     int width;
+};
+
+struct FakeSection {
+    std::vector<FakeField> fields;
+    std::vector<QStringList> records;
 };
 
 class FakeXspLibrary : public XspLibrary {
@@ -20,6 +26,8 @@ public:
     XspDocumentHeader document{.kind = 1, .sectionCount = 1};
     std::vector<FakeField> fields;
     std::vector<QStringList> records;
+    /// When set, the document's sections instead of `fields` and `records`.
+    std::vector<FakeSection> sections;
 
     int ReadInfoPaczkaC(const QString&, XspPackageHeader& header) override { return (header = package), 1; }
     int ReadPaczkaHeadC(const QString&, int& handle, XspPackageHeader& header) override
@@ -28,15 +36,23 @@ public:
         header = package;
         return 1;
     }
-    int ReadDokumentHeadC(int, XspDocumentHeader& header) override { return (header = document), 1; }
+    int ReadDokumentHeadC(int, XspDocumentHeader& header) override
+    {
+        header = document;
+        if (!sections.empty())
+            header.sectionCount = static_cast<int>(sections.size());
+        return 1;
+    }
     int ReadSekcjaHeadC(int, XspSectionHeader& header) override
     {
-        header = {.name = "S", .fieldCount = static_cast<int>(fields.size())};
+        header = {.name = "S",
+                  .fieldCount = static_cast<int>(Fields().size()),
+                  .number1 = static_cast<int>(Records().size())};
         return 1;
     }
     int ReadListaDefPolC(int, QByteArray& definitions) override
     {
-        for (const FakeField& field : fields)
+        for (const FakeField& field : Fields())
             for (const auto& [text, size] : {std::pair{field.name, 25},
                                              {field.type, 5},
                                              {QString::number(field.width), 5},
@@ -47,17 +63,18 @@ public:
     }
     int ReadRecordC(int, QByteArray& record) override
     {
-        if (next_ >= records.size())
+        size_t& next = next_[current_];
+        if (next >= Records().size())
             return 41;
-        const QStringList& values = records[next_++];
+        const QStringList& values = Records()[next++];
         if (!extractTo_.isEmpty()) {
             WriteFile(extractTo_, values[extracted_].toLatin1());
             extractTo_.clear();
         }
         int position = 0;
-        for (size_t field = 0; field < fields.size(); ++field) {
-            const int width = fields[field].type == u"B" ? 65536 : fields[field].width;
-            const QByteArray value = values[static_cast<int>(field)].toLatin1().left(width);
+        for (size_t field = 0; field < Fields().size(); ++field) {
+            const int width = Fields()[field].type == u"B" ? 65536 : Fields()[field].width;
+            const QByteArray value = values.value(static_cast<int>(field)).toLocal8Bit().left(width);
             record.replace(position, value.size(), value);
             position += width + 1;
         }
@@ -65,8 +82,13 @@ public:
     }
     int SetCurrentPaczka(int) override { return 1; }
     int SetCurrentDokument(int, int) override { return 1; }
-    int SetCurrentSekcja(int, int) override { return (next_ = 0), 1; }
-    int SetCurrentSekcjaNoRes(int, int) override { return 1; }
+    int SetCurrentSekcja(int, int section) override
+    {
+        current_ = section;
+        next_[section] = 0;
+        return 1;
+    }
+    int SetCurrentSekcjaNoRes(int, int section) override { return (current_ = section), 1; }
     int SetDefPolExt(int, int field, int, const QString& target, const QString&, const QString&, int, int, int) override
     {
         extracted_ = field;
@@ -77,7 +99,17 @@ public:
     int Clear(int) override { return 1; }
 
 private:
-    size_t next_ = 0;
+    const std::vector<FakeField>& Fields() const
+    {
+        return sections.empty() ? fields : sections.at(static_cast<size_t>(current_)).fields;
+    }
+    const std::vector<QStringList>& Records() const
+    {
+        return sections.empty() ? records : sections.at(static_cast<size_t>(current_)).records;
+    }
+
+    int current_ = 0;
+    std::map<int, size_t> next_;
     int extracted_ = 0;
     QString extractTo_;
 };

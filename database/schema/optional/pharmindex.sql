@@ -1,5 +1,6 @@
 -- The Pharmindex drug database, for clinics that subscribe to it. The import fills these tables in any order, so their
--- foreign keys can be deferred. Texts may hold HTML, and prices are in grosze.
+-- foreign keys can be deferred, and it takes them off while it empties and refills whole tables (pharm_foreign_key,
+-- at the end). Texts may hold HTML, and prices are in grosze.
 
 CREATE TABLE pharm_company (
     company_id   integer PRIMARY KEY,
@@ -13,7 +14,7 @@ CREATE TABLE pharm_company (
 
 CREATE TABLE pharm_producer (
     producer_id     integer PRIMARY KEY,
-    company_id      integer REFERENCES pharm_company DEFERRABLE,
+    company_id      integer,
     producer_name   text,
     producer_name_2 text
 );
@@ -23,7 +24,7 @@ CREATE TABLE pharm_description (
     productline_name text,
     active_sub       text,
     producer         text,
-    producer_id      integer REFERENCES pharm_producer DEFERRABLE,
+    producer_id      integer,
     atc_code         text,
     packages         text,
     reg_nr           text,
@@ -41,7 +42,7 @@ CREATE TABLE pharm_description (
 
 CREATE TABLE pharm_drugs (
     product_id     integer PRIMARY KEY,
-    productline_id integer REFERENCES pharm_description DEFERRABLE,
+    productline_id integer,
     product_name   text,
     producer_id    integer,
     producer_name  text,
@@ -79,8 +80,8 @@ CREATE TABLE pharm_active_sub (
 );
 
 CREATE TABLE pharm_drug_active_sub (
-    productline_id integer REFERENCES pharm_description DEFERRABLE,
-    active_sub_id  integer REFERENCES pharm_active_sub DEFERRABLE
+    productline_id integer,
+    active_sub_id  integer
 );
 
 CREATE TABLE pharm_atc (
@@ -90,8 +91,8 @@ CREATE TABLE pharm_atc (
 );
 
 CREATE TABLE pharm_drug_atc (
-    productline_id integer REFERENCES pharm_description DEFERRABLE,
-    atc_code       text REFERENCES pharm_atc DEFERRABLE
+    productline_id integer,
+    atc_code       text
 );
 
 CREATE TABLE pharm_prescriptions (
@@ -299,5 +300,58 @@ CREATE TABLE pharm_severity_l (
     severitydescription text,
     datetextmodified    text
 );
+
+-- The seven foreign keys, which the import of the drug dictionary drops (wanted false) once a distribution has been
+-- accepted and adds back one by one at its end, inside its transaction. Users own no table, so this runs as the owner;
+-- it knows these seven keys alone, and a key already as wanted is left as it is.
+CREATE FUNCTION pharm_foreign_key(key text, wanted boolean) RETURNS void LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = public, pg_temp AS $$
+DECLARE
+    k record;
+BEGIN
+    SELECT * INTO k
+      FROM (VALUES ('fk_pharm_producer_pharm_company', 'pharm_producer', 'company_id', 'pharm_company'),
+                   ('fk_pharm_drugs_pharm_description', 'pharm_drugs', 'productline_id', 'pharm_description'),
+                   ('fk_pharm_description_pharm_producer', 'pharm_description', 'producer_id', 'pharm_producer'),
+                   ('fk_pharm_drug_active_sub_pharm_active_sub', 'pharm_drug_active_sub', 'active_sub_id',
+                    'pharm_active_sub'),
+                   ('fk_pharm_drug_active_sub_pharm_description', 'pharm_drug_active_sub', 'productline_id',
+                    'pharm_description'),
+                   ('fk_pharm_drug_atc_pharm_atc', 'pharm_drug_atc', 'atc_code', 'pharm_atc'),
+                   ('fk_pharm_drug_atc_pharm_description', 'pharm_drug_atc', 'productline_id', 'pharm_description'))
+           AS d (name, source, source_column, target)
+     WHERE d.name = key;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Nieznany klucz bazy leków Pharmindex: %', key;
+    END IF;
+    IF wanted = EXISTS (SELECT FROM pg_constraint WHERE conname = k.name AND conrelid = k.source::regclass) THEN
+        RETURN;
+    END IF;
+    IF wanted THEN
+        EXECUTE format('ALTER TABLE %I ADD CONSTRAINT %I FOREIGN KEY (%I) REFERENCES %I DEFERRABLE', k.source, k.name,
+                       k.source_column, k.target);
+    ELSE
+        EXECUTE format('ALTER TABLE %I DROP CONSTRAINT %I', k.source, k.name);
+    END IF;
+END $$;
+REVOKE ALL ON FUNCTION pharm_foreign_key(text, boolean) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION pharm_foreign_key(text, boolean) TO tavrel_users;
+
+SELECT pharm_foreign_key(key, true)
+  FROM unnest(ARRAY['fk_pharm_producer_pharm_company', 'fk_pharm_drugs_pharm_description',
+                    'fk_pharm_description_pharm_producer', 'fk_pharm_drug_active_sub_pharm_active_sub',
+                    'fk_pharm_drug_active_sub_pharm_description', 'fk_pharm_drug_atc_pharm_atc',
+                    'fk_pharm_drug_atc_pharm_description']) key;
+
+-- A complete distribution replaces each table it carries whole.
+DO $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN SELECT relname FROM pg_class WHERE relkind = 'r' AND relname LIKE 'pharm\_%' AND relnamespace = 'public'::regnamespace
+    LOOP
+        EXECUTE format('GRANT TRUNCATE ON %I TO tavrel_users', t.relname);
+    END LOOP;
+END $$;
 
 CALL setup.finish_foreign_keys();

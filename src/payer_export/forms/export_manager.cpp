@@ -287,14 +287,20 @@ QString TfRN_EksportManager::DescribeParameters(const DataRow& row) const
     QStringList ticked;
     for (const auto& filter : const_cast<IRN_Eksporty*>(exporter)->GetFilters().Items()) {
         const Variant value = filter->GetValue();
-        if (filter->control == FilterControl::Check) {
+        const FilterSpec& shown = filter->shown;
+        if (shown.control == FilterControl::Check) {
             if (value.AsBool())
                 ticked << filter->GetCaption().trimmed().toHtmlEscaped();
             continue;
         }
         QString text = value.AsString().trimmed();
-        if (filter->control == FilterControl::Month && !text.isEmpty())
+        if (shown.control == FilterControl::Month && !text.isEmpty())
             text = Slu().GetItemName("QOLT&MIESIACE", text);
+        // An item of its own is held by its index.
+        bool isIndex = false;
+        if (const int index = text.toInt(&isIndex);
+            shown.control == FilterControl::Choice && isIndex && index >= 0 && index < int(shown.choices.size()))
+            text = QString::fromUtf8(shown.choices[size_t(index)]);
         if (!text.isEmpty())
             parts << filter->GetCaption().toHtmlEscaped() + ": <b>" + text.toHtmlEscaped() + "</b>";
     }

@@ -2,6 +2,7 @@
 
 #include "core/message_box.h"
 #include "data/settings/installation.h"
+#include "data/dictionaries/registry.h"
 #include "dictionaries/controls/words.h"
 #include "forms/reports/run_report.h"
 #include "payer_export/logic/pipeline/export_settings.h"
@@ -33,10 +34,10 @@ const QString kOptionTexts[] = {
     QString(QChar(160)) + "Walidacja XML i XSD eksportowanych pozycji",
 };
 
-/// The control of one filter, which hands each change to it.
-Element FilterControlOf(TExpFilter& filter)
+/// Hands each change of the control to its filter, once it shows what the filter holds.
+auto Bound(TExpFilter& filter)
 {
-    const auto bind = [&filter](DataControl& control) {
+    return [&filter](DataControl& control) {
         control.ShowValue(filter.GetValue());
         // A control that shows what the filter already holds, its default included, has changed nothing.
         control.onChange = [&filter, &control] {
@@ -44,41 +45,95 @@ Element FilterControlOf(TExpFilter& filter)
                 filter.ControlChanged(control.Value());
         };
     };
-    switch (filter.control) {
+}
+
+/// The control of one filter as its format describes it.
+template <class Control>
+Element Shown(Control control, TExpFilter& filter)
+{
+    const FilterSpec& spec = filter.shown;
+    control.With(Bound(filter));
+    if constexpr (requires { control.Params(QString()); })
+        if (spec.dictionaryParameter)
+            control.Params(spec.dictionaryParameter());
+    if constexpr (requires { control.Shows(fsKodNazwa); })
+        if (spec.withCodes)
+            control.Shows(fsKodNazwa).SortedBy(DictOrder::Code);
+    if constexpr (std::is_same_v<Control, Text> || std::is_same_v<Control, ButtonText>)
+        if (spec.maxLength > 0)
+            control.With([length = spec.maxLength](TtvCustomEdit& edit) { edit.setMaxLength(length); });
+    if (spec.disabled)
+        control.EnabledWhen([] { return false; });
+    return control;
+}
+
+/// A text that the button beside it fills from the item chosen in the filter's dictionary.
+Element ChosenText(TExpFilter& filter)
+{
+    const auto edit = std::make_shared<TtvButtonEdit*>(nullptr);
+    const auto choose = [&filter, edit] {
+        const FilterSpec& spec = filter.shown;
+        const DictParams parameters{spec.dictionaryParameter ? spec.dictionaryParameter() : QString()};
+        const std::optional<TDictItem> item = Slu().ChooseItem(spec.dictionary, {}, parameters);
+        const QString text = item && spec.chosen ? spec.chosen(*item) : QString();
+        if (!text.isEmpty() && *edit) {
+            (*edit)->ShowValue(text);
+            filter.ControlChanged(text);
+        }
+    };
+    return Shown(ButtonText{{}, choose}.With([edit](TtvButtonEdit& built) { *edit = &built; }).Width(24), filter);
+}
+
+Element FilterControlOf(TExpFilter& filter)
+{
+    const FilterSpec& spec = filter.shown;
+    switch (spec.control) {
     case FilterControl::Month:
-        return Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().Width(14).With(bind);
+        return Shown(Combo{{}, "QOLT&MIESIACE"}.AllowEmpty().Width(14), filter);
     case FilterControl::Check:
-        return Check{filter.GetCaption()}.With(bind);
+        return Shown(Check{filter.GetCaption()}, filter);
     case FilterControl::Date:
-        return Date{}.With(bind);
+        return Shown(Date{}, filter);
     case FilterControl::Number:
-        return Number{}.Width(10).With(bind);
+        return Shown(Number{}.Width(10), filter);
     case FilterControl::Choice:
-        if (filter.choices.isEmpty())
-            return Combo{{}, filter.dictionary}.AllowEmpty().Width(24).With(bind);
+        if (spec.choices.empty())
+            return Shown(Combo{{}, spec.dictionary}.AllowEmpty().Width(spec.withCodes ? 48 : 24), filter);
         {
             // The items of its own are chosen by their index.
             ListItems items;
-            for (int i = 0; i < filter.choices.size(); ++i)
-                items.emplace_back(filter.choices[i], QString::number(i));
-            return Choice{{}, items}.Width(40).With(bind);
+            for (size_t i = 0; i < spec.choices.size(); ++i)
+                items.emplace_back(QString::fromUtf8(spec.choices[i]), QString::number(i));
+            int widest = 0;
+            for (const auto& item : items)
+                widest = std::max(widest, int(item.text.size()));
+            return Shown(Choice{{}, items}.Width(std::clamp(widest + 4, 14, 60)), filter);
         }
+    case FilterControl::Checks:
+        return Shown(CheckCombo{{}, spec.dictionary}.Short().Width(24), filter);
     case FilterControl::Lookup:
-        return Lookup{{}, filter.dictionary}.Width(40).With(bind);
+        return Shown(Lookup{{}, spec.dictionary}.Width(40), filter);
+    case FilterControl::Chosen:
+        return ChosenText(filter);
     case FilterControl::Text:
+    case FilterControl::None:
         break;
     }
-    return Text{}.Width(24).With(bind);
+    return Shown(Text{}.Width(24), filter);
 }
 
 Element FilterPanel(TExpFilters& filters)
 {
     std::vector<FormLine> lines;
     for (const auto& filter : filters.Items()) {
-        if (filter->control == FilterControl::Check)
+        const FilterSpec& spec = filter->shown;
+        if (spec.control == FilterControl::None)
+            continue;
+        if (spec.control == FilterControl::Check)
             lines.emplace_back(FilterControlOf(*filter));
         else
-            lines.push_back({filter->GetCaption() + ":", FilterControlOf(*filter)});
+            lines.push_back({(spec.label ? QString::fromUtf8(spec.label) : filter->GetCaption()) + ":",
+                             FilterControlOf(*filter)});
     }
     if (lines.empty())
         return Label{"Eksport nie ma parametrów."}.Muted();

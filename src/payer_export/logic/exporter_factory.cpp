@@ -57,8 +57,7 @@ const std::vector<ExportType>& ExportTypes()
          {{"2;1.1", Make<TEksportDEKL_base>},
           {"3;1.2", Make<TEksportDEKL_3_1_2>},
           {"4;1.4", Make<TEksportDEKL_4_1_4>},
-          {"5;1.5", Make<TEksportDEKL_5_1_5>}},
-         2813},
+          {"5;1.5", Make<TEksportDEKL_5_1_5>}}},
         {"LIOCZ",
          4,
          "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ",
@@ -78,8 +77,7 @@ const std::vector<ExportType>& ExportTypes()
          Fixed("2;1.2"),
          {{"2;1.2", Make<TEksportZBPOZ_base>},
           {"3;1.3", Make<TEksportZBPOZ_3_1_3>},
-          {"3;1.4", Make<TEksportZBPOZ_3_1_4>}},
-         2816},
+          {"3;1.4", Make<TEksportZBPOZ_3_1_4>}}},
         {"REF",
          7,
          "SYSTEM.NFZExpImp\\WersjaEkspREF",
@@ -102,20 +100,74 @@ const std::vector<ExportType>& ExportTypes()
     return types;
 }
 
-const std::vector<MessageActivity>& ExportActivities()
+const std::vector<ExportActivity>& ExportActivities()
 {
-    static const std::vector<MessageActivity> activities = {
-        {2814, "LIOCZ"},
-        {2815, "KOL"},
+    static const VersionKey swiad{"SYSTEM.NFZExpImp\\WERSJAEKSPSWIAD", "I fazy"};
+    static const std::vector<ExportActivity> activities = {
+        // The full export names none of its three versions when one is missing.
+        {.id = 2802,
+         .kind = 0,
+         .title = "Eksport danych",
+         .versions = {{swiad.key, ""},
+                      {"SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", ""},
+                      {"SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", ""}},
+         .startCaption = "Eksport danych",
+         .startHint = "Świadczenia, deklaracje i dane zbiorcze POZ"},
+        {.id = 2811,
+         .kind = 1,
+         .title = "Eksport danych ewidencyjnych (I-wszej fazy)",
+         .versions = {swiad},
+         .startCaption = "Eksport świadczeń (I faza)"},
+        {.id = 2812,
+         .kind = 2,
+         .title = "Eksport danych rozliczeniowych (II-giej fazy)",
+         .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI", "II fazy"}},
+         .startCaption = "Eksport pozycji rozliczeniowych (II faza)"},
+        {.id = 2813,
+         .kind = 3,
+         .title = "Eksport deklaracji POZ",
+         .right = Right::ExchangeDeclarations,
+         .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPDEKL", "deklaracji"}},
+         .startCaption = "Eksport deklaracji POZ"},
+        {.id = 2814,
+         .kind = 4,
+         .title = "Eksport kolejek oczekujących",
+         .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", "kolejek oczekujących"}},
+         .startCaption = "Eksport kolejek oczekujących"},
+        {.id = 2815, .kind = 5, .title = "Eksport porad lekarskich", .startCaption = "Eksport porad lekarskich"},
+        {.id = 2816,
+         .kind = 6,
+         .title = "Eksport danych zbiorczych o świadczeniach udzielonych w ramach POZ",
+         .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ", "danych zbiorczych POZ"}},
+         .startCaption = "Eksport danych zbiorczych POZ"},
+        {.id = 2818,
+         .kind = 0,
+         .title = "Eksport danych",
+         .startCaption = "Eksport danych bez nadzoru",
+         .startHint = "Pełny eksport z opcjami z ustawień, który sam się rozpoczyna i zamyka okno",
+         .scheduled = true},
+        {.id = 2819,
+         .kind = 7,
+         .title = "Eksport rachunku refundacyjnego",
+         .versions = {{"SYSTEM.NFZExpImp\\WERSJAEKSPREF", "rachunku refundacyjnego"}}},
+        {.id = 2820, .kind = 8, .title = "Eksport faktur zakupu", .startCaption = "Eksport faktur zakupu leków"},
+        {.id = 2821,
+         .kind = 9,
+         .title = "Eksport danych dla grupera JGP (0-wej fazy)",
+         .startCaption = "Eksport danych dla grupera JGP"},
+        {.id = 2822,
+         .kind = 5,
+         .title = "Eksport kolejek oczekujących do porad wysokospecjalistycznych",
+         .startCaption = "Eksport kolejek do porad wysokospecjalistycznych"},
     };
     return activities;
 }
 
 QString ExportTypeOfActivity(int activity)
 {
-    for (const MessageActivity& known : ExportActivities())
-        if (known.activity == activity)
-            return known.type;
+    for (const ExportActivity& known : ExportActivities())
+        if (known.id == activity && known.kind != 0)
+            return GetExportTypeCode(known.kind);
     return {};
 }
 
@@ -129,10 +181,10 @@ QString GetExportTypeCode(int kind, const QString& text)
 
 std::unique_ptr<IRN_Eksporty> CreateExporterForActivity(int activity, int exportId)
 {
-    for (const ExportType& type : ExportTypes())
-        if (type.activity == activity)
-            return CreateExporter(type.type, "DEFAULT", exportId);
-    throw Error(QString("Czynność %1 nie eksportuje komunikatu.").arg(activity));
+    const QString type = ExportTypeOfActivity(activity);
+    if (type.isEmpty())
+        throw Error(QString("Czynność %1 nie eksportuje komunikatu.").arg(activity));
+    return CreateExporter(type, "DEFAULT", exportId);
 }
 
 std::unique_ptr<IRN_Eksporty> CreateExporter(const QString& type, const QString& version, int exportId)

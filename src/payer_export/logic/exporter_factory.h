@@ -21,20 +21,34 @@ struct ExportType {
     /// The version when the setting is empty.
     std::function<QString()> defaultVersion;
     std::vector<ExportVersion> versions;
-    /// The activity that opens the export dialog on this message; 0 while it has none.
-    int activity = 0;
 };
 
 const std::vector<ExportType>& ExportTypes();
 
-/// An activity that exports one message: the export window opens on its type, with the type's default version.
-struct MessageActivity {
-    int activity;
-    const char* type;
+/// The setting that must name a version before a message's window opens, and how the refusal calls it.
+struct VersionKey {
+    const char* key;
+    const char* name;
 };
 
-const std::vector<MessageActivity>& ExportActivities();
-/// The type that an activity exports; empty for an activity that exports none.
+/// An activity of the export window: the message's number (0 for the full export, which sends several), the window's
+/// title, what it needs, and its entry on the start page of the exchange with the payer.
+struct ExportActivity {
+    int id;
+    int kind;
+    const char* title;
+    Right right = Right::ExportMessages;
+    std::vector<VersionKey> versions = {};
+    /// None without a caption.
+    const char* startCaption = nullptr;
+    const char* startHint = "";
+    /// The unattended full export.
+    bool scheduled = false;
+};
+
+const std::vector<ExportActivity>& ExportActivities();
+/// The type that an activity exports, with the type's default version; empty for an activity that exports none or
+/// several.
 QString ExportTypeOfActivity(int activity);
 
 /// The type of an export number; the text as it is for a number outside the table.

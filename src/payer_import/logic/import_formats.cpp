@@ -223,11 +223,11 @@ int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& p
         version = found->second()->Import(package, signature, logged).trimmed();
         bool whole = false;
         version.toLongLong(&whole);
-        // The download compares the versions as numbers: another text would fetch the package for ever, or never.
-        if (!whole)
-            throw Error(QString("Niepoprawna wersja pakietu: \"%1\".").arg(version));
-        db::Execute(R"sql(UPDATE wart_kodowa SET dane_dod1 = :0 WHERE slownik = :1 AND kod = :2)sql", version,
-                    "POZ_FTP_SYGN", signature);
+        // The download compares the versions as numbers: another text would fetch the package for ever, or never, so
+        // the version held stays as it was.
+        if (whole)
+            db::Execute(R"sql(UPDATE wart_kodowa SET dane_dod1 = :0 WHERE slownik = :1 AND kod = :2)sql", version,
+                        "POZ_FTP_SYGN", signature);
         transaction.Commit();
     } catch (const Abort&) {
         return failed(-1, "Import przerwany przez użytkownika.");

@@ -55,5 +55,5 @@ struct PackageKindRegistration {
 /// Imports one package file downloaded under `signature` (a code of POZ_FTP_SYGN): 0 imported, -1 stopped, 99
 /// refused with `error` filled, or the library's code of a file that is no package of a known kind. The file is
 /// replaced by the package that an enciphered container held. Its log row says what happened in every case, and the
-/// version is kept only when it is a whole number.
+/// version is held only when it is a whole number.
 int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& progress, const QString& signature);

@@ -228,6 +228,8 @@ std::optional<ProgressKind> ReportKindOf(const QString& weight)
 ElementRecord::ElementRecord(const RecordElement& spec, const XmlAttributes& attributes, int line)
     : spec_(&spec), values_(spec.attributes.size(), Variant(std::nullopt)), line_(line)
 {
+    if (spec.allAttributes)
+        given_ = attributes;
     for (size_t index = 0; index < spec.attributes.size(); ++index) {
         const RecordAttribute& wanted = spec.attributes[index];
         const XmlAttribute* given = nullptr;
@@ -329,6 +331,7 @@ public:
         }
         if (!registered && name == QLatin1StringView(message.registeringElement)) {
             registered = true;
+            importer_.header_.registering = attributes;
             if (importer_.elementTotal_ > 1)
                 ReadAttributes(message.header, importer_.header_, name, attributes);
         }
@@ -587,6 +590,12 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         LogUnreadFile(fileName, broken.value_or("Plik jest pusty."));
         return false;
     }
+    if (message.precondition)
+        if (const std::optional<QString> refusal = message.precondition()) {
+            Report(ProgressKind::Error, *refusal);
+            Report(ProgressKind::Percent, {}, 0);
+            return false;
+        }
     if (!Register())
         return false;
     if (broken) {

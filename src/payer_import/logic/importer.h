@@ -42,6 +42,8 @@ struct MessageHeader {
     QString calculationKind;
     /// The year that the message is for, where its header names one (the contracts).
     QString year;
+    /// The registering element's attributes as the file gives them, for what a format reads of it beyond these.
+    XmlAttributes registering;
     /// The day that the payer's list stands on (`stan-na`), for a message that names one.
     QString asOf;
 };
@@ -100,6 +102,9 @@ struct RecordElement {
     const char* element;
     std::vector<RecordAttribute> attributes;
     Occurrence occurrence = Occurrence::Each;
+    /// The record also keeps every attribute as the file gives it, for an element whose attributes are named by the
+    /// message itself (the columns of a row).
+    bool allAttributes = false;
     /// The element's text is kept too, as it stands (inside a unit only).
     bool text = false;
 };
@@ -114,6 +119,8 @@ public:
     QString Text(const char* attribute) const { return (*this)[attribute].AsString(); }
     const char* Element() const { return spec_ ? spec_->element : ""; }
     int Line() const { return line_; }
+    /// Every attribute in the order of the file, where the element keeps them all; else none.
+    const XmlAttributes& Given() const { return given_; }
     /// The element's text, for an element that keeps it.
     const QString& Content() const { return content_; }
     void AddContent(const QString& text) { content_ += text; }
@@ -121,6 +128,7 @@ public:
 private:
     const RecordElement* spec_ = nullptr;
     std::vector<Variant> values_;
+    XmlAttributes given_;
     int line_ = 0;
     QString content_;
 };
@@ -177,10 +185,15 @@ struct MessageDescription {
     /// A `problem` that leads the message is stored as the payer's word on the import and, when this is set, also
     /// handed to DoElement, for a format that tells the user that the whole message was rejected.
     bool leadingProblemToFormat = false;
-    /// Skips the test that refuses a message imported before, for a form that carries no generation number.
+    /// Skips the test that refuses a message imported before, for a form that carries no generation number, whose
+    /// own checks decide.
     std::function<bool(const MessageHeader&)> withoutDuplicateTest = {};
+    /// For a format that never runs the test.
+    static bool Always(const MessageHeader&) { return true; }
     /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.
     std::function<void(const MessageHeader&, const QString& fileName, const Progress&)> afterImport = {};
+    /// Before the log row: a refusal here is reported and leaves no row (a database that lacks the message's tables).
+    std::function<std::optional<QString>()> precondition = {};
 };
 
 /// A problem as the payer writes it (`waga`, `kod`, `opis`).

@@ -213,7 +213,8 @@ struct SheetBatch::Impl {
     int NextId(std::vector<int>& pool, const char* sequence)
     {
         if (pool.empty()) {
-            pool = db::Column<int>(QString("SELECT nextval('%1') FROM generate_series(1, 1000)").arg(sequence));
+            pool = db::Column<int>(R"sql(SELECT nextval(CAST(:0 AS regclass)) FROM generate_series(1, 1000))sql",
+                                   QString(sequence));
             std::reverse(pool.begin(), pool.end());
         }
         const int id = pool.back();
@@ -352,8 +353,8 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
         const QString name = row.Wojewodztwo.toUpper();
         auto found = d.voivodeships.find(name);
         if (found == d.voivodeships.end()) {
-            const std::vector<QString> codes =
-                db::Column<QString>("SELECT kod FROM teryt WHERE rodzaj = 'W' AND upper(nazwa) = :0 LIMIT 2", name);
+            const std::vector<QString> codes = db::Column<QString>(
+                R"sql(SELECT kod FROM teryt WHERE rodzaj = 'W' AND upper(nazwa) = :0 LIMIT 2)sql", name);
             found = d.voivodeships.emplace(name, codes.size() == 1 ? codes.front() : QString()).first;
         }
         row.KodWojewodztwa = found->second;
@@ -369,12 +370,16 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
         if (found == d.communes.end()) {
             bool number = false;
             const bool code = commune.trimmed().toLongLong(&number) > 0 && number;
-            const QString sql = QString(R"sql(
-                SELECT kod FROM teryt WHERE rodzaj IN ('G', 'M') AND kod LIKE :1 AND %1 ORDER BY kod)sql")
-                                    .arg(code ? "kod = :0" : "upper(nazwa) LIKE :0");
-            std::vector<QString> codes = db::Column<QString>(sql, code ? commune.trimmed() : commune, voivodeship);
+            const auto communes = [&](const QString& name) {
+                return db::Column<QString>(R"sql(
+                    SELECT kod FROM teryt
+                     WHERE rodzaj IN ('G', 'M') AND kod LIKE :1 AND CASE WHEN :2 THEN kod = :0 ELSE upper(nazwa) LIKE :0 END
+                     ORDER BY kod)sql",
+                                           name, voivodeship, code);
+            };
+            std::vector<QString> codes = communes(code ? commune.trimmed() : commune);
             if (codes.empty())
-                codes = db::Column<QString>(sql, commune + "%(MIASTO)", voivodeship);
+                codes = communes(commune + "%(MIASTO)");
             found = d.communes.emplace(key, QStringList(codes.begin(), codes.end())).first;
         }
         const auto localities = [&](const QString& communeCode) {
@@ -419,15 +424,12 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
             row.Miejscowosc = places[0].name;
         }
     } else if (!given.isEmpty()) {
-        const bool known = !row.KodWojewodztwa.isEmpty();
-        const std::vector<Impl::Place> places =
-            d.FindPlaces(row.KodWojewodztwa + "\t\t" + given,
-                         QString(R"sql(
-                SELECT kod_miejsc, kod_gminy, nazwa FROM miejscowosc
-                 WHERE (kod_miejsc = :0 OR upper(nazwa) = :1) AND status_akt = 'A' %1
-                 ORDER BY kod_miejsc LIMIT 2)sql")
-                             .arg(known ? "AND kod_gminy LIKE :2" : "AND :2::text IS NOT NULL"),
-                         given, givenUpper, voivodeship);
+        // Within the voivodeship, when it is known.
+        const std::vector<Impl::Place> places = d.FindPlaces(row.KodWojewodztwa + "\t\t" + given, R"sql(
+            SELECT kod_miejsc, kod_gminy, nazwa FROM miejscowosc
+             WHERE (kod_miejsc = :0 OR upper(nazwa) = :1) AND status_akt = 'A' AND (:2 = '%' OR kod_gminy LIKE :2)
+             ORDER BY kod_miejsc LIMIT 2)sql",
+                                                             given, givenUpper, voivodeship);
         if (places.size() == 1) {
             row.KodMiejsc = places[0].code;
             row.KodTeryt = places[0].commune;
@@ -549,7 +551,7 @@ bool SheetBatch::ValidateDeclaration(TDaneXLS& row, QString& message)
         return false;
     }
     const std::optional<db::Row> type =
-        db::FirstRow("SELECT maks_klasa FROM ms_szk_tszkoly WHERE id_szkoly = :0 AND kod_typu_szkoly = :1",
+        db::FirstRow(R"sql(SELECT maks_klasa FROM ms_szk_tszkoly WHERE id_szkoly = :0 AND kod_typu_szkoly = :1)sql",
                      row.IdSzkoly, row.RodzajSzkoly);
     if (!type) {
         message = "Brak powiązania szkoły z podanym typem szkoły";
@@ -559,7 +561,7 @@ bool SheetBatch::ValidateDeclaration(TDaneXLS& row, QString& message)
         message = "Błędny numer klasy";
         return false;
     }
-    if (!db::Exists("SELECT 1 FROM ms_szk_tpodop WHERE id_szkoly = :0 AND typ_podop = :1", row.IdSzkoly,
+    if (!db::Exists(R"sql(SELECT 1 FROM ms_szk_tpodop WHERE id_szkoly = :0 AND typ_podop = :1)sql", row.IdSzkoly,
                     row.TypPodopiecznego)) {
         message = "Brak infromacji o typie podopiecznego";
         return false;
@@ -571,19 +573,23 @@ bool SheetBatch::FindDeclarationReferences(TDaneXLS& row, QString& message)
 {
     Impl& d = *impl_;
     const QString ambiguous = "Nie można jednoznacznie zidentyfikować lekarza (pielęgniarki/położnej) w bazie";
-    const auto doctors = [](std::map<QString, std::vector<int>>& cache, const char* column, const QString& key) {
+    const auto doctors = [](std::map<QString, std::vector<int>>& cache, bool byLicence, const QString& key) {
         auto found = cache.find(key);
         if (found == cache.end())
             found = cache
-                        .emplace(key, db::Column<int>(QString("SELECT id_lekarza FROM lekarz WHERE %1 = :0 "
-                                                              "ORDER BY id_lekarza LIMIT 2")
-                                                          .arg(column),
-                                                      key))
+                        .emplace(key, byLicence ? db::Column<int>(R"sql(
+                                                      SELECT id_lekarza FROM lekarz WHERE nr_prawa_zawodu = :0
+                                                       ORDER BY id_lekarza LIMIT 2)sql",
+                                                                  key)
+                                                : db::Column<int>(R"sql(
+                                                      SELECT id_lekarza FROM lekarz WHERE pesel = :0
+                                                       ORDER BY id_lekarza LIMIT 2)sql",
+                                                                  key))
                         .first;
         return found->second;
     };
     if (row.NrPrawaPoprawny) {
-        const std::vector<int> found = doctors(d.doctorsByLicence, "nr_prawa_zawodu", row.NrPrawaZawodu);
+        const std::vector<int> found = doctors(d.doctorsByLicence, true, row.NrPrawaZawodu);
         if (found.size() > 1) {
             message = ambiguous;
             return false;
@@ -592,7 +598,7 @@ bool SheetBatch::FindDeclarationReferences(TDaneXLS& row, QString& message)
             row.IdLekarza = found.front();
     }
     if (!AllZeros(row.PeselLekarza) && !row.PeselLekarza.isEmpty()) {
-        const std::vector<int> found = doctors(d.doctorsByPesel, "pesel", row.PeselLekarza);
+        const std::vector<int> found = doctors(d.doctorsByPesel, false, row.PeselLekarza);
         if (!found.empty() && row.IdLekarza > 0 && found.front() != row.IdLekarza) {
             message = "Niezgodność nr prawa wykonywania zawodu z nr PESEL lekarza (pielęgniarki/położnej) w bazie";
             return false;
@@ -622,23 +628,25 @@ bool SheetBatch::FindDeclarationReferences(TDaneXLS& row, QString& message)
     if (!row.RegonSzkoly.isEmpty()) {
         auto found = d.schools.find(row.RegonSzkoly);
         if (found == d.schools.end())
-            found = d.schools
-                        .emplace(row.RegonSzkoly,
-                                 db::Scalar<Variant>("SELECT id_szkoly FROM ms_szkola WHERE regon = :0 LIMIT 1",
-                                                     row.RegonSzkoly)
-                                     .Or(-1)
-                                     .AsInt())
-                        .first;
+            found =
+                d.schools
+                    .emplace(row.RegonSzkoly,
+                             db::Scalar<Variant>(R"sql(SELECT id_szkoly FROM ms_szkola WHERE regon = :0 LIMIT 1)sql",
+                                                 row.RegonSzkoly)
+                                 .Or(-1)
+                                 .AsInt())
+                    .first;
         row.IdSzkoly = found->second;
     }
     if (row.IdPac <= 0)
         return true;
     if (!row.NrUmowyInd.isEmpty())
-        row.IdUbezp = db::Scalar<Variant>("SELECT id_ubezp FROM inne_ubezp WHERE id_pac = :0 AND umowa_nr = :1 "
-                                          "ORDER BY id_ubezp LIMIT 1",
-                                          row.IdPac, row.NrUmowyInd)
-                          .Or(-1)
-                          .AsInt();
+        row.IdUbezp =
+            db::Scalar<Variant>(
+                R"sql(SELECT id_ubezp FROM inne_ubezp WHERE id_pac = :0 AND umowa_nr = :1 ORDER BY id_ubezp LIMIT 1)sql",
+                row.IdPac, row.NrUmowyInd)
+                .Or(-1)
+                .AsInt();
     else if (!row.NrPoswiadczenia.isEmpty())
         row.IdDokUe = db::Scalar<Variant>(R"sql(
             SELECT du.id_dok_ue FROM dokument_ue du JOIN pac_dok_ue pu ON pu.id_dok_ue = du.id_dok_ue
@@ -669,7 +677,7 @@ bool SheetBatch::InsertDeclaration(TDaneXLS row, bool& existed)
             INSERT INTO dokument_ue (id_dok_ue, dok_rodzaj, form_nr, inst_ue_kraj, data_mod, nr_wersji, uzy_mod)
             VALUES (nextval('sysdbsequence'), 'P', :0, :1, sysdatetime(), 1, :2) RETURNING id_dok_ue)sql",
                                       row.NrPoswiadczenia, OrNull(row.KodKraju), user);
-        db::Execute("INSERT INTO pac_dok_ue (id_dok_ue, id_pac) VALUES (:0, :1)", row.IdDokUe, row.IdPac);
+        db::Execute(R"sql(INSERT INTO pac_dok_ue (id_dok_ue, id_pac) VALUES (:0, :1))sql", row.IdDokUe, row.IdPac);
     }
     if (row.IdUbezp < 0 && !row.NrUmowyInd.isEmpty())
         row.IdUbezp = db::Scalar<int>(R"sql(

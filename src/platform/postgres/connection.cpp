@@ -115,15 +115,17 @@ QString RefusedConnectionText(const QString& reason)
          "Konto nie może logować się do serwera bazy danych (rola bez prawa logowania). Zgłoś to administratorowi."},
         {QRegularExpression("database \".*\" does not exist"),
          "Na serwerze nie ma bazy danych o tej nazwie. Sprawdź nazwę bazy w opisie połączenia."},
-        // A standby not yet promoted (of several servers, none takes changes yet), or a server still starting.
+        // A standby not yet promoted (of several servers, none takes changes yet), a server still starting, or one
+        // going down, which closes a connection still being made.
         {QRegularExpression("session is read-only|server is in hot standby mode|the database system is (starting up|"
-                            "in recovery|not yet accepting connections|not accepting connections)"),
+                            "in recovery|not yet accepting connections|not accepting connections|shutting down)|"
+                            "server closed the connection unexpectedly"),
          kSwitchingOver},
         {QRegularExpression("Is the server running|could not translate host name|timeout expired|"
                             "No route to host|Network is unreachable|Connection refused"),
          "Serwer bazy danych nie odpowiada. Sprawdź nazwę i port serwera w opisie połączenia oraz połączenie "
          "sieciowe; jeśli to nie pomoże, zgłoś to administratorowi."},
-        {QRegularExpression("too many clients|the database system is shutting down"),
+        {QRegularExpression("too many clients"),
          "Serwer bazy danych chwilowo nie przyjmuje połączeń. Spróbuj ponownie za chwilę; jeśli to się powtarza, "
          "zgłoś to administratorowi."},
     };
@@ -222,8 +224,17 @@ Result Connection::Checked(pg_result* answer, bool wasInTransaction)
     throw error;
 }
 
+void Connection::SetSavepoints()
+{
+    while (unsetSavepoints_ > 0) {
+        --unsetSavepoints_;
+        Send(Statement("SAVEPOINT attempt"));
+    }
+}
+
 Result Connection::Send(const Statement& statement, Resend resend)
 {
+    SetSavepoints();
     const WireStatement wire(statement);
     StatementTrace()(statement);
     EnsureOpen();
@@ -297,6 +308,7 @@ Result Connection::Run(const Statement& statement)
 
 Result Connection::Describe(const QString& sql)
 {
+    SetSavepoints();
     const Statement statement(sql);
     const WireStatement wire(statement);
     // It costs the server a round trip as a statement does, so it is counted as one.
@@ -336,6 +348,7 @@ void Connection::Commit()
         if (PQtransactionStatus(handle_) == PQTRANS_INERROR)
             throw DatabaseError(
                 "Zmiany nie zostały zapisane, gdyż jedna z operacji w transakcji zakończyła się błędem.", "25P02");
+        unsetSavepoints_ = 0;
         Send(Statement("COMMIT"));
     } catch (...) {
         Rollback();
@@ -346,6 +359,8 @@ void Connection::Commit()
 
 void Connection::Rollback()
 {
+    // The transaction's end takes every savepoint with it.
+    unsetSavepoints_ = 0;
     try {
         if (IsTransactionOpen())
             Send(Statement("ROLLBACK"));
@@ -361,13 +376,20 @@ void Connection::UnderSavepoint(const std::function<void()>& work)
     if (!IsTransactionOpen())
         return work();
 
-    Send(Statement("SAVEPOINT attempt"));
+    // Set by the first statement of `work`; until then it is the innermost, and nothing is there to undo.
+    ++unsetSavepoints_;
     const std::size_t undoBefore = undo_.size();
     try {
         work();
-        Send(Statement("RELEASE SAVEPOINT attempt"));
+        if (unsetSavepoints_ > 0)
+            --unsetSavepoints_;
+        else
+            Send(Statement("RELEASE SAVEPOINT attempt"));
     } catch (...) {
-        if (IsTransactionOpen() && !lostInTransaction_) {
+        if (unsetSavepoints_ > 0) {
+            --unsetSavepoints_;
+            Undo(undoBefore);
+        } else if (IsTransactionOpen() && !lostInTransaction_) {
             Send(Statement("ROLLBACK TO SAVEPOINT attempt; RELEASE SAVEPOINT attempt"));
             Undo(undoBefore);
         }

@@ -62,7 +62,8 @@ public:
     void Commit();
     void Rollback();
 
-    /// Runs `work` so that its failure undoes only its own statements and leaves an open transaction usable.
+    /// Runs `work` so that its failure undoes only its own statements and leaves an open transaction usable. The
+    /// savepoint is set only before the first statement that `work` sends: one that sends none costs nothing.
     void UnderSavepoint(const std::function<void()>& work);
     /// Has `undo`, which must not throw, called if what the open transaction has done so far is rolled back; the last
     /// registered runs first. Outside a transaction nothing can be undone, and it is dropped.
@@ -79,6 +80,8 @@ private:
     /// Whether a read that meets a lost connection outside a transaction is sent again.
     enum class Resend { IfReading, Never };
     Result Send(const Statement& statement, Resend resend = Resend::IfReading);
+    /// Sets the savepoints that the next statement falls under.
+    void SetSavepoints();
     Result ReadAgain(const WireStatement& wire);
     Result Checked(pg_result* answer, bool wasInTransaction);
     void Undo(std::size_t keep);
@@ -86,6 +89,8 @@ private:
     ConnectionSettings settings_;
     pg_conn* handle_ = nullptr;
     bool lostInTransaction_ = false;
+    /// The innermost savepoints that no statement has needed yet.
+    int unsetSavepoints_ = 0;
     std::vector<std::function<void()>> undo_;
     QElapsedTimer idle_;
 };

@@ -87,6 +87,38 @@ TEST_F(Postgres, ACaughtErrorFailsTheCommitUnlessItRanUnderASavepoint)
     EXPECT_EQ(undone, QStringList({"inner", "outer", "inner"}));
 }
 
+// A savepoint is set by the first statement that it guards: nested scopes that send nothing cost nothing, and one
+// that sends is undone alone even when the scopes around it have sent nothing yet.
+TEST_F(Postgres, ASavepointIsSetOnlyForTheStatementsItGuards)
+{
+    db::Transaction transaction;
+    Insert(1);
+    {
+        const StatementCounter counter;
+        db::UnderSavepoint([] { db::UnderSavepoint([] {}); });
+        EXPECT_EQ(counter.Count(), 0) << counter.Listing().toStdString();
+    }
+    db::UnderSavepoint([] {
+        db::UnderSavepoint([] {});
+        try {
+            db::UnderSavepoint([] {
+                Insert(2);
+                Insert(1);
+            });
+        } catch (const db::DatabaseError&) {
+        }
+        Insert(3);
+    });
+    try {
+        db::UnderSavepoint([] {
+            db::UnderSavepoint([] { Insert(4); });
+            throw Error("odmowa");
+        });
+    } catch (const Error&) {
+    }
+    EXPECT_EQ(Ids(), (std::vector{1, 3}));
+}
+
 TEST_F(Postgres, ARefusedDeletionLeavesTheTransactionUsable)
 {
     Insert(1);

@@ -62,6 +62,11 @@ bool TEksportDEKL_base::CanExport(const ExportProgress& progress)
     return false;
 }
 
+QString TEksportDEKL_base::OnContractChosen(const TDictItem& contract)
+{
+    return contract.code;
+}
+
 QString TEksportDEKL_base::GetScopeCode(int index) const
 {
     static const char* const codes[] = {"C", "P", "N", "W", "CA"};

@@ -16,6 +16,9 @@ public:
 
     bool CanExport(const ExportProgress& progress) override;
 
+    /// What a contract chosen in the dictionary puts into the contract's number: its number.
+    static QString OnContractChosen(const TDictItem& contract);
+
     /// The lists in the order in which the contract assignment examines them.
     struct DeclarationList {
         const char* code;

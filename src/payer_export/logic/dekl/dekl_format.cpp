@@ -2,6 +2,7 @@
 // declarations and of the report, in each version as the one before with what changed.
 #include "payer_export/logic/dekl/dekl_exporter.h"
 
+#include "core/app_context.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
 
@@ -133,6 +134,19 @@ std::function<Variant()> CurrentMonth()
     return [] { return Variant(Today().month()); };
 }
 
+/// The contract's number, typed or chosen among the contracts of the working year.
+FilterSpec ContractFilter()
+{
+    return {.code = "NR_UMOWY",
+            .caption = "Nr umowy",
+            .control = FilterControl::Chosen,
+            .dictionary = "QOLT&PS_UMOWY^POZAOS",
+            .dictionaryParameter = [] { return QString::number(AppCtxGeneral().GetWorkYear()); },
+            .maxLength = 24,
+            .chosen = TEksportDEKL_base::OnContractChosen,
+            .label = "Umowa nr"};
+}
+
 ExportFormat Describe211()
 {
     return {
@@ -144,7 +158,7 @@ ExportFormat Describe211()
         .nfzSchema = {"SYSTEM.NFZxsd\\DEKL_NFZ", "SX"},
         .messageSchema = {"SYSTEM.NFZxsd\\DEKL", "SX"},
         .fileName = "{branch}R_{provider}_{year}{month2}_{list}_{number}",
-        .filters = {{"NR_UMOWY", "Nr umowy"},
+        .filters = {ContractFilter(),
                     {"MIESIAC", "Miesiąc", FilterControl::Month, CurrentMonth()},
                     {"ZAK_DEKL",
                      "Zakres deklaracji",
@@ -152,11 +166,12 @@ ExportFormat Describe211()
                      [] { return Variant(0); },
                      {"sprawozdanie całościowe", "sprawozdanie przyrostowe", "eksportuj niepotwierdzone",
                       "sprawozdanie całościowe oprócz potwierdzonych wycofanych deklaracji"}},
-                    {"LIST_DEKL", "Listy aktywne", FilterControl::Check,
+                    {"LIST_DEKL", "Listy aktywne", FilterControl::Checks,
                      [] {
                          return Variant(db::Scalar<QString>(R"sql(
                              SELECT coalesce(string_agg(kod_listy, ',' ORDER BY kod_listy), '') FROM poz_typ_dekl)sql"));
-                     }}},
+                     },
+                     {}, "QOLT&POZ_TYP_DEKL"}},
         .unitKey = "lid_dekl",
         .reads = Reads(),
         .elements = Elements211(),
@@ -184,14 +199,14 @@ const ExportFormat& TEksportDEKL_3_1_2::Format312()
         format.subVersion = "1.2";
         format.frameCheck = FrameCheck::Never;
         format.whole = true;
-        // Always the whole report: the scope has no say.
+        // Always the whole report of every list: the scope has no say, and the lists are all of them.
         std::erase_if(format.filters,
                       [](const FilterSpec& filter) { return filter.code == std::string_view("ZAK_DEKL"); });
-        format.elements = format.elements.With({{"spraw-rozlicz-dekl-poz",
-                                                 {{"nfz:umowa", 0, R, "", "identyfikatora umowy z płatnikiem"},
-                                                  {"rok", 0, R, "", "roku, którego dotyczy sprawozdanie"},
-                                                  {"miesiac", 0, R, "", "miesiąca, którego dotyczy sprawozdanie"},
-                                                  {"wersja", 0, R, "", "numeru wersji danych"}}}});
+        for (FilterSpec& filter : format.filters)
+            if (filter.code == std::string_view("LIST_DEKL"))
+                filter.control = FilterControl::None;
+        format.elements = format.elements.With(
+            {Reshaped(format.elements["spraw-rozlicz-dekl-poz"], {}, {"nfz:kategoria-spr", "nfz:zakres-dekl"})});
         return format;
     }();
     return format;
@@ -205,7 +220,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
         format.subVersion = "1.4";
         format.recipientSystemId = false;
         format.fileName = "{branch}R_{provider}_{year}{month2}_{list}_{number}";
-        format.filters = {{"NR_UMOWY", "Nr umowy"},
+        format.filters = {ContractFilter(),
                           {"LIST_DEKL", "Lista aktywna", FilterControl::Choice, {}, {}, "QOLT&POZ_TYP_DEKL"},
                           {"MIESIAC", "Miesiąc", FilterControl::Month, CurrentMonth()}};
         format.groups = {{"deklaracje", "typ_dekl"}, {"personel-dekl", "id_pers"}};
@@ -228,13 +243,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
                   "kod_resort57"}},
             },
             {"noworodek", {{"typ-id"}, {"id-osoby", 0, O, "", "identyfikatora rodzica albo opiekuna dla noworodka"}}},
-            {"adres",
-             {{"kod-pocztowy"},
-              {"miejscowosc", 0, O, "", "miejscowości w adresie zamieszkania"},
-              {"ulica"},
-              {"nr-domu", 0, O, "", "numeru domu w adresie zamieszkania"},
-              {"nr-lok"},
-              {"teryt"}}},
+            Reshaped(format.elements["adres"], {{"nr-lok", {"teryt"}}}, {"nfz:teryt"}),
         });
         return format;
     }();
@@ -247,17 +256,16 @@ const ExportFormat& TEksportDEKL_5_1_5::Format515()
         ExportFormat format = TEksportDEKL_4_1_4::Format414();
         format.version = "5";
         format.subVersion = "1.5";
-        format.elements = format.elements.With({
-            {
-                "dekl-poz",
-                {{"id-dekl", 0, R, "", "identyfikatora deklaracji", "lid_dekl"},
-                 {"data-zloz", 0, R, "", "daty złożenia deklaracji wyboru", "d_podpisania", ValueKind::Date},
-                 {"nfz:id-tech-kom-org", 0, R, "", "identyfikatora technicznego komórki organizacyjnej", "kod_nfz"}},
-            },
-            {"dane-osob",
-             {{"imie", 0, R, "", "imienia pacjenta", "imie"},
-              {"imie2", 0, O, "", nullptr, "imie_2"},
-              {"nazwisko", 60, R, "", "nazwiska pacjenta", "nazwisko"}}},
+        const ElementTable& before = format.elements;
+        format.elements = before.With({
+            Reshaped(before["dekl-poz"],
+                     {{"data-zloz",
+                       {"nfz:id-tech-kom-org", 0, R, "", "identyfikatora technicznego komórki organizacyjnej",
+                        "kod_nfz"}}},
+                     {"id-kom-org"}),
+            // A shorter surname, and no second part of it.
+            Reshaped(before["dane-osob"], {{"imie2", {"nazwisko", 60, R, "", "nazwiska pacjenta", "nazwisko"}}},
+                     {"nazwisko", "nazwisko2"}),
         });
         return format;
     }();

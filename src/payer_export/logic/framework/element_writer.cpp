@@ -175,17 +175,30 @@ void ElementWriter::Within(const ElementSpec& element, const ElementValues& valu
         End(element);
 }
 
-ElementValues ByName(const ElementSpec& element, AttributeValues values)
+ElementValues ByName(const ElementSpec& element, const AttributeValues& values)
 {
     ElementValues result;
-    for (const AttributeSpec& attribute : element.attributes) {
-        if (attribute.source)
-            continue;
-        QString value;
-        for (const auto& [name, text] : values)
-            if (std::string_view(name) == attribute.name)
-                value = text;
-        result.given.push_back(value);
-    }
+    for (const AttributeSpec& attribute : element.attributes)
+        if (!attribute.source)
+            result.given.push_back(values.value(QString::fromLatin1(attribute.name)));
     return result;
+}
+
+ElementSpec Reshaped(ElementSpec entry, std::vector<std::pair<const char*, AttributeSpec>> added,
+                     std::initializer_list<std::string_view> removed)
+{
+    std::erase_if(entry.attributes, [&](const AttributeSpec& attribute) {
+        return std::find(removed.begin(), removed.end(), std::string_view(attribute.name)) != removed.end();
+    });
+    for (auto& [after, attribute] : added) {
+        auto at = entry.attributes.begin();
+        if (after) {
+            at = std::find_if(entry.attributes.begin(), entry.attributes.end(),
+                              [&](const AttributeSpec& old) { return std::string_view(old.name) == after; });
+            if (at != entry.attributes.end())
+                ++at;
+        }
+        entry.attributes.insert(at, attribute);
+    }
+    return entry;
 }

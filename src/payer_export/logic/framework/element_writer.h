@@ -7,6 +7,7 @@
 
 #include "payer_export/logic/framework/row_set.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -93,9 +94,15 @@ struct ElementValues {
 };
 
 /// Values by the names of their attributes: the element takes those it has, in its order, and leaves the others out,
-/// so that one writer serves the versions of an element that differ in their attributes.
-using AttributeValues = std::initializer_list<std::pair<const char*, QString>>;
-ElementValues ByName(const ElementSpec& element, AttributeValues values);
+/// so that one writer serves the versions of an element that differ in their attributes. An attribute that no value
+/// names is empty; one with a source reads its row.
+using AttributeValues = QHash<QString, QString>;
+ElementValues ByName(const ElementSpec& element, const AttributeValues& values);
+
+/// An entry of a table with attributes added after the named ones (nullptr: at the start) and others left out: what a
+/// later version changes in an element, without copying the rest.
+ElementSpec Reshaped(ElementSpec entry, std::vector<std::pair<const char*, AttributeSpec>> added,
+                     std::initializer_list<std::string_view> removed = {});
 
 class ElementWriter {
 public:

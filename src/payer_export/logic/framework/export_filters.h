@@ -31,12 +31,8 @@ public:
 
     /// The item of a check list that shows the filter; -1 when none does.
     int checkListIndex = -1;
-    /// What the export's filter panel shows it in.
-    FilterControl control = FilterControl::Text;
-    /// The items of a Choice.
-    QStringList choices;
-    /// Of a dictionary control.
-    QString dictionary;
+    /// How the export's filter panel shows it: as a text, unless its format describes it.
+    FilterSpec shown{"", ""};
 
 private:
     TExpFilters& owner_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/right.h"
+#include "data/dictionaries/dict_item.h"
 #include "data/settings/setting.h"
 #include "payer_export/logic/framework/element_writer.h"
 #include "platform/values/code_page.h"
@@ -17,15 +18,12 @@ class TRN_Eksporty;
 /// Every line of a message's text and of its reports ends so.
 inline const QString kCrLf = "\r\n";
 
-/// What precedes the body: `komunikat` with the provider's element, `komunikat` alone, nothing (a text file), or a
-/// `komunikat` that the format writes itself (TRN_Eksporty::WriteOwnHeader). `Plain` is an older `komunikat` without
-/// namespaces, whose attributes are the format's own element `komunikat`, handed type, version, branch, provider,
-/// installation, number and time. A short header is the format's own `komunikat` when its element table has one: that
-/// of an older message without namespaces, handed the type, the version, the payer's branch, the provider and the
-/// moment of generation in order.
-/// `Bare` is `komunikat` in the message's own namespace alone with the provider as its sender (no nfz: and no system
-/// ids).
-enum class HeaderKind { Full, Short, Bare, None, Plain, Own };
+/// What precedes the body: `Full` is the engine's `komunikat` in the payer's namespaces with the provider's
+/// `swiadczeniodawca`; `Short` a `komunikat` alone, the format's own entry "komunikat" when its table has one (an older
+/// message without namespaces, or one in its own namespace alone), else the engine's; `None` nothing, as before the
+/// lines of a text. The attributes of either `komunikat` take the run's header values by their names
+/// (TRN_Eksporty::HeaderValues).
+enum class HeaderKind { Full, Short, None };
 
 /// The file's text: XML in UTF-8, or lines of text in a code page of the payer's, each ended by CR LF.
 struct ExportOutput {
@@ -35,8 +33,10 @@ struct ExportOutput {
 };
 
 /// The control that shows a filter on the export's panel: Choice is a combo box of its items, holding the index of the
-/// item chosen, or of a short dictionary when it names one; Lookup a dictionary edit.
-enum class FilterControl { Month, Text, Check, Date, Number, Choice, Lookup };
+/// item chosen, or of a short dictionary when it names one; Checks several items of a short dictionary, held as "A,C";
+/// Lookup a dictionary edit; Chosen a text that is typed, or filled from an item chosen in a dictionary by its button.
+/// A filter of no control is not shown and holds its default, whatever an earlier version stored.
+enum class FilterControl { Month, Text, Check, Date, Number, Choice, Checks, Lookup, Chosen, None };
 
 struct FilterSpec {
     const char* code;
@@ -46,8 +46,20 @@ struct FilterSpec {
     std::function<Variant()> fallback = {};
     /// The items of a Choice, in the order of their indices.
     std::vector<const char*> choices = {};
-    /// Of a Choice or a Lookup.
+    /// Of a Choice, Checks, Lookup or Chosen.
     const char* dictionary = "";
+    /// The first parameter of the dictionary (a contract's year), read when the control is shown.
+    std::function<QString()> dictionaryParameter = {};
+    /// The dictionary's items are shown with their codes, in the order of the codes.
+    bool withCodes = false;
+    /// The most characters of a Text or a Chosen; 0 for no limit.
+    int maxLength = 0;
+    /// Of a Chosen: the text that an item chosen in the dictionary puts into the control; an empty one changes nothing.
+    QString (*chosen)(const TDictItem& item) = nullptr;
+    /// Shown, but the version reads no other value than the one it holds.
+    bool disabled = false;
+    /// The caption beside its control, when it is not the filter's own.
+    const char* label = nullptr;
 };
 
 /// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows

@@ -95,18 +95,6 @@ const ElementTable& HeaderElements()
           {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
           {"nfz:info-aplik-nad", 40},
           {"nfz:info-kontakt-nad", 100}}},
-        // The header of a message in its own namespace alone, sent by the provider.
-        {"komunikat",
-         {{"xmlns", 0, R},
-          {"typ", 0, R, "", "typu komunikatu"},
-          {"wersja", 0, R, "", "numeru wersji komunikatu"},
-          {"id-odb", 16, R, "",
-           "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
-          {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
-          {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"},
-          {"info-aplik-nad", 40},
-          {"info-kontakt-nad", 100}},
-         "komunikat-bare"},
         {"swiadczeniodawca",
          {{"typ-id-swd", 0, R, "", "typu identyfikatora świadczeniodawcy"},
           {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy"},
@@ -145,10 +133,9 @@ TRN_Eksporty::TRN_Eksporty(const ExportFormat& format, int exportId)
     for (const FilterSpec& filter : format_.filters) {
         TExpFilter* added = filters_->AddWithDefault(filter.code, filter.caption,
                                                      filter.fallback ? filter.fallback() : Variant::Null());
-        added->control = filter.control;
-        for (const char* choice : filter.choices)
-            added->choices << QString::fromUtf8(choice);
-        added->dictionary = filter.dictionary;
+        added->shown = filter;
+        if (filter.control == FilterControl::None)
+            added->SetValue(Variant::Null());
     }
 }
 
@@ -195,11 +182,23 @@ QString TRN_Eksporty::MissingValueMsg(const QString& element, const QString& att
 
 QString TRN_Eksporty::DescribeField(const QString& element, const QString& attribute) const
 {
-    if (element == u"komunikat")
-        return QString::fromUtf8(KomunikatFor(true, branchFamily_ == u"KS").Describe(attribute));
+    if (element == u"komunikat") {
+        const ElementSpec& komunikat =
+            format_.header == HeaderKind::Short ? Komunikat() : KomunikatFor(true, branchFamily_ == u"KS");
+        return QString::fromUtf8(komunikat.Describe(attribute));
+    }
     if (const QString header = HeaderElements().Describe(element, attribute); !header.isEmpty())
         return header;
     return format_.elements.Describe(element, attribute);
+}
+
+AttributeSpec TRN_Eksporty::HeaderAttribute(const char* name, int cut)
+{
+    // An older message names two of the values otherwise.
+    const std::string_view full = name == std::string_view("oddz-nfz")  ? "id-odb"
+                                  : name == std::string_view("kod-swd") ? "id-nad"
+                                                                        : name;
+    return {name, cut, Need::Required, "", HeaderElements()["komunikat"].Describe(QString::fromLatin1(full))};
 }
 
 QString TRN_Eksporty::SanitizeFileNamePart(QString text)
@@ -296,6 +295,40 @@ void TRN_Eksporty::OpenLogRow()
     rowOpened_ = !checkOnly_;
 }
 
+AttributeValues TRN_Eksporty::HeaderValues() const
+{
+    const QString application = SenderApplicationName() + AppCtxGeneral().GetAppVersion(4);
+    const QString contact = SenderContactEmail();
+    // The same value goes by another name in an older message.
+    return {{"xmlns", messageNamespace_},
+            {"xmlns:nfz", nfzNamespace_},
+            {"typ", GetMessageType()},
+            {"wersja", GetVersion()},
+            {"nfz:wersja", GetSubVersion()},
+            {"id-odb", recipientBranch_},
+            {"oddz-nfz", recipientBranch_},
+            {"id-nad", providerCode_},
+            {"id-swd", providerCode_},
+            {"kod-swd", providerCode_},
+            {"id-inst-nad", senderSystemId_},
+            {"id-inst", installationId_},
+            {"typ-id-swd", "X"},
+            {"nr-gen", QString::number(exportNo_)},
+            {"czas-gen", generated_.toString("yyyy-MM-dd'T'HH:mm:ss")},
+            {"nfz:info-aplik-nad", application},
+            {"info-aplik-nad", application},
+            {"nfz:info-kontakt-nad", contact},
+            {"info-kontakt-nad", contact}};
+}
+
+const ElementSpec& TRN_Eksporty::Komunikat() const
+{
+    if (format_.header == HeaderKind::Short)
+        if (const ElementSpec* own = format_.elements.Find("komunikat"))
+            return *own;
+    return KomunikatFor(format_.recipientSystemId, branchFamily_ == u"KS");
+}
+
 void TRN_Eksporty::WriteHeader()
 {
     memory_.ResetOutput();
@@ -303,39 +336,15 @@ void TRN_Eksporty::WriteHeader()
     tailText_.clear();
     if (format_.header == HeaderKind::None)
         return;
-    const ElementTable& header = HeaderElements();
-    QString errors;
-    const QString generated = generated_.toString("yyyy-MM-dd'T'HH:mm:ss");
-    const QString application = SenderApplicationName() + AppCtxGeneral().GetAppVersion(4);
-    const ElementSpec& komunikat = KomunikatFor(format_.recipientSystemId, branchFamily_ == u"KS");
-    std::vector<QString> values = {messageNamespace_, nfzNamespace_,   GetMessageType(),
-                                   GetVersion(),      GetSubVersion(), recipientBranch_};
-    if (format_.recipientSystemId)
-        values.push_back({});
-    values.insert(values.end(), {providerCode_, senderSystemId_, QString::number(exportNo_),
-                                 generated_.toString("yyyy-MM-dd'T'HH:mm:ss"),
-                                 SenderApplicationName() + AppCtxGeneral().GetAppVersion(4), SenderContactEmail()});
-    if (format_.header == HeaderKind::Bare)
-        elements_.Start(header["komunikat-bare"],
-                        {messageNamespace_, GetMessageType(), GetVersion(), recipientBranch_, providerCode_, generated,
-                         application, SenderContactEmail()},
-                        errors);
-    else if (format_.header == HeaderKind::Own)
-        errors += WriteOwnHeader();
-    else if (format_.header == HeaderKind::Plain)
-        elements_.Start(format_.elements["komunikat"],
-                        {GetMessageType(), GetVersion(), recipientBranch_, providerCode_, installationId_,
-                         QString::number(exportNo_), generated_.toString("yyyy-MM-dd'T'HH:mm:ss")},
-                        errors);
-    else if (const ElementSpec* own = format_.header == HeaderKind::Short ? format_.elements.Find("komunikat") : nullptr)
-        elements_.Start(*own,
-                        {GetMessageType(), GetVersion(), recipientBranch_, providerCode_,
-                         generated_.toString("yyyy-MM-dd'T'HH:mm:ss")},
-                        errors);
-    else
-        elements_.Start(komunikat, ElementValues{{}, values}, errors);
-    if (format_.header == HeaderKind::Full)
-        elements_.Write(header["swiadczeniodawca"], {{}, {"X", providerCode_, installationId_, {}}}, errors);
+    AttributeValues values = HeaderValues();
+    QString errors = AdjustHeader(values);
+    if (errors.isEmpty()) {
+        elements_.Start(Komunikat(), ByName(Komunikat(), values), errors);
+        if (format_.header == HeaderKind::Full) {
+            const ElementSpec& provider = HeaderElements()["swiadczeniodawca"];
+            elements_.Write(provider, ByName(provider, values), errors);
+        }
+    }
     errors += CheckExportParams();
     if (!errors.isEmpty())
         throw Error(errors);
@@ -538,6 +547,12 @@ const RowSet& TRN_Eksporty::Batch(const char* read) const
     if (found == batch_.end())
         throw Error(QString("Komunikat nie zna odczytu %1.").arg(read));
     return found->second;
+}
+
+void TRN_Eksporty::Within(const char* element, const AttributeValues& values, QString& errors,
+                          const std::function<void()>& children, const QString& refusals) const
+{
+    Tags().Within(Element(element), ByName(Element(element), values), errors, children, refusals);
 }
 
 void TRN_Eksporty::AddLine(const QString& line)

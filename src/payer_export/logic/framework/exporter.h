@@ -126,6 +126,9 @@ public:
 
     /// Replaces every character that a file name cannot hold by "-".
     static QString SanitizeFileNamePart(QString text);
+    /// An attribute of a format's own `komunikat` that carries the header value of its name (HeaderValues), required
+    /// and described as the full header describes that value; cut to `cut` characters.
+    static AttributeSpec HeaderAttribute(const char* name, int cut = 0);
 
     struct UnitTally {
         int selected = 0;
@@ -155,8 +158,9 @@ protected:
     virtual QString UnitErrors(int unit, const QString& errors) const;
     /// The elements before the komunikat end tag.
     virtual void WriteMessageTail() {}
-    /// Of a format whose header is its own: starts its `komunikat` through Tags(). Gives what is missing.
-    virtual QString WriteOwnHeader() { return {}; }
+    /// Of a format whose `komunikat` carries values that are not the run's own: replaces them. Gives what stops the
+    /// run; then no header is written.
+    virtual QString AdjustHeader(AttributeValues&) { return {}; }
     /// What the selection found, before the units are written.
     virtual void ReportSelection(int count);
     /// What the run kept, once its file is in place.
@@ -168,6 +172,9 @@ protected:
 
     const ElementWriter& Tags() const { return elements_; }
     const ElementSpec& Element(std::string_view key) const { return format_.elements[key]; }
+    /// The format's element with its values by name (ByName), around what `children` write.
+    void Within(const char* element, const AttributeValues& values, QString& errors,
+                const std::function<void()>& children = {}, const QString& refusals = {}) const;
     /// A line of a text message; CR LF is added.
     void AddLine(const QString& line);
     /// Markup that the format has as text already (a stored element), written as it is.
@@ -211,6 +218,9 @@ private:
     QString FileNameFor(const QString& given) const;
     void OpenLogRow();
     void WriteHeader();
+    /// The values that a `komunikat` and `swiadczeniodawca` take by the names of their attributes.
+    AttributeValues HeaderValues() const;
+    const ElementSpec& Komunikat() const;
     void WriteUnits(const ExportParameters& parameters);
     void ReadBatch(int first, int count);
     QString GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const;

@@ -44,7 +44,7 @@ const ExportFormat& TEksportFZX::Format101()
         .version = "1.01",
         .packageExtension = ".fzx",
         .mailKey = "SYSTEM.NFZMail\\AdresRozl",
-        .header = HeaderKind::Plain,
+        .header = HeaderKind::Short,
         .filters = {{"DTOD", "Data od", FilterControl::Date,
                      [] {
                          const QDate today = Today();
@@ -70,18 +70,11 @@ const ExportFormat& TEksportFZX::Format101()
                    "id_fakt"}},
         .elements = {{
             {"komunikat",
-             {{"typ", 0, R, "", "typu komunikatu"},
-              {"wersja", 8, R, "", "numeru wersji komunikatu"},
-              {"oddz-nfz", 2, R, "",
-               "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
-              {"kod-swd", 0, R, "",
-               "identyfikatora podmiotu (instytucji) nadawcy komunikatu (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
+             {HeaderAttribute("typ"), HeaderAttribute("wersja", 8), HeaderAttribute("oddz-nfz", 2),
+              HeaderAttribute("kod-swd"),
               {"id-inst", 38, R, "",
                "iidentyfikatora systemu informatycznego nadawcy komunikatu (parametr SYSTEM.ID_INSTALACJI)"},
-              {"nr-gen", 0, R, "",
-               "numeru kolejnej generacji komunikatu z danej instalacji systemu informatycznego u danego "
-               "świadczeniodawcy"},
-              {"czas-gen", 0, R, "", "daty i czasu generacji komunikatu"}}},
+              HeaderAttribute("nr-gen"), HeaderAttribute("czas-gen")}},
             {"faktura",
              {{"nip", 13, R, "", "NIPu sprzedającego", "nip"},
               {"nr-faktury", 25, R, "", "numeru faktury", "nr_faktury"},

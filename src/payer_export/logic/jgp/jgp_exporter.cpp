@@ -28,7 +28,7 @@ const ExportFormat& TRN_Eksp_JGP::Format()
         .version = "1.1",
         .packageExtension = ".jgx",
         .fileName = "{provider}_{installation}_{type}{number}",
-        .header = HeaderKind::Own,
+        .header = HeaderKind::Short,
         .filters =
             {
                 {"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Now().date().month()); }},
@@ -76,26 +76,28 @@ void TRN_Eksp_JGP::TakeFilters()
     resend_ = filters.GetValue("EKSP_PON").AsBool();
 }
 
-QString TRN_Eksp_JGP::WriteOwnHeader()
+QString TRN_Eksp_JGP::AdjustHeader(AttributeValues& values)
 {
     const XmlElement configuration{.name = "konfiguracja",
                                    .children = {{.name = "komunikat",
                                                  .attributes = {{"wersja-jgp", GrouperMessageVersion()},
                                                                 {"wersja-jgp-wyj", "1.0"},
-                                                                {"id-odb", RecipientBranch()},
-                                                                {"id-nad", ProviderCode()},
-                                                                {"id-inst-nad", SenderSystem()}}}}};
+                                                                {"id-odb", values["id-odb"]},
+                                                                {"id-nad", values["id-nad"]},
+                                                                {"id-inst-nad", values["id-inst-nad"]}}}}};
     if (const JgpResult read = TJGPAnalizaXML::ReadMessageHeader(WriteXml(configuration)); !read.Ok())
         return read.error;
     QString errors;
     if (!TJGPAnalizaXML::CheckContext(1, errors))
         return errors;
+    // The grouper's context names the parties as the grouper knows them.
     const TJGP_USTAWIENIA& context = TJGPAnalizaXML::Context();
-    Tags().Start(Element("komunikat"),
-                 {"JGP", context.WersjaJgp, context.IdOdb, context.IdInstOdb, context.IdNad, context.IdInstNad,
-                  QString::number(GetExportNo()), Generated().toString("yyyy-MM-ddTHH:mm:ss")},
-                 errors);
-    return errors;
+    values["wersja"] = context.WersjaJgp;
+    values["id-odb"] = context.IdOdb;
+    values["id-inst-odb"] = context.IdInstOdb;
+    values["id-nad"] = context.IdNad;
+    values["id-inst-nad"] = context.IdInstNad;
+    return {};
 }
 
 db::Statement TRN_Eksp_JGP::Restriction() const

@@ -13,7 +13,7 @@ public:
 
 protected:
     void TakeFilters() override;
-    QString WriteOwnHeader() override;
+    QString AdjustHeader(AttributeValues& values) override;
     std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
     QString WriteUnit(int unit) override;
     void ReportSelection(int count) override;

@@ -90,12 +90,6 @@ void TEksportKOL::ReportTally(const UnitTally& tally)
         Report(ProgressKind::Information, line);
 }
 
-void TEksportKOL::Within(const char* element, AttributeValues values, QString& errors,
-                         const std::function<void()>& children, const QString& refusals) const
-{
-    Tags().Within(Element(element), ByName(Element(element), values), errors, children, refusals);
-}
-
 QString TEksportKOL::WritePrologue()
 {
     const db::Result patients = db::Run(WithProcedure(QString(R"frag(

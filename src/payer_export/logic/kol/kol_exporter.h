@@ -29,8 +29,6 @@ protected:
     /// The removal of a removed entry, with its payer's code.
     virtual void WriteSkreslenie(const RowRef& entry, const QString& code, QString& errors);
 
-    void Within(const char* element, AttributeValues values, QString& errors, const std::function<void()>& children = {},
-                const QString& refusals = {}) const;
 
 private:
     /// One patient (DanePacjenta) and one entry (DaneOczekujacego); their errors headed by the patient.

@@ -103,24 +103,24 @@ const ExportFormat& TEksportLIOCZ_5_1_5::Format515()
         format.version = "5";
         format.subVersion = "1.5";
         format.reads = Reads515();
-        format.elements = format.elements.With({
-            {"lista-oczek",
-             {{"kod-res-7", 0, R, "", "VII części kodu resortowego"},
-              {"nfz:id-tech-kom-org", 0, R, "",
-               "identyfikatora technicznego komórki organizacyjnej świadczeniodawcy, nadanego przez płatnika"},
-              {"kod-proc"},
-              {"data-oceny", 0, R, "", "daty dokonania ostatniej oceny kolejki"},
-              {"wersja", 0, R, "", "numeru wersji danych dotyczących określonej listy oczekujących"},
-              {"usun", 0, O, "N"}}},
-            {"podzbior-ocz",
-             {{"kod-kateg", 0, R, "", "kodu kategorii osób oczekujących"},
-              {"lb-oczekuj", 0, R, "", "liczby osób oczekujących"},
-              {"rzecz-czas-oczek", 0, R, "", "średniego rzeczywistego czasu oczekiwania"},
-              {"lb-skreslonych-msc", 0, R, "", "liczby osób skreślonych w danym miesiącu"},
-              {"lb-skreslonych-msc-wyk-s", 0, R, "",
-               "liczby osób skreślonych w danym miesiącu z powodu wykonania świadczenia"},
-              {"lb-skreslonych-pol-wyk-s", 0, R, "",
-               "liczby osób skreślonych w ostatnich sześciu miesiącach z powodu wykonania świadczenia"}}},
+        // The message's own list of categories: the data type has no say.
+        for (FilterSpec& filter : format.filters)
+            if (filter.code == std::string_view("TYP_DANYCH"))
+                filter.disabled = true;
+        const ElementTable& before = format.elements;
+        format.elements = before.With({
+            // The cell by the seventh part of its code; the kind of data is the message's own.
+            Reshaped(before["lista-oczek"], {{nullptr, {"kod-res-7", 0, R, "", "VII części kodu resortowego"}}},
+                     {"zakres-danych", "id-kom-org"}),
+            Reshaped(before["podzbior-ocz"],
+                     {{"rzecz-czas-oczek",
+                       {"lb-skreslonych-msc", 0, R, "", "liczby osób skreślonych w danym miesiącu"}},
+                      {"lb-skreslonych-msc",
+                       {"lb-skreslonych-msc-wyk-s", 0, R, "",
+                        "liczby osób skreślonych w danym miesiącu z powodu wykonania świadczenia"}},
+                      {"lb-skreslonych-msc-wyk-s",
+                       {"lb-skreslonych-pol-wyk-s", 0, R, "",
+                        "liczby osób skreślonych w ostatnich sześciu miesiącach z powodu wykonania świadczenia"}}}),
             {"oczekujacy"},
             {"lista", {{"kategoria", 0, R, "", "kryterium medycznego zastosowanego przy planowaniu daty realizacji"}}},
             {"lista-o"},

@@ -148,12 +148,6 @@ QString TEksportLIOCZ_base::UnitErrors(int unit, const QString& errors) const
            kCrLf + kCrLf + errors + kCrLf;
 }
 
-void TEksportLIOCZ_base::Within(const char* element, AttributeValues values, QString& errors,
-                                const std::function<void()>& children) const
-{
-    Tags().Within(Element(element), ByName(Element(element), values), errors, children);
-}
-
 void TEksportLIOCZ_base::WithinListaOczek(int unit, const QString& scope, const QString& assessed, QString& errors,
                                           const std::function<void()>& children) const
 {

@@ -65,9 +65,6 @@ protected:
     /// The personal data of a waiting person (DanePac); gives the description that names them.
     QString WriteDanePac(const RowRef& entry, QString& errors);
 
-    /// The element with its values by name (ByName), around what `children` write.
-    void Within(const char* element, AttributeValues values, QString& errors,
-                const std::function<void()>& children = {}) const;
 
 private:
     void WriteStatistics(int unit, const QString& assessed, QString& errors);

@@ -135,6 +135,17 @@ std::vector<MarkSpec> Marks()
     };
 }
 
+/// The item index of the data written: 0 the statistics, 1 the persons list (an empty value reads as 0).
+FilterSpec DataTypeFilter(const char* caption, std::function<Variant()> fallback = {})
+{
+    return {.code = "TYP_DANYCH",
+            .caption = caption,
+            .control = FilterControl::Choice,
+            .fallback = std::move(fallback),
+            .choices = {"Statystyka", "Lista osób"},
+            .label = "Typ danych"};
+}
+
 } // namespace
 
 const ExportFormat& TEksportLIOCZ_base::Format211()
@@ -145,8 +156,12 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
         .subVersion = "1.1",
         .packageExtension = ".klx",
         .mailKey = "SYSTEM.NFZMail\\AdresRozl_LIOCZ",
-        .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
-                    {"TYP_DANYCH", "Typ Danych", FilterControl::Number, [] { return Variant(0); }}},
+        .filters = {{.code = "MIESIAC",
+                     .caption = "Miesiąc",
+                     .control = FilterControl::Month,
+                     .fallback = [] { return Variant(Today().month()); },
+                     .label = "Miesiąc sprawozdawczy"},
+                    DataTypeFilter("Typ Danych", [] { return Variant(0); })},
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .elements = Elements(),
@@ -168,8 +183,12 @@ const ExportFormat& TEksportLIOCZ_3_1_2::Format312()
         ExportFormat format = Format211();
         format.version = "3";
         format.subVersion = "1.2";
-        format.filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(ProposedMonth(Today())); }},
-                          {"TYP_DANYCH", "Typ danych", FilterControl::Number}};
+        format.filters = {{.code = "MIESIAC",
+                           .caption = "Miesiąc",
+                           .control = FilterControl::Month,
+                           .fallback = [] { return Variant(ProposedMonth(Today())); },
+                           .label = "Miesiąc sprawozdawczy"},
+                          DataTypeFilter("Typ danych")};
         format.elements = format.elements.With({
             {"podzbior-ocz",
              {{"kod-kateg", 0, R, "", "kodu kategorii osób oczekujących"},

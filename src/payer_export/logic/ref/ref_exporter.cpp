@@ -71,7 +71,18 @@ constexpr auto kDeclarations = R"sql(
 
 ElementTable Elements20()
 {
+    constexpr Need R = Need::Required;
     return {{
+        // In the message's own namespace alone, sent by the provider.
+        {"komunikat",
+         {TRN_Eksporty::HeaderAttribute("xmlns"),
+          TRN_Eksporty::HeaderAttribute("typ"),
+          TRN_Eksporty::HeaderAttribute("wersja"),
+          TRN_Eksporty::HeaderAttribute("id-odb", 16),
+          {"id-swd", 16, R, "", "identyfikatora świadczeniodawcy (parametr SYSTEM.KOD_SWIADCZENIODAWCY)"},
+          TRN_Eksporty::HeaderAttribute("czas-gen"),
+          {"info-aplik-nad", 40},
+          {"info-kontakt-nad", 100}}},
         {"naglowek-dok",
          {{"numer-dok", 25, Rep, "", "numeru dokumentu", "nr_rachunku"},
           {"typ-dok", 0, Rep, "", "typu dokumentu"},
@@ -152,7 +163,7 @@ ExportFormat Describe20()
         .packageExtension = ".rfx",
         .nfzSchema = {"SYSTEM.NFZxsd\\REF", "SX"},
         .fileName = "{source}{_month}_{type}{number}",
-        .header = HeaderKind::Bare,
+        .header = HeaderKind::Short,
         .unitKey = "id_rachunku",
         .reads = {{"pozycje", kPositions, "id_rachunku"},
                   {"deklaracje", kDeclarations, "id_rachunku",
@@ -351,12 +362,19 @@ void TEksportREF_base::WritePozycja(const RowRef& position, int ordinal, QString
     const bool capitation = IsPrimaryCare() || position["r_dok_weryf_real"] == u"D";
     const ElementSpec& range = Element("rozlicz-ilosc-poz-umowy");
     Tags().Start(range, {position, {capitation ? "T" : "N"}}, errors);
-    Tags().Write(Element("rozlicz-ilosc-wart-akt"), {position, {"0"}}, errors);
-    if (position.Int("czy_kor") == 1)
-        Tags().Write(Element("rozlicz-ilosc-wart-pierw"), {position, {"0"}}, errors);
+    EndPozycja(position, true, errors);
+}
+
+void TEksportREF_base::EndPozycja(const RowRef& position, bool withValues, QString& errors)
+{
+    if (withValues) {
+        Tags().Write(Element("rozlicz-ilosc-wart-akt"), {position, {"0"}}, errors);
+        if (position.Int("czy_kor") == 1)
+            Tags().Write(Element("rozlicz-ilosc-wart-pierw"), {position, {"0"}}, errors);
+    }
     if (IsPrimaryCare())
         WriteDeklaracje(position, errors);
-    Tags().End(range);
+    Tags().End(Element("rozlicz-ilosc-poz-umowy"));
     Tags().End(Element("pozycja"));
 }
 
@@ -387,15 +405,7 @@ void TEksportREF_2_1::WritePozycja(const RowRef& position, int, QString& errors)
     const ElementSpec& range = Element("rozlicz-ilosc-poz-umowy");
     Tags().Start(range, position, errors);
     // A capitation product's values are those of its declaration lines.
-    if (position["typ_spec_rach"] != u"PP") {
-        Tags().Write(Element("rozlicz-ilosc-wart-akt"), {position, {"0"}}, errors);
-        if (position.Int("czy_kor") == 1)
-            Tags().Write(Element("rozlicz-ilosc-wart-pierw"), {position, {"0"}}, errors);
-    }
-    if (IsPrimaryCare())
-        WriteDeklaracje(position, errors);
-    Tags().End(range);
-    Tags().End(Element("pozycja"));
+    EndPozycja(position, position["typ_spec_rach"] != u"PP", errors);
 }
 
 void TEksportREF_2_1::WriteDeklaracja(const RowRef& line, QString& errors)

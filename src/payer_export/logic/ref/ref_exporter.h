@@ -36,6 +36,8 @@ protected:
     virtual void WriteDeklaracja(const RowRef& line, QString& errors);
 
     void WriteDeklaracje(const RowRef& position, QString& errors);
+    /// The position's values (unless they are its declaration lines'), its declaration lines and its ends.
+    void EndPozycja(const RowRef& position, bool withValues, QString& errors);
     /// SYSTEM.NFZEXP\RFX_LBOSOB: every capitation line is sent, changed or not.
     bool AllPersons() const { return allPersons_; }
 

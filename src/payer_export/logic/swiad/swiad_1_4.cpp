@@ -309,13 +309,13 @@ void TEksportSWIAD_4_1_4::WriteAdres(const QHash<QString, QString>& residence, c
     QHash<QString, QString> written = residence;
     if (!polish)
         written.remove("teryt");
-    if (Tags().Start(adres, Named(adres, written), errors, refusals))
+    if (Tags().Start(adres, ByName(adres, written), errors, refusals))
         Tags().End(adres);
     bool same = true;
     for (const char* part : {"kod-pocztowy", "miejscowosc", "ulica", "nr-domu", "nr-lok"})
         same = same && temporary.value(part) == residence.value(part);
     if (!polish && !same &&
-        Tags().Start(Element("adres-w-polsce"), Named(Element("adres-w-polsce"), temporary), errors))
+        Tags().Start(Element("adres-w-polsce"), ByName(Element("adres-w-polsce"), temporary), errors))
         Tags().End(Element("adres-w-polsce"));
 }
 
@@ -406,11 +406,11 @@ void TEksportSWIAD_4_1_4::WriteDokumInneUpraw(Episode&, const RowRef& entitlemen
     }
     const ElementSpec& document = Element("dokum-inne-upraw");
     Tags().Write(document,
-                 Named(document, {{"nr-dok", entitlement["nr_dokum"]},
-                                  {"nazwa", entitlement["nazwa"]},
-                                  {"data-wyst", Date(entitlement["dt_wyst"])},
-                                  {"podm-wyst", entitlement["podmiot_wyst"]},
-                                  {"npwz", entitlement["nr_prawa_zawodu"]}}),
+                 ByName(document, {{"nr-dok", entitlement["nr_dokum"]},
+                                   {"nazwa", entitlement["nazwa"]},
+                                   {"data-wyst", Date(entitlement["dt_wyst"])},
+                                   {"podm-wyst", entitlement["podmiot_wyst"]},
+                                   {"npwz", entitlement["nr_prawa_zawodu"]}}),
                  errors);
 }
 
@@ -461,7 +461,7 @@ void TEksportSWIAD_4_1_4::WriteRatownictwo(Episode& episode, QString& errors)
     // The rescue book's entries of before 2009 lack the team's times.
     const RowRef& row = episode.row;
     if (row.IsTrue("ma_rat") && row.Int("ks_rat_rok") > 2008)
-        Tags().Write(Element("ratownictwo"), Named(Element("ratownictwo"), RescueValues(row)), errors);
+        Tags().Write(Element("ratownictwo"), ByName(Element("ratownictwo"), RescueValues(row)), errors);
 }
 
 QString TEksportSWIAD_4_1_4::AmbulatoryMode(const QString& stored) const
@@ -479,16 +479,16 @@ std::vector<const ElementSpec*> TEksportSWIAD_4_1_4::WriteSwiadczenieElementV4(E
     const ElementSpec& service = Element("swiadczenie");
     const bool started =
         Tags().Start(service,
-                     Named(service, {{"id-swiad", row["id_ps"]},
-                                     {"nfz:nr-wersji-slow-swiad", row["kod_swiadcz_wersja"]},
-                                     {"kod-swiad", row["kod_swiadcz"]},
-                                     {"podtyp-swiadcz", row["kod_swiadcz_podtyp"]},
-                                     {"data-od", Date(row["dt_od"])},
-                                     {"data-do", Date(row["dt_do"])},
-                                     {"tryb", mode},
-                                     {"dni-lecz", row["liczba_dni"]},
-                                     {"nfz:usun", "N"},
-                                     {"usun", "N"}}),
+                     ByName(service, {{"id-swiad", row["id_ps"]},
+                                      {"nfz:nr-wersji-slow-swiad", row["kod_swiadcz_wersja"]},
+                                      {"kod-swiad", row["kod_swiadcz"]},
+                                      {"podtyp-swiadcz", row["kod_swiadcz_podtyp"]},
+                                      {"data-od", Date(row["dt_od"])},
+                                      {"data-do", Date(row["dt_do"])},
+                                      {"tryb", mode},
+                                      {"dni-lecz", row["liczba_dni"]},
+                                      {"nfz:usun", "N"},
+                                      {"usun", "N"}}),
                      errors, withMode && mode.isEmpty() ? MissingValueMsg("swiadczenie", "tryb") : QString());
     return started ? std::vector<const ElementSpec*>{&service} : std::vector<const ElementSpec*>{};
 }

@@ -226,10 +226,10 @@ void TEksportSWIAD_5_1_5::WriteUprawDodatkowe(Episode& episode, QString& errors)
     if (!row["inne_id"].isEmpty()) {
         const ElementSpec& document = Element("dok-upr-dod");
         Tags().Write(document,
-                     Named(document, {{"nazwa", row["inne_nazwa"]},
-                                      {"id-dok", row["inne_id"]},
-                                      {"data-wyst", Date(row["inne_od"])},
-                                      {"data-do", Date(row["inne_do"])}}),
+                     ByName(document, {{"nazwa", row["inne_nazwa"]},
+                                       {"id-dok", row["inne_id"]},
+                                       {"data-wyst", Date(row["inne_od"])},
+                                       {"data-do", Date(row["inne_do"])}}),
                      errors);
     }
     if (started)
@@ -255,8 +255,10 @@ void TEksportSWIAD_5_1_5::WriteWypis(Episode& episode, QString& errors)
     const ElementSpec& wypis = Element("wypis");
     const bool started = Tags().Start(
         wypis,
-        Named(wypis,
-              {{"tryb", discharge}, {"data", Date(row["dt_do"])}, {"przycz-zgonu", death}, {"przyczyna-glowna", main}}),
+        ByName(wypis, {{"tryb", discharge},
+                       {"data", Date(row["dt_do"])},
+                       {"przycz-zgonu", death},
+                       {"przyczyna-glowna", main}}),
         errors);
     for (const QString& cause : accompanying)
         Tags().Write(Element("przyczyny-wsp"), {cause}, errors);
@@ -286,7 +288,7 @@ void TEksportSWIAD_5_1_5::WriteRatownictwo(Episode& episode, QString& errors)
         values["oddzial-ratunkowy-przek"] = Moment(row["rat_dt_przekaz_opieki"]);
         values.remove("zakonczenie-czynnosci");
     }
-    const bool started = Tags().Start(Element("ratownictwo"), Named(Element("ratownictwo"), values), errors);
+    const bool started = Tags().Start(Element("ratownictwo"), ByName(Element("ratownictwo"), values), errors);
     for (const RowRef& member : Rows("zespol_ratunkowy", episode))
         WritePersonel(member["r_personelu"], member["nr_prawa_zawodu"], member["pesel"], errors);
     if (started)

@@ -89,8 +89,8 @@ void TEksportSWIAD_base::WriteDaneZestawu(Episode& episode, QString& errors)
     const RowRef& row = episode.row;
     const bool stay = row["r_wizyty"] == u"H" && row.IsTrue("ma_pobyt");
     Tags().Start(Element("dane-zestawu"),
-                 Named(Element("dane-zestawu"), {{"nfz:charakter", stay ? row["swiadcz_charakter"] : QString()},
-                                                 {"swiad-ratuj-zycie", row.IsTrue("czy_rat_zycie") ? "T" : "N"}}),
+                 ByName(Element("dane-zestawu"), {{"nfz:charakter", stay ? row["swiadcz_charakter"] : QString()},
+                                                  {"swiad-ratuj-zycie", row.IsTrue("czy_rat_zycie") ? "T" : "N"}}),
                  errors);
 }
 
@@ -186,7 +186,8 @@ void TEksportSWIAD_base::WriteDaneOsob(Episode& episode, QString& errors)
     const RowRef& row = episode.row;
     const bool started = Tags().Start(
         Element("dane-osob"),
-        Named(Element("dane-osob"), {{"imie", row["imie_1"]}, {"imie2", row["imie_2"]}, {"nazwisko", row["nazwisko"]}}),
+        ByName(Element("dane-osob"),
+               {{"imie", row["imie_1"]}, {"imie2", row["imie_2"]}, {"nazwisko", row["nazwisko"]}}),
         errors);
     WriteAddress(episode, errors);
     if (started)
@@ -394,9 +395,9 @@ void TEksportSWIAD_base::WriteUprawnienie(Episode& episode, const RowRef& decisi
     Tags().End(Element("podmiot-fin"));
     Tags().Start(Element("dokument"), {}, partErrors);
     Tags().Write(Element("decyzja"),
-                 Named(Element("decyzja"), {{"numer", decision["numer"]},
-                                            {"data-od", Date(decision["dt_od"])},
-                                            {"data-do", Date(decision["dt_do"])}}),
+                 ByName(Element("decyzja"), {{"numer", decision["numer"]},
+                                             {"data-od", Date(decision["dt_od"])},
+                                             {"data-do", Date(decision["dt_do"])}}),
                  partErrors);
     Tags().End(Element("dokument"));
     if (started)
@@ -468,8 +469,8 @@ void TEksportSWIAD_base::WriteZlecenie(Episode& episode, QString& errors)
             errors += reported;
             const bool swdStarted = Tags().Start(
                 Element("swd-zlec"),
-                Named(Element("swd-zlec"),
-                      {{"typ-id", typId}, {"id-swd", idSwd}, {"id-kom-org", unit}, {"id-typ-kom-org", partVIII}}),
+                ByName(Element("swd-zlec"),
+                       {{"typ-id", typId}, {"id-swd", idSwd}, {"id-kom-org", unit}, {"id-typ-kom-org", partVIII}}),
                 errors, refusals);
 
             const QString typPers =

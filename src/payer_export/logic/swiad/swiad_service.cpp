@@ -136,11 +136,11 @@ void TEksportSWIAD_base::WritePersonel(const QString& staffKind, const QString& 
     }
     const bool byLicence = QStringList{"5", "11", "12", "18", "19"}.contains(kind);
     Tags().Write(Element("personel-real"),
-                 Named(Element("personel-real"), {{"typ-pers", kind},
-                                                  {"npwz", npwz},
-                                                  {"pesel", npwz.isEmpty() ? pesel : QString()},
-                                                  {"typ", byLicence ? "1" : "2"},
-                                                  {"wartosc", byLicence ? npwz : pesel}}),
+                 ByName(Element("personel-real"), {{"typ-pers", kind},
+                                                   {"npwz", npwz},
+                                                   {"pesel", npwz.isEmpty() ? pesel : QString()},
+                                                   {"typ", byLicence ? "1" : "2"},
+                                                   {"wartosc", byLicence ? npwz : pesel}}),
                  errors, refusals);
 }
 
@@ -151,10 +151,10 @@ void TEksportSWIAD_base::WriteSesjaPsych(Episode& episode, QString& errors)
         return;
     const QString installation = row["sesja_inst"] != InstallationId() ? row["sesja_inst"] : QString();
     Tags().Write(Element("sesja"),
-                 Named(Element("sesja"), {{"id-inst", installation},
-                                          {"id-sesji", row["sesja_id"]},
-                                          {"data-zak", Date(row["sesja_data_do"])},
-                                          {"typ", row["sesja_typ"]}}),
+                 ByName(Element("sesja"), {{"id-inst", installation},
+                                           {"id-sesji", row["sesja_id"]},
+                                           {"data-zak", Date(row["sesja_data_do"])},
+                                           {"typ", row["sesja_typ"]}}),
                  errors);
 }
 
@@ -309,7 +309,7 @@ void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& positi
     const QString tariff = Tariff(position);
     const bool dataStarted = Tags().Start(
         Element("nfz:dane-poz-rozl"),
-        Named(
+        ByName(
             Element("nfz:dane-poz-rozl"),
             {{"id-upraw", GetTytulUprawnienia(episode, position)},
              {"nr-wersji-grupera", position["nr_wersji_grupera"]},
@@ -480,7 +480,7 @@ void TEksportSWIAD_base::WriteChemioterapia(const RowRef& position, QString& err
         refusals += MissingValueMsg("chemioterapia", "masa");
     if (position.Int("umowa_rok") > 2007 && position["podane_do_domu"] == u"T" && position["chem_liczba_dni"].isEmpty())
         refusals += MissingValueMsg("chemioterapia", "liczba-dni");
-    if (Tags().Start(element, Named(element, values), errors, refusals)) {
+    if (Tags().Start(element, ByName(element, values), errors, refusals)) {
         WriteFakturyZakupu(position, errors);
         Tags().End(element);
     }

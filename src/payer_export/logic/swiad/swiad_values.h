@@ -66,35 +66,4 @@ inline std::optional<Decimal> NumberOf(const QString& text)
     return text.isEmpty() ? std::nullopt : Decimal::Parse(QString(text).replace(u',', u'.'));
 }
 
-/// The values of an element's attributes by name, in the order of its entry: what one version's table leaves out
-/// is not written, and an attribute that no value names is empty.
-inline ElementValues Named(const ElementSpec& element, const QHash<QString, QString>& values)
-{
-    ElementValues named;
-    for (const AttributeSpec& attribute : element.attributes)
-        named.given.push_back(values.value(QString::fromLatin1(attribute.name)));
-    return named;
-}
-
-/// An entry of a table with attributes added after the named ones (nullptr: at the start) and others left out: what a
-/// later version changes in an element, without copying the rest.
-inline ElementSpec Reshaped(ElementSpec entry, std::vector<std::pair<const char*, AttributeSpec>> added,
-                            std::initializer_list<std::string_view> removed = {})
-{
-    std::erase_if(entry.attributes, [&](const AttributeSpec& attribute) {
-        return std::find(removed.begin(), removed.end(), std::string_view(attribute.name)) != removed.end();
-    });
-    for (auto& [after, attribute] : added) {
-        auto at = entry.attributes.begin();
-        if (after) {
-            at = std::find_if(entry.attributes.begin(), entry.attributes.end(),
-                              [&](const AttributeSpec& old) { return std::string_view(old.name) == after; });
-            if (at != entry.attributes.end())
-                ++at;
-        }
-        entry.attributes.insert(at, attribute);
-    }
-    return entry;
-}
-
 } // namespace swiad

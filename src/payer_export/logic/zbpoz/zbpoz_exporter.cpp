@@ -20,7 +20,12 @@ ExportFormat Describe212()
         .nfzSchema = {"SYSTEM.NFZxsd\\ZBPOZ_NFZ", "SX"},
         .messageSchema = {"SYSTEM.NFZxsd\\ZBPOZ", "SX"},
         .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
-                    {"NR_UMOWY", "Nr umowy"}},
+                    {.code = "NR_UMOWY",
+                     .caption = "Nr umowy",
+                     .control = FilterControl::Choice,
+                     .dictionary = "QOLT&PS_UMOWY",
+                     .dictionaryParameter = [] { return QString::number(AppCtxGeneral().GetWorkYear()); },
+                     .label = "Umowa"}},
         .unitKey = "n",
         .elements = {{
             {"sprawozdanie",

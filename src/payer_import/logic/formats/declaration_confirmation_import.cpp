@@ -194,8 +194,8 @@ void TRN_ImportP_DEK::FinishDeclaration()
                     status, installation_, declaration);
     } else {
         const std::optional<db::Row> stored =
-            db::FirstRow("SELECT nr_wersji FROM poz_deklaracja WHERE nr_inst_rum = :0 AND lid_dekl = :1", installation_,
-                         declaration);
+            db::FirstRow(R"sql(SELECT nr_wersji FROM poz_deklaracja WHERE nr_inst_rum = :0 AND lid_dekl = :1)sql",
+                         installation_, declaration);
         const QString storedVersion = stored ? (*stored)["nr_wersji"].AsString() : QString();
         if (storedVersion == version_) {
             db::Execute(R"sql(

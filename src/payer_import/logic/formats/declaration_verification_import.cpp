@@ -147,7 +147,7 @@ void TRN_ImportZ_WDP::DeclarationKind(const QString& kind)
 {
     if (kind.isEmpty() || reportKey_ == 0)
         return;
-    db::Execute("UPDATE poz_weryf_nagl SET typ_dekl = :0 WHERE lid_pozycji = :1", kind, reportKey_);
+    db::Execute(R"sql(UPDATE poz_weryf_nagl SET typ_dekl = :0 WHERE lid_pozycji = :1)sql", kind, reportKey_);
 }
 
 UnitOutcome TRN_ImportZ_WDP::DoUnit(const ImportUnit& unit)

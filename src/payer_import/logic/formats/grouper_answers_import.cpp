@@ -100,7 +100,7 @@ protected:
                 },
             .checks = {},
             .transaction = UnitTransaction::UnitByUnit,
-            .withoutDuplicateTest = [](const MessageHeader&) { return true; },
+            .withoutDuplicateTest = MessageDescription::Always,
         };
     }
 

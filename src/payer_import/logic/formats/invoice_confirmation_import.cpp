@@ -22,7 +22,7 @@ protected:
             .elements = {{"problem-kom", {{"kod"}, {"opis"}}},
                          {"faktura", {{"nr-faktury"}, {"nip"}, {"status"}, {"kod"}, {"opis"}}},
                          {"poz-faktury", {{"nr-poz"}, {"opis"}}}},
-            .withoutDuplicateTest = [](const MessageHeader&) { return true; },
+            .withoutDuplicateTest = MessageDescription::Always,
         };
     }
 

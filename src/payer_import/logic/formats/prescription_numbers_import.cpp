@@ -58,7 +58,7 @@ protected:
                            {"liczba_recept"},
                            {"offset"},
                            {"offset-dlugosc"}}},
-                         {"n", {}, Occurrence::Each, true}},
+                         {.element = "n", .occurrence = Occurrence::Each, .text = true}},
             // The older form bears no generation number: each of its files is new, and its numbers are kept once.
             .withoutDuplicateTest = OlderForm,
         };
@@ -86,7 +86,7 @@ protected:
 
 private:
     /// The doctor's user account, reported; nothing, with a warning, for a doctor that the system does not know.
-    Variant FindDoctor(const QString& name, const QString& licence, const QString& pesel, bool withAccount);
+    Variant FindDoctor(const QString& name, const QString& licence, const QString& pesel);
     UnitOutcome Doctor(const ImportUnit& unit);
     UnitOutcome OlderDoctor(const ImportUnit& unit);
     int OpenPool(const Variant& user);
@@ -94,13 +94,15 @@ private:
     QString contract_;
 };
 
-Variant TRN_ImportRECD::FindDoctor(const QString& name, const QString& licence, const QString& pesel, bool withAccount)
+Variant TRN_ImportRECD::FindDoctor(const QString& name, const QString& licence, const QString& pesel)
 {
-    const QString account = withAccount ? " AND kod_uz_dbap IS NOT NULL" : "";
-    const std::optional<db::Row> found =
-        licence.isEmpty()
-            ? db::FirstRow("SELECT kod_uz_dbap FROM lekarz WHERE pesel = :0" + account + " LIMIT 1", pesel)
-            : db::FirstRow("SELECT kod_uz_dbap FROM lekarz WHERE nr_prawa_zawodu = :0" + account + " LIMIT 1", licence);
+    // A doctor without a user account has no pool.
+    const std::optional<db::Row> found = licence.isEmpty() ? db::FirstRow(R"sql(
+        SELECT kod_uz_dbap FROM lekarz WHERE pesel = :0 AND kod_uz_dbap IS NOT NULL LIMIT 1)sql",
+                                                                          pesel)
+                                                           : db::FirstRow(R"sql(
+        SELECT kod_uz_dbap FROM lekarz WHERE nr_prawa_zawodu = :0 AND kod_uz_dbap IS NOT NULL LIMIT 1)sql",
+                                                                          licence);
     const Variant user = found ? (*found)["kod_uz_dbap"] : Variant::Null();
     const QString whom =
         licence.isEmpty() ? name + " o numerze PESEL: " + pesel : name + " o numerze prawa: " + licence;
@@ -124,7 +126,7 @@ UnitOutcome TRN_ImportRECD::Doctor(const ImportUnit& unit)
 {
     const ElementRecord& doctor = unit.Head();
     const Variant user = FindDoctor(doctor.Text("nazwisko") + " " + doctor.Text("imiona"), doctor.Text("nr_prawa"),
-                                    doctor.Text("pesel"), true);
+                                    doctor.Text("pesel"));
     if (user.IsNull())
         return UnitOutcome::Bad;
     for (const ElementRecord* block : unit.All("bloczki")) {
@@ -145,11 +147,11 @@ UnitOutcome TRN_ImportRECD::Doctor(const ImportUnit& unit)
         // Every block is a pool of its own.
         const int pool = OpenPool(user);
         if (count < 2)
-            db::Execute("SELECT dodaj_do_puli_recept(:0, :1)", pool, first);
+            db::Execute(R"sql(SELECT dodaj_do_puli_recept(:0, :1))sql", pool, first);
         else if (first.size() == 22)
-            db::Execute("SELECT dodaj_do_puli_recept_22(:0, :1, :2)", pool, first, static_cast<int>(count));
+            db::Execute(R"sql(SELECT dodaj_do_puli_recept_22(:0, :1, :2))sql", pool, first, static_cast<int>(count));
         else
-            db::Execute("SELECT dodaj_do_puli_recept(:0, :1, :2)", pool, first, static_cast<int>(count));
+            db::Execute(R"sql(SELECT dodaj_do_puli_recept(:0, :1, :2))sql", pool, first, static_cast<int>(count));
     }
     return UnitOutcome::Good;
 }
@@ -157,7 +159,7 @@ UnitOutcome TRN_ImportRECD::Doctor(const ImportUnit& unit)
 UnitOutcome TRN_ImportRECD::OlderDoctor(const ImportUnit& unit)
 {
     const ElementRecord& doctor = unit.Head();
-    const Variant user = FindDoctor(doctor.Text("imie_nazw"), doctor.Text("pr_zawod"), doctor.Text("pesel"), false);
+    const Variant user = FindDoctor(doctor.Text("imie_nazw"), doctor.Text("pr_zawod"), doctor.Text("pesel"));
     if (user.IsNull())
         return UnitOutcome::Bad;
     Variant::List numbers;
@@ -174,14 +176,15 @@ UnitOutcome TRN_ImportRECD::OlderDoctor(const ImportUnit& unit)
     if (numbers.empty())
         return UnitOutcome::Good;
     const int pool = OpenPool(user);
-    db::Execute("SELECT dodaj_do_puli_recept(:0, n) FROM unnest(:1::text[]) n", pool, Variant(std::move(numbers)));
+    db::Execute(R"sql(SELECT dodaj_do_puli_recept(:0, n) FROM unnest(:1::text[]) n)sql", pool,
+                Variant(std::move(numbers)));
     // The numbers that prescriptions have used leave the pool; a pool left empty goes.
     db::Execute(R"sql(
         DELETE FROM pula_recept_numery n USING recepta r WHERE n.id_puli = :0 AND n.nr_recepty = r.nr_recepty)sql",
                 pool);
-    const int count = db::Scalar<int>("SELECT count(*) FROM pula_recept_numery WHERE id_puli = :0", pool);
+    const int count = db::Scalar<int>(R"sql(SELECT count(*) FROM pula_recept_numery WHERE id_puli = :0)sql", pool);
     if (count <= 0)
-        db::Execute("DELETE FROM pula_recept WHERE id_puli = :0", pool);
+        db::Execute(R"sql(DELETE FROM pula_recept WHERE id_puli = :0)sql", pool);
     Report(ProgressKind::Information, QString("Liczba zapisanych numerów recept: %1.").arg(count));
     return UnitOutcome::Good;
 }

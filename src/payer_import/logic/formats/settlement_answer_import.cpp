@@ -144,7 +144,7 @@ void TRN_ImportP_RSW::ApplyRejected()
 
     TextSet texts;
     Variant::List repeated, deleted, marked;
-    Variant::List partIds[2], partYears[2], partMonths[2];
+    Variant::List partIds, partYears, partMonths, partCorrected;
     for (size_t index = 0; index < units.size(); ++index) {
         const ImportUnit& unit = units[index];
         const db::Row row(rows, static_cast<int>(index));
@@ -202,10 +202,10 @@ void TRN_ImportP_RSW::ApplyRejected()
         if (rejectedUnits == value || partRejected)
             marked.push_back(id);
         if (!row["rok_rozl"].IsNull() && !row["miesiac_rozl"].IsNull()) {
-            const int kind = row["id_rozl_kor"].IsNull() ? 0 : 1;
-            partIds[kind].push_back(id);
-            partYears[kind].push_back(row["rok_rozl"]);
-            partMonths[kind].push_back(row["miesiac_rozl"]);
+            partIds.push_back(id);
+            partYears.push_back(row["rok_rozl"]);
+            partMonths.push_back(row["miesiac_rozl"]);
+            partCorrected.push_back(!row["id_rozl_kor"].IsNull());
         }
     }
 
@@ -223,22 +223,19 @@ void TRN_ImportP_RSW::ApplyRejected()
             UPDATE ps_rozliczenia SET status_potw = 'B', rok_rozl = NULL, miesiac_rozl = NULL, status_rozl = '0'
              WHERE id_rozliczenia = ANY(:0::integer[]))sql",
                     Variant(std::move(marked)));
-    if (!partIds[0].empty())
+    // The part of a correcting position carries its status in the columns of the correction.
+    if (!partIds.empty())
         db::Execute(R"sql(
-            UPDATE ps_rozliczenia_roz z SET status_potw = 'B', status_rozl = '0'
-              FROM unnest(:0::integer[], :1::integer[], :2::integer[]) AS u (id, rok, miesiac)
+            UPDATE ps_rozliczenia_roz z
+               SET status_potw = CASE WHEN u.kor THEN z.status_potw ELSE 'B' END,
+                   status_rozl = CASE WHEN u.kor THEN z.status_rozl ELSE '0' END,
+                   status_potw_k = CASE WHEN u.kor THEN 'B' ELSE z.status_potw_k END,
+                   status_rozl_k = CASE WHEN u.kor THEN '0' ELSE z.status_rozl_k END
+              FROM unnest(:0::integer[], :1::integer[], :2::integer[], :3::boolean[]) AS u (id, rok, miesiac, kor)
              WHERE z.id_rozliczenia = u.id AND z.rok_rozl = u.rok AND z.miesiac_rozl = u.miesiac
-               AND z.status_potw = 'W')sql",
-                    Variant(std::move(partIds[0])), Variant(std::move(partYears[0])),
-                    Variant(std::move(partMonths[0])));
-    if (!partIds[1].empty())
-        db::Execute(R"sql(
-            UPDATE ps_rozliczenia_roz z SET status_potw_k = 'B', status_rozl_k = '0'
-              FROM unnest(:0::integer[], :1::integer[], :2::integer[]) AS u (id, rok, miesiac)
-             WHERE z.id_rozliczenia = u.id AND z.rok_rozl = u.rok AND z.miesiac_rozl = u.miesiac
-               AND z.status_potw_k = 'W')sql",
-                    Variant(std::move(partIds[1])), Variant(std::move(partYears[1])),
-                    Variant(std::move(partMonths[1])));
+               AND CASE WHEN u.kor THEN z.status_potw_k ELSE z.status_potw END = 'W')sql",
+                    Variant(std::move(partIds)), Variant(std::move(partYears)), Variant(std::move(partMonths)),
+                    Variant(std::move(partCorrected)));
 }
 
 /// The rejected units are the part of a corrected position settled in its month: that part goes, and the position

@@ -41,7 +41,9 @@ void TfRozlHospitalizacja::Build()
             db::OnRollback([this, before] { SetKeyValue(1, before); });
             const PositionReads reads;
             PositionSet positions;
+            TPF_RozlNfz_FunDod::ProcedureSet procedures;
             datamgrMain.DoApplyData();
+            procedures.Write();
             positions.Write();
             SetKeyValue(1, Field("id_opi").Value());
         });

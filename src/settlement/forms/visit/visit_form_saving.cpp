@@ -13,6 +13,7 @@
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
+#include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
 
@@ -118,12 +119,46 @@ void TfRozlUzupelnianieSwiadczen::Save()
             orderVisitFound_ = false;
     });
     {
-        // The visit's positions go as one set, before the chart's work, which names them and writes its own.
-        PositionSet positions;
+        // The visit's positions and procedures go as sets, before the chart's work, which names the positions and
+        // writes procedures of its own. The new positions draw their ids at once and read their patients' scores
+        // once.
+        int added = 0;
+        std::vector<QDate> days;
+        for (const DataRow row : positions_) {
+            if (!row["id_rozliczenia"].IsBlank())
+                continue;
+            ++added;
+            // The insurance basis of a position that prefers no document of its own is that of its patient's day.
+            const Variant day = row["data_do"].IsBlank() ? row["data_od"] : row["data_do"];
+            if (row["dok_ue_podst_re"].IsBlank() && row["id_dec"].IsBlank() && row["id_dok"].IsBlank() &&
+                !day.IsBlank())
+                days.push_back(day.AsDate());
+        }
+        if (added > 0) {
+            std::vector<int> patients;
+            if (!patient_.IsBlank())
+                patients.push_back(patient_.AsInt());
+            for (const TWizyta& saved : visitsToSave_)
+                if (saved.patient != 0)
+                    patients.push_back(saved.patient);
+            std::sort(patients.begin(), patients.end());
+            patients.erase(std::unique(patients.begin(), patients.end()), patients.end());
+            std::sort(days.begin(), days.end());
+            days.erase(std::unique(days.begin(), days.end()), days.end());
+            std::vector<std::pair<int, QDate>> patientsOnDays;
+            for (const int patient : patients)
+                for (const QDate day : days)
+                    patientsOnDays.emplace_back(patient, day);
+            PositionReads::ReadPatientScores(patients);
+            PositionReads::ReadInsuranceBases(patientsOnDays);
+        }
+        PositionSet positions(added * std::max<int>(1, static_cast<int>(visitsToSave_.size())));
+        TPF_RozlNfz_FunDod::ProcedureSet procedures;
         if (IsRealisation())
             SaveRealisation();
         else
             SaveCouponDocument();
+        procedures.Write();
         positions.Write();
     }
     // What the dental chart of the visit changed, last, in the same transaction; a new visit's chart goes into the

@@ -4,9 +4,13 @@
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "platform/postgres/sql_text.h"
 #include "platform/dataset/dataset.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace TPF_RozlNfz_FunDod {
 
@@ -39,6 +43,11 @@ int UpdatePositionFromDataset(Dataset& positions, const Variant& patient)
 int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Variant& patient)
 {
     row.LoadFromDataSet(positions);
+    return UpdateLoadedPosition(row, patient);
+}
+
+int UpdateLoadedPosition(ps_rozliczenia& row, const Variant& patient)
+{
     row.SetPatient(patient);
     const int noted = row.Int("id_rozliczenia");
     const QString status = row.Text("status_potw");
@@ -256,6 +265,9 @@ int SaveVisitProcedure(Dataset& procedures, UpdateKind kind, int visit, const QD
                     value("kod_proc"), value("klasyf_proc"), value("krotnosc"), start, end, value("id_proc"));
         return IntOf(value("id_proc"));
     case UpdateKind::Insert: {
+        if (value("id_proc").IsBlank() &&
+            ProcedureSet::Insert(visit, value("kod_proc"), value("klasyf_proc"), value("krotnosc"), start, end))
+            return 0;
         const int id = value("id_proc").IsBlank() ? db::NextId("proc_seq") : IntOf(value("id_proc"));
         db::Execute(R"sql(
             INSERT INTO procedury (id_proc, id_opi, kod_proc, klasyf_proc, krotnosc, dt_wykon, dt_zakoncz)
@@ -268,6 +280,52 @@ int SaveVisitProcedure(Dataset& procedures, UpdateKind kind, int visit, const QD
         return IntOf(value("id_proc"));
     }
     return 0;
+}
+
+namespace {
+
+ProcedureSet* currentProcedures = nullptr;
+
+} // namespace
+
+ProcedureSet::ProcedureSet() : outer_(currentProcedures)
+{
+    currentProcedures = this;
+}
+
+ProcedureSet::~ProcedureSet()
+{
+    currentProcedures = outer_;
+}
+
+void ProcedureSet::Write()
+{
+    if (rows_.isEmpty())
+        return;
+    const QJsonArray rows = std::exchange(rows_, {});
+    // The ids come from the column's default, in the order of the rows.
+    db::Execute(R"sql(
+        INSERT INTO procedury (id_opi, kod_proc, klasyf_proc, krotnosc, dt_wykon, dt_zakoncz)
+        SELECT id_opi, kod_proc, klasyf_proc, krotnosc, dt_wykon, dt_zakoncz
+          FROM jsonb_populate_recordset(NULL::procedury, CAST(:0 AS jsonb)) WITH ORDINALITY AS p ORDER BY ordinality)sql",
+                QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+}
+
+bool ProcedureSet::Insert(int visit, const Variant& code, const Variant& classification, const Variant& multiplicity,
+                          const Variant& start, const Variant& end)
+{
+    if (!currentProcedures)
+        return false;
+    const auto json = [](const Variant& value) {
+        return value.IsBlank() ? QJsonValue() : QJsonValue(db::ServerText(value));
+    };
+    currentProcedures->rows_.append(QJsonObject{{"id_opi", visit},
+                                                 {"kod_proc", json(code)},
+                                                 {"klasyf_proc", json(classification)},
+                                                 {"krotnosc", json(multiplicity)},
+                                                 {"dt_wykon", json(start)},
+                                                 {"dt_zakoncz", json(end)}});
+    return true;
 }
 
 void InsertPass(Dataset& passes, UpdateKind kind, int stay)

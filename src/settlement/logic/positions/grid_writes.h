@@ -7,6 +7,8 @@
 #include "platform/values/error.h"
 #include "platform/values/variant.h"
 
+#include <QJsonArray>
+
 #include <optional>
 
 class TStructuredData;
@@ -32,6 +34,8 @@ int UpdatePositionFromDataset(Dataset& positions, const Variant& patient);
 /// The same through a row that the caller keeps from one record to the next, so that it remembers the contract terms
 /// that it has read.
 int UpdatePositionFromDataset(ps_rozliczenia& row, Dataset& positions, const Variant& patient);
+/// The same for a row already loaded from the current record.
+int UpdateLoadedPosition(ps_rozliczenia& row, const Variant& patient);
 int DeletePositionFromDataset(Dataset& positions);
 /// Loads the stored position first, so that it is deleted as its status and contract decide.
 int DeletePositionById(int position);
@@ -65,9 +69,31 @@ void DeleteBillTemplate(int billTemplate);
 bool DeleteDentalWorkOfPosition(int position);
 void DeleteDentalWork(int work);
 
-/// The procedure's id, by the provider's kind of update. Without dates the record's own apply.
+/// The procedure's id, by the provider's kind of update. Without dates the record's own apply. While a ProcedureSet
+/// lives, a new procedure without an id is gathered into it instead, and 0 answered: the set draws its id.
 int SaveVisitProcedure(Dataset& procedures, UpdateKind kind, int visit, const QDateTime& from = {},
                        const QDateTime& to = {});
+
+/// The new procedures of one save, gathered while it lives and inserted by Write in one statement. What was not
+/// written when it ends is dropped.
+class ProcedureSet {
+public:
+    ProcedureSet();
+    ~ProcedureSet();
+    ProcedureSet(const ProcedureSet&) = delete;
+    ProcedureSet& operator=(const ProcedureSet&) = delete;
+
+    /// Raises what the insert raises; within the open transaction.
+    void Write();
+
+    /// Gathers a new procedure of the visit; false when no set lives.
+    static bool Insert(int visit, const Variant& code, const Variant& classification, const Variant& multiplicity,
+                       const Variant& start, const Variant& end);
+
+private:
+    QJsonArray rows_;
+    ProcedureSet* outer_;
+};
 /// Only an inserted pass is written.
 void InsertPass(Dataset& passes, UpdateKind kind, int stay);
 

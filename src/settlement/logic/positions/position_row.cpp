@@ -92,9 +92,13 @@ void ps_rozliczenia::LoadFromDataSet(Dataset& dataset)
     read_.assign(Columns().size(), Variant());
     if (!dataset.Active())
         return;
+    if (dataset.State() == DatasetState::Insert)
+        return;
+    // A record as it was read holds what it read: each cell is converted once.
+    const bool asRead = dataset.State() == DatasetState::Browse && dataset.UpdateStatus() == RowStatus::Unmodified;
     for (qsizetype i = 0; i < Columns().size(); ++i)
         if (const Field* field = dataset.FindField(Columns()[i]))
-            read_[i] = dataset.State() == DatasetState::Insert ? Variant() : field->OldValue();
+            read_[i] = asRead ? row_.GetValue(Columns()[i]) : field->OldValue();
 }
 
 int ps_rozliczenia::Int(const QString& column) const

@@ -193,7 +193,7 @@ private:
     void PrepareUpdate();
     void UpdateNormally();
     /// The columns changed since the row was read, each guarded by what was read, and the version raised on the
-    /// stored one; a column never read is written as it is.
+    /// stored one; a column never read is written as it is. Gathered into the set that lives.
     void WriteChanges();
     /// The changes of the columns other than the key and the version.
     std::vector<ColumnChange> Changes() const;

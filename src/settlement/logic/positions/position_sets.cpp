@@ -1,6 +1,7 @@
 #include "settlement/logic/positions/position_sets.h"
 
 #include "data/db.h"
+#include "platform/dataset/provider.h"
 #include "platform/postgres/sql_text.h"
 #include "platform/values/format.h"
 #include "settlement/logic/positions/position_row.h"
@@ -9,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <tuple>
 
 namespace {
 
@@ -52,21 +55,68 @@ void InsertRows(const RowsByColumns& rows)
     }
 }
 
-void UpdateRows(const RowsByColumns& rows)
+/// The changes of positions that name the same columns, guarded by the same ones, and raise the version alike.
+struct ChangeKind {
+    QStringList columns;
+    QStringList guarded;
+    bool raised = false;
+    bool operator<(const ChangeKind& other) const
+    {
+        return std::tie(columns, guarded, raised) < std::tie(other.columns, other.guarded, other.raised);
+    }
+};
+
+/// Each element holds a position's new values as "n" and what was read of its guarded columns as "r".
+using ChangesByKind = std::map<ChangeKind, QJsonArray>;
+
+QJsonValue Json(const Variant& value)
 {
-    for (const auto& [columns, values] : rows) {
-        QStringList assignments;
-        for (const QString& column : columns)
-            if (column != u"id_rozliczenia")
-                assignments << column + " = n." + column;
-        if (assignments.isEmpty())
+    return value.IsBlank() ? QJsonValue() : QJsonValue(db::ServerText(value));
+}
+
+void GatherChanges(ChangesByKind& rows, int position, const std::vector<ColumnChange>& changes, bool raised)
+{
+    ChangeKind kind{.raised = raised};
+    QJsonObject values{{"id_rozliczenia", position}};
+    QJsonObject read;
+    for (const ColumnChange& change : changes) {
+        if (!change.read.IsUnassigned() && SameStored(change.value, change.read))
             continue;
-        db::Execute(Format(R"frag(
+        kind.columns << change.column;
+        values.insert(change.column, Json(change.value));
+        if (!change.guarded || change.read.IsUnassigned())
+            continue;
+        kind.guarded << change.column;
+        // An empty text read must still be empty, and a null still null: the two travel apart.
+        read.insert(change.column, change.read.HasValue() ? QJsonValue(db::ServerText(change.read)) : QJsonValue());
+    }
+    // As a single write, nothing changed writes nothing, not even a new version.
+    if (kind.columns.isEmpty())
+        return;
+    rows[kind].append(QJsonObject{{"n", values}, {"r", read}});
+}
+
+void UpdateRows(const ChangesByKind& rows)
+{
+    for (const auto& [kind, values] : rows) {
+        QStringList assignments, held{"p.id_rozliczenia = n.id_rozliczenia"};
+        for (const QString& column : kind.columns)
+            assignments << column + " = n." + column;
+        if (kind.raised)
+            assignments << "nr_wersji = coalesce(p.nr_wersji, 0) + 1";
+        for (const QString& column : kind.guarded)
+            held << "p." + column + " IS NOT DISTINCT FROM r." + column;
+        const int changed = db::Execute(Format(R"frag(
             UPDATE ps_rozliczenia p SET %s
-              FROM jsonb_populate_recordset(NULL::ps_rozliczenia, CAST(:0 AS jsonb)) n
-             WHERE p.id_rozliczenia = n.id_rozliczenia)frag",
-                           assignments.join(", ")),
-                    Json(values));
+              FROM jsonb_array_elements(CAST(:0 AS jsonb)) e,
+                   jsonb_populate_record(NULL::ps_rozliczenia, e -> 'n') n,
+                   jsonb_populate_record(NULL::ps_rozliczenia, e -> 'r') r
+             WHERE %s)frag",
+                                               assignments.join(", "), held.join(" AND ")),
+                                        Json(values));
+        // A position gone, or changed by another desk in what this set changes too.
+        if (changed != values.size())
+            throw RecordChangedError();
     }
 }
 
@@ -114,7 +164,7 @@ void MarkVisits(const std::vector<int>& visits)
 struct PositionSet::Gathered {
     std::vector<int> archived;
     std::vector<int> cancelled;
-    RowsByColumns changed;
+    ChangesByKind changed;
     RowsByColumns added;
     std::vector<int> visits;
     std::vector<db::Statement> later;
@@ -126,7 +176,12 @@ struct PositionSet::Gathered {
 PositionSet::PositionSet(int expected) : gathered_(std::make_unique<Gathered>()), outer_(current)
 {
     current = this;
-    gathered_->idsTaken = std::min(kMostIds, expected) / 2;
+    // Drawn now, before the writes that will use them, so that no savepoint of theirs has a statement to guard.
+    if (const int first = std::min(kMostIds, expected); first > 0) {
+        gathered_->ids = db::Column<int>(R"sql(SELECT nextval('rozl_seq') FROM generate_series(1, :0))sql", first);
+        std::reverse(gathered_->ids.begin(), gathered_->ids.end());
+        gathered_->idsTaken = first;
+    }
 }
 
 PositionSet::~PositionSet()
@@ -200,11 +255,11 @@ bool PositionSet::Insert(const ps_rozliczenia& row)
     return true;
 }
 
-bool PositionSet::Update(const ps_rozliczenia& row)
+bool PositionSet::Update(int position, const std::vector<ColumnChange>& changes, bool raised)
 {
     if (!current)
         return false;
-    Gather(current->gathered_->changed, row, [](const Variant& value) { return !value.IsUnassigned(); });
+    GatherChanges(current->gathered_->changed, position, changes, raised);
     ++current->gathered_->count;
     return true;
 }

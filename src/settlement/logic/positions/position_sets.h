@@ -1,14 +1,16 @@
 // Many positions written as a set. The position row decides for each position what a single write would do (by its
 // status and its contract's model); while a PositionSet lives, the row hands what it decided to the set instead of
 // writing it, and Write sends it in a few statements for each kind: archived versions, corrections, cancelled rows,
-// changed rows, new rows and the marks of their visits. The triggers of the table mark the visits for a new version
-// once for each statement, so a set gives the same versions as the same writes one by one.
+// changed rows (only their changed columns, guarded as a single write guards them), new rows and the marks of their
+// visits. The triggers of the table mark the visits for a new version once for each statement, so a set gives the same
+// versions as the same writes one by one.
 //
 //     PositionSet set;
 //     for (...) row.Update();     // decided and gathered
 //     set.Write();                // all of it, or nothing
 #pragma once
 
+#include "data/table_row.h"
 #include "platform/postgres/statement.h"
 #include "platform/values/variant.h"
 
@@ -22,7 +24,7 @@ class ps_rozliczenia;
 
 class PositionSet {
 public:
-    /// `expected` new positions take their ids from the sequence at once.
+    /// `expected` new positions take their ids from the sequence at once, as the set is made.
     explicit PositionSet(int expected = 0);
     /// What was gathered and not written is dropped.
     ~PositionSet();
@@ -43,8 +45,10 @@ public:
     static int NextId();
     /// Gathers the row's filled columns as a new position; false when no set lives, and the row writes itself.
     static bool Insert(const ps_rozliczenia& row);
-    /// Gathers the row's assigned columns to be written over the stored position of its id; false when no set lives.
-    static bool Update(const ps_rozliczenia& row);
+    /// Gathers the changes of the stored position as a single write makes them: only the columns whose value differs
+    /// from what was read, each guarded by what was read, and the stored version raised when `raised`. A position
+    /// that another desk changed meanwhile fails the whole set with RecordChangedError. False when no set lives.
+    static bool Update(int position, const std::vector<ColumnChange>& changes, bool raised);
     /// The stored version of the position copied into the archive.
     static void Archive(int position);
     /// The stored position cancelled: marked deleted, and its negated correction added.

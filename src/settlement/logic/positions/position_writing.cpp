@@ -119,8 +119,7 @@ void ps_rozliczenia::PrepareUpdate()
 void ps_rozliczenia::UpdateNormally()
 {
     PrepareUpdate();
-    if (!PositionSet::Update(*this))
-        WriteChanges();
+    WriteChanges();
     MarkVisitEventsSettled();
 }
 
@@ -129,8 +128,10 @@ std::vector<ColumnChange> ps_rozliczenia::Changes() const
     std::vector<ColumnChange> changes;
     for (qsizetype i = 0; i < Columns().size(); ++i) {
         const QString& column = Columns()[i];
+        // A column that still holds what was read is no change.
         if (const Variant& value = GetValue(column);
-            column != u"id_rozliczenia" && column != u"nr_wersji" && !value.IsUnassigned())
+            column != u"id_rozliczenia" && column != u"nr_wersji" && !value.IsUnassigned() &&
+            (read_[i].IsUnassigned() || !SameStored(value, read_[i])))
             changes.push_back({.column = column, .value = value, .read = read_[i]});
     }
     return changes;
@@ -141,11 +142,14 @@ void ps_rozliczenia::WriteChanges()
     // Two desks that change different columns each make a version of their own.
     const qsizetype version = Columns().indexOf("nr_wersji");
     const bool raised = !GetValue("nr_wersji").IsUnassigned() && !SameStored(GetValue("nr_wersji"), read_[version]);
-    const auto stored =
-        SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), Changes(),
-                    raised ? QStringList{"nr_wersji = coalesce(nr_wersji, 0) + 1"} : QStringList{}, "nr_wersji");
-    if (stored && raised)
-        Store("nr_wersji", (*stored)["nr_wersji"]);
+    // A set raises the stored version as this write would; the row keeps the one that it computed.
+    if (!PositionSet::Update(Int("id_rozliczenia"), Changes(), raised)) {
+        const auto stored =
+            SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), Changes(),
+                        raised ? QStringList{"nr_wersji = coalesce(nr_wersji, 0) + 1"} : QStringList{}, "nr_wersji");
+        if (stored && raised)
+            Store("nr_wersji", (*stored)["nr_wersji"]);
+    }
     for (qsizetype i = 0; i < Columns().size(); ++i)
         if (!read_[i].IsUnassigned())
             read_[i] = GetValue(Columns()[i]);

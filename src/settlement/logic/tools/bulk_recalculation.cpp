@@ -65,7 +65,7 @@ PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const QStringList& s
     if (!row.LoadContractTerms())
         note = {true, "Pozycja " + id + " dotycząca nieaktualnego produktu została ominięta."};
     else {
-        UpdatePositionFromDataset(row, batch, Variant::Null());
+        UpdateLoadedPosition(row, Variant::Null());
         note = {false, "Pozycja " + id + " uaktualniona."};
     }
     if (batch.Editing())
@@ -100,8 +100,11 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
             batch.Close();
             // Locked as they are read: what another desk saved before is recalculated, and another desk that saves
             // one of them afterwards waits for the run to end instead of being overwritten by it.
+            // In the order of the list, so that the batch is walked once.
             batch.Open(R"sql(
-                SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = ANY(CAST(:0 AS integer[])) FOR UPDATE)sql",
+                SELECT p.* FROM unnest(CAST(:0 AS integer[])) WITH ORDINALITY AS listed (id, place)
+                  JOIN ps_rozliczenia p ON p.id_rozliczenia = listed.id
+                 ORDER BY listed.place FOR UPDATE OF p)sql",
                        Variant(part));
             ReadContractTermsOfAll(batch);
             // The batch is decided position by position and written as one set under one savepoint; when it fails,
@@ -112,12 +115,15 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                 db::UnderSavepoint([&] {
                     notes.clear();
                     PositionSet set;
+                    batch.First();
                     for (const int position : part) {
                         current = QString::number(position);
                         // A position gone since the list was read is passed over.
-                        notes.emplace_back(position, batch.Locate("id_rozliczenia", position)
-                                                         ? std::optional(UpdateOne(row, batch, run.statuses, log))
-                                                         : std::nullopt);
+                        const bool found = !batch.Eof() && batch["id_rozliczenia"].AsInt() == position;
+                        notes.emplace_back(position,
+                                           found ? std::optional(UpdateOne(row, batch, run.statuses, log)) : std::nullopt);
+                        if (found)
+                            batch.Next();
                     }
                     set.Write();
                 });

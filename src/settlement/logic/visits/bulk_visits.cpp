@@ -1,9 +1,6 @@
 #include "settlement/logic/visits/bulk_visits.h"
 
 #include "core/structured_data.h"
-#include "data/db.h"
-
-#include <QHash>
 
 namespace VisitCompletion {
 
@@ -13,29 +10,12 @@ std::vector<TWizyta> VisitsByDates(const std::vector<QDate>& days, QTime time, c
     for (const int patient : patients)
         if (patient > 0 && std::ranges::find(unique, patient) == unique.end())
             unique.push_back(patient);
-    QHash<int, TWizyta> known;
-    if (!unique.empty()) {
-        QStringList ids;
-        for (const int patient : unique)
-            ids << QString::number(patient);
-        for (const db::Row& row : db::Rows(R"sql(
-                SELECT id_pac, uprawnienia_po, uprawnienie, kod_kasa_ch FROM pacjent
-                 WHERE id_pac = ANY (string_to_array(CAST(:0 AS text), ',')::integer[]))sql",
-                                           ids.join(',')))
-            known.insert(row["id_pac"].AsInt(), {.patient = row["id_pac"].AsInt(),
-                                                 .entitlementsPo = row["uprawnienia_po"].AsString(),
-                                                 .entitlement = row["uprawnienie"].AsString(),
-                                                 .payerBranch = row["kod_kasa_ch"].AsString()});
-    } else {
+    if (unique.empty())
         unique.push_back(0);
-    }
     std::vector<TWizyta> visits;
     for (const int patient : unique)
-        for (const QDate day : days) {
-            TWizyta visit = known.value(patient, TWizyta{.patient = patient});
-            visit.date = QDateTime(day, time);
-            visits.push_back(visit);
-        }
+        for (const QDate day : days)
+            visits.push_back({.patient = patient, .date = QDateTime(day, time)});
     return visits;
 }
 

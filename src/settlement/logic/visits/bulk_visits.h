@@ -9,7 +9,7 @@ class TStructuredData;
 namespace VisitCompletion {
 
 /// Patient by patient, each day in its order, every visit at `time` of its day. A patient listed twice comes once;
-/// without patients (or with 0) the visits wait for the form's patient. Entitlements are read in one statement.
+/// without patients (or with 0) the visits wait for the form's patient.
 std::vector<TWizyta> VisitsByDates(const std::vector<QDate>& days, QTime time, const std::vector<int>& patients);
 
 /// The patients of the records ("records/*/id_pac") that the form was started for, in their order.

@@ -87,14 +87,7 @@ bool IsDentalServicePosition(int visit, const Variant& position)
 
 TWizyta VisitForPatient(int patient, const QString& coupon, int visit, const QDateTime& date)
 {
-    TWizyta result{.visit = visit, .patient = patient, .coupon = coupon, .date = date};
-    if (const auto row = db::FirstRow(
-            R"sql(SELECT uprawnienia_po, uprawnienie, kod_kasa_ch FROM pacjent WHERE id_pac = :0)sql", patient)) {
-        result.entitlementsPo = (*row)["uprawnienia_po"].AsString();
-        result.entitlement = (*row)["uprawnienie"].AsString();
-        result.payerBranch = (*row)["kod_kasa_ch"].AsString();
-    }
-    return result;
+    return {.visit = visit, .patient = patient, .coupon = coupon, .date = date};
 }
 
 Right CouponRight(const QString& dataKind)
@@ -182,12 +175,24 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
             throw Error("Kupon został już wykorzystany, proszę wybrać inny kupon.");
         const bool keepOpen =
             context.booking == 0 && !visit.created && TPF_Gabinet_FunDod::VisitHasActiveAppointment(visit.visit);
+        // The visit, its coupon and its place in the ambulance book in one statement.
         db::Execute(
             R"sql(
+            WITH coupon AS (
+                UPDATE rum_kupon
+                   SET rodzaj_danych = :3, fl_recepta = '0', m_rejestracji = now(), status_real = 'R', id_opi = :30,
+                       id_pac = :31
+                 WHERE nr_kuponu = :4),
+            book AS (UPDATE ks_amb SET ks_przych_rok = :32, rowver = rowver + 1 WHERE id_opi = :30)
             UPDATE opieka
                SET id_inst_kier = :0, dt_skier = :1, czy_skierowanie = :2, tryb_przyj_skier = :3, kupon_rum_nr = :4,
-                   id_lekarza_kier = :5, jos_kier_kod_res8 = :6, jos_kier_kod_res7 = :7, ubezp_pac = :8, typ_zlec = :9,
-                   tryb_przyj_amb = :10, uprawnienia_po = :11, uprawnienie_po = :12, id_dok_inne = :13,
+                   id_lekarza_kier = :5, jos_kier_kod_res8 = :6, jos_kier_kod_res7 = :7,
+                   ubezp_pac = coalesce(:8, (SELECT nullif(p.kod_kasa_ch, '') FROM pacjent p WHERE p.id_pac = :31)),
+                   typ_zlec = :9,
+                   tryb_przyj_amb = :10,
+                   uprawnienia_po = coalesce(:11, (SELECT nullif(p.uprawnienia_po, '') FROM pacjent p WHERE p.id_pac = :31)),
+                   uprawnienie_po = coalesce(:12, (SELECT nullif(p.uprawnienie, '') FROM pacjent p WHERE p.id_pac = :31)),
+                   id_dok_inne = :13,
                    id_opi_skier = :14, czy_rat_zycie = :15, czy_eksport = :16, idk_jos = :17, dt_od = :18, dt_do = :19,
                    liczba_dni = :20, id_lek_prow = :21, kod_swiadcz = :22, kod_swiadcz_podtyp = :23,
                    kod_swiadcz_wersja = :24, r_wizyty = :25, umowa_nr_nfz = :26, umowa_rok_nfz = :27, id_sesja = :28,
@@ -197,22 +202,13 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
             fromOrder ? order.institution : null, fromOrder && order.date.isValid() ? Variant(order.date) : null,
             withReferral, panel.admissionMode, visit.coupon, fromOrder ? order.orderingPerson : null,
             fromOrder ? Text(order.resortCode8) : null, fromOrder ? Text(order.resortCode7) : null,
-            Text(visit.payerBranch), fromOrder ? Text(order.orderingParty) : null, Text(panel.ambulatoryMode),
-            Text(panel.entitlementsPo.isEmpty() ? visit.entitlementsPo : panel.entitlementsPo),
-            Text(panel.entitlement.isEmpty() ? visit.entitlement : panel.entitlement), panel.otherDocument,
+            null, fromOrder ? Text(order.orderingParty) : null, Text(panel.ambulatoryMode),
+            Text(panel.entitlementsPo), Text(panel.entitlement), panel.otherDocument,
             panel.admissionMode == u"Q" ? panel.continuedVisit : null, panel.lifeSaving, panel.exported,
             Text(panel.cell), start, end, panel.dayCount, panel.leadingUser ? Variant(panel.leadingUser) : null,
             Text(panel.serviceCode), Text(panel.serviceSubtype), Text(panel.serviceVersion), Text(panel.kind),
             Text(panel.pozContract), panel.kind == u"P" && end.isValid() ? Variant(end.date().year()) : null,
-            panel.session, keepOpen, visit.visit);
-        db::Execute(R"sql(
-            UPDATE rum_kupon
-               SET rodzaj_danych = :0, fl_recepta = '0', m_rejestracji = now(), status_real = 'R', id_opi = :1,
-                   id_pac = :2
-             WHERE nr_kuponu = :3)sql",
-                    panel.admissionMode, visit.visit, visit.patient, visit.coupon);
-        db::Execute(R"sql(UPDATE ks_amb SET ks_przych_rok = :0, rowver = rowver + 1 WHERE id_opi = :1)sql",
-                    start.date().year(), visit.visit);
+            panel.session, keepOpen, visit.visit, visit.patient, start.date().year());
         // The visit found on the same day keeps the diagnoses it has; a visit just made has none.
         const bool attached = context.formVisit == 0 && visits.size() == 1 && !visit.created;
         TPF_Gabinet_FunDod::SaveVisitDiagnoses(

@@ -24,15 +24,11 @@ struct TWizyta {
     QString coupon = {};
     /// Of a bulk save by dates; null otherwise.
     QDateTime date = {};
-    // The patient's entitlements, read when the visit is added.
-    QString entitlementsPo = {};
-    QString entitlement = {};
-    QString payerBranch = {};
     /// Made by this save: nothing else refers to it yet.
     bool created = false;
 };
 
-/// Reads the patient's entitlements.
+/// The save writes the patient's entitlements and payer's branch as they then stand.
 TWizyta VisitForPatient(int patient, const QString& coupon, int visit = 0, const QDateTime& date = {});
 
 /// The right that a coupon of this data kind needs: a prescription, a referral, or anything else a realisation.
