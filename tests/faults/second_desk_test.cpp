@@ -301,3 +301,24 @@ INSTANTIATE_TEST_SUITE_P(WrittenByTheirScreens, SecondDeskOnAScreen, testing::Va
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The check of a visit against the other desks compares its times to the microsecond, as they are stored.
+TEST_F(DemoTest, AVisitSavedAtOneDeskAloneIsStoredWhateverTheFractionOfItsTimes)
+{
+    const ScreenRecord& visit =
+        *std::find_if(std::begin(kScreenRecords), std::end(kScreenRecords),
+                      [](const ScreenRecord& record) { return record.name == std::string_view("visit"); });
+    const int id = db::Scalar<int>(visit.first);
+    db::Execute(
+        "UPDATE opieka SET dt_od = dt_od + interval '0.123456 second', dt_do = dt_do + interval '0.654321 second' "
+        "WHERE id_opi = :0",
+        id);
+    Desk desk = visit.open(id);
+    desk.type("uprawnienie_po", "T1");
+    desk.save();
+    EXPECT_EQ(db::Scalar<QString>("SELECT uprawnienie_po FROM opieka WHERE id_opi = :0", id), "T1");
+}
+
+} // namespace

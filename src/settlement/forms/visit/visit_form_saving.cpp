@@ -241,8 +241,8 @@ void TfRozlUzupelnianieSwiadczen::RefuseChangedVisit(int visit)
     const auto read = [this](const char* column) { return Field(column).OldValue(); };
     const bool unchanged = db::Scalar<bool>(
         R"sql(
-        SELECT date_trunc('milliseconds', dt_od) IS NOT DISTINCT FROM CAST(:1 AS timestamp)
-           AND date_trunc('milliseconds', COALESCE(dt_do, dt_od)) IS NOT DISTINCT FROM CAST(:2 AS timestamp)
+        SELECT dt_od IS NOT DISTINCT FROM CAST(:1 AS timestamp)
+           AND COALESCE(dt_do, dt_od) IS NOT DISTINCT FROM CAST(:2 AS timestamp)
            AND id_lek_prow IS NOT DISTINCT FROM CAST(:3 AS integer) AND r_wizyty IS NOT DISTINCT FROM CAST(:4 AS text)
            AND idk_jos IS NOT DISTINCT FROM CAST(:5 AS text) AND kod_swiadcz IS NOT DISTINCT FROM CAST(:6 AS text)
            AND kod_swiadcz_podtyp IS NOT DISTINCT FROM CAST(:7 AS text)
