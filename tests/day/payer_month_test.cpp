@@ -199,8 +199,9 @@ protected:
         clerk.Click(task);
         EXPECT_EQ(clerk.ActivityId(), activity);
         clerk.Fill("Miesiąc:", MonthCaption(month));
+        // The window of the declarations, which has a list, names its contract the other way round.
         if (!contract.isEmpty())
-            clerk.Fill("Nr umowy:", contract);
+            clerk.Fill(list.isEmpty() ? "Nr umowy:" : "Umowa nr:", contract);
         if (!list.isEmpty())
             clerk.Fill("Lista aktywna:", list);
         clerk.Click("Eksportuj");
