@@ -24,12 +24,10 @@ INSERT INTO teryt (kod, nazwa, x_nazwa, rodzaj, x_rodzaj) VALUES
     ('1412011', 'Mińsk Mazowiecki', 'Mińsk Mazowiecki', 'G', 'gmina miejska'),
     ('1412151', 'Sulejówek', 'Sulejówek', 'G', 'gmina miejska'),
     ('1412132', 'Siennica', 'Siennica', 'G', 'gmina wiejska'),
-    ('1465011', 'Warszawa', 'Warszawa', 'G', 'gmina miejska')
-ON CONFLICT DO NOTHING;
+    ('1465011', 'Warszawa', 'Warszawa', 'G', 'gmina miejska');
 INSERT INTO miejscowosc (kod_miejsc, kod_gminy, nazwa) VALUES
     ('0975687', '1412011', 'Mińsk Mazowiecki'), ('0921668', '1412151', 'Sulejówek'), ('0687445', '1412132', 'Siennica'),
-    ('0918123', '1465011', 'Warszawa')
-ON CONFLICT DO NOTHING;
+    ('0918123', '1465011', 'Warszawa');
 
 SELECT setup.add_unit('1', 'POZ', 'Poradnia lekarza POZ', '001', '0010', '0100121');
 SELECT setup.add_unit('2', 'KARD', 'Poradnia kardiologiczna', '002', '1100', '0100123');
