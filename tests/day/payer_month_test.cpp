@@ -9,6 +9,7 @@
 #include "app/packages.h"
 #include "core/app_context.h"
 #include "data/db.h"
+#include "data/payer_encryption.h"
 #include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
 #include "payer_export/pipeline_support.h"
@@ -166,6 +167,8 @@ protected:
         WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "1");
         WriteSetting("SYSTEM.NFZExpImp\\WersjaEkspREF", 'X', "2.1");
         keys.Install();
+        // The program holds the key rings it loaded first; these are the ones of this test.
+        DKLib32().LoadKeys("QOLT");
     }
 
     static QString Report(RunningShell& shell) { return shell.Widget().findChild<QPlainTextEdit*>()->toPlainText(); }
