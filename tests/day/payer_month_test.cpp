@@ -4,10 +4,12 @@
 // the payer's receipt, its answer on the services and its bill template come back by mail, as the payer writes them,
 // and are read from the mailbox; the month's bill is made from the template, approved, printed and exported. A month
 // of the old model is marked into its report, its settlement sent, the payer's answer read and the report closed. The
-// employer is billed for its staff's services.
+// employer is billed for its staff's services. The family doctor's list of declarations goes to the payer with its
+// report, and the payer's confirmation of it comes back by mail.
 #include "app/packages.h"
 #include "core/app_context.h"
 #include "data/db.h"
+#include "data/payer_encryption.h"
 #include "data/settings/secret_setting.h"
 #include "data/settings/setting.h"
 #include "payer_export/pipeline_support.h"
@@ -165,6 +167,8 @@ protected:
         WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "1");
         WriteSetting("SYSTEM.NFZExpImp\\WersjaEkspREF", 'X', "2.1");
         keys.Install();
+        // The program holds the key rings it loaded first; these are the ones of this test.
+        DKLib32().LoadKeys("QOLT");
     }
 
     static QString Report(RunningShell& shell) { return shell.Widget().findChild<QPlainTextEdit*>()->toPlainText(); }
@@ -185,11 +189,11 @@ protected:
         clerk.Click("Rok rozliczeniowy");
     }
 
-    /// Runs, as the clerk, the export that the start page's `task` opens, for the month and, if given, the contract.
-    /// Gives the file that the payer's mailbox received, decrypted and unpacked as the payer does, once it has been
-    /// found to be the file kept in the export folder.
-    QByteArray ExportAndMail(const QString& task, int activity, const QString& type, int month,
-                             const QString& contract = {}, int year = 0)
+    /// Runs, as the clerk, the export that the start page's `task` opens, for the month and, if given, the contract and
+    /// the list of declarations. Gives the file that the payer's mailbox received, decrypted and unpacked as the payer
+    /// does, once it has been found to be the file kept in the export folder, the one whose name holds `named`.
+    QByteArray ExportAndMail(const QString& task, int activity, const QString& named, int month,
+                             const QString& contract = {}, int year = 0, const QString& list = {})
     {
         Outbox outbox;
         RunningShell clerk(AllPackages(), "rozliczenia");
@@ -198,10 +202,13 @@ protected:
         clerk.Click(task);
         EXPECT_EQ(clerk.ActivityId(), activity);
         clerk.Fill("Miesiąc:", MonthCaption(month));
+        // The window of the declarations, which has a list, names its contract the other way round.
         if (!contract.isEmpty())
-            clerk.Fill("Nr umowy:", contract);
+            clerk.Fill(list.isEmpty() ? "Nr umowy:" : "Umowa nr:", contract);
+        if (!list.isEmpty())
+            clerk.Fill("Lista aktywna:", list);
         clerk.Click("Eksportuj");
-        const std::string report = Report(clerk).toStdString();
+        const std::string report = exported = Report(clerk).toStdString();
         EXPECT_THAT(report, HasSubstr("Eksport zakończony."));
         EXPECT_THAT(report, HasSubstr("Eksport zapisany do pliku"));
         const auto received = outbox.Received();
@@ -211,7 +218,7 @@ protected:
         }
         EXPECT_TRUE(received[0].first.endsWith(".bz2")) << received[0].first.toStdString();
         const QByteArray sent = keys.Decrypt(Tool("bunzip2", {"-c"}, received[0].second));
-        const QStringList written = QDir(folders.Export()).entryList({"*" + type + "*.xml"}, QDir::Files);
+        const QStringList written = QDir(folders.Export()).entryList({"*" + named + "*.xml"}, QDir::Files);
         EXPECT_EQ(written.size(), 1) << written.join(' ').toStdString();
         if (!written.isEmpty()) {
             EXPECT_EQ(sent, ReadFile(folders.Export() + written.back()));
@@ -250,6 +257,8 @@ protected:
 
     PayerKeys keys;
     ExportFolders folders;
+    /// The report of the last export.
+    std::string exported;
     FakePrinters printers;
     int mailboxes = 0;
 };
@@ -537,4 +546,92 @@ TEST_F(PayerMonth, TheClerkBillsTheEmployerForTheMonthsServicesOfItsStaff)
     const std::string printed = TextOf(PreviewOf([&] { clerk.Press("Ctrl+P"); }));
     EXPECT_THAT(printed, HasSubstr("Fabryka Mebli Sosna"));
     EXPECT_THAT(printed, HasSubstr("Kwota należności: 64,00"));
+}
+
+namespace {
+
+/// The payer's confirmation of every declaration of the declarations message `sent`, and of its report; of the first
+/// declaration the payer has something to say.
+QByteArray ConfirmationOf(const QByteArray& sent, const QString& contract, int year, int month)
+{
+    const QString text = QString::fromUtf8(sent);
+    const QString report =
+        QRegularExpression(R"re(<spraw-rozlicz-dekl-poz [^>]*wersja="(\d+)")re").match(text).captured(1);
+    EXPECT_FALSE(report.isEmpty()) << text.left(600).toStdString();
+    QString declarations;
+    auto found = QRegularExpression(R"re(<dekl-poz [^>]*>)re").globalMatch(text);
+    while (found.hasNext()) {
+        const QString tag = found.next().captured(0);
+        const auto attribute = [&](const char* name) {
+            return QRegularExpression(QString(R"re( %1="([^"]+)")re").arg(name)).match(tag).captured(1);
+        };
+        const QString remark =
+            declarations.isEmpty() ? R"(<problem waga="I" kod="I07" opis="Zmiana lekarza"/>)" : QString();
+        // A message that names no version of a declaration gets none back.
+        const QString version = attribute("wersja");
+        declarations +=
+            QString(R"(<potw-dekl-poz id-dekl="%1"%2>%3</potw-dekl-poz>)")
+                .arg(attribute("id-dekl"), version.isEmpty() ? QString() : " wersja=\"" + version + "\"", remark) +
+            "\n";
+    }
+    EXPECT_FALSE(declarations.isEmpty()) << text.left(600).toStdString();
+    return Answer("P_DEK", "5", "1.5",
+                  QString(R"(<potw-spraw-rozlicz-dekl-poz umowa="%1" rok="%2" miesiac="%3" wersja="%4">)")
+                          .arg(contract)
+                          .arg(year)
+                          .arg(month)
+                          .arg(report) +
+                      "\n<deklaracje typ-dekl=\"L\"/>\n<potw-poz-spraw>\n" + declarations +
+                      "</potw-poz-spraw>\n</potw-spraw-rozlicz-dekl-poz>",
+                  905);
+}
+
+} // namespace
+
+/// The family doctor's list of declarations of this month goes to the payer in its report, and the payer confirms
+/// every declaration on it.
+TEST_F(PayerMonth, TheClerkReportsTheDoctorsListAndReadsThePayersConfirmation)
+{
+    const int year = Today().year(), month = Today().month();
+    const QString contract = QString("07R-01-1234-%1").arg(year % 100, 2, 10, QChar('0'));
+    WriteSetting("ORGANIZACJA.POZ_UMOWA_NR_L", 'X', contract);
+    // The branch takes the declarations at an address of their own.
+    WriteSetting("SYSTEM.NFZMail\\AdresRozl_POZ", 'X', "poz@example.com");
+    const auto statuses = [] {
+        return RowsText("SELECT st_exp, count(*) FROM poz_deklaracja WHERE typ_dekl = 'L' GROUP BY 1 ORDER BY 1");
+    };
+    const int listed = db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE typ_dekl = 'L'");
+    ASSERT_GT(listed, 0);
+
+    // The month's report of the list, made in the register of reports; the export sends it with the list.
+    {
+        RunningShell clerk(AllPackages(), "rozliczenia");
+        clerk.Click("Sprawozdania POZ");
+        ExpectDialog([&](FormDriver& dialog) {
+            dialog.Fill("Rodzaj sprawozdania:", "D - Deklaracje").Fill("Nr umowy:", contract);
+            dialog.Fill("Okres:", MonthCaption(month)).Fill("Lista aktywna:", "Lekarze").Press("F9");
+        });
+        clerk.Click("Nowe sprawozdanie");
+        EXPECT_EQ(clerk.Grid().Cell("Lista aktywna"), "Lekarze");
+    }
+    EXPECT_EQ(RowsText("SELECT rodzaj_spraw, lista_akt, st_exp FROM poz_sprawozdania"), "D|L|A");
+
+    const QByteArray sent = ExportAndMail("Eksport deklaracji POZ", 2813, "_L_", month, contract, 0, "Lekarze");
+    EXPECT_EQ(static_cast<int>(QString::fromUtf8(sent).count("<dekl-poz ")), listed);
+    EXPECT_EQ(statuses(), QString("W|%1").arg(listed));
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "W");
+
+    EXPECT_THAT(exported, HasSubstr(QString("Liczba deklaracji do wyeksportowania: %1").arg(listed).toStdString()));
+    EXPECT_THAT(exported,
+                HasSubstr(QString("Liczba deklaracji wyeksportowanych poprawnie: %1").arg(listed).toStdString()));
+
+    const std::string report = ImportFromMailbox({ConfirmationOf(sent, contract, year, month)});
+    EXPECT_EQ(statuses(), QString("P|%1").arg(listed)) << report;
+    const QString remarked = RowsText("SELECT id_obiektu FROM ps_imp_tekst WHERE r_obiektu = 'D' AND kod = 'I07'");
+    EXPECT_THAT(
+        report,
+        HasSubstr(
+            ("[Informacja] Informacje dla deklaracji o identyfikatorze: " + remarked + " wersji: \n").toStdString()));
+    EXPECT_THAT(report, HasSubstr("[Informacja] I07 Zmiana lekarza"));
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_sprawozdania"), "P") << report;
 }
