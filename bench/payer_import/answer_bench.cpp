@@ -21,15 +21,15 @@ protected:
     LoggedOnUser user;
 };
 
-/// A receipt whose 50 MB are half a million remarks.
-QString WriteLargeAnswer(const QString& folder, int remarks)
+/// A receipt of export run `run` whose 50 MB are half a million remarks.
+QString WriteLargeAnswer(const QString& folder, int run, int remarks)
 {
     const QString path = QDir(folder).filePath("odp.xml");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(R"(<komunikat typ="P_ODB" wersja="1" id-odb="070001" id-nad="07" nr-gen="555" czas-gen="2011-05-01T10:00:00">
 <swiadczeniodawca id-swd="070001"/>
-<potw-komun typ="SWIAD" wersja="6" nr-gen="12" czas-gen="2011-04-30T12:00:00">
+<potw-komun typ="SWIAD" wersja="6" nr-gen=")" + QByteArray::number(run) + R"(" czas-gen="2011-04-30T12:00:00">
 )");
     const QByteArray remark =
         R"(<problem-kom waga="I" kod="I1" opis="Informacja o przyjęciu pozycji komunikatu do dalszego przetwarzania w oddziale płatnika"/>)"
@@ -43,9 +43,11 @@ QString WriteLargeAnswer(const QString& folder, int remarks)
 TEST_F(Answers, ReadingA50MegabyteAnswer)
 {
     SetPayerInstallation();
-    AddExportRun(12);
+    // A run of its own, after those that the exports' benchmarks made on the same clinic.
+    const int run = db::Scalar<int>("SELECT coalesce(max(nr_eksportu), 0) + 1 FROM ps_eksporty");
+    AddExportRun(run);
     constexpr int kRemarks = 400'000;
-    const QString answer = WriteLargeAnswer(ScratchFolder(), kRemarks);
+    const QString answer = WriteLargeAnswer(ScratchFolder(), run, kRemarks);
     ASSERT_GT(QFileInfo(answer).size(), 50LL * 1000 * 1000);
 
     auto form = OpenForm<TfRN_Importy>();
@@ -65,7 +67,7 @@ TEST_F(Answers, ReadingA50MegabyteAnswer)
     ReportFigure("payer_import: elements of a 50 MB answer read a second (at least 5,000)",
                  (kRemarks + 3) / (read.milliseconds / 1000.0));
     ReportFigure("payer_import: memory grown while reading a 50 MB answer", ResidentMegabytes("VmHWM") - before, "MB");
-    EXPECT_EQ(db::Scalar<QString>("SELECT potw_status FROM ps_eksporty WHERE nr_eksportu = 12"), "1");
+    EXPECT_EQ(db::Scalar<QString>("SELECT potw_status FROM ps_eksporty WHERE nr_eksportu = :0", run), "1");
     EXPECT_GT(repaints, 0);
 }
 
