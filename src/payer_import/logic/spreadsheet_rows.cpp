@@ -62,11 +62,6 @@ const QStringList kUnionCountries{"AUSTRIA",         "BELGIA",    "BUŁGARIA",  
                                   "RUMUNIA",         "SŁOWENIA",  "SZWECJA",    "SŁOWACJA", "WĘGRY",     "WŁOCHY",
                                   "WIELKA BRYTANIA", "ŁOTWA",     "SZWAJCARIA", "NORWEGIA"};
 
-bool AllZeros(const QString& pesel)
-{
-    return pesel == QLatin1StringView(kZeroPesel);
-}
-
 QString Translated(const QString& code, std::initializer_list<std::pair<const char*, const char*>> table)
 {
     for (const auto& [from, to] : table)
@@ -101,7 +96,7 @@ bool NormaliseRow(TDaneXLS& row, bool withDeclaration)
         if (pesel->isEmpty())
             *pesel = kZeroPesel;
 
-    row.TytulPrawa = !AllZeros(row.PeselOpiekuna)                           ? "C"
+    row.TytulPrawa = !TValidators::IsZeroPesel(row.PeselOpiekuna)           ? "C"
                      : row.Uprawnienie == u"20" || row.Uprawnienie == u"21" ? "D"
                                                                             : "A";
     row.Uprawnienie = Translated(
@@ -135,7 +130,7 @@ bool NormaliseRow(TDaneXLS& row, bool withDeclaration)
     row.NrPrawaPoprawny = ValidateLicenceNumber(row.NrPrawaZawodu, row.RodzajPersonelu).isEmpty();
     if (!TPF_Pacjent_FunDod::ParsePesel(row.PeselLekarza))
         row.PeselLekarza = kZeroPesel;
-    if (!TPF_Pacjent_FunDod::ParsePesel(row.PeselOpiekuna) && !AllZeros(row.PeselOpiekuna))
+    if (!TPF_Pacjent_FunDod::ParsePesel(row.PeselOpiekuna) && !TValidators::IsZeroPesel(row.PeselOpiekuna))
         row.PeselOpiekunaPoprawny = false;
 
     if (row.PodtypDeklaracji == u"1") {
@@ -244,7 +239,7 @@ void SheetBatch::Prepare(const std::vector<TDaneXLS*>& rows)
     Variant::List pesels;
     for (const TDaneXLS* row : rows)
         for (const QString* pesel : {&row->Pesel, &row->PeselOpiekuna})
-            if (!pesel->isEmpty() && !AllZeros(*pesel) && !impl_->patients.contains(*pesel))
+            if (!pesel->isEmpty() && !TValidators::IsZeroPesel(*pesel) && !impl_->patients.contains(*pesel))
                 pesels.push_back(*pesel);
     if (pesels.empty())
         return;
@@ -264,7 +259,7 @@ bool SheetBatch::ValidatePatient(TDaneXLS& row, QString& message)
         message = "Brak imienia pacjenta";
         return false;
     }
-    if (!AllZeros(row.Pesel)) {
+    if (!TValidators::IsZeroPesel(row.Pesel)) {
         const std::optional<TPF_Pacjent_FunDod::PeselData> pesel = TPF_Pacjent_FunDod::ParsePesel(row.Pesel);
         if (!pesel) {
             message = "Niepoprawny nr PESEL pacjenta";
@@ -326,7 +321,7 @@ bool SheetBatch::ResolvePatientAddress(TDaneXLS& row, QString& message)
             row.KodKraju.clear();
     }
 
-    if (!AllZeros(row.Pesel)) {
+    if (!TValidators::IsZeroPesel(row.Pesel)) {
         const auto found = d.patients.find(row.Pesel);
         if (found != d.patients.end())
             row.IdPac = found->second;
@@ -479,7 +474,7 @@ bool SheetBatch::InsertPatient(TDaneXLS& row, bool& existed)
                               OrNull(row.Uwagi)};
     for (size_t column = 0; column < std::size(values); ++column)
         d.patientRows[column].push_back(values[column]);
-    if (AllZeros(row.Pesel))
+    if (TValidators::IsZeroPesel(row.Pesel))
         d.unnamedPatients.emplace(row.Nazwisko.toUpper() + "\t" + row.Imie.toUpper() + "\t" +
                                       row.DataUrodzenia->toString(Qt::ISODate),
                                   row.IdPac);
@@ -597,7 +592,7 @@ bool SheetBatch::FindDeclarationReferences(TDaneXLS& row, QString& message)
         if (found.size() == 1)
             row.IdLekarza = found.front();
     }
-    if (!AllZeros(row.PeselLekarza) && !row.PeselLekarza.isEmpty()) {
+    if (!TValidators::IsZeroPesel(row.PeselLekarza) && !row.PeselLekarza.isEmpty()) {
         const std::vector<int> found = doctors(d.doctorsByPesel, false, row.PeselLekarza);
         if (!found.empty() && row.IdLekarza > 0 && found.front() != row.IdLekarza) {
             message = "Niezgodność nr prawa wykonywania zawodu z nr PESEL lekarza (pielęgniarki/położnej) w bazie";
@@ -615,7 +610,7 @@ bool SheetBatch::FindDeclarationReferences(TDaneXLS& row, QString& message)
         message = "Brak lekarza (pielęgniarki/położnej) w bazie dla deklaracji podpisanej po 1.1.2004";
         return false;
     }
-    if (!row.PeselOpiekuna.isEmpty() && !AllZeros(row.PeselOpiekuna)) {
+    if (!row.PeselOpiekuna.isEmpty() && !TValidators::IsZeroPesel(row.PeselOpiekuna)) {
         const auto found = d.patients.find(row.PeselOpiekuna);
         if (found == d.patients.end()) {
             message = "Opiekuna o podanym nr PESEL brak w bazie";
@@ -1012,7 +1007,7 @@ bool ImportBatch(std::vector<NumberedRow>& rows, SheetBatch& batch, const RunOpt
                 if (row.BrakLekarza) {
                     if (!row.NrPrawaPoprawny)
                         information(index, "Brak lub niepoprawny nr prawa wykonywania zawodu");
-                    if (AllZeros(row.PeselLekarza))
+                    if (TValidators::IsZeroPesel(row.PeselLekarza))
                         information(index, "Brak lub niepoprawny nr PESEL lekarza (pielęgniarki lub położnej)");
                 }
                 error(index, message);
@@ -1034,7 +1029,7 @@ bool ImportBatch(std::vector<NumberedRow>& rows, SheetBatch& batch, const RunOpt
                 information(index, "Nieznany kod płatnika");
             if (!row.NrPrawaPoprawny)
                 information(index, "Brak lub niepoprawny nr prawa wykonywania zawodu");
-            if (AllZeros(row.PeselLekarza))
+            if (TValidators::IsZeroPesel(row.PeselLekarza))
                 information(index, "Brak lub niepoprawny nr PESEL lekarza (pielęgniarki lub położnej)");
         }
         batch.Write();
