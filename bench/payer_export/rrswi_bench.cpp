@@ -25,12 +25,15 @@ protected:
         contract = db::Scalar<QString>(R"(
             SELECT umowa_nr FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL GROUP BY umowa_nr ORDER BY count(*) DESC
              LIMIT 1)");
-        // Positions of the contract, as the settlement screens mark them into a month.
+        // Positions of the contract, as the settlement screens mark them into a month. Those of the month that the
+        // services message sends are left to it: the benchmark runs before that one's, on the same clinic.
         db::Execute(R"(
             UPDATE ps_rozliczenia SET umowa_nr = :0, rok_rozl = 2010, miesiac_rozl = 3, status_rozl = '1',
                                       status_potw = 'Z', czy_eksport = '1', id_rozl_kor = NULL,
                                       krotnosc = coalesce(krotnosc, 1), waga_efekt = coalesce(waga_efekt, 1)
-             WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia ORDER BY id_rozliczenia LIMIT :1))",
+             WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia
+                                       WHERE (umowa_rok, miesiac) IS DISTINCT FROM (2010, 3)
+                                       ORDER BY id_rozliczenia LIMIT :1))",
                     contract, kPositions);
         db::Execute("ANALYZE ps_rozliczenia");
     }

@@ -1,15 +1,20 @@
 // The services message of a month: 5,000 episodes out of the large clinic's 2 million, checked against a schema, in its
-// first version and in its latest, beside the same rows moved by COPY, which is as fast as they can leave the server.
+// first version and in its latest (encrypted for the payer and packed, as the export window sends it), beside the same
+// rows moved by COPY, which is as fast as they can leave the server.
 #include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
+#include "bench/support/resident_memory.h"
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_export/logic/swiad/swiad_versions.h"
 #include "support/database.h"
 #include "support/message_schema.h"
+#include "support/payer_keys.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -35,7 +40,7 @@ protected:
                               nr_generacji = NULL WHERE status_eksp = 'E')");
         db::Execute(R"(UPDATE ps_rozliczenia SET nr_generacji = NULL, nr_wersji_eksp = NULL
                         WHERE umowa_rok = 2010 AND status_potw = 'N' AND nr_generacji IS NOT NULL)");
-        for (const QString& file : QDir(folder.path()).entryList({"*.xml"}, QDir::Files))
+        for (const QString& file : QDir(folder.path()).entryList({"*.xml", "*.pgp", "*.bz2"}, QDir::Files))
             QFile::remove(folder.path() + "/" + file);
     }
 
@@ -135,6 +140,29 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
     // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the passes, the rescue
     // teams and the dysfunctions besides those of 3;1.2) and the transaction of its marks, one statement a mark.
     EXPECT_LE(exported.statements, 24 + (5000 / 250 + 1) * 16);
+
+    // As the export window sends it to the payer: encrypted with the payer's key, then packed.
+    const PayerKeys keys;
+    keys.Install();
+    qint64 packedSize = 0;
+    Measure("payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated, encrypted and compressed",
+            [&] {
+                TEksportSWIAD_6_4_0 exporter(-1);
+                exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+                exporter.SetValidateXml(true);
+                QString path = folder.path() + "/";
+                ASSERT_TRUE(exporter.Execute(path, {}));
+                ASSERT_TRUE(EncryptExportFile(path, {}));
+                ASSERT_TRUE(CompressExportFile(path, &exporter, {}));
+                packedSize = QFileInfo(path).size();
+            },
+            {.count = 5, .before = [&] { Unmark(); }});
+    EXPECT_GT(packedSize, 0);
+    ReportFigure("payer export: SWIAD 6;4.0 encrypted and packed file", double(packedSize) / 1024, "kB");
+    // The most that was resident since the benchmark began, the month's exports in both versions included.
+    ReportFigure("payer export: the most resident after the month's SWIAD exports (limit 300)",
+                 ResidentMegabytes("VmHWM"), "MB");
+    EXPECT_LT(ResidentMegabytes("VmHWM"), 300);
 }
 
 } // namespace

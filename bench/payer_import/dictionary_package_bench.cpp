@@ -65,6 +65,7 @@ TEST_F(DemoTest, GeneralPackageOf100000LocalitiesAndStaff)
     };
 
     const QString name = "payer_import: the general package, 100,000 localities and 100,000 staff, %1";
+    double newMilliseconds = 0;
     for (const auto& [label, before] : {std::pair<const char*, std::function<void()>>{"new", Forget},
                                         std::pair<const char*, std::function<void()>>{"again", {}}}) {
         const Measurement imported = Measure(name.arg(label), import, {.count = 3, .before = before});
@@ -73,11 +74,21 @@ TEST_F(DemoTest, GeneralPackageOf100000LocalitiesAndStaff)
         ReportFigure(QString("payer_import: statements for 100 records, general package %1 (at most 1)").arg(label),
                      imported.statements * 100.0 / (2 * kRecords));
         EXPECT_LE(imported.statements, 2 * kRecords / 100);
+        if (!before)
+            continue;
+        newMilliseconds = imported.milliseconds;
     }
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM rum_pers_lekarz WHERE nr_pers_rum LIKE 'B%'"), kRecords);
 
-    MeasureCopyFloor("payer_import: the same 100,000 localities through COPY", "miejscowosc", "kod_miejsc LIKE '9%'");
-    MeasureCopyFloor("payer_import: the same 100,000 staff through COPY", "rum_personel", "nr_pers_rum LIKE 'B%'");
-    MeasureCopyFloor("payer_import: the same 100,000 doctors through COPY", "lekarz",
-                     "id_lekarza IN (SELECT id_lekarza FROM rum_pers_lekarz WHERE nr_pers_rum LIKE 'B%')");
+    const double floor =
+        MeasureCopyFloor("payer_import: the same 100,000 localities through COPY", "miejscowosc",
+                         "kod_miejsc LIKE '9%'")
+            .milliseconds +
+        MeasureCopyFloor("payer_import: the same 100,000 staff through COPY", "rum_personel", "nr_pers_rum LIKE 'B%'")
+            .milliseconds +
+        MeasureCopyFloor("payer_import: the same 100,000 doctors through COPY", "lekarz",
+                         "id_lekarza IN (SELECT id_lekarza FROM rum_pers_lekarz WHERE nr_pers_rum LIKE 'B%')")
+            .milliseconds;
+    ReportFigure("payer_import: the new general package to the same rows through COPY (aim 3)",
+                 newMilliseconds / floor);
 }

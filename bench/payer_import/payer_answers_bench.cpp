@@ -3,6 +3,7 @@
 // the settlement answer for 30,000 positions (a tenth rejected, the rest on templates of 1,000).
 #include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
+#include "bench/support/resident_memory.h"
 #include "tests/payer_import/payer_answer_fixture.h"
 
 #include <QFile>
@@ -147,6 +148,10 @@ TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
         rows += "R\t" + QByteArray::number(position) + "\tB2\tR1\tBrak uprawnień\t\\N\n";
     ReportJob("P_RSW answer of 30,000 positions", kPositions, imported, rows,
               "COPY ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji) FROM STDIN");
+    // The most that was resident since the benchmark began, the month's answers on services and settlement included.
+    ReportFigure("payer_import: the most resident after the month's answers (limit 300)", ResidentMegabytes("VmHWM"),
+                 "MB");
+    EXPECT_LT(ResidentMegabytes("VmHWM"), 300);
 }
 
 } // namespace

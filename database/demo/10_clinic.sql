@@ -12,23 +12,22 @@ SELECT setup.set_setting('SYSTEM.WLASCIWY_ODDZIAL_NFZ', '07'),
        setup.set_setting('SYSTEM.KOD_SWIADCZENIODAWCY', '70001234'),
        setup.set_setting('SYSTEM.ID_INSTALACJI', '1');
 
--- They get the ids 11 to 15.
+-- They get the ids 11 to 16. The clerk settles the clinic's months with the payer and bills its contractors.
 SELECT setup.add_user('rejestracja', 'Wrona', 'Barbara', '{REJESTRACJA}');
 SELECT setup.add_user('pielegniarka', 'Sikora', 'Ewa', '{PIELEGNIARKA}');
 SELECT setup.add_user('lekarz1', 'Zielińska', 'Anna', '{LEKARZ}');
 SELECT setup.add_user('lekarz2', 'Wójcik', 'Piotr', '{LEKARZ}');
 SELECT setup.add_user('admin', 'Malinowski', 'Tomasz', '{ADMINISTRATOR}');
+SELECT setup.add_user('rozliczenia', 'Kaczmarek', 'Joanna', '{ROZLICZENIA,KOMERCJA}');
 
 INSERT INTO teryt (kod, nazwa, x_nazwa, rodzaj, x_rodzaj) VALUES
     ('1412011', 'Mińsk Mazowiecki', 'Mińsk Mazowiecki', 'G', 'gmina miejska'),
     ('1412151', 'Sulejówek', 'Sulejówek', 'G', 'gmina miejska'),
     ('1412132', 'Siennica', 'Siennica', 'G', 'gmina wiejska'),
-    ('1465011', 'Warszawa', 'Warszawa', 'G', 'gmina miejska')
-ON CONFLICT DO NOTHING;
+    ('1465011', 'Warszawa', 'Warszawa', 'G', 'gmina miejska');
 INSERT INTO miejscowosc (kod_miejsc, kod_gminy, nazwa) VALUES
     ('0975687', '1412011', 'Mińsk Mazowiecki'), ('0921668', '1412151', 'Sulejówek'), ('0687445', '1412132', 'Siennica'),
-    ('0918123', '1465011', 'Warszawa')
-ON CONFLICT DO NOTHING;
+    ('0918123', '1465011', 'Warszawa');
 
 SELECT setup.add_unit('1', 'POZ', 'Poradnia lekarza POZ', '001', '0010', '0100121');
 SELECT setup.add_unit('2', 'KARD', 'Poradnia kardiologiczna', '002', '1100', '0100123');

@@ -8,6 +8,7 @@
 #include "platform/dataset/provider.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "settlement/forms/stay/stay_form.h"
+#include "settlement/forms/visit/visit_form.h"
 #include "support/database.h"
 #include "support/expectations.h"
 #include "support/messages.h"
@@ -196,7 +197,13 @@ struct ScreenRecord {
     /// The id of the demo's record.
     const char* first;
     Desk (*open)(int id);
+    /// Its save writes back what it read of the columns it holds, so a change to any of them at the other desk is
+    /// refused rather than kept.
+    bool refusesEveryClash = false;
 };
+
+constexpr auto kChanged =
+    "Nie można zatwierdzić zmian, gdyż dane zostały już\r\nzmodyfikowane lub usunięte przez innego użytkownika.";
 
 const ScreenRecord kScreenRecords[] = {
     {"position", "id_rozliczenia", "ps_rozliczenia.nfz_oc_nr_pisma", "ps_rozliczenia.umiejsc_uslug",
@@ -222,6 +229,20 @@ const ScreenRecord kScreenRecords[] = {
              {.keys = {db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", id), id},
               .allow = Op::Refresh | Op::Edit});
      }},
+    {"visit", "id_opi", "opieka.uprawnienie_po", "opieka.jos_kier_kod_res8",
+     "SELECT min(id_opi) FROM opieka WHERE NOT czy_komercyjna AND idk_jos IS NOT NULL AND dt_do IS NOT NULL",
+     [](int id) {
+         Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}},
+                        {Right::ViewVisits, {"Wizyty", true}},
+                        {Right::ChangeSettledVisits, {"Usuwanie wizyt", true}}});
+         const auto row = *db::FirstRow("SELECT kupon_rum_nr, id_pac FROM opieka WHERE id_opi = :0", id);
+         return ScreenDesk<TfRozlUzupelnianieSwiadczen>(
+             {.keys = {row["kupon_rum_nr"], id, row["id_pac"], false},
+              .start = Op::Refresh,
+              .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,
+              .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+     },
+     true},
 };
 
 class SecondDeskOnAScreen : public DemoTest, public testing::WithParamInterface<ScreenRecord> {
@@ -250,7 +271,16 @@ protected:
 TEST_P(SecondDeskOnAScreen, NeverLosesWhatItSavedAndKeepsWhatWasTyped)
 {
     const ScreenRecord& record = GetParam();
-    {
+    if (record.refusesEveryClash) {
+        const QString before = Stored(record.mine);
+        Desk desk = record.open(id);
+        desk.type(Column(record.mine), "T2");
+        AtTheOtherDesk(record.theirs, "O2");
+        ExpectMessage(kChanged);
+        desk.save();
+        EXPECT_EQ(Stored(record.mine) + " " + Stored(record.theirs), before + " O2");
+        EXPECT_EQ(desk.shown(Column(record.mine)), "T2");
+    } else {
         Desk desk = record.open(id);
         desk.type(Column(record.mine), "T2");
         AtTheOtherDesk(record.theirs, "O2");
@@ -261,7 +291,7 @@ TEST_P(SecondDeskOnAScreen, NeverLosesWhatItSavedAndKeepsWhatWasTyped)
     Desk desk = record.open(id);
     desk.type(Column(record.mine), "T3");
     AtTheOtherDesk(record.mine, "O3");
-    ExpectMessage("Nie można zatwierdzić zmian, gdyż dane zostały już\r\nzmodyfikowane lub usunięte przez innego użytkownika.");
+    ExpectMessage(kChanged);
     desk.save();
     EXPECT_EQ(Stored(record.mine) + " " + Stored(record.theirs), "O3 O2");
     EXPECT_EQ(desk.shown(Column(record.mine)), "T3");
@@ -269,5 +299,26 @@ TEST_P(SecondDeskOnAScreen, NeverLosesWhatItSavedAndKeepsWhatWasTyped)
 
 INSTANTIATE_TEST_SUITE_P(WrittenByTheirScreens, SecondDeskOnAScreen, testing::ValuesIn(kScreenRecords),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The check of a visit against the other desks compares its times to the microsecond, as they are stored.
+TEST_F(DemoTest, AVisitSavedAtOneDeskAloneIsStoredWhateverTheFractionOfItsTimes)
+{
+    const ScreenRecord& visit =
+        *std::find_if(std::begin(kScreenRecords), std::end(kScreenRecords),
+                      [](const ScreenRecord& record) { return record.name == std::string_view("visit"); });
+    const int id = db::Scalar<int>(visit.first);
+    db::Execute(
+        "UPDATE opieka SET dt_od = dt_od + interval '0.123456 second', dt_do = dt_do + interval '0.654321 second' "
+        "WHERE id_opi = :0",
+        id);
+    Desk desk = visit.open(id);
+    desk.type("uprawnienie_po", "T1");
+    desk.save();
+    EXPECT_EQ(db::Scalar<QString>("SELECT uprawnienie_po FROM opieka WHERE id_opi = :0", id), "T1");
+}
 
 } // namespace

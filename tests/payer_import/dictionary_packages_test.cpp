@@ -115,7 +115,7 @@ TEST_F(DictionaryPackages, TheGeneralPackageFillsItsFiveDictionariesOrNothingWhe
     const auto package = [](const QString& commune) {
         return std::map<int, std::vector<QStringList>>{
             {3, {{"D", "1465011", "14", commune, "A", "2020-03-01"}}},
-            {4, {{"D", "0918123", "1465011", "Warszawa", "A", ""}, {"D", "0918777", "1465011", "Wawer", "A", ""}}},
+            {4, {{"D", "0950463", "1261011", "Kraków", "A", ""}, {"D", "0918123", "1465011", "Warszawa", "A", ""}}},
             {6, {Provider("D", "070001", "123456785")}},
             {8, {Staff("P1", "80010212345", "1234567")}},
             {10, {Record(16, {{0, "D"}, {1, "J00"}, {2, "Ostre zapalenie nosogardzieli"}})}}};
@@ -124,8 +124,9 @@ TEST_F(DictionaryPackages, TheGeneralPackageFillsItsFiveDictionariesOrNothingWhe
     EXPECT_EQ(RowsText("SELECT nazwa, rodzaj, dt_do, x_rodzaj FROM teryt WHERE kod = '1465011'"),
               "Warszawa|G|2100-01-01|gmina miejska");
     // A code of seven beginning with 0 is the payer's code of six, unless it is stored as it stands.
-    EXPECT_EQ(RowsText("SELECT kod_miejsc, kod_gminy, nazwa FROM miejscowosc WHERE kod_gminy = '1465011' ORDER BY 1"),
-              "0918123|1465011|Warszawa; 918777|1465011|Wawer");
+    EXPECT_EQ(RowsText("SELECT kod_miejsc, kod_gminy, nazwa FROM miejscowosc "
+                       "WHERE kod_gminy IN ('1261011', '1465011') ORDER BY 1"),
+              "0950463|1261011|Kraków; 918123|1465011|Warszawa");
     EXPECT_EQ(RowsText("SELECT nazwa_swiadcz, regon, email FROM rum_swiadczeniodaw"), "Przychodnia Zdrowie|123456785|");
     EXPECT_EQ(RowsText("SELECT i.t_inst, i.adr_ulica_nr, i.adr_miejsc, t.kod_typu FROM instytucja i "
                        "JOIN rum_swiadcz_inst l USING (id_inst) JOIN typy_inst t USING (id_inst) "

@@ -211,8 +211,8 @@ open(sys.argv[1], "wb").write(inner)
     for (const char* below : {"a", "a/b"})
         EXPECT_EQ(QDir(QDir(folder.path()).filePath(below)).entryList(QDir::Files), QStringList()) << below;
     EXPECT_EQ(Receipts(), "N||");
-    // The files whose kind cannot even be read, the empty one and the one that names an entity, are on record too.
-    EXPECT_EQ(Log(), "1||B; 2||B");
+    // Every refused file is on record, with the type that its header named where it could be read.
+    EXPECT_EQ(Log(), "1||B; 2||B; 3||B; 4||B; 5||B; 6||B; 7|XYZ|B");
 }
 
 TEST_F(ImportRoad, ABrokenFileIsReportedAndOnRecordAndTheFilesAfterItAreRead)

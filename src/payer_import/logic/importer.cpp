@@ -908,10 +908,10 @@ void import_log::Close(int id, bool imported, const Failure& failure, const QStr
     });
 }
 
-int LogUnreadFile(const QString& fileName, const QString& reason)
+int LogUnreadFile(const QString& fileName, const QString& reason, const QString& type, const QString& version)
 {
     try {
-        const int id = import_log::Open({.file = fileName});
+        const int id = import_log::Open({.type = type, .version = version, .file = fileName});
         import_log::Close(id, false, {reason, 0, kFormatFailure}, {});
         return id;
     } catch (const std::exception&) {

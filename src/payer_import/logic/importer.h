@@ -335,5 +335,7 @@ void Close(int id, bool imported, const Failure& failure, const QString& report,
            const std::optional<QString>& version = {});
 } // namespace import_log
 
-/// Writes a failed row of the import log for a file that no format could read; 0 when even that failed.
-int LogUnreadFile(const QString& fileName, const QString& reason);
+/// Writes a failed row of the import log for a file that no format could read, with the type and version that its
+/// header named, if any; 0 when even that failed.
+int LogUnreadFile(const QString& fileName, const QString& reason, const QString& type = {},
+                  const QString& version = {});

@@ -110,9 +110,11 @@ bool TRN_ReceivedFiles::ImportFile(const QString& given, int depth)
         fileName = renamed;
     }
 
+    // A file that could not be unpacked or decrypted is an answer that did not arrive, and the log says so.
     const auto unpackFailed = [&](const QString& status, const QString& error) {
         Report(ProgressKind::Status, status);
         Report(ProgressKind::Error, error);
+        LogUnreadFile(fileName, error);
         return false;
     };
     if (depth > kDepthLimit && !kind.isEmpty() && kind != u"XML")
@@ -209,6 +211,8 @@ bool TRN_ReceivedFiles::DispatchMessage(const QString& fileName)
         LogUnreadFile(fileName, error);
     }
     if (!error.isEmpty()) {
+        if (probed.error.isEmpty())
+            LogUnreadFile(fileName, error, probed.type, probed.version);
         Report(ProgressKind::Error, "Błąd podczas importu pliku: " + name + "\r\n" + error);
         return false;
     }

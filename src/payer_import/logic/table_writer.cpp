@@ -32,6 +32,7 @@ TableWriter::TableWriter(TableMapping mapping) : mapping_(std::move(mapping))
 {
     const std::map<QString, QString> types = ColumnTypes(mapping_.table);
     QStringList unnested, aliases, typed, expressions, keyMatch, updates, stored, updated, inserted, fromF;
+    QString probe;
     for (const TableColumn& column : mapping_.columns) {
         const QString name = Quoted(column.column);
         if (column.expression) {
@@ -45,9 +46,12 @@ TableWriter::TableWriter(TableMapping mapping) : mapping_(std::move(mapping))
             typed << QString("CAST(u.c%1 AS %2) AS %3").arg(parameter).arg(cast, name);
             carried_.push_back(&column);
         }
-        if (column.use == ColumnUse::Key)
+        if (column.use == ColumnUse::Key) {
             keyMatch << QString("t.%1 = f.%1").arg(name);
-        else if (column.use == ColumnUse::NullableKey)
+            // The batch's keys as one array let the table be probed by its index, however stale its statistics.
+            if (probe.isEmpty())
+                probe = QString("t.%1 = ANY(ARRAY(SELECT f.%1 FROM f))").arg(name);
+        } else if (column.use == ColumnUse::NullableKey)
             keyMatch << QString("t.%1 IS NOT DISTINCT FROM f.%1").arg(name);
         if (column.use == ColumnUse::Written) {
             const QString value = column.updating ? QString(column.updating) : "f." + name;
@@ -70,6 +74,8 @@ TableWriter::TableWriter(TableMapping mapping) : mapping_(std::move(mapping))
                                    "e AS (SELECT s.*%4 FROM s), f AS (SELECT * FROM e AS s%5)")
                                .arg(unnested.join(", "), aliases.join(", "), typed.join(", "),
                                     expressions.isEmpty() ? QString() : ", " + expressions.join(", "), conditions);
+    if (!probe.isEmpty())
+        keyMatch << probe;
     const QString match = keyMatch.join(" AND ");
     // A row that the package brings again as it is stays untouched: most of a new version is the old one.
     const QString changed =

@@ -172,6 +172,7 @@ void Connection::Open()
     PQsetNoticeProcessor(
         opened, [](void*, const char*) {}, nullptr);
     PQfinish(std::exchange(handle_, opened));
+    prepared_.clear();
     idle_.start();
 }
 
@@ -241,9 +242,28 @@ Result Connection::Send(const Statement& statement, Resend resend)
     const bool wasInTransaction = IsTransactionOpen();
     const std::vector<const char*> values = wire.ValuePointers();
     idle_.start();
-    PGresult* answer = values.empty() ? PQexec(handle_, wire.text.constData())
-                                      : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
-                                                     nullptr, values.data(), nullptr, nullptr, 0);
+    PGresult* answer = nullptr;
+    if (statement.repeated) {
+        auto name = prepared_.find(wire.text);
+        if (name == prepared_.end()) {
+            const QByteArray given = "tavrel_" + QByteArray::number(prepared_.size() + 1);
+            PGresult* made = PQprepare(handle_, given.constData(), wire.text.constData(),
+                                       static_cast<int>(values.size()), nullptr);
+            if (PQresultStatus(made) == PGRES_COMMAND_OK) {
+                PQclear(made);
+                name = prepared_.insert(wire.text, given);
+            } else {
+                answer = made;
+            }
+        }
+        if (!answer)
+            answer = PQexecPrepared(handle_, name->constData(), static_cast<int>(values.size()), values.data(),
+                                    nullptr, nullptr, 0);
+    } else {
+        answer = values.empty() ? PQexec(handle_, wire.text.constData())
+                                : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
+                                               nullptr, values.data(), nullptr, nullptr, 0);
+    }
     nanosecondsInLibpq += idle_.nsecsElapsed();
     if (!wasInTransaction && resend == Resend::IfReading && !IsAlive() && PQresultStatus(answer) != PGRES_TUPLES_OK &&
         PQresultStatus(answer) != PGRES_COMMAND_OK && !ControlsTransactions(statement)) {

@@ -88,6 +88,8 @@ private:
 
     ConnectionSettings settings_;
     pg_conn* handle_ = nullptr;
+    /// The names of the repeated statements prepared on this session, by their text.
+    QMap<QByteArray, QByteArray> prepared_;
     bool lostInTransaction_ = false;
     /// The innermost savepoints that no statement has needed yet.
     int unsetSavepoints_ = 0;

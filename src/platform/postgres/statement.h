@@ -58,6 +58,8 @@ private:
 struct Statement {
     QString text;
     Params params;
+    /// Kept prepared on its connection and planned once there, for a statement that a bulk job sends for each batch.
+    bool repeated = false;
 
     Statement() = default;
     template <class... Values>

@@ -183,6 +183,41 @@ TEST_F(Postgres, AReadThatMeetsALostConnectionIsSentAgainButAChangeIsNot)
     EXPECT_EQ(db::Scalar<int>("SELECT nextval('numer')"), 1);
 }
 
+TEST_F(Postgres, ARepeatedStatementIsPreparedOnceAndSurvivesALostConnectionAndAFailedTransaction)
+{
+    Insert(1, "Nowak");
+    Insert(2, "Kowal");
+    const auto names = [](std::vector<int> ids) {
+        db::Statement read(R"sql(SELECT nazwisko FROM osoba WHERE id = ANY(:0) ORDER BY id)sql", ids);
+        read.repeated = true;
+        QStringList found;
+        for (const db::Row& row : db::Run(read))
+            found << row[0].AsString();
+        return found.join(",");
+    };
+    const auto prepared = [] { return db::Scalar<int>("SELECT count(*) FROM pg_prepared_statements"); };
+    EXPECT_EQ(names({1}), "Nowak");
+    EXPECT_EQ(names({1, 2}), "Nowak,Kowal");
+    EXPECT_EQ(prepared(), 1);
+
+    // The new session has none of the old one's: the read that met the cut is sent again, and the next prepares anew.
+    database.CutConnection();
+    EXPECT_EQ(names({2}), "Kowal");
+    EXPECT_EQ(names({1}), "Nowak");
+    EXPECT_EQ(prepared(), 1);
+
+    // A statement prepared in a transaction that fails is still there after it; its values are still its own.
+    const auto failing = [&] {
+        db::Statement insert(R"sql(INSERT INTO osoba VALUES (:0, :1))sql", 3, QString("Lis"));
+        insert.repeated = true;
+        db::Run(insert);
+        db::Run(insert);
+    };
+    EXPECT_THAT(ErrorOf([&] { db::InTransaction(failing); }), HasText("pk_osoba"));
+    EXPECT_EQ(names({1, 2, 3}), "Nowak,Kowal");
+    EXPECT_EQ(prepared(), 2);
+}
+
 TEST_F(Postgres, APasswordMayHoldAnyCharacter)
 {
     db::Execute("CREATE ROLE odd_password LOGIN PASSWORD 'a;b''c d' IN ROLE password_required");

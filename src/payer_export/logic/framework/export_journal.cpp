@@ -23,14 +23,19 @@ QString MarkStatement(const MarkSpec& mark)
         assignments << QString("%1 = %2").arg(column, expression);
     }
     const QString condition = *mark.condition ? QString(" AND (%1)").arg(mark.condition) : QString();
+    // The rows are locked and their values taken once, each unit's values beside them, and the update joins that set
+    // to the table by its key alone. Joined to the update as a subquery of its own, the locking read was repeated for
+    // every row wherever the server planned the two as a nested loop: a thousand rows read and locked a million times.
     return QString(R"frag(
         WITH m AS (SELECT DISTINCT ON (u.klucz) %1 FROM unnest(%2) AS u(%3)),
+             przed AS MATERIALIZED (
+                SELECT m.*, jsonb_build_object(%7) AS poprzednie
+                  FROM m JOIN %4 p ON p.%6 = m.klucz ORDER BY m.klucz FOR UPDATE OF p),
              zmienione AS (
                 UPDATE %4 t SET %5
-                  FROM m, (SELECT p.%6 AS klucz, jsonb_build_object(%7) AS poprzednie
-                             FROM %4 p WHERE p.%6 = ANY(:0::integer[]) FOR UPDATE) przed
-                 WHERE t.%6 = m.klucz AND przed.klucz = m.klucz%8
-                RETURNING m.klucz, przed.poprzednie)
+                  FROM przed m
+                 WHERE t.%6 = m.klucz%8
+                RETURNING m.klucz, m.poprzednie)
         INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucze, poprzednie)
         SELECT :run::integer, :znacznik, array_agg(z.klucz), array_agg(z.poprzednie) FROM zmienione z
         HAVING count(*) > 0
@@ -133,6 +138,7 @@ void Apply(const ExportFormat& format, int run, const PendingMarks& marks)
             values.Add(Variant(column));
         values.Add(statement.params);
         statement.params = values;
+        statement.repeated = true;
         const db::Result marked = db::Run(statement);
         if (!mark.changed)
             continue;

@@ -640,6 +640,7 @@ void TRN_Eksporty::ReadBatch(int first, int count)
         }
         db::Statement statement(read.sql, keys);
         statement.params.Add(named);
+        statement.repeated = true;
         batch_.emplace(QString(read.name), RowSet(db::Run(statement), read.key));
     }
 }

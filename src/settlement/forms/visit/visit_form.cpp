@@ -44,6 +44,8 @@ void TfRozlUzupelnianieSwiadczen::Build()
         .Link("id_opi", Key{1});
     // The visit is written by the save itself, statement by statement.
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& change) { change.applied = true; };
+    // A visit that another desk changed meanwhile is refused with what was typed here kept.
+    conflictKeepsTyping = true;
     Query(positions_, R"sql(
         SELECT *, krotnosc * coalesce(waga_efekt, 1) * (coalesce(taryfa, 1) + coalesce(taryfa_dod, 0))
                    AS liczba_wyk_jedn

@@ -92,6 +92,8 @@ private:
     int MinutesApart();
     void Save();
     void SaveRealisation();
+    /// Refuses, as the framework refuses a row, a stored visit that another desk changed since this form read it.
+    void RefuseChangedVisit(int visit);
     /// The prescription or the referral of the coupon, with the visit that issues it.
     void SaveCouponDocument();
     void AfterSave();

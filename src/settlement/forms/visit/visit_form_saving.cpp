@@ -9,6 +9,7 @@
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "office/logic/visit_checks.h"
+#include "platform/dataset/provider.h"
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
@@ -204,6 +205,8 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
             throw Abort();
         visitsToSave_ = {VisitForPatient(patient_.AsInt(), coupon, Field("id_opi").AsInt())};
     }
+    if (!IsBulk() && !orderVisitFound_ && formVisit != 0 && formVisit == Field("id_opi").AsInt())
+        RefuseChangedVisit(formVisit);
     const int minutesApart = MinutesApart();
     const VisitPanel panel = Panel();
     CreateMissingVisits(visitsToSave_, panel, minutesApart);
@@ -229,6 +232,46 @@ void TfRozlUzupelnianieSwiadczen::SaveRealisation()
         visitWithoutCoupon_ = false;
         couponKnown_ = true;
     }
+}
+
+/// The save writes these columns of the visit from what the form holds, so a change that another desk made to one of
+/// them since the form read it would be lost without a word. The row stays locked until the save's commit.
+void TfRozlUzupelnianieSwiadczen::RefuseChangedVisit(int visit)
+{
+    const auto read = [this](const char* column) { return Field(column).OldValue(); };
+    const bool unchanged = db::Scalar<bool>(
+        R"sql(
+        SELECT dt_od IS NOT DISTINCT FROM CAST(:1 AS timestamp)
+           AND COALESCE(dt_do, dt_od) IS NOT DISTINCT FROM CAST(:2 AS timestamp)
+           AND id_lek_prow IS NOT DISTINCT FROM CAST(:3 AS integer) AND r_wizyty IS NOT DISTINCT FROM CAST(:4 AS text)
+           AND idk_jos IS NOT DISTINCT FROM CAST(:5 AS text) AND kod_swiadcz IS NOT DISTINCT FROM CAST(:6 AS text)
+           AND kod_swiadcz_podtyp IS NOT DISTINCT FROM CAST(:7 AS text)
+           AND kod_swiadcz_wersja IS NOT DISTINCT FROM CAST(:8 AS text)
+           AND tryb_przyj_skier IS NOT DISTINCT FROM CAST(:9 AS text)
+           AND tryb_przyj_amb IS NOT DISTINCT FROM CAST(:10 AS text)
+           AND czy_rat_zycie IS NOT DISTINCT FROM CAST(:11 AS boolean)
+           AND czy_eksport IS NOT DISTINCT FROM CAST(:12 AS boolean)
+           AND liczba_dni IS NOT DISTINCT FROM CAST(:13 AS integer)
+           AND umowa_nr_nfz IS NOT DISTINCT FROM CAST(:14 AS text)
+           AND uprawnienia_po IS NOT DISTINCT FROM CAST(:15 AS text)
+           AND uprawnienie_po IS NOT DISTINCT FROM CAST(:16 AS text)
+           AND id_dok_inne IS NOT DISTINCT FROM CAST(:17 AS integer)
+           AND id_opi_skier IS NOT DISTINCT FROM CAST(:18 AS integer)
+           AND id_sesja IS NOT DISTINCT FROM CAST(:19 AS integer) AND dt_skier IS NOT DISTINCT FROM CAST(:20 AS date)
+           AND typ_zlec IS NOT DISTINCT FROM CAST(:21 AS text) AND id_inst_kier IS NOT DISTINCT FROM CAST(:22 AS integer)
+           AND id_lekarza_kier IS NOT DISTINCT FROM CAST(:23 AS integer)
+           AND jos_kier_kod_res7 IS NOT DISTINCT FROM CAST(:24 AS text)
+           AND jos_kier_kod_res8 IS NOT DISTINCT FROM CAST(:25 AS text)
+           AND czy_skierowanie IS NOT DISTINCT FROM CAST(:26 AS boolean)
+          FROM opieka WHERE id_opi = :0 FOR UPDATE)sql",
+        visit, read("dt_od"), read("dt_opi_do"), read("id_lek_prow"), read("r_wizyty"), read("idk_jos"),
+        read("kod_swiadcz"), read("kod_swiadcz_podtyp"), read("kod_swiadcz_wersja"), read("tryb_przyj_skier"),
+        read("tryb_przyj_amb"), read("czy_rat_zycie"), read("czy_eksport"), read("liczba_dni"), read("umowa_nr_nfz"),
+        read("uprawnienia_po"), read("uprawnienie_po"), read("id_dok_inne"), read("id_opi_skier"), read("id_sesja"),
+        read("dt_skier"), read("typ_zlec"), read("id_inst_kier"), read("id_lekarza_kier"), read("jos_kier_kod_res7"),
+        read("jos_kier_kod_res8"), read("czy_skierowanie"));
+    if (!unchanged)
+        dsetProvMainUpdateError(RecordChangedError(), UpdateKind::Modify);
 }
 
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.
