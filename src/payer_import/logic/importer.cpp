@@ -10,6 +10,7 @@
 #include "settlement/logic/message_values.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -736,4 +737,22 @@ int LogUnreadFile(const QString& fileName, const QString& reason, const QString&
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+QString DecodedMessageText(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    QByteArray encoding = DeclaredEncoding(bytes.left(200));
+    if (bytes.startsWith("<?xml")) {
+        const qsizetype end = bytes.indexOf("?>");
+        bytes.remove(0, end < 0 ? 0 : end + 2);
+    }
+    QStringDecoder decoder(encoding.isEmpty() ? "UTF-8" : encoding.constData());
+    if (!decoder.isValid())
+        return {};
+    const QString text = decoder(bytes);
+    return decoder.hasError() ? QString() : text;
 }

@@ -339,3 +339,8 @@ void Close(int id, bool imported, const Failure& failure, const QString& report,
 /// header named, if any; 0 when even that failed.
 int LogUnreadFile(const QString& fileName, const QString& reason, const QString& type = {},
                   const QString& version = {});
+
+/// The file's text, decoded as its XML declaration says (UTF-8 when it names none), without the declaration: for a
+/// format that hands the whole message to a reader of its own. Empty when the file cannot be read, or its encoding is
+/// unknown or does not fit its bytes.
+QString DecodedMessageText(const QString& fileName);
