@@ -687,6 +687,14 @@ void TRN_Importy::FailBatch(size_t failedUnit)
     }
 }
 
+Progress TRN_Importy::Forwarding()
+{
+    return [this](ProgressKind kind, const QString& text, int value) {
+        Report(kind, text, value);
+        return StopRequested();
+    };
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The log
 

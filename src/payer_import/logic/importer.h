@@ -260,6 +260,8 @@ protected:
     void Report(ProgressKind kind, const QString& text, int value = 0);
     /// The user has asked the import to stop: a format that hands its work to another reader tells it so.
     bool StopRequested() const { return stopRequested_; }
+    /// For another reader: what it reports reaches the import's report, and it learns of a stop.
+    Progress Forwarding();
     /// Reports a problem by its weight.
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
     /// The format's batch of rows for `statement`, flushed before each commit and dropped with a rollback.

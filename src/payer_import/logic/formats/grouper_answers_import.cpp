@@ -16,15 +16,6 @@ namespace {
 
 class GrouperAnswer : public TRN_Importy {
 protected:
-    /// What the grouper reader reports reaches the report, and it learns of a stop.
-    Progress Forwarder()
-    {
-        return [this](ProgressKind kind, const QString& text, int value) {
-            Report(kind, text, value);
-            return StopRequested();
-        };
-    }
-
     void Check(const JgpResult& result)
     {
         if (!result.Ok())
@@ -57,7 +48,7 @@ protected:
         if (const JgpResult read = TJGPAnalizaXML::ReadMessageHeader(configuration); !read.Ok())
             throw Error(read.error);
         TJGPAnalizaXML::ImportRun run;
-        Check(TJGPAnalizaXML::ImportGroupingResults(DecodedMessageText(FileName), run, Forwarder()));
+        Check(TJGPAnalizaXML::ImportGroupingResults(DecodedMessageText(FileName), run, Forwarding()));
     }
 };
 
@@ -80,7 +71,7 @@ protected:
 
     void DoEndDocument() override
     {
-        Check(TJGPAnalizaXML::ImportSummationMatrices(DecodedMessageText(FileName), Forwarder()));
+        Check(TJGPAnalizaXML::ImportSummationMatrices(DecodedMessageText(FileName), Forwarding()));
     }
 };
 

@@ -28,11 +28,7 @@ protected:
 
     void DoEndDocument() override
     {
-        const JgpResult result = TJGPAnalizaXML::ImportGrouperParameters(
-            DecodedMessageText(FileName), [this](ProgressKind kind, const QString& text, int value) {
-                Report(kind, text, value);
-                return StopRequested();
-            });
+        const JgpResult result = TJGPAnalizaXML::ImportGrouperParameters(DecodedMessageText(FileName), Forwarding());
         if (!result.Ok())
             throw Error(result.error);
     }
