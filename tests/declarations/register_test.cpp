@@ -6,6 +6,7 @@
 #include "patients/forms/register/patient_register.h"
 #include "patients/package.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/values/format.h"
 #include "support/screens/shell.h"
 
 #include <QHeaderView>
@@ -139,6 +140,31 @@ TEST_F(Summary, CountsByTheAttributesInTheOrderOfTicking)
     shell.Tick("Wg rodzaju listy aktywnej", false).Click("Zlicz");
     EXPECT_EQ(shell.Grid().Column("Liczba"), (QStringList{"350", "10"}));
     EXPECT_FALSE(shell.Shows("(2)"));
+}
+
+/// Two verifications, an old one and one of today: the status counts the declarations that it was given, and the date
+/// leaves those verified before it.
+TEST_F(Summary, CountsTheDeclarationsOfAVerificationStatusSinceTheDateGiven)
+{
+    const std::vector<int> ids = db::Column<int>("SELECT lid_dekl FROM poz_deklaracja ORDER BY lid_dekl LIMIT 3");
+    db::Execute(R"sql(
+        WITH n AS (INSERT INTO poz_weryf_nagl (id_weryfikacji, umowa_nr, rok_weryf, miesiac_weryf, m_weryf, nazwa_pliku)
+                   VALUES (1, '07/POZ', 2010, 8, '2010-09-01', 'Z_WDP.xml'), (2, '07/POZ', 2010, 9, now(), 'Z_WDP.xml')
+                   RETURNING lid_pozycji, id_weryfikacji)
+        INSERT INTO poz_weryf_wyniki (lid_pozycji, lid_dekl, nr_wersji, st_weryf)
+        SELECT n.lid_pozycji, v.lid_dekl, 1, v.st_weryf
+          FROM n JOIN (VALUES (1, CAST(:0 AS integer), 'Z'), (2, CAST(:1 AS integer), 'Z'), (2, CAST(:2 AS integer), 'N'))
+                      v (id_weryfikacji, lid_dekl, st_weryf) ON v.id_weryfikacji = n.id_weryfikacji)sql",
+                ids[0], ids[1], ids[2]);
+    shell.Start(1720);
+    shell.Fill("Status weryfikacji:", "Zaliczona").Click("Zlicz");
+    EXPECT_EQ(shell.Grid().Column("Liczba"), QStringList{"2"});
+
+    shell.Fill("Weryfikacja po dacie:", FormatDate(QDate(2011, 1, 1))).Click("Zlicz");
+    EXPECT_EQ(shell.Grid().Column("Liczba"), QStringList{"1"});
+
+    shell.Fill("Status weryfikacji:", "Niezaliczona").Click("Zlicz");
+    EXPECT_EQ(shell.Grid().Column("Liczba"), QStringList{"1"});
 }
 
 TEST_F(Summary, KeepsTheWidthsThatTheUserGaveTheColumns)

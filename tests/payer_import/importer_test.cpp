@@ -275,6 +275,26 @@ TEST_F(Importer, TextNotValidInItsDeclaredEncodingIsRefusedInPolish)
     EXPECT_EQ(RowsText("SELECT kod, tresc FROM wpisy"), "ł|zażółć");
 }
 
+/// What a format that hands the whole message to its own reader is given: the text without its declaration.
+TEST_F(Importer, AWholeMessageIsDecodedAsItsDeclarationSays)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1250\"?><a b=\"za\xbf\xf3\xb3\xe6\"/>", "<a b=\"zażółć\"/>"},
+        {"<?xml version='1.0' encoding='ISO-8859-2'?>\n<a b=\"\xb3\"/>", "\n<a b=\"ł\"/>"},
+        {"<?xml version=\"1.0\"?><a b=\"\xc5\x82\"/>", "<a b=\"ł\"/>"},
+        {"<a b=\"\xc5\x82\"/>", "<a b=\"ł\"/>"},
+        // A text that its encoding cannot hold, or an encoding that is not known, gives nothing to misread.
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xb3\"/>", ""},
+        {"<?xml version=\"1.0\" encoding=\"x-unknown\"?><a/>", ""},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(DecodedMessageText(File(bytes)), text) << bytes.constData();
+    EXPECT_EQ(DecodedMessageText(QDir(folder.path()).filePath("none.xml")), "");
+}
+
 TEST_F(Importer, ARecordRefusesAMissingRequiredAttributeWithItsLine)
 {
     TrialFormat format;

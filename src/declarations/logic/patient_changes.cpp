@@ -30,7 +30,7 @@ bool Differs(const db::Row& declaration, const PatientIdentity& identity)
     const bool tookMarriedName = hasNewSurname && !differs("nazwisko", identity.familyName);
     if (differs("plec", identity.sex) || declaration["d_urodz"].AsDate() != identity.birthDate || tookMarriedName)
         return true;
-    if (!identity.pesel.isEmpty() && identity.pesel != kZeroPesel)
+    if (IsGivenPesel(identity.pesel))
         return differs("pesel", identity.pesel);
     // Without a number the payer tells people apart by their names and address.
     return hasNewSurname || differs("imiona", QString(identity.givenNames).remove(' ')) ||

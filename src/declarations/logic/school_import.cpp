@@ -6,6 +6,7 @@
 #include "data/db.h"
 #include "data/settings/installation.h"
 #include "declarations/logic/declarations.h"
+#include "patients/logic/identity.h"
 #include "patients/logic/patient_records.h"
 #include "platform/files/sheet_rows.h"
 #include "platform/files/workbook.h"
@@ -18,7 +19,6 @@ namespace TPF_Dekl_FunDod {
 
 namespace {
 
-constexpr auto kZeroPesel = "00000000000";
 /// The status of a declaration withdrawn because the pupil has left the school.
 constexpr auto kLeftSchool = "3";
 /// What a pupil's row holds: from the surname to the fluoride prophylaxis.

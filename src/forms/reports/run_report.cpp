@@ -19,7 +19,7 @@ void SaveRunReport(RunReportSaving saving)
 {
     if (saving.file.isEmpty()) {
         const std::optional<QString> chosen = Outside<Desktop>::Get().ChooseFileToSave(
-            {.caption = "Zapisz raport", .filters = "Pliki CSV (*.csv);;Wszystkie pliki (*)"});
+            {.caption = "Zapisz raport", .path = saving.offered, .filters = saving.filters});
         if (!chosen || chosen->isEmpty())
             return;
         saving.file = *chosen;

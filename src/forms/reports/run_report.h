@@ -9,6 +9,9 @@
 struct RunReportSaving {
     /// The file in the report folder; empty: the user chooses one.
     QString file;
+    /// What the choice offers: the file's name and the kinds of file.
+    QString offered;
+    QString filters = "Pliki CSV (*.csv);;Wszystkie pliki (*)";
     QString text;
     /// Saved by itself at the run's end: what became of it goes into the run's report, not into a box.
     bool automatic = false;

@@ -4,12 +4,12 @@
 #include "dictionaries/controls/words.h"
 #include "forms/controls/check_box.h"
 #include "forms/controls/words.h"
+#include "forms/reports/run_report.h"
 #include "payer_import/logic/spreadsheet_rows.h"
 #include "platform/ui/outside/desktop.h"
 #include "platform/values/scoped.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -112,24 +112,5 @@ void TfRN_ImportKamsoftXLS::ActImportExecuteExecute()
 
 void TfRN_ImportKamsoftXLS::ActSaveReportExecute()
 {
-    const auto chosen = Outside<Desktop>::Get().ChooseFileToSave(
-        {.caption = "Zapisz raport", .path = "ImportXLSRaport.txt", .filters = "Pliki raportu (*.txt)"});
-    if (!chosen || chosen->isEmpty())
-        return;
-    QFile file(*chosen);
-    if (file.exists()) {
-        if (!TMessageBox::Question("Plik o podanej nazwie istnieje. Czy chcesz go zastąpić?"))
-            return;
-        if (!file.remove()) {
-            TMessageBox::Warning("Wybrany plik nie może być zastąpiony. Proszę podać inną nazwę pliku.");
-            return;
-        }
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        TMessageBox::Error("Nie udało się utworzyć podanego pliku. Proszę podać inną nazwę pliku\\ścieżki.");
-        return;
-    }
-    file.write(Report().toUtf8());
-    file.close();
-    TMessageBox::Info("Zapis raportu zakończony pomyślnie.");
+    SaveRunReport({.offered = "ImportXLSRaport.txt", .filters = "Pliki raportu (*.txt)", .text = Report()});
 }

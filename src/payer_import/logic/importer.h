@@ -260,6 +260,8 @@ protected:
     void Report(ProgressKind kind, const QString& text, int value = 0);
     /// The user has asked the import to stop: a format that hands its work to another reader tells it so.
     bool StopRequested() const { return stopRequested_; }
+    /// For another reader: what it reports reaches the import's report, and it learns of a stop.
+    Progress Forwarding();
     /// Reports a problem by its weight.
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
     /// The format's batch of rows for `statement`, flushed before each commit and dropped with a rollback.
@@ -339,3 +341,8 @@ void Close(int id, bool imported, const Failure& failure, const QString& report,
 /// header named, if any; 0 when even that failed.
 int LogUnreadFile(const QString& fileName, const QString& reason, const QString& type = {},
                   const QString& version = {});
+
+/// The file's text, decoded as its XML declaration says (UTF-8 when it names none), without the declaration: for a
+/// format that hands the whole message to a reader of its own. Empty when the file cannot be read, or its encoding is
+/// unknown or does not fit its bytes.
+QString DecodedMessageText(const QString& fileName);

@@ -57,10 +57,7 @@ TStructuredData TfDEKLPotwierdzeniaPOZ::GetSelectionData()
 void TfDEKLPotwierdzeniaPOZ::SearchRow(const QString& text)
 {
     grid_->ClearSelection();
-    TBrySQLQryBuilder& second = SecondFilter();
-    second.Set("EXPR_VALUE1", text.isEmpty() ? Variant::Null() : Variant(text));
-    SetNameSearch(second, text);
-    second.Post();
+    SearchByName(SecondFilter(), text);
     RefreshData();
     FocusControl(*grid_);
 }

@@ -35,6 +35,9 @@ constexpr auto kName =
        AND CASE WHEN upper(d.nazwisko || coalesce('-' || d.nazwisko_cz2, '') || ' ' || d.imie
                            || coalesce(' ' || d.imie_2, '')) LIKE upper('#EXPR_VALUE1#%') THEN 1 ELSE 0 END <> 0)frag";
 
+constexpr auto kVerified = R"frag(d.lid_dekl IN (SELECT w.lid_dekl FROM poz_weryf_wyniki w, poz_weryf_nagl n
+        WHERE w.st_weryf = '#st_weryf_VALUE#' AND w.lid_pozycji = n.lid_pozycji AND 11=11))frag";
+
 } // namespace
 
 void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text)
@@ -50,10 +53,26 @@ void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text)
     builder.Set("WHERE_EXPR", name ? kName : kNameOrPesel);
 }
 
-namespace {
+void SearchByName(TBrySQLQryBuilder& builder, const QString& text)
+{
+    builder.Set("EXPR_VALUE1", text.isEmpty() ? Variant::Null() : Variant(text));
+    SetNameSearch(builder, text);
+    builder.Post();
+}
 
-constexpr auto kVerified = R"frag(d.lid_dekl IN (SELECT w.lid_dekl FROM poz_weryf_wyniki w, poz_weryf_nagl n
-        WHERE w.st_weryf = '#st_weryf_VALUE#' AND w.lid_pozycji = n.lid_pozycji AND 11=11))frag";
+void SetVerificationSearch(TBrySQLQryBuilder& builder)
+{
+    if (builder["st_weryf_VALUE"].IsBlank()) {
+        builder.Set("st_weryf_EXPR", Variant::Null());
+        return;
+    }
+    QString verified = kVerified;
+    if (!builder["dt_weryf_VALUE"].IsBlank())
+        verified.replace("11=11", "n.m_weryf >= '#dt_weryf_VALUE#'");
+    builder.Set("st_weryf_EXPR", verified);
+}
+
+namespace {
 
 bool IsActive(const DataRow& row)
 {
@@ -245,14 +264,7 @@ void TfDeklaracje::qbldrMainApply()
                                     : Variant("UPPER(p.ulica) like UPPER('" + literalContent(street) + "%')"));
     SetNameSearch(qbldrMain, qbldrMain["EXPR_VALUE1"].AsString());
 
-    if (qbldrMain["st_weryf_VALUE"].IsBlank()) {
-        qbldrMain.Set("st_weryf_EXPR", Variant::Null());
-    } else {
-        QString verified = kVerified;
-        if (!qbldrMain["dt_weryf_VALUE"].IsBlank())
-            verified.replace("11=11", "n.m_weryf >= '#dt_weryf_VALUE#'");
-        qbldrMain.Set("st_weryf_EXPR", verified);
-    }
+    SetVerificationSearch(qbldrMain);
 
     QStringList facilities;
     for (const QString& code : qbldrMain[kFacilities].AsString().split(',', Qt::SkipEmptyParts))
@@ -284,10 +296,7 @@ void TfDeklaracje::ApplyParams(const TStructuredData& params)
 void TfDeklaracje::SearchRow(const QString& text)
 {
     grid_->ClearSelection();
-    TBrySQLQryBuilder& second = SecondFilter();
-    second.Set("EXPR_VALUE1", text.isEmpty() ? Variant::Null() : Variant(text));
-    SetNameSearch(second, text);
-    second.Post();
+    SearchByName(SecondFilter(), text);
     RefreshData();
     FocusControl(*grid_);
 }

@@ -9,6 +9,11 @@ class TBrySQLQryBuilder;
 /// Sets into the builder's "WHERE_EXPR" the search of declarations `d` by the beginning of the whole name, or of the
 /// PESEL for a text that begins with a digit; an empty text clears it.
 void SetNameSearch(TBrySQLQryBuilder& builder, const QString& text);
+/// The search box of the main window over a list of declarations: the text and its name search, applied.
+void SearchByName(TBrySQLQryBuilder& builder, const QString& text);
+/// Sets into "st_weryf_EXPR" the declarations whose verification has the status "st_weryf_VALUE", since the date
+/// "dt_weryf_VALUE" when it is given; no status clears it.
+void SetVerificationSearch(TBrySQLQryBuilder& builder);
 
 class TfDeklaracje : public TfABFDSetsBrw {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/activities/activity_data.h"
 #include "data/db.h"
+#include "declarations/forms/register/declaration_register.h"
 #include "declarations/logic/summary.h"
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/data_grid.h"
@@ -10,13 +11,6 @@
 
 using namespace ui;
 using namespace TPF_Dekl_FunDod;
-
-namespace {
-
-constexpr auto kVerified = R"frag(d.lid_dekl IN (SELECT w.lid_dekl FROM poz_weryf_wyniki w, poz_weryf_nagl n
-        WHERE w.st_weryf = '#st_weryf_VALUE#' AND w.lid_pozycji = n.lid_pozycji AND 11=11))frag";
-
-} // namespace
 
 void TfZestawienie::Build()
 {
@@ -87,14 +81,7 @@ void TfZestawienie_aux::Build()
 
 void TfZestawienie_aux::qbldrMainApply()
 {
-    if (qbldrMain["st_weryf_VALUE"].IsBlank()) {
-        qbldrMain.Set("st_weryf_EXPR", Variant::Null());
-    } else {
-        QString verified = kVerified;
-        if (!qbldrMain["dt_weryf_VALUE"].IsBlank())
-            verified.replace("11=11", "n.m_weryf >= '#dt_weryf_VALUE#'");
-        qbldrMain.Set("st_weryf_EXPR", verified);
-    }
+    SetVerificationSearch(qbldrMain);
     TfABFDSetsBrw::qbldrMainApply();
 }
 

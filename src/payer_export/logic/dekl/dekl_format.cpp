@@ -4,7 +4,6 @@
 
 #include "core/app_context.h"
 #include "data/db.h"
-#include "platform/values/clock.h"
 
 namespace {
 
@@ -129,11 +128,6 @@ std::vector<MarkSpec> Marks()
     };
 }
 
-std::function<Variant()> CurrentMonth()
-{
-    return [] { return Variant(Today().month()); };
-}
-
 /// The contract's number, typed or chosen among the contracts of the working year.
 FilterSpec ContractFilter()
 {
@@ -159,7 +153,7 @@ ExportFormat Describe211()
         .messageSchema = {"SYSTEM.NFZxsd\\DEKL", "SX"},
         .fileName = "{branch}R_{provider}_{year}{month2}_{list}_{number}",
         .filters = {ContractFilter(),
-                    {"MIESIAC", "Miesiąc", FilterControl::Month, CurrentMonth()},
+                    MonthFilter(),
                     {"ZAK_DEKL",
                      "Zakres deklaracji",
                      FilterControl::Choice,
@@ -222,7 +216,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
         format.fileName = "{branch}R_{provider}_{year}{month2}_{list}_{number}";
         format.filters = {ContractFilter(),
                           {"LIST_DEKL", "Lista aktywna", FilterControl::Choice, {}, {}, "QOLT&POZ_TYP_DEKL"},
-                          {"MIESIAC", "Miesiąc", FilterControl::Month, CurrentMonth()}};
+                          MonthFilter()};
         format.groups = {{"deklaracje", "typ_dekl"}, {"personel-dekl", "id_pers"}};
         format.elements = format.elements.With({
             {"spraw-rozlicz-dekl-poz",

@@ -1,6 +1,12 @@
 #include "payer_export/logic/framework/export_format.h"
 
+#include "platform/values/clock.h"
 #include "platform/values/error.h"
+
+FilterSpec MonthFilter()
+{
+    return {"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }};
+}
 
 ExportFormat ExportFormat::Replacing(std::vector<BatchRead> replaced, std::vector<ElementSpec> changed) const
 {

@@ -62,6 +62,9 @@ struct FilterSpec {
     const char* label = nullptr;
 };
 
+/// "MIESIAC", the month of the run: this month unless the user chooses another.
+FilterSpec MonthFilter();
+
 /// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows
 /// are found by the unit they belong to, in the column `key`.
 struct BatchRead {

@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "grouper/logic/messages.h"
-#include "platform/values/clock.h"
 #include "platform/xml/xml_reader.h"
 
 namespace {
@@ -31,7 +30,7 @@ const ExportFormat& TRN_Eksp_JGP::Format()
         .header = HeaderKind::Short,
         .filters =
             {
-                {"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Now().date().month()); }},
+                MonthFilter(),
                 {"JOS", "Miejsce realizacji", FilterControl::Choice, {}, {}, "QOLT&JOS"},
                 {"PAC", "Pacjent", FilterControl::Lookup, {}, {}, "QOLT&PACJENCI"},
                 {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",

@@ -3,7 +3,6 @@
 #include "core/app_context.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
-#include "platform/values/clock.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ ExportFormat Describe112()
         .mailKey = "SYSTEM.NFZMail\\AdresRozl",
         .nfzSchema = {"SYSTEM.NFZxsd\\RRSWI_NFZ", "SX"},
         .messageSchema = {"SYSTEM.NFZxsd\\RRSWI", "SX"},
-        .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
+        .filters = {MonthFilter(),
                     {"NR_UMOWY", "Nr umowy"},
                     {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
                      FilterControl::Check, [] { return Variant(kRepeatUnconfirmedByDefault() ? 1 : 0); }}},

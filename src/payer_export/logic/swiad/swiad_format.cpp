@@ -3,7 +3,6 @@
 #include "payer_export/logic/swiad/swiad_exporter.h"
 
 #include "data/settings/setting.h"
-#include "platform/values/clock.h"
 
 #include <list>
 #include <string>
@@ -509,7 +508,7 @@ const ExportFormat& TEksportSWIAD_base::Format312()
         .mailKey = "SYSTEM.NFZMail\\AdresRozl",
         .nfzSchema = {"SYSTEM.NFZxsd\\SWX_NFZ", "SX"},
         .messageSchema = {"SYSTEM.NFZxsd\\SWX", "SX"},
-        .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
+        .filters = {MonthFilter(),
                     {"NR_UMOWY", "Nr umowy"},
                     {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
                      FilterControl::Check, SwitchedOn(kRepeatUnconfirmedByDefault)},

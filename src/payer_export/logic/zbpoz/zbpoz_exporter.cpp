@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "data/db.h"
-#include "platform/values/clock.h"
 #include "settlement/logic/payer_codes.h"
 
 namespace {
@@ -19,7 +18,7 @@ ExportFormat Describe212()
         .mailKey = "SYSTEM.NFZMail\\AdresRozl_ZBPOZ",
         .nfzSchema = {"SYSTEM.NFZxsd\\ZBPOZ_NFZ", "SX"},
         .messageSchema = {"SYSTEM.NFZxsd\\ZBPOZ", "SX"},
-        .filters = {{"MIESIAC", "Miesiąc", FilterControl::Month, [] { return Variant(Today().month()); }},
+        .filters = {MonthFilter(),
                     {.code = "NR_UMOWY",
                      .caption = "Nr umowy",
                      .control = FilterControl::Choice,

@@ -11,46 +11,11 @@
 #include "payer_import/logic/import_formats.h"
 #include "platform/values/error.h"
 
-#include <QFile>
-#include <QStringDecoder>
 
 namespace {
 
-/// The file's text, decoded as its declaration says, without the declaration.
-QString MessageText(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    QByteArray encoding = "UTF-8";
-    if (bytes.startsWith("<?xml")) {
-        const qsizetype end = bytes.indexOf("?>");
-        const QByteArray declaration = bytes.left(end);
-        const qsizetype at = declaration.indexOf("encoding");
-        if (at >= 0) {
-            const qsizetype open =
-                declaration.indexOf('"', at) >= 0 ? declaration.indexOf('"', at) : declaration.indexOf('\'', at);
-            const qsizetype close = declaration.indexOf(declaration[open], open + 1);
-            encoding = declaration.mid(open + 1, close - open - 1);
-        }
-        bytes.remove(0, end + 2);
-    }
-    QStringDecoder decoder(encoding.constData());
-    return decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
-}
-
 class GrouperAnswer : public TRN_Importy {
 protected:
-    /// What the grouper reader reports reaches the report, and it learns of a stop.
-    Progress Forwarder()
-    {
-        return [this](ProgressKind kind, const QString& text, int value) {
-            Report(kind, text, value);
-            return StopRequested();
-        };
-    }
-
     void Check(const JgpResult& result)
     {
         if (!result.Ok())
@@ -83,7 +48,7 @@ protected:
         if (const JgpResult read = TJGPAnalizaXML::ReadMessageHeader(configuration); !read.Ok())
             throw Error(read.error);
         TJGPAnalizaXML::ImportRun run;
-        Check(TJGPAnalizaXML::ImportGroupingResults(MessageText(FileName), run, Forwarder()));
+        Check(TJGPAnalizaXML::ImportGroupingResults(DecodedMessageText(FileName), run, Forwarding()));
     }
 };
 
@@ -106,7 +71,7 @@ protected:
 
     void DoEndDocument() override
     {
-        Check(TJGPAnalizaXML::ImportSummationMatrices(MessageText(FileName), Forwarder()));
+        Check(TJGPAnalizaXML::ImportSummationMatrices(DecodedMessageText(FileName), Forwarding()));
     }
 };
 

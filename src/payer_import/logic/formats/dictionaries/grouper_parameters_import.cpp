@@ -6,39 +6,8 @@
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
 #include "payer_import/logic/import_formats.h"
 
-#include <QFile>
-#include <QStringDecoder>
 
 namespace {
-
-/// The message as text, in whatever encoding it declares; the declaration goes, since the text is Unicode now.
-QString MessageText(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    QByteArray encoding = "UTF-8";
-    if (bytes.startsWith("<?xml")) {
-        const qsizetype end = bytes.indexOf("?>");
-        const QByteArray declaration = bytes.left(end);
-        if (const qsizetype at = declaration.indexOf("encoding"); at >= 0) {
-            qsizetype start = declaration.indexOf('=', at) + 1;
-            while (start < declaration.size() && QByteArrayView(" \"'").contains(declaration[start]))
-                ++start;
-            qsizetype stop = start;
-            while (stop < declaration.size() && !QByteArrayView(" \"'").contains(declaration[stop]))
-                ++stop;
-            encoding = declaration.mid(start, stop - start);
-        }
-        bytes.remove(0, end < 0 ? 0 : end + 2);
-    }
-    QStringDecoder decoder(encoding.constData());
-    if (!decoder.isValid())
-        return {};
-    const QString text = decoder(bytes);
-    return decoder.hasError() ? QString() : text;
-}
 
 class TRN_ImportPGJ : public TRN_Importy {
 protected:
@@ -59,11 +28,7 @@ protected:
 
     void DoEndDocument() override
     {
-        const JgpResult result = TJGPAnalizaXML::ImportGrouperParameters(
-            MessageText(FileName), [this](ProgressKind kind, const QString& text, int value) {
-                Report(kind, text, value);
-                return StopRequested();
-            });
+        const JgpResult result = TJGPAnalizaXML::ImportGrouperParameters(DecodedMessageText(FileName), Forwarding());
         if (!result.Ok())
             throw Error(result.error);
     }
