@@ -119,6 +119,10 @@ TEST_F(DeklExport, AListOfAMonthGoesGroupedByItsStaffAndMarksWhatItSent)
     EXPECT_TRUE(run.errors.contains("Nie podano numeru domu w adresie zamieszkania")) << run.reports;
     EXPECT_TRUE(run.errors.contains(QString("Identyfikator deklaracji: %1").arg(homeless))) << run.reports;
     EXPECT_TRUE(run.reports.contains("Liczba deklaracji wyeksportowanych poprawnie: 2")) << run.reports;
+    // The clerk hears when the declarations are being marked and when their file is being written, in that order.
+    const qsizetype marking = run.reports.indexOf("Trwa aktualizacja deklaracji...");
+    EXPECT_GE(marking, 0) << run.reports;
+    EXPECT_LT(marking, run.reports.indexOf("Trwa zapisywanie deklaracji...")) << run.reports;
 
     const XmlElement message = run.Message();
     EXPECT_FALSE(message.HasAttribute("id-inst-odb"));

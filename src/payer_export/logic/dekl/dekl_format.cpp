@@ -174,6 +174,8 @@ ExportFormat Describe211()
         .batchSize = 1000,
         // The frame is checked before anything is written, whatever the validation option.
         .frameCheck = FrameCheck::Always,
+        .markingNotice = "Trwa aktualizacja deklaracji...",
+        .closingNotice = "Trwa zapisywanie deklaracji...",
     };
 }
 

@@ -156,6 +156,9 @@ struct ExportFormat {
     /// A whole report: a stop keeps nothing, and a unit or a batch that raises fails the run rather than being
     /// dropped alone (a unit's own errors still drop it).
     bool whole = false;
+    /// Told the user as the run's first marks are written, and as its file is closed; empty for nothing.
+    QString markingNotice = {};
+    QString closingNotice = {};
 
     /// A copy whose reads and elements of the same names are those given.
     ExportFormat Replacing(std::vector<BatchRead> reads, std::vector<ElementSpec> elements) const;

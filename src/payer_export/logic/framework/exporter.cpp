@@ -476,6 +476,8 @@ void TRN_Eksporty::Complete()
     openGroups_.clear();
     if (!tailText_.isEmpty())
         AddLines(end, tailText_);
+    if (!format_.closingNotice.isEmpty())
+        Report(ProgressKind::Information, format_.closingNotice);
     if (!end.isEmpty())
         file_->Append(kCrLf + end);
     file_->Complete();
@@ -790,6 +792,8 @@ void TRN_Eksporty::WriteBatch(std::vector<int> units, std::vector<QString> parts
             text += (xml ? kCrLf : QString()) + parts[i];
         }
         file_->Append(text);
+        if (!anyMarked_ && !format_.markingNotice.isEmpty())
+            Report(ProgressKind::Information, format_.markingNotice);
         try {
             db::InTransaction([&] {
                 ExportJournal::Claim(exportNo_);
