@@ -1,4 +1,5 @@
 #include "office/forms/sick_notes/sick_note_rules.h"
+#include "patients/logic/identity.h"
 #include "records_fixture.h"
 
 using namespace SickNote;

@@ -8,6 +8,7 @@
 #include "office/logic/diagnoses.h"
 #include "office/logic/sick_notes.h"
 #include "office/prints/sick_notes/sick_note_printouts.h"
+#include "patients/logic/identity.h"
 #include "platform/ui/markup.h"
 #include "platform/values/format.h"
 #include "platform/values/scoped.h"
@@ -281,7 +282,7 @@ void TfZwolnienieBase::ValidateInsured(bool withCare)
     if (Edition() == 1)
         Require("nr_dok_pac", "Brak NIPu lub numeru dokumentu tożsamości pacjenta.");
     else
-        Refuse(Field("pesel") == SickNote::kZeroPesel && Field("nr_dok_pac").IsBlank(), "nr_dok_pac",
+        Refuse(Field("pesel") == kZeroPesel && Field("nr_dok_pac").IsBlank(), "nr_dok_pac",
                "Brak numeru NIP pacjenta.");
     Require("data_ur", "Brak daty urodzenia pacjenta.");
     const auto care = [this] {

@@ -1,6 +1,7 @@
 #include "office/forms/sick_notes/sick_note_rules.h"
 
 #include "data/db.h"
+#include "patients/logic/identity.h"
 
 namespace SickNote {
 
@@ -65,7 +66,7 @@ Document InsuredDocument(int edition, const QString& pesel, const QString& nip, 
                          const QString& passport)
 {
     if (edition == 2) {
-        if (!pesel.isEmpty() && pesel != kZeroPesel)
+        if (IsGivenPesel(pesel))
             return {nip, nip.isEmpty() ? "" : "1"};
         return {passport, passport.isEmpty() ? "" : "2"};
     }

@@ -11,7 +11,6 @@
 
 namespace SickNote {
 
-inline constexpr auto kZeroPesel = "00000000000";
 /// zwol_lekar.status
 inline constexpr auto kToWriteOut = "G";
 inline constexpr auto kWrittenOut = "W";
