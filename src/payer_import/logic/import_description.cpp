@@ -33,6 +33,16 @@ const std::vector<HeaderAttribute>& StandardHeader()
     return header;
 }
 
+std::vector<HeaderAttribute> OlderRootHeader()
+{
+    return {{"komunikat", "typ", &MessageHeader::type},
+            {"komunikat", "wersja", &MessageHeader::version, true},
+            {"komunikat", "oddz-nfz", &MessageHeader::senderId},
+            {"komunikat", "kod-swd", &MessageHeader::recipientId},
+            {"komunikat", "nr-gen", &MessageHeader::generationNo},
+            {"komunikat", "czas-gen", &MessageHeader::generationTime}};
+}
+
 HeaderCheck header_checks::Branch()
 {
     return [](const MessageHeader& header) -> std::optional<QString> {

@@ -59,6 +59,8 @@ struct HeaderAttribute {
 
 /// The root `komunikat` and `swiadczeniodawca`, as most messages carry them.
 const std::vector<HeaderAttribute>& StandardHeader();
+/// The older root, complete in itself (`oddz-nfz`, `kod-swd`): the contracts and the invoices' confirmation.
+std::vector<HeaderAttribute> OlderRootHeader();
 
 /// Gives the refusal of a header, or nothing.
 using HeaderCheck = std::function<std::optional<QString>(const MessageHeader&)>;

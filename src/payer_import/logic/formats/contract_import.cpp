@@ -299,6 +299,13 @@ struct ContractReading {
     std::vector<contract_archive::Cell> newCells_;
 };
 
+/// The contract's header names the year it is for.
+std::vector<HeaderAttribute> WithYear(std::vector<HeaderAttribute> header)
+{
+    header.push_back({"komunikat", "rok", &MessageHeader::year});
+    return header;
+}
+
 class TRN_ImportUmowy : public TRN_Importy, private ContractReading {
 public:
     explicit TRN_ImportUmowy(const ContractEdition& edition) : edition_(edition) {}
@@ -308,13 +315,7 @@ protected:
     {
         return {
             .registeringElement = "komunikat",
-            .header = {{"komunikat", "typ", &MessageHeader::type},
-                       {"komunikat", "wersja", &MessageHeader::version, true},
-                       {"komunikat", "oddz-nfz", &MessageHeader::senderId},
-                       {"komunikat", "kod-swd", &MessageHeader::recipientId},
-                       {"komunikat", "nr-gen", &MessageHeader::generationNo},
-                       {"komunikat", "czas-gen", &MessageHeader::generationTime},
-                       {"komunikat", "rok", &MessageHeader::year}},
+            .header = WithYear(OlderRootHeader()),
             .checks = {[this](const MessageHeader& header) -> std::optional<QString> {
                            if (!edition_.versions.contains(header.version))
                                return "Zła wersja pliku importu: " + header.version;

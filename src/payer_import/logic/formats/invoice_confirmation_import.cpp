@@ -12,12 +12,7 @@ protected:
     {
         return {
             .registeringElement = "komunikat",
-            .header = {{"komunikat", "typ", &MessageHeader::type},
-                       {"komunikat", "wersja", &MessageHeader::version, true},
-                       {"komunikat", "oddz-nfz", &MessageHeader::senderId},
-                       {"komunikat", "kod-swd", &MessageHeader::recipientId},
-                       {"komunikat", "nr-gen", &MessageHeader::generationNo},
-                       {"komunikat", "czas-gen", &MessageHeader::generationTime}},
+            .header = OlderRootHeader(),
             .checks = {header_checks::Branch(), header_checks::Recipient()},
             .elements = {{"problem-kom", {{"kod"}, {"opis"}}},
                          {"faktura", {{"nr-faktury"}, {"nip"}, {"status"}, {"kod"}, {"opis"}}},
