@@ -9,6 +9,7 @@
 #include "platform/values/clock.h"
 #include "settlement/logic/reports/month_marking.h"
 #include "settlement/logic/reports/monthly_report.h"
+#include "support/contract_2010.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
 
@@ -25,23 +26,8 @@ protected:
         AppCtxGeneral().SetWorkYear(2010);
         WriteSetting("SYSTEM.WLASCIWY_ODDZIAL_NFZ", 'X', "07");
         WriteSetting("SYSTEM.KOD_SWIADCZENIODAWCY", 'X', "123");
-        db::Execute(R"(
-            INSERT INTO ps_sl_jedn_rozlicz (rok, kod_jedn_rozlicz, nazwa) VALUES (2010, '02', 'Punkt');
-            INSERT INTO ps_sl_prod_kontr (rok, kod_prod, nazwa, kod_jedn_rozlicz)
-            VALUES (2010, '02.1100.001.02', 'Świadczenia w zakresie kardiologii', '02');
-            INSERT INTO ps_pakiety (rok, id_pakietu, nazwa, rodzaj, kod_prod)
-            VALUES (2010, 15, 'Porady kardiologiczne', 'P', '02.1100.001.02');
-            INSERT INTO ps_sl_prod_jedn (rok, kod_jedn, nazwa, krotnosc_schemat, miesiac_schemat)
-            VALUES (2010, '5.01.00.0000121', 'Porada specjalistyczna', 'J', 'D');
-            INSERT INTO ps_pakiety_pozycje (rok, id_pakietu, kod_jedn, waga_bazowa, wspolczynnik, waga_efekt,
-                                            krotnosc_schemat, miesiac_schemat)
-            VALUES (2010, 15, '5.01.00.0000121', 1, 1, 1, 'NN', 'N');
-            INSERT INTO ps_umowy (umowa_rok, umowa_nr, rodzaj_swiadcz, data_podpisania, data_od, data_do, umowa_kwota)
-            VALUES (2010, 'U1', '02', '2009-12-20', '2010-01-01', '2010-12-31', 1200);
-            INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
-                                      umowa_liczba, umowa_cena, schemat_rozl, okres_rozl)
-            SELECT 2010, 'U1', 'P1', '02.1100.001.02', 1, m, 15, 10, 10, 'PLNR', 'R' FROM generate_series(1, 12) m;
-            INSERT INTO pacjent (nazwisko, imiona, pesel) VALUES ('Kowalczyk', 'Anna', '80010112345');)");
+        AddContractU1Of2010();
+        db::Execute("INSERT INTO pacjent (nazwisko, imiona, pesel) VALUES ('Kowalczyk', 'Anna', '80010112345')");
         visit = db::Scalar<int>(
             "INSERT INTO opieka (id_pac, dt_od) SELECT max(id_pac), '2010-03-05 10:00' FROM pacjent RETURNING id_opi");
     }
