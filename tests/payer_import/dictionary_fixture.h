@@ -2,8 +2,7 @@
 // provider "070001" and installation "INST1".
 #pragma once
 
-#include "payer_import/logic/import_formats.h"
-#include "payer_import/logic/progress.h"
+#include "dispatched_import.h"
 #include "platform/files/files.h"
 #include "support/database.h"
 #include "support/expectations.h"
@@ -22,21 +21,7 @@ protected:
     {
         const QString path = QDir(folder.path()).filePath(name);
         WriteFile(path, message.toUtf8());
-        const ProbedMessage probed = ProbeMessage(path);
-        auto chosen = ChooseImporter(probed.type, probed.version, probed.subVersion);
-        if (auto* refusal = std::get_if<QString>(&chosen)) {
-            report = QStringList{*refusal};
-            return false;
-        }
-        report.clear();
-        return std::get<ChosenImporter>(chosen).importer->Import(
-            path,
-            [this](ProgressKind kind, const QString& text, int) {
-                if (kind <= ProgressKind::Plain)
-                    report << ReportLine(kind, text);
-                return false;
-            },
-            &probed);
+        return ImportDispatched(path, report);
     }
 
     /// The import log's statuses and texts, oldest first.

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "core/app_context.h"
-#include "payer_import/logic/import_formats.h"
-#include "payer_import/logic/progress.h"
+#include "dispatched_import.h"
 #include "platform/files/files.h"
 #include "support/database.h"
 #include "support/payer_installation.h"
@@ -72,21 +71,11 @@ protected:
     {
         const QString path = QDir(folder.path()).filePath(name);
         WriteFile(path, message);
-        const ProbedMessage probed = ProbeMessage(path);
-        auto chosen = ChooseImporter(probed.type, probed.version, probed.subVersion);
-        if (auto* refusal = std::get_if<QString>(&chosen)) {
-            ADD_FAILURE() << refusal->toStdString();
-            return false;
-        }
-        report.clear();
-        return std::get<ChosenImporter>(chosen).importer->Import(
-            path,
-            [this](ProgressKind kind, const QString& text, int) {
-                if (kind <= ProgressKind::Plain)
-                    report << ReportLine(kind, text);
-                return false;
-            },
-            &probed);
+        std::optional<QString> refused;
+        const bool imported = ImportDispatched(path, report, &refused);
+        if (refused)
+            ADD_FAILURE() << refused->toStdString();
+        return imported;
     }
 
     static QString Log() { return RowsText("SELECT status_importu, blad_opis FROM ps_importy_log ORDER BY 1"); }
