@@ -2,12 +2,11 @@
 
 #include "core/message_box.h"
 #include "platform/ui/outside/desktop.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 
 namespace {
 
@@ -28,28 +27,12 @@ QByteArray RtfText(const QString& text)
     return rtf;
 }
 
-void Append(QPlainTextEdit& view, const QString& line, const QColor& color)
-{
-    QTextCursor cursor(view.document());
-    cursor.movePosition(QTextCursor::End);
-    if (!view.document()->isEmpty())
-        cursor.insertBlock();
-    QTextCharFormat format;
-    format.setForeground(color);
-    cursor.insertText(line, format);
-    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
-}
-
 } // namespace
 
-void TLog::SetLogComponent(QPlainTextEdit* view, Look look)
+void TLog::SetLogComponent(ReportPane* view, Look look)
 {
     view_ = view;
     look_ = look;
-    if (view) {
-        view->setReadOnly(true);
-        view->setUndoRedoEnabled(false);
-    }
 }
 
 void TLog::Start()
@@ -58,8 +41,8 @@ void TLog::Start()
     hasErrors_ = hasWarnings_ = aborted_ = false;
     running_ = true;
     lines_.clear();
-    if (auto* view = qobject_cast<QPlainTextEdit*>(view_))
-        view->clear();
+    if (view_)
+        view_->clear();
     onStateChange();
     SetPosition(0);
 }
@@ -138,8 +121,8 @@ void TLog::AddLine(Level level, const QString& text)
     onLogEvent(indented);
     const QString time = showTimestamp ? FormatDateTime(Now(), '[' + ShortDateFormat() + " hh:nn:ss] ") : QString();
     lines_.push_back({level, prefix + time + indented});
-    if (auto* view = qobject_cast<QPlainTextEdit*>(view_))
-        Append(*view, lines_.back().text, kColors[static_cast<int>(level)]);
+    if (view_)
+        view_->AddLine(lines_.back().text, kColors[static_cast<int>(level)]);
 }
 
 QStringList TLog::Lines() const

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
-class QPlainTextEdit;
+class ReportPane;
 
 class TLog {
 public:
@@ -27,7 +27,7 @@ public:
     Event<void()> onPositionChange;
     Event<void()> onPositionOverload;
 
-    void SetLogComponent(QPlainTextEdit* view, Look look = Look::Rich);
+    void SetLogComponent(ReportPane* view, Look look = Look::Rich);
 
     /// Forgets the previous run.
     void Start();
@@ -72,7 +72,7 @@ private:
     bool IsRich() const;
     QByteArray ToRtf() const;
 
-    QPointer<QObject> view_;
+    QPointer<ReportPane> view_;
     Look look_ = Look::Plain;
     std::vector<Line> lines_;
     int level_ = 0;

@@ -1,11 +1,11 @@
 #include "core/file_utils.h"
 #include "core/log.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "support/expectations.h"
 #include "support/messages.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(Log, AShownReportReplacesItsFileAndAHiddenOneAddsToIt)
     log.SaveReport(path);
     EXPECT_EQ(Content(path), "a\r\na\r\n");
 
-    QPlainTextEdit view;
+    ReportPane view;
     log.SetLogComponent(&view);
     log.Start();
     log.Warning("{x}");

@@ -24,8 +24,7 @@ void SaveRunReport(RunReportSaving saving)
             return;
         saving.file = *chosen;
         if (QFile::exists(saving.file)) {
-            if (!TMessageBox::ConfirmWarning("Plik o podanej nazwie istnieje. Czy chcesz go zastąpić ?",
-                                             "Zapisz raport"))
+            if (!TMessageBox::ConfirmWarning(saving.replaceQuestion, "Zapisz raport"))
                 return;
             if (!QFile::remove(saving.file)) {
                 TMessageBox::Warning("Wybrany plik nie może być zastąpiony. Proszę podać inną nazwę pliku.");
@@ -45,6 +44,10 @@ void SaveRunReport(RunReportSaving saving)
                     "\" podczas automatycznego zapisu raportu. Proszę sprawdzic ustawienia zapisu raportu w "
                     "konfiguratorze.");
     } else {
-        TMessageBox::Warning("Nie udało się utworzyć podanego pliku. Proszę podać inną nazwę pliku\\ścieżki.");
+        const QString failure = "Nie udało się utworzyć podanego pliku. Proszę podać inną nazwę pliku\\ścieżki.";
+        if (saving.failureIsError)
+            TMessageBox::Error(failure);
+        else
+            TMessageBox::Warning(failure);
     }
 }

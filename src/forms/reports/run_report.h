@@ -6,6 +6,11 @@
 
 #include <functional>
 
+/// The question before an existing file is replaced: the exchange's windows word it with a blank before the mark,
+/// the spreadsheet imports without.
+inline constexpr auto kReplaceReportQuestion = "Plik o podanej nazwie istnieje. Czy chcesz go zastąpić ?";
+inline constexpr auto kReplaceSheetReportQuestion = "Plik o podanej nazwie istnieje. Czy chcesz go zastąpić?";
+
 struct RunReportSaving {
     /// The file in the report folder; empty: the user chooses one.
     QString file;
@@ -13,6 +18,9 @@ struct RunReportSaving {
     QString offered;
     QString filters = "Pliki CSV (*.csv);;Wszystkie pliki (*)";
     QString text;
+    QString replaceQuestion = kReplaceReportQuestion;
+    /// A file that cannot be created is an error rather than a warning.
+    bool failureIsError = false;
     /// Saved by itself at the run's end: what became of it goes into the run's report, not into a box.
     bool automatic = false;
     /// "eksportu" or "importu".

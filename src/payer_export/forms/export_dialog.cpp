@@ -10,7 +10,6 @@
 #include "platform/values/scoped.h"
 
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 
 using namespace ui;
@@ -76,16 +75,15 @@ void TfRN_Eksport::Build()
                          .EnabledWhen([this] { return busy_; });
     Action& save = AddAction("Zapisz raport", [this] { SaveReport(GetExportTypeCode(Kind())); })
                        .Icon("document-save")
-                       .EnabledWhen([this] { return !busy_ && report_ && !report_->document()->isEmpty(); });
+                       .EnabledWhen([this] { return !busy_ && HasReport(); });
     SetContent(Column{
         Row{Column{PathAndOptions("Ścieżka pliku eksportu:")}.Stretch(), Label{[this] { return version_.toHtmlEscaped().replace("\r\n", "<br>"); }}},
         Group{"Parametry eksportu", FilterRoom()}.VisibleWhen([this] { return exporter_ || busy_; }),
         Row{Button{run}, Button{cancel}, Button{save}, Spacer{}},
-        Custom<QPlainTextEdit>().As(report_).Stretch(),
+        ReportRoom(),
         StatusLines(),
     });
     SetPreferredSize(820, 640);
-    report_->setReadOnly(true);
     progress_->setRange(0, 100);
     backupBusy_->setRange(0, 0);
     backupBusy_->setVisible(false);
@@ -123,23 +121,6 @@ void TfRN_Eksport::ScheduledRun()
         return;
     Export();
     Flow().FinishActivity();
-}
-
-QString TfRN_Eksport::ReportForSaving() const
-{
-    return report_->toPlainText();
-}
-
-void TfRN_Eksport::AddReportLine(const QString& line)
-{
-    report_->appendPlainText(line);
-    reportText_ += line + kCrLf;
-}
-
-void TfRN_Eksport::ClearReport()
-{
-    report_->clear();
-    reportText_.clear();
 }
 
 void TfRN_Eksport::Export()

@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class QPlainTextEdit;
-
 class TfRN_Eksport : public TfRN_EksportBase {
 public:
     TfRN_Eksport();
@@ -29,9 +27,6 @@ protected:
     void IntActInitiateExecute() override;
     void RunStarted() override;
     void EntryDone(const ExportEntry& entry) override;
-    QString ReportForSaving() const override;
-    void AddReportLine(const QString& line) override;
-    void ClearReport() override;
 
 private:
     int Kind() const;
@@ -43,6 +38,5 @@ private:
 
     std::unique_ptr<IRN_Eksporty> exporter_;
     QString version_;
-    QPlainTextEdit* report_ = nullptr;
     Timer scheduled_;
 };

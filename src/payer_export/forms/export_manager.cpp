@@ -9,13 +9,13 @@
 #include "payer_export/prints/export_report_print.h"
 #include "platform/ui/dialogs/input_box.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QTextDocumentFragment>
-#include <QTextEdit>
 
 using namespace ui;
 
@@ -79,7 +79,7 @@ void TfRN_EksportManager::Build()
                        .Icon("document-save")
                        .EnabledWhen([=, this] { return idle() && !reportText_.isEmpty(); });
     Action& print = AddAction("Drukuj raport", [this] {
-                        TrRN_EksportRaport(Field("nazwa_sch").AsString(), report_->toPlainText().split('\n')).Execute();
+                        TrRN_EksportRaport(Field("nazwa_sch").AsString(), report_->Text().split('\n')).Execute();
                     })
                         .Icon("document-print")
                         .EnabledWhen([=, this] { return idle() && !reportText_.isEmpty(); });
@@ -169,12 +169,11 @@ void TfRN_EksportManager::Build()
                        .EnabledWhen([this] { return entries_.CurrentIndex() >= 0 && entries_["rodzaj"] != kBackup; }),
                    FilterRoom(),
                },
-               Custom<QTextEdit>().As(report_).Stretch()}}
+               ReportRoom()}}
             .Stretch(),
         StatusLines(),
     });
     SetPreferredSize(1100, 720);
-    report_->setReadOnly(true);
     progress_->setRange(0, 100);
     backupBusy_->setRange(0, 0);
     backupBusy_->setVisible(false);
@@ -460,7 +459,7 @@ QString TfRN_EksportManager::Time()
 
 void TfRN_EksportManager::Line(const QString& html)
 {
-    report_->append(html);
+    report_->AddMarkedLine(html);
     reportText_ += QTextDocumentFragment::fromHtml(html).toPlainText() + kCrLf;
     Pump();
 }
@@ -473,17 +472,6 @@ void TfRN_EksportManager::BoldLine(const QString& text)
 void TfRN_EksportManager::AddReportLine(const QString& line)
 {
     Line("&nbsp;&nbsp;" + line.toHtmlEscaped());
-}
-
-void TfRN_EksportManager::ClearReport()
-{
-    report_->clear();
-    reportText_.clear();
-}
-
-QString TfRN_EksportManager::ReportForSaving() const
-{
-    return report_->toPlainText();
 }
 
 void TfRN_EksportManager::ReportProgress(ProgressKind kind, const QString& text, int value)

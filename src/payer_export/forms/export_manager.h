@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 
-class QTextEdit;
 class DataControl;
 class TtvSluComboBox;
 
@@ -44,9 +43,7 @@ protected:
     void EntryDone(const ExportEntry& entry) override;
     void BackupStarting() override;
     void MailStarting() override;
-    QString ReportForSaving() const override;
     void AddReportLine(const QString& line) override;
-    void ClearReport() override;
 
 private:
     /// An entry's exporter, made anew when its message or version changes.
@@ -85,7 +82,6 @@ private:
     QString pendingName_;
     QString versionsOf_;
     int page_ = 1;
-    QTextEdit* report_ = nullptr;
     TtvSluComboBox* versions_ = nullptr;
     DataControl* month_ = nullptr;
 };

@@ -1,14 +1,15 @@
 #include "payer_export/forms/export_window.h"
 
 #include "core/message_box.h"
-#include "data/settings/installation.h"
 #include "data/dictionaries/registry.h"
+#include "data/settings/installation.h"
 #include "dictionaries/controls/words.h"
 #include "forms/reports/run_report.h"
 #include "payer_export/logic/pipeline/export_settings.h"
 #include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_import/logic/received_files.h"
 #include "platform/ui/outside/desktop.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
 #include "settlement/logic/payer_codes.h"
@@ -344,9 +345,31 @@ void TfRN_EksportBase::ChoosePath()
         SetPath(*chosen);
 }
 
+Element TfRN_EksportBase::ReportRoom()
+{
+    return Custom<ReportPane>().As(report_).Stretch();
+}
+
+bool TfRN_EksportBase::HasReport() const
+{
+    return report_ && !report_->IsEmpty();
+}
+
+void TfRN_EksportBase::AddReportLine(const QString& line)
+{
+    report_->AddLine(line);
+    reportText_ += line + kCrLf;
+}
+
+void TfRN_EksportBase::ClearReport()
+{
+    report_->clear();
+    reportText_.clear();
+}
+
 void TfRN_EksportBase::SaveReport(const QString& typeCode)
 {
-    const QString text = ReportForSaving();
+    const QString text = report_->Text();
     if (text.contains("Brak zestawów świadczeń do eksportu"))
         return;
     const QString folder = kReportFolder();

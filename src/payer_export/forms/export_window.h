@@ -10,6 +10,7 @@
 
 class QProgressBar;
 class QWidget;
+class ReportPane;
 class TtvCheckBox;
 class TtvCustomEdit;
 
@@ -56,11 +57,14 @@ protected:
     bool Stopping() const { return run_ && run_->StopRequested(); }
     ExportRunOptions RunOptions() const;
 
+    /// The pane of the report, which the window places.
+    ui::Element ReportRoom();
     /// "Zapisz raport": automatically into the report folder when it is set, else where the user chooses.
     void SaveReport(const QString& typeCode);
-    virtual QString ReportForSaving() const = 0;
-    virtual void AddReportLine(const QString& line) = 0;
-    virtual void ClearReport() = 0;
+    bool HasReport() const;
+    /// A line of the report, shown and kept in the report's text.
+    virtual void AddReportLine(const QString& line);
+    void ClearReport();
 
     void Pump();
 
@@ -78,6 +82,7 @@ protected:
     bool compressOffered_ = true;
     bool sendOffered_ = false;
     QString reportText_;
+    ReportPane* report_ = nullptr;
     QString status_ = "-";
     int progressCount_ = 0;
     QProgressBar* progress_ = nullptr;

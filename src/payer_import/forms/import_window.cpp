@@ -9,6 +9,7 @@
 #include "forms/reports/run_report.h"
 #include "payer_export/logic/pipeline/export_settings.h"
 #include "platform/ui/outside/desktop.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
 #include "settlement/logic/payer_codes.h"
@@ -16,10 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTextBlock>
-#include <QTextCursor>
 
 using namespace ui;
 
@@ -56,19 +54,17 @@ void TfRN_Importy::Build()
     fromMail.EnabledWhen([this] { return !busy_ && bothSources_; }).VisibleWhen([this] { return bothSources_; });
     fromFtp.EnabledWhen([this] { return !busy_ && bothSources_; }).VisibleWhen([this] { return bothSources_; });
     cancel.EnabledWhen([this] { return busy_; });
-    save.EnabledWhen([this] { return !busy_ && report_ && !report_->document()->isEmpty(); });
+    save.EnabledWhen([this] { return !busy_ && report_ && !report_->IsEmpty(); });
 
     SetContent(Column{
         Row{Button{fromFile}, Button{fromMail}, Button{fromFtp}, Button{cancel}, Button{save}, Spacer{},
             Label{[this] { return lastImport_; }}},
-        Custom<QPlainTextEdit>().As(report_).Stretch(),
+        Custom<ReportPane>().As(report_).Stretch(),
         Custom<QProgressBar>().As(download_),
         Custom<QProgressBar>().As(progress_),
         Row{Label{"Status:"}, Label{[this] { return status_.toHtmlEscaped(); }}, Spacer{}},
     });
     SetPreferredSize(760, 520);
-    report_->setReadOnly(true);
-    report_->setMaximumBlockCount(0);
     download_->setVisible(false);
     progress_->setRange(0, 100);
 }
@@ -94,13 +90,10 @@ void TfRN_Importy::Pump()
 
 void TfRN_Importy::Line(const QString& line)
 {
-    if (line == u"Ok.") {
-        QTextCursor end(report_->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText("Ok.");
-    } else {
-        report_->appendPlainText(line);
-    }
+    if (line == u"Ok.")
+        report_->AddToLastLine(line);
+    else
+        report_->AddLine(line);
     Pump();
 }
 
@@ -111,7 +104,7 @@ void TfRN_Importy::ReportProgress(ProgressKind kind, const QString& text, int va
     case ProgressKind::Warning:
     case ProgressKind::Information:
     case ProgressKind::Plain:
-        report_->appendPlainText(ReportLine(kind, text));
+        report_->AddLine(ReportLine(kind, text));
         break;
     case ProgressKind::Status:
         status_ = text;
@@ -223,7 +216,7 @@ QString TfRN_Importy::BuildReportFileName(const QString& folder) const
 
 void TfRN_Importy::SaveReport()
 {
-    const QString text = report_->toPlainText();
+    const QString text = report_->Text();
     if (text.contains("Pobierano 0 wiadomości."))
         return;
     const QString folder = kReportFolder();

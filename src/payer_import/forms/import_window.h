@@ -8,8 +8,8 @@
 
 #include <QElapsedTimer>
 
-class QPlainTextEdit;
 class QProgressBar;
+class ReportPane;
 
 class TfRN_Importy : public TfABFDSetsDlg {
 public:
@@ -47,7 +47,7 @@ private:
     bool bothSources_ = true;
     QString status_ = "-";
     QString lastImport_;
-    QPlainTextEdit* report_ = nullptr;
+    ReportPane* report_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QProgressBar* download_ = nullptr;
     QElapsedTimer pumped_;

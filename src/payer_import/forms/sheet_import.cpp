@@ -7,12 +7,12 @@
 #include "forms/reports/run_report.h"
 #include "payer_import/logic/spreadsheet_rows.h"
 #include "platform/ui/outside/desktop.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/scoped.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 
 using namespace ui;
 
@@ -40,21 +40,21 @@ void TfRN_ImportKamsoftXLS::Build()
         Row{Check{"Importuj dane z pozostałych plików XLS"}.As(cbImportujInnePliki).EnabledWhen(idle),
             Check{"Importuj tylko dane pacjentów"}.As(cbImportujTylkoPacjentow).EnabledWhen(idle), Spacer{}},
         Row{Button{importing}, Button{cancel}, Button{save}, Spacer{}},
-        Memo{}.As(memRaport).ReadOnly().NoWrap().Stretch(),
+        Custom<ReportPane>(ReportPane::Wrapping::None).As(memRaport).Stretch(),
     });
     SetPreferredSize(760, 520);
 }
 
 QString TfRN_ImportKamsoftXLS::Report() const
 {
-    return memRaport ? memRaport->toPlainText() : QString();
+    return memRaport ? memRaport->Text() : QString();
 }
 
 // Every line lets the window take its events, which is how "Anuluj import" is heard between rows.
 void TfRN_ImportKamsoftXLS::AddReportLine(const QString& text, bool showBox, bool addLine)
 {
     if (addLine)
-        memRaport->appendPlainText(text);
+        memRaport->AddLine(text);
     if (showBox)
         TMessageBox::Info(text);
     UpdateWindows();
@@ -112,5 +112,9 @@ void TfRN_ImportKamsoftXLS::ActImportExecuteExecute()
 
 void TfRN_ImportKamsoftXLS::ActSaveReportExecute()
 {
-    SaveRunReport({.offered = "ImportXLSRaport.txt", .filters = "Pliki raportu (*.txt)", .text = Report()});
+    SaveRunReport({.offered = "ImportXLSRaport.txt",
+                   .filters = "Pliki raportu (*.txt)",
+                   .text = Report(),
+                   .replaceQuestion = kReplaceSheetReportQuestion,
+                   .failureIsError = true});
 }

@@ -5,7 +5,7 @@
 
 #include "forms/base/dialog_form.h"
 
-class MemoEdit;
+class ReportPane;
 class TtvCheckBox;
 class TtvCustomEdit;
 
@@ -32,5 +32,5 @@ private:
     TtvCustomEdit* edPlik = nullptr;
     TtvCheckBox* cbImportujInnePliki = nullptr;
     TtvCheckBox* cbImportujTylkoPacjentow = nullptr;
-    MemoEdit* memRaport = nullptr;
+    ReportPane* memRaport = nullptr;
 };

@@ -3,17 +3,17 @@
 #include "commercial/logic/workbook_import/workbook_import.h"
 #include "core/message_box.h"
 #include "dictionaries/controls/words.h"
+#include "forms/reports/run_report.h"
 #include "platform/files/workbook.h"
 #include "platform/ui/outside/desktop.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "platform/values/scoped.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 
 using namespace ui;
 
@@ -43,7 +43,7 @@ void TfKomImportXLS::Build()
                                                   .IconOnly()
                                                   .Hint("Wybierz plik")
                                                   .EnabledWhen([this] { return !running_; })}}},
-        Memo{}.As(report_).ReadOnly().NoWrap().Stretch(),
+        Custom<ReportPane>(ReportPane::Wrapping::None).As(report_).Stretch(),
         Label{[this] { return status_; }},
     });
     SetButtons(Row{
@@ -67,7 +67,7 @@ bool TfKomImportXLS::FormCloseQuery(ModalResult)
 
 QString TfKomImportXLS::Report() const
 {
-    return report_ ? report_->toPlainText() : QString();
+    return report_ ? report_->Text() : QString();
 }
 
 void TfKomImportXLS::ChooseFile()
@@ -80,7 +80,7 @@ void TfKomImportXLS::ChooseFile()
 // Every line lets the window take its events, which is how "Anuluj import" is heard between rows.
 void TfKomImportXLS::Log(const QString& line)
 {
-    report_->appendPlainText(line);
+    report_->AddLine(line);
     UpdateWindows();
     QApplication::processEvents();
 }
@@ -110,7 +110,7 @@ void TfKomImportXLS::Import()
     const Finally finish([&] {
         importer_ = nullptr;
         if (!succeeded)
-            report_->appendPlainText("\nPodczas importu danych z plików wystąpiły błędy");
+            report_->AddLine("\nPodczas importu danych z plików wystąpiły błędy");
         running_ = false;
         status_.clear();
         UpdateState();
@@ -144,20 +144,9 @@ void TfKomImportXLS::Import()
 
 void TfKomImportXLS::SaveReport()
 {
-    const auto chosen = Outside<Desktop>::Get().ChooseFileToSave(
-        {.caption = "Zapisz raport", .path = "Import_Komercja.txt", .filters = "Pliki raportu (*.txt)"});
-    if (!chosen)
-        return;
-    QFile file(*chosen);
-    if (file.exists()) {
-        if (!TMessageBox::Question("Plik o podanej nazwie istnieje. Czy chcesz go zastąpić?"))
-            return;
-        if (!file.remove())
-            throw Error("Wybrany plik nie może być zastąpiony. Proszę podać inną nazwę pliku.");
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw Error("Nie udało się utworzyć podanego pliku. Proszę podać inną nazwę pliku\\ścieżki.");
-    file.write(Report().toUtf8());
-    file.close();
-    TMessageBox::Info("Zapis raportu zakończony pomyślnie.");
+    SaveRunReport({.offered = "Import_Komercja.txt",
+                   .filters = "Pliki raportu (*.txt)",
+                   .text = Report(),
+                   .replaceQuestion = kReplaceSheetReportQuestion,
+                   .failureIsError = true});
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 class Dataset;
-class MemoEdit;
+class ReportPane;
 class TtvCustomEdit;
 
 namespace komimport {
@@ -41,5 +41,5 @@ private:
     QString status_;
     komimport::TKomImportXLS* importer_ = nullptr;
     TtvCustomEdit* path_ = nullptr;
-    MemoEdit* report_ = nullptr;
+    ReportPane* report_ = nullptr;
 };

@@ -5,10 +5,9 @@
 #include "declarations/logic/declarations.h"
 #include "forms/controls/words.h"
 #include "platform/ui/markup.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
-
-#include <QPlainTextEdit>
 
 using namespace ui;
 using namespace TPF_Dekl_FunDod;
@@ -40,12 +39,11 @@ void TfZbiorczeWycofanieDekl::Build()
                      .Hint("Zaznaczenie tej opcji spowoduje usunięcie deklaracji nigdy nie wyeksportowanych do NFZ")
                      .As(deleteNew_)},
         },
-        Custom<QPlainTextEdit>().As(report_).Stretch(),
+        Custom<ReportPane>().As(report_).Stretch(),
     });
     SetButtons(Row{Button{save}, Spacer{}, Button{withdraw}.Default(),
                    Button{"Wyjście", ModalResult::Cancel}.Cancels()});
     SetPreferredSize(620, 560);
-    report_->setReadOnly(true);
     log_.SetLogComponent(report_);
 }
 

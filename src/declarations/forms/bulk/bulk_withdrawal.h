@@ -5,7 +5,7 @@
 #include "declarations/forms/bulk/bulk_range.h"
 #include "platform/ui/window.h"
 
-class QPlainTextEdit;
+class ReportPane;
 class TtvCheckBox;
 class TtvComboBox;
 class TtvDateTimePicker;
@@ -29,5 +29,5 @@ private:
     TtvComboBox* status_ = nullptr;
     TtvDateTimePicker* date_ = nullptr;
     TtvCheckBox* deleteNew_ = nullptr;
-    QPlainTextEdit* report_ = nullptr;
+    ReportPane* report_ = nullptr;
 };

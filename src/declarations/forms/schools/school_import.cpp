@@ -8,13 +8,13 @@
 #include "platform/files/workbook.h"
 #include "platform/ui/markup.h"
 #include "platform/ui/outside/desktop.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 
 using namespace ui;
@@ -71,7 +71,7 @@ void TfImpDeklSzkolXLS::Build()
             {"Status importu:", Label{[this] { return EscapeMarkup(status_); }}},
         }
             .Source(Inputs()),
-        Fields{{"Raport importu:", Custom<QPlainTextEdit>().As(report_).Stretch()}},
+        Fields{{"Raport importu:", Custom<ReportPane>().As(report_).Stretch()}},
         Custom<QProgressBar>().As(progress_),
     });
     AddAction("Zatwierdź", [this] { Import(); }).Shortcut("F9").EnabledWhen(idle);
@@ -83,7 +83,6 @@ void TfImpDeklSzkolXLS::Build()
                    }),
                    Spacer{}, Button{"Zatwierdź", [this] { Import(); }}.Default().EnabledWhen(idle),
                    Button{"Anuluj", [this] { log_.Abort(); }}.EnabledWhen([this] { return log_.Running(); })});
-    report_->setReadOnly(true);
     log_.SetLogComponent(report_);
     progress_->setRange(0, 1);
     progress_->setValue(0);

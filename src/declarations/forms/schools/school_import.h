@@ -5,7 +5,7 @@
 #include "declarations/logic/school_import.h"
 #include "forms/base/dialog_form.h"
 
-class QPlainTextEdit;
+class ReportPane;
 class QProgressBar;
 
 namespace db {
@@ -28,6 +28,6 @@ private:
 
     TLog log_;
     QString status_;
-    QPlainTextEdit* report_ = nullptr;
+    ReportPane* report_ = nullptr;
     QProgressBar* progress_ = nullptr;
 };

@@ -7,13 +7,13 @@
 #include "dictionaries/controls/words.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "settlement/logic/tools/browse_rows.h"
 #include "settlement/logic/tools/bulk_recalculation.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QPlainTextEdit>
 
 using namespace ui;
 using namespace TPF_RozlNfz_FunDod;
@@ -297,13 +297,12 @@ void TfROZLUsunDodajZbiorczoProgress::Build()
                        .EnabledWhen([this, idle] { return idle() && !ran_; });
     SetContent(Column{
         Label{QString("Liczba pozycji: %1").arg(count_)},
-        Custom<QPlainTextEdit>().As(report_).Stretch(),
+        Custom<ReportPane>().As(report_).Stretch(),
         Label{[this] { return count_ > 0 ? QString("%1 / %2").arg(log_.Position()).arg(count_) : QString(); }},
     });
     SetButtons(Row{Button{load}, Button{save}, Spacer{}, Button{run}.Default(), Button{stop},
                    Button{"Anuluj", ModalResult::Cancel}.EnabledWhen(idle).Cancels()});
     SetPreferredSize(760, 520);
-    report_->setReadOnly(true);
     log_.SetLogComponent(report_);
 }
 

@@ -7,7 +7,7 @@
 #include "forms/base/dialog_form.h"
 
 class DataGrid;
-class QPlainTextEdit;
+class ReportPane;
 class TtvComboBox;
 class TtvSluComboBox;
 class TtvSluEdit;
@@ -64,7 +64,7 @@ private:
     int Count() const;
 
     TLog log_;
-    QPlainTextEdit* report_ = nullptr;
+    ReportPane* report_ = nullptr;
     int count_ = 0;
     bool ran_ = false;
     qint64 lastRepaint_ = 0;
