@@ -7,12 +7,29 @@ db::RowBatch::RowBatch(QString statement, int columns, int size)
 {
 }
 
-void db::RowBatch::Add(std::initializer_list<Variant> row)
+namespace {
+
+template <class Row>
+void AddTo(std::vector<Variant::List>& columns, const Row& row)
 {
-    Q_ASSERT(row.size() == columns_.size());
-    auto column = columns_.begin();
+    Q_ASSERT(row.size() == columns.size());
+    auto column = columns.begin();
     for (const Variant& value : row)
         (column++)->push_back(value);
+}
+
+} // namespace
+
+void db::RowBatch::Add(std::initializer_list<Variant> row)
+{
+    AddTo(columns_, row);
+    if (++pending_ >= size_)
+        Flush();
+}
+
+void db::RowBatch::Add(const std::vector<Variant>& row)
+{
+    AddTo(columns_, row);
     if (++pending_ >= size_)
         Flush();
 }

@@ -20,6 +20,7 @@ public:
 
     /// Sends the batch when it is full.
     void Add(std::initializer_list<Variant> row);
+    void Add(const std::vector<Variant>& row);
     /// Sends what is gathered. Nothing is sent by itself at the end: a failed job must not write its last rows.
     void Flush();
     int Pending() const { return pending_; }

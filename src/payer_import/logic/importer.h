@@ -268,6 +268,8 @@ protected:
     void ReportProblem(const ImportProblem& problem, const QString& prefix = {});
     /// The format's batch of rows for `statement`, flushed before each commit and dropped with a rollback.
     db::RowBatch& Rows(const QString& statement, int columns, int size = 1000);
+    /// Sends every batch of rows now, for a statement that must follow them.
+    void FlushRows();
 
     int ImportLogId = 0;
     QString FileName;
@@ -291,7 +293,6 @@ private:
     void FailBatch(size_t failedUnit);
     void ApplyBatchBySet();
     void DiscardBatch();
-    void FlushRows();
 
     std::optional<MessageDescription> description_;
     MessageHeader header_;

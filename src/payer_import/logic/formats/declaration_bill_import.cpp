@@ -1,6 +1,7 @@
 // The template of the bill for primary-care declarations (Z_RDP): for a contract month the positions that the payer
 // pays, with their number of declarations and its split by criteria and categories. Each import of a month is a new
-// version of its template beside the earlier ones, the first being version 0. The whole message is one transaction.
+// version of its template beside the earlier ones, the first being version 0. The whole message is one transaction,
+// whose splits are written by the batch.
 
 #include "payer_import/logic/import_formats.h"
 #include "platform/postgres/db.h"
@@ -68,7 +69,6 @@ UnitOutcome TRN_ImportZ_RDP::DoUnit(const ImportUnit& unit)
                         position["prod-jedn"], TRNFun::XmlIntToVariant(position.Text("lb-dekl")), templateVersion_);
 
     // The split, each category under the criterion above it.
-    Variant::List criteria, categories, counts;
     QString criterion;
     for (const ElementRecord& record : unit.Elements()) {
         const QLatin1StringView name(record.Element());
@@ -78,17 +78,15 @@ UnitOutcome TRN_ImportZ_RDP::DoUnit(const ImportUnit& unit)
         } else if (name == u"stat-rach-poz-kateg") {
             Announce("Import kategorii w ramach kryterium");
             const QString category = record.Text("kategoria");
-            criteria.push_back(criterion.isEmpty() ? Variant::Null() : Variant(criterion));
-            categories.push_back(category.isEmpty() ? QString("<Brak>") : category);
-            counts.push_back(TRNFun::XmlIntToVariant(record.Text("lb-dekl")));
+            Rows(R"sql(
+                INSERT INTO poz_rach_stat_dekl (lid_pozycji, kryterium, kategoria, lb_dekl)
+                SELECT * FROM unnest(:0::integer[], :1::text[], :2::text[], :3::integer[]))sql",
+                 4)
+                .Add({positionId, criterion.isEmpty() ? Variant::Null() : Variant(criterion),
+                      category.isEmpty() ? QString("<Brak>") : category,
+                      TRNFun::XmlIntToVariant(record.Text("lb-dekl"))});
         }
     }
-    if (!criteria.empty())
-        db::Execute(R"sql(
-            INSERT INTO poz_rach_stat_dekl (lid_pozycji, kryterium, kategoria, lb_dekl)
-            SELECT :0, * FROM unnest(:1::text[], :2::text[], :3::integer[]))sql",
-                    positionId, Variant(std::move(criteria)), Variant(std::move(categories)),
-                    Variant(std::move(counts)));
     return UnitOutcome::Good;
 }
 

@@ -35,13 +35,6 @@ const QStringList kForeignKeys{
 const QString kRepeated = "Importowana wersja slownika została już wczytana w aplikacji.";
 const QString kAskAgain = "Czy chcesz wczytać go ponownie?";
 
-/// Rows of one table with one set of columns, inserted by one statement for many.
-struct PendingRows {
-    QString statement;
-    std::vector<Variant::List> columns;
-    int rows = 0;
-};
-
 constexpr int kRowsPerStatement = 1000;
 
 class TRN_ImportUBM : public TRN_Importy {
@@ -58,7 +51,7 @@ protected:
     void DoStartDocument() override
     {
         started_ = false;
-        pending_.clear();
+        inserts_.clear();
         types_.clear();
         row_ = {};
         complete_ = AttributeByLocalName(Header().registering, "rodzaj") == u"C";
@@ -100,7 +93,7 @@ protected:
             row_.StartTable(record.Text("name"), record.Text("keys"));
             if (complete_ && row_.Table()) {
                 // Rows read before the table's emptying belong before it.
-                Flush();
+                FlushRows();
                 db::Run(db::Statement(R"frag(TRUNCATE TABLE pharm_)frag" + QString(row_.Table()->name)));
             }
             return;
@@ -120,7 +113,7 @@ protected:
     void DoEndDocument() override
     {
         Start();
-        Flush();
+        FlushRows();
         db::Execute(R"sql(
             INSERT INTO zainstal_skladnik (kod_systemu, kod_skladn_inst, wer_sys, dt_inst)
             VALUES ('UBM', 'BD_PHR', :0, CAST(:1 AS timestamp))
@@ -187,7 +180,7 @@ private:
                             .arg(table)
                             .arg(line));
         // A change follows the rows inserted before it.
-        Flush();
+        FlushRows();
         db::Statement statement;
         const QStringList& columns = row_.Columns();
         const std::vector<Variant>& values = row_.Values();
@@ -218,54 +211,27 @@ private:
     void Insert(const QString& table)
     {
         const QStringList& columns = row_.Columns();
-        const QString key = table + "(" + columns.join(",") + ")";
-        PendingRows& rows = pending_[key];
-        if (rows.statement.isEmpty()) {
-            QStringList arrays, casts;
+        QString& statement = inserts_[table + "(" + columns.join(",") + ")"];
+        if (statement.isEmpty()) {
+            QStringList arrays, casts, names;
             for (qsizetype at = 0; at < columns.size(); ++at) {
                 arrays << ":" + QString::number(at) + "::text[]";
                 casts << "CAST(r.c" + QString::number(at) + " AS " + types_.value(table + "." + columns[at], "text") +
                              ")";
-            }
-            QStringList names;
-            for (qsizetype at = 0; at < columns.size(); ++at)
                 names << "c" + QString::number(at);
-            rows.statement = R"frag(INSERT INTO )frag" + table + " (" + columns.join(", ") + ") SELECT " +
-                             casts.join(", ") + " FROM unnest(" + arrays.join(", ") + ") AS r(" + names.join(", ") +
-                             ")";
-            rows.columns.resize(columns.size());
+            }
+            statement = R"frag(INSERT INTO )frag" + table + " (" + columns.join(", ") + ") SELECT " + casts.join(", ") +
+                        " FROM unnest(" + arrays.join(", ") + ") AS r(" + names.join(", ") + ")";
         }
-        for (size_t at = 0; at < rows.columns.size(); ++at)
-            rows.columns[at].push_back(row_.Values()[at]);
-        if (++rows.rows >= kRowsPerStatement)
-            Write(rows);
-    }
-
-    static void Write(PendingRows& rows)
-    {
-        if (rows.rows == 0)
-            return;
-        db::Statement statement;
-        statement.text = rows.statement;
-        for (Variant::List& column : rows.columns) {
-            statement.params.Add(Variant(std::move(column)));
-            column = {};
-        }
-        rows.rows = 0;
-        db::Run(statement);
-    }
-
-    void Flush()
-    {
-        for (auto& [key, rows] : pending_)
-            Write(rows);
+        Rows(statement, static_cast<int>(columns.size()), kRowsPerStatement).Add(row_.Values());
     }
 
     bool complete_ = false;
     bool started_ = false;
     int number_ = 0;
     TUBMTable row_;
-    std::map<QString, PendingRows> pending_;
+    /// The statement that inserts the rows of a table with a set of columns, by "table(column,column)".
+    std::map<QString, QString> inserts_;
     /// "pharm_table.column" to the column's type.
     QHash<QString, QString> types_;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kItemsPerBatch = 1000;
+constexpr int kItemsPerBatch = 1000;
 
 const std::vector<RecordAttribute> kItem{{"kod"},        {"nazwa"},  {"wlaczenia"}, {"wylaczenia"},
                                          {"wybieralna"}, {"status"}, {"opis"}};
@@ -67,7 +67,7 @@ protected:
                 item["wylaczenia"],
                 // An empty description leaves the one given before it, as it leaves the stored one.
                 item.Text("opis").isEmpty() ? description : item["opis"]};
-        if (items_.size() >= kItemsPerBatch)
+        if (items_.size() >= static_cast<size_t>(kItemsPerBatch))
             Write();
     }
 
@@ -106,54 +106,48 @@ private:
     {
         if (items_.empty())
             return;
-        Variant::List codes, names, longNames, levels, chosen, current, included, excluded, described, descriptions;
-        for (const auto& [code, item] : items_) {
-            codes.push_back(code);
-            names.push_back(item.name);
-            longNames.push_back(item.longName);
-            levels.push_back(item.level);
-            chosen.push_back(item.chosen);
-            current.push_back(item.current);
-            included.push_back(item.included);
-            excluded.push_back(item.excluded);
-            if (item.description.HasValue()) {
-                described.push_back(code);
-                descriptions.push_back(item.description);
-            }
-        }
-        items_.clear();
-        db::Execute(R"sql(
+        constexpr int kColumnsOfCodes = 9, kColumnsOfDescriptions = 3;
+        db::RowBatch& codes = Rows(R"sql(
             INSERT INTO kod_procmed (klasyf_proc, kod_proc, nazwa, nazwa_dluga, poziom, czy_wlasciwy, czy_dopisany,
                                      czy_aktualna, wlaczenia, wylaczenia, data_od)
-            SELECT CAST(:0 AS text), u.kod, u.nazwa, u.nazwa_dluga, u.poziom, u.czy_wlasciwy, '0', u.czy_aktualna,
+            SELECT u.klasyf, u.kod, u.nazwa, u.nazwa_dluga, u.poziom, u.czy_wlasciwy, '0', u.czy_aktualna,
                    u.wlaczenia, u.wylaczenia,
-                   coalesce(CASE WHEN :0 = 'ICD94' THEN
+                   coalesce(CASE WHEN u.klasyf = 'ICD94' THEN
                                 (SELECT max(p.data_do) + 1 FROM kod_procmed p
                                   WHERE substr(p.klasyf_proc, 1, 4) = 'ICX5' AND p.kod_proc = u.kod) END,
                             DATE '1900-01-01')
-              FROM unnest(CAST(:1 AS text[]), CAST(:2 AS text[]), CAST(:3 AS text[]), CAST(:4 AS integer[]),
-                          CAST(:5 AS text[]), CAST(:6 AS text[]), CAST(:7 AS text[]), CAST(:8 AS text[]))
-                   AS u (kod, nazwa, nazwa_dluga, poziom, czy_wlasciwy, czy_aktualna, wlaczenia, wylaczenia)
+              FROM unnest(CAST(:0 AS text[]), CAST(:1 AS text[]), CAST(:2 AS text[]), CAST(:3 AS text[]),
+                          CAST(:4 AS integer[]), CAST(:5 AS text[]), CAST(:6 AS text[]), CAST(:7 AS text[]),
+                          CAST(:8 AS text[]))
+                   AS u (klasyf, kod, nazwa, nazwa_dluga, poziom, czy_wlasciwy, czy_aktualna, wlaczenia, wylaczenia)
             ON CONFLICT (klasyf_proc, kod_proc) DO UPDATE
                SET nazwa = excluded.nazwa, nazwa_dluga = excluded.nazwa_dluga, poziom = excluded.poziom,
                    czy_wlasciwy = excluded.czy_wlasciwy, czy_dopisany = excluded.czy_dopisany,
                    czy_aktualna = excluded.czy_aktualna, wlaczenia = excluded.wlaczenia,
                    wylaczenia = excluded.wylaczenia, data_od = excluded.data_od)sql",
-                    classification_, Variant(std::move(codes)), Variant(std::move(names)),
-                    Variant(std::move(longNames)), Variant(std::move(levels)), Variant(std::move(chosen)),
-                    Variant(std::move(current)), Variant(std::move(included)), Variant(std::move(excluded)));
-        if (described.empty())
-            return;
-        db::Execute(R"sql(
+                                   kColumnsOfCodes, kItemsPerBatch);
+        db::RowBatch& descriptions = Rows(R"sql(
             WITH stored AS (
-                SELECT k.kod_proc, k.txt_opis, u.opis
-                  FROM unnest(CAST(:1 AS text[]), CAST(:2 AS text[])) AS u (kod, opis)
-                  JOIN kod_procmed k ON k.klasyf_proc = :0 AND k.kod_proc = u.kod),
+                SELECT k.klasyf_proc, k.kod_proc, k.txt_opis, u.opis
+                  FROM unnest(CAST(:0 AS text[]), CAST(:1 AS text[]), CAST(:2 AS text[])) AS u (klasyf, kod, opis)
+                  JOIN kod_procmed k ON k.klasyf_proc = u.klasyf AND k.kod_proc = u.kod),
             changed AS (UPDATE txt t SET tresc = s.opis FROM stored s WHERE t.id_txt = s.txt_opis),
-            added AS (SELECT kod_proc, opis, nextval('sysdbsequence') AS id_txt FROM stored WHERE txt_opis IS NULL),
+            added AS (SELECT klasyf_proc, kod_proc, opis, nextval('sysdbsequence') AS id_txt FROM stored
+                       WHERE txt_opis IS NULL),
             inserted AS (INSERT INTO txt (id_txt, tresc) SELECT id_txt, opis FROM added)
-            UPDATE kod_procmed k SET txt_opis = a.id_txt FROM added a WHERE k.klasyf_proc = :0 AND k.kod_proc = a.kod_proc)sql",
-                    classification_, Variant(std::move(described)), Variant(std::move(descriptions)));
+            UPDATE kod_procmed k SET txt_opis = a.id_txt
+              FROM added a WHERE k.klasyf_proc = a.klasyf_proc AND k.kod_proc = a.kod_proc)sql",
+                                          kColumnsOfDescriptions, kItemsPerBatch);
+        for (const auto& [code, item] : items_) {
+            codes.Add({classification_, code, item.name, item.longName, item.level, item.chosen, item.current,
+                       item.included, item.excluded});
+            if (item.description.HasValue())
+                descriptions.Add({classification_, code, item.description});
+        }
+        items_.clear();
+        // A code comes once in a batch, which the statement of its conflict needs; its description follows it.
+        codes.Flush();
+        descriptions.Flush();
     }
 
     QString classification_;
