@@ -59,6 +59,16 @@ void PrintSignatures(Document& page, const QString& left, const QString& right)
         band.Signature({0, 18, kWidth}, left);
 }
 
+void PrintBillSignatures(Document& page, bool invoice)
+{
+    if (invoice)
+        PrintSignatures(page, "Podpis i pieczęć osoby uprawnionej do wystawienia faktury",
+                        "Imię i nazwisko oraz podpis osoby uprawnionej do odbioru faktury");
+    else
+        PrintSignatures(page, "Podpis i pieczęć osoby uprawnionej do wystawienia rachunku",
+                        "Imię i nazwisko oraz podpis osoby uprawnionej do odbioru rachunku");
+}
+
 db::Result ServicesOfDocument(SettledBy kind, int documentId)
 {
     const auto idOf = [=](SettledBy wanted) { return kind == wanted ? Variant(documentId) : Variant::Null(); };

@@ -13,6 +13,8 @@ struct PartyBlock {
 /// Two columns with a line between them.
 void PrintParties(report::Document& page, const std::vector<PartyBlock>& left, const std::vector<PartyBlock>& right);
 void PrintSignatures(report::Document& page, const QString& left, const QString& right);
+/// Those of whoever issues a bill, or with VAT an invoice, and of whoever receives it.
+void PrintBillSignatures(report::Document& page, bool invoice);
 
 /// Contractor: the positions of a contractor's bill, which are no services of one visit.
 enum class SettledBy { Payment, Bill, Refund, Contractor };

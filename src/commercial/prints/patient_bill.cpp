@@ -52,12 +52,7 @@ void TrKomRachunekPac::Build(Document& page)
     if (invoice && !bill_["opis_dod"].IsBlank())
         page.Band().Wrapped({0, 3}, bill_["opis_dod"]);
 
-    if (invoice)
-        PrintSignatures(page, "Podpis i pieczęć osoby uprawnionej do wystawienia faktury",
-                        "Imię i nazwisko oraz podpis osoby uprawnionej do odbioru faktury");
-    else
-        PrintSignatures(page, "Podpis i pieczęć osoby uprawnionej do wystawienia rachunku",
-                        "Imię i nazwisko oraz podpis osoby uprawnionej do odbioru rachunku");
+    PrintBillSignatures(page, invoice);
 }
 
 void TrKomRachunekPac::PrintHead(Document& page) const

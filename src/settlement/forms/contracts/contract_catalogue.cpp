@@ -82,14 +82,7 @@ bool TfROZLKatalogUmow::IsActivityCallEnabled(int code)
 void TfROZLKatalogUmow_aux::Build()
 {
     SetCaption("Przegląd planu umowy");
-    Query(kPlanOfVersion)
-        .Link("rok1", Key{0})
-        .Link("rok2", Key{0})
-        .Link("nr1", Key{1})
-        .Link("nr2", Key{1})
-        .Link("aneks", Key{2})
-        .Link("akt1", Key{3})
-        .Link("akt2", Key{3});
+    LinkPlanOfVersion(Query(kPlanOfVersion));
     FollowsSelection(
         {"KATALOG_UMOW/umowa_rok", "KATALOG_UMOW/umowa_nr", "KATALOG_UMOW/aneks_nr", "KATALOG_UMOW/czyaktualna"});
     Selects({"KATALOG_UMOW/umowa_rok", "KATALOG_UMOW/umowa_nr", "KATALOG_UMOW/aneks_nr"});

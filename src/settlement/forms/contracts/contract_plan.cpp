@@ -44,6 +44,17 @@ const char* const kPlanOfVersion = R"sql(
     --WHERE_PHRASE
      ORDER BY miesiac, kod_prod, wyroznik)sql";
 
+void LinkPlanOfVersion(FormQuery query)
+{
+    query.Link("rok1", Key{0})
+        .Link("rok2", Key{0})
+        .Link("nr1", Key{1})
+        .Link("nr2", Key{1})
+        .Link("aneks", Key{2})
+        .Link("akt1", Key{3})
+        .Link("akt2", Key{3});
+}
+
 ui::Grid PlanGrid(Dataset& plan, bool prices)
 {
     plan.AddCalculated("wartosc", FieldType::Decimal, [](const DataRow& row) -> Variant {
@@ -67,14 +78,7 @@ ui::Grid PlanGrid(Dataset& plan, bool prices)
 void TfROZLPlanUmowy::Build()
 {
     SetCaption("Przegląd planu umowy");
-    Query(kPlanOfVersion)
-        .Link("rok1", Key{0})
-        .Link("rok2", Key{0})
-        .Link("nr1", Key{1})
-        .Link("nr2", Key{1})
-        .Link("aneks", Key{2})
-        .Link("akt1", Key{3})
-        .Link("akt2", Key{3});
+    LinkPlanOfVersion(Query(kPlanOfVersion));
     Selects({"PLAN_UMOWY/umowa_rok", "PLAN_UMOWY/umowa_nr", "PLAN_UMOWY/aneks_nr", "PLAN_UMOWY/kod_pozycji",
              "PLAN_UMOWY/miesiac", "PLAN_UMOWY/id_pakietu", "PLAN_UMOWY/czyaktualna"});
 

@@ -9,6 +9,9 @@
 /// the number as nr1 and nr2, the annex as aneks, and akt1 and akt2, 1 for the current version.
 extern const char* const kPlanOfVersion;
 
+/// Ties the plan's parameters to the form's keys 0 to 3: year, number, annex and 1 for the current version.
+void LinkPlanOfVersion(FormQuery query);
+
 /// The months of a plan, with their value; prices and values only for those who may see them.
 ui::Grid PlanGrid(Dataset& plan, bool prices);
 

@@ -2,11 +2,11 @@
 
 #include "data/db.h"
 #include "dictionaries/controls/words.h"
+#include "platform/ui/report_pane.h"
 #include "platform/values/format.h"
 #include "settlement/logic/warning_box.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 
 using namespace ui;
 using TRNSprawozdanie::ClosingEvent;
@@ -47,7 +47,7 @@ void TfROZLZamykanieSprawozdania::Build()
             {"Zatwierdzonych:", units("Z")},
             {"Wysłane potwierdzenie:", units("W")},
         },
-        Custom<QPlainTextEdit>().As(log_).Stretch(),
+        Custom<ReportPane>().As(log_).Stretch(),
         Label{[this] {
             return maximum_ > 0 && started_ ? QString("%1 %2").arg(status_).arg(Format(" (%d/%d)", position_, maximum_))
                                             : status_;
@@ -59,7 +59,6 @@ void TfROZLZamykanieSprawozdania::Build()
     SetButtons(Row{Spacer{}, Button{close}.Default(),
                    Button{"Wyjście (Alt-F4)", ModalResult::Cancel}.EnabledWhen([this] { return !started_; })});
     SetPreferredSize(560, 420);
-    log_->setReadOnly(true);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
@@ -71,7 +70,7 @@ QString TfROZLZamykanieSprawozdania::Units(const QString& status) const
 
 void TfROZLZamykanieSprawozdania::LogLine(const QString& text)
 {
-    log_->appendPlainText(text);
+    log_->AddLine(text);
     QCoreApplication::processEvents();
 }
 

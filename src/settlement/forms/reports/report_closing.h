@@ -8,7 +8,7 @@
 
 #include <QHash>
 
-class QPlainTextEdit;
+class ReportPane;
 
 class TfROZLZamykanieSprawozdania : public Window {
 public:
@@ -33,5 +33,5 @@ private:
     QString status_;
     int position_ = 0;
     int maximum_ = 0;
-    QPlainTextEdit* log_ = nullptr;
+    ReportPane* log_ = nullptr;
 };
