@@ -36,7 +36,7 @@ void SaveRunReport(RunReportSaving saving)
     const QByteArray bytes = saving.text.toUtf8();
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size()) {
         if (saving.automatic)
-            saving.note(Stamp() + " Raport z " + saving.of + " zapisano do pliku \"" + saving.file + "\".");
+            saving.note(Stamp() + " " + saving.savedTo + " \"" + saving.file + "\".");
         else
             TMessageBox::Info("Zapis raportu zakończony pomyślnie.", "Zapisz raport");
     } else if (saving.automatic) {

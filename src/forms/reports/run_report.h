@@ -23,8 +23,9 @@ struct RunReportSaving {
     bool failureIsError = false;
     /// Saved by itself at the run's end: what became of it goes into the run's report, not into a box.
     bool automatic = false;
-    /// "eksportu" or "importu".
-    QString of;
+    /// What an automatic saving tells before the file's name: "Raport z eksportu zapisano do pliku" or that of
+    /// the import.
+    QString savedTo;
     /// Adds a line to the run's report.
     std::function<void(const QString& line)> note;
 };

@@ -378,6 +378,6 @@ void TfRN_EksportBase::SaveReport(const QString& typeCode)
                                                                        : QString(),
          .text = text,
          .automatic = autoSaveReport_,
-         .of = "eksportu",
+         .savedTo = "Raport z eksportu zapisano do pliku",
          .note = [this](const QString& line) { ReportProgress(ProgressKind::Information, line, 0); }});
 }

@@ -223,6 +223,6 @@ void TfRN_Importy::SaveReport()
     SaveRunReport({.file = !folder.trimmed().isEmpty() && QDir(folder).exists() ? BuildReportFileName(folder) : QString(),
                    .text = text,
                    .automatic = autoSave_,
-                   .of = "importu",
+                   .savedTo = "Raport z importu zapisano do pliku",
                    .note = [this](const QString& line) { OnProgress(ProgressKind::Information, line, 0); }});
 }

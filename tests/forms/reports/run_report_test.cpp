@@ -49,9 +49,13 @@ TEST(RunReport, AnAutomaticSavingTellsTheRunsReportAndAFailureIsShownAsTheWindow
     QStringList notes;
     const auto note = [&](const QString& line) { notes << line; };
     const QString path = ScratchFolder() + "/auto.csv";
-    SaveRunReport({.file = path, .text = "a", .automatic = true, .of = "importu", .note = note});
     SaveRunReport(
-        {.file = ScratchFolder() + "/brak/auto.csv", .text = "a", .automatic = true, .of = "importu", .note = note});
+        {.file = path, .text = "a", .automatic = true, .savedTo = "Raport z importu zapisano do pliku", .note = note});
+    SaveRunReport({.file = ScratchFolder() + "/brak/auto.csv",
+                   .text = "a",
+                   .automatic = true,
+                   .savedTo = "Raport z importu zapisano do pliku",
+                   .note = note});
     ASSERT_EQ(notes.size(), 2);
     EXPECT_TRUE(notes[0].endsWith(" Raport z importu zapisano do pliku \"" + path + "\".")) << notes[0];
     EXPECT_THAT(notes[1], HasText("podczas automatycznego zapisu raportu"));
