@@ -461,7 +461,7 @@ void TfRN_EksportManager::Line(const QString& html)
 {
     report_->AddMarkedLine(html);
     reportText_ += QTextDocumentFragment::fromHtml(html).toPlainText() + kCrLf;
-    Pump();
+    pump_();
 }
 
 void TfRN_EksportManager::BoldLine(const QString& text)
@@ -486,7 +486,7 @@ void TfRN_EksportManager::ReportProgress(ProgressKind kind, const QString& text,
     if (kind == ProgressKind::Percent) {
         if (running_)
             runs_[running_].percent = value;
-        Pump();
+        pump_();
         return;
     }
     TfRN_EksportBase::ReportProgress(kind, text, value);

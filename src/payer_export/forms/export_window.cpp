@@ -14,7 +14,6 @@
 #include "platform/values/scoped.h"
 #include "settlement/logic/payer_codes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -23,9 +22,6 @@
 using namespace ui;
 
 namespace {
-
-/// The window is repainted at most this often while a run reports.
-constexpr int kPaintInterval = 50;
 
 /// The option texts begin with a non-breaking space, as the installation's lists show them.
 const QString kOptionTexts[] = {
@@ -229,15 +225,6 @@ void TfRN_EksportBase::ShowFilters(TExpFilters* filters)
     filterRoom_->layout()->addWidget(filterPanel_);
 }
 
-void TfRN_EksportBase::Pump()
-{
-    // Painting for every unit of a large export would cost more than writing it.
-    if (pumped_.isValid() && pumped_.elapsed() < kPaintInterval)
-        return;
-    pumped_.start();
-    QCoreApplication::processEvents();
-}
-
 void TfRN_EksportBase::ReportProgress(ProgressKind kind, const QString& text, int value)
 {
     switch (kind) {
@@ -264,7 +251,7 @@ void TfRN_EksportBase::ReportProgress(ProgressKind kind, const QString& text, in
     case ProgressKind::Download:
         break;
     }
-    Pump();
+    pump_();
 }
 
 ExportRunOptions TfRN_EksportBase::RunOptions() const

@@ -5,8 +5,7 @@
 
 #include "forms/base/dialog_form.h"
 #include "payer_export/logic/pipeline/export_run.h"
-
-#include <QElapsedTimer>
+#include "platform/ui/event_pump.h"
 
 class QProgressBar;
 class QWidget;
@@ -66,7 +65,8 @@ protected:
     virtual void AddReportLine(const QString& line);
     void ClearReport();
 
-    void Pump();
+    /// Painting for every unit of a large export would cost more than writing it.
+    EventPump pump_{50};
 
     QString Path() const;
     void SetPath(const QString& path);
@@ -98,7 +98,6 @@ private:
     QWidget* filterRoom_ = nullptr;
     QWidget* filterPanel_ = nullptr;
     ExportRun* run_ = nullptr;
-    QElapsedTimer pumped_;
 };
 
 /// A line of a report and its date and time: "2011-03-05 10:00:00".

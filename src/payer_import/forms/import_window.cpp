@@ -14,7 +14,6 @@
 #include "platform/values/scoped.h"
 #include "settlement/logic/payer_codes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -28,9 +27,6 @@ constexpr auto kOpenFilter =
     "Pliki UMX (umowa) (*.umx);;Pliki XLS (*.xls);;Plik PZW (*.pzw);;Pliki PZR (*.pzr);;Pliki JGZ (*.jgz);;"
     "Pliki PGJ (*.pgx);;Pliki LKZ (*.lkz);;Pliki UBM (*.ubm);;Wszystkie pliki (*)";
 
-/// The window is repainted at most this often while an import reports.
-constexpr int kPaintInterval = 50;
-
 } // namespace
 
 void TfRN_Importy::Build()
@@ -41,7 +37,7 @@ void TfRN_Importy::Build()
     road_.onFileBar = [this](int position, int maximum) {
         download_->setMaximum(maximum);
         download_->setValue(position);
-        Pump();
+        pump_();
     };
     road_.onLineOk = [this] { Line("Ok."); };
 
@@ -79,22 +75,13 @@ void TfRN_Importy::IntActInitiateExecute()
                       .toHtmlEscaped();
 }
 
-void TfRN_Importy::Pump()
-{
-    // Painting for every element of a large answer would cost more than reading it.
-    if (pumped_.isValid() && pumped_.elapsed() < kPaintInterval)
-        return;
-    pumped_.start();
-    QCoreApplication::processEvents();
-}
-
 void TfRN_Importy::Line(const QString& line)
 {
     if (line == u"Ok.")
         report_->AddToLastLine(line);
     else
         report_->AddLine(line);
-    Pump();
+    pump_();
 }
 
 void TfRN_Importy::ReportProgress(ProgressKind kind, const QString& text, int value)
@@ -117,7 +104,7 @@ void TfRN_Importy::ReportProgress(ProgressKind kind, const QString& text, int va
         download_->setValue(value);
         break;
     }
-    Pump();
+    pump_();
 }
 
 void TfRN_Importy::Run(bool ftp, const std::function<void()>& source)
@@ -186,7 +173,7 @@ void TfRN_Importy::FromFtp()
     downloader.listBar = [this](int done, int total) {
         progress_->setMaximum(std::max(total, 1));
         progress_->setValue(done);
-        Pump();
+        pump_();
     };
     const ScopedValue current(downloader_, &downloader);
     download_->setValue(0);

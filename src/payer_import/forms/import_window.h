@@ -5,8 +5,7 @@
 #include "forms/base/dialog_form.h"
 #include "payer_import/logic/ftp_download.h"
 #include "payer_import/logic/received_files.h"
-
-#include <QElapsedTimer>
+#include "platform/ui/event_pump.h"
 
 class QProgressBar;
 class ReportPane;
@@ -37,7 +36,6 @@ private:
     void CancelImport();
     void SaveReport();
     void Line(const QString& line);
-    void Pump();
 
     TRN_ReceivedFiles road_;
     TfRN_ImportFTP* downloader_ = nullptr;
@@ -50,5 +48,6 @@ private:
     ReportPane* report_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QProgressBar* download_ = nullptr;
-    QElapsedTimer pumped_;
+    /// Painting for every element of a large answer would cost more than reading it.
+    EventPump pump_{50};
 };

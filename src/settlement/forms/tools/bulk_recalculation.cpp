@@ -12,9 +12,6 @@
 #include "settlement/logic/tools/browse_rows.h"
 #include "settlement/logic/tools/bulk_recalculation.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-
 using namespace ui;
 using namespace TPF_RozlNfz_FunDod;
 
@@ -324,15 +321,9 @@ bool TfROZLUsunDodajZbiorczoProgress::FormCloseQuery(ModalResult)
     return !log_.Running();
 }
 
-/// Repaints about ten times a second, so that the window stays alive and "Przerwij" is heard without the display
-/// costing more than the work.
 bool TfROZLUsunDodajZbiorczoProgress::AskStop()
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastRepaint_ >= 100) {
-        lastRepaint_ = now;
-        QCoreApplication::processEvents();
-    }
+    pump_();
     if (!log_.Aborted())
         return false;
     if (TMessageBox::Question("Przerwać przeliczanie i korygowanie pozycji rozliczeniowych?"))

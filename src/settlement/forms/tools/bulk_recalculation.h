@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "forms/base/browse_form.h"
 #include "forms/base/dialog_form.h"
+#include "platform/ui/event_pump.h"
 
 class DataGrid;
 class ReportPane;
@@ -67,5 +68,6 @@ private:
     ReportPane* report_ = nullptr;
     int count_ = 0;
     bool ran_ = false;
-    qint64 lastRepaint_ = 0;
+    /// About ten times a second, so that "Przerwij" is heard without the display costing more than the work.
+    EventPump pump_{100};
 };
