@@ -82,10 +82,10 @@ void TfKomZestawienieParagonow::Build()
 void TfKomZestawienieSwiadczen::Build()
 {
     SetCaption("Zestawienie świadczeń");
-    // The cell and the doctor are looked up for the rows shown: the footer's sums, over a year of visits, then read of
-    // the visits only what the index of their dates holds.
+    // A service keeps its current visit's date, and its visit and name are outer joins that the footer's sums leave
+    // out unless a filter names them: a year's sums read the year's services alone.
     Query(R"sql(
-        SELECT o.dt_od::date AS data, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS komorka,
+        SELECT w.dt_wizyty::date AS data, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS komorka,
                (SELECT left(l.nazwisko || ' ' || l.imiona, 65) FROM dbap_uzytkownicy l WHERE l.kod = o.id_lek_prow)
                    AS lekarz_nii,
                k.kod, k.nazwa, w.cena_jedn_pac,
@@ -97,13 +97,13 @@ void TfKomZestawienieSwiadczen::Build()
                w.krotnosc * (coalesce(w.oplata_pac, 0) + coalesce(w.oplata_kontr, 0)) AS sum_cena,
                w.status_platnosci_pac
           FROM opieka_wyk_uslugi w
-          JOIN opieka o USING (id_opi)
-          JOIN kom_uslugi k USING (id_uslugi)
-         WHERE o.czy_aktualna --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(k.nazwa))sql")
+          LEFT JOIN opieka o ON o.id_opi = w.id_opi
+          LEFT JOIN kom_uslugi k ON k.id_uslugi = w.id_uslugi
+         WHERE w.dt_wizyty IS NOT NULL --WHERE_COND
+         ORDER BY w.dt_wizyty DESC, upper(k.nazwa))sql")
         .FetchOnDemand();
     SetFilter(Fields{
-        {"Data od - do:", PeriodFilter("o.dt_od")},
+        {"Data od - do:", PeriodFilter("w.dt_wizyty")},
         {"Usługa:", Lookup{"w.id_uslugi__EQ", "QOLT&KOM_USLUGI"}},
         {"Komórka org.:", Combo{"o.idk_jos__EQ", "QOLT&JOS"}.AllowEmpty()},
         {"Realizujący:", Combo{"o.id_lek_prow__EQ", "QOLT&UZYTK^PERS"}.AllowEmpty()},
