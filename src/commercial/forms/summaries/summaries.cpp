@@ -19,10 +19,19 @@ Element PeriodFilter(const QString& column)
 
 } // namespace
 
-void PeriodSummary::SumsOf(QStringList columns)
+void PeriodSummary::SumsOf(QStringList columns, std::map<QString, QStringList> totals)
 {
     summed_ = std::move(columns);
-    dsetMain.afterOpen = [this](Dataset& rows) { sums_ = SumOnServer(rows, summed_); };
+    totals_ = std::move(totals);
+    dsetMain.afterOpen = [this](Dataset& rows) {
+        sums_ = SumOnServer(rows, summed_);
+        for (const auto& [total, parts] : totals_) {
+            Decimal sum;
+            for (const QString& part : parts)
+                sum += sums_[part];
+            sums_[total] = sum;
+        }
+    };
 }
 
 QString PeriodSummary::SumText(const QString& column) const
@@ -109,7 +118,9 @@ void TfKomZestawienieSwiadczen::Build()
         {"Realizujący:", Combo{"o.id_lek_prow__EQ", "QOLT&UZYTK^PERS"}.AllowEmpty()},
         {"Status płatności:", CheckCombo{"w.status_platnosci_pac__IN", "QOLT&ST_PLATNOSCI_PAC"}},
     });
-    SumsOf({"sum_oplata_pac", "sum_oplata_kontr", "sum_cena"});
+    // The whole value is the patient's part and the contractor's, an empty one 0: its sum is the sum of theirs, which
+    // spares the server a third sum over a year's services.
+    SumsOf({"sum_oplata_pac", "sum_oplata_kontr"}, {{"sum_cena", {"sum_oplata_pac", "sum_oplata_kontr"}}});
     SetContent(Grid{
         Col{"data", 11, "Data"}.Footer("Suma:"),
         {"komorka", 14, "Komórka org."},
