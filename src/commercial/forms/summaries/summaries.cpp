@@ -92,7 +92,8 @@ void TfKomZestawienieSwiadczen::Build()
 {
     SetCaption("Zestawienie świadczeń");
     // A service keeps its current visit's date, and its visit and name are outer joins that the footer's sums leave
-    // out unless a filter names them: a year's sums read the year's services alone.
+    // out unless a filter names them: a year's sums read the year's services alone. Most services are of one unit,
+    // and multiplying each of a year's values by one took the server as long as reading them.
     Query(R"sql(
         SELECT w.dt_wizyty::date AS data, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS komorka,
                (SELECT left(l.nazwisko || ' ' || l.imiona, 65) FROM dbap_uzytkownicy l WHERE l.kod = o.id_lek_prow)
@@ -101,8 +102,9 @@ void TfKomZestawienieSwiadczen::Build()
                CASE WHEN w.rabat_pac_zl IS NULL THEN NULL
                     WHEN w.rabat_pac_pr IS NOT NULL THEN to_char(w.rabat_pac_pr, 'FM999990.00') || '%'
                     ELSE to_char(w.rabat_pac_zl, 'FM999990.00') END AS rabat,
-               w.oplata_kontr, w.krotnosc, w.krotnosc * w.oplata_pac AS sum_oplata_pac,
-               w.krotnosc * w.oplata_kontr AS sum_oplata_kontr,
+               w.oplata_kontr, w.krotnosc,
+               CASE w.krotnosc WHEN 1 THEN w.oplata_pac ELSE w.krotnosc * w.oplata_pac END AS sum_oplata_pac,
+               CASE w.krotnosc WHEN 1 THEN w.oplata_kontr ELSE w.krotnosc * w.oplata_kontr END AS sum_oplata_kontr,
                w.krotnosc * (coalesce(w.oplata_pac, 0) + coalesce(w.oplata_kontr, 0)) AS sum_cena,
                w.status_platnosci_pac
           FROM opieka_wyk_uslugi w
