@@ -60,8 +60,9 @@ CREATE INDEX ON opieka_platnosci (nr_drukarki, data_wpisu);
 CREATE INDEX ON opieka_zwroty (nr_drukarki, data_wpisu);
 CREATE INDEX ON kom_wplaty (nr_drukarki, data_wpisu);
 CREATE INDEX ON kom_wyplaty (nr_drukarki, data_wpisu);
--- For the documents of a period.
+-- For the documents of a period; the receipts of a year are a few among tens of thousands of payment confirmations.
 CREATE INDEX ON opieka_platnosci (data_wpisu);
+CREATE INDEX ON opieka_platnosci (data_wpisu) WHERE czy_paragon;
 CREATE INDEX ON opieka_zwroty (data_wpisu);
 CREATE INDEX ON kom_wplaty (data_wpisu);
 CREATE INDEX ON kom_wyplaty (data_wpisu);
