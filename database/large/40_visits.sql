@@ -83,11 +83,12 @@ INSERT INTO zwol_lekar (id_opi, id_pac, powod_kod_chor, nr_stat_choroby, data_po
 SELECT id, id_pac, 'J06.9', 'J06', starts, starts::date + 4, 5, '2', starts, zas_uzy, 'W', starts
   FROM visit WHERE pg_temp.draw(id, 10, 20) = 0;
 
--- The private visits were paid for on the spot.
+-- The private visits were paid for on the spot. The services' copy of their visit's date is what their trigger would
+-- have written: the payment's date is the visit's start.
 INSERT INTO opieka_platnosci (id_opi, data_wpisu, nr_w_roku, numer, sposob_zaplaty, id_uzytk)
 SELECT id, starts, number, format('KP/%s/%s', number, year), 'G', (SELECT setup.user_id('rejestracja'))
   FROM (SELECT *, 1000 + row_number() OVER (PARTITION BY year ORDER BY id) AS number FROM visit WHERE id % 10 = 0) paid;
 INSERT INTO opieka_wyk_uslugi (id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac, status_platnosci_pac,
-                               id_platnosci)
-SELECT id_opi, (SELECT min(id_uslugi) FROM kom_uslugi), 'P', 100, 100, 100, 'Z', id_platnosci
+                               id_platnosci, dt_wizyty)
+SELECT id_opi, (SELECT min(id_uslugi) FROM kom_uslugi), 'P', 100, 100, 100, 'Z', id_platnosci, data_wpisu
   FROM opieka_platnosci WHERE id_opi > :last_visit;

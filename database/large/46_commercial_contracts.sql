@@ -1,9 +1,9 @@
 -- Every twentieth visit of the employer's package also gave a service under the contract, charged to the employer;
--- the visits of a month before last were billed to it.
+-- the visits of a month before last were billed to it. Each service takes its visit's date, as its trigger would.
 
 INSERT INTO opieka_wyk_uslugi (id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac, oplata_kontr, krotnosc,
-                               status_platnosci_pac, id_umowy, id_umowy_podst, id_pakietu)
-SELECT o.id_opi, s.id_uslugi, 'K', 100, 20, 20, 80, 1, 'N', u.id_umowy, u.id_umowy, p.id_pakietu
+                               status_platnosci_pac, id_umowy, id_umowy_podst, id_pakietu, dt_wizyty)
+SELECT o.id_opi, s.id_uslugi, 'K', 100, 20, 20, 80, 1, 'N', u.id_umowy, u.id_umowy, p.id_pakietu, o.dt_od
   FROM opieka o
  CROSS JOIN (SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1') u
  CROSS JOIN (SELECT min(id_uslugi) AS id_uslugi FROM kom_uslugi) s

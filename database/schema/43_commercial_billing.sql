@@ -60,8 +60,9 @@ CREATE INDEX ON opieka_platnosci (nr_drukarki, data_wpisu);
 CREATE INDEX ON opieka_zwroty (nr_drukarki, data_wpisu);
 CREATE INDEX ON kom_wplaty (nr_drukarki, data_wpisu);
 CREATE INDEX ON kom_wyplaty (nr_drukarki, data_wpisu);
--- For the documents of a period.
+-- For the documents of a period; the receipts of a year are a few among tens of thousands of payment confirmations.
 CREATE INDEX ON opieka_platnosci (data_wpisu);
+CREATE INDEX ON opieka_platnosci (data_wpisu) WHERE czy_paragon;
 CREATE INDEX ON opieka_zwroty (data_wpisu);
 CREATE INDEX ON kom_wplaty (data_wpisu);
 CREATE INDEX ON kom_wyplaty (data_wpisu);
@@ -155,27 +156,54 @@ CREATE TABLE opieka_wyk_uslugi (
     id_platnosci         integer REFERENCES opieka_platnosci,
     id_rachunku_pac      integer REFERENCES opieka_rachunki,
     id_rachunku_kontr    integer REFERENCES kom_rachunki ON DELETE SET NULL,
-    id_zwrotu            integer REFERENCES opieka_zwroty
+    id_zwrotu            integer REFERENCES opieka_zwroty,
+    -- The start of its visit while the visit is current, NULL once the visit is withdrawn. The triggers below keep
+    -- it, whoever writes: the services of a period are then read by their own index, not joined with every visit of
+    -- the period.
+    dt_wizyty            timestamp
 );
 CREATE INDEX ON opieka_wyk_uslugi (id_opi) WHERE status_platnosci_pac = 'N';
 -- The appointment book shows the payment state of each visit of the day.
 CREATE INDEX ON opieka_wyk_uslugi (id_opi);
 -- Signing and terminating a contract look for the services already given under it.
 CREATE INDEX ON opieka_wyk_uslugi (id_umowy) WHERE id_umowy IS NOT NULL;
-CREATE INDEX ON opieka_wyk_uslugi (id_umowy_podst) WHERE id_umowy_podst IS NOT NULL;
+-- A contract's services of a month: its realisation and its bill.
+CREATE INDEX ON opieka_wyk_uslugi (id_umowy_podst, dt_wizyty) WHERE id_umowy_podst IS NOT NULL;
+-- The services of a period: their summary.
+CREATE INDEX ON opieka_wyk_uslugi (dt_wizyty);
 -- A bill's positions are the services that point at it.
 CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_pac) WHERE id_rachunku_pac IS NOT NULL;
 CREATE INDEX ON opieka_wyk_uslugi (id_rachunku_kontr) WHERE id_rachunku_kontr IS NOT NULL;
 
+-- A service takes its visit's date whatever it is given: when it is written into a visit, or its date is written.
+CREATE FUNCTION service_visit_dated() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.dt_wizyty := (SELECT o.dt_od FROM opieka o WHERE o.id_opi = NEW.id_opi AND o.czy_aktualna);
+    RETURN NEW;
+END $$;
+CREATE TRIGGER visit_dated BEFORE INSERT OR UPDATE OF id_opi, dt_wizyty ON opieka_wyk_uslugi
+    FOR EACH ROW EXECUTE FUNCTION service_visit_dated();
+
+-- A visit moved to another day, withdrawn or restored dates its services anew. Visits are moved and withdrawn one at a
+-- time, and most updates of a visit touch neither column: the trigger's condition passes those by.
+CREATE FUNCTION visit_services_dated() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE opieka_wyk_uslugi SET dt_wizyty = CASE WHEN NEW.czy_aktualna THEN NEW.dt_od END WHERE id_opi = NEW.id_opi;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER services_dated AFTER UPDATE OF dt_od, czy_aktualna ON opieka FOR EACH ROW
+    WHEN (NEW.dt_od IS DISTINCT FROM OLD.dt_od OR NEW.czy_aktualna IS DISTINCT FROM OLD.czy_aktualna)
+    EXECUTE FUNCTION visit_services_dated();
+
 -- The services delivered under commercial contracts, for the contract reviews and their printout: each current visit's
 -- service with its patient, range, package, the contractor's own code of it and the visit's main final diagnosis.
 CREATE VIEW kom_realizacja_umow AS
-SELECT w.id_wyk_uslugi, w.id_umowy_podst, o.id_opi, o.dt_od, o.dt_od::date AS data, pk.nazwa AS nazwa_pakietu,
-       p.nazwisko, p.imiona, w.nr_karty_pac, p.pesel, p.data_ur, z.kod AS kod_zakresu, z.nazwa AS nazwa_zakresu,
+SELECT w.id_wyk_uslugi, w.id_umowy_podst, w.id_opi, w.dt_wizyty AS dt_od, w.dt_wizyty::date AS data,
+       pk.nazwa AS nazwa_pakietu, p.nazwisko, p.imiona, w.nr_karty_pac, p.pesel, p.data_ur, z.kod AS kod_zakresu, z.nazwa AS nazwa_zakresu,
        s.kod AS kod_uslugi, s.nazwa AS nazwa_uslugi, kk.kod AS kod_uslugi_kontr, kk.nazwa AS nazwa_uslugi_kontr,
        w.krotnosc, w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
        (SELECT left(r.kod_ch, 10) FROM chor_rozp r
-         WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
+         WHERE r.id_opi = w.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
          ORDER BY r.kod_ch LIMIT 1) AS kod_rozp
   FROM opieka_wyk_uslugi w
   JOIN opieka o ON o.id_opi = w.id_opi
@@ -185,4 +213,4 @@ SELECT w.id_wyk_uslugi, w.id_umowy_podst, o.id_opi, o.dt_od, o.dt_od::date AS da
   JOIN kom_umowy u ON u.id_umowy = w.id_umowy
   LEFT JOIN kom_umowa_pakiety pk ON pk.id_pakietu = w.id_pakietu
   LEFT JOIN kom_kontrahent_kody_uslug kk ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = w.id_uslugi
- WHERE o.czy_aktualna AND w.rodzaj = 'K';
+ WHERE w.dt_wizyty IS NOT NULL AND w.rodzaj = 'K';

@@ -6,6 +6,8 @@
 #include "platform/values/format.h"
 #include "support/screens/logged_on.h"
 
+#include <functional>
+
 namespace {
 
 class Summaries : public DemoTest {
@@ -109,4 +111,44 @@ TEST_F(Summaries, ServicesOfEveryCurrentVisitOfThePeriod)
     EXPECT_EQ(services->SumText("sum_cena").remove(' '),
               Amount("sum(w.krotnosc * (coalesce(w.oplata_pac, 0) + coalesce(w.oplata_kontr, 0)))", consultation,
                      publicVisit));
+}
+
+// The summary, a contract's realisation and its bill find a period's services by the date that each keeps of its
+// visit: whoever writes the service or the visit, that date is the current visit's start, and none for a withdrawn one.
+TEST_F(Summaries, AServiceKeepsTheDateOfItsCurrentVisit)
+{
+    const int consultation = visit.AddService("PORADA");
+    const int ecg = visit.AddService("EKG");
+    const int other =
+        db::Scalar<int>("SELECT min(id_opi) FROM opieka WHERE id_opi <> :0 AND czy_aktualna", visit.visit);
+    const auto ofVisit = [&](const char* sql) { return [=, this] { db::Execute(sql, visit.visit); }; };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"new services", [] {}},
+        {"the visit moved to another day",
+         ofVisit("UPDATE opieka SET dt_od = dt_od - interval '3 days 2 hours' WHERE id_opi = :0")},
+        {"a service moved to another visit",
+         [&] {
+             db::Execute("UPDATE opieka_wyk_uslugi SET id_opi = :1 WHERE id_wyk_uslugi = :0", consultation, other);
+         }},
+        {"a date written into a service",
+         ofVisit("UPDATE opieka_wyk_uslugi SET dt_wizyty = DATE '2001-01-01' WHERE id_opi = :0")},
+        {"the visit withdrawn", ofVisit("UPDATE opieka SET czy_aktualna = false WHERE id_opi = :0")},
+        {"the withdrawn visit moved", ofVisit("UPDATE opieka SET dt_od = dt_od + interval '1 day' WHERE id_opi = :0")},
+        {"the visit restored", ofVisit("UPDATE opieka SET czy_aktualna = true WHERE id_opi = :0")},
+        {"both visits moved at once",
+         [&] {
+             db::Execute("UPDATE opieka SET dt_od = dt_od + interval '1 hour' WHERE id_opi IN (:0, :1)", visit.visit,
+                         other);
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        make();
+        EXPECT_EQ(db::Scalar<int>(R"(
+            SELECT count(*) FROM opieka_wyk_uslugi w JOIN opieka o USING (id_opi)
+             WHERE w.dt_wizyty IS DISTINCT FROM CASE WHEN o.czy_aktualna THEN o.dt_od END)"),
+                  0)
+            << change;
+    }
+    EXPECT_EQ(db::Scalar<QDateTime>("SELECT dt_wizyty FROM opieka_wyk_uslugi WHERE id_wyk_uslugi = :0", ecg),
+              db::Scalar<QDateTime>("SELECT dt_od FROM opieka WHERE id_opi = :0", visit.visit));
 }

@@ -11,14 +11,13 @@ std::vector<ContractorBillPosition> TRachunekKontr::BuildPositions(int baseContr
                kk.kod IS NOT NULL AS czy_przekodowanie, w.oplata_kontr AS cena, sum(w.krotnosc) AS ilosc,
                array_to_string(array_agg(w.id_wyk_uslugi ORDER BY w.id_wyk_uslugi), ',') AS uslugi
           FROM opieka_wyk_uslugi w
-          JOIN opieka o ON o.id_opi = w.id_opi
           JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
           JOIN kom_umowy u ON u.id_umowy = w.id_umowy_podst
           LEFT JOIN kom_kontrahent_kody_uslug kk
                  ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = w.id_uslugi AND kk.czy_aktualny
-         WHERE w.id_umowy_podst = :0 AND w.id_rachunku_kontr IS NULL AND w.oplata_kontr > 0 AND o.czy_aktualna
-           AND o.dt_od >= make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1)
-           AND o.dt_od < make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1) + interval '1 month'
+         WHERE w.id_umowy_podst = :0 AND w.id_rachunku_kontr IS NULL AND w.oplata_kontr > 0
+           AND w.dt_wizyty >= make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1)
+           AND w.dt_wizyty < make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1) + interval '1 month'
          GROUP BY w.id_uslugi, kk.kod, kk.nazwa, s.kod, s.nazwa, w.oplata_kontr
          ORDER BY kk.kod NULLS FIRST, s.kod, w.oplata_kontr)sql",
                                      baseContractId, year, month);

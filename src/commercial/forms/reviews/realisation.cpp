@@ -104,19 +104,19 @@ void TfKomPrzegladRealizacjiUmow_aux::Build()
     Query(R"sql(
         SELECT w.id_wyk_uslugi, left(p.nazwisko || ' ' || p.imiona, 150) AS pac_nii, p.pesel, s.kod, s.nazwa, w.cena,
                w.krotnosc, w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
-               o.dt_od::date AS data, ch.kod_ch, ch.nazwa AS nazwa_ch
+               w.dt_wizyty::date AS data, ch.kod_ch, ch.nazwa AS nazwa_ch
           FROM opieka_wyk_uslugi w
           JOIN opieka o ON o.id_opi = w.id_opi
           JOIN pacjent p ON p.id_pac = o.id_pac
           JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
           LEFT JOIN LATERAL (SELECT c.kod_ch, c.nazwa FROM chor_rozp r JOIN kod_choroby c ON c.kod_ch = r.kod_ch
-                              WHERE r.id_opi = o.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
+                              WHERE r.id_opi = w.id_opi AND r.id_elecz = 'ROKON' AND r.znacz_chor = 'ZAS'
                               ORDER BY c.kod_ch LIMIT 1) ch ON true
-         WHERE o.czy_aktualna AND w.rodzaj = 'K' AND w.id_umowy_podst = :umowa
-           AND o.dt_od >= coalesce(:od::date, DATE '0001-01-01')
-           AND o.dt_od < coalesce(:do::date, DATE '9999-12-30') + 1
+         WHERE w.rodzaj = 'K' AND w.id_umowy_podst = :umowa
+           AND w.dt_wizyty >= coalesce(:od::date, DATE '0001-01-01')
+           AND w.dt_wizyty < coalesce(:do::date, DATE '9999-12-30') + 1
            --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona), s.kod)sql")
+         ORDER BY w.dt_wizyty DESC, upper(p.nazwisko), upper(p.imiona), s.kod)sql")
         .Link("umowa", Key{0})
         .Link("od", Key{1})
         .Link("do", Key{2})

@@ -19,10 +19,19 @@ Element PeriodFilter(const QString& column)
 
 } // namespace
 
-void PeriodSummary::SumsOf(QStringList columns)
+void PeriodSummary::SumsOf(QStringList columns, std::map<QString, QStringList> totals)
 {
     summed_ = std::move(columns);
-    dsetMain.afterOpen = [this](Dataset& rows) { sums_ = SumOnServer(rows, summed_); };
+    totals_ = std::move(totals);
+    dsetMain.afterOpen = [this](Dataset& rows) {
+        sums_ = SumOnServer(rows, summed_);
+        for (const auto& [total, parts] : totals_) {
+            Decimal sum;
+            for (const QString& part : parts)
+                sum += sums_[part];
+            sums_[total] = sum;
+        }
+    };
 }
 
 QString PeriodSummary::SumText(const QString& column) const
@@ -82,34 +91,38 @@ void TfKomZestawienieParagonow::Build()
 void TfKomZestawienieSwiadczen::Build()
 {
     SetCaption("Zestawienie świadczeń");
-    // The cell and the doctor are looked up for the rows shown: the footer's sums, over a year of visits, then read of
-    // the visits only what the index of their dates holds.
+    // A service keeps its current visit's date, and its visit and name are outer joins that the footer's sums leave
+    // out unless a filter names them: a year's sums read the year's services alone. Most services are of one unit,
+    // and multiplying each of a year's values by one took the server as long as reading them.
     Query(R"sql(
-        SELECT o.dt_od::date AS data, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS komorka,
+        SELECT w.dt_wizyty::date AS data, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS komorka,
                (SELECT left(l.nazwisko || ' ' || l.imiona, 65) FROM dbap_uzytkownicy l WHERE l.kod = o.id_lek_prow)
                    AS lekarz_nii,
                k.kod, k.nazwa, w.cena_jedn_pac,
                CASE WHEN w.rabat_pac_zl IS NULL THEN NULL
                     WHEN w.rabat_pac_pr IS NOT NULL THEN to_char(w.rabat_pac_pr, 'FM999990.00') || '%'
                     ELSE to_char(w.rabat_pac_zl, 'FM999990.00') END AS rabat,
-               w.oplata_kontr, w.krotnosc, w.krotnosc * w.oplata_pac AS sum_oplata_pac,
-               w.krotnosc * w.oplata_kontr AS sum_oplata_kontr,
+               w.oplata_kontr, w.krotnosc,
+               CASE w.krotnosc WHEN 1 THEN w.oplata_pac ELSE w.krotnosc * w.oplata_pac END AS sum_oplata_pac,
+               CASE w.krotnosc WHEN 1 THEN w.oplata_kontr ELSE w.krotnosc * w.oplata_kontr END AS sum_oplata_kontr,
                w.krotnosc * (coalesce(w.oplata_pac, 0) + coalesce(w.oplata_kontr, 0)) AS sum_cena,
                w.status_platnosci_pac
           FROM opieka_wyk_uslugi w
-          JOIN opieka o USING (id_opi)
-          JOIN kom_uslugi k USING (id_uslugi)
-         WHERE o.czy_aktualna --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(k.nazwa))sql")
+          LEFT JOIN opieka o ON o.id_opi = w.id_opi
+          LEFT JOIN kom_uslugi k ON k.id_uslugi = w.id_uslugi
+         WHERE w.dt_wizyty IS NOT NULL --WHERE_COND
+         ORDER BY w.dt_wizyty DESC, upper(k.nazwa))sql")
         .FetchOnDemand();
     SetFilter(Fields{
-        {"Data od - do:", PeriodFilter("o.dt_od")},
+        {"Data od - do:", PeriodFilter("w.dt_wizyty")},
         {"Usługa:", Lookup{"w.id_uslugi__EQ", "QOLT&KOM_USLUGI"}},
         {"Komórka org.:", Combo{"o.idk_jos__EQ", "QOLT&JOS"}.AllowEmpty()},
         {"Realizujący:", Combo{"o.id_lek_prow__EQ", "QOLT&UZYTK^PERS"}.AllowEmpty()},
         {"Status płatności:", CheckCombo{"w.status_platnosci_pac__IN", "QOLT&ST_PLATNOSCI_PAC"}},
     });
-    SumsOf({"sum_oplata_pac", "sum_oplata_kontr", "sum_cena"});
+    // The whole value is the patient's part and the contractor's, an empty one 0: its sum is the sum of theirs, which
+    // spares the server a third sum over a year's services.
+    SumsOf({"sum_oplata_pac", "sum_oplata_kontr"}, {{"sum_cena", {"sum_oplata_pac", "sum_oplata_kontr"}}});
     SetContent(Grid{
         Col{"data", 11, "Data"}.Footer("Suma:"),
         {"komorka", 14, "Komórka org."},

@@ -12,13 +12,14 @@ public:
     QString SumText(const QString& column) const;
 
 protected:
-    /// The columns that the footer sums.
-    void SumsOf(QStringList columns);
+    /// The columns that the footer sums on the server, and those whose sum is the sum of the sums of others.
+    void SumsOf(QStringList columns, std::map<QString, QStringList> totals = {});
     /// The current month, with the filter on.
     void StartWithThisMonth();
 
 private:
     QStringList summed_;
+    std::map<QString, QStringList> totals_;
     std::map<QString, Decimal> sums_;
 };
 
