@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <cxxabi.h>
 
@@ -761,16 +762,17 @@ void TRN_Eksporty::Settle(Written& done, std::vector<Written>& kept, int count)
 
 void TRN_Eksporty::CheckTogether(std::vector<Written>& written)
 {
+    // The text of a batch is some megabytes: it is written into the same buffers each time.
     std::vector<Group> open;
-    QString body;
+    checkedText_.resize(0);
     for (const Written& done : written)
         if (done.errors.isEmpty())
-            body += Nested(open, done.groups, done.part);
-    if (body.isEmpty())
+            Nest(checkedText_, open, done.groups, done.part);
+    if (checkedText_.isEmpty())
         return;
-    body += Nested(open, {}, {});
+    Nest(checkedText_, open, {}, {});
     QString errors;
-    CheckAgainstSchemas(errors, body);
+    CheckAgainstSchemas(errors, checkedText_);
     if (errors.isEmpty())
         return;
     for (Written& done : written)
@@ -778,9 +780,9 @@ void TRN_Eksporty::CheckTogether(std::vector<Written>& written)
             CheckAgainstSchemas(done.errors, Wrapped(done.groups, done.part));
 }
 
-QString TRN_Eksporty::Nested(std::vector<Group>& open, const std::vector<Group>& wanted, const QString& part) const
+void TRN_Eksporty::Nest(QString& text, std::vector<Group>& open, const std::vector<Group>& wanted,
+                        const QString& part) const
 {
-    QString text;
     size_t same = 0;
     while (same < open.size() && same < wanted.size() && open[same].key == wanted[same].key)
         ++same;
@@ -791,9 +793,11 @@ QString TRN_Eksporty::Nested(std::vector<Group>& open, const std::vector<Group>&
         text += kCrLf + wanted[level].start;
         open.push_back(wanted[level]);
     }
-    if (!part.isEmpty())
-        text += (format_.output.kind == ExportOutput::Kind::Xml ? kCrLf : QString()) + part;
-    return text;
+    if (!part.isEmpty()) {
+        if (format_.output.kind == ExportOutput::Kind::Xml)
+            text += kCrLf;
+        text += part;
+    }
 }
 
 QString TRN_Eksporty::Wrapped(const std::vector<Group>& groups, const QString& part) const
@@ -823,10 +827,11 @@ void TRN_Eksporty::WriteBatch(std::vector<Written> units)
     };
     while (!units.empty()) {
         openGroups_ = groupsBefore;
-        QString text;
+        QString& text = checkedText_;
+        text.resize(0);
         PendingMarks marks;
         for (Written& done : units) {
-            text += Nested(openGroups_, done.groups, done.part);
+            Nest(text, openGroups_, done.groups, done.part);
             MergeMarks(marks, done.marks);
         }
         file_->Append(text);
@@ -881,7 +886,7 @@ bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
     return CheckAgainstSchemas(errors, memory_.GetXML());
 }
 
-bool TRN_Eksporty::CheckAgainstSchemas(QString& errors, const QString& body)
+bool TRN_Eksporty::CheckAgainstSchemas(QString& errors, QStringView body)
 {
     bool result = true;
     // Compiled once for the whole run: a schema of the payer's takes longer to compile than a thousand parts to check.
@@ -901,8 +906,13 @@ bool TRN_Eksporty::CheckAgainstSchemas(QString& errors, const QString& body)
         errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + "Nie można załadować plików XSD.";
         result = false;
     }
-    const QByteArray document = (headerText_ + body + tailText_).toUtf8();
-    const XmlProblem problem = schemas_ ? schemas_->Validate(document) : CheckWellFormed(document);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    document_.resize(utf8.requiredSpace(headerText_.size() + body.size() + tailText_.size()));
+    char* end = utf8.appendToBuffer(document_.data(), headerText_);
+    end = utf8.appendToBuffer(end, body);
+    end = utf8.appendToBuffer(end, tailText_);
+    document_.resize(end - document_.data());
+    const XmlProblem problem = schemas_ ? schemas_->Validate(document_) : CheckWellFormed(document_);
     if (!problem.IsEmpty()) {
         errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + problem.reason + kCrLf + problem.sourceText;
         return false;

@@ -237,13 +237,13 @@ private:
     void Settle(Written& done, std::vector<Written>& kept, int count);
     /// Checks the units without errors as one document, and when it fails each alone, adding to its errors.
     void CheckTogether(std::vector<Written>& written);
-    /// The group tags that take the `open` groups to those `wanted`, then the part.
-    QString Nested(std::vector<Group>& open, const std::vector<Group>& wanted, const QString& part) const;
+    /// Adds to `text` the group tags that take the `open` groups to those `wanted`, then the part.
+    void Nest(QString& text, std::vector<Group>& open, const std::vector<Group>& wanted, const QString& part) const;
     /// The part inside its groups, as it is checked alone.
     QString Wrapped(const std::vector<Group>& groups, const QString& part) const;
     /// Checks `body` between the header and the tail against the payer's schemas, or for being well-formed without
     /// them, and adds what is wrong to `errors`.
-    bool CheckAgainstSchemas(QString& errors, const QString& body);
+    bool CheckAgainstSchemas(QString& errors, QStringView body);
     void WriteBatch(std::vector<Written> units);
     void Complete();
     void Fail(const QString& text);
@@ -289,6 +289,9 @@ private:
     PendingMarks unitMarks_;
     PendingMarks runMarks_;
     std::vector<Group> openGroups_;
+    /// What the schemas check, kept from batch to batch.
+    QString checkedText_;
+    QByteArray document_;
     QString firstXsdPath_;
     QString secondXsdPath_;
     UnitTally tally_;
