@@ -381,6 +381,45 @@ TEST_F(Exporter, ValidationDropsWhatTheSchemaForbids)
     EXPECT_TRUE(std::get<1>(message.reports[0]).startsWith("Jednostka 2\r\n\r\nBłąd walidacji formatu pliku\r\n"));
     EXPECT_TRUE(std::get<1>(message.reports[0]).contains(R"(kod="Z")")) << std::get<1>(message.reports[0]);
 
+    // In groups, a batch that spans two of them: the faulty units leave it, in the order of the units, and the rest
+    // of each group stays in it.
+    const QString grouped = Folder() + "grupy.xsd";
+    {
+        QFile file(grouped);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://swd.tavrel.invalid/xml/swd-platnik/1"
+           xmlns="http://swd.tavrel.invalid/xml/swd-platnik/1" elementFormDefault="qualified">
+  <xs:element name="komunikat"><xs:complexType><xs:sequence>
+    <xs:element name="swiadczeniodawca"><xs:complexType><xs:anyAttribute processContents="skip"/></xs:complexType></xs:element>
+    <xs:element name="grupa" maxOccurs="unbounded"><xs:complexType>
+      <xs:sequence><xs:element name="pozycja" maxOccurs="unbounded"><xs:complexType>
+        <xs:attribute name="nr" type="xs:integer"/>
+        <xs:attribute name="kod"><xs:simpleType><xs:restriction base="xs:string">
+          <xs:enumeration value="A"/></xs:restriction></xs:simpleType></xs:attribute>
+      </xs:complexType></xs:element></xs:sequence>
+      <xs:attribute name="nr" type="xs:integer"/>
+    </xs:complexType></xs:element>
+  </xs:sequence><xs:anyAttribute processContents="skip"/></xs:complexType></xs:element>
+</xs:schema>)");
+    }
+    ExportFormat inGroups = Zbior();
+    inGroups.messageSchema = {"TEST.XSD"};
+    WriteSetting("TEST.XSD", 'X', grouped);
+    AddUnits(7);
+    db::Execute("UPDATE test_units SET kod = 'Z' WHERE n IN (2, 5)");
+    NumberedMessage groupedMessage({0}, Kept(inGroups));
+    groupedMessage.SetValidateXml(true);
+    path = Folder() + "grupy.xml";
+    ASSERT_TRUE(groupedMessage.Export(path)) << groupedMessage.Reports();
+    EXPECT_EQ(Units(Read(path)), "1 | 3 4 | 6");
+    EXPECT_EQ(Marks(), "1 3 4 6");
+    ASSERT_EQ(groupedMessage.reports.size(), 3u) << groupedMessage.Reports();
+    EXPECT_EQ(std::get<1>(groupedMessage.reports[0]), "Jednostka 0\r\nJednostka 0 jest błędna.\r\n");
+    EXPECT_TRUE(std::get<1>(groupedMessage.reports[1]).startsWith("Jednostka 2\r\n\r\nBłąd walidacji formatu pliku"));
+    EXPECT_TRUE(std::get<1>(groupedMessage.reports[2]).startsWith("Jednostka 5\r\n\r\nBłąd walidacji formatu pliku"));
+    db::Execute("UPDATE test_units SET wyslana = false");
+
     WriteSetting("TEST.XSD", 'X', Folder() + "brak.xsd");
     AddUnits(5);
     NumberedMessage unschemed({}, Kept(ungrouped));

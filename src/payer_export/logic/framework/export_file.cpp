@@ -2,6 +2,8 @@
 
 #include "platform/values/error.h"
 
+#include <QStringEncoder>
+
 ExportFile::ExportFile(QString path, ExportOutput output)
     : path_(std::move(path)), output_(output), file_(TemporaryName(path_))
 {
@@ -24,8 +26,15 @@ void ExportFile::Refuse(const char* what) const
 
 void ExportFile::Append(const QString& text)
 {
-    const QByteArray bytes = output_.kind == ExportOutput::Kind::Text ? Encode(text, output_.codePage) : text.toUtf8();
-    if (file_.write(bytes) != bytes.size() || !file_.flush())
+    if (output_.kind == ExportOutput::Kind::Text) {
+        bytes_ = Encode(text, output_.codePage);
+    } else {
+        // A batch's text is some megabytes: it is encoded into the same buffer each time.
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        bytes_.resize(utf8.requiredSpace(text.size()));
+        bytes_.resize(utf8.appendToBuffer(bytes_.data(), text) - bytes_.data());
+    }
+    if (file_.write(bytes_) != bytes_.size() || !file_.flush())
         Refuse("Nie można zapisać pliku \"%1\". %2");
 }
 

@@ -32,5 +32,6 @@ private:
     QString path_;
     ExportOutput output_;
     QFile file_;
+    QByteArray bytes_;
     bool complete_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <cxxabi.h>
 
@@ -366,7 +367,6 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
     schemas_.reset();
     schemasFailed_ = false;
     unitMarks_.clear();
-    batchMarks_.clear();
     runMarks_.clear();
     openGroups_.clear();
     tally_ = {};
@@ -594,16 +594,15 @@ void AddMark(PendingMarks& marks, const MarkSpec& spec, int key, const QStringLi
         rows.values[i] << values[i];
 }
 
-void MergeMarks(PendingMarks& into, PendingMarks& from)
+void MergeMarks(PendingMarks& into, const PendingMarks& from)
 {
-    for (auto& [name, rows] : from) {
+    for (const auto& [name, rows] : from) {
         MarkRows& target = into[name];
         target.keys.insert(target.keys.end(), rows.keys.begin(), rows.keys.end());
         target.values.resize(rows.values.size());
         for (size_t i = 0; i < rows.values.size(); ++i)
             target.values[i] << rows.values[i];
     }
-    from.clear();
 }
 
 } // namespace
@@ -647,17 +646,14 @@ void TRN_Eksporty::ReadBatch(int first, int count)
     }
 }
 
-QString TRN_Eksporty::GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const
+void TRN_Eksporty::GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const
 {
-    QString starts;
     for (const GroupSpec& spec : format_.groups) {
         const ElementSpec& element = format_.elements[spec.element];
         TSAXXMLWriter writer;
         ElementWriter(writer).Start(element, UnitRow(unit), errors);
         groups.push_back({&element, UnitRow(unit)[spec.key], writer.GetXML()});
-        AddLines(starts, groups.back().start);
     }
-    return starts;
 }
 
 void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
@@ -684,45 +680,33 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
     prologue = CurrentPart();
     ResetPart();
 
-    std::vector<std::vector<Group>> unitGroups;
+    const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
+    const bool checked = xml && validateXml_;
     for (int first = 0; first < count && !stop_ && !discarded_; first += format_.batchSize) {
         const int size = std::min(format_.batchSize, count - first);
         ReadBatch(first, size);
-        std::vector<int> kept;
-        std::vector<QString> parts;
-        std::vector<PendingMarks> marksOf;
-        unitGroups.clear();
+        // A batch is checked as one document, as the payer will read it, and its units one by one only when that
+        // fails, to find which of them are at fault. A batch that may reach the format's limit is checked unit by
+        // unit, so that the limit counts only units that passed.
+        const bool wholeBatch = checked && (format_.limit <= 0 || tally_.kept + size < format_.limit);
+        std::vector<Written> written;
+        std::vector<Written> kept;
         for (int unit = first; unit < first + size && !stop_ && !discarded_; ++unit) {
             ResetPart();
             unitMarks_.clear();
-            QString errors;
-            std::vector<Group> groups;
+            Written& done = written.emplace_back(Written{unit});
             try {
-                errors = WriteUnit(unit);
-                const QString starts = GroupsOf(unit, groups, errors);
-                if (format_.output.kind == ExportOutput::Kind::Xml && errors.isEmpty()) {
-                    QString ends;
-                    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
-                        AddLines(ends, EndTag(*group->element));
-                    groupWrap_ = {starts, ends};
-                    ValidateAgainstXsd(errors);
-                    groupWrap_ = {};
-                }
+                done.errors = WriteUnit(unit);
+                GroupsOf(unit, done.groups, done.errors);
+                if (checked && !wholeBatch && done.errors.isEmpty())
+                    CheckAgainstSchemas(done.errors, Wrapped(done.groups, CurrentPart()));
             } catch (const std::exception& error) {
-                groupWrap_ = {};
                 if (format_.whole)
                     throw;
-                errors = "[Błąd] " + Described(error);
+                done.errors = "[Błąd] " + Described(error);
             }
-            if (!errors.isEmpty()) {
-                const QString reported = UnitErrors(unit, errors);
-                Report(ProgressKind::Error, reported);
-                AddLines(outcome_.text, reported);
-                ++tally_.dropped;
-            } else {
-                kept.push_back(unit);
-                parts.push_back(CurrentPart());
-                unitGroups.push_back(std::move(groups));
+            if (done.errors.isEmpty()) {
+                done.part = CurrentPart();
                 for (const MarkSpec& mark : format_.marks)
                     if (mark.eachUnit) {
                         QStringList values;
@@ -730,42 +714,109 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                             values << UnitRow(unit)[name];
                         Mark(mark.name, UnitKey(unit), values);
                     }
-                marksOf.push_back(unitMarks_);
-                MergeMarks(batchMarks_, unitMarks_);
-                if (format_.limit > 0 && tally_.kept + int(kept.size()) >= format_.limit) {
-                    tally_.limitReached = true;
-                    stop_ = true;
-                }
+                done.marks = std::move(unitMarks_);
+                unitMarks_.clear();
             }
-            Report(ProgressKind::Percent, {}, (unit + 1) * 100 / count);
+            if (!wholeBatch) {
+                Settle(done, kept, count);
+                written.clear();
+            }
         }
         ResetPart();
+        if (wholeBatch) {
+            CheckTogether(written);
+            for (Written& done : written)
+                Settle(done, kept, count);
+        }
         if (!kept.empty()) {
             if (!checkOnly_ && !file_) {
                 file_ = std::make_unique<ExportFile>(outputPath_, format_.output);
-                QString start = format_.output.kind == ExportOutput::Kind::Xml
-                                    ? R"(<?xml version="1.0" encoding="UTF-8"?>)" + kCrLf + headerText_
-                                    : headerText_;
+                QString start = xml ? R"(<?xml version="1.0" encoding="UTF-8"?>)" + kCrLf + headerText_ : headerText_;
                 if (!prologue.isEmpty())
-                    start += (format_.output.kind == ExportOutput::Kind::Xml ? kCrLf : QString()) + prologue;
+                    start += (xml ? kCrLf : QString()) + prologue;
                 file_->Append(start);
             }
-            WriteBatch(std::move(kept), std::move(parts), std::move(unitGroups), std::move(marksOf));
+            WriteBatch(std::move(kept));
         }
-        batchMarks_.clear();
     }
     if (format_.whole && stop_ && !tally_.limitReached && !discarded_)
         Discard("Eksport przerwany przez użytkownika");
 }
 
-void TRN_Eksporty::WriteBatch(std::vector<int> units, std::vector<QString> parts,
-                              std::vector<std::vector<Group>> groups, std::vector<PendingMarks> marks)
+void TRN_Eksporty::Settle(Written& done, std::vector<Written>& kept, int count)
+{
+    if (!done.errors.isEmpty()) {
+        const QString reported = UnitErrors(done.unit, done.errors);
+        Report(ProgressKind::Error, reported);
+        AddLines(outcome_.text, reported);
+        ++tally_.dropped;
+    } else {
+        kept.push_back(std::move(done));
+        if (format_.limit > 0 && tally_.kept + int(kept.size()) >= format_.limit) {
+            tally_.limitReached = true;
+            stop_ = true;
+        }
+    }
+    Report(ProgressKind::Percent, {}, (done.unit + 1) * 100 / count);
+}
+
+void TRN_Eksporty::CheckTogether(std::vector<Written>& written)
+{
+    // The text of a batch is some megabytes: it is written into the same buffers each time.
+    std::vector<Group> open;
+    checkedText_.resize(0);
+    for (const Written& done : written)
+        if (done.errors.isEmpty())
+            Nest(checkedText_, open, done.groups, done.part);
+    if (checkedText_.isEmpty())
+        return;
+    Nest(checkedText_, open, {}, {});
+    QString errors;
+    CheckAgainstSchemas(errors, checkedText_);
+    if (errors.isEmpty())
+        return;
+    for (Written& done : written)
+        if (done.errors.isEmpty())
+            CheckAgainstSchemas(done.errors, Wrapped(done.groups, done.part));
+}
+
+void TRN_Eksporty::Nest(QString& text, std::vector<Group>& open, const std::vector<Group>& wanted,
+                        const QString& part) const
+{
+    size_t same = 0;
+    while (same < open.size() && same < wanted.size() && open[same].key == wanted[same].key)
+        ++same;
+    for (size_t level = open.size(); level > same; --level)
+        text += kCrLf + EndTag(*open[level - 1].element);
+    open.resize(same);
+    for (size_t level = same; level < wanted.size(); ++level) {
+        text += kCrLf + wanted[level].start;
+        open.push_back(wanted[level]);
+    }
+    if (!part.isEmpty()) {
+        if (format_.output.kind == ExportOutput::Kind::Xml)
+            text += kCrLf;
+        text += part;
+    }
+}
+
+QString TRN_Eksporty::Wrapped(const std::vector<Group>& groups, const QString& part) const
+{
+    QString text;
+    for (const Group& group : groups)
+        AddLines(text, group.start);
+    AddLines(text, part);
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+        AddLines(text, EndTag(*group->element));
+    return text;
+}
+
+void TRN_Eksporty::WriteBatch(std::vector<Written> units)
 {
     if (checkOnly_) {
         tally_.kept += int(units.size());
         return;
     }
-    const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
     const qint64 before = file_->Size();
     const std::vector<Group> groupsBefore = openGroups_;
     const auto drop = [&](int unit, const QString& why) {
@@ -776,20 +827,12 @@ void TRN_Eksporty::WriteBatch(std::vector<int> units, std::vector<QString> parts
     };
     while (!units.empty()) {
         openGroups_ = groupsBefore;
-        QString text;
-        for (size_t i = 0; i < units.size(); ++i) {
-            const std::vector<Group>& wanted = groups[i];
-            size_t same = 0;
-            while (same < openGroups_.size() && same < wanted.size() && openGroups_[same].key == wanted[same].key)
-                ++same;
-            for (size_t level = openGroups_.size(); level > same; --level)
-                text += kCrLf + EndTag(*openGroups_[level - 1].element);
-            openGroups_.resize(same);
-            for (size_t level = same; level < wanted.size(); ++level) {
-                text += kCrLf + wanted[level].start;
-                openGroups_.push_back(wanted[level]);
-            }
-            text += (xml ? kCrLf : QString()) + parts[i];
+        QString& text = checkedText_;
+        text.resize(0);
+        PendingMarks marks;
+        for (Written& done : units) {
+            Nest(text, openGroups_, done.groups, done.part);
+            MergeMarks(marks, done.marks);
         }
         file_->Append(text);
         if (!anyMarked_ && !format_.markingNotice.isEmpty())
@@ -797,7 +840,7 @@ void TRN_Eksporty::WriteBatch(std::vector<int> units, std::vector<QString> parts
         try {
             db::InTransaction([&] {
                 ExportJournal::Claim(exportNo_);
-                ExportJournal::Apply(format_, exportNo_, batchMarks_);
+                ExportJournal::Apply(format_, exportNo_, marks);
                 if (!anyMarked_)
                     ExportJournal::Apply(format_, exportNo_, runMarks_);
             });
@@ -812,38 +855,25 @@ void TRN_Eksporty::WriteBatch(std::vector<int> units, std::vector<QString> parts
             openGroups_ = groupsBefore;
             const std::set<int> changed(refused.keys.begin(), refused.keys.end());
             const size_t count = units.size();
-            size_t left = 0;
-            batchMarks_.clear();
-            for (size_t i = 0; i < count; ++i) {
-                if (changed.contains(UnitKey(units[i]))) {
-                    drop(units[i], refused.Message());
-                    continue;
-                }
-                PendingMarks unitMarks = marks[i];
-                MergeMarks(batchMarks_, unitMarks);
-                units[left] = units[i];
-                parts[left] = std::move(parts[i]);
-                groups[left] = std::move(groups[i]);
-                marks[left] = std::move(marks[i]);
-                ++left;
-            }
-            if (left == count) {
-                for (const int unit : units)
-                    drop(unit, refused.Message());
+            std::erase_if(units, [&](const Written& done) {
+                if (!changed.contains(UnitKey(done.unit)))
+                    return false;
+                drop(done.unit, refused.Message());
+                return true;
+            });
+            if (units.size() == count) {
+                for (const Written& done : units)
+                    drop(done.unit, refused.Message());
                 return;
             }
-            units.resize(left);
-            parts.resize(left);
-            groups.resize(left);
-            marks.resize(left);
         } catch (const std::exception& error) {
             // Nothing of the batch is marked, so nothing of it may stay in the file.
             file_->TruncateTo(before);
             openGroups_ = groupsBefore;
             if (format_.whole)
                 throw;
-            for (const int unit : units)
-                drop(unit, "[Błąd] " + Described(error));
+            for (const Written& done : units)
+                drop(done.unit, "[Błąd] " + Described(error));
             return;
         }
     }
@@ -853,6 +883,11 @@ bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
 {
     if ((!force && !validateXml_) || !errors.isEmpty())
         return true;
+    return CheckAgainstSchemas(errors, memory_.GetXML());
+}
+
+bool TRN_Eksporty::CheckAgainstSchemas(QString& errors, QStringView body)
+{
     bool result = true;
     // Compiled once for the whole run: a schema of the payer's takes longer to compile than a thousand parts to check.
     if (!schemas_ && !schemasFailed_ && (!firstXsdPath_.isEmpty() || !secondXsdPath_.isEmpty())) {
@@ -871,9 +906,13 @@ bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
         errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + "Nie można załadować plików XSD.";
         result = false;
     }
-    const QByteArray document =
-        (headerText_ + groupWrap_.first + memory_.GetXML() + groupWrap_.second + tailText_).toUtf8();
-    const XmlProblem problem = schemas_ ? schemas_->Validate(document) : CheckWellFormed(document);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    document_.resize(utf8.requiredSpace(headerText_.size() + body.size() + tailText_.size()));
+    char* end = utf8.appendToBuffer(document_.data(), headerText_);
+    end = utf8.appendToBuffer(end, body);
+    end = utf8.appendToBuffer(end, tailText_);
+    document_.resize(end - document_.data());
+    const XmlProblem problem = schemas_ ? schemas_->Validate(document_) : CheckWellFormed(document_);
     if (!problem.IsEmpty()) {
         errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + problem.reason + kCrLf + problem.sourceText;
         return false;

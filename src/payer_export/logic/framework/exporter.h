@@ -223,9 +223,28 @@ private:
     const ElementSpec& Komunikat() const;
     void WriteUnits(const ExportParameters& parameters);
     void ReadBatch(int first, int count);
-    QString GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const;
-    void WriteBatch(std::vector<int> units, std::vector<QString> parts, std::vector<std::vector<Group>> groups,
-                    std::vector<PendingMarks> marks);
+    /// A unit as it was written: what is wrong with it, or its part, the groups it goes in and its marks.
+    struct Written {
+        int unit;
+        QString errors;
+        QString part;
+        std::vector<Group> groups;
+        PendingMarks marks;
+    };
+
+    void GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const;
+    /// Reports a unit with errors, or keeps it; stops the run at the format's limit.
+    void Settle(Written& done, std::vector<Written>& kept, int count);
+    /// Checks the units without errors as one document, and when it fails each alone, adding to its errors.
+    void CheckTogether(std::vector<Written>& written);
+    /// Adds to `text` the group tags that take the `open` groups to those `wanted`, then the part.
+    void Nest(QString& text, std::vector<Group>& open, const std::vector<Group>& wanted, const QString& part) const;
+    /// The part inside its groups, as it is checked alone.
+    QString Wrapped(const std::vector<Group>& groups, const QString& part) const;
+    /// Checks `body` between the header and the tail against the payer's schemas, or for being well-formed without
+    /// them, and adds what is wrong to `errors`.
+    bool CheckAgainstSchemas(QString& errors, QStringView body);
+    void WriteBatch(std::vector<Written> units);
     void Complete();
     void Fail(const QString& text);
     void Abandon(const char* status, const char* confirmation);
@@ -268,11 +287,11 @@ private:
     RowSet units_;
     std::map<QString, RowSet> batch_;
     PendingMarks unitMarks_;
-    PendingMarks batchMarks_;
     PendingMarks runMarks_;
     std::vector<Group> openGroups_;
-    /// The group tags around the unit being checked.
-    std::pair<QString, QString> groupWrap_;
+    /// What the schemas check, kept from batch to batch.
+    QString checkedText_;
+    QByteArray document_;
     QString firstXsdPath_;
     QString secondXsdPath_;
     UnitTally tally_;
