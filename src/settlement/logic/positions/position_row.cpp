@@ -79,7 +79,18 @@ const QStringList& ps_rozliczenia::Columns()
     return columns;
 }
 
-ps_rozliczenia::ps_rozliczenia() : row_("ps_rozliczenia", Columns()), read_(Columns().size()) {}
+namespace {
+
+/// Copied for each position, so that the index of its columns is made once: bulk entry makes a thousand rows.
+const TSqlBase& BlankRow()
+{
+    static const TSqlBase blank("ps_rozliczenia", ps_rozliczenia::Columns());
+    return blank;
+}
+
+} // namespace
+
+ps_rozliczenia::ps_rozliczenia() : row_(BlankRow()), read_(Columns().size()) {}
 
 ps_rozliczenia::ps_rozliczenia(Dataset& dataset) : ps_rozliczenia()
 {
