@@ -9,8 +9,8 @@
 #include <QHash>
 
 #include <bit>
-#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -33,7 +33,9 @@ Decimal DecimalOf(const Variant& value)
 }
 
 struct SharedReads {
-    std::map<QString, std::any> answers;
+    /// Hashed, not ordered: bulk entry asks some ten questions of each of its thousand patients. Node-based, so that
+    /// an answer recalled stays in place while others are remembered.
+    std::unordered_map<QString, std::any> answers;
     std::set<int> markedVisits;
 };
 

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -27,14 +28,20 @@ using RowsByColumns = std::map<QStringList, QString>;
 void AppendJsonText(QString& json, const QString& text)
 {
     json += u'"';
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20) {
-            json += QString::asprintf("\\u%04x", c.unicode());
-            continue;
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; });
+    if (plain) {
+        json += text;
+    } else {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20) {
+                json += QString::asprintf("\\u%04x", c.unicode());
+                continue;
+            }
+            if (c == u'"' || c == u'\\')
+                json += u'\\';
+            json += c;
         }
-        if (c == u'"' || c == u'\\')
-            json += u'\\';
-        json += c;
     }
     json += u'"';
 }
