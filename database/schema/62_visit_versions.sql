@@ -68,7 +68,8 @@ BEGIN
                           EXCEPT ALL SELECT to_jsonb(o) - 'rowver' FROM old_rows o));
     END IF;
     IF cardinality(changed) > 0 THEN
-        UPDATE opieka SET akt_nr_wersji = eksp_nr_wersji + 1, data_mod = localtimestamp, uzy_mod = get_dbap_user()
+        UPDATE opieka SET akt_nr_wersji = eksp_nr_wersji + 1, data_mod = localtimestamp,
+                          uzy_mod = (SELECT get_dbap_user())
          WHERE id_opi = ANY (ARRAY(SELECT (state ->> link)::integer FROM unnest(TG_ARGV) link, unnest(changed) state))
            AND akt_nr_wersji <= eksp_nr_wersji;
     END IF;
@@ -141,7 +142,8 @@ END $$;
 CREATE TRIGGER signed BEFORE INSERT OR UPDATE ON ps_rozliczenia FOR EACH ROW EXECUTE FUNCTION position_signed();
 
 -- Marks the visits of a statement's new, changed and deleted positions, once for the whole statement. A position
--- whose key an update changed is a change of the visits of both its states.
+-- whose key an update changed is a change of the visits of both its states. The signer is looked up once for the
+-- statement, not once for each visit.
 CREATE FUNCTION positions_changed() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     visits integer[];
@@ -157,7 +159,7 @@ BEGIN
     END IF;
     IF cardinality(visits) > 0 THEN
         UPDATE opieka SET akt_nr_wersji_rozl = eksp_nr_wersji_rozl + 1, data_mod = localtimestamp,
-                          uzy_mod = get_dbap_user()
+                          uzy_mod = (SELECT get_dbap_user())
          WHERE id_opi = ANY (visits) AND akt_nr_wersji_rozl <= eksp_nr_wersji_rozl;
     END IF;
     RETURN NULL;

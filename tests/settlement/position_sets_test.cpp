@@ -57,7 +57,8 @@ protected:
                RowsText("SELECT nr_wersji, krotn_fakt, umowa_cena FROM ps_rozliczenia_arch ORDER BY 1, 2, 3");
     }
 
-    /// Each position of the list recalculated with an actual multiplicity of 4, and two new ones added.
+    /// Each position of the list recalculated with an actual multiplicity of 4, and three new ones added, one of them
+    /// with texts that a set must carry as they are.
     void Change()
     {
         Dataset record;
@@ -73,6 +74,11 @@ protected:
         }
         InsertPosition("U-NEW", 2);
         InsertPosition("U-OLD", 5);
+        ps_rozliczenia quoted;
+        Fill(quoted, "U-NEW", 1);
+        quoted.SetValue("sygn_pisma_zgody", "ZG \"12\"\\2012\nzał.\tŁódź");
+        quoted.SetValue("dokumenty_dod", "\\\\serwer\\skan \"1\"");
+        quoted.Insert();
     }
 
     /// What `change` stores, in a transaction that is then rolled back.

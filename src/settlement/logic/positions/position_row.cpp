@@ -9,8 +9,8 @@
 #include <QHash>
 
 #include <bit>
-#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -33,7 +33,9 @@ Decimal DecimalOf(const Variant& value)
 }
 
 struct SharedReads {
-    std::map<QString, std::any> answers;
+    /// Hashed, not ordered: bulk entry asks some ten questions of each of its thousand patients. Node-based, so that
+    /// an answer recalled stays in place while others are remembered.
+    std::unordered_map<QString, std::any> answers;
     std::set<int> markedVisits;
 };
 
@@ -79,7 +81,18 @@ const QStringList& ps_rozliczenia::Columns()
     return columns;
 }
 
-ps_rozliczenia::ps_rozliczenia() : row_("ps_rozliczenia", Columns()), read_(Columns().size()) {}
+namespace {
+
+/// Copied for each position, so that the index of its columns is made once: bulk entry makes a thousand rows.
+const TSqlBase& BlankRow()
+{
+    static const TSqlBase blank("ps_rozliczenia", ps_rozliczenia::Columns());
+    return blank;
+}
+
+} // namespace
+
+ps_rozliczenia::ps_rozliczenia() : row_(BlankRow()), read_(Columns().size()) {}
 
 ps_rozliczenia::ps_rozliczenia(Dataset& dataset) : ps_rozliczenia()
 {

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -21,21 +22,51 @@ PositionSet* current = nullptr;
 constexpr int kFirstIds = 16;
 constexpr int kMostIds = 1000;
 
-/// Rows that name the same columns go into one statement.
-using RowsByColumns = std::map<QStringList, QJsonArray>;
+/// New rows that name the same columns go into one statement: the elements of its JSON array, written as text.
+using RowsByColumns = std::map<QStringList, QString>;
 
-void Gather(RowsByColumns& rows, const ps_rozliczenia& row, bool (*taken)(const Variant&))
+void AppendJsonText(QString& json, const QString& text)
+{
+    json += u'"';
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; });
+    if (plain) {
+        json += text;
+    } else {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20) {
+                json += QString::asprintf("\\u%04x", c.unicode());
+                continue;
+            }
+            if (c == u'"' || c == u'\\')
+                json += u'\\';
+            json += c;
+        }
+    }
+    json += u'"';
+}
+
+/// The row's filled columns; an empty text or a null is left to the table's default. Written as text rather than
+/// through a JSON document, which took a third of the program's time of a thousand new positions.
+void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
 {
     QStringList columns;
-    QJsonObject values;
+    QString values;
     for (const QString& column : ps_rozliczenia::Columns()) {
         const Variant& value = row.GetValue(column);
-        if (!taken(value))
+        if (value.IsBlank())
             continue;
         columns << column;
-        values.insert(column, value.IsBlank() ? QJsonValue() : QJsonValue(db::ServerText(value)));
+        values += values.isEmpty() ? u'{' : u',';
+        AppendJsonText(values, column);
+        values += u':';
+        AppendJsonText(values, db::ServerText(value));
     }
-    rows[columns].append(values);
+    values += values.isEmpty() ? u"{}" : u"}";
+    QString& set = rows[columns];
+    if (!set.isEmpty())
+        set += u',';
+    set += values;
 }
 
 QString Json(const QJsonArray& rows)
@@ -43,15 +74,17 @@ QString Json(const QJsonArray& rows)
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
+/// Read as json, not jsonb: the rows are read once, and json is not made binary first (half the server's time of the
+/// reading).
 void InsertRows(const RowsByColumns& rows)
 {
     for (const auto& [columns, values] : rows) {
         const QString list = columns.join(", ");
         db::Execute(Format(R"frag(
             INSERT INTO ps_rozliczenia (%s)
-            SELECT %s FROM jsonb_populate_recordset(NULL::ps_rozliczenia, CAST(:0 AS jsonb)))frag",
+            SELECT %s FROM json_populate_recordset(NULL::ps_rozliczenia, CAST(:0 AS json)))frag",
                            list, list),
-                    Json(values));
+                    u'[' + values + u']');
     }
 }
 
@@ -250,7 +283,7 @@ bool PositionSet::Insert(const ps_rozliczenia& row)
 {
     if (!current)
         return false;
-    Gather(current->gathered_->added, row, [](const Variant& value) { return !value.IsBlank(); });
+    Gather(current->gathered_->added, row);
     ++current->gathered_->count;
     return true;
 }
