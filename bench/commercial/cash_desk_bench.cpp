@@ -1,4 +1,5 @@
 // The cash desk's day: the settlement of a visit, a payment confirmation opened and saved, and a patient's services.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "bench/support/opening.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
@@ -23,6 +24,9 @@ protected:
         booking = chosen["id_wydarzenia"].AsInt();
         visit = chosen["id_opi"].AsInt();
         patient = chosen["id_pac"].AsInt();
+        payments.emplace("opieka_platnosci", QStringList{"id_platnosci"}, "id_opi = :0", std::vector<Variant>{visit});
+        services.emplace("opieka_wyk_uslugi", QStringList{"id_wyk_uslugi"}, "id_opi = :0", std::vector<Variant>{visit});
+        visitRow.emplace("opieka", QStringList{"id_opi"}, "id_opi = :0", std::vector<Variant>{visit});
         db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = :0", visit);
         for (const char* code : {"PORADA", "EKG", "ZASW"})
             AddService(code);
@@ -45,6 +49,13 @@ protected:
     }
 
     LoggedOnUser user{{TPF_Komercja}};
+    /// What the benchmark and the confirmations change is put back at the end: the visit as it was, then its
+    /// services, which refer to its payments, then the payments, then the settings that the confirmation remembers.
+    const KeptRows settings{"kfg_wart_param", {"kod_systemu", "sekcja_kfg", "kod_par_kfg", "r_obiektu", "id_obiektu"},
+                            "true"};
+    std::optional<KeptRows> payments;
+    std::optional<KeptRows> services;
+    std::optional<KeptRows> visitRow;
     int booking = 0;
     int visit = 0;
     int patient = 0;

@@ -1,4 +1,5 @@
 // The contract window of an employer whose closed contract lists 10,000 employees, one in ten with a family member.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "bench/support/opening.h"
 #include "commercial/forms/contracts/beneficiaries.h"
@@ -32,6 +33,10 @@ protected:
     }
 
     LoggedOnUser user{{TPF_Komercja}};
+    /// The employer's staff goes at the end.
+    const KeptRows staff{"kom_umowa_beneficjenci", {"id_pac", "id_pakietu"}, R"(
+        id_pakietu IN (SELECT k.id_pakietu FROM kom_umowa_pakiety k JOIN kom_umowy u ON u.id_umowy = k.id_umowy_podst
+                        WHERE u.nr_umowy = 'SOSNA/1'))"};
     int contract = 0;
 };
 

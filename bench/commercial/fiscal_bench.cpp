@@ -17,6 +17,9 @@ protected:
         WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + device);
         WriteSetting("SYSTEM.FISCAL\\PARZYSTOSC", 'X', "0");
     }
+
+    /// The port of a simulated device goes with the benchmark.
+    db::Transaction setUp;
 };
 
 TEST_F(FiscalDevices, Receipt)

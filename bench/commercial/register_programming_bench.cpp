@@ -1,5 +1,6 @@
 // Programming a cash register from a price list of 3,000 services: every row is checked against the others for its
 // number and name on the register before anything is sent.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "commercial/forms/cash_register/register_programming.h"
 #include "commercial/logic/fiscal/cash_register.h"
@@ -34,6 +35,12 @@ protected:
     ~RegisterProgramming() override { ReleaseFiscalDevice(); }
 
     LoggedOnUser user{{TPF_Komercja}};
+    // The list of 3,000 services ends every other list and leaves only its own services current: all of it is undone
+    // at the end, the prices first.
+    const KeptRows ranges{"kom_zakresy_uslug", {"id_zakresu"}, "true"};
+    const KeptRows services{"kom_uslugi", {"id_uslugi"}, "true"};
+    const KeptRows lists{"kom_cenniki", {"id_cennika"}, "true"};
+    const KeptRows prices{"kom_cennik_pozycje", {"id_cennika", "id_uslugi"}, "true"};
     int list = 0;
 };
 

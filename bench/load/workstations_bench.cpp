@@ -352,13 +352,15 @@ protected:
     static int TakePayment(int visit, int year, Journal& journal)
     {
         TPF_Gabinet_FunDod::MarkVisitCommercial(visit);
-        const db::Row service = *db::FirstRow(R"sql(
+        const std::optional<db::Row> service = db::FirstRow(R"sql(
             INSERT INTO opieka_wyk_uslugi (id_wyk_uslugi, id_opi, id_uslugi, rodzaj, cena, cena_jedn_pac, oplata_pac,
                                            krotnosc, stawka_ptu, status_platnosci_pac)
             SELECT nextval('wyk_uslugi_seq'), :0, u.id_uslugi, 'P', p.cena, p.cena, p.cena, 1, p.stawka_ptu, 'N'
               FROM kom_uslugi u JOIN price_list_on(current_date) p USING (id_uslugi) WHERE u.kod = 'PORADA'
             RETURNING id_wyk_uslugi, oplata_pac)sql",
                                                      visit);
+        if (!service)
+            throw Error("Usługa PORADA nie ma ceny w cenniku na dziś.");
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::optional<int> payment = db::InTransaction([&]() -> std::optional<int> {
                 // The clerk keeps the proposed number, so the form takes the next free one under the lock.
@@ -367,7 +369,7 @@ protected:
                     INSERT INTO opieka_platnosci (id_opi, nr_w_roku, numer, sposob_zaplaty)
                     VALUES (:0, :1, :2, 'G') RETURNING id_platnosci)sql",
                                                visit, number, TWplata::NumberText(number, Today()));
-                MarkPaid({{service["id_wyk_uslugi"].AsInt(), service["oplata_pac"].AsDecimal(), "N"}}, id);
+                MarkPaid({{(*service)["id_wyk_uslugi"].AsInt(), (*service)["oplata_pac"].AsDecimal(), "N"}}, id);
                 return id;
             });
             if (payment)

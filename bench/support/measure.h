@@ -3,7 +3,8 @@
 //     TEST_F(Register, Search) { Open(...); Measure("patients: search by PESEL", [&] { ... }); }
 //
 // scripts/bench runs it twice, with the large and with the small clinic in place of the demo clinic. Both begin as the
-// demo clinic, and what a benchmark writes stays there until the run ends.
+// demo clinic grown. Each benchmark finds the clinic as it was made: one that commits what its forms save is named in
+// the run, and the clinic is made anew from a copy before the next.
 #pragma once
 
 #include <QString>

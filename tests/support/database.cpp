@@ -17,6 +17,20 @@ db::ConnectionSettings ServerSettings(const QString& database, const QString& ro
     return {.host = folder, .port = "5432", .database = database, .user = role};
 }
 
+/// The failures that the running test has met so far. A station is judged by its own alone: a child inherits the
+/// parent's, those of an earlier round of stations among them.
+int FailuresSoFar()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
+        return 0;
+    const testing::TestResult& result = *test->result();
+    int failures = 0;
+    for (int part = 0; part < result.total_part_count(); ++part)
+        failures += result.GetTestPartResult(part).failed() ? 1 : 0;
+    return failures;
+}
+
 void RunOnServer(const QString& sql)
 {
     db::Connection(ServerSettings("postgres", TestDatabase::kOwner)).Run(db::Statement(sql));
@@ -93,6 +107,7 @@ void TestDatabase::AtManyStations(int count, const std::function<void(int)>& wor
 {
     std::vector<pid_t> stations;
     std::fflush(nullptr);
+    const int failedBefore = FailuresSoFar();
     for (int station = 0; station < count; ++station) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -101,7 +116,7 @@ void TestDatabase::AtManyStations(int count, const std::function<void(int)>& wor
             SetErrorReporter([](const std::exception& error) { std::puts(error.what()); });
             const bool done = Guarded([&] { AtAnotherStation([&] { work(station); }, role); });
             std::fflush(nullptr);
-            _exit(done && !testing::Test::HasFailure() ? 0 : 1);
+            _exit(done && FailuresSoFar() == failedBefore ? 0 : 1);
         }
         stations.push_back(pid);
     }
