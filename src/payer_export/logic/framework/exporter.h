@@ -1,8 +1,9 @@
 // The one engine on which every message to the payer is written. A format (export_format.h) says what its message is;
 // the engine runs it: it undoes what abandoned runs of the type left, draws the export's number, opens the run's row
 // in ps_eksporty, writes the header, selects the units, reads each batch of them by the format's few statements,
-// writes each unit through the format's element table inside its groups, checks it against the payer's schemas,
-// drops a faulty one, and puts the batch into the file and its marks into the database.
+// writes each unit through the format's element table inside its groups, checks the batch against the payer's schemas
+// (its units alone only when it fails), drops a faulty unit, and puts the batch into the file and its marks into the
+// database.
 //
 // The file is written under a temporary name and takes its own name only once it is complete. A batch's text is in
 // the file before its marks are set, in one transaction that journals them (export_journal.h), and leaves the file
@@ -289,7 +290,8 @@ private:
     PendingMarks unitMarks_;
     PendingMarks runMarks_;
     std::vector<Group> openGroups_;
-    /// What the schemas check, kept from batch to batch.
+    /// A batch's text as the schemas check it and as it goes into the file, and the document that is checked: buffers
+    /// kept from batch to batch.
     QString checkedText_;
     QByteArray document_;
     QString firstXsdPath_;
