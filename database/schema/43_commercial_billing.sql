@@ -167,7 +167,7 @@ CREATE INDEX ON opieka_wyk_uslugi (id_opi) WHERE status_platnosci_pac = 'N';
 CREATE INDEX ON opieka_wyk_uslugi (id_opi);
 -- Signing and terminating a contract look for the services already given under it.
 CREATE INDEX ON opieka_wyk_uslugi (id_umowy) WHERE id_umowy IS NOT NULL;
--- A contract's services of a month: its realisation and its bill.
+-- The same under its base contract, and with the visit's date a month of them: the realisation and the bill.
 CREATE INDEX ON opieka_wyk_uslugi (id_umowy_podst, dt_wizyty) WHERE id_umowy_podst IS NOT NULL;
 -- The services of a period: their summary.
 CREATE INDEX ON opieka_wyk_uslugi (dt_wizyty);
@@ -199,7 +199,8 @@ CREATE TRIGGER services_dated AFTER UPDATE OF dt_od, czy_aktualna ON opieka FOR 
 -- service with its patient, range, package, the contractor's own code of it and the visit's main final diagnosis.
 CREATE VIEW kom_realizacja_umow AS
 SELECT w.id_wyk_uslugi, w.id_umowy_podst, w.id_opi, w.dt_wizyty AS dt_od, w.dt_wizyty::date AS data,
-       pk.nazwa AS nazwa_pakietu, p.nazwisko, p.imiona, w.nr_karty_pac, p.pesel, p.data_ur, z.kod AS kod_zakresu, z.nazwa AS nazwa_zakresu,
+       pk.nazwa AS nazwa_pakietu, p.nazwisko, p.imiona, w.nr_karty_pac, p.pesel, p.data_ur, z.kod AS kod_zakresu,
+       z.nazwa AS nazwa_zakresu,
        s.kod AS kod_uslugi, s.nazwa AS nazwa_uslugi, kk.kod AS kod_uslugi_kontr, kk.nazwa AS nazwa_uslugi_kontr,
        w.krotnosc, w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
        (SELECT left(r.kod_ch, 10) FROM chor_rozp r
