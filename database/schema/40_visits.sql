@@ -96,9 +96,6 @@ CREATE TABLE opieka (
 CREATE INDEX ON opieka (id_pac, dt_od);
 CREATE INDEX ON opieka (dt_od);
 CREATE INDEX ON opieka (dt_od) WHERE czy_komercyjna;
--- The current visits of a period, with what joins them to their services and patients: the sums of services over a
--- year, a contract's realisation and its bill read the visits' side from the index alone.
-CREATE INDEX ON opieka (dt_od) INCLUDE (id_opi, id_pac) WHERE czy_aktualna;
 CREATE INDEX ON opieka (dt_do);
 CREATE INDEX ON opieka (idk_jos, dt_od);
 CREATE INDEX ON opieka (id_lek_prow, dt_od);
