@@ -35,8 +35,8 @@ protected:
     ~RegisterProgramming() override { ReleaseFiscalDevice(); }
 
     LoggedOnUser user{{TPF_Komercja}};
-    // The list of 3,000 services ends every other list and leaves only its own services current: all of it is undone
-    // at the end, the prices first.
+    /// The list of 3,000 services ends every other list and leaves only its own services current: all of it is undone
+    /// at the end, the prices first.
     const KeptRows ranges{"kom_zakresy_uslug", {"id_zakresu"}, "true"};
     const KeptRows services{"kom_uslugi", {"id_uslugi"}, "true"};
     const KeptRows lists{"kom_cenniki", {"id_cennika"}, "true"};
