@@ -5,6 +5,7 @@
 #include "core/session_events.h"
 #include "data/db.h"
 #include "data/settings/kfg.h"
+#include "data/settings/latest_version.h"
 #include "data/settings/setting.h"
 #include "data/users.h"
 #include "platform/values/clock.h"
@@ -115,6 +116,7 @@ void TAppCtxSession::Enter(const db::ConnectionSettings& settings)
     AppCtxGeneral().SetUser({user, settings.user, account["osoba"].AsString(), settings.password});
     AppCtxGeneral().SetWorkYear(Today().year());
     Kfg().ClearCache();
+    TtvLatestVerInfo::Announce();
     LoggedOn()();
     SetShortDateFormat(ReadSetting("SYSTEM.FORMAT_DATY", "X", kDefaultDateFormat));
     Record("WEJSCIE");
