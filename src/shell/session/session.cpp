@@ -116,10 +116,10 @@ void TAppCtxSession::Enter(const db::ConnectionSettings& settings)
     AppCtxGeneral().SetUser({user, settings.user, account["osoba"].AsString(), settings.password});
     AppCtxGeneral().SetWorkYear(Today().year());
     Kfg().ClearCache();
-    TtvLatestVerInfo::Announce();
     LoggedOn()();
     SetShortDateFormat(ReadSetting("SYSTEM.FORMAT_DATY", "X", kDefaultDateFormat));
     Record("WEJSCIE");
+    TtvLatestVerInfo::Announce();
 }
 
 void TAppCtxSession::Forget()
