@@ -1,4 +1,5 @@
 #include "data/db.h"
+#include "data/settings/latest_version.h"
 #include "data/settings/setting.h"
 #include "dictionaries/windows.h"
 #include "payer_export/forms/export_dialog.h"
@@ -91,6 +92,28 @@ TEST_F(ExportWindows, AMonthWithoutVisitsWritesNoFileAndSendsNothing)
     EXPECT_THAT(Report(form).toStdString(), testing::Not(HasSubstr("Eksport zapisany do pliku")));
     EXPECT_EQ(folders.Files(), QStringList());
     EXPECT_EQ(folders.Backups(), QStringList());
+}
+
+TEST_F(ExportWindows, ANewerVersionAnnouncedAsksFirstAndNoExportsNothing)
+{
+    AddVisit("Kowalski", "44051401458");
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    TtvLatestVerInfo::GetAnnouncedVersion.Save("1.0.1");
+    const QString question = "Dostępna jest aktualizacja systemu do wersji 1.0.1.\r\nPrzed eksportem danych zalecamy "
+                             "wykonać aktualizację do najnowszej wersji.\r\nCzy napewno chcesz eksportować?";
+    auto form = OpenForm<TfRN_Eksport>({.keys = {1, "Eksport danych ewidencyjnych (I-wszej fazy)"}});
+    form.Fill("Miesiąc:", "Marzec");
+    ExpectMessage(question, Answer::No);
+    form.Click("Eksportuj");
+    EXPECT_EQ(Report(form), "");
+    EXPECT_EQ(form->Status(), "-");
+    EXPECT_EQ(folders.Files(), QStringList());
+    EXPECT_FALSE(db::Exists("SELECT FROM ps_eksporty"));
+
+    ExpectMessage(question, Answer::Yes);
+    form.Click("Eksportuj");
+    EXPECT_EQ(form->Status(), "Eksport zakończony.");
+    EXPECT_EQ(QDir(folders.Export()).entryList({"*.xml"}, QDir::Files).size(), 1);
 }
 
 TEST_F(ExportWindows, TheSchemeMiesiecznyKeepsItsFilterAndRunsToItsFile)

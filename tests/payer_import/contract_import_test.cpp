@@ -285,6 +285,8 @@ TEST_F(ContractImport, AnEarlierEditionKeepsTheOldSettlementModelAndKnowsNoSubco
 TEST_F(ContractImport, RefusalsLeaveTheContractAsItWasAndSayWhyInTheLog)
 {
     ASSERT_TRUE(Import({.generation = 6}));
+    EXPECT_FALSE(Import({.generation = 6, .price = "99.00"}));
+    EXPECT_THAT(report, testing::Contains(QString("Umowa była już wczytywana.")));
     // An older generation, a plan that repeats a month, and a version this edition does not read.
     EXPECT_FALSE(Import({.generation = 5, .price = "99.00"}));
     EXPECT_THAT(report, testing::Contains(QString("Wczytano już nowszą wersję umowy.")));

@@ -1,6 +1,7 @@
 #include "core/app_context.h"
 #include "core/rights.h"
 #include "core/session_events.h"
+#include "data/settings/latest_version.h"
 #include "data/settings/setting.h"
 #include "platform/values/format.h"
 #include "shell/session/databases.h"
@@ -131,4 +132,34 @@ TEST(Databases, TheFileGivesEverythingButTheUserAndThePassword)
     }
     for (const char* wrong : {"db", "db/", "db/ba za", "primary,/t", ",standby/t"})
         EXPECT_THROW(ParseDatabaseAddress(wrong), Error) << wrong;
+}
+
+TEST_F(Session, ALogonWithANewerVersionAnnouncesItAndTheOlderDesksSeeIt)
+{
+    const QString running = AppCtxGeneral().GetAppVersion(4);
+    struct Case {
+        const char* announced;
+        /// What the installation holds after the logon; empty: the running version.
+        const char* kept;
+        bool updateAvailable;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"0.9.12", "", false},
+        {"not a version", "", false},
+        {"1.0", "1.0", false},
+        {"1.0.0.1", "1.0.0.1", true},
+        {"1.10", "1.10", true},
+        {"2", "2", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.announced);
+        AsOwner(Format("SELECT setup.set_setting('SYSTEM.WERSJA_OGLOSZONA', '%s')", test.announced));
+        const TAppCtxSession session(database.Settings("rejestracja"));
+        const QString kept = *test.kept ? QString(test.kept) : running;
+        EXPECT_EQ(db::Scalar<QString>("SELECT wartosc FROM kfg_wart_param WHERE kod_par_kfg = 'WERSJA_OGLOSZONA'"),
+                  kept);
+        EXPECT_EQ(TtvLatestVerInfo::IsUpdateAvailable(), test.updateAvailable);
+        EXPECT_EQ(TtvLatestVerInfo::GetAvailableVersion(), kept);
+    }
 }

@@ -2,7 +2,9 @@
 
 #include "core/activities/flow.h"
 #include "core/app_context.h"
+#include "core/message_box.h"
 #include "data/db.h"
+#include "data/settings/latest_version.h"
 #include "declarations/logic/declarations.h"
 #include "dictionaries/controls/words.h"
 #include "payer_export/logic/exporter_factory.h"
@@ -129,6 +131,12 @@ void TfRN_Eksport::Export()
         return;
     QString file = Path();
     if (!PrepareExportFile(file, options.send, exporter_.get(), Progress()))
+        return;
+    if (TtvLatestVerInfo::IsUpdateAvailable() &&
+        !TMessageBox::Question("Dostępna jest aktualizacja systemu do wersji " +
+                                   TtvLatestVerInfo::GetAvailableVersion() + ".\r\nPrzed eksportem danych zalecamy "
+                                   "wykonać aktualizację do najnowszej wersji.\r\nCzy napewno chcesz eksportować?",
+                               {}, Message::Icon::Information))
         return;
     {
         const ScopedValue busy(busy_, true);

@@ -495,7 +495,7 @@ bool TRN_Importy::Register()
                AND nr_generacji = :4 AND status_importu = :5)sql",
                    header_.type, header_.version, header_.senderId, header_.recipientId,
                    AsInteger(header_.generationNo), "O")) {
-        Report(ProgressKind::Error, "Dany import był już wczytywany.");
+        Report(ProgressKind::Error, message.duplicateLine);
         Report(ProgressKind::Percent, {}, 0);
         return false;
     }

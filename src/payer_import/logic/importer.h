@@ -190,6 +190,8 @@ struct MessageDescription {
     /// Skips the test that refuses a message imported before, for a form that carries no generation number, whose
     /// own checks decide.
     std::function<bool(const MessageHeader&)> withoutDuplicateTest = {};
+    /// The refusal of a message imported before.
+    QString duplicateLine = "Dany import był już wczytywany.";
     /// For a format that never runs the test.
     static bool Always(const MessageHeader&) { return true; }
     /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.

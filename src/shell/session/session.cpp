@@ -5,6 +5,7 @@
 #include "core/session_events.h"
 #include "data/db.h"
 #include "data/settings/kfg.h"
+#include "data/settings/latest_version.h"
 #include "data/settings/setting.h"
 #include "data/users.h"
 #include "platform/values/clock.h"
@@ -118,6 +119,7 @@ void TAppCtxSession::Enter(const db::ConnectionSettings& settings)
     LoggedOn()();
     SetShortDateFormat(ReadSetting("SYSTEM.FORMAT_DATY", "X", kDefaultDateFormat));
     Record("WEJSCIE");
+    TtvLatestVerInfo::Announce();
 }
 
 void TAppCtxSession::Forget()

@@ -334,6 +334,7 @@ protected:
             .logColumns = {{"kod_umowy", [this](const MessageHeader&) { return Variant(contract_); }},
                            {"rok", [](const MessageHeader& header) { return Variant(header.year); }}},
             .elements = kElements,
+            .duplicateLine = "Umowa była już wczytywana.",
         };
     }
 
