@@ -249,3 +249,34 @@ TEST_F(ContractWindow, TerminatingTheBaseStampsItsRunningAnnex)
     EXPECT_EQ(db::Scalar<QString>("SELECT przyczyna_rozw FROM kom_umowy WHERE id_umowy = :0", annex), "Wypowiedzenie");
     EXPECT_FALSE(shell.CanClick("Rozwiąż"));
 }
+
+TEST_F(ContractWindow, TheBeneficiariesStandByNameWithEachOnesFamilyUnderItAndOneRowForAllTheirPackages)
+{
+    const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    const int family = db::Scalar<int>(
+        "INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) VALUES (:0, 'Pakiet rodzinny') RETURNING id_pakietu",
+        base);
+    db::Execute("INSERT INTO kom_pakiet_umowy_dane (id_umowy, id_pakietu, cena) VALUES (:0, :1, 50)", base, family);
+    // Antoni Lewandowski (101) holds both packages and brings Tomasz Lewandowski (7), Piotr Nowak (1), who is also a
+    // beneficiary of his own, and Maria Kowalska (2), whose PESEL and id put her elsewhere than her name does;
+    // Krzysztof Dąbrowski (105) brings Krzysztof Wiśniewski (3).
+    db::Execute(R"(
+        INSERT INTO kom_umowa_beneficjenci (id_pac, id_pakietu, id_pac_nadrz)
+        VALUES (101, :0, NULL), (7, :0, 101), (1, :0, 101), (2, :0, 101), (1, 14, NULL), (3, 14, 105))",
+                family);
+    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    ASSERT_NE(window.Beneficiaries(), nullptr);
+    shell.GoToTab("Beneficjenci");
+    FormDriver page(*window.Beneficiaries());
+    EXPECT_EQ(page.Grid().Column("Nazwisko i imię"),
+              QStringList({"Dąbrowski Krzysztof", "   Wiśniewski Krzysztof", "Jankowski Andrzej", "Kozłowska Katarzyna",
+                           "Krawczyk Agnieszka", "Kwiatkowski Tomasz", "Lewandowski Antoni", "   Kowalska Maria",
+                           "   Lewandowski Tomasz", "   Nowak Piotr", "Mazur Małgorzata", "Nowak Piotr",
+                           "Szymański Piotr", "Woźniak Maria", "Zielińska Anna"}));
+    const auto ticks = [&](const QString& package) {
+        return page.Grid().Column(package).join(' ').replace("Nie", "-");
+    };
+    EXPECT_EQ(ticks("Pakiet pracowniczy"), "Tak Tak Tak Tak Tak Tak Tak - - - Tak Tak Tak Tak Tak");
+    EXPECT_EQ(ticks("Pakiet rodzinny"), "- - - - - - Tak Tak Tak Tak - - - - -");
+}

@@ -28,12 +28,14 @@ void TfKomBeneficjenciUmowy::Build()
         packages_.push_back({row["id_pakietu"].AsInt(), row["nazwa"].AsString()});
 
     // One row for a patient under one superior (or none), a column of ticks for each package; the sub-beneficiaries
-    // follow their beneficiary. The package ids are the database's own numbers.
+    // follow their beneficiary. The package ids are the database's own numbers. The rows are grouped by their keys,
+    // on which the names depend, and a beneficiary's own name is no key of its order: it is alone under its id, so
+    // only the sub-beneficiaries are put in order by theirs.
     QString ticks;
     for (const auto& [package, name] : packages_)
         ticks += QString(", bool_or(b.id_pakietu = %1) AS %2").arg(package).arg(TickColumn(package));
     Query(QString(R"frag(
-        SELECT b.id_pac, b.id_pac_nadrz, p.pesel,
+        SELECT p.id_pac, b.id_pac_nadrz, p.pesel,
                CASE WHEN b.id_pac_nadrz IS NULL THEN '' ELSE '%1' END || left(p.nazwisko || ' ' || p.imiona, 150)
                    AS pac_nii %2
           FROM kom_umowa_beneficjenci b
@@ -41,10 +43,11 @@ void TfKomBeneficjenciUmowy::Build()
           JOIN pacjent p ON p.id_pac = b.id_pac
           LEFT JOIN pacjent s ON s.id_pac = b.id_pac_nadrz
          WHERE k.id_umowy_podst = :id
-         GROUP BY b.id_pac, b.id_pac_nadrz, p.nazwisko, p.imiona, p.pesel, s.nazwisko, s.imiona, s.pesel
+         GROUP BY p.id_pac, b.id_pac_nadrz, s.id_pac
          ORDER BY upper(coalesce(s.nazwisko, p.nazwisko)), upper(coalesce(s.imiona, p.imiona)),
-                  coalesce(s.pesel, p.pesel), coalesce(b.id_pac_nadrz, b.id_pac), b.id_pac_nadrz IS NOT NULL,
-                  upper(p.nazwisko), upper(p.imiona), p.pesel, b.id_pac)frag")
+                  coalesce(s.pesel, p.pesel), coalesce(b.id_pac_nadrz, p.id_pac), b.id_pac_nadrz IS NOT NULL,
+                  CASE WHEN b.id_pac_nadrz IS NOT NULL THEN upper(p.nazwisko) END,
+                  CASE WHEN b.id_pac_nadrz IS NOT NULL THEN upper(p.imiona) END, p.pesel, p.id_pac)frag")
               .arg(kIndent, ticks))
         .Link("id", Key{0});
     for (const auto& [package, name] : packages_)
