@@ -1,28 +1,42 @@
 -- Grows the demo clinic into a large one, for the benchmarks. psql's variable `scale` is 1 for 200,000 patients and
 -- 2 million visits. A smaller scale shortens the clinic's past and its register; its staff and a day's work stay the same.
+-- A larger one widens the clinic instead: the past of scale 1, with `scale` times its register, its staff and their
+-- day's work, and all that they leave behind. The variable `breadth` widens any scale so, by a whole number (scale 0.01
+-- and breadth 2 is the small clinic twice as wide); unless given it is 1, or the scale above 1.
 -- At every scale patient 1 has 700 visits.
 
-SELECT (200000 * :scale)::integer AS patients, (2000 * :scale)::integer AS working_days,
-       (50000 * :scale)::integer AS packages, (30000 * :scale)::integer AS queue_entries \gset
+\if :{?breadth}
+\else
+SELECT greatest(:scale, 1) AS breadth \gset
+\endif
+SELECT least(:scale, 1) AS span, (:breadth)::integer AS breadth \gset
+SELECT (200000 * :span * :breadth)::integer AS patients, (2000 * :span)::integer AS working_days,
+       (30000 * :span * :breadth)::integer AS queue_entries,
+       -- The drugs' catalogue is the country's: a wider clinic prescribes from the same one.
+       (50000 * :span)::integer AS packages,
+       -- The doctors, the demo's two included, are numbered 1 to `doctors`, and the odd ones keep the `lists` of
+       -- primary care.
+       50 * :breadth - 1 AS doctors, 25 * :breadth AS lists \gset
 
 -- The same number always gives the same choice, from 0 to below `choices`.
 CREATE FUNCTION pg_temp.draw(n bigint, salt integer, choices integer) RETURNS integer LANGUAGE sql IMMUTABLE
 RETURN (hashint8extended(n, salt) & 2147483647) % choices;
 
--- Fifty people in all, the demo's three included, in the demo's two clinics.
-SELECT setup.add_user('lekarz' || n, 'Lekarz ' || to_char(n, 'FM00'), 'Jan', '{LEKARZ}') FROM generate_series(3, 49) n;
+-- Fifty people in all for each of the breadth, the demo's three included, in the demo's two clinics.
+SELECT setup.add_user('lekarz' || n, 'Lekarz ' || to_char(n, 'FM00'), 'Jan', '{LEKARZ}')
+  FROM generate_series(3, :doctors) n;
 SELECT setup.add_staff('lekarz' || n, '11', (sum(digit * place) % 11 % 10)::text || serial)
-  FROM generate_series(3, 49) n, LATERAL (SELECT (700000 + n)::text AS serial) licence,
+  FROM generate_series(3, :doctors) n, LATERAL (SELECT (700000 + n)::text AS serial) licence,
        LATERAL (SELECT place, substr(serial, place, 1)::integer AS digit FROM generate_series(1, 6) place) digits
  GROUP BY n, serial ORDER BY n;
 SELECT setup.add_prescription_pool('lekarz' || n, with_check_digit(format('07000000%s0000018', 1000 + n), '{1,3,7,9}'), 500)
-  FROM generate_series(3, 49) n;
+  FROM generate_series(3, :doctors) n;
 
 -- The demo's doctors keep their mornings as they are.
 CREATE TEMPORARY TABLE doctor AS
 SELECT n, idk_zas, zas_uzy, id_lekarza, (2 - n % 2)::text AS unit,
        CASE WHEN n <= 2 THEN time '14:00' ELSE time '08:00' END AS opens
-  FROM generate_series(1, 49) n JOIN zasob ON idk_zas = 'LEKARZ' || n;
+  FROM generate_series(1, :doctors) n JOIN zasob ON idk_zas = 'LEKARZ' || n;
 
 -- Millions of rows go in much faster without triggers, and with the indexes made afterwards.
 SET LOCAL session_replication_role = replica;

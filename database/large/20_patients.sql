@@ -22,7 +22,8 @@ SELECT n, n, last_name, upper(last_name), model.imie_1, model.imie_1, model.plec
                             || to_char(born, 'DD') || 300 + n / 32000 || n % 5 * 2 + (model.plec = 'M')::integer,
                         '{9,7,3,1}'),
        'N', '07', '1', model.ulica, n % 120 + 1, model.kod_poczt, model.miasto, model.kod_miejsc, model.kod_teryt,
-       to_char(600000000 + n * 997, 'FM999 999 999')
+       -- Nine digits however wide the register.
+       to_char(600000000 + n * 997::bigint % 400000000, 'FM999 999 999')
   FROM generate_series(201, :patients) n
   JOIN pacjent model ON model.id_pac = 1 + pg_temp.draw(n, 2, 200)
   JOIN surname ON rank = floor((SELECT count(*) FROM surname) * (pg_temp.draw(n, 3, 1000000) / 1e6::float8) ^ 2.2)::bigint,
@@ -37,5 +38,5 @@ INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, podtyp_dekl, id_pac_podop, na
                             d_urodz, kod_platnika, tytul_prawa, nr_kol_wyb, id_pers, d_podpisania, idk_jos_zloz, st_exp)
 SELECT '1', 'L', 'N', id_pac, nazwisko, imie_1, pesel, 'N', plec, data_ur, '07', 'A', '1', id_lekarza, current_date - 900,
        '1', 'P'
-  FROM pacjent JOIN doctor ON n = id_pac % 25 * 2 + 1
+  FROM pacjent JOIN doctor ON n = id_pac % :lists * 2 + 1
  WHERE id_pac > 200 AND id_pac % 2 = 0;

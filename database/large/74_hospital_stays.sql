@@ -1,14 +1,15 @@
--- The cardiology ward's stays: one every other day through the clinic's past, each numbered in the ward's main book,
--- and a stay of patient 1 of sixty days with a position and a procedure for each day.
+-- The cardiology ward's stays: one every other day through the clinic's past (a wider clinic admits one for each of
+-- its breadth), each numbered in the ward's main book, and a stay of patient 1 of sixty days with a position and a
+-- procedure for each day.
 
 SELECT idk_ksiegi AS ward_book FROM ksiega_w_jos JOIN ksiega USING (idk_ksiegi)
  WHERE idk_jos = '2' AND k_typu_ks = 'GLO' \gset
 
 CREATE TEMPORARY TABLE stay AS
 SELECT nextval('opieka_seq')::integer AS id, admitted, admitted + interval '4 days 2 hours' AS discharged,
-       201 + pg_temp.draw(n, 74, :patients - 200) AS id_pac
-  FROM (SELECT n, current_date - 70 - n * 2 + time '10:00' AS admitted
-          FROM generate_series(0, :working_days * 7 / 10) n) days
+       201 + pg_temp.draw(n + bed * 1000000000::bigint, 74, :patients - 200) AS id_pac
+  FROM (SELECT n, bed, current_date - 70 - n * 2 + time '10:00' AS admitted
+          FROM generate_series(0, :working_days * 7 / 10) n, generate_series(0, :breadth - 1) bed) days
 UNION ALL
 SELECT nextval('opieka_seq')::integer, current_date - 61 + time '09:00', current_date - 2 + time '12:00', 1;
 ALTER TABLE stay ADD year integer;
@@ -24,7 +25,7 @@ INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wy
                             tryb_wypisu, kod_jedn_kalk_pzh, typ_swiadcz_pzh)
 SELECT id, :'ward_book', year,
        coalesce((SELECT max(h.ks_glo_nr) FROM hospitalizacja h WHERE h.idk_ks_glo = :'ward_book' AND h.ks_glo_rok = year), 0)
-           + row_number() OVER (PARTITION BY year ORDER BY admitted),
+           + row_number() OVER (PARTITION BY year ORDER BY admitted, id),
        'XXXXXX', year, nextval('sysdbsequence'), '1', '2', '1.1', '2'
   FROM stay;
 INSERT INTO chor_rozp (id_opi, id_elecz, kod_ch, znacz_chor)

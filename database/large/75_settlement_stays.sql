@@ -1,6 +1,6 @@
 -- A hospital ward of the clinic's past, whose general book goes into the statistical cards: fifty stays a working
--- day, each with its main diagnosis, an additional one and two procedures, and some realising an entry of a waiting
--- list.
+-- day, and in a wider clinic fifty for each of its breadth, each with its main diagnosis, an additional one and two
+-- procedures, and some realising an entry of a waiting list.
 
 INSERT INTO jos (idk_jos, nazwa, kod_mnem, kod_resort5) VALUES ('ODDZ_W', 'Oddział chorób wewnętrznych', 'OW', '400');
 INSERT INTO ksiega (idk_ksiegi, k_typu_ks, nr_ksiegi) VALUES ('KGW', 'GLO', 'G/W');
@@ -9,9 +9,9 @@ INSERT INTO ksiega_w_jos (idk_jos, idk_ksiegi, karta_stat_eksport) VALUES ('ODDZ
 CREATE TEMPORARY TABLE stay AS
 SELECT nextval('opieka_seq')::integer AS id, *
   FROM (SELECT n, day + time '08:00' AS starts, day + 3 + time '11:00' AS ends, extract(YEAR FROM day + 3)::integer AS year,
-               201 + pg_temp.draw(ago * 100 + n, 75, :patients - 200) AS id_pac
+               201 + pg_temp.draw(ago * 100 + n % 100 + n / 100 * 1000000000::bigint, 75, :patients - 200) AS id_pac
           FROM (SELECT ago, current_date - ago AS day FROM generate_series(4, :working_days * 7 / 5) ago) days,
-               generate_series(1, 50) n
+               generate_series(1, 50 * :breadth) n
          WHERE extract(ISODOW FROM day) <= 5) planned;
 
 INSERT INTO opieka (id_opi, id_ps, id_pac, idk_jos, r_wizyty, dt_od, dt_do, liczba_dni, czy_zamknieta, tryb_przyj_skier,
@@ -21,7 +21,7 @@ SELECT id, id, id_pac, 'ODDZ_W', 'H', starts, ends, 3, true, CASE WHEN n % 3 = 0
   FROM stay;
 
 INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr, tryb_wypisu, typ_swiadcz_pzh, kod_jedn_kalk_pzh)
-SELECT id, 'KGW', year, row_number() OVER (PARTITION BY year ORDER BY id), CASE WHEN n = 50 THEN '9' ELSE '2' END, '1',
+SELECT id, 'KGW', year, row_number() OVER (PARTITION BY year ORDER BY id), CASE WHEN n % 50 = 0 THEN '9' ELSE '2' END, '1',
        '4000'
   FROM stay;
 
