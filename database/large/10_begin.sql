@@ -14,13 +14,18 @@ SELECT (200000 * :span * :breadth)::integer AS patients, (2000 * :span)::integer
        (30000 * :span * :breadth)::integer AS queue_entries,
        -- The drugs' catalogue is the country's: a wider clinic prescribes from the same one.
        (50000 * :span)::integer AS packages,
-       -- The doctors, the demo's two included, are numbered 1 to `doctors`, and the odd ones keep the `lists` of
-       -- primary care.
-       50 * :breadth - 1 AS doctors, 25 * :breadth AS lists \gset
+       -- The doctors, the demo's two included, are numbered 1 to `doctors`.
+       50 * :breadth - 1 AS doctors \gset
 
 -- The same number always gives the same choice, from 0 to below `choices`.
 CREATE FUNCTION pg_temp.draw(n bigint, salt integer, choices integer) RETURNS integer LANGUAGE sql IMMUTABLE
 RETURN (hashint8extended(n, salt) & 2147483647) % choices;
+
+-- The doctor whose primary-care list a patient is on, an odd one. Each hundred of the register goes to the next fifty
+-- doctors, so that every list of a wider clinic holds as many patients as one of the large clinic, and as many of
+-- those whom the declarations pick by their number (every other one, every fourth).
+CREATE FUNCTION pg_temp.list_keeper(patient integer) RETURNS integer LANGUAGE sql IMMUTABLE
+RETURN patient % 25 * 2 + 1 + patient / 100 % :breadth * 50;
 
 -- Fifty people in all for each of the breadth, the demo's three included, in the demo's two clinics.
 SELECT setup.add_user('lekarz' || n, 'Lekarz ' || to_char(n, 'FM00'), 'Jan', '{LEKARZ}')

@@ -38,5 +38,5 @@ INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, podtyp_dekl, id_pac_podop, na
                             d_urodz, kod_platnika, tytul_prawa, nr_kol_wyb, id_pers, d_podpisania, idk_jos_zloz, st_exp)
 SELECT '1', 'L', 'N', id_pac, nazwisko, imie_1, pesel, 'N', plec, data_ur, '07', 'A', '1', id_lekarza, current_date - 900,
        '1', 'P'
-  FROM pacjent JOIN doctor ON n = id_pac % :lists * 2 + 1
+  FROM pacjent JOIN doctor ON n = pg_temp.list_keeper(id_pac)
  WHERE id_pac > 200 AND id_pac % 2 = 0;

@@ -16,7 +16,7 @@ INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, podtyp_dekl, id_pac_podop, na
                             idk_jos_zloz, st_exp)
 SELECT '1', list, 'N', id_pac, nazwisko, imie_1, pesel, 'N', plec, data_ur, '07', 'A', '1', id_lekarza,
        current_date - signed, current_date - withdrawn, status, '1', CASE WHEN id_pac % 7 = 0 THEN 'A' ELSE 'P' END
-  FROM pacjent JOIN doctor ON n = id_pac % :lists * 2 + 1,
+  FROM pacjent JOIN doctor ON n = pg_temp.list_keeper(id_pac),
        LATERAL (VALUES ('P', id_pac % 5 <> 0, 800, NULL::integer, '0'),
                        ('O', plec = 'K', 700, NULL, '0'),
                        ('L', id_pac % 2 = 0, 2000, 900, '1')) version (list, wanted, signed, withdrawn, status)
@@ -29,6 +29,6 @@ INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, podtyp_dekl, id_pac_podop, na
 SELECT '1', 'S', 'U', id_pac, nazwisko, imie_1, pesel, 'N', plec, data_ur, '07', 'A', '1', id_lekarza,
        current_date - 300, '1', 'P', '11', extract(year FROM current_date)::integer - 1, s.id_szkoly, '00003',
        1 + id_pac % 6, 'A'
-  FROM pacjent JOIN doctor ON n = id_pac % :lists * 2 + 1, ms_szkola s
+  FROM pacjent JOIN doctor ON n = pg_temp.list_keeper(id_pac), ms_szkola s
  WHERE s.regon = '123456785' AND id_pac > 200 AND id_pac % 4 = 1;
 SELECT setval('dekl_seq', max(lid_dekl)) FROM poz_deklaracja;
