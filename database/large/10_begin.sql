@@ -1,8 +1,8 @@
 -- Grows the demo clinic into a large one, for the benchmarks. psql's variable `scale` is 1 for 200,000 patients and
 -- 2 million visits. A smaller scale shortens the clinic's past and its register; its staff and a day's work stay the same.
 -- A larger one widens the clinic instead: the past of scale 1, with `scale` times its register, its staff and their
--- day's work, and all that they leave behind. The variable `breadth` widens any scale so, by a whole number (scale 0.01
--- and breadth 2 is the small clinic twice as wide); unless given it is 1, or the scale above 1.
+-- day's work, and all that they leave behind. The variable `breadth` widens any scale in this way, by a whole number
+-- (scale 0.01 and breadth 2 is the small clinic twice as wide); unless given, it is the scale above 1 and 1 otherwise.
 -- At every scale patient 1 has 700 visits.
 
 \if :{?breadth}
@@ -27,7 +27,7 @@ RETURN (hashint8extended(n, salt) & 2147483647) % choices;
 CREATE FUNCTION pg_temp.list_keeper(patient integer) RETURNS integer LANGUAGE sql IMMUTABLE
 RETURN patient % 25 * 2 + 1 + patient / 100 % :breadth * 50;
 
--- Fifty people in all for each of the breadth, the demo's three included, in the demo's two clinics.
+-- Fifty people in all times the breadth, the demo's three included, in the demo's two clinics.
 SELECT setup.add_user('lekarz' || n, 'Lekarz ' || to_char(n, 'FM00'), 'Jan', '{LEKARZ}')
   FROM generate_series(3, :doctors) n;
 SELECT setup.add_staff('lekarz' || n, '11', (sum(digit * place) % 11 % 10)::text || serial)

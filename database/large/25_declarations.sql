@@ -1,6 +1,5 @@
 -- The declarations of a large clinic: besides the doctor's list, nurses and midwives, the versions that they replaced,
--- and the pupils of one school. At scale 1 there are 500,000 in all, and at a wider one as many
--- times its breadth.
+-- and the pupils of one school. At scale 1 there are 500,000 in all; a wider clinic has as many times its breadth.
 
 INSERT INTO ms_szkola (id_szkoly, nazwa, regon, rodzaj, miasto, ulica, nr_domu)
 VALUES (nextval('sysdbsequence'), 'Szkoła Podstawowa nr 7', '123456785', 'P', 'Łódź', 'Szkolna', '7');

@@ -5,7 +5,7 @@ SELECT nextval('opieka_seq') AS last_visit, 700 - count(*) AS frequent_visits FR
 CREATE TEMPORARY TABLE visit AS
 SELECT (:last_visit + row_number() OVER (ORDER BY starts, n))::integer AS id, *, extract(YEAR FROM starts)::integer AS year
   FROM (SELECT n, idk_zas, zas_uzy, id_lekarza, unit, day + opens + slot * interval '15 minutes' AS starts,
-               -- The doctors of a wider clinic beyond the first hundred draw apart from those of the next days.
+               -- Each further hundred doctors of a wider clinic draws its patients apart from the first hundred.
                201 + pg_temp.draw((ago * 100 + n % 100) * 100::bigint + slot + n / 100 * 1000000000::bigint, 5,
                                   :patients - 200) AS id_pac
           FROM (SELECT ago, current_date - ago AS day FROM generate_series(1, :working_days * 7 / 5) ago) days,
