@@ -26,6 +26,7 @@ protected:
         patient = chosen["id_pac"].AsInt();
         payments.emplace("opieka_platnosci", QStringList{"id_platnosci"}, "id_opi = :0", std::vector<Variant>{visit});
         services.emplace("opieka_wyk_uslugi", QStringList{"id_wyk_uslugi"}, "id_opi = :0", std::vector<Variant>{visit});
+        versionRow.emplace("opieka_eksport", QStringList{"id_opi"}, "id_opi = :0", std::vector<Variant>{visit});
         visitRow.emplace("opieka", QStringList{"id_opi"}, "id_opi = :0", std::vector<Variant>{visit});
         db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = :0", visit);
         for (const char* code : {"PORADA", "EKG", "ZASW"})
@@ -55,6 +56,8 @@ protected:
                             "true"};
     std::optional<KeptRows> payments;
     std::optional<KeptRows> services;
+    // Destroyed in the opposite order: the visit comes back before its versions, which its restoring may raise.
+    std::optional<KeptRows> versionRow;
     std::optional<KeptRows> visitRow;
     int booking = 0;
     int visit = 0;

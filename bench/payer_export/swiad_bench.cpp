@@ -36,8 +36,8 @@ protected:
     /// Puts back what the last run marked, and its file.
     void Unmark()
     {
-        db::Execute(R"(UPDATE opieka SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL,
-                              nr_generacji = NULL WHERE status_eksp = 'E')");
+        db::Execute(R"(UPDATE opieka_eksport SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL,
+                                      nr_generacji = NULL WHERE status_eksp = 'E')");
         db::Execute(R"(UPDATE ps_rozliczenia SET nr_generacji = NULL, nr_wersji_eksp = NULL
                         WHERE umowa_rok = 2010 AND status_potw = 'N' AND nr_generacji IS NOT NULL)");
         for (const QString& file : QDir(folder.path()).entryList({"*.xml", "*.pgp", "*.bz2"}, QDir::Files))
@@ -59,7 +59,7 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
                                              ASSERT_TRUE(exporter.Execute(path, {}));
                                          },
                                          {.count = 5, .before = [&] { Unmark(); }});
-    kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
+    kept = db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD episodes in the file", kept);
     // A few statements a batch of 250, however many episodes the month has: seven reads and the transaction of its
@@ -76,7 +76,7 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
         for (const BatchRead& read : TEksportSWIAD_base::Format312().reads)
             if (text == QLatin1StringView(read.sql))
                 return QString("read ") + read.name;
-        for (const char* table : {"opieka", "ps_rozliczenia", "decyzja", "dokument_ue"})
+        for (const char* table : {"opieka_eksport", "ps_rozliczenia", "decyzja", "dokument_ue"})
             if (text.contains("ps_eksporty_znaczniki") && text.contains(QString("UPDATE %1 t").arg(table)))
                 return QString("mark ") + table;
         if (text.contains("UNION"))
@@ -134,7 +134,7 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
                                              ASSERT_TRUE(exporter.Execute(path, {}));
                                          },
                                          {.count = 5, .before = [&] { Unmark(); }});
-    const int kept = db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'E'");
+    const int kept = db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD 6;4.0 episodes in the file", kept);
     // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the passes, the rescue

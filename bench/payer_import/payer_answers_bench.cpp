@@ -19,11 +19,11 @@ protected:
     static void AddVisits(int count, const QString& status)
     {
         db::Execute(R"(
-            INSERT INTO opieka (id_pac, dt_od, id_swiadczenia_ps, nr_inst_rum, akt_nr_wersji, eksp_nr_wersji,
-                                status_eksp)
-            SELECT (SELECT max(id_pac) FROM pacjent), '2011-03-05 10:00', 'Z' || n, 'INST1', 1, 1, 'E'
+            INSERT INTO opieka (id_pac, dt_od, id_swiadczenia_ps, nr_inst_rum)
+            SELECT (SELECT max(id_pac) FROM pacjent), '2011-03-05 10:00', 'Z' || n, 'INST1'
               FROM generate_series(1, :0) n)",
                     count);
+        db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 1, status_eksp = 'E'");
         db::Execute(R"(
             INSERT INTO ps_rozliczenia (id_opi, umowa_rok, umowa_nr, miesiac, kod_pozycji, kod_prod, wyroznik,
                                         krotnosc, waga_efekt, umowa_cena, status_potw, nr_wersji, nr_inst_rum)
@@ -90,10 +90,11 @@ TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
     const Measurement imported = Measure(
         "payer_import: P_SWI answer of 5,000 episodes", [&] { ASSERT_TRUE(ImportFile(path)); },
         {.count = 3, .before = [] {
-             db::Execute("DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; UPDATE opieka SET status_eksp = 'E'; "
-                         "UPDATE ps_rozliczenia SET status_potw = 'N'");
+             db::Execute(
+                 "DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; UPDATE opieka_eksport SET status_eksp = 'E'; "
+                 "UPDATE ps_rozliczenia SET status_potw = 'N'");
          }});
-    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka WHERE status_eksp = 'P'"), kEpisodes * 9 / 10);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'P'"), kEpisodes * 9 / 10);
 
     // The floor: a text for each episode and each position written.
     QByteArray rows;

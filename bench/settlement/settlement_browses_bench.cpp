@@ -127,10 +127,12 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     // Put back in the order opposite to their making: the positions first, since their deletion marks the visits.
     KeptRows events("ter_wydarzenie", {"id_wydarzenia"}, ofTheVisits, {Variant(ids)});
     KeptRows visitRows("opieka", {"id_opi"}, ofTheVisits, {Variant(ids)});
+    KeptRows versions("opieka_eksport", {"id_opi"}, ofTheVisits, {Variant(ids)});
     KeptRows positions("ps_rozliczenia", {"id_rozliczenia"}, ofTheVisits, {Variant(ids)});
     const auto restore = [&] {
         positions.Restore();
         visitRows.Restore();
+        versions.Restore();
         events.Restore();
     };
     int added = 0;

@@ -44,9 +44,14 @@ SELECT nextval('rozl_seq'), currval('rozl_seq'), v.id, v.unit, 2010, '07R-02-123
  WHERE v.id % 10 <> 0
  ORDER BY v.id;
 
--- What was sent is what the payer has; the private visits are none of its business.
+-- What was sent is what the payer has; the private visits are none of its business. The visits were made without
+-- their triggers, so their export records are made here, each visit's first version sent but for those waiting.
+INSERT INTO opieka_eksport (id_opi, eksp_nr_wersji, eksp_nr_wersji_rozl, nr_generacji, status_eksp)
+SELECT v.id, CASE WHEN w.id IS NULL THEN 1 ELSE 0 END, CASE WHEN w.id IS NULL THEN 1 ELSE 0 END,
+       CASE WHEN w.id IS NULL THEN 1 END, CASE WHEN w.id IS NULL THEN 'P' END
+  FROM visit v LEFT JOIN waiting w USING (id)
+ ORDER BY v.id;
 UPDATE opieka o
-   SET eksp_nr_wersji = akt_nr_wersji, eksp_nr_wersji_rozl = akt_nr_wersji_rozl, nr_generacji = 1,
-       status_eksp = 'P', czy_eksport = NOT czy_komercyjna
+   SET czy_eksport = NOT czy_komercyjna
   FROM visit v
  WHERE o.id_opi = v.id AND NOT EXISTS (SELECT FROM waiting w WHERE w.id = v.id);

@@ -21,6 +21,7 @@ INSERT INTO opieka (id_opi, id_ps, id_pac, idk_jos, id_lek_prow, r_wizyty, dt_od
 SELECT id, id, id_pac, '2', setup.user_id('lekarz2'), 'H', admitted, discharged,
        discharged::date - admitted::date + 1, 'WYP', true, '6', '07', '4.4', '2', '1'
   FROM stay;
+INSERT INTO opieka_eksport (id_opi) SELECT id FROM stay;
 INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr, idk_ks_wyp, ks_wyp_rok, ks_wyp_nr, tryb_hosp,
                             tryb_wypisu, kod_jedn_kalk_pzh, typ_swiadcz_pzh)
 SELECT id, :'ward_book', year,

@@ -19,6 +19,7 @@ INSERT INTO opieka (id_opi, id_ps, id_pac, idk_jos, r_wizyty, dt_od, dt_do, licz
 SELECT id, id, id_pac, 'ODDZ_W', 'H', starts, ends, 3, true, CASE WHEN n % 3 = 0 THEN '2' ELSE '1' END, '07',
        CASE WHEN n % 2 = 0 THEN starts::date - 7 END
   FROM stay;
+INSERT INTO opieka_eksport (id_opi) SELECT id FROM stay;
 
 INSERT INTO hospitalizacja (id_opi, idk_ks_glo, ks_glo_rok, ks_glo_nr, tryb_wypisu, typ_swiadcz_pzh, kod_jedn_kalk_pzh)
 SELECT id, 'KGW', year, row_number() OVER (PARTITION BY year ORDER BY id), CASE WHEN n % 50 = 0 THEN '9' ELSE '2' END, '1',

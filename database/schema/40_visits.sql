@@ -74,13 +74,7 @@ CREATE TABLE opieka (
     id_ps                integer,
     id_swiadczenia_ps    varchar(20),
 
-    -- The export's own records. A visit is due while a current (akt) version is above the exported one.
-    akt_nr_wersji        integer NOT NULL DEFAULT 1,
-    eksp_nr_wersji       integer NOT NULL DEFAULT 0,
-    akt_nr_wersji_rozl   integer NOT NULL DEFAULT 1,
-    eksp_nr_wersji_rozl  integer NOT NULL DEFAULT 0,
-    nr_generacji         integer,
-    status_eksp          varchar(1), -- E exported, P confirmed, B wrong
+    -- What the payer's answers noted down (the versions and numbers of the export are in opieka_eksport).
     wer_kom_utw          text,
     wer_kom_zatw         text,
     czy_karta_upraw_hist boolean NOT NULL DEFAULT false,
@@ -101,9 +95,24 @@ CREATE INDEX ON opieka (idk_jos, dt_od);
 CREATE INDEX ON opieka (id_lek_prow, dt_od);
 CREATE INDEX ON opieka (kupon_rum_nr);
 CREATE INDEX ON opieka (id_swiadczenia_ps, nr_inst_rum);
-CREATE INDEX ON opieka (dt_do) WHERE akt_nr_wersji > eksp_nr_wersji OR akt_nr_wersji_rozl > eksp_nr_wersji_rozl;
 -- The withdrawn visits that the services export sends as deleted; no current visit is in it.
 CREATE INDEX ON opieka (data_mod) WHERE NOT czy_aktualna;
+
+-- The export's own record of each visit: a visit is due while a current (akt) version is above the exported one, and
+-- the generation names the file that sent it. Kept beside the visit, in a row of its own, so that marking the thousands
+-- of visits of a file as sent writes this narrow table and its two indexes, not the wide row of the visit and its
+-- many. Every visit has one, made with it.
+CREATE TABLE opieka_eksport (
+    id_opi              integer PRIMARY KEY REFERENCES opieka ON DELETE CASCADE DEFERRABLE INITIALLY DEFERRED,
+    akt_nr_wersji       integer NOT NULL DEFAULT 1,
+    eksp_nr_wersji      integer NOT NULL DEFAULT 0,
+    akt_nr_wersji_rozl  integer NOT NULL DEFAULT 1,
+    eksp_nr_wersji_rozl integer NOT NULL DEFAULT 0,
+    nr_generacji        integer,
+    status_eksp         varchar(1) -- E exported, P confirmed, B wrong
+);
+CREATE INDEX ON opieka_eksport (id_opi)
+ WHERE akt_nr_wersji > eksp_nr_wersji OR akt_nr_wersji_rozl > eksp_nr_wersji_rozl;
 
 -- The visit's entry in the admissions book.
 CREATE TABLE ks_amb (

@@ -9,6 +9,8 @@ BEGIN
     NEW.uzy_wprow := get_dbap_user();
     NEW.data_mod := NEW.data_wprow;
     NEW.uzy_mod := NEW.uzy_wprow;
+    -- The export's record comes with the visit, its first version not yet sent; its reference waits for the visit.
+    INSERT INTO opieka_eksport (id_opi) VALUES (NEW.id_opi) ON CONFLICT DO NOTHING;
     RETURN NEW;
 END $$;
 CREATE TRIGGER inserted BEFORE INSERT ON opieka FOR EACH ROW EXECUTE FUNCTION visit_inserted();
@@ -16,15 +18,9 @@ CREATE TRIGGER inserted BEFORE INSERT ON opieka FOR EACH ROW EXECUTE FUNCTION vi
 CREATE FUNCTION visit_updated() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     -- The row as the payer was told it: with the bookkeeping as it was. Compared as a record, which costs a tenth of
-    -- comparing the row as JSON, and an export marks thousands of rows.
+    -- comparing the row as JSON.
     told opieka := NEW;
 BEGIN
-    told.akt_nr_wersji := OLD.akt_nr_wersji;
-    told.eksp_nr_wersji := OLD.eksp_nr_wersji;
-    told.akt_nr_wersji_rozl := OLD.akt_nr_wersji_rozl;
-    told.eksp_nr_wersji_rozl := OLD.eksp_nr_wersji_rozl;
-    told.nr_generacji := OLD.nr_generacji;
-    told.status_eksp := OLD.status_eksp;
     told.wer_kom_utw := OLD.wer_kom_utw;
     told.wer_kom_zatw := OLD.wer_kom_zatw;
     told.czy_karta_upraw_hist := OLD.czy_karta_upraw_hist;
@@ -37,17 +33,14 @@ BEGIN
     told.data_mod := OLD.data_mod;
     told.uzy_mod := OLD.uzy_mod;
     IF told IS DISTINCT FROM OLD THEN
-        NEW.akt_nr_wersji := greatest(NEW.akt_nr_wersji, NEW.eksp_nr_wersji + 1);
+        UPDATE opieka_eksport SET akt_nr_wersji = greatest(akt_nr_wersji, eksp_nr_wersji + 1)
+         WHERE id_opi = NEW.id_opi;
         NEW.data_mod := localtimestamp;
         NEW.uzy_mod := get_dbap_user();
     END IF;
     RETURN NEW;
 END $$;
--- The export's mark of a visit as sent (status E under a new generation) changes nothing the payer was told, and an
--- export marks thousands of visits: the check is not run for it.
-CREATE TRIGGER updated BEFORE UPDATE ON opieka FOR EACH ROW
-    WHEN (NEW.status_eksp IS DISTINCT FROM 'E' OR NEW.nr_generacji IS NOT DISTINCT FROM OLD.nr_generacji)
-    EXECUTE FUNCTION visit_updated();
+CREATE TRIGGER updated BEFORE UPDATE ON opieka FOR EACH ROW EXECUTE FUNCTION visit_updated();
 
 -- Marks the visits that a statement's changes of their details name, once for the whole statement. The arguments
 -- name the columns that point at visits. An update's rows before and after are compared as two sets: a row that it
@@ -68,10 +61,14 @@ BEGIN
                           EXCEPT ALL SELECT to_jsonb(o) - 'rowver' FROM old_rows o));
     END IF;
     IF cardinality(changed) > 0 THEN
-        UPDATE opieka SET akt_nr_wersji = eksp_nr_wersji + 1, data_mod = localtimestamp,
-                          uzy_mod = (SELECT get_dbap_user())
-         WHERE id_opi = ANY (ARRAY(SELECT (state ->> link)::integer FROM unnest(TG_ARGV) link, unnest(changed) state))
-           AND akt_nr_wersji <= eksp_nr_wersji;
+        WITH raised AS (
+            UPDATE opieka_eksport SET akt_nr_wersji = eksp_nr_wersji + 1
+             WHERE id_opi = ANY (ARRAY(SELECT (state ->> link)::integer
+                                         FROM unnest(TG_ARGV) link, unnest(changed) state))
+               AND akt_nr_wersji <= eksp_nr_wersji
+            RETURNING id_opi)
+        UPDATE opieka SET data_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user())
+         WHERE id_opi IN (SELECT id_opi FROM raised);
     END IF;
     RETURN NULL;
 END $$;
@@ -158,9 +155,12 @@ BEGIN
                          WHERE o IS NULL OR n IS NULL OR position_told_differs(o, n));
     END IF;
     IF cardinality(visits) > 0 THEN
-        UPDATE opieka SET akt_nr_wersji_rozl = eksp_nr_wersji_rozl + 1, data_mod = localtimestamp,
-                          uzy_mod = (SELECT get_dbap_user())
-         WHERE id_opi = ANY (visits) AND akt_nr_wersji_rozl <= eksp_nr_wersji_rozl;
+        WITH raised AS (
+            UPDATE opieka_eksport SET akt_nr_wersji_rozl = eksp_nr_wersji_rozl + 1
+             WHERE id_opi = ANY (visits) AND akt_nr_wersji_rozl <= eksp_nr_wersji_rozl
+            RETURNING id_opi)
+        UPDATE opieka SET data_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user())
+         WHERE id_opi IN (SELECT id_opi FROM raised);
     END IF;
     RETURN NULL;
 END $$;

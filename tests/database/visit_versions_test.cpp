@@ -11,16 +11,17 @@ protected:
 
     void MarkExported() const
     {
-        db::Execute("UPDATE opieka SET akt_nr_wersji = 1, eksp_nr_wersji = 1, akt_nr_wersji_rozl = 1,"
-                    " eksp_nr_wersji_rozl = 1, uzy_mod = NULL WHERE id_opi IN (:0, :1)",
+        db::Execute("UPDATE opieka_eksport SET akt_nr_wersji = 1, eksp_nr_wersji = 1, akt_nr_wersji_rozl = 1,"
+                    " eksp_nr_wersji_rozl = 1 WHERE id_opi IN (:0, :1)",
                     visit, other);
+        db::Execute("UPDATE opieka SET uzy_mod = NULL WHERE id_opi IN (:0, :1)", visit, other);
     }
 
     /// "visit/positions"
     static QString Versions(int id)
     {
-        return db::Scalar<QString>("SELECT akt_nr_wersji || '/' || akt_nr_wersji_rozl FROM opieka WHERE id_opi = :0",
-                                   id);
+        return db::Scalar<QString>(
+            "SELECT akt_nr_wersji || '/' || akt_nr_wersji_rozl FROM opieka_eksport WHERE id_opi = :0", id);
     }
 
     int visit = db::Scalar<int>("SELECT min(id_opi) FROM ps_rozliczenia");
@@ -48,7 +49,8 @@ TEST_F(VisitVersions, RiseOnlyWhenWhatThePayerWasToldChanges)
 
         {"UPDATE opieka SET dt_do = dt_do WHERE id_opi = :0", "1/1"},
         {"UPDATE opieka SET status_gab = 'POB', czy_zamknieta = false WHERE id_opi = :0", "1/1"},
-        {"UPDATE opieka SET nr_generacji = 7, status_eksp = 'P', wer_kom_zatw = '4.0' WHERE id_opi = :0", "1/1"},
+        {"UPDATE opieka_eksport SET nr_generacji = 7, status_eksp = 'P' WHERE id_opi = :0", "1/1"},
+        {"UPDATE opieka SET wer_kom_zatw = '4.0' WHERE id_opi = :0", "1/1"},
         {"UPDATE opieka SET czy_karta_upraw_id = NOT czy_karta_upraw_id WHERE id_opi = :0", "1/1"},
         {"UPDATE hospitalizacja SET rowver = rowver + 1 WHERE id_opi = :0", "1/1"},
         {"UPDATE ps_rozliczenia SET nr_generacji = 7, nr_wersji = 3, nr_wersji_eksp = 3 WHERE id_opi = :0", "1/1"},
@@ -109,8 +111,9 @@ class SetOfChanges : public DemoTest {
 protected:
     SetOfChanges()
     {
-        db::Execute("UPDATE opieka SET akt_nr_wersji = 1, eksp_nr_wersji = 1, akt_nr_wersji_rozl = 1,"
-                    " eksp_nr_wersji_rozl = 1, uzy_mod = NULL, data_mod = NULL");
+        db::Execute("UPDATE opieka_eksport SET akt_nr_wersji = 1, eksp_nr_wersji = 1, akt_nr_wersji_rozl = 1,"
+                    " eksp_nr_wersji_rozl = 1");
+        db::Execute("UPDATE opieka SET uzy_mod = NULL, data_mod = NULL");
     }
 
     /// Every visit's versions and whether it was signed, after `change` in a transaction that is then rolled back.
@@ -119,7 +122,8 @@ protected:
         db::Transaction undone;
         change();
         return db::Column<QString>("SELECT id_opi || ' ' || akt_nr_wersji || '/' || akt_nr_wersji_rozl || ' '"
-                                   " || (uzy_mod IS NOT NULL) FROM opieka ORDER BY id_opi");
+                                   " || (uzy_mod IS NOT NULL) FROM opieka JOIN opieka_eksport USING (id_opi)"
+                                   " ORDER BY id_opi");
     }
 };
 

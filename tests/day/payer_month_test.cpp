@@ -354,7 +354,7 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
     const QByteArray services = ExportAndMail("Eksport świadczeń (I faza)", 2811, "SWIAD", month);
     const int episodes = static_cast<int>(QString::fromUtf8(services).count("<zestaw-swiadczen "));
     ASSERT_GT(episodes, 0);
-    EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka WHERE status_eksp IS NOT NULL GROUP BY 1"),
+    EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka_eksport WHERE status_eksp IS NOT NULL GROUP BY 1"),
               QString("E|%1").arg(episodes));
     std::string report = ImportFromMailbox(AnswersTo(services));
     EXPECT_THAT(report, HasSubstr("[Informacja] Pobierano 2 wiadomości."));
@@ -363,7 +363,7 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
         HasSubstr(
             QString("Liczba bezbłędnie wczytanych zestawów świadczeń: %1, błędnych: 0").arg(episodes).toStdString()));
     EXPECT_EQ(RowsText("SELECT potw_status FROM ps_eksporty WHERE komunikat_typ = 'SWIAD'"), "0");
-    EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka WHERE status_eksp IS NOT NULL GROUP BY 1"),
+    EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka_eksport WHERE status_eksp IS NOT NULL GROUP BY 1"),
               QString("P|%1").arg(episodes));
     EXPECT_EQ(positions(), QString("Z|0|%1").arg(served));
 

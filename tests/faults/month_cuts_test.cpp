@@ -145,10 +145,10 @@ TEST_F(MonthCuts, TheAnswerOnTheServicesLeavesWholeEpisodes)
     QString episodes;
     for (const char* set : {"Z1", "Z2", "Z3"}) {
         const int exported = db::Scalar<int>(R"(
-            INSERT INTO opieka (id_pac, dt_od, id_swiadczenia_ps, nr_inst_rum, akt_nr_wersji, eksp_nr_wersji,
-                                status_eksp)
-            SELECT max(id_pac), '2011-03-05 10:00', :0, 'INST1', 1, 1, 'E' FROM pacjent RETURNING id_opi)",
+            INSERT INTO opieka (id_pac, dt_od, id_swiadczenia_ps, nr_inst_rum)
+            SELECT max(id_pac), '2011-03-05 10:00', :0, 'INST1' FROM pacjent RETURNING id_opi)",
                                              set);
+        db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 1, status_eksp = 'E' WHERE id_opi = :0", exported);
         const int position = db::Scalar<int>(R"(
             INSERT INTO ps_rozliczenia (id_opi, umowa_rok, umowa_nr, miesiac, kod_pozycji, kod_prod, wyroznik,
                                         krotnosc, waga_efekt, umowa_cena, status_potw, nr_wersji, nr_inst_rum)
@@ -178,9 +178,9 @@ TEST_F(MonthCuts, TheAnswerOnTheServicesLeavesWholeEpisodes)
                         .toUtf8());
 
     const auto reset = [] {
-        db::Execute(
-            "DELETE FROM ps_importy_log_szcz; DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst;"
-            "UPDATE opieka SET status_eksp = 'E', wer_kom_zatw = NULL; UPDATE ps_rozliczenia SET status_potw = 'N'");
+        db::Execute("DELETE FROM ps_importy_log_szcz; DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst;"
+                    "UPDATE opieka_eksport SET status_eksp = 'E'; UPDATE opieka SET wer_kom_zatw = NULL; "
+                    "UPDATE ps_rozliczenia SET status_potw = 'N'");
     };
     const auto import = [&] {
         const ProbedMessage probed = ProbeMessage(file);
@@ -190,8 +190,9 @@ TEST_F(MonthCuts, TheAnswerOnTheServicesLeavesWholeEpisodes)
     };
     // Each episode whole: its visit and its position confirmed together or not at all.
     const auto episodesState = [] {
-        return RowsText(R"(SELECT o.id_swiadczenia_ps, o.status_eksp, o.wer_kom_zatw, r.status_potw
-                             FROM opieka o JOIN ps_rozliczenia r USING (id_opi) ORDER BY o.id_opi)");
+        return RowsText(R"(SELECT o.id_swiadczenia_ps, w.status_eksp, o.wer_kom_zatw, r.status_potw
+                             FROM opieka o JOIN opieka_eksport w USING (id_opi) JOIN ps_rozliczenia r USING (id_opi)
+                            ORDER BY o.id_opi)");
     };
 
     reset();

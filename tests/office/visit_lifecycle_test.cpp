@@ -218,7 +218,7 @@ TEST_F(VisitLife, WhatThePayerOrTheTillKnowsOfIsNotDeleted)
     EXPECT_TRUE(IsVisitWithdrawn(settled));
 
     const int exported = AddVisit();
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1 WHERE id_opi = :0", exported);
+    db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 1 WHERE id_opi = :0", exported);
     DeleteVisit(exported);
     EXPECT_TRUE(IsVisitWithdrawn(exported));
 }

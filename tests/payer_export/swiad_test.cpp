@@ -85,7 +85,7 @@ TEST_F(SwiadExport, AVisitIsSentOnceAndMarked)
 
     EXPECT_EQ(RowsText("SELECT status, komunikat_typ, komunikat_wersja, miesiac, umowa_rok FROM ps_eksporty"),
               "Z|SWIAD|3|3|2010");
-    EXPECT_EQ(RowsText("SELECT status_eksp, nr_generacji, eksp_nr_wersji, eksp_nr_wersji_rozl FROM opieka "
+    EXPECT_EQ(RowsText("SELECT status_eksp, nr_generacji, eksp_nr_wersji, eksp_nr_wersji_rozl FROM opieka_eksport "
                        "WHERE id_opi = :0",
                        visit),
               "E|1|1|1");
@@ -104,7 +104,8 @@ TEST_F(SwiadExport, AFaultyVisitStaysOutAndUnchanged)
 {
     const int good = AddVisit("Kowalski", "44051401458");
     const int faulty = AddVisit("Nowak", "02070803628", "");
-    const QString before = RowsText("SELECT * FROM opieka WHERE id_opi = :0", faulty);
+    const QString before =
+        RowsText("SELECT * FROM opieka JOIN opieka_eksport USING (id_opi) WHERE id_opi = :0", faulty);
     const QString positionBefore = RowsText("SELECT * FROM ps_rozliczenia WHERE id_opi = :0", faulty);
 
     // The verification of one visit tells what is wrong and changes nothing.
@@ -129,7 +130,7 @@ TEST_F(SwiadExport, AFaultyVisitStaysOutAndUnchanged)
     const auto episodes = Episodes(message);
     ASSERT_EQ(episodes.size(), 1u);
     EXPECT_EQ(episodes[0]->Attribute("id-zest-swiad"), QString::number(good));
-    EXPECT_EQ(RowsText("SELECT * FROM opieka WHERE id_opi = :0", faulty), before);
+    EXPECT_EQ(RowsText("SELECT * FROM opieka JOIN opieka_eksport USING (id_opi) WHERE id_opi = :0", faulty), before);
     EXPECT_EQ(RowsText("SELECT * FROM ps_rozliczenia WHERE id_opi = :0", faulty), positionBefore);
 }
 
@@ -283,7 +284,7 @@ TEST_F(SwiadExport, ALostConnectionMarksOnlyWhatTheFileHolds)
         db::Execute("ROLLBACK");
         int markings = 0;
         for (int n = 0; n < counter.Count(); ++n)
-            if (counter.Statements()[n].text.contains("UPDATE opieka t SET") && ++markings == 2)
+            if (counter.Statements()[n].text.contains("UPDATE opieka_eksport t SET") && ++markings == 2)
                 return n;
         return 0;
     }();
@@ -301,7 +302,7 @@ TEST_F(SwiadExport, ALostConnectionMarksOnlyWhatTheFileHolds)
     const XmlElement message = Read(path);
     for (const XmlElement* episode : Episodes(message))
         inFile << episode->Attribute("id-zest-swiad");
-    EXPECT_EQ(inFile.join(' '), RowsText("SELECT string_agg(id_opi::text, ' ' ORDER BY id_opi) FROM opieka "
+    EXPECT_EQ(inFile.join(' '), RowsText("SELECT string_agg(id_opi::text, ' ' ORDER BY id_opi) FROM opieka_eksport "
                                          "WHERE status_eksp = 'E'"));
     EXPECT_EQ(inFile.size(), 2);
     EXPECT_TRUE(exporter.Reports().contains("id zest. swiad.:" + QString::number(visits[2]))) << exporter.Reports();
@@ -314,7 +315,7 @@ TEST_F(SwiadExport, ACutBeforeAnyStatementLeavesTheFileAndTheMarksAgreed)
 {
     for (const char* pesel : {"44051401458", "02070803628", "85010112344"})
         AddVisit("Pacjent", pesel);
-    const char* kTables[] = {"opieka", "ps_rozliczenia"};
+    const char* kTables[] = {"opieka", "opieka_eksport", "ps_rozliczenia"};
     for (const char* table : kTables)
         db::Execute(QString("CREATE TABLE kopia_%1 AS SELECT * FROM %1").arg(table));
     const auto startAgain = [&] {
@@ -333,9 +334,10 @@ TEST_F(SwiadExport, ACutBeforeAnyStatementLeavesTheFileAndTheMarksAgreed)
             QStringList inFile;
             for (const XmlElement* episode : Episodes(message))
                 inFile << episode->Attribute("id-zest-swiad");
-            EXPECT_EQ(inFile.join(' '), RowsText("SELECT string_agg(id_opi::text, ' ' ORDER BY id_opi) FROM opieka "
-                                                 "WHERE status_eksp = 'E' AND nr_generacji = :0",
-                                                 message.Attribute("nr-gen")))
+            EXPECT_EQ(inFile.join(' '),
+                      RowsText("SELECT string_agg(id_opi::text, ' ' ORDER BY id_opi) FROM opieka_eksport "
+                               "WHERE status_eksp = 'E' AND nr_generacji = :0",
+                               message.Attribute("nr-gen")))
                 << context.toStdString();
         }
     };
@@ -368,7 +370,8 @@ TEST_F(SwiadExport, ACutBeforeAnyStatementLeavesTheFileAndTheMarksAgreed)
         path = Folder();
         EXPECT_TRUE(next.Export(path)) << context.toStdString() << next.Reports().toStdString();
         expectAgreed(context + ", the next run");
-        EXPECT_EQ(RowsText("SELECT count(*) FROM opieka WHERE status_eksp = 'E'"), "3") << context.toStdString();
+        EXPECT_EQ(RowsText("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'E'"), "3")
+            << context.toStdString();
         EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_znaczniki"), "0") << context.toStdString();
     }
 }
@@ -517,7 +520,7 @@ TEST_F(SwiadExport, TheFiltersChooseTheEpisodes)
     };
     for (const auto& [month, option, expected] : cases) {
         // Nothing stays exported from the case before.
-        db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL");
+        db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL");
         Swiad exporter;
         exporter.monthChosen = true;
         exporter.GetFilters().Find("MIESIAC")->SetValue(month);

@@ -45,7 +45,7 @@ protected:
     /// What a run marked goes back, so that the next version sends the same visit.
     static void Unmark()
     {
-        db::Execute("UPDATE opieka SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL, "
+        db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 0, eksp_nr_wersji_rozl = 0, status_eksp = NULL, "
                     "nr_generacji = NULL");
         db::Execute("UPDATE ps_rozliczenia SET nr_generacji = NULL, nr_wersji_eksp = NULL");
     }
@@ -158,7 +158,7 @@ TEST_F(SwiadVersions, AVisitOnAnotherEntitlementNamesItsDocument)
     const VersionRun refused = Export("5;1.5");
     EXPECT_TRUE(refused.reports.contains("Brak dokumentu uprawniającego dla podstawy ubezpieczenia: AL."))
         << refused.reports;
-    EXPECT_EQ(RowsText("SELECT status_eksp FROM opieka"), "");
+    EXPECT_EQ(RowsText("SELECT status_eksp FROM opieka_eksport"), "");
 }
 
 TEST_F(SwiadVersions, AStayIsDischargedWithItsCauses)
@@ -325,7 +325,7 @@ TEST_F(SwiadOf2011, TheNewModelsVisitsOfMarchGoInTheLatestVersion)
     ASSERT_EQ(episodes.size(), 1u) << run.reports;
     EXPECT_EQ(episodes[0]->Attribute("id-zest-swiad"), QString::number(good));
     EXPECT_TRUE(run.reports.contains("Brak procedury ICD9.")) << run.reports;
-    EXPECT_EQ(RowsText("SELECT id_opi, status_eksp FROM opieka ORDER BY id_opi"),
+    EXPECT_EQ(RowsText("SELECT id_opi, status_eksp FROM opieka_eksport ORDER BY id_opi"),
               QString::number(good) + "|E; " + QString::number(faulty) + "|");
     // A service is its id and mark with its data inside.
     const QStringList service = {"zestaw-swiadczen", "dane-zestawu", "swiadczenie"};
@@ -556,7 +556,7 @@ TEST_F(SwiadOf2011, EachPositionSentIsArchivedInTheVersionSentAndAnUndoneRunTake
     db::Execute("UPDATE ps_rozliczenia SET nr_wersji = 2 WHERE id_opi = :0", good);
     const VersionRun run = Export("5;2.0");
     ASSERT_TRUE(run.reports.contains("wyeksportowanych poprawnie: 1")) << run.reports.toStdString();
-    const QString episodeVersion = RowsText("SELECT akt_nr_wersji FROM opieka WHERE id_opi = :0", good);
+    const QString episodeVersion = RowsText("SELECT akt_nr_wersji FROM opieka_eksport WHERE id_opi = :0", good);
     EXPECT_EQ(RowsText("SELECT id_rozliczenia, nr_wersji, nr_generacji, nr_wersji_eksp FROM ps_rozliczenia_arch "
                        "ORDER BY nr_wersji"),
               QString("%1|1||; %1|2|%2|2").arg(positionOf(good)).arg(episodeVersion));

@@ -30,11 +30,12 @@ protected:
     /// An exported visit of an installation, known to the payer by `setId`.
     static int AddVisit(const QString& setId, const QString& installation = "INST1")
     {
-        return db::Scalar<int>(R"(
-            INSERT INTO opieka (id_pac, dt_od, id_swiadczenia_ps, nr_inst_rum, akt_nr_wersji, eksp_nr_wersji,
-                                status_eksp)
-            SELECT max(id_pac), '2011-03-05 10:00', :0, :1, 1, 1, 'E' FROM pacjent RETURNING id_opi)",
-                               setId, installation);
+        const int visit = db::Scalar<int>(R"(
+            INSERT INTO opieka (id_pac, dt_od, id_swiadczenia_ps, nr_inst_rum)
+            SELECT max(id_pac), '2011-03-05 10:00', :0, :1 FROM pacjent RETURNING id_opi)",
+                                          setId, installation);
+        db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 1, status_eksp = 'E' WHERE id_opi = :0", visit);
+        return visit;
     }
 
     /// A position of the visit on the contract's plan position P1 in March, worth `quantity` at 10.00.

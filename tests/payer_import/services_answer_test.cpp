@@ -27,7 +27,9 @@ protected:
 
     static QString Visits()
     {
-        return RowsText("SELECT id_swiadczenia_ps, nr_inst_rum, status_eksp, wer_kom_zatw FROM opieka ORDER BY id_opi");
+        return RowsText(
+            "SELECT id_swiadczenia_ps, nr_inst_rum, status_eksp, wer_kom_zatw FROM opieka JOIN opieka_eksport "
+            "USING (id_opi) ORDER BY id_opi");
     }
     static QString Positions() { return RowsText("SELECT status_potw FROM ps_rozliczenia ORDER BY id_rozliczenia"); }
 };
@@ -61,7 +63,7 @@ TEST_F(ServicesAnswer, ProblemsOfServicesAndPositionsReplaceTheirTextsAndKeepThe
 {
     const int visit = AddVisit("Z1"), changed = AddVisit("Z2");
     const int position = AddPosition(visit), unvalidated = AddPosition(changed);
-    db::Execute("UPDATE opieka SET akt_nr_wersji = 2 WHERE id_opi = :0", changed);
+    db::Execute("UPDATE opieka_eksport SET akt_nr_wersji = 2 WHERE id_opi = :0", changed);
     // An older text of the position gives way to the answer's.
     db::Execute("INSERT INTO ps_imp_tekst (r_obiektu, id_obiektu, waga, opis) VALUES ('R', :0, 'O', 'stary')",
                 position);
@@ -99,8 +101,8 @@ TEST_F(ServicesAnswer, TheSameAnswerTwiceOrACutOneChangesNothing)
 
     ASSERT_TRUE(Import(answer));
     EXPECT_EQ(Visits(), "Z1|INST1|P|6;4.0");
-    db::Execute(
-        "UPDATE opieka SET status_eksp = 'E', wer_kom_zatw = NULL; UPDATE ps_rozliczenia SET status_potw = 'N'");
+    db::Execute("UPDATE opieka_eksport SET status_eksp = 'E'; UPDATE opieka SET wer_kom_zatw = NULL; "
+                "UPDATE ps_rozliczenia SET status_potw = 'N'");
     EXPECT_FALSE(Import(answer));
     EXPECT_EQ(report, QStringList{"[Błąd] Dany import był już wczytywany."});
     EXPECT_EQ(Visits(), "Z1|INST1|E|");

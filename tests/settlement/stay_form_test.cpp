@@ -158,7 +158,7 @@ TEST_F(StayForm, DeletingNeedsTheRightAndReleasesOnlyANumberThatIsReallyFreed)
         EXPECT_EQ(RowsText("SELECT count(*) FROM hospitalizacja"), "2");
     }
     // Withdrawn with its exported row, the stay keeps its number, which no new stay may take.
-    db::Execute("UPDATE opieka SET eksp_nr_wersji = 1, status_eksp = 'E' WHERE id_opi = :0", first);
+    db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 1, status_eksp = 'E' WHERE id_opi = :0", first);
     EXPECT_EQ(Stays::DeleteStay(first), Stays::StayDeletion::Withdrawn);
     EXPECT_EQ(TKsiega::GetNextNumber("KG1", 2012), 3);
     // The last number of the book is not put back; a deleted earlier one is.

@@ -17,7 +17,7 @@ bool IsVisitWithdrawn(int visit)
 bool IsVisitExported(int visit)
 {
     return db::Scalar<bool>(R"sql(
-        SELECT eksp_nr_wersji > 0 OR eksp_nr_wersji_rozl > 0 FROM opieka WHERE id_opi = :0)sql",
+        SELECT eksp_nr_wersji > 0 OR eksp_nr_wersji_rozl > 0 FROM opieka_eksport WHERE id_opi = :0)sql",
                             visit);
 }
 

@@ -68,8 +68,8 @@ void TfRN_WynWeryf::RefreshResults()
                                                   "PS_STATUS_POTW", position);
     if (!episode.HasValue() || episode.IsBlank())
         return;
-    if (const std::optional<db::Row> versions =
-            db::FirstRow(R"sql(SELECT akt_nr_wersji, eksp_nr_wersji FROM opieka WHERE id_opi = :0)sql", episode)) {
+    if (const std::optional<db::Row> versions = db::FirstRow(
+            R"sql(SELECT akt_nr_wersji, eksp_nr_wersji FROM opieka_eksport WHERE id_opi = :0)sql", episode)) {
         const QString exported = (*versions)[1].AsString();
         versions_ = "Aktualna wersja: " + (*versions)[0].AsString() + ", wersja wyeksportowana: " +
                     (exported.isEmpty() ? QString("brak") : exported);

@@ -12,9 +12,11 @@ protected:
     {
         db::Execute(R"(
             INSERT INTO pacjent (id_pac, nazwisko, imiona) VALUES (1, 'Nowak', 'Anna'), (2, 'Lis', 'Jan');
-            INSERT INTO opieka (id_opi, id_pac, dt_od, akt_nr_wersji, akt_nr_wersji_rozl) VALUES
-                (10, 1, '2012-03-05', 1, 1), (11, 1, '2012-03-06', 3, 2), (12, 1, '2012-03-07', 7, 9),
-                (13, 1, '2012-03-08', 1, 1), (20, 2, '2012-03-05', 1, 1))");
+            INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES
+                (10, 1, '2012-03-05'), (11, 1, '2012-03-06'), (12, 1, '2012-03-07'), (13, 1, '2012-03-08'),
+                (20, 2, '2012-03-05');
+            UPDATE opieka_eksport w SET akt_nr_wersji = v.akt, akt_nr_wersji_rozl = v.rozl
+              FROM (VALUES (11, 3, 2), (12, 7, 9)) v (id, akt, rozl) WHERE w.id_opi = v.id)");
     }
 
     static DrivenForm<TfPodbijWersjeWizyty> Open(std::vector<int> selected, const Variant& browse = {})
@@ -25,7 +27,7 @@ protected:
 
     static QString Versions()
     {
-        return RowsText("SELECT id_opi, akt_nr_wersji, akt_nr_wersji_rozl FROM opieka ORDER BY id_opi");
+        return RowsText("SELECT id_opi, akt_nr_wersji, akt_nr_wersji_rozl FROM opieka_eksport ORDER BY id_opi");
     }
 };
 

@@ -12,10 +12,10 @@ constexpr Switch ExportWithoutPositions{"SYSTEM.NFZExpImp\\EkspBezRozliczen"};
 constexpr TextSetting ResendAfterDays{"SYSTEM.WYSLIJ_PONOWNIE_PO_CZASIE"};
 constexpr TextSetting ProcedureClassification = TPF_SysAdmin_FunDod::GetProcedureClassification;
 
-/// What every select of the episodes gives.
+/// What every select of the episodes gives, from the visit `o` and its export record `w`.
 constexpr auto kEpisodeColumns = R"frag(
-    o.id_opi, o.akt_nr_wersji, o.akt_nr_wersji_rozl, o.data_mod, o.data_wprow, o.status_eksp, o.eksp_nr_wersji,
-    o.eksp_nr_wersji_rozl, o.nr_generacji, o.nr_inst_rum, o.id_swiadczenia_ps,
+    o.id_opi, w.akt_nr_wersji, w.akt_nr_wersji_rozl, o.data_mod, o.data_wprow, w.status_eksp, w.eksp_nr_wersji,
+    w.eksp_nr_wersji_rozl, w.nr_generacji, o.nr_inst_rum, o.id_swiadczenia_ps,
     CASE WHEN o.czy_aktualna THEN 0 ELSE 1 END AS czy_usunieta, o.czy_karta_upraw_hist, o.czy_karta_upraw_id,
     o.czy_gmina_teryt)frag";
 
@@ -95,14 +95,15 @@ db::Statement TEksportSWIAD_base::SelectForExport()
 
     // Each select's period and switches are put in its text, so that the server plans every one for what it asks.
     // Named parameters, since each select uses only some: the year, the month, the contract, the days of a re-send.
-    const QString changed = "(o.akt_nr_wersji > o.eksp_nr_wersji OR o.akt_nr_wersji_rozl > o.eksp_nr_wersji_rozl)";
-    const QString resend = isNumber && resendDays != 0 ? R"frag( OR (o.status_eksp = 'E' AND EXISTS (
-        SELECT FROM ps_eksporty e WHERE e.nr_eksportu = o.nr_generacji
+    const QString changed = "(w.akt_nr_wersji > w.eksp_nr_wersji OR w.akt_nr_wersji_rozl > w.eksp_nr_wersji_rozl)";
+    const QString resend = isNumber && resendDays != 0 ? R"frag( OR (w.status_eksp = 'E' AND EXISTS (
+        SELECT FROM ps_eksporty e WHERE e.nr_eksportu = w.nr_generacji
            AND e.komunikat_data < current_date - :dni::integer + 1)))frag"
                                                        : QString();
     const QString live = "p.czy_eksport = '1' AND p.status_potw <> 'P' AND p.kod_jedn IS NOT NULL";
 
-    QString first = R"frag(SELECT )frag" + QString(kEpisodeColumns) + R"frag( FROM opieka o
+    QString first = R"frag(SELECT )frag" + QString(kEpisodeColumns) +
+                    R"frag( FROM opieka o JOIN opieka_eksport w USING (id_opi)
          WHERE o.id_opi IN (SELECT p.id_opi FROM ps_rozliczenia p WHERE )frag" +
                     live + " AND p.umowa_rok = :rok::integer";
     if (chosenMonth != 0)
@@ -112,20 +113,21 @@ db::Statement TEksportSWIAD_base::SelectForExport()
     if (repeatUnconfirmed_)
         first += " AND p.status_potw = 'N'";
     first += ") AND o.czy_eksport AND o.czy_aktualna AND (" + changed + resend +
-             (repeatUnconfirmed_ ? " OR o.eksp_nr_wersji > 0" : "") + ")";
+             (repeatUnconfirmed_ ? " OR w.eksp_nr_wersji > 0" : "") + ")";
     if (blockWithoutCoupon)
         first += " AND (o.kupon_rum_nr IS NOT NULL OR o.r_wizyty = 'H')";
     if (onlyClosed)
         first += " AND o.czy_zamknieta";
 
-    QString second = R"frag(SELECT )frag" + QString(kEpisodeColumns) + R"frag( FROM opieka o
+    QString second = R"frag(SELECT )frag" + QString(kEpisodeColumns) +
+                     R"frag( FROM opieka o JOIN opieka_eksport w USING (id_opi)
          WHERE o.czy_eksport AND o.czy_aktualna AND ()frag" +
-                     changed + resend + (repeatUnconfirmed_ ? " OR o.status_eksp = 'E'" : "") + ")" +
+                     changed + resend + (repeatUnconfirmed_ ? " OR w.status_eksp = 'E'" : "") + ")" +
                      " AND NOT EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND " + live + ")";
     if (!ExportWithoutPositions())
-        second += " AND o.eksp_nr_wersji > 0";
-    // The end of the visit, else its start, in the period; written so that the index of the changed visits' ends
-    // finds them.
+        second += " AND w.eksp_nr_wersji > 0";
+    // The end of the visit, else its start, in the period; the changed visits are found by their export records'
+    // index of those due.
     const QString from =
         chosenMonth != 0 ? "make_date(:rok::integer, :miesiac::integer, 1)" : "make_date(:rok::integer, 1, 1)";
     const QString to = chosenMonth != 0 ? from + " + interval '1 month'" : "make_date(:rok::integer + 1, 1, 1)";
@@ -137,9 +139,10 @@ db::Statement TEksportSWIAD_base::SelectForExport()
     if (onlyClosed)
         second += " AND o.czy_zamknieta";
 
-    const QString third = R"frag(SELECT )frag" + QString(kEpisodeColumns) + R"frag( FROM opieka o
-         WHERE o.czy_eksport AND NOT o.czy_aktualna AND o.eksp_nr_wersji > 0 AND ()frag" +
-                          changed + resend + (repeatUnconfirmed_ ? " OR o.status_eksp = 'E'" : "") + R"frag()
+    const QString third = R"frag(SELECT )frag" + QString(kEpisodeColumns) +
+                          R"frag( FROM opieka o JOIN opieka_eksport w USING (id_opi)
+         WHERE o.czy_eksport AND NOT o.czy_aktualna AND w.eksp_nr_wersji > 0 AND ()frag" +
+                          changed + resend + (repeatUnconfirmed_ ? " OR w.status_eksp = 'E'" : "") + R"frag()
            AND (o.data_wprow >= make_date(:rok::integer, 1, 1) AND o.data_wprow < make_date(:rok::integer + 1, 1, 1)
                 OR o.data_mod >= make_date(:rok::integer, 1, 1) AND o.data_mod < make_date(:rok::integer + 1, 1, 1)))frag";
 
@@ -152,7 +155,8 @@ db::Statement TEksportSWIAD_base::SelectForCheck(const ExportParameters& paramet
 {
     const int episode = parameters[0].AsString().toInt();
     positionId_ = parameters[1].AsString().toInt();
-    QString text = R"frag(SELECT )frag" + QString(kEpisodeColumns) + R"frag( FROM opieka o WHERE o.czy_eksport)frag";
+    QString text = R"frag(SELECT )frag" + QString(kEpisodeColumns) +
+                   R"frag( FROM opieka o JOIN opieka_eksport w USING (id_opi) WHERE o.czy_eksport)frag";
     if (episode != 0)
         text += " AND o.id_opi = :opieka::integer";
     if (positionId_ != 0)

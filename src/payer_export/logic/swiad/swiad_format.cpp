@@ -462,7 +462,7 @@ std::vector<MarkSpec> Marks()
     return {
         // The version that was sent is exported; an edit made while the file was written keeps its own higher one.
         {"opieka",
-         "opieka",
+         "opieka_eksport",
          "id_opi",
          {{"akt", "integer"}, {"akt_rozl", "integer"}},
          {{"akt_nr_wersji", "greatest(t.akt_nr_wersji, m.akt)"},

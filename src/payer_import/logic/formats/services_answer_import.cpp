@@ -189,7 +189,7 @@ db::Result TRN_ImportP_SWI::ReadEpisodes(const std::vector<Episode>& episodes) c
     // Without an installation the episode is first the own installation's, then any with that id, and last an id
     // of ours that the payer knows by its own number (shorter than the ids that the export gives).
     return db::Rows(R"sql(
-        SELECT f.id_opi, o.akt_nr_wersji, o.eksp_nr_wersji, o.czy_aktualna, o.dt_od, o.czy_gmina_teryt,
+        SELECT f.id_opi, w.akt_nr_wersji, w.eksp_nr_wersji, o.czy_aktualna, o.dt_od, o.czy_gmina_teryt,
                p.id_pac, p.imiona, p.nazwisko, p.pesel, h.id_opi AS pobyt, h.ks_glo_rok, h.ks_glo_nr,
                h.ks_glo_nr_rozsz,
                (SELECT max(t.potw_nr_wersji) FROM ps_imp_tekst t
@@ -210,6 +210,7 @@ db::Result TRN_ImportP_SWI::ReadEpisodes(const std::vector<Episode>& episodes) c
                        AND x.id_opi = CASE WHEN u.zestaw ~ '^[0-9]{1,9}$' THEN CAST(u.zestaw AS integer) END) c
                  ORDER BY c.k, c.id_opi LIMIT 1) f ON true
           LEFT JOIN opieka o ON o.id_opi = f.id_opi
+          LEFT JOIN opieka_eksport w ON w.id_opi = f.id_opi
           LEFT JOIN pacjent p ON p.id_pac = o.id_pac
           LEFT JOIN hospitalizacja h ON h.id_opi = o.id_opi
          ORDER BY u.n)sql",
@@ -479,12 +480,13 @@ void TRN_ImportP_SWI::Write()
     const auto take = [](Variant::List& list) { return Variant(std::exchange(list, {})); };
     if (!writes_.statusIds.empty())
         db::Execute(R"sql(
-            UPDATE opieka o SET status_eksp = u.status,
-                                wer_kom_zatw = CASE WHEN u.potw THEN :3 ELSE o.wer_kom_zatw END
-              FROM (SELECT id_opi, (array_agg(status ORDER BY n DESC))[1] AS status, bool_or(potw) AS potw
-                      FROM unnest(:0::integer[], :1::text[], :2::boolean[]) WITH ORDINALITY AS v (id_opi, status, potw, n)
-                     GROUP BY id_opi) u
-             WHERE o.id_opi = u.id_opi)sql",
+            WITH u AS (SELECT id_opi, (array_agg(status ORDER BY n DESC))[1] AS status, bool_or(potw) AS potw
+                         FROM unnest(:0::integer[], :1::text[], :2::boolean[])
+                              WITH ORDINALITY AS v (id_opi, status, potw, n)
+                        GROUP BY id_opi),
+                 potwierdzone AS (UPDATE opieka o SET wer_kom_zatw = :3 FROM u
+                                   WHERE o.id_opi = u.id_opi AND u.potw AND o.wer_kom_zatw IS DISTINCT FROM :3)
+            UPDATE opieka_eksport w SET status_eksp = u.status FROM u WHERE w.id_opi = u.id_opi)sql",
                     take(writes_.statusIds), take(writes_.statuses), take(writes_.statusConfirmed), confirmedVersion_);
     if (!writes_.cardHistory.empty())
         db::Execute(

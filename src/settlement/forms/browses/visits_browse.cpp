@@ -330,7 +330,7 @@ QString TfROZLWizyty::MainCondition()
     if (Filter("bez_procedur").AsBool())
         add("NOT EXISTS (SELECT 1 FROM procedury pm WHERE pm.id_opi = o.id_opi)");
     if (Filter("bez_eksportu").AsBool())
-        add("o.akt_nr_wersji <> o.eksp_nr_wersji");
+        add("EXISTS (SELECT FROM opieka_eksport w WHERE w.id_opi = o.id_opi AND w.akt_nr_wersji <> w.eksp_nr_wersji)");
     if (Filter("czy_rat_zycie").AsBool())
         add("o.czy_rat_zycie");
     add(Filter("czy_usunieta").AsBool() ? "NOT o.czy_aktualna" : "o.czy_aktualna");

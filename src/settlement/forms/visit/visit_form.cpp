@@ -37,10 +37,10 @@ void TfRozlUzupelnianieSwiadczen::Build()
                o.idk_jos, o.kod_swiadcz, o.kod_swiadcz_podtyp, o.kod_swiadcz_wersja, o.tryb_przyj_skier,
                o.tryb_przyj_amb, o.czy_rat_zycie, o.czy_eksport, o.czy_aktualna, o.liczba_dni, o.umowa_nr_nfz,
                o.uprawnienia_po, o.uprawnienie_po, o.id_dok_inne, o.id_opi_skier, o.id_sesja, o.data_wprow,
-               o.uzy_wprow, o.data_mod, o.uzy_mod, o.akt_nr_wersji, NULLIF(o.eksp_nr_wersji, 0) AS eksp_nr_wersji,
+               o.uzy_wprow, o.data_mod, o.uzy_mod, w.akt_nr_wersji, NULLIF(w.eksp_nr_wersji, 0) AS eksp_nr_wersji,
                o.dt_skier, o.typ_zlec, o.id_inst_kier, o.id_lekarza_kier, o.jos_kier_kod_res7, o.jos_kier_kod_res8,
                o.czy_skierowanie, 0 AS flaga
-          FROM opieka o WHERE o.id_opi = :id_opi)sql")
+          FROM opieka o JOIN opieka_eksport w USING (id_opi) WHERE o.id_opi = :id_opi)sql")
         .Link("id_opi", Key{1});
     // The visit is written by the save itself, statement by statement.
     dsetMain.provider.beforeUpdateRecord = [](RowUpdate& change) { change.applied = true; };

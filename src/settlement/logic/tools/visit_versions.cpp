@@ -10,7 +10,7 @@ int RaiseVisitVersions(const db::Statement& visits, int step)
     db::Statement query(R"frag(WITH chosen AS ()frag");
     query.Append(visits);
     query.Append(R"frag(), raised AS (
-        UPDATE opieka SET akt_nr_wersji = akt_nr_wersji + CAST(:0 AS integer),
+        UPDATE opieka_eksport SET akt_nr_wersji = akt_nr_wersji + CAST(:0 AS integer),
                           akt_nr_wersji_rozl = akt_nr_wersji_rozl + CAST(:0 AS integer)
          WHERE id_opi IN (SELECT id FROM chosen) RETURNING 1)
         SELECT count(*) FROM chosen)frag",
