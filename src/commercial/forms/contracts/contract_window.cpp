@@ -91,8 +91,6 @@ void TfKomUmowaZbiorcza::ReadWindow()
         beneficiaries->datamgrMain.CancelData();
     tabs_.Clear();
     versions_.clear();
-    // Only the tab shown is made now: a page costs its rows (a large employer's beneficiaries are thousands) and
-    // its controls, and most openings look at one version alone.
     for (const db::Row& row : db::Rows(R"sql(
              SELECT id_umowy, nr_aneksu, status = 'O' AS oferta, wariant = 'Z' AS zamknieta,
                     data_rozw IS NOT NULL AS rozwiazana
@@ -106,6 +104,8 @@ void TfKomUmowaZbiorcza::ReadWindow()
     if (versions_.empty())
         versions_.push_back({.source = GetKeyValue(1).AsInt()});
 
+    // Only the tab shown is made now: a page costs its rows (a large employer's beneficiaries are thousands) and
+    // its controls, and most openings look at one version alone.
     tabs_.InsertEmpty(-1, 0);
     const bool beneficiaries = !versions_.front().offer && versions_.front().closed;
     if (beneficiaries)
@@ -141,7 +141,7 @@ void TfKomUmowaZbiorcza::MakePage(int index)
         MakeVersionPage(index, versions_.at(std::size_t(entry)));
 }
 
-TfKomUmowa& TfKomUmowaZbiorcza::MakeVersionPage(int index, const Version& version)
+void TfKomUmowaZbiorcza::MakeVersionPage(int index, const Version& version)
 {
     const int baseId = Base() ? Base()->id : 0;
     const Opening opening = version.id > 0
@@ -149,9 +149,7 @@ TfKomUmowa& TfKomUmowaZbiorcza::MakeVersionPage(int index, const Version& versio
                                 : Opening{.keys = {{}, version.number, baseId, version.source},
                                           .start = Op::New,
                                           .allow = GetOperations()};
-    auto& page = ShowInEmptyTab<TfKomUmowa>(tabs_, index, opening);
-    JoinEditing(page);
-    return page;
+    JoinEditing(ShowInEmptyTab<TfKomUmowa>(tabs_, index, opening));
 }
 
 void TfKomUmowaZbiorcza::MakeBeneficiariesPage(int index)

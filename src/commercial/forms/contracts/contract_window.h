@@ -47,7 +47,7 @@ private:
     /// Turns to the tab, making its page first.
     void ShowTab(int index);
     void MakePage(int index);
-    TfKomUmowa& MakeVersionPage(int index, const Version& version);
+    void MakeVersionPage(int index, const Version& version);
     void MakeBeneficiariesPage(int index);
     QString TabTitle(int index) const;
     std::vector<TfKomUmowa*> VersionPages() const;
