@@ -78,8 +78,9 @@ TEST_F(ContractWindow, ANewClosedContractIsSavedAsAnOfferSignedAndThenListsItsBe
               "Podpisana");
     EXPECT_EQ(PriceOn("U/1/2025", Today()), Decimal(100));
     // Signed and closed, the contract lists whom it covers; with one package there is nothing more to choose.
-    ASSERT_NE(window.Beneficiaries(), nullptr);
     EXPECT_FALSE(shell.CanClick("Dodaj aneks") && window.ShownVersion()->IsOffer());
+    shell.GoToTab("Beneficjenci");
+    EXPECT_NE(window.Beneficiaries(), nullptr);
 }
 
 TEST_F(ContractWindow, AnEditThatAnotherDeskOvertookIsRefusedAndStaysOnScreen)
@@ -189,9 +190,9 @@ TEST_F(ContractWindow, APatientAddedToAClosedContractIsOneBeneficiaryOfItsOnlyPa
     const QString surname = db::Scalar<QString>("SELECT nazwisko FROM pacjent WHERE id_pac = 12");
     shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
     auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    shell.GoToTab("Beneficjenci");
     TfKomBeneficjenciUmowy* beneficiaries = window.Beneficiaries();
     ASSERT_NE(beneficiaries, nullptr);
-    shell.GoToTab("Beneficjenci");
     FormDriver page(*beneficiaries);
     EXPECT_EQ(page.Grid().RowCount(), 10);
     ExpectDialog([&](FormDriver& chooser) { chooser.Grid().Select(surname).DoubleClick(); });
@@ -266,8 +267,8 @@ TEST_F(ContractWindow, TheBeneficiariesStandByNameWithEachOnesFamilyUnderItAndOn
                 family);
     shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
     auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
-    ASSERT_NE(window.Beneficiaries(), nullptr);
     shell.GoToTab("Beneficjenci");
+    ASSERT_NE(window.Beneficiaries(), nullptr);
     FormDriver page(*window.Beneficiaries());
     EXPECT_EQ(page.Grid().Column("Nazwisko i imię"),
               QStringList({"Dąbrowski Krzysztof", "   Wiśniewski Krzysztof", "Jankowski Andrzej", "Kozłowska Katarzyna",
@@ -279,4 +280,45 @@ TEST_F(ContractWindow, TheBeneficiariesStandByNameWithEachOnesFamilyUnderItAndOn
     };
     EXPECT_EQ(ticks("Pakiet pracowniczy"), "Tak Tak Tak Tak Tak Tak Tak - - - Tak Tak Tak Tak Tak");
     EXPECT_EQ(ticks("Pakiet rodzinny"), "- - - - - - Tak Tak Tak Tak - - - - -");
+}
+
+TEST_F(ContractWindow, TheBeneficiariesAreReadWhenTheirTabIsShownAndASaveOfAnotherTabKeepsThemAsTheyWere)
+{
+    const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    // Krzysztof Dąbrowski (105) brings Krzysztof Wiśniewski (3); the card numbers are no column of the tab.
+    db::Execute(R"(
+        INSERT INTO kom_umowa_beneficjenci (id_pac, id_pakietu, id_pac_nadrz, nr_karty)
+        SELECT 3, id_pakietu, 105, 'SOS-3' FROM kom_umowa_pakiety WHERE id_umowy_podst = :0)",
+                base);
+    const auto stored = [] {
+        return db::Column<QString>(R"(
+            SELECT concat_ws(' ', id_pac, id_pakietu, id_pac_nadrz, nr_karty, uwagi) FROM kom_umowa_beneficjenci
+             ORDER BY id_pac, id_pakietu)");
+    };
+    const std::vector<QString> before = stored();
+    const auto contact = [base] {
+        return db::Scalar<QString>("SELECT kontr_kontakt FROM kom_umowy WHERE id_umowy = :0", base);
+    };
+    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    EXPECT_EQ(window.Beneficiaries(), nullptr) << "the beneficiaries are read when their tab is first shown";
+
+    // Saved with their tab never shown, and then with it shown in the middle of the edit.
+    window.ShownVersion()->Master().Set({{"kontr_kontakt", "25 700 85 13"}});
+    shell.Click("Zatwierdź");
+    ASSERT_EQ(contact(), "25 700 85 13");
+    EXPECT_EQ(stored(), before);
+
+    window.ShownVersion()->Master().Set({{"kontr_kontakt", "25 700 85 14"}});
+    shell.GoToTab("Beneficjenci");
+    ASSERT_NE(window.Beneficiaries(), nullptr);
+    const QStringList names = FormDriver(*window.Beneficiaries()).Grid().Column("Nazwisko i imię");
+    EXPECT_EQ(names.size(), 11);
+    EXPECT_TRUE(names.contains("   Wiśniewski Krzysztof"));
+    shell.Click("Zatwierdź");
+    ASSERT_EQ(contact(), "25 700 85 14");
+    EXPECT_EQ(stored(), before);
+    // Read again on the tab that was shown, with the same rows.
+    ASSERT_NE(window.Beneficiaries(), nullptr);
+    EXPECT_EQ(FormDriver(*window.Beneficiaries()).Grid().Column("Nazwisko i imię"), names);
 }

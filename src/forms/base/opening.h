@@ -97,3 +97,15 @@ Form& ShowInTab(ui::TabSet& tabs, const Opening& opening, int index = -1, const 
 {
     return ShowInTab(tabs, CreateForm<Form>(opening), index, key);
 }
+
+/// Puts a new form into the tab at `index` of `tabs`, which was inserted empty (a tab made when it is first shown),
+/// and initiates it. The set owns the form.
+template <class Form>
+Form& ShowInEmptyTab(ui::TabSet& tabs, int index, const Opening& opening)
+{
+    auto prepared = CreateForm<Form>(opening);
+    Form& form = *prepared;
+    tabs.Fill(index, std::move(prepared));
+    form.Initiate();
+    return form;
+}

@@ -30,6 +30,11 @@ public:
     /// the record that the tab shows, for IndexOf. The current tab stays the one that was current, unless there was none.
     Window& Insert(int index, std::unique_ptr<Window> window, const Variant& key = {});
     Window& Append(std::unique_ptr<Window> window, const Variant& key = {});
+    /// A tab with its title and key but no window yet, for one whose window is made (and its rows read) only when
+    /// it is first shown: Fill gives it one. At is null for it until then.
+    void InsertEmpty(int index, const Variant& key = {});
+    /// Puts `window` into the tab at `index`, which has none yet, and owns it from then on.
+    Window& Fill(int index, std::unique_ptr<Window> window);
     /// Takes the tab away and deletes its window, after its FormClose. The current tab stays, or else its neighbour.
     void Remove(int index);
     void Clear();

@@ -1,6 +1,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/tab_set.h"
 #include "platform/ui/window.h"
+#include "platform/values/error.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -181,4 +182,25 @@ TEST_F(FormTabsTest, AClosedTabTakesItsWindowAwayAndItsNeighbourComesForward)
     EXPECT_TRUE(last.isNull());
     EXPECT_EQ(records.tabs.Current(), -1);
     EXPECT_EQ(records.tabs.CurrentWindow(), nullptr);
+}
+
+TEST_F(FormTabsTest, AnEmptyTabHoldsItsPlaceAndTitleUntilItsWindowComes)
+{
+    records.Add("a");
+    records.tabs.InsertEmpty(-1, "b");
+    records.tabs.InsertEmpty(-1, "c");
+    UpdateWindows();
+    EXPECT_EQ(records.Captions(), QStringList({"1 a", "2 b", "3 c"}));
+    EXPECT_EQ(records.tabs.At(1), nullptr);
+    EXPECT_EQ(records.tabs.IndexOf(Variant("b")), 1);
+
+    Window& b = records.tabs.Fill(1, std::make_unique<Editor>("b", &records.closed));
+    records.tabs.SetCurrent(1);
+    UpdateWindows();
+    EXPECT_EQ(records.tabs.CurrentWindow(), &b);
+    EXPECT_TRUE(b.isVisible()) << "the window lives in its page";
+    EXPECT_THROW(records.tabs.Fill(1, std::make_unique<Editor>("x", &records.closed)), Error);
+
+    records.tabs.Clear();
+    EXPECT_EQ(records.closed, std::vector<QString>({"b", "a"})) << "the tab still empty has no window to close";
 }

@@ -48,7 +48,10 @@ void TfKomUmowaZbiorcza::Build()
         const Version* shown = ShownEntry();
         return idle() && shown && shown->offer;
     });
-    SetContent(FormTabs{tabs_}.Titled([this](int index) { return TabTitle(index); }).Stretch());
+    SetContent(FormTabs{tabs_}
+                   .Titled([this](int index) { return TabTitle(index); })
+                   .OnChange([this](int index) { MakePage(index); })
+                   .Stretch());
 }
 
 Element TfKomUmowaZbiorcza::StandardButtons()
@@ -99,23 +102,16 @@ void TfKomUmowaZbiorcza::ReadWindow()
                              .closed = row["zamknieta"].AsBool(),
                              .terminated = row["rozwiazana"].AsBool()});
     if (versions_.empty())
-        versions_.push_back({});
+        versions_.push_back({.source = GetKeyValue(1).AsInt()});
 
-    const int source = GetKeyValue(0).HasValue() ? 0 : GetKeyValue(1).AsInt();
-    ShowVersion(versions_.front(), source);
+    // Only the tab shown is made now: a page costs its rows (a large employer's beneficiaries are thousands) and
+    // its controls, and most openings look at one version alone.
+    tabs_.InsertEmpty(-1, 0);
     const bool beneficiaries = !versions_.front().offer && versions_.front().closed;
-    if (beneficiaries) {
-        auto& page = ShowInTab<TfKomBeneficjenciUmowy>(
-            tabs_, {.keys = {GetKeyValue(0)}, .start = Op::Refresh, .allow = GetOperations()}, -1, kBeneficiariesTab);
-        JoinEditing(page);
-        // Its rows are no edit of a record, so the window is told of a change.
-        page.changed = [this] {
-            if (!Master().Editing())
-                Master().Edit();
-        };
-    }
+    if (beneficiaries)
+        tabs_.InsertEmpty(-1, kBeneficiariesTab);
     for (std::size_t index = 1; index < versions_.size(); ++index)
-        ShowVersion(versions_[index], 0);
+        tabs_.InsertEmpty(-1, int(index));
 
     const int wanted = remembered_ != 0 ? remembered_ : GetKeyValue(1).AsInt();
     int shown = 0;
@@ -125,21 +121,47 @@ void TfKomUmowaZbiorcza::ReadWindow()
         for (std::size_t index = 0; index < versions_.size(); ++index)
             if (versions_[index].id == wanted && wanted != 0)
                 shown = tabs_.IndexOf(Variant(int(index)));
-    tabs_.SetCurrent(std::max(shown, 0));
+    ShowTab(std::max(shown, 0));
 }
 
-TfKomUmowa& TfKomUmowaZbiorcza::ShowVersion(const Version& version, int sourceId)
+void TfKomUmowaZbiorcza::ShowTab(int index)
 {
-    const int entry = int(&version - versions_.data());
+    MakePage(index);
+    tabs_.SetCurrent(index);
+}
+
+void TfKomUmowaZbiorcza::MakePage(int index)
+{
+    if (index < 0 || index >= tabs_.Count() || tabs_.At(index))
+        return;
+    const int entry = tabs_.KeyOf(index).AsInt();
+    if (entry == kBeneficiariesTab)
+        MakeBeneficiariesPage(index);
+    else
+        MakeVersionPage(index, versions_.at(std::size_t(entry)));
+}
+
+void TfKomUmowaZbiorcza::MakeVersionPage(int index, const Version& version)
+{
     const int baseId = Base() ? Base()->id : 0;
     const Opening opening = version.id > 0
                                 ? Opening{.keys = {version.id}, .start = Op::Refresh, .allow = GetOperations()}
-                                : Opening{.keys = {{}, version.number, baseId, sourceId},
+                                : Opening{.keys = {{}, version.number, baseId, version.source},
                                           .start = Op::New,
                                           .allow = GetOperations()};
-    auto& page = ShowInTab<TfKomUmowa>(tabs_, opening, -1, entry);
+    JoinEditing(ShowInEmptyTab<TfKomUmowa>(tabs_, index, opening));
+}
+
+void TfKomUmowaZbiorcza::MakeBeneficiariesPage(int index)
+{
+    auto& page = ShowInEmptyTab<TfKomBeneficjenciUmowy>(
+        tabs_, index, {.keys = {GetKeyValue(0)}, .start = Op::Refresh, .allow = GetOperations()});
     JoinEditing(page);
-    return page;
+    // Its rows are no edit of a record, so the window is told of a change.
+    page.changed = [this] {
+        if (!Master().Editing())
+            Master().Edit();
+    };
 }
 
 void TfKomUmowaZbiorcza::RefreshWindow()
@@ -269,9 +291,9 @@ void TfKomUmowaZbiorcza::AddAnnex()
     const std::optional<int> source = TfKomWyborAneksu::ChooseAnnex(Base()->id);
     if (!source)
         return;
-    versions_.push_back({.number = versions_.back().number + 1});
-    ShowVersion(versions_.back(), *source);
-    tabs_.SetCurrent(tabs_.Count() - 1);
+    versions_.push_back({.number = versions_.back().number + 1, .source = *source});
+    tabs_.InsertEmpty(-1, int(versions_.size()) - 1);
+    ShowTab(tabs_.Count() - 1);
 }
 
 void TfKomUmowaZbiorcza::DeleteVersion()

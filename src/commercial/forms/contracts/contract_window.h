@@ -1,6 +1,7 @@
 // The window of one contract: its base contract, its annexes and, for a closed signed contract, its beneficiaries,
-// each on a tab. Keys: 0 the base contract, empty for a new one; 1 the version to show first or, for a new contract,
-// the one that it copies. Everything is saved together, in one transaction.
+// each on a tab whose page is made, and its rows read, when it is first shown. Keys: 0 the base contract, empty for a
+// new one; 1 the version to show first or, for a new contract, the one that it copies. Everything is saved together,
+// in one transaction.
 #pragma once
 
 #include "forms/base/dialog_form.h"
@@ -21,6 +22,7 @@ public:
     QString GetFormTitle() override;
 
     TfKomUmowa* ShownVersion() const;
+    /// Null until the beneficiaries' tab is first shown.
     TfKomBeneficjenciUmowy* Beneficiaries() const;
 
 private:
@@ -30,6 +32,8 @@ private:
         bool offer = true;
         bool closed = false;
         bool terminated = false;
+        /// The version whose contractor and packages a new one copies, 0 for none.
+        int source = 0;
     };
 
     void Build() override;
@@ -40,7 +44,11 @@ private:
 
     void ReadWindow();
     void RefreshWindow();
-    TfKomUmowa& ShowVersion(const Version& version, int sourceId);
+    /// Turns to the tab, making its page first.
+    void ShowTab(int index);
+    void MakePage(int index);
+    void MakeVersionPage(int index, const Version& version);
+    void MakeBeneficiariesPage(int index);
     QString TabTitle(int index) const;
     std::vector<TfKomUmowa*> VersionPages() const;
     void SaveAll();

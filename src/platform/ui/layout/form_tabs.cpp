@@ -188,10 +188,18 @@ Window& TabSet::Insert(int index, std::unique_ptr<Window> window, const Variant&
 {
     if (index < 0 || index > Count())
         index = Count();
+    InsertEmpty(index, key);
+    return Fill(index, std::move(window));
+}
+
+void TabSet::InsertEmpty(int index, const Variant& key)
+{
+    if (index < 0 || index > Count())
+        index = Count();
     auto* page = new QWidget;
     (new QVBoxLayout(page))->setContentsMargins(theme::kMargin, theme::kMargin, theme::kMargin, theme::kMargin);
     const int before = Current();
-    tabs_.insert(tabs_.begin() + index, Tab{page, window.get(), key});
+    tabs_.insert(tabs_.begin() + index, Tab{page, nullptr, key});
     if (widget_)
         TabsOf(widget_)->Quietly([&] {
             widget_->insertTab(index, page, QString::number(index + 1));
@@ -199,7 +207,15 @@ Window& TabSet::Insert(int index, std::unique_ptr<Window> window, const Variant&
         });
     else if (before < 0 || index <= before)
         current_ = before < 0 ? index : before + 1;
-    window->EmbedInto(page);
+}
+
+Window& TabSet::Fill(int index, std::unique_ptr<Window> window)
+{
+    Tab& tab = tabs_.at(size_t(index));
+    if (tab.window)
+        throw Error("Zakładka ma już swoje okno.");
+    tab.window = window.get();
+    window->EmbedInto(tab.page);
     if (widget_)
         TabsOf(widget_)->ChainPages();
     return *window.release();
@@ -212,7 +228,8 @@ void TabSet::Remove(int index)
     const int before = Current();
     Tab tab = tabs_[size_t(index)];
     tabs_.erase(tabs_.begin() + index);
-    tab.window->Dismiss();
+    if (tab.window)
+        tab.window->Dismiss();
     const int after = before < index ? before : before > index ? before - 1 : std::min(index, Count() - 1);
     if (widget_)
         TabsOf(widget_)->Quietly([&] {
