@@ -22,47 +22,45 @@ PositionSet* current = nullptr;
 constexpr int kFirstIds = 16;
 constexpr int kMostIds = 1000;
 
-/// New rows that name the same columns go into one statement: the elements of its JSON array, written as text.
+/// New rows that name the same columns travel together: the elements of an array of the table's rows, written as
+/// its literal text.
 using RowsByColumns = std::map<QStringList, QString>;
 
-void AppendJsonText(QString& json, const QString& text)
+/// A value of a row inside an element of an array: quoted and escaped for the row, and that again for the array.
+void AppendRowValue(QString& rows, const QString& text)
 {
-    json += u'"';
-    const bool plain = std::none_of(text.begin(), text.end(),
-                                    [](QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; });
-    if (plain) {
-        json += text;
+    rows += u"\\\"";
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == u'"' || c == u'\\'; })) {
+        rows += text;
     } else {
         for (const QChar c : text) {
-            if (c.unicode() < 0x20) {
-                json += QString::asprintf("\\u%04x", c.unicode());
-                continue;
-            }
             if (c == u'"' || c == u'\\')
-                json += u'\\';
-            json += c;
+                rows += u"\\\\\\";
+            rows += c;
         }
     }
-    json += u'"';
+    rows += u"\\\"";
 }
 
-/// The row's filled columns; an empty text or a null is left to the table's default. Written as text rather than
-/// through a JSON document, which took a third of the program's time of a thousand new positions.
+/// The row's filled columns, in the table's order; an empty text or a null is left to the table's default. A row of
+/// the table as its literal text is read by the server in half the time of a JSON object of the same columns, which
+/// fills every column of the row type by looking it up among the object's keys.
 void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
 {
     QStringList columns;
-    QString values;
+    QString values = QStringLiteral("\"(");
+    bool first = true;
     for (const QString& column : ps_rozliczenia::Columns()) {
+        if (!first)
+            values += u',';
+        first = false;
         const Variant& value = row.GetValue(column);
         if (value.IsBlank())
             continue;
         columns << column;
-        values += values.isEmpty() ? u'{' : u',';
-        AppendJsonText(values, column);
-        values += u':';
-        AppendJsonText(values, db::ServerText(value));
+        AppendRowValue(values, db::ServerText(value));
     }
-    values += values.isEmpty() ? u"{}" : u"}";
+    values += u")\"";
     QString& set = rows[columns];
     if (!set.isEmpty())
         set += u',';
@@ -74,18 +72,30 @@ QString Json(const QJsonArray& rows)
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
-/// Read as json, not jsonb: the rows are read once, and json is not made binary first (half the server's time of the
-/// reading).
+/// One statement for all the new rows, whatever columns they name, so that the table's statement triggers (the marks
+/// of the visits, the sums) run once for them all.
 void InsertRows(const RowsByColumns& rows)
 {
+    if (rows.empty())
+        return;
+    QStringList inserts;
+    db::Params params;
     for (const auto& [columns, values] : rows) {
         const QString list = columns.join(", ");
-        db::Execute(Format(R"frag(
+        inserts << Format(R"frag(
             INSERT INTO ps_rozliczenia (%s)
-            SELECT %s FROM json_populate_recordset(NULL::ps_rozliczenia, CAST(:0 AS json)))frag",
-                           list, list),
-                    u'[' + values + u']');
+            SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])))frag",
+                          list, list, int(inserts.size()));
+        params.Add(u'{' + values + u'}');
     }
+    const QString last = inserts.takeLast();
+    QStringList before;
+    for (qsizetype i = 0; i < inserts.size(); ++i)
+        before << Format("inserted_%d AS (%s)", int(i), inserts[i]);
+    db::Statement statement;
+    statement.text = before.isEmpty() ? last : "WITH " + before.join(", ") + last;
+    statement.params = params;
+    db::Execute(statement);
 }
 
 /// The changes of positions that name the same columns, guarded by the same ones, and raise the version alike.
