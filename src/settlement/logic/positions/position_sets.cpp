@@ -7,9 +7,6 @@
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/visit_reporting.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <tuple>
@@ -67,11 +64,6 @@ void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
     set += values;
 }
 
-QString Json(const QJsonArray& rows)
-{
-    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-}
-
 /// One statement for all the new rows, whatever columns they name, so that the table's statement triggers (the marks
 /// of the visits, the sums) run once for them all.
 void InsertRows(const RowsByColumns& rows)
@@ -109,56 +101,80 @@ struct ChangeKind {
     }
 };
 
-/// Each element holds a position's new values as "n" and what was read of its guarded columns as "r".
-using ChangesByKind = std::map<ChangeKind, QJsonArray>;
+/// The positions' new values and what was read of their guarded columns: two arrays of the table's rows, an element
+/// of each for every position, as their literal texts.
+struct ChangedRows {
+    QString values;
+    QString read;
+    int count = 0;
+};
+using ChangesByKind = std::map<ChangeKind, ChangedRows>;
 
-QJsonValue Json(const Variant& value)
+/// A row of the table that holds `values` at their columns' places and null elsewhere, as an element of an array.
+/// A blank value is null too; a `keepEmpty` one keeps an empty text apart from a null.
+void AppendRow(QString& rows, const std::map<QString, const Variant*>& values, bool keepEmpty)
 {
-    return value.IsBlank() ? QJsonValue() : QJsonValue(db::ServerText(value));
+    if (!rows.isEmpty())
+        rows += u',';
+    rows += u"\"(";
+    bool first = true;
+    for (const QString& column : ps_rozliczenia::Columns()) {
+        if (!first)
+            rows += u',';
+        first = false;
+        const auto found = values.find(column);
+        if (found == values.end())
+            continue;
+        if (const Variant& value = *found->second; keepEmpty ? value.HasValue() : !value.IsBlank())
+            AppendRowValue(rows, db::ServerText(value));
+    }
+    rows += u")\"";
 }
 
 void GatherChanges(ChangesByKind& rows, int position, const std::vector<ColumnChange>& changes, bool raised)
 {
     ChangeKind kind{.raised = raised};
-    QJsonObject values{{"id_rozliczenia", position}};
-    QJsonObject read;
+    const Variant id(position);
+    std::map<QString, const Variant*> values{{"id_rozliczenia", &id}};
+    std::map<QString, const Variant*> read;
     for (const ColumnChange& change : changes) {
         if (!change.read.IsUnassigned() && SameStored(change.value, change.read))
             continue;
         kind.columns << change.column;
-        values.insert(change.column, Json(change.value));
+        values.emplace(change.column, &change.value);
         if (!change.guarded || change.read.IsUnassigned())
             continue;
         kind.guarded << change.column;
         // An empty text read must still be empty, and a null still null: the two travel apart.
-        read.insert(change.column, change.read.HasValue() ? QJsonValue(db::ServerText(change.read)) : QJsonValue());
+        read.emplace(change.column, &change.read);
     }
     // As a single write, nothing changed writes nothing, not even a new version.
     if (kind.columns.isEmpty())
         return;
-    rows[kind].append(QJsonObject{{"n", values}, {"r", read}});
+    ChangedRows& set = rows[kind];
+    AppendRow(set.values, values, false);
+    AppendRow(set.read, read, true);
+    ++set.count;
 }
 
 void UpdateRows(const ChangesByKind& rows)
 {
-    for (const auto& [kind, values] : rows) {
-        QStringList assignments, held{"p.id_rozliczenia = n.id_rozliczenia"};
+    for (const auto& [kind, changed] : rows) {
+        QStringList assignments, held{"p.id_rozliczenia = (c.n).id_rozliczenia"};
         for (const QString& column : kind.columns)
-            assignments << column + " = n." + column;
+            assignments << column + " = (c.n)." + column;
         if (kind.raised)
             assignments << "nr_wersji = coalesce(p.nr_wersji, 0) + 1";
         for (const QString& column : kind.guarded)
-            held << "p." + column + " IS NOT DISTINCT FROM r." + column;
-        const int changed = db::Execute(Format(R"frag(
+            held << "p." + column + " IS NOT DISTINCT FROM (c.r)." + column;
+        const int count = db::Execute(Format(R"frag(
             UPDATE ps_rozliczenia p SET %s
-              FROM jsonb_array_elements(CAST(:0 AS jsonb)) e,
-                   jsonb_populate_record(NULL::ps_rozliczenia, e -> 'n') n,
-                   jsonb_populate_record(NULL::ps_rozliczenia, e -> 'r') r
+              FROM (SELECT unnest(CAST(:0 AS ps_rozliczenia[])) AS n, unnest(CAST(:1 AS ps_rozliczenia[])) AS r) c
              WHERE %s)frag",
-                                               assignments.join(", "), held.join(" AND ")),
-                                        Json(values));
+                                             assignments.join(", "), held.join(" AND ")),
+                                      u'{' + changed.values + u'}', u'{' + changed.read + u'}');
         // A position gone, or changed by another desk in what this set changes too.
-        if (changed != values.size())
+        if (count != changed.count)
             throw RecordChangedError();
     }
 }
