@@ -7,7 +7,6 @@
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/visit_reporting.h"
 
-
 #include <algorithm>
 #include <tuple>
 
@@ -40,8 +39,8 @@ void AppendRowValue(QString& rows, const QString& text)
 }
 
 /// The row's filled columns, in the table's order; an empty text or a null is left to the table's default. A row of
-/// the table as its literal text is read by the server in half the time of a JSON object of the same columns, which
-/// fills every column of the row type by looking it up among the object's keys.
+/// the table as its literal text is read by the server in a third of the time of a JSON object of the same columns,
+/// which fills every column of the row type by looking it up among the object's keys.
 void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
 {
     QStringList columns;
