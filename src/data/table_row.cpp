@@ -176,6 +176,16 @@ void TSqlBase::LoadFromDataSet(Dataset& dataset)
             values_[i] = field->Value();
 }
 
+void TSqlBase::LoadFromDataSet(Dataset& dataset, const std::vector<Field*>& fields)
+{
+    dataset_ = &dataset;
+    if (!dataset.Active())
+        return;
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (const Field* field = fields[i])
+            values_[i] = field->Value();
+}
+
 void TSqlBase::SaveToDataSet(Dataset& dataset)
 {
     dataset_ = &dataset;

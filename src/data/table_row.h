@@ -10,6 +10,7 @@
 #include <vector>
 
 class Dataset;
+class Field;
 struct RowUpdate;
 
 /// For a form that writes a table of its query's joins itself. Writes into the row of `table` whose `keyField` is the
@@ -65,6 +66,9 @@ public:
 
     /// Takes the current record's fields that are columns, without going through SetValue.
     void LoadFromDataSet(Dataset& dataset);
+    /// The same with the record's fields of the columns found beforehand, in the order of the columns; null where the
+    /// record has none.
+    void LoadFromDataSet(Dataset& dataset, const std::vector<Field*>& fields);
     /// Writes the columns into the current record, and leaves it in edit.
     void SaveToDataSet(Dataset& dataset);
     /// The one that the row was last loaded from or saved to.

@@ -77,7 +77,7 @@ protected:
         ps_rozliczenia quoted;
         Fill(quoted, "U-NEW", 1);
         quoted.SetValue("sygn_pisma_zgody", "ZG \"12\"\\2012\nzał.\tŁódź");
-        quoted.SetValue("dokumenty_dod", "\\\\serwer\\skan \"1\"");
+        quoted.SetValue("dokumenty_dod", "\\\\serwer\\skan \"1\", (a) {b} ");
         quoted.Insert();
     }
 
@@ -117,6 +117,14 @@ TEST_F(PositionSets, TheSameChangesOneByOneAndAsASetStoreTheSame)
     });
     EXPECT_NE(oneByOne, before);
     EXPECT_EQ(asASet, oneByOne);
+}
+
+// A set's new rows travel as rows of the table, which the server reads by the order of its columns.
+TEST_F(PositionSets, TheRowNamesTheTablesColumnsInTheirOrder)
+{
+    EXPECT_EQ(ps_rozliczenia::Columns().join(", "), db::Scalar<QString>(R"(
+        SELECT string_agg(attname, ', ' ORDER BY attnum) FROM pg_attribute
+         WHERE attrelid = CAST('ps_rozliczenia' AS regclass) AND attnum > 0 AND NOT attisdropped)"));
 }
 
 TEST_F(PositionSets, AFewStatementsWriteAWholeSet)

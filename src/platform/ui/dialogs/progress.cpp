@@ -4,6 +4,7 @@
 #include "platform/ui/markup.h"
 #include "platform/ui/theme.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -34,7 +35,15 @@ public:
 
     QLabel caption;
     QProgressBar bar;
+    /// The steps taken; the bar shows them when it is next drawn.
+    int steps = 0;
+    /// Since the events were last handled and the bar last drawn.
+    QElapsedTimer shown;
 };
+
+/// A bar drawn and events handled at every step of a job of thousands took a fifth of its time; 25 times a second
+/// moves as smoothly.
+constexpr int kShowEveryMs = 40;
 
 QPointer<TProgress> window;
 
@@ -46,11 +55,13 @@ void ShowProgress(const QString& caption, int maximum)
         window = new TProgress;
     window->bar.setRange(0, std::max(maximum, 0));
     window->bar.setValue(0);
+    window->steps = 0;
     SetProgressCaption(caption);
     window->adjustSize();
     window->move(window->screen()->availableGeometry().center() - window->rect().center());
     window->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window->shown.start();
 }
 
 void StepProgress(bool closeAtEnd, const QString& caption)
@@ -59,10 +70,19 @@ void StepProgress(bool closeAtEnd, const QString& caption)
         return;
     if (!caption.isEmpty())
         SetProgressCaption(caption);
-    QApplication::processEvents();
-    if (window && window->bar.value() < window->bar.maximum())
-        window->bar.setValue(window->bar.value() + 1);
-    else if (closeAtEnd)
+    const bool atEnd = window->steps >= window->bar.maximum();
+    if (!atEnd)
+        ++window->steps;
+    // The last step and a new caption are shown at once.
+    if (atEnd || window->steps == window->bar.maximum() || !caption.isEmpty() ||
+        window->shown.hasExpired(kShowEveryMs)) {
+        QApplication::processEvents();
+        if (!window)
+            return;
+        window->bar.setValue(window->steps);
+        window->shown.start();
+    }
+    if (atEnd && closeAtEnd)
         HideProgress();
 }
 

@@ -509,11 +509,12 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     PositionReads::ReadPatientScores(patients);
     PositionReads::ReadInsuranceBases(othersOnDays);
     PositionSet set(int(bulkList_.size()));
+    const ps_rozliczenia::RecordFields fields = ps_rozliczenia::FieldsOf(record);
     for (const PositionOpening::Visit& entry : bulkList_) {
         const bool samePatient = QString::number(entry.patient) == filledFor.AsString();
         for (const auto& [column, value] : accepted)
             record[column].SetIfChanged(samePatient ? value : Variant::Null());
-        ps_rozliczenia copy(record);
+        ps_rozliczenia copy(record, fields);
         copy.SetValue("id_rozliczenia", Variant::Null());
         // Dated before its patient is given, so that the basis is looked up once, at the copy's own day.
         const auto orNull = [](int id) { return id > 0 ? Variant(id) : Variant::Null(); };

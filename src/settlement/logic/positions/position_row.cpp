@@ -99,9 +99,32 @@ ps_rozliczenia::ps_rozliczenia(Dataset& dataset) : ps_rozliczenia()
     LoadFromDataSet(dataset);
 }
 
+ps_rozliczenia::ps_rozliczenia(Dataset& dataset, const RecordFields& fields) : ps_rozliczenia()
+{
+    Load(dataset, &fields);
+}
+
+ps_rozliczenia::RecordFields ps_rozliczenia::FieldsOf(const Dataset& dataset)
+{
+    RecordFields fields;
+    fields.reserve(Columns().size());
+    for (const QString& column : Columns())
+        fields.push_back(dataset.FindField(column));
+    return fields;
+}
+
 void ps_rozliczenia::LoadFromDataSet(Dataset& dataset)
 {
-    row_.LoadFromDataSet(dataset);
+    Load(dataset, nullptr);
+}
+
+void ps_rozliczenia::Load(Dataset& dataset, const RecordFields* fields)
+{
+    fields_ = fields;
+    if (fields)
+        row_.LoadFromDataSet(dataset, *fields);
+    else
+        row_.LoadFromDataSet(dataset);
     read_.assign(Columns().size(), Variant());
     if (!dataset.Active())
         return;
@@ -110,7 +133,7 @@ void ps_rozliczenia::LoadFromDataSet(Dataset& dataset)
     // A record as it was read holds what it read: each cell is converted once.
     const bool asRead = dataset.State() == DatasetState::Browse && dataset.UpdateStatus() == RowStatus::Unmodified;
     for (qsizetype i = 0; i < Columns().size(); ++i)
-        if (const Field* field = dataset.FindField(Columns()[i]))
+        if (const Field* field = fields ? (*fields)[i] : dataset.FindField(Columns()[i]))
             read_[i] = asRead ? row_.GetValue(Columns()[i]) : field->OldValue();
 }
 
@@ -327,6 +350,7 @@ void ps_rozliczenia::RunRecalculation(Recalculation step)
 void ps_rozliczenia::Clear()
 {
     row_.Clear();
+    fields_ = nullptr;
     read_.assign(Columns().size(), Variant());
     pending_ = 0;
     PatientId = NewSettlementModel = Variant::Null();

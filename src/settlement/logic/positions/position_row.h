@@ -28,6 +28,7 @@
 #include <vector>
 
 class Dataset;
+class Field;
 
 /// The columns that a position takes from its own patient: a copy for another patient is filled from his data.
 inline constexpr const char* kPatientOwnColumns[] = {
@@ -54,6 +55,13 @@ public:
 
     /// The columns in their order.
     static const QStringList& Columns();
+
+    /// A record's fields that are the row's columns, in the order of Columns(); null where it has none.
+    using RecordFields = std::vector<Field*>;
+    static RecordFields FieldsOf(const Dataset& dataset);
+    /// As above, with the record's fields found beforehand: the many rows that a bulk entry makes over one record then
+    /// look none of them up by name. They must stay the dataset's while the row lives.
+    ps_rozliczenia(Dataset& dataset, const RecordFields& fields);
 
     /// Stores the value, writes it through to the bound record and recalculates what depends on it. The same value
     /// again changes nothing.
@@ -202,7 +210,11 @@ private:
     void DeleteNormally();
     void MarkVisitEventsSettled();
 
+    void Load(Dataset& dataset, const RecordFields* fields);
+
     TSqlBase row_;
+    /// The bound record's fields, when they were found beforehand.
+    const RecordFields* fields_ = nullptr;
     /// Each column as it was read, in the order of Columns(); unassigned where it was not.
     std::vector<Variant> read_;
     unsigned pending_ = 0;

@@ -7,10 +7,6 @@
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/visit_reporting.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <algorithm>
 #include <tuple>
 
@@ -22,70 +18,75 @@ PositionSet* current = nullptr;
 constexpr int kFirstIds = 16;
 constexpr int kMostIds = 1000;
 
-/// New rows that name the same columns go into one statement: the elements of its JSON array, written as text.
+/// New rows that name the same columns travel together: the elements of an array of the table's rows, written as
+/// its literal text.
 using RowsByColumns = std::map<QStringList, QString>;
 
-void AppendJsonText(QString& json, const QString& text)
+/// A value of a row inside an element of an array: quoted and escaped for the row, and that again for the array.
+void AppendRowValue(QString& rows, const QString& text)
 {
-    json += u'"';
-    const bool plain = std::none_of(text.begin(), text.end(),
-                                    [](QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; });
-    if (plain) {
-        json += text;
+    rows += u"\\\"";
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == u'"' || c == u'\\'; })) {
+        rows += text;
     } else {
         for (const QChar c : text) {
-            if (c.unicode() < 0x20) {
-                json += QString::asprintf("\\u%04x", c.unicode());
-                continue;
-            }
             if (c == u'"' || c == u'\\')
-                json += u'\\';
-            json += c;
+                rows += u"\\\\\\";
+            rows += c;
         }
     }
-    json += u'"';
+    rows += u"\\\"";
 }
 
-/// The row's filled columns; an empty text or a null is left to the table's default. Written as text rather than
-/// through a JSON document, which took a third of the program's time of a thousand new positions.
+/// The row's filled columns, in the table's order; an empty text or a null is left to the table's default. A row of
+/// the table as its literal text is read by the server in a third of the time of a JSON object of the same columns,
+/// which fills every column of the row type by looking it up among the object's keys.
 void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
 {
     QStringList columns;
-    QString values;
+    QString values = QStringLiteral("\"(");
+    bool first = true;
     for (const QString& column : ps_rozliczenia::Columns()) {
+        if (!first)
+            values += u',';
+        first = false;
         const Variant& value = row.GetValue(column);
         if (value.IsBlank())
             continue;
         columns << column;
-        values += values.isEmpty() ? u'{' : u',';
-        AppendJsonText(values, column);
-        values += u':';
-        AppendJsonText(values, db::ServerText(value));
+        AppendRowValue(values, db::ServerText(value));
     }
-    values += values.isEmpty() ? u"{}" : u"}";
+    values += u")\"";
     QString& set = rows[columns];
     if (!set.isEmpty())
         set += u',';
     set += values;
 }
 
-QString Json(const QJsonArray& rows)
-{
-    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-}
-
-/// Read as json, not jsonb: the rows are read once, and json is not made binary first (half the server's time of the
-/// reading).
+/// One statement for all the new rows, whatever columns they name, so that the table's statement triggers (the marks
+/// of the visits, the sums) run once for them all.
 void InsertRows(const RowsByColumns& rows)
 {
+    if (rows.empty())
+        return;
+    QStringList inserts;
+    db::Params params;
     for (const auto& [columns, values] : rows) {
         const QString list = columns.join(", ");
-        db::Execute(Format(R"frag(
+        inserts << Format(R"frag(
             INSERT INTO ps_rozliczenia (%s)
-            SELECT %s FROM json_populate_recordset(NULL::ps_rozliczenia, CAST(:0 AS json)))frag",
-                           list, list),
-                    u'[' + values + u']');
+            SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])))frag",
+                          list, list, int(inserts.size()));
+        params.Add(u'{' + values + u'}');
     }
+    const QString last = inserts.takeLast();
+    QStringList before;
+    for (qsizetype i = 0; i < inserts.size(); ++i)
+        before << Format("inserted_%d AS (%s)", int(i), inserts[i]);
+    db::Statement statement;
+    statement.text = before.isEmpty() ? last : "WITH " + before.join(", ") + last;
+    statement.params = params;
+    db::Execute(statement);
 }
 
 /// The changes of positions that name the same columns, guarded by the same ones, and raise the version alike.
@@ -99,56 +100,80 @@ struct ChangeKind {
     }
 };
 
-/// Each element holds a position's new values as "n" and what was read of its guarded columns as "r".
-using ChangesByKind = std::map<ChangeKind, QJsonArray>;
+/// The positions' new values and what was read of their guarded columns: two arrays of the table's rows, an element
+/// of each for every position, as their literal texts.
+struct ChangedRows {
+    QString values;
+    QString read;
+    int count = 0;
+};
+using ChangesByKind = std::map<ChangeKind, ChangedRows>;
 
-QJsonValue Json(const Variant& value)
+/// A row of the table that holds `values` at their columns' places and null elsewhere, as an element of an array.
+/// A blank value is null too; a `keepEmpty` one keeps an empty text apart from a null.
+void AppendRow(QString& rows, const std::map<QString, const Variant*>& values, bool keepEmpty)
 {
-    return value.IsBlank() ? QJsonValue() : QJsonValue(db::ServerText(value));
+    if (!rows.isEmpty())
+        rows += u',';
+    rows += u"\"(";
+    bool first = true;
+    for (const QString& column : ps_rozliczenia::Columns()) {
+        if (!first)
+            rows += u',';
+        first = false;
+        const auto found = values.find(column);
+        if (found == values.end())
+            continue;
+        if (const Variant& value = *found->second; keepEmpty ? value.HasValue() : !value.IsBlank())
+            AppendRowValue(rows, db::ServerText(value));
+    }
+    rows += u")\"";
 }
 
 void GatherChanges(ChangesByKind& rows, int position, const std::vector<ColumnChange>& changes, bool raised)
 {
     ChangeKind kind{.raised = raised};
-    QJsonObject values{{"id_rozliczenia", position}};
-    QJsonObject read;
+    const Variant id(position);
+    std::map<QString, const Variant*> values{{"id_rozliczenia", &id}};
+    std::map<QString, const Variant*> read;
     for (const ColumnChange& change : changes) {
         if (!change.read.IsUnassigned() && SameStored(change.value, change.read))
             continue;
         kind.columns << change.column;
-        values.insert(change.column, Json(change.value));
+        values.emplace(change.column, &change.value);
         if (!change.guarded || change.read.IsUnassigned())
             continue;
         kind.guarded << change.column;
         // An empty text read must still be empty, and a null still null: the two travel apart.
-        read.insert(change.column, change.read.HasValue() ? QJsonValue(db::ServerText(change.read)) : QJsonValue());
+        read.emplace(change.column, &change.read);
     }
     // As a single write, nothing changed writes nothing, not even a new version.
     if (kind.columns.isEmpty())
         return;
-    rows[kind].append(QJsonObject{{"n", values}, {"r", read}});
+    ChangedRows& set = rows[kind];
+    AppendRow(set.values, values, false);
+    AppendRow(set.read, read, true);
+    ++set.count;
 }
 
 void UpdateRows(const ChangesByKind& rows)
 {
-    for (const auto& [kind, values] : rows) {
-        QStringList assignments, held{"p.id_rozliczenia = n.id_rozliczenia"};
+    for (const auto& [kind, changed] : rows) {
+        QStringList assignments, held{"p.id_rozliczenia = (c.n).id_rozliczenia"};
         for (const QString& column : kind.columns)
-            assignments << column + " = n." + column;
+            assignments << column + " = (c.n)." + column;
         if (kind.raised)
             assignments << "nr_wersji = coalesce(p.nr_wersji, 0) + 1";
         for (const QString& column : kind.guarded)
-            held << "p." + column + " IS NOT DISTINCT FROM r." + column;
-        const int changed = db::Execute(Format(R"frag(
+            held << "p." + column + " IS NOT DISTINCT FROM (c.r)." + column;
+        const int count = db::Execute(Format(R"frag(
             UPDATE ps_rozliczenia p SET %s
-              FROM jsonb_array_elements(CAST(:0 AS jsonb)) e,
-                   jsonb_populate_record(NULL::ps_rozliczenia, e -> 'n') n,
-                   jsonb_populate_record(NULL::ps_rozliczenia, e -> 'r') r
+              FROM (SELECT unnest(CAST(:0 AS ps_rozliczenia[])) AS n, unnest(CAST(:1 AS ps_rozliczenia[])) AS r) c
              WHERE %s)frag",
-                                               assignments.join(", "), held.join(" AND ")),
-                                        Json(values));
+                                             assignments.join(", "), held.join(" AND ")),
+                                      u'{' + changed.values + u'}', u'{' + changed.read + u'}');
         // A position gone, or changed by another desk in what this set changes too.
-        if (changed != values.size())
+        if (count != changed.count)
             throw RecordChangedError();
     }
 }

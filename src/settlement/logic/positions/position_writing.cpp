@@ -18,10 +18,12 @@ int ps_rozliczenia::Keeping(const std::function<int()>& write)
     const TSqlBase before = row_;
     const std::vector<Variant> read = read_;
     std::vector<std::pair<Field*, Variant>> record;
-    if (Dataset* dataset = DataSet(); dataset && dataset->Active())
-        for (const QString& column : Columns())
-            if (Field* field = dataset->FindField(column))
+    if (Dataset* dataset = DataSet(); dataset && dataset->Active()) {
+        record.reserve(Columns().size());
+        for (qsizetype i = 0; i < Columns().size(); ++i)
+            if (Field* field = fields_ ? (*fields_)[i] : dataset->FindField(Columns()[i]))
                 record.emplace_back(field, field->Value());
+    }
     try {
         return db::InTransaction(write);
     } catch (...) {
