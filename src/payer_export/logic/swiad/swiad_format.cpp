@@ -31,9 +31,10 @@ constexpr auto kPositions = R"frag(
                pr.chem_pow, pr.dzien_podania, pr.podane_do_domu, pr.chem_liczba_dni, pr.id_oper_akt_dok,
                pr.umiejsc_uslug, pr.umiejsc_pow, pr.dializ_pac_typ, pr.dializ_wart_hem, pr.dializ_id_leku,
                pr.dializ_ilosc_leku, pr.dializ_jed_miary, pr.opieka_srod_barthel, pr.opieka_srod_zakw,
-               pr.opieka_srod_opieka_do, pr.kod_efekt_1, pr.kod_efekt_2, pr.nr_generacji, pr.czy_usuniete, pr.nr_wersji_grupera, pr.taryfa, pr.taryfa_dod,
-               pr.id_dok, pr.id_upraw, pr.typ_zgody, pr.dokumenty_dod, pr.fakt_zak, pr.ean, pr.spo_skala_barthel,
-               pr.spo_skala_glasgow, coalesce(sl.schem_lecz, 'N') AS schem_lecz,
+               pr.opieka_srod_opieka_do, pr.kod_efekt_1, pr.kod_efekt_2, pr.nr_generacji, pr.czy_usuniete,
+               pr.nr_wersji_grupera, pr.taryfa, pr.taryfa_dod, pr.id_dok, pr.id_upraw, pr.typ_zgody,
+               pr.dokumenty_dod, pr.fakt_zak, pr.ean, pr.spo_skala_barthel, pr.spo_skala_glasgow,
+               coalesce(sl.schem_lecz, 'N') AS schem_lecz,
                u.model_rozl,
                sl.kod_jedn IS NOT NULL AS ma_jedn, sl.plec AS jedn_plec, sl.data_wykonania, sl.icd9,
                pl.umowa_rok IS NOT NULL AS ma_plan, pl.kod_prod AS plan_kod_prod, pl.wyroznik AS plan_wyroznik,
@@ -115,8 +116,8 @@ std::vector<BatchRead> Reads()
           LEFT JOIN rum_kupon kup ON kup.nr_kuponu = o.kupon_rum_nr
           LEFT JOIN sesja_psych ses ON ses.id_sesja = o.id_sesja
           -- What all the episode's positions say, those that are not sent included; an episode without positions
-          -- has none of them. Looked up through the index of the episode's positions: grouped for the whole batch,
-          -- a prepared statement's plan joined the groups to the episodes row by row.
+          -- has none of them. Found through the index of the episode's positions: grouped for the whole batch, they
+          -- were matched by the plan that the prepared statement keeps against every episode in turn.
           LEFT JOIN LATERAL (
                 SELECT p.id_opi, bool_or(p.czy_eksport = '1' AND p.kod_prod IS NOT NULL) AS ma_produkty,
                        array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
