@@ -567,6 +567,65 @@ TEST_F(SwiadExport, PositionsThatCannotBeSentRefuseTheirVisit)
     EXPECT_EQ(refusal("UPDATE ps_rozliczenia SET status_potw = 'P', kod_prod = '99.9999' WHERE id_opi = :0"), "");
 }
 
+TEST_F(SwiadExport, TheCheckOfOnePositionLooksAtThatPositionAlone)
+{
+    const int visit = AddVisit("Kowalski", "44051401458");
+    const int good = db::Scalar<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE id_opi = :0", visit);
+    const int faulty = db::Scalar<int>(R"(
+        INSERT INTO ps_rozliczenia (id_opi, umowa_nr, umowa_rok, miesiac, kod_pozycji, kod_prod, wyroznik, krotnosc,
+                                    kod_jedn, data_od, data_do, umowa_cena, waga_efekt, czy_rat_zycie, podst_ubezp,
+                                    kod_kasa_ch, id_rozliczenia_ps)
+        SELECT id_opi, umowa_nr, umowa_rok, miesiac, kod_pozycji, '99.9999', wyroznik, krotnosc, kod_jedn, data_od,
+               data_do, umowa_cena, waga_efekt, czy_rat_zycie, podst_ubezp, kod_kasa_ch, id_rozliczenia_ps + 1
+          FROM ps_rozliczenia WHERE id_rozliczenia = :0
+        RETURNING id_rozliczenia)",
+                                       good);
+    const QString refusal = "Brak produktu kontraktowego dla wybranego planu umowy";
+    EXPECT_THAT(Swiad().CheckOnly({visit, 0}).toStdString(), testing::HasSubstr(refusal.toStdString()));
+    EXPECT_EQ(Swiad().CheckOnly({visit, good}), "");
+    EXPECT_THAT(Swiad().CheckOnly({visit, faulty}).toStdString(), testing::HasSubstr(refusal.toStdString()));
+}
+
+TEST_F(SwiadExport, TheFirstEntriesOfTheRescueBookAndOfTheWaitingListsAreWritten)
+{
+    // A rescue team's visit.
+    const int visit = AddVisit("Kowalski", "44051401458");
+    db::Execute("UPDATE opieka SET r_wizyty = 'R' WHERE id_opi = :0", visit);
+    db::Execute(R"(
+        INSERT INTO ksiega_rat_med (id_opi, ks_rat_rok, ks_rat_nr, rat_przycz_wyjazdu, rat_miejsce_zdarz, rat_przewoz)
+        VALUES (:0, 2010, 4, 'N', 'M', 'T'), (:0, 2010, 9, 'C', 'P', 'N'))",
+                visit);
+    // The first entry that the visit ended counts; one still waiting does not.
+    db::Execute(
+        "INSERT INTO kolejka (id_kolejki, rodzaj_kolejki, kod_kol_proc, kod_kom_ext) VALUES (801, 'P', '90001', '012')");
+    db::Execute(R"(
+        INSERT INTO plan_przyjecie (id_kolejki, id_pac, dt_rozp, kat_medyczna, powod_dezakt, id_opi_realiz)
+        SELECT 801, id_pac, dt, kat, powod, id_opi
+          FROM opieka, (VALUES ('2009-12-01'::timestamp, 'P', '0'), ('2010-01-10', 'S', '1'), ('2010-02-10', 'P', '1'))
+                       AS entry (dt, kat, powod)
+         WHERE id_opi = :0)",
+                visit);
+    QString path = Folder();
+    Swiad exporter;
+    ASSERT_TRUE(exporter.Export(path)) << exporter.Reports();
+    const XmlElement message = Read(path);
+    const XmlElement* service = message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("swiadczenie");
+    ASSERT_TRUE(service);
+    const auto attributes = [](const XmlElement* element) {
+        QStringList written;
+        if (element)
+            for (const auto& [name, value] : element->attributes)
+                written << name + "=" + value;
+        return written.join(' ');
+    };
+    EXPECT_EQ(attributes(service->Child("z-listy-oczek")),
+              "data-oczekiw=2010-01-10 kod-kateg=1 kod-proc=90001 id-kom-org=012");
+    EXPECT_EQ(attributes(service->Child("ratownictwo")), "typ=N rejon-zdarz=M przewoz=T");
+    const XmlElement* order = message.Child("zestaw-swiadczen")->Child("dane-zestawu")->Child("zlecenie");
+    ASSERT_TRUE(order);
+    EXPECT_EQ(attributes(order->Child("ratow-zlec")), "nr-wpis=4");
+}
+
 TEST_F(SwiadExport, TheFactoryKnowsTheVersion)
 {
     EXPECT_EQ(CreateExporter("SWIAD", "3;1.2", 4)->GetSubVersion(), "1.2");

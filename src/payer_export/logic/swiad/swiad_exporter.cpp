@@ -49,7 +49,7 @@ std::optional<db::Statement> TEksportSWIAD_base::SelectUnits(const ExportParamet
 
 db::Params TEksportSWIAD_base::ReadParameters() const
 {
-    return {{"pozycja", positionId_}, {"wycofane", Variant(rules.deletedOnceTold)}};
+    return {{"wycofane", Variant(rules.deletedOnceTold)}};
 }
 
 void TEksportSWIAD_base::ReportSelection(int count)

@@ -31,10 +31,10 @@ constexpr auto kPositions = R"frag(
                pr.chem_pow, pr.dzien_podania, pr.podane_do_domu, pr.chem_liczba_dni, pr.id_oper_akt_dok,
                pr.umiejsc_uslug, pr.umiejsc_pow, pr.dializ_pac_typ, pr.dializ_wart_hem, pr.dializ_id_leku,
                pr.dializ_ilosc_leku, pr.dializ_jed_miary, pr.opieka_srod_barthel, pr.opieka_srod_zakw,
-               pr.opieka_srod_opieka_do, pr.kod_efekt_1, pr.kod_efekt_2, pr.nr_generacji, pr.status_rozl,
-               pr.rok_rozl, pr.miesiac_rozl, pr.czy_usuniete, pr.nr_wersji_grupera, pr.taryfa, pr.taryfa_dod,
-               pr.id_dok, pr.id_upraw, pr.typ_zgody, pr.dokumenty_dod, pr.fakt_zak, pr.ean, pr.spo_skala_barthel,
-               pr.spo_skala_glasgow, pr.fl_korekta, pr.data_odb, coalesce(sl.schem_lecz, 'N') AS schem_lecz,
+               pr.opieka_srod_opieka_do, pr.kod_efekt_1, pr.kod_efekt_2, pr.nr_generacji, pr.czy_usuniete,
+               pr.nr_wersji_grupera, pr.taryfa, pr.taryfa_dod, pr.id_dok, pr.id_upraw, pr.typ_zgody,
+               pr.dokumenty_dod, pr.fakt_zak, pr.ean, pr.spo_skala_barthel, pr.spo_skala_glasgow,
+               coalesce(sl.schem_lecz, 'N') AS schem_lecz,
                u.model_rozl,
                sl.kod_jedn IS NOT NULL AS ma_jedn, sl.plec AS jedn_plec, sl.data_wykonania, sl.icd9,
                pl.umowa_rok IS NOT NULL AS ma_plan, pl.kod_prod AS plan_kod_prod, pl.wyroznik AS plan_wyroznik,
@@ -47,7 +47,7 @@ constexpr auto kPositions = R"frag(
           LEFT JOIN ps_plan_umow pl ON pl.umowa_rok = pr.umowa_rok AND pl.umowa_nr = pr.umowa_nr
                                    AND pl.kod_pozycji = pr.kod_pozycji AND pl.miesiac = pr.miesiac
           LEFT JOIN ps_rozliczenia kor ON kor.id_rozliczenia = pr.id_rozl_kor
-         WHERE pr.id_opi = ANY(:0) AND (:pozycja::integer = 0 OR pr.id_rozliczenia = :pozycja::integer))frag";
+         WHERE pr.id_opi = ANY(:0))frag";
 
 std::vector<BatchRead> Reads()
 {
@@ -56,9 +56,9 @@ std::vector<BatchRead> Reads()
         SELECT o.id_opi, pac.nazwisko, pac.imiona, pac.imie_1, pac.imie_2, pac.plec, pac.data_ur, pac.opiekun_pesel,
                pac.nr_pac_ue, pac.pesel, pac.status_nr_pesel, pac.nr_paszport, pac.nr_karty_ubezp, pac.kod_poczt,
                pac.miasto, pac.ulica, pac.nr_domu, pac.nr_lokalu, ter.kraj AS pac_kraj,
-               o.kupon_rum_nr, o.dt_skier, o.id_inst_kier, o.id_lekarza_kier, o.czy_skierowanie, o.tryb_przyj_skier,
+               o.kupon_rum_nr, o.dt_skier, o.czy_skierowanie, o.tryb_przyj_skier,
                o.jos_kier_kod_res7, o.jos_kier_kod_res8, o.uprawnienia_po, o.typ_zlec, o.ubezp_pac, o.r_wizyty, o.dt_od, o.dt_do,
-               o.id_lek_prow, o.tryb_przyj_amb, o.kod_swiadcz, o.id_ps,
+               o.tryb_przyj_amb, o.kod_swiadcz, o.id_ps,
                upr.dane_dod1 AS tytul_wizyty,
                h.id_opi IS NOT NULL AS ma_pobyt, h.ks_glo_rok, h.ks_glo_nr, h.ks_glo_nr_rozsz, ks.nr_ksiegi,
                h.tryb_wypisu,
@@ -68,7 +68,6 @@ std::vector<BatchRead> Reads()
                kier.nr_prawa_zawodu AS kier_npwz, kier.pesel AS kier_pesel, kier.r_personelu AS kier_r_personelu,
                rat.id_ks_rat_med IS NOT NULL AS ma_rat, rat.ks_rat_nr, rat.rat_przycz_wyjazdu, rat.rat_miejsce_zdarz,
                rat.rat_przewoz, rat.rat_zgon,
-               kup.nr_kuponu IS NOT NULL AS ma_kupon,
                coalesce(kup.m_wydruku, kup.m_rejestracji, kup.m_utworzenia)::date AS kupon_data, kup.status_pers,
                ses.id_inst AS sesja_inst, ses.id_sesja AS sesja_id,
                ocz.dt_rozp AS ocz_data, ocz.kat_medyczna, ocz.kod_kol_proc, ocz.rodzaj_kolejki, ocz.kod_kom_ext,
@@ -83,7 +82,7 @@ std::vector<BatchRead> Reads()
                ses.typ AS sesja_typ, ses.data_do AS sesja_data_do, rat.ks_rat_rok, rat.rat_przyjecie,
                rat.rat_nr_powiadomienia, rat.rat_kod_zespolu, rat.rat_dt_powiadomienia, rat.rat_dt_przekaz_dysp,
                rat.rat_dt_wyjazdu, rat.rat_dt_przybycia, rat.rat_dt_zakoncz, rat.rat_tryb_zakoncz,
-               rat.rat_dt_przekaz_opieki, rat.rat_personel_1, rat.rat_personel_2, rat.rat_personel_3,
+               rat.rat_dt_przekaz_opieki, rat.rat_personel_1, rat.rat_personel_2,
                h.reh_uplyw_czas, h.reh_przyj_wypis, h.reh_barthel_adl, h.reh_asia, h.reh_gmfcs,
                EXISTS (SELECT FROM dysfunkcje d WHERE d.id_opi = o.id_opi) AS czy_dysf,
                coalesce(oo.kupon_rum_nr, o.kupon_rum_nr) AS z_kupon_rum_nr, coalesce(oo.typ_zlec, o.typ_zlec) AS z_typ_zlec,
@@ -108,17 +107,18 @@ std::vector<BatchRead> Reads()
                  WHERE k.idk_jos = o.idk_jos AND k.rok = extract(YEAR FROM coalesce(o.dt_do, o.dt_od))::integer
                    AND extract(MONTH FROM coalesce(o.dt_do, o.dt_od)) BETWEEN k.miesiac_od AND k.miesiac_do
                  LIMIT 1) jednostka ON true
-          LEFT JOIN LATERAL (SELECT * FROM lekarz l WHERE l.kod_uz_dbap = o.id_lek_prow
-                              ORDER BY l.czy_aktualny = 'A' DESC, l.id_lekarza LIMIT 1) lek ON true
+          LEFT JOIN lekarz lek ON lek.kod_uz_dbap = o.id_lek_prow
           LEFT JOIN instytucja inst ON inst.id_inst = o.id_inst_kier
           LEFT JOIN lekarz kier ON kier.id_lekarza = o.id_lekarza_kier
-          LEFT JOIN LATERAL (SELECT * FROM ksiega_rat_med r WHERE r.id_opi = o.id_opi
-                              ORDER BY r.id_ks_rat_med LIMIT 1) rat ON true
+          -- The first entry of the rescue book, for the whole batch at once.
+          LEFT JOIN (SELECT DISTINCT ON (r.id_opi) * FROM ksiega_rat_med r WHERE r.id_opi = ANY(:0)
+                      ORDER BY r.id_opi, r.id_ks_rat_med) rat ON rat.id_opi = o.id_opi
           LEFT JOIN rum_kupon kup ON kup.nr_kuponu = o.kupon_rum_nr
           LEFT JOIN sesja_psych ses ON ses.id_sesja = o.id_sesja
-          -- What all the episode's positions say, those that are not sent included.
-          -- Grouped for the whole batch at once: an episode without positions has none of them.
-          LEFT JOIN (
+          -- What all the episode's positions say, those that are not sent included; an episode without positions
+          -- has none of them. Found through the index of the episode's positions: grouped for the whole batch, they
+          -- were matched by the plan that the prepared statement keeps against every episode in turn.
+          LEFT JOIN LATERAL (
                 SELECT p.id_opi, bool_or(p.czy_eksport = '1' AND p.kod_prod IS NOT NULL) AS ma_produkty,
                        array_agg(DISTINCT concat(p.podst_ubezp, '|', p.kod_kasa_ch)) AS podstawy,
                        count(*) FILTER (WHERE p.czy_usuniete = '0' AND sl.typ_porady IS NOT NULL) AS porady,
@@ -149,13 +149,15 @@ std::vector<BatchRead> Reads()
                   FROM ps_rozliczenia p
                   LEFT JOIN ps_sl_prod_jedn sl
                          ON sl.kod_jedn = p.kod_jedn AND sl.rok = extract(YEAR FROM p.data_od)::integer
-                 WHERE p.id_opi = ANY(:0)
-                 GROUP BY p.id_opi) everything ON everything.id_opi = o.id_opi
-          LEFT JOIN LATERAL (
-                SELECT p.dt_rozp, p.kat_medyczna, k.kod_kol_proc, k.rodzaj_kolejki, k.kod_kom_ext
+                 WHERE p.id_opi = o.id_opi
+                 GROUP BY p.id_opi) everything ON true
+          -- The first entry of a waiting list that the episode ended, for the whole batch at once.
+          LEFT JOIN (
+                SELECT DISTINCT ON (p.id_opi_realiz) p.id_opi_realiz, p.dt_rozp, p.kat_medyczna, k.kod_kol_proc,
+                       k.rodzaj_kolejki, k.kod_kom_ext
                   FROM plan_przyjecie p JOIN kolejka k ON k.id_kolejki = p.id_kolejki
-                 WHERE p.powod_dezakt = '1' AND p.id_opi_realiz = o.id_opi
-                 ORDER BY p.id_plan_przyj LIMIT 1) ocz ON true
+                 WHERE p.powod_dezakt = '1' AND p.id_opi_realiz = ANY(:0)
+                 ORDER BY p.id_opi_realiz, p.id_plan_przyj) ocz ON ocz.id_opi_realiz = o.id_opi
          WHERE o.id_opi = ANY(:0))sql",
          "id_opi"},
         {"rozpoznania", R"sql(
@@ -215,8 +217,7 @@ std::vector<BatchRead> Reads()
         SELECT r.id_opi, 'R' AS typ, r.nr_recepty AS numer, r.dt_wyst::date AS data, l.nr_prawa_zawodu,
                l.r_personelu
           FROM recepta r
-          LEFT JOIN LATERAL (SELECT * FROM lekarz WHERE kod_uz_dbap = r.uzy_wyst ORDER BY id_lekarza LIMIT 1) l
-               ON true
+          LEFT JOIN lekarz l ON l.kod_uz_dbap = r.uzy_wyst
          WHERE r.id_opi = ANY(:0)
         UNION ALL
         SELECT s.id_opi, 'S', s.nr_kuponu, s.dt_wystawienia::date, l.nr_prawa_zawodu, l.r_personelu

@@ -204,6 +204,9 @@ void TEksportSWIAD_base::WritePozycjeRozl(Episode& episode, QString& errors)
 {
     for (const RowRef& position : Rows("pozycje", episode)) {
         const QString id = position["id_rozliczenia"];
+        // A check of one position looks at that position alone.
+        if (positionId_ != 0 && position.Int("id_rozliczenia") != positionId_)
+            continue;
         if (SkipPosition(position, errors))
             continue;
         episode.record.position = 'T';
