@@ -17,9 +17,9 @@ CREATE TABLE ps_rozliczenia_sumy (
 );
 
 -- A statement's rows change the sums by one statement from its transition tables: the rows before it counted -1 and
--- those after it +1 together, so that a key that an update left as much as it was, as the export's marks do, is not
--- written at all. The statement is written once and made into each branch of the trigger, where it is planned once a
--- session, and into the summing of all positions. A row without a whole key belongs to no plan position.
+-- those after it +1 together, so that a key whose sums an update leaves as they were, as the export's marks mostly do,
+-- is not written at all. The statement is written once and made into each branch of the trigger, where it is planned
+-- once a session, and into the summing of all positions. A row without a whole key belongs to no plan position.
 DO $$
 DECLARE
     add_rows text := $sql$
