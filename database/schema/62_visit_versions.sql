@@ -90,43 +90,16 @@ CALL pg_temp.mark_visits_of('przepustka', 'id_opi');
 CALL pg_temp.mark_visits_of('dysfunkcje', 'id_opi');
 CALL pg_temp.mark_visits_of('ksiega_rat_med', 'id_opi');
 
--- Whether an update of a position changed what the payer was told: what the export, the reports and the
--- confirmations note down for themselves, and the signatures, are no such change.
-CREATE FUNCTION position_told_differs(before ps_rozliczenia, after ps_rozliczenia) RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-    told ps_rozliczenia := after;
-BEGIN
-    told.status_potw := before.status_potw;
-    told.status_rozl := before.status_rozl;
-    told.rok_rozl := before.rok_rozl;
-    told.miesiac_rozl := before.miesiac_rozl;
-    told.nr_korekty := before.nr_korekty;
-    told.nr_generacji := before.nr_generacji;
-    told.nr_wersji_eksp := before.nr_wersji_eksp;
-    told.nr_eksportu_kor := before.nr_eksportu_kor;
-    told.wer_kom_zatw := before.wer_kom_zatw;
-    told.stat_wal_d_poz_rozl := before.stat_wal_d_poz_rozl;
-    told.stat_wer_danych := before.stat_wer_danych;
-    told.data_odb := before.data_odb;
-    told.id_oper_akt_dok := before.id_oper_akt_dok;
-    told.dt_wprow := before.dt_wprow;
-    told.uzy_wprow := before.uzy_wprow;
-    told.dt_mod := before.dt_mod;
-    told.uzy_mod := before.uzy_mod;
-    -- An export that sends a position again gives it a new version itself.
-    IF after.nr_generacji <> coalesce(before.nr_generacji, -1) THEN
-        told.nr_wersji := before.nr_wersji;
-    END IF;
-    RETURN told IS DISTINCT FROM before;
-END $$;
+-- Whether an update of a position gave it a new version that the payer is told of. An export that sends a position
+-- again gives it a new version itself, under its new generation.
+CREATE FUNCTION position_version_told(before ps_rozliczenia, after ps_rozliczenia) RETURNS boolean
+LANGUAGE sql IMMUTABLE
+RETURN before.nr_wersji IS DISTINCT FROM after.nr_wersji
+       AND NOT coalesce(after.nr_generacji <> coalesce(before.nr_generacji, -1), false);
 
--- Signs a position that changed.
+-- Signs a position that is added, or changed in what the payer was told.
 CREATE FUNCTION position_signed() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    IF TG_OP = 'UPDATE' AND NOT position_told_differs(OLD, NEW) THEN
-        RETURN NEW;
-    END IF;
     NEW.dt_mod := localtimestamp;
     NEW.uzy_mod := get_dbap_user();
     -- A correction starts as a copy of its position, signatures and all.
@@ -136,7 +109,39 @@ BEGIN
     END IF;
     RETURN NEW;
 END $$;
-CREATE TRIGGER signed BEFORE INSERT OR UPDATE ON ps_rozliczenia FOR EACH ROW EXECUTE FUNCTION position_signed();
+CREATE TRIGGER signed BEFORE INSERT ON ps_rozliczenia FOR EACH ROW EXECUTE FUNCTION position_signed();
+CREATE TRIGGER signed_version BEFORE UPDATE OF nr_wersji ON ps_rozliczenia FOR EACH ROW
+    WHEN (position_version_told(OLD, NEW)) EXECUTE FUNCTION position_signed();
+
+-- Whether an update of a position changed what the payer was told: what the export, the reports and the
+-- confirmations note down for themselves, and the signatures, are no such change, and its version only as above.
+-- Every other column is compared, so that a column added to the positions is one the payer is told of unless it is
+-- named here. The comparison is one expression, which the server takes into the statement or the trigger that calls
+-- it and evaluates column by column: an export marks thousands of positions, and the bulk recalculation tens of
+-- thousands. The signature follows the same columns, and so is not even weighed for an update that sets none of them,
+-- as the export's marks set none.
+DO $$
+DECLARE
+    bookkeeping text[] := ARRAY['status_potw', 'status_rozl', 'rok_rozl', 'miesiac_rozl', 'nr_korekty', 'nr_generacji',
+                                'nr_wersji_eksp', 'nr_eksportu_kor', 'wer_kom_zatw', 'stat_wal_d_poz_rozl',
+                                'stat_wer_danych', 'data_odb', 'id_oper_akt_dok', 'dt_wprow', 'uzy_wprow', 'dt_mod',
+                                'uzy_mod', 'nr_wersji'];
+    told name[];
+BEGIN
+    told := ARRAY(SELECT attname FROM pg_attribute
+                   WHERE attrelid = 'ps_rozliczenia'::regclass AND attnum > 0 AND NOT attisdropped
+                     AND attname <> ALL (bookkeeping)
+                   ORDER BY attnum);
+    EXECUTE format($function$
+        CREATE FUNCTION position_told_differs(before ps_rozliczenia, after ps_rozliczenia) RETURNS boolean
+        LANGUAGE sql IMMUTABLE
+        RETURN ROW(%s) IS DISTINCT FROM ROW(%s) OR position_version_told(before, after)$function$,
+        (SELECT string_agg(format('before.%I', c), ', ') FROM unnest(told) c),
+        (SELECT string_agg(format('after.%I', c), ', ') FROM unnest(told) c));
+    EXECUTE format('CREATE TRIGGER signed_change BEFORE UPDATE OF %s ON ps_rozliczenia FOR EACH ROW
+                        WHEN (position_told_differs(OLD, NEW)) EXECUTE FUNCTION position_signed()',
+                   (SELECT string_agg(format('%I', c), ', ') FROM unnest(told) c));
+END $$;
 
 -- Marks the visits of a statement's new, changed and deleted positions, once for the whole statement. A position
 -- whose key an update changed is a change of the visits of both its states. The signer is looked up once for the
@@ -146,13 +151,13 @@ DECLARE
     visits integer[];
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        visits := ARRAY(SELECT id_opi FROM new_rows);
+        visits := ARRAY(SELECT DISTINCT id_opi FROM new_rows);
     ELSIF TG_OP = 'DELETE' THEN
-        visits := ARRAY(SELECT id_opi FROM old_rows);
+        visits := ARRAY(SELECT DISTINCT id_opi FROM old_rows);
     ELSE
-        visits := ARRAY(SELECT unnest(ARRAY[o.id_opi, n.id_opi])
+        visits := ARRAY(SELECT DISTINCT unnest(ARRAY[o.id_opi, n.id_opi])
                           FROM old_rows o FULL JOIN new_rows n USING (id_rozliczenia)
-                         WHERE o IS NULL OR n IS NULL OR position_told_differs(o, n));
+                         WHERE o.id_rozliczenia IS NULL OR n.id_rozliczenia IS NULL OR position_told_differs(o, n));
     END IF;
     IF cardinality(visits) > 0 THEN
         WITH raised AS (

@@ -16,34 +16,57 @@ CREATE TABLE ps_rozliczenia_sumy (
     PRIMARY KEY (umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos, v_status)
 );
 
--- Adds the rows, each `times` times, to the sums of their keys. A row without a whole key belongs to no plan position.
-CREATE FUNCTION add_position_sums(positions ps_rozliczenia[], times integer) RETURNS void LANGUAGE sql AS $$
-    INSERT INTO ps_rozliczenia_sumy AS s (umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos, v_status, liczba,
-                                          wartosc, pozycje)
-    SELECT r.umowa_rok, r.umowa_nr, r.kod_pozycji, r.miesiac, r.idk_jos,
-           position_status(r.fl_korekta, r.czy_usuniete, r.status_potw, r.status_rozl, r.nr_wersji_eksp),
-           times * COALESCE(sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))), 0),
-           times * COALESCE(sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))
-                               * r.umowa_cena), 0),
-           times * count(*)
-      FROM unnest(positions) r
-     WHERE r.czy_usuniete = '0' AND r.umowa_rok IS NOT NULL AND r.umowa_nr IS NOT NULL AND r.kod_pozycji IS NOT NULL
-       AND r.miesiac IS NOT NULL AND r.idk_jos IS NOT NULL
-     GROUP BY 1, 2, 3, 4, 5, 6
-    ON CONFLICT (umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos, v_status) DO UPDATE
-       SET liczba = s.liczba + EXCLUDED.liczba, wartosc = s.wartosc + EXCLUDED.wartosc,
-           pozycje = s.pozycje + EXCLUDED.pozycje
-$$;
-
-CREATE FUNCTION position_sums_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+-- A statement's rows change the sums by one statement from its transition tables: the rows before it counted -1 and
+-- those after it +1 together, so that a key whose sums an update leaves as they were, as the export's marks mostly do,
+-- is not written at all. The statement is written once and made into each branch of the trigger, where it is planned
+-- once a session, and into the summing of all positions. A row without a whole key belongs to no plan position.
+DO $$
+DECLARE
+    add_rows text := $sql$
+        INSERT INTO ps_rozliczenia_sumy AS s (umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos, v_status, liczba,
+                                              wartosc, pozycje)
+        SELECT umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos, v_status, COALESCE(sum(liczba), 0),
+               COALESCE(sum(wartosc), 0), sum(times)
+          FROM (SELECT r.umowa_rok, r.umowa_nr, r.kod_pozycji, r.miesiac, r.idk_jos,
+                       position_status(r.fl_korekta, r.czy_usuniete, r.status_potw, r.status_rozl, r.nr_wersji_eksp)
+                           AS v_status,
+                       r.times,
+                       r.times * r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))
+                           AS liczba,
+                       r.times * r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))
+                           * r.umowa_cena AS wartosc
+                  FROM (%s) r
+                 WHERE r.czy_usuniete = '0' AND r.umowa_rok IS NOT NULL AND r.umowa_nr IS NOT NULL
+                   AND r.kod_pozycji IS NOT NULL AND r.miesiac IS NOT NULL AND r.idk_jos IS NOT NULL) c
+         GROUP BY 1, 2, 3, 4, 5, 6
+        HAVING sum(times) <> 0 OR sum(liczba) <> 0 OR sum(wartosc) <> 0
+        ON CONFLICT (umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos, v_status) DO UPDATE
+           SET liczba = s.liczba + EXCLUDED.liczba, wartosc = s.wartosc + EXCLUDED.wartosc,
+               pozycje = s.pozycje + EXCLUDED.pozycje$sql$;
 BEGIN
-    IF TG_OP <> 'INSERT' THEN
-        PERFORM add_position_sums(ARRAY(SELECT CAST(o AS ps_rozliczenia) FROM old_rows o), -1);
-    END IF;
-    IF TG_OP <> 'DELETE' THEN
-        PERFORM add_position_sums(ARRAY(SELECT CAST(n AS ps_rozliczenia) FROM new_rows n), 1);
-    END IF;
-    RETURN NULL;
+    EXECUTE format($function$
+        CREATE FUNCTION position_sums_changed() RETURNS trigger LANGUAGE plpgsql AS $body$
+        BEGIN
+            IF TG_OP = 'INSERT' THEN
+                %s;
+            ELSIF TG_OP = 'DELETE' THEN
+                %s;
+            ELSE
+                %s;
+            END IF;
+            RETURN NULL;
+        END $body$ $function$,
+        format(add_rows, 'SELECT 1 AS times, * FROM new_rows'),
+        format(add_rows, 'SELECT -1 AS times, * FROM old_rows'),
+        format(add_rows, 'SELECT -1 AS times, * FROM old_rows UNION ALL SELECT 1, * FROM new_rows'));
+    -- For positions written with the triggers set aside, as the large clinic of the benchmarks is.
+    EXECUTE format($procedure$
+        CREATE PROCEDURE setup.sum_all_positions() LANGUAGE plpgsql AS $body$
+        BEGIN
+            TRUNCATE ps_rozliczenia_sumy;
+            %s;
+        END $body$ $procedure$,
+        format(add_rows, 'SELECT 1 AS times, * FROM ps_rozliczenia'));
 END $$;
 CREATE TRIGGER sums_inserted AFTER INSERT ON ps_rozliczenia REFERENCING NEW TABLE AS new_rows
     FOR EACH STATEMENT EXECUTE FUNCTION position_sums_changed();
@@ -51,16 +74,3 @@ CREATE TRIGGER sums_updated AFTER UPDATE ON ps_rozliczenia REFERENCING OLD TABLE
     FOR EACH STATEMENT EXECUTE FUNCTION position_sums_changed();
 CREATE TRIGGER sums_deleted AFTER DELETE ON ps_rozliczenia REFERENCING OLD TABLE AS old_rows
     FOR EACH STATEMENT EXECUTE FUNCTION position_sums_changed();
-
--- For positions written with the triggers set aside, as the large clinic of the benchmarks is; by ranges of ids, so
--- that memory holds one range.
-CREATE PROCEDURE setup.sum_all_positions() LANGUAGE plpgsql AS $$
-DECLARE
-    first integer;
-BEGIN
-    TRUNCATE ps_rozliczenia_sumy;
-    FOR first IN SELECT generate_series(0, (SELECT coalesce(max(id_rozliczenia), 0) FROM ps_rozliczenia), 50000) LOOP
-        PERFORM add_position_sums(ARRAY(SELECT r FROM ps_rozliczenia r
-                                         WHERE id_rozliczenia >= first AND id_rozliczenia < first + 50000), 1);
-    END LOOP;
-END $$;

@@ -1,6 +1,7 @@
 #include "support/database.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -177,4 +178,122 @@ TEST_F(SetOfChanges, MarksTheVisitsThatTheSameChangesOneByOneMark)
         });
     };
     EXPECT_EQ(added(true), added(false));
+}
+
+namespace {
+
+/// A position of the cardiologist's visit, signed long ago and never sent, as it stands after an export; with a
+/// document, a decision and an entitlement that its references can be changed to.
+class PositionChanges : public VisitVersions {
+protected:
+    PositionChanges()
+    {
+        db::Execute("UPDATE ps_rozliczenia SET dt_mod = '2001-01-01', uzy_mod = NULL, nr_generacji = NULL"
+                    " WHERE id_rozliczenia = :0",
+                    position);
+        MarkExported();
+        const int patient = db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", visit);
+        references = {
+            {"id_rozliczenia", "id_rozliczenia + 1000000"},
+            {"id_opi", QString::number(other)},
+            {"dok_ue_podst_re", db::Scalar<QString>("INSERT INTO dokument_ue DEFAULT VALUES RETURNING id_dok_ue")},
+            {"id_dec", db::Scalar<QString>("INSERT INTO decyzja (id_pac) VALUES (:0) RETURNING id_dec", patient)},
+            {"id_dok",
+             db::Scalar<QString>("INSERT INTO pac_dokum_upraw (id_pac) VALUES (:0) RETURNING id_dok", patient)},
+        };
+    }
+
+    /// A change of each column to another value of its type, as a SET clause.
+    std::vector<QString> EachColumnChanged() const
+    {
+        std::vector<QString> changes;
+        for (const db::Row& column : db::Rows(R"(
+                SELECT quote_ident(attname) AS name, format_type(atttypid, NULL) AS type FROM pg_attribute
+                 WHERE attrelid = 'ps_rozliczenia'::regclass AND attnum > 0 AND NOT attisdropped ORDER BY attnum)")) {
+            const QString name = column["name"].AsString(), type = column["type"].AsString();
+            QString value;
+            if (references.contains(name))
+                value = references.at(name);
+            else if (type == "integer" || type == "numeric")
+                value = QString("coalesce(%1, 0) + 1").arg(name);
+            else if (type == "date")
+                value = QString("coalesce(%1, '2020-01-01') + 1").arg(name);
+            else if (type.startsWith("timestamp"))
+                value = QString("coalesce(%1, '2020-01-01') + interval '1 day'").arg(name);
+            else if (type == "boolean")
+                value = QString("NOT coalesce(%1, false)").arg(name);
+            else
+                value = QString("CASE WHEN %1 = 'X' THEN 'Y' ELSE 'X' END").arg(name);
+            changes.push_back(QString("%1 = %2").arg(name, value));
+        }
+        return changes;
+    }
+
+    int position = db::Scalar<int>("SELECT min(id_rozliczenia) FROM ps_rozliczenia WHERE id_opi = :0", visit);
+    std::map<QString, QString> references;
+};
+
+/// The rule as the positions first had it, row by row: a copy of the new row with the bookkeeping of the old one.
+const char* kToldAsFirstWritten = R"(
+    CREATE FUNCTION pg_temp.told_as_first_written(before ps_rozliczenia, after ps_rozliczenia) RETURNS boolean
+    LANGUAGE plpgsql AS $$
+    DECLARE
+        told ps_rozliczenia = after;
+    BEGIN
+        told.status_potw = before.status_potw;
+        told.status_rozl = before.status_rozl;
+        told.rok_rozl = before.rok_rozl;
+        told.miesiac_rozl = before.miesiac_rozl;
+        told.nr_korekty = before.nr_korekty;
+        told.nr_generacji = before.nr_generacji;
+        told.nr_wersji_eksp = before.nr_wersji_eksp;
+        told.nr_eksportu_kor = before.nr_eksportu_kor;
+        told.wer_kom_zatw = before.wer_kom_zatw;
+        told.stat_wal_d_poz_rozl = before.stat_wal_d_poz_rozl;
+        told.stat_wer_danych = before.stat_wer_danych;
+        told.data_odb = before.data_odb;
+        told.id_oper_akt_dok = before.id_oper_akt_dok;
+        told.dt_wprow = before.dt_wprow;
+        told.uzy_wprow = before.uzy_wprow;
+        told.dt_mod = before.dt_mod;
+        told.uzy_mod = before.uzy_mod;
+        IF after.nr_generacji <> coalesce(before.nr_generacji, -1) THEN
+            told.nr_wersji = before.nr_wersji;
+        END IF;
+        RETURN told IS DISTINCT FROM before;
+    END $$)";
+
+} // namespace
+
+// Each column changed alone, and the version with and without a new generation: the position is signed, and its
+// visit's positions get a new version, exactly when the rule as first written calls the change one the payer is told
+// of; and the decision that the statements share says the same.
+TEST_F(PositionChanges, AreToldAsTheRuleAsFirstWrittenDecides)
+{
+    db::Execute(kToldAsFirstWritten);
+    std::vector<QString> changes = EachColumnChanged();
+    changes.insert(changes.end(),
+                   {"nr_wersji = nr_wersji + 1, nr_generacji = 7", "nr_wersji = nr_wersji + 1, nr_generacji = -1",
+                    "nr_wersji = nr_wersji + 1, nr_generacji = NULL",
+                    "nr_generacji = 7, status_potw = 'W', nr_wersji_eksp = nr_wersji"});
+    int told = 0;
+    for (const QString& change : changes) {
+        SCOPED_TRACE(change.toStdString());
+        db::Transaction undone;
+        const QString sql = QString(R"(
+            WITH before AS (SELECT p FROM ps_rozliczenia p WHERE id_rozliczenia = :0),
+                 changed AS (UPDATE ps_rozliczenia p SET %1 WHERE id_rozliczenia = :0 RETURNING p)
+            SELECT pg_temp.told_as_first_written(b.p, c.p) AS told, position_told_differs(b.p, c.p) AS differs,
+                   (c.p).dt_mod = localtimestamp AND (c.p).uzy_mod IS NOT DISTINCT FROM get_dbap_user() AS signed
+              FROM before b, changed c)")
+                                .arg(change);
+        const db::Row decision = db::Rows(qPrintable(sql), position)[0];
+        const bool expected = decision["told"].AsBool();
+        told += expected;
+        EXPECT_EQ(decision["differs"].AsBool(), expected);
+        EXPECT_EQ(decision["signed"].AsBool(), expected);
+        EXPECT_EQ(Versions(visit) != "1/1" || Versions(other) != "1/1", expected);
+    }
+    EXPECT_GT(told, 60) << "the payer is told of most columns";
+    EXPECT_LT(told, static_cast<int>(changes.size()) - 15) << "and not of the bookkeeping";
 }
