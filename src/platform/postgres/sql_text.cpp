@@ -94,12 +94,30 @@ QString TimeText(qint64 microsOfDay)
 
 QString ArrayText(const Variant::List& elements)
 {
-    QStringList texts;
+    // Into one text: the marks of a bulk job's batch are arrays of hundreds of values.
+    QString text;
+    text.reserve(qsizetype(elements.size()) * 8 + 2);
+    text += u'{';
     for (const Variant& element : elements) {
-        const QString escaped = ServerText(element).replace('\\', "\\\\").replace('"', "\\\"");
-        texts << (element.HasValue() ? '"' + escaped + '"' : "NULL");
+        if (&element != &elements.front())
+            text += u',';
+        if (!element.HasValue()) {
+            text += u"NULL";
+            continue;
+        }
+        const QString value = ServerText(element);
+        text += u'"';
+        qsizetype plain = 0;
+        for (qsizetype i = 0; i < value.size(); ++i)
+            if (value[i] == u'\\' || value[i] == u'"') {
+                text += QStringView(value).mid(plain, i - plain);
+                text += u'\\';
+                plain = i;
+            }
+        text += QStringView(value).mid(plain);
+        text += u'"';
     }
-    return '{' + texts.join(',') + '}';
+    return text + u'}';
 }
 
 } // namespace

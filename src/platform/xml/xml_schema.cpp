@@ -127,3 +127,20 @@ XmlProblem XmlSchemaSet::Validate(const QByteArray& utf8) const
         first.problem.reason = "Dokument nie odpowiada schematowi.";
     return first.problem;
 }
+
+bool XmlSchemaSet::Accepts(const QByteArray& utf8) const
+{
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(compiled_->schema);
+    if (!validator)
+        return false;
+    // What is wrong is not told, so nothing is kept; without a handler libxml2 would print it.
+    xmlSchemaSetValidStructuredErrors(validator, [](void*, xmlErrorPtr) {}, nullptr);
+    // The parser owns its copy of the text and frees it. (Read in place, through a static buffer, a document of some
+    // hundred kilobytes came to a false end in this libxml2.) Given no SAX handler, it builds nothing and reports
+    // its errors to nobody: the validator's handlers alone are called.
+    xmlParserInputBufferPtr input =
+        xmlParserInputBufferCreateMem(utf8.constData(), int(utf8.size()), XML_CHAR_ENCODING_UTF8);
+    const int result = input ? xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_UTF8, nullptr, nullptr) : -1;
+    xmlSchemaFreeValidCtxt(validator);
+    return result == 0;
+}

@@ -32,6 +32,10 @@ public:
 
     /// The first problem of the document: not well-formed, or not what the schemas allow.
     XmlProblem Validate(const QByteArray& utf8) const;
+    /// Whether the document is well-formed and what the schemas allow, judged as its text is read, without the tree
+    /// that Validate builds and without saying what is wrong: for a large document whose faults, when it has any, are
+    /// then sought part by part.
+    bool Accepts(const QByteArray& utf8) const;
 
 private:
     struct Compiled;

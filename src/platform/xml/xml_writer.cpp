@@ -4,26 +4,57 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr qsizetype kBufferedCharacters = 32 * 1024;
 
+/// What a character of an attribute's value becomes; nullptr for itself.
+const char16_t* Replacement(char16_t code)
+{
+    switch (code) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'"': return u"&quot;";
+    // A reader would turn these three into blanks.
+    case u'\t': return u"&#9;";
+    case u'\n': return u"&#10;";
+    case u'\r': return u"&#13;";
+    // XML has no way to write the other control characters.
+    default: return code < u' ' || code >= 0xFFFE ? u" " : nullptr;
+    }
+}
+
 void AppendEscaped(QString& text, QStringView value)
 {
-    for (const QChar character : value) {
-        switch (const char16_t code = character.unicode()) {
-        case u'&': text += u"&amp;"; break;
-        case u'<': text += u"&lt;"; break;
-        case u'>': text += u"&gt;"; break;
-        case u'"': text += u"&quot;"; break;
-        // A reader would turn these three into blanks.
-        case u'\t':
-        case u'\n':
-        case u'\r': text += QString("&#%1;").arg(int(code)); break;
-        // XML has no way to write the other control characters.
-        default: text += code < u' ' || code >= 0xFFFE ? QChar(u' ') : character;
+    // The runs between the characters that change go in whole: most values have none.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (const char16_t* replacement = Replacement(value[i].unicode())) {
+            text += value.mid(plain, i - plain);
+            text += QStringView(replacement);
+            plain = i + 1;
         }
     }
+    text += value.mid(plain);
+}
+
+/// A name as the tables of the formats write it: ASCII but for a rare one.
+void AppendName(QString& text, const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    if (std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        text += QLatin1StringView(name, qsizetype(length));
+    else
+        text += QString::fromUtf8(name, qsizetype(length));
+}
+
+void AppendName(QString& text, const QString& name)
+{
+    text += name;
 }
 
 QString Escaped(const QString& value)
@@ -83,28 +114,46 @@ void TSAXXMLWriter::EndDocument()
     rootName_.clear();
 }
 
-void TSAXXMLWriter::AddAttribute(const QString& name, const QString& value)
+template <class Name>
+void TSAXXMLWriter::AppendAttribute(const Name& name, const QString& value)
 {
     // Piece by piece into the room that the attributes keep: an export writes hundreds of thousands of them.
     attributes_ += u' ';
-    attributes_ += name;
+    AppendName(attributes_, name);
     attributes_ += u"=\"";
     AppendEscaped(attributes_, value);
     attributes_ += u'"';
 }
 
+void TSAXXMLWriter::AddAttribute(const QString& name, const QString& value)
+{
+    AppendAttribute(name, value);
+}
+
+void TSAXXMLWriter::AddAttribute(const char* name, const QString& value)
+{
+    AppendAttribute(name, value);
+}
+
 void TSAXXMLWriter::AddAttributeIfSet(const QString& name, const QString& value)
 {
     if (!value.isEmpty())
-        AddAttribute(name, value);
+        AppendAttribute(name, value);
 }
 
-void TSAXXMLWriter::StartElement(const QString& name)
+void TSAXXMLWriter::AddAttributeIfSet(const char* name, const QString& value)
+{
+    if (!value.isEmpty())
+        AppendAttribute(name, value);
+}
+
+template <class Name>
+void TSAXXMLWriter::AppendStartTag(const Name& name)
 {
     FinishStartTag();
     BeginLine();
     text_ += u'<';
-    text_ += name;
+    AppendName(text_, name);
     text_ += attributes_;
     // Keeps the room: an export starts tens of thousands of elements.
     attributes_.resize(0);
@@ -112,7 +161,18 @@ void TSAXXMLWriter::StartElement(const QString& name)
     ++depth_;
 }
 
-void TSAXXMLWriter::EndElement(const QString& name)
+void TSAXXMLWriter::StartElement(const QString& name)
+{
+    AppendStartTag(name);
+}
+
+void TSAXXMLWriter::StartElement(const char* name)
+{
+    AppendStartTag(name);
+}
+
+template <class Name>
+void TSAXXMLWriter::AppendEndTag(const Name& name)
 {
     depth_ = std::max(depth_ - 1, 0);
     if (inStartTag_) {
@@ -120,8 +180,20 @@ void TSAXXMLWriter::EndElement(const QString& name)
         inStartTag_ = false;
     } else {
         BeginLine();
-        text_ += "</" + name + u'>';
+        text_ += u"</";
+        AppendName(text_, name);
+        text_ += u'>';
     }
+}
+
+void TSAXXMLWriter::EndElement(const QString& name)
+{
+    AppendEndTag(name);
+}
+
+void TSAXXMLWriter::EndElement(const char* name)
+{
+    AppendEndTag(name);
 }
 
 void TSAXXMLWriter::WriteRaw(const QString& markup)
@@ -160,8 +232,13 @@ void TSAXXMLWriter::FinishStartTag()
 
 void TSAXXMLWriter::BeginLine()
 {
-    WriteRaw((atLineStart_ ? "" : "\r\n") + QString(depth_, u'\t'));
+    // The callers have finished any start tag already.
+    if (!atLineStart_)
+        text_ += u"\r\n";
+    text_.resize(text_.size() + depth_, u'\t');
     atLineStart_ = false;
+    if (file_ && text_.size() > kBufferedCharacters)
+        Flush();
 }
 
 void TSAXXMLWriter::Flush()

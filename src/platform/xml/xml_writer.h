@@ -33,6 +33,12 @@ public:
     void ClearAttributes() { attributes_.resize(0); }
     void StartElement(const QString& name);
     void EndElement(const QString& name);
+    /// The same, of a name that a format's table holds as a literal: an export writes hundreds of thousands of them,
+    /// and these make no text of the name.
+    void AddAttribute(const char* name, const QString& value);
+    void AddAttributeIfSet(const char* name, const QString& value);
+    void StartElement(const char* name);
+    void EndElement(const char* name);
     /// Markup, written as it is.
     void WriteRaw(const QString& markup);
 
@@ -42,6 +48,12 @@ public:
     void ResetOutput();
 
 private:
+    template <class Name>
+    void AppendAttribute(const Name& name, const QString& value);
+    template <class Name>
+    void AppendStartTag(const Name& name);
+    template <class Name>
+    void AppendEndTag(const Name& name);
     void FinishStartTag();
     void BeginLine();
     void Flush();

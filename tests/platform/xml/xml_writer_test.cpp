@@ -33,6 +33,29 @@ TEST(XmlWriter, WritesAnIndentedDocument)
                             "</komunikat>");
 }
 
+TEST(XmlWriter, ANameGivenAsALiteralIsWrittenAsItsText)
+{
+    TSAXXMLWriter literal;
+    literal.Open({}, Declaration::Omit);
+    literal.AddAttribute("miejscowość", "\tŁódź\r");
+    literal.AddAttributeIfSet("puste", "");
+    literal.StartElement("nfz:świadczenie");
+    literal.StartElement("dane");
+    literal.EndElement("dane");
+    literal.EndElement("nfz:świadczenie");
+
+    TSAXXMLWriter text;
+    text.Open({}, Declaration::Omit);
+    text.AddAttribute(QString("miejscowość"), "\tŁódź\r");
+    text.StartElement(QString("nfz:świadczenie"));
+    text.StartElement(QString("dane"));
+    text.EndElement(QString("dane"));
+    text.EndElement(QString("nfz:świadczenie"));
+
+    EXPECT_EQ(literal.GetXML(), "<nfz:świadczenie miejscowość=\"&#9;Łódź&#13;\">\r\n\t<dane/>\r\n</nfz:świadczenie>");
+    EXPECT_EQ(text.GetXML(), literal.GetXML());
+}
+
 TEST(XmlWriter, WritesFragments)
 {
     TSAXXMLWriter xml;

@@ -771,9 +771,7 @@ void TRN_Eksporty::CheckTogether(std::vector<Written>& written)
     if (checkedText_.isEmpty())
         return;
     Nest(checkedText_, open, {}, {});
-    QString errors;
-    CheckAgainstSchemas(errors, checkedText_);
-    if (errors.isEmpty())
+    if (PassesSchemas(checkedText_))
         return;
     for (Written& done : written)
         if (done.errors.isEmpty())
@@ -886,36 +884,56 @@ bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)
     return CheckAgainstSchemas(errors, memory_.GetXML());
 }
 
-bool TRN_Eksporty::CheckAgainstSchemas(QString& errors, QStringView body)
+void TRN_Eksporty::LoadSchemas()
 {
-    bool result = true;
     // Compiled once for the whole run: a schema of the payer's takes longer to compile than a thousand parts to check.
-    if (!schemas_ && !schemasFailed_ && (!firstXsdPath_.isEmpty() || !secondXsdPath_.isEmpty())) {
-        try {
-            std::vector<std::pair<QString, QString>> files;
-            if (!firstXsdPath_.isEmpty())
-                files.emplace_back(nfzNamespace_, firstXsdPath_);
-            if (!secondXsdPath_.isEmpty())
-                files.emplace_back(messageNamespace_, secondXsdPath_);
-            schemas_ = std::make_unique<XmlSchemaSet>(files);
-        } catch (const Error&) {
-            schemasFailed_ = true;
-        }
+    if (schemas_ || schemasFailed_ || (firstXsdPath_.isEmpty() && secondXsdPath_.isEmpty()))
+        return;
+    try {
+        std::vector<std::pair<QString, QString>> files;
+        if (!firstXsdPath_.isEmpty())
+            files.emplace_back(nfzNamespace_, firstXsdPath_);
+        if (!secondXsdPath_.isEmpty())
+            files.emplace_back(messageNamespace_, secondXsdPath_);
+        schemas_ = std::make_unique<XmlSchemaSet>(files);
+    } catch (const Error&) {
+        schemasFailed_ = true;
     }
-    if (schemasFailed_) {
-        errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + "Nie można załadować plików XSD.";
-        result = false;
-    }
+}
+
+const QByteArray& TRN_Eksporty::Document(QStringView body)
+{
     QStringEncoder utf8(QStringEncoder::Utf8);
     document_.resize(utf8.requiredSpace(headerText_.size() + body.size() + tailText_.size()));
     char* end = utf8.appendToBuffer(document_.data(), headerText_);
     end = utf8.appendToBuffer(end, body);
     end = utf8.appendToBuffer(end, tailText_);
     document_.resize(end - document_.data());
-    const XmlProblem problem = schemas_ ? schemas_->Validate(document_) : CheckWellFormed(document_);
+    return document_;
+}
+
+bool TRN_Eksporty::CheckAgainstSchemas(QString& errors, QStringView body)
+{
+    bool result = true;
+    LoadSchemas();
+    if (schemasFailed_) {
+        errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + "Nie można załadować plików XSD.";
+        result = false;
+    }
+    const QByteArray& document = Document(body);
+    const XmlProblem problem = schemas_ ? schemas_->Validate(document) : CheckWellFormed(document);
     if (!problem.IsEmpty()) {
         errors += kCrLf + "Błąd walidacji formatu pliku" + kCrLf + problem.reason + kCrLf + problem.sourceText;
         return false;
     }
     return result;
+}
+
+bool TRN_Eksporty::PassesSchemas(QStringView body)
+{
+    LoadSchemas();
+    if (schemasFailed_)
+        return false;
+    const QByteArray& document = Document(body);
+    return schemas_ ? schemas_->Accepts(document) : CheckWellFormed(document).IsEmpty();
 }

@@ -245,6 +245,12 @@ private:
     /// Checks `body` between the header and the tail against the payer's schemas, or for being well-formed without
     /// them, and adds what is wrong to `errors`.
     bool CheckAgainstSchemas(QString& errors, QStringView body);
+    /// Whether `body` between the header and the tail passes that check, judged as its text is read: a batch that
+    /// passes needs no report, and one that fails has its units checked one by one.
+    bool PassesSchemas(QStringView body);
+    void LoadSchemas();
+    /// The header, `body` and the tail in UTF-8, in a buffer kept from batch to batch.
+    const QByteArray& Document(QStringView body);
     void WriteBatch(std::vector<Written> units);
     void Complete();
     void Fail(const QString& text);

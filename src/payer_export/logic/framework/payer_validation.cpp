@@ -21,7 +21,12 @@ QString Validate(const PayerValidationRecord& record)
 
 qint32 DateTimeToUnix(const QDateTime& moment)
 {
-    return qint32(QDate(1970, 1, 1).daysTo(moment.date()) * 86400);
+    return DayToUnix(moment.date());
+}
+
+qint32 DayToUnix(QDate day)
+{
+    return qint32(QDate(1970, 1, 1).daysTo(day) * 86400);
 }
 
 int MonthsBetween(QDate date, QDate earlier)

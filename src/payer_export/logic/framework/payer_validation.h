@@ -14,6 +14,8 @@ QString Validate(const PayerValidationRecord& record);
 
 /// Whole days since 1970-01-01 times 86400; the time of day is dropped.
 qint32 DateTimeToUnix(const QDateTime& moment);
+/// The same of the start of a day, without the local time of a QDateTime, which costs a look at the time zone.
+qint32 DayToUnix(QDate day);
 /// By the calendar: days are ignored.
 int MonthsBetween(QDate date, QDate earlier);
 int YearsBetween(QDate date, QDate earlier);

@@ -1,5 +1,7 @@
 #include "payer_export/logic/framework/row_set.h"
 
+#include <cstdint>
+
 RowSet::RowSet(db::Result result, const char* key) : result_(std::move(result))
 {
     const int column = result_.ColumnIndex(key);
@@ -18,9 +20,13 @@ const std::vector<int>& RowSet::Of(int unit) const
 
 int RowSet::Column(const char* column) const
 {
+    auto& recent = recent_[(reinterpret_cast<std::uintptr_t>(column) >> 2) % recent_.size()];
+    if (recent.first == column)
+        return recent.second;
     auto found = columns_.constFind(column);
     if (found == columns_.constEnd())
         found = columns_.insert(column, result_.ColumnIndex(column));
+    recent = {column, *found};
     return *found;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <array>
+
 class RowSet {
 public:
     RowSet() = default;
@@ -27,8 +29,10 @@ private:
 
     db::Result result_;
     QHash<int, std::vector<int>> units_;
-    // By the address of the name: the writers name columns by literals.
+    // By the address of the name: the writers name columns by literals. The last column found at each of a few
+    // places, chosen by the address, is at hand before the hash.
     mutable QHash<const void*, int> columns_;
+    mutable std::array<std::pair<const void*, int>, 128> recent_{};
 };
 
 /// One row of a RowSet: `row["nazwisko"]`.

@@ -273,7 +273,7 @@ void TEksportSWIAD_base::WritePozycjaRozl(Episode& episode, const RowRef& positi
     const bool knownAge = episode.birthDate.isValid() && from.isValid();
     record.ageYears = knownAge ? TRN_WalidOper::YearsBetween(from, episode.birthDate) : -1;
     record.ageMonths = knownAge ? TRN_WalidOper::MonthsBetween(from, episode.birthDate) : -1;
-    record.serviceStart = from.isValid() ? TRN_WalidOper::DateTimeToUnix(from.startOfDay()) : 0;
+    record.serviceStart = from.isValid() ? TRN_WalidOper::DayToUnix(from) : 0;
     record.productCode = position["kod_prod"];
     record.unitCode = position["kod_jedn"];
     record.consent = position["sygn_pisma_zgody"].isEmpty() ? 'N' : 'T';
