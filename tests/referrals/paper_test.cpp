@@ -92,7 +92,7 @@ TEST_F(ReferralOnPaper, TheSpecialistReferralOnA4)
     const QByteArray pdf = report::ToPdf(printout);
     words = PdfWords(pdf);
 
-    // Each distance between two texts is the sum of the Part's tops and band heights between them.
+    // Each distance between two texts is the sum of the layout's tops and band heights between them.
     const std::tuple<const char*, const char*, double> steps[] = {
         {"Proszę", "Pani:", 19.3 - 9.8},
         {"Pani:", "Adres:", 4.5},
