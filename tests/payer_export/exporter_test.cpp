@@ -565,6 +565,9 @@ TEST_F(Exporter, AStationKilledInsideABatchIsUndoneByTheNextRun)
     char byte = 0;
     ASSERT_EQ(read(signal[0], &byte, 1), 1);
     close(signal[0]);
+    // The first batch's marks follow it while the second is written.
+    for (int wait = 0; wait < 100 && Marks() != "0 1"; ++wait)
+        usleep(50'000);
     kill(station, SIGKILL);
     waitpid(station, nullptr, 0);
     for (int wait = 0; wait < 100 && db::Exists(R"(SELECT FROM pg_stat_activity a JOIN ps_eksporty_przebiegi p

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 
+#include <mutex>
+#include <thread>
+
 namespace db {
 
 namespace {
@@ -21,6 +24,24 @@ constexpr int kIdleMilliseconds = 1000;
 
 std::shared_ptr<Connection> defaultConnection;
 qint64 nanosecondsInLibpq = 0;
+/// Work run ahead has the session to itself, and its waits are not the program's.
+thread_local bool onAheadThread = false;
+/// The connection of the work run ahead on this thread, whatever the program makes its default meanwhile.
+thread_local Connection* aheadConnection = nullptr;
+
+/// Work run ahead and the program may send at once over two connections: the listeners hear one statement at a time.
+void Announce(const Statement& statement)
+{
+    static std::recursive_mutex announcing;
+    const std::lock_guard lock(announcing);
+    StatementTrace()(statement);
+}
+
+void CountWait(qint64 nanoseconds)
+{
+    if (!onAheadThread)
+        nanosecondsInLibpq += nanoseconds;
+}
 
 /// A standby that is being promoted, or a server that is still starting, turns desks away for a moment.
 constexpr auto kSwitchingOver = "Serwer bazy danych jest właśnie przełączany albo uruchamiany i chwilowo nie przyjmuje "
@@ -71,6 +92,17 @@ bool IsOnThisMachine(const QString& hosts)
 }
 
 } // namespace
+
+struct AheadWork {
+    ~AheadWork()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+
+    std::thread worker;
+    std::exception_ptr failure;
+};
 
 QMap<QString, QString> ConnectionKeywords(const ConnectionSettings& settings)
 {
@@ -145,7 +177,48 @@ Connection::Connection(ConnectionSettings settings) : settings_(std::move(settin
 
 Connection::~Connection()
 {
+    Settle();
     PQfinish(handle_);
+}
+
+Ahead Connection::RunAhead(std::function<void()> work)
+{
+    Settle();
+    auto ahead = std::make_shared<AheadWork>();
+    ahead->worker = std::thread([this, ahead = ahead.get(), work = std::move(work)] {
+        onAheadThread = true;
+        aheadConnection = this;
+        try {
+            work();
+        } catch (...) {
+            ahead->failure = std::current_exception();
+        }
+    });
+    ahead_ = ahead;
+    return Ahead(*this, std::move(ahead));
+}
+
+void Connection::Settle()
+{
+    if (onAheadThread || !ahead_)
+        return;
+    const std::shared_ptr<AheadWork> ahead = std::move(ahead_);
+    QElapsedTimer waiting;
+    waiting.start();
+    ahead->worker.join();
+    nanosecondsInLibpq += waiting.nsecsElapsed();
+    idle_.start();
+}
+
+void Ahead::Wait()
+{
+    if (!work_)
+        return;
+    const std::shared_ptr<AheadWork> work = std::move(work_);
+    if (connection_->ahead_ == work)
+        connection_->Settle();
+    if (work->failure)
+        std::rethrow_exception(work->failure);
 }
 
 void Connection::Open()
@@ -178,6 +251,7 @@ void Connection::Open()
 
 int Connection::SessionId() const
 {
+    const_cast<Connection*>(this)->Settle();
     return PQbackendPID(handle_);
 }
 
@@ -235,9 +309,10 @@ void Connection::SetSavepoints()
 
 Result Connection::Send(const Statement& statement, Resend resend)
 {
+    Settle();
     SetSavepoints();
     const WireStatement wire(statement);
-    StatementTrace()(statement);
+    Announce(statement);
     EnsureOpen();
     const bool wasInTransaction = IsTransactionOpen();
     const std::vector<const char*> values = wire.ValuePointers();
@@ -264,7 +339,7 @@ Result Connection::Send(const Statement& statement, Resend resend)
                                 : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
                                                nullptr, values.data(), nullptr, nullptr, 0);
     }
-    nanosecondsInLibpq += idle_.nsecsElapsed();
+    CountWait(idle_.nsecsElapsed());
     if (!wasInTransaction && resend == Resend::IfReading && !IsAlive() && PQresultStatus(answer) != PGRES_TUPLES_OK &&
         PQresultStatus(answer) != PGRES_COMMAND_OK && !ControlsTransactions(statement)) {
         PQclear(answer);
@@ -303,7 +378,7 @@ Result Connection::ReadAgain(const WireStatement& wire)
     const DatabaseError error = done ? DatabaseError(QString()) : ErrorOf(read);
     const Result answer(read);
     const bool ended = plain(done ? "COMMIT" : "ROLLBACK");
-    nanosecondsInLibpq += idle_.nsecsElapsed();
+    CountWait(idle_.nsecsElapsed());
     idle_.start();
     if (!ended || !IsAlive())
         ThrowConnectionLost();
@@ -328,26 +403,28 @@ Result Connection::Run(const Statement& statement)
 
 Result Connection::Describe(const QString& sql)
 {
+    Settle();
     SetSavepoints();
     const Statement statement(sql);
     const WireStatement wire(statement);
     // It costs the server a round trip as a statement does, so it is counted as one.
-    StatementTrace()(statement);
+    Announce(statement);
     EnsureOpen();
     const bool wasInTransaction = IsTransactionOpen();
     QElapsedTimer waiting;
     waiting.start();
     PGresult* prepared = PQprepare(handle_, "", wire.text.constData(), 0, nullptr);
-    nanosecondsInLibpq += waiting.nsecsElapsed();
+    CountWait(waiting.nsecsElapsed());
     Checked(prepared, wasInTransaction);
     waiting.start();
     PGresult* answer = PQdescribePrepared(handle_, "");
-    nanosecondsInLibpq += waiting.nsecsElapsed();
+    CountWait(waiting.nsecsElapsed());
     return Checked(answer, wasInTransaction);
 }
 
 bool Connection::IsTransactionOpen() const
 {
+    const_cast<Connection*>(this)->Settle();
     const PGTransactionStatusType status = PQtransactionStatus(handle_);
     return lostInTransaction_ || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
@@ -434,11 +511,13 @@ void Connection::Undo(std::size_t keep)
 
 bool HasDefaultConnection()
 {
-    return defaultConnection != nullptr;
+    return aheadConnection || defaultConnection;
 }
 
 Connection& DefaultConnection()
 {
+    if (aheadConnection)
+        return *aheadConnection;
     if (!defaultConnection)
         throw Error("Brak połączenia z bazą (AppCtxDb.DefConnection=nil)");
     return *defaultConnection;

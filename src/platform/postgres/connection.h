@@ -14,6 +14,8 @@ struct pg_conn;
 namespace db {
 
 struct WireStatement;
+struct AheadWork;
+class Ahead;
 
 /// Each value reaches libpq on its own, so none needs escaping.
 struct ConnectionSettings {
@@ -54,6 +56,10 @@ public:
     Result Run(const Statement& statement);
     /// Has the server check the statement and name its columns without running it.
     Result Describe(const QString& sql);
+    /// Runs `work` on a thread of its own, so that the server works on it while the program does something else. Its
+    /// statements go to this connection, whichever is the default meanwhile; whatever else this connection is asked
+    /// meanwhile waits for it first.
+    Ahead RunAhead(std::function<void()> work);
 
     /// Also true of a transaction that has failed or lost its connection, until it is rolled back.
     bool IsTransactionOpen() const;
@@ -73,6 +79,10 @@ public:
     Event<void()> reopened;
 
 private:
+    friend class Ahead;
+
+    /// Waits for the work run ahead, and takes the connection back from its thread.
+    void Settle();
     void Open();
     void EnsureOpen();
     bool IsAlive() const;
@@ -95,6 +105,26 @@ private:
     int unsetSavepoints_ = 0;
     std::vector<std::function<void()>> undo_;
     QElapsedTimer idle_;
+    /// The work run ahead, while its thread has the session.
+    std::shared_ptr<AheadWork> ahead_;
+};
+
+/// Work run ahead of its need on a connection, which it must not outlive. Left without a wait, it is waited for by the
+/// next use of its connection, and what it raised is lost.
+class Ahead {
+public:
+    Ahead() = default;
+
+    bool IsEmpty() const { return !work_; }
+    /// Raises what the work raised; waits once.
+    void Wait();
+
+private:
+    friend class Connection;
+    Ahead(Connection& connection, std::shared_ptr<AheadWork> work) : connection_(&connection), work_(std::move(work)) {}
+
+    Connection* connection_ = nullptr;
+    std::shared_ptr<AheadWork> work_;
 };
 
 bool HasDefaultConnection();

@@ -2,6 +2,8 @@
 #include "support/expectations.h"
 #include "support/messages.h"
 
+#include <future>
+
 class Postgres : public EmptyDatabaseTest {
 protected:
     Postgres() { db::Execute("CREATE TABLE osoba (id int CONSTRAINT pk_osoba PRIMARY KEY, nazwisko varchar(30))"); }
@@ -216,6 +218,57 @@ TEST_F(Postgres, ARepeatedStatementIsPreparedOnceAndSurvivesALostConnectionAndAF
     EXPECT_THAT(ErrorOf([&] { db::InTransaction(failing); }), HasText("pk_osoba"));
     EXPECT_EQ(names({1, 2, 3}), "Nowak,Kowal");
     EXPECT_EQ(prepared(), 2);
+}
+
+TEST_F(Postgres, WorkRunAheadHasTheConnectionUntilItIsDone)
+{
+    db::Connection& connection = db::DefaultConnection();
+    QString read;
+    // What the connection is asked meanwhile waits for it, and sees what it did.
+    db::Ahead ahead = connection.RunAhead([&] {
+        db::Execute("SELECT pg_sleep(0.1)");
+        Insert(1, "Nowak");
+        read = db::Scalar<QString>("SELECT string_agg(nazwisko, ',') FROM osoba");
+    });
+    EXPECT_FALSE(db::IsTransactionOpen());
+    Insert(2, "Kowal");
+    ahead.Wait();
+    EXPECT_EQ(read, "Nowak");
+    EXPECT_EQ(Ids(), (std::vector{1, 2}));
+
+    // Another station's connection, made the default meanwhile, is not the work's.
+    std::promise<void> switched;
+    std::promise<int> used;
+    ahead = connection.RunAhead([&] {
+        switched.get_future().wait();
+        used.set_value(db::DefaultConnection().SessionId());
+    });
+    database.AtAnotherStation([&] {
+        switched.set_value();
+        EXPECT_NE(used.get_future().get(), db::DefaultConnection().SessionId());
+    });
+    ahead.Wait();
+
+    // A transaction of its own commits or rolls back there; what it raises comes out of the wait, once.
+    ahead = connection.RunAhead([&] {
+        db::InTransaction([] {
+            Insert(3);
+            Insert(1);
+        });
+    });
+    EXPECT_THAT(ErrorOf([&] { ahead.Wait(); }), HasText("pk_osoba"));
+    EXPECT_NO_THROW(ahead.Wait());
+    EXPECT_EQ(Ids(), (std::vector{1, 2}));
+
+    // A connection lost under it is reopened for what comes after, as it is for any read.
+    ahead = connection.RunAhead([&] {
+        const CutBeforeStatement cut(1);
+        EXPECT_EQ(Ids(), (std::vector{1, 2}));
+        EXPECT_TRUE(cut.HasCut());
+    });
+    ahead.Wait();
+    Insert(4);
+    EXPECT_EQ(Ids(), (std::vector{1, 2, 4}));
 }
 
 TEST_F(Postgres, APasswordMayHoldAnyCharacter)

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringEncoder>
 
 #include <cxxabi.h>
@@ -626,24 +627,38 @@ void TRN_Eksporty::Discard(const QString& why)
     Report(ProgressKind::Information, why);
 }
 
-void TRN_Eksporty::ReadBatch(int first, int count)
+std::vector<db::Statement> TRN_Eksporty::BatchReads(int first, int count) const
 {
     std::vector<int> keys;
     keys.reserve(count);
     for (int unit = first; unit < first + count; ++unit)
         keys.push_back(UnitKey(unit));
-    batch_.clear();
     const db::Params named = ReadParameters();
-    for (const BatchRead& read : format_.reads) {
-        if (read.when && !read.when(*this)) {
-            batch_.emplace(QString(read.name), RowSet());
-            continue;
+    std::vector<db::Statement> reads;
+    for (const BatchRead& read : format_.reads)
+        if (!read.when || read.when(*this)) {
+            db::Statement& statement = reads.emplace_back(read.sql, keys);
+            statement.params.Add(named);
+            statement.repeated = true;
         }
-        db::Statement statement(read.sql, keys);
-        statement.params.Add(named);
-        statement.repeated = true;
-        batch_.emplace(QString(read.name), RowSet(db::Run(statement), read.key));
+    return reads;
+}
+
+void TRN_Eksporty::ReadBatch(int first, int count)
+{
+    std::vector<db::Result> results;
+    if (ready_.first == first) {
+        results = std::move(ready_.results);
+    } else {
+        for (const db::Statement& statement : BatchReads(first, count))
+            results.push_back(db::Run(statement));
     }
+    ready_ = {};
+    batch_.clear();
+    auto result = results.begin();
+    for (const BatchRead& read : format_.reads)
+        batch_.emplace(QString(read.name),
+                       !read.when || read.when(*this) ? RowSet(std::move(*result++), read.key) : RowSet());
 }
 
 void TRN_Eksporty::GroupsOf(int unit, std::vector<Group>& groups, QString& errors) const
@@ -682,9 +697,22 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
 
     const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
     const bool checked = xml && validateXml_;
+    // The work sent ahead ends with the batches, whatever ends them. A run that fails is undone from its journal,
+    // whatever that work marked.
+    const auto settled = qScopeGuard([this] {
+        try {
+            ahead_.work.Wait();
+        } catch (const std::exception&) {
+        }
+        ahead_ = {};
+        ready_ = {};
+    });
     for (int first = 0; first < count && !stop_ && !discarded_; first += format_.batchSize) {
         const int size = std::min(format_.batchSize, count - first);
+        const int next = first + size;
         ReadBatch(first, size);
+        if (ahead_.work.IsEmpty())
+            SendAhead({}, next, count);
         // A batch is checked as one document, as the payer will read it, and its units one by one only when that
         // fails, to find which of them are at fault. A batch that may reach the format's limit is checked unit by
         // unit, so that the limit counts only units that passed.
@@ -736,9 +764,11 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                     start += (xml ? kCrLf : QString()) + prologue;
                 file_->Append(start);
             }
-            WriteBatch(std::move(kept));
         }
+        SettleAhead();
+        SendAhead(std::move(kept), next + format_.batchSize, count);
     }
+    SettleAhead();
     if (format_.whole && stop_ && !tally_.limitReached && !discarded_)
         Discard("Eksport przerwany przez użytkownika");
 }
@@ -809,20 +839,96 @@ QString TRN_Eksporty::Wrapped(const std::vector<Group>& groups, const QString& p
     return text;
 }
 
-void TRN_Eksporty::WriteBatch(std::vector<Written> units)
+void TRN_Eksporty::SendAhead(std::vector<Written> units, int next, int count)
 {
-    if (checkOnly_) {
-        tally_.kept += int(units.size());
+    std::vector<db::Statement> reads;
+    if (next < count && !stop_ && !discarded_)
+        reads = BatchReads(next, std::min(format_.batchSize, count - next));
+    // Counted now, so that the format's limit sees them; taken back if their marks fail.
+    tally_.kept += int(units.size());
+    if (checkOnly_)
+        units.clear();
+    if (units.empty() && reads.empty())
+        return;
+    // The batch's text goes into the file now; its marks follow while the next batch is written.
+    ahead_.before = file_ ? file_->Size() : 0;
+    ahead_.groupsBefore = openGroups_;
+    std::optional<PendingMarks> marks;
+    if (!units.empty()) {
+        QString& text = checkedText_;
+        text.resize(0);
+        marks.emplace();
+        for (Written& done : units) {
+            Nest(text, openGroups_, done.groups, done.part);
+            MergeMarks(*marks, done.marks);
+        }
+        file_->Append(text);
+        if (!anyMarked_ && !format_.markingNotice.isEmpty())
+            Report(ProgressKind::Information, format_.markingNotice);
+    }
+    ahead_.units = std::move(units);
+    ahead_.first = next;
+    ahead_.results.clear();
+    ahead_.read = false;
+    const bool withRunMarks = !anyMarked_;
+    ahead_.work =
+        db::DefaultConnection().RunAhead([this, marks = std::move(marks), withRunMarks, reads = std::move(reads)] {
+            if (marks)
+                MarkBatch(*marks, withRunMarks);
+            try {
+                for (const db::Statement& read : reads)
+                    ahead_.results.push_back(db::Run(read));
+                ahead_.read = true;
+            } catch (const std::exception&) {
+                // The batch reads them again itself when it comes, and meets what failed there.
+            }
+        });
+}
+
+void TRN_Eksporty::SettleAhead()
+{
+    if (ahead_.work.IsEmpty())
+        return;
+    std::exception_ptr failure;
+    try {
+        ahead_.work.Wait();
+    } catch (const RunTakenOver&) {
+        ahead_ = {};
+        throw;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    Ahead sent = std::exchange(ahead_, {});
+    if (sent.read)
+        ready_ = {sent.first, std::move(sent.results)};
+    if (sent.units.empty())
+        return;
+    if (!failure) {
+        anyMarked_ = true;
         return;
     }
+    // Nothing of the batch is marked, so nothing of it may stay in the file; what is left of it goes again alone.
+    tally_.kept -= int(sent.units.size());
+    file_->TruncateTo(sent.before);
+    openGroups_ = sent.groupsBefore;
+    if (LeaveOutRefused(sent.units, failure))
+        WriteBatch(std::move(sent.units));
+}
+
+void TRN_Eksporty::MarkBatch(const PendingMarks& marks, bool withRunMarks)
+{
+    db::InTransaction([&] {
+        ExportJournal::Claim(exportNo_);
+        ExportJournal::Apply(format_, exportNo_, marks);
+        if (withRunMarks)
+            ExportJournal::Apply(format_, exportNo_, runMarks_);
+    });
+}
+
+void TRN_Eksporty::WriteBatch(std::vector<Written> units)
+{
     const qint64 before = file_->Size();
     const std::vector<Group> groupsBefore = openGroups_;
-    const auto drop = [&](int unit, const QString& why) {
-        const QString failure = UnitErrors(unit, why);
-        Report(ProgressKind::Error, failure);
-        AddLines(outcome_.text, failure);
-        ++tally_.dropped;
-    };
     while (!units.empty()) {
         openGroups_ = groupsBefore;
         QString& text = checkedText_;
@@ -836,45 +942,53 @@ void TRN_Eksporty::WriteBatch(std::vector<Written> units)
         if (!anyMarked_ && !format_.markingNotice.isEmpty())
             Report(ProgressKind::Information, format_.markingNotice);
         try {
-            db::InTransaction([&] {
-                ExportJournal::Claim(exportNo_);
-                ExportJournal::Apply(format_, exportNo_, marks);
-                if (!anyMarked_)
-                    ExportJournal::Apply(format_, exportNo_, runMarks_);
-            });
+            MarkBatch(marks, !anyMarked_);
             anyMarked_ = true;
             tally_.kept += int(units.size());
             return;
         } catch (const RunTakenOver&) {
             throw;
-        } catch (const MarksRefused& refused) {
-            // Nothing of the batch is marked: the units whose rows changed leave it, and the others go again.
-            file_->TruncateTo(before);
-            openGroups_ = groupsBefore;
-            const std::set<int> changed(refused.keys.begin(), refused.keys.end());
-            const size_t count = units.size();
-            std::erase_if(units, [&](const Written& done) {
-                if (!changed.contains(UnitKey(done.unit)))
-                    return false;
-                drop(done.unit, refused.Message());
-                return true;
-            });
-            if (units.size() == count) {
-                for (const Written& done : units)
-                    drop(done.unit, refused.Message());
-                return;
-            }
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             // Nothing of the batch is marked, so nothing of it may stay in the file.
             file_->TruncateTo(before);
             openGroups_ = groupsBefore;
-            if (format_.whole)
-                throw;
-            for (const Written& done : units)
-                drop(done.unit, "[Błąd] " + Described(error));
-            return;
+            if (!LeaveOutRefused(units, std::current_exception()))
+                return;
         }
     }
+}
+
+bool TRN_Eksporty::LeaveOutRefused(std::vector<Written>& units, const std::exception_ptr& failure)
+{
+    const auto drop = [&](int unit, const QString& why) {
+        const QString failed = UnitErrors(unit, why);
+        Report(ProgressKind::Error, failed);
+        AddLines(outcome_.text, failed);
+        ++tally_.dropped;
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MarksRefused& refused) {
+        // The units whose rows changed leave the batch, and the others go again.
+        const std::set<int> changed(refused.keys.begin(), refused.keys.end());
+        const size_t count = units.size();
+        std::erase_if(units, [&](const Written& done) {
+            if (!changed.contains(UnitKey(done.unit)))
+                return false;
+            drop(done.unit, refused.Message());
+            return true;
+        });
+        if (units.size() < count)
+            return true;
+        for (const Written& done : units)
+            drop(done.unit, refused.Message());
+    } catch (const std::exception& error) {
+        if (format_.whole)
+            throw;
+        for (const Written& done : units)
+            drop(done.unit, "[Błąd] " + Described(error));
+    }
+    return false;
 }
 
 bool TRN_Eksporty::ValidateAgainstXsd(QString& errors, bool force)

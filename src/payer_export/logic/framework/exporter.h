@@ -20,6 +20,7 @@
 #include "payer_export/logic/framework/export_format.h"
 #include "payer_export/logic/framework/export_journal.h"
 #include "payer_export/logic/framework/progress.h"
+#include "platform/postgres/connection.h"
 #include "platform/postgres/statement.h"
 #include "platform/xml/xml_writer.h"
 
@@ -223,6 +224,8 @@ private:
     AttributeValues HeaderValues() const;
     const ElementSpec& Komunikat() const;
     void WriteUnits(const ExportParameters& parameters);
+    /// The reads of the units from `first` on that the run makes.
+    std::vector<db::Statement> BatchReads(int first, int count) const;
     void ReadBatch(int first, int count);
     /// A unit as it was written: what is wrong with it, or its part, the groups it goes in and its marks.
     struct Written {
@@ -251,7 +254,16 @@ private:
     void LoadSchemas();
     /// The header, `body` and the tail in UTF-8, in a buffer kept from batch to batch.
     const QByteArray& Document(QStringView body);
+    /// Puts the units' text into the file, and sends their marks ahead with the reads of the batch from `next` on.
+    void SendAhead(std::vector<Written> units, int next, int count);
+    /// Waits for the marks sent ahead; a batch whose marks failed goes again on its own.
+    void SettleAhead();
+    void MarkBatch(const PendingMarks& marks, bool withRunMarks);
+    /// Puts the units' text into the file and marks them, leaving out the units whose rows changed meanwhile.
     void WriteBatch(std::vector<Written> units);
+    /// After the marks of `units` failed with `failure`, reports the units that it leaves out, and whether the others
+    /// go again.
+    bool LeaveOutRefused(std::vector<Written>& units, const std::exception_ptr& failure);
     void Complete();
     void Fail(const QString& text);
     void Abandon(const char* status, const char* confirmation);
@@ -293,6 +305,24 @@ private:
     // The run's units and the batch being written.
     RowSet units_;
     std::map<QString, RowSet> batch_;
+    /// The server marks one batch and reads the one after next while the program writes the next one.
+    struct Ahead {
+        db::Ahead work;
+        /// The batch whose text is in the file, from this size on, and whose marks are on their way.
+        std::vector<Written> units;
+        qint64 before = 0;
+        std::vector<Group> groupsBefore;
+        /// The first unit of the batch read ahead, and its reads when they all came.
+        int first = -1;
+        std::vector<db::Result> results;
+        bool read = false;
+    };
+    struct Ready {
+        int first = -1;
+        std::vector<db::Result> results;
+    };
+    Ahead ahead_;
+    Ready ready_;
     PendingMarks unitMarks_;
     PendingMarks runMarks_;
     std::vector<Group> openGroups_;
