@@ -52,7 +52,8 @@ protected:
 TEST_F(VisitHistory, AllSectionsShowTheFourNewestFirstEscaped)
 {
     AddDocumentedVisit(20, "Kaszel <od tygodnia> & gorączka");
-    AddDocumentedVisit(5, "Kontrola");
+    // Quotes are escaped too, a line's end keeps its line feed alone, and control characters have no place in XML.
+    AddDocumentedVisit(5, "\"Kontrola\"\r\npo\x01 tygodniu\x02");
     db::Execute(R"(INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, status, id_pac)
                    VALUES ('LEKARZ1', '1', current_date - 10 + time '09:00', current_date - 10 + time '09:15', 'O', :0))",
                 kPatient);
@@ -73,6 +74,7 @@ TEST_F(VisitHistory, AllSectionsShowTheFourNewestFirstEscaped)
         ++at;
     }
     EXPECT_THAT(html, HasSubstr("Kaszel &lt;od tygodnia&gt; &amp; gorączka"));
+    EXPECT_THAT(xml.toStdString(), HasSubstr("<wywiad>&quot;Kontrola&quot;\npo tygodniu</wywiad>"));
     EXPECT_THAT(html, HasSubstr("J06.9 - Ostre zakażenie"));
     EXPECT_THAT(html, HasSubstr("3 x 1 tabl."));
     EXPECT_THAT(html, HasSubstr("Morfologia w normie"));

@@ -220,7 +220,8 @@ using Sections = std::map<HistorySection, ByVisit>;
 db::Result ReadVisits(const THistoriaWizyt& report, int patient, int visit)
 {
     // Each doctor's groups once, and the names of plain code lists joined: a function call a visit adds up
-    // over hundreds of them.
+    // over hundreds of them. Left to itself the server folds the doctors into the join and sums their groups again
+    // for each visit.
     // Beside a visit: the last three others of its cell; otherwise those of the period, cells and doctors asked.
     return db::Rows(R"sql(
         WITH v AS (SELECT o.* FROM opieka o
@@ -234,14 +235,14 @@ db::Result ReadVisits(const THistoriaWizyt& report, int patient, int visit)
                     AND (cardinality(CAST(:4 AS text[])) = 0 OR o.idk_jos = ANY(CAST(:4 AS text[])))
                     AND (cardinality(CAST(:5 AS integer[])) = 0 OR o.id_lek_prow = ANY(CAST(:5 AS integer[])))))
          ORDER BY o.dt_od DESC LIMIT CASE WHEN CAST(:1 AS integer) = 0 THEN NULL ELSE 3 END),
-        d AS (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
-                     (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
-                        JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
-                       WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') AS grupy,
-                     (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_spec s
-                        JOIN wart_kodowa k ON k.slownik = 'SPECJALNOSC_PERS' AND k.kod = s.kod
-                       WHERE s.id_lekarza = l.id_lekarza) AS specjalnosci
-                FROM lekarz l WHERE l.kod_uz_dbap IN (SELECT id_lek_prow FROM v))
+        d AS MATERIALIZED (SELECT l.kod_uz_dbap, l.nr_prawa_zawodu,
+                                  (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_gr_zaw g
+                                     JOIN wart_kodowa k ON k.slownik = 'R_PERSONELU' AND k.kod = g.kod_g
+                                    WHERE g.id_lekarza = l.id_lekarza AND g.kod_g <> '0') AS grupy,
+                                  (SELECT string_agg(k.nazwa, ', ' ORDER BY upper(k.nazwa)) FROM lekarz_spec s
+                                     JOIN wart_kodowa k ON k.slownik = 'SPECJALNOSC_PERS' AND k.kod = s.kod
+                                    WHERE s.id_lekarza = l.id_lekarza) AS specjalnosci
+                             FROM lekarz l WHERE l.kod_uz_dbap IN (SELECT id_lek_prow FROM v))
         SELECT v.id_opi, v.dt_od, v.dt_do, j.nazwa AS komorka, u.nazwisko || ' ' || u.imiona AS lekarz,
                d.nr_prawa_zawodu, t.nazwa AS tryb, d.grupy, d.specjalnosci,
                w.wywiad, w.badanie_fiz, w.cisnienie_rozkurcz, w.cisnienie_skurcz, w.temperatura, w.tetno,
@@ -255,12 +256,14 @@ db::Result ReadVisits(const THistoriaWizyt& report, int patient, int visit)
                     IntArray(report.doctors));
 }
 
-QString VisitElement(const THistoriaWizyt& report, const db::Row& v, const Sections& sections)
+/// The visit's stamp and its element.
+std::pair<QString, QString> VisitElement(const THistoriaWizyt& report, const db::Row& v, const Sections& sections)
 {
     const int id = v["id_opi"].AsInt();
     const QDateTime start = v["dt_od"].AsDateTime();
+    const QString stamp = Stamp(start);
     XmlText visit;
-    visit.Open("wizyta", Stamp(start))
+    visit.Open("wizyta", stamp)
         .Leaf("data", FormatDate(start.date()))
         .Leaf("godzina-od", ShortTime(start))
         .Leaf("godzina-do", ShortTime(v["dt_do"].AsDateTime()))
@@ -298,7 +301,7 @@ QString VisitElement(const THistoriaWizyt& report, const db::Row& v, const Secti
     group(S::CommercialServices, "uslugi-kom");
     group(S::DentalCharts, "diagramy-zebowe");
     group(S::Settlement, "rozliczenia");
-    return visit.Close("wizyta").Text();
+    return {stamp, visit.Close("wizyta").Text()};
 }
 
 } // namespace
@@ -355,5 +358,5 @@ void THistoriaWizyt::AddVisits(Dated& dated) const
         sections[S::DentalCharts] = DentalCharts(idList);
 
     for (const db::Row& v : visits)
-        dated.emplace_back(Stamp(v["dt_od"].AsDateTime()), VisitElement(*this, v, sections));
+        dated.push_back(VisitElement(*this, v, sections));
 }

@@ -1,47 +1,83 @@
 #include "office/logic/history/history_xml.h"
 
+#include <optional>
+
 namespace visit_history {
 
 namespace {
 
-QString Escaped(const QString& text)
+/// The replacement of a character in the document's text: itself (null), its entity, or nothing.
+std::optional<QLatin1StringView> Replacement(QChar character)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar character : text) {
-        switch (character.unicode()) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': break;
-        default:
-            // Control characters have no place in XML 1.0.
-            if (character.unicode() >= 0x20 || character == u'\n' || character == u'\t')
-                out += character;
-        }
+    switch (character.unicode()) {
+    case '&': return QLatin1StringView("&amp;");
+    case '<': return QLatin1StringView("&lt;");
+    case '>': return QLatin1StringView("&gt;");
+    case '"': return QLatin1StringView("&quot;");
+    case '\n':
+    case '\t': return std::nullopt;
+    default:
+        // Control characters, and so a carriage return, have no place in XML 1.0.
+        return character.unicode() < 0x20 ? std::optional(QLatin1StringView()) : std::nullopt;
     }
-    return out;
+}
+
+/// Appends `text` escaped to `out`, in runs between the characters that change.
+void AppendEscaped(QString& out, QStringView text)
+{
+    qsizetype run = 0;
+    for (qsizetype at = 0; at < text.size(); ++at)
+        if (const auto replacement = Replacement(text[at])) {
+            out += text.sliced(run, at - run);
+            out += *replacement;
+            run = at + 1;
+        }
+    out += text.sliced(run);
+}
+
+/// `value` in at least `width` digits, with leading zeros after its sign.
+void AppendDigits(QString& out, int value, int width)
+{
+    if (value < 0)
+        out += u'-';
+    char digits[12];
+    int count = 0;
+    for (unsigned rest = value < 0 ? 0u - unsigned(value) : unsigned(value); rest > 0 || count == 0; rest /= 10)
+        digits[count++] = char('0' + rest % 10);
+    for (int pad = width - count; pad > 0; --pad)
+        out += u'0';
+    while (count > 0)
+        out += QLatin1Char(digits[--count]);
 }
 
 } // namespace
 
-XmlText& XmlText::Open(const QString& name, const QString& date)
+XmlText& XmlText::Open(const char* name, const QString& date)
 {
-    text_ += date.isEmpty() ? "<" + name + ">" : "<" + name + " data=\"" + date + "\">";
+    text_ += u'<';
+    text_ += QLatin1StringView(name);
+    if (!date.isEmpty()) {
+        text_ += QLatin1StringView(" data=\"");
+        text_ += date;
+        text_ += u'"';
+    }
+    text_ += u'>';
     return *this;
 }
 
-XmlText& XmlText::Close(const QString& name)
+XmlText& XmlText::Close(const char* name)
 {
-    text_ += "</" + name + ">";
+    text_ += QLatin1StringView("</");
+    text_ += QLatin1StringView(name);
+    text_ += u'>';
     return *this;
 }
 
-XmlText& XmlText::Leaf(const QString& name, const Variant& value)
+XmlText& XmlText::Leaf(const char* name, const Variant& value)
 {
-    text_ += "<" + name + ">" + Escaped(value.AsString()) + "</" + name + ">";
-    return *this;
+    Open(name);
+    AppendEscaped(text_, value.AsString());
+    return Close(name);
 }
 
 XmlText& XmlText::Raw(const QString& markup)
@@ -50,9 +86,19 @@ XmlText& XmlText::Raw(const QString& markup)
     return *this;
 }
 
+/// Written from the numbers: the formats of QDateTime take their pattern apart at every call.
 QString Stamp(const QDateTime& moment)
 {
-    return moment.toString("yyyyMMddhhmm");
+    QString stamp;
+    if (!moment.isValid())
+        return stamp;
+    const QDate day = moment.date();
+    const QTime time = moment.time();
+    stamp.reserve(12);
+    for (const auto& [value, width] :
+         {std::pair{day.year(), 4}, {day.month(), 2}, {day.day(), 2}, {time.hour(), 2}, {time.minute(), 2}})
+        AppendDigits(stamp, value, width);
+    return stamp;
 }
 
 QString Stamp(QDate day)
@@ -62,7 +108,13 @@ QString Stamp(QDate day)
 
 QString ShortTime(const QDateTime& moment)
 {
-    return moment.isValid() ? moment.time().toString("hh:mm") : QString();
+    QString time;
+    if (!moment.isValid())
+        return time;
+    AppendDigits(time, moment.time().hour(), 2);
+    time += u':';
+    AppendDigits(time, moment.time().minute(), 2);
+    return time;
 }
 
 Variant PeriodStart(QDate firstDay)

@@ -16,13 +16,14 @@
 
 namespace visit_history {
 
-/// Elements and their texts, escaped.
+/// Elements and their texts, escaped. The names are the document's own, in ASCII: a history of hundreds of visits
+/// writes tens of thousands of them.
 class XmlText {
 public:
     /// With a date, the element carries it as its attribute "data".
-    XmlText& Open(const QString& name, const QString& date = {});
-    XmlText& Close(const QString& name);
-    XmlText& Leaf(const QString& name, const Variant& value);
+    XmlText& Open(const char* name, const QString& date = {});
+    XmlText& Close(const char* name);
+    XmlText& Leaf(const char* name, const Variant& value);
     XmlText& Raw(const QString& markup);
     const QString& Text() const { return text_; }
 

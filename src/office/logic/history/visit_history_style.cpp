@@ -69,8 +69,9 @@ płeć: <xsl:value-of select="plec"/>, oddział NFZ: <xsl:value-of select="oddzi
 <xsl:if test="string(spec-lek)">; <xsl:value-of select="spec-lek"/></xsl:if>
 <xsl:if test="string(nr-prawa-lek)">; NPWZ: <xsl:value-of select="nr-prawa-lek"/></xsl:if>
 <xsl:if test="string(tryb-przyjecia)"><br/>Tryb przyjęcia: <xsl:value-of select="tryb-przyjecia"/></xsl:if></p>
-<xsl:apply-templates select="*[not(self::data or self::godzina-od or self::godzina-do or self::komorka or self::lekarz
-    or self::nr-prawa-lek or self::grupa-zaw-lek or self::spec-lek or self::tryb-przyjecia)]"/>
+<!-- The sections follow the header, which the mode of admission ends: a test of each child against the header's
+     names cost more than the rest of the visit. -->
+<xsl:apply-templates select="tryb-przyjecia/following-sibling::*"/>
 </xsl:template>
 
 <xsl:template match="wywiad|zalecenia|komentarz">

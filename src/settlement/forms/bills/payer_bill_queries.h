@@ -36,7 +36,9 @@ inline constexpr auto kStoredPositions = R"sql(
 
 /// The positions that a bill being entered or corrected offers: one for each row of its source (the plan of the
 /// month, the plan with the declaration lines, a payer's template or a POZ template) that the plan of the month has,
-/// with the plan's limit, the confirmed realisation and what this bill and the corrected one hold.
+/// with the plan's limit, the confirmed realisation and what this bill and the corrected one hold. The realisation is
+/// summed once: inlined into the lateral join, the month's thousands of positions would be read again for every row
+/// offered.
 inline constexpr auto kOfferedPositions = R"sql(
     WITH a AS (SELECT CAST(:rok AS integer) AS rok, CAST(:miesiac AS integer) AS miesiac,
                       CAST(:umowa_nr AS text) AS umowa_nr, CAST(:id_rachunku AS integer) AS id_rachunku,
@@ -97,7 +99,7 @@ inline constexpr auto kOfferedPositions = R"sql(
           JOIN poz_szablon_rach_poz l ON l.id_szablonu = z.id_szablonu
          WHERE a.rodzaj = 'SP'
          GROUP BY z.umowa_rok, z.umowa_nr, l.prod_kontr, l.wyroznik, l.umowa_cena),
-    re AS (
+    re AS MATERIALIZED (
         SELECT r.kod_pozycji, r.umowa_cena,
                sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))) AS ilosc
           FROM a JOIN ps_rozliczenia r ON r.rok_rozl = a.rok AND r.umowa_nr = a.umowa_nr AND r.miesiac_rozl = a.miesiac

@@ -37,9 +37,11 @@ constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekt
     where s.umowa_rok = k.umowa_rok and s.miesiac = k.miesiac and s.umowa_nr=k.umowa_nr))frag";
 
 /// The positions of a report, for the settlement model of 2011 read from their versions. The report's own conditions
-/// take the place of its mark; the positions are sorted before they meet their visits, so that a packet of them is
-/// joined at a time. The id breaks the ties of a day, so that a packet ends where it should rather than after every
-/// position of its last day.
+/// take the place of its mark. The candidates come a day at a time: the month's own positions backwards through the
+/// index of their month and day, merged with the few others (/*@OTHERS*/); each day's are put in order with their
+/// shares, and only then do the conditions pick the report's, so that no guess of how few rows they leave can make the
+/// server sort the whole month before the first packet. The positions meet their visits a packet at a time. The id
+/// breaks the ties of a day, so that a packet ends where it should rather than after every position of its last day.
 constexpr auto kPositionsOfReport = R"sql(
     SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
            pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp,
@@ -47,17 +49,23 @@ constexpr auto kPositionsOfReport = R"sql(
                AS podst_ubezp_nazwa,
            j.nazwa AS miejsce, pr.status_potw,
            pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos, o.id_pac, o.dt_od
-      FROM (SELECT COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane, pr.kod_prod, pr.kod_jedn, pr.data_od,
-                   pr.data_do, pr.podst_ubezp, pr.status_potw, pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos
-              FROM ps_rozliczenia pr
+      FROM (SELECT pr.*, rr AS udzial, COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane
+              FROM ((SELECT * FROM ps_rozliczenia pr
+                      WHERE pr.umowa_rok = :rok AND pr.umowa_nr = :umowa AND pr.miesiac_rozl = CAST(:miesiac AS integer)
+                      ORDER BY pr.data_do DESC)
+                    UNION ALL
+                    (SELECT * FROM ps_rozliczenia pr
+                      WHERE pr.umowa_rok = :rok AND pr.umowa_nr = :umowa
+                        AND pr.miesiac_rozl IS DISTINCT FROM CAST(:miesiac AS integer) /*@OTHERS*/
+                      ORDER BY pr.data_do DESC)) pr
               LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
                                              AND rr.miesiac_rozl = CAST(:miesiac AS integer)
-             WHERE pr.umowa_rok = :rok /*@REPORT*/
              ORDER BY pr.data_do DESC, id_pokazane DESC OFFSET 0) pr
+      CROSS JOIN LATERAL (SELECT (pr.udzial).*) rr
       JOIN opieka o ON o.id_opi = pr.id_opi
       JOIN pacjent p ON p.id_pac = o.id_pac
       LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
-     WHERE true --WHERE_COND
+     WHERE pr.umowa_rok = :rok /*@REPORT*/ --WHERE_COND
      ORDER BY pr.data_do DESC, pr.id_pokazane DESC)sql";
 
 /// A small window of one line of text.
@@ -217,7 +225,7 @@ void TfROZLSprawozdania::Rename()
 void TfROZLSprawozdania_aux::Build()
 {
     SetCaption("Rozliczenia na sprawozdaniu");
-    Query(kPositionsOfReport).Link("rok", Key{0}).Link("miesiac", Key{2}).FetchOnDemand();
+    Query(kPositionsOfReport).Link("rok", Key{0}).Link("umowa", Key{1}).Link("miesiac", Key{2}).FetchOnDemand();
     FollowsSelection({"DANE_PS_SPRAWOZDANIA/umowa_rok", "DANE_PS_SPRAWOZDANIA/umowa_nr", "DANE_PS_SPRAWOZDANIA/miesiac",
                       "DANE_PS_SPRAWOZDANIA/nr_korekty", "DANE_PS_SPRAWOZDANIA/status_potw"});
 
@@ -275,7 +283,10 @@ void TfROZLSprawozdania_aux::qbldrMainApply()
                                    ? QString(" AND false")
                                    : report_.GetSettledInMonthWhere() + report_.GetCandidatesInMonthWhere() +
                                          " AND pr.umowa_nr = " + QuoteSqlLiteral(GetKeyValue(1).AsString());
-    dsetMain.SetCommandText(report_.GetPositionsSource(QString(kPositionsOfReport).replace("/*@REPORT*/", conditions)));
+    dsetMain.SetCommandText(
+        report_.GetPositionsSource(QString(kPositionsOfReport)
+                                       .replace("/*@REPORT*/", conditions)
+                                       .replace("/*@OTHERS*/", report_.GetCandidatesBesideMonthWhere())));
     qbldrMain.ResetSqlTemplate();
     TfABFDSetsBrw::qbldrMainApply();
 }

@@ -162,20 +162,30 @@ QString TRozlRapFun::GetSettledInMonthWhere() const
 
 QString TRozlRapFun::GetCandidatesInMonthWhere() const
 {
-    const QString contract = ContractLiteral();
     // One pass of arg(): a contract number may hold a percent sign.
-    QString arms = QString("(pr.rok_rozl = %1 AND pr.umowa_nr = %2 AND pr.miesiac_rozl = %3)")
-                       .arg(QString::number(year_), contract, QString::number(month_));
+    const QString settled = QString("(pr.rok_rozl = %1 AND pr.umowa_nr = %2 AND pr.miesiac_rozl = %3)")
+                                .arg(QString::number(year_), ContractLiteral(), QString::number(month_));
+    return QString(" and (%1 OR %2) ").arg(settled, OtherCandidates());
+}
+
+QString TRozlRapFun::GetCandidatesBesideMonthWhere() const
+{
+    return QString(" and (%1) ").arg(OtherCandidates());
+}
+
+QString TRozlRapFun::OtherCandidates() const
+{
+    QString arms;
     // Only the views that count positions not yet marked need them.
     if (!confirmedOnly_ && !(collective_ ? closed_ : closed_ || newModel_))
-        arms += QString(" OR (pr.rok_rozl IS NULL AND pr.umowa_nr = %1)").arg(contract);
-    arms += QString(" OR pr.id_rozliczenia = ANY (ARRAY(SELECT s.id_rozliczenia FROM ps_rozliczenia_roz s"
+        arms = QString("(pr.rok_rozl IS NULL AND pr.umowa_nr = %1) OR ").arg(ContractLiteral());
+    arms += QString("pr.id_rozliczenia = ANY (ARRAY(SELECT s.id_rozliczenia FROM ps_rozliczenia_roz s"
                     " WHERE s.rok_rozl = %1 AND s.miesiac_rozl = %2 UNION SELECT c.id_rozliczenia FROM ps_rozliczenia c"
                     " JOIN ps_rozliczenia_roz s ON s.id_rozliczenia = c.id_rozl_kor WHERE s.rok_rozl = %1"
                     " AND s.miesiac_rozl = %2))")
                 .arg(year_)
                 .arg(month_);
-    return QString(" and (%1) ").arg(arms);
+    return arms;
 }
 
 QString TRozlRapFun::StripLeadingAnd(const QString& condition)

@@ -40,6 +40,9 @@ public:
     /// A wider condition than GetSettledInMonthWhere that the indexes answer: the positions settled in the month, the
     /// unmarked ones where they may count, and those with a share of the month.
     QString GetCandidatesInMonthWhere() const;
+    /// The candidates of GetCandidatesInMonthWhere other than the positions marked into the month, which a list reads
+    /// apart from them.
+    QString GetCandidatesBesideMonthWhere() const;
 
     /// A condition without its leading "and", to be joined with " AND " again.
     static QString StripLeadingAnd(const QString& condition);
@@ -63,6 +66,8 @@ public:
 
 private:
     QString ContractLiteral() const;
+    /// The unmarked positions where they may count, and those with a share of the month, joined by OR.
+    QString OtherCandidates() const;
     /// The month of the report, positions not yet marked included, for the collective view of it.
     QString CollectiveInMonth() const;
 
