@@ -215,15 +215,16 @@ protected:
         QString path = Folder();
         EXPECT_TRUE(next.Export(path)) << context.toStdString() << next.Reports().toStdString();
         ExpectFilesAndMarksAgree(context + ", the next run", true);
-        EXPECT_EQ(Marks(), "0 1 2 3 4") << context.toStdString();
+        EXPECT_EQ(Marks(), RowsText("SELECT string_agg(n::text, ' ' ORDER BY n) FROM test_units"))
+            << context.toStdString();
         EXPECT_TRUE(db::Exists("SELECT FROM test_reports r JOIN test_units u ON u.nr = r.nr")) << context.toStdString();
     }
 
-    void StartAgain()
+    void StartAgain(int units = 5)
     {
         db::Execute("DELETE FROM ps_eksporty; DELETE FROM ps_eksporty_znaczniki; DELETE FROM ps_eksporty_przebiegi");
         db::Execute("UPDATE test_reports SET nr = NULL");
-        AddUnits(5);
+        AddUnits(units);
         for (const QString& name : Files())
             QFile::remove(Folder() + name);
     }
@@ -504,34 +505,41 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
         ExpectTheNextRunSendsTheRest(c.name);
     }
 
-    // A connection cut before each statement of a run, the last status write included.
-    const int statements = [&] {
-        StartAgain();
-        StatementCounter counter;
-        QString path = Folder();
-        NumberedMessage().Export(path);
-        return counter.Count();
-    }();
-    ASSERT_GT(statements, 15);
-    for (int cutAt = 1; cutAt <= statements; ++cutAt) {
-        StartAgain();
-        const QString name = QString("a cut before statement %1").arg(cutAt);
-        NumberedMessage message;
-        QString path = Folder();
-        bool done = false;
-        {
-            CutBeforeStatement cut(cutAt);
-            done = message.Export(path);
-            EXPECT_TRUE(cut.HasCut()) << name.toStdString();
+    // A connection cut before each statement of a run, the last status write included; in a run of five batches the
+    // batches are read over a session of their own, and the cut falls on whichever session sends that statement.
+    for (const int units : {5, 9}) {
+        const int statements = [&] {
+            StartAgain(units);
+            StatementCounter counter;
+            std::set<int> sessions;
+            const Subscription trace = db::StatementTrace().Subscribe(
+                [&](const db::Statement&) { sessions.insert(db::DefaultConnection().SessionId()); });
+            QString path = Folder();
+            NumberedMessage().Export(path);
+            EXPECT_EQ(sessions.size(), units > 6 ? 2u : 1u);
+            return counter.Count();
+        }();
+        ASSERT_GT(statements, 15);
+        for (int cutAt = 1; cutAt <= statements; ++cutAt) {
+            StartAgain(units);
+            const QString name = QString("%1 units, a cut before statement %2").arg(units).arg(cutAt);
+            NumberedMessage message;
+            QString path = Folder();
+            bool done = false;
+            {
+                CutBeforeStatement cut(cutAt);
+                done = message.Export(path);
+                EXPECT_TRUE(cut.HasCut()) << name.toStdString();
+            }
+            const QString status = RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = 1");
+            EXPECT_EQ(status, done               ? "Z"
+                              : status.isEmpty() ? ""
+                                                 : "B")
+                << name.toStdString() << message.Reports().toStdString();
+            EXPECT_EQ(QFile::exists(Folder() + "12-34_123_3_ZBIOR1.xml"), done) << name.toStdString();
+            ExpectFilesAndMarksAgree(name, false);
+            ExpectTheNextRunSendsTheRest(name);
         }
-        const QString status = RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = 1");
-        EXPECT_EQ(status, done               ? "Z"
-                          : status.isEmpty() ? ""
-                                             : "B")
-            << name.toStdString() << message.Reports().toStdString();
-        EXPECT_EQ(QFile::exists(Folder() + "12-34_123_3_ZBIOR1.xml"), done) << name.toStdString();
-        ExpectFilesAndMarksAgree(name, false);
-        ExpectTheNextRunSendsTheRest(name);
     }
 }
 

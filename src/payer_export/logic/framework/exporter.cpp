@@ -21,6 +21,9 @@
 
 namespace {
 
+/// Runs of more batches than this read them over a session of their own.
+constexpr int kBatchesForAReader = 3;
+
 constexpr TextSetting MessageNamespaceUri{"SYSTEM.NFZExpImp\\NS_KOMUNIKATU", "X",
                                           "http://swd.tavrel.invalid/xml/swd-platnik/1"};
 constexpr TextSetting NfzNamespaceUri{"SYSTEM.NFZExpImp\\NS_NFZ", "X", "http://nfz.tavrel.invalid/xml/swd-platnik/1"};
@@ -697,21 +700,31 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
 
     const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
     const bool checked = xml && validateXml_;
+    // A long run reads its batches over a second session, so that the server reads one batch while it marks another.
+    if (!checkOnly_ && count > kBatchesForAReader * format_.batchSize) {
+        try {
+            reader_ = std::make_unique<db::Connection>(db::DefaultConnection().Settings());
+        } catch (const db::ConnectionError&) {
+            // One session does it all, only more slowly.
+        }
+    }
     // The work sent ahead ends with the batches, whatever ends them. A run that fails is undone from its journal,
     // whatever that work marked.
     const auto settled = qScopeGuard([this] {
         try {
+            ahead_.reading.Wait();
             ahead_.work.Wait();
         } catch (const std::exception&) {
         }
         ahead_ = {};
         ready_ = {};
+        reader_.reset();
     });
     for (int first = 0; first < count && !stop_ && !discarded_; first += format_.batchSize) {
         const int size = std::min(format_.batchSize, count - first);
         const int next = first + size;
         ReadBatch(first, size);
-        if (ahead_.work.IsEmpty())
+        if (ahead_.work.IsEmpty() && ahead_.reading.IsEmpty())
             SendAhead({}, next, count);
         // A batch is checked as one document, as the payer will read it, and its units one by one only when that
         // fails, to find which of them are at fault. A batch that may reach the format's limit is checked unit by
@@ -870,25 +883,36 @@ void TRN_Eksporty::SendAhead(std::vector<Written> units, int next, int count)
     ahead_.first = next;
     ahead_.results.clear();
     ahead_.read = false;
-    const bool withRunMarks = !anyMarked_;
-    ahead_.work =
-        db::DefaultConnection().RunAhead([this, marks = std::move(marks), withRunMarks, reads = std::move(reads)] {
-            if (marks)
-                MarkBatch(*marks, withRunMarks);
-            try {
-                for (const db::Statement& read : reads)
-                    ahead_.results.push_back(db::Run(read));
-                ahead_.read = true;
-            } catch (const std::exception&) {
-                // The batch reads them again itself when it comes, and meets what failed there.
-            }
-        });
+    const bool reading = !reads.empty();
+    const auto read = [this, reads = std::move(reads)] {
+        try {
+            for (const db::Statement& statement : reads)
+                ahead_.results.push_back(db::Run(statement));
+            ahead_.read = true;
+        } catch (const std::exception&) {
+            // The batch reads them again itself when it comes, and meets what failed there.
+        }
+    };
+    if (reader_ && reading)
+        ahead_.reading = reader_->RunAhead(read);
+    if (marks || !reader_) {
+        const bool withRunMarks = !anyMarked_;
+        ahead_.work = db::DefaultConnection().RunAhead(
+            [this, marks = std::move(marks), withRunMarks, read = reader_ ? nullptr : std::function<void()>(read)] {
+                if (marks)
+                    MarkBatch(*marks, withRunMarks);
+                if (read)
+                    read();
+            });
+    }
 }
 
 void TRN_Eksporty::SettleAhead()
 {
-    if (ahead_.work.IsEmpty())
+    if (ahead_.work.IsEmpty() && ahead_.reading.IsEmpty())
         return;
+    // Its reads raise nothing: a read that failed is made again when its batch comes.
+    ahead_.reading.Wait();
     std::exception_ptr failure;
     try {
         ahead_.work.Wait();

@@ -307,7 +307,9 @@ private:
     std::map<QString, RowSet> batch_;
     /// The server marks one batch and reads the one after next while the program writes the next one.
     struct Ahead {
+        /// The marks, on the run's own session, and the reads on the reader's when there is one.
         db::Ahead work;
+        db::Ahead reading;
         /// The batch whose text is in the file, from this size on, and whose marks are on their way.
         std::vector<Written> units;
         qint64 before = 0;
@@ -323,6 +325,7 @@ private:
     };
     Ahead ahead_;
     Ready ready_;
+    std::unique_ptr<db::Connection> reader_;
     PendingMarks unitMarks_;
     PendingMarks runMarks_;
     std::vector<Group> openGroups_;
