@@ -67,11 +67,10 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
     // beside them the run's row, its journal and the undoing of abandoned runs.
     EXPECT_LE(exported.statements, 24 + (kept / 250 + 1) * 14);
 
-    // Where the server's time goes: each statement's wait in libpq, by what it does.
+    // Where the server's time goes: each statement's wait for its answer, by what it does, on whichever thread sent
+    // it (the marks and the reads of a batch go on while the program writes the next).
     Unmark();
     std::map<QString, double> waited;
-    QString doing;
-    qint64 since = db::NanosecondsInLibpq();
     const auto kindOf = [](const QString& text) -> QString {
         for (const BatchRead& read : TEksportSWIAD_base::Format312().reads)
             if (text == QLatin1StringView(read.sql))
@@ -84,18 +83,15 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
         return "the rest";
     };
     {
-        const Subscription trace = db::StatementTrace().Subscribe([&](const db::Statement& statement) {
-            const qint64 now = db::NanosecondsInLibpq();
-            waited[doing] += double(now - since) / 1e6;
-            since = now;
-            doing = kindOf(statement.text);
-        });
+        const Subscription timing =
+            db::StatementTimes().Subscribe([&](const db::Statement& statement, qint64 nanoseconds) {
+                waited[kindOf(statement.text)] += double(nanoseconds) / 1e6;
+            });
         TEksportSWIAD_base exporter(-1);
         exporter.GetFilters().Find("MIESIAC")->SetValue(3);
         exporter.SetValidateXml(true);
         QString path = folder.path() + "/";
         ASSERT_TRUE(exporter.Execute(path, {}));
-        waited[doing] += double(db::NanosecondsInLibpq() - since) / 1e6;
     }
     for (const auto& [kind, milliseconds] : waited)
         if (!kind.isEmpty())

@@ -30,11 +30,18 @@ thread_local bool onAheadThread = false;
 thread_local Connection* aheadConnection = nullptr;
 
 /// Work run ahead and the program may send at once over two connections: the listeners hear one statement at a time.
+std::recursive_mutex announcing;
+
 void Announce(const Statement& statement)
 {
-    static std::recursive_mutex announcing;
     const std::lock_guard lock(announcing);
     StatementTrace()(statement);
+}
+
+void Answered(const Statement& statement, qint64 nanoseconds)
+{
+    const std::lock_guard lock(announcing);
+    StatementTimes()(statement, nanoseconds);
 }
 
 void CountWait(qint64 nanoseconds)
@@ -339,7 +346,9 @@ Result Connection::Send(const Statement& statement, Resend resend)
                                 : PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()),
                                                nullptr, values.data(), nullptr, nullptr, 0);
     }
-    CountWait(idle_.nsecsElapsed());
+    const qint64 waited = idle_.nsecsElapsed();
+    CountWait(waited);
+    Answered(statement, waited);
     if (!wasInTransaction && resend == Resend::IfReading && !IsAlive() && PQresultStatus(answer) != PGRES_TUPLES_OK &&
         PQresultStatus(answer) != PGRES_COMMAND_OK && !ControlsTransactions(statement)) {
         PQclear(answer);
@@ -532,6 +541,12 @@ Broadcast<const Statement&>& StatementTrace()
 {
     static Broadcast<const Statement&> trace;
     return trace;
+}
+
+Broadcast<const Statement&, qint64>& StatementTimes()
+{
+    static Broadcast<const Statement&, qint64> times;
+    return times;
 }
 
 qint64 NanosecondsInLibpq()

@@ -135,7 +135,11 @@ std::shared_ptr<Connection> SetDefaultConnection(std::shared_ptr<Connection> con
 
 /// Announces every statement of every connection just before it is sent.
 Broadcast<const Statement&>& StatementTrace();
-/// How long the statements of all connections have taken so far, without any work of ours.
+/// Tells, on the thread that sent it, how long each statement of every connection waited for its answer (work run
+/// ahead included), in nanoseconds.
+Broadcast<const Statement&, qint64>& StatementTimes();
+/// How long the program has waited for the statements of all connections so far, without any work of ours; work run
+/// ahead waits on its own thread, and only the program's wait for it counts.
 qint64 NanosecondsInLibpq();
 
 } // namespace db

@@ -224,7 +224,12 @@ TEST_F(Postgres, WorkRunAheadHasTheConnectionUntilItIsDone)
 {
     db::Connection& connection = db::DefaultConnection();
     QString read;
-    // What the connection is asked meanwhile waits for it, and sees what it did.
+    qint64 slept = 0;
+    const Subscription timing = db::StatementTimes().Subscribe([&](const db::Statement& statement, qint64 waited) {
+        if (statement.text.contains("pg_sleep"))
+            slept = waited;
+    });
+    // What the connection is asked meanwhile waits for it, and sees what it did; its statements' times are told.
     db::Ahead ahead = connection.RunAhead([&] {
         db::Execute("SELECT pg_sleep(0.1)");
         Insert(1, "Nowak");
@@ -234,6 +239,7 @@ TEST_F(Postgres, WorkRunAheadHasTheConnectionUntilItIsDone)
     Insert(2, "Kowal");
     ahead.Wait();
     EXPECT_EQ(read, "Nowak");
+    EXPECT_GE(slept, 100'000'000);
     EXPECT_EQ(Ids(), (std::vector{1, 2}));
 
     // Another station's connection, made the default meanwhile, is not the work's.
