@@ -58,8 +58,7 @@ private:
     // The exporter commits its runs and marks, as at a desk; what the set-up and the runs change comes back when the
     // benchmark ends, the marks before the runs that they name, so that the benchmarks after it find the clinic as it
     // was.
-    const KeptRows settings_{
-        "kfg_wart_param", {"kod_systemu", "sekcja_kfg", "kod_par_kfg", "r_obiektu", "id_obiektu"}, "true"};
+    const KeptRows settings_ = KeptSettings();
     const KeptRows reports_{"poz_sprawozdania", {"lid_sprawozdania"}, "true"};
     const KeptRows runs_{"ps_eksporty", {"nr_eksportu"}, "true"};
     const KeptRows runSteps_{"ps_eksporty_przebiegi", {"nr_eksportu"}, "true"};

@@ -80,3 +80,8 @@ void KeptRows::Restore()
                         .arg(table_, columns_, copy_, matches_));
     });
 }
+
+KeptRows KeptSettings()
+{
+    return KeptRows("kfg_wart_param", {"kod_systemu", "sekcja_kfg", "kod_par_kfg", "r_obiektu", "id_obiektu"}, "true");
+}

@@ -46,3 +46,6 @@ private:
     QString columns_;
     QString updated_;
 };
+
+/// The clinic's settings, which a form writes back as it remembers the last choice of its user.
+KeptRows KeptSettings();
