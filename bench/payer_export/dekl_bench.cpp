@@ -56,13 +56,10 @@ protected:
 
 private:
     // The exporter commits its runs and marks, as at a desk; what the set-up and the runs change comes back when the
-    // benchmark ends, the marks before the runs that they name, so that the benchmarks after it find the clinic as it
-    // was.
+    // benchmark ends, so that the benchmarks after it find the clinic as it was.
     const KeptRows settings_ = KeptSettings();
     const KeptRows reports_{"poz_sprawozdania", {"lid_sprawozdania"}, "true"};
-    const KeptRows runs_{"ps_eksporty", {"nr_eksportu"}, "true"};
-    const KeptRows runSteps_{"ps_eksporty_przebiegi", {"nr_eksportu"}, "true"};
-    const KeptRows runMarks_{"ps_eksporty_znaczniki", {"id"}, "true"};
+    const KeptExportJournal journal_;
     // Their stamps of the last change too, which a change written back would renew.
     const KeptRows declarations_{"poz_deklaracja", {"lid_dekl"}, "typ_dekl = 'L'", {}, KeptRows::Triggers::Skip};
 };

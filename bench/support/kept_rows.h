@@ -49,3 +49,12 @@ private:
 
 /// The clinic's settings, which a form writes back as it remembers the last choice of its user.
 KeptRows KeptSettings();
+
+/// The journal of the payer's exports, which each run of an exporter writes as it commits its marks. Made before the
+/// KeptRows of the marked tables, so that their marks go before the runs that they name.
+class KeptExportJournal {
+private:
+    KeptRows runs_{"ps_eksporty", {"nr_eksportu"}, "true"};
+    KeptRows steps_{"ps_eksporty_przebiegi", {"nr_eksportu"}, "true"};
+    KeptRows marks_{"ps_eksporty_znaczniki", {"id"}, "true"};
+};
