@@ -1,6 +1,7 @@
 // The declarations message of a month: the doctors' list of the large clinic (some 100,000 declarations in force of
 // its 500,000), checked against a schema and not, beside the same rows moved by COPY.
 #include "bench/support/bare_libpq.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/settings/setting.h"
@@ -52,6 +53,15 @@ protected:
 
     int sent = 0;
     QTemporaryDir folder;
+
+private:
+    // The exporter commits its runs and marks, as at a desk; what the set-up and the runs change comes back when the
+    // benchmark ends, so that the benchmarks after it find the clinic as it was.
+    const KeptRows settings_ = KeptSettings();
+    const KeptRows reports_{"poz_sprawozdania", {"lid_sprawozdania"}, "true"};
+    const KeptExportJournal journal_;
+    // Their stamps of the last change too, which a change written back would renew.
+    const KeptRows declarations_{"poz_deklaracja", {"lid_dekl"}, "typ_dekl = 'L'", {}, KeptRows::Triggers::Skip};
 };
 
 TEST_F(DeclarationsMessage, AListOfAMonth)

@@ -1,5 +1,6 @@
 // The waiting-list message of a month: the large clinic's hundred procedure queues with their statistics and the
 // lists of the people waiting in them (some 16,000 entries), every entry marked with its reported status.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "payer_export/logic/liocz/liocz_exporter.h"
@@ -40,6 +41,15 @@ protected:
 
     int month = 0;
     QTemporaryDir folder;
+
+private:
+    // The exporter commits its runs and marks, as at a desk; what the set-up and the runs change comes back when the
+    // benchmark ends, so that the benchmarks after it find the clinic as it was.
+    const KeptRows procedures_{"ps_sl_kol_proc_ext", {"kod_kol_proc", "dt_od"}, "true"};
+    const KeptExportJournal journal_;
+    const KeptRows queues_{"kolejka", {"id_kolejki"}, "true"};
+    const KeptRows statistics_{"kolejka_stat", {"id_stat"}, "true"};
+    const KeptRows entries_{"plan_przyjecie", {"id_plan_przyj"}, "true"};
 };
 
 TEST_F(WaitingListMessage, AMonthOfQueues)

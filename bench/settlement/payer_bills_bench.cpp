@@ -53,11 +53,14 @@ TEST_F(PayerBillsBench, ChooseTheMonthOfANewBill)
 
 TEST_F(PayerBillsBench, OpenATemplateOf20000Rows)
 {
-    // As the payer's import leaves them: stored, and their statistics up to date.
-    database.AtAnotherStation([] {
-        db::Execute(R"sql(
+    // As the payer's import leaves them: stored, and their statistics up to date. Another station commits them, as
+    // the import does, and takes them away at the end, so that the benchmarks after this one find the clinic as it was.
+    std::vector<int> archived;
+    database.AtAnotherStation([&] {
+        archived = db::Column<int>(R"sql(
         INSERT INTO ps_rozliczenia_arch SELECT * FROM ps_rozliczenia ORDER BY id_rozliczenia LIMIT 20000
-            ON CONFLICT DO NOTHING;
+            ON CONFLICT DO NOTHING RETURNING id_rozliczenia)sql");
+        db::Execute(R"sql(
         INSERT INTO ps_szablon_rach (id_szablonu, umowa_nr, okres_rok, okres_nr, okres_typ, typ_rach, typ_dok)
         SELECT 900001, umowa_nr, umowa_rok, 1, 'M', '1', 'F' FROM ps_rozliczenia_arch LIMIT 1;
         INSERT INTO ps_szablon_rach_poz (id_szablonu, kod_pozycji, kod_prod, wyroznik, id_rozliczenia, nr_wersji,
@@ -74,4 +77,15 @@ TEST_F(PayerBillsBench, OpenATemplateOf20000Rows)
         rows = form.Grid(1).RowCount();
     });
     EXPECT_GT(rows, 0);
+    database.AtAnotherStation([&] {
+        db::Execute("DELETE FROM ps_szablon_rach_poz WHERE id_szablonu = 900001");
+        db::Execute("DELETE FROM ps_szablon_rach WHERE id_szablonu = 900001");
+        db::Execute(R"sql(
+            DELETE FROM ps_rozliczenia_arch a USING ps_rozliczenia r
+             WHERE r.id_rozliczenia = ANY(CAST(:0 AS integer[])) AND a.id_rozliczenia = r.id_rozliczenia
+               AND a.nr_wersji = r.nr_wersji)sql",
+                    Variant(archived));
+        db::Execute("ANALYZE ps_rozliczenia_arch");
+        db::Execute("ANALYZE ps_szablon_rach_poz");
+    });
 }

@@ -157,8 +157,9 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     }, {.count = 3, .before = restore});
     EXPECT_EQ(added, static_cast<int>(visits.size()));
     ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
-    // The dialog's own, as a screen may send, and no more for more positions than one a hundred.
-    EXPECT_LE(saving, 25 + added / 100);
+    // The validation of what was typed, the set's reads and its writes, and the saved position shown again; no more
+    // for more positions than one a hundred.
+    EXPECT_LE(saving, 13 + added / 100);
     ReportFigure("settlement: new positions in bulk for the selected visits, positions a second (limit 5,000)",
                  added / run.milliseconds * 1000);
     const Measurement floor = MeasureCopyFloor(QString("settlement: the same %1 new positions moved by COPY").arg(added),

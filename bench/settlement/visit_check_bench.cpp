@@ -74,7 +74,9 @@ protected:
 
 TEST_F(VisitCheck, TwentyPositionsAndTwentyProcedures)
 {
-    // The visits that the saves add go again at the end, each table's rows before those that they refer to.
+    // The visits that the saves add go again at the end, each table's rows before those that they refer to, and the
+    // choices that the form remembers.
+    const KeptRows settings = KeptSettings();
     const Variant last = db::Scalar("SELECT max(id_opi) FROM opieka");
     const QString added = "id_opi > CAST(:0 AS integer)";
     const KeptRows visits("opieka", {"id_opi"}, added, {last});

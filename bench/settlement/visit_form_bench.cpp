@@ -1,3 +1,4 @@
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/rights.h"
 #include "data/db.h"
@@ -43,6 +44,16 @@ protected:
 
 TEST_F(VisitCompletionForm, FromCouponToSave)
 {
+    // The visits that the saves add go again at the end, each table's rows before those that they refer to, and the
+    // choices that the form remembers.
+    const KeptRows settings = KeptSettings();
+    const Variant last = db::Scalar("SELECT max(id_opi) FROM opieka");
+    const QString added = "id_opi > CAST(:0 AS integer)";
+    const KeptRows visits("opieka", {"id_opi"}, added, {last});
+    const KeptRows versions("opieka_eksport", {"id_opi"}, added, {last});
+    const KeptRows couponRows("rum_kupon", {"nr_kuponu"}, "nr_kuponu LIKE '0799%'");
+    const KeptRows book("ks_amb", {"id_opi"}, added, {last});
+    const KeptRows diagnoses("chor_rozp", {"id_opi"}, added, {last});
     AllowMessage("Anulować dokonane zmiany danych?", Answer::Yes);
     auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.start = Op::New,
                                                        .allow = Op::Refresh | Op::Edit | Op::New | Op::Delete,

@@ -1,6 +1,9 @@
 #include "bench/support/kept_rows.h"
 
 #include "data/db.h"
+#include "support/database.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -15,11 +18,12 @@ db::Statement WithValues(const QString& sql, const std::vector<Variant>& values)
 } // namespace
 
 KeptRows::KeptRows(const QString& table, const QStringList& key, const QString& where,
-                   const std::vector<Variant>& values)
-    : table_(table), where_(where), values_(values)
+                   const std::vector<Variant>& values, Triggers triggers)
+    : triggers_(triggers), table_(table), where_(where), values_(values)
 {
     static int copies = 0;
-    copy_ = QString("kept_rows_%1").arg(++copies);
+    // The owner's copy is a table of the clinic, which no other process may take for its own.
+    copy_ = QString("kept_rows_%1_%2").arg(getpid()).arg(++copies);
     QStringList matches;
     for (const QString& column : key)
         matches << QString("k.%1 = t.%1").arg(column);
@@ -28,27 +32,56 @@ KeptRows::KeptRows(const QString& table, const QStringList& key, const QString& 
         SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute
          WHERE attrelid = CAST(:0 AS regclass) AND attnum > 0 AND NOT attisdropped AND attgenerated = '')sql",
                                    table);
-    db::Run(
-        WithValues(QString("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3").arg(copy_, table_, where_), values_));
+    // A column that only the server may number takes no value in an update; its rows put back keep theirs.
+    updated_ = db::Scalar<QString>(R"sql(
+        SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute
+         WHERE attrelid = CAST(:0 AS regclass) AND attnum > 0 AND NOT attisdropped AND attgenerated = ''
+           AND attidentity <> 'a')sql",
+                                   table);
+    Where([&] {
+        db::Run(WithValues(QString("CREATE %1 TABLE %2 AS SELECT * FROM %3 WHERE %4")
+                               .arg(triggers_ == Triggers::Fire ? "TEMP" : "UNLOGGED", copy_, table_, where_),
+                           values_));
+    });
 }
 
 KeptRows::~KeptRows()
 {
     Restore();
-    db::Execute(QString("DROP TABLE %1").arg(copy_));
+    Where([&] { db::Execute(QString("DROP TABLE %1").arg(copy_)); });
+}
+
+void KeptRows::Where(const std::function<void()>& work) const
+{
+    if (triggers_ == Triggers::Fire)
+        work();
+    else
+        TestDatabase::Current().AtAnotherStation(work);
 }
 
 void KeptRows::Restore()
 {
-    db::Run(WithValues(QString("DELETE FROM %1 t WHERE (%2) AND NOT EXISTS (SELECT 1 FROM %3 k WHERE %4)")
-                           .arg(table_, where_, copy_, matches_),
-                       values_));
-    QStringList fromCopy;
-    for (const QString& column : columns_.split(", "))
-        fromCopy << "k." + column;
-    db::Execute(
-        QString("UPDATE %1 t SET (%2) = (%3) FROM %4 k WHERE %5 AND CAST(ROW(t.*) AS text) <> CAST(ROW(k.*) AS text)")
-            .arg(table_, columns_, fromCopy.join(", "), copy_, matches_));
-    db::Execute(QString("INSERT INTO %1 (%2) SELECT %2 FROM %3 k WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %4)")
-                    .arg(table_, columns_, copy_, matches_));
+    Where([&] {
+        // For the owner's session alone, which ends with the station.
+        if (triggers_ == Triggers::Skip)
+            db::Execute("SET session_replication_role = replica");
+        db::Run(WithValues(QString("DELETE FROM %1 t WHERE (%2) AND NOT EXISTS (SELECT 1 FROM %3 k WHERE %4)")
+                               .arg(table_, where_, copy_, matches_),
+                           values_));
+        QStringList fromCopy;
+        for (const QString& column : updated_.split(", "))
+            fromCopy << "k." + column;
+        db::Execute(
+            QString(
+                "UPDATE %1 t SET (%2) = ROW(%3) FROM %4 k WHERE %5 AND CAST(ROW(t.*) AS text) <> CAST(ROW(k.*) AS text)")
+                .arg(table_, updated_, fromCopy.join(", "), copy_, matches_));
+        db::Execute(QString("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE SELECT %2 FROM %3 k "
+                            "WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE %4)")
+                        .arg(table_, columns_, copy_, matches_));
+    });
+}
+
+KeptRows KeptSettings()
+{
+    return KeptRows("kfg_wart_param", {"kod_systemu", "sekcja_kfg", "kod_par_kfg", "r_obiektu", "id_obiektu"}, "true");
 }

@@ -10,11 +10,22 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class KeptRows {
 public:
+    enum class Triggers {
+        /// Putting the rows back fires the table's triggers, and what they change elsewhere is put back by the
+        /// KeptRows of those tables, made before this one.
+        Fire,
+        /// The rows come back exactly, their stamps included, and nothing else is touched: the copy is kept, and put
+        /// back, by the owner of the schema, with the triggers off.
+        Skip,
+    };
+
     /// The rows of `table` that `where` (a condition over the table, with its parameters :0, :1, ...) selects.
     KeptRows(const QString& table, const QStringList& key, const QString& where,
-             const std::vector<Variant>& values = {});
+             const std::vector<Variant>& values = {}, Triggers triggers = Triggers::Fire);
     ~KeptRows();
     KeptRows(const KeptRows&) = delete;
     KeptRows& operator=(const KeptRows&) = delete;
@@ -23,10 +34,27 @@ public:
     void Restore();
 
 private:
+    /// Runs `work` where the copy lives: on the default connection, or at the owner's station.
+    void Where(const std::function<void()>& work) const;
+
+    Triggers triggers_;
     QString table_;
     QString copy_;
     QString where_;
     std::vector<Variant> values_;
     QString matches_;
     QString columns_;
+    QString updated_;
+};
+
+/// The clinic's settings, which a form writes back as it remembers the last choice of its user.
+KeptRows KeptSettings();
+
+/// The journal of the payer's exports, which each run of an exporter writes as it commits its marks. Made before the
+/// KeptRows of the marked tables, so that their marks go before the runs that they name.
+class KeptExportJournal {
+private:
+    KeptRows runs_{"ps_eksporty", {"nr_eksportu"}, "true"};
+    KeptRows steps_{"ps_eksporty_przebiegi", {"nr_eksportu"}, "true"};
+    KeptRows marks_{"ps_eksporty_znaczniki", {"id"}, "true"};
 };

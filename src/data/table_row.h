@@ -54,6 +54,8 @@ public:
     virtual ~TSqlBase() = default;
 
     const Variant& GetValue(const QString& column) const { return values_[IndexOf(column)]; }
+    /// The value of the column at this place among the columns.
+    const Variant& ValueAt(qsizetype index) const { return values_[index]; }
     virtual void SetValue(const QString& column, const Variant& value);
     /// Sets every column to Null and forgets the dataset.
     virtual void Clear();
@@ -73,6 +75,8 @@ public:
     void SaveToDataSet(Dataset& dataset);
     /// The one that the row was last loaded from or saved to.
     Dataset* DataSet() const { return dataset_; }
+    /// Keeps the columns and forgets the dataset: what is set afterwards stays in the row.
+    void ForgetDataSet() { dataset_ = nullptr; }
 
 private:
     qsizetype IndexOf(const QString& column) const;

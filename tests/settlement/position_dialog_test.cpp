@@ -233,13 +233,15 @@ TEST_F(PositionDialog, OnTheCallersDataTheListsAreThoseOfItsRecord)
     EXPECT_EQ(form.Grid().Column("Id. dokumentu"), QStringList({"D2", "D3"}));
 }
 
-// The form is filled for Jan, who has an EU document; Anna's copy, written first, must not take his document, his
-// person status or his score, and is filled from her own data, while his copy keeps what was entered for him.
+// The form is filled for Jan, who has an EU document; Anna's copies, written first and last, must not take his
+// document, his person status or his score, and are filled from her own data, while his copy keeps what was entered
+// for him. Only his score is written back to his data: hers come back as they are.
 TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOwnPatient)
 {
     db::Execute(R"(
         INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalski', 'Jan', '07');
-        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00');
+        INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00'), (13, 1, '2012-03-09 10:00');
+        INSERT INTO pac_dane_med (id_pac, wynik_barthel, czy_opieka_srod) VALUES (1, 55, true);
         INSERT INTO dokument_ue (id_dok_ue, status, form_data_od, form_data_do, os_nr_ewid)
         VALUES (501, 'A', '2012-01-01', '2012-12-31', 'DE-77');
         INSERT INTO pac_dok_ue (id_pac, id_dok_ue) VALUES (2, 501))");
@@ -248,18 +250,23 @@ TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOw
     opening.visitStart = QDateTime(QDate(2012, 3, 7), QTime(10, 0));
     opening.visitEnd = QDateTime(QDate(2012, 3, 7), QTime(11, 0));
     opening.patient = 2;
-    opening.selectedVisits = {{10, 1, {2012, 3, 5}}, {11, 2, {2012, 3, 7}}, {12, 0, {2012, 3, 8}}};
+    opening.selectedVisits = {
+        {10, 1, {2012, 3, 5}}, {11, 2, {2012, 3, 7}}, {12, 0, {2012, 3, 8}}, {13, 1, {2012, 3, 9}}};
     auto form = OpenForm<Form>(opening.For(Op::New, kAll));
-    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (2 pozycji)");
+    EXPECT_EQ(form->GetFormTitle(), "Pozycje rozliczeniowe zbiorczo (3 pozycji)");
     Choose(form, true);
     EXPECT_EQ(form->Field("podst_ubezp").AsString(), "UE");
     form->Field("ue_dok_osoba_st") = "P";
     form->Field("opieka_srod_barthel") = 40;
+    const StatementCounter counter;
     form.Press("F9");
     Settle();
     EXPECT_EQ(RowsText("SELECT id_opi, data_od, data_do, podst_ubezp, kod_kasa_ch, dok_ue_podst_re, ue_dok_osoba_st,"
                        " opieka_srod_barthel FROM ps_rozliczenia ORDER BY id_opi"),
-              "10|2012-03-05|2012-03-05|U|07|||; 11|2012-03-07|2012-03-07|UE|099|501|P|40");
+              "10|2012-03-05|2012-03-05|U|07|||55; 11|2012-03-07|2012-03-07|UE|099|501|P|40; "
+              "13|2012-03-09|2012-03-09|U|07|||55");
+    EXPECT_EQ(RowsText("SELECT id_pac, wynik_barthel FROM pac_dane_med ORDER BY id_pac"), "1|55; 2|40");
+    EXPECT_EQ(counter.Listing().count("pac_dane_med SET"), 1) << counter.Listing().toStdString();
 }
 
 // A surface is ticked and unticked by its letter, in either case; a jaw has no surfaces to tick.

@@ -179,9 +179,15 @@ void TtvSluEdit::DictionaryChanged()
 void TtvSluEdit::Display(const Variant& value)
 {
     const QString code = value.AsString();
-    TDictItem item = stale_ || code != item_.code ? FindItem(code) : item_;
+    if (stale_)
+        found_ = {};
+    TDictItem item = item_;
+    if (stale_ || code != item_.code)
+        item = !code.isEmpty() && code == found_.code ? found_ : FindItem(code);
     item.code = code;
     stale_ = false;
+    if (!code.isEmpty())
+        found_ = item;
     ShowItem(item);
 }
 

@@ -68,6 +68,9 @@ private:
     bool typed_ = false;
     /// Until it is set, a code equal to that of `item_` needs no lookup.
     bool stale_ = true;
+    /// The item of the last code shown, while `stale_` is not set: a record read again shows no code for a moment, and
+    /// then the same code needs no lookup either.
+    TDictItem found_;
     int editWidth_ = 9;
     std::optional<QString> extraCode_;
     DescriptionLabel* description_;

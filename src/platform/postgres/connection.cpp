@@ -310,14 +310,31 @@ void Connection::SetSavepoints()
 {
     while (unsetSavepoints_ > 0) {
         --unsetSavepoints_;
-        Send(Statement("SAVEPOINT attempt"));
+        ++setSavepoints_;
+        // Before the transaction's first statement, going back to the savepoint is beginning afresh, which needs none.
+        if (untouched_)
+            ++savepointsAtStart_;
+        else
+            Send(Statement("SAVEPOINT attempt"));
     }
+}
+
+bool Connection::InnermostSavepointAtStart() const
+{
+    return setSavepoints_ > 0 && setSavepoints_ == savepointsAtStart_;
+}
+
+void Connection::ForgetSavepoints()
+{
+    unsetSavepoints_ = setSavepoints_ = savepointsAtStart_ = 0;
+    untouched_ = false;
 }
 
 Result Connection::Send(const Statement& statement, Resend resend)
 {
     Settle();
     SetSavepoints();
+    untouched_ = false;
     const WireStatement wire(statement);
     Announce(statement);
     EnsureOpen();
@@ -414,6 +431,7 @@ Result Connection::Describe(const QString& sql)
 {
     Settle();
     SetSavepoints();
+    untouched_ = false;
     const Statement statement(sql);
     const WireStatement wire(statement);
     // It costs the server a round trip as a statement does, so it is counted as one.
@@ -442,7 +460,9 @@ void Connection::Begin()
 {
     if (IsTransactionOpen())
         throw Error("Już istnieje otwarta transakcja na tym połączeniu.");
+    ForgetSavepoints();
     Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"), Resend::Never);
+    untouched_ = true;
 }
 
 void Connection::Commit()
@@ -454,7 +474,7 @@ void Connection::Commit()
         if (PQtransactionStatus(handle_) == PQTRANS_INERROR)
             throw DatabaseError(
                 "Zmiany nie zostały zapisane, gdyż jedna z operacji w transakcji zakończyła się błędem.", "25P02");
-        unsetSavepoints_ = 0;
+        ForgetSavepoints();
         Send(Statement("COMMIT"));
     } catch (...) {
         Rollback();
@@ -466,7 +486,7 @@ void Connection::Commit()
 void Connection::Rollback()
 {
     // The transaction's end takes every savepoint with it.
-    unsetSavepoints_ = 0;
+    ForgetSavepoints();
     try {
         if (IsTransactionOpen())
             Send(Statement("ROLLBACK"));
@@ -487,16 +507,32 @@ void Connection::UnderSavepoint(const std::function<void()>& work)
     const std::size_t undoBefore = undo_.size();
     try {
         work();
-        if (unsetSavepoints_ > 0)
+        if (unsetSavepoints_ > 0) {
             --unsetSavepoints_;
-        else
-            Send(Statement("RELEASE SAVEPOINT attempt"));
+        } else if (setSavepoints_ > 0) {
+            if (!InnermostSavepointAtStart())
+                Send(Statement("RELEASE SAVEPOINT attempt"));
+            else
+                --savepointsAtStart_;
+            --setSavepoints_;
+        }
     } catch (...) {
         if (unsetSavepoints_ > 0) {
             --unsetSavepoints_;
             Undo(undoBefore);
-        } else if (IsTransactionOpen() && !lostInTransaction_) {
-            Send(Statement("ROLLBACK TO SAVEPOINT attempt; RELEASE SAVEPOINT attempt"));
+        } else if (setSavepoints_ > 0 && IsTransactionOpen() && !lostInTransaction_) {
+            if (InnermostSavepointAtStart()) {
+                // Nothing of the transaction came before it: the same transaction, begun again.
+                const int set = setSavepoints_ - 1, atStart = savepointsAtStart_ - 1;
+                Send(Statement("ROLLBACK"));
+                Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"), Resend::Never);
+                setSavepoints_ = set;
+                savepointsAtStart_ = atStart;
+                untouched_ = true;
+            } else {
+                Send(Statement("ROLLBACK TO SAVEPOINT attempt; RELEASE SAVEPOINT attempt"));
+                --setSavepoints_;
+            }
             Undo(undoBefore);
         }
         throw;

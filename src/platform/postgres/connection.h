@@ -92,6 +92,8 @@ private:
     Result Send(const Statement& statement, Resend resend = Resend::IfReading);
     /// Sets the savepoints that the next statement falls under.
     void SetSavepoints();
+    bool InnermostSavepointAtStart() const;
+    void ForgetSavepoints();
     Result ReadAgain(const WireStatement& wire);
     Result Checked(pg_result* answer, bool wasInTransaction);
     void Undo(std::size_t keep);
@@ -103,6 +105,11 @@ private:
     bool lostInTransaction_ = false;
     /// The innermost savepoints that no statement has needed yet.
     int unsetSavepoints_ = 0;
+    /// Those set, and how many of the outermost of them stand at the start of the transaction, where none was sent.
+    int setSavepoints_ = 0;
+    int savepointsAtStart_ = 0;
+    /// The open transaction has sent nothing since it began.
+    bool untouched_ = false;
     std::vector<std::function<void()>> undo_;
     QElapsedTimer idle_;
     /// The work run ahead, while its thread has the session.

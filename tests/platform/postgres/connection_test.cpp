@@ -121,6 +121,35 @@ TEST_F(Postgres, ASavepointIsSetOnlyForTheStatementsItGuards)
     EXPECT_EQ(Ids(), (std::vector{1, 3}));
 }
 
+// Before the transaction's first statement a savepoint costs no statement: going back to it begins the transaction
+// afresh, and what the scopes around it do afterwards still counts.
+TEST_F(Postgres, ASavepointAtTheStartOfATransactionIsSentOnlyToGoBack)
+{
+    QStringList undone;
+    {
+        db::Transaction transaction;
+        const StatementCounter counter;
+        db::UnderSavepoint([] { db::UnderSavepoint([] { Insert(1); }); });
+        EXPECT_EQ(counter.Count(), 1) << counter.Listing().toStdString();
+        transaction.Commit();
+    }
+    db::InTransaction([&] {
+        ErrorOf([&] {
+            db::UnderSavepoint([&] {
+                db::OnRollback([&] { undone << "at the start"; });
+                db::UnderSavepoint([] { Insert(2); });
+                Insert(1);
+            });
+        });
+        db::UnderSavepoint([&] {
+            Insert(3);
+            ErrorOf([] { db::UnderSavepoint([] { Insert(3); }); });
+        });
+    });
+    EXPECT_EQ(Ids(), (std::vector{1, 3}));
+    EXPECT_EQ(undone, QStringList{"at the start"});
+}
+
 TEST_F(Postgres, ARefusedDeletionLeavesTheTransactionUsable)
 {
     Insert(1);

@@ -195,7 +195,11 @@ void TfROZLRozliczenie_aux::LoadPositionData()
     if (!archive_ && !barred_) {
         row.FindPlanContract();
         row.LoadCostCalculationFlag();
-        row.GetCorrectionReason();
+        // A position that this accept has just added is in no bill template yet.
+        if (std::exchange(added_, false))
+            row.CorrectionReason.clear();
+        else
+            row.GetCorrectionReason();
     }
     SetPickerParams();
     SetUnitParams();
@@ -310,13 +314,18 @@ void TfROZLRozliczenie_aux::SetPickerParams()
     units_->SetParams({period, distinguisher.isEmpty() ? product : product + '|' + distinguisher, contract});
 }
 
-/// A unit with a treatment scheme needs the drug data.
+/// A unit with a treatment scheme needs the drug data. The unit's picker, narrowed to the year, has mostly read it
+/// already.
 void TfROZLRozliczenie_aux::SetUnitParams()
 {
-    Edited().DrugProgrammeUnit =
-        !Field("kod_jedn").IsBlank() && db::Exists(R"sql(
+    const QString unit = Field("kod_jedn").AsString();
+    if (units_ && !unit.isEmpty() && units_->GetCode() == unit && units_->Item().Found()) {
+        Edited().DrugProgrammeUnit = units_->Item().descr == u"T";
+        return;
+    }
+    Edited().DrugProgrammeUnit = !unit.isEmpty() && db::Exists(R"sql(
         SELECT 1 FROM ps_sl_prod_jedn WHERE kod_jedn = :0 AND rok = :1 AND schem_lecz = 'T')sql",
-                                                   Field("kod_jedn").AsString(), Field("umowa_rok").AsInt());
+                                                               unit, Field("umowa_rok").AsInt());
 }
 
 /// The patient's latest due date and the weeks since the last menstruation, at the position's start.
@@ -394,6 +403,7 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
         DeletePositionFromDataset(change.row);
         return;
     }
+    added_ = change.kind == UpdateKind::Insert || Edited().BulkByDates || bulkSelection_;
     if ((Edited().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
         InsertForEachEntry(change.row);
         return;
@@ -405,6 +415,15 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
         SetKeyValue(0, id);
         resultValue = id;
     }
+}
+
+void TfROZLRozliczenie_aux::ActAcceptExecute()
+{
+    // The positions written and the one shown again afterwards, which is one of them, share their reads.
+    const PositionReads reads;
+    added_ = false;
+    const ScopeEnd forget([this] { added_ = false; });
+    TfABFDSetsDlg::ActAcceptExecute();
 }
 
 void TfROZLRozliczenie_aux::AfterAccept()
@@ -486,35 +505,37 @@ void TfROZLRozliczenie_aux::AfterCopy()
 }
 
 /// Each copy is the accepted record with its own visit and day, recalculated for that day as an edit of its dates
-/// would be, so that a day of another month or year gets that month's contract terms.
+/// would be, so that a day of another month or year gets that month's contract terms. Each starts from what the copy
+/// before it left in the record, and from the patient's own data as they were accepted; the copies are made without
+/// the record, which takes the last of them at the end.
 void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
 {
     const Variant filledFor = Edited().PatientId;
-    // A copy writes through to the record, so each copy starts again from the patient's data as they were accepted.
-    std::vector<std::pair<QString, Variant>> accepted;
-    for (const char* column : kPatientOwnColumns)
-        if (record.FindField(column))
-            accepted.emplace_back(column, record[column].Value());
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     const PositionReads reads;
     std::vector<int> patients;
-    // The other patients' copies name none of the accepted documents.
-    std::vector<std::pair<int, QDate>> othersOnDays;
+    // The other patients' copies name none of the accepted documents, and the accepted patient's name them only when
+    // the accepted position does: then each looks his basis up on his own, preferring them.
+    const bool namesDocuments =
+        !record["dok_ue_podst_re"].IsBlank() || !record["id_dec"].IsBlank() || !record["id_dok"].IsBlank();
+    std::vector<std::pair<int, QDate>> withoutDocuments;
     for (const PositionOpening::Visit& entry : bulkList_)
         if (entry.patient > 0) {
             patients.push_back(entry.patient);
-            if (QString::number(entry.patient) != filledFor.AsString())
-                othersOnDays.emplace_back(entry.patient, entry.date);
+            if (!namesDocuments || QString::number(entry.patient) != filledFor.AsString())
+                withoutDocuments.emplace_back(entry.patient, entry.date);
         }
     PositionReads::ReadPatientScores(patients);
-    PositionReads::ReadInsuranceBases(othersOnDays);
+    PositionReads::ReadInsuranceBases(withoutDocuments);
     PositionSet set(int(bulkList_.size()));
     const ps_rozliczenia::RecordFields fields = ps_rozliczenia::FieldsOf(record);
+    const ps_rozliczenia accepted = ps_rozliczenia(record, fields).UnboundCopy();
+    ps_rozliczenia previous = accepted.UnboundCopy();
     for (const PositionOpening::Visit& entry : bulkList_) {
+        ps_rozliczenia copy = previous.UnboundCopy();
         const bool samePatient = QString::number(entry.patient) == filledFor.AsString();
-        for (const auto& [column, value] : accepted)
-            record[column].SetIfChanged(samePatient ? value : Variant::Null());
-        ps_rozliczenia copy(record, fields);
+        for (const char* column : kPatientOwnColumns)
+            copy.SetValue(column, samePatient ? accepted.GetValue(column) : Variant::Null());
         copy.SetValue("id_rozliczenia", Variant::Null());
         // Dated before its patient is given, so that the basis is looked up once, at the copy's own day.
         const auto orNull = [](int id) { return id > 0 ? Variant(id) : Variant::Null(); };
@@ -523,9 +544,13 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         const int id = copy.Insert();
         SetKeyValue(0, id);
         resultValue = id;
+        previous = std::move(copy);
         StepProgress();
     }
     set.Write();
+    for (qsizetype i = 0; i < ps_rozliczenia::Columns().size(); ++i)
+        if (::Field* field = fields[i])
+            field->SetIfChanged(previous.ValueAt(i));
 }
 
 void TfROZLRozliczenie_aux::ActDeleteExecute()

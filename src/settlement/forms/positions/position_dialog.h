@@ -83,6 +83,7 @@ protected:
     void Correct() override;
     void ActDeleteExecute() override;
     void ConfirmDelete() override;
+    void ActAcceptExecute() override;
     void AfterAccept() override;
     void dsMainDataChange(::Field* field) override;
 
@@ -148,6 +149,8 @@ private:
     /// While the row is copied into a fresh record, which then gets none of the defaults of a new one.
     bool copyingRow_ = false;
     bool accepted_ = false;
+    /// The accept under way has added the position that it shows next.
+    bool added_ = false;
     /// One position for each selected visit, at least two.
     bool bulkSelection_ = false;
     void LoadBulkSelection();

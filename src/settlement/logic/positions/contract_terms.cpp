@@ -239,8 +239,11 @@ bool ps_rozliczenia::IsJgpProductUnit(bool* dataComplete)
         SELECT 1 FROM ps_sl_pj_pm
          WHERE rok = :0 AND miesiac = :1 AND kod_jedn = :2 AND lower(kod_katalogu) IN ('1r', '1s', '1a'))sql",
                                                                           year, month, unit);
-    if (!isJgp)
-        isJgp = TJGPHalvent::IsJgpProduct(unit);
+    if (!isJgp) {
+        if (!groupedUnit_ || groupedUnit_->first != unit)
+            groupedUnit_ = std::pair(unit, TJGPHalvent::IsJgpProduct(unit));
+        isJgp = groupedUnit_->second;
+    }
     JgpCacheYear = year;
     JgpCacheMonth = month;
     JgpCacheUnit = unit;

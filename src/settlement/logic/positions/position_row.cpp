@@ -39,6 +39,11 @@ struct SharedReads {
     std::set<int> markedVisits;
 };
 
+/// A patient's Barthel data as his row of medical data holds them.
+struct StoredBarthel {
+    Variant score, care, end;
+};
+
 /// The open scope's reads; the program writes positions from one thread.
 SharedReads* sharedReads = nullptr;
 
@@ -135,6 +140,15 @@ void ps_rozliczenia::Load(Dataset& dataset, const RecordFields* fields)
     for (qsizetype i = 0; i < Columns().size(); ++i)
         if (const Field* field = fields ? (*fields)[i] : dataset.FindField(Columns()[i]))
             read_[i] = asRead ? row_.GetValue(Columns()[i]) : field->OldValue();
+}
+
+ps_rozliczenia ps_rozliczenia::UnboundCopy() const
+{
+    ps_rozliczenia copy;
+    copy.row_ = row_;
+    copy.row_.ForgetDataSet();
+    copy.read_ = read_;
+    return copy;
 }
 
 int ps_rozliczenia::Int(const QString& column) const
@@ -365,6 +379,7 @@ void ps_rozliczenia::Clear()
     cellCodeKey_.reset();
     termsKey_.clear();
     terms_.reset();
+    groupedUnit_.reset();
 }
 
 PositionReads::PositionReads()
@@ -436,6 +451,10 @@ void PositionReads::ReadPatientScores(const std::vector<int>& patients)
             barthel = PatientBarthel{(*row)["wynik_barthel"].AsInt(), (*row)["czy_opieka_srod"].AsBool(),
                                      (*row)["opieka_srod_data_do"].AsDate()};
         Remember(ReadKey("barthel", {id}), barthel);
+        Remember(ReadKey("stored_barthel", {id}),
+                 row ? std::optional(StoredBarthel{(*row)["wynik_barthel"], (*row)["czy_opieka_srod"],
+                                                   (*row)["opieka_srod_data_do"]})
+                     : std::nullopt);
         Remember(ReadKey("spo_barthel", {id}), score("spo_skala_barthel"));
         Remember(ReadKey("spo_glasgow", {id}), score("spo_skala_glasgow"));
     }
@@ -737,10 +756,18 @@ void ps_rozliczenia::SavePatientBarthelData()
 {
     if (PatientId.IsBlank())
         return;
-    PositionReads::Forget(ReadKey("barthel", {PatientId.AsString()}));
     const Variant score = GetValue("opieka_srod_barthel");
     const Variant care = GetValue("opieka_srod_zakw");
     const Variant end = GetValue("opieka_srod_opieka_do");
+    // The copies of a bulk run mostly bring each patient his own data back, as they were just read: nothing to write.
+    const QString stored = ReadKey("stored_barthel", {PatientId.AsString()});
+    if (const auto* known = PositionReads::Known<std::optional<StoredBarthel>>(stored);
+        known && *known && SameStored(score, (*known)->score) && SameStored(care, (*known)->care) &&
+        SameStored(end, (*known)->end))
+        return;
+    PositionReads::Forget(ReadKey("barthel", {PatientId.AsString()}));
+    if (PositionReads::Known<std::optional<StoredBarthel>>(stored))
+        PositionReads::Remember(stored, std::optional(StoredBarthel{score, care, end}));
     if (db::Execute(R"sql(
             UPDATE pac_dane_med SET wynik_barthel = :0, czy_opieka_srod = :1, opieka_srod_data_do = :2
              WHERE id_pac = :3)sql",

@@ -69,6 +69,8 @@ public:
     /// Several columns of one edit: what depends on them is recalculated once, after the last.
     void Assign(std::initializer_list<std::pair<const char*, Variant>> values);
     const Variant& GetValue(const QString& column) const { return row_.GetValue(column); }
+    /// The value of the column at this place in Columns().
+    const Variant& ValueAt(qsizetype index) const { return row_.ValueAt(index); }
     QString Text(const QString& column) const { return GetValue(column).AsString(); }
     /// 0 for what is no number.
     int Int(const QString& column) const;
@@ -83,6 +85,10 @@ public:
     /// stored as it was read, or the update is refused as a row changed by another user.
     void LoadFromDataSet(Dataset& dataset);
     Dataset* DataSet() const { return row_.DataSet(); }
+    /// A row that holds this one's columns, as read and as they stand, but is bound to no record and knows nothing else
+    /// of this one, as if it had just been loaded: the many copies of one record that bulk entry writes are made
+    /// without reading the record again, and without writing each of them through to it.
+    ps_rozliczenia UnboundCopy() const;
 
     /// For a new position (no id yet) also fills the insurance basis and the patient's Barthel and SPO scores.
     void SetPatient(const Variant& patient);
@@ -225,6 +231,8 @@ private:
 
     QString termsKey_;
     std::optional<db::Row> terms_;
+    /// Whether the grouper's catalogue names the unit, which holds for every month.
+    std::optional<std::pair<QString, bool>> groupedUnit_;
 };
 
 /// While one lives, the new positions of one save or one bulk run read once what is the same for each of them: the
@@ -248,6 +256,13 @@ public:
         Remember(key, answer);
         return answer;
     }
+    /// What the scope knows of the key; null when it has not asked, or outside a scope.
+    template <class T>
+    static const T* Known(const QString& key)
+    {
+        const std::any* known = Recall(key);
+        return known ? &std::any_cast<const T&>(*known) : nullptr;
+    }
     /// The next read of the key asks again: what it answered was just written.
     static void Forget(const QString& key);
     /// Whether the visit's events are still to be marked in this scope; true outside one.
@@ -259,9 +274,11 @@ public:
     /// The insurance bases of the patients of a bulk run, each on his day and with no document preferred.
     static void ReadInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays);
 
+    /// What the key answers from now on in this scope; nothing outside one.
+    static void Remember(const QString& key, std::any answer);
+
 private:
     static const std::any* Recall(const QString& key);
-    static void Remember(const QString& key, std::any answer);
 
     bool outer_ = false;
 };

@@ -45,15 +45,14 @@ void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
 {
     QStringList columns;
     QString values = QStringLiteral("\"(");
-    bool first = true;
-    for (const QString& column : ps_rozliczenia::Columns()) {
-        if (!first)
+    const QStringList& all = ps_rozliczenia::Columns();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (i > 0)
             values += u',';
-        first = false;
-        const Variant& value = row.GetValue(column);
+        const Variant& value = row.ValueAt(i);
         if (value.IsBlank())
             continue;
-        columns << column;
+        columns << all[i];
         AppendRowValue(values, db::ServerText(value));
     }
     values += u")\"";
@@ -63,30 +62,53 @@ void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
     set += values;
 }
 
-/// One statement for all the new rows, whatever columns they name, so that the table's statement triggers (the marks
-/// of the visits, the sums) run once for them all.
-void InsertRows(const RowsByColumns& rows)
+/// The visits' booked events settled, and their office status with them: two parts of one statement, the visits its
+/// value `:n`.
+QStringList VisitMarks(int n)
 {
-    if (rows.empty())
-        return;
-    QStringList inserts;
+    return {Format(R"frag(
+                UPDATE ter_wydarzenie SET status = 'W'
+                 WHERE id_opi = ANY(CAST(:%d AS integer[])) AND status = 'G')frag",
+                   n),
+            Format(R"frag(
+                UPDATE opieka SET status_gab = 'POB'
+                 WHERE id_opi = ANY(CAST(:%d AS integer[])) AND status_gab = 'PO?')frag",
+                   n)};
+}
+
+/// One statement for the parts, each a statement that changes rows: all but the last become its steps.
+db::Statement OneStatement(QStringList parts, db::Params params)
+{
+    const QString last = parts.takeLast();
+    QStringList steps;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        steps << Format("step_%d AS (%s)", int(i), parts[i]);
+    db::Statement statement;
+    statement.text = steps.isEmpty() ? last : "WITH " + steps.join(", ") + ' ' + last;
+    statement.params = std::move(params);
+    return statement;
+}
+
+/// One statement for all the new rows, whatever columns they name, so that the table's statement triggers (the marks
+/// of the visits, the sums) run once for them all; the marks of the visits' events go with them.
+void InsertAndMark(const RowsByColumns& rows, const std::vector<int>& visits)
+{
+    QStringList parts;
     db::Params params;
     for (const auto& [columns, values] : rows) {
         const QString list = columns.join(", ");
-        inserts << Format(R"frag(
+        parts << Format(R"frag(
             INSERT INTO ps_rozliczenia (%s)
             SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])))frag",
-                          list, list, int(inserts.size()));
+                        list, list, int(parts.size()));
         params.Add(u'{' + values + u'}');
     }
-    const QString last = inserts.takeLast();
-    QStringList before;
-    for (qsizetype i = 0; i < inserts.size(); ++i)
-        before << Format("inserted_%d AS (%s)", int(i), inserts[i]);
-    db::Statement statement;
-    statement.text = before.isEmpty() ? last : "WITH " + before.join(", ") + last;
-    statement.params = params;
-    db::Execute(statement);
+    if (!visits.empty()) {
+        parts << VisitMarks(int(rows.size()));
+        params.Add(Variant(visits));
+    }
+    if (!parts.isEmpty())
+        db::Execute(OneStatement(parts, params));
 }
 
 /// The changes of positions that name the same columns, guarded by the same ones, and raise the version alike.
@@ -211,10 +233,7 @@ void CancelAll(const std::vector<int>& positions)
 
 void MarkVisits(const std::vector<int>& visits)
 {
-    db::Execute(R"sql(
-        WITH events AS (UPDATE ter_wydarzenie SET status = 'W' WHERE id_opi = ANY(CAST(:0 AS integer[])) AND status = 'G')
-        UPDATE opieka SET status_gab = 'POB' WHERE id_opi = ANY(CAST(:0 AS integer[])) AND status_gab = 'PO?')sql",
-                Variant(visits));
+    InsertAndMark({}, visits);
 }
 
 } // namespace
@@ -273,9 +292,7 @@ void PositionSet::Write()
             if (!set.cancelled.empty())
                 CancelAll(set.cancelled);
             UpdateRows(set.changed);
-            InsertRows(set.added);
-            if (!set.visits.empty())
-                MarkVisits(set.visits);
+            InsertAndMark(set.added, set.visits);
             for (const db::Statement& statement : set.later)
                 db::Run(statement);
         });
