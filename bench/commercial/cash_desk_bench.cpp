@@ -27,7 +27,9 @@ protected:
         payments.emplace("opieka_platnosci", QStringList{"id_platnosci"}, "id_opi = :0", std::vector<Variant>{visit});
         services.emplace("opieka_wyk_uslugi", QStringList{"id_wyk_uslugi"}, "id_opi = :0", std::vector<Variant>{visit});
         versionRow.emplace("opieka_eksport", QStringList{"id_opi"}, "id_opi = :0", std::vector<Variant>{visit});
-        visitRow.emplace("opieka", QStringList{"id_opi"}, "id_opi = :0", std::vector<Variant>{visit});
+        // Put back as it was, its stamp of the change included.
+        visitRow.emplace("opieka", QStringList{"id_opi"}, "id_opi = :0", std::vector<Variant>{visit},
+                         KeptRows::Triggers::Skip);
         db::Execute("UPDATE opieka SET czy_komercyjna = true WHERE id_opi = :0", visit);
         for (const char* code : {"PORADA", "EKG", "ZASW"})
             AddService(code);
