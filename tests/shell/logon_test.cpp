@@ -1,8 +1,11 @@
+#include "platform/postgres/connection.h"
 #include "shell/windows/logon_window.h"
 #include "shell/windows/sql_monitor.h"
 #include "support/expectations.h"
 #include "support/screens/gallery.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
@@ -77,6 +80,19 @@ TEST_F(SqlMonitor, OpensOnItsKeysAndHidesSecrets)
     FormDriver(other).Press("Ctrl+Shift+Alt+F1");
     db::Execute("SELECT :0::int, :1::text, ':0', :2::text, :3::text", 5, "abc", Variant::Null(), db::Secret{"x"});
     EXPECT_EQ(LogOf(monitor).trimmed(), "SELECT 5::int, 'abc'::text, ':0', NULL::text, '***'::text");
+}
+
+TEST_F(SqlMonitor, ShowsWorkRunAheadWhenItsWindowComesToItWithoutHoldingIt)
+{
+    TSQLMonitorImpl monitor;
+    monitor.ShowWindow();
+    monitor.findChild<QCheckBox*>()->setChecked(true);
+    db::Ahead ahead = db::DefaultConnection().RunAhead([] { db::Execute("SELECT 'ahead'"); });
+    ahead.Wait();
+    EXPECT_FALSE(LogOf(monitor).contains("ahead"));
+    QCoreApplication::processEvents();
+    EXPECT_THAT(LogOf(monitor), HasText("SELECT 'ahead'"));
+    monitor.findChild<QCheckBox*>()->setChecked(false);
 }
 
 TEST_F(SqlMonitor, InStepModeAStatementWaitsToBeReleased)

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QThread>
 
 namespace {
 
@@ -72,6 +73,18 @@ QString TSQLMonitorImpl::Describe(const db::Statement& statement)
 
 void TSQLMonitorImpl::Trace(const db::Statement& statement)
 {
+    // Work run ahead on a thread of its own is shown when the window's thread comes to it, and not held in step mode:
+    // the program may be waiting for that work to end.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text = Describe(statement)] {
+                if (isVisible())
+                    log_->appendPlainText(text + '\n');
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (!isVisible())
         return;
     log_->appendPlainText(Describe(statement) + '\n');
