@@ -43,3 +43,15 @@ TEST_F(ReportPositions, AClosedReportHoldsItsMonthsAndItsSharesNewestDayFirst)
     db::Execute("DELETE FROM ps_rozliczenia_roz");
     EXPECT_EQ(Shown(), QStringList({Id(laterDay), Id(sameDay), Id(first)}));
 }
+
+TEST_F(ReportPositions, TheInsuranceBasisShowsTheNameThatItsDictionaryGivesIt)
+{
+    const int known = contract.Add({.month = 1, .markedInto = 1, .correction = 0});
+    const int unknown = contract.Add({.month = 1, .markedInto = 1, .correction = 0});
+    const int none = contract.Add({.month = 1, .markedInto = 1, .correction = 0});
+    db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = CASE id_rozliczenia WHEN :0 THEN 'U' WHEN :1 THEN 'ZZ' END"
+                " WHERE id_rozliczenia IN (:0, :1, :2)",
+                known, unknown, none);
+    ASSERT_EQ(Shown(), QStringList({Id(none), Id(unknown), Id(known)}));
+    EXPECT_EQ(shell.Grid(1).Column("Podstawa ubezpieczenia"), QStringList({"", "ZZ", "U - Ubezpieczony"}));
+}

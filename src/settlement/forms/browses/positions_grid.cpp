@@ -1,7 +1,8 @@
 #include "settlement/forms/browses/positions_grid.h"
 
-#include "data/dictionaries/dictionary.h"
+#include "core/text/tokens.h"
 #include "data/datasets/query_builder.h"
+#include "data/dictionaries/dictionary.h"
 #include "data/dictionaries/registry.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ GridColumn InsuranceBasisColumn(int width, const QString& title)
     auto names = std::make_shared<DictNames>(Slu().GetDict("QOLT&SL_PODST_UBEZP").AllNames().value_or(DictNames()));
     return GridColumn{"podst_ubezp", width, title}.Text([names](const DataRow& row) {
         const QString code = row["podst_ubezp"].AsString();
-        return code.isEmpty() ? QString() : code + " - " + names->value(code);
+        return code.isEmpty() ? QString() : JoinGiven({code, names->value(code)}, " - ");
     });
 }
 

@@ -6,7 +6,8 @@
 
 class TBrySQLQryBuilder;
 
-/// "U - Ubezpieczony": the code and its name, the names read once when the column is made.
+/// "U - Ubezpieczony": the code and its name, the names read once when the column is made; a code that the dictionary
+/// does not know stands alone.
 GridColumn InsuranceBasisColumn(int width, const QString& title = "Podstawa ubezpieczenia");
 /// A correcting position is written in green, a deleted one in red.
 CellStyle PositionRowStyle(const DataRow& row);

@@ -3,7 +3,6 @@
 #include "core/activities/activity_data.h"
 #include "core/activities/flow.h"
 #include "core/text/sql_literals.h"
-#include "core/text/tokens.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/words.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/window.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
+#include "settlement/forms/browses/positions_grid.h"
 #include "settlement/forms/reports/position_colours.h"
 #include "settlement/logic/positions/grid_writes.h"
 
@@ -42,14 +42,16 @@ constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekt
 /// shares, and only then do the conditions pick the report's, so that no guess of how few rows they leave can make the
 /// server sort the whole month before the first packet. The positions meet their visits a packet at a time. The id
 /// breaks the ties of a day, so that a packet ends where it should rather than after every position of its last day.
+/// The days are sorted with only the columns that the list and the report's conditions read, not the positions' whole
+/// rows; the name of the insurance basis comes from its dictionary, not from a lookup for every row.
 constexpr auto kPositionsOfReport = R"sql(
     SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
-           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp,
-           (SELECT u.nazwa FROM wart_kodowa u WHERE u.slownik = 'SL_PODST_UBEZP' AND u.kod = pr.podst_ubezp LIMIT 1)
-               AS podst_ubezp_nazwa,
-           j.nazwa AS miejsce, pr.status_potw,
+           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw,
            pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos, o.id_pac, o.dt_od
-      FROM (SELECT pr.*, rr AS udzial, COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane
+      FROM (SELECT pr.id_rozliczenia, pr.id_rozl_kor, pr.fl_korekta, pr.nr_korekty, pr.umowa_rok, pr.umowa_nr,
+                   pr.miesiac, pr.rok_rozl, pr.miesiac_rozl, pr.status_potw, pr.kod_prod, pr.kod_jedn, pr.data_od,
+                   pr.data_do, pr.podst_ubezp, pr.czy_usuniete, pr.id_opi, pr.idk_jos,
+                   rr AS udzial, COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane
               FROM ((SELECT * FROM ps_rozliczenia pr
                       WHERE pr.umowa_rok = :rok AND pr.umowa_nr = :umowa AND pr.miesiac_rozl = CAST(:miesiac AS integer)
                       ORDER BY pr.data_do DESC)
@@ -252,11 +254,7 @@ void TfROZLSprawozdania_aux::Build()
             {"kod_jedn", 15, "Świadczenie"},
             {"data_od", 11, "Data początku~realizacji"},
             {"data_do", 11, "Data końca~realizacji"},
-            GridColumn{"podst_ubezp", 24, "Podstawa ubezpieczenia"}.Text([](const DataRow& row) {
-                return row["podst_ubezp"].IsBlank()
-                           ? QString()
-                           : JoinGiven({row["podst_ubezp"].AsString(), row["podst_ubezp_nazwa"].AsString()}, " - ");
-            }),
+            InsuranceBasisColumn(24),
             {"miejsce", 24, "Miejsce realizacji"},
             {"status_potw", 16, "Status rozliczenia", "QOLT&PS_STATUS_POTW"},
         }
