@@ -2,6 +2,7 @@
 // nfz:pozycja and marked as sent in batches, beside the same rows moved by COPY, which is as fast as they can leave
 // the server.
 #include "bench/support/bare_libpq.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/settings/setting.h"
@@ -25,16 +26,12 @@ protected:
         contract = db::Scalar<QString>(R"(
             SELECT umowa_nr FROM ps_rozliczenia WHERE umowa_nr IS NOT NULL GROUP BY umowa_nr ORDER BY count(*) DESC
              LIMIT 1)");
-        // Positions of the contract, as the settlement screens mark them into a month. Those of the month that the
-        // services message sends are left to it: the benchmark runs before that one's, on the same clinic.
         db::Execute(R"(
             UPDATE ps_rozliczenia SET umowa_nr = :0, rok_rozl = 2010, miesiac_rozl = 3, status_rozl = '1',
                                       status_potw = 'Z', czy_eksport = '1', id_rozl_kor = NULL,
                                       krotnosc = coalesce(krotnosc, 1), waga_efekt = coalesce(waga_efekt, 1)
-             WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia
-                                       WHERE (umowa_rok, miesiac) IS DISTINCT FROM (2010, 3)
-                                       ORDER BY id_rozliczenia LIMIT :1))",
-                    contract, kPositions);
+             WHERE id_rozliczenia = ANY(CAST(:1 AS integer[])))",
+                    contract, Variant(marked_));
         db::Execute("ANALYZE ps_rozliczenia");
     }
 
@@ -59,6 +56,19 @@ protected:
 
     QString contract;
     QTemporaryDir folder;
+
+private:
+    // Positions of the contract, as the settlement screens mark them into a month. Those of the month that the
+    // services message sends are left to it: the benchmark runs before that one's, on the same clinic.
+    const std::vector<int> marked_ = db::Column<int>(R"(
+        SELECT id_rozliczenia FROM ps_rozliczenia WHERE (umowa_rok, miesiac) IS DISTINCT FROM (2010, 3)
+         ORDER BY id_rozliczenia LIMIT :0)",
+                                                     kPositions);
+    // The exporter commits its runs and marks, as at a desk; what the set-up and the runs change comes back when the
+    // benchmark ends, so that the benchmarks after it find the clinic as it was.
+    const KeptRows settings_ = KeptSettings();
+    const KeptExportJournal journal_;
+    const KeptPositions positions_{"id_rozliczenia = ANY(CAST(:0 AS integer[]))", {Variant(marked_)}};
 };
 
 TEST_F(SettlementReport, AMonthOfPositions)

@@ -2,6 +2,7 @@
 // first version and in its latest (encrypted for the payer and packed, as the export window sends it), beside the same
 // rows moved by COPY, which is as fast as they can leave the server.
 #include "bench/support/bare_libpq.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "bench/support/resident_memory.h"
 #include "core/app_context.h"
@@ -45,6 +46,13 @@ protected:
     }
 
     QTemporaryDir folder;
+
+private:
+    // The exporter commits its runs and marks, as at a desk, and the last run's marks stay; what the set-up and the
+    // runs change comes back when the benchmark ends, so that the benchmarks after it find the clinic as it was.
+    const KeptRows settings_ = KeptSettings();
+    const KeptExportJournal journal_;
+    const KeptPositions month_{"umowa_rok = 2010 AND status_potw = 'N' AND miesiac = 3"};
 };
 
 TEST_F(ServicesMessage, AMonthOfEpisodes)
@@ -120,6 +128,7 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
 TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
 {
     // The month's contract is taken for one of the new settlement model, the only one that 6;4.0 sends.
+    const KeptRows contracts("ps_umowy", {"umowa_rok", "umowa_nr"}, "umowa_rok = 2010");
     db::Execute("UPDATE ps_umowy SET model_rozl = 1 WHERE umowa_rok = 2010");
     const Measurement exported = Measure("payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated",
                                          [&] {
@@ -139,6 +148,7 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
 
     // As the export window sends it to the payer: encrypted with the payer's key, then packed.
     const PayerKeys keys;
+    const KeptRows keyRings("lib_crypt_config", {"system", "obiekt", "wersja_szyfr", "typ_b1"}, "true");
     keys.Install();
     qint64 packedSize = 0;
     Measure("payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated, encrypted and compressed",

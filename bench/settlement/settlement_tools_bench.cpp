@@ -1,6 +1,7 @@
 // The bulk tools of the settlement office on a month of the large clinic: recalculating 20,000 open positions,
 // raising the version of 20,000 visits and the statistical cards of a month's hospital stays. Each run is rolled back, so that every run finds the same rows.
 #include "bench/support/copy_floor.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/log.h"
 #include "data/db.h"
@@ -42,6 +43,9 @@ TEST_F(SettlementTools, RecalculateOpenPositionsInBulk)
          ORDER BY id_rozliczenia DESC LIMIT :0)sql",
                                                  kUnits);
     ASSERT_GT(static_cast<int>(ids.size()), kUnits * 9 / 10);
+    // Each run stores its first and last lines of the log outside the transaction that it rolls back; they go when
+    // the benchmark ends. The lines have no key but their stamps, which the server takes from the clock for each.
+    const KeptRows storedLog("serwis_log", {"log_date"}, "context = :0", {kRecalculationLogContext});
     int warnings = 0;
     const Measurement run = Measure(
         QString("settlement: recalculate open positions in bulk (%1 positions)").arg(ids.size()),

@@ -15,6 +15,12 @@ db::Statement WithValues(const QString& sql, const std::vector<Variant>& values)
     return statement;
 }
 
+/// The visits of the positions that `where` selects.
+QString OfTheirVisits(const QString& where)
+{
+    return "id_opi IN (SELECT id_opi FROM ps_rozliczenia WHERE " + where + ")";
+}
+
 } // namespace
 
 KeptRows::KeptRows(const QString& table, const QStringList& key, const QString& where,
@@ -84,4 +90,13 @@ void KeptRows::Restore()
 KeptRows KeptSettings()
 {
     return KeptRows("kfg_wart_param", {"kod_systemu", "sekcja_kfg", "kod_par_kfg", "r_obiektu", "id_obiektu"}, "true");
+}
+
+KeptPositions::KeptPositions(const QString& where, const std::vector<Variant>& values)
+    : sums_("ps_rozliczenia_sumy", {"umowa_rok", "umowa_nr", "kod_pozycji", "miesiac", "idk_jos", "v_status"}, "true"),
+      versions_("opieka_eksport", {"id_opi"}, OfTheirVisits(where), values),
+      visits_("opieka", {"id_opi"}, OfTheirVisits(where), values, KeptRows::Triggers::Skip),
+      archive_("ps_rozliczenia_arch", {"id_rozliczenia", "nr_wersji"}, where, values),
+      positions_("ps_rozliczenia", {"id_rozliczenia"}, where, values, KeptRows::Triggers::Skip)
+{
 }

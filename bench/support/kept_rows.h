@@ -50,6 +50,21 @@ private:
 /// The clinic's settings, which a form writes back as it remembers the last choice of its user.
 KeptRows KeptSettings();
 
+/// The positions that `where` (a condition over the positions, with its parameters) selects, and what the database
+/// keeps beside them as they change: their archive, their visits with their export records and stamps, and the sums of
+/// every plan position. The positions and their visits come back exactly, their stamps included.
+class KeptPositions {
+public:
+    explicit KeptPositions(const QString& where, const std::vector<Variant>& values = {});
+
+private:
+    KeptRows sums_;
+    KeptRows versions_;
+    KeptRows visits_;
+    KeptRows archive_;
+    KeptRows positions_;
+};
+
 /// The journal of the payer's exports, which each run of an exporter writes as it commits its marks. Made before the
 /// KeptRows of the marked tables, so that their marks go before the runs that they name.
 class KeptExportJournal {
