@@ -86,7 +86,11 @@ CREATE TABLE opieka (
     uzy_wprow            integer,
     data_mod             timestamp,
     uzy_mod              integer
-);
+) WITH (fillfactor = 50);
+-- A visit's row changes again within its first weeks: its office status, its end, and the sign (data_mod, uzy_mod)
+-- of each change of its positions and details, which a bulk entry or recalculation gives every visit of a month at
+-- once. A month's visits lie together, nearly a page each, so the room is for one more version of every row on its
+-- page: a change that sets no indexed column then stays on the page and writes none of the indexes below.
 CREATE INDEX ON opieka (id_pac, dt_od);
 CREATE INDEX ON opieka (dt_od);
 CREATE INDEX ON opieka (dt_od) WHERE czy_komercyjna;
@@ -95,8 +99,9 @@ CREATE INDEX ON opieka (idk_jos, dt_od);
 CREATE INDEX ON opieka (id_lek_prow, dt_od);
 CREATE INDEX ON opieka (kupon_rum_nr);
 CREATE INDEX ON opieka (id_swiadczenia_ps, nr_inst_rum);
--- The withdrawn visits that the services export sends as deleted; no current visit is in it.
-CREATE INDEX ON opieka (data_mod) WHERE NOT czy_aktualna;
+-- The withdrawn visits that the services export sends as deleted; no current visit is in it. They are few, and the
+-- export reads them all and keeps those signed in its year: with the sign in the index, no sign could stay on its page.
+CREATE INDEX ON opieka (id_opi) WHERE NOT czy_aktualna;
 
 -- The export's own record of each visit: a visit is due while a current (akt) version is above the exported one, and
 -- the generation names the file that sent it. Kept beside the visit, in a row of its own, so that marking the thousands

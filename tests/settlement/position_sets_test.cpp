@@ -141,6 +141,22 @@ TEST_F(PositionSets, AFewStatementsWriteAWholeSet)
     EXPECT_EQ(statements(50), statements(5)) << "no more statements for more positions";
 }
 
+// A bulk entry signs every visit of a month at once: the sign stays on the visit's page and writes none of the visits'
+// indexes, which it could not do if one of them held it.
+TEST_F(PositionSets, SigningTheVisitsOfASetWritesNoneOfTheirIndexes)
+{
+    // A visit that was sent, so that its new positions raise its version and sign it.
+    db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji_rozl = akt_nr_wersji_rozl WHERE id_opi = :0", kVisit);
+    db::Transaction undone;
+    PositionSet set;
+    InsertPosition("U-NEW", 2);
+    InsertPosition("U-OLD", 5);
+    set.Write();
+    EXPECT_EQ(RowsText("SELECT data_mod = localtimestamp FROM opieka WHERE id_opi = :0", kVisit), "1");
+    EXPECT_EQ(RowsText("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relname = 'opieka'"),
+              "1|1");
+}
+
 // Whichever statement the connection is lost before, the positions and their archive are all as they were or all as
 // they became: of the bulk recalculation, and of new positions for several visits written as one set.
 TEST_F(PositionSets, ALostConnectionLeavesAllOrNothing)
