@@ -135,26 +135,41 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
         versions.Restore();
         events.Restore();
     };
-    int added = 0;
+    // Counted among the visits' own, so that the count is not the table's size.
+    const auto count = [&] {
+        return db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE " + ofTheVisits, Variant(ids));
+    };
+    const Opening dialog = opening.For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete);
+    std::unique_ptr<DrivenForm<TfROZLRozliczenie_aux>> form;
+    BeginDriving();
+    // The dialog as the clerk has it before the save: opened on the selected visits, and its position typed in.
+    const auto typed = [&] {
+        form.reset();
+        form = std::make_unique<DrivenForm<TfROZLRozliczenie_aux>>(ShowModeless<TfROZLRozliczenie_aux>(dialog));
+        for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
+            (*form)->Field(field) = (*terms)[field];
+        Settle();
+    };
+    Measure(QString("settlement: the position dialog opened and typed in for %1 selected visits").arg(visits.size()),
+            typed, {.count = 3});
+    int before = 0;
     int saving = 0;
     const int last = db::Scalar<int>("SELECT max(id_rozliczenia) FROM ps_rozliczenia");
-    const Measurement run = Measure(QString("settlement: new positions in bulk for the selected visits (%1 visits)").arg(visits.size()), [&] {
-        auto form = OpenForm<TfROZLRozliczenie_aux>(
-            opening.For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete));
-        for (const char* field : {"umowa_nr", "kod_prod", "wyroznik", "kod_jedn"})
-            form->Field(field) = (*terms)[field];
-        Settle();
-        // Counted among the visits' own, so that the count is not the table's size.
-        const auto count = [&] { return db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE " + ofTheVisits, Variant(ids)); };
-        const int before = count();
-        {
-            const StatementCounter counter;
-            form.Press("F9");
-            Settle();
-            saving = counter.Count();
-        }
-        added = count() - before;
-    }, {.count = 3, .before = restore});
+    // The bulk job is the save: the position typed once, copied to every visit and written as a set.
+    const Measurement run =
+        Measure(QString("settlement: new positions in bulk for the selected visits (%1 visits)").arg(visits.size()),
+                [&] {
+                    const StatementCounter counter;
+                    form->Press("F9");
+                    Settle();
+                    saving = counter.Count();
+                },
+                {.count = 3, .before = [&] {
+                     restore();
+                     typed();
+                     before = count();
+                 }});
+    const int added = count() - before;
     EXPECT_EQ(added, static_cast<int>(visits.size()));
     ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
     // The validation of what was typed, the set's reads and its writes, and the saved position shown again; no more
