@@ -9,7 +9,9 @@ CREATE TABLE ps_rozliczenia (
     nr_wersji             integer NOT NULL DEFAULT 1,
     fl_korekta            varchar(1) DEFAULT 'N', -- T: this row cancels the position id_rozl_kor
     id_rozl_kor           integer,
-    id_opi                integer NOT NULL REFERENCES opieka,
+    -- Checked as the transaction commits: new positions then mark their visits for a new version, and a visit that
+    -- the check had locked first would take both the lock and the mark in a second, shared record of its row.
+    id_opi                integer NOT NULL REFERENCES opieka DEFERRABLE INITIALLY DEFERRED,
     idk_jos               varchar(16),
     umowa_nr              varchar(24),
     umowa_rok             integer,

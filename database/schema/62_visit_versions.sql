@@ -40,7 +40,16 @@ BEGIN
     END IF;
     RETURN NEW;
 END $$;
-CREATE TRIGGER updated BEFORE UPDATE ON opieka FOR EACH ROW EXECUTE FUNCTION visit_updated();
+-- Not for an update that sets only the sign, as the marks of a set of positions or details do for every visit they
+-- name: the sign is no change that the payer is told of, and the row needs no comparing. A column added to the visits
+-- is in the list below when the schema is made, so that its change is weighed.
+DO $$
+BEGIN
+    EXECUTE format('CREATE TRIGGER updated BEFORE UPDATE OF %s ON opieka FOR EACH ROW EXECUTE FUNCTION visit_updated()',
+                   (SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute
+                     WHERE attrelid = 'opieka'::regclass AND attnum > 0 AND NOT attisdropped
+                       AND attname NOT IN ('data_mod', 'uzy_mod')));
+END $$;
 
 -- Marks the visits that a statement's changes of their details name, once for the whole statement. The arguments
 -- name the columns that point at visits. An update's rows before and after are compared as two sets: a row that it
