@@ -45,8 +45,15 @@ SELECT n, idk_zas, zas_uzy, id_lekarza, (2 - n % 2)::text AS unit,
 
 -- Millions of rows go in much faster without triggers, and with the indexes made afterwards.
 SET LOCAL session_replication_role = replica;
+-- What puts an index back as the schema made it: its definition, and the statistics targets of its columns.
+CREATE FUNCTION pg_temp.index_definition(index regclass) RETURNS text LANGUAGE sql AS $$
+SELECT concat_ws('; ', pg_get_indexdef(index),
+                 (SELECT string_agg(format('ALTER INDEX %s ALTER COLUMN %s SET STATISTICS %s', index, attnum,
+                                           attstattarget), '; ' ORDER BY attnum)
+                    FROM pg_attribute WHERE attrelid = index AND attstattarget > 0))
+$$;
 CREATE TEMPORARY TABLE dropped_index AS
-SELECT indexrelid::regclass::text AS name, pg_get_indexdef(indexrelid) AS definition
+SELECT indexrelid::regclass::text AS name, pg_temp.index_definition(indexrelid) AS definition
   FROM pg_index
  WHERE NOT indisunique
    AND indrelid::regclass::text IN ('pacjent', 'opieka', 'ter_wydarzenie', 'ks_amb', 'rum_kupon', 'chor_rozp', 'recepta',

@@ -28,7 +28,7 @@ CREATE UNIQUE INDEX ON waiting (id);
 
 -- The end puts the indexes back.
 INSERT INTO dropped_index
-SELECT indexrelid::regclass::text, pg_get_indexdef(indexrelid)
+SELECT indexrelid::regclass::text, pg_temp.index_definition(indexrelid)
   FROM pg_index WHERE NOT indisunique AND indrelid = 'ps_rozliczenia'::regclass;
 SELECT 'DROP INDEX ' || indexrelid::regclass::text FROM pg_index
  WHERE NOT indisunique AND indrelid = 'ps_rozliczenia'::regclass \gexec

@@ -2,7 +2,7 @@
 -- confirmed and settled, those of this month still to be sent. Every twentieth rests on a document of entitlement.
 
 INSERT INTO dropped_index
-SELECT indexrelid::regclass::text, pg_get_indexdef(indexrelid)
+SELECT indexrelid::regclass::text, pg_temp.index_definition(indexrelid)
   FROM pg_index WHERE NOT indisunique AND indrelid = 'ps_rozliczenia'::regclass;
 SELECT 'DROP INDEX ' || indexrelid::regclass::text FROM pg_index
  WHERE NOT indisunique AND indrelid = 'ps_rozliczenia'::regclass \gexec
