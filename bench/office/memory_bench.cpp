@@ -1,4 +1,5 @@
 // What a visit leaves behind in memory: a thousand of them opened and closed at one desk.
+#include "bench/support/kept_visits.h"
 #include "bench/support/measure.h"
 #include "bench/support/resident_memory.h"
 #include "data/db.h"
@@ -18,11 +19,14 @@ protected:
         shell.Start(3010);
     }
 
+    static constexpr int kFirstPatient = 21;
+    static constexpr int kLastPatient = 200;
+
     /// Books a patient of the demo register with the first doctor for now, opens the visit from the day's list, notes
     /// an interview and closes the visit.
     void OpenAndClose()
     {
-        patient_ = patient_ % 180 + 21;
+        patient_ = patient_ % (kLastPatient - kFirstPatient + 1) + kFirstPatient;
         const int booking = db::Scalar<int>(R"sql(
             INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, idk_zas_miejsca, dt_pocz, dt_konc, status, czy_platnik_nfz,
                                         id_pac, pac_nii)
@@ -52,6 +56,8 @@ TEST_F(VisitMemory, OpeningAndClosingAThousandTimes)
 {
     if (!IsLargeRun())
         GTEST_SKIP() << "It makes its own data.";
+    // The thousand visits go again at the end, with their bookings and coupons.
+    const KeptNewVisits visits(kFirstPatient, kLastPatient);
     // The first visits fill the caches: dictionaries, fonts, the remembered layouts.
     for (int visit = 0; visit < 20; ++visit)
         OpenAndClose();

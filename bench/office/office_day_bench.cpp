@@ -1,4 +1,5 @@
 // The doctor's day: the list of patients, and a visit opened and closed from it.
+#include "bench/support/kept_visits.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "office/forms/day_list/patients_of_the_day.h"
@@ -58,8 +59,8 @@ protected:
 
 TEST_F(OfficeDay, TheListOfPatients)
 {
-    // The benchmark of memory leaves a thousand visits on the large clinic's today. The busiest of the doctor's
-    // last two weeks holds the same rows on both clinics.
+    // The busiest of the doctor's last two weeks holds the same rows on both clinics, and none of the visits that
+    // other benchmarks add today.
     const QDate day = db::Scalar<QDate>(R"sql(
         SELECT CAST(dt_pocz AS date) FROM ter_wydarzenie
          WHERE idk_zas = 'LEKARZ1' AND status <> 'O' AND dt_pocz >= current_date - 14 AND dt_pocz < current_date
@@ -80,6 +81,8 @@ TEST_F(OfficeDay, TheListOfPatients)
 TEST_F(OfficeDay, OpeningAndClosingAVisit)
 {
     shell.Start(3010);
+    // The visits of the runs go again at the end; their bookings take the register's patients from 21 on.
+    const KeptNewVisits visits(21, 200);
     int booking = 0;
     const Measurement opening = Measure("office: open a visit", [&] { OpenBooking(booking); }, {.before = [&] {
                                             BackToList();

@@ -1,4 +1,5 @@
 // The daily work on a patient's results and measurements.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "office/forms/records/anthropometry.h"
 #include "office/forms/records/nursing/nursing_card.h"
@@ -40,7 +41,9 @@ protected:
 
 TEST_F(MedicalRecords, MovingThroughResultsWithLargeAttachments)
 {
-    // Each result has a photograph and a scanned document, stored.
+    // Each result has a photograph and a scanned document, stored, until the end.
+    const KeptRows attachments("wyniki_zalaczniki", {"id_zalacznika"},
+                               "id_wyniku IN (SELECT id_wyniku FROM wyniki_badania_lab WHERE id_pac = :0)", {kPatient});
     db::Execute(R"(INSERT INTO wyniki_zalaczniki (id_wyniku, typ_elecz, nazwa, rodzaj, zawartosc)
                    SELECT id_wyniku, 'BLXXX', kind, kind, CASE kind WHEN 'JPG' THEN :1 ELSE :2 END
                      FROM (SELECT id_wyniku FROM wyniki_badania_lab WHERE id_pac = :0
@@ -62,6 +65,8 @@ TEST_F(MedicalRecords, MovingThroughResultsWithLargeAttachments)
 
 TEST_F(MedicalRecords, SavingAMeasurement)
 {
+    // The measurements that the runs save go again at the end.
+    const KeptRows measurements("wyniki_antropometria", {"id_wyniku"}, "id_pac = :0", {kPatient});
     BeginDriving();
     auto tab = OpenForm<TfDaneMedAntropometria>({.keys = {kPatient, 0, "1"}});
     int day = 0;

@@ -1,4 +1,5 @@
 // A visit's sick note: its page opening, and a note filled in and printed for the employer.
+#include "bench/support/kept_visits.h"
 #include "bench/support/measure.h"
 #include "office/forms/sick_notes/sick_leave_tab.h"
 #include "office/logic/diagnoses.h"
@@ -43,6 +44,13 @@ protected:
     }
 
     LoggedOnUser user{{}, "lekarz1"};
+    /// What the fixture and the runs change is put back at the end: the patient's notes first, which refer to the
+    /// visits, then the patient as the fixture found it, then the visits.
+    const KeptNewVisits newVisits{kPatient, kPatient};
+    const KeptRows institution{"instytucja", {"id_inst"}, "id_inst = -1"};
+    const KeptRows workplaces{"pac_miejsca_pracy", {"id_pac", "id_miejsca_pracy"}, "id_pac = :0", {kPatient}};
+    const KeptRows patient{"pacjent", {"id_pac"}, "id_pac = :0", {kPatient}};
+    const KeptRows notes{"zwol_lekar", {"id_zwol_lekar"}, "id_pac = :0", {kPatient}};
     FakePrinters printers;
     int visit = 0;
 };

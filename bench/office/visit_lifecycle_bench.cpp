@@ -1,3 +1,4 @@
+#include "bench/support/kept_visits.h"
 #include "bench/support/measure.h"
 #include "office/logic/prescription_numbers.h"
 #include "office/logic/previous_visit.h"
@@ -25,6 +26,8 @@ protected:
 
 TEST_F(VisitRoutines, FromRegistrationToDeletion)
 {
+    // The visits of the runs go again at the end, with their bookings and coupons.
+    const KeptNewVisits visits(kPatient, kPatient);
     EXPECT_LE(Measure("visits: create", [&] { Register(); }).statements, 25);
     EXPECT_LE(Measure("visits: take up", [&] { TakeUp(); }, {.before = [&] { Register(); }}).statements, 25);
     Measure("visits: diagnoses of the previous one", [&] { GetPreviousVisitDiagnoses(current.visit); });
@@ -41,5 +44,8 @@ TEST_F(VisitRoutines, FromRegistrationToDeletion)
 TEST_F(VisitRoutines, TakingAPrescriptionNumber)
 {
     const int doctor = db::Scalar<int>("SELECT get_dbap_user()");
+    // The numbers taken come back to the doctor's pools at the end.
+    const KeptRows numbers("pula_recept_numery", {"nr_recepty"},
+                           "id_puli IN (SELECT id_puli FROM pula_recept WHERE id_uzytk = :0)", {doctor});
     Measure("visits: take a prescription number", [&] { TPulaRecept::TakeNumber(doctor, "1"); });
 }
