@@ -1,3 +1,4 @@
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "bench/support/opening.h"
 #include "data/settings/setting.h"
@@ -27,9 +28,6 @@ protected:
     void SetUp() override
     {
         BeginDriving();
-        // The data stay for the next test of the run.
-        if (db::Exists(R"sql(SELECT FROM lek WHERE nazwa = 'Polopiryna 100')sql"))
-            return;
         const int drugs = IsLargeRun() ? 50000 : 500;
         db::Execute(R"sql(
             INSERT INTO lek (nazwa, postac, dawka, opakowanie, pojemnosc_opak, jednostka)
@@ -75,6 +73,18 @@ protected:
         db::Execute("ANALYZE recepta");
     }
 
+private:
+    // The drugs and prescriptions that the set-up commits, and the settings, go again when the benchmark ends, so that
+    // the benchmarks after it find the clinic as it was.
+    const KeptRows settings_ = KeptSettings();
+    const KeptRows drugs_ = KeptAdditions("lek", "id_leku", KeptRows::Triggers::Skip);
+    const KeptRows prescriptions_ = KeptAdditions("recepta", "id_recepty", KeptRows::Triggers::Skip);
+    const KeptRows drugLines_ = KeptAdditions("recepta_leki", "id_wpisu", KeptRows::Triggers::Skip);
+    const KeptRows products_ = KeptAdditions("pharm_drugs", "product_id", KeptRows::Triggers::Skip);
+    const KeptRows packages_ = KeptAdditions("pharm_package", "package_id", KeptRows::Triggers::Skip);
+    const KeptRows illnesses_ = KeptAdditions("pharm_package_illness", "package_id", KeptRows::Triggers::Skip);
+
+protected:
     LoggedOnUser user{{TPF_Recepty}, "lekarz1"};
 };
 

@@ -1,12 +1,13 @@
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "office/logic/visit_lifecycle.h"
 #include "platform/values/clock.h"
 #include "prescriptions/forms/prescription/prescriptions_page.h"
 #include "prescriptions/logic/prescription_writing.h"
-#include "prescriptions/prints/print_runs.h"
 #include "prescriptions/prints/coupons/coupon_engine.h"
-#include "data/settings/setting.h"
+#include "prescriptions/prints/print_runs.h"
 #include "support/database.h"
 #include "support/paper/fake_printers.h"
 #include "support/screens/form_driver.h"
@@ -33,6 +34,19 @@ protected:
         drug.dawkowanie_ilosc = 1;
     }
 
+private:
+    // The visit, its prescriptions and the numbers and coupons that they take are committed as at a desk, as is the
+    // doctors' least stock of numbers that the set-up clears; they go again when the benchmark ends, so that the
+    // benchmarks after it find the clinic as it was.
+    const KeptRows settings_ = KeptSettings();
+    const KeptRows doctors_{"lekarz", {"id_lekarza"}, "min_liczba_nr_recept IS NOT NULL", {}, KeptRows::Triggers::Skip};
+    const KeptNewVisits visits_;
+    const KeptRows prescriptions_ = KeptAdditions("recepta", "id_recepty", KeptRows::Triggers::Skip);
+    const KeptRows drugLines_ = KeptAdditions("recepta_leki", "id_wpisu", KeptRows::Triggers::Skip);
+    const KeptRows numbers_{"pula_recept_numery", {"nr_recepty"}, "true", {}, KeptRows::Triggers::Skip};
+    const KeptRows coupons_{"rum_kupon", {"nr_kuponu"}, "id_pac = :0", {kPatient}, KeptRows::Triggers::Skip};
+
+protected:
     LoggedOnUser user{{}, "lekarz1"};
     FakePrinters printers;
     int visit = 0;

@@ -1,4 +1,5 @@
 // The registration desk's day: the appointment book, booking, registering, and the list of bookings.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "patients/package.h"
 #include "platform/values/clock.h"
@@ -17,6 +18,13 @@ protected:
             shell.Click(shell.CanClick("Zamknij") ? "Zamknij" : "Wróć");
     }
 
+private:
+    // What the desk books and registers is committed as at a desk; it goes again when the benchmark ends, so that the
+    // benchmarks after it find the clinic as it was.
+    const KeptNewVisits visits_;
+    const KeptRows bookings_ = KeptAdditions("ter_wydarzenie", "id_wydarzenia");
+
+protected:
     RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}, "rejestracja"};
     const QDate monday = Today().addDays(8 - Today().dayOfWeek());
 };

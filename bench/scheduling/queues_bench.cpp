@@ -1,3 +1,4 @@
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "patients/package.h"
@@ -7,6 +8,11 @@
 namespace {
 
 class Queues : public DemoTest {
+private:
+    // The entries that the form saves are committed as at a desk; they go again when the benchmark ends, with their
+    // history, so that the benchmarks after it find the clinic as it was.
+    const KeptRows entries_ = KeptAdditions("plan_przyjecie", "id_plan_przyj");
+
 protected:
     RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
 };

@@ -1,8 +1,9 @@
+#include "bench/support/kept_rows.h"
+#include "bench/support/measure.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "scheduling/package.h"
-#include "bench/support/measure.h"
 #include "support/screens/shell.h"
 
 namespace {
@@ -36,6 +37,12 @@ TEST_F(Schedules, WeekOfADoctor)
 
 TEST_F(Schedules, GenerateHalfAYearFor50Staff)
 {
+    // The staff, their templates and what the generator makes of them are committed as at a desk; they go again when
+    // the benchmark ends, each table's rows before those that they refer to, so that the benchmarks after it find the
+    // clinic as it was. The templates and entries take their kinds of event with them.
+    const KeptRows staff("zasob", {"idk_zas"}, "idk_zas LIKE 'GEN%'");
+    const KeptRows templates = KeptAdditions("ter_sz_grafik", "id_sz_grafiku");
+    const KeptRows entries = KeptAdditions("ter_wpis_grafik", "id_wpisu_grafiku");
     db::Execute("INSERT INTO zasob (idk_zas, nazwa, typ) SELECT 'GEN' || n, 'Generowany ' || n, 'OSO' "
                 "FROM generate_series(1, 50) n");
     db::Execute("INSERT INTO ter_sz_grafik (idk_zas, nazwa, d_pocz_obow, d_konc_obow) "

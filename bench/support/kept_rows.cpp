@@ -92,6 +92,12 @@ KeptRows KeptSettings()
     return KeptRows("kfg_wart_param", {"kod_systemu", "sekcja_kfg", "kod_par_kfg", "r_obiektu", "id_obiektu"}, "true");
 }
 
+KeptRows KeptAdditions(const QString& table, const QString& key, KeptRows::Triggers triggers)
+{
+    const Variant last = db::Scalar(QString("SELECT coalesce(max(%1), 0) FROM %2").arg(key, table));
+    return KeptRows(table, {key}, key + " > CAST(:0 AS integer)", {last}, triggers);
+}
+
 KeptPositions::KeptPositions(const QString& where, const std::vector<Variant>& values)
     : sums_("ps_rozliczenia_sumy", {"umowa_rok", "umowa_nr", "kod_pozycji", "miesiac", "idk_jos", "v_status"}, "true"),
       versions_("opieka_eksport", {"id_opi"}, OfTheirVisits(where), values),
