@@ -1,4 +1,4 @@
-#include "bench/support/kept_rows.h"
+#include "bench/support/kept_visits.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
@@ -40,11 +40,10 @@ private:
     // benchmarks after it find the clinic as it was.
     const KeptRows settings_ = KeptSettings();
     const KeptRows doctors_{"lekarz", {"id_lekarza"}, "min_liczba_nr_recept IS NOT NULL", {}, KeptRows::Triggers::Skip};
-    const KeptNewVisits visits_;
+    const KeptNewVisits visits_{kPatient, kPatient};
     const KeptRows prescriptions_ = KeptAdditions("recepta", "id_recepty", KeptRows::Triggers::Skip);
     const KeptRows drugLines_ = KeptAdditions("recepta_leki", "id_wpisu", KeptRows::Triggers::Skip);
     const KeptRows numbers_{"pula_recept_numery", {"nr_recepty"}, "true", {}, KeptRows::Triggers::Skip};
-    const KeptRows coupons_{"rum_kupon", {"nr_kuponu"}, "id_pac = :0", {kPatient}, KeptRows::Triggers::Skip};
 
 protected:
     LoggedOnUser user{{}, "lekarz1"};

@@ -1,4 +1,4 @@
-#include "bench/support/kept_rows.h"
+#include "bench/support/kept_visits.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "office/logic/referral.h"
@@ -38,9 +38,8 @@ protected:
 private:
     // The visit and its referrals are committed as at a desk; they go again when the benchmark ends, so that the
     // benchmarks after it find the clinic as it was. The referrals take their texts and tests with them.
-    const KeptNewVisits visits_;
+    const KeptNewVisits visits_{kPatient, kPatient};
     const KeptRows referrals_ = KeptAdditions("skierowanie", "id_skier");
-    const KeptRows coupons_{"rum_kupon", {"nr_kuponu"}, "id_pac = :0", {kPatient}, KeptRows::Triggers::Skip};
 
 protected:
     LoggedOnUser user{{}, "lekarz1"};

@@ -1,5 +1,5 @@
 // The registration desk's day: the appointment book, booking, registering, and the list of bookings.
-#include "bench/support/kept_rows.h"
+#include "bench/support/kept_visits.h"
 #include "bench/support/measure.h"
 #include "patients/package.h"
 #include "platform/values/clock.h"
@@ -22,7 +22,6 @@ private:
     // What the desk books and registers is committed as at a desk; it goes again when the benchmark ends, so that the
     // benchmarks after it find the clinic as it was.
     const KeptNewVisits visits_;
-    const KeptRows bookings_ = KeptAdditions("ter_wydarzenie", "id_wydarzenia");
 
 protected:
     RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}, "rejestracja"};

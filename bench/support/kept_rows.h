@@ -55,17 +55,6 @@ KeptRows KeptSettings();
 KeptRows KeptAdditions(const QString& table, const QString& key,
                        KeptRows::Triggers triggers = KeptRows::Triggers::Fire);
 
-/// The visits that are added from now on, with their export records and their entries in the admissions book, and the
-/// book's released numbers that they take up. They go exactly, with the triggers off: what else refers to them is kept
-/// by the caller.
-class KeptNewVisits {
-private:
-    KeptRows visits_ = KeptAdditions("opieka", "id_opi", KeptRows::Triggers::Skip);
-    KeptRows versions_ = KeptAdditions("opieka_eksport", "id_opi", KeptRows::Triggers::Skip);
-    KeptRows book_ = KeptAdditions("ks_amb", "id_opi", KeptRows::Triggers::Skip);
-    KeptRows releasedNumbers_{"wolny_num_ks", {"idk_ksiegi", "rok", "nr"}, "true", {}, KeptRows::Triggers::Skip};
-};
-
 /// The positions that `where` (a condition over the positions, with its parameters) selects, and what the database
 /// keeps beside them as they change: their archive, their visits with their export records and stamps, and the sums of
 /// every plan position. The positions and their visits come back exactly, their stamps included.

@@ -14,6 +14,8 @@
 class KeptNewVisits {
 public:
     KeptNewVisits(int firstPatient, int lastPatient);
+    /// For routines that take no coupons.
+    KeptNewVisits() : KeptNewVisits(1, 0) {}
 
 private:
     Variant lastVisit_;
