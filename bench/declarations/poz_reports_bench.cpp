@@ -1,4 +1,5 @@
 // Counting a month's primary-care report over the large clinic's visits and their settlement positions.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "bench/support/opening.h"
 #include "data/db.h"
@@ -58,6 +59,8 @@ TEST_F(PozReports, OpenTheRegisterAndAReport)
     const auto month = BusiestMonth();
     ASSERT_TRUE(month);
     const int year = (*month)["umowa_rok"].AsInt();
+    // The forms open on a report that is committed; it goes at the end, and its lines with it.
+    const KeptRows reports("poz_sprawozdania", {"lid_sprawozdania"}, "true");
     const int report = db::Scalar<int>(R"sql(
         INSERT INTO poz_sprawozdania (rodzaj_spraw, umowa_rok, umowa_nr, miesiac)
         VALUES ('3B', :0, :1, :2) RETURNING lid_sprawozdania)sql",

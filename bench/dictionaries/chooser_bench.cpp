@@ -1,3 +1,4 @@
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "data/dictionaries/registry.h"
 #include "dictionaries/chooser/base_form.h"
@@ -38,6 +39,8 @@ TEST_F(PatientDictionary, OpenChooser)
 
 TEST_F(PatientDictionary, SearchAndViews)
 {
+    // The patient is committed to the user's recent choices for the view to list; the list is put back at the end.
+    const KeptRows recent("slu_poz_wybierane", {"kod_systemu", "id_slow", "id_uzytk", "kod_pozycji"}, "true");
     TSluDictionarySettings(Patients()).AddToHistory({last});
     BeginDriving();
     TSluBaseDictionaryForm form(Patients().Impl(), {});

@@ -1,8 +1,11 @@
+#include "bench/support/bare_libpq.h"
+#include "bench/support/kept_rows.h"
+#include "bench/support/measure.h"
 #include "data/db.h"
 #include "grouper/logic/parameter_import.h"
-#include "bench/support/bare_libpq.h"
-#include "bench/support/measure.h"
 #include "support/database.h"
+
+#include <memory>
 
 namespace {
 
@@ -37,6 +40,15 @@ TEST_F(DemoTest, GrouperParametersImport)
 {
     if (!IsLargeRun())
         GTEST_SKIP() << "the message is the same on both clinics";
+    // The import commits a version of its own and the COPY fills grouper 1: each table's rows of the groupers that it
+    // did not have go at the end. The parameters have no key but their grouper, and no run touches another grouper.
+    std::vector<std::unique_ptr<KeptRows>> added;
+    for (const QString table : {"jgp_gruper_wersja", "jgp_listy_icd", "jgp_pp_katalog", "jgp_param_jgp"}) {
+        const std::vector<int> had = db::Column<int>("SELECT DISTINCT id_gruper FROM " + table);
+        added.push_back(std::make_unique<KeptRows>(table, QStringList{"id_gruper"},
+                                                   "NOT id_gruper = ANY(CAST(:0 AS integer[]))",
+                                                   std::vector<Variant>{Variant(had)}));
+    }
     const int lists = 500, codes = 100, groups = 2000;
     const QString message = LargeMessage(lists, codes, groups);
     const Measurement imported =

@@ -1,4 +1,5 @@
 // The registration desk's daily work.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "patients/forms/register/patient_register.h"
 #include "patients/package.h"
@@ -38,6 +39,8 @@ TEST_F(Register, Searching)
 
 TEST_F(Register, Dialog)
 {
+    // The saves commit the patient's new telephone; the patient comes back as it was at the end.
+    const KeptRows patient("pacjent", {"id_pac"}, "id_pac = 1");
     shell.Click("REJESTRACJA");
     shell.MainForm<TfPacjenciKartoteka>().RefreshAndLocate("id_pac", {1});
     Measure("patients: open and cancel the dialog", [&] {

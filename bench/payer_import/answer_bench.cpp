@@ -1,13 +1,14 @@
 // A payer's answer of 50 MB read through the import window: in constant memory, with the window repainted at most
 // twenty times a second.
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "bench/support/resident_memory.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "payer_import/forms/import_window.h"
 #include "support/database.h"
-#include "support/payer_installation.h"
 #include "support/messages.h"
+#include "support/payer_installation.h"
 #include "support/screens/form_driver.h"
 #include "support/screens/logged_on.h"
 
@@ -42,6 +43,10 @@ QString WriteLargeAnswer(const QString& folder, int run, int remarks)
 
 TEST_F(Answers, ReadingA50MegabyteAnswer)
 {
+    // The window commits the receipt to the run and to the journal of imports; they come back at the end.
+    const KeptImportJournal journal;
+    const KeptRows runs("ps_eksporty", {"nr_eksportu"}, "true");
+    const KeptRows settings = KeptSettings();
     SetPayerInstallation();
     // A run of its own, after those that the exports' benchmarks made on the same clinic.
     const int run = db::Scalar<int>("SELECT coalesce(max(nr_eksportu), 0) + 1 FROM ps_eksporty");

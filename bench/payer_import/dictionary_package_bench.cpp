@@ -2,6 +2,7 @@
 // dictionaries as a clerk would (new, then the same again), beside the same rows moved by COPY: records a second and
 // statements for 100 records.
 #include "bench/support/copy_floor.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "payer_import/logic/import_formats.h"
 #include "support/database.h"
@@ -52,6 +53,13 @@ TEST_F(DemoTest, GeneralPackageOf100000LocalitiesAndStaff)
 {
     if (!IsLargeRun())
         GTEST_SKIP() << "the package is the same on both clinics";
+    // The package commits its localities and staff, which go at the end: the staff's links to their doctors first.
+    const KeptRows settings = KeptSettings();
+    const KeptImportJournal journal;
+    const KeptRows localities("miejscowosc", {"kod_miejsc"}, "kod_miejsc LIKE '9%'");
+    const KeptRows doctors("lekarz", {"id_lekarza"}, "true");
+    const KeptRows staff("rum_personel", {"nr_pers_rum"}, "true");
+    const KeptRows links("rum_pers_lekarz", {"nr_pers_rum", "id_lekarza"}, "true");
     SetPayerInstallation();
     FakeXspLibrary library;
     library.package.name = "RUMKAT_SL2";

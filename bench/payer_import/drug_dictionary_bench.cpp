@@ -1,6 +1,7 @@
 // The complete drug dictionary made here (some 140,000 rows over seven tables) imported through the engine, beside
 // the same rows moved by COPY: rows a second, statements for 100 rows, and the ratio to COPY.
 #include "bench/support/bare_libpq.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "payer_import/logic/import_formats.h"
 #include "support/database.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -106,6 +109,24 @@ TEST_F(DemoTest, CompleteDrugDictionary)
 {
     if (!IsLargeRun())
         GTEST_SKIP() << "the dictionary is the same on both clinics";
+    // The distribution, and the COPY after it, take the place of the clinic's catalogue, which comes back at the end
+    // exactly as it was. Its tables refer to one another, so they come back with their keys unchecked; the links of
+    // drug lines have no key but all that they hold.
+    const KeptRows settings = KeptSettings();
+    const KeptImportJournal journal;
+    const KeptRows installed("zainstal_skladnik", {"kod_systemu", "kod_skladn_inst"}, "true");
+    std::vector<std::unique_ptr<KeptRows>> catalogue;
+    for (const auto& [table, key] : std::initializer_list<std::pair<const char*, QStringList>>{
+             {"pharm_company", {"company_id"}},
+             {"pharm_producer", {"producer_id"}},
+             {"pharm_atc", {"atc_code"}},
+             {"pharm_description", {"productline_id"}},
+             {"pharm_drugs", {"product_id"}},
+             {"pharm_drug_atc", {"productline_id", "atc_code"}},
+             {"pharm_package", {"package_id"}},
+             {"pharm_drug_active_sub", {"productline_id", "active_sub_id"}}})
+        catalogue.push_back(
+            std::make_unique<KeptRows>(table, key, "true", std::vector<Variant>{}, KeptRows::Triggers::Skip));
     SetPayerInstallation();
     const QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath("ubm.xml");

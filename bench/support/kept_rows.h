@@ -78,3 +78,12 @@ private:
     KeptRows steps_{"ps_eksporty_przebiegi", {"nr_eksportu"}, "true"};
     KeptRows marks_{"ps_eksporty_znaczniki", {"id"}, "true"};
 };
+
+/// The journal of the payer's imports, which each import writes as it commits, and which the benchmarks of imports
+/// empty before each run. Its lines have no key: a line is known by all that it holds, and the lines come back after
+/// the imports that they belong to.
+class KeptImportJournal {
+private:
+    KeptRows lines_{"ps_importy_log_szcz", {"id_importu", "opis"}, "true"};
+    KeptRows imports_{"ps_importy_log", {"id_importu"}, "true"};
+};
