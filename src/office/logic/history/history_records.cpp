@@ -29,11 +29,11 @@ void AddCancelledVisits(const Scope& scope, Dated& dated)
            AND (cardinality(CAST(:3 AS text[])) = 0 OR r.idk_jos = ANY(CAST(:3 AS text[])))
            AND (cardinality(CAST(:4 AS integer[])) = 0 OR z.zas_uzy = ANY(CAST(:4 AS integer[]))))sql",
                                        scope.patient, scope.from, scope.to, scope.cells, scope.doctors)) {
-        const QDateTime start = row["dt_pocz"].AsDateTime();
+        const Moment start = MomentOf(row["dt_pocz"]);
         dated.emplace_back(Stamp(start), XmlText()
                                              .Open("odwolana-wizyta", Stamp(start))
-                                             .Leaf("data", FormatDate(start.date()))
-                                             .Leaf("godzina-do", ShortTime(row["dt_konc"].AsDateTime()))
+                                             .Leaf("data", FormatDate(start.day))
+                                             .Leaf("godzina-do", ShortTime(MomentOf(row["dt_konc"])))
                                              .Leaf("godzina-od", ShortTime(start))
                                              .Leaf("komorka", row["komorka"])
                                              .Leaf("personel", row["personel"])
@@ -64,10 +64,10 @@ void AddPrescriptionsWithoutVisit(const Scope& scope, Dated& dated)
            AND (cardinality(CAST(:3 AS text[])) = 0 OR r.idk_jos_wyst = ANY(CAST(:3 AS text[])))
            AND (cardinality(CAST(:4 AS integer[])) = 0 OR r.uzy_wyst = ANY(CAST(:4 AS integer[]))))sql",
                                        scope.patient, scope.from, scope.to, scope.cells, scope.doctors)) {
-        const QDateTime issued = row["dt_wyst"].AsDateTime();
+        const Moment issued = MomentOf(row["dt_wyst"]);
         XmlText prescription;
         prescription.Open("recepta-bez-wizyty", Stamp(issued))
-            .Leaf("data-wyst", FormatDate(issued.date()))
+            .Leaf("data-wyst", FormatDate(issued.day))
             .Leaf("wpisujacy", row["wpisujacy"])
             .Leaf("wystawiajacy", row["wystawiajacy"]);
         if (row["upr_dod"].AsString() != "X")

@@ -223,6 +223,9 @@ db::Result ReadVisits(const THistoriaWizyt& report, int patient, int visit)
     // over hundreds of them. Left to itself the server folds the doctors into the join and sums their groups again
     // for each visit.
     // Beside a visit: the last three others of its cell; otherwise those of the period, cells and doctors asked.
+    // The results of a visit are read only for a section that shows them.
+    const bool results = report.Has(S::Interview) || report.Has(S::PhysicalExamination) ||
+                         report.Has(S::Recommendations) || report.Has(S::Comment);
     return db::Rows(R"sql(
         WITH v AS (SELECT o.* FROM opieka o
          WHERE o.id_pac = :0 AND o.czy_aktualna
@@ -250,23 +253,23 @@ db::Result ReadVisits(const THistoriaWizyt& report, int patient, int visit)
           FROM v JOIN jos j ON j.idk_jos = v.idk_jos JOIN dbap_uzytkownicy u ON u.kod = v.id_lek_prow
           LEFT JOIN d ON d.kod_uz_dbap = v.id_lek_prow
           LEFT JOIN wart_kodowa t ON t.slownik = 'TRYB_PRZYJ_AMB' AND t.kod = v.tryb_przyj_amb
-          LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi
+          LEFT JOIN wyniki_wizyta w ON w.id_opi = v.id_opi AND CAST(:6 AS boolean)
          ORDER BY v.dt_od DESC)sql",
                     patient, visit, PeriodStart(report.dateFrom), PeriodEnd(report.dateTo), TextArray(report.cells),
-                    IntArray(report.doctors));
+                    IntArray(report.doctors), results);
 }
 
 /// The visit's stamp and its element.
 std::pair<QString, QString> VisitElement(const THistoriaWizyt& report, const db::Row& v, const Sections& sections)
 {
     const int id = v["id_opi"].AsInt();
-    const QDateTime start = v["dt_od"].AsDateTime();
+    const Moment start = MomentOf(v["dt_od"]);
     const QString stamp = Stamp(start);
     XmlText visit;
     visit.Open("wizyta", stamp)
-        .Leaf("data", FormatDate(start.date()))
+        .Leaf("data", FormatDate(start.day))
         .Leaf("godzina-od", ShortTime(start))
-        .Leaf("godzina-do", ShortTime(v["dt_do"].AsDateTime()))
+        .Leaf("godzina-do", ShortTime(MomentOf(v["dt_do"])))
         .Leaf("komorka", v["komorka"])
         .Leaf("lekarz", v["lekarz"])
         .Leaf("nr-prawa-lek", v["nr_prawa_zawodu"])

@@ -1,5 +1,9 @@
 #include "office/logic/history/history_xml.h"
 
+#include "platform/values/timestamp.h"
+
+#include <QDateTime>
+
 #include <optional>
 
 namespace visit_history {
@@ -86,14 +90,22 @@ XmlText& XmlText::Raw(const QString& markup)
     return *this;
 }
 
+Moment MomentOf(const Variant& value)
+{
+    if (value.IsBlank())
+        return {};
+    const Timestamp stamp = value.AsTimestamp();
+    return {stamp.Date(), stamp.Time()};
+}
+
 /// Written from the numbers: the formats of QDateTime take their pattern apart at every call.
-QString Stamp(const QDateTime& moment)
+QString Stamp(const Moment& moment)
 {
     QString stamp;
-    if (!moment.isValid())
+    if (!moment.day.isValid())
         return stamp;
-    const QDate day = moment.date();
-    const QTime time = moment.time();
+    const QDate day = moment.day;
+    const QTime time = moment.time;
     stamp.reserve(12);
     for (const auto& [value, width] :
          {std::pair{day.year(), 4}, {day.month(), 2}, {day.day(), 2}, {time.hour(), 2}, {time.minute(), 2}})
@@ -106,14 +118,14 @@ QString Stamp(QDate day)
     return day.toString("yyyyMMdd") + "0000";
 }
 
-QString ShortTime(const QDateTime& moment)
+QString ShortTime(const Moment& moment)
 {
     QString time;
-    if (!moment.isValid())
+    if (!moment.day.isValid())
         return time;
-    AppendDigits(time, moment.time().hour(), 2);
+    AppendDigits(time, moment.time.hour(), 2);
     time += u':';
-    AppendDigits(time, moment.time().minute(), 2);
+    AppendDigits(time, moment.time.minute(), 2);
     return time;
 }
 

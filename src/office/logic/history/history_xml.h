@@ -6,7 +6,7 @@
 #include "platform/values/variant.h"
 
 #include <QDate>
-#include <QDateTime>
+#include <QTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,11 +31,20 @@ private:
     QString text_;
 };
 
+/// A time stamp of the database as the wall clock read it. Taken from the value without a time zone: making a
+/// QDateTime of each of a history's thousands asks the C library for the zone's rules every time.
+struct Moment {
+    /// Invalid for no value.
+    QDate day;
+    QTime time;
+};
+Moment MomentOf(const Variant& value);
+
 /// "yyyyMMddhhmm", by which the dated parts of the document are sorted.
-QString Stamp(const QDateTime& moment);
+QString Stamp(const Moment& moment);
 QString Stamp(QDate day);
 /// "hh:mm"; empty for no time.
-QString ShortTime(const QDateTime& moment);
+QString ShortTime(const Moment& moment);
 
 /// Array literals for a bound parameter: "{1,2}" and "{"a","b"}".
 QString IntArray(const std::vector<int>& ids);
