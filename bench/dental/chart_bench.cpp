@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 namespace {
 
@@ -36,14 +37,29 @@ TEST_F(DentalChart, VisitHistory)
     browser.resize(1000, 700);
     browser.show();
     SetDentalChartPictures(StoredChartPictures());
-    const Measurement drawn = Measure(QString("dental chart: the visit history with %1 charts").arg(charts), [&] {
+    // As the window: the part of the first screen at once, the others added after it.
+    std::vector<QString> parts;
+    const auto firstScreen = [&] {
         history.Generate();
         DrawDentalChartsInView(*browser.document());
-        browser.setHtml(history.Html());
+        parts = history.HtmlParts();
+        browser.setHtml(parts.front());
         browser.grab();
-    }, {.count = 3});
+    };
+    const Measurement drawn =
+        Measure(QString("dental chart: the visit history with %1 charts").arg(charts), firstScreen, {.count = 3});
     EXPECT_LE(drawn.statements, 25);
     EXPECT_EQ(history.Xml().count("<diagram "), charts);
+    Measure("dental chart: the rest of that history added after its first screen",
+            [&] {
+                for (std::size_t part = 1; part < parts.size(); ++part) {
+                    QTextCursor end(browser.document());
+                    end.movePosition(QTextCursor::End);
+                    end.insertHtml(parts[part]);
+                }
+            },
+            {.count = 3, .before = firstScreen});
+    EXPECT_GT(parts.size(), 1u);
     SetDentalChartPictures({});
 }
 

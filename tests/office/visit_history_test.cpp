@@ -13,6 +13,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <tuple>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -98,6 +102,42 @@ TEST_F(VisitHistory, EachSectionIsReadOnceWhateverTheNumberOfVisits)
         AddDocumentedVisit(day, "b");
     EXPECT_EQ(statements(), few);
     EXPECT_LE(few, 25);
+}
+
+/// The window shows the first part at once and adds the others to the end of its document.
+TEST_F(VisitHistory, ThePartsOfTheReportMakeTheSameDocumentAsTheWhole)
+{
+    // More visits than the first part takes.
+    for (int day = 1; day <= 20; ++day)
+        AddDocumentedVisit(day, QString("Wywiad %1 & <%1>").arg(day));
+    db::Execute(R"(INSERT INTO ter_wydarzenie (idk_zas, id_r_wyd, dt_pocz, dt_konc, status, id_pac)
+                   VALUES ('LEKARZ1', '1', current_date - 3 + time '09:00', current_date - 3 + time '09:15', 'O', :0))",
+                kPatient);
+    THistoriaWizyt history(kPatient);
+    history.sections.set();
+    history.Generate();
+    QTextDocument whole;
+    whole.setHtml(history.Html());
+    // Every visit and record a part of its own; parts of a few; and those of the window.
+    for (const auto& [firstItems, partSize, count] : {std::tuple{0, 1, 23}, {2, 500, 0}, {16, 32'000, 2}}) {
+        const std::vector<QString> parts = history.HtmlParts(firstItems, partSize);
+        if (count > 0)
+            EXPECT_EQ(parts.size(), std::size_t(count)) << firstItems;
+        else
+            EXPECT_GT(parts.size(), 2u);
+        QTextDocument assembled;
+        assembled.setHtml(parts.front());
+        for (std::size_t part = 1; part < parts.size(); ++part) {
+            QTextCursor end(&assembled);
+            end.movePosition(QTextCursor::End);
+            end.insertHtml(parts[part]);
+        }
+        EXPECT_EQ(assembled.toHtml(), whole.toHtml()) << firstItems;
+    }
+
+    // Once open, the window holds the whole report.
+    auto view = OpenForm<TfHistoriaWizyt>({.keys = {kPatient}, .allow = Op::Refresh});
+    EXPECT_THAT(view->Html().toStdString(), HasSubstr("Wywiad 20 &amp; &lt;20&gt;"));
 }
 
 TEST_F(VisitHistory, ThePeriodTakesItsLastDayWhole)

@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 #include <optional>
 #include <utility>
@@ -65,12 +66,15 @@ void TfHistoriaWizyt::Build()
     Action& copy = AddAction("&Kopiuj", [this] { browser_->copy(); }).EnabledWhen([this] {
         return browser_ && browser_->textCursor().hasSelection();
     });
-    Action& selectAll = AddAction("&Zaznacz wszystko", [this] { browser_->selectAll(); }).EnabledWhen([this] {
-        return browser_ && !browser_->document()->isEmpty();
-    });
+    Action& selectAll = AddAction("&Zaznacz wszystko", [this] {
+                            ShowAllParts();
+                            browser_->selectAll();
+                        }).EnabledWhen([this] { return browser_ && !browser_->document()->isEmpty(); });
     SetContent(Column{IsCompact() ? Element() : Header(),
                       Custom<QTextBrowser>().As(browser_).ContextMenu({&copy, &selectAll}).Stretch()});
     browser_->setOpenLinks(false);
+    // The report is only read: the parts added to its end need no undo.
+    browser_->setUndoRedoEnabled(false);
     if (IsCompact())
         browser_->setStyleSheet("QTextBrowser { background: #F1F3F9; }");
     else
@@ -156,6 +160,7 @@ void TfHistoriaWizyt::Generate()
         bool& flag;
         ~Done() { flag = false; }
     } done{generating_};
+    pendingParts_.clear();
     const int patient = IsCompact() ? GetKeyValue(0).AsInt() : Field("id_pac").AsInt();
     if (patient == 0) {
         browser_->clear();
@@ -177,11 +182,39 @@ void TfHistoriaWizyt::Generate()
     history.Generate();
     // The charts of this report are drawn afresh, each when it first comes into view.
     DrawDentalChartsInView(*browser_->document());
-    browser_->setHtml(history.Html());
+    std::vector<QString> parts = history.HtmlParts();
+    browser_->setHtml(parts.front());
+    pendingParts_.assign(std::make_move_iterator(parts.begin() + 1), std::make_move_iterator(parts.end()));
+    if (!pendingParts_.empty())
+        Post(&pendingParts_, [this] { ShowNextPart(); });
+}
+
+void TfHistoriaWizyt::ShowNextPart()
+{
+    if (pendingParts_.empty() || !browser_)
+        return;
+    QTextCursor end(browser_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertHtml(pendingParts_.front());
+    pendingParts_.pop_front();
+    if (!pendingParts_.empty())
+        Post(&pendingParts_, [this] { ShowNextPart(); });
+}
+
+void TfHistoriaWizyt::ShowAllParts() const
+{
+    if (!browser_)
+        return;
+    QTextCursor end(browser_->document());
+    for (; !pendingParts_.empty(); pendingParts_.pop_front()) {
+        end.movePosition(QTextCursor::End);
+        end.insertHtml(pendingParts_.front());
+    }
 }
 
 QString TfHistoriaWizyt::Html() const
 {
+    ShowAllParts();
     return browser_ ? browser_->toHtml() : QString();
 }
 
@@ -192,6 +225,7 @@ void TfHistoriaWizyt::PrintFormat(int)
 
 void TfHistoriaWizyt::Print()
 {
+    ShowAllParts();
     TrHistoriaWizyt(Format("Historia wizyt: %s %s (%s)", Field("nazwisko"), Field("imiona"), Field("pesel")),
                     browser_->toHtml())
         .Execute();

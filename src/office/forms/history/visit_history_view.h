@@ -6,6 +6,8 @@
 #include "office/forms/window/office_page.h"
 #include "office/logic/history/visit_history.h"
 
+#include <deque>
+
 class QTextBrowser;
 
 class TfHistoriaWizyt : public TfABFDSetsDlg, public IGabinetWydruk {
@@ -13,7 +15,7 @@ public:
     static constexpr int kCompact = 1;
 
     bool IsCompact() const { return Param() == kCompact; }
-    /// The HTML now shown.
+    /// The HTML of the whole report.
     QString Html() const;
     HistorySections& Sections() { return sections_; }
 
@@ -29,8 +31,14 @@ private:
     void Generate();
     void ApplySectionSetting();
     void Print();
+    /// The report reaches the browser in parts, the first screen first; the rest follow as posted calls.
+    void ShowNextPart();
+    /// Before the whole document is read: printing, copying.
+    void ShowAllParts() const;
 
     QTextBrowser* browser_ = nullptr;
+    /// Still to be added to the end of the browser's document.
+    mutable std::deque<QString> pendingParts_;
     Action* print_ = nullptr;
     HistorySections sections_;
     bool generating_ = false;

@@ -6,10 +6,10 @@
 #include "platform/values/variant.h"
 
 #include <QDate>
-#include <QTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <utility>
 #include <vector>

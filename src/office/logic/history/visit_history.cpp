@@ -142,6 +142,32 @@ void THistoriaWizyt::Generate()
     html_ = TransformXml(xml_, StyleSheet());
 }
 
+std::vector<QString> THistoriaWizyt::HtmlParts(int firstItems, int partSize) const
+{
+    // Every visit and record of the body begins with its rule, and a rule begins nothing else: the texts are escaped.
+    static const QString kRule = "<hr>";
+    const qsizetype bodyStart = html_.indexOf("<body>");
+    if (bodyStart < 0)
+        return {html_};
+    const QString head = html_.left(bodyStart + 6);
+    const auto nextRule = [&](qsizetype from) {
+        const qsizetype at = html_.indexOf(kRule, from);
+        return at < 0 ? html_.size() : at;
+    };
+    qsizetype cut = head.size();
+    for (int item = 0; item <= firstItems && cut < html_.size(); ++item)
+        cut = nextRule(cut + 1);
+    if (cut >= html_.size())
+        return {html_};
+    std::vector<QString> parts{html_.left(cut) + "</body></html>"};
+    while (cut < html_.size()) {
+        const qsizetype end = nextRule(cut + std::max(partSize, 1));
+        parts.push_back(head + html_.sliced(cut, end - cut));
+        cut = end;
+    }
+    return parts;
+}
+
 QString THistoriaWizyt::BuildDocument()
 {
     const bool besideVisit = visit_ != 0;

@@ -52,6 +52,11 @@ public:
 
     void Generate();
     const QString& Html() const { return html_; }
+    /// The HTML in parts that a browser takes one after another, so that the first screen shows before the rest is
+    /// read: the first part, a whole document, with the first `firstItems` visits and records; then parts of about
+    /// `partSize` characters, each with the head of the document, to be inserted at its end. Added together they make
+    /// the same document as the whole.
+    std::vector<QString> HtmlParts(int firstItems = 16, int partSize = 32'000) const;
     /// The document of the last generation.
     const QString& Xml() const { return xml_; }
 
