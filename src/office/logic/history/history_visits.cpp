@@ -223,11 +223,12 @@ db::Result ReadVisits(const THistoriaWizyt& report, int patient, int visit)
     // over hundreds of them. Left to itself the server folds the doctors into the join and sums their groups again
     // for each visit.
     // Beside a visit: the last three others of its cell; otherwise those of the period, cells and doctors asked.
-    // The results of a visit are read only for a section that shows them.
+    // The results of a visit are read only for a section that shows them, and of the visits only the columns used:
+    // their set is kept and sorted for the two uses.
     const bool results = report.Has(S::Interview) || report.Has(S::PhysicalExamination) ||
                          report.Has(S::Recommendations) || report.Has(S::Comment);
     return db::Rows(R"sql(
-        WITH v AS (SELECT o.* FROM opieka o
+        WITH v AS (SELECT o.id_opi, o.dt_od, o.dt_do, o.idk_jos, o.id_lek_prow, o.tryb_przyj_amb FROM opieka o
          WHERE o.id_pac = :0 AND o.czy_aktualna
            AND (CAST(:1 AS integer) = 0
                 OR (o.id_opi <> CAST(:1 AS integer)
