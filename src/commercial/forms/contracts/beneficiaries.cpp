@@ -18,21 +18,29 @@ constexpr auto kIndent = "   ";
 void TfKomBeneficjenciUmowy::Build()
 {
     SetCaption("Beneficjenci");
+    // The family's packages, and among them the columns: those that a signed version holds.
+    Variant::List family;
     for (const db::Row& row : db::Rows(R"sql(
-             SELECT p.id_pakietu, p.nazwa FROM kom_umowa_pakiety p
+             SELECT p.id_pakietu, p.nazwa,
+                    EXISTS (SELECT 1 FROM kom_pakiet_umowy_dane d JOIN kom_umowy u USING (id_umowy)
+                             WHERE d.id_pakietu = p.id_pakietu AND u.status = 'P') AS podpisany
+               FROM kom_umowa_pakiety p
               WHERE p.id_umowy_podst = :0
-                AND EXISTS (SELECT 1 FROM kom_pakiet_umowy_dane d JOIN kom_umowy u USING (id_umowy)
-                             WHERE d.id_pakietu = p.id_pakietu AND u.status = 'P')
               ORDER BY upper(p.nazwa))sql",
-                                       GetKeyValue(0)))
-        packages_.push_back({row["id_pakietu"].AsInt(), row["nazwa"].AsString()});
+                                       GetKeyValue(0))) {
+        family.push_back(row["id_pakietu"]);
+        if (row["podpisany"].AsBool())
+            packages_.push_back({row["id_pakietu"].AsInt(), row["nazwa"].AsString()});
+    }
 
     // One row for a patient under one superior (or none), a column of ticks for each package; the sub-beneficiaries
     // follow their beneficiary. The package ids are the database's own numbers. The rows stand by the name of the
     // family's head `h` (the superior, or the beneficiary itself), which the patients' index of names gives in order,
     // and the rows of a head are found by an index of their own: the first packet walks the names only as far as it
     // needs, where a sort would read every beneficiary of a large employer before the first screen. The grouping
-    // lists the order's keys (the row's own key last) so that the grouped rows can come in that order.
+    // lists the order's keys (the row's own key last) so that the grouped rows can come in that order. The rows are
+    // chosen by the packages' own ids, not through their contract, so that the server knows how many there are: for
+    // a few beneficiaries among all the patients, sorting them is faster than the walk.
     QString ticks;
     for (const auto& [package, name] : packages_)
         ticks += QString(", bool_or(b.id_pakietu = %1) AS %2").arg(package).arg(TickColumn(package));
@@ -45,15 +53,14 @@ void TfKomBeneficjenciUmowy::Build()
                CASE WHEN b.id_pac_nadrz IS NULL THEN '' ELSE '%1' END || left(p.nazwisko || ' ' || p.imiona, 150)
                    AS pac_nii %2
           FROM kom_umowa_beneficjenci b
-          JOIN kom_umowa_pakiety k ON k.id_pakietu = b.id_pakietu
           JOIN pacjent p ON p.id_pac = b.id_pac
           JOIN pacjent h ON h.id_pac = coalesce(b.id_pac_nadrz, b.id_pac)
-         WHERE k.id_umowy_podst = :id
+         WHERE b.id_pakietu = ANY(CAST(:packages AS integer[]))
          GROUP BY %3
          ORDER BY %3)frag")
               .arg(kIndent, ticks, order))
-        .Link("id", Key{0})
         .FetchOnDemand();
+    dsetMain.SetParam("packages", family);
     for (const auto& [package, name] : packages_)
         Field(TickColumn(package)).onChange = [this, package] { Ticked(package); };
 
