@@ -29,6 +29,8 @@ protected:
                    kom_umowa_pakiety k JOIN kom_umowy u ON u.id_umowy = k.id_umowy_podst
              WHERE u.nr_umowy = 'SOSNA/1' AND EXISTS (SELECT 1 FROM pacjent WHERE id_pac = p.id_pac - 10000)
             ON CONFLICT DO NOTHING)");
+        // The statistics that a clinic which has listed its employer's staff would have; the owner keeps them.
+        TestDatabase::Current().AtAnotherStation([] { db::Execute("ANALYZE kom_umowa_beneficjenci"); });
         contract = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
     }
 

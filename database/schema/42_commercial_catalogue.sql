@@ -187,6 +187,9 @@ CREATE TABLE kom_umowa_beneficjenci (
     uwagi        varchar(100),
     PRIMARY KEY (id_pac, id_pakietu)
 );
+-- A family, the beneficiary and those whom it brings, by its head: the list of a contract walks the patients by name
+-- and takes each head's rows from here.
+CREATE INDEX ON kom_umowa_beneficjenci ((coalesce(id_pac_nadrz, id_pac)));
 
 -- The version of each contract that holds on a day: its latest signed annex whose period has that day.
 CREATE FUNCTION contracts_in_force(day date) RETURNS SETOF kom_umowy LANGUAGE sql STABLE

@@ -322,3 +322,47 @@ TEST_F(ContractWindow, TheBeneficiariesAreReadWhenTheirTabIsShownAndASaveOfAnoth
     ASSERT_NE(window.Beneficiaries(), nullptr);
     EXPECT_EQ(FormDriver(*window.Beneficiaries()).Grid().Column("Nazwisko i imię"), names);
 }
+
+TEST_F(ContractWindow, ALargeEmployersBeneficiariesComeByThePacketAndAreSavedWhole)
+{
+    const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
+    const int family = db::Scalar<int>(
+        "INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) VALUES (:0, 'Pakiet rodzinny') RETURNING id_pakietu",
+        base);
+    db::Execute("INSERT INTO kom_pakiet_umowy_dane (id_umowy, id_pakietu, cena) VALUES (:0, :1, 50)", base, family);
+    // Six hundred employees named Żuk stand after the demo's ten, the last of them bringing Antoni Lewandowski (101)
+    // into the family package, so that the list outgrows its first packet and a family ends it. Krzysztof
+    // Dąbrowski (105), the first row, holds both packages.
+    db::Execute(R"(
+        WITH staff AS (INSERT INTO pacjent (nazwisko, imiona)
+                       SELECT 'Żuk', 'Pracownik ' || lpad(n::text, 3, '0') FROM generate_series(1, 600) n
+                       RETURNING id_pac, imiona)
+        INSERT INTO kom_umowa_beneficjenci (id_pac, id_pakietu, id_pac_nadrz)
+        SELECT id_pac, 14, NULL FROM staff
+        UNION ALL SELECT 101, :0, id_pac FROM staff WHERE imiona = 'Pracownik 600'
+        UNION ALL SELECT 105, :0, NULL)",
+                family);
+    const auto stored = [] {
+        return db::Column<QString>(R"(
+            SELECT concat_ws(' ', id_pac, id_pakietu, id_pac_nadrz) FROM kom_umowa_beneficjenci ORDER BY 1)");
+    };
+    std::vector<QString> expected = stored();
+    std::erase(expected, QString("105 %1").arg(family));
+
+    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+    shell.GoToTab("Beneficjenci");
+    ASSERT_NE(window.Beneficiaries(), nullptr);
+    FormDriver page(*window.Beneficiaries());
+    EXPECT_LT(page.Grid().RowCount(), 611) << "the first screen reads one packet";
+    page.Grid().SelectRow(0);
+    ASSERT_EQ(page.Grid().Cell("Nazwisko i imię"), "Dąbrowski Krzysztof");
+    window.Beneficiaries()->Master().Set({{QString("p%1").arg(family), false}});
+    shell.Click("Zatwierdź");
+    EXPECT_EQ(stored(), expected);
+    // Read again, and to its end: the family that ends the list comes whole in a later packet.
+    window.Beneficiaries()->Master().Last();
+    const QStringList names = FormDriver(*window.Beneficiaries()).Grid().Column("Nazwisko i imię");
+    ASSERT_EQ(names.size(), 611);
+    EXPECT_EQ(names.mid(608), QStringList({"Żuk Pracownik 599", "Żuk Pracownik 600", "   Lewandowski Antoni"}));
+}

@@ -18,38 +18,49 @@ constexpr auto kIndent = "   ";
 void TfKomBeneficjenciUmowy::Build()
 {
     SetCaption("Beneficjenci");
+    // The family's packages, and among them the columns: those that a signed version holds.
+    Variant::List family;
     for (const db::Row& row : db::Rows(R"sql(
-             SELECT p.id_pakietu, p.nazwa FROM kom_umowa_pakiety p
+             SELECT p.id_pakietu, p.nazwa,
+                    EXISTS (SELECT 1 FROM kom_pakiet_umowy_dane d JOIN kom_umowy u USING (id_umowy)
+                             WHERE d.id_pakietu = p.id_pakietu AND u.status = 'P') AS podpisany
+               FROM kom_umowa_pakiety p
               WHERE p.id_umowy_podst = :0
-                AND EXISTS (SELECT 1 FROM kom_pakiet_umowy_dane d JOIN kom_umowy u USING (id_umowy)
-                             WHERE d.id_pakietu = p.id_pakietu AND u.status = 'P')
               ORDER BY upper(p.nazwa))sql",
-                                       GetKeyValue(0)))
-        packages_.push_back({row["id_pakietu"].AsInt(), row["nazwa"].AsString()});
+                                       GetKeyValue(0))) {
+        family.push_back(row["id_pakietu"]);
+        if (row["podpisany"].AsBool())
+            packages_.push_back({row["id_pakietu"].AsInt(), row["nazwa"].AsString()});
+    }
 
     // One row for a patient under one superior (or none), a column of ticks for each package; the sub-beneficiaries
-    // follow their beneficiary. The package ids are the database's own numbers. The rows are grouped by their keys,
-    // on which the names depend, and a beneficiary's own name is no key of its order: it is alone under its id, so
-    // only the sub-beneficiaries are put in order by theirs.
+    // follow their beneficiary. The package ids are the database's own numbers. The rows stand by the name of the
+    // family's head `h` (the superior, or the beneficiary itself), which the patients' index of names gives in order,
+    // and the rows of a head are found by an index of their own: the first packet walks the names only as far as it
+    // needs, where a sort would read every beneficiary of a large employer before the first screen. The grouping
+    // lists the order's keys (the row's own key last) so that the grouped rows can come in that order. The rows are
+    // chosen by the packages' own ids, not through their contract, so that the server knows how many there are: for
+    // a few beneficiaries among all the patients, sorting them is faster than the walk.
     QString ticks;
     for (const auto& [package, name] : packages_)
         ticks += QString(", bool_or(b.id_pakietu = %1) AS %2").arg(package).arg(TickColumn(package));
+    const QString order = R"frag(
+        upper(h.nazwisko), upper(h.imiona), h.pesel, h.id_pac, b.id_pac_nadrz IS NOT NULL,
+        CASE WHEN b.id_pac_nadrz IS NOT NULL THEN upper(p.nazwisko) END,
+        CASE WHEN b.id_pac_nadrz IS NOT NULL THEN upper(p.imiona) END, p.pesel, p.id_pac, b.id_pac_nadrz)frag";
     Query(QString(R"frag(
         SELECT p.id_pac, b.id_pac_nadrz, p.pesel,
                CASE WHEN b.id_pac_nadrz IS NULL THEN '' ELSE '%1' END || left(p.nazwisko || ' ' || p.imiona, 150)
                    AS pac_nii %2
           FROM kom_umowa_beneficjenci b
-          JOIN kom_umowa_pakiety k ON k.id_pakietu = b.id_pakietu
           JOIN pacjent p ON p.id_pac = b.id_pac
-          LEFT JOIN pacjent s ON s.id_pac = b.id_pac_nadrz
-         WHERE k.id_umowy_podst = :id
-         GROUP BY p.id_pac, b.id_pac_nadrz, s.id_pac
-         ORDER BY upper(coalesce(s.nazwisko, p.nazwisko)), upper(coalesce(s.imiona, p.imiona)),
-                  coalesce(s.pesel, p.pesel), coalesce(b.id_pac_nadrz, p.id_pac), b.id_pac_nadrz IS NOT NULL,
-                  CASE WHEN b.id_pac_nadrz IS NOT NULL THEN upper(p.nazwisko) END,
-                  CASE WHEN b.id_pac_nadrz IS NOT NULL THEN upper(p.imiona) END, p.pesel, p.id_pac)frag")
-              .arg(kIndent, ticks))
-        .Link("id", Key{0});
+          JOIN pacjent h ON h.id_pac = coalesce(b.id_pac_nadrz, b.id_pac)
+         WHERE b.id_pakietu = ANY(CAST(:packages AS integer[]))
+         GROUP BY %3
+         ORDER BY %3)frag")
+              .arg(kIndent, ticks, order))
+        .FetchOnDemand();
+    dsetMain.SetParam("packages", family);
     for (const auto& [package, name] : packages_)
         Field(TickColumn(package)).onChange = [this, package] { Ticked(package); };
 
@@ -85,6 +96,7 @@ void TfKomBeneficjenciUmowy::AddBeneficiary()
 
 void TfKomBeneficjenciUmowy::AddSubBeneficiary()
 {
+    dsetMain.FetchAll();
     int beneficiaryRow = dsetMain.RecNo() - 1;
     while (beneficiaryRow > 0 && !dsetMain.RowAt(beneficiaryRow)["id_pac_nadrz"].IsNull())
         --beneficiaryRow;
@@ -162,6 +174,7 @@ void TfKomBeneficjenciUmowy::Ticked(int package)
     const int patient = Field("id_pac").AsInt();
     const Variant superior = Field("id_pac_nadrz").Value();
     dsetMain.PostIfEditing();
+    dsetMain.FetchAll();
     const Bookmark here = dsetMain.GetBookmark();
     for (int index = 0; index < dsetMain.RowCount(); ++index) {
         const DataRow row = dsetMain.RowAt(index);
@@ -184,6 +197,7 @@ void TfKomBeneficjenciUmowy::Changed()
 void TfKomBeneficjenciUmowy::ValidateBeneficiaries()
 {
     dsetMain.PostIfEditing();
+    dsetMain.FetchAll();
     for (int index = 0; index < dsetMain.RowCount(); ++index) {
         const DataRow row = dsetMain.RowAt(index);
         const bool any = std::any_of(packages_.begin(), packages_.end(),
@@ -197,9 +211,11 @@ void TfKomBeneficjenciUmowy::ValidateBeneficiaries()
 }
 
 /// The entitlements as the grid holds them: those gone are deleted, the new ones inserted, a moved one re-pointed.
+/// The rows come by the packet, so those not read yet are read first: the save writes the list as a whole.
 void TfKomBeneficjenciUmowy::Save()
 {
     dsetMain.PostIfEditing();
+    dsetMain.FetchAll();
     Variant::List patients, packages, superiors, columns;
     for (const auto& [package, name] : packages_)
         columns.push_back(package);
