@@ -48,6 +48,7 @@ TEST_F(SettlementBrowses, TheVisitsOfAMonthShowOnlyAfterARefreshEachEndingInOneM
     EXPECT_EQ(form.Grid().RowCount(), 0);
     // A past month lists the open visit too; the one ended at midnight belongs to March alone.
     EXPECT_EQ(VisitsOf(form, 3), QStringList({"10", "11", "12", "13"}));
+    EXPECT_EQ(form.Grid().Column("Pacjent"), QStringList(4, "Nowak Anna"));
     EXPECT_EQ(VisitsOf(form, 2), QStringList({"12"}));
     form.Fill("Mie&jsce realizacji:", "Poradnia").Click("Filtruj");
     Settle();
