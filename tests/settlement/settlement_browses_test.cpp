@@ -3,6 +3,7 @@
 #include "settlement/forms/browses/positions_browse.h"
 #include "settlement/forms/browses/visits_browse.h"
 #include "settlement/forms/positions/position_dialog.h"
+#include "settlement/logic/positions/grid_writes.h"
 #include "support/screens/form_driver.h"
 
 namespace {
@@ -47,6 +48,7 @@ TEST_F(SettlementBrowses, TheVisitsOfAMonthShowOnlyAfterARefreshEachEndingInOneM
     EXPECT_EQ(form.Grid().RowCount(), 0);
     // A past month lists the open visit too; the one ended at midnight belongs to March alone.
     EXPECT_EQ(VisitsOf(form, 3), QStringList({"10", "11", "12", "13"}));
+    EXPECT_EQ(form.Grid().Column("Pacjent"), QStringList(4, "Nowak Anna"));
     EXPECT_EQ(VisitsOf(form, 2), QStringList({"12"}));
     form.Fill("Mie&jsce realizacji:", "Poradnia").Click("Filtruj");
     Settle();
@@ -209,6 +211,33 @@ TEST_F(SettlementBrowses, TheCorrectionBoxesOfThePositionsListSelectTheirKinds)
         form.Click("Filtruj");
         Settle();
         EXPECT_EQ(Sorted(form.Grid().Column("Id rozliczenia")), expected) << boxes.size();
+    }
+}
+
+// The list reads a few of the position's columns; the rules of its rows still find all they need, so that a
+// correcting or deleted position is not offered for a change.
+TEST_F(SettlementBrowses, ThePositionsListKeepsEveryRowsRightToBeChanged)
+{
+    const int live = InsertPosition("U-NEW");
+    const int correcting = InsertPosition("U-NEW");
+    const int deleted = InsertPosition("U-NEW");
+    const int unsentCorrection = InsertPosition("U-NEW");
+    db::Execute("UPDATE ps_rozliczenia SET krotnosc = -3 WHERE id_rozliczenia = :0", correcting);
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia = :0", deleted);
+    db::Execute("UPDATE ps_rozliczenia SET czy_usuniete = '1', fl_korekta = 'T', status_potw = 'N',"
+                " nr_generacji = NULL WHERE id_rozliczenia = :0",
+                unsentCorrection);
+    auto form = OpenForm<TfROZLDaneRozliczeniowe>({.keys = {2012}});
+    form->Conditions().Set("EXPR_VALUE_MIES", "3");
+    form->ApplyFilter();
+    Settle();
+    using TPF_RozlNfz_FunDod::Purpose;
+    const std::tuple<int, bool, bool> cases[] = {
+        {live, true, true}, {correcting, false, false}, {deleted, false, false}, {unsentCorrection, false, true}};
+    for (const auto& [position, edit, remove] : cases) {
+        ASSERT_TRUE(form->Master().Locate("id_rozliczenia", position));
+        EXPECT_EQ(TPF_RozlNfz_FunDod::CanModifyPosition(form->Master(), Purpose::Edit), edit) << position;
+        EXPECT_EQ(TPF_RozlNfz_FunDod::CanModifyPosition(form->Master(), Purpose::Delete), remove) << position;
     }
 }
 

@@ -22,10 +22,15 @@ constexpr int kPositionData = 1538;
 constexpr int kArchive = 1618;
 constexpr int kAgreementInBulk = 1539;
 
+/// A packet is 500 rows: only what the list shows and what its rules and activities read is sent, not the position's
+/// hundred columns.
 constexpr auto kPositions = R"sql(
     SELECT o.dt_od, o.dt_do, o.kupon_rum_nr, CAST(pac.nazwisko || ' ' || pac.imiona AS varchar(120)) AS pacjent,
-           pac.pesel, pac.id_pac, r.*, r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0)) AS waga,
-           j.nazwa
+           pac.pesel, pac.id_pac, r.id_rozliczenia, r.id_rozl_kor, r.id_opi, r.idk_jos, r.umowa_nr, r.umowa_rok,
+           r.miesiac, r.kod_prod, r.wyroznik, r.krotnosc, r.kod_jedn, r.data_od, r.data_do, r.nr_korekty,
+           r.nr_inst_rum, r.v_status, r.podst_ubezp, r.miesiac_rozl, r.uzy_wprow, r.uzy_mod, r.umiejsc_uslug,
+           r.umiejsc_pow, r.czy_usuniete, r.fl_korekta, r.status_potw, r.nr_generacji, r.nr_wersji_eksp,
+           r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0)) AS waga, j.nazwa
       FROM v_ps_rozliczenia_new r, jos j, opieka o, pacjent pac
      WHERE j.idk_jos = r.idk_jos AND r.id_opi = o.id_opi AND o.id_pac = pac.id_pac
        AND r.umowa_rok = :umowa_rok
