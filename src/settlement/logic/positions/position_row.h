@@ -92,6 +92,14 @@ public:
 
     /// For a new position (no id yet) also fills the insurance basis and the patient's Barthel and SPO scores.
     void SetPatient(const Variant& patient);
+    /// What the row has read for its own keys, its cell's payer code and its plan's terms, is what the rows of the
+    /// PositionReads scope that lives find for the same keys: the copies of a typed position write what it was
+    /// computed from, as the position itself does.
+    void ShareReads() const;
+    /// For the copies of this row that differ from it in their end alone, as a bulk entry makes them: the terms of
+    /// their plan keys and their cell's payer codes in the months of the `ends`, read in one statement for the
+    /// PositionReads scope that lives.
+    void ReadKeysOfEnds(const std::vector<QDate>& ends) const;
 
     // Writes, by the position's status and its contract's model. Each is one transaction, or joins the open one.
 
@@ -228,6 +236,8 @@ private:
     // The last answers of the two lookups that most edits repeat.
     std::optional<std::tuple<QString, int, int>> cellCodeKey_;
     QString TermsKey() const;
+    /// What the payer code of the cell in the month is remembered under for a run.
+    static QString CellKey(const QString& cell, int year, int month);
 
     QString termsKey_;
     std::optional<db::Row> terms_;
@@ -269,10 +279,10 @@ public:
     static bool ClaimVisitMarks(int visit);
     /// The marks were rolled back: the next position of the visit makes them again.
     static void ReleaseVisitMarks(int visit);
-    /// The Barthel and SPO scores of the patients of a bulk run, read for all of them at once.
-    static void ReadPatientScores(const std::vector<int>& patients);
-    /// The insurance bases of the patients of a bulk run, each on his day and with no document preferred.
-    static void ReadInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays);
+    /// For a bulk run, in one statement: the Barthel and SPO scores of the `patients`, and the insurance bases of the
+    /// `patientsOnDays`, each on his day and with no document preferred.
+    static void ReadPatients(const std::vector<int>& patients,
+                             const std::vector<std::pair<int, QDate>>& patientsOnDays);
 
     /// What the key answers from now on in this scope; nothing outside one.
     static void Remember(const QString& key, std::any answer);

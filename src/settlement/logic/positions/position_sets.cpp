@@ -90,25 +90,53 @@ db::Statement OneStatement(QStringList parts, db::Params params)
 }
 
 /// One statement for all the new rows, whatever columns they name, so that the table's statement triggers (the marks
-/// of the visits, the sums) run once for them all; the marks of the visits' events go with them.
-void InsertAndMark(const RowsByColumns& rows, const std::vector<int>& visits)
+/// of the visits, the sums) run once for them all; the marks of the visits' events go with them. The ids of the
+/// `provisional` rows, which hold -1, -2, ... in their id columns, are drawn by the statement in that order, which
+/// answers with them.
+std::vector<int> InsertAndMark(const RowsByColumns& rows, const std::vector<int>& visits, int provisional = 0)
 {
     QStringList parts;
     db::Params params;
+    int next = 0;
+    if (provisional > 0) {
+        parts << R"frag(SELECT n, nextval('rozl_seq') AS id FROM generate_series(1, CAST(:0 AS integer)) AS n)frag";
+        params.Add(provisional);
+        ++next;
+    }
     for (const auto& [columns, values] : rows) {
         const QString list = columns.join(", ");
-        parts << Format(R"frag(
-            INSERT INTO ps_rozliczenia (%s)
-            SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])))frag",
-                        list, list, int(parts.size()));
+        if (provisional > 0) {
+            QStringList chosen;
+            for (const QString& column : columns)
+                chosen << (column == u"id_rozliczenia"      ? QStringLiteral("coalesce(d.id, r.id_rozliczenia)")
+                           : column == u"id_rozliczenia_ps" ? QStringLiteral("coalesce(dp.id, r.id_rozliczenia_ps)")
+                                                            : "r." + column);
+            parts << Format(R"frag(
+                INSERT INTO ps_rozliczenia (%s)
+                SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])) AS r
+                  LEFT JOIN step_0 d ON d.n = -r.id_rozliczenia LEFT JOIN step_0 dp ON dp.n = -r.id_rozliczenia_ps)frag",
+                            list, chosen.join(", "), next);
+        } else {
+            parts << Format(R"frag(
+                INSERT INTO ps_rozliczenia (%s)
+                SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])))frag",
+                            list, list, next);
+        }
         params.Add(u'{' + values + u'}');
+        ++next;
     }
     if (!visits.empty()) {
-        parts << VisitMarks(int(rows.size()));
+        parts << VisitMarks(next);
         params.Add(Variant(visits));
     }
-    if (!parts.isEmpty())
+    if (parts.isEmpty())
+        return {};
+    if (provisional == 0) {
         db::Execute(OneStatement(parts, params));
+        return {};
+    }
+    parts << "SELECT id FROM step_0 ORDER BY n";
+    return db::Column<int>(OneStatement(parts, params));
 }
 
 /// The changes of positions that name the same columns, guarded by the same ones, and raise the version alike.
@@ -246,15 +274,17 @@ struct PositionSet::Gathered {
     std::vector<int> visits;
     std::vector<db::Statement> later;
     int count = 0;
+    /// The provisional ids given so far.
+    int provisional = 0;
     std::vector<int> ids;
     int idsTaken = 0;
 };
 
-PositionSet::PositionSet(int expected) : gathered_(std::make_unique<Gathered>()), outer_(current)
+PositionSet::PositionSet(int expected, Ids ids) : gathered_(std::make_unique<Gathered>()), outer_(current), ids_(ids)
 {
     current = this;
     // Drawn now, before the writes that will use them, so that no savepoint of theirs has a statement to guard.
-    if (const int first = std::min(kMostIds, expected); first > 0) {
+    if (const int first = std::min(kMostIds, expected); first > 0 && ids == Ids::Drawn) {
         gathered_->ids = db::Column<int>(R"sql(SELECT nextval('rozl_seq') FROM generate_series(1, :0))sql", first);
         std::reverse(gathered_->ids.begin(), gathered_->ids.end());
         gathered_->idsTaken = first;
@@ -271,6 +301,11 @@ int PositionSet::Count() const
     return gathered_->count;
 }
 
+int PositionSet::StoredId(int id) const
+{
+    return id < 0 && -id <= static_cast<int>(stored_.size()) ? stored_[-id - 1] : id;
+}
+
 void PositionSet::Drop()
 {
     std::vector<int> ids = std::move(gathered_->ids);
@@ -282,6 +317,7 @@ void PositionSet::Drop()
 void PositionSet::Write()
 {
     Gathered& set = *gathered_;
+    stored_.clear();
     std::sort(set.visits.begin(), set.visits.end());
     set.visits.erase(std::unique(set.visits.begin(), set.visits.end()), set.visits.end());
     // Each version goes to the archive before it changes, and the cancelled rows are copied as they were reported.
@@ -292,7 +328,7 @@ void PositionSet::Write()
             if (!set.cancelled.empty())
                 CancelAll(set.cancelled);
             UpdateRows(set.changed);
-            InsertAndMark(set.added, set.visits);
+            stored_ = InsertAndMark(set.added, set.visits, set.provisional);
             for (const db::Statement& statement : set.later)
                 db::Run(statement);
         });
@@ -311,6 +347,8 @@ int PositionSet::NextId()
     if (!current)
         return db::NextId("rozl_seq");
     Gathered& set = *current->gathered_;
+    if (current->ids_ == Ids::ByTheInsert)
+        return -++set.provisional;
     if (set.ids.empty()) {
         set.idsTaken = std::min(kMostIds, std::max(kFirstIds, set.idsTaken * 2));
         set.ids = db::Column<int>(R"sql(SELECT nextval('rozl_seq') FROM generate_series(1, :0))sql", set.idsTaken);
