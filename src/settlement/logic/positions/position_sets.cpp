@@ -103,25 +103,27 @@ std::vector<int> InsertAndMark(const RowsByColumns& rows, const std::vector<int>
         params.Add(provisional);
         ++next;
     }
-    for (const auto& [columns, values] : rows) {
-        const QString list = columns.join(", ");
-        if (provisional > 0) {
-            QStringList chosen;
-            for (const QString& column : columns)
-                chosen << (column == u"id_rozliczenia"      ? QStringLiteral("coalesce(d.id, r.id_rozliczenia)")
-                           : column == u"id_rozliczenia_ps" ? QStringLiteral("coalesce(dp.id, r.id_rozliczenia_ps)")
-                                                            : "r." + column);
-            parts << Format(R"frag(
-                INSERT INTO ps_rozliczenia (%s)
-                SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])) AS r
-                  LEFT JOIN step_0 d ON d.n = -r.id_rozliczenia LEFT JOIN step_0 dp ON dp.n = -r.id_rozliczenia_ps)frag",
-                            list, chosen.join(", "), next);
-        } else {
-            parts << Format(R"frag(
-                INSERT INTO ps_rozliczenia (%s)
-                SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])))frag",
-                            list, list, next);
-        }
+    for (const auto& [given, values] : rows) {
+        // Signed by the statement, the account looked up once: the table's row trigger then has nothing to do.
+        QStringList columns = given, chosen;
+        for (const char* signature : {"dt_wprow", "uzy_wprow", "dt_mod", "uzy_mod"})
+            if (!columns.contains(QLatin1String(signature)))
+                columns << QLatin1String(signature);
+        for (const QString& column : columns)
+            chosen << (column == u"dt_wprow" || column == u"dt_mod"     ? QStringLiteral("localtimestamp")
+                       : column == u"uzy_wprow" || column == u"uzy_mod" ? QStringLiteral("(SELECT get_dbap_user())")
+                       : provisional > 0 && column == u"id_rozliczenia"
+                           ? QStringLiteral("coalesce(d.id, r.id_rozliczenia)")
+                       : provisional > 0 && column == u"id_rozliczenia_ps"
+                           ? QStringLiteral("coalesce(dp.id, r.id_rozliczenia_ps)")
+                           : "r." + column);
+        parts << Format(R"frag(
+            INSERT INTO ps_rozliczenia (%s)
+            SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])) AS r%s)frag",
+                        columns.join(", "), chosen.join(", "), next,
+                        provisional > 0 ? " LEFT JOIN step_0 d ON d.n = -r.id_rozliczenia"
+                                          " LEFT JOIN step_0 dp ON dp.n = -r.id_rozliczenia_ps"
+                                        : "");
         params.Add(u'{' + values + u'}');
         ++next;
     }
