@@ -124,6 +124,11 @@ void ps_rozliczenia::LoadFromDataSet(Dataset& dataset)
     Load(dataset, nullptr);
 }
 
+void ps_rozliczenia::LoadFromDataSet(Dataset& dataset, const RecordFields& fields)
+{
+    Load(dataset, &fields);
+}
+
 void ps_rozliczenia::Load(Dataset& dataset, const RecordFields* fields)
 {
     fields_ = fields;

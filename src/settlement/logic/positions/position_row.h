@@ -84,6 +84,9 @@ public:
     /// is what an update compares with: only the columns changed since are written, and each of them must still be
     /// stored as it was read, or the update is refused as a row changed by another user.
     void LoadFromDataSet(Dataset& dataset);
+    /// As above, with the record's fields found beforehand (see FieldsOf): a run over many records of one dataset
+    /// looks none of them up by name. They must stay the dataset's while the row lives.
+    void LoadFromDataSet(Dataset& dataset, const RecordFields& fields);
     Dataset* DataSet() const { return row_.DataSet(); }
     /// A row that holds this one's columns, as read and as they stand, but is bound to no record and knows nothing else
     /// of this one, as if it had just been loaded: the many copies of one record that bulk entry writes are made
