@@ -97,8 +97,9 @@ std::vector<KeyAnswer> ReadKeys(const std::vector<TermsKeyOf>& keys)
     }
     std::vector<KeyAnswer> answers(keys.size());
     // The plan's terms and the cell's place are two joins of their own: as one join of seven tables the server spent
-    // some 30 ms choosing its order, for a statement that runs in one.
-    for (const db::Row& row : db::Rows(R"sql(
+    // some 30 ms choosing its order, for a statement that runs in one. A bulk run reads it for each batch, so it is
+    // kept prepared: planned anew it took some 4 ms a batch.
+    db::Statement read(R"sql(
             WITH keys AS MATERIALIZED (
                 SELECT * FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS text[]), CAST(:2 AS text[]),
                                      CAST(:3 AS integer[]), CAST(:4 AS text[]), CAST(:5 AS text[]),
@@ -138,8 +139,10 @@ std::vector<KeyAnswer> ReadKeys(const std::vector<TermsKeyOf>& keys)
                      LIMIT 1) AS kod_nfz_jos
               FROM keys key LEFT JOIN found f ON f.n = key.n
              ORDER BY key.n)sql",
-                                       Variant(years), Variant(contracts), Variant(products), Variant(distinguishers),
-                                       Variant(units), Variant(cells), Variant(months))) {
+                       Variant(years), Variant(contracts), Variant(products), Variant(distinguishers), Variant(units),
+                       Variant(cells), Variant(months));
+    read.repeated = true;
+    for (const db::Row& row : db::Rows(read)) {
         KeyAnswer& answer = answers[row["n"].AsInt() - 1];
         if (row["ma_warunki"].AsBool())
             answer.terms = row;

@@ -134,7 +134,10 @@ std::vector<int> InsertAndMark(const RowsByColumns& rows, const std::vector<int>
     if (parts.isEmpty())
         return {};
     if (provisional == 0) {
-        db::Execute(OneStatement(parts, params));
+        db::Statement statement = OneStatement(parts, params);
+        // The marks alone are the same statement for every batch of a bulk run: planned once.
+        statement.repeated = rows.empty();
+        db::Execute(statement);
         return {};
     }
     parts << "SELECT id FROM step_0 ORDER BY n";
