@@ -172,9 +172,11 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     const int added = count() - before;
     EXPECT_EQ(added, static_cast<int>(visits.size()));
     ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
-    // The validation of what was typed, the set's reads and its writes, and the saved position shown again; no more
-    // for more positions than one a hundred.
-    EXPECT_LE(saving, 13 + added / 100);
+    // The check of the typed position for a blocked service; the transaction with the set's reads (the patients'
+    // bases and scores, the plan's terms and the cell's codes of its months) and its one insert, which draws the ids;
+    // the saved position shown again, with its product, unit and grouper catalogue in its month. No more for more
+    // positions.
+    EXPECT_LE(saving, 10);
     ReportFigure("settlement: new positions in bulk for the selected visits, positions a second (limit 5,000)",
                  added / run.milliseconds * 1000);
     const Measurement floor = MeasureCopyFloor(QString("settlement: the same %1 new positions moved by COPY").arg(added),

@@ -118,7 +118,13 @@ BEGIN
     END IF;
     RETURN NEW;
 END $$;
-CREATE TRIGGER signed BEFORE INSERT ON ps_rozliczenia FOR EACH ROW EXECUTE FUNCTION position_signed();
+-- A set of new positions comes signed by its statement, which looks the account up once for all of them: a row that
+-- holds the transaction's time and one name twice needs no call of its own. Whose name it is, is checked once for the
+-- statement (see positions_changed).
+CREATE TRIGGER signed BEFORE INSERT ON ps_rozliczenia FOR EACH ROW
+    WHEN (NEW.dt_wprow IS DISTINCT FROM localtimestamp OR NEW.dt_mod IS DISTINCT FROM localtimestamp
+          OR NEW.uzy_wprow IS DISTINCT FROM NEW.uzy_mod)
+    EXECUTE FUNCTION position_signed();
 CREATE TRIGGER signed_version BEFORE UPDATE OF nr_wersji ON ps_rozliczenia FOR EACH ROW
     WHEN (position_version_told(OLD, NEW)) EXECUTE FUNCTION position_signed();
 
@@ -154,12 +160,19 @@ END $$;
 
 -- Marks the visits of a statement's new, changed and deleted positions, once for the whole statement. A position
 -- whose key an update changed is a change of the visits of both its states. The signer is looked up once for the
--- statement, not once for each visit.
+-- statement, not once for each visit. New positions that came signed in another name than the session's are signed
+-- in its name, as the row trigger signs those that came unsigned.
 CREATE FUNCTION positions_changed() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     visits integer[];
+    signer integer;
 BEGIN
     IF TG_OP = 'INSERT' THEN
+        signer := get_dbap_user();
+        IF EXISTS (SELECT FROM new_rows WHERE uzy_mod IS DISTINCT FROM signer) THEN
+            UPDATE ps_rozliczenia SET uzy_wprow = signer, uzy_mod = signer
+             WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM new_rows WHERE uzy_mod IS DISTINCT FROM signer);
+        END IF;
         visits := ARRAY(SELECT DISTINCT id_opi FROM new_rows);
     ELSIF TG_OP = 'DELETE' THEN
         visits := ARRAY(SELECT DISTINCT id_opi FROM old_rows);

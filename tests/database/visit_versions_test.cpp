@@ -85,13 +85,34 @@ TEST_F(VisitVersions, AProcedureChangesTheVisitThatReportsItToo)
     EXPECT_EQ(Versions(other), "2/1");
 }
 
-TEST_F(VisitVersions, ACopiedPositionIsSignedByWhoeverCopiedIt)
+// A new position is signed by whoever wrote it, now, whatever signature it came with: a copy's, another account's
+// with the time of this very transaction, none, or the one that a set of positions gives itself.
+TEST_F(VisitVersions, ANewPositionIsSignedByWhoeverWroteIt)
 {
-    EXPECT_EQ(db::Scalar<QString>(R"(
-        INSERT INTO ps_rozliczenia (id_opi, uzy_wprow, dt_wprow) VALUES (:0, 13, '2001-01-01')
-        RETURNING uzy_wprow || ' ' || (dt_wprow >= current_date))",
-                                  visit),
-              "15 true");
+    const struct {
+        const char* as;
+        const char* signature;
+    } cases[] = {
+        {"copied", "13, '2001-01-01', 13, '2001-01-01'"},
+        {"another's name", "13, localtimestamp, 13, localtimestamp"},
+        {"half of it", "NULL, localtimestamp, 13, localtimestamp"},
+        {"none", "NULL, NULL, NULL, NULL"},
+        {"the set's", "get_dbap_user(), localtimestamp, get_dbap_user(), localtimestamp"},
+    };
+    for (const auto& [as, signature] : cases) {
+        SCOPED_TRACE(as);
+        db::Transaction undone;
+        const QString row = QString("(:0, %1)").arg(signature);
+        const std::vector<int> added =
+            db::Column<int>("INSERT INTO ps_rozliczenia (id_opi, uzy_wprow, dt_wprow, uzy_mod, dt_mod) VALUES " + row +
+                                ", " + row + " RETURNING id_rozliczenia",
+                            visit);
+        EXPECT_EQ(RowsText("SELECT uzy_wprow = get_dbap_user() AND uzy_mod = get_dbap_user()"
+                           "       AND dt_wprow = localtimestamp AND dt_mod = localtimestamp"
+                           "  FROM ps_rozliczenia WHERE id_rozliczenia = ANY(:0)",
+                           Variant(added)),
+                  "1; 1");
+    }
 }
 
 TEST_F(VisitVersions, AnArchivedVersionCountsOnceInThePeriodOfItsFirstTemplate)

@@ -7,6 +7,8 @@
 #include "settlement/logic/tools/browse_rows.h"
 #include "settlement/logic/tools/bulk_recalculation.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kLost = "Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została potwierdzona; "
@@ -115,8 +117,44 @@ TEST_F(PositionSets, TheSameChangesOneByOneAndAsASetStoreTheSame)
         EXPECT_EQ(Stored(), before) << "nothing is written before the set is";
         set.Write();
     });
+    const QString idsOfTheInsert = StoredAfter([&] {
+        PositionSet set(0, PositionSet::Ids::ByTheInsert);
+        Change();
+        set.Write();
+    });
     EXPECT_NE(oneByOne, before);
     EXPECT_EQ(asASet, oneByOne);
+    EXPECT_EQ(idsOfTheInsert, oneByOne);
+}
+
+// The insert draws the new positions' ids in the order the rows were given them, whatever columns each names, and
+// each provisional id tells its stored one; a set drawn anew starts its provisional ids afresh.
+TEST_F(PositionSets, TheInsertDrawsTheIdsOfItsNewPositions)
+{
+    db::Transaction undone;
+    PositionSet set(0, PositionSet::Ids::ByTheInsert);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> given;
+        given.push_back(InsertPosition("U-NEW", 2));
+        given.push_back(InsertPosition("U-OLD", 5));
+        ps_rozliczenia quoted;
+        Fill(quoted, "U-NEW", 1);
+        quoted.SetValue("sygn_pisma_zgody", "ZG \"12\"");
+        given.push_back(quoted.Insert());
+        EXPECT_EQ(given, std::vector<int>({-1, -2, -3}));
+        set.Write();
+        std::vector<int> stored;
+        for (const int id : given)
+            stored.push_back(set.StoredId(id));
+        EXPECT_TRUE(std::is_sorted(stored.begin(), stored.end()) && stored.front() > 0 &&
+                    std::adjacent_find(stored.begin(), stored.end()) == stored.end());
+        EXPECT_EQ(RowsText("SELECT id_rozliczenia_ps = id_rozliczenia, CAST(krotn_fakt AS integer), sygn_pisma_zgody"
+                           "  FROM ps_rozliczenia WHERE id_rozliczenia = ANY(:0) ORDER BY id_rozliczenia",
+                           Variant(stored)),
+                  "1|2|; 1|5|; 1|1|ZG \"12\"");
+        EXPECT_EQ(set.StoredId(positions_[0]), positions_[0]);
+    }
 }
 
 // A set's new rows travel as rows of the table, which the server reads by the order of its columns.
@@ -169,12 +207,21 @@ TEST_F(PositionSets, ALostConnectionLeavesAllOrNothing)
             set.Write();
         });
     };
+    const auto idsOfTheInsert = [&] {
+        db::InTransaction([&] {
+            PositionSet set(0, PositionSet::Ids::ByTheInsert);
+            for (int i = 0; i < 4; ++i)
+                InsertPosition(i % 2 ? "U-NEW" : "U-OLD", 1 + i);
+            set.Write();
+        });
+    };
     const struct {
         const char* job;
         std::function<void()> run;
     } jobs[] = {
         {"recalculation", [&] { Recalculate(); }},
         {"new positions", newPositions},
+        {"new positions, the ids drawn by the insert", idsOfTheInsert},
     };
     for (const auto& [job, run] : jobs) {
         SCOPED_TRACE(job);

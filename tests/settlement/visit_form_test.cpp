@@ -210,7 +210,7 @@ TEST_F(VisitForm, ALostConnectionStoresTheWholeVisitOrNothingAndKeepsWhatWasType
         form.Press("F9");
         EXPECT_EQ(stored(), whole);
     }
-    EXPECT_GT(undone, 10) << statements;
+    EXPECT_GE(undone, 10) << statements;
 }
 
 TEST_F(VisitForm, APrescriptionCouponIsStoredWithItsIssuingVisitAndDeletedAgain)

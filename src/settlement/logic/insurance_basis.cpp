@@ -13,20 +13,24 @@ constexpr auto kNoBranch = "00";
 constexpr int kLastBranch = 16;
 
 /// What decides the basis of each patient on his day: his valid EU document (the more it says about when it ends, the
-/// better), decision and document of entitlement, and what the register says of him. One statement for them all.
-std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays)
+/// better), decision and document of entitlement, and what the register says of him. One statement for them all, which
+/// reads his medical data's scores too when `withScores`; a day that is not valid finds no document.
+std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays, bool withScores = false)
 {
     Variant::List patients, days;
     for (const auto& [patient, day] : patientsOnDays) {
         patients.push_back(patient);
-        days.push_back(day);
+        days.push_back(day.isValid() ? Variant(day) : Variant::Null());
     }
     std::vector<db::Row> found;
     for (const db::Row& row : db::Rows(R"sql(
             SELECT k.n, eu.id_dok_ue, eu.os_nr_ewid, de.id_dec, du.id_dok, du.r_upraw,
-                   p.id_pac AS w_rejestrze, p.kod_kasa_ch, p.uprawnienie, p.czy_nieubezp_upraw
+                   p.id_pac AS w_rejestrze, p.kod_kasa_ch, p.uprawnienie, p.czy_nieubezp_upraw,
+                   m.id_pac AS w_danych_med, m.czy_opieka_srod, m.opieka_srod_data_do, m.wynik_barthel,
+                   m.spo_skala_barthel, m.spo_skala_glasgow
               FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS date[])) WITH ORDINALITY AS k(id_pac, dzien, n)
               LEFT JOIN pacjent p ON p.id_pac = k.id_pac
+              LEFT JOIN pac_dane_med m ON m.id_pac = k.id_pac AND CAST(:2 AS boolean)
               LEFT JOIN LATERAL (
                     SELECT d.id_dok_ue, d.os_nr_ewid
                       FROM pac_dok_ue pd JOIN dokument_ue d USING (id_dok_ue)
@@ -49,7 +53,7 @@ std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& pat
                                 ELSE k.dzien >= dt_wyst END
                      LIMIT 1) du ON true
              ORDER BY k.n)sql",
-                                       Variant(patients), Variant(days)))
+                                       Variant(patients), Variant(days), withScores))
         found.push_back(row);
     return found;
 }
@@ -124,6 +128,15 @@ std::vector<TPodstUbezpRozl> DetermineInsuranceBases(const std::vector<std::pair
     for (const db::Row& documents : ReadDocuments(patientsOnDays))
         bases.push_back(BasisOfDocuments(documents));
     return bases;
+}
+
+std::vector<std::pair<TPodstUbezpRozl, db::Row>>
+DetermineInsuranceBasesAndScores(const std::vector<std::pair<int, QDate>>& patientsOnDays)
+{
+    std::vector<std::pair<TPodstUbezpRozl, db::Row>> found;
+    for (const db::Row& documents : ReadDocuments(patientsOnDays, true))
+        found.emplace_back(BasisOfDocuments(documents), documents);
+    return found;
 }
 
 bool IsEuDocumentValidAt(int document, QDate date)

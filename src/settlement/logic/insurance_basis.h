@@ -2,6 +2,8 @@
 // then a document of entitlement, and last what the register says of the patient.
 #pragma once
 
+#include "platform/postgres/result.h"
+
 #include <QDate>
 #include <QString>
 
@@ -30,6 +32,11 @@ TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbe
 
 /// The bases of many patients, each on his day and with no document preferred, read in one statement.
 std::vector<TPodstUbezpRozl> DetermineInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays);
+/// As above, and beside each basis the patient's scores of his medical data, read by the same statement:
+/// `w_danych_med` (null when he has no such row), `wynik_barthel`, `czy_opieka_srod`, `opieka_srod_data_do`,
+/// `spo_skala_barthel` and `spo_skala_glasgow`. A day that is not valid asks for the scores alone.
+std::vector<std::pair<TPodstUbezpRozl, db::Row>>
+DetermineInsuranceBasesAndScores(const std::vector<std::pair<int, QDate>>& patientsOnDays);
 
 bool IsEuDocumentValidAt(int document, QDate date);
 bool IsDecisionValidAt(int decision, QDate date);

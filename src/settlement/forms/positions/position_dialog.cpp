@@ -513,6 +513,7 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     const Variant filledFor = Edited().PatientId;
     const ScopedProgress progress("Zapisywanie pozycji rozliczeniowych...", int(bulkList_.size()));
     const PositionReads reads;
+    Edited().ShareReads();
     std::vector<int> patients;
     // The other patients' copies name none of the accepted documents, and the accepted patient's name them only when
     // the accepted position does: then each looks his basis up on his own, preferring them.
@@ -525,12 +526,17 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
             if (!namesDocuments || QString::number(entry.patient) != filledFor.AsString())
                 withoutDocuments.emplace_back(entry.patient, entry.date);
         }
-    PositionReads::ReadPatientScores(patients);
-    PositionReads::ReadInsuranceBases(withoutDocuments);
-    PositionSet set(int(bulkList_.size()));
+    PositionReads::ReadPatients(patients, withoutDocuments);
+    // Nothing refers to the new positions before they are written, so the insert draws their ids.
+    PositionSet set(0, PositionSet::Ids::ByTheInsert);
     const ps_rozliczenia::RecordFields fields = ps_rozliczenia::FieldsOf(record);
     const ps_rozliczenia accepted = ps_rozliczenia(record, fields).UnboundCopy();
+    std::vector<QDate> ends;
+    for (const PositionOpening::Visit& entry : bulkList_)
+        ends.push_back(entry.date);
+    accepted.ReadKeysOfEnds(ends);
     ps_rozliczenia previous = accepted.UnboundCopy();
+    int last = 0;
     for (const PositionOpening::Visit& entry : bulkList_) {
         ps_rozliczenia copy = previous.UnboundCopy();
         const bool samePatient = QString::number(entry.patient) == filledFor.AsString();
@@ -541,16 +547,21 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         const auto orNull = [](int id) { return id > 0 ? Variant(id) : Variant::Null(); };
         copy.Assign({{"id_opi", orNull(entry.visit)}, {"data_od", entry.date}, {"data_do", entry.date}});
         copy.SetPatient(orNull(entry.patient));
-        const int id = copy.Insert();
-        SetKeyValue(0, id);
-        resultValue = id;
+        last = copy.Insert();
         previous = std::move(copy);
         StepProgress();
     }
     set.Write();
+    // The record takes the last of them, which the dialog shows from now on.
+    const int id = set.StoredId(last);
+    SetKeyValue(0, id);
+    resultValue = id;
     for (qsizetype i = 0; i < ps_rozliczenia::Columns().size(); ++i)
-        if (::Field* field = fields[i])
-            field->SetIfChanged(previous.ValueAt(i));
+        if (::Field* field = fields[i]) {
+            const QString& column = ps_rozliczenia::Columns()[i];
+            field->SetIfChanged(column == u"id_rozliczenia" || column == u"id_rozliczenia_ps" ? Variant(id)
+                                                                                              : previous.ValueAt(i));
+        }
 }
 
 void TfROZLRozliczenie_aux::ActDeleteExecute()

@@ -149,8 +149,7 @@ void TfRozlUzupelnianieSwiadczen::Save()
             for (const int patient : patients)
                 for (const QDate day : days)
                     patientsOnDays.emplace_back(patient, day);
-            PositionReads::ReadPatientScores(patients);
-            PositionReads::ReadInsuranceBases(patientsOnDays);
+            PositionReads::ReadPatients(patients, patientsOnDays);
         }
         PositionSet positions(added * std::max<int>(1, static_cast<int>(visitsToSave_.size())));
         TPF_RozlNfz_FunDod::ProcedureSet procedures;

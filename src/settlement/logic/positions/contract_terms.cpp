@@ -75,8 +75,15 @@ struct TermsKeyOf {
     }
 };
 
-/// The terms of each key, in the order of the keys, read in one statement.
-std::vector<std::optional<db::Row>> ReadTerms(const std::vector<TermsKeyOf>& keys)
+/// What one statement reads for a key: the terms of its plan, when the plan has them, and its cell's payer code in its
+/// month.
+struct KeyAnswer {
+    std::optional<db::Row> terms;
+    Variant cellCode;
+};
+
+/// The answers of each key, in the order of the keys, read in one statement.
+std::vector<KeyAnswer> ReadKeys(const std::vector<TermsKeyOf>& keys)
 {
     Variant::List years, contracts, products, distinguishers, units, cells, months;
     for (const TermsKeyOf& key : keys) {
@@ -88,19 +95,23 @@ std::vector<std::optional<db::Row>> ReadTerms(const std::vector<TermsKeyOf>& key
         cells.push_back(key.cell);
         months.push_back(key.month);
     }
-    std::vector<std::optional<db::Row>> terms(keys.size());
+    std::vector<KeyAnswer> answers(keys.size());
     // The plan's terms and the cell's place are two joins of their own: as one join of seven tables the server spent
-    // some 30 ms choosing its order, for a statement that runs in one.
-    for (const db::Row& row : db::Rows(R"sql(
-            WITH terms AS MATERIALIZED (
+    // some 30 ms choosing its order, for a statement that runs in one. A bulk run reads it for each batch, so it is
+    // kept prepared: planned anew it took some 4 ms a batch.
+    db::Statement read(R"sql(
+            WITH keys AS MATERIALIZED (
+                SELECT * FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS text[]), CAST(:2 AS text[]),
+                                     CAST(:3 AS integer[]), CAST(:4 AS text[]), CAST(:5 AS text[]),
+                                     CAST(:6 AS integer[]))
+                       WITH ORDINALITY AS key(rok, nr, prod, wyr, jedn, jos, mies, n)),
+            terms AS MATERIALIZED (
                 SELECT key.n, key.jos, pu.umowa_rok, pu.umowa_nr, pu.miesiac, pu.kod_pozycji, pu.umowa_cena, pp.rok,
                        pp.waga_efekt, pp.krotnosc_schemat AS pp_krotnosc_schemat,
                        pp.miesiac_schemat AS pp_miesiac_schemat, pj.krotnosc_schemat AS pj_krotnosc_schemat,
                        pj.miesiac_schemat AS pj_miesiac_schemat, pp.wspolczynnik, u.model_rozl = 1 AS new_model_rozl,
                        pj.schem_lecz
-                  FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS text[]), CAST(:2 AS text[]), CAST(:3 AS integer[]),
-                              CAST(:4 AS text[]), CAST(:5 AS text[]), CAST(:6 AS integer[]))
-                       WITH ORDINALITY AS key(rok, nr, prod, wyr, jedn, jos, mies, n)
+                  FROM keys key
                   JOIN ps_plan_umow pu
                     ON (pu.umowa_rok, pu.umowa_nr, pu.kod_prod, pu.wyroznik, pu.miesiac)
                      = (key.rok, key.nr, key.prod, key.wyr, key.mies)
@@ -108,19 +119,46 @@ std::vector<std::optional<db::Row>> ReadTerms(const std::vector<TermsKeyOf>& key
                     ON (pp.id_pakietu, pp.rok) = (pu.id_pakietu, pu.umowa_rok) AND pp.kod_jedn = key.jedn
                   JOIN ps_sl_prod_jedn pj ON pj.kod_jedn = pp.kod_jedn AND pj.rok = pu.umowa_rok
                   JOIN ps_umowy u ON (u.umowa_rok, u.umowa_nr) = (pu.umowa_rok, pu.umowa_nr)
-                 WHERE pj.status_akt = 'A')
-            SELECT DISTINCT ON (t.n) t.n, t.kod_pozycji, t.umowa_cena, t.waga_efekt, t.pp_krotnosc_schemat,
-                   t.pp_miesiac_schemat, t.pj_krotnosc_schemat, t.pj_miesiac_schemat, t.wspolczynnik, t.new_model_rozl,
-                   t.schem_lecz
-              FROM terms t
-              JOIN ps_plan_miejsca m
-                ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji) = (t.umowa_rok, t.umowa_nr, t.miesiac, t.kod_pozycji)
-              JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = t.rok AND t.miesiac BETWEEN k.miesiac_od AND k.miesiac_do
-                                 AND k.idk_jos = t.jos
-             ORDER BY t.n)sql",
-                                       Variant(years), Variant(contracts), Variant(products), Variant(distinguishers),
-                                       Variant(units), Variant(cells), Variant(months)))
-        terms[row["n"].AsInt() - 1] = row;
+                 WHERE pj.status_akt = 'A'),
+            found AS (
+                SELECT DISTINCT ON (t.n) t.n, t.kod_pozycji, t.umowa_cena, t.waga_efekt, t.pp_krotnosc_schemat,
+                       t.pp_miesiac_schemat, t.pj_krotnosc_schemat, t.pj_miesiac_schemat, t.wspolczynnik,
+                       t.new_model_rozl, t.schem_lecz
+                  FROM terms t
+                  JOIN ps_plan_miejsca m
+                    ON (m.umowa_rok, m.umowa_nr, m.miesiac, m.kod_pozycji)
+                     = (t.umowa_rok, t.umowa_nr, t.miesiac, t.kod_pozycji)
+                  JOIN jos_kody_nfz k ON k.kod_nfz = m.kod_nfz AND k.rok = t.rok
+                                     AND t.miesiac BETWEEN k.miesiac_od AND k.miesiac_do AND k.idk_jos = t.jos
+                 ORDER BY t.n)
+            SELECT key.n, f.n IS NOT NULL AS ma_warunki, f.kod_pozycji, f.umowa_cena, f.waga_efekt,
+                   f.pp_krotnosc_schemat, f.pp_miesiac_schemat, f.pj_krotnosc_schemat, f.pj_miesiac_schemat,
+                   f.wspolczynnik, f.new_model_rozl, f.schem_lecz,
+                   (SELECT j.kod_nfz FROM jos_kody_nfz j
+                     WHERE j.idk_jos = key.jos AND j.rok = key.rok AND key.mies BETWEEN j.miesiac_od AND j.miesiac_do
+                     LIMIT 1) AS kod_nfz_jos
+              FROM keys key LEFT JOIN found f ON f.n = key.n
+             ORDER BY key.n)sql",
+                       Variant(years), Variant(contracts), Variant(products), Variant(distinguishers), Variant(units),
+                       Variant(cells), Variant(months));
+    read.repeated = true;
+    for (const db::Row& row : db::Rows(read)) {
+        KeyAnswer& answer = answers[row["n"].AsInt() - 1];
+        if (row["ma_warunki"].AsBool())
+            answer.terms = row;
+        // As a lookup of the code alone answers: nothing when the cell has none in the month.
+        if (row["kod_nfz_jos"].HasValue())
+            answer.cellCode = row["kod_nfz_jos"];
+    }
+    return answers;
+}
+
+/// The terms of each key, in the order of the keys, read in one statement.
+std::vector<std::optional<db::Row>> ReadTerms(const std::vector<TermsKeyOf>& keys)
+{
+    std::vector<std::optional<db::Row>> terms;
+    for (KeyAnswer& answer : ReadKeys(keys))
+        terms.push_back(std::move(answer.terms));
     return terms;
 }
 
@@ -163,6 +201,33 @@ void ReadContractTermsOfAll(Dataset& positions)
 }
 
 } // namespace TPF_RozlNfz_FunDod
+
+void ps_rozliczenia::ReadKeysOfEnds(const std::vector<QDate>& ends) const
+{
+    std::vector<TermsKeyOf> keys;
+    QSet<QString> seen;
+    for (const QDate end : ends) {
+        if (!end.isValid())
+            continue;
+        TermsKeyOf key = KeyOf([&](const char* column) { return GetValue(column); });
+        key.year = end.year();
+        key.month = end.month();
+        if (!key.Complete() || seen.contains(key.Remembered()) ||
+            PositionReads::Known<std::optional<db::Row>>(key.Remembered()))
+            continue;
+        seen.insert(key.Remembered());
+        keys.push_back(key);
+    }
+    if (keys.empty())
+        return;
+    const std::vector<KeyAnswer> answers = ReadKeys(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        PositionReads::Remember(keys[i].Remembered(), answers[i].terms);
+        if (const QString cell = CellKey(keys[i].cell, keys[i].year, keys[i].month);
+            !PositionReads::Known<Variant>(cell))
+            PositionReads::Remember(cell, answers[i].cellCode);
+    }
+}
 
 QString ps_rozliczenia::TermsKey() const
 {

@@ -7,6 +7,7 @@
 #include "settlement/logic/payer_codes.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <bit>
 #include <set>
@@ -121,6 +122,11 @@ ps_rozliczenia::RecordFields ps_rozliczenia::FieldsOf(const Dataset& dataset)
 void ps_rozliczenia::LoadFromDataSet(Dataset& dataset)
 {
     Load(dataset, nullptr);
+}
+
+void ps_rozliczenia::LoadFromDataSet(Dataset& dataset, const RecordFields& fields)
+{
+    Load(dataset, &fields);
 }
 
 void ps_rozliczenia::Load(Dataset& dataset, const RecordFields* fields)
@@ -429,46 +435,49 @@ void PositionReads::ReleaseVisitMarks(int visit)
         sharedReads->markedVisits.erase(visit);
 }
 
-void PositionReads::ReadPatientScores(const std::vector<int>& patients)
+void PositionReads::ReadPatients(const std::vector<int>& patients,
+                                 const std::vector<std::pair<int, QDate>>& patientsOnDays)
 {
-    if (!sharedReads || patients.empty())
+    if (!sharedReads || (patients.empty() && patientsOnDays.empty()))
         return;
-    QHash<int, db::Row> stored;
-    for (const db::Row& row : db::Rows(R"sql(
-            SELECT id_pac, czy_opieka_srod, opieka_srod_data_do, wynik_barthel, spo_skala_barthel, spo_skala_glasgow
-              FROM pac_dane_med WHERE id_pac = ANY(CAST(:0 AS integer[])))sql",
-                                       patients))
-        stored.insert(row["id_pac"].AsInt(), row);
-    for (const int patient : patients) {
+    // The patients whose basis is not asked for come with no day, for their scores alone.
+    std::vector<std::pair<int, QDate>> asked = patientsOnDays;
+    QSet<int> withDay;
+    for (const auto& [patient, day] : patientsOnDays)
+        withDay.insert(patient);
+    for (const int patient : patients)
+        if (!withDay.contains(patient)) {
+            asked.emplace_back(patient, QDate());
+            withDay.insert(patient);
+        }
+    const QSet<int> scored(patients.begin(), patients.end());
+    QSet<int> remembered;
+    const auto found = TRNFun::DetermineInsuranceBasesAndScores(asked);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto& [basis, row] = found[i];
+        const auto& [patient, day] = asked[i];
         const QString id = QString::number(patient);
-        const auto found = stored.constFind(patient);
-        const db::Row* row = found == stored.cend() ? nullptr : &*found;
+        if (day.isValid())
+            Remember(ReadKey("basis", {id, day.toString(Qt::ISODate), QString(), QString(), QString()}), basis);
+        if (!scored.contains(patient) || remembered.contains(patient))
+            continue;
+        remembered.insert(patient);
+        const bool stored = row["w_danych_med"].HasValue();
         const auto score = [&](const char* column) {
-            return row && (*row)[column].HasValue() ? std::optional((*row)[column].AsInt()) : std::nullopt;
+            return row[column].HasValue() ? std::optional(row[column].AsInt()) : std::nullopt;
         };
         std::optional<PatientBarthel> barthel;
-        if (row && (*row)["wynik_barthel"].HasValue())
-            barthel = PatientBarthel{(*row)["wynik_barthel"].AsInt(), (*row)["czy_opieka_srod"].AsBool(),
-                                     (*row)["opieka_srod_data_do"].AsDate()};
+        if (row["wynik_barthel"].HasValue())
+            barthel = PatientBarthel{row["wynik_barthel"].AsInt(), row["czy_opieka_srod"].AsBool(),
+                                     row["opieka_srod_data_do"].AsDate()};
         Remember(ReadKey("barthel", {id}), barthel);
         Remember(ReadKey("stored_barthel", {id}),
-                 row ? std::optional(StoredBarthel{(*row)["wynik_barthel"], (*row)["czy_opieka_srod"],
-                                                   (*row)["opieka_srod_data_do"]})
-                     : std::nullopt);
+                 stored ? std::optional(
+                              StoredBarthel{row["wynik_barthel"], row["czy_opieka_srod"], row["opieka_srod_data_do"]})
+                        : std::nullopt);
         Remember(ReadKey("spo_barthel", {id}), score("spo_skala_barthel"));
         Remember(ReadKey("spo_glasgow", {id}), score("spo_skala_glasgow"));
     }
-}
-
-void PositionReads::ReadInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays)
-{
-    if (!sharedReads || patientsOnDays.empty())
-        return;
-    const std::vector<TPodstUbezpRozl> bases = TRNFun::DetermineInsuranceBases(patientsOnDays);
-    for (std::size_t i = 0; i < bases.size(); ++i)
-        Remember(ReadKey("basis", {QString::number(patientsOnDays[i].first),
-                                   patientsOnDays[i].second.toString(Qt::ISODate), QString(), QString(), QString()}),
-                 bases[i]);
 }
 
 bool ps_rozliczenia::Select()
@@ -497,6 +506,22 @@ void ps_rozliczenia::SetPatient(const Variant& patient)
     });
 }
 
+QString ps_rozliczenia::CellKey(const QString& cell, int year, int month)
+{
+    return ReadKey("cell", {cell, QString::number(year), QString::number(month)});
+}
+
+void ps_rozliczenia::ShareReads() const
+{
+    if (cellCodeKey_) {
+        const auto& [cell, year, month] = *cellCodeKey_;
+        if (const QString key = CellKey(cell, year, month); !PositionReads::Known<Variant>(key))
+            PositionReads::Remember(key, CellPayerCode);
+    }
+    if (!termsKey_.isEmpty() && !PositionReads::Known<std::optional<db::Row>>(termsKey_))
+        PositionReads::Remember(termsKey_, terms_);
+}
+
 QString ps_rozliczenia::GetCellPayerCode()
 {
     const int year = Int("umowa_rok");
@@ -506,8 +531,8 @@ QString ps_rozliczenia::GetCellPayerCode()
         CellPayerCode = Variant::Null();
         cellCodeKey_.reset();
     } else if (const auto key = std::tuple(cell, year, month); cellCodeKey_ != key) {
-        CellPayerCode = PositionReads::Remembered<Variant>(
-            ReadKey("cell", {cell, QString::number(year), QString::number(month)}), [&] {
+        CellPayerCode =
+            PositionReads::Remembered<Variant>(CellKey(cell, year, month), [&] {
                 return db::Scalar(R"sql(
                     SELECT kod_nfz FROM jos_kody_nfz
                      WHERE idk_jos = :0 AND rok = :1 AND :2 BETWEEN miesiac_od AND miesiac_do

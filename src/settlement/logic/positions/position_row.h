@@ -84,6 +84,9 @@ public:
     /// is what an update compares with: only the columns changed since are written, and each of them must still be
     /// stored as it was read, or the update is refused as a row changed by another user.
     void LoadFromDataSet(Dataset& dataset);
+    /// As above, with the record's fields found beforehand (see FieldsOf): a run over many records of one dataset
+    /// looks none of them up by name. They must stay the dataset's while the row lives.
+    void LoadFromDataSet(Dataset& dataset, const RecordFields& fields);
     Dataset* DataSet() const { return row_.DataSet(); }
     /// A row that holds this one's columns, as read and as they stand, but is bound to no record and knows nothing else
     /// of this one, as if it had just been loaded: the many copies of one record that bulk entry writes are made
@@ -92,6 +95,14 @@ public:
 
     /// For a new position (no id yet) also fills the insurance basis and the patient's Barthel and SPO scores.
     void SetPatient(const Variant& patient);
+    /// What the row has read for its own keys, its cell's payer code and its plan's terms, is what the rows of the
+    /// PositionReads scope that lives find for the same keys: the copies of a typed position write what it was
+    /// computed from, as the position itself does.
+    void ShareReads() const;
+    /// For the copies of this row that differ from it in their end alone, as a bulk entry makes them: the terms of
+    /// their plan keys and their cell's payer codes in the months of the `ends`, read in one statement for the
+    /// PositionReads scope that lives.
+    void ReadKeysOfEnds(const std::vector<QDate>& ends) const;
 
     // Writes, by the position's status and its contract's model. Each is one transaction, or joins the open one.
 
@@ -228,6 +239,8 @@ private:
     // The last answers of the two lookups that most edits repeat.
     std::optional<std::tuple<QString, int, int>> cellCodeKey_;
     QString TermsKey() const;
+    /// What the payer code of the cell in the month is remembered under for a run.
+    static QString CellKey(const QString& cell, int year, int month);
 
     QString termsKey_;
     std::optional<db::Row> terms_;
@@ -269,10 +282,10 @@ public:
     static bool ClaimVisitMarks(int visit);
     /// The marks were rolled back: the next position of the visit makes them again.
     static void ReleaseVisitMarks(int visit);
-    /// The Barthel and SPO scores of the patients of a bulk run, read for all of them at once.
-    static void ReadPatientScores(const std::vector<int>& patients);
-    /// The insurance bases of the patients of a bulk run, each on his day and with no document preferred.
-    static void ReadInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays);
+    /// For a bulk run, in one statement: the Barthel and SPO scores of the `patients`, and the insurance bases of the
+    /// `patientsOnDays`, each on his day and with no document preferred.
+    static void ReadPatients(const std::vector<int>& patients,
+                             const std::vector<std::pair<int, QDate>>& patientsOnDays);
 
     /// What the key answers from now on in this scope; nothing outside one.
     static void Remember(const QString& key, std::any answer);

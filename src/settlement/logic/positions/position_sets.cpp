@@ -90,25 +90,58 @@ db::Statement OneStatement(QStringList parts, db::Params params)
 }
 
 /// One statement for all the new rows, whatever columns they name, so that the table's statement triggers (the marks
-/// of the visits, the sums) run once for them all; the marks of the visits' events go with them.
-void InsertAndMark(const RowsByColumns& rows, const std::vector<int>& visits)
+/// of the visits, the sums) run once for them all; the marks of the visits' events go with them. The ids of the
+/// `provisional` rows, which hold -1, -2, ... in their id columns, are drawn by the statement in that order, which
+/// answers with them.
+std::vector<int> InsertAndMark(const RowsByColumns& rows, const std::vector<int>& visits, int provisional = 0)
 {
     QStringList parts;
     db::Params params;
-    for (const auto& [columns, values] : rows) {
-        const QString list = columns.join(", ");
+    int next = 0;
+    if (provisional > 0) {
+        parts << R"frag(SELECT n, nextval('rozl_seq') AS id FROM generate_series(1, CAST(:0 AS integer)) AS n)frag";
+        params.Add(provisional);
+        ++next;
+    }
+    for (const auto& [given, values] : rows) {
+        // Signed by the statement, the account looked up once: the table's row trigger then has nothing to do.
+        QStringList columns = given, chosen;
+        for (const char* signature : {"dt_wprow", "uzy_wprow", "dt_mod", "uzy_mod"})
+            if (!columns.contains(QLatin1String(signature)))
+                columns << QLatin1String(signature);
+        for (const QString& column : columns)
+            chosen << (column == u"dt_wprow" || column == u"dt_mod"     ? QStringLiteral("localtimestamp")
+                       : column == u"uzy_wprow" || column == u"uzy_mod" ? QStringLiteral("(SELECT get_dbap_user())")
+                       : provisional > 0 && column == u"id_rozliczenia"
+                           ? QStringLiteral("coalesce(d.id, r.id_rozliczenia)")
+                       : provisional > 0 && column == u"id_rozliczenia_ps"
+                           ? QStringLiteral("coalesce(dp.id, r.id_rozliczenia_ps)")
+                           : "r." + column);
         parts << Format(R"frag(
             INSERT INTO ps_rozliczenia (%s)
-            SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])))frag",
-                        list, list, int(parts.size()));
+            SELECT %s FROM unnest(CAST(:%d AS ps_rozliczenia[])) AS r%s)frag",
+                        columns.join(", "), chosen.join(", "), next,
+                        provisional > 0 ? " LEFT JOIN step_0 d ON d.n = -r.id_rozliczenia"
+                                          " LEFT JOIN step_0 dp ON dp.n = -r.id_rozliczenia_ps"
+                                        : "");
         params.Add(u'{' + values + u'}');
+        ++next;
     }
     if (!visits.empty()) {
-        parts << VisitMarks(int(rows.size()));
+        parts << VisitMarks(next);
         params.Add(Variant(visits));
     }
-    if (!parts.isEmpty())
-        db::Execute(OneStatement(parts, params));
+    if (parts.isEmpty())
+        return {};
+    if (provisional == 0) {
+        db::Statement statement = OneStatement(parts, params);
+        // The marks alone are the same statement for every batch of a bulk run: planned once.
+        statement.repeated = rows.empty();
+        db::Execute(statement);
+        return {};
+    }
+    parts << "SELECT id FROM step_0 ORDER BY n";
+    return db::Column<int>(OneStatement(parts, params));
 }
 
 /// The changes of positions that name the same columns, guarded by the same ones, and raise the version alike.
@@ -246,15 +279,17 @@ struct PositionSet::Gathered {
     std::vector<int> visits;
     std::vector<db::Statement> later;
     int count = 0;
+    /// The provisional ids given so far.
+    int provisional = 0;
     std::vector<int> ids;
     int idsTaken = 0;
 };
 
-PositionSet::PositionSet(int expected) : gathered_(std::make_unique<Gathered>()), outer_(current)
+PositionSet::PositionSet(int expected, Ids ids) : gathered_(std::make_unique<Gathered>()), outer_(current), ids_(ids)
 {
     current = this;
     // Drawn now, before the writes that will use them, so that no savepoint of theirs has a statement to guard.
-    if (const int first = std::min(kMostIds, expected); first > 0) {
+    if (const int first = std::min(kMostIds, expected); first > 0 && ids == Ids::Drawn) {
         gathered_->ids = db::Column<int>(R"sql(SELECT nextval('rozl_seq') FROM generate_series(1, :0))sql", first);
         std::reverse(gathered_->ids.begin(), gathered_->ids.end());
         gathered_->idsTaken = first;
@@ -271,6 +306,11 @@ int PositionSet::Count() const
     return gathered_->count;
 }
 
+int PositionSet::StoredId(int id) const
+{
+    return id < 0 && -id <= static_cast<int>(stored_.size()) ? stored_[-id - 1] : id;
+}
+
 void PositionSet::Drop()
 {
     std::vector<int> ids = std::move(gathered_->ids);
@@ -282,6 +322,7 @@ void PositionSet::Drop()
 void PositionSet::Write()
 {
     Gathered& set = *gathered_;
+    stored_.clear();
     std::sort(set.visits.begin(), set.visits.end());
     set.visits.erase(std::unique(set.visits.begin(), set.visits.end()), set.visits.end());
     // Each version goes to the archive before it changes, and the cancelled rows are copied as they were reported.
@@ -292,7 +333,7 @@ void PositionSet::Write()
             if (!set.cancelled.empty())
                 CancelAll(set.cancelled);
             UpdateRows(set.changed);
-            InsertAndMark(set.added, set.visits);
+            stored_ = InsertAndMark(set.added, set.visits, set.provisional);
             for (const db::Statement& statement : set.later)
                 db::Run(statement);
         });
@@ -311,6 +352,8 @@ int PositionSet::NextId()
     if (!current)
         return db::NextId("rozl_seq");
     Gathered& set = *current->gathered_;
+    if (current->ids_ == Ids::ByTheInsert)
+        return -++set.provisional;
     if (set.ids.empty()) {
         set.idsTaken = std::min(kMostIds, std::max(kFirstIds, set.idsTaken * 2));
         set.ids = db::Column<int>(R"sql(SELECT nextval('rozl_seq') FROM generate_series(1, :0))sql", set.idsTaken);

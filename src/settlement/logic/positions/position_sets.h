@@ -24,8 +24,16 @@ class ps_rozliczenia;
 
 class PositionSet {
 public:
-    /// `expected` new positions take their ids from the sequence at once, as the set is made.
-    explicit PositionSet(int expected = 0);
+    /// Where the new positions' ids come from.
+    enum class Ids {
+        /// From the sequence as the rows ask for them, `expected` of them at once as the set is made.
+        Drawn,
+        /// Drawn by the insert itself, for a set whose writer needs none of them before it is written: each new
+        /// position holds a provisional id below zero until then, and StoredId tells what it became.
+        ByTheInsert,
+    };
+
+    explicit PositionSet(int expected = 0, Ids ids = Ids::Drawn);
     /// What was gathered and not written is dropped.
     ~PositionSet();
     PositionSet(const PositionSet&) = delete;
@@ -38,6 +46,8 @@ public:
     void Drop();
     /// The positions gathered since the last Write.
     int Count() const;
+    /// The stored id of a new position of the last Write, given its provisional one; any other id as it is.
+    int StoredId(int id) const;
 
     // The row's writes. Each is gathered into the set that lives, or else done at once.
 
@@ -62,4 +72,7 @@ private:
     struct Gathered;
     std::unique_ptr<Gathered> gathered_;
     PositionSet* outer_ = nullptr;
+    Ids ids_ = Ids::Drawn;
+    /// The ids that the last Write drew for the provisional ones -1, -2, ...
+    std::vector<int> stored_;
 };

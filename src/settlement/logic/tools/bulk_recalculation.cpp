@@ -55,12 +55,13 @@ struct PositionNote {
 };
 
 /// Updates the position of the batch's current record; raises what the update raises.
-PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const QStringList& statuses, TLog& log)
+PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const ps_rozliczenia::RecordFields& fields,
+                       const QStringList& statuses, TLog& log)
 {
     const QString id = batch["id_rozliczenia"].AsString();
     if (!statuses.contains(batch["status_potw"].AsString().trimmed()))
         log.Error("Pozycja ma niepoprawny status potwierdzenia");
-    row.LoadFromDataSet(batch);
+    row.LoadFromDataSet(batch, fields);
     PositionNote note;
     if (!row.LoadContractTerms())
         note = {true, "Pozycja " + id + " dotycząca nieaktualnego produktu została ominięta."};
@@ -95,6 +96,8 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
         const PositionReads reads;
         ps_rozliczenia row;
         Dataset batch{"positions"};
+        // Found once a batch, so that no position looks its columns up by name.
+        ps_rozliczenia::RecordFields fields;
         for (std::size_t first = 0; first < ids.size() && !outcome.interrupted; first += kBatch) {
             const std::vector<int> part(ids.begin() + first, ids.begin() + std::min(ids.size(), first + kBatch));
             batch.Close();
@@ -106,6 +109,7 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                   JOIN ps_rozliczenia p ON p.id_rozliczenia = listed.id
                  ORDER BY listed.place FOR UPDATE OF p)sql",
                        Variant(part));
+            fields = ps_rozliczenia::FieldsOf(batch);
             ReadContractTermsOfAll(batch);
             // The batch is decided position by position and written as one set under one savepoint; when it fails,
             // it is undone and each of its positions tried again under a savepoint of its own, so that only the
@@ -121,7 +125,8 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                         // A position gone since the list was read is passed over.
                         const bool found = !batch.Eof() && batch["id_rozliczenia"].AsInt() == position;
                         notes.emplace_back(position,
-                                           found ? std::optional(UpdateOne(row, batch, run.statuses, log)) : std::nullopt);
+                                           found ? std::optional(UpdateOne(row, batch, fields, run.statuses, log))
+                                                 : std::nullopt);
                         if (found)
                             batch.Next();
                     }
@@ -139,7 +144,7 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                     }
                     try {
                         std::optional<PositionNote> note;
-                        db::UnderSavepoint([&] { note = UpdateOne(row, batch, run.statuses, log); });
+                        db::UnderSavepoint([&] { note = UpdateOne(row, batch, fields, run.statuses, log); });
                         notes.emplace_back(position, note);
                     } catch (const Abort&) {
                         throw;
