@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -90,9 +91,16 @@ TEST_F(CommunicationActivities, TheScheduledFullExportRunsByItselfSavesItsReport
     ASSERT_EQ(saved.size(), 1);
     EXPECT_THAT(saved[0].toStdString(), testing::StartsWith("Raport_eksportu_XYZ_"));
     const QString report = QString::fromUtf8(ReadFile(QDir(reports).filePath(saved[0])));
-    // The services, then the primary-care summary of the POZ contract, which has no closed report, and the run goes
-    // on to its end.
-    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Liczba zestawów świadczeń wyeksportowanych poprawnie: 50"));
+    // The services, every one selected exported (the demo's visits, and so their count, follow the calendar), then
+    // the primary-care summary of the POZ contract, which has no closed report, and the run goes on to its end.
+    const QRegularExpressionMatch selected =
+        QRegularExpression("Liczba zestawów świadczeń do wyeksportowania: (\\d+)").match(report);
+    ASSERT_TRUE(selected.hasMatch()) << report.toStdString();
+    EXPECT_GT(selected.captured(1).toInt(), 0);
+    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Liczba zestawów świadczeń wyeksportowanych poprawnie: " +
+                                                         selected.captured(1).toStdString() + "\n"));
+    EXPECT_THAT(report.toStdString(),
+                testing::HasSubstr("Liczba zestawów świadczeń, które nie zostały wyeksportowane: 0"));
     EXPECT_THAT(report.toStdString(), testing::HasSubstr("Brak zamkniętych sprawozdań do eksportu."));
     EXPECT_THAT(report.toStdString(), testing::HasSubstr(" Eksport zakończony."));
 }
