@@ -61,9 +61,9 @@ INSERT INTO recepta (id_pac, id_opi, dt_wyst, uzy_wyst, uzy_wpis, idk_jos_wyst, 
                      data_wydruku)
 SELECT id_pac, id, starts, zas_uzy, zas_uzy, unit, '07', 'X', 'X', '079' || lpad(id::text, 17, '0'), starts
   FROM visit WHERE pg_temp.draw(id, 7, 4) = 0;
-INSERT INTO recepta_leki (id_recepty, id_leku, ilosc_w_opak, jedn_w_opak, dawkowanie_czestosc, dawkowanie_ilosc,
-                          dawkowanie_jednostka, odplatnosc, czy_lek_staly)
-SELECT id_recepty, drugs[1 + (pg_temp.draw(id_opi, 8, 1000) + line) % cardinality(drugs)], 30, 'tabl.', 1 + line, 1, 'tabl.',
+INSERT INTO recepta_leki (id_recepty, uzy_wyst, id_leku, ilosc_w_opak, jedn_w_opak, dawkowanie_czestosc,
+                          dawkowanie_ilosc, dawkowanie_jednostka, odplatnosc, czy_lek_staly)
+SELECT id_recepty, uzy_wyst, drugs[1 + (pg_temp.draw(id_opi, 8, 1000) + line) % cardinality(drugs)], 30, 'tabl.', 1 + line, 1, 'tabl.',
        'PP', line = 0 AND id_pac % 3 = 1
   FROM recepta, generate_series(0, 1) line,
        (SELECT array_agg(id_leku ORDER BY id_leku) AS drugs FROM lek WHERE czy_recepturowy = '0') known

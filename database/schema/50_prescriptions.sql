@@ -87,6 +87,8 @@ CREATE TABLE recepta_leki (
     id_wpisu             integer PRIMARY KEY DEFAULT nextval('sysdbsequence'),
     id_recepty           integer NOT NULL REFERENCES recepta ON DELETE CASCADE,
     id_leku              integer NOT NULL REFERENCES lek,
+    -- The prescription's issuer, kept by the database: the drugs that a doctor has prescribed are read from one index.
+    uzy_wyst             integer,
     liczba_opak          integer DEFAULT 1,
     ilosc_w_opak         integer,
     jedn_w_opak          text,

@@ -3,6 +3,8 @@
 #include "prescriptions/forms/drugs/history_choosers.h"
 #include "prescriptions/forms/drugs/own_drug_choosers.h"
 
+#include <functional>
+
 namespace {
 
 constexpr Operations kChoosing{Op::Refresh, Op::Edit};
@@ -203,6 +205,55 @@ TEST_F(DrugHistory, PreferredDrugsAreThoseTheUserPrescribed)
     preferred.Fill("Rodzaj:", "Leki własne");
     ASSERT_TRUE(WaitUntil([&] { return preferred.Grid().RowCount() < all; }));
     EXPECT_FALSE(preferred.Grid().Column("nazwa").contains("Amoksycylina tabl. 500 mg"));
+}
+
+TEST_F(DrugHistory, PreferredDrugsFollowThePrescriptionsAsTheyChange)
+{
+    const int amoxicillin = AddDrug("Amoksycylina");
+    const int amlodipine = AddDrug("Amlodypina");
+    const int ramipril = AddDrug("Ramipryl", "tabl.", "5 mg");
+    const int me = UserId();
+    const int other = OtherDoctor();
+    const int mine = AddPrescription(5, me);
+    AddLine(mine, amoxicillin, 1);
+    const int theirs = AddPrescription(5, other);
+    AddLine(theirs, amlodipine, 1);
+    const int moved = AddLine(theirs, ramipril, 1);
+
+    const QString amox = "Amoksycylina tabl. 500 mg", amlo = "Amlodypina tabl. 500 mg", rami = "Ramipryl tabl. 5 mg";
+    const struct {
+        const char* change;
+        std::function<void()> write;
+        QStringList listed;
+    } steps[] = {
+        {"written", [] {}, {amox}},
+        {"a line moved into my prescription",
+         [&] { db::Execute("UPDATE recepta_leki SET id_recepty = :1 WHERE id_wpisu = :0", moved, mine); },
+         {amox, rami}},
+        {"their prescription given to me",
+         [&] { db::Execute("UPDATE recepta SET uzy_wyst = :1 WHERE id_recepty = :0", theirs, me); },
+         {amlo, amox, rami}},
+        {"a line's issuer written apart from its prescription",
+         [&] { db::Execute("UPDATE recepta_leki SET uzy_wyst = :1 WHERE id_recepty = :0", theirs, other); },
+         {amlo, amox, rami}},
+        {"my first prescription deleted",
+         [&] { db::Execute("DELETE FROM recepta WHERE id_recepty = :0", mine); },
+         {amlo}},
+        {"the last line deleted", [&] { db::Execute("DELETE FROM recepta_leki WHERE id_recepty = :0", theirs); }, {}},
+    };
+    auto preferred = OpenForm<TfLekiPreferowane>({.allow = kChoosing});
+    for (const auto& step : steps) {
+        step.write();
+        preferred.Fill("Szukaj:", "").Press("Enter");
+        QStringList listed = preferred.Grid().Column("nazwa");
+        listed.removeIf([&](const QString& name) { return name != amox && name != amlo && name != rami; });
+        EXPECT_EQ(listed, step.listed) << step.change;
+        EXPECT_EQ(db::Scalar<int>(R"sql(
+                      SELECT count(*) FROM recepta_leki l JOIN recepta r USING (id_recepty)
+                       WHERE l.uzy_wyst IS DISTINCT FROM r.uzy_wyst)sql"),
+                  0)
+            << step.change << ": every line carries its prescription's issuer";
+    }
 }
 
 TEST_F(DrugHistory, ANewOwnDrugIsHandedOutFromThePreferredDrugs)

@@ -147,8 +147,17 @@ void TfLekiHistoria::FillDrug(const DataRow& row, TLek& drug)
 void TfLekiPreferowane::Build()
 {
     SetCaption("Leki preferowane");
+    // The user's drugs are found by stepping from one to the next through the index of issuer and drug, so the read
+    // costs a step per drug, not a line per prescription ever written; the drugs are then read by their keys.
     if (TPF_Gabinet_FunDod::IsPharmindexInstalled())
         Query(R"sql(
+            WITH RECURSIVE prescribed (id_leku) AS (
+                (SELECT id_leku FROM recepta_leki WHERE uzy_wyst = CAST(:iduzytk AS integer) ORDER BY id_leku LIMIT 1)
+                UNION ALL
+                SELECT (SELECT rl.id_leku FROM recepta_leki rl
+                         WHERE rl.uzy_wyst = CAST(:iduzytk AS integer) AND rl.id_leku > p.id_leku
+                         ORDER BY rl.id_leku LIMIT 1)
+                  FROM prescribed p WHERE p.id_leku IS NOT NULL)
             SELECT l.czy_ilosc_slownie, l.czy_osobna_rec, l.dawka, l.id_bazyl, l.id_leku, l.id_pharmind,
                    l.id_pharm_package, l.ilosc_subst_czynnej, l.jednostka, l.jedn_subst_czynnej,
                    CAST(regexp_replace(l.nazwa, '</?su[bp]>', '', 'g') AS varchar(120)) AS nazwa,
@@ -163,12 +172,18 @@ void TfLekiPreferowane::Build()
                                   WHERE p.package_id = v.package_id AND CAST(p.product_id AS text) = l.id_pharmind)
                   OFFSET 0) v ON true
              WHERE l.czy_recepturowy = '0' AND NOT l.czy_usuniety
-               AND EXISTS (SELECT FROM recepta_leki rl JOIN recepta r USING (id_recepty)
-                            WHERE rl.id_leku = l.id_leku AND r.uzy_wyst = CAST(:iduzytk AS integer)) --WHERE_COND
+               AND l.id_leku = ANY (ARRAY(SELECT id_leku FROM prescribed)) --WHERE_COND
              ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql")
             .FetchOnDemand();
     else
         Query(R"sql(
+            WITH RECURSIVE prescribed (id_leku) AS (
+                (SELECT id_leku FROM recepta_leki WHERE uzy_wyst = CAST(:iduzytk AS integer) ORDER BY id_leku LIMIT 1)
+                UNION ALL
+                SELECT (SELECT rl.id_leku FROM recepta_leki rl
+                         WHERE rl.uzy_wyst = CAST(:iduzytk AS integer) AND rl.id_leku > p.id_leku
+                         ORDER BY rl.id_leku LIMIT 1)
+                  FROM prescribed p WHERE p.id_leku IS NOT NULL)
             SELECT l.czy_ilosc_slownie, l.czy_osobna_rec, l.dawka, l.id_bazyl, l.id_leku, l.id_pharmind,
                    l.id_pharm_package, l.ilosc_subst_czynnej, l.jednostka, l.jedn_subst_czynnej,
                    CAST(regexp_replace(l.nazwa, '</?su[bp]>', '', 'g') AS varchar(120)) AS nazwa,
@@ -176,8 +191,7 @@ void TfLekiPreferowane::Build()
                    coalesce(l.id_pharmind, '') <> '' AS czy_pharmindex, CAST('' AS varchar(64)) AS odplatnosc
               FROM lek l
              WHERE l.czy_recepturowy = '0' AND NOT l.czy_usuniety
-               AND EXISTS (SELECT FROM recepta_leki rl JOIN recepta r USING (id_recepty)
-                            WHERE rl.id_leku = l.id_leku AND r.uzy_wyst = CAST(:iduzytk AS integer)) --WHERE_COND
+               AND l.id_leku = ANY (ARRAY(SELECT id_leku FROM prescribed)) --WHERE_COND
              ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql")
             .FetchOnDemand();
     dsetMain.SetParam("iduzytk", AppCtxGeneral().GetUserId());
