@@ -12,20 +12,25 @@ constexpr auto kEuBranch = "099";
 constexpr auto kNoBranch = "00";
 constexpr int kLastBranch = 16;
 
-/// What decides the basis of each patient on his day: his valid EU document (the more it says about when it ends, the
-/// better), decision and document of entitlement, and what the register says of him. One statement for them all.
-std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays)
+TPodstUbezpRozl BasisFromRegister(const db::Row& documents)
 {
-    Variant::List patients, days;
-    for (const auto& [patient, day] : patientsOnDays) {
-        patients.push_back(patient);
-        days.push_back(day);
-    }
-    std::vector<db::Row> found;
-    for (const db::Row& row : db::Rows(R"sql(
-            SELECT k.n, eu.id_dok_ue, eu.os_nr_ewid, de.id_dec, du.id_dok, du.r_upraw,
+    if (documents["w_rejestrze"].IsBlank())
+        return {};
+    const QString branch = documents["kod_kasa_ch"].AsString();
+    if (documents["czy_nieubezp_upraw"] == "1")
+        return {branch == kNoBranch ? documents["uprawnienie"].AsString() : QString(), branch};
+    const int number = branch.toInt();
+    return {number == 0 ? "UM" : number >= 1 && number <= kLastBranch ? "U" : "", branch};
+}
+
+} // namespace
+
+QString DocumentsOfPatientsOnDays(const QString& patientsOnDays)
+{
+    return QString(R"frag(
+            SELECT k.*, eu.id_dok_ue, eu.os_nr_ewid, de.id_dec, du.id_dok, du.r_upraw,
                    p.id_pac AS w_rejestrze, p.kod_kasa_ch, p.uprawnienie, p.czy_nieubezp_upraw
-              FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS date[])) WITH ORDINALITY AS k(id_pac, dzien, n)
+              FROM %1
               LEFT JOIN pacjent p ON p.id_pac = k.id_pac
               LEFT JOIN LATERAL (
                     SELECT d.id_dok_ue, d.os_nr_ewid
@@ -47,25 +52,10 @@ std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& pat
                      WHERE id_pac = k.id_pac AND status IN ('A', 'E')
                        AND CASE WHEN dt_wyst IS NULL OR (dt_wazn IS NOT NULL AND r_upraw = 'RP') THEN k.dzien <= dt_wazn
                                 ELSE k.dzien >= dt_wyst END
-                     LIMIT 1) du ON true
-             ORDER BY k.n)sql",
-                                       Variant(patients), Variant(days)))
-        found.push_back(row);
-    return found;
+                     LIMIT 1) du ON true)frag")
+        .arg(patientsOnDays);
 }
 
-TPodstUbezpRozl BasisFromRegister(const db::Row& documents)
-{
-    if (documents["w_rejestrze"].IsBlank())
-        return {};
-    const QString branch = documents["kod_kasa_ch"].AsString();
-    if (documents["czy_nieubezp_upraw"] == "1")
-        return {branch == kNoBranch ? documents["uprawnienie"].AsString() : QString(), branch};
-    const int number = branch.toInt();
-    return {number == 0 ? "UM" : number >= 1 && number <= kLastBranch ? "U" : "", branch};
-}
-
-/// The basis that a patient's own documents give, none of them preferred.
 TPodstUbezpRozl BasisOfDocuments(const db::Row& documents)
 {
     if (!documents["id_dok_ue"].IsBlank())
@@ -79,6 +69,26 @@ TPodstUbezpRozl BasisOfDocuments(const db::Row& documents)
                 .kod_kasa_ch = kNoBranch,
                 .id_dok = documents["id_dok"].AsInt()};
     return BasisFromRegister(documents);
+}
+
+namespace {
+
+/// The documents of each patient on his day, in their order. One statement for them all.
+std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays)
+{
+    Variant::List patients, days;
+    for (const auto& [patient, day] : patientsOnDays) {
+        patients.push_back(patient);
+        days.push_back(day);
+    }
+    static const QString statement =
+        DocumentsOfPatientsOnDays(
+            "unnest(CAST(:0 AS integer[]), CAST(:1 AS date[])) WITH ORDINALITY AS k(id_pac, dzien, n)") +
+        " ORDER BY k.n";
+    std::vector<db::Row> found;
+    for (const db::Row& row : db::Rows(statement, Variant(patients), Variant(days)))
+        found.push_back(row);
+    return found;
 }
 
 db::Row DocumentsOf(int patient, QDate date)
