@@ -142,8 +142,9 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
     const int kept = db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD 6;4.0 episodes in the file", kept);
-    // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the passes, the rescue
-    // teams and the dysfunctions besides those of 3;1.2) and the transaction of its marks, one statement a mark.
+    // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the patients' insurance
+    // documents, the passes, the rescue teams and the dysfunctions besides those of 3;1.2, which reads the addresses'
+    // documents with the others) and the transaction of its marks, one statement a mark.
     EXPECT_LE(exported.statements, 24 + (5000 / 250 + 1) * 16);
 
     // As the export window sends it to the payer: encrypted with the payer's key, then packed.

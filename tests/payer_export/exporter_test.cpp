@@ -29,7 +29,8 @@ ExportFormat Zbior()
         .version = "3",
         .subVersion = "1.25",
         .unitKey = "n",
-        .reads = {{"kody", R"sql(SELECT n, kod FROM test_units WHERE n = ANY(:0))sql", "n"}},
+        .reads = {{"kody", R"sql(SELECT n, kod FROM test_units WHERE n = ANY(:0))sql", "n"},
+                  {"grupy", R"sql(SELECT n, grupa FROM test_units WHERE n = ANY(:0))sql", "n"}},
         .groups = {{"grupa", "grupa"}},
         .elements = {{
             {"grupa", {{"nr", 0, R, "", "numeru grupy", "grupa"}}},
@@ -114,6 +115,9 @@ protected:
         QString errors;
         for (const int row : RowsOf("kody", unit))
             Tags().Write(Element("pozycja"), RowRef(Batch("kody"), row), errors);
+        for (const int row : RowsOf("grupy", unit))
+            if (Batch("grupy").Text(row, "grupa") != UnitRow(unit)["grupa"])
+                errors += QString("Jednostka %1 z cudzej grupy.\r\n").arg(UnitKey(unit));
         return errors;
     }
     QString UnitName(int unit) const override { return QString("Jednostka %1").arg(UnitKey(unit)); }
@@ -506,7 +510,7 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
     }
 
     // A connection cut before each statement of a run, the last status write included; in a run of five batches the
-    // batches are read over a session of their own, and the cut falls on whichever session sends that statement.
+    // batches are read over two sessions of their own, and the cut falls on whichever session sends that statement.
     for (const int units : {5, 9}) {
         const int statements = [&] {
             StartAgain(units);
@@ -516,7 +520,7 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
                 [&](const db::Statement&) { sessions.insert(db::DefaultConnection().SessionId()); });
             QString path = Folder();
             NumberedMessage().Export(path);
-            EXPECT_EQ(sessions.size(), units > 6 ? 2u : 1u);
+            EXPECT_EQ(sessions.size(), units > 6 ? 3u : 1u);
             return counter.Count();
         }();
         ASSERT_GT(statements, 15);

@@ -12,25 +12,26 @@ constexpr auto kEuBranch = "099";
 constexpr auto kNoBranch = "00";
 constexpr int kLastBranch = 16;
 
-/// What decides the basis of each patient on his day: his valid EU document (the more it says about when it ends, the
-/// better), decision and document of entitlement, and what the register says of him. One statement for them all, which
-/// reads his medical data's scores too when `withScores`; a day that is not valid finds no document.
-std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays, bool withScores = false)
+TPodstUbezpRozl BasisFromRegister(const db::Row& documents)
 {
-    Variant::List patients, days;
-    for (const auto& [patient, day] : patientsOnDays) {
-        patients.push_back(patient);
-        days.push_back(day.isValid() ? Variant(day) : Variant::Null());
-    }
-    std::vector<db::Row> found;
-    for (const db::Row& row : db::Rows(R"sql(
-            SELECT k.n, eu.id_dok_ue, eu.os_nr_ewid, de.id_dec, du.id_dok, du.r_upraw,
-                   p.id_pac AS w_rejestrze, p.kod_kasa_ch, p.uprawnienie, p.czy_nieubezp_upraw,
-                   m.id_pac AS w_danych_med, m.czy_opieka_srod, m.opieka_srod_data_do, m.wynik_barthel,
-                   m.spo_skala_barthel, m.spo_skala_glasgow
-              FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS date[])) WITH ORDINALITY AS k(id_pac, dzien, n)
+    if (documents["w_rejestrze"].IsBlank())
+        return {};
+    const QString branch = documents["kod_kasa_ch"].AsString();
+    if (documents["czy_nieubezp_upraw"] == "1")
+        return {branch == kNoBranch ? documents["uprawnienie"].AsString() : QString(), branch};
+    const int number = branch.toInt();
+    return {number == 0 ? "UM" : number >= 1 && number <= kLastBranch ? "U" : "", branch};
+}
+
+} // namespace
+
+QString DocumentsOfPatientsOnDays(const QString& patientsOnDays)
+{
+    return QString(R"frag(
+            SELECT k.*, eu.id_dok_ue, eu.os_nr_ewid, de.id_dec, du.id_dok, du.r_upraw,
+                   p.id_pac AS w_rejestrze, p.kod_kasa_ch, p.uprawnienie, p.czy_nieubezp_upraw
+              FROM %1
               LEFT JOIN pacjent p ON p.id_pac = k.id_pac
-              LEFT JOIN pac_dane_med m ON m.id_pac = k.id_pac AND CAST(:2 AS boolean)
               LEFT JOIN LATERAL (
                     SELECT d.id_dok_ue, d.os_nr_ewid
                       FROM pac_dok_ue pd JOIN dokument_ue d USING (id_dok_ue)
@@ -51,25 +52,10 @@ std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& pat
                      WHERE id_pac = k.id_pac AND status IN ('A', 'E')
                        AND CASE WHEN dt_wyst IS NULL OR (dt_wazn IS NOT NULL AND r_upraw = 'RP') THEN k.dzien <= dt_wazn
                                 ELSE k.dzien >= dt_wyst END
-                     LIMIT 1) du ON true
-             ORDER BY k.n)sql",
-                                       Variant(patients), Variant(days), withScores))
-        found.push_back(row);
-    return found;
+                     LIMIT 1) du ON true)frag")
+        .arg(patientsOnDays);
 }
 
-TPodstUbezpRozl BasisFromRegister(const db::Row& documents)
-{
-    if (documents["w_rejestrze"].IsBlank())
-        return {};
-    const QString branch = documents["kod_kasa_ch"].AsString();
-    if (documents["czy_nieubezp_upraw"] == "1")
-        return {branch == kNoBranch ? documents["uprawnienie"].AsString() : QString(), branch};
-    const int number = branch.toInt();
-    return {number == 0 ? "UM" : number >= 1 && number <= kLastBranch ? "U" : "", branch};
-}
-
-/// The basis that a patient's own documents give, none of them preferred.
 TPodstUbezpRozl BasisOfDocuments(const db::Row& documents)
 {
     if (!documents["id_dok_ue"].IsBlank())
@@ -83,6 +69,33 @@ TPodstUbezpRozl BasisOfDocuments(const db::Row& documents)
                 .kod_kasa_ch = kNoBranch,
                 .id_dok = documents["id_dok"].AsInt()};
     return BasisFromRegister(documents);
+}
+
+namespace {
+
+/// The documents of each patient on his day, in their order, with his medical data's scores too when `withScores`.
+/// One statement for them all; a day that is not valid finds no document.
+std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays, bool withScores = false)
+{
+    Variant::List patients, days;
+    for (const auto& [patient, day] : patientsOnDays) {
+        patients.push_back(patient);
+        days.push_back(day.isValid() ? Variant(day) : Variant::Null());
+    }
+    static const QString documents = DocumentsOfPatientsOnDays(
+        "unnest(CAST(:0 AS integer[]), CAST(:1 AS date[])) WITH ORDINALITY AS k(id_pac, dzien, n)");
+    static const QString statement = documents + " ORDER BY k.n";
+    static const QString withTheScores = QString(R"frag(
+            SELECT d.*, m.id_pac AS w_danych_med, m.czy_opieka_srod, m.opieka_srod_data_do, m.wynik_barthel,
+                   m.spo_skala_barthel, m.spo_skala_glasgow
+              FROM (%1) d
+              LEFT JOIN pac_dane_med m ON m.id_pac = d.id_pac
+             ORDER BY d.n)frag")
+                                             .arg(documents);
+    std::vector<db::Row> found;
+    for (const db::Row& row : db::Rows(withScores ? withTheScores : statement, Variant(patients), Variant(days)))
+        found.push_back(row);
+    return found;
 }
 
 db::Row DocumentsOf(int patient, QDate date)

@@ -27,6 +27,13 @@ struct TPodstUbezpRozl {
 
 namespace TRNFun {
 
+/// What decides the basis of each patient on his day: his valid EU document (the more it says about when it ends, the
+/// better), decision and document of entitlement, and what the register says of him. `patientsOnDays` is a FROM item
+/// `k` with the columns `id_pac` and `dzien`; each of its rows comes out with its columns and the documents'.
+QString DocumentsOfPatientsOnDays(const QString& patientsOnDays);
+/// The basis that a row of those documents gives, none of them preferred.
+TPodstUbezpRozl BasisOfDocuments(const db::Row& documents);
+
 /// Among documents of one kind, that which `preferred` names wins if it is valid.
 TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbezpRozl& preferred = {});
 

@@ -674,6 +674,21 @@ void TRN_Eksporty::GroupsOf(int unit, std::vector<Group>& groups, QString& error
     }
 }
 
+std::unique_ptr<db::Connection> TRN_Eksporty::OpenReader()
+{
+    try {
+        auto reader = std::make_unique<db::Connection>(db::DefaultConnection().Settings());
+        // The reads take a batch's keys as an array and are written for the plan that serves any batch. Left to
+        // itself, the server plans a prepared statement anew for each of its first five runs, which for the read of
+        // the episodes with its twenty joins costs more than running it.
+        reader->Run(db::Statement(R"sql(SELECT set_config('plan_cache_mode', 'force_generic_plan', false))sql"));
+        return reader;
+    } catch (const db::ConnectionError&) {
+        // Fewer sessions do it all, only more slowly.
+        return nullptr;
+    }
+}
+
 void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
 {
     const std::optional<db::Statement> selection = SelectUnits(parameters);
@@ -700,31 +715,37 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
 
     const bool xml = format_.output.kind == ExportOutput::Kind::Xml;
     const bool checked = xml && validateXml_;
-    // A long run reads its batches over a second session, so that the server reads one batch while it marks another.
+    // A long run reads its batches over sessions of their own, so that the server reads one batch while it marks
+    // another: the first read of a batch, which holds the units and is the longest, over one, the others over a
+    // second, the two at once.
     if (!checkOnly_ && count > kBatchesForAReader * format_.batchSize) {
-        try {
-            reader_ = std::make_unique<db::Connection>(db::DefaultConnection().Settings());
-        } catch (const db::ConnectionError&) {
-            // One session does it all, only more slowly.
-        }
+        reader_ = OpenReader();
+        if (reader_ && format_.reads.size() > 1)
+            secondReader_ = OpenReader();
     }
     // The work sent ahead ends with the batches, whatever ends them. A run that fails is undone from its journal,
     // whatever that work marked.
     const auto settled = qScopeGuard([this] {
         try {
             ahead_.reading.Wait();
+            ahead_.readingRest.Wait();
             ahead_.work.Wait();
         } catch (const std::exception&) {
         }
         ahead_ = {};
         ready_ = {};
+        secondReader_.reset();
         reader_.reset();
     });
     for (int first = 0; first < count && !stop_ && !discarded_; first += format_.batchSize) {
         const int size = std::min(format_.batchSize, count - first);
         const int next = first + size;
+        // The first batch is read by the run's session while the readers read the second.
+        const bool nothingAhead = ahead_.work.IsEmpty() && ahead_.reading.IsEmpty() && ahead_.readingRest.IsEmpty();
+        if (nothingAhead && reader_)
+            SendAhead({}, next, count);
         ReadBatch(first, size);
-        if (ahead_.work.IsEmpty() && ahead_.reading.IsEmpty())
+        if (nothingAhead && !reader_)
             SendAhead({}, next, count);
         // A batch is checked as one document, as the payer will read it, and its units one by one only when that
         // fails, to find which of them are at fault. A batch that may reach the format's limit is checked unit by
@@ -882,17 +903,29 @@ void TRN_Eksporty::SendAhead(std::vector<Written> units, int next, int count)
     ahead_.units = std::move(units);
     ahead_.first = next;
     ahead_.results.clear();
+    ahead_.rest.clear();
     ahead_.read = false;
     const bool reading = !reads.empty();
-    const auto read = [this, reads = std::move(reads)] {
-        try {
-            for (const db::Statement& statement : reads)
-                ahead_.results.push_back(db::Run(statement));
-            ahead_.read = true;
-        } catch (const std::exception&) {
-            // The batch reads them again itself when it comes, and meets what failed there.
-        }
+    std::vector<db::Statement> rest;
+    if (secondReader_ && reads.size() > 1) {
+        rest.assign(std::make_move_iterator(reads.begin() + 1), std::make_move_iterator(reads.end()));
+        reads.resize(1);
+    }
+    ahead_.restRead = rest.empty();
+    const auto readInto = [](std::vector<db::Statement> statements, std::vector<db::Result>& results, bool& done) {
+        return [statements = std::move(statements), &results, &done] {
+            try {
+                for (const db::Statement& statement : statements)
+                    results.push_back(db::Run(statement));
+                done = true;
+            } catch (const std::exception&) {
+                // The batch reads them again itself when it comes, and meets what failed there.
+            }
+        };
     };
+    const auto read = readInto(std::move(reads), ahead_.results, ahead_.read);
+    if (!rest.empty())
+        ahead_.readingRest = secondReader_->RunAhead(readInto(std::move(rest), ahead_.rest, ahead_.restRead));
     if (reader_ && reading)
         ahead_.reading = reader_->RunAhead(read);
     if (marks || !reader_) {
@@ -909,10 +942,11 @@ void TRN_Eksporty::SendAhead(std::vector<Written> units, int next, int count)
 
 void TRN_Eksporty::SettleAhead()
 {
-    if (ahead_.work.IsEmpty() && ahead_.reading.IsEmpty())
+    if (ahead_.work.IsEmpty() && ahead_.reading.IsEmpty() && ahead_.readingRest.IsEmpty())
         return;
     // Its reads raise nothing: a read that failed is made again when its batch comes.
     ahead_.reading.Wait();
+    ahead_.readingRest.Wait();
     std::exception_ptr failure;
     try {
         ahead_.work.Wait();
@@ -923,8 +957,10 @@ void TRN_Eksporty::SettleAhead()
         failure = std::current_exception();
     }
     Ahead sent = std::exchange(ahead_, {});
-    if (sent.read)
+    if (sent.read && sent.restRead) {
         ready_ = {sent.first, std::move(sent.results)};
+        std::move(sent.rest.begin(), sent.rest.end(), std::back_inserter(ready_.results));
+    }
     if (sent.units.empty())
         return;
     if (!failure) {

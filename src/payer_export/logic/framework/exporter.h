@@ -227,6 +227,8 @@ private:
     /// The reads of the units from `first` on that the run makes.
     std::vector<db::Statement> BatchReads(int first, int count) const;
     void ReadBatch(int first, int count);
+    /// A session for the reads of the batches ahead, or none when it cannot be had.
+    static std::unique_ptr<db::Connection> OpenReader();
     /// A unit as it was written: what is wrong with it, or its part, the groups it goes in and its marks.
     struct Written {
         int unit;
@@ -307,9 +309,11 @@ private:
     std::map<QString, RowSet> batch_;
     /// The server marks one batch and reads the one after next while the program writes the next one.
     struct Ahead {
-        /// The marks, on the run's own session, and the reads on the reader's when there is one.
+        /// The marks, on the run's own session, and the reads on the readers' when there are any: the first read of
+        /// a batch on one, the others on the second.
         db::Ahead work;
         db::Ahead reading;
+        db::Ahead readingRest;
         /// The batch whose text is in the file, from this size on, and whose marks are on their way.
         std::vector<Written> units;
         qint64 before = 0;
@@ -317,7 +321,9 @@ private:
         /// The first unit of the batch read ahead, and its reads when they all came.
         int first = -1;
         std::vector<db::Result> results;
+        std::vector<db::Result> rest;
         bool read = false;
+        bool restRead = false;
     };
     struct Ready {
         int first = -1;
@@ -326,6 +332,7 @@ private:
     Ahead ahead_;
     Ready ready_;
     std::unique_ptr<db::Connection> reader_;
+    std::unique_ptr<db::Connection> secondReader_;
     PendingMarks unitMarks_;
     PendingMarks runMarks_;
     std::vector<Group> openGroups_;

@@ -23,6 +23,8 @@ public:
     /// A Boolean column, or a text "1" or "T".
     bool IsTrue(int row, const char* column) const;
     int Int(int row, const char* column) const { return Text(row, column).toInt(); }
+    /// The row with its cells' values, for the routines that read a db::Row.
+    db::Row Row(int row) const { return result_[row]; }
 
 private:
     int Column(const char* column) const;

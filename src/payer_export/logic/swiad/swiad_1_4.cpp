@@ -7,6 +7,8 @@
 #include "payer_export/logic/swiad/swiad_versions.h"
 #include "settlement/logic/payer_codes.h"
 
+#include <string>
+
 using namespace swiad;
 
 namespace {
@@ -28,6 +30,16 @@ QStringList ArrayItems(QString text)
         if (item.remove(u'"'); item != u"NULL")
             items << item;
     return items;
+}
+
+const char* BasesRead()
+{
+    // The statement lives as long as the formats that read it.
+    static const std::string text = TRNFun::DocumentsOfPatientsOnDays(R"frag((
+            SELECT o.id_opi, o.id_pac, o.dt_od::date AS dzien FROM opieka o
+             WHERE o.id_opi = ANY(:0) AND o.dt_od IS NOT NULL) k)frag")
+                                        .toStdString();
+    return text.c_str();
 }
 
 ExportFormat Describe414()
@@ -61,6 +73,8 @@ ExportFormat Describe414()
                               AND NOT (p.czy_usuniete = '1' AND p.status_potw = ANY(CAST(:wycofane AS text[]))))
          ORDER BY 1, 2, 5)sql",
           "id_opi"},
+         // What decides the patient's basis on the episode's first day, read with the batch.
+         {"podstawy", BasesRead(), "id_opi"},
          // The documents of the positions (P), and those of the patient valid on the episode's first day (W).
          {"dokumenty_ue", R"sql(
         SELECT DISTINCT p.id_opi, 'P' AS zrodlo, d.id_dok_ue, d.dok_rodzaj, d.status, d.form_typ, d.form_nr,
@@ -178,24 +192,13 @@ const TPodstUbezpRozl& TEksportSWIAD_4_1_4::BasisAtStart(const Episode& episode)
 {
     if (!bases_.contains(episode.id)) {
         bases_.clear();
+        // An episode without a first day has no basis to find, and no row of documents.
         const RowSet& episodes = Batch("epizody");
-        std::vector<int> found;
-        std::vector<std::pair<int, QDate>> patientsOnDays;
-        for (int row = 0; row < episodes.Count(); ++row) {
-            const QDate start = DayOf(episodes.Text(row, "dt_od"));
-            // Without a first day there is no basis to find.
-            if (!start.isValid()) {
-                bases_.insert(episodes.Int(row, "id_opi"), {});
-                continue;
-            }
-            found.push_back(episodes.Int(row, "id_opi"));
-            patientsOnDays.emplace_back(episodes.Int(row, "id_pac"), start);
-        }
-        if (!patientsOnDays.empty()) {
-            const std::vector<TPodstUbezpRozl> bases = TRNFun::DetermineInsuranceBases(patientsOnDays);
-            for (size_t i = 0; i < found.size(); ++i)
-                bases_.insert(found[i], bases[i]);
-        }
+        for (int row = 0; row < episodes.Count(); ++row)
+            bases_.insert(episodes.Int(row, "id_opi"), {});
+        const RowSet& documents = Batch("podstawy");
+        for (int row = 0; row < documents.Count(); ++row)
+            bases_.insert(documents.Int(row, "id_opi"), TRNFun::BasisOfDocuments(documents.Row(row)));
     }
     static const TPodstUbezpRozl none;
     const auto basis = bases_.constFind(episode.id);
