@@ -121,8 +121,10 @@ BEGIN
     NEW.imiona := coalesce(NEW.imiona, concat_ws(' ', NEW.imie_1, NEW.imie_2));
     RETURN NEW;
 END $$;
+-- A row that already holds what the function would give skips it: a bulk insert names both columns.
 CREATE TRIGGER fill_names BEFORE INSERT OR UPDATE OF nazwisko, imiona ON pacjent
-    FOR EACH ROW EXECUTE FUNCTION pacjent_fill_names();
+    FOR EACH ROW WHEN (NEW.u_nazwisko IS DISTINCT FROM upper(NEW.nazwisko) OR NEW.imiona IS NULL)
+    EXECUTE FUNCTION pacjent_fill_names();
 
 -- The lowest additional id from `start` on that no patient holds.
 CREATE FUNCTION pac_pierwszy_wolny_id_dod(start integer) RETURNS integer LANGUAGE plpgsql STABLE AS $$

@@ -45,6 +45,8 @@ struct SheetBatch::Impl {
     std::map<QString, int> unnamedPatients;
     /// The active declarations by patient and type.
     std::map<std::pair<int, QString>, int> declarations;
+    /// The patients that this run added: their declarations are only those of `declarations`.
+    std::set<int> added;
 
     // Dictionaries, read once a run.
     std::map<QString, QString> countries, voivodeships;
@@ -333,6 +335,7 @@ bool SheetBatch::InsertPatient(TDaneXLS& row, bool& existed)
                               OrNull(row.Uwagi)};
     for (size_t column = 0; column < std::size(values); ++column)
         d.patientRows[column].push_back(values[column]);
+    d.added.insert(row.IdPac);
     if (TValidators::IsZeroPesel(row.Pesel))
         d.unnamedPatients.emplace(row.Nazwisko.toUpper() + "\t" + row.Imie.toUpper() + "\t" +
                                       row.DataUrodzenia->toString(Qt::ISODate),
@@ -348,7 +351,7 @@ void SheetBatch::PrepareDeclarations(const std::vector<TDaneXLS*>& rows)
     Variant::List patients;
     std::set<int> asked;
     for (const TDaneXLS* row : rows)
-        if (row->IdPac > 0 && asked.insert(row->IdPac).second)
+        if (row->IdPac > 0 && !impl_->added.contains(row->IdPac) && asked.insert(row->IdPac).second)
             patients.push_back(row->IdPac);
     if (patients.empty())
         return;
@@ -511,7 +514,7 @@ bool SheetBatch::FindDeclarationReferences(TDaneXLS& row, QString& message)
     return true;
 }
 
-bool SheetBatch::InsertDeclaration(TDaneXLS row, bool& existed)
+bool SheetBatch::InsertDeclaration(TDaneXLS& row, bool& existed)
 {
     Impl& d = *impl_;
     if (row.LidDeklIstniejacej >= 1) {

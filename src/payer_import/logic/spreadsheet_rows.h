@@ -77,12 +77,13 @@ public:
     bool ResolvePatientAddress(TDaneXLS& row, QString& message);
     /// False only when no id could be had for the patient.
     bool InsertPatient(TDaneXLS& row, bool& existed);
-    /// Reads the active declarations of the rows' patients, for all of them by one statement.
+    /// Reads the active declarations of the rows' patients, for all of them by one statement; those of the patients
+    /// that this run added are known already.
     void PrepareDeclarations(const std::vector<TDaneXLS*>& rows);
     bool ValidateDeclaration(TDaneXLS& row, QString& message);
     bool FindDeclarationReferences(TDaneXLS& row, QString& message);
     /// False only when no id could be had for the declaration.
-    bool InsertDeclaration(TDaneXLS row, bool& existed);
+    bool InsertDeclaration(TDaneXLS& row, bool& existed);
 
     /// Writes the patients and declarations inserted since the last time.
     void Write();
