@@ -129,14 +129,14 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     KeptRows visitRows("opieka", {"id_opi"}, ofTheVisits, {Variant(ids)});
     KeptRows versions("opieka_eksport", {"id_opi"}, ofTheVisits, {Variant(ids)});
     KeptRows positions("ps_rozliczenia", {"id_rozliczenia"}, ofTheVisits, {Variant(ids)});
-    // The Barthel data of a position go to its patient's medical data, made for a patient who has none.
+    // The Barthel data of a position go to its patient's medical data, made by the first save for a patient who has
+    // none (two statements more) and found as they are by the runs after it; put back once all have run.
     std::vector<int> patients;
     for (const PositionOpening::Visit& visit : visits)
         patients.push_back(visit.patient);
     KeptRows medicalData("pac_dane_med", {"id_pac"}, "id_pac = ANY(CAST(:0 AS integer[]))", {Variant(patients)});
     const auto restore = [&] {
         positions.Restore();
-        medicalData.Restore();
         visitRows.Restore();
         versions.Restore();
         events.Restore();
