@@ -44,6 +44,25 @@ protected:
                                    number, day);
     }
 
+    /// A family package of the base contract, at 50, beside its staff's.
+    static int AddFamilyPackage(int base)
+    {
+        const int family = db::Scalar<int>(
+            "INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) VALUES (:0, 'Pakiet rodzinny') RETURNING id_pakietu",
+            base);
+        db::Execute("INSERT INTO kom_pakiet_umowy_dane (id_umowy, id_pakietu, cena) VALUES (:0, :1, 50)", base, family);
+        return family;
+    }
+
+    /// The window of the base contract, on the tab of its beneficiaries.
+    TfKomUmowaZbiorcza& BeneficiariesOf(int base)
+    {
+        shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
+        auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
+        shell.GoToTab("Beneficjenci");
+        return window;
+    }
+
     RunningShell shell{{TPF_Komercja}};
 };
 
@@ -254,10 +273,7 @@ TEST_F(ContractWindow, TerminatingTheBaseStampsItsRunningAnnex)
 TEST_F(ContractWindow, TheBeneficiariesStandByNameWithEachOnesFamilyUnderItAndOneRowForAllTheirPackages)
 {
     const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
-    const int family = db::Scalar<int>(
-        "INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) VALUES (:0, 'Pakiet rodzinny') RETURNING id_pakietu",
-        base);
-    db::Execute("INSERT INTO kom_pakiet_umowy_dane (id_umowy, id_pakietu, cena) VALUES (:0, :1, 50)", base, family);
+    const int family = AddFamilyPackage(base);
     // Antoni Lewandowski (101) holds both packages and brings Tomasz Lewandowski (7), Piotr Nowak (1), who is also a
     // beneficiary of his own, and Maria Kowalska (2), whose PESEL and id put her elsewhere than her name does;
     // Krzysztof Dąbrowski (105) brings Krzysztof Wiśniewski (3).
@@ -265,9 +281,7 @@ TEST_F(ContractWindow, TheBeneficiariesStandByNameWithEachOnesFamilyUnderItAndOn
         INSERT INTO kom_umowa_beneficjenci (id_pac, id_pakietu, id_pac_nadrz)
         VALUES (101, :0, NULL), (7, :0, 101), (1, :0, 101), (2, :0, 101), (1, 14, NULL), (3, 14, 105))",
                 family);
-    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
-    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
-    shell.GoToTab("Beneficjenci");
+    auto& window = BeneficiariesOf(base);
     ASSERT_NE(window.Beneficiaries(), nullptr);
     FormDriver page(*window.Beneficiaries());
     EXPECT_EQ(page.Grid().Column("Nazwisko i imię"),
@@ -326,10 +340,7 @@ TEST_F(ContractWindow, TheBeneficiariesAreReadWhenTheirTabIsShownAndASaveOfAnoth
 TEST_F(ContractWindow, ALargeEmployersBeneficiariesComeByThePacketAndAreSavedWhole)
 {
     const int base = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
-    const int family = db::Scalar<int>(
-        "INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) VALUES (:0, 'Pakiet rodzinny') RETURNING id_pakietu",
-        base);
-    db::Execute("INSERT INTO kom_pakiet_umowy_dane (id_umowy, id_pakietu, cena) VALUES (:0, :1, 50)", base, family);
+    const int family = AddFamilyPackage(base);
     // Six hundred employees named Żuk stand after the demo's ten, the last of them bringing Antoni Lewandowski (101)
     // into the family package, so that the list outgrows its first packet and a family ends it. Krzysztof
     // Dąbrowski (105), the first row, holds both packages.
@@ -349,9 +360,7 @@ TEST_F(ContractWindow, ALargeEmployersBeneficiariesComeByThePacketAndAreSavedWho
     std::vector<QString> expected = stored();
     std::erase(expected, QString("105 %1").arg(family));
 
-    shell.Start(4103, {{"id_umowy_podst", base}, {"id_umowy", base}});
-    auto& window = shell.MainForm<TfKomUmowaZbiorcza>();
-    shell.GoToTab("Beneficjenci");
+    auto& window = BeneficiariesOf(base);
     ASSERT_NE(window.Beneficiaries(), nullptr);
     FormDriver page(*window.Beneficiaries());
     EXPECT_LT(page.Grid().RowCount(), 611) << "the first screen reads one packet";

@@ -149,8 +149,8 @@ void TfLekiPreferowane::Build()
     SetCaption("Leki preferowane");
     // The user's drugs are found by stepping from one to the next through the index of issuer and drug, so the read
     // costs a step per drug, not a line per prescription ever written; the drugs are then read by their keys.
-    if (TPF_Gabinet_FunDod::IsPharmindexInstalled())
-        Query(R"sql(
+    // Without the Pharmindex its payments are not looked up.
+    Query(R"sql(
             WITH RECURSIVE prescribed (id_leku) AS (
                 (SELECT id_leku FROM recepta_leki WHERE uzy_wyst = CAST(:iduzytk AS integer) ORDER BY id_leku LIMIT 1)
                 UNION ALL
@@ -162,11 +162,14 @@ void TfLekiPreferowane::Build()
                    l.id_pharm_package, l.ilosc_subst_czynnej, l.jednostka, l.jedn_subst_czynnej,
                    CAST(regexp_replace(l.nazwa, '</?su[bp]>', '', 'g') AS varchar(120)) AS nazwa,
                    l.nazwa_subst_czynnej, l.opakowanie, l.pojemnosc_opak, l.postac,
-                   coalesce(l.id_pharmind, '') <> '' AS czy_pharmindex, CAST(v.pays AS varchar(64)) AS odplatnosc
+                   coalesce(l.id_pharmind, '') <> '' AS czy_pharmindex,
+                   CASE WHEN CAST(:pharmindex AS boolean) THEN CAST(v.pays AS varchar(64))
+                        ELSE CAST('' AS varchar(64)) END AS odplatnosc
               FROM lek l
               LEFT JOIN LATERAL (
                   SELECT v.pays FROM v_pharm_illness_payments v
-                   WHERE v.package_id = CAST(CASE WHEN l.id_pharm_package ~ '^[0-9]{1,9}$'
+                   WHERE CAST(:pharmindex AS boolean)
+                     AND v.package_id = CAST(CASE WHEN l.id_pharm_package ~ '^[0-9]{1,9}$'
                                                   THEN l.id_pharm_package END AS integer)
                      AND EXISTS (SELECT FROM pharm_package p
                                   WHERE p.package_id = v.package_id AND CAST(p.product_id AS text) = l.id_pharmind)
@@ -174,26 +177,8 @@ void TfLekiPreferowane::Build()
              WHERE l.czy_recepturowy = '0' AND NOT l.czy_usuniety
                AND l.id_leku = ANY (ARRAY(SELECT id_leku FROM prescribed)) --WHERE_COND
              ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql")
-            .FetchOnDemand();
-    else
-        Query(R"sql(
-            WITH RECURSIVE prescribed (id_leku) AS (
-                (SELECT id_leku FROM recepta_leki WHERE uzy_wyst = CAST(:iduzytk AS integer) ORDER BY id_leku LIMIT 1)
-                UNION ALL
-                SELECT (SELECT rl.id_leku FROM recepta_leki rl
-                         WHERE rl.uzy_wyst = CAST(:iduzytk AS integer) AND rl.id_leku > p.id_leku
-                         ORDER BY rl.id_leku LIMIT 1)
-                  FROM prescribed p WHERE p.id_leku IS NOT NULL)
-            SELECT l.czy_ilosc_slownie, l.czy_osobna_rec, l.dawka, l.id_bazyl, l.id_leku, l.id_pharmind,
-                   l.id_pharm_package, l.ilosc_subst_czynnej, l.jednostka, l.jedn_subst_czynnej,
-                   CAST(regexp_replace(l.nazwa, '</?su[bp]>', '', 'g') AS varchar(120)) AS nazwa,
-                   l.nazwa_subst_czynnej, l.opakowanie, l.pojemnosc_opak, l.postac,
-                   coalesce(l.id_pharmind, '') <> '' AS czy_pharmindex, CAST('' AS varchar(64)) AS odplatnosc
-              FROM lek l
-             WHERE l.czy_recepturowy = '0' AND NOT l.czy_usuniety
-               AND l.id_leku = ANY (ARRAY(SELECT id_leku FROM prescribed)) --WHERE_COND
-             ORDER BY upper(l.nazwa), upper(l.postac), upper(l.dawka), upper(l.opakowanie))sql")
-            .FetchOnDemand();
+        .FetchOnDemand();
+    dsetMain.SetParam("pharmindex", TPF_Gabinet_FunDod::IsPharmindexInstalled());
     dsetMain.SetParam("iduzytk", AppCtxGeneral().GetUserId());
     SearchNamesFromTheirBeginning();
 
