@@ -111,7 +111,7 @@ start_test_server() {
     kept=$cache/test-$(fingerprint schema reference demo)
     if [[ -d $kept ]]; then
         touch "$kept"
-        cp -a "$kept" "$scratch/data"
+        cp -a --reflink=auto "$kept" "$scratch/data"
     else
         create_templates
         find "$cache" -maxdepth 1 -name 'test-*' -mmin +60 -exec rm -rf {} +
@@ -121,9 +121,10 @@ start_test_server() {
     export TAVREL_TEST_SERVER=$scratch TAVREL_ROOT=$root
 }
 
-# Copies the stopped cluster in $scratch to FOLDER, unless another checkout has just put the same one there.
+# Copies the stopped cluster in $scratch to FOLDER, unless another checkout has just put the same one there. Where the
+# file system can, the copy shares the files' blocks until either side writes them.
 keep_cluster() {
-    cp -a "$scratch/data" "$1.$$"
+    cp -a --reflink=auto "$scratch/data" "$1.$$"
     mv -T "$1.$$" "$1" 2>/dev/null || rm -rf "$1.$$"
 }
 
