@@ -163,6 +163,8 @@ CREATE TABLE opieka_wyk_uslugi (
     dt_wizyty            timestamp
 );
 CREATE INDEX ON opieka_wyk_uslugi (id_opi) WHERE status_platnosci_pac = 'N';
+-- The liabilities of a month: the visits of its unpaid services.
+CREATE INDEX ON opieka_wyk_uslugi (dt_wizyty) INCLUDE (id_opi) WHERE status_platnosci_pac = 'N';
 -- The appointment book shows the payment state of each visit of the day.
 CREATE INDEX ON opieka_wyk_uslugi (id_opi);
 -- Signing and terminating a contract look for the services already given under it.
@@ -197,10 +199,13 @@ CREATE TRIGGER services_dated AFTER UPDATE OF dt_od, czy_aktualna ON opieka FOR 
 
 -- The services delivered under commercial contracts, for the contract reviews and their printout: each current visit's
 -- service with its patient, range, package, the contractor's own code of it and the visit's main final diagnosis.
+-- A service's contract is a foreign key, so that a service with one always has it. The package and the contractor's
+-- code are looked up by their keys, at most one of each, beside the joins: eight joins took the server longer to plan
+-- than a month of a contract took to read.
 CREATE VIEW kom_realizacja_umow AS
 SELECT w.id_wyk_uslugi, w.id_umowy_podst, w.id_opi, w.dt_wizyty AS dt_od, w.dt_wizyty::date AS data,
-       pk.nazwa AS nazwa_pakietu, p.nazwisko, p.imiona, w.nr_karty_pac, p.pesel, p.data_ur, z.kod AS kod_zakresu,
-       z.nazwa AS nazwa_zakresu,
+       (SELECT pk.nazwa FROM kom_umowa_pakiety pk WHERE pk.id_pakietu = w.id_pakietu) AS nazwa_pakietu, p.nazwisko,
+       p.imiona, w.nr_karty_pac, p.pesel, p.data_ur, z.kod AS kod_zakresu, z.nazwa AS nazwa_zakresu,
        s.kod AS kod_uslugi, s.nazwa AS nazwa_uslugi, kk.kod AS kod_uslugi_kontr, kk.nazwa AS nazwa_uslugi_kontr,
        w.krotnosc, w.krotnosc * w.oplata_pac AS oplata_pac, w.krotnosc * w.oplata_kontr AS oplata_kontr,
        (SELECT left(r.kod_ch, 10) FROM chor_rozp r
@@ -211,7 +216,7 @@ SELECT w.id_wyk_uslugi, w.id_umowy_podst, w.id_opi, w.dt_wizyty AS dt_od, w.dt_w
   JOIN pacjent p ON p.id_pac = o.id_pac
   JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
   LEFT JOIN kom_zakresy_uslug z ON z.id_zakresu = s.id_zakresu
-  JOIN kom_umowy u ON u.id_umowy = w.id_umowy
-  LEFT JOIN kom_umowa_pakiety pk ON pk.id_pakietu = w.id_pakietu
-  LEFT JOIN kom_kontrahent_kody_uslug kk ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = w.id_uslugi
- WHERE w.dt_wizyty IS NOT NULL AND w.rodzaj = 'K';
+  LEFT JOIN LATERAL (SELECT kk.kod, kk.nazwa
+                       FROM kom_umowy u JOIN kom_kontrahent_kody_uslug kk ON kk.id_kontr = u.id_kontr
+                      WHERE u.id_umowy = w.id_umowy AND kk.id_uslugi = w.id_uslugi) kk ON true
+ WHERE w.dt_wizyty IS NOT NULL AND w.rodzaj = 'K' AND w.id_umowy IS NOT NULL;

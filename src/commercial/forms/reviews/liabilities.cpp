@@ -26,6 +26,8 @@ QString WithUnpaidService(const QString& condition)
 void TfKomPrzegladZobowiazan::Build()
 {
     SetCaption("Zobowiązania");
+    // A current visit's services keep its start, so that the period's unpaid services come by their own index and
+    // the period's visits need not each be looked for among them.
     Query(R"sql(
         SELECT o.id_opi, o.id_pac, j.nazwa AS komorka, p.pesel, left(p.nazwisko || ' ' || p.imiona, 150) AS pac_nii,
                o.dt_od::date AS data, left(l.nazwisko || ' ' || l.imiona, 65) AS lekarz_nii
@@ -34,7 +36,13 @@ void TfKomPrzegladZobowiazan::Build()
           LEFT JOIN jos j ON j.idk_jos = o.idk_jos
           LEFT JOIN dbap_uzytkownicy l ON l.kod = o.id_lek_prow
          WHERE o.czy_aktualna AND o.czy_komercyjna
-           AND EXISTS (SELECT 1 FROM opieka_wyk_uslugi w WHERE w.id_opi = o.id_opi AND w.status_platnosci_pac = 'N')
+           AND EXISTS (SELECT 1 FROM opieka_wyk_uslugi w
+                        WHERE w.id_opi = o.id_opi AND w.status_platnosci_pac = 'N'
+                          AND (:rok::integer IS NULL
+                               OR w.dt_wizyty >= make_date(:rok::integer, coalesce(:miesiac::integer, 1), 1)
+                                  AND w.dt_wizyty < make_date(:rok::integer, coalesce(:miesiac::integer, 1), 1)
+                                      + CASE WHEN :miesiac::integer IS NULL THEN interval '1 year'
+                                             ELSE interval '1 month' END))
            AND (:rok::integer IS NULL
                 OR o.dt_od >= make_date(:rok::integer, coalesce(:miesiac::integer, 1), 1)
                    AND o.dt_od < make_date(:rok::integer, coalesce(:miesiac::integer, 1), 1)

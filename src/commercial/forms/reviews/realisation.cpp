@@ -169,7 +169,9 @@ void TfKomPrzegladRealizacjiUslugUmowy::Build()
                o.kod_uslugi_kontr, o.nazwa_uslugi_kontr, o.krotnosc, o.oplata_pac, o.oplata_kontr, o.kod_rozp
           FROM kom_realizacja_umow o
          WHERE o.id_umowy_podst = :umowa --WHERE_COND
-         ORDER BY o.dt_od DESC, upper(o.nazwisko), upper(o.imiona), o.kod_uslugi)sql");
+         ORDER BY o.dt_od DESC, upper(o.nazwisko), upper(o.imiona), o.kod_uslugi)sql")
+        // A month of a large employer's contract is a thousand services and more: by the packet, newest first.
+        .FetchOnDemand();
     dsetMain.SetParam("umowa", GetKeyValue(0));
     SetFilter(Fields{
         {"Data realizacji od - do:", Row{Date{"od"}.Where("o.dt_od >= CAST('#od#' AS date)"),
@@ -228,14 +230,16 @@ void TfKomPrzegladRealizacjiUslugPrywatnych::Build()
                left(l.nazwisko || ' ' || l.imiona, 65) AS lekarz_nii
           FROM opieka o
           JOIN ter_wydarzenie t ON t.id_opi = o.id_opi
+          JOIN LATERAL (SELECT FROM opieka_wyk_uslugi w
+                         WHERE w.id_opi = o.id_opi AND w.rodzaj IS DISTINCT FROM 'K' LIMIT 1) w ON true
           JOIN pacjent p ON p.id_pac = o.id_pac
           LEFT JOIN jos j ON j.idk_jos = o.idk_jos
           LEFT JOIN dbap_uzytkownicy l ON l.kod = o.id_lek_prow
-         WHERE o.czy_aktualna AND o.czy_komercyjna
-           AND EXISTS (SELECT 1 FROM opieka_wyk_uslugi w WHERE w.id_opi = o.id_opi AND w.rodzaj IS DISTINCT FROM 'K')
-           --WHERE_COND
+         WHERE o.czy_aktualna AND o.czy_komercyjna --WHERE_COND
          ORDER BY o.dt_od DESC, upper(p.nazwisko), upper(p.imiona))sql")
-        // A year holds tens of thousands: they come by the packet, newest first, as the list is scrolled.
+        // A year holds tens of thousands: they come by the packet, newest first, as the list is scrolled. The private
+        // service is looked for by the visit, one at most: as a semi-join the server took commercial visits for as
+        // rare among them as visits with services are among all, and read and sorted the whole month for a packet.
         .FetchOnDemand();
     Selects({"pacjent/id_pac", "ter_wydarzenie/id_wydarzenia", "ter_wydarzenie/status"});
 
