@@ -87,6 +87,26 @@ TEST_F(Realisation, ShowsTheServicesOfOneContractUnderTheContractorsCodes)
     EXPECT_EQ(shell.Grid().Column("Kod usługi wg kontr."), QStringList({"X-EKG"}));
 }
 
+TEST_F(Realisation, ShowsAServicesPackageAndLeavesOutOneWithoutItsOwnContract)
+{
+    const int other = visit.AddService("EKG");
+    db::Execute(R"(INSERT INTO kom_umowa_pakiety (id_umowy_podst, nazwa) SELECT min(id_umowy), 'Pakiet zdrowia'
+                     FROM kom_umowy)");
+    db::Execute("UPDATE opieka_wyk_uslugi SET id_umowy = id_umowy_podst, id_pakietu = (SELECT max(id_pakietu) "
+                "FROM kom_umowa_pakiety) WHERE id_wyk_uslugi = :0",
+                contract);
+    // Under the base contract, but with no contract of its own.
+    db::Execute("UPDATE opieka_wyk_uslugi SET rodzaj = 'K', id_umowy_podst = (SELECT min(id_umowy) FROM kom_umowy) "
+                "WHERE id_wyk_uslugi = :0",
+                other);
+    RunningShell shell({TPF_Komercja});
+    shell.Start(4180);
+    shell.Grid().Select("SOSNA/1");
+    shell.Click("Usługi zrealizowane");
+    EXPECT_EQ(shell.Grid().Column("Pakiet"), QStringList({"Pakiet zdrowia"}));
+    EXPECT_EQ(shell.Grid().Column("Kod usługi wg kontr."), QStringList({""}));
+}
+
 TEST_F(Realisation, PrintsTheContractorsCodesOnlyAndSaysThePeriodAsItWasChosen)
 {
     db::Execute("UPDATE opieka_wyk_uslugi SET id_umowy = id_umowy_podst WHERE id_wyk_uslugi = :0", contract);
