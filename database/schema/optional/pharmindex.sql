@@ -160,26 +160,31 @@ CREATE TABLE pharm_package_prices (
 CREATE INDEX ON pharm_package_prices (package_id);
 
 -- The REC_ODPLATNOSC code of a level of payment, told by its short name.
-CREATE FUNCTION getpharmpayment(payment integer) RETURNS varchar LANGUAGE sql STABLE
-RETURN (SELECT CASE WHEN shortname ~* '^\s*b' THEN 'B'
-                    WHEN shortname ~* '^\s*r' THEN 'R'
-                    WHEN shortname ~ '^\s*30' THEN '30'
-                    WHEN shortname ~ '^\s*50' THEN '50'
-                    WHEN shortname ~ '^\s*100' THEN 'PP' END
-          FROM pharm_illness_payments WHERE id_illness_payment = payment);
+CREATE FUNCTION pharm_payment_code(shortname text) RETURNS varchar LANGUAGE sql IMMUTABLE
+RETURN CASE WHEN shortname ~* '^\s*b' THEN 'B'
+            WHEN shortname ~* '^\s*r' THEN 'R'
+            WHEN shortname ~ '^\s*30' THEN '30'
+            WHEN shortname ~ '^\s*50' THEN '50'
+            WHEN shortname ~ '^\s*100' THEN 'PP' END;
 
--- One row for each refunded package. All three texts have a group for each level of payment, split by "/".
+-- The same, told by the level's number.
+CREATE FUNCTION getpharmpayment(payment integer) RETURNS varchar LANGUAGE sql STABLE
+RETURN (SELECT pharm_payment_code(shortname) FROM pharm_illness_payments WHERE id_illness_payment = payment);
+
+-- One row for each refunded package. All three texts have a group for each level of payment, split by "/". The
+-- levels are joined rather than looked up one by one: a list reads this for each package of its packet.
 CREATE VIEW v_pharm_illness_payments AS
 SELECT package_id,
        string_agg(pay, '/' ORDER BY level)::varchar(64) AS pays,
        string_agg(coalesce(ills, ''), '/' ORDER BY level)::varchar(255) AS ills,
        string_agg(price, '/' ORDER BY level) AS prices
-  FROM (SELECT p.package_id, p.id_illness_payment AS level, getpharmpayment(p.id_illness_payment) AS pay,
+  FROM (SELECT p.package_id, p.id_illness_payment AS level, pharm_payment_code(l.shortname) AS pay,
                string_agg(DISTINCT replace(array_to_string(i.icd_code, ','), '%', ''), ',') AS ills,
                replace(round(min(p.price_patient) / 100.0, 2)::text, '.', ',') AS price
           FROM pharm_package_illness p
           LEFT JOIN pharm_illness_icd i USING (id_illness)
-         GROUP BY p.package_id, p.id_illness_payment) levels
+          LEFT JOIN pharm_illness_payments l ON l.id_illness_payment = p.id_illness_payment
+         GROUP BY p.package_id, p.id_illness_payment, l.shortname) levels
  GROUP BY package_id;
 
 -- Interactions. Only the vendor's library reads these.

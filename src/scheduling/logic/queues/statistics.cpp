@@ -9,7 +9,10 @@ namespace {
 
 // A queue whose procedure is on the payer's extended list is counted alone, any other with its whole cell: such a
 // queue's unit is the first queue of its cell that is not on the list. A patient who waits both in the cell's own queue
-// and for one of its procedures is counted once, with the procedure.
+// and for one of its procedures is counted once, with the procedure. Only the entries of a cell's own queue look for
+// the patient's other entries, through the patient's index; without the fence (OFFSET 0) the server would rather hash
+// every entry that waits for a procedure, reading the unit's queues twice. The entries of the half-year come through
+// their partial index, by the end of their wait.
 constexpr auto kWaiting = R"sql(
     WITH queue AS MATERIALIZED (
         SELECT id_kolejki, rodzaj_kolejki, is_active, is_listed,
@@ -26,19 +29,20 @@ constexpr auto kWaiting = R"sql(
         SELECT unit, kat_medyczna,
                count(*) FILTER (WHERE waits) AS waiting,
                count(data_na) FILTER (WHERE waits) AS planned,
-               sum(extract(epoch FROM data_na - dt_rozp)) FILTER (WHERE waits) AS planned_seconds,
+               extract(epoch FROM sum(data_na - dt_rozp) FILTER (WHERE waits)) AS planned_seconds,
                count(*) FILTER (WHERE was_served) AS served,
                sum(data_dezakt::date - dt_rozp::date) FILTER (WHERE was_served) AS served_days
           FROM (SELECT e.*, q.unit, data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
                        powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month AS was_served
                   FROM plan_przyjecie e JOIN queue q USING (id_kolejki)
                  WHERE q.is_active AND q.unit IN (SELECT unit FROM asked) AND kat_medyczna IN ('P', 'S')
-                   AND dt_rozp < :next_month AND (data_dezakt IS NULL OR data_dezakt >= :half_year)
+                   AND dt_rozp < :next_month AND coalesce(data_dezakt, 'infinity') >= :half_year
                    AND (q.rodzaj_kolejki = 'P' OR q.is_listed
                         OR NOT EXISTS (SELECT FROM plan_przyjecie p JOIN queue pq USING (id_kolejki)
                                         WHERE p.id_pac = e.id_pac AND pq.unit = q.unit AND pq.is_active
                                           AND pq.rodzaj_kolejki = 'P' AND p.dt_rozp < :next_month
-                                          AND (p.data_dezakt IS NULL OR p.data_dezakt >= :next_month)))) e
+                                          AND (p.data_dezakt IS NULL OR p.data_dezakt >= :next_month)
+                                        OFFSET 0))) e
          GROUP BY unit, kat_medyczna
     )
     SELECT asked, kat_medyczna, waiting::int AS waiting,
@@ -47,19 +51,22 @@ constexpr auto kWaiting = R"sql(
       FROM asked JOIN total USING (unit))sql";
 
 // The queue of a cell takes in the cell's other reported queues that are not on the extended list. A patient moved to
-// another queue counts as removed. The scope is made first: joined by its condition, each removal of the clinic would be
-// tried against each queue asked for. The removals are counted by queue before the scope sums them up.
+// another queue counts as removed. The scope is made first (each queue asked for, and a cell's queue with the others of
+// its cell): joined by its condition, each removal of the clinic would be tried against each queue asked for. The
+// removals are counted by queue before the scope sums them up; those of the half-year come through the index of their
+// moment.
 constexpr auto kRemovals = R"sql(
     WITH scope AS MATERIALIZED (
-        SELECT asked.id_kolejki AS asked, q.id_kolejki
+        SELECT id_kolejki AS asked, id_kolejki FROM kolejka WHERE id_kolejki = ANY(:queues)
+        UNION
+        SELECT asked.id_kolejki, q.id_kolejki
           FROM kolejka asked
-          JOIN kolejka q ON q.id_kolejki = asked.id_kolejki
-               OR asked.rodzaj_kolejki = 'K' AND q.kod_tech_komor_new = asked.kod_tech_komor_new
-                  AND q.czy_eksport IN ('1', 'T') AND q.czy_usuniete = 'N'
-                  AND NOT EXISTS (SELECT FROM ps_sl_kol_proc_ext x
-                                   WHERE x.kod_kol_proc = coalesce(q.kod_kol_proc, q.kod_proc)
-                                     AND :month BETWEEN x.dt_od AND x.dt_do)
-         WHERE asked.id_kolejki = ANY(:queues)
+          JOIN kolejka q ON q.kod_tech_komor_new = asked.kod_tech_komor_new
+         WHERE asked.id_kolejki = ANY(:queues) AND asked.rodzaj_kolejki = 'K'
+           AND q.czy_eksport IN ('1', 'T') AND q.czy_usuniete = 'N'
+           AND NOT EXISTS (SELECT FROM ps_sl_kol_proc_ext x
+                            WHERE x.kod_kol_proc = coalesce(q.kod_kol_proc, q.kod_proc)
+                              AND :month BETWEEN x.dt_od AND x.dt_do)
     ), removal AS (
         SELECT id_kolejki, kat_medyczna, powod_dezakt = '1' AS is_realised,
                coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) AS moment
