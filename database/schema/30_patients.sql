@@ -114,6 +114,10 @@ CREATE INDEX ON pacjent (kod_poczt, kod_miejsc);
 CREATE INDEX ON pacjent (pesel varchar_pattern_ops);
 CREATE INDEX ON pacjent (id_dodatkowy text_pattern_ops) WHERE id_dodatkowy IS NOT NULL;
 CREATE INDEX ON pacjent (nr_karty_ubezp) WHERE nr_karty_ubezp IS NOT NULL;
+-- The settlement's lists show the patient of each of their hundreds of positions and visits, and a plan's realisation
+-- sorts two whole days of them by name: the name and PESEL read from the index alone spare a page of the register for
+-- each.
+CREATE INDEX ON pacjent (id_pac) INCLUDE (nazwisko, imiona, pesel);
 
 CREATE FUNCTION pacjent_fill_names() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN

@@ -99,11 +99,13 @@ inline constexpr auto kOfferedPositions = R"sql(
           JOIN poz_szablon_rach_poz l ON l.id_szablonu = z.id_szablonu
          WHERE a.rodzaj = 'SP'
          GROUP BY z.umowa_rok, z.umowa_nr, l.prod_kontr, l.wyroznik, l.umowa_cena),
+    -- The month named directly, not through a, so that its index hands the positions over already grouped.
     re AS MATERIALIZED (
         SELECT r.kod_pozycji, r.umowa_cena,
                sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))) AS ilosc
-          FROM a JOIN ps_rozliczenia r ON r.rok_rozl = a.rok AND r.umowa_nr = a.umowa_nr AND r.miesiac_rozl = a.miesiac
-         WHERE r.status_potw = 'P'
+          FROM ps_rozliczenia r
+         WHERE r.rok_rozl = CAST(:rok AS integer) AND r.umowa_nr = CAST(:umowa_nr AS text)
+           AND r.miesiac_rozl = CAST(:miesiac AS integer) AND r.status_potw = 'P'
          GROUP BY r.kod_pozycji, r.umowa_cena)
     SELECT s.kod_prod, s.wyroznik, s.kod_pozycji, pk.nazwa, pk.kod_jedn_rozlicz, pk.r_dok_weryf_real, pk.typ_spec_rach,
            left(jr.nazwa, 100) AS kod_jedn_rozlicz_nazwa,
