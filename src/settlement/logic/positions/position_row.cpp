@@ -143,9 +143,16 @@ void ps_rozliczenia::Load(Dataset& dataset, const RecordFields* fields)
         return;
     // A record as it was read holds what it read: each cell is converted once.
     const bool asRead = dataset.State() == DatasetState::Browse && dataset.UpdateStatus() == RowStatus::Unmodified;
-    for (qsizetype i = 0; i < Columns().size(); ++i)
-        if (const Field* field = fields ? (*fields)[i] : dataset.FindField(Columns()[i]))
-            read_[i] = asRead ? row_.GetValue(Columns()[i]) : field->OldValue();
+    const QStringList& columns = Columns();
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (const Field* field = fields ? (*fields)[i] : dataset.FindField(columns[i]))
+            read_[i] = asRead ? row_.ValueAt(i) : field->OldValue();
+}
+
+void ps_rozliczenia::ForgetDataSet()
+{
+    row_.ForgetDataSet();
+    fields_ = nullptr;
 }
 
 ps_rozliczenia ps_rozliczenia::UnboundCopy() const
@@ -383,6 +390,7 @@ void ps_rozliczenia::Clear()
     TariffFailure.clear();
     CostCalculation = BulkByDates = VisitBulkByDates = DrugProgrammeUnit = false;
     cellCodeKey_.reset();
+    termsOf_.reset();
     termsKey_.clear();
     terms_.reset();
     groupedUnit_.reset();
@@ -518,7 +526,7 @@ void ps_rozliczenia::ShareReads() const
         if (const QString key = CellKey(cell, year, month); !PositionReads::Known<Variant>(key))
             PositionReads::Remember(key, CellPayerCode);
     }
-    if (!termsKey_.isEmpty() && !PositionReads::Known<std::optional<db::Row>>(termsKey_))
+    if (!termsKey_.isEmpty() && !PositionReads::Known<std::optional<PlanTerms>>(termsKey_))
         PositionReads::Remember(termsKey_, terms_);
 }
 

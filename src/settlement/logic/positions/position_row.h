@@ -88,6 +88,9 @@ public:
     /// looks none of them up by name. They must stay the dataset's while the row lives.
     void LoadFromDataSet(Dataset& dataset, const RecordFields& fields);
     Dataset* DataSet() const { return row_.DataSet(); }
+    /// Keeps the columns, as read and as they stand, and writes nothing more through to the record: a run that only
+    /// reads its records writes what it decides as a set.
+    void ForgetDataSet();
     /// A row that holds this one's columns, as read and as they stand, but is bound to no record and knows nothing else
     /// of this one, as if it had just been loaded: the many copies of one record that bulk entry writes are made
     /// without reading the record again, and without writing each of them through to it.
@@ -238,12 +241,37 @@ private:
     int depth_ = 0;
     // The last answers of the two lookups that most edits repeat.
     std::optional<std::tuple<QString, int, int>> cellCodeKey_;
-    QString TermsKey() const;
     /// What the payer code of the cell in the month is remembered under for a run.
     static QString CellKey(const QString& cell, int year, int month);
 
+public:
+    /// A plan key: year, contract, product, distinguisher, unit, cell and month.
+    struct PlanKey {
+        int year = 0;
+        QString contract, product;
+        int distinguisher = 0;
+        QString unit, cell;
+        int month = 0;
+
+        bool operator==(const PlanKey&) const = default;
+        bool Complete() const;
+        /// What the terms are remembered under for a run.
+        QString Remembered() const;
+    };
+    /// What the plan's terms give a position of its key, as read: taken apart once for each key, not again for each
+    /// position that has it.
+    struct PlanTerms {
+        Variant position, price, weight, coefficient, drugProgramme, newModel;
+        Variant packageMultiplicitySchema, unitMultiplicitySchema, packageMonthSchema, unitMonthSchema;
+    };
+
+private:
+    PlanKey KeyOfColumns() const;
+
+    /// The key whose terms were last taken, and what it is remembered under.
+    std::optional<PlanKey> termsOf_;
     QString termsKey_;
-    std::optional<db::Row> terms_;
+    std::optional<PlanTerms> terms_;
     /// Whether the grouper's catalogue names the unit, which holds for every month.
     std::optional<std::pair<QString, bool>> groupedUnit_;
 };

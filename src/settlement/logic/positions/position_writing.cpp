@@ -127,14 +127,14 @@ void ps_rozliczenia::UpdateNormally()
 
 std::vector<ColumnChange> ps_rozliczenia::Changes() const
 {
+    static const qsizetype id = Columns().indexOf("id_rozliczenia");
+    static const qsizetype version = Columns().indexOf("nr_wersji");
     std::vector<ColumnChange> changes;
     for (qsizetype i = 0; i < Columns().size(); ++i) {
-        const QString& column = Columns()[i];
         // A column that still holds what was read is no change.
-        if (const Variant& value = GetValue(column);
-            column != u"id_rozliczenia" && column != u"nr_wersji" && !value.IsUnassigned() &&
-            (read_[i].IsUnassigned() || !SameStored(value, read_[i])))
-            changes.push_back({.column = column, .value = value, .read = read_[i]});
+        if (const Variant& value = ValueAt(i); i != id && i != version && !value.IsUnassigned() &&
+                                               (read_[i].IsUnassigned() || !SameStored(value, read_[i])))
+            changes.push_back({.column = Columns()[i], .value = value, .read = read_[i]});
     }
     return changes;
 }
@@ -142,19 +142,20 @@ std::vector<ColumnChange> ps_rozliczenia::Changes() const
 void ps_rozliczenia::WriteChanges()
 {
     // Two desks that change different columns each make a version of their own.
-    const qsizetype version = Columns().indexOf("nr_wersji");
-    const bool raised = !GetValue("nr_wersji").IsUnassigned() && !SameStored(GetValue("nr_wersji"), read_[version]);
+    static const qsizetype version = Columns().indexOf("nr_wersji");
+    const bool raised = !ValueAt(version).IsUnassigned() && !SameStored(ValueAt(version), read_[version]);
+    const std::vector<ColumnChange> changes = Changes();
     // A set raises the stored version as this write would; the row keeps the one that it computed.
-    if (!PositionSet::Update(Int("id_rozliczenia"), Changes(), raised)) {
+    if (!PositionSet::Update(Int("id_rozliczenia"), changes, raised)) {
         const auto stored =
-            SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), Changes(),
+            SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), changes,
                         raised ? QStringList{"nr_wersji = coalesce(nr_wersji, 0) + 1"} : QStringList{}, "nr_wersji");
         if (stored && raised)
             Store("nr_wersji", (*stored)["nr_wersji"]);
     }
     for (qsizetype i = 0; i < Columns().size(); ++i)
         if (!read_[i].IsUnassigned())
-            read_[i] = GetValue(Columns()[i]);
+            read_[i] = ValueAt(i);
 }
 
 int ps_rozliczenia::ReplaceConfirmed()

@@ -62,6 +62,9 @@ PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const ps_rozliczenia
     if (!statuses.contains(batch["status_potw"].AsString().trimmed()))
         log.Error("Pozycja ma niepoprawny status potwierdzenia");
     row.LoadFromDataSet(batch, fields);
+    // The record is only read: what the row decides goes into the set, not back into the batch, so that no
+    // position copies its record into an edit of the batch.
+    row.ForgetDataSet();
     PositionNote note;
     if (!row.LoadContractTerms())
         note = {true, "Pozycja " + id + " dotycząca nieaktualnego produktu została ominięta."};
@@ -69,8 +72,6 @@ PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const ps_rozliczenia
         UpdateLoadedPosition(row, Variant::Null());
         note = {false, "Pozycja " + id + " uaktualniona."};
     }
-    if (batch.Editing())
-        batch.Cancel();
     return note;
 }
 
@@ -149,8 +150,6 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                     } catch (const Abort&) {
                         throw;
                     } catch (const std::exception& failure) {
-                        if (batch.Editing())
-                            batch.Cancel();
                         notes.emplace_back(position, PositionNote{true, "Wystąpił błąd w rozliczeniu " + current +
                                                                             " ( " + ErrorText(failure) + " ) "});
                     }
