@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -305,9 +306,15 @@ void ps_rozliczenia::ComputeActualMultiplicity()
 
 void ps_rozliczenia::ComputeValue()
 {
+    std::array<Variant, 4> of{GetValue("krotnosc"), GetValue("waga_efekt"), GetValue("taryfa"), GetValue("taryfa_dod")};
+    // A position is recalculated once more as it is saved, mostly from what it already holds.
+    if (valueOf_ && std::ranges::equal(*valueOf_, of, [](const Variant& left, const Variant& right) {
+            return left.GetKind() == right.GetKind() && left == right;
+        }))
+        return;
     // What the settlement reports sum in SQL: an empty tariff counts as 1, an empty additional one as 0.
-    CachedValue = FloatOf(GetValue("krotnosc"), 0) * FloatOf(GetValue("waga_efekt"), 0) *
-                  (FloatOf(GetValue("taryfa"), 1) + FloatOf(GetValue("taryfa_dod"), 0));
+    CachedValue = FloatOf(of[0], 0) * FloatOf(of[1], 0) * (FloatOf(of[2], 1) + FloatOf(of[3], 0));
+    valueOf_ = std::move(of);
 }
 
 bool ps_rozliczenia::IsJgpProductUnit(bool* dataComplete)

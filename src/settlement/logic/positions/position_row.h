@@ -20,6 +20,7 @@
 #include <QHash>
 
 #include <any>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -69,12 +70,18 @@ public:
     /// Several columns of one edit: what depends on them is recalculated once, after the last.
     void Assign(std::initializer_list<std::pair<const char*, Variant>> values);
     const Variant& GetValue(const QString& column) const { return row_.GetValue(column); }
+    /// As above for a name written in the code, found without making a text of it: a bulk run asks thousands of times
+    /// a second.
+    const Variant& GetValue(const char* column) const { return row_.ValueAt(IndexOf(column)); }
     /// The value of the column at this place in Columns().
     const Variant& ValueAt(qsizetype index) const { return row_.ValueAt(index); }
     QString Text(const QString& column) const { return GetValue(column).AsString(); }
+    QString Text(const char* column) const { return GetValue(column).AsString(); }
     /// 0 for what is no number.
     int Int(const QString& column) const;
+    int Int(const char* column) const;
     Decimal Number(const QString& column) const;
+    Decimal Number(const char* column) const;
 
     /// Every column Null and every member below reset.
     void Clear();
@@ -202,13 +209,20 @@ private:
         void (ps_rozliczenia::*follow)(const Variant& value) = nullptr;
     };
     static const QHash<QString, Dependency>& Dependencies();
+    /// What the column at each place in Columns() calls for.
+    static const std::vector<Dependency>& DependenciesByPlace();
+    /// The place of the column in Columns(), whatever its case; raises when there is none.
+    qsizetype IndexOf(const QString& column) const { return row_.IndexOf(column); }
+    qsizetype IndexOf(const char* column) const;
     void FollowEnd(const Variant& end);
     void FollowPlace(const Variant& place);
     void FollowParameterKind(const Variant& kind);
 
     /// Runs `work` and then, unless an outer edit is still assigning, what its assignments call for.
     void Batch(const std::function<void()>& work);
-    void Store(const QString& column, const Variant& value);
+    void Store(const QString& column, const Variant& value) { StoreAt(IndexOf(column), value); }
+    void Store(const char* column, const Variant& value) { StoreAt(IndexOf(column), value); }
+    void StoreAt(qsizetype index, const Variant& value);
     void Recalculate();
     void RunRecalculation(Recalculation step);
     bool IsCorrection() const;
@@ -272,6 +286,8 @@ private:
     std::optional<PlanKey> termsOf_;
     QString termsKey_;
     std::optional<PlanTerms> terms_;
+    /// What the value was last computed from: the same again gives the same value.
+    std::optional<std::array<Variant, 4>> valueOf_;
     /// Whether the grouper's catalogue names the unit, which holds for every month.
     std::optional<std::pair<QString, bool>> groupedUnit_;
 };
