@@ -240,17 +240,18 @@ void ps_rozliczenia::Load(Dataset& dataset, const RecordFields* fields)
         row_.LoadFromDataSet(dataset, *fields);
     else
         row_.LoadFromDataSet(dataset);
-    read_.assign(Columns().size(), Variant());
-    if (!dataset.Active())
+    if (!dataset.Active() || dataset.State() == DatasetState::Insert) {
+        read_.assign(Columns().size(), Variant());
         return;
-    if (dataset.State() == DatasetState::Insert)
-        return;
+    }
     // A record as it was read holds what it read: each cell is converted once.
     const bool asRead = dataset.State() == DatasetState::Browse && dataset.UpdateStatus() == RowStatus::Unmodified;
     const QStringList& columns = Columns();
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        if (const Field* field = fields ? (*fields)[i] : dataset.FindField(columns[i]))
-            read_[i] = asRead ? row_.ValueAt(i) : field->OldValue();
+    read_.resize(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Field* field = fields ? (*fields)[i] : dataset.FindField(columns[i]);
+        read_[i] = !field ? Variant() : asRead ? row_.ValueAt(i) : field->OldValue();
+    }
 }
 
 void ps_rozliczenia::ForgetDataSet()
@@ -316,7 +317,7 @@ void ps_rozliczenia::StoreAt(qsizetype index, const Variant& value)
     Field* field = !dataset ? nullptr : fields_ ? (*fields_)[index] : dataset->FindField(Columns()[index]);
     if (dataset && !field)
         return;
-    row_.SetValueAt(index, value);
+    SetAt(index, value);
     if (field && dataset->Active()) {
         if (!dataset->Editing())
             dataset->Edit();

@@ -231,6 +231,26 @@ private:
     /// Runs one write. When it fails, the row and its bound record hold again what they held before it, so that the
     /// same write may be tried again.
     int Keeping(const std::function<int()>& write);
+    /// What a write that runs has changed, so that a failing one puts the row back without a copy of the whole row made
+    /// for each write: each column's value before the write first changed it, and what was read before the write
+    /// wrote the row.
+    struct Undo {
+        Undo* outer = nullptr;
+        std::vector<bool> kept;
+        std::vector<std::pair<qsizetype, Variant>> values;
+        std::optional<std::vector<Variant>> read;
+    };
+    /// The innermost write that runs; a copy of the row runs none.
+    struct Writing {
+        Undo* innermost = nullptr;
+        Writing() = default;
+        Writing(const Writing&) {}
+        Writing& operator=(const Writing&) { return *this; }
+    };
+    /// Stores the value of the column at this place, as the writes that run will undo it.
+    void SetAt(qsizetype index, const Variant& value);
+    /// What was read becomes `read`, as the writes that run will undo it.
+    void Reread(std::vector<Variant> read);
     void PrepareInsert();
     void PrepareUpdate();
     void UpdateNormally();
@@ -251,6 +271,7 @@ private:
     const RecordFields* fields_ = nullptr;
     /// Each column as it was read, in the order of Columns(); unassigned where it was not.
     std::vector<Variant> read_;
+    Writing writing_;
     unsigned pending_ = 0;
     int depth_ = 0;
     // The last answers of the two lookups that most edits repeat.

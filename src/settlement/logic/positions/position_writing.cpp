@@ -15,8 +15,8 @@
 
 int ps_rozliczenia::Keeping(const std::function<int()>& write)
 {
-    const TSqlBase before = row_;
-    const std::vector<Variant> read = read_;
+    Undo undo{.outer = writing_.innermost, .kept = std::vector<bool>(Columns().size())};
+    writing_.innermost = &undo;
     std::vector<std::pair<Field*, Variant>> record;
     if (Dataset* dataset = DataSet(); dataset && dataset->Active()) {
         record.reserve(Columns().size());
@@ -25,11 +25,16 @@ int ps_rozliczenia::Keeping(const std::function<int()>& write)
                 record.emplace_back(field, field->Value());
     }
     try {
-        return db::InTransaction(write);
+        const int result = db::InTransaction(write);
+        writing_.innermost = undo.outer;
+        return result;
     } catch (...) {
+        writing_.innermost = undo.outer;
         PositionReads::ReleaseVisitMarks(Int("id_opi"));
-        row_ = before;
-        read_ = read;
+        for (const auto& [index, value] : undo.values)
+            row_.SetValueAt(index, value);
+        if (undo.read)
+            read_ = std::move(*undo.read);
         pending_ = 0;
         Guarded([&] {
             for (const auto& [field, value] : record)
@@ -38,6 +43,27 @@ int ps_rozliczenia::Keeping(const std::function<int()>& write)
         });
         throw;
     }
+}
+
+void ps_rozliczenia::SetAt(qsizetype index, const Variant& value)
+{
+    for (Undo* undo = writing_.innermost; undo; undo = undo->outer)
+        if (!undo->kept[index]) {
+            undo->kept[index] = true;
+            undo->values.emplace_back(index, ValueAt(index));
+        }
+    row_.SetValueAt(index, value);
+}
+
+void ps_rozliczenia::Reread(std::vector<Variant> read)
+{
+    if (writing_.innermost && !writing_.innermost->read) {
+        for (Undo* undo = writing_.innermost->outer; undo; undo = undo->outer)
+            if (!undo->read)
+                undo->read = read_;
+        writing_.innermost->read = std::move(read_);
+    }
+    read_ = std::move(read);
 }
 
 int ps_rozliczenia::Insert()
@@ -129,12 +155,13 @@ std::vector<ColumnChange> ps_rozliczenia::Changes() const
 {
     static const qsizetype id = Columns().indexOf("id_rozliczenia");
     static const qsizetype version = Columns().indexOf("nr_wersji");
+    const QStringList& columns = Columns();
     std::vector<ColumnChange> changes;
-    for (qsizetype i = 0; i < Columns().size(); ++i) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
         // A column that still holds what was read is no change.
         if (const Variant& value = ValueAt(i); i != id && i != version && !value.IsUnassigned() &&
                                                (read_[i].IsUnassigned() || !SameStored(value, read_[i])))
-            changes.push_back({.column = Columns()[i], .value = value, .read = read_[i]});
+            changes.push_back({.column = columns[i], .value = value, .read = read_[i]});
     }
     return changes;
 }
@@ -153,9 +180,11 @@ void ps_rozliczenia::WriteChanges()
         if (stored && raised)
             Store("nr_wersji", (*stored)["nr_wersji"]);
     }
-    for (qsizetype i = 0; i < Columns().size(); ++i)
+    std::vector<Variant> read(read_.size());
+    for (std::size_t i = 0; i < read_.size(); ++i)
         if (!read_[i].IsUnassigned())
-            read_[i] = ValueAt(i);
+            read[i] = ValueAt(i);
+    Reread(std::move(read));
 }
 
 int ps_rozliczenia::ReplaceConfirmed()
@@ -172,7 +201,7 @@ int ps_rozliczenia::ReplaceConfirmed()
         if (read_[i].IsUnassigned())
             continue;
         if (SameStored(GetValue(column), read_[i]))
-            row_.SetValue(column, (*stored)[column]);
+            SetAt(i, (*stored)[column]);
         else if (!SameStored((*stored)[column], read_[i]))
             throw RecordChangedError();
     }
