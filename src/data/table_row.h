@@ -56,6 +56,10 @@ public:
     const Variant& GetValue(const QString& column) const { return values_[IndexOf(column)]; }
     /// The value of the column at this place among the columns.
     const Variant& ValueAt(qsizetype index) const { return values_[index]; }
+    /// The place of the column among the columns, whatever its case; raises when there is none.
+    qsizetype IndexOf(const QString& column) const;
+    /// Stores the value of the column at this place without going through SetValue.
+    void SetValueAt(qsizetype index, const Variant& value) { values_[index] = value; }
     virtual void SetValue(const QString& column, const Variant& value);
     /// Sets every column to Null and forgets the dataset.
     virtual void Clear();
@@ -79,7 +83,6 @@ public:
     void ForgetDataSet() { dataset_ = nullptr; }
 
 private:
-    qsizetype IndexOf(const QString& column) const;
     QString BuildKeyWhere() const;
     db::Statement WithValues(const QString& sql) const;
 

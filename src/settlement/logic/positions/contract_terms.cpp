@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -53,32 +55,13 @@ int IntOfField(const Dataset& positions, const char* field)
 
 namespace {
 
-/// A plan key: year, contract, product, distinguisher, unit, cell and month.
-struct TermsKeyOf {
-    int year = 0;
-    QString contract, product;
-    int distinguisher = 0;
-    QString unit, cell;
-    int month = 0;
-
-    bool Complete() const
-    {
-        return year > 0 && !contract.isEmpty() && !product.isEmpty() && distinguisher > 0 && !unit.isEmpty() &&
-               !cell.isEmpty() && month > 0;
-    }
-    /// What the terms are remembered under for a run.
-    QString Remembered() const
-    {
-        return QStringList{"terms", QString::number(year), contract, product, QString::number(distinguisher), unit,
-                           cell, QString::number(month)}
-            .join(QChar(0));
-    }
-};
+using TermsKeyOf = ps_rozliczenia::PlanKey;
+using PlanTerms = ps_rozliczenia::PlanTerms;
 
 /// What one statement reads for a key: the terms of its plan, when the plan has them, and its cell's payer code in its
 /// month.
 struct KeyAnswer {
-    std::optional<db::Row> terms;
+    std::optional<PlanTerms> terms;
     Variant cellCode;
 };
 
@@ -145,7 +128,16 @@ std::vector<KeyAnswer> ReadKeys(const std::vector<TermsKeyOf>& keys)
     for (const db::Row& row : db::Rows(read)) {
         KeyAnswer& answer = answers[row["n"].AsInt() - 1];
         if (row["ma_warunki"].AsBool())
-            answer.terms = row;
+            answer.terms = PlanTerms{.position = row["kod_pozycji"],
+                                     .price = row["umowa_cena"],
+                                     .weight = row["waga_efekt"],
+                                     .coefficient = row["wspolczynnik"],
+                                     .drugProgramme = row["schem_lecz"],
+                                     .newModel = row["new_model_rozl"],
+                                     .packageMultiplicitySchema = row["pp_krotnosc_schemat"],
+                                     .unitMultiplicitySchema = row["pj_krotnosc_schemat"],
+                                     .packageMonthSchema = row["pp_miesiac_schemat"],
+                                     .unitMonthSchema = row["pj_miesiac_schemat"]};
         // As a lookup of the code alone answers: nothing when the cell has none in the month.
         if (row["kod_nfz_jos"].HasValue())
             answer.cellCode = row["kod_nfz_jos"];
@@ -154,9 +146,9 @@ std::vector<KeyAnswer> ReadKeys(const std::vector<TermsKeyOf>& keys)
 }
 
 /// The terms of each key, in the order of the keys, read in one statement.
-std::vector<std::optional<db::Row>> ReadTerms(const std::vector<TermsKeyOf>& keys)
+std::vector<std::optional<PlanTerms>> ReadTerms(const std::vector<TermsKeyOf>& keys)
 {
-    std::vector<std::optional<db::Row>> terms;
+    std::vector<std::optional<PlanTerms>> terms;
     for (KeyAnswer& answer : ReadKeys(keys))
         terms.push_back(std::move(answer.terms));
     return terms;
@@ -171,11 +163,16 @@ int IntOfValue(const Variant& value)
     }
 }
 
-TermsKeyOf KeyOf(const std::function<Variant(const char*)>& value)
+/// The columns of a plan key, in the order of its members.
+constexpr std::array<const char*, 7> kKeyColumns = {"umowa_rok", "umowa_nr", "kod_prod", "wyroznik",
+                                                    "kod_jedn",  "idk_jos",  "miesiac"};
+
+/// The key of what `value` gives for each of the kKeyColumns, by its place there.
+template <class Value>
+TermsKeyOf KeyOf(const Value& value)
 {
-    return {IntOfValue(value("umowa_rok")), value("umowa_nr").AsString(), value("kod_prod").AsString(),
-            IntOfValue(value("wyroznik")),  value("kod_jedn").AsString(), value("idk_jos").AsString(),
-            IntOfValue(value("miesiac"))};
+    return {IntOfValue(value(0)), value(1).AsString(), value(2).AsString(), IntOfValue(value(3)),
+            value(4).AsString(),  value(5).AsString(), IntOfValue(value(6))};
 }
 
 } // namespace
@@ -186,18 +183,25 @@ void ReadContractTermsOfAll(Dataset& positions)
 {
     std::vector<TermsKeyOf> keys;
     QSet<QString> seen;
+    // Found at the first record, so that no record looks its columns up by name.
+    std::array<const Field*, kKeyColumns.size()> fields{};
     for (positions.First(); !positions.Eof(); positions.Next()) {
-        const TermsKeyOf key = KeyOf([&](const char* column) { return positions[column].Value(); });
-        if (key.Complete() && !seen.contains(key.Remembered())) {
-            seen.insert(key.Remembered());
-            keys.push_back(key);
+        if (!fields[0])
+            for (std::size_t i = 0; i < kKeyColumns.size(); ++i)
+                fields[i] = &positions[kKeyColumns[i]];
+        const TermsKeyOf key = KeyOf([&](std::size_t i) { return fields[i]->Value(); });
+        if (key.Complete()) {
+            if (QString remembered = key.Remembered(); !seen.contains(remembered)) {
+                seen.insert(std::move(remembered));
+                keys.push_back(key);
+            }
         }
     }
     if (keys.empty())
         return;
-    const std::vector<std::optional<db::Row>> terms = ReadTerms(keys);
+    const std::vector<std::optional<PlanTerms>> terms = ReadTerms(keys);
     for (std::size_t i = 0; i < keys.size(); ++i)
-        PositionReads::Remembered<std::optional<db::Row>>(keys[i].Remembered(), [&] { return terms[i]; });
+        PositionReads::Remembered<std::optional<PlanTerms>>(keys[i].Remembered(), [&] { return terms[i]; });
 }
 
 } // namespace TPF_RozlNfz_FunDod
@@ -209,11 +213,11 @@ void ps_rozliczenia::ReadKeysOfEnds(const std::vector<QDate>& ends) const
     for (const QDate end : ends) {
         if (!end.isValid())
             continue;
-        TermsKeyOf key = KeyOf([&](const char* column) { return GetValue(column); });
+        TermsKeyOf key = KeyOfColumns();
         key.year = end.year();
         key.month = end.month();
         if (!key.Complete() || seen.contains(key.Remembered()) ||
-            PositionReads::Known<std::optional<db::Row>>(key.Remembered()))
+            PositionReads::Known<std::optional<PlanTerms>>(key.Remembered()))
             continue;
         seen.insert(key.Remembered());
         keys.push_back(key);
@@ -229,34 +233,54 @@ void ps_rozliczenia::ReadKeysOfEnds(const std::vector<QDate>& ends) const
     }
 }
 
-QString ps_rozliczenia::TermsKey() const
+bool ps_rozliczenia::PlanKey::Complete() const
 {
-    return KeyOf([&](const char* column) { return GetValue(column); }).Remembered();
+    return year > 0 && !contract.isEmpty() && !product.isEmpty() && distinguisher > 0 && !unit.isEmpty() &&
+           !cell.isEmpty() && month > 0;
+}
+
+QString ps_rozliczenia::PlanKey::Remembered() const
+{
+    return QStringList{"terms", QString::number(year), contract, product, QString::number(distinguisher), unit,
+                       cell,    QString::number(month)}
+        .join(QChar(0));
+}
+
+ps_rozliczenia::PlanKey ps_rozliczenia::KeyOfColumns() const
+{
+    static const std::array<qsizetype, kKeyColumns.size()> at = [] {
+        std::array<qsizetype, kKeyColumns.size()> found{};
+        for (std::size_t i = 0; i < kKeyColumns.size(); ++i)
+            found[i] = Columns().indexOf(QLatin1StringView(kKeyColumns[i]));
+        return found;
+    }();
+    return KeyOf([&](std::size_t i) -> const Variant& { return ValueAt(at[i]); });
 }
 
 bool ps_rozliczenia::LoadContractTerms()
 {
-    const TermsKeyOf of = KeyOf([&](const char* column) { return GetValue(column); });
+    PlanKey of = KeyOfColumns();
     if (IsCorrection() || !of.Complete())
         return false;
 
-    const QString key = of.Remembered();
-    if (key != termsKey_) {
+    if (termsOf_ != of) {
         // The same plan key has the same terms for every position of one run.
-        terms_ = PositionReads::Remembered<std::optional<db::Row>>(key, [&] { return ReadTerms({of}).front(); });
-        termsKey_ = key;
+        termsKey_ = of.Remembered();
+        terms_ =
+            PositionReads::Remembered<std::optional<PlanTerms>>(termsKey_, [&] { return ReadTerms({of}).front(); });
+        termsOf_ = std::move(of);
     }
 
     Batch([&] {
         if (terms_) {
-            const db::Row& terms = *terms_;
-            Store("kod_pozycji", terms["kod_pozycji"]);
-            Store("umowa_cena", terms["umowa_cena"]);
-            Store("waga_efekt", terms["waga_efekt"]);
-            Coefficient = terms["wspolczynnik"];
-            DrugProgrammeUnit = terms["schem_lecz"] == "T";
-            Store("krotnosc_schemat", SchemaOf(terms["pp_krotnosc_schemat"], terms["pj_krotnosc_schemat"], "NN"));
-            Store("miesiac_schemat", SchemaOf(terms["pp_miesiac_schemat"], terms["pj_miesiac_schemat"], "N"));
+            const PlanTerms& terms = *terms_;
+            Store("kod_pozycji", terms.position);
+            Store("umowa_cena", terms.price);
+            Store("waga_efekt", terms.weight);
+            Coefficient = terms.coefficient;
+            DrugProgrammeUnit = terms.drugProgramme == "T";
+            Store("krotnosc_schemat", SchemaOf(terms.packageMultiplicitySchema, terms.unitMultiplicitySchema, "NN"));
+            Store("miesiac_schemat", SchemaOf(terms.packageMonthSchema, terms.unitMonthSchema, "N"));
             ComputeActualMultiplicity();
             const QString monthSchema = Text("miesiac_schemat");
             if ((monthSchema == u"E" || monthSchema == u"K") && !VisitDateTo.IsBlank())
@@ -264,7 +288,7 @@ bool ps_rozliczenia::LoadContractTerms()
             else if (monthSchema == u"P")
                 Store("miesiac", GetValue("data_do").HasValue() ? Variant(GetValue("data_do").AsDate().month())
                                                                 : Variant::Null());
-            NewSettlementModel = terms["new_model_rozl"].AsBool();
+            NewSettlementModel = terms.newModel.AsBool();
         }
         pending_ |= Value;
     });
@@ -282,9 +306,15 @@ void ps_rozliczenia::ComputeActualMultiplicity()
 
 void ps_rozliczenia::ComputeValue()
 {
+    std::array<Variant, 4> of{GetValue("krotnosc"), GetValue("waga_efekt"), GetValue("taryfa"), GetValue("taryfa_dod")};
+    // A position is recalculated once more as it is saved, mostly from what it already holds.
+    if (valueOf_ && std::ranges::equal(*valueOf_, of, [](const Variant& left, const Variant& right) {
+            return left.GetKind() == right.GetKind() && left == right;
+        }))
+        return;
     // What the settlement reports sum in SQL: an empty tariff counts as 1, an empty additional one as 0.
-    CachedValue = FloatOf(GetValue("krotnosc"), 0) * FloatOf(GetValue("waga_efekt"), 0) *
-                  (FloatOf(GetValue("taryfa"), 1) + FloatOf(GetValue("taryfa_dod"), 0));
+    CachedValue = FloatOf(of[0], 0) * FloatOf(of[1], 0) * (FloatOf(of[2], 1) + FloatOf(of[3], 0));
+    valueOf_ = std::move(of);
 }
 
 bool ps_rozliczenia::IsJgpProductUnit(bool* dataComplete)

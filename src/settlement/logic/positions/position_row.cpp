@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -67,24 +68,50 @@ Decimal ToMultiplicity(const Decimal& value)
 
 } // namespace
 
+namespace {
+
+/// The columns in their order: those of the table.
+// clang-format off
+constexpr const char* kColumns[] = {
+    "id_rozliczenia", "nr_wersji", "fl_korekta", "id_rozl_kor", "id_opi", "idk_jos", "umowa_nr", "umowa_rok", "miesiac",
+    "kod_pozycji", "kod_prod", "wyroznik", "krotnosc", "kod_jedn", "id_tabeli_proc", "kod_proc", "data_od", "data_do",
+    "status_potw", "ue_dok_osoba_st", "umiejsc_uslug", "dok_ue_podst_re", "status_osob", "kod_podstawy_real",
+    "sygn_pisma_zgody", "czy_eksport", "czy_usuniete", "id_schematu", "dzien_podania", "typ_param", "wartosc_param",
+    "nr_korekty", "czy_rat_zycie", "nr_generacji", "status_rozl", "podane_do_domu", "krotn_fakt", "koszt", "kwalif_uzy",
+    "dawka", "spec_rozl", "waga_efekt", "umowa_cena", "krotnosc_schemat", "miesiac_schemat", "rok_rozl", "miesiac_rozl",
+    "nr_inst_rum", "podst_ubezp", "id_dec", "id_rozliczenia_ps", "umiejsc_pow", "id_oper_akt_dok", "nfz_oc_status",
+    "nfz_oc_nr_pisma", "dializ_pac_typ", "dializ_wart_hem", "dializ_id_leku", "dializ_jed_miary", "dializ_ilosc_leku",
+    "opieka_srod_barthel", "opieka_srod_zakw", "opieka_srod_opieka_do", "chem_masa", "chem_pow", "chem_liczba_dni",
+    "nr_wersji_grupera", "taryfa", "taryfa_dod", "doplata_pac", "kod_kasa_ch", "uzy_wprow", "uzy_mod", "dt_wprow",
+    "dt_mod", "id_dok", "wartosc", "wer_kom_zatw", "stat_wal_d_poz_rozl", "stat_wer_danych", "nr_eksportu_kor",
+    "data_odb", "kod_efekt_1", "kod_efekt_2", "nr_wersji_eksp", "dokumenty_dod", "spo_skala_barthel",
+    "spo_skala_glasgow", "kod_prod_handl", "ean", "fakt_zak", "id_upraw", "typ_zgody"};
+// clang-format on
+
+} // namespace
+
 const QStringList& ps_rozliczenia::Columns()
 {
-    static const QStringList columns = {
-        "id_rozliczenia", "nr_wersji", "fl_korekta", "id_rozl_kor", "id_opi", "idk_jos", "umowa_nr", "umowa_rok",
-        "miesiac", "kod_pozycji", "kod_prod", "wyroznik", "krotnosc", "kod_jedn", "id_tabeli_proc", "kod_proc",
-        "data_od", "data_do", "status_potw", "ue_dok_osoba_st", "umiejsc_uslug", "dok_ue_podst_re", "status_osob",
-        "kod_podstawy_real", "sygn_pisma_zgody", "czy_eksport", "czy_usuniete", "id_schematu", "dzien_podania",
-        "typ_param", "wartosc_param", "nr_korekty", "czy_rat_zycie", "nr_generacji", "status_rozl", "podane_do_domu",
-        "krotn_fakt", "koszt", "kwalif_uzy", "dawka", "spec_rozl", "waga_efekt", "umowa_cena", "krotnosc_schemat",
-        "miesiac_schemat", "rok_rozl", "miesiac_rozl", "nr_inst_rum", "podst_ubezp", "id_dec", "id_rozliczenia_ps",
-        "umiejsc_pow", "id_oper_akt_dok", "nfz_oc_status", "nfz_oc_nr_pisma", "dializ_pac_typ", "dializ_wart_hem",
-        "dializ_id_leku", "dializ_jed_miary", "dializ_ilosc_leku", "opieka_srod_barthel", "opieka_srod_zakw",
-        "opieka_srod_opieka_do", "chem_masa", "chem_pow", "chem_liczba_dni", "nr_wersji_grupera", "taryfa",
-        "taryfa_dod", "doplata_pac", "kod_kasa_ch", "uzy_wprow", "uzy_mod", "dt_wprow", "dt_mod", "id_dok", "wartosc",
-        "wer_kom_zatw", "stat_wal_d_poz_rozl", "stat_wer_danych", "nr_eksportu_kor", "data_odb", "kod_efekt_1",
-        "kod_efekt_2", "nr_wersji_eksp", "dokumenty_dod", "spo_skala_barthel", "spo_skala_glasgow", "kod_prod_handl",
-        "ean", "fakt_zak", "id_upraw", "typ_zgody"};
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const char* column : kColumns)
+            names << QString::fromLatin1(column);
+        return names;
+    }();
     return columns;
+}
+
+qsizetype ps_rozliczenia::IndexOf(const char* column) const
+{
+    static const std::unordered_map<std::string_view, qsizetype> places = [] {
+        std::unordered_map<std::string_view, qsizetype> found;
+        for (qsizetype i = 0; i < qsizetype(std::size(kColumns)); ++i)
+            found.emplace(kColumns[i], i);
+        return found;
+    }();
+    if (const auto found = places.find(column); found != places.end())
+        return found->second;
+    return row_.IndexOf(QString::fromUtf8(column));
 }
 
 namespace {
@@ -136,16 +163,24 @@ void ps_rozliczenia::Load(Dataset& dataset, const RecordFields* fields)
         row_.LoadFromDataSet(dataset, *fields);
     else
         row_.LoadFromDataSet(dataset);
-    read_.assign(Columns().size(), Variant());
-    if (!dataset.Active())
+    if (!dataset.Active() || dataset.State() == DatasetState::Insert) {
+        read_.assign(Columns().size(), Variant());
         return;
-    if (dataset.State() == DatasetState::Insert)
-        return;
+    }
     // A record as it was read holds what it read: each cell is converted once.
     const bool asRead = dataset.State() == DatasetState::Browse && dataset.UpdateStatus() == RowStatus::Unmodified;
-    for (qsizetype i = 0; i < Columns().size(); ++i)
-        if (const Field* field = fields ? (*fields)[i] : dataset.FindField(Columns()[i]))
-            read_[i] = asRead ? row_.GetValue(Columns()[i]) : field->OldValue();
+    const QStringList& columns = Columns();
+    read_.resize(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Field* field = fields ? (*fields)[i] : dataset.FindField(columns[i]);
+        read_[i] = !field ? Variant() : asRead ? row_.ValueAt(i) : field->OldValue();
+    }
+}
+
+void ps_rozliczenia::ForgetDataSet()
+{
+    row_.ForgetDataSet();
+    fields_ = nullptr;
 }
 
 ps_rozliczenia ps_rozliczenia::UnboundCopy() const
@@ -163,6 +198,16 @@ int ps_rozliczenia::Int(const QString& column) const
 }
 
 Decimal ps_rozliczenia::Number(const QString& column) const
+{
+    return DecimalOf(GetValue(column));
+}
+
+int ps_rozliczenia::Int(const char* column) const
+{
+    return IntOf(GetValue(column));
+}
+
+Decimal ps_rozliczenia::Number(const char* column) const
 {
     return DecimalOf(GetValue(column));
 }
@@ -186,27 +231,38 @@ void ps_rozliczenia::Batch(const std::function<void()>& work)
     Recalculate();
 }
 
-void ps_rozliczenia::Store(const QString& column, const Variant& value)
+void ps_rozliczenia::StoreAt(qsizetype index, const Variant& value)
 {
-    const Variant& stored = GetValue(column);
+    const Variant& stored = ValueAt(index);
     if (stored.GetKind() == value.GetKind() && stored == value)
         return;
     Dataset* dataset = row_.DataSet();
-    Field* field = dataset ? dataset->FindField(column) : nullptr;
+    Field* field = !dataset ? nullptr : fields_ ? (*fields_)[index] : dataset->FindField(Columns()[index]);
     if (dataset && !field)
         return;
-    row_.SetValue(column, value);
+    SetAt(index, value);
     if (field && dataset->Active()) {
         if (!dataset->Editing())
             dataset->Edit();
         field->SetValue(value);
     }
 
-    if (const auto found = Dependencies().constFind(column.toLower()); found != Dependencies().cend()) {
-        if (found->follow)
-            (this->*found->follow)(value);
-        pending_ |= found->steps;
+    if (const Dependency& dependency = DependenciesByPlace()[index]; dependency.follow || dependency.steps) {
+        if (dependency.follow)
+            (this->*dependency.follow)(value);
+        pending_ |= dependency.steps;
     }
+}
+
+const std::vector<ps_rozliczenia::Dependency>& ps_rozliczenia::DependenciesByPlace()
+{
+    static const std::vector<Dependency> byPlace = [] {
+        std::vector<Dependency> dependencies(Columns().size());
+        for (qsizetype i = 0; i < Columns().size(); ++i)
+            dependencies[i] = Dependencies().value(Columns()[i].toLower());
+        return dependencies;
+    }();
+    return byPlace;
 }
 
 const QHash<QString, ps_rozliczenia::Dependency>& ps_rozliczenia::Dependencies()
@@ -383,6 +439,8 @@ void ps_rozliczenia::Clear()
     TariffFailure.clear();
     CostCalculation = BulkByDates = VisitBulkByDates = DrugProgrammeUnit = false;
     cellCodeKey_.reset();
+    valueOf_.reset();
+    termsOf_.reset();
     termsKey_.clear();
     terms_.reset();
     groupedUnit_.reset();
@@ -518,7 +576,7 @@ void ps_rozliczenia::ShareReads() const
         if (const QString key = CellKey(cell, year, month); !PositionReads::Known<Variant>(key))
             PositionReads::Remember(key, CellPayerCode);
     }
-    if (!termsKey_.isEmpty() && !PositionReads::Known<std::optional<db::Row>>(termsKey_))
+    if (!termsKey_.isEmpty() && !PositionReads::Known<std::optional<PlanTerms>>(termsKey_))
         PositionReads::Remember(termsKey_, terms_);
 }
 

@@ -20,6 +20,7 @@
 #include <QHash>
 
 #include <any>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -69,12 +70,18 @@ public:
     /// Several columns of one edit: what depends on them is recalculated once, after the last.
     void Assign(std::initializer_list<std::pair<const char*, Variant>> values);
     const Variant& GetValue(const QString& column) const { return row_.GetValue(column); }
+    /// As above for a name written in the code, found without making a text of it: a bulk run asks thousands of times
+    /// a second.
+    const Variant& GetValue(const char* column) const { return row_.ValueAt(IndexOf(column)); }
     /// The value of the column at this place in Columns().
     const Variant& ValueAt(qsizetype index) const { return row_.ValueAt(index); }
     QString Text(const QString& column) const { return GetValue(column).AsString(); }
+    QString Text(const char* column) const { return GetValue(column).AsString(); }
     /// 0 for what is no number.
     int Int(const QString& column) const;
+    int Int(const char* column) const;
     Decimal Number(const QString& column) const;
+    Decimal Number(const char* column) const;
 
     /// Every column Null and every member below reset.
     void Clear();
@@ -88,6 +95,9 @@ public:
     /// looks none of them up by name. They must stay the dataset's while the row lives.
     void LoadFromDataSet(Dataset& dataset, const RecordFields& fields);
     Dataset* DataSet() const { return row_.DataSet(); }
+    /// Keeps the columns, as read and as they stand, and writes nothing more through to the record: a run that only
+    /// reads its records writes what it decides as a set.
+    void ForgetDataSet();
     /// A row that holds this one's columns, as read and as they stand, but is bound to no record and knows nothing else
     /// of this one, as if it had just been loaded: the many copies of one record that bulk entry writes are made
     /// without reading the record again, and without writing each of them through to it.
@@ -199,13 +209,20 @@ private:
         void (ps_rozliczenia::*follow)(const Variant& value) = nullptr;
     };
     static const QHash<QString, Dependency>& Dependencies();
+    /// What the column at each place in Columns() calls for.
+    static const std::vector<Dependency>& DependenciesByPlace();
+    /// The place of the column in Columns(), whatever its case; raises when there is none.
+    qsizetype IndexOf(const QString& column) const { return row_.IndexOf(column); }
+    qsizetype IndexOf(const char* column) const;
     void FollowEnd(const Variant& end);
     void FollowPlace(const Variant& place);
     void FollowParameterKind(const Variant& kind);
 
     /// Runs `work` and then, unless an outer edit is still assigning, what its assignments call for.
     void Batch(const std::function<void()>& work);
-    void Store(const QString& column, const Variant& value);
+    void Store(const QString& column, const Variant& value) { StoreAt(IndexOf(column), value); }
+    void Store(const char* column, const Variant& value) { StoreAt(IndexOf(column), value); }
+    void StoreAt(qsizetype index, const Variant& value);
     void Recalculate();
     void RunRecalculation(Recalculation step);
     bool IsCorrection() const;
@@ -214,6 +231,26 @@ private:
     /// Runs one write. When it fails, the row and its bound record hold again what they held before it, so that the
     /// same write may be tried again.
     int Keeping(const std::function<int()>& write);
+    /// What a write that runs has changed, so that a failing one puts the row back without a copy of the whole row made
+    /// for each write: each column's value before the write first changed it, and what was read before the write
+    /// wrote the row.
+    struct Undo {
+        Undo* outer = nullptr;
+        std::vector<bool> kept;
+        std::vector<std::pair<qsizetype, Variant>> values;
+        std::optional<std::vector<Variant>> read;
+    };
+    /// The innermost write that runs; a copy of the row runs none.
+    struct Writing {
+        Undo* innermost = nullptr;
+        Writing() = default;
+        Writing(const Writing&) {}
+        Writing& operator=(const Writing&) { return *this; }
+    };
+    /// Stores the value of the column at this place, as the writes that run will undo it.
+    void SetAt(qsizetype index, const Variant& value);
+    /// What was read becomes `read`, as the writes that run will undo it.
+    void Reread(std::vector<Variant> read);
     void PrepareInsert();
     void PrepareUpdate();
     void UpdateNormally();
@@ -234,16 +271,44 @@ private:
     const RecordFields* fields_ = nullptr;
     /// Each column as it was read, in the order of Columns(); unassigned where it was not.
     std::vector<Variant> read_;
+    Writing writing_;
     unsigned pending_ = 0;
     int depth_ = 0;
     // The last answers of the two lookups that most edits repeat.
     std::optional<std::tuple<QString, int, int>> cellCodeKey_;
-    QString TermsKey() const;
     /// What the payer code of the cell in the month is remembered under for a run.
     static QString CellKey(const QString& cell, int year, int month);
 
+public:
+    /// A plan key: year, contract, product, distinguisher, unit, cell and month.
+    struct PlanKey {
+        int year = 0;
+        QString contract, product;
+        int distinguisher = 0;
+        QString unit, cell;
+        int month = 0;
+
+        bool operator==(const PlanKey&) const = default;
+        bool Complete() const;
+        /// What the terms are remembered under for a run.
+        QString Remembered() const;
+    };
+    /// What the plan's terms give a position of its key, as read: taken apart once for each key, not again for each
+    /// position that has it.
+    struct PlanTerms {
+        Variant position, price, weight, coefficient, drugProgramme, newModel;
+        Variant packageMultiplicitySchema, unitMultiplicitySchema, packageMonthSchema, unitMonthSchema;
+    };
+
+private:
+    PlanKey KeyOfColumns() const;
+
+    /// The key whose terms were last taken, and what it is remembered under.
+    std::optional<PlanKey> termsOf_;
     QString termsKey_;
-    std::optional<db::Row> terms_;
+    std::optional<PlanTerms> terms_;
+    /// What the value was last computed from: the same again gives the same value.
+    std::optional<std::array<Variant, 4>> valueOf_;
     /// Whether the grouper's catalogue names the unit, which holds for every month.
     std::optional<std::pair<QString, bool>> groupedUnit_;
 };

@@ -15,8 +15,8 @@
 
 int ps_rozliczenia::Keeping(const std::function<int()>& write)
 {
-    const TSqlBase before = row_;
-    const std::vector<Variant> read = read_;
+    Undo undo{.outer = writing_.innermost, .kept = std::vector<bool>(Columns().size())};
+    writing_.innermost = &undo;
     std::vector<std::pair<Field*, Variant>> record;
     if (Dataset* dataset = DataSet(); dataset && dataset->Active()) {
         record.reserve(Columns().size());
@@ -25,11 +25,16 @@ int ps_rozliczenia::Keeping(const std::function<int()>& write)
                 record.emplace_back(field, field->Value());
     }
     try {
-        return db::InTransaction(write);
+        const int result = db::InTransaction(write);
+        writing_.innermost = undo.outer;
+        return result;
     } catch (...) {
+        writing_.innermost = undo.outer;
         PositionReads::ReleaseVisitMarks(Int("id_opi"));
-        row_ = before;
-        read_ = read;
+        for (const auto& [index, value] : undo.values)
+            row_.SetValueAt(index, value);
+        if (undo.read)
+            read_ = std::move(*undo.read);
         pending_ = 0;
         Guarded([&] {
             for (const auto& [field, value] : record)
@@ -38,6 +43,27 @@ int ps_rozliczenia::Keeping(const std::function<int()>& write)
         });
         throw;
     }
+}
+
+void ps_rozliczenia::SetAt(qsizetype index, const Variant& value)
+{
+    for (Undo* undo = writing_.innermost; undo; undo = undo->outer)
+        if (!undo->kept[index]) {
+            undo->kept[index] = true;
+            undo->values.emplace_back(index, ValueAt(index));
+        }
+    row_.SetValueAt(index, value);
+}
+
+void ps_rozliczenia::Reread(std::vector<Variant> read)
+{
+    if (writing_.innermost && !writing_.innermost->read) {
+        for (Undo* undo = writing_.innermost->outer; undo; undo = undo->outer)
+            if (!undo->read)
+                undo->read = read_;
+        writing_.innermost->read = std::move(read_);
+    }
+    read_ = std::move(read);
 }
 
 int ps_rozliczenia::Insert()
@@ -127,14 +153,15 @@ void ps_rozliczenia::UpdateNormally()
 
 std::vector<ColumnChange> ps_rozliczenia::Changes() const
 {
+    static const qsizetype id = Columns().indexOf("id_rozliczenia");
+    static const qsizetype version = Columns().indexOf("nr_wersji");
+    const QStringList& columns = Columns();
     std::vector<ColumnChange> changes;
-    for (qsizetype i = 0; i < Columns().size(); ++i) {
-        const QString& column = Columns()[i];
+    for (qsizetype i = 0; i < columns.size(); ++i) {
         // A column that still holds what was read is no change.
-        if (const Variant& value = GetValue(column);
-            column != u"id_rozliczenia" && column != u"nr_wersji" && !value.IsUnassigned() &&
-            (read_[i].IsUnassigned() || !SameStored(value, read_[i])))
-            changes.push_back({.column = column, .value = value, .read = read_[i]});
+        if (const Variant& value = ValueAt(i); i != id && i != version && !value.IsUnassigned() &&
+                                               (read_[i].IsUnassigned() || !SameStored(value, read_[i])))
+            changes.push_back({.column = columns[i], .value = value, .read = read_[i]});
     }
     return changes;
 }
@@ -142,19 +169,22 @@ std::vector<ColumnChange> ps_rozliczenia::Changes() const
 void ps_rozliczenia::WriteChanges()
 {
     // Two desks that change different columns each make a version of their own.
-    const qsizetype version = Columns().indexOf("nr_wersji");
-    const bool raised = !GetValue("nr_wersji").IsUnassigned() && !SameStored(GetValue("nr_wersji"), read_[version]);
+    static const qsizetype version = Columns().indexOf("nr_wersji");
+    const bool raised = !ValueAt(version).IsUnassigned() && !SameStored(ValueAt(version), read_[version]);
+    const std::vector<ColumnChange> changes = Changes();
     // A set raises the stored version as this write would; the row keeps the one that it computed.
-    if (!PositionSet::Update(Int("id_rozliczenia"), Changes(), raised)) {
+    if (!PositionSet::Update(Int("id_rozliczenia"), changes, raised)) {
         const auto stored =
-            SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), Changes(),
+            SaveChanges("ps_rozliczenia", "id_rozliczenia", GetValue("id_rozliczenia"), changes,
                         raised ? QStringList{"nr_wersji = coalesce(nr_wersji, 0) + 1"} : QStringList{}, "nr_wersji");
         if (stored && raised)
             Store("nr_wersji", (*stored)["nr_wersji"]);
     }
-    for (qsizetype i = 0; i < Columns().size(); ++i)
+    std::vector<Variant> read(read_.size());
+    for (std::size_t i = 0; i < read_.size(); ++i)
         if (!read_[i].IsUnassigned())
-            read_[i] = GetValue(Columns()[i]);
+            read[i] = ValueAt(i);
+    Reread(std::move(read));
 }
 
 int ps_rozliczenia::ReplaceConfirmed()
@@ -171,7 +201,7 @@ int ps_rozliczenia::ReplaceConfirmed()
         if (read_[i].IsUnassigned())
             continue;
         if (SameStored(GetValue(column), read_[i]))
-            row_.SetValue(column, (*stored)[column]);
+            SetAt(i, (*stored)[column]);
         else if (!SameStored((*stored)[column], read_[i]))
             throw RecordChangedError();
     }

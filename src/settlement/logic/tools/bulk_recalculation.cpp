@@ -15,6 +15,9 @@ namespace {
 /// whatever the size of the list.
 constexpr std::size_t kBatch = 1000;
 
+/// The key is the first of a position's columns.
+constexpr std::size_t kIdAt = 0;
+
 std::vector<int> IdsOf(const db::Statement& positions)
 {
     std::vector<int> ids;
@@ -58,10 +61,14 @@ struct PositionNote {
 PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const ps_rozliczenia::RecordFields& fields,
                        const QStringList& statuses, TLog& log)
 {
-    const QString id = batch["id_rozliczenia"].AsString();
-    if (!statuses.contains(batch["status_potw"].AsString().trimmed()))
+    static const qsizetype statusAt = ps_rozliczenia::Columns().indexOf("status_potw");
+    const QString id = fields[kIdAt]->AsString();
+    if (!statuses.contains(fields[statusAt]->AsString().trimmed()))
         log.Error("Pozycja ma niepoprawny status potwierdzenia");
     row.LoadFromDataSet(batch, fields);
+    // The record is only read: what the row decides goes into the set, not back into the batch, so that no
+    // position copies its record into an edit of the batch.
+    row.ForgetDataSet();
     PositionNote note;
     if (!row.LoadContractTerms())
         note = {true, "Pozycja " + id + " dotycząca nieaktualnego produktu została ominięta."};
@@ -69,8 +76,6 @@ PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const ps_rozliczenia
         UpdateLoadedPosition(row, Variant::Null());
         note = {false, "Pozycja " + id + " uaktualniona."};
     }
-    if (batch.Editing())
-        batch.Cancel();
     return note;
 }
 
@@ -123,7 +128,7 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                     for (const int position : part) {
                         current = QString::number(position);
                         // A position gone since the list was read is passed over.
-                        const bool found = !batch.Eof() && batch["id_rozliczenia"].AsInt() == position;
+                        const bool found = !batch.Eof() && fields[kIdAt]->AsInt() == position;
                         notes.emplace_back(position,
                                            found ? std::optional(UpdateOne(row, batch, fields, run.statuses, log))
                                                  : std::nullopt);
@@ -149,8 +154,6 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                     } catch (const Abort&) {
                         throw;
                     } catch (const std::exception& failure) {
-                        if (batch.Editing())
-                            batch.Cancel();
                         notes.emplace_back(position, PositionNote{true, "Wystąpił błąd w rozliczeniu " + current +
                                                                             " ( " + ErrorText(failure) + " ) "});
                     }
