@@ -278,7 +278,10 @@ Variant Dataset::Internals::Value(int id, const Field& field)
     if (field.kind_ == FieldKind::Calculated)
         return CellAt(Calculate(id), field.slot_);
     Variant cell = IsEdited(id) ? CellAt(editBuffer, field.slot_) : store.Value(id, field.slot_);
-    return field.ownType_ ? field.InOwnType(cell) : cell;
+    // Two returns, so that the cell as read is moved out rather than copied.
+    if (field.ownType_)
+        return field.InOwnType(cell);
+    return cell;
 }
 
 Variant Dataset::Internals::OldValue(int id, const Field& field)
