@@ -88,6 +88,8 @@ CREATE TABLE pac_dokum_upraw (
     dt_wazn      date,
     status       varchar(1) NOT NULL DEFAULT 'A'
 );
+-- A patient's documents are listed by the patient.
+CREATE INDEX ON pac_dokum_upraw (id_pac);
 
 CREATE TABLE inne_ubezp (
     id_ubezp        integer PRIMARY KEY DEFAULT nextval('sysdbsequence'),
