@@ -33,10 +33,12 @@ SELECT id, id, visit, unit, year, umowa_nr, miesiac, kod_pozycji, kod_prod, wyro
        CASE WHEN settled THEN 1 END, CASE WHEN settled THEN 1 END
   FROM (SELECT nextval('rozl_seq') AS id, v.id AS visit, v.unit, v.year, v.starts::date AS day, p.*,
                v.starts < date_trunc('month', current_date) AS settled,
-               CASE WHEN v.id % 20 = 1 THEN (SELECT max(d.id_dok) FROM pac_dokum_upraw d WHERE d.id_pac = v.id_pac) END
-                   AS document
+               CASE WHEN v.id % 20 = 1 THEN d.latest END AS document
           FROM visit v
           JOIN unit_plan p ON (p.umowa_rok, p.miesiac, p.idk_jos) = (v.year, extract(MONTH FROM v.starts), v.unit)
+          -- Joined, not looked up for each visit: the server answers such a maximum by walking the documents' ids
+          -- backwards, once for each of a twentieth of the visits.
+          LEFT JOIN (SELECT id_pac, max(id_dok) AS latest FROM pac_dokum_upraw GROUP BY id_pac) d ON d.id_pac = v.id_pac
          WHERE v.id % 10 <> 0
          ORDER BY v.id) position;
 UPDATE opieka SET id_dok_upraw = id_dok FROM ps_rozliczenia r WHERE r.id_opi = opieka.id_opi AND r.id_dok IS NOT NULL;
