@@ -19,6 +19,14 @@ protected:
                     contract);
     }
 
+    /// The services realised under the demo's contract SOSNA/1, as its window shows them.
+    static void OpenRealisedServices(RunningShell& shell)
+    {
+        shell.Start(4180);
+        shell.Grid().Select("SOSNA/1");
+        shell.Click("Usługi zrealizowane");
+    }
+
     /// A signed base contract; the dates are days from today, null where not given.
     static void AddContract(const QString& number, int start, std::optional<int> end, std::optional<int> termination)
     {
@@ -80,9 +88,7 @@ TEST_F(Realisation, ShowsTheServicesOfOneContractUnderTheContractorsCodes)
                 contract);
     db::Execute("UPDATE opieka_wyk_uslugi SET id_umowy = id_umowy_podst WHERE id_wyk_uslugi = :0", contract);
     RunningShell shell({TPF_Komercja});
-    shell.Start(4180);
-    shell.Grid().Select("SOSNA/1");
-    shell.Click("Usługi zrealizowane");
+    OpenRealisedServices(shell);
     EXPECT_EQ(shell.Grid().Column("Kod usługi wg katalogu"), QStringList({"EKG"}));
     EXPECT_EQ(shell.Grid().Column("Kod usługi wg kontr."), QStringList({"X-EKG"}));
 }
@@ -100,9 +106,7 @@ TEST_F(Realisation, ShowsAServicesPackageAndLeavesOutOneWithoutItsOwnContract)
                 "WHERE id_wyk_uslugi = :0",
                 other);
     RunningShell shell({TPF_Komercja});
-    shell.Start(4180);
-    shell.Grid().Select("SOSNA/1");
-    shell.Click("Usługi zrealizowane");
+    OpenRealisedServices(shell);
     EXPECT_EQ(shell.Grid().Column("Pakiet"), QStringList({"Pakiet zdrowia"}));
     EXPECT_EQ(shell.Grid().Column("Kod usługi wg kontr."), QStringList({""}));
 }
