@@ -100,6 +100,7 @@ KeptRows KeptAdditions(const QString& table, const QString& key, KeptRows::Trigg
 
 KeptPositions::KeptPositions(const QString& where, const std::vector<Variant>& values)
     : sums_("ps_rozliczenia_sumy", {"umowa_rok", "umowa_nr", "kod_pozycji", "miesiac", "idk_jos", "v_status"}, "true"),
+      confirmedSums_("ps_rozliczenia_sumy_potw", {"id"}, "true"),
       versions_("opieka_eksport", {"id_opi"}, OfTheirVisits(where), values),
       visits_("opieka", {"id_opi"}, OfTheirVisits(where), values, KeptRows::Triggers::Skip),
       archive_("ps_rozliczenia_arch", {"id_rozliczenia", "nr_wersji"}, where, values),

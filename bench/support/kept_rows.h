@@ -57,13 +57,14 @@ KeptRows KeptAdditions(const QString& table, const QString& key,
 
 /// The positions that `where` (a condition over the positions, with its parameters) selects, and what the database
 /// keeps beside them as they change: their archive, their visits with their export records and stamps, and the sums of
-/// every plan position. The positions and their visits come back exactly, their stamps included.
+/// every plan position and settlement month. The positions and their visits come back exactly, their stamps included.
 class KeptPositions {
 public:
     explicit KeptPositions(const QString& where, const std::vector<Variant>& values = {});
 
 private:
     KeptRows sums_;
+    KeptRows confirmedSums_;
     KeptRows versions_;
     KeptRows visits_;
     KeptRows archive_;

@@ -2,10 +2,16 @@
 
 namespace {
 
-/// The sums as the positions are now, reckoned afresh, against those that their triggers kept; empty sums aside.
+QString Differences(const char* reckoned, const char* kept)
+{
+    return RowsText(qPrintable(QString("(%1 EXCEPT ALL %2) UNION ALL (%2 EXCEPT ALL %1)").arg(reckoned, kept)));
+}
+
+/// The sums as the positions are now, reckoned afresh, against those that their triggers kept; empty sums aside. The
+/// confirmed units are compared as text, as a bill shows them, so that a scale they keep from a position gone shows.
 QString KeptAgainstReckoned()
 {
-    const char* reckoned = R"(
+    const QString sums = Differences(R"(
         SELECT umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos,
                position_status(fl_korekta, czy_usuniete, status_potw, status_rozl, nr_wersji_eksp) AS v_status,
                COALESCE(sum(krotnosc * waga_efekt * (COALESCE(taryfa, 1) + COALESCE(taryfa_dod, 0))), 0) AS liczba,
@@ -15,11 +21,22 @@ QString KeptAgainstReckoned()
           FROM ps_rozliczenia
          WHERE czy_usuniete = '0' AND umowa_rok IS NOT NULL AND umowa_nr IS NOT NULL AND kod_pozycji IS NOT NULL
            AND miesiac IS NOT NULL AND idk_jos IS NOT NULL
-         GROUP BY 1, 2, 3, 4, 5, 6)";
-    const char* kept = R"(
+         GROUP BY 1, 2, 3, 4, 5, 6)",
+                                     R"(
         SELECT umowa_rok, umowa_nr, kod_pozycji, miesiac, idk_jos, v_status, liczba, wartosc, pozycje
-          FROM ps_rozliczenia_sumy WHERE pozycje <> 0 OR liczba <> 0 OR wartosc <> 0)";
-    return RowsText(qPrintable(QString("(%1 EXCEPT ALL %2) UNION ALL (%2 EXCEPT ALL %1)").arg(reckoned, kept)));
+          FROM ps_rozliczenia_sumy WHERE pozycje <> 0 OR liczba <> 0 OR wartosc <> 0)");
+    const QString confirmed = Differences(R"(
+        SELECT rok_rozl, umowa_nr, miesiac_rozl, kod_pozycji, umowa_cena,
+               CAST(sum(krotnosc * waga_efekt * (COALESCE(taryfa, 1) + COALESCE(taryfa_dod, 0))) AS text) AS ilosc
+          FROM ps_rozliczenia
+         WHERE status_potw = 'P' AND rok_rozl IS NOT NULL AND umowa_nr IS NOT NULL AND miesiac_rozl IS NOT NULL
+           AND kod_pozycji IS NOT NULL
+         GROUP BY 1, 2, 3, 4, 5)",
+                                          R"(
+        SELECT rok_rozl, umowa_nr, miesiac_rozl, kod_pozycji, umowa_cena, CAST(sum(ilosc) AS text)
+          FROM ps_rozliczenia_sumy_potw WHERE pozycje > 0
+         GROUP BY 1, 2, 3, 4, 5)");
+    return sums + confirmed;
 }
 
 class PositionSums : public DemoTest {};
@@ -30,6 +47,11 @@ TEST_F(PositionSums, FollowEveryStatementOfThePositions)
 {
     ASSERT_GT(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia_sumy WHERE pozycje > 0"), 0);
     const char* changes[] = {
+        "UPDATE ps_rozliczenia SET status_potw = 'P', rok_rozl = umowa_rok, miesiac_rozl = miesiac"
+        " WHERE id_rozliczenia % 3 = 1",
+        "UPDATE ps_rozliczenia SET krotnosc = 1.125 WHERE id_rozliczenia % 9 = 1",
+        "UPDATE ps_rozliczenia SET krotnosc = NULL WHERE id_rozliczenia % 9 = 4",
+        "UPDATE ps_rozliczenia SET krotnosc = 2 WHERE id_rozliczenia % 9 IN (1, 4)",
         "UPDATE ps_rozliczenia SET krotnosc = coalesce(krotnosc, 0) + 1 WHERE id_rozliczenia % 3 = 0",
         "UPDATE ps_rozliczenia SET status_potw = 'Z' WHERE id_rozliczenia % 4 = 1",
         "UPDATE ps_rozliczenia SET czy_usuniete = '1' WHERE id_rozliczenia % 5 = 2",

@@ -36,9 +36,9 @@ inline constexpr auto kStoredPositions = R"sql(
 
 /// The positions that a bill being entered or corrected offers: one for each row of its source (the plan of the
 /// month, the plan with the declaration lines, a payer's template or a POZ template) that the plan of the month has,
-/// with the plan's limit, the confirmed realisation and what this bill and the corrected one hold. The realisation is
-/// summed once: inlined into the lateral join, the month's thousands of positions would be read again for every row
-/// offered.
+/// with the plan's limit, the confirmed realisation and what this bill and the corrected one hold. The realisation
+/// comes from the sums that the positions keep of each settlement month, a few rows for the month's ten thousand
+/// positions, and is read once, not for every row offered.
 inline constexpr auto kOfferedPositions = R"sql(
     WITH a AS (SELECT CAST(:rok AS integer) AS rok, CAST(:miesiac AS integer) AS miesiac,
                       CAST(:umowa_nr AS text) AS umowa_nr, CAST(:id_rachunku AS integer) AS id_rachunku,
@@ -99,13 +99,11 @@ inline constexpr auto kOfferedPositions = R"sql(
           JOIN poz_szablon_rach_poz l ON l.id_szablonu = z.id_szablonu
          WHERE a.rodzaj = 'SP'
          GROUP BY z.umowa_rok, z.umowa_nr, l.prod_kontr, l.wyroznik, l.umowa_cena),
-    -- The month named directly, not through a, so that its index hands the positions over already grouped.
     re AS MATERIALIZED (
-        SELECT r.kod_pozycji, r.umowa_cena,
-               sum(r.krotnosc * r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))) AS ilosc
-          FROM ps_rozliczenia r
+        SELECT r.kod_pozycji, r.umowa_cena, sum(r.ilosc) AS ilosc
+          FROM ps_rozliczenia_sumy_potw r
          WHERE r.rok_rozl = CAST(:rok AS integer) AND r.umowa_nr = CAST(:umowa_nr AS text)
-           AND r.miesiac_rozl = CAST(:miesiac AS integer) AND r.status_potw = 'P'
+           AND r.miesiac_rozl = CAST(:miesiac AS integer) AND r.pozycje > 0
          GROUP BY r.kod_pozycji, r.umowa_cena)
     SELECT s.kod_prod, s.wyroznik, s.kod_pozycji, pk.nazwa, pk.kod_jedn_rozlicz, pk.r_dok_weryf_real, pk.typ_spec_rach,
            left(jr.nazwa, 100) AS kod_jedn_rozlicz_nazwa,
