@@ -109,10 +109,6 @@ CREATE INDEX ON ps_rozliczenia (umowa_rok, miesiac, data_do, (COALESCE(id_rozl_k
 CREATE INDEX ON ps_rozliczenia (umowa_rok, miesiac_rozl, data_do, (COALESCE(id_rozl_kor, id_rozliczenia)) DESC)
     WHERE miesiac_rozl IS NOT NULL;
 CREATE INDEX ON ps_rozliczenia (rok_rozl, umowa_nr, miesiac_rozl);
--- A new payer bill subtracts what a settlement month confirmed, some ten thousand positions of a contract: their amounts
--- are summed from the index alone.
-CREATE INDEX ON ps_rozliczenia (rok_rozl, umowa_nr, miesiac_rozl, kod_pozycji, umowa_cena)
-    INCLUDE (krotnosc, waga_efekt, taryfa, taryfa_dod) WHERE status_potw = 'P' AND rok_rozl IS NOT NULL;
 CREATE INDEX ON ps_rozliczenia (id_rozliczenia_ps, nr_inst_rum);
 CREATE INDEX ON ps_rozliczenia (id_rozl_kor) WHERE id_rozl_kor IS NOT NULL;
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr) WHERE status_potw <> 'P';
