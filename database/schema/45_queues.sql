@@ -83,7 +83,8 @@ CREATE INDEX ON plan_przyjecie (id_kolejki, kol_rok, kol_nr_poz);
 -- period, and the moments of their removal.
 CREATE INDEX ON plan_przyjecie (id_kolejki, kat_medyczna, (coalesce(data_dezakt, 'infinity')))
     INCLUDE (dt_rozp, data_dezakt, data_na, powod_dezakt, id_pac) WHERE kat_medyczna IN ('P', 'S');
-CREATE INDEX ON plan_przyjecie (id_kolejki, kat_medyczna, (coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END)))
+CREATE INDEX ON plan_przyjecie
+    (id_kolejki, kat_medyczna, (coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END)))
     INCLUDE (data_dezakt, data_na, powod_dezakt) WHERE kat_medyczna IN ('P', 'S');
 
 -- Changes of an entry's date or category.

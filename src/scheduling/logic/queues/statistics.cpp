@@ -12,7 +12,8 @@ namespace {
 // and for one of its procedures is counted once, with the procedure. Only the entries of a cell's own queue look for
 // the patient's other entries, through the patient's index; without the fence (OFFSET 0) the server would rather hash
 // every entry that waits for a procedure. Each queue and category is counted on its own, from the index of its entries
-// alone, and the units sum the queues up: grouping all the half-year's entries by unit, the server would sort them.
+// alone, and the units sum the queues up: grouping all the half-year's entries by unit, the server would sort them. The
+// categories are named again as the index names them, or the server could not use it for a category given by a row.
 constexpr auto kWaiting = R"sql(
     WITH queue AS MATERIALIZED (
         SELECT id_kolejki, rodzaj_kolejki, is_active, is_listed,
@@ -41,10 +42,13 @@ constexpr auto kWaiting = R"sql(
                        sum(data_na - dt_rozp) FILTER (WHERE waits) AS planned_wait,
                        count(*) FILTER (WHERE was_served) AS served,
                        sum(data_dezakt::date - dt_rozp::date) FILTER (WHERE was_served) AS served_days
-                  FROM (SELECT data_na, dt_rozp, data_dezakt, data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
-                               powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month AS was_served
+                  FROM (SELECT data_na, dt_rozp, data_dezakt,
+                               data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
+                               powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month
+                                   AS was_served
                           FROM plan_przyjecie e
-                         WHERE id_kolejki = q.id_kolejki AND kat_medyczna = c.kat_medyczna AND kat_medyczna IN ('P', 'S')
+                         WHERE id_kolejki = q.id_kolejki
+                           AND kat_medyczna = c.kat_medyczna AND kat_medyczna IN ('P', 'S')
                            AND coalesce(data_dezakt, 'infinity') >= :half_year AND dt_rozp < :next_month
                            AND (NOT q.looks_further
                                 OR NOT EXISTS (SELECT FROM plan_przyjecie p JOIN counted pq USING (id_kolejki)
@@ -87,7 +91,8 @@ constexpr auto kRemovals = R"sql(
                   FROM (SELECT powod_dezakt = '1' AS is_realised,
                                coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) AS moment
                           FROM plan_przyjecie
-                         WHERE id_kolejki = q.id_kolejki AND kat_medyczna = c.kat_medyczna AND kat_medyczna IN ('P', 'S')
+                         WHERE id_kolejki = q.id_kolejki
+                           AND kat_medyczna = c.kat_medyczna AND kat_medyczna IN ('P', 'S')
                            AND coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) >= :half_year
                            AND coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) < :next_month) e
                 HAVING count(*) > 0) n
