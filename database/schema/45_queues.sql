@@ -79,10 +79,13 @@ CREATE TABLE plan_przyjecie (
 );
 CREATE INDEX ON plan_przyjecie (id_kolejki, status);
 CREATE INDEX ON plan_przyjecie (id_kolejki, kol_rok, kol_nr_poz);
--- The monthly statistics: the entries still waiting or ended within a period, and the moments of their removal.
-CREATE INDEX ON plan_przyjecie ((coalesce(data_dezakt, 'infinity'))) WHERE kat_medyczna IN ('P', 'S');
-CREATE INDEX ON plan_przyjecie ((coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END)))
-    WHERE kat_medyczna IN ('P', 'S');
+-- The monthly statistics, read from the indexes alone: a queue's entries of a category still waiting or ended within a
+-- period, and the moments of their removal.
+CREATE INDEX ON plan_przyjecie (id_kolejki, kat_medyczna, (coalesce(data_dezakt, 'infinity')))
+    INCLUDE (dt_rozp, data_dezakt, data_na, powod_dezakt, id_pac) WHERE kat_medyczna IN ('P', 'S');
+CREATE INDEX ON plan_przyjecie
+    (id_kolejki, kat_medyczna, (coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END)))
+    INCLUDE (data_dezakt, data_na, powod_dezakt) WHERE kat_medyczna IN ('P', 'S');
 
 -- Changes of an entry's date or category.
 CREATE TABLE plan_przyj_hist (

@@ -11,8 +11,9 @@ namespace {
 // queue's unit is the first queue of its cell that is not on the list. A patient who waits both in the cell's own queue
 // and for one of its procedures is counted once, with the procedure. Only the entries of a cell's own queue look for
 // the patient's other entries, through the patient's index; without the fence (OFFSET 0) the server would rather hash
-// every entry that waits for a procedure, reading the unit's queues twice. The entries of the half-year come through
-// their partial index, by the end of their wait.
+// every entry that waits for a procedure. Each queue and category is counted on its own, from the index of its entries
+// alone, and the units sum the queues up: grouping all the half-year's entries by unit, the server would sort them. The
+// categories are named again as the index names them, or the server could not use it for a category given by a row.
 constexpr auto kWaiting = R"sql(
     WITH queue AS MATERIALIZED (
         SELECT id_kolejki, rodzaj_kolejki, is_active, is_listed,
@@ -25,25 +26,38 @@ constexpr auto kWaiting = R"sql(
                   FROM kolejka k) k
     ), asked AS (
         SELECT id_kolejki AS asked, unit FROM queue WHERE id_kolejki = ANY(:queues)
+    ), counted AS MATERIALIZED (
+        SELECT id_kolejki, unit, rodzaj_kolejki, (rodzaj_kolejki = 'P') IS NOT TRUE AND NOT is_listed AS looks_further
+          FROM queue
+         WHERE is_active AND unit IN (SELECT unit FROM asked)
     ), total AS (
-        SELECT unit, kat_medyczna,
-               count(*) FILTER (WHERE waits) AS waiting,
-               count(data_na) FILTER (WHERE waits) AS planned,
-               extract(epoch FROM sum(data_na - dt_rozp) FILTER (WHERE waits)) AS planned_seconds,
-               count(*) FILTER (WHERE was_served) AS served,
-               sum(data_dezakt::date - dt_rozp::date) FILTER (WHERE was_served) AS served_days
-          FROM (SELECT e.*, q.unit, data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
-                       powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month AS was_served
-                  FROM plan_przyjecie e JOIN queue q USING (id_kolejki)
-                 WHERE q.is_active AND q.unit IN (SELECT unit FROM asked) AND kat_medyczna IN ('P', 'S')
-                   AND dt_rozp < :next_month AND coalesce(data_dezakt, 'infinity') >= :half_year
-                   AND (q.rodzaj_kolejki = 'P' OR q.is_listed
-                        OR NOT EXISTS (SELECT FROM plan_przyjecie p JOIN queue pq USING (id_kolejki)
-                                        WHERE p.id_pac = e.id_pac AND pq.unit = q.unit AND pq.is_active
-                                          AND pq.rodzaj_kolejki = 'P' AND p.dt_rozp < :next_month
-                                          AND (p.data_dezakt IS NULL OR p.data_dezakt >= :next_month)
-                                        OFFSET 0))) e
-         GROUP BY unit, kat_medyczna
+        SELECT q.unit, c.kat_medyczna, sum(waiting) AS waiting, sum(planned) AS planned,
+               extract(epoch FROM sum(planned_wait)) AS planned_seconds, sum(served) AS served,
+               sum(served_days) AS served_days
+          FROM counted q
+         CROSS JOIN (VALUES ('P'), ('S')) c (kat_medyczna)
+         CROSS JOIN LATERAL (
+                SELECT count(*) FILTER (WHERE waits) AS waiting,
+                       count(data_na) FILTER (WHERE waits) AS planned,
+                       sum(data_na - dt_rozp) FILTER (WHERE waits) AS planned_wait,
+                       count(*) FILTER (WHERE was_served) AS served,
+                       sum(data_dezakt::date - dt_rozp::date) FILTER (WHERE was_served) AS served_days
+                  FROM (SELECT data_na, dt_rozp, data_dezakt,
+                               data_dezakt IS NULL OR data_dezakt >= :next_month AS waits,
+                               powod_dezakt = '1' AND dt_rozp >= '2007-01-01' AND data_dezakt < :next_month
+                                   AS was_served
+                          FROM plan_przyjecie e
+                         WHERE id_kolejki = q.id_kolejki
+                           AND kat_medyczna = c.kat_medyczna AND kat_medyczna IN ('P', 'S')
+                           AND coalesce(data_dezakt, 'infinity') >= :half_year AND dt_rozp < :next_month
+                           AND (NOT q.looks_further
+                                OR NOT EXISTS (SELECT FROM plan_przyjecie p JOIN counted pq USING (id_kolejki)
+                                                WHERE p.id_pac = e.id_pac AND pq.unit = q.unit
+                                                  AND pq.rodzaj_kolejki = 'P' AND p.dt_rozp < :next_month
+                                                  AND (p.data_dezakt IS NULL OR p.data_dezakt >= :next_month)
+                                                OFFSET 0))) e
+                HAVING count(*) > 0) n
+         GROUP BY q.unit, c.kat_medyczna
     )
     SELECT asked, kat_medyczna, waiting::int AS waiting,
            greatest(round(served_days::numeric / nullif(served, 0)), 0)::int AS real_wait,
@@ -53,8 +67,7 @@ constexpr auto kWaiting = R"sql(
 // The queue of a cell takes in the cell's other reported queues that are not on the extended list. A patient moved to
 // another queue counts as removed. The scope is made first (each queue asked for, and a cell's queue with the others of
 // its cell): joined by its condition, each removal of the clinic would be tried against each queue asked for. The
-// removals are counted by queue before the scope sums them up; those of the half-year come through the index of their
-// moment.
+// removals are counted by queue and category, from the index of their moment alone, before the scope sums them up.
 constexpr auto kRemovals = R"sql(
     WITH scope AS MATERIALIZED (
         SELECT id_kolejki AS asked, id_kolejki FROM kolejka WHERE id_kolejki = ANY(:queues)
@@ -67,19 +80,27 @@ constexpr auto kRemovals = R"sql(
            AND NOT EXISTS (SELECT FROM ps_sl_kol_proc_ext x
                             WHERE x.kod_kol_proc = coalesce(q.kod_kol_proc, q.kod_proc)
                               AND :month BETWEEN x.dt_od AND x.dt_do)
-    ), removal AS (
-        SELECT id_kolejki, kat_medyczna, powod_dezakt = '1' AS is_realised,
-               coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) AS moment
-          FROM plan_przyjecie
-        UNION ALL
-        SELECT h.id_kolejki, h.kat_medyczna, false, coalesce(h.dt_przes, h.data_na)
-          FROM plan_przyj_hist h JOIN plan_przyjecie p USING (id_plan_przyj)
-         WHERE h.czy_zmiana_kol = '1' AND p.id_kolejki <> h.id_kolejki
     ), total AS (
-        SELECT id_kolejki, kat_medyczna, count(*) FILTER (WHERE moment >= :month) AS removed,
-               count(*) FILTER (WHERE is_realised AND moment >= :month) AS realised,
-               count(*) FILTER (WHERE is_realised) AS realised_in_half_year
-          FROM removal
+        SELECT q.id_kolejki, c.kat_medyczna, n.*
+          FROM (SELECT DISTINCT id_kolejki FROM scope) q
+         CROSS JOIN (VALUES ('P'), ('S')) c (kat_medyczna)
+         CROSS JOIN LATERAL (
+                SELECT count(*) FILTER (WHERE moment >= :month) AS removed,
+                       count(*) FILTER (WHERE is_realised AND moment >= :month) AS realised,
+                       count(*) FILTER (WHERE is_realised) AS realised_in_half_year
+                  FROM (SELECT powod_dezakt = '1' AS is_realised,
+                               coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) AS moment
+                          FROM plan_przyjecie
+                         WHERE id_kolejki = q.id_kolejki
+                           AND kat_medyczna = c.kat_medyczna AND kat_medyczna IN ('P', 'S')
+                           AND coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) >= :half_year
+                           AND coalesce(data_dezakt, CASE WHEN powod_dezakt = '1' THEN data_na END) < :next_month) e
+                HAVING count(*) > 0) n
+        UNION ALL
+        SELECT id_kolejki, kat_medyczna, count(*) FILTER (WHERE moment >= :month), 0, 0
+          FROM (SELECT h.id_kolejki, h.kat_medyczna, coalesce(h.dt_przes, h.data_na) AS moment
+                  FROM plan_przyj_hist h JOIN plan_przyjecie p USING (id_plan_przyj)
+                 WHERE h.czy_zmiana_kol = '1' AND p.id_kolejki <> h.id_kolejki) h
          WHERE moment >= :half_year AND moment < :next_month AND kat_medyczna IN ('P', 'S')
            AND id_kolejki IN (SELECT id_kolejki FROM scope)
          GROUP BY id_kolejki, kat_medyczna
