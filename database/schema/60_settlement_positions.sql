@@ -114,6 +114,10 @@ CREATE INDEX ON ps_rozliczenia (id_rozl_kor) WHERE id_rozl_kor IS NOT NULL;
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr) WHERE status_potw <> 'P';
 -- The positions that no monthly report holds yet, which the generation of report headers looks for.
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, miesiac) WHERE nr_korekty IS NULL;
+-- The positions marked into a report month that no report holds yet, which a new report header sends back to be
+-- marked again: few, where every position that a year's reports hold is marked. Without the contract, whose number
+-- is costly to compare, so that marking a month's tens of thousands of positions pays little for it.
+CREATE INDEX ON ps_rozliczenia (rok_rozl, miesiac_rozl) WHERE nr_korekty IS NULL AND rok_rozl IS NOT NULL;
 
 -- Filled by INSERT ... SELECT *, and it outlives the position.
 CREATE TABLE ps_rozliczenia_arch (LIKE ps_rozliczenia, PRIMARY KEY (id_rozliczenia, nr_wersji));

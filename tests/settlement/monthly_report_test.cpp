@@ -161,6 +161,14 @@ TEST_F(MonthlyReport, GenerationTakesEachContractsLatestNewMonthThenCorrections)
     EXPECT_TRUE(told.isEmpty());
 }
 
+TEST_F(MonthlyReport, GenerationPassesOverALaterMonthOfCorrectingRowsAlone)
+{
+    const int march = contract.Add({.month = 3, .status = "N"});
+    contract.AddCorrection(march, 4);
+    EXPECT_TRUE(TRNSprawozdanieImpl().GenerujSprawozdaniaMies(4, Recording()));
+    EXPECT_EQ(Headers(), QStringList{"U1 3/0 N"});
+}
+
 TEST_F(MonthlyReport, GenerationRefusesOrAsks)
 {
     EXPECT_FALSE(TRNSprawozdanieImpl().GenerujSprawozdaniaMies(0, Recording()));

@@ -119,18 +119,21 @@ bool TRNSprawozdanieImpl::GenerujSprawozdaniaMies(int month, const Asking& askin
 
     return db::InTransaction([&] {
         // Basic reports: for each contract the latest month of its new positions that no report reaches yet. Its
-        // accepted positions marked into earlier months go back to be marked again.
+        // accepted positions marked into earlier months go back to be marked again. The latest month is the first
+        // position met backwards through the index of the unreported positions, not the maximum of all of them.
         const int basic = db::Scalar<int>(R"sql(
             WITH reported AS (
                 SELECT umowa_nr, max(miesiac) AS miesiac FROM ps_sprawozdania WHERE umowa_rok = :0 GROUP BY umowa_nr),
             fresh AS (
-                SELECT r.umowa_nr, max(r.miesiac) AS miesiac
-                  FROM ps_rozliczenia r
-                  JOIN ps_umowy u ON u.umowa_rok = r.umowa_rok AND u.umowa_nr = r.umowa_nr
-                  LEFT JOIN reported s ON s.umowa_nr = r.umowa_nr
-                 WHERE r.umowa_rok = :1 AND r.fl_korekta = 'N' AND r.nr_korekty IS NULL AND r.miesiac <= :2
-                   AND r.miesiac > COALESCE(s.miesiac, 0)
-                 GROUP BY r.umowa_nr),
+                SELECT u.umowa_nr, r.miesiac
+                  FROM ps_umowy u
+                  LEFT JOIN reported s ON s.umowa_nr = u.umowa_nr
+                 CROSS JOIN LATERAL (
+                       SELECT r.miesiac FROM ps_rozliczenia r
+                        WHERE r.umowa_rok = u.umowa_rok AND r.umowa_nr = u.umowa_nr AND r.nr_korekty IS NULL
+                          AND r.fl_korekta = 'N' AND r.miesiac <= :2 AND r.miesiac > COALESCE(s.miesiac, 0)
+                        ORDER BY r.miesiac DESC LIMIT 1) r
+                 WHERE u.umowa_rok = :1),
             added AS (
                 INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)
                 SELECT CAST(:3 AS integer), umowa_nr, miesiac, 0, report_name(umowa_nr, miesiac, 0), 'N' FROM fresh
