@@ -183,6 +183,29 @@ void ps_rozliczenia::ForgetDataSet()
     fields_ = nullptr;
 }
 
+ps_rozliczenia::ResultColumns ps_rozliczenia::ColumnsOf(const db::Result& rows)
+{
+    ResultColumns columns;
+    columns.reserve(Columns().size());
+    for (const QString& column : Columns())
+        columns.push_back(rows.FindColumn(column));
+    return columns;
+}
+
+void ps_rozliczenia::LoadRead(const db::Result& rows, int row, const ResultColumns& columns)
+{
+    ForgetDataSet();
+    read_.resize(Columns().size());
+    for (qsizetype i = 0; i < Columns().size(); ++i) {
+        if (columns[i] < 0) {
+            read_[i] = Variant();
+            continue;
+        }
+        read_[i] = rows.Value(row, columns[i]);
+        row_.SetValueAt(i, read_[i]);
+    }
+}
+
 ps_rozliczenia ps_rozliczenia::UnboundCopy() const
 {
     ps_rozliczenia copy;
