@@ -195,14 +195,16 @@ ps_rozliczenia::ResultColumns ps_rozliczenia::ColumnsOf(const db::Result& rows)
 void ps_rozliczenia::LoadRead(const db::Result& rows, int row, const ResultColumns& columns)
 {
     ForgetDataSet();
-    read_.resize(Columns().size());
-    for (qsizetype i = 0; i < Columns().size(); ++i) {
+    const qsizetype count = Columns().size();
+    read_.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
         if (columns[i] < 0) {
             read_[i] = Variant();
             continue;
         }
-        read_[i] = rows.Value(row, columns[i]);
-        row_.SetValueAt(i, read_[i]);
+        Variant value = rows.Value(row, columns[i]);
+        row_.SetValueAt(i, value);
+        read_[i] = std::move(value);
     }
 }
 
