@@ -181,6 +181,8 @@ namespace TPF_RozlNfz_FunDod {
 
 void ReadContractTermsOfAll(const db::Result& positions)
 {
+    if (positions.IsEmpty())
+        return;
     std::vector<TermsKeyOf> keys;
     QSet<QString> seen;
     // Found once, so that no position looks its columns up by name.
