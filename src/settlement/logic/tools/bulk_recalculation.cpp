@@ -6,6 +6,8 @@
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
 
+#include <QHash>
+
 namespace TPF_RozlNfz_FunDod {
 
 namespace {
@@ -23,13 +25,13 @@ struct Batch {
     ps_rozliczenia::ResultColumns columns;
 
     Variant Value(int row, std::size_t column) const { return rows.Value(row, columns[column]); }
-    /// The place of the position among the rows; -1 when it is not there.
-    int Find(int position) const
+    /// The place of each position among the rows.
+    QHash<int, int> Places() const
     {
+        QHash<int, int> places;
         for (int row = 0; row < rows.RowCount(); ++row)
-            if (Value(row, kIdAt).AsInt() == position)
-                return row;
-        return -1;
+            places.insert(Value(row, kIdAt).AsInt(), row);
+        return places;
     }
 };
 
@@ -150,9 +152,10 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                 throw;
             } catch (const std::exception&) {
                 notes.clear();
+                const QHash<int, int> places = batch.Places();
                 for (const int position : part) {
                     current = QString::number(position);
-                    const int at = batch.Find(position);
+                    const int at = places.value(position, -1);
                     if (at < 0) {
                         notes.emplace_back(position, std::nullopt);
                         continue;
