@@ -179,17 +179,18 @@ TermsKeyOf KeyOf(const Value& value)
 
 namespace TPF_RozlNfz_FunDod {
 
-void ReadContractTermsOfAll(Dataset& positions)
+void ReadContractTermsOfAll(const db::Result& positions)
 {
+    if (positions.IsEmpty())
+        return;
     std::vector<TermsKeyOf> keys;
     QSet<QString> seen;
-    // Found at the first record, so that no record looks its columns up by name.
-    std::array<const Field*, kKeyColumns.size()> fields{};
-    for (positions.First(); !positions.Eof(); positions.Next()) {
-        if (!fields[0])
-            for (std::size_t i = 0; i < kKeyColumns.size(); ++i)
-                fields[i] = &positions[kKeyColumns[i]];
-        const TermsKeyOf key = KeyOf([&](std::size_t i) { return fields[i]->Value(); });
+    // Found once, so that no position looks its columns up by name.
+    std::array<int, kKeyColumns.size()> columns{};
+    for (std::size_t i = 0; i < kKeyColumns.size(); ++i)
+        columns[i] = positions.ColumnIndex(kKeyColumns[i]);
+    for (int row = 0; row < positions.RowCount(); ++row) {
+        const TermsKeyOf key = KeyOf([&](std::size_t i) { return positions.Value(row, columns[i]); });
         if (key.Complete()) {
             if (QString remembered = key.Remembered(); !seen.contains(remembered)) {
                 seen.insert(std::move(remembered));

@@ -5,6 +5,9 @@
 #include <QString>
 
 class Dataset;
+namespace db {
+class Result;
+}
 
 namespace TPF_RozlNfz_FunDod {
 
@@ -28,9 +31,9 @@ std::optional<ContractPriceAndSchemas> GetContractPriceAndSchemas(int year, cons
 QString FindContractPositionCode(int year, const QString& contract, const QString& product, int distinguisher,
                                  const QString& unit, const QString& cell, int month);
 
-/// Reads the contract terms of the plan keys of every record at once, for the position rows of a PositionReads scope.
-/// Moves the current record.
-void ReadContractTermsOfAll(Dataset& positions);
+/// Reads the contract terms of the plan keys of every one of the positions at once, for the position rows of a
+/// PositionReads scope.
+void ReadContractTermsOfAll(const db::Result& positions);
 
 /// The multiplicity follows from the schema and the user may not type it.
 bool IsFixedMultiplicitySchema(const QString& schema);

@@ -183,6 +183,31 @@ void ps_rozliczenia::ForgetDataSet()
     fields_ = nullptr;
 }
 
+ps_rozliczenia::ResultColumns ps_rozliczenia::ColumnsOf(const db::Result& rows)
+{
+    ResultColumns columns;
+    columns.reserve(Columns().size());
+    for (const QString& column : Columns())
+        columns.push_back(rows.FindColumn(column));
+    return columns;
+}
+
+void ps_rozliczenia::LoadRead(const db::Result& rows, int row, const ResultColumns& columns)
+{
+    ForgetDataSet();
+    const qsizetype count = Columns().size();
+    read_.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (columns[i] < 0) {
+            read_[i] = Variant();
+            continue;
+        }
+        Variant value = rows.Value(row, columns[i]);
+        row_.SetValueAt(i, value);
+        read_[i] = std::move(value);
+    }
+}
+
 ps_rozliczenia ps_rozliczenia::UnboundCopy() const
 {
     ps_rozliczenia copy;

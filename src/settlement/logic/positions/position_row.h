@@ -63,6 +63,10 @@ public:
     /// As above, with the record's fields found beforehand: the many rows that a bulk entry makes over one record then
     /// look none of them up by name. They must stay the dataset's while the row lives.
     ps_rozliczenia(Dataset& dataset, const RecordFields& fields);
+    /// The places of the row's columns among those of a statement's rows, in the order of Columns(); -1 where it has
+    /// none.
+    using ResultColumns = std::vector<int>;
+    static ResultColumns ColumnsOf(const db::Result& rows);
 
     /// Stores the value, writes it through to the bound record and recalculates what depends on it. The same value
     /// again changes nothing.
@@ -98,6 +102,10 @@ public:
     /// Keeps the columns, as read and as they stand, and writes nothing more through to the record: a run that only
     /// reads its records writes what it decides as a set.
     void ForgetDataSet();
+    /// Takes a stored position as a statement read it, bound to no record, as LoadFromDataSet and ForgetDataSet would
+    /// from a record of the same rows: a bulk run that only reads its positions converts each cell once, with nothing
+    /// between the statement's rows and the row's columns. A column that the rows lack keeps its value, unread.
+    void LoadRead(const db::Result& rows, int row, const ResultColumns& columns);
     /// A row that holds this one's columns, as read and as they stand, but is bound to no record and knows nothing else
     /// of this one, as if it had just been loaded: the many copies of one record that bulk entry writes are made
     /// without reading the record again, and without writing each of them through to it.

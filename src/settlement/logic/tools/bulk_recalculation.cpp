@@ -1,11 +1,12 @@
 #include "settlement/logic/tools/bulk_recalculation.h"
 
 #include "data/db.h"
-#include "platform/dataset/dataset.h"
 #include "settlement/logic/positions/contract_terms.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
+
+#include <QHash>
 
 namespace TPF_RozlNfz_FunDod {
 
@@ -17,6 +18,22 @@ constexpr std::size_t kBatch = 1000;
 
 /// The key is the first of a position's columns.
 constexpr std::size_t kIdAt = 0;
+
+/// The batch's positions as read, and where the row's columns are among their columns.
+struct Batch {
+    db::Result rows;
+    ps_rozliczenia::ResultColumns columns;
+
+    Variant Value(int row, std::size_t column) const { return rows.Value(row, columns[column]); }
+    /// The place of each position among the rows.
+    QHash<int, int> Places() const
+    {
+        QHash<int, int> places;
+        for (int row = 0; row < rows.RowCount(); ++row)
+            places.insert(Value(row, kIdAt).AsInt(), row);
+        return places;
+    }
+};
 
 std::vector<int> IdsOf(const db::Statement& positions)
 {
@@ -57,18 +74,15 @@ struct PositionNote {
     QString text;
 };
 
-/// Updates the position of the batch's current record; raises what the update raises.
-PositionNote UpdateOne(ps_rozliczenia& row, Dataset& batch, const ps_rozliczenia::RecordFields& fields,
-                       const QStringList& statuses, TLog& log)
+/// Updates the position of the batch's row `at`; raises what the update raises.
+PositionNote UpdateOne(ps_rozliczenia& row, const Batch& batch, int at, const QStringList& statuses, TLog& log)
 {
     static const qsizetype statusAt = ps_rozliczenia::Columns().indexOf("status_potw");
-    const QString id = fields[kIdAt]->AsString();
-    if (!statuses.contains(fields[statusAt]->AsString().trimmed()))
+    const QString id = batch.Value(at, kIdAt).AsString();
+    if (!statuses.contains(batch.Value(at, statusAt).AsString().trimmed()))
         log.Error("Pozycja ma niepoprawny status potwierdzenia");
-    row.LoadFromDataSet(batch, fields);
-    // The record is only read: what the row decides goes into the set, not back into the batch, so that no
-    // position copies its record into an edit of the batch.
-    row.ForgetDataSet();
+    // The batch is only read: what the row decides goes into the set.
+    row.LoadRead(batch.rows, at, batch.columns);
     PositionNote note;
     if (!row.LoadContractTerms())
         note = {true, "Pozycja " + id + " dotycząca nieaktualnego produktu została ominięta."};
@@ -100,22 +114,20 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
         // The contract terms of a plan key and the marks of a visit's events are read and made once a run.
         const PositionReads reads;
         ps_rozliczenia row;
-        Dataset batch{"positions"};
-        // Found once a batch, so that no position looks its columns up by name.
-        ps_rozliczenia::RecordFields fields;
+        Batch batch;
         for (std::size_t first = 0; first < ids.size() && !outcome.interrupted; first += kBatch) {
             const std::vector<int> part(ids.begin() + first, ids.begin() + std::min(ids.size(), first + kBatch));
-            batch.Close();
             // Locked as they are read: what another desk saved before is recalculated, and another desk that saves
             // one of them afterwards waits for the run to end instead of being overwritten by it.
             // In the order of the list, so that the batch is walked once.
-            batch.Open(R"sql(
+            // Found once a batch, so that no position looks its columns up by name.
+            batch.rows = db::Rows(R"sql(
                 SELECT p.* FROM unnest(CAST(:0 AS integer[])) WITH ORDINALITY AS listed (id, place)
                   JOIN ps_rozliczenia p ON p.id_rozliczenia = listed.id
                  ORDER BY listed.place FOR UPDATE OF p)sql",
-                       Variant(part));
-            fields = ps_rozliczenia::FieldsOf(batch);
-            ReadContractTermsOfAll(batch);
+                                  Variant(part));
+            batch.columns = ps_rozliczenia::ColumnsOf(batch.rows);
+            ReadContractTermsOfAll(batch.rows);
             // The batch is decided position by position and written as one set under one savepoint; when it fails,
             // it is undone and each of its positions tried again under a savepoint of its own, so that only the
             // failing one is left out.
@@ -124,16 +136,15 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                 db::UnderSavepoint([&] {
                     notes.clear();
                     PositionSet set;
-                    batch.First();
+                    int at = 0;
                     for (const int position : part) {
                         current = QString::number(position);
                         // A position gone since the list was read is passed over.
-                        const bool found = !batch.Eof() && fields[kIdAt]->AsInt() == position;
-                        notes.emplace_back(position,
-                                           found ? std::optional(UpdateOne(row, batch, fields, run.statuses, log))
-                                                 : std::nullopt);
+                        const bool found = at < batch.rows.RowCount() && batch.Value(at, kIdAt).AsInt() == position;
+                        notes.emplace_back(position, found ? std::optional(UpdateOne(row, batch, at, run.statuses, log))
+                                                           : std::nullopt);
                         if (found)
-                            batch.Next();
+                            ++at;
                     }
                     set.Write();
                 });
@@ -141,15 +152,17 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                 throw;
             } catch (const std::exception&) {
                 notes.clear();
+                const QHash<int, int> places = batch.Places();
                 for (const int position : part) {
                     current = QString::number(position);
-                    if (!batch.Locate("id_rozliczenia", position)) {
+                    const int at = places.value(position, -1);
+                    if (at < 0) {
                         notes.emplace_back(position, std::nullopt);
                         continue;
                     }
                     try {
                         std::optional<PositionNote> note;
-                        db::UnderSavepoint([&] { note = UpdateOne(row, batch, fields, run.statuses, log); });
+                        db::UnderSavepoint([&] { note = UpdateOne(row, batch, at, run.statuses, log); });
                         notes.emplace_back(position, note);
                     } catch (const Abort&) {
                         throw;
