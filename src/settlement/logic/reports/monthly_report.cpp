@@ -138,14 +138,22 @@ bool TRNSprawozdanieImpl::GenerujSprawozdaniaMies(int month, const Asking& askin
                 INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)
                 SELECT CAST(:3 AS integer), umowa_nr, miesiac, 0, report_name(umowa_nr, miesiac, 0), 'N' FROM fresh
                 RETURNING umowa_nr, miesiac),
+            -- Sought apart through the index of the marked positions that no report holds, before the contract:
+            -- joined at once, the contract's positions and the year's marked ones were read and intersected.
+            unreported AS MATERIALIZED (
+                SELECT id_rozliczenia, umowa_nr, miesiac_rozl FROM ps_rozliczenia
+                 WHERE rok_rozl = :4 AND nr_korekty IS NULL AND miesiac_rozl < (SELECT max(miesiac) FROM added)
+                   AND status_potw = 'Z' AND status_rozl <> '0'),
             unmarked AS (
                 UPDATE ps_rozliczenia r SET status_rozl = '0', rok_rozl = NULL, miesiac_rozl = NULL
                   FROM added a
-                 WHERE r.umowa_nr = a.umowa_nr AND r.status_potw = 'Z' AND r.status_rozl <> '0' AND r.rok_rozl = :4
+                  JOIN unreported u ON u.umowa_nr = a.umowa_nr AND u.miesiac_rozl < a.miesiac
+                 WHERE r.id_rozliczenia = u.id_rozliczenia
+                   AND r.umowa_nr = a.umowa_nr AND r.status_potw = 'Z' AND r.status_rozl <> '0' AND r.rok_rozl = :5
                    AND r.miesiac_rozl < a.miesiac AND r.nr_korekty IS NULL
                 RETURNING 1)
             SELECT count(*) FROM added)sql",
-                                          year, year, month, year, year);
+                                          year, year, month, year, year, year);
 
         // Corrections, where the latest report of a month is closed: of the contract's last reported month when new
         // positions came for it, and of an earlier month when a correcting row came for a position marked into it.
