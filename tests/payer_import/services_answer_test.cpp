@@ -156,4 +156,19 @@ TEST_F(ServicesAnswer, EpisodesOfEachInstallationAreFoundAndAnEntitlementErrorSw
     EXPECT_EQ(RowsText("SELECT czy_gmina_teryt FROM opieka WHERE id_opi = :0", decided), "15#");
 }
 
+TEST_F(ServicesAnswer, AnEpisodeWithoutItsInstallationIsOursFirstThenAnyWithItsIdThenOursByItsNumber)
+{
+    const int theirs = AddVisit("Z1", "INST2"), ours = AddVisit("Z1"), elsewhere = AddVisit("Z2", "INST3");
+    const int numbered = AddVisit("LONG-ID-OF-OURS");
+    const int first = AddPosition(ours), second = AddPosition(elsewhere), third = AddPosition(numbered);
+    AddPosition(theirs);
+
+    ASSERT_TRUE(Import(Answer(1, Episode("Z1", first) + Episode("Z2", second) +
+                                     Episode(QString::number(numbered), third) + Episode("Z9", third))))
+        << report.join('\n').toStdString();
+    EXPECT_EQ(Visits(), "Z1|INST2|E|; Z1|INST1|P|6;4.0; Z2|INST3|P|6;4.0; LONG-ID-OF-OURS|INST1|P|6;4.0");
+    EXPECT_EQ(Positions(), "Z; Z; Z; N");
+    EXPECT_THAT(report.join('\n'), HasText("Nie można odnaleźć zestawu świadczeń Z9"));
+}
+
 } // namespace

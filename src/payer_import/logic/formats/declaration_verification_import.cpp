@@ -229,7 +229,9 @@ void TRN_ImportZ_WDP::Write()
 
     // A verdict given again replaces the declaration's positions with those that follow it; a first one adds to
     // them. Which is which is known before the verdicts are written. Of the verified version, the product is that
-    // of the last position.
+    // of the last position. The verdicts take their positions before they meet the declarations, so that the
+    // positions are joined by their key once, not searched for each declaration; and each looks for its own verdict
+    // given before by the key, rather than the report's verdicts so far being read whole for each batch.
     db::Execute(R"sql(
         WITH given AS (
             SELECT d AS lid_dekl, i AS nr_inst_rum, p AS pozycja, n
@@ -237,19 +239,21 @@ void TRN_ImportZ_WDP::Write()
         listed AS (
             SELECT lid_dekl, nr_inst_rum, array_agg(pozycja ORDER BY n) AS pozycje FROM given
              GROUP BY lid_dekl, nr_inst_rum),
-        verdicts AS (
-            SELECT v.*, EXISTS (SELECT 1 FROM poz_weryf_wyniki w WHERE w.lid_pozycji = :0 AND w.lid_dekl = v.lid_dekl)
-                        AS again
+        verdicts AS MATERIALIZED (
+            SELECT v.*, l.pozycje, a.again IS NOT NULL AS again
               FROM unnest(:4::integer[], :5::text[], :6::integer[], :7::text[], :8::integer[], :9::text[],
                           :10::boolean[]) AS v(lid_dekl, nr_inst_rum, nr_wersji, kod_prod, wyroznik, prod_jedn,
-                                               z_pozycja))
+                                               z_pozycja)
+              LEFT JOIN listed l USING (lid_dekl, nr_inst_rum)
+              LEFT JOIN LATERAL (SELECT true AS again FROM poz_weryf_wyniki w
+                                  WHERE w.lid_pozycji = :0 AND w.lid_dekl = v.lid_dekl LIMIT 1) a ON true)
         UPDATE poz_deklaracja d
-           SET pozycje_umowy = CASE WHEN v.again THEN l.pozycje ELSE array_cat(d.pozycje_umowy, l.pozycje) END,
+           SET pozycje_umowy = CASE WHEN v.again THEN v.pozycje ELSE array_cat(d.pozycje_umowy, v.pozycje) END,
                id_weryfikacji = CASE WHEN COALESCE(d.id_weryfikacji, 0) < :0 THEN :0 ELSE d.id_weryfikacji END,
                kod_prod = CASE WHEN v.z_pozycja AND d.nr_wersji = v.nr_wersji THEN v.kod_prod ELSE d.kod_prod END,
                wyroznik = CASE WHEN v.z_pozycja AND d.nr_wersji = v.nr_wersji THEN v.wyroznik ELSE d.wyroznik END,
                prod_jedn = CASE WHEN v.z_pozycja AND d.nr_wersji = v.nr_wersji THEN v.prod_jedn ELSE d.prod_jedn END
-          FROM verdicts v LEFT JOIN listed l USING (lid_dekl, nr_inst_rum)
+          FROM verdicts v
          WHERE d.nr_inst_rum = v.nr_inst_rum AND d.lid_dekl = v.lid_dekl)sql",
                 reportKey_, Variant(std::move(positionDeclarations)), Variant(std::move(positionInstallations)),
                 Variant(std::move(positionTexts)), Variant(declarations), Variant(installations), Variant(versions),

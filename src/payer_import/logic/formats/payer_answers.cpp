@@ -5,10 +5,24 @@
 #include "platform/postgres/db.h"
 #include "platform/values/error.h"
 
+#include <algorithm>
+
 namespace payer_answers {
 
 std::vector<Variant> LocalPositionIds(const std::vector<NamedPosition>& positions, const QString& providerInstallation)
 {
+    // Positions of our own are known by their own ids, as they mostly are: the server need not be asked.
+    const auto own = [&](const NamedPosition& position) {
+        return position.installation.isEmpty() ||
+               (!providerInstallation.isEmpty() && position.installation == providerInstallation);
+    };
+    if (std::all_of(positions.begin(), positions.end(), own)) {
+        std::vector<Variant> ids;
+        ids.reserve(positions.size());
+        for (const NamedPosition& position : positions)
+            ids.push_back(position.id);
+        return ids;
+    }
     Variant::List installations, ids, episodes, bound;
     for (const NamedPosition& position : positions) {
         installations.push_back(position.installation.isEmpty() ? Variant::Null() : Variant(position.installation));

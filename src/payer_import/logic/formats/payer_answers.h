@@ -26,9 +26,9 @@ struct NamedPosition {
     std::optional<Variant> episode = {};
 };
 
-/// The local id of each position, in order, by one statement: its own id for the message's provider installation
-/// (`providerInstallation`) or none, else the row that the other installation's id maps to; null where none is
-/// known.
+/// The local id of each position, in order, by one statement at most: its own id for the message's provider
+/// installation (`providerInstallation`) or none, else the row that the other installation's id maps to; null where
+/// none is known.
 std::vector<Variant> LocalPositionIds(const std::vector<NamedPosition>& positions, const QString& providerInstallation);
 
 /// The payer's texts on objects (ps_imp_tekst), gathered for a batch and written by two statements: the texts of

@@ -187,28 +187,29 @@ db::Result TRN_ImportP_SWI::ReadEpisodes(const std::vector<Episode>& episodes) c
         sets.push_back(episode.setId.isEmpty() ? Variant::Null() : Variant(episode.setId));
     }
     // Without an installation the episode is first the own installation's, then any with that id, and last an id
-    // of ours that the payer knows by its own number (shorter than the ids that the export gives).
+    // of ours that the payer knows by its own number (shorter than the ids that the export gives). The candidates of
+    // the whole batch are found by two joins and the best of each episode taken by its rank, rather than a union of
+    // four searches and a sort for each episode.
     return db::Rows(R"sql(
+        WITH u AS (SELECT * FROM unnest(:0::text[], :1::text[]) WITH ORDINALITY AS u (inst, zestaw, n)),
+             f AS (
+                SELECT DISTINCT ON (c.n) c.n, c.id_opi FROM (
+                    SELECT u.n, x.id_opi,
+                           CASE WHEN u.inst IS NOT NULL THEN 1 WHEN x.nr_inst_rum = :2 THEN 2 ELSE 3 END AS k
+                      FROM u JOIN opieka x ON x.id_swiadczenia_ps = u.zestaw
+                     WHERE u.inst IS NULL OR x.nr_inst_rum = u.inst
+                    UNION ALL
+                    SELECT u.n, x.id_opi, 4 FROM u JOIN opieka x
+                        ON x.id_opi = CASE WHEN u.zestaw ~ '^[0-9]{1,9}$' THEN CAST(u.zestaw AS integer) END
+                     WHERE u.inst IS NULL AND x.nr_inst_rum = :3) c
+                 ORDER BY c.n, c.k, c.id_opi)
         SELECT f.id_opi, w.akt_nr_wersji, w.eksp_nr_wersji, o.czy_aktualna, o.dt_od, o.czy_gmina_teryt,
                p.id_pac, p.imiona, p.nazwisko, p.pesel, h.id_opi AS pobyt, h.ks_glo_rok, h.ks_glo_nr,
                h.ks_glo_nr_rozsz,
                (SELECT max(t.potw_nr_wersji) FROM ps_imp_tekst t
                  WHERE t.r_obiektu = 'O' AND t.id_obiektu = o.id_opi) AS wersja_tekstow
-          FROM unnest(:0::text[], :1::text[]) WITH ORDINALITY AS u (inst, zestaw, n)
-          LEFT JOIN LATERAL (
-                SELECT c.id_opi FROM (
-                    SELECT x.id_opi, 1 AS k FROM opieka x
-                     WHERE u.inst IS NOT NULL AND x.id_swiadczenia_ps = u.zestaw AND x.nr_inst_rum = u.inst
-                    UNION ALL
-                    SELECT x.id_opi, 2 FROM opieka x
-                     WHERE u.inst IS NULL AND x.id_swiadczenia_ps = u.zestaw AND x.nr_inst_rum = :2
-                    UNION ALL
-                    SELECT x.id_opi, 3 FROM opieka x WHERE u.inst IS NULL AND x.id_swiadczenia_ps = u.zestaw
-                    UNION ALL
-                    SELECT x.id_opi, 4 FROM opieka x
-                     WHERE u.inst IS NULL AND x.nr_inst_rum = :3
-                       AND x.id_opi = CASE WHEN u.zestaw ~ '^[0-9]{1,9}$' THEN CAST(u.zestaw AS integer) END) c
-                 ORDER BY c.k, c.id_opi LIMIT 1) f ON true
+          FROM u
+          LEFT JOIN f ON f.n = u.n
           LEFT JOIN opieka o ON o.id_opi = f.id_opi
           LEFT JOIN opieka_eksport w ON w.id_opi = f.id_opi
           LEFT JOIN pacjent p ON p.id_pac = o.id_pac
