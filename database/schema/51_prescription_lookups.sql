@@ -5,6 +5,8 @@ CREATE INDEX ON recepta (id_opi);
 CREATE INDEX ON recepta (id_pac, dt_wyst);
 -- A doctor's prescriptions, with the drugs beside them: the compounded drugs that a doctor prescribes.
 CREATE INDEX ON recepta (uzy_wyst, id_recepty);
+-- The prescriptions written during visits, newest first, a year at a time.
+CREATE INDEX ON recepta (dt_wyst);
 CREATE INDEX ON recepta_leki (id_recepty, id_leku);
 CREATE INDEX ON recepta_leki (id_leku);
 -- Each drug that a doctor has prescribed is one step through this index, however long the doctor's history.

@@ -41,6 +41,8 @@ CREATE TABLE skierowanie (
     id_sz_kal                integer -- SZCZEPIENIA_OBOW
 );
 CREATE INDEX ON skierowanie (nr_kuponu);
+-- The referrals written during visits, newest first, a year at a time.
+CREATE INDEX ON skierowanie (dt_wystawienia);
 
 -- Free texts by their codes; an empty one has no row.
 CREATE TABLE skier_teksty (

@@ -20,7 +20,8 @@ void TfROZLKuponyBase::BuildList(const Kind& kind, std::vector<GridColumn> colum
     SetCaption(kind.caption);
     title_ = kind.title;
     couponColumn_ = QString(kind.couponColumn).section('.', 1);
-    Query(kind.query).Link("rok", Key{0});
+    // A year of a clinic's documents is hundreds of thousands: they come by the packet as the list is scrolled.
+    Query(kind.query).Link("rok", Key{0}).FetchOnDemand();
     const QString year = GetKeyValue(0).AsString();
     const QString prefix = QString(kind.idColumn).section('.', 0, 0) + ".";
     SetFilter(Fields{
@@ -73,7 +74,8 @@ void TfROZLKuponySkierowania::Build()
                           s.kod_ch
                      FROM skierowanie s
                      JOIN pacjent pac ON s.id_pac = pac.id_pac
-                    WHERE extract(YEAR FROM s.dt_wystawienia) = CAST(:rok AS integer) --WHERE_COND
+                    WHERE s.dt_wystawienia >= make_date(CAST(:rok AS integer), 1, 1)
+                      AND s.dt_wystawienia < make_date(CAST(:rok AS integer) + 1, 1, 1) --WHERE_COND
                     ORDER BY s.dt_wystawienia DESC)sql",
                .couponColumn = "s.nr_kuponu",
                .personColumn = "s.id_lekarza_kier",
@@ -109,7 +111,8 @@ void TfROZLKuponyRecepty::Build()
                      FROM recepta r
                      JOIN opieka o ON r.id_opi = o.id_opi
                      JOIN pacjent pac ON r.id_pac = pac.id_pac
-                    WHERE extract(YEAR FROM r.dt_wyst) = CAST(:rok AS integer) --WHERE_COND
+                    WHERE r.dt_wyst >= make_date(CAST(:rok AS integer), 1, 1)
+                      AND r.dt_wyst < make_date(CAST(:rok AS integer) + 1, 1, 1) --WHERE_COND
                     ORDER BY r.dt_wyst DESC)sql",
                .couponColumn = "r.nr_recepty",
                .personColumn = "r.uzy_wyst",
