@@ -101,9 +101,9 @@ CREATE TABLE ps_rozliczenia (
     id_upraw              integer,
     typ_zgody             text
 );
--- A plan position's positions of a month, also in the order of their days, as its realisation lists them a packet at a
--- time.
-CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, kod_pozycji, miesiac, data_do);
+-- A plan position's positions of a month, also in the order in which its realisation lists them, by day and within a
+-- day as they were written, so that a packet reads only its own rows however many a day holds.
+CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, kod_pozycji, miesiac, data_do, id_rozliczenia);
 -- Also in the order of the positions list, which then reads a reporting or settlement month a packet at a time.
 CREATE INDEX ON ps_rozliczenia (umowa_rok, miesiac, data_do, (COALESCE(id_rozl_kor, id_rozliczenia)) DESC);
 CREATE INDEX ON ps_rozliczenia (umowa_rok, miesiac_rozl, data_do, (COALESCE(id_rozl_kor, id_rozliczenia)) DESC)

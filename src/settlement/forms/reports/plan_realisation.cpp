@@ -56,7 +56,7 @@ constexpr auto kPositions = R"sql(
       LEFT JOIN jos s ON s.idk_jos = pr.idk_jos
      WHERE pr.umowa_rok = :rok AND pr.umowa_nr = :umowa AND pr.miesiac = CAST(:miesiac AS integer)
        AND pr.kod_pozycji = :pozycja --WHERE_COND
-     ORDER BY pr.data_do, p.nazwisko, p.imiona)sql";
+     ORDER BY pr.data_do, pr.id_rozliczenia)sql";
 
 constexpr auto kServiceSums = R"sql(
     SELECT pr.kod_jedn, j.nazwa AS nazwa_jedn, NULL AS miejsce,
