@@ -96,103 +96,84 @@ bool TRachunekKontr::Delete(int billId)
     });
 }
 
-int TKorektaRachunku::TakeFreeNumber(int year)
+namespace {
+
+/// What a series is locked by, its highest number of a year, whether a number of a year is taken, and the pattern its
+/// numbers are written by.
+struct Series {
+    const char* lock;
+    const char* highest;
+    const char* taken;
+    TextSetting pattern;
+};
+
+const Series& Of(DocumentSeries series)
 {
-    LockSeries("korekty", year);
+    static const Series kSeries[] = {
+        {"korekty",
+         R"sql(
+             SELECT max(nr_w_roku) FROM opieka_rachunki
+              WHERE extract(YEAR FROM data_wystawienia) = :0 AND id_rachunku_kor IS NOT NULL)sql",
+         R"sql(
+             SELECT 1 FROM opieka_rachunki
+              WHERE extract(YEAR FROM data_wystawienia) = :0 AND nr_w_roku = :1 AND id_rachunku_kor IS NOT NULL)sql",
+         GetCorrectionNumberFormat},
+        {"wplaty",
+         R"sql(
+             SELECT greatest((SELECT max(nr_w_roku) FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0),
+                             (SELECT max(nr_w_roku) FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
+         R"sql(
+             SELECT 1 FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
+             UNION ALL
+             SELECT 1 FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
+         GetPaymentNumberFormat},
+        {"wyplaty",
+         R"sql(
+             SELECT greatest((SELECT max(nr_w_roku) FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0),
+                             (SELECT max(nr_w_roku) FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
+         R"sql(
+             SELECT 1 FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
+             UNION ALL
+             SELECT 1 FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
+         GetPayoutNumberFormat},
+    };
+    return kSeries[int(series)];
+}
+
+} // namespace
+
+template <DocumentSeries S>
+int YearlyNumbers<S>::NextNumber(int year)
+{
+    return 1 + db::Scalar<int>(Of(S).highest, year);
+}
+
+template <DocumentSeries S>
+int YearlyNumbers<S>::TakeFreeNumber(int year)
+{
+    LockSeries(Of(S).lock, year);
     return NextNumber(year);
 }
 
-int TKorektaRachunku::NextNumber(int year)
+template <DocumentSeries S>
+bool YearlyNumbers<S>::NumberExists(int year, int number)
 {
-    return 1 + db::Scalar<int>(R"sql(
-        SELECT max(nr_w_roku) FROM opieka_rachunki
-         WHERE extract(YEAR FROM data_wystawienia) = :0 AND id_rachunku_kor IS NOT NULL)sql",
-                               year);
+    return db::Exists(Of(S).taken, year, number);
 }
 
-bool TKorektaRachunku::NumberExists(int year, int number)
+template <DocumentSeries S>
+QString YearlyNumbers<S>::NumberText(int number, QDate date)
 {
-    return db::Exists(R"sql(
-        SELECT 1 FROM opieka_rachunki
-         WHERE extract(YEAR FROM data_wystawienia) = :0 AND nr_w_roku = :1 AND id_rachunku_kor IS NOT NULL)sql",
-                      year, number);
+    return FillPattern(Of(S).pattern(), number, date.year(), date.month());
 }
 
-QString TKorektaRachunku::NumberText(int number, QDate date)
+template <DocumentSeries S>
+bool YearlyNumbers<S>::Claim(int year, int number)
 {
-    return FillPattern(GetCorrectionNumberFormat(), number, date.year(), date.month());
-}
-
-bool TKorektaRachunku::Claim(int year, int number)
-{
-    LockSeries("korekty", year);
+    LockSeries(Of(S).lock, year);
     return !NumberExists(year, number);
 }
 
-int TWplata::TakeFreeNumber(int year)
-{
-    LockSeries("wplaty", year);
-    return NextNumber(year);
-}
-
-int TWplata::NextNumber(int year)
-{
-    return 1 + db::Scalar<int>(R"sql(
-        SELECT greatest((SELECT max(nr_w_roku) FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0),
-                        (SELECT max(nr_w_roku) FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
-                               year);
-}
-
-bool TWplata::NumberExists(int year, int number)
-{
-    return db::Exists(R"sql(
-        SELECT 1 FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
-        UNION ALL
-        SELECT 1 FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
-                      year, number);
-}
-
-QString TWplata::NumberText(int number, QDate date)
-{
-    return FillPattern(GetPaymentNumberFormat(), number, date.year(), date.month());
-}
-
-bool TWplata::Claim(int year, int number)
-{
-    LockSeries("wplaty", year);
-    return !NumberExists(year, number);
-}
-
-int TWyplata::TakeFreeNumber(int year)
-{
-    LockSeries("wyplaty", year);
-    return NextNumber(year);
-}
-
-int TWyplata::NextNumber(int year)
-{
-    return 1 + db::Scalar<int>(R"sql(
-        SELECT greatest((SELECT max(nr_w_roku) FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0),
-                        (SELECT max(nr_w_roku) FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
-                               year);
-}
-
-bool TWyplata::NumberExists(int year, int number)
-{
-    return db::Exists(R"sql(
-        SELECT 1 FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
-        UNION ALL
-        SELECT 1 FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
-                      year, number);
-}
-
-QString TWyplata::NumberText(int number, QDate date)
-{
-    return FillPattern(GetPayoutNumberFormat(), number, date.year(), date.month());
-}
-
-bool TWyplata::Claim(int year, int number)
-{
-    LockSeries("wyplaty", year);
-    return !NumberExists(year, number);
-}
+template struct YearlyNumbers<DocumentSeries::Corrections>;
+template struct YearlyNumbers<DocumentSeries::Payments>;
+template struct YearlyNumbers<DocumentSeries::Payouts>;

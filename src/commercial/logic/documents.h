@@ -31,31 +31,27 @@ bool Exists(int baseContractId, int year, int month);
 bool Delete(int billId);
 } // namespace TRachunekKontr
 
-namespace TKorektaRachunku {
-int NextNumber(int year);
-int TakeFreeNumber(int year);
-bool NumberExists(int year, int number);
-QString NumberText(int number, QDate date);
-bool Claim(int year, int number);
-} // namespace TKorektaRachunku
+/// The yearly series of numbers besides the bills', each kept alike.
+enum class DocumentSeries {
+    Corrections,
+    /// Payment confirmations and cash paid in.
+    Payments,
+    /// Refunds and cash paid out.
+    Payouts,
+};
 
-/// Payment confirmations and cash paid in.
-namespace TWplata {
-int NextNumber(int year);
-int TakeFreeNumber(int year);
-bool NumberExists(int year, int number);
-QString NumberText(int number, QDate date);
-bool Claim(int year, int number);
-} // namespace TWplata
+template <DocumentSeries>
+struct YearlyNumbers {
+    static int NextNumber(int year);
+    static int TakeFreeNumber(int year);
+    static bool NumberExists(int year, int number);
+    static QString NumberText(int number, QDate date);
+    static bool Claim(int year, int number);
+};
 
-/// Refunds and cash paid out.
-namespace TWyplata {
-int NextNumber(int year);
-int TakeFreeNumber(int year);
-bool NumberExists(int year, int number);
-QString NumberText(int number, QDate date);
-bool Claim(int year, int number);
-} // namespace TWyplata
+using TKorektaRachunku = YearlyNumbers<DocumentSeries::Corrections>;
+using TWplata = YearlyNumbers<DocumentSeries::Payments>;
+using TWyplata = YearlyNumbers<DocumentSeries::Payouts>;
 
 namespace TWizytaKom {
 /// Deletes the visit with its payments, bills and refunds, and gives its bookings back to the schedule.
