@@ -1,11 +1,11 @@
 #include "commercial/forms/catalogue/service_catalogue.h"
 
+#include "commercial/logic/catalogue.h"
 #include "core/activities/callable.h"
 #include "core/message_box.h"
 #include "data/db.h"
 #include "data/dictionaries/registry.h"
 #include "dictionaries/controls/words.h"
-#include "platform/postgres/database_error.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/markup.h"
 #include "platform/values/clock.h"
@@ -74,18 +74,13 @@ void TfKomKatalogUslug::ActEditExecute()
 
 void TfKomKatalogUslug::ActDeleteExecute()
 {
-    const Variant range = Field("id_zakresu");
-    if (!db::Scalar<bool>(R"sql(SELECT NOT EXISTS (SELECT 1 FROM kom_uslugi WHERE id_zakresu = :0))sql", range)) {
+    const int range = Field("id_zakresu").AsInt();
+    if (!TZakresUslug::IsUnused(range)) {
         TMessageBox::Info(kRangeInUse);
         return;
     }
     ConfirmDelete();
-    try {
-        db::InTransaction([&] { db::Execute(R"sql(DELETE FROM kom_zakresy_uslug WHERE id_zakresu = :0)sql", range); });
-    } catch (const db::DatabaseError& error) {
-        if (!error.Message().contains("fk_kom_uslugi_kom_zakresy_uslug") &&
-            error.Constraint() != "fk_kom_uslugi_kom_zakresy_uslug")
-            throw;
+    if (!TZakresUslug::Delete(range)) {
         TMessageBox::Info(kRangeInUse);
         return;
     }
@@ -153,12 +148,7 @@ void TfKomKatalogUslug_aux::ActEditExecute()
 void TfKomKatalogUslug_aux::ActDeleteExecute()
 {
     ConfirmDelete();
-    try {
-        db::InTransaction(
-            [&] { db::Execute(R"sql(DELETE FROM kom_uslugi WHERE id_uslugi = :0)sql", Field("id_uslugi")); });
-    } catch (const db::DatabaseError& error) {
-        if (!error.IsForeignKeyViolation() && !error.Message().contains("fk_"))
-            throw;
+    if (!TUsluga::Delete(Field("id_uslugi").AsInt())) {
         TMessageBox::Info("Nie można usunąć usługi.");
         return;
     }
@@ -222,26 +212,18 @@ void TfKomZakresUslug::AddPlaces()
 
 void TfKomZakresUslug::Validate()
 {
-    const Variant id = Field("id_zakresu");
+    const int id = Field("id_zakresu").AsInt();
     Require("kod", "Brak kodu zakresu.");
-    Refuse(
-        db::Exists(R"sql(SELECT 1 FROM kom_zakresy_uslug WHERE kod = :0 AND id_zakresu <> coalesce(:1::integer, 0))sql",
-                   Field("kod"), id),
-        "kod", "Zakres o podanym kodzie już istnieje.");
+    Refuse(TZakresUslug::CodeExists(id, Field("kod").AsString()), "kod", "Zakres o podanym kodzie już istnieje.");
     Require("nazwa", "Brak nazwy zakresu.");
     if (!Field("nr_kasa").IsBlank()) {
         Refuse(Field("nr_kasa").AsInt() < 1, "nr_kasa", "Numer na kasie musi być dodatni.");
-        Refuse(db::Exists(R"sql(
-                   SELECT 1 FROM kom_zakresy_uslug WHERE nr_kasa = :0 AND id_zakresu <> coalesce(:1::integer, 0))sql",
-                          Field("nr_kasa"), id),
-               "nr_kasa", "Zakres o podanym numerze na kasie już istnieje.");
+        Refuse(TZakresUslug::RegisterNumberExists(id, Field("nr_kasa").AsInt()), "nr_kasa",
+               "Zakres o podanym numerze na kasie już istnieje.");
     }
     if (!Field("nazwa_kasa").IsBlank())
-        Refuse(db::Exists(R"sql(
-                   SELECT 1 FROM kom_zakresy_uslug
-                    WHERE upper(nazwa_kasa) = upper(:0::text) AND id_zakresu <> coalesce(:1::integer, 0))sql",
-                          Field("nazwa_kasa"), id),
-               "nazwa_kasa", "Zakres o podanej nazwie na kasie już istnieje.");
+        Refuse(TZakresUslug::RegisterNameExists(id, Field("nazwa_kasa").AsString()), "nazwa_kasa",
+               "Zakres o podanej nazwie na kasie już istnieje.");
 }
 
 void TfKomZakresUslug::Correct()
@@ -410,25 +392,18 @@ void TfKomUsluga::AddComponents()
 
 void TfKomUsluga::Validate()
 {
-    const Variant id = Field("id_uslugi");
+    const int id = Field("id_uslugi").AsInt();
     Require("kod", "Brak kodu usługi.");
-    Refuse(db::Exists(R"sql(SELECT 1 FROM kom_uslugi WHERE kod = :0 AND id_uslugi <> coalesce(:1::integer, 0))sql",
-                      Field("kod"), id),
-           "kod", "Usługa o podanym kodzie już istnieje.");
+    Refuse(TUsluga::CodeExists(id, Field("kod").AsString()), "kod", "Usługa o podanym kodzie już istnieje.");
     Require("nazwa", "Brak nazwy usługi.");
     if (!Field("nr_kasa").IsBlank()) {
         Refuse(Field("nr_kasa").AsInt() < 1, "nr_kasa", "Numer na kasie musi być dodatni.");
-        Refuse(
-            db::Exists(R"sql(SELECT 1 FROM kom_uslugi WHERE nr_kasa = :0 AND id_uslugi <> coalesce(:1::integer, 0))sql",
-                       Field("nr_kasa"), id),
-            "nr_kasa", "Usługa o podanym numerze na kasie już istnieje.");
+        Refuse(TUsluga::RegisterNumberExists(id, Field("nr_kasa").AsInt()), "nr_kasa",
+               "Usługa o podanym numerze na kasie już istnieje.");
     }
     if (!Field("nazwa_paragon").IsBlank())
-        Refuse(db::Exists(R"sql(
-                   SELECT 1 FROM kom_uslugi
-                    WHERE upper(nazwa_paragon) = upper(:0::text) AND id_uslugi <> coalesce(:1::integer, 0))sql",
-                          Field("nazwa_paragon"), id),
-               "nazwa_paragon", "Usługa o podanej nazwie na paragonie już istnieje.");
+        Refuse(TUsluga::ReceiptNameExists(id, Field("nazwa_paragon").AsString()), "nazwa_paragon",
+               "Usługa o podanej nazwie na paragonie już istnieje.");
     Require("id_zakresu", "Brak zakresu usług.");
     Refuse(IsComplex() && components_.IsEmpty(), "skladniki", "Brak usług składowych.");
 }
