@@ -1,7 +1,8 @@
 // What the catalogues of price lists, packages and contracts share: the dialog that "Nowy", "Kopiuj" and "Dane"
-// open, and the columns of prices and VAT letters.
+// open, the columns of prices and VAT letters, and a package's service as a row.
 #pragma once
 
+#include "commercial/logic/catalogue.h"
 #include "forms/base/browse_form.h"
 #include "forms/controls/words.h"
 #include "platform/ui/grid/grid.h"
@@ -30,5 +31,8 @@ void OpenDialog(TfABFDSetsBrw& list, std::vector<Variant> keys, Op start, const 
         saved.value.HasValue())
         list.RefreshAndLocate(idField, {saved.value});
 }
+
+/// A service of a package as the packages' grids hold it, from the catalogue's package or from a contract's.
+NamedValues PackageServiceRow(const TPozycjaPakietu& position);
 
 } // namespace catalogue

@@ -18,22 +18,6 @@ namespace {
 
 constexpr auto kPeriods = "QOLT&KOM_OKRESY_LIMITU";
 
-/// A service of a package as the package page holds it, from the catalogue's package or from a contract's.
-template <typename Service>
-NamedValues ServiceRow(const Service& position)
-{
-    return {{"id_uslugi", position.id_uslugi},
-            {"cena", Variant(position.cena)},
-            {"czy_wymaga_skier", position.czy_wymaga_skier},
-            {"kod", position.kod},
-            {"limit_okres", position.limit_okres},
-            {"limit_wartosc", Variant(position.limit_wartosc)},
-            {"nazwa", position.nazwa},
-            {"oplata_pac_pr", Variant(position.oplata_pac_pr)},
-            {"oplata_pac_zl", Variant(position.oplata_pac_zl)},
-            {"stawka_ptu", position.stawka_ptu}};
-}
-
 } // namespace
 
 void TfKomPakietUmowy::Build()
@@ -258,7 +242,7 @@ void TfKomPakietUmowy::CopyFromCatalogue()
         if (services_.Locate("id_uslugi", position.id_uslugi))
             continue;
         services_.Append();
-        services_.Set(ServiceRow(position));
+        services_.Set(catalogue::PackageServiceRow(position));
         services_.Post();
     }
     if (replace)
@@ -271,7 +255,7 @@ void TfKomPakietUmowy::CopyFromPackage(const TPakietUmowy& source)
     Master().Set({{"cena", Variant(source.cena)}, {"nazwa", source.nazwa}});
     services_.DeleteAll();
     for (const TPozycjaPakietuUmowy& position : source.services)
-        services_.AppendRow(ServiceRow(position));
+        services_.AppendRow(catalogue::PackageServiceRow(position));
     additional_.DeleteAll();
     for (const TPozycjaDodPakietuUmowy& position : source.additionalServices)
         additional_.AppendRow({{"id_uslugi", position.id_uslugi},

@@ -188,16 +188,7 @@ void TfKomPakiet::CopyPackage(int packageId)
     Field("nazwa") = source->nazwa;
     const ScopedValue quiet(sharing_, true);
     for (const TPozycjaPakietu& position : source->positions)
-        positions_.AppendRow({{"id_uslugi", position.id_uslugi},
-                              {"kod", position.kod},
-                              {"nazwa", position.nazwa},
-                              {"cena", Variant(position.cena)},
-                              {"stawka_ptu", position.stawka_ptu},
-                              {"oplata_pac_pr", Variant(position.oplata_pac_pr)},
-                              {"oplata_pac_zl", Variant(position.oplata_pac_zl)},
-                              {"limit_wartosc", Variant(position.limit_wartosc)},
-                              {"limit_okres", position.limit_okres},
-                              {"czy_wymaga_skier", position.czy_wymaga_skier}});
+        positions_.AppendRow(catalogue::PackageServiceRow(position));
     positions_.First();
 }
 
