@@ -13,6 +13,8 @@ public:
 
 protected:
     std::vector<GridColumn> SetupColumns() override { return {{"kod_mnem", 16, "Kod"}, {"naz", 50, "Nazwa"}}; }
+    /// The services name the flag otherwise.
+    ui::Element Filters() override { return ui::Check{"aktualne", "Tylko aktualne"}.Where("sl.czy_aktualny"); }
     void InitFilter() override { Filter("aktualne") = true; }
 };
 
@@ -27,7 +29,6 @@ private:
             SELECT id_pakietu AS kod, kod AS kod_mnem, nazwa AS naz, upper(nazwa) AS sort, czy_aktualny
               FROM kom_pakiety)sql";
     }
-    ui::Element Filters() override { return ui::Check{"aktualne", "Tylko aktualne"}.Where("sl.czy_aktualny"); }
 };
 
 class TfSluKomZakresyUslug : public CatalogueChooser {
@@ -41,7 +42,6 @@ private:
             SELECT id_zakresu AS kod, kod AS kod_mnem, nazwa AS naz, upper(nazwa) AS sort, czy_aktualny
               FROM kom_zakresy_uslug)sql";
     }
-    ui::Element Filters() override { return ui::Check{"aktualne", "Tylko aktualne"}.Where("sl.czy_aktualny"); }
 };
 
 /// The first parameter "1" leaves the complex services out, whatever the filters.
