@@ -45,6 +45,17 @@ protected:
             QFile::remove(folder.path() + "/" + file);
     }
 
+    /// Writes March's file into the folder, checked against the schema or not; its path, when the run succeeded.
+    std::optional<QString> ExportMarch(IRN_Eksporty& exporter, bool validated)
+    {
+        exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+        exporter.SetValidateXml(validated);
+        QString path = folder.path() + "/";
+        if (!exporter.Execute(path, {}))
+            return std::nullopt;
+        return path;
+    }
+
     QTemporaryDir folder;
 
 private:
@@ -61,10 +72,7 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
     const Measurement exported = Measure("payer export: SWIAD 3;1.2 file of 5,000 episodes out of 2 million, validated",
                                          [&] {
                                              TEksportSWIAD_base exporter(-1);
-                                             exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-                                             exporter.SetValidateXml(true);
-                                             QString path = folder.path() + "/";
-                                             ASSERT_TRUE(exporter.Execute(path, {}));
+                                             ASSERT_TRUE(ExportMarch(exporter, true));
                                          },
                                          {.count = 5, .before = [&] { Unmark(); }});
     kept = db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'E'");
@@ -96,25 +104,19 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
                 waited[kindOf(statement.text)] += double(nanoseconds) / 1e6;
             });
         TEksportSWIAD_base exporter(-1);
-        exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-        exporter.SetValidateXml(true);
-        QString path = folder.path() + "/";
-        ASSERT_TRUE(exporter.Execute(path, {}));
+        ASSERT_TRUE(ExportMarch(exporter, true));
     }
     for (const auto& [kind, milliseconds] : waited)
         if (!kind.isEmpty())
             ReportFigure("payer export: SWIAD, the server's time in " + kind, milliseconds, "ms");
 
     // What the payer's schema costs: the same file, not checked.
-    Measure(
-        "payer export: the same file, not validated",
-        [&] {
-            TEksportSWIAD_base exporter(-1);
-            exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-            QString path = folder.path() + "/";
-            ASSERT_TRUE(exporter.Execute(path, {}));
-        },
-        {.count = 3, .before = [&] { Unmark(); }});
+    Measure("payer export: the same file, not validated",
+            [&] {
+                TEksportSWIAD_base exporter(-1);
+                ASSERT_TRUE(ExportMarch(exporter, false));
+            },
+            {.count = 3, .before = [&] { Unmark(); }});
 
     BareLibpq bare;
     Measure("payer export: the same episodes, positions and patients moved by COPY", [&] {
@@ -133,10 +135,7 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
     const Measurement exported = Measure("payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated",
                                          [&] {
                                              TEksportSWIAD_6_4_0 exporter(-1);
-                                             exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-                                             exporter.SetValidateXml(true);
-                                             QString path = folder.path() + "/";
-                                             ASSERT_TRUE(exporter.Execute(path, {}));
+                                             ASSERT_TRUE(ExportMarch(exporter, true));
                                          },
                                          {.count = 5, .before = [&] { Unmark(); }});
     const int kept = db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'E'");
@@ -155,13 +154,11 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
     Measure("payer export: SWIAD 6;4.0 file of 5,000 episodes out of 2 million, validated, encrypted and compressed",
             [&] {
                 TEksportSWIAD_6_4_0 exporter(-1);
-                exporter.GetFilters().Find("MIESIAC")->SetValue(3);
-                exporter.SetValidateXml(true);
-                QString path = folder.path() + "/";
-                ASSERT_TRUE(exporter.Execute(path, {}));
-                ASSERT_TRUE(EncryptExportFile(path, {}));
-                ASSERT_TRUE(CompressExportFile(path, &exporter, {}));
-                packedSize = QFileInfo(path).size();
+                std::optional<QString> path = ExportMarch(exporter, true);
+                ASSERT_TRUE(path);
+                ASSERT_TRUE(EncryptExportFile(*path, {}));
+                ASSERT_TRUE(CompressExportFile(*path, &exporter, {}));
+                packedSize = QFileInfo(*path).size();
             },
             {.count = 5, .before = [&] { Unmark(); }});
     EXPECT_GT(packedSize, 0);
