@@ -44,6 +44,11 @@ protected:
                 visit["dt_od"],  visit["dt_do"],  visit["id_lek_prow"], visit["czy_komercyjna"].AsBool()};
     }
 
+    std::vector<Variant> PayerVisit()
+    {
+        return VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    }
+
     /// The filling's amalgam costs 150,00 in the private price list.
     std::vector<Variant> CommercialVisit()
     {
@@ -59,19 +64,36 @@ protected:
         return {.keys = std::move(keys), .start = Op::Refresh, .allow = Op::Refresh | Op::New | Op::Edit};
     }
 
+    /// The symbol on the occlusal surface of 36, and the chart saved.
+    static void SaveOnOcclusal36(DrivenForm<TfStomatologia_DiagramZ>& form, int symbol)
+    {
+        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
+        form->OnPaletteSymbolClick(symbol, false);
+        form.Press("F9");
+    }
+
     /// A filling of the occlusal surface of 36 in the visit's chart, stored.
     static void StoreFilling(const std::vector<Variant>& keys)
     {
         auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-        form->OnPaletteSymbolClick(301, false);
+        SaveOnOcclusal36(form, 301);
+    }
+
+    /// A filling saved in the chart's version, then a new version saved after it: the filled one's id.
+    static int FillingThenNewVersion(DrivenForm<TfStomatologia_DiagramZ>& form)
+    {
+        SaveOnOcclusal36(form, 301);
+        const int filled = form->LatestChartId();
+        form->datamgrMain.EditData();
+        EXPECT_TRUE(form->NewChartVersion());
         form.Press("F9");
+        return filled;
     }
 };
 
 TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePayer)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     TDiag3BaseContainer& tooth = *form->Chart().FindElement("36", "36", false, TKontenerType::Tooth);
     tooth.SelectSurface("M");
@@ -119,7 +141,7 @@ TEST_F(VisitChart, AFillingOnTwoSurfacesOfAnAdultsFirstChartIsSettledWithThePaye
 
 TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     ExpectDialog(
         [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
@@ -147,7 +169,7 @@ TEST_F(VisitChart, AnAddedToothIsKeptAndASymbolThePayerCannotSettleIsNotPlaced)
 
 TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     RunningShell shell({TPF_Pacjent, TPF_Stomatologia});
     ExpectMessage("Pacjent nie posiada jeszcze żadnych diagramów w systemie");
     shell.Start(4019, {{"pacjent/id_pac", keys[0]}});
@@ -164,7 +186,7 @@ TEST_F(VisitChart, TheReviewOfAPatientsChartsNeedsAChartAndChangesNothing)
 
 TEST_F(VisitChart, AStoredPositionGoesOnlyWhenItsDeletionIsConfirmedAndOnlyOnce)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     StoreFilling(keys);
     const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
     const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_rozliczenia = :0 AND czy_usuniete = '0'";
@@ -189,7 +211,7 @@ TEST_F(VisitChart, AStoredPositionGoesOnlyWhenItsDeletionIsConfirmedAndOnlyOnce)
 
 TEST_F(VisitChart, ForTheVisitFormTheChartOnlyPostsAndTheVisitFormSavesIt)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     VisitChartRows rows;
     rows.Open(keys[0], keys[1]);
     Opening opening = Open(keys);
@@ -218,7 +240,7 @@ TEST_F(VisitChart, ForTheVisitFormTheChartOnlyPostsAndTheVisitFormSavesIt)
 // Coupon after coupon, the visit form keeps one set of chart rows: the next visit's chart reads them anew.
 TEST_F(VisitChart, TheRowsOfTheLastCouponsVisitAreReadAgainForTheNextOne)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     StoreFilling(keys);
     VisitChartRows rows;
     rows.Open(keys[0], keys[1]);
@@ -237,9 +259,7 @@ TEST_F(VisitChart, ACommercialSymbolBringsItsPricedServiceAndTakesItAwayAgain)
 {
     const std::vector<Variant> keys = CommercialVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-    form->OnPaletteSymbolClick(302, false);
-    form.Press("F9");
+    SaveOnOcclusal36(form, 302);
     const db::Row service = *db::FirstRow("SELECT * FROM opieka_wyk_uslugi WHERE id_opi = :0", keys[1]);
     EXPECT_EQ(service["cena_jedn_pac"].AsDecimal(), Decimal(150));
     EXPECT_EQ(service["oplata_pac"].AsDecimal(), Decimal(150));
@@ -280,9 +300,7 @@ TEST_F(VisitChart, ASettledServiceIsNeitherRemovedNorRecounted)
     const std::vector<Variant> keys = CommercialVisit();
     {
         auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-        form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-        form->OnPaletteSymbolClick(302, false);
-        form.Press("F9");
+        SaveOnOcclusal36(form, 302);
     }
     db::Execute("INSERT INTO opieka_platnosci (id_platnosci, id_opi) VALUES (99001, :0)", keys[1]);
     db::Execute("UPDATE opieka_wyk_uslugi SET id_platnosci = 99001 WHERE id_opi = :0", keys[1]);
@@ -294,15 +312,13 @@ TEST_F(VisitChart, ASettledServiceIsNeitherRemovedNorRecounted)
 
 TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersion)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     // No elements to copy: nothing is appended.
     EXPECT_EQ(form->CreateNewChartVersion(), 0);
     EXPECT_TRUE(form->Rows().headers.IsEmpty());
 
-    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-    form->OnPaletteSymbolClick(301, false);
-    form.Press("F9");
+    SaveOnOcclusal36(form, 301);
     const int first = db::Scalar<int>("SELECT id_diagramu FROM diag3_diagram WHERE id_opi = :0", keys[1]);
     form->datamgrMain.EditData();
     EXPECT_TRUE(form->NewChartVersion());
@@ -324,7 +340,7 @@ TEST_F(VisitChart, AVersionMarkedWrongIsDrawnInvalidAndAnEmptyChartMakesNoVersio
 // Another desk dated the chart's authorisation, or marked it wrong itself, while this one marked it wrong.
 TEST_F(VisitChart, MarkingAChartWrongKeepsWhatAnotherDeskSavedAndIsRefusedWhereBothChangedIt)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     StoreFilling(keys);
     const auto atTheOtherDesk = [&](const char* change) {
         database.AtAnotherStation([&] { db::Execute(QString("UPDATE diag3_diagram SET %1").arg(change)); });
@@ -355,7 +371,7 @@ TEST_F(VisitChart, AServiceAddedByHandIsPlacedWhereItsSymbolsKindAllows)
     // The bridge's element stands for a quadrant here.
     db::Execute("UPDATE diag3_def SET rodzaj_umsc = '1' WHERE id_def = 107");
     TStom_FunDod::InvalidateConfiguration();
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     TDiagramZebowy3& chart = form->Chart();
 
@@ -383,7 +399,7 @@ TEST_F(VisitChart, AServiceAddedByHandIsPlacedWhereItsSymbolsKindAllows)
 
 TEST_F(VisitChart, ASupernumeraryToothKeepsItsOwnPositionApartFromTheRegularOne)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     ExpectDialog(
         [](FormDriver& dialog) { dialog.Fill("Kod umiejscowienia:", "11").Tick("Jako dodatkowy").Press("F9"); });
@@ -412,15 +428,9 @@ TEST_F(VisitChart, ASupernumeraryToothKeepsItsOwnPositionApartFromTheRegularOne)
 
 TEST_F(VisitChart, AClickOnAnOlderVersionMakesANewOneAndIsRepeatedThere)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-    form->OnPaletteSymbolClick(301, false);
-    form.Press("F9");
-    const int first = form->LatestChartId();
-    form->datamgrMain.EditData();
-    ASSERT_TRUE(form->NewChartVersion());
-    form.Press("F9");
+    const int first = FillingThenNewVersion(form);
     const int second = form->LatestChartId();
     const QString symbols = "SELECT count(*) FROM diag3_elem_skl s JOIN diag3_elem e USING (id_elem) "
                             "WHERE e.id_diagramu = :0";
@@ -449,7 +459,7 @@ TEST_F(VisitChart, AClickOnAnOlderVersionMakesANewOneAndIsRepeatedThere)
 
 TEST_F(VisitChart, TheChartIsSavedAsABitmapOrSaysThatItWasNot)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
     const QString file = ScratchFolder() + "/diagram.bmp";
     ChooseFile(file);
@@ -464,7 +474,7 @@ TEST_F(VisitChart, TheChartIsSavedAsABitmapOrSaysThatItWasNot)
 
 TEST_F(VisitChart, StartedWithTheVisitAloneTheChartKeepsAndSavesItsOwnRows)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     RunningShell shell({TPF_Stomatologia});
     // Six of the seven datasets are as good as none.
     VisitChartRows rows;
@@ -492,7 +502,7 @@ TEST_F(VisitChart, StartedWithTheVisitAloneTheChartKeepsAndSavesItsOwnRows)
 
 TEST_F(VisitChart, AMultiplicityChangeKeepsAStoredPositionWhoseDeletionIsRefused)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     StoreFilling(keys);
     const int position = db::Scalar<int>("SELECT id_rozliczenia FROM diag3_wykon WHERE id_opi = :0", keys[1]);
     const QString live = "SELECT count(*) FROM ps_rozliczenia WHERE id_opi = :0 AND czy_usuniete = '0'";
@@ -513,15 +523,9 @@ TEST_F(VisitChart, AMultiplicityChangeKeepsAStoredPositionWhoseDeletionIsRefused
 
 TEST_F(VisitChart, MissingTeethSetOnAnOlderVersionGoIntoANewVersionOnly)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     auto form = OpenForm<TfStomatologia_DiagramZ>(Open(keys));
-    form->Chart().FindElement("36", "36", false, TKontenerType::Tooth)->SelectSurface("O");
-    form->OnPaletteSymbolClick(301, false);
-    form.Press("F9");
-    const int first = form->LatestChartId();
-    form->datamgrMain.EditData();
-    ASSERT_TRUE(form->NewChartVersion());
-    form.Press("F9");
+    const int first = FillingThenNewVersion(form);
 
     form->ShowChart(first);
     // Both teeth in one band.
@@ -544,7 +548,7 @@ TEST_F(VisitChart, MissingTeethSetOnAnOlderVersionGoIntoANewVersionOnly)
 
 TEST_F(VisitChart, AVisitWithoutWhatTheChartNeedsOpensNoChart)
 {
-    const std::vector<Variant> keys = VisitKeys("o.idk_jos = '2' AND NOT o.czy_komercyjna AND o.dt_do IS NOT NULL");
+    const std::vector<Variant> keys = PayerVisit();
     const std::vector<PathValue> visit = {{"stomatologia/id_opi", keys[1]},
                                           {"stomatologia/id_pac", keys[0]},
                                           {"stomatologia/idk_jos", keys[2]},
