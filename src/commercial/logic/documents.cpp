@@ -107,38 +107,7 @@ struct Series {
     TextSetting pattern;
 };
 
-const Series& Of(DocumentSeries series)
-{
-    static const Series kSeries[] = {
-        {"korekty",
-         R"sql(
-             SELECT max(nr_w_roku) FROM opieka_rachunki
-              WHERE extract(YEAR FROM data_wystawienia) = :0 AND id_rachunku_kor IS NOT NULL)sql",
-         R"sql(
-             SELECT 1 FROM opieka_rachunki
-              WHERE extract(YEAR FROM data_wystawienia) = :0 AND nr_w_roku = :1 AND id_rachunku_kor IS NOT NULL)sql",
-         GetCorrectionNumberFormat},
-        {"wplaty",
-         R"sql(
-             SELECT greatest((SELECT max(nr_w_roku) FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0),
-                             (SELECT max(nr_w_roku) FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
-         R"sql(
-             SELECT 1 FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
-             UNION ALL
-             SELECT 1 FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
-         GetPaymentNumberFormat},
-        {"wyplaty",
-         R"sql(
-             SELECT greatest((SELECT max(nr_w_roku) FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0),
-                             (SELECT max(nr_w_roku) FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
-         R"sql(
-             SELECT 1 FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
-             UNION ALL
-             SELECT 1 FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
-         GetPayoutNumberFormat},
-    };
-    return kSeries[int(series)];
-}
+const Series& Of(DocumentSeries series);
 
 } // namespace
 
@@ -173,6 +142,51 @@ bool YearlyNumbers<S>::Claim(int year, int number)
     LockSeries(Of(S).lock, year);
     return !NumberExists(year, number);
 }
+
+namespace {
+
+constexpr Series kCorrections{
+    .lock = "korekty",
+    .highest = R"sql(
+        SELECT max(nr_w_roku) FROM opieka_rachunki
+         WHERE extract(YEAR FROM data_wystawienia) = :0 AND id_rachunku_kor IS NOT NULL)sql",
+    .taken = R"sql(
+        SELECT 1 FROM opieka_rachunki
+         WHERE extract(YEAR FROM data_wystawienia) = :0 AND nr_w_roku = :1 AND id_rachunku_kor IS NOT NULL)sql",
+    .pattern = GetCorrectionNumberFormat,
+};
+
+constexpr Series kPayments{
+    .lock = "wplaty",
+    .highest = R"sql(
+        SELECT greatest((SELECT max(nr_w_roku) FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0),
+                        (SELECT max(nr_w_roku) FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
+    .taken = R"sql(
+        SELECT 1 FROM opieka_platnosci WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
+        UNION ALL
+        SELECT 1 FROM kom_wplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
+    .pattern = GetPaymentNumberFormat,
+};
+
+constexpr Series kPayouts{
+    .lock = "wyplaty",
+    .highest = R"sql(
+        SELECT greatest((SELECT max(nr_w_roku) FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0),
+                        (SELECT max(nr_w_roku) FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0)))sql",
+    .taken = R"sql(
+        SELECT 1 FROM opieka_zwroty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1
+        UNION ALL
+        SELECT 1 FROM kom_wyplaty WHERE extract(YEAR FROM data_wpisu) = :0 AND nr_w_roku = :1)sql",
+    .pattern = GetPayoutNumberFormat,
+};
+
+const Series& Of(DocumentSeries series)
+{
+    static constexpr const Series* kSeries[] = {&kCorrections, &kPayments, &kPayouts};
+    return *kSeries[int(series)];
+}
+
+} // namespace
 
 template struct YearlyNumbers<DocumentSeries::Corrections>;
 template struct YearlyNumbers<DocumentSeries::Payments>;
