@@ -47,6 +47,10 @@ public:
     ~WithFiscalPrinter();
 };
 
+/// The desk's fiscal device switched on: a printer or a register of the model, on a simulator's line without parity,
+/// waited for `timeout` milliseconds.
+void ConnectFiscalDevice(const char* type, const char* model, const QString& line, const char* timeout);
+
 /// The grid with a column whose title holds `title`.
 GridDriver GridWithColumn(const FormDriver& form, const QString& title);
 

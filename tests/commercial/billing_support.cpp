@@ -1,6 +1,7 @@
 #include "billing.h"
 
 #include "data/db.h"
+#include "data/settings/setting.h"
 #include "platform/values/clock.h"
 
 CommercialVisit::CommercialVisit(int patientId) : patient(patientId)
@@ -115,6 +116,16 @@ WithFiscalPrinter::WithFiscalPrinter(std::unique_ptr<IFiscal> printer)
 WithFiscalPrinter::~WithFiscalPrinter()
 {
     ReleaseFiscalDevice();
+}
+
+void ConnectFiscalDevice(const char* type, const char* model, const QString& line, const char* timeout)
+{
+    WriteSetting("SYSTEM.FISCAL\\ACTIVE", 'X', "1");
+    WriteSetting("SYSTEM.FISCAL\\TYPE", 'X', type);
+    WriteSetting("SYSTEM.FISCAL\\MODEL", 'X', model);
+    WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + line);
+    WriteSetting("SYSTEM.FISCAL\\PARZYSTOSC", 'X', "0");
+    WriteSetting("SYSTEM.FISCAL\\TIMEOUT", 'X', timeout);
 }
 
 QString ThisYear()

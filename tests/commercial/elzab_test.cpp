@@ -1,4 +1,5 @@
 #include "admin/package.h"
+#include "billing.h"
 #include "commercial/logic/fiscal/elzab_printer.h"
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "commercial/package.h"
@@ -33,12 +34,7 @@ class ElzabPrinter : public DemoTest {
 protected:
     ElzabPrinter()
     {
-        WriteSetting("SYSTEM.FISCAL\\ACTIVE", 'X', "1");
-        WriteSetting("SYSTEM.FISCAL\\TYPE", 'X', fiscal::kPrinter);
-        WriteSetting("SYSTEM.FISCAL\\MODEL", 'X', fiscal::kElzab);
-        WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + simulator.Device());
-        WriteSetting("SYSTEM.FISCAL\\PARZYSTOSC", 'X', "0");
-        WriteSetting("SYSTEM.FISCAL\\TIMEOUT", 'X', "300");
+        ConnectFiscalDevice(fiscal::kPrinter, fiscal::kElzab, simulator.Device(), "300");
         WriteSetting("SYSTEM.FISCAL\\KOD_KASY", 'X', "K1");
     }
     ~ElzabPrinter() override { ReleaseFiscalDevice(); }

@@ -1,8 +1,9 @@
+#include "billing.h"
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "commercial/logic/fiscal/posnet_register.h"
 #include "data/settings/setting.h"
-#include "support/devices/posnet_register_simulator.h"
 #include "support/database.h"
+#include "support/devices/posnet_register_simulator.h"
 #include "support/expectations.h"
 #include "support/messages.h"
 
@@ -13,12 +14,7 @@ class PosnetRegister : public DemoTest {
 protected:
     PosnetRegister()
     {
-        WriteSetting("SYSTEM.FISCAL\\ACTIVE", 'X', "1");
-        WriteSetting("SYSTEM.FISCAL\\TYPE", 'X', fiscal::kCashRegister);
-        WriteSetting("SYSTEM.FISCAL\\MODEL", 'X', fiscal::kPosnet);
-        WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + simulator.Device());
-        WriteSetting("SYSTEM.FISCAL\\PARZYSTOSC", 'X', "0");
-        WriteSetting("SYSTEM.FISCAL\\TIMEOUT", 'X', "500");
+        ConnectFiscalDevice(fiscal::kCashRegister, fiscal::kPosnet, simulator.Device(), "500");
         CreateFiscalDevice();
     }
     ~PosnetRegister() override { ReleaseFiscalDevice(); }

@@ -1,9 +1,10 @@
+#include "billing.h"
 #include "commercial/logic/fiscal/fiscal_settings.h"
 #include "commercial/logic/fiscal/posnet_printer.h"
 #include "data/settings/setting.h"
 #include "platform/values/clock.h"
-#include "support/devices/posnet_simulator.h"
 #include "support/database.h"
+#include "support/devices/posnet_simulator.h"
 #include "support/expectations.h"
 #include "support/messages.h"
 
@@ -33,12 +34,7 @@ class PosnetPrinter : public DemoTest {
 protected:
     PosnetPrinter()
     {
-        WriteSetting("SYSTEM.FISCAL\\ACTIVE", 'X', "1");
-        WriteSetting("SYSTEM.FISCAL\\TYPE", 'X', fiscal::kPrinter);
-        WriteSetting("SYSTEM.FISCAL\\MODEL", 'X', fiscal::kPosnet);
-        WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + simulator.Device());
-        WriteSetting("SYSTEM.FISCAL\\PARZYSTOSC", 'X', "0");
-        WriteSetting("SYSTEM.FISCAL\\TIMEOUT", 'X', "400");
+        ConnectFiscalDevice(fiscal::kPrinter, fiscal::kPosnet, simulator.Device(), "400");
         WriteSetting("SYSTEM.FISCAL\\KOD_KASY", 'X', "K1");
     }
     ~PosnetPrinter() override { ReleaseFiscalDevice(); }

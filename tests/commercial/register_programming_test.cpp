@@ -18,12 +18,7 @@ class RegisterProgramming : public DemoTest {
 protected:
     RegisterProgramming()
     {
-        WriteSetting("SYSTEM.FISCAL\\ACTIVE", 'X', "1");
-        WriteSetting("SYSTEM.FISCAL\\TYPE", 'X', fiscal::kCashRegister);
-        WriteSetting("SYSTEM.FISCAL\\MODEL", 'X', fiscal::kPosnet);
-        WriteSetting("SYSTEM.FISCAL\\PORTY", 'X', "1=" + simulator.Device());
-        WriteSetting("SYSTEM.FISCAL\\PARZYSTOSC", 'X', "0");
-        WriteSetting("SYSTEM.FISCAL\\TIMEOUT", 'X', "500");
+        ConnectFiscalDevice(fiscal::kCashRegister, fiscal::kPosnet, simulator.Device(), "500");
         db::Execute("UPDATE kom_cenniki SET data_do = current_date - 1");
         list = db::Scalar<int>("INSERT INTO kom_cenniki (nazwa, data_od) VALUES ('Cennik USG', current_date) "
                                "RETURNING id_cennika");
