@@ -3,6 +3,7 @@
 #include "platform/values/clock.h"
 #include "settlement/package.h"
 #include "support/screens/shell.h"
+#include "u1_reports_list.h"
 
 #include <QPlainTextEdit>
 
@@ -13,10 +14,7 @@ protected:
     /// The new January report of U1 in the reports list.
     void OpenJanuary()
     {
-        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-        shell.Click("Rok rozliczeniowy");
-        shell.Click("Sprawozdania");
-        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
+        ShowU1JanuaryReports(shell);
         ExpectMessage("Czy na pewno wygenerować nowe sprawozdanie?", Answer::Yes);
         ExpectMessage("Nowe sprawozdanie zostało wygenerowane.");
         shell.Click("Nowe");

@@ -5,6 +5,7 @@
 #include "support/paper/paper.h"
 #include "support/screens/printouts.h"
 #include "support/screens/shell.h"
+#include "u1_reports_list.h"
 
 #include <gmock/gmock.h>
 
@@ -19,10 +20,7 @@ protected:
         contract.Add({.month = 1, .markedInto = 1, .quantity = 3, .correction = 0});
         db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)"
                     " VALUES (2010, 'U1', 1, 0, 'Styczeń', 'Z')");
-        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-        shell.Click("Rok rozliczeniowy");
-        shell.Click("Sprawozdania");
-        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
+        ShowU1JanuaryReports(shell);
         shell.Click("Sprawozdanie finansowe");
     }
 

@@ -3,6 +3,7 @@
 #include "platform/values/clock.h"
 #include "settlement/package.h"
 #include "support/screens/shell.h"
+#include "u1_reports_list.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ protected:
         db::Execute("UPDATE ps_rozliczenia SET czy_rat_zycie = 'T' WHERE id_rozliczenia = :0", lifeSaving);
         db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa)"
                     " VALUES (2010, 'U1', 1, 0, 'Styczeń')");
-        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-        shell.Click("Rok rozliczeniowy");
-        shell.Click("Sprawozdania");
-        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
+        ShowU1JanuaryReports(shell);
         shell.Click("Oznacz pozycje");
         shell.Click("Szczegóły");
     }

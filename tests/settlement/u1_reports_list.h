@@ -8,6 +8,15 @@
 #include "support/database.h"
 #include "support/screens/shell.h"
 
+/// In the settlement year 2010, the reports list filtered to U1's January.
+inline void ShowU1JanuaryReports(RunningShell& shell)
+{
+    ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
+    shell.Click("Rok rozliczeniowy");
+    shell.Click("Sprawozdania");
+    shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
+}
+
 class U1ReportsList : public DemoTest {
 protected:
     /// `reports`: the rows of ps_sprawozdania, as the VALUES of (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa,
@@ -17,10 +26,7 @@ protected:
         db::Execute(QString("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)"
                             " VALUES %1")
                         .arg(reports));
-        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-        shell.Click("Rok rozliczeniowy");
-        shell.Click("Sprawozdania");
-        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
+        ShowU1JanuaryReports(shell);
     }
 
     FixedClock clock{QDateTime({2011, 6, 15}, {12, 0})};

@@ -1,4 +1,5 @@
 #include "../contract_u1.h"
+#include "../u1_reports_list.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "settlement/forms/tools/product_unit_summary.h"
@@ -32,10 +33,7 @@ protected:
             db::Execute("INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa, status_potw)"
                         " VALUES (2010, 'U1', 1, :0, 'Styczeń', :1)",
                         number, status);
-        ExpectDialog([](FormDriver& dialog) { dialog.Fill("Rok rozliczeniowy", "2010").Click("OK"); });
-        shell.Click("Rok rozliczeniowy");
-        shell.Click("Sprawozdania");
-        shell.Fill("Numer umowy:", "U1").Fill("Miesiąc rozliczeniowy:", "Styczeń").Click("Filtruj");
+        ShowU1JanuaryReports(shell);
         shell.Click("Zbiorcze zestawienie produktów jednostkowych");
     }
 
