@@ -34,6 +34,24 @@ QStringList Column(const QString& sql)
     return values;
 }
 
+/// A plain picture saved as a bitmap in the scratch folder: its path.
+QString SavedBitmap(const QString& name, QSize size, Qt::GlobalColor colour)
+{
+    const QString file = ScratchFolder() + "/" + name;
+    QImage picture(size, QImage::Format_RGB888);
+    picture.fill(colour);
+    EXPECT_TRUE(picture.save(file, "BMP"));
+    return file;
+}
+
+/// In the graphics' dictionary, a new graphic read from the file.
+void ReadNewGraphic(RunningShell& shell, const QString& file)
+{
+    shell.Press("F7");
+    ChooseFile(file);
+    shell.LowerForm().Click("wczytaj obrazek");
+}
+
 } // namespace
 
 TEST_F(DemoTest, AViewIsSavedWithTheLayersChosenAndANewOneStartsWithNone)
@@ -79,16 +97,11 @@ TEST_F(DemoTest, ALayerThatSymbolsUseIsKept)
 
 TEST_F(DemoTest, AGraphicIsNamedAfterItsFileAndOneInUseIsNotDeleted)
 {
-    const QString file = ScratchFolder() + "/Ząb Górny.BMP";
-    QImage picture(12, 20, QImage::Format_RGB888);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(file, "BMP"));
+    const QString file = SavedBitmap("Ząb Górny.BMP", {12, 20}, Qt::blue);
 
     RunningShell shell({TPF_Stomatologia});
     shell.Click("Definicja grafik");
-    shell.Press("F7");
-    ChooseFile(file);
-    shell.LowerForm().Click("wczytaj obrazek");
+    ReadNewGraphic(shell, file);
     EXPECT_EQ(shell.LowerForm().Read("Nazwa:"), "ząb górny.bmp");
     shell.LowerForm().Fill("Rodzaj:", "Obraz symbolu");
     shell.Press("F9");
@@ -97,9 +110,7 @@ TEST_F(DemoTest, AGraphicIsNamedAfterItsFileAndOneInUseIsNotDeleted)
     EXPECT_EQ(Base64ToBitmap(db::Scalar<QString>("SELECT obraz FROM diag3_obraz WHERE id_obrazu = :0", id)).size(),
               QSize(12, 20));
 
-    shell.Press("F7");
-    ChooseFile(file);
-    shell.LowerForm().Click("wczytaj obrazek");
+    ReadNewGraphic(shell, file);
     ExpectMessage("Obraz o podanej nazwie już istnieje !");
     shell.Press("F9");
     ExpectMessage("Anulować dokonane zmiany danych?", Answer::Yes);
@@ -243,15 +254,10 @@ TEST_F(DemoTest, ANewSymbolExcludesNothingAndOneOnAStoredChartIsKept)
 // chart, neither can be deleted.
 TEST_F(DemoTest, ASymbolMadeFromALoadedGraphicIsOfferedAndThenKept)
 {
-    const QString file = ScratchFolder() + "/pr.bmp";
-    QImage picture(16, 16, QImage::Format_RGB888);
-    picture.fill(Qt::black);
-    ASSERT_TRUE(picture.save(file, "BMP"));
+    const QString file = SavedBitmap("pr.bmp", {16, 16}, Qt::black);
     RunningShell shell({TPF_Stomatologia});
     shell.Click("Definicja grafik");
-    shell.Press("F7");
-    ChooseFile(file);
-    shell.LowerForm().Click("wczytaj obrazek");
+    ReadNewGraphic(shell, file);
     shell.LowerForm().Fill("Rodzaj:", "Obraz symbolu");
     shell.Press("F9");
     const int graphic = db::Scalar<int>("SELECT id_obrazu FROM diag3_obraz WHERE nazwa = 'pr.bmp'");
