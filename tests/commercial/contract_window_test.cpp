@@ -44,6 +44,17 @@ protected:
                                    number, day);
     }
 
+    /// The first annex of the base, open in the window, accepted and signed.
+    void SignFirstAnnex(int base)
+    {
+        shell.Click("Zatwierdź");
+        ExpectMessage("Po podpisaniu aneksu modyfikacja jego warunków będzie możliwa jedynie poprzez dodanie kolejnego",
+                      Answer::Yes);
+        shell.Click("Podpisz");
+        EXPECT_EQ(db::Scalar<QString>("SELECT status FROM kom_umowy WHERE id_umowy_podst = :0 AND nr_aneksu = 1", base),
+                  "P");
+    }
+
     /// A family package of the base contract, at 50, beside its staff's.
     static int AddFamilyPackage(int base)
     {
@@ -139,13 +150,7 @@ TEST_F(ContractWindow, AnEmptyAnnexTakesTheBaseContractorAndIsSignedWithItsNewPr
     EXPECT_FALSE(shell.CanClick("Dodaj aneks"));
     annex.Master().Set({{"data_podp", Today()}, {"data_pocz", Today().addDays(1)}});
     FillPackage(annex, "Pakiet pracowniczy", 110);
-    shell.Click("Zatwierdź");
-
-    ExpectMessage("Po podpisaniu aneksu modyfikacja jego warunków będzie możliwa jedynie poprzez dodanie kolejnego",
-                  Answer::Yes);
-    shell.Click("Podpisz");
-    EXPECT_EQ(db::Scalar<QString>("SELECT status FROM kom_umowy WHERE id_umowy_podst = :0 AND nr_aneksu = 1", base),
-              "P");
+    SignFirstAnnex(base);
     EXPECT_EQ(PriceOn("SOSNA/1", Today()), Decimal(40));
     EXPECT_EQ(PriceOn("SOSNA/1", Today().addDays(1)), Decimal(110));
     // The package of the same name is the same package of the family, so its beneficiaries keep it.
@@ -172,13 +177,7 @@ TEST_F(ContractWindow, AnAnnexCopiedFromTheBaseChangesThePriceFromItsFirstDay)
     services["oplata_pac_zl"] = 22;
     services.Post();
     annex.Master().Set({{"data_podp", Today()}, {"data_pocz", Today().addDays(1)}});
-    shell.Click("Zatwierdź");
-
-    ExpectMessage("Po podpisaniu aneksu modyfikacja jego warunków będzie możliwa jedynie poprzez dodanie kolejnego",
-                  Answer::Yes);
-    shell.Click("Podpisz");
-    EXPECT_EQ(db::Scalar<QString>("SELECT status FROM kom_umowy WHERE id_umowy_podst = :0 AND nr_aneksu = 1", base),
-              "P");
+    SignFirstAnnex(base);
     EXPECT_EQ(PriceOn("SOSNA/1", Today()), Decimal(40));
     EXPECT_EQ(PriceOn("SOSNA/1", Today().addDays(1)), Decimal(110));
     EXPECT_EQ(
