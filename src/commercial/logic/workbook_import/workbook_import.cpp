@@ -219,6 +219,14 @@ TKomImpStruct Column(int column, const QString& caption, const QString& field, V
 constexpr bool kRequired = true;
 constexpr bool kOptional = false;
 
+/// The dataset that the import of `what` fills; it writes nothing straight into the database.
+Dataset& Filled(Dataset* target, const char* what)
+{
+    if (!target)
+        throw Error(QString("Import %1 nie obsługuje trybu bezpośredniego zapisu do bazy danych").arg(what));
+    return *target;
+}
+
 class TKomImportXLS_ZakrUslug : public TKomImportXLS {
 public:
     TKomImportXLS_ZakrUslug(Workbook& workbook, ImportLog log)
@@ -325,13 +333,12 @@ public:
 
     bool ImportRow(int, Dataset* target) override
     {
-        if (!target)
-            throw Error("Import cenników nie obsługuje trybu bezpośredniego zapisu do bazy danych");
-        if (!target->Locate("kod", Value("kod"), LetterCase::Ignore))
+        Dataset& list = Filled(target, "cenników");
+        if (!list.Locate("kod", Value("kod"), LetterCase::Ignore))
             return false;
-        target->Edit();
-        AssignColumns(*target);
-        target->Post();
+        list.Edit();
+        AssignColumns(list);
+        list.Post();
         return true;
     }
 };
@@ -362,8 +369,7 @@ public:
 
     bool ImportRow(int row, Dataset* target) override
     {
-        if (!target)
-            throw Error("Import usług pakietu nie obsługuje trybu bezpośredniego zapisu do bazy danych");
+        Dataset& package = Filled(target, "usług pakietu");
         const QString code = Value("kod").AsString().toUpper();
         const auto service = services_.find(code);
         if (service == services_.end()) {
@@ -371,18 +377,18 @@ public:
                        row));
             return false;
         }
-        target->Append();
-        AssignColumns(*target);
+        package.Append();
+        AssignColumns(package);
         if (Has("limit_okres"))
-            if (::Field* period = target->FindField("limit_okres")) {
+            if (::Field* period = package.FindField("limit_okres")) {
                 static const std::map<QString, QString> kPeriods = {
                     {"Kwartał", "K"}, {"Miesiąc", "M"}, {"Półrocze", "P"}, {"Rok", "R"}};
                 const auto coded = kPeriods.find(Value("limit_okres").AsString());
                 *period = coded != kPeriods.end() ? Variant(coded->second) : Variant::Null();
             }
-        (*target)["id_uslugi"] = service->second.id;
-        (*target)["nazwa"] = service->second.name;
-        target->Post();
+        package["id_uslugi"] = service->second.id;
+        package["nazwa"] = service->second.name;
+        package.Post();
         return true;
     }
 
@@ -429,8 +435,7 @@ public:
     // The rows are only checked: what a beneficiary becomes in the package is not decided yet.
     bool ImportRow(int row, Dataset* target) override
     {
-        if (!target)
-            throw Error("Import beneficjentów nie obsługuje trybu bezpośredniego zapisu do bazy danych");
+        Filled(target, "beneficjentów");
         if (Value("pesel_nadrz").IsUnassigned())
             return false;
         return FindOne(row, db::Statement(R"sql(SELECT id_pac FROM pacjent WHERE pesel = :0 LIMIT 2)sql",
