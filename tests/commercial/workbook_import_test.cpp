@@ -181,6 +181,33 @@ TEST_F(WorkbookImport, PackageServicesFillTheFormsRowsAndAMistakeSaysWhereItStop
     EXPECT_EQ(report.back(), "Przetworzono wierszy: 3, w tym poprawnie: 2, błędnie: 1");
 }
 
+TEST_F(WorkbookImport, TheImportsThatFillAFormRefuseToWriteStraightIntoTheDatabase)
+{
+    TestSheet prices{"Cennik"};
+    prices.Row(4, {"Kod usługi", "Cena", "PTU"}).Row(5, {"PORADA", 100, "A"});
+    TestSheet package = PackageSheet();
+    package.Row(6, {"PORADA", 100, "A", 20, QVariant(), QVariant(), QVariant(), "N"});
+    TestSheet beneficiaries{"Beneficjenci"};
+    beneficiaries.Row(4, {"Nazwa pakietu", "PESEL", "Imię", "Nazwisko", "Data ur.", "*PESEL beneficjenta nadrzędnego"})
+        .Row(5, {"Pakiet pracowniczy", "44051401359"});
+    const struct {
+        Kind kind;
+        TestSheet sheet;
+        const char* what;
+    } cases[] = {
+        {Kind::PriceList, prices, "cenników"},
+        {Kind::PackageServices, package, "usług pakietu"},
+        {Kind::Beneficiaries, beneficiaries, "beneficjentów"},
+    };
+    for (const auto& [kind, sheet, what] : cases) {
+        report.clear();
+        EXPECT_FALSE(Run(kind, WriteWorkbook(QString("kind%1.xls").arg(int(kind)), {sheet})));
+        EXPECT_TRUE(
+            report.contains(QString("Import %1 nie obsługuje trybu bezpośredniego zapisu do bazy danych").arg(what)))
+            << report.join('\n').toStdString();
+    }
+}
+
 TEST_F(WorkbookImport, AFormulaThatGivesAnErrorStopsTheImportSayingWhere)
 {
     TestSheet sheet = RangesSheet();
