@@ -193,12 +193,9 @@ void TfKol_PrzegladKolejek_aux::Build()
 TStructuredData TfKol_PrzegladKolejek_aux::RetrieveAFData(TBryAFDataKind kind, int activityId)
 {
     TStructuredData selection = GetSelectionData();
-    if (kind == TBryAFDataKind::StartedActivity && activityId == kMarkOverdueRealised) {
-        std::vector<int> listed;
-        for (const DataRow row : dsetMain)
-            listed.push_back(row["id_plan_przyj"].AsInt());
-        selection.Put("plan_przyjecie/dataset", listed);
-    }
+    // The whole list as its conditions select it, not only the rows fetched so far.
+    if (kind == TBryAFDataKind::StartedActivity && activityId == kMarkOverdueRealised && dsetMain.Active())
+        selection.Put("plan_przyjecie/dataset", Variant::Handle(dsetMain.Query()));
     return selection;
 }
 
