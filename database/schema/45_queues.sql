@@ -78,7 +78,8 @@ CREATE TABLE plan_przyjecie (
     data_modyf            timestamp DEFAULT localtimestamp
 );
 CREATE INDEX ON plan_przyjecie (id_kolejki, status);
-CREATE INDEX ON plan_przyjecie (id_kolejki, kol_rok, kol_nr_poz);
+-- A queue's list in its order, a packet at a time: by number, and entries without one as they were made.
+CREATE INDEX ON plan_przyjecie (id_kolejki, kol_rok, kol_nr_poz, id_plan_przyj);
 -- The monthly statistics, read from the indexes alone: a queue's entries of a category still waiting or ended within a
 -- period, and the moments of their removal.
 CREATE INDEX ON plan_przyjecie (id_kolejki, kat_medyczna, (coalesce(data_dezakt, 'infinity')))

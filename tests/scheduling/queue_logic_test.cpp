@@ -49,7 +49,7 @@ TEST_F(QueueTest, AClosedEntryIsNeitherRescheduledNorRealised)
     ReportQueues();
     RescheduleEntry(entry, {Now(), "powód"});
     MarkEntryRealised(entry, AddVisit(181, Now()));
-    EXPECT_EQ(MarkOverdueEntriesRealised({entry}, Now()), 0);
+    EXPECT_EQ(MarkOverdueEntriesRealised(db::Statement("SELECT :0::integer AS id_plan_przyj", entry), Now()), 0);
     EXPECT_EQ(Stored(entry, "powod_dezakt, data_na::date, data_dezakt::date"), "2 2020-05-01 2020-04-01");
     EXPECT_FALSE(db::Exists("SELECT 1 FROM plan_przyj_hist"));
     EXPECT_EQ(Version(queue), 1);

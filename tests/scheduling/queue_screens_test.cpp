@@ -1,5 +1,6 @@
 #include "data/dictionaries/implementation.h"
 #include "patients/package.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/values/format.h"
 #include "platform/values/scoped.h"
 #include "queue_rows.h"
@@ -238,6 +239,53 @@ TEST_F(QueueScreens, OverdueEntriesAreMarkedRealised)
     EXPECT_EQ(Stored(overdue, "powod_dezakt, data_dezakt::date"), "1 2020-05-01");
     EXPECT_EQ(Stored(struckMeanwhile, "powod_dezakt"), "2");
     EXPECT_EQ(Version(queue), 2);
+}
+
+TEST_F(QueueScreens, ALongQueueComesByThePacketAndIsMarkedWhole)
+{
+    // Zyxb and Zyxa take turns, all of them overdue; the numbers run against the order of entry, and the last ten
+    // entries have none.
+    const int queue = AddQueue("Kardiologia");
+    db::Execute(R"(
+        INSERT INTO plan_przyjecie (id_kolejki, id_pac, kat_medyczna, dt_rozp, data_na, status, powod_dezakt, kol_rok,
+                                    kol_nr_poz, doklad_plan, id_lek_plan, pac_typ_id, pac_id_os)
+        SELECT :0, 181 + n % 2, 'S', '2020-03-01', DATE '2020-05-01' + n % 30, '0', '0', 2020,
+               CASE WHEN n <= 1100 THEN 1101 - n END, 'D', 11, 'P', '44051401359'
+          FROM generate_series(1, 1110) AS n)",
+                queue);
+    const int waiting = AddEntry(queue, {181});
+    ReportQueues();
+    FormDriver entries = OpenQueues();
+    Dataset& list = *entries.Grid().Widget().GetDataset();
+    EXPECT_EQ(list.RowCount(), 500);
+    list.FetchAll();
+    QStringList numbers;
+    for (int number = 1; number <= 1100; ++number)
+        numbers << QString::number(number);
+    EXPECT_EQ(entries.Grid().Column("kol_nr_poz"),
+              numbers + QStringList{Stored(waiting, "kol_nr_poz")} + QStringList(10, QString()));
+    const auto shownIds = [&] {
+        QStringList ids;
+        for (const DataRow row : list)
+            ids << row["id_plan_przyj"].AsString();
+        return ids;
+    };
+    const auto unnumbered = db::Column<QString>(
+        "SELECT id_plan_przyj::text FROM plan_przyjecie WHERE kol_nr_poz IS NULL ORDER BY id_plan_przyj");
+    EXPECT_EQ(shownIds().mid(1101), QStringList(unnumbered.begin(), unnumbered.end()));
+
+    shell.Fill("Nazwisko:", "Zyxa").Click("Filtruj");
+    EXPECT_EQ(list.RowCount(), 500);
+    ExpectMessage("zostaną zaznaczone jako zrealizowane", Answer::Yes);
+    shell.Click("Zaznacz zrealizowane");
+    EXPECT_EQ(db::Scalar<QString>(R"(
+                  SELECT string_agg(DISTINCT concat_ws(' ', id_pac, powod_dezakt, data_dezakt = data_na), ', ')
+                    FROM plan_przyjecie WHERE status = '3')"),
+              "181 1 t");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM plan_przyjecie WHERE status = '3'"), 555);
+    EXPECT_EQ(Stored(waiting, "status"), "0");
+    EXPECT_EQ(Version(queue), 2);
+    EXPECT_THAT(shownIds(), ElementsAre(QString::number(waiting)));
 }
 
 TEST_F(QueueScreens, PatientsAreMovedUnlessTheyWaitInBothQueues)

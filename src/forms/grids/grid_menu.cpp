@@ -1,5 +1,6 @@
 #include "forms/grids/grid_menu.h"
 
+#include "data/db.h"
 #include "forms/grids/grid_export.h"
 #include "forms/grids/grid_printing.h"
 #include "platform/ui/grid/data_grid.h"
@@ -16,7 +17,18 @@ namespace {
 /// One choice for all grids.
 ColumnSplit columnSplit = ColumnSplit::Rigid;
 
-/// Counts when the hint is due, so that a mouse passing by does not fetch a whole register.
+/// The rows that the list shows. Those of a list that comes by the packet are counted by the database, so that the
+/// count does not bring a whole register into memory; rows kept out by a filter or changed here are counted here.
+int CountRows(Dataset& dataset)
+{
+    if (dataset.AllFetched() || dataset.Filtered() || dataset.ChangeCount() > 0) {
+        dataset.FetchAll();
+        return dataset.RecordCount();
+    }
+    return db::GetQueryRowCount(dataset.Query());
+}
+
+/// Counts when the hint is due, so that a mouse passing by does not count a whole register.
 class RecordCountHint : public QObject {
 public:
     explicit RecordCountHint(DataGrid& grid) : QObject(&grid.CornerButton()), grid_(grid) {}
@@ -30,10 +42,8 @@ private:
         Dataset& dataset = *grid_.GetDataset();
         if (!dataset.AllFetched())
             QToolTip::showText(at, "Trwa zliczanie rekordów...", &grid_.CornerButton());
-        Guarded([&] {
-            dataset.FetchAll();
-            QToolTip::showText(at, "Rekordów: " + QString::number(dataset.RecordCount()), &grid_.CornerButton());
-        });
+        Guarded(
+            [&] { QToolTip::showText(at, "Rekordów: " + QString::number(CountRows(dataset)), &grid_.CornerButton()); });
         return true;
     }
 

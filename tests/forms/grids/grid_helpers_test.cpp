@@ -13,11 +13,14 @@
 #include "support/sample_dictionary.h"
 #include "support/screens/form_driver.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -146,6 +149,25 @@ TEST_F(GridHelpers, ALongListWithDictionaryNamesScrollsWithoutStatements)
     form->grab();
     EXPECT_EQ(form.Grid().Cell("Rodzaj osoby"), "Pozycja 900");
     EXPECT_EQ(statements.Count(), 0) << qPrintable(statements.Listing());
+}
+
+TEST_F(GridHelpers, TheCornerCountsALongListWithoutReadingIt)
+{
+    db::Execute("INSERT INTO osoba SELECT n, 'N' || n, n FROM generate_series(4, 900) n");
+    auto form = OpenForm<TfPeople>();
+    Dataset& list = *form.Grid().Widget().GetDataset();
+    const auto count = [&] {
+        QHelpEvent hint(QEvent::ToolTip, {}, form.Grid().Widget().CornerButton().mapToGlobal(QPoint()));
+        QApplication::sendEvent(&form.Grid().Widget().CornerButton(), &hint);
+        return QToolTip::text();
+    };
+    list.SetFetchOnDemand();
+    list.Refresh();
+    EXPECT_EQ(count(), "Rekordów: 900");
+    EXPECT_FALSE(list.AllFetched());
+    // Rows that the list keeps out itself are not the database's to count.
+    list.SetFilter([](const DataRow& row) { return row["id"].AsInt() % 2 == 0; });
+    EXPECT_EQ(count(), "Rekordów: 450");
 }
 
 TEST_F(GridHelpers, AControlEditsItsCell)

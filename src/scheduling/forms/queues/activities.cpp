@@ -73,10 +73,8 @@ void OfferDeletionUnlessReported(TBryRunningActivity& activity)
 
 void MarkListedEntriesRealised(TBryRunningActivity& activity)
 {
-    std::vector<int> listed;
-    for (const Variant& id :
-         activity.Required("plan_przyjecie/dataset", "RealizacjaPozycji - brak datasetu pozycji.").AsList())
-        listed.push_back(id.AsInt());
+    const auto listed = activity.Required("plan_przyjecie/dataset", "RealizacjaPozycji - brak datasetu pozycji.")
+                            .AsHandle<db::Statement>();
     const QDateTime now = Now();
     ConfirmOrAbort(
         Format("Wszystkie aktywne pozycje, dla których planowana data realizacji jest wcześniejsza niż %s\r\n"

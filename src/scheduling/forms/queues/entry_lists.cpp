@@ -181,8 +181,9 @@ void TfKol_PrzegladKolejek_aux::Build()
                p.miasto, p.kod_poczt
           FROM plan_przyjecie pp JOIN pacjent p USING (id_pac)
          WHERE pp.id_kolejki = :kolejka --WHERE_COND
-         ORDER BY pp.kol_rok, pp.kol_nr_poz)sql")
-        .Link("kolejka", Key{0});
+         ORDER BY pp.kol_rok, pp.kol_nr_poz, pp.id_plan_przyj)sql")
+        .Link("kolejka", Key{0})
+        .FetchOnDemand();
     FollowsSelection({"kolejka/id_kolejki"});
     dsetMain.AddCalculated("adres", FieldType::String,
                            [](const DataRow& row) { return TPF_Pacjent_FunDod::FormatAddress(Address::Of(row)); });
@@ -193,12 +194,9 @@ void TfKol_PrzegladKolejek_aux::Build()
 TStructuredData TfKol_PrzegladKolejek_aux::RetrieveAFData(TBryAFDataKind kind, int activityId)
 {
     TStructuredData selection = GetSelectionData();
-    if (kind == TBryAFDataKind::StartedActivity && activityId == kMarkOverdueRealised) {
-        std::vector<int> listed;
-        for (const DataRow row : dsetMain)
-            listed.push_back(row["id_plan_przyj"].AsInt());
-        selection.Put("plan_przyjecie/dataset", listed);
-    }
+    // The whole list as its conditions select it, not only the rows fetched so far.
+    if (kind == TBryAFDataKind::StartedActivity && activityId == kMarkOverdueRealised && dsetMain.Active())
+        selection.Put("plan_przyjecie/dataset", Variant::Handle(dsetMain.Query()));
     return selection;
 }
 

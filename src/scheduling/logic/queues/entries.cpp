@@ -12,8 +12,8 @@ namespace {
 
 /// Runs a statement that returns the queue of each entry it changes, and bumps those queues. Returns the number of
 /// entries.
-template <class... Values>
-int ChangeEntries(const char* sql, const Values&... values)
+template <class Sql, class... Values>
+int ChangeEntries(const Sql& sql, const Values&... values)
 {
     return db::InTransaction([&] {
         const std::vector<int> queues = db::Column<int>(sql, values...);
@@ -175,13 +175,18 @@ void MarkEntryRealised(int entryId, int visitId)
                   entryId, visitId);
 }
 
-int MarkOverdueEntriesRealised(const std::vector<int>& entryIds, const QDateTime& moment)
+int MarkOverdueEntriesRealised(const db::Statement& listed, const QDateTime& moment)
 {
-    return ChangeEntries(R"sql(
+    db::Statement update(R"frag(
         UPDATE plan_przyjecie
            SET status = '3', powod_dezakt = '1', data_dezakt = data_na, data_modyf = DEFAULT, uzy_modyf = DEFAULT
-         WHERE id_plan_przyj = ANY(:0) AND data_na <= :1 AND status <> '3' RETURNING id_kolejki)sql",
-                         entryIds, moment);
+         WHERE data_na <= :0 AND status <> '3' AND id_plan_przyj IN (SELECT listed.id_plan_przyj FROM ()frag",
+                         moment);
+    update.Append(listed);
+    // The list's text may end in a comment.
+    update.Append(R"frag(
+        ) AS listed) RETURNING id_kolejki)frag");
+    return ChangeEntries(update);
 }
 
 void MarkEntryChanged(int entryId)

@@ -2,6 +2,7 @@
 // the version of the entry's queue: the caller need not.
 #pragma once
 
+#include "platform/postgres/statement.h"
 #include "scheduling/logic/queues/codes.h"
 
 #include <QDateTime>
@@ -54,9 +55,10 @@ struct Removal {
 void StrikeOffEntry(int entryId, const Removal& removal);
 /// Closes an active entry as of the visit's start.
 void MarkEntryRealised(int entryId, int visitId);
-/// Closes those of the entries that are still active and planned by `moment`, each as of its planned date. Returns
-/// how many.
-int MarkOverdueEntriesRealised(const std::vector<int>& entryIds, const QDateTime& moment);
+/// Closes those of the entries that are still active and planned by `moment`, each as of its planned date, in one
+/// statement. `listed` is a query, such as that of a list with its conditions, whose column id_plan_przyj names the
+/// entries. Returns how many.
+int MarkOverdueEntriesRealised(const db::Statement& listed, const QDateTime& moment);
 /// After an edit of its data. A closed entry stays closed.
 void MarkEntryChanged(int entryId);
 /// Makes a closed entry active again.
