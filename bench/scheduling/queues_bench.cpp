@@ -35,6 +35,24 @@ TEST_F(Queues, Entries)
     EXPECT_LE(Measure("queues: show the entries of a queue", nextQueue).statements, 25);
 }
 
+/// The queue with the most entries (10,000 on the large clinic), whose list the screen reads a packet at a time however
+/// long it is.
+TEST_F(Queues, LongestQueue)
+{
+    const auto longest = db::FirstRow(R"sql(
+        SELECT k.nazwa FROM kolejka k JOIN plan_przyjecie p USING (id_kolejki)
+         GROUP BY k.id_kolejki, k.nazwa ORDER BY count(*) DESC LIMIT 1)sql");
+    ASSERT_TRUE(longest);
+    shell.Click("Przegląd kolejek");
+    const int at = static_cast<int>(shell.Grid().Column("Nazwa kolejki").indexOf((*longest)["nazwa"].AsString()));
+    ASSERT_GE(at, 0);
+    const int away = at == 0 ? 1 : 0;
+    EXPECT_LE(Measure("queues: show the entries of the longest queue", [&] { shell.Grid().SelectRow(at); },
+                      {.before = [&] { shell.Grid().SelectRow(away); }})
+                  .statements,
+              25);
+}
+
 TEST_F(Queues, AllEntries)
 {
     shell.Click("Zbiorcza lista oczekujących");
