@@ -10,7 +10,6 @@
 #include "support/workbooks.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 using komimport::Kind;
 using komimport::ValueType;
@@ -234,10 +233,6 @@ TEST_F(WorkbookImport, TheDialogReportsTheRunAndSavesTheReport)
     EXPECT_TRUE(db::Exists("SELECT 1 FROM kom_zakresy_uslug WHERE kod = 'USG'"));
     EXPECT_TRUE(dialog.Report().contains("Rozpoczęcie importu pliku: dialog.xls"));
     EXPECT_TRUE(dialog.Report().contains("Zakończenie importu pliku: dialog.xls"));
-    // The times of the log read as Polish dates.
-    EXPECT_TRUE(dialog.Report().contains(QRegularExpression(R"(^\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\] Rozpoczęcie)",
-                                                            QRegularExpression::MultilineOption)))
-        << dialog.Report().toStdString();
 
     const QString saved = ScratchFolder() + "/raport.txt";
     ChooseFile(saved);

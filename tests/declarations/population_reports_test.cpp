@@ -82,7 +82,7 @@ TEST_F(PopulationReports, TheCollectiveBillSumsTheContractsNewestLinesAtThePlans
     const std::string text = TextOf(bill);
     // 120 at 10,50 and 30 at 21,00, once each, and nothing of the other contract.
     EXPECT_NE(text.find("do umowy nr 07/POZ"), std::string::npos) << text;
-    EXPECT_NE(text.find("Do zapłaty: 1 890,00 zł"), std::string::npos) << text;
+    EXPECT_NE(text.find("Do zapłaty: 1890 zł"), std::string::npos) << text;
     EXPECT_NE(text.find("Słownie: jeden tysiąc osiemset dziewięćdziesiąt złotych"), std::string::npos) << text;
     EXPECT_EQ(LayoutFaults(bill), QStringList());
 

@@ -8,7 +8,6 @@
 #include "platform/report/band.h"
 #include "platform/report/table.h"
 #include "platform/values/decimal.h"
-#include "platform/values/format.h"
 
 using namespace report;
 
@@ -112,7 +111,7 @@ void TqrDeklRachunek::Build(Document& page)
     const Decimal total = table.Sum(4);
     table.Total("Razem:");
     page.Band(12)
-        .Labelled({0, 2}, "Do zapłaty:", FormatNumber(total, ",0.00") + " zł", kBold)
+        .Labelled({0, 2}, "Do zapłaty:", total.ToString() + " zł", kBold)
         .Labelled({0, 7}, "Słownie:", AmountInWords(total));
     page.Band(20)
         .Signature({180, 14, 80}, "podpis i pieczęć osoby uprawnionej\ndo wystawienia rachunku");

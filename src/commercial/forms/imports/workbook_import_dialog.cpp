@@ -21,7 +21,7 @@ namespace {
 
 QString Stamp()
 {
-    return FormatDateTime(Now(), "dd.mm.yyyy hh:nn:ss");
+    return FormatDateTime(Now(), "dd-mm-yyyy hh:nn:ss");
 }
 
 } // namespace

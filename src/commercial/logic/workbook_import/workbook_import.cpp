@@ -17,7 +17,7 @@ namespace {
 
 QString Stamp()
 {
-    return FormatDateTime(Now(), "dd.mm.yyyy hh:nn:ss");
+    return FormatDateTime(Now(), "dd-mm-yyyy hh:nn:ss");
 }
 
 Variant ParseList(QString text)

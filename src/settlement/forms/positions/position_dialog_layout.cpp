@@ -18,12 +18,6 @@ QString Amount(double value)
     return FormatNumber(Decimal::FromDouble(value), ",0.#");
 }
 
-/// "1 234,50": tariffs are money, with their grosze.
-QString Money(const Decimal& value)
-{
-    return FormatNumber(value, ",0.00");
-}
-
 } // namespace
 
 /// The patient's pregnancy at the position's start, when the chart has one.
@@ -179,15 +173,15 @@ Element TfROZLRozliczenie_aux::JgpPage(Action& tariff)
         {"Taryfa:",
          Row{Number{"taryfa"}.Decimals(2).Width(12).EnabledWhen(tariffs),
              "dodatkowa:", Number{"taryfa_dod"}.Decimals(2).Width(12).EnabledWhen(tariffs), "suma:",
-             Label{[this] { return Money(Field("taryfa").AsDecimal() + Field("taryfa_dod").AsDecimal()); }}, Spacer{}}},
+             Label{[this] { return Amount(Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()); }}, Spacer{}}},
         // The tariffs as many times as the position counts.
         {"Przelicznik:",
          Row{Label{[this] { return Amount(Field("krotnosc").AsDouble()); }}, "taryfa przeliczona:",
-             Label{[this] { return Money(Field("krotnosc").AsDecimal() * Field("taryfa").AsDecimal()); }}, "dodatkowa:",
-             Label{[this] { return Money(Field("krotnosc").AsDecimal() * Field("taryfa_dod").AsDecimal()); }},
+             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa").AsDouble()); }}, "dodatkowa:",
+             Label{[this] { return Amount(Field("krotnosc").AsDouble() * Field("taryfa_dod").AsDouble()); }},
              "suma:", Label{[this] {
-                 return Money(Field("krotnosc").AsDecimal() *
-                              (Field("taryfa").AsDecimal() + Field("taryfa_dod").AsDecimal()));
+                 return Amount(Field("krotnosc").AsDouble() *
+                               (Field("taryfa").AsDouble() + Field("taryfa_dod").AsDouble()));
              }},
              Spacer{}}},
     };
