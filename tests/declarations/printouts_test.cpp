@@ -132,6 +132,16 @@ TEST_F(DeclarationPaper, ALongValuePrintsAsOneSmallerLineOverEmptyBoxes)
     EXPECT_EQ(LayoutFaults(printout), QStringList());
 }
 
+TEST_F(DeclarationPaper, ATelephoneFillsItsBoxesWithoutTheSpacesThatGroupIt)
+{
+    db::Execute("UPDATE pacjent SET telefon = '500 204 729' WHERE id_pac = 1");
+    TqrDEKLDruk sheet;
+    sheet.Setup(1);
+    const report::Printout printout = sheet.Prepare();
+    EXPECT_EQ(Find(printout, "500204729").font.size, 10) << "a digit to a box, not a smaller line over them";
+    EXPECT_EQ(LayoutFaults(printout), QStringList());
+}
+
 TEST_F(DeclarationPaper, WithoutThePreviewBothPagesOfTheOldFormArePrinted)
 {
     WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0");

@@ -34,6 +34,9 @@ TEST_F(ProductChoice, ThePayersGroupIsOfferedDespiteTheLocalProblem)
     ExpectDialog([](FormDriver& chooser) {
         EXPECT_TRUE(chooser.Shows("Błąd grupera lokalnego: Lokalny grouper JGP nie jest dostępny."));
         chooser.Grid().Select("A01");
+        // The tariffs read as money; the answer keeps the grouper's own figures.
+        EXPECT_EQ(chooser.Grid().Cell("Taryfa"), "120,00");
+        EXPECT_EQ(chooser.Grid().Cell("Taryfa dod."), "0,00");
         chooser.Click("Wybierz");
     });
     const JgpChoice choice = TJGPHalvent::ReadGroupingResult(40);

@@ -77,6 +77,8 @@ TEST_F(ReportStatements, TheEuStatementListsThePositionsOfEuDocuments)
     EXPECT_THAT(text, HasSubstr("DE-123456789"));
     EXPECT_THAT(text, HasSubstr("Müller"));
     EXPECT_THAT(text, HasSubstr("RAZEM: 60,0000"));
+    // The code heads the page once.
+    EXPECT_EQ(QString::fromStdString(text).count("p710a"), 1) << text;
 
     // Positions on E109 or E121 only when asked for.
     db::Execute("UPDATE dokument_ue SET form_typ = 'E121'");

@@ -624,3 +624,21 @@ TEST_F(StayForm, ASaveRefusedInOneOfItsRowsWritesNeither)
               "|K2|1");
     EXPECT_EQ(form->Field("kod_swiadcz_podtyp").AsString() + form->Field("nr_kwitu_depoz").AsString(), "AK1");
 }
+
+TEST_F(StayForm, ANewStayListsTheDysfunctionsAndKeepsThoseMarked)
+{
+    int stay = 0;
+    {
+        auto form = OpenStay(Variant::Null());
+        Admit(*form);
+        Dataset& dysfunctions = form->DysfunctionsDataset();
+        ASSERT_TRUE(dysfunctions.Locate("kod", "1"));
+        dysfunctions.Edit();
+        dysfunctions["stopien"] = 2;
+        dysfunctions.Post();
+        form.Press("F9");
+        stay = form->GetKeyValue(1).AsInt();
+        ASSERT_GT(stay, 0);
+    }
+    EXPECT_EQ(RowsText("SELECT rodzaj, stopien FROM dysfunkcje WHERE id_opi = :0", stay), "1|2");
+}

@@ -33,7 +33,7 @@ std::vector<BoxRow> AddressRows(const db::Row& row, const QString& prefix)
             {"Kod pocztowy", 6, PostalCode(at("kod_poczt")), kPostalMask},
             {"Miejscowość", 28, at("miasto")},
             {"Gmina", 24, at("gmina")},
-            {"Telefon", 9, at("telefon")}};
+            PhoneBoxes("Telefon", 9, at("telefon"))};
 }
 
 } // namespace

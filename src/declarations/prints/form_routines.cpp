@@ -38,6 +38,13 @@ BoxRow PostalCodeBoxes(const QString& caption, const QString& code)
     return {caption, 6, FormatPostalCode(code)};
 }
 
+BoxRow PhoneBoxes(const QString& caption, int boxes, const QString& phone)
+{
+    QString digits = phone;
+    digits.removeIf([](QChar c) { return c.isSpace(); });
+    return {caption, boxes, digits};
+}
+
 void FillBoxes(Document& page, const std::vector<BoxRow>& rows, double boxWidth)
 {
     constexpr double kGap = 3;

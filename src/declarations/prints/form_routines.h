@@ -31,6 +31,8 @@ void FillBoxes(report::Document& page, const std::vector<BoxRow>& rows, double b
 
 BoxRow DateBoxes(const QString& caption, QDate date);
 BoxRow PostalCodeBoxes(const QString& caption, const QString& code);
+/// A telephone number as it is written into boxes by hand: its digits without the spaces that group them.
+BoxRow PhoneBoxes(const QString& caption, int boxes, const QString& phone);
 
 /// "X" in a square, or an empty square, and its caption.
 void Mark(report::Band& band, report::At at, bool ticked, const QString& caption);

@@ -11,12 +11,9 @@ const Style kSmall = Size(7);
 
 std::vector<BoxRow> AddressRows(const DeclarationOnPaper::Address& address, int city, int telephone, int commune)
 {
-    return {{"Ulica", 29, address.street},
-            {"Nr domu", 4, address.house},
-            {"Nr lokalu", 4, address.flat},
-            PostalCodeBoxes("Kod pocztowy", address.postalCode),
-            {"Miejscowość", city, address.city},
-            {"Telefon", telephone, address.telephone},
+    return {{"Ulica", 29, address.street},       {"Nr domu", 4, address.house},
+            {"Nr lokalu", 4, address.flat},      PostalCodeBoxes("Kod pocztowy", address.postalCode),
+            {"Miejscowość", city, address.city}, PhoneBoxes("Telefon", telephone, address.telephone),
             {"Gmina", commune, address.commune}};
 }
 

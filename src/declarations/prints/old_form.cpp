@@ -31,12 +31,9 @@ Wording WordingOf(const QString& type)
 
 std::vector<BoxRow> AddressRows(const DeclarationOnPaper::Address& address)
 {
-    return {{"Ulica", 29, address.street},
-            {"Nr domu", 4, address.house},
-            {"Nr lokalu", 4, address.flat},
-            PostalCodeBoxes("Kod pocztowy", address.postalCode),
-            {"Miejscowość", 24, address.city},
-            {"Telefon", 7, address.telephone},
+    return {{"Ulica", 29, address.street},     {"Nr domu", 4, address.house},
+            {"Nr lokalu", 4, address.flat},    PostalCodeBoxes("Kod pocztowy", address.postalCode),
+            {"Miejscowość", 24, address.city}, PhoneBoxes("Telefon", 7, address.telephone),
             {"Gmina", 39, address.commune}};
 }
 

@@ -6,6 +6,7 @@
 #include "grouper/logic/xml_texts.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/markup.h"
+#include "platform/values/format.h"
 
 using namespace ui;
 
@@ -27,6 +28,14 @@ std::optional<XmlElement> StoredOutput(const QString& installation, int set)
     const Variant id = db::Scalar(R"sql(SELECT xml_wyj FROM jgp_zestaw WHERE id_inst = :0 AND id_opi = :1)sql",
                                   installation, set);
     return TJGPAnalizaXML::ParseOrNothing(TJGPAnalizaXML::StoredXml(id));
+}
+
+/// The grouper writes a tariff as a plain number; the clerk reads it as money, "1 234,50".
+QString Tariff(const Variant& value)
+{
+    const QString text = value.AsString();
+    const std::optional<Decimal> amount = Decimal::Parse(text.trimmed());
+    return amount ? FormatNumber(*amount, ",0.00") : text;
 }
 
 } // namespace
@@ -64,8 +73,9 @@ void TfJGP_Produkty_Jedn::Build()
         Grid{{"kod_grupy", 8, "Grupa"},
              {"prod_jedn", 16, "Produkt"},
              {"nazwa", 36, "Nazwa"},
-             {"taryfa", 10, "Taryfa"},
-             {"taryfa_dod", 10, "Taryfa dod."},
+             Col{"taryfa", 10, "Taryfa"}.Right().Text([](const DataRow& row) { return Tariff(row["taryfa"]); }),
+             Col{"taryfa_dod", 10, "Taryfa dod."}.Right().Text(
+                 [](const DataRow& row) { return Tariff(row["taryfa_dod"]); }),
              {"nr_wersji_grupera", 9, "Wersja"},
              {"gruper", 8, "Gruper"}}
             .WhenEmpty("Brak grup JGP.")

@@ -31,6 +31,8 @@ constexpr int kFontPixels = 13;
 constexpr int kTitlePixels = 18;
 constexpr int kIndicatorSize = 16;
 constexpr int kScrollBarWidth = 12;
+/// Beside the text of a button that only drops a menu, for its chevron.
+constexpr int kMenuChevronRoom = 16;
 constexpr QColor kNone{0, 0, 0, 0};
 
 bool HasRole(const QWidget* widget, Role role)
@@ -158,6 +160,16 @@ void DrawChevron(QPainter* painter, const QRect& rect, qreal degrees, const QCol
 {
     const QPolygonF down{{{-3.5, -1.75}, {0, 1.75}, {3.5, -1.75}}};
     DrawStroke(painter, rect, QTransform().rotate(degrees).map(down), color);
+}
+
+/// A tool button whose click drops its menu and that shows text alone, as the month of a calendar does. Qt gives it no
+/// room for its arrow and draws the arrow in a corner, over the text.
+bool DropsMenuBesideText(const QStyleOption* option)
+{
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    return tool && tool->features.testFlag(QStyleOptionToolButton::HasMenu) &&
+           !tool->features.testAnyFlags(QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::PopupDelay) &&
+           tool->toolButtonStyle == Qt::ToolButtonTextOnly && !tool->text.isEmpty();
 }
 
 QColor GlyphColor(const QStyleOption* option)
@@ -362,6 +374,10 @@ public:
             return DrawBox(painter, part(SC_ScrollBarSlider).adjusted(3, 3, -3, -3), thumb, thumb, 3);
         }
         case CC_GroupBox: return DrawGroupBox(*static_cast<const QStyleOptionGroupBox*>(option), painter, widget);
+        case CC_ToolButton:
+            if (DropsMenuBesideText(option))
+                return DrawMenuToolButton(*static_cast<const QStyleOptionToolButton*>(option), painter, widget);
+            return QProxyStyle::drawComplexControl(control, option, painter, widget);
         default: QProxyStyle::drawComplexControl(control, option, painter, widget);
         }
     }
@@ -385,7 +401,9 @@ public:
         case CT_ComboBox:
         case CT_SpinBox: return {size.width() + 4, std::max(kControlHeight, option->fontMetrics.height() + 8)};
         case CT_PushButton: return {size.width() + 12, std::max(kControlHeight + 2, contents.height() + 8)};
-        case CT_ToolButton: return size.expandedTo({kControlHeight, kControlHeight});
+        case CT_ToolButton:
+            return QSize(size.width() + (DropsMenuBesideText(option) ? kMenuChevronRoom : 0), size.height())
+                .expandedTo({kControlHeight, kControlHeight});
         case CT_TabBarTab: return size.expandedTo({0, kControlHeight + 6});
         case CT_GroupBox: return size + QSize(2 * kMargin, 0);
         case CT_ItemViewItem: return size.expandedTo({0, kRowHeight});
@@ -462,6 +480,22 @@ private:
         if (!button.icon.isNull() && !button.text.isEmpty())
             button.text.prepend(' '); // Fusion sets the caption hard against the icon.
         QProxyStyle::drawControl(CE_PushButtonLabel, &button, painter, widget);
+    }
+
+    /// The panel, then the text, and the chevron after the text in the text's colour.
+    void DrawMenuToolButton(const QStyleOptionToolButton& button, QPainter* painter, const QWidget* widget) const
+    {
+        QStyleOptionToolButton panel = button;
+        panel.features &= ~QStyleOptionToolButton::HasMenu;
+        panel.text.clear();
+        QProxyStyle::drawComplexControl(CC_ToolButton, &panel, painter, widget);
+        QStyleOptionToolButton label = button;
+        label.features &= ~QStyleOptionToolButton::HasMenu;
+        label.rect = button.rect.adjusted(0, 0, -kMenuChevronRoom, 0);
+        proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
+        const QRect room(button.rect.right() - kMenuChevronRoom, button.rect.top(), kMenuChevronRoom,
+                         button.rect.height());
+        DrawChevron(painter, room, 0, button.palette.color(QPalette::ButtonText));
     }
 
     void DrawProgress(const QStyleOptionProgressBar& bar, QPainter* painter, const QWidget* widget) const

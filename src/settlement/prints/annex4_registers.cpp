@@ -7,6 +7,8 @@
 #include "platform/values/format.h"
 #include "settlement/logic/reports/report_functions.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace report;
@@ -154,9 +156,12 @@ void TrZalacznik4_PL_base::PrintStamp(Document& page) const
     if (const auto own = db::FirstRow(R"sql(
             SELECT nazwa, adr_ulica_nr, adr_kod_poczt, adr_miejsc, regon, ofic_tel FROM instytucja WHERE id_inst = -1)sql")) {
         const db::Row& row = *own;
+        // A street written with its own "ul.", "al." or "pl." takes no second one.
+        static const QRegularExpression named(R"(^\s*(ul|al|pl|os)\.)", QRegularExpression::CaseInsensitiveOption);
+        const QString street = row["adr_ulica_nr"].AsString();
         stamp << row["nazwa"].AsString()
-              << FormatPostalCode(row["adr_kod_poczt"].AsString()) + " " + row["adr_miejsc"].AsString() + " ul. " +
-                     row["adr_ulica_nr"].AsString()
+              << FormatPostalCode(row["adr_kod_poczt"].AsString()) + " " + row["adr_miejsc"].AsString() +
+                     (named.match(street).hasMatch() ? " " : " ul. ") + street
               << "REGON: " + row["regon"].AsString() << row["ofic_tel"].AsString();
     }
     page.Band(22)

@@ -38,14 +38,14 @@ QString Split(const QString& number, const QString& between)
     return number.size() > 12 ? number.left(12) + between + number.mid(12) : number;
 }
 
-/// The head of 710a, 710b, 710c and 720.
-void Head(Document& page, const QString& code, const QString& title, const TRozlRapFun& functions,
+/// The head of 710a, 710b, 710c and 720; the printout's code stands in the page's header.
+void Head(Document& page, const QString& title, const TRozlRapFun& functions,
           const Request& request, const QString& information)
 {
     const bool compact = TPF_SysAdmin_FunDod::IsCompactReportTemplate();
     const double width = page.Width();
     Band& band = page.Band();
-    band.Text({0, 0, 40}, code, Arial(8)).Wrapped({45, 0, width - 90}, functions.GetKorektaOpis(), Arial(8) | kCentre);
+    band.Wrapped({45, 0, width - 90}, functions.GetKorektaOpis(), Arial(8) | kCentre);
     double top = 6;
     if (compact) {
         band.Box({0, 6, 65, 22}).Text({0, 29, 65}, "(pieczęć podmiotu leczniczego z nr REGON)", Arial(6) | kCentre);
@@ -109,7 +109,7 @@ void TqrRozlRap710::Build(Document& page)
     QString information = eu ? E109Text(request_.withE109E121) : QString();
     if (request_.confirmedOnly)
         information += (eu ? QString("\n\r") : QString()) + kConfirmedText;
-    Head(page, reportCode_, GetReportTitle(), functions, request_, information);
+    Head(page, GetReportTitle(), functions, request_, information);
 
     const db::Result rows = db::Run(Positions710(basis_, functions, request_));
     const int values = financial_report::ValueDecimals();
@@ -198,7 +198,7 @@ void TqrRozlRap720::Build(Document& page)
     QString information = E109Text(request_.withE109E121);
     if (request_.confirmedOnly)
         information += QString("; ") + kConfirmedText;
-    Head(page, reportCode_, GetReportTitle(), functions, request_, information);
+    Head(page, GetReportTitle(), functions, request_, information);
 
     const db::Result rows = db::Run(Costs720(functions, request_));
     std::optional<Table> table;

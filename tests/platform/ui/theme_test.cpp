@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace {
 
@@ -70,4 +72,40 @@ TEST(Theme, BoxesLookAsIfDrawnWhole)
             EXPECT_LE(LargestDifference(drawn, whole), 1) << kind.element << " " << place.x() << "," << place.y()
                                                           << " " << place.width() << "x" << place.height();
         }
+}
+
+// The month of a calendar is a button that drops a menu: its chevron stands after the text, not over it.
+TEST(Theme, AButtonThatDropsAMenuKeepsItsChevronClearOfItsText)
+{
+    theme::Apply();
+    QMenu months;
+    const auto picture = [&](const QString& text, QSize size) {
+        QToolButton button;
+        button.setMenu(&months);
+        button.setPopupMode(QToolButton::InstantPopup);
+        button.setText(text);
+        button.resize(size.isValid() ? size : button.sizeHint());
+        return button.grab().toImage();
+    };
+    QToolButton plain;
+    plain.setText("październik");
+    const QImage withText = picture("październik", {});
+    EXPECT_GE(withText.width(), plain.sizeHint().width() + 12) << "room for the chevron";
+
+    // The chevron alone, drawn where it stands beside the text, and the text must not reach its columns.
+    const QImage chevron = picture(" ", withText.size());
+    int first = chevron.width(), last = -1;
+    QToolButton bare;
+    bare.resize(withText.size());
+    const QImage panel = bare.grab().toImage();
+    for (int x = 0; x < chevron.width(); ++x)
+        for (int y = 0; y < chevron.height(); ++y)
+            if (chevron.pixel(x, y) != panel.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_LE(first, last) << "a chevron is drawn";
+    for (int x = std::max(0, first - 1); x <= std::min(chevron.width() - 1, last + 1); ++x)
+        for (int y = 0; y < chevron.height(); ++y)
+            ASSERT_EQ(withText.pixel(x, y), chevron.pixel(x, y)) << "text over the chevron at " << x << "," << y;
 }

@@ -74,6 +74,15 @@ TEST_F(Annex4Registers, EachMonthOfTheReportIsAGroupOfItsOwnAndOnlyTheKindsCatal
     EXPECT_NE(text.find("Razem wartość świadczeń (w PLN): 20,0000"), std::string::npos);
 }
 
+TEST_F(Annex4Registers, TheStampNamesTheStreetWithOneUl)
+{
+    for (const char* street : {"ul. Lipowa 12", "Lipowa 12"}) {
+        db::Execute("UPDATE instytucja SET adr_ulica_nr = :0, adr_miejsc = 'Gniezno' WHERE id_inst = -1", street);
+        const std::string text = TextOf(TrZalacznik4_PL_base(kMarch).Prepare());
+        EXPECT_EQ(Occurrences(text, "Gniezno ul. Lipowa 12"), 1) << street << "\n" << text;
+    }
+}
+
 TEST_F(Annex4Registers, TheBloodCentresRegisterIsOneRunAndADoseOfNothingLeavesThePriceEmpty)
 {
     const std::string text = TextOf(TrZalacznik4_RCKiK(kMarch).Prepare());

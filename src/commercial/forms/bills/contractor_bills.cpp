@@ -43,13 +43,13 @@ void TfKomPrzegladRachunkowKontr::Build()
             TMessageBox::Info("Rachunek został w międzyczasie zatwierdzony lub usunięty.");
         RefreshData();
     };
-    SetContent(Grid{{"numer", 16, "Nr rachunku"},
+    SetContent(Grid{{"numer", 12, "Nr rachunku"},
                     {"rok", 6, "Rok"},
                     {"miesiac", 12, "Miesiąc", "QOLT&MIESIACE"},
                     {"data_wystawienia", 11, "Data wystawienia"},
                     {"nabywca", 28, "Nabywca"},
                     {"odbiorca", 28, "Odbiorca"},
-                    {"status", 12, "Status"},
+                    {"status", 14, "Status"},
                     Col{"wartosc", 12, "Wartość"}.Money()}
                    .Proportional()
                    .WhenEmpty("Brak rachunków.")

@@ -17,6 +17,7 @@
 #include "platform/values/scoped.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 
 using namespace ui;
 
@@ -286,13 +287,16 @@ void TfKomStanKasy::Build()
     using Fields = std::vector<const char*>;
     const auto amount = [this](Fields plus, Fields minus = {}) {
         return Label{[this, plus, minus] {
-            Decimal sum;
-            for (const char* field : plus)
-                sum += Field(field).AsDecimal();
-            for (const char* field : minus)
-                sum -= Field(field).AsDecimal();
-            return AmountText(sum);
-        }};
+                   Decimal sum;
+                   for (const char* field : plus)
+                       sum += Field(field).AsDecimal();
+                   for (const char* field : minus)
+                       sum -= Field(field).AsDecimal();
+                   return AmountText(sum);
+               }}
+            .Width(12)
+            // The sums stand one under another, their grosze in a column.
+            .With([](QLabel& label) { label.setAlignment(Qt::AlignRight | Qt::AlignVCenter); });
     };
     SetContent(Column{
         Form{{"Data i godzina:",

@@ -121,12 +121,10 @@ void TfDeklaracje::Build()
 
     TBrySQLQryBuilder& second = SecondFilter();
     second.AddField("WHERE_EXPR");
-    if (IsPatientMode()) {
-        SetFilter(Element());
-    } else {
+    // Under a patient's card the list is that patient's, and a filter panel would have nothing to filter by.
+    if (!IsPatientMode())
         SetFilter(Folds{Collapsible{"Szukaj", SearchPanel()}.Collapsed(searchFolded_),
                         Collapsible{"Szukaj szczegółowo", DetailPanel()}.Collapsed(detailFolded_)});
-    }
 
     const bool school = columns.contains("ms_id_szkoly");
     const bool facility = columns.contains("idk_jos_zloz");

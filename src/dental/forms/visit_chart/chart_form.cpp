@@ -330,11 +330,11 @@ Element TfStomatologia_DiagramZ::PositionsPage()
         Grid{
             {"id_rozliczenia", 10, "Id. rozliczenia"},
             {"id_rozl_kor", 10, "Id. rozliczenia~korygowanego"},
-            {"umowa_nr", 12, "Numer umowy"},
+            {"umowa_nr", 15, "Numer umowy"},
             {"umowa_rok", 6, "Rok"},
             {"miesiac", 6, "Miesiąc"},
             {"kod_prod", 14, "Produkt"},
-            {"kod_jedn", 12, "Świadczenie"},
+            {"kod_jedn", 16, "Świadczenie"},
             {"wyroznik", 5, "Wyr."},
             {"krotnosc", 7, "Krotność"},
             Col{"liczbawykjedn", 9, "Liczba wyk.~jednostek"}.Format("0.00"),

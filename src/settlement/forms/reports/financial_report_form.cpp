@@ -117,7 +117,6 @@ void TfROZLSprawozdanieFinansowe::Build()
         figure("narRealWARTOSC", 14, "Wartość zrealizowana~narastająco~od początku~obowiązywania umowy",
                "rozliczenie narastająco", RealValue),
     }
-                   .Proportional()
                    .As(grid_)
                    .WhenEmpty("Brak pozycji planu w miesiącu sprawozdania."));
 

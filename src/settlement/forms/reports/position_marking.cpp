@@ -17,6 +17,8 @@
 #include "settlement/logic/periods.h"
 #include "settlement/logic/reports/report_functions.h"
 
+#include <QLabel>
+
 #include <utility>
 
 using namespace ui;
@@ -356,7 +358,10 @@ bool TfROZLOznaczPozycje::StaffChosen() const
 Element TfROZLOznaczPozycje::SumsTable()
 {
     using Figure = Decimal report_marking::Realised::*;
-    const auto number = [](std::function<QString()> text) { return Label{std::move(text)}.Width(11); };
+    const auto rightAligned = [](QLabel& label) { label.setAlignment(Qt::AlignRight | Qt::AlignVCenter); };
+    const auto number = [&](std::function<QString()> text) {
+        return Label{std::move(text)}.Width(11).With(rightAligned);
+    };
     const auto line = [&](const QString& caption, Figure qty, Figure value) {
         const auto limit = [this](Figure f) { return [this, f] { return Shown(limit_.*f); }; };
         const auto done = [this](Figure f) { return [this, f] { return Shown(Realised().*f); }; };
@@ -370,12 +375,11 @@ Element TfROZLOznaczPozycje::SumsTable()
         return Row{Label{caption}.Width(40), number(limit(qty)),      number(limit(value)),     number(done(qty)),
                    number(done(value)),      number(difference(qty)), number(difference(value))};
     };
-    // Each title stands over the first of its two columns, so that it keeps their places.
-    const auto title = [](const char* text) { return Label{QString("<b>%1</b>").arg(text)}.Width(11); };
-    const auto small = [](const char* text) { return Label{text}.Width(11); };
+    // Each title stands centred over its two columns of figures.
+    const auto title = [](const char* text) { return Label{QString("<b>%1</b>").arg(text)}.Width(22).Centered(); };
+    const auto small = [&](const char* text) { return Label{text}.Width(11).With(rightAligned); };
     return Column{
-        Row{Label{""}.Width(40), title("Limit"), small(""), title("Realizacja"), small(""), title("Różnica"),
-            small("")},
+        Row{Label{""}.Width(40), title("Limit"), title("Realizacja"), title("Różnica")},
         Row{Label{""}.Width(40), small("Ilościowo"), small("Wartościowo"), small("Ilościowo"), small("Wartościowo"),
             small("Ilościowo"), small("Wartościowo")},
         line("Miesięcznie w okresie sprawozdawczym:", &report_marking::Realised::monthQty,

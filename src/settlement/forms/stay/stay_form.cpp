@@ -324,6 +324,9 @@ void TfRozlHospitalizacja::InitNewRecord()
             Field("id_lek_prow") = *user;
     if (serviceCode_)
         serviceCode_->SetDictId(GetHealthFunctionDictKey(Field("kod_swiadcz_wersja").AsString()));
+    // The dysfunctions are the dictionary's kinds, each marked or not: a new stay lists them all, none marked.
+    dysfunctions_.Close();
+    dysfunctions_.Open();
     lastMainBook_.clear();
     dischargeMode_.clear();
     queueEntries_.clear();

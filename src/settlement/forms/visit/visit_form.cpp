@@ -112,6 +112,8 @@ void TfRozlUzupelnianieSwiadczen::IntActInitiateExecute()
     Input("typ_inst") = kInstitutionKind();
     Input("typ_zlecajacy") = kOrderingKind();
     Input("typ_pac") = "QOLT&PACJENCI_PESEL";
+    // The procedures' edition shows the installation's own until the user picks another.
+    Input("edycja_icd9") = TPF_SysAdmin_FunDod::GetProcedureClassification();
     DoctorKindChosen();
     InstitutionKindChosen();
     OrderingKindChosen();

@@ -150,10 +150,7 @@ Element VisitPages::ProceduresPanel()
     const auto ownRow = [](const DataRow& row) { return row["id_opi_zew"].IsNull(); };
     return Column{
         Row{"Edycja:",
-            Combo{"edycja_icd9", "QOLT&EDYCJA_ICD9"}
-                .Source(form_.Inputs())
-                .Initial(TPF_SysAdmin_FunDod::GetProcedureClassification())
-                .Width(16),
+            Combo{"edycja_icd9", "QOLT&EDYCJA_ICD9"}.Source(form_.Inputs()).Width(16),
             Button{form_.AddAction("Dodaj...", [this] { AddProcedures(); })
                        .Icon("list-add")
                        .Hint("Dodaj procedury")
