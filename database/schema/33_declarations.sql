@@ -143,7 +143,11 @@ CREATE TABLE poz_deklaracja (
     uzy_wprow         integer,
     m_mod             timestamp,
     uzy_mod           integer
-);
+) WITH (fillfactor = 50);
+-- The payer's answers and the export's marks change every declaration of a list at once, each month: the
+-- verification its positions and product, the export its status, each with its sign. None of those columns is
+-- indexed, so with room for one more version of the rows on their page such a change stays on the page and writes
+-- none of the declarations' fourteen indexes.
 CREATE INDEX ON poz_deklaracja (id_pac_podop, typ_dekl);
 CREATE INDEX ON poz_deklaracja (pesel);
 
@@ -172,8 +176,7 @@ CREATE TRIGGER stamp_change BEFORE UPDATE ON poz_deklaracja FOR EACH ROW
     EXECUTE FUNCTION poz_deklaracja_stamp();
 
 -- Refuses a statement that signed a declaration in another name than the session's account, so that nobody signs a
--- row as someone else. Every row that a statement wrote holds the transaction's time by now, signed by the row
--- trigger or by the statement.
+-- row as someone else. The rows that the row trigger signed bear the session's name already.
 CREATE FUNCTION poz_deklaracja_signer() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     signer integer := get_dbap_user();
