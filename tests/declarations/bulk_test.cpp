@@ -212,8 +212,9 @@ TEST_F(Bulk, ASetOfChangesOfNoIndexedColumnWritesNoIndex)
         keys.push_back({id, "1"});
     db::Transaction undone;
     EXPECT_EQ(CompleteInBulk(keys, {{"kapitacja", "0"}}), 2000);
-    EXPECT_EQ(RowsText("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relname = 'poz_deklaracja'"),
-              "2000|2000");
+    EXPECT_EQ(
+        RowsText("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relname = 'poz_deklaracja'"),
+        "2000|2000");
 }
 
 } // namespace
