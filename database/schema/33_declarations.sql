@@ -143,10 +143,15 @@ CREATE TABLE poz_deklaracja (
     uzy_wprow         integer,
     m_mod             timestamp,
     uzy_mod           integer
-);
+) WITH (fillfactor = 50);
+-- The payer's answers and the export's marks change every declaration of a list at once, each month: the
+-- verification its positions and product, the export its status, each with its sign. None of those columns is
+-- indexed, so with room for one more version of the rows on their page such a change stays on the page and writes
+-- none of the declarations' fourteen indexes.
 CREATE INDEX ON poz_deklaracja (id_pac_podop, typ_dekl);
 CREATE INDEX ON poz_deklaracja (pesel);
 
+-- Signs a declaration that is added or changed with the time and the account.
 CREATE FUNCTION poz_deklaracja_stamp() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     NEW.m_mod := localtimestamp;
@@ -157,7 +162,38 @@ BEGIN
     END IF;
     RETURN NEW;
 END $$;
-CREATE TRIGGER stamp BEFORE INSERT OR UPDATE ON poz_deklaracja FOR EACH ROW EXECUTE FUNCTION poz_deklaracja_stamp();
+-- A set of declarations comes signed by its statement, which looks the account up once for all of them: a new row
+-- that holds the transaction's time twice and one name twice, or a changed one that holds the transaction's time,
+-- needs no call of its own. A row that a statement of the same transaction signed before keeps its signature, which
+-- is the one the call would give. Whose name a statement signs with is checked once for it (see
+-- poz_deklaracja_signer).
+CREATE TRIGGER stamp BEFORE INSERT ON poz_deklaracja FOR EACH ROW
+    WHEN (NEW.m_wprow IS DISTINCT FROM localtimestamp OR NEW.m_mod IS DISTINCT FROM localtimestamp
+          OR NEW.uzy_wprow IS DISTINCT FROM NEW.uzy_mod)
+    EXECUTE FUNCTION poz_deklaracja_stamp();
+CREATE TRIGGER stamp_change BEFORE UPDATE ON poz_deklaracja FOR EACH ROW
+    WHEN (NEW.m_mod IS DISTINCT FROM localtimestamp)
+    EXECUTE FUNCTION poz_deklaracja_stamp();
+
+-- Refuses a statement that signed a declaration in another name than the session's account, so that nobody signs a
+-- row as someone else. The rows that the row trigger signed bear the session's name already.
+CREATE FUNCTION poz_deklaracja_signer() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    signer integer := get_dbap_user();
+    forged integer;
+BEGIN
+    SELECT lid_dekl INTO forged FROM new_rows WHERE uzy_mod IS DISTINCT FROM signer LIMIT 1;
+    IF FOUND THEN
+        RAISE EXCEPTION 'Deklaracja nr % jest podpisana kontem innego użytkownika niż zalogowany.', forged
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NULL;
+END $$;
+-- Transition tables take one event a trigger.
+CREATE TRIGGER signer AFTER INSERT ON poz_deklaracja REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION poz_deklaracja_signer();
+CREATE TRIGGER signer_change AFTER UPDATE ON poz_deklaracja REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION poz_deklaracja_signer();
 
 -- The staff member, the submitter and the addresses as they were when a declaration stopped being active.
 -- Written by position: keep the order of the columns.

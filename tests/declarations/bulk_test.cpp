@@ -200,4 +200,21 @@ TEST_F(Bulk, CompletionKeepsValuesConsistentWithEachDeclaration)
               QStringList{"na listę aktywną Medycyna Szkolna"});
 }
 
+// A set that changes no indexed column of every declaration of a list, as the payer's answers and the export's marks
+// do each month, leaves each row on its page and writes none of the declarations' indexes.
+TEST_F(Bulk, ASetOfChangesOfNoIndexedColumnWritesNoIndex)
+{
+    const std::vector<int> ids = db::Column<int>(R"(
+        INSERT INTO poz_deklaracja (nr_inst_rum, typ_dekl, id_pac_podop, st_exp, d_podpisania)
+        SELECT '1', 'L', 1 + n % 6, 'P', '2020-01-10' FROM generate_series(1, 2000) n RETURNING lid_dekl)");
+    std::vector<DeclarationKey> keys;
+    for (const int id : ids)
+        keys.push_back({id, "1"});
+    db::Transaction undone;
+    EXPECT_EQ(CompleteInBulk(keys, {{"kapitacja", "0"}}), 2000);
+    EXPECT_EQ(
+        RowsText("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relname = 'poz_deklaracja'"),
+        "2000|2000");
+}
+
 } // namespace

@@ -194,6 +194,15 @@ class Dialog : public DemoTest {
 protected:
     Dialog() { shell.Click("Przegląd deklaracji"); }
 
+    /// How the patient's declarations are signed: the times, and whether the session's account signed them.
+    static QString Signatures()
+    {
+        return RowsText(R"(
+            SELECT count(DISTINCT d.m_mod), count(*) FILTER (WHERE d.m_wprow = d.m_mod),
+                   bool_and(d.uzy_wprow = get_dbap_user() AND d.uzy_mod = get_dbap_user())
+              FROM poz_deklaracja d JOIN pacjent p ON p.id_pac = d.id_pac_podop WHERE p.pesel = '85031512344')");
+    }
+
     static QString Declarations()
     {
         return RowsText(R"(
@@ -221,6 +230,7 @@ TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
     shell.Click("Zatwierdź");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 1);
     EXPECT_EQ(Declarations(), "L|0|A||0");
+    EXPECT_EQ(Signatures(), "1|1|1");
 
     shell.Click("Nowa deklaracja").Fill("PESEL:", "85031512344");
     EXPECT_EQ(shell.Read("Nazwisko:"), "Nowak");
@@ -231,6 +241,8 @@ TEST_F(Dialog, FilesTheDeclarationOfANewPatientAndReplacesIt)
     shell.Press("F9");
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE pesel = '85031512344'"), 1);
     EXPECT_EQ(Declarations(), "L|1|A|2012-04-01|1; L|0|A||0");
+    // The withdrawal and the new declaration are signed by the one transaction that saved them.
+    EXPECT_EQ(Signatures(), "1|1|1");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "payer_answer_fixture.h"
 #include "support/expectations.h"
+#include "unsigned_declarations.h"
 
 namespace {
 
@@ -117,8 +118,17 @@ TEST_F(DeclarationAnswers, AVerificationKeepsItsVerdictsAndTheNewestReportOfEach
 </weryf-dekl-poz>)")
                                  .arg(QString(300, u'x'));
 
-    ASSERT_TRUE(Import(Message("Z_WDP", "5", "1.5", 1, verification(50, "2011-04-01T10:00:00", verdicts))))
-        << report.join('\n').toStdString();
+    // The verdicts sign the declarations in the session's name, at the time of the import.
+    const int account = db::Scalar<int>("SELECT get_dbap_user()");
+    const QString before = db::Scalar<QString>("SELECT localtimestamp::text");
+    WithoutRowSignatures([&] {
+        ASSERT_TRUE(Import(Message("Z_WDP", "5", "1.5", 1, verification(50, "2011-04-01T10:00:00", verdicts))))
+            << report.join('\n').toStdString();
+    });
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT m_mod), bool_and(m_mod > :1::timestamp AND uzy_mod = :0) "
+                       "FROM poz_deklaracja",
+                       account, before),
+              "1|1");
     const QString key = RowsText("SELECT lid_pozycji FROM poz_weryf_nagl");
     EXPECT_EQ(RowsText("SELECT id_weryfikacji, umowa_nr, rok_weryf, miesiac_weryf, zakres_pozyc, typ_dekl, m_weryf "
                        "FROM poz_weryf_nagl"),

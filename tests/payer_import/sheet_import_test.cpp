@@ -7,6 +7,7 @@
 #include "support/payer_installation.h"
 #include "support/screens/shell.h"
 #include "support/workbooks.h"
+#include "unsigned_declarations.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -70,8 +71,14 @@ TEST_F(SheetImport, NewPatientsAndTheirDeclarationsAreAddedOnceAndARefusedRowIsN
     const QString file = WriteWorkbook(
         "pacjenci.xls", {Sheet({Patient("44051401359", "Nowak", "Jan"), Patient("80010112340", "Kowalczyk", "Anna"),
                                 Patient("44051401358", "Zieliński", "Piotr")})});
+    const int account = db::Scalar<int>("SELECT get_dbap_user()");
 
-    ASSERT_TRUE(Run({file})) << Report().toStdString();
+    WithoutRowSignatures([&] { ASSERT_TRUE(Run({file})) << Report().toStdString(); });
+    // The batch's declarations are signed by its statement, in the session's name.
+    EXPECT_EQ(RowsText("SELECT count(DISTINCT m_mod), bool_and(m_wprow = m_mod AND uzy_wprow = :0 AND uzy_mod = :0) "
+                       "FROM poz_deklaracja",
+                       account),
+              "1|1");
     EXPECT_THAT(Report(), HasText("Sprawdzenie poprawności struktury pliku: " + file + " - OK"));
     EXPECT_THAT(Report(), HasText("[Błąd]  Wiersz: 9 - Niepoprawny nr PESEL pacjenta"));
     EXPECT_THAT(Report(), HasText("Przetworzono wierszy: 3\n"

@@ -11,7 +11,8 @@ namespace TPF_Dekl_FunDod {
 
 namespace {
 
-/// Statements for many declarations at once; one batch is all that is kept in memory besides the keys.
+/// Statements for many declarations at once; one batch is all that is kept in memory besides the keys. Each statement
+/// signs the declarations that it changes, looking the account up once.
 constexpr std::size_t kBatch = 500;
 
 template <class Item, class Work>
@@ -227,13 +228,12 @@ int CompleteInBulk(const std::vector<DeclarationKey>& declarations, const std::v
     static const QStringList kColumns{"id_pers",       "status_nr_pesel", "idk_jos_zloz",      "kapitacja",
                                       "typ_podopiecz", "ms_id_szkoly",    "ms_typ_szkoly",     "ms_czy_prof_fluor",
                                       "ms_klasa_symbol", "ms_klasa",      "rok_szkolny"};
-    db::Statement update("UPDATE poz_deklaracja d SET ");
-    bool first = true;
+    db::Statement update(
+        R"frag(UPDATE poz_deklaracja d SET m_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user()))frag");
     for (const Completion& completion : completions) {
         if (!kColumns.contains(completion.column))
             throw Error("Nieznana kolumna deklaracji: " + completion.column);
-        update.Append((first ? "" : ", ") + completion.column + " = :0", completion.value);
-        first = false;
+        update.Append(", " + completion.column + " = :0", completion.value);
     }
     const CompletionConditions conditions = ConditionsOfCompletion(completions);
     int completed = 0;
@@ -288,7 +288,8 @@ SchoolYearTotals ChangeSchoolYear(const SchoolYearScope& scope, const SchoolYear
             totals.moved += db::Execute(R"sql(
                 UPDATE poz_deklaracja
                    SET rok_szkolny = rok_szkolny + 1, ms_klasa = ms_klasa + 1,
-                       d_podpisania = coalesce(:2, d_podpisania)
+                       d_podpisania = coalesce(:2, d_podpisania),
+                       m_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user())
                  WHERE lid_dekl = ANY(:0) AND nr_inst_rum = :1)sql",
                                         ToList(staying), scope.installation, order.signedOn);
         done += int(batch.size());

@@ -107,7 +107,9 @@ std::vector<int> WithdrawDeclarations(const std::vector<int>& declarations, QDat
     const Variant ids = ToList(declarations);
     return db::InTransaction([&] {
         const std::vector<int> withdrawn = db::Column<int>(R"sql(
-            UPDATE poz_deklaracja SET st_deklar = :2, d_wycof = coalesce(:3, d_podpisania)
+            UPDATE poz_deklaracja
+               SET st_deklar = :2, d_wycof = coalesce(:3, d_podpisania),
+                   m_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user())
              WHERE lid_dekl = ANY(:0) AND nr_inst_rum IS NOT DISTINCT FROM :1 AND st_deklar = '0'
                AND coalesce(d_podpisania <= :3, true)
             RETURNING lid_dekl)sql",

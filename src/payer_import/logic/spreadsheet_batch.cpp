@@ -64,7 +64,7 @@ struct SheetBatch::Impl {
 
     /// The patients' columns, each a list of the batch's values.
     std::vector<Variant::List> patientRows = std::vector<Variant::List>(27);
-    std::vector<Variant::List> declarationRows = std::vector<Variant::List>(24);
+    std::vector<Variant::List> declarationRows = std::vector<Variant::List>(22);
 
     int NextId(std::vector<int>& pool, const char* sequence)
     {
@@ -563,23 +563,22 @@ bool SheetBatch::InsertDeclaration(TDaneXLS& row, bool& existed)
                               OrNull(row.Plec),
                               row.TytulPrawa,
                               OrNull(row.RokSzkolny),
-                              user,
                               OrNull(row.IdUbezp),
                               OrNull(row.IdDokUe),
                               row.NiePodstawaPlatnosci,
                               OrNull(row.StatusNrPesel)};
     d.declarations.emplace(std::pair(row.IdPac, row.TypDeklaracji), declaration);
     if (row.TypDeklaracji == u"S") {
-        // A school's declaration names its school, and is one of few: it is written at once.
+        // A school's declaration names its school, and is one of few: it is written at once, and signed by the
+        // declarations' own trigger.
         db::Statement insert(R"sql(
             INSERT INTO poz_deklaracja (nr_inst_rum, lid_dekl, id_pac_podop, pesel, nazwisko, nazwisko_cz2, imie,
                                         d_urodz, kod_platnika, d_podpisania, typ_dekl, id_pers, id_pac_zglasz,
                                         podtyp_dekl, typ_podopiecz, plec, st_deklar, tytul_prawa, nr_kol_wyb,
-                                        rok_szkolny, m_wprow, uzy_wprow, m_mod, uzy_mod, nr_wersji, st_exp, id_ubezp,
-                                        id_dok_ue, kapitacja, status_nr_pesel, ms_id_szkoly, ms_typ_szkoly, ms_klasa,
-                                        ms_czy_prof_fluor)
+                                        rok_szkolny, nr_wersji, st_exp, id_ubezp, id_dok_ue, kapitacja, status_nr_pesel,
+                                        ms_id_szkoly, ms_typ_szkoly, ms_klasa, ms_czy_prof_fluor)
             VALUES (:0, :1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, :14, :15, '0', :16, '1', :17,
-                    sysdatetime(), :18, sysdatetime(), :18, 1, 'A', :19, :20, :21, :22, :23, :24, :25, :26))sql");
+                    1, 'A', :18, :19, :20, :21, :22, :23, :24, :25))sql");
         for (const Variant& value : values)
             insert.params.Add(value);
         insert.params.Add(row.IdSzkoly);
@@ -624,6 +623,7 @@ void SheetBatch::Write()
         db::Run(insert);
     }
     if (!d.declarationRows[0].empty()) {
+        // The statement signs the batch's declarations itself, with the session's account looked up once.
         db::Statement insert(R"sql(
             INSERT INTO poz_deklaracja (nr_inst_rum, lid_dekl, id_pac_podop, pesel, nazwisko, nazwisko_cz2, imie,
                                         d_urodz, kod_platnika, d_podpisania, typ_dekl, id_pers, id_pac_zglasz,
@@ -631,15 +631,15 @@ void SheetBatch::Write()
                                         rok_szkolny, m_wprow, uzy_wprow, m_mod, uzy_mod, nr_wersji, st_exp, id_ubezp,
                                         id_dok_ue, kapitacja, status_nr_pesel)
             SELECT inst, lid, pac, pesel, nazwisko, nazwisko2, imie, urodz, platnik, podpis, typ, pers, zglasz,
-                   podtyp, podopiecz, plec, '0', tytul, '1', rok, sysdatetime(), uzy, sysdatetime(), uzy, 1, 'A',
-                   ubezp, dok, kapitacja, status
+                   podtyp, podopiecz, plec, '0', tytul, '1', rok, localtimestamp, (SELECT get_dbap_user()),
+                   localtimestamp, (SELECT get_dbap_user()), 1, 'A', ubezp, dok, kapitacja, status
               FROM unnest(:0::text[], :1::integer[], :2::integer[], :3::text[], :4::text[], :5::text[], :6::text[],
                           :7::date[], :8::text[], :9::date[], :10::text[], :11::integer[], :12::integer[],
                           :13::text[], :14::text[], :15::text[], :16::text[], :17::integer[], :18::integer[],
-                          :19::integer[], :20::integer[], :21::text[], :22::text[])
+                          :19::integer[], :20::text[], :21::text[])
                    AS d(inst, lid, pac, pesel, nazwisko, nazwisko2, imie, urodz, platnik, podpis, typ, pers, zglasz,
-                        podtyp, podopiecz, plec, tytul, rok, uzy, ubezp, dok, kapitacja, status))sql");
-        for (size_t column = 0; column < 23; ++column)
+                        podtyp, podopiecz, plec, tytul, rok, ubezp, dok, kapitacja, status))sql");
+        for (size_t column = 0; column < d.declarationRows.size(); ++column)
             insert.params.Add(Variant(std::exchange(d.declarationRows[column], {})));
         db::Run(insert);
     }

@@ -231,7 +231,8 @@ void TRN_ImportZ_WDP::Write()
     // them. Which is which is known before the verdicts are written. Of the verified version, the product is that
     // of the last position. The verdicts take their positions before they meet the declarations, so that the
     // positions are joined by their key once, not searched for each declaration; and each looks for its own verdict
-    // given before by the key, rather than the report's verdicts so far being read whole for each batch.
+    // given before by the key, rather than the report's verdicts so far being read whole for each batch. The
+    // statement signs the declarations itself, looking the account up once for the batch.
     db::Execute(R"sql(
         WITH given AS (
             SELECT d AS lid_dekl, i AS nr_inst_rum, p AS pozycja, n
@@ -252,7 +253,8 @@ void TRN_ImportZ_WDP::Write()
                id_weryfikacji = CASE WHEN COALESCE(d.id_weryfikacji, 0) < :0 THEN :0 ELSE d.id_weryfikacji END,
                kod_prod = CASE WHEN v.z_pozycja AND d.nr_wersji = v.nr_wersji THEN v.kod_prod ELSE d.kod_prod END,
                wyroznik = CASE WHEN v.z_pozycja AND d.nr_wersji = v.nr_wersji THEN v.wyroznik ELSE d.wyroznik END,
-               prod_jedn = CASE WHEN v.z_pozycja AND d.nr_wersji = v.nr_wersji THEN v.prod_jedn ELSE d.prod_jedn END
+               prod_jedn = CASE WHEN v.z_pozycja AND d.nr_wersji = v.nr_wersji THEN v.prod_jedn ELSE d.prod_jedn END,
+               m_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user())
           FROM verdicts v
          WHERE d.nr_inst_rum = v.nr_inst_rum AND d.lid_dekl = v.lid_dekl)sql",
                 reportKey_, Variant(std::move(positionDeclarations)), Variant(std::move(positionInstallations)),
