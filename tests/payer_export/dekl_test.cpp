@@ -1,8 +1,9 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
-#include "payer_export/message_run.h"
 #include "payer_export/logic/dekl/dekl_exporter.h"
 #include "payer_export/logic/exporter_factory.h"
+#include "payer_export/message_run.h"
+#include "payer_import/unsigned_declarations.h"
 #include "platform/values/clock.h"
 #include "support/database.h"
 #include "support/message_schema.h"
@@ -158,6 +159,22 @@ TEST_F(DeklExport, AListOfAMonthGoesGroupedByItsStaffAndMarksWhatItSent)
     EXPECT_EQ(Marks(), QString("%1:W %2:A %3:W | W1").arg(first).arg(homeless).arg(third));
     EXPECT_EQ(PayerTexts(), QString::number(homeless));
     EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = :0", exporter->GetExportNo()), "Z");
+}
+
+TEST_F(DeklExport, TheMarksSignTheDeclarationsInTheirStatement)
+{
+    const int first = AddDeclaration("Kowalski", 701);
+    const int third = AddDeclaration("Zając", 702);
+    const std::unique_ptr<IRN_Eksporty> exporter = Exporter("");
+    MessageRun run;
+    WithoutRowSignatures([&] { run = RunExport(*exporter, Folder()); });
+    ASSERT_TRUE(run.ok) << run.reports;
+    EXPECT_EQ(RowsText(R"sql(
+        SELECT string_agg(st_exp || CASE WHEN uzy_mod = get_dbap_user() THEN ' signed' ELSE ' not signed' END, ', '
+                          ORDER BY lid_dekl)
+          FROM poz_deklaracja WHERE lid_dekl IN (:0, :1))sql",
+                       first, third),
+              "W signed, W signed");
 }
 
 TEST_F(DeklExport, AWholeReportThatCannotBeFinishedKeepsNothing)

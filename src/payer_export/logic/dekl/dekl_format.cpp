@@ -109,11 +109,15 @@ ElementTable Elements211()
 std::vector<MarkSpec> Marks()
 {
     return {
+        // The declarations come signed by the statement, which looks the account up once for all of them.
         {"poz_deklaracja",
          "poz_deklaracja",
          "lid_dekl",
          {{"chwila", "timestamp"}},
-         {{"st_exp", "'W'"}, {"m_exp", "m.chwila"}},
+         {{"st_exp", "'W'"},
+          {"m_exp", "m.chwila"},
+          {"m_mod", "localtimestamp"},
+          {"uzy_mod", "(SELECT get_dbap_user())"}},
          "",
          "t.st_exp = 'W'",
          true},
