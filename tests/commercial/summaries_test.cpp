@@ -1,6 +1,7 @@
 #include "billing.h"
 #include "commercial/forms/summaries/summaries.h"
 #include "commercial/package.h"
+#include "data/datasets/dataset_routines.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -40,6 +41,10 @@ TEST_F(Summaries, SumTheWholeSelectionAndTakeTheLastDayWhole)
                 QDateTime(last.addDays(1), QTime(0, 0)));
     list.Press("F3");
     EXPECT_EQ(list.Grid().RowCount(), 1);
+    EXPECT_EQ(list->SumText("kwota").remove(' '), db::Scalar<QString>(R"(
+                  SELECT replace(to_char(sum(w.krotnosc * w.oplata_pac), 'FM999990D00'), '.', ',')
+                    FROM opieka_wyk_uslugi w WHERE w.id_platnosci = :0)",
+                                                                      receipt));
 
     auto services = OpenForm<TfKomZestawienieSwiadczen>({.start = Op::Refresh, .allow = Op::Refresh});
     EXPECT_GE(services.Grid().RowCount(), 3);
@@ -151,4 +156,20 @@ TEST_F(Summaries, AServiceKeepsTheDateOfItsCurrentVisit)
     }
     EXPECT_EQ(db::Scalar<QDateTime>("SELECT dt_wizyty FROM opieka_wyk_uslugi WHERE id_wyk_uslugi = :0", ecg),
               db::Scalar<QDateTime>("SELECT dt_od FROM opieka WHERE id_opi = :0", visit.visit));
+}
+
+// The sums are worked out by the server while the rows are shown: a statement sent meanwhile waits for them, and a sum
+// that the server refuses is told each time it is asked for, not shown as nothing.
+TEST_F(Summaries, SumsAheadAreWaitedForAndTellTheirFailure)
+{
+    Dataset rows;
+    rows.OpenWith("SELECT n AS wartosc, 'x' || n AS opis FROM generate_series(1, 200000) n", {});
+    SumsAhead sums(rows, {"wartosc"});
+    EXPECT_EQ(db::Scalar<int>("SELECT 1"), 1);
+    EXPECT_EQ(sums.Wait().at("wartosc"), Decimal(20000100000LL));
+
+    SumsAhead refused(rows, {"opis"});
+    EXPECT_THROW(refused.Wait(), db::DatabaseError);
+    EXPECT_THROW(refused.Wait(), db::DatabaseError);
+    EXPECT_EQ(db::Scalar<int>("SELECT 2"), 2);
 }

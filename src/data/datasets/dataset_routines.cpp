@@ -122,16 +122,31 @@ QString Unordered(const QString& sql)
 
 } // namespace
 
-std::map<QString, Decimal> SumOnServer(const Dataset& dataset, const QStringList& columns)
+SumsAhead::SumsAhead(const Dataset& dataset, const QStringList& columns)
+    : columns_(columns), row_(std::make_shared<std::optional<db::Row>>())
 {
     QStringList sums;
     for (const QString& column : columns)
         sums << QString("coalesce(sum(%1), 0) AS %1").arg(column);
     db::Statement query = dataset.Query();
     query.text = QString(R"frag(SELECT %1 FROM (%2) rows)frag").arg(sums.join(", "), Unordered(query.text));
-    std::map<QString, Decimal> totals;
-    const std::optional<db::Row> row = db::FirstRow(query);
-    for (const QString& column : columns)
-        totals[column] = row ? (*row)[column].AsDecimal() : Decimal();
-    return totals;
+    ahead_ = db::DefaultConnection().RunAhead([query = std::move(query), row = row_] { *row = db::FirstRow(query); });
+}
+
+const std::map<QString, Decimal>& SumsAhead::Wait()
+{
+    if (!sums_ && !failure_) {
+        try {
+            ahead_.Wait();
+            std::map<QString, Decimal> totals;
+            for (const QString& column : columns_)
+                totals[column] = row_ && *row_ ? (**row_)[column].AsDecimal() : Decimal();
+            sums_ = std::move(totals);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+    if (failure_)
+        std::rethrow_exception(failure_);
+    return *sums_;
 }

@@ -242,7 +242,7 @@ void Dataset::Internals::Load(bool empty)
     } else if (!owner.commandText_.trimmed().isEmpty()) {
         openedQuery = owner.Query();
         store.complete = false;
-        Fetch(!owner.fetchOnDemand_ || !owner.sortKeys_.empty() || (owner.filtered_ && filter));
+        Fetch(!owner.fetchOnDemand_ || !owner.sortKeys_.empty() || (owner.filtered_ && filter), true);
     }
     BindColumns(store.Columns());
     // An order chosen for an earlier query must not keep this one from opening.
@@ -253,7 +253,7 @@ void Dataset::Internals::Load(bool empty)
     owner.bof_ = true;
 }
 
-void Dataset::Internals::Fetch(bool all)
+void Dataset::Internals::Fetch(bool all, bool opening)
 {
     if (store.complete)
         return;
@@ -270,6 +270,8 @@ void Dataset::Internals::Fetch(bool all)
             query.text += QString(" FETCH FIRST %1 ROWS %2").arg(kPacketSize).arg(shape.ordered ? "WITH TIES" : "ONLY");
     }
     const db::Result packet = db::Run(query);
+    if (opening)
+        owner.afterFirstPacket(owner);
     store.AddPacket(packet);
     store.complete = all || packet.RowCount() < kPacketSize;
     if (!owner.Active())

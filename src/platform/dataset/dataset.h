@@ -277,6 +277,9 @@ public:
     bool ControlsDisabled() const { return disableCount_ > 0; }
 
     Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    /// The first packet of an opening has come from the server and its rows are not yet taken in: what is sent ahead
+    /// now is worked on by the server while they are.
+    Handler afterFirstPacket;
     Handler beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
     Handler beforeDelete, afterDelete, beforeScroll, afterScroll, beforeApplyUpdates, afterApplyUpdates;
     /// Fills a new row with defaults, which do not count as modifications.

@@ -17,7 +17,8 @@ struct Dataset::Internals {
     // Opening and notices: dataset.cpp
     void Open(bool empty);
     void Load(bool empty = false);
-    void Fetch(bool all);
+    /// The next packet, or all that is left; `opening` for the first of an opening.
+    void Fetch(bool all, bool opening = false);
     void Unload();
     void CheckActive() const;
     [[noreturn]] void Fail(const QString& message) const;

@@ -23,21 +23,24 @@ void PeriodSummary::SumsOf(QStringList columns, std::map<QString, QStringList> t
 {
     summed_ = std::move(columns);
     totals_ = std::move(totals);
-    dsetMain.afterOpen = [this](Dataset& rows) {
-        sums_ = SumOnServer(rows, summed_);
-        for (const auto& [total, parts] : totals_) {
-            Decimal sum;
-            for (const QString& part : parts)
-                sum += sums_[part];
-            sums_[total] = sum;
-        }
-    };
+    // A year's sums take the server longer than the packet of rows: it adds them up while the rows are taken in and
+    // shown, and the footer waits for them when it is painted.
+    dsetMain.afterFirstPacket = [this](Dataset& rows) { sums_ = SumsAhead(rows, summed_); };
 }
 
 QString PeriodSummary::SumText(const QString& column) const
 {
-    const auto sum = sums_.find(column);
-    return AmountText(sum != sums_.end() ? sum->second : Decimal());
+    if (sums_.IsEmpty())
+        return AmountText(Decimal());
+    const std::map<QString, Decimal>& sums = sums_.Wait();
+    Decimal sum;
+    if (const auto parts = totals_.find(column); parts != totals_.end()) {
+        for (const QString& part : parts->second)
+            sum += sums.at(part);
+    } else if (const auto found = sums.find(column); found != sums.end()) {
+        sum = found->second;
+    }
+    return AmountText(sum);
 }
 
 void PeriodSummary::StartWithThisMonth()
@@ -95,9 +98,7 @@ void TfKomZestawienieSwiadczen::Build()
     // out unless a filter names them: a year's sums read the year's services alone. Most services are of one unit,
     // and multiplying each of a year's values by one took the server as long as reading them.
     Query(R"sql(
-        SELECT w.dt_wizyty::date AS data, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS komorka,
-               (SELECT left(l.nazwisko || ' ' || l.imiona, 65) FROM dbap_uzytkownicy l WHERE l.kod = o.id_lek_prow)
-                   AS lekarz_nii,
+        SELECT w.dt_wizyty::date AS data, j.nazwa AS komorka, left(l.nazwisko || ' ' || l.imiona, 65) AS lekarz_nii,
                k.kod, k.nazwa, w.cena_jedn_pac,
                CASE WHEN w.rabat_pac_zl IS NULL THEN NULL
                     WHEN w.rabat_pac_pr IS NOT NULL THEN to_char(w.rabat_pac_pr, 'FM999990.00') || '%'
@@ -110,6 +111,8 @@ void TfKomZestawienieSwiadczen::Build()
           FROM opieka_wyk_uslugi w
           LEFT JOIN opieka o ON o.id_opi = w.id_opi
           LEFT JOIN kom_uslugi k ON k.id_uslugi = w.id_uslugi
+          LEFT JOIN jos j ON j.idk_jos = o.idk_jos
+          LEFT JOIN dbap_uzytkownicy l ON l.kod = o.id_lek_prow
          WHERE w.dt_wizyty IS NOT NULL --WHERE_COND
          ORDER BY w.dt_wizyty DESC, upper(k.nazwa))sql")
         .FetchOnDemand();

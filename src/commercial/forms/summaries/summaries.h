@@ -2,6 +2,7 @@
 // sums of the whole selection, which the server works out.
 #pragma once
 
+#include "data/datasets/dataset_routines.h"
 #include "forms/base/browse_form.h"
 
 #include <map>
@@ -20,7 +21,8 @@ protected:
 private:
     QStringList summed_;
     std::map<QString, QStringList> totals_;
-    std::map<QString, Decimal> sums_;
+    /// The sums of the selection as last opened: the footer waits for them when it is painted.
+    mutable SumsAhead sums_;
 };
 
 class TfKomZestawienieParagonow : public PeriodSummary {
