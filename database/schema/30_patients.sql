@@ -105,8 +105,10 @@ ALTER INDEX pacjent_upper_idx ALTER COLUMN 1 SET STATISTICS 1000;
 ALTER INDEX pacjent_upper_upper1_id_pac_idx ALTER COLUMN 1 SET STATISTICS 1000;
 CREATE INDEX ON pacjent (upper(nazwisko || ' ' || imiona) text_pattern_ops);
 CREATE INDEX ON pacjent (upper(nazwisko || ' ' || imiona));
--- The choosers look for the typed text also at the start of the code that they show.
-CREATE INDEX ON pacjent (upper(id_pac::text) text_pattern_ops);
+-- The choosers look for the typed text also at the start of the code that they show, and sort what they find by name:
+-- the digits "123" begin a thousand codes of 200,000 patients, whose names the index gives without a page of the
+-- register each.
+CREATE INDEX ON pacjent (upper(id_pac::text) text_pattern_ops) INCLUDE (id_pac, nazwisko, imiona);
 CREATE INDEX ON pacjent (upper(pesel) text_pattern_ops);
 CREATE INDEX ON pacjent (upper(id_dodatkowy) text_pattern_ops);
 CREATE INDEX ON pacjent (u_nazwisko);

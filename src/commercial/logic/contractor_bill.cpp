@@ -5,21 +5,25 @@
 
 std::vector<ContractorBillPosition> TRachunekKontr::BuildPositions(int baseContractId, int year, int month)
 {
-    // The contractor is that of the base contract; its annexes keep it.
+    // The contractor is that of the base contract; its annexes keep it. The month's services are summed by service
+    // and charge first, so that the codes and names are joined, and compared in Polish order, for the few positions
+    // alone, not for each of the month's thousand services. The order then names every column that the groups used
+    // to be sorted by, so that positions with the same code and charge keep their places.
     const db::Result rows = db::Rows(R"sql(
-        SELECT w.id_uslugi, coalesce(kk.kod, s.kod) AS kod, coalesce(kk.nazwa, s.nazwa) AS nazwa,
-               kk.kod IS NOT NULL AS czy_przekodowanie, w.oplata_kontr AS cena, sum(w.krotnosc) AS ilosc,
-               array_to_string(array_agg(w.id_wyk_uslugi ORDER BY w.id_wyk_uslugi), ',') AS uslugi
-          FROM opieka_wyk_uslugi w
-          JOIN kom_uslugi s ON s.id_uslugi = w.id_uslugi
-          JOIN kom_umowy u ON u.id_umowy = w.id_umowy_podst
+        SELECT g.id_uslugi, coalesce(kk.kod, s.kod) AS kod, coalesce(kk.nazwa, s.nazwa) AS nazwa,
+               kk.kod IS NOT NULL AS czy_przekodowanie, g.cena, g.ilosc, g.uslugi
+          FROM (SELECT w.id_uslugi, w.oplata_kontr AS cena, sum(w.krotnosc) AS ilosc,
+                       array_to_string(array_agg(w.id_wyk_uslugi ORDER BY w.id_wyk_uslugi), ',') AS uslugi
+                  FROM opieka_wyk_uslugi w
+                 WHERE w.id_umowy_podst = :0 AND w.id_rachunku_kontr IS NULL AND w.oplata_kontr > 0
+                   AND w.dt_wizyty >= make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1)
+                   AND w.dt_wizyty < make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1) + interval '1 month'
+                 GROUP BY w.id_uslugi, w.oplata_kontr) g
+          JOIN kom_uslugi s ON s.id_uslugi = g.id_uslugi
+          JOIN kom_umowy u ON u.id_umowy = :0
           LEFT JOIN kom_kontrahent_kody_uslug kk
-                 ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = w.id_uslugi AND kk.czy_aktualny
-         WHERE w.id_umowy_podst = :0 AND w.id_rachunku_kontr IS NULL AND w.oplata_kontr > 0
-           AND w.dt_wizyty >= make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1)
-           AND w.dt_wizyty < make_date(CAST(:1 AS integer), CAST(:2 AS integer), 1) + interval '1 month'
-         GROUP BY w.id_uslugi, kk.kod, kk.nazwa, s.kod, s.nazwa, w.oplata_kontr
-         ORDER BY kk.kod NULLS FIRST, s.kod, w.oplata_kontr)sql",
+                 ON kk.id_kontr = u.id_kontr AND kk.id_uslugi = g.id_uslugi AND kk.czy_aktualny
+         ORDER BY kk.kod NULLS FIRST, s.kod, g.cena, g.id_uslugi, kk.nazwa, s.nazwa)sql",
                                      baseContractId, year, month);
     std::vector<ContractorBillPosition> positions;
     for (const db::Row& row : rows)

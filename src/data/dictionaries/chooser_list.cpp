@@ -82,7 +82,7 @@ void ChooserList::SortBy(const QString& column, bool descending)
 void ChooserList::Open(const ChooserFilter& filter, const QString& code)
 {
     const ControlsOff repaintOnce(rows_);
-    const QString query = SearchesOrderedNames(filter) ? QueryFromPrefix(filter) : FilteredQuery(filter);
+    const QString query = SearchedQuery(filter);
     startsAtItem_ = false;
     OpenOrdered(query, filter);
     if (!code.isEmpty() && !LocateFetched(code) && !rows_.AllFetched())
@@ -96,18 +96,29 @@ QString ChooserList::FilteredQuery(const ChooserFilter& filter) const
            AllOf({"TRUE", filter.codes ? "sl.kod = ANY(:kody)" : "", SearchCondition(filter), filter.condition});
 }
 
-/// Whether the typed text is the beginning of the names by which the list is ordered, and of no code.
-bool ChooserList::SearchesOrderedNames(const ChooserFilter& filter)
+/// A text typed at the beginning of the names by which the list is ordered is looked for only in the columns that begin
+/// with it. Where no code does, the names' own order finds the first packet; where no name does, the codes' index finds
+/// their rows alone. Looked for in both at once, the server would read every row whose code matches from the table,
+/// to sort them by name: for "123" a thousand rows of the patients, scattered over as many pages.
+QString ChooserList::SearchedQuery(const ChooserFilter& filter)
 {
     const QString text = filter.searchText.trimmed();
     const bool isPrefix = !text.isEmpty() && !text.contains('%') && !text.contains('_');
     ChooserFilter byCodes = filter;
     if (ownQuery_ || sortColumn_ != kOwnOrder || !isPrefix || !byCodes.searchColumns.removeOne("naz"))
-        return false;
+        return FilteredQuery(filter);
+    const QString byNames = QueryFromPrefix(filter);
     if (byCodes.searchColumns.isEmpty())
-        return true;
-    Prepare(FilteredQuery(byCodes) + " LIMIT 1", filter);
-    return db::Run(rows_.Query()).IsEmpty();
+        return byNames;
+    // One statement asks both; the names only once a code begins with the text.
+    Prepare("SELECT CASE WHEN NOT EXISTS (" + FilteredQuery(byCodes) + ") THEN 'N' WHEN NOT EXISTS (" + byNames +
+                ") THEN 'C' ELSE 'B' END",
+            filter);
+    const db::Result found = db::Run(rows_.Query());
+    const QString matching = found.Value(0, 0).AsString();
+    if (matching == "N")
+        return byNames;
+    return matching == "C" ? FilteredQuery(byCodes) : FilteredQuery(filter);
 }
 
 /// Told where the names begin, the server need not walk the whole alphabet to find those on "Ż". The beginning is a

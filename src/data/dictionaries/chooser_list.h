@@ -39,7 +39,7 @@ public:
 
 private:
     QString FilteredQuery(const ChooserFilter& filter) const;
-    bool SearchesOrderedNames(const ChooserFilter& filter);
+    QString SearchedQuery(const ChooserFilter& filter);
     QString QueryFromPrefix(ChooserFilter filter);
     void Prepare(const QString& query, const ChooserFilter& filter);
     void OpenOrdered(const QString& query, const ChooserFilter& filter);

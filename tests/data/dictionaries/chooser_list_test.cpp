@@ -41,6 +41,26 @@ TEST_F(ChooserRows, TypedTextIsPlainButForThePercentSign)
     EXPECT_THAT(Codes(), ElementsAre(4));
 }
 
+TEST_F(ChooserRows, TextThatBeginsCodesOrNamesFindsBothInNameOrder)
+{
+    ChooserList list = List(0);
+    db::Execute(R"(INSERT INTO proba (id, skrot, nazwa) VALUES
+        (1, 'x', 'Bąk'), (12, 'x', 'Cis'), (120, 'x', 'Żuk'), (121, 'x', 'Ąb'), (3, 'x', '12 Dębów'),
+        (30, 'x', '3 Maja'), (2, 'x', 'Żaba'), (25, 'x', 'Antek'))");
+
+    for (const auto& [text, codes] : {std::pair<QString, std::vector<int>>{"12", {3, 121, 12, 120}},
+                                      {"1", {3, 121, 1, 12, 120}},
+                                      {"3", {3, 30}},
+                                      {"2", {25, 2}},
+                                      {"120", {120}},
+                                      {"12 d", {3}},
+                                      {"ż", {2, 120}},
+                                      {"4", {}}}) {
+        list.Open({.searchText = text, .searchColumns = {"kod", "naz"}});
+        EXPECT_EQ(Codes(), codes) << text.toStdString();
+    }
+}
+
 TEST_F(ChooserRows, CodesFolderAndParametersNarrowTogether)
 {
     ChooserList list = List(9, {"1"});
