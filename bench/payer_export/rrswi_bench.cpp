@@ -83,12 +83,16 @@ TEST_F(SettlementReport, AMonthOfPositions)
     // journal and the undoing of abandoned runs.
     EXPECT_LE(exported.statements, 24 + (sent / 1000 + 1) * 4);
 
+    ReportFigure("payer export: RRSWI, positions a second (limit 5,000)", sent / exported.milliseconds * 1000);
+
     BareLibpq bare;
-    Measure("payer export: the same positions moved by COPY", [&] {
+    const Measurement floor = Measure("payer export: the same positions moved by COPY", [&] {
         bare.CopyOut(R"(COPY (
             SELECT pr.* FROM ps_rozliczenia pr
              WHERE pr.rok_rozl = 2010 AND pr.miesiac_rozl = 3 AND pr.status_rozl = '1') TO STDOUT)");
     });
+    ReportFigure("payer export: RRSWI, to COPY of the same positions (aim 3)",
+                 exported.milliseconds / floor.milliseconds);
 }
 
 } // namespace

@@ -76,7 +76,10 @@ CREATE TABLE plan_przyjecie (
     ks_ocz_nr_rozsz       integer DEFAULT -1,
     uzy_modyf             integer DEFAULT get_dbap_user(),
     data_modyf            timestamp DEFAULT localtimestamp
-);
+) WITH (fillfactor = 50);
+-- The waiting-list message sets the reported status of every entry of its queues at once, each month. That column is
+-- indexed nowhere, so with room for one more version of the rows on their page the change stays on the page and writes
+-- none of the entries' eight indexes.
 CREATE INDEX ON plan_przyjecie (id_kolejki, status);
 -- A queue's list in its order, a packet at a time: by number, and entries without one as they were made.
 CREATE INDEX ON plan_przyjecie (id_kolejki, kol_rok, kol_nr_poz, id_plan_przyj);

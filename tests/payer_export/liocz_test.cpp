@@ -225,6 +225,26 @@ TEST_F(LioczExport, AQueueWhoseMarksFailLeavesTheFile)
     EXPECT_TRUE(reports.contains("Liczba kolejek, które nie zostały wyeksportowane: 1"));
 }
 
+TEST_F(LioczExport, AnEntryReportedInItsStatusIsLeftAsItIs)
+{
+    const int queue = AddQueue("Poradnia okulistyczna");
+    AddStatistics(queue, 7, 2);
+    const int changed = AddEntry(queue, "Kowalski");
+    const int reported = AddEntry(queue, "Nowak");
+    db::Execute("UPDATE plan_przyjecie SET status_ost = status WHERE id_plan_przyj = :0", reported);
+    db::Execute(R"(
+        CREATE TABLE touched (id_plan_przyj integer);
+        CREATE FUNCTION touch() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN INSERT INTO touched VALUES (NEW.id_plan_przyj); RETURN NEW; END$$;
+        CREATE TRIGGER touch BEFORE UPDATE ON plan_przyjecie FOR EACH ROW EXECUTE FUNCTION touch();
+    )");
+    ASSERT_TRUE(Export());
+    ASSERT_EQ(Lists().size(), 1u);
+    // Both are reported in their status, and only the one whose status was new to the payer was written.
+    EXPECT_EQ(RowsText("SELECT count(*) FROM plan_przyjecie WHERE status_ost = status"), "2");
+    EXPECT_EQ(RowsText("SELECT id_plan_przyj FROM touched"), QString::number(changed));
+}
+
 TEST_F(LioczExport, ProcedureQueuesAndTheVersionsFrom413)
 {
     const int cell = AddQueue("Poradnia okulistyczna");

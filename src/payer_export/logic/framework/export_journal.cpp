@@ -19,18 +19,19 @@ QString MarkStatement(const MarkSpec& mark)
         typed << QString("nullif(u.v%1, '')::%2 AS %3").arg(i).arg(mark.values[i].second, mark.values[i].first);
     }
     for (const auto& [column, expression] : mark.columns) {
-        previous << QString("'%1', p.%1").arg(column);
+        previous << QString("'%1', t.%1").arg(column);
         assignments << QString("%1 = %2").arg(column, expression);
     }
     const QString condition = *mark.condition ? QString(" AND (%1)").arg(mark.condition) : QString();
     // The rows are locked and their values taken once, each unit's values beside them, and the update joins that set
     // to the table by its key alone. Joined to the update as a subquery of its own, the locking read was repeated for
     // every row wherever the server planned the two as a nested loop: a thousand rows read and locked a million times.
+    // Only the rows that the mark changes are locked: a row that its condition passes over stays as it is, unlocked.
     return QString(R"frag(
         WITH m AS (SELECT DISTINCT ON (u.klucz) %1 FROM unnest(%2) AS u(%3)),
              przed AS MATERIALIZED (
                 SELECT m.*, jsonb_build_object(%7) AS poprzednie
-                  FROM m JOIN %4 p ON p.%6 = m.klucz ORDER BY m.klucz FOR UPDATE OF p),
+                  FROM m JOIN %4 t ON t.%6 = m.klucz%8 ORDER BY m.klucz FOR UPDATE OF t),
              zmienione AS (
                 UPDATE %4 t SET %5
                   FROM przed m

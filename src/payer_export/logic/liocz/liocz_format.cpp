@@ -22,11 +22,10 @@ std::vector<BatchRead> Reads()
          "id_kolejki"},
         // The entries of the persons list: waiting at the month's end, removed or realised in it, removed after it,
         // and moved out of the queue in it. An entry struck off on the first day after the month still waited at
-        // its end.
+        // its end. Their patients are looked up by key: joined to the whole register, the server hashed all of it.
         {"wpisy", R"sql(
-        SELECT w.*, p.nazwisko, p.imiona, p.pesel, p.status_nr_pesel, p.nr_pac_ue, p.nr_paszport, p.asz_kod_teryt,
-               p.kod_poczt, p.miasto, p.ulica, p.nr_domu, p.telefon, t.kraj, u.nazwisko || ' ' || u.imiona AS operator
-          FROM (SELECT pp.id_kolejki, pp.id_plan_przyj, pp.uzy_modyf, pp.kat_medyczna, pp.powod_dezakt, pp.kod_ch,
+        WITH w AS MATERIALIZED (
+                SELECT pp.id_kolejki, pp.id_plan_przyj, pp.uzy_modyf, pp.kat_medyczna, pp.powod_dezakt, pp.kod_ch,
                        pp.id_pac, pp.data_modyf, pp.data_na, pp.data_dezakt, pp.kol_nr_poz
                   FROM plan_przyjecie pp
                  WHERE pp.id_kolejki = ANY(:0) AND pp.dt_rozp < :po
@@ -39,8 +38,11 @@ std::vector<BatchRead> Reads()
                 SELECT h.id_kolejki, p.id_plan_przyj, h.uzy_modyf, p.kat_medyczna, '-1', p.kod_ch, p.id_pac,
                        h.dt_przes, h.data_na, h.dt_przes, p.kol_nr_poz
                   FROM plan_przyj_hist h JOIN plan_przyjecie p ON p.id_plan_przyj = h.id_plan_przyj
-                 WHERE h.id_kolejki = ANY(:0) AND h.czy_zmiana_kol = '1' AND h.data_na >= :od AND h.data_na < :po) w
-          JOIN pacjent p ON p.id_pac = w.id_pac
+                 WHERE h.id_kolejki = ANY(:0) AND h.czy_zmiana_kol = '1' AND h.data_na >= :od AND h.data_na < :po)
+        SELECT w.*, p.nazwisko, p.imiona, p.pesel, p.status_nr_pesel, p.nr_pac_ue, p.nr_paszport, p.asz_kod_teryt,
+               p.kod_poczt, p.miasto, p.ulica, p.nr_domu, p.telefon, t.kraj, u.nazwisko || ' ' || u.imiona AS operator
+          FROM w
+          JOIN (SELECT * FROM pacjent WHERE id_pac IN (SELECT id_pac FROM w)) p ON p.id_pac = w.id_pac
           LEFT JOIN teryt t ON t.kod = p.asz_kod_teryt
           LEFT JOIN dbap_uzytkownicy u ON u.kod = w.uzy_modyf
          ORDER BY w.id_kolejki, w.kol_nr_poz, w.id_plan_przyj)sql",
@@ -53,7 +55,10 @@ std::vector<BatchRead> Reads()
          WHERE h.id_kolejki = ANY(:0) AND h.czy_zmiana_kol = '0'
          ORDER BY h.m_modyf, h.id_hist_plan_przyj)sql",
          "id_plan_przyj", WritesPersons},
-        {"wszystkie_wpisy", R"sql(SELECT id_kolejki, id_plan_przyj FROM plan_przyjecie WHERE id_kolejki = ANY(:0))sql",
+        // Every entry of the queues for the mark of its reported status, but those reported as they are.
+        {"wszystkie_wpisy", R"sql(
+        SELECT id_kolejki, id_plan_przyj FROM plan_przyjecie
+         WHERE id_kolejki = ANY(:0) AND status_ost IS DISTINCT FROM status)sql",
          "id_kolejki"},
     };
 }
@@ -131,7 +136,13 @@ std::vector<MarkSpec> Marks()
          {{"nr_generacji", ":run::integer"}, {"status", "'W'"}},
          "",
          "t.nr_generacji = :run::integer"},
-        {"plan_przyjecie", "plan_przyjecie", "id_plan_przyj", {}, {{"status_ost", "t.status"}}},
+        // An entry whose status was reported as it is keeps its row as it is.
+        {"plan_przyjecie",
+         "plan_przyjecie",
+         "id_plan_przyj",
+         {},
+         {{"status_ost", "t.status"}},
+         "t.status_ost IS DISTINCT FROM t.status"},
     };
 }
 
