@@ -128,7 +128,9 @@ TEST_F(DeclarationAnswers, AConfirmationOfManyDeclarationsWritesWhatEachAloneWou
 </potw-poz-spraw>
 </potw-spraw-rozlicz-dekl-poz>)";
 
-    ASSERT_TRUE(Import(Message("P_DEK", "5", "1.5", 1, body))) << report.join('\n').toStdString();
+    // The declarations are signed by their statements.
+    WithoutRowSignatures(
+        [&] { ASSERT_TRUE(Import(Message("P_DEK", "5", "1.5", 1, body))) << report.join('\n').toStdString(); });
 
     // The report's problem rejects every list of the month.
     EXPECT_EQ(RowsText("SELECT lista_akt, st_exp FROM poz_sprawozdania ORDER BY lista_akt"), "L|B; P|B");
@@ -170,6 +172,60 @@ TEST_F(DeclarationAnswers, AConfirmationOfManyDeclarationsWritesWhatEachAloneWou
               "[Ostrzeżenie] O02 Stary adres\n"
               "[Informacja] Informacje dla deklaracji o identyfikatorze: 921 wersji: 1\n"
               "[Błąd] D04 Powtórzona");
+}
+
+TEST_F(DeclarationAnswers, AConfirmationOfHundredsOfDeclarationsSendsAFewStatements)
+{
+    db::Execute(R"(
+        INSERT INTO poz_deklaracja (lid_dekl, nr_inst_rum, nr_wersji, typ_dekl, id_pac_podop, st_exp)
+        SELECT 1000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W' FROM generate_series(1, 300) n)");
+    QString declarations;
+    for (int declaration = 1001; declaration <= 1300; ++declaration)
+        declarations +=
+            QString(
+                R"(<potw-dekl-poz id-dekl="%1" wersja="1">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>)")
+                .arg(declaration)
+                .arg(declaration % 10 == 0 ? R"(<problem waga="B" kod="D01" opis="Brak uprawnień"/>)" : "");
+    const QByteArray message =
+        Message("P_DEK", "5", "1.5", 1,
+                R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="1">
+<deklaracje typ-dekl="L"/><potw-poz-spraw>)" +
+                    declarations + "</potw-poz-spraw></potw-spraw-rozlicz-dekl-poz>");
+    // The reset signs the declarations itself, the row trigger refusing them.
+    int statements = 0;
+    WithoutRowSignatures([&] {
+        statements = WarmStatementCount(
+            [] {
+                db::Execute("DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst; UPDATE poz_deklaracja "
+                            "SET st_exp = 'W', kod_prod = NULL, m_mod = localtimestamp, uzy_mod = get_dbap_user()");
+            },
+            [&] { ASSERT_TRUE(Import(message)) << report.join('\n').toStdString(); });
+    });
+    // The duplicate test, the log row, the transaction, the list, the batch's versions, products, statuses and
+    // problems, the commit, the outcome and the forwarding.
+    EXPECT_EQ(statements, 12);
+    EXPECT_EQ(RowsText("SELECT st_exp, kod_prod, count(*) FROM poz_deklaracja GROUP BY 1, 2 ORDER BY 1"),
+              "B|01.0010.080.01|30; P|01.0010.080.01|270");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst WHERE r_obiektu = 'D'"), "30");
+}
+
+TEST_F(DeclarationAnswers, ADeclarationNumberThatIsNoneFailsTheMessageAfterTheLinesOfThoseBeforeIt)
+{
+    AddDeclaration(901);
+    const QString body = R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="1">
+<potw-poz-spraw>
+ <potw-dekl-poz id-dekl="901" wersja="1"><problem waga="B" kod="D01" opis="Brak uprawnień"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="9x2" wersja="1"/>
+ <potw-dekl-poz id-dekl="903" wersja="1"/>
+</potw-poz-spraw>
+</potw-spraw-rozlicz-dekl-poz>)";
+    EXPECT_FALSE(Import(Message("P_DEK", "5", "1.5", 1, body)));
+    EXPECT_EQ(report.mid(2).join('\n'), "[Informacja] Informacje dla deklaracji o identyfikatorze: 901 wersji: 1\n"
+                                        "[Błąd] D01 Brak uprawnień\n"
+                                        "[Błąd] Błąd konwersji (9x2)");
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_deklaracja"), "W");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst"), "0");
+    EXPECT_EQ(Log(), "B|Błąd konwersji (9x2)");
 }
 
 TEST_F(DeclarationAnswers, AVerificationKeepsItsVerdictsAndTheNewestReportOfEachDeclaration)
