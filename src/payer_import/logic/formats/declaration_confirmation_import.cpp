@@ -296,18 +296,18 @@ void TRN_ImportP_DEK::Write()
 
     // What each declaration gives: its status where the version stands (or none is named), its problems where it
     // was confirmed or rejected, and its lines.
-    Variant::List statusInstallations, statusDeclarations, statuses;
+    std::vector<std::tuple<Variant, Variant, QString>> standing;
     TextSet texts;
     std::vector<std::pair<ProgressKind, QString>> lines;
     for (size_t index = 0; index < confirmations.size(); ++index) {
         const Confirmation& confirmation = confirmations[index];
         const QString status = confirmation.failed ? "B" : "P";
-        bool standing = confirmation.version.isEmpty();
-        if (!standing) {
+        bool stands = confirmation.version.isEmpty();
+        if (!stands) {
             const auto found = stored.find(static_cast<qint64>(index));
             const QString storedVersion = found == stored.end() ? QString() : found->second;
-            standing = storedVersion == confirmation.version;
-            if (!standing && !confirmation.failed) {
+            stands = storedVersion == confirmation.version;
+            if (!stands && !confirmation.failed) {
                 lines.emplace_back(ProgressKind::Information,
                                    "Różne wersje danych deklaracji o identyfikatorze: " + confirmation.declarationText +
                                        ". Aktualny nr wersji: " + storedVersion +
@@ -315,12 +315,9 @@ void TRN_ImportP_DEK::Write()
                 continue;
             }
         }
-        if (standing) {
-            // By its installation too: another installation's declaration may bear the same number.
-            statusInstallations.push_back(confirmation.installation);
-            statusDeclarations.push_back(confirmation.declaration);
-            statuses.push_back(status);
-        }
+        // By its installation too: another installation's declaration may bear the same number.
+        if (stands)
+            standing.emplace_back(confirmation.installation, confirmation.declaration, status);
 
         QString errors, information, warnings;
         for (const ImportProblem& problem : confirmation.problems) {
@@ -346,37 +343,54 @@ void TRN_ImportP_DEK::Write()
             lines.emplace_back(ProgressKind::Warning, warnings.chopped(2));
     }
 
-    // Each statement signs the declarations it changes, looking the account up once for the batch. A declaration
-    // that the register does not hold, or one of another current version, keeps its product; the products come
-    // first, as each came before its declaration's end.
-    if (!products.empty()) {
-        Variant::List codes, distinguishers, units, installations, declarations, versions;
-        for (const Product& product : products) {
-            codes.push_back(product.product);
-            distinguishers.push_back(product.distinguisher);
-            units.push_back(product.unit);
-            installations.push_back(product.installation);
-            declarations.push_back(product.declaration);
-            versions.push_back(product.version);
-        }
+    // One row for each declaration of the batch, its product and its status together, so that a declaration changes
+    // once. A declaration that the register does not hold, or one of another current version, keeps its product.
+    // The statement signs the declarations it changes, looking the account up once for the batch.
+    Variant::List installations, declarations, statuses, productGiven, codes, distinguishers, units, versions;
+    std::map<qint64, size_t> rowOf;
+    const auto rowFor = [&](const Variant& installation, const Variant& declaration) {
+        if (!declaration.IsNull())
+            if (const auto [at, added] = rowOf.try_emplace(declaration.AsInt64(), declarations.size()); !added)
+                return at->second;
+        installations.push_back(installation);
+        declarations.push_back(declaration);
+        statuses.push_back(Variant::Null());
+        productGiven.push_back(false);
+        for (Variant::List* column : {&codes, &distinguishers, &units, &versions})
+            column->push_back(Variant::Null());
+        return declarations.size() - 1;
+    };
+    for (const Product& product : products) {
+        const size_t row = rowFor(product.installation, product.declaration);
+        productGiven[row] = true;
+        codes[row] = product.product;
+        distinguishers[row] = product.distinguisher;
+        units[row] = product.unit;
+        versions[row] = product.version;
+    }
+    for (const auto& [installation, declaration, status] : standing)
+        statuses[rowFor(installation, declaration)] = status;
+    if (!declarations.empty())
         db::Execute(R"sql(
             UPDATE poz_deklaracja d
-               SET kod_prod = p.kod_prod, wyroznik = p.wyroznik, prod_jedn = p.prod_jedn, m_mod = localtimestamp,
-                   uzy_mod = (SELECT get_dbap_user())
-              FROM unnest(:0::varchar[], :1::integer[], :2::varchar[], :3::text[], :4::integer[], :5::text[])
-                   AS p (kod_prod, wyroznik, prod_jedn, nr_inst_rum, lid_dekl, nr_wersji)
-             WHERE d.nr_inst_rum = p.nr_inst_rum AND d.lid_dekl = p.lid_dekl AND d.nr_wersji::text = p.nr_wersji
-               AND (d.kod_prod, d.wyroznik, d.prod_jedn) IS DISTINCT FROM (p.kod_prod, p.wyroznik, p.prod_jedn))sql",
-                    Variant(std::move(codes)), Variant(std::move(distinguishers)), Variant(std::move(units)),
-                    Variant(std::move(installations)), Variant(std::move(declarations)), Variant(std::move(versions)));
-    }
-    if (!statuses.empty())
-        db::Execute(R"sql(
-            UPDATE poz_deklaracja d SET st_exp = s.st_exp, m_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user())
-              FROM unnest(:0::text[], :1::integer[], :2::varchar[]) AS s (nr_inst_rum, lid_dekl, st_exp)
-             WHERE d.nr_inst_rum = s.nr_inst_rum AND d.lid_dekl = s.lid_dekl AND d.st_exp <> s.st_exp)sql",
-                    Variant(std::move(statusInstallations)), Variant(std::move(statusDeclarations)),
-                    Variant(std::move(statuses)));
+               SET st_exp = COALESCE(g.st_exp, d.st_exp),
+                   kod_prod = CASE WHEN g.z_produktem AND d.nr_wersji::text = g.nr_wersji THEN g.kod_prod
+                                   ELSE d.kod_prod END,
+                   wyroznik = CASE WHEN g.z_produktem AND d.nr_wersji::text = g.nr_wersji THEN g.wyroznik
+                                   ELSE d.wyroznik END,
+                   prod_jedn = CASE WHEN g.z_produktem AND d.nr_wersji::text = g.nr_wersji THEN g.prod_jedn
+                                    ELSE d.prod_jedn END,
+                   m_mod = localtimestamp, uzy_mod = (SELECT get_dbap_user())
+              FROM unnest(:0::text[], :1::integer[], :2::varchar[], :3::boolean[], :4::varchar[], :5::integer[],
+                          :6::varchar[], :7::text[])
+                   AS g (nr_inst_rum, lid_dekl, st_exp, z_produktem, kod_prod, wyroznik, prod_jedn, nr_wersji)
+             WHERE d.nr_inst_rum = g.nr_inst_rum AND d.lid_dekl = g.lid_dekl
+               AND (d.st_exp <> g.st_exp
+                    OR g.z_produktem AND d.nr_wersji::text = g.nr_wersji
+                       AND (d.kod_prod, d.wyroznik, d.prod_jedn) IS DISTINCT FROM (g.kod_prod, g.wyroznik, g.prod_jedn)))sql",
+                    Variant(std::move(installations)), Variant(std::move(declarations)), Variant(std::move(statuses)),
+                    Variant(std::move(productGiven)), Variant(std::move(codes)), Variant(std::move(distinguishers)),
+                    Variant(std::move(units)), Variant(std::move(versions)));
     texts.Write();
 
     for (const auto& [kind, text] : lines)
