@@ -122,6 +122,9 @@ TEST_F(DeclarationVolumes, ConfirmationOf100000Declarations)
         SELECT 5000000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W', '01.0000.000.01', 1, 'J1'
           FROM generate_series(1, :0) n)",
                 kDeclarations);
+    // The statistics that the server gathers by itself in a clinic, which the benchmark's server does not: without
+    // them a batch's join would read the whole table.
+    db::Execute("ANALYZE poz_deklaracja");
     const QString path = QDir(folder.path()).filePath("odp.xml");
     {
         QFile file(path);
