@@ -1,6 +1,6 @@
 // The answers and imports of declarations at the volumes of a month, beside the same rows moved by COPY: the
-// verification of 100,000 declarations (each with a contract position, every tenth with a problem) and a sheet of
-// 60,000 new patients from another system, each with a doctor's declaration.
+// verification and the confirmation of 100,000 declarations (each with a contract position, every tenth with a
+// problem) and a sheet of 60,000 new patients from another system, each with a doctor's declaration.
 #include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
 #include "payer_import/logic/spreadsheet_rows.h"
@@ -30,13 +30,21 @@ protected:
     void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy,
                    const std::function<void()>& clear)
     {
+        ReportJob(
+            job, units, imported, [&](BareLibpq& bare) { bare.Copy(copy, rows); }, clear);
+    }
+
+    /// `move` sends the rows over the bare connection, by COPY.
+    void ReportJob(const QString& job, int units, const Measurement& imported,
+                   const std::function<void(BareLibpq&)>& move, const std::function<void()>& clear)
+    {
         ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
                      units / (imported.milliseconds / 1000.0));
         ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
                      imported.statements * 100.0 / units);
         BareLibpq bare;
         const Measurement floor = Measure(QString("payer_import: %1, the same rows through COPY").arg(job),
-                                          [&] { bare.Copy(copy, rows); }, {.count = 3, .before = clear});
+                                          [&] { move(bare); }, {.count = 3, .before = clear});
         ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
                      imported.milliseconds / floor.milliseconds);
         EXPECT_LE(imported.statements, units / 100);
@@ -99,6 +107,91 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
     ReportJob("Z_WDP verification of 100,000 declarations", kDeclarations, imported, rows,
               "COPY poz_weryf_wyniki (lid_dekl, lid_pozycji, nr_wersji, st_weryf) FROM STDIN",
               [] { db::Execute("DELETE FROM poz_weryf_wyniki"); });
+}
+
+TEST_F(DeclarationVolumes, ConfirmationOf100000Declarations)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the answer is the same on both clinics";
+    db::Execute(R"(
+        INSERT INTO poz_sprawozdania (rodzaj_spraw, umowa_rok, umowa_nr, miesiac, lista_akt, nr_wersji, st_exp)
+        VALUES ('D', 2011, '07/1/11', 3, 'L', 70, 'W'))");
+    db::Execute(R"(
+        INSERT INTO poz_deklaracja (lid_dekl, nr_inst_rum, nr_wersji, typ_dekl, id_pac_podop, st_exp, kod_prod,
+                                    wyroznik, prod_jedn)
+        SELECT 5000000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W', '01.0000.000.01', 1, 'J1'
+          FROM generate_series(1, :0) n)",
+                kDeclarations);
+    // The statistics that the server gathers by itself in a clinic, which the benchmark's server does not: without
+    // them a batch's join would read the whole table.
+    db::Execute("ANALYZE poz_deklaracja");
+    const QString path = QDir(folder.path()).filePath("odp.xml");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray message = Message("P_DEK", "5", "1.5", 1, "@");
+        const qsizetype at = message.indexOf('@');
+        file.write(message.left(at));
+        file.write(
+            R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="70" id-inst="INST1"><deklaracje typ-dekl="L"/><potw-poz-spraw>)"
+            "\n");
+        for (int declaration = 1; declaration <= kDeclarations; ++declaration) {
+            const QString problem =
+                declaration % 10 == 0 ? R"(<problem waga="B" kod="D01" opis="Brak uprawnień"/>)" : "";
+            file.write(
+                QString(
+                    R"(<potw-dekl-poz id-dekl="%1" wersja="1">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>)"
+                    "\n")
+                    .arg(5000000 + declaration)
+                    .arg(problem)
+                    .toUtf8());
+        }
+        file.write("</potw-poz-spraw></potw-spraw-rozlicz-dekl-poz>");
+        file.write(message.mid(at + 1));
+    }
+    const auto importFile = [&] {
+        const ProbedMessage probed = ProbeMessage(path);
+        auto chosen = std::get<ChosenImporter>(ChooseImporter(probed.type, probed.version, probed.subVersion));
+        return chosen.importer->Import(
+            path, [](ProgressKind, const QString&, int) { return false; }, &probed);
+    };
+    const Measurement imported = Measure(
+        "payer_import: P_DEK confirmation of 100,000 declarations", [&] { ASSERT_TRUE(importFile()); },
+        {.count = 3, .before = [] {
+             db::Execute(
+                 "DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst; UPDATE poz_sprawozdania SET st_exp = 'W'; "
+                 "UPDATE poz_deklaracja SET st_exp = 'W', kod_prod = '01.0000.000.01', wyroznik = 1, "
+                 "prod_jedn = 'J1'");
+         }});
+    EXPECT_EQ(RowsText("SELECT st_exp, count(*) FROM poz_deklaracja WHERE kod_prod = '01.0010.080.01' "
+                       "GROUP BY st_exp ORDER BY 1"),
+              QString("B|%1; P|%2").arg(kDeclarations / 10).arg(kDeclarations - kDeclarations / 10));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_imp_tekst WHERE r_obiektu = 'D' AND kod = 'D01'"),
+              kDeclarations / 10);
+
+    // The floor: each declaration written once with what the confirmation gave it, signed as the import signs it, so
+    // that the row trigger is left out as it is from the import.
+    const QByteArray patient = QByteArray::number(db::Scalar<int>("SELECT max(id_pac) FROM pacjent"));
+    QByteArray rows;
+    for (int declaration = 1; declaration <= kDeclarations; ++declaration)
+        rows += QByteArray::number(6000000 + declaration) + "\tINST1\t1\tL\t" + patient +
+                (declaration % 10 == 0 ? "\tB" : "\tP") + "\t01.0010.080.01\t2\tJ2\t@\n";
+    ReportJob(
+        "P_DEK confirmation of 100,000 declarations", kDeclarations, imported,
+        [&](BareLibpq& bare) {
+            bare.Execute("BEGIN");
+            QByteArray signature;
+            bare.CopyOut("COPY (SELECT localtimestamp, get_dbap_user(), localtimestamp, get_dbap_user()) TO STDOUT",
+                         &signature);
+            bare.Copy(
+                "COPY poz_deklaracja (lid_dekl, nr_inst_rum, nr_wersji, typ_dekl, id_pac_podop, st_exp, kod_prod, "
+                "wyroznik, prod_jedn, m_wprow, uzy_wprow, m_mod, uzy_mod) FROM STDIN",
+                QByteArray(rows).replace('@', signature.trimmed()));
+            bare.Execute("COMMIT");
+        },
+        [] {
+            db::Execute("DELETE FROM poz_deklaracja WHERE lid_dekl BETWEEN 6000001 AND 6000000 + :0", kDeclarations);
+        });
 }
 
 TEST_F(DeclarationVolumes, SheetOf60000Patients)

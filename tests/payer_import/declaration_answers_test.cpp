@@ -94,6 +94,140 @@ TEST_F(DeclarationAnswers, AReportOfAnotherVersionOrAMessageRejectedWholeChanges
     EXPECT_EQ(RowsText("SELECT r_obiektu, kod FROM ps_imp_tekst ORDER BY ctid"), "I|S01; I|K01");
 }
 
+TEST_F(DeclarationAnswers, AConfirmationOfManyDeclarationsWritesWhatEachAloneWould)
+{
+    for (const int id : {911, 912, 913, 914, 918, 919, 921})
+        AddDeclaration(id);
+    db::Execute("UPDATE poz_deklaracja SET st_exp = 'P' WHERE lid_dekl = 919");
+    // Numbers that another installation's declarations bear.
+    for (const int id : {916, 917, 922})
+        AddDeclaration(id, "INST2");
+    db::Execute("CREATE TEMP TABLE dekl_przed AS SELECT * FROM poz_deklaracja");
+    // 913 and 914 were changed since they were reported, 915 is unknown; 921 is named twice, its product given and
+    // then taken back; the problems after the second list are those of the declaration named before it.
+    const QString body = R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="1">
+<deklaracje typ-dekl="L"/>
+<potw-poz-spraw>
+ <potw-dekl-poz id-dekl="911" wersja="1"><pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="912" wersja="1"><problem waga="B" kod="D01" opis="Brak uprawnień"/><problem waga="I" kod="I07" opis="Zmiana lekarza"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="913" wersja="2"><pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="914" wersja="2"><problem waga="B" kod="D02" opis="Zły PESEL"/><problem waga="O" kod="O01" opis="Brak adresu"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="915" wersja="1"><problem waga="I" kod="I01" opis="Nieznana"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="916" wersja="1"/>
+ <potw-dekl-poz id-dekl="917"><problem waga="B" kod="D03" opis="Inna instalacja"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="921" wersja="1"><pozycja-umowy prod-kontr="01.0010.081.01" wyroznik="3" prod-jedn="J3"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="918" id-inst="INST1"><problem waga="O" kod="O02" opis="Stary adres"/></potw-dekl-poz>
+</potw-poz-spraw>
+<deklaracje typ-dekl="P"/>
+<problem waga="O" kod="S02" opis="Lista niepełna"/>
+<potw-poz-spraw>
+ <problem waga="I" kod="I08" opis="Po liście"/>
+ <potw-dekl-poz id-dekl="919" wersja="1"><pozycja-umowy prod-kontr="01.0000.000.01" wyroznik="1" prod-jedn="J1"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="921" wersja="1"><problem waga="B" kod="D04" opis="Powtórzona"/><pozycja-umowy prod-kontr="01.0000.000.01" wyroznik="1" prod-jedn="J1"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="922" wersja="1" id-inst="INST2"/>
+</potw-poz-spraw>
+</potw-spraw-rozlicz-dekl-poz>)";
+
+    // The declarations are signed by their statements.
+    WithoutRowSignatures(
+        [&] { ASSERT_TRUE(Import(Message("P_DEK", "5", "1.5", 1, body))) << report.join('\n').toStdString(); });
+
+    // The report's problem rejects every list of the month.
+    EXPECT_EQ(RowsText("SELECT lista_akt, st_exp FROM poz_sprawozdania ORDER BY lista_akt"), "L|B; P|B");
+    // What changed, whether the declaration was changed at all, and that no other column was.
+    EXPECT_EQ(RowsText(R"(
+        SELECT d.lid_dekl, d.nr_inst_rum, d.st_exp, d.kod_prod, d.wyroznik, d.prod_jedn, d.m_mod > p.m_mod,
+               to_jsonb(d) - '{st_exp,kod_prod,wyroznik,prod_jedn,m_mod}'::text[]
+                   = to_jsonb(p) - '{st_exp,kod_prod,wyroznik,prod_jedn,m_mod}'::text[]
+          FROM poz_deklaracja d JOIN dekl_przed p USING (lid_dekl) ORDER BY lid_dekl)"),
+              "911|INST1|P|01.0010.080.01|2|J2|1|1; 912|INST1|B|01.0000.000.01|1|J1|1|1; "
+              "913|INST1|W|01.0000.000.01|1|J1|0|1; 914|INST1|W|01.0000.000.01|1|J1|0|1; "
+              "916|INST2|W|01.0000.000.01|1|J1|0|1; 917|INST2|W|01.0000.000.01|1|J1|0|1; "
+              "918|INST1|P|01.0000.000.01|1|J1|1|1; 919|INST1|P|01.0000.000.01|1|J1|0|1; "
+              "921|INST1|B|01.0000.000.01|1|J1|1|1; 922|INST2|P|01.0000.000.01|1|J1|1|1");
+    EXPECT_EQ(RowsText("SELECT r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji FROM ps_imp_tekst "
+                       "ORDER BY ctid"),
+              "D|912|B|D01|Brak uprawnień|; D|912|I|I07|Zmiana lekarza|; D|914|B|D02|Zły PESEL|; "
+              "D|914|O|O01|Brak adresu|; D|917|B|D03|Inna instalacja|; I|1|O|S02|Lista niepełna|; "
+              "D|918|O|O02|Stary adres|; D|918|I|I08|Po liście|; D|921|B|D04|Powtórzona|");
+    EXPECT_EQ(report.mid(2).join('\n'),
+              "[Informacja] Informacje dla deklaracji o identyfikatorze: 912 wersji: 1\n"
+              "[Błąd] D01 Brak uprawnień\n"
+              "[Informacja] I07 Zmiana lekarza\n"
+              "[Informacja] Różne wersje danych deklaracji o identyfikatorze: 913. Aktualny nr wersji: 1 Potwierdzany "
+              "nr wersji: 2\n"
+              "[Informacja] Informacje dla deklaracji o identyfikatorze: 914 wersji: 2\n"
+              "[Błąd] D02 Zły PESEL\n"
+              "[Ostrzeżenie] O01 Brak adresu\n"
+              "[Informacja] Różne wersje danych deklaracji o identyfikatorze: 915. Aktualny nr wersji:  Potwierdzany "
+              "nr wersji: 1\n"
+              "[Informacja] Różne wersje danych deklaracji o identyfikatorze: 916. Aktualny nr wersji:  Potwierdzany "
+              "nr wersji: 1\n"
+              "[Informacja] Informacje dla deklaracji o identyfikatorze: 917 wersji: \n"
+              "[Błąd] D03 Inna instalacja\n"
+              "[Informacja] Sprawozdanie odrzucone w całości.\n"
+              "[Błąd] Błąd: Lista niepełna\n"
+              "[Informacja] Informacje dla deklaracji o identyfikatorze: 918 wersji: \n"
+              "[Informacja] I08 Po liście\n"
+              "[Ostrzeżenie] O02 Stary adres\n"
+              "[Informacja] Informacje dla deklaracji o identyfikatorze: 921 wersji: 1\n"
+              "[Błąd] D04 Powtórzona");
+}
+
+TEST_F(DeclarationAnswers, AConfirmationOfHundredsOfDeclarationsSendsAFewStatements)
+{
+    db::Execute(R"(
+        INSERT INTO poz_deklaracja (lid_dekl, nr_inst_rum, nr_wersji, typ_dekl, id_pac_podop, st_exp)
+        SELECT 1000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W' FROM generate_series(1, 300) n)");
+    QString declarations;
+    for (int declaration = 1001; declaration <= 1300; ++declaration)
+        declarations +=
+            QString(
+                R"(<potw-dekl-poz id-dekl="%1" wersja="1">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>)")
+                .arg(declaration)
+                .arg(declaration % 10 == 0 ? R"(<problem waga="B" kod="D01" opis="Brak uprawnień"/>)" : "");
+    const QByteArray message =
+        Message("P_DEK", "5", "1.5", 1,
+                R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="1">
+<deklaracje typ-dekl="L"/><potw-poz-spraw>)" +
+                    declarations + "</potw-poz-spraw></potw-spraw-rozlicz-dekl-poz>");
+    // The reset signs the declarations itself, the row trigger refusing them.
+    int statements = 0;
+    WithoutRowSignatures([&] {
+        statements = WarmStatementCount(
+            [] {
+                db::Execute("DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst; UPDATE poz_deklaracja "
+                            "SET st_exp = 'W', kod_prod = NULL, m_mod = localtimestamp, uzy_mod = get_dbap_user()");
+            },
+            [&] { ASSERT_TRUE(Import(message)) << report.join('\n').toStdString(); });
+    });
+    // The duplicate test, the log row, the transaction, the list, the batch's versions, declarations and problems, the
+    // commit, the outcome and the forwarding.
+    EXPECT_EQ(statements, 11);
+    EXPECT_EQ(RowsText("SELECT st_exp, kod_prod, count(*) FROM poz_deklaracja GROUP BY 1, 2 ORDER BY 1"),
+              "B|01.0010.080.01|30; P|01.0010.080.01|270");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst WHERE r_obiektu = 'D'"), "30");
+}
+
+TEST_F(DeclarationAnswers, ADeclarationNumberThatIsNoneFailsTheMessageAfterTheLinesOfThoseBeforeIt)
+{
+    AddDeclaration(901);
+    const QString body = R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="1">
+<potw-poz-spraw>
+ <potw-dekl-poz id-dekl="901" wersja="1"><problem waga="B" kod="D01" opis="Brak uprawnień"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="9x2" wersja="1"/>
+ <potw-dekl-poz id-dekl="903" wersja="1"/>
+</potw-poz-spraw>
+</potw-spraw-rozlicz-dekl-poz>)";
+    EXPECT_FALSE(Import(Message("P_DEK", "5", "1.5", 1, body)));
+    EXPECT_EQ(report.mid(2).join('\n'), "[Informacja] Informacje dla deklaracji o identyfikatorze: 901 wersji: 1\n"
+                                        "[Błąd] D01 Brak uprawnień\n"
+                                        "[Błąd] Błąd konwersji (9x2)");
+    EXPECT_EQ(RowsText("SELECT st_exp FROM poz_deklaracja"), "W");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst"), "0");
+    EXPECT_EQ(Log(), "B|Błąd konwersji (9x2)");
+}
+
 TEST_F(DeclarationAnswers, AVerificationKeepsItsVerdictsAndTheNewestReportOfEachDeclaration)
 {
     for (const int id : {901, 902})
