@@ -78,10 +78,14 @@ TEST_F(ServicesMessage, AMonthOfEpisodes)
     kept = db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'E'");
     EXPECT_GT(kept, 0);
     ReportFigure("payer export: SWIAD episodes in the file", kept);
-    // A few statements a batch of 250, however many episodes the month has: seven reads and the transaction of its
+    // A few statements a batch of 2,500, however many episodes the month has: seven reads and the transaction of its
     // marks (the claim, then the visits, the positions, and the decisions and EU documents when there are any);
     // beside them the run's row, its journal and the undoing of abandoned runs.
-    EXPECT_LE(exported.statements, 24 + (kept / 250 + 1) * 14);
+    const int batch = TEksportSWIAD_base::Format312().batchSize;
+    EXPECT_LE(exported.statements, 24 + (kept / batch + 1) * 14);
+    ReportFigure("payer export: SWIAD 3;1.2, episodes a second (at least 5,000)", kept / exported.milliseconds * 1000);
+    ReportFigure("payer export: SWIAD 3;1.2, statements for 100 episodes (at most 1)",
+                 exported.statements * 100.0 / kept);
 
     // Where the server's time goes: each statement's wait for its answer, by what it does, on whichever thread sent
     // it (the marks and the reads of a batch go on while the program writes the next).
@@ -144,7 +148,10 @@ TEST_F(ServicesMessage, AMonthOfTheNewModelInTheLatestVersion)
     // Every batch of the 5,000 is read, whatever it keeps: eleven reads (the entitlements, the patients' insurance
     // documents, the passes, the rescue teams and the dysfunctions besides those of 3;1.2, which reads the addresses'
     // documents with the others) and the transaction of its marks, one statement a mark.
-    EXPECT_LE(exported.statements, 24 + (5000 / 250 + 1) * 16);
+    EXPECT_LE(exported.statements, 24 + (5000 / TEksportSWIAD_6_4_0::Description().batchSize + 1) * 16);
+    ReportFigure("payer export: SWIAD 6;4.0, episodes a second (at least 5,000)", kept / exported.milliseconds * 1000);
+    ReportFigure("payer export: SWIAD 6;4.0, statements for 100 episodes (at most 1)",
+                 exported.statements * 100.0 / kept);
 
     // As the export window sends it to the payer: encrypted with the payer's key, then packed.
     const PayerKeys keys;

@@ -521,6 +521,9 @@ const ExportFormat& TEksportSWIAD_base::Format312()
         .reads = Reads(),
         .elements = Elements(),
         .marks = Marks(),
+        // A month of some 5,000 episodes goes in two batches: about one statement for a hundred episodes, some 45 MB
+        // more in memory than in batches of 250, and the run within its second.
+        .batchSize = 2500,
         .limit = kMaxEpisodes,
     };
     return format;
