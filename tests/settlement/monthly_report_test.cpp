@@ -234,8 +234,9 @@ TEST_F(MonthlyReport, ClosingFreesThePositionsWhoseShareOfTheMonthIsRejectedOrAc
     const int corrected = contract.Add({.month = 2, .status = "P", .markedInto = 2, .correction = 0});
     share(corrected, "P", "Z");
     const int correcting = contract.AddCorrection(corrected, 3, "P");
-    db::Execute("UPDATE ps_rozliczenia SET status_rozl = '1', rok_rozl = 2010, miesiac_rozl = 3 WHERE id_rozliczenia = :0",
-                correcting);
+    db::Execute(
+        "UPDATE ps_rozliczenia SET status_rozl = '1', rok_rozl = 2010, miesiac_rozl = 3 WHERE id_rozliczenia = :0",
+        correcting);
     TRNSprawozdanieImpl().NoweSprawozdanie(3, "U1", Recording());
 
     EXPECT_TRUE(Close(3, 0));
