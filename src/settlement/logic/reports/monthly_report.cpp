@@ -290,8 +290,8 @@ bool TRNSprawozdanieImpl::Potwierdzenie(const std::function<void(const ClosingEv
                     year, contract_, month_, correction_);
         // The rejected and accepted positions of the month go back to be marked again; only this contract's, as the
         // other contracts' reports of the month may still be open. A position with a share of the month has the
-        // status of its share; one without, its own. The positions marked into the month are read by the index of
-        // their month, and those with a share from the shares of the month, never the contract's whole year.
+        // status of its share, one without its own: the two are looked for apart, so that the server does not join
+        // every position of the contract's year to the shares.
         db::Execute(R"sql(
             UPDATE ps_rozliczenia SET rok_rozl = NULL, miesiac_rozl = NULL, status_rozl = '0'
              WHERE id_rozliczenia IN (
