@@ -1,4 +1,5 @@
 // Marking a report month: some 30,000 exported positions of one contract, each plan position's marked and written.
+#include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "settlement/logic/reports/month_marking.h"
@@ -45,9 +46,17 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
     ASSERT_FALSE(report_marking::ReadFigures(year, contract, month).empty());
     ReportFigure("settlement: positions of the month marked in bulk", positions);
 
+    // The same positions by their ids; the COPY's own connection reads them as the clinic holds them.
+    const std::vector<int> ids = db::Column<int>(
+        "SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND nr_generacji = 1 "
+        "AND miesiac = :2 AND nr_korekty IS NULL AND status_potw = 'Z'",
+        year, contract, month);
+    QStringList listed;
+    for (const int id : ids)
+        listed << QString::number(id);
     int marked = 0;
     // Every run finds the month unmarked.
-    Measure(
+    const Measurement run = Measure(
         QString("settlement: mark a report month in bulk (%1 positions)").arg(positions),
         [&] {
             report_marking::MarkMonth(year, contract, month, {});
@@ -57,4 +66,14 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
         },
         {.before = BackToSetUp()});
     EXPECT_GT(marked, 0);
+    EXPECT_LE(run.statements, positions / 100);
+    ReportFigure("settlement: mark a report month in bulk, positions a second (limit 5,000)",
+                 positions / run.milliseconds * 1000);
+    ReportFigure("settlement: mark a report month in bulk, statements for 100 positions (at most 1)",
+                 run.statements * 100.0 / positions);
+    const Measurement floor =
+        MeasureCopyFloor(QString("settlement: the same %1 marked positions moved by COPY").arg(ids.size()),
+                         "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+    ReportFigure("settlement: mark a report month in bulk, to COPY of the same positions (aim 3)",
+                 run.milliseconds / floor.milliseconds);
 }

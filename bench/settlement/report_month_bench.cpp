@@ -1,5 +1,6 @@
 // A report month of the large clinic: closing a report of some 30,000 marked positions, the financial report of a
 // contract's plan for the whole year with its printout, and the realisation of a year's plan.
+#include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -88,9 +89,17 @@ TEST_F(ReportMonth, CloseAMarkedReport)
     AppCtxGeneral().SetWorkYear(busiest.year);
     ReportFigure("settlement: positions on the closed report", positions);
 
+    // The same positions by their ids; the COPY's own connection reads them as the clinic holds them.
+    const std::vector<int> ids = db::Column<int>(
+        "SELECT id_rozliczenia FROM ps_rozliczenia WHERE rok_rozl = :0 AND umowa_nr = :1 AND miesiac_rozl = :2 "
+        "AND nr_korekty IS NULL AND status_potw = 'P' AND status_rozl = '1'",
+        busiest.year, busiest.contract, busiest.month);
+    QStringList listed;
+    for (const int id : ids)
+        listed << QString::number(id);
     int stamped = 0;
     // Every run finds the report open.
-    Measure(
+    const Measurement run = Measure(
         QString("settlement: close a report month (%1 positions)").arg(positions),
         [&] {
             TRNSprawozdanieImpl report;
@@ -102,6 +111,16 @@ TEST_F(ReportMonth, CloseAMarkedReport)
         },
         {.before = BackToSetUp()});
     EXPECT_EQ(stamped, positions);
+    EXPECT_LE(run.statements, positions / 100);
+    ReportFigure("settlement: close a report month, positions a second (limit 5,000)",
+                 positions / run.milliseconds * 1000);
+    ReportFigure("settlement: close a report month, statements for 100 positions (at most 1)",
+                 run.statements * 100.0 / positions);
+    const Measurement floor =
+        MeasureCopyFloor(QString("settlement: the same %1 closed positions moved by COPY").arg(ids.size()),
+                         "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+    ReportFigure("settlement: close a report month, to COPY of the same positions (aim 3)",
+                 run.milliseconds / floor.milliseconds);
 }
 
 namespace {

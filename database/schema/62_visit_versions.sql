@@ -161,8 +161,9 @@ END $$;
 -- Marks the visits of a statement's new, changed and deleted positions, once for the whole statement. A position
 -- whose key an update changed is a change of the visits of both its states. The signer is looked up once for the
 -- statement, not once for each visit. New positions that came signed in another name than the session's are signed
--- in its name, as the row trigger signs those that came unsigned.
-CREATE FUNCTION positions_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+-- in its name, as the row trigger signs those that came unsigned. A month's marks change tens of thousands of positions
+-- in one statement: the comparison of their states before and after sorts them in memory, not on disk.
+CREATE FUNCTION positions_changed() RETURNS trigger LANGUAGE plpgsql SET work_mem = '64MB' AS $$
 DECLARE
     visits integer[];
     signer integer;

@@ -38,7 +38,9 @@ CREATE TABLE ps_rozliczenia_sumy_potw (
 -- A statement's rows change the sums by one statement from its transition tables: the rows before it counted -1 and
 -- those after it +1 together, so that a key whose sums an update leaves as they were, as the export's marks mostly do,
 -- is not written at all. The statement is written once and made into each branch of the trigger, where it is planned
--- once a session, and into the summing of all positions. A row without a whole key belongs to no plan position.
+-- once a session, and into the summing of all positions. A row without a whole key belongs to no plan position. A
+-- month's marks change tens of thousands of positions in one statement, whose rows before and after are sorted by their
+-- keys in memory, not on disk.
 DO $$
 DECLARE
     add_rows text := $sql$
@@ -81,7 +83,7 @@ DECLARE
     everything text := 'SELECT 1 AS times, * FROM ps_rozliczenia';
 BEGIN
     EXECUTE format($function$
-        CREATE FUNCTION position_sums_changed() RETURNS trigger LANGUAGE plpgsql AS $body$
+        CREATE FUNCTION position_sums_changed() RETURNS trigger LANGUAGE plpgsql SET work_mem = '64MB' AS $body$
         BEGIN
             IF TG_OP = 'INSERT' THEN
                 %s;

@@ -216,6 +216,37 @@ TEST_F(MonthlyReport, ClosingStampsTheConfirmedAndFreesOnlyItsOwnContractsReject
               "Z");
 }
 
+TEST_F(MonthlyReport, ClosingFreesThePositionsWhoseShareOfTheMonthIsRejectedOrAccepted)
+{
+    const auto share = [](int position, const char* status, const char* correctingStatus) {
+        db::Execute("INSERT INTO ps_rozliczenia_roz (id_rozliczenia, rok_rozl, miesiac_rozl, lb_jedn_rozlicz, "
+                    "status_potw, status_potw_k) VALUES (:0, 2010, 3, 1, :1, :2)",
+                    position, status, correctingStatus);
+    };
+    const int confirmed = contract.Add({.month = 3, .status = "P", .markedInto = 3});
+    // Marked into February, its share of March rejected.
+    const int rejectedShare = contract.Add({.month = 2, .status = "P", .markedInto = 2});
+    share(rejectedShare, "B", "P");
+    // Accepted itself, its share of March confirmed.
+    const int confirmedShare = contract.Add({.month = 3, .status = "Z", .markedInto = 3});
+    share(confirmedShare, "P", "P");
+    // A correcting row marked into March goes by the share's status of corrections.
+    const int corrected = contract.Add({.month = 2, .status = "P", .markedInto = 2, .correction = 0});
+    share(corrected, "P", "Z");
+    const int correcting = contract.AddCorrection(corrected, 3, "P");
+    db::Execute(
+        "UPDATE ps_rozliczenia SET status_rozl = '1', rok_rozl = 2010, miesiac_rozl = 3 WHERE id_rozliczenia = :0",
+        correcting);
+    TRNSprawozdanieImpl().NoweSprawozdanie(3, "U1", Recording());
+
+    EXPECT_TRUE(Close(3, 0));
+    EXPECT_EQ(MarkOf(confirmed), "1 2010/3 0");
+    EXPECT_EQ(MarkOf(rejectedShare), "0 / ");
+    EXPECT_EQ(MarkOf(confirmedShare), "1 2010/3 ");
+    EXPECT_EQ(MarkOf(corrected), "1 2010/2 0");
+    EXPECT_EQ(MarkOf(correcting), "0 / 0");
+}
+
 TEST_F(MonthlyReport, ClosingRefusesBeforeWritingAnything)
 {
     TRNSprawozdanieImpl().NoweSprawozdanie(3, "U1", Recording());

@@ -118,17 +118,23 @@ std::vector<Mark> ReadMarks(int year, const QString& contract, int month, const 
                             const Selection& selection, const QString& ownBranch)
 {
     std::vector<Mark> candidates;
-    for (const auto& row : db::Rows(R"sql(
+    // Every visit has its patient: without one to show, the patients are not looked up at all.
+    const QString patients =
+        selection.patients
+            ? QString("p.pesel, left(p.nazwisko || ', ' || p.imiona, 150) AS nazwisko, p.status_nr_pesel")
+            : QString("NULL AS pesel, NULL AS nazwisko, NULL AS status_nr_pesel");
+    const QString patientJoin = selection.patients ? QString("JOIN pacjent p ON p.id_pac = o.id_pac") : QString();
+    for (const auto& row : db::Rows(QString(R"sql(
             SELECT pr.id_rozliczenia, pr.nr_wersji, pr.status_potw, pr.status_rozl, pr.id_rozl_kor, pr.miesiac,
                    pr.czy_rat_zycie, pr.dok_ue_podst_re, pr.id_dec, pr.podst_ubezp, pr.kod_kasa_ch, pr.nfz_oc_status,
                    o.tryb_przyj_amb, pr.kod_jedn, pr.data_od, pr.data_do, pr.umowa_cena, pr.taryfa, pr.taryfa_dod,
-                   p.pesel, left(p.nazwisko || ', ' || p.imiona, 150) AS nazwisko, p.status_nr_pesel,
+                   %1,
                    pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) AS jedn,
                    pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) * pr.umowa_cena
                        AS wartosc
               FROM ps_rozliczenia pr
               JOIN opieka o ON o.id_opi = pr.id_opi
-              JOIN pacjent p ON p.id_pac = o.id_pac
+              %2
              WHERE pr.umowa_rok = :0 AND pr.umowa_nr = :1 AND pr.kod_pozycji = :2
                AND pr.status_potw IN ('Z', 'B', 'W', 'P') AND pr.nr_generacji IS NOT NULL
                AND pr.miesiac BETWEEN :3 AND :4 AND COALESCE(pr.waga_efekt, 0) <> 0
@@ -141,7 +147,8 @@ std::vector<Mark> ReadMarks(int year, const QString& contract, int month, const 
                         AND COALESCE(pr.miesiac_rozl, :4) = :4 AND COALESCE(pr.rok_rozl, :0) = :0)
                     OR (pr.fl_korekta = 'N' AND CAST(:7 AS integer) = 1 AND pr.status_potw IN ('W', 'P')
                         AND pr.miesiac_rozl = :4 AND pr.rok_rozl = :0 AND COALESCE(pr.status_rozl, '0') <> '0'))
-             ORDER BY pr.id_rozliczenia)sql",
+             ORDER BY pr.id_rozliczenia)sql")
+                                        .arg(patients, patientJoin),
                                     year, contract, position, selection.fromMonth, month,
                                     selection.staff > 0 ? Variant(selection.staff) : Variant::Null(),
                                     selection.correction ? Variant(*selection.correction) : Variant::Null(),
@@ -388,7 +395,7 @@ Outcome MarkMonth(int year, const QString& contract, int month, const Categories
         if (!closedView) {
             const int from = plan.schema == u"PLNR" ? first : month;
             std::vector<Mark> candidates =
-                ReadMarks(year, contract, month, plan.position, {.fromMonth = from}, ownBranch);
+                ReadMarks(year, contract, month, plan.position, {.fromMonth = from, .patients = false}, ownBranch);
             // The realised sums that the limit is tested against, and what the marks change in them.
             const Sum limit = plbn ? plan.Between(plan.contracted, month, month)
                                    : plan.Between(plan.contracted, first, month);

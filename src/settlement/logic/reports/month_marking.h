@@ -108,6 +108,8 @@ struct Selection {
     std::optional<int> correction;
     /// Once later months are reported, only the sent and confirmed positions marked into the month.
     bool closedView = false;
+    /// With the patient that the marking screen shows beside each position; the month's marking weighs without.
+    bool patients = true;
 };
 
 /// The positions of a plan position that the report month may count, in the order of priority.

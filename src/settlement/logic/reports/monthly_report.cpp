@@ -289,18 +289,31 @@ bool TRNSprawozdanieImpl::Potwierdzenie(const std::function<void(const ClosingEv
              WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND nr_korekty = :3)sql",
                     year, contract_, month_, correction_);
         // The rejected and accepted positions of the month go back to be marked again; only this contract's, as the
-        // other contracts' reports of the month may still be open.
+        // other contracts' reports of the month may still be open. A position with a share of the month has the
+        // status of its share, one without its own: the two are looked for apart, so that the server does not join
+        // every position of the contract's year to the shares.
         db::Execute(R"sql(
             UPDATE ps_rozliczenia SET rok_rozl = NULL, miesiac_rozl = NULL, status_rozl = '0'
              WHERE id_rozliczenia IN (
                    SELECT pr.id_rozliczenia FROM ps_rozliczenia pr
-                     LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
-                                                    AND rr.miesiac_rozl = :0
-                    WHERE pr.umowa_rok = :1 AND pr.umowa_nr = :2 AND pr.rok_rozl = :3
-                      AND COALESCE(rr.miesiac_rozl, pr.miesiac_rozl) = :4
+                    WHERE pr.rok_rozl = :0 AND pr.umowa_nr = :1 AND pr.miesiac_rozl = :2 AND pr.umowa_rok = :3
+                      AND pr.status_potw IN ('Z', 'B')
+                      AND NOT EXISTS (SELECT FROM ps_rozliczenia_roz rr
+                                       WHERE rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
+                                         AND rr.miesiac_rozl = :2)
+                   UNION ALL
+                   SELECT pr.id_rozliczenia FROM ps_rozliczenia_roz rr
+                     JOIN ps_rozliczenia pr ON pr.id_rozliczenia = rr.id_rozliczenia AND pr.id_rozl_kor IS NULL
+                    WHERE rr.miesiac_rozl = :2 AND pr.umowa_rok = :3 AND pr.umowa_nr = :1 AND pr.rok_rozl = :0
+                      AND CASE WHEN pr.fl_korekta = 'T' THEN COALESCE(rr.status_potw_k, pr.status_potw)
+                               ELSE COALESCE(rr.status_potw, pr.status_potw) END IN ('Z', 'B')
+                   UNION ALL
+                   SELECT pr.id_rozliczenia FROM ps_rozliczenia_roz rr
+                     JOIN ps_rozliczenia pr ON pr.id_rozl_kor = rr.id_rozliczenia
+                    WHERE rr.miesiac_rozl = :2 AND pr.umowa_rok = :3 AND pr.umowa_nr = :1 AND pr.rok_rozl = :0
                       AND CASE WHEN pr.fl_korekta = 'T' THEN COALESCE(rr.status_potw_k, pr.status_potw)
                                ELSE COALESCE(rr.status_potw, pr.status_potw) END IN ('Z', 'B')))sql",
-                    month_, year, contract_, year, month_);
+                    year, contract_, month_, year);
         if (!owned)
             return false;
         transaction.Commit();
