@@ -119,22 +119,17 @@ std::vector<Mark> ReadMarks(int year, const QString& contract, int month, const 
 {
     std::vector<Mark> candidates;
     // Every visit has its patient: without one to show, the patients are not looked up at all.
-    const QString patients =
-        selection.patients
-            ? QString("p.pesel, left(p.nazwisko || ', ' || p.imiona, 150) AS nazwisko, p.status_nr_pesel")
-            : QString("NULL AS pesel, NULL AS nazwisko, NULL AS status_nr_pesel");
-    const QString patientJoin = selection.patients ? QString("JOIN pacjent p ON p.id_pac = o.id_pac") : QString();
-    for (const auto& row : db::Rows(QString(R"sql(
+    for (const auto& row : db::Rows(R"sql(
             SELECT pr.id_rozliczenia, pr.nr_wersji, pr.status_potw, pr.status_rozl, pr.id_rozl_kor, pr.miesiac,
                    pr.czy_rat_zycie, pr.dok_ue_podst_re, pr.id_dec, pr.podst_ubezp, pr.kod_kasa_ch, pr.nfz_oc_status,
                    o.tryb_przyj_amb, pr.kod_jedn, pr.data_od, pr.data_do, pr.umowa_cena, pr.taryfa, pr.taryfa_dod,
-                   %1,
+                   p.pesel, left(p.nazwisko || ', ' || p.imiona, 150) AS nazwisko, p.status_nr_pesel,
                    pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) AS jedn,
                    pr.krotnosc * pr.waga_efekt * (COALESCE(pr.taryfa, 1) + COALESCE(pr.taryfa_dod, 0)) * pr.umowa_cena
                        AS wartosc
               FROM ps_rozliczenia pr
               JOIN opieka o ON o.id_opi = pr.id_opi
-              %2
+              LEFT JOIN pacjent p ON CAST(:8 AS boolean) AND p.id_pac = o.id_pac
              WHERE pr.umowa_rok = :0 AND pr.umowa_nr = :1 AND pr.kod_pozycji = :2
                AND pr.status_potw IN ('Z', 'B', 'W', 'P') AND pr.nr_generacji IS NOT NULL
                AND pr.miesiac BETWEEN :3 AND :4 AND COALESCE(pr.waga_efekt, 0) <> 0
@@ -147,12 +142,11 @@ std::vector<Mark> ReadMarks(int year, const QString& contract, int month, const 
                         AND COALESCE(pr.miesiac_rozl, :4) = :4 AND COALESCE(pr.rok_rozl, :0) = :0)
                     OR (pr.fl_korekta = 'N' AND CAST(:7 AS integer) = 1 AND pr.status_potw IN ('W', 'P')
                         AND pr.miesiac_rozl = :4 AND pr.rok_rozl = :0 AND COALESCE(pr.status_rozl, '0') <> '0'))
-             ORDER BY pr.id_rozliczenia)sql")
-                                        .arg(patients, patientJoin),
+             ORDER BY pr.id_rozliczenia)sql",
                                     year, contract, position, selection.fromMonth, month,
                                     selection.staff > 0 ? Variant(selection.staff) : Variant::Null(),
                                     selection.correction ? Variant(*selection.correction) : Variant::Null(),
-                                    selection.closedView ? 1 : 0)) {
+                                    selection.closedView ? 1 : 0, selection.patients)) {
         Mark c;
         c.id = row["id_rozliczenia"].AsInt();
         c.version = row["nr_wersji"].AsInt();
