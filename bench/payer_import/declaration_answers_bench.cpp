@@ -27,6 +27,15 @@ QString PeselOf(const QDate& born, int serial)
 
 class DeclarationVolumes : public PayerAnswer {
 protected:
+    /// Imports the message at `path` as the import window does, by the importer of its type and version.
+    static bool ImportMessage(const QString& path)
+    {
+        const ProbedMessage probed = ProbeMessage(path);
+        auto chosen = std::get<ChosenImporter>(ChooseImporter(probed.type, probed.version, probed.subVersion));
+        return chosen.importer->Import(
+            path, [](ProgressKind, const QString&, int) { return false; }, &probed);
+    }
+
     void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy,
                    const std::function<void()>& clear)
     {
@@ -84,14 +93,8 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
         file.write("</raport-weryf-dekl-poz>");
         file.write(message.mid(at + 1));
     }
-    const auto importFile = [&] {
-        const ProbedMessage probed = ProbeMessage(path);
-        auto chosen = std::get<ChosenImporter>(ChooseImporter(probed.type, probed.version, probed.subVersion));
-        return chosen.importer->Import(
-            path, [](ProgressKind, const QString&, int) { return false; }, &probed);
-    };
     const Measurement imported = Measure(
-        "payer_import: Z_WDP verification of 100,000 declarations", [&] { ASSERT_TRUE(importFile()); },
+        "payer_import: Z_WDP verification of 100,000 declarations", [&] { ASSERT_TRUE(ImportMessage(path)); },
         {.count = 3, .before = [] {
              db::Execute("DELETE FROM ps_importy_log; DELETE FROM poz_weryf_nagl; "
                          "UPDATE poz_deklaracja SET pozycje_umowy = NULL, id_weryfikacji = NULL, kod_prod = NULL");
@@ -149,14 +152,8 @@ TEST_F(DeclarationVolumes, ConfirmationOf100000Declarations)
         file.write("</potw-poz-spraw></potw-spraw-rozlicz-dekl-poz>");
         file.write(message.mid(at + 1));
     }
-    const auto importFile = [&] {
-        const ProbedMessage probed = ProbeMessage(path);
-        auto chosen = std::get<ChosenImporter>(ChooseImporter(probed.type, probed.version, probed.subVersion));
-        return chosen.importer->Import(
-            path, [](ProgressKind, const QString&, int) { return false; }, &probed);
-    };
     const Measurement imported = Measure(
-        "payer_import: P_DEK confirmation of 100,000 declarations", [&] { ASSERT_TRUE(importFile()); },
+        "payer_import: P_DEK confirmation of 100,000 declarations", [&] { ASSERT_TRUE(ImportMessage(path)); },
         {.count = 3, .before = [] {
              db::Execute(
                  "DELETE FROM ps_importy_log; DELETE FROM ps_imp_tekst; UPDATE poz_sprawozdania SET st_exp = 'W'; "

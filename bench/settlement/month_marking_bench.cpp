@@ -67,13 +67,8 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
         {.before = BackToSetUp()});
     EXPECT_GT(marked, 0);
     EXPECT_LE(run.statements, positions / 100);
-    ReportFigure("settlement: mark a report month in bulk, positions a second (limit 5,000)",
-                 positions / run.milliseconds * 1000);
-    ReportFigure("settlement: mark a report month in bulk, statements for 100 positions (at most 1)",
-                 run.statements * 100.0 / positions);
     const Measurement floor =
         MeasureCopyFloor(QString("settlement: the same %1 marked positions moved by COPY").arg(ids.size()),
                          "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
-    ReportFigure("settlement: mark a report month in bulk, to COPY of the same positions (aim 3)",
-                 run.milliseconds / floor.milliseconds);
+    ReportBulkJob("settlement: mark a report month in bulk", "positions", positions, run, floor);
 }

@@ -112,15 +112,10 @@ TEST_F(ReportMonth, CloseAMarkedReport)
         {.before = BackToSetUp()});
     EXPECT_EQ(stamped, positions);
     EXPECT_LE(run.statements, positions / 100);
-    ReportFigure("settlement: close a report month, positions a second (limit 5,000)",
-                 positions / run.milliseconds * 1000);
-    ReportFigure("settlement: close a report month, statements for 100 positions (at most 1)",
-                 run.statements * 100.0 / positions);
     const Measurement floor =
         MeasureCopyFloor(QString("settlement: the same %1 closed positions moved by COPY").arg(ids.size()),
                          "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
-    ReportFigure("settlement: close a report month, to COPY of the same positions (aim 3)",
-                 run.milliseconds / floor.milliseconds);
+    ReportBulkJob("settlement: close a report month", "positions", positions, run, floor);
 }
 
 namespace {

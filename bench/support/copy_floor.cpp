@@ -17,3 +17,10 @@ Measurement MeasureCopyFloor(const QString& name, const QString& table, const QS
                                       {.count = 3, .before = [&] { bare.Execute(empty.constData()); }});
     return floor;
 }
+
+void ReportBulkJob(const QString& job, const QString& unit, int units, const Measurement& run, const Measurement& floor)
+{
+    ReportFigure(QString("%1, %2 a second (limit 5,000)").arg(job, unit), units / run.milliseconds * 1000);
+    ReportFigure(QString("%1, statements for 100 %2 (at most 1)").arg(job, unit), run.statements * 100.0 / units);
+    ReportFigure(QString("%1, to COPY of the same %2 (aim 3)").arg(job, unit), run.milliseconds / floor.milliseconds);
+}
