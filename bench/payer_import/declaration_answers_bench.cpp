@@ -27,6 +27,25 @@ QString PeselOf(const QDate& born, int serial)
 
 class DeclarationVolumes : public PayerAnswer {
 protected:
+    /// The answer of `type` to the benchmark's declarations: `opening`, then each declaration by `declaration` (its id
+    /// for %1, and `problem` for %2 in every tenth), then `closing`.
+    QString WriteMessage(const char* type, const QString& opening, const QString& declaration, const QString& problem,
+                         const QString& closing) const
+    {
+        const QString path = QDir(folder.path()).filePath("odp.xml");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray message = Message(type, "5", "1.5", 1, "@");
+        const qsizetype at = message.indexOf('@');
+        file.write(message.left(at));
+        file.write((opening + "\n").toUtf8());
+        for (int id = 1; id <= kDeclarations; ++id)
+            file.write((declaration.arg(5000000 + id).arg(id % 10 == 0 ? problem : QString()) + "\n").toUtf8());
+        file.write(closing.toUtf8());
+        file.write(message.mid(at + 1));
+        return path;
+    }
+
     /// Imports the message at `path` as the import window does, by the importer of its type and version.
     static bool ImportMessage(const QString& path)
     {
@@ -69,30 +88,11 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
         SELECT 5000000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W'
           FROM generate_series(1, :0) n)",
                 kDeclarations);
-    const QString path = QDir(folder.path()).filePath("odp.xml");
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        const QByteArray message = Message("Z_WDP", "5", "1.5", 1, "@");
-        const qsizetype at = message.indexOf('@');
-        file.write(message.left(at));
-        file.write(
-            R"(<raport-weryf-dekl-poz id-weryf="70" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="2011-04-01T10:00:00" zakres-pozyc="C" id-inst="INST1"><deklaracje typ-dekl="L"/>)"
-            "\n");
-        for (int declaration = 1; declaration <= kDeclarations; ++declaration) {
-            const QString problem =
-                declaration % 10 == 0 ? R"(<problem-dekl waga="B" kod="W01" opis="Pacjent nie żyje"/>)" : "";
-            file.write(
-                QString(
-                    R"(<weryf-dekl-poz id-dekl="%1" wersja="1" status-weryf="Z">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="1" prod-jedn="J1"/></weryf-dekl-poz>)"
-                    "\n")
-                    .arg(5000000 + declaration)
-                    .arg(problem)
-                    .toUtf8());
-        }
-        file.write("</raport-weryf-dekl-poz>");
-        file.write(message.mid(at + 1));
-    }
+    const QString path = WriteMessage(
+        "Z_WDP",
+        R"(<raport-weryf-dekl-poz id-weryf="70" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="2011-04-01T10:00:00" zakres-pozyc="C" id-inst="INST1"><deklaracje typ-dekl="L"/>)",
+        R"(<weryf-dekl-poz id-dekl="%1" wersja="1" status-weryf="Z">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="1" prod-jedn="J1"/></weryf-dekl-poz>)",
+        R"(<problem-dekl waga="B" kod="W01" opis="Pacjent nie żyje"/>)", "</raport-weryf-dekl-poz>");
     const Measurement imported = Measure(
         "payer_import: Z_WDP verification of 100,000 declarations", [&] { ASSERT_TRUE(ImportMessage(path)); },
         {.count = 3, .before = [] {
@@ -128,30 +128,11 @@ TEST_F(DeclarationVolumes, ConfirmationOf100000Declarations)
     // The statistics that the server gathers by itself in a clinic, which the benchmark's server does not: without
     // them a batch's join would read the whole table.
     db::Execute("ANALYZE poz_deklaracja");
-    const QString path = QDir(folder.path()).filePath("odp.xml");
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        const QByteArray message = Message("P_DEK", "5", "1.5", 1, "@");
-        const qsizetype at = message.indexOf('@');
-        file.write(message.left(at));
-        file.write(
-            R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="70" id-inst="INST1"><deklaracje typ-dekl="L"/><potw-poz-spraw>)"
-            "\n");
-        for (int declaration = 1; declaration <= kDeclarations; ++declaration) {
-            const QString problem =
-                declaration % 10 == 0 ? R"(<problem waga="B" kod="D01" opis="Brak uprawnień"/>)" : "";
-            file.write(
-                QString(
-                    R"(<potw-dekl-poz id-dekl="%1" wersja="1">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>)"
-                    "\n")
-                    .arg(5000000 + declaration)
-                    .arg(problem)
-                    .toUtf8());
-        }
-        file.write("</potw-poz-spraw></potw-spraw-rozlicz-dekl-poz>");
-        file.write(message.mid(at + 1));
-    }
+    const QString path = WriteMessage(
+        "P_DEK",
+        R"(<potw-spraw-rozlicz-dekl-poz umowa="07/1/11" rok="2011" miesiac="3" wersja="70" id-inst="INST1"><deklaracje typ-dekl="L"/><potw-poz-spraw>)",
+        R"(<potw-dekl-poz id-dekl="%1" wersja="1">%2<pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>)",
+        R"(<problem waga="B" kod="D01" opis="Brak uprawnień"/>)", "</potw-poz-spraw></potw-spraw-rozlicz-dekl-poz>");
     const Measurement imported = Measure(
         "payer_import: P_DEK confirmation of 100,000 declarations", [&] { ASSERT_TRUE(ImportMessage(path)); },
         {.count = 3, .before = [] {
