@@ -1,5 +1,7 @@
 // Marking a report month: some 30,000 exported positions of one contract, each plan position's marked and written.
+#include "bench/settlement/runs_rolled_back.h"
 #include "bench/support/copy_floor.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "settlement/logic/reports/month_marking.h"
@@ -24,51 +26,76 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
     const int year = (*busiest)["umowa_rok"].AsInt();
     const QString contract = (*busiest)["umowa_nr"].AsString();
     const int month = (*busiest)["miesiac"].AsInt();
-    // Never committed: the benchmarks after this one find the positions and the plan as they were.
-    db::Transaction setUp;
-    const int positions = db::Execute(R"sql(
-        UPDATE ps_rozliczenia SET status_potw = 'Z', nr_generacji = 1, nr_korekty = NULL, status_rozl = '0',
-                                  miesiac_rozl = NULL, rok_rozl = NULL, fl_korekta = 'N', id_rozl_kor = NULL
-         WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia
-                                   WHERE umowa_rok = :0 AND umowa_nr = :1
-                                     AND kod_pozycji IN (SELECT kod_pozycji FROM ps_plan_umow
-                                                          WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2)
-                                   ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000))sql",
-                                      year, contract, month);
-    db::Execute("UPDATE ps_rozliczenia SET miesiac = :0 WHERE umowa_rok = :1 AND umowa_nr = :2 AND nr_generacji = 1 "
-                "AND status_rozl = '0' AND nr_korekty IS NULL",
-                month, year, contract);
-    db::Execute("DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2", year, contract,
-                month);
-    // Every position within its limit, so that each run writes them all.
-    db::Execute("UPDATE ps_plan_umow SET schemat_rozl = 'PWYK' WHERE umowa_rok = :0 AND umowa_nr = :1", year, contract);
-    db::Execute("ANALYZE ps_rozliczenia");
-    ASSERT_FALSE(report_marking::ReadFigures(year, contract, month).empty());
-    ReportFigure("settlement: positions of the month marked in bulk", positions);
+    {
+        // What the set-up changes: the newest 30,000 of the contract's positions, and those already of the first
+        // generation, unreported, which it moves into the month; the reports after the month; the plan.
+        const std::vector<int> changed = db::Column<int>(R"sql(
+            SELECT id_rozliczenia FROM (
+                   SELECT id_rozliczenia FROM ps_rozliczenia
+                    WHERE umowa_rok = :0 AND umowa_nr = :1
+                      AND kod_pozycji IN (SELECT kod_pozycji FROM ps_plan_umow
+                                           WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2)
+                    ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000) newest
+            UNION
+            SELECT id_rozliczenia FROM ps_rozliczenia
+             WHERE umowa_rok = :0 AND umowa_nr = :1 AND nr_generacji = 1 AND status_rozl = '0' AND nr_korekty IS NULL)sql",
+                                                         year, contract, month);
+        // Committed, and put back when the benchmark ends: the benchmarks after this one find the positions, the
+        // reports and the plan as they were.
+        const KeptRows reports("ps_sprawozdania", {"umowa_rok", "umowa_nr", "miesiac", "nr_korekty"},
+                               "umowa_rok = CAST(:0 AS integer) AND umowa_nr = CAST(:1 AS text)", {year, contract});
+        const KeptRows plan("ps_plan_umow", {"umowa_rok", "umowa_nr", "kod_pozycji", "miesiac"},
+                            "umowa_rok = CAST(:0 AS integer) AND umowa_nr = CAST(:1 AS text)", {year, contract});
+        const KeptPositions kept("id_rozliczenia = ANY(CAST(:0 AS integer[]))", {Variant(changed)});
+        const int positions = db::Execute(R"sql(
+            UPDATE ps_rozliczenia SET status_potw = 'Z', nr_generacji = 1, nr_korekty = NULL, status_rozl = '0',
+                                      miesiac_rozl = NULL, rok_rozl = NULL, fl_korekta = 'N', id_rozl_kor = NULL
+             WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia
+                                       WHERE umowa_rok = :0 AND umowa_nr = :1
+                                         AND kod_pozycji IN (SELECT kod_pozycji FROM ps_plan_umow
+                                                              WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2)
+                                       ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000))sql",
+                                          year, contract, month);
+        db::Execute(
+            "UPDATE ps_rozliczenia SET miesiac = :0 WHERE umowa_rok = :1 AND umowa_nr = :2 AND nr_generacji = 1 "
+            "AND status_rozl = '0' AND nr_korekty IS NULL",
+            month, year, contract);
+        db::Execute("DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac > :2", year,
+                    contract, month);
+        db::Execute("UPDATE ps_plan_umow SET schemat_rozl = 'PWYK' WHERE umowa_rok = :0 AND umowa_nr = :1", year,
+                    contract);
+        db::Execute("ANALYZE ps_rozliczenia");
+        ASSERT_FALSE(report_marking::ReadFigures(year, contract, month).empty());
+        ReportFigure("settlement: positions of the month marked in bulk", positions);
 
-    // The same positions by their ids; the COPY's own connection reads them as the clinic holds them.
-    const std::vector<int> ids = db::Column<int>(
-        "SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND nr_generacji = 1 "
-        "AND miesiac = :2 AND nr_korekty IS NULL AND status_potw = 'Z'",
-        year, contract, month);
-    QStringList listed;
-    for (const int id : ids)
-        listed << QString::number(id);
-    int marked = 0;
-    // Every run finds the month unmarked.
-    const Measurement run = Measure(
-        QString("settlement: mark a report month in bulk (%1 positions)").arg(positions),
-        [&] {
-            report_marking::MarkMonth(year, contract, month, {});
-            marked = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
-                                     "AND miesiac_rozl = :2 AND status_rozl = '1'",
-                                     year, contract, month);
-        },
-        {.before = BackToSetUp()});
-    EXPECT_GT(marked, 0);
-    EXPECT_LE(run.statements, positions / 100);
-    const Measurement floor =
-        MeasureCopyFloor(QString("settlement: the same %1 marked positions moved by COPY").arg(ids.size()),
-                         "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
-    ReportBulkJob("settlement: mark a report month in bulk", "positions", positions, run, floor);
+        // The same positions by their ids; the COPY's own connection reads them as the clinic holds them.
+        const std::vector<int> ids = db::Column<int>(
+            "SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND nr_generacji = 1 "
+            "AND miesiac = :2 AND nr_korekty IS NULL AND status_potw = 'Z'",
+            year, contract, month);
+        QStringList listed;
+        for (const int id : ids)
+            listed << QString::number(id);
+        int marked = 0;
+        // Every run finds the month unmarked.
+        RunsRolledBack runs;
+        const Measurement run = Measure(
+            QString("settlement: mark a report month in bulk (%1 positions)").arg(positions),
+            [&] {
+                report_marking::MarkMonth(year, contract, month, {});
+                marked = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
+                                         "AND miesiac_rozl = :2 AND status_rozl = '1'",
+                                         year, contract, month);
+            },
+            {.before = runs.Before()});
+        runs.End();
+        EXPECT_GT(marked, 0);
+        EXPECT_LE(run.statements, positions / 100);
+        const Measurement floor =
+            MeasureCopyFloor(QString("settlement: the same %1 marked positions moved by COPY").arg(ids.size()),
+                             "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+        ReportBulkJob("settlement: mark a report month in bulk", "positions", positions, run, floor);
+    }
+    // As the clinic's own statistics were before the set-up.
+    db::Execute("ANALYZE ps_rozliczenia");
 }

@@ -1,6 +1,8 @@
 // A report month of the large clinic: closing a report of some 30,000 marked positions, the financial report of a
 // contract's plan for the whole year with its printout, and the realisation of a year's plan.
+#include "bench/settlement/runs_rolled_back.h"
 #include "bench/support/copy_floor.h"
+#include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
 #include "data/db.h"
@@ -71,51 +73,65 @@ TEST_F(ReportMonth, CloseAMarkedReport)
         GTEST_SKIP() << "the volumes are those of the large clinic";
     const ContractMonth busiest = Busiest();
     ASSERT_FALSE(busiest.contract.isEmpty());
-    // Never committed: the benchmarks after this one find the positions and reports as they were.
-    db::Transaction setUp;
-    // 30,000 positions marked into the month and confirmed, on its open basic report, with no report after it.
-    const int positions = db::Execute(R"sql(
-        UPDATE ps_rozliczenia SET status_potw = 'P', status_rozl = '1', rok_rozl = :0, miesiac_rozl = :2,
-                                  nr_korekty = NULL, fl_korekta = 'N', id_rozl_kor = NULL
-         WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1
-                                   ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000))sql",
-                                      busiest.year, busiest.contract, busiest.month);
-    db::Execute("DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac >= :2", busiest.year,
-                busiest.contract, busiest.month);
-    db::Execute(
-        "INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa) VALUES (:0, :1, :2, 0, 'x')",
-        busiest.year, busiest.contract, busiest.month);
-    db::Execute("ANALYZE ps_rozliczenia");
-    AppCtxGeneral().SetWorkYear(busiest.year);
-    ReportFigure("settlement: positions on the closed report", positions);
+    {
+        // What the set-up changes: the contract's newest 30,000 positions and its reports. Committed, and put back when
+        // the benchmark ends: the benchmarks after this one find the positions and reports as they were.
+        const std::vector<int> changed = db::Column<int>(R"sql(
+            SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1
+             ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000)sql",
+                                                         busiest.year, busiest.contract, busiest.month);
+        const KeptRows reports("ps_sprawozdania", {"umowa_rok", "umowa_nr", "miesiac", "nr_korekty"},
+                               "umowa_rok = CAST(:0 AS integer) AND umowa_nr = CAST(:1 AS text)",
+                               {busiest.year, busiest.contract});
+        const KeptPositions kept("id_rozliczenia = ANY(CAST(:0 AS integer[]))", {Variant(changed)});
+        // 30,000 positions marked into the month and confirmed, on its open basic report, with no report after it.
+        const int positions = db::Execute(R"sql(
+            UPDATE ps_rozliczenia SET status_potw = 'P', status_rozl = '1', rok_rozl = :0, miesiac_rozl = :2,
+                                      nr_korekty = NULL, fl_korekta = 'N', id_rozl_kor = NULL
+             WHERE id_rozliczenia IN (SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1
+                                       ORDER BY miesiac = :2 DESC, id_rozliczenia DESC LIMIT 30000))sql",
+                                          busiest.year, busiest.contract, busiest.month);
+        db::Execute("DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac >= :2",
+                    busiest.year, busiest.contract, busiest.month);
+        db::Execute(
+            "INSERT INTO ps_sprawozdania (umowa_rok, umowa_nr, miesiac, nr_korekty, nazwa) VALUES (:0, :1, :2, 0, 'x')",
+            busiest.year, busiest.contract, busiest.month);
+        db::Execute("ANALYZE ps_rozliczenia");
+        AppCtxGeneral().SetWorkYear(busiest.year);
+        ReportFigure("settlement: positions on the closed report", positions);
 
-    // The same positions by their ids; the COPY's own connection reads them as the clinic holds them.
-    const std::vector<int> ids = db::Column<int>(
-        "SELECT id_rozliczenia FROM ps_rozliczenia WHERE rok_rozl = :0 AND umowa_nr = :1 AND miesiac_rozl = :2 "
-        "AND nr_korekty IS NULL AND status_potw = 'P' AND status_rozl = '1'",
-        busiest.year, busiest.contract, busiest.month);
-    QStringList listed;
-    for (const int id : ids)
-        listed << QString::number(id);
-    int stamped = 0;
-    // Every run finds the report open.
-    const Measurement run = Measure(
-        QString("settlement: close a report month (%1 positions)").arg(positions),
-        [&] {
-            TRNSprawozdanieImpl report;
-            report.SetUmowa(busiest.contract, 0, busiest.month);
-            report.Potwierdzenie([](const TRNSprawozdanie::ClosingEvent&) {});
-            stamped = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
-                                      "AND nr_korekty = 0",
-                                      busiest.year, busiest.contract);
-        },
-        {.before = BackToSetUp()});
-    EXPECT_EQ(stamped, positions);
-    EXPECT_LE(run.statements, positions / 100);
-    const Measurement floor =
-        MeasureCopyFloor(QString("settlement: the same %1 closed positions moved by COPY").arg(ids.size()),
-                         "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
-    ReportBulkJob("settlement: close a report month", "positions", positions, run, floor);
+        // The same positions by their ids; the COPY's own connection reads them as the clinic holds them.
+        const std::vector<int> ids = db::Column<int>(
+            "SELECT id_rozliczenia FROM ps_rozliczenia WHERE rok_rozl = :0 AND umowa_nr = :1 AND miesiac_rozl = :2 "
+            "AND nr_korekty IS NULL AND status_potw = 'P' AND status_rozl = '1'",
+            busiest.year, busiest.contract, busiest.month);
+        QStringList listed;
+        for (const int id : ids)
+            listed << QString::number(id);
+        int stamped = 0;
+        // Every run finds the report open.
+        RunsRolledBack runs;
+        const Measurement run = Measure(
+            QString("settlement: close a report month (%1 positions)").arg(positions),
+            [&] {
+                TRNSprawozdanieImpl report;
+                report.SetUmowa(busiest.contract, 0, busiest.month);
+                report.Potwierdzenie([](const TRNSprawozdanie::ClosingEvent&) {});
+                stamped = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
+                                          "AND nr_korekty = 0",
+                                          busiest.year, busiest.contract);
+            },
+            {.before = runs.Before()});
+        runs.End();
+        EXPECT_EQ(stamped, positions);
+        EXPECT_LE(run.statements, positions / 100);
+        const Measurement floor =
+            MeasureCopyFloor(QString("settlement: the same %1 closed positions moved by COPY").arg(ids.size()),
+                             "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+        ReportBulkJob("settlement: close a report month", "positions", positions, run, floor);
+    }
+    // As the clinic's own statistics were before the set-up.
+    db::Execute("ANALYZE ps_rozliczenia");
 }
 
 namespace {

@@ -1,0 +1,37 @@
+// For a job of the report month, whose set-up changes tens of thousands of positions: the set-up is committed (and
+// put back when the benchmark ends, by the KeptRows made before it), and each run is a transaction of its own, rolled
+// back before the next. A run then changes committed rows, as the job does at a desk, not rows of a transaction that
+// the server must check the keys of again; and the table is vacuumed between the runs, so that no run steps over the
+// versions that the runs before it left in the positions' pages and indexes, as a month is marked or closed once.
+#pragma once
+
+#include "data/db.h"
+#include "support/database.h"
+
+#include <functional>
+#include <optional>
+
+class RunsRolledBack {
+public:
+    RunsRolledBack() = default;
+    RunsRolledBack(const RunsRolledBack&) = delete;
+    RunsRolledBack& operator=(const RunsRolledBack&) = delete;
+    ~RunsRolledBack() { End(); }
+
+    /// For the `before` of Measure: rolls the run before back and begins the next.
+    std::function<void()> Before()
+    {
+        return [this] {
+            End();
+            // By the owner of the schema, as only he may.
+            TestDatabase::Current().AtAnotherStation([] { db::Execute("VACUUM ps_rozliczenia"); });
+            run_.emplace();
+        };
+    }
+
+    /// Rolls the last run back.
+    void End() { run_.reset(); }
+
+private:
+    std::optional<db::Transaction> run_;
+};
