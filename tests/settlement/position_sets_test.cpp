@@ -165,6 +165,14 @@ TEST_F(PositionSets, TheRowNamesTheTablesColumnsInTheirOrder)
          WHERE attrelid = CAST('ps_rozliczenia' AS regclass) AND attnum > 0 AND NOT attisdropped)"));
 }
 
+// A set writes its days, and its shared reads look them up, as the server's ISO text, the same as Qt's.
+TEST(PositionDays, AreWrittenAsTheirIsoText)
+{
+    for (const QDate day : {QDate(2026, 3, 1), QDate(2024, 2, 29), QDate(1999, 12, 31), QDate(10, 1, 9), QDate(1, 1, 1),
+                            QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-1, 6, 15), QDate()})
+        EXPECT_EQ(IsoDateText(day), day.toString(Qt::ISODate)) << day.toString();
+}
+
 TEST_F(PositionSets, AFewStatementsWriteAWholeSet)
 {
     const auto statements = [&](int added) {

@@ -49,10 +49,25 @@ struct StoredBarthel {
 /// The open scope's reads; the program writes positions from one thread.
 SharedReads* sharedReads = nullptr;
 
-/// The key of one read: its kind and what it is asked with.
-QString ReadKey(const char* kind, const QStringList& arguments)
+/// The key of one read: its kind and what it is asked with, apart by NULs. Made in one piece, for a set of a
+/// thousand positions looks up some five thousand.
+QString ReadKey(const char* kind, std::initializer_list<QString> arguments)
 {
-    return QString::fromLatin1(kind) + QChar(0) + arguments.join(QChar(0));
+    const QLatin1StringView name(kind);
+    qsizetype size = name.size() + std::max<qsizetype>(1, qsizetype(arguments.size()));
+    for (const QString& argument : arguments)
+        size += argument.size();
+    QString key;
+    key.reserve(size);
+    key += name;
+    key += QChar(0);
+    bool first = true;
+    for (const QString& argument : arguments) {
+        if (!std::exchange(first, false))
+            key += QChar(0);
+        key += argument;
+    }
+    return key;
 }
 
 QString ArgumentOf(const std::optional<int>& value)
@@ -518,6 +533,26 @@ void PositionReads::ReleaseVisitMarks(int visit)
         sharedReads->markedVisits.erase(visit);
 }
 
+QString IsoDateText(QDate day)
+{
+    int year = 0, month = 0, date = 0;
+    day.getDate(&year, &month, &date);
+    if (!day.isValid() || year < 0 || year > 9999)
+        return {};
+    const auto digit = [](int value) { return QChar(u'0' + value % 10); };
+    const QChar text[] = {digit(year / 1000),
+                          digit(year / 100),
+                          digit(year / 10),
+                          digit(year),
+                          u'-',
+                          digit(month / 10),
+                          digit(month),
+                          u'-',
+                          digit(date / 10),
+                          digit(date)};
+    return QString(text, std::size(text));
+}
+
 void PositionReads::ReadPatients(const std::vector<int>& patients,
                                  const std::vector<std::pair<int, QDate>>& patientsOnDays)
 {
@@ -541,7 +576,7 @@ void PositionReads::ReadPatients(const std::vector<int>& patients,
         const auto& [patient, day] = asked[i];
         const QString id = QString::number(patient);
         if (day.isValid())
-            Remember(ReadKey("basis", {id, day.toString(Qt::ISODate), QString(), QString(), QString()}), basis);
+            Remember(ReadKey("basis", {id, IsoDateText(day), QString(), QString(), QString()}), basis);
         if (!scored.contains(patient) || remembered.contains(patient))
             continue;
         remembered.insert(patient);
@@ -738,7 +773,7 @@ void ps_rozliczenia::FillInsuranceBasis()
     const int patient = IntOf(PatientId);
     const QDate date = end.AsDate();
     const TPodstUbezpRozl basis = PositionReads::Remembered<TPodstUbezpRozl>(
-        ReadKey("basis", {QString::number(patient), date.toString(Qt::ISODate), ArgumentOf(preferred.id_dok_ue),
+        ReadKey("basis", {QString::number(patient), IsoDateText(date), ArgumentOf(preferred.id_dok_ue),
                           ArgumentOf(preferred.id_dec), ArgumentOf(preferred.id_dok)}),
         [&] { return TRNFun::DetermineInsuranceBasis(patient, date, preferred); });
 

@@ -321,6 +321,10 @@ private:
     std::optional<std::pair<QString, bool>> groupedUnit_;
 };
 
+/// The day as the server and the shared reads write it, yyyy-MM-dd, as QDate::toString(Qt::ISODate) does, without
+/// its formatting of a text for each day: a set of a thousand positions writes and looks up some five thousand days.
+QString IsoDateText(QDate day);
+
 /// While one lives, the new positions of one save or one bulk run read once what is the same for each of them: the
 /// insurance basis and the scores of one patient at one date, the terms of one plan key, and the marks of one visit's
 /// events. It never outlives the run, so that the next one sees what another desk changed meanwhile. A scope opened

@@ -53,7 +53,8 @@ void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
         if (value.IsBlank())
             continue;
         columns << all[i];
-        AppendRowValue(values, db::ServerText(value));
+        AppendRowValue(values,
+                       value.GetKind() == Variant::Kind::Date ? IsoDateText(value.AsDate()) : db::ServerText(value));
     }
     values += u")\"";
     QString& set = rows[columns];
