@@ -88,6 +88,8 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
         SELECT 5000000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W'
           FROM generate_series(1, :0) n)",
                 kDeclarations);
+    // The statistics that the server gathers by itself in a clinic, as for the confirmation below.
+    db::Execute("ANALYZE poz_deklaracja");
     const QString path = WriteMessage(
         "Z_WDP",
         R"(<raport-weryf-dekl-poz id-weryf="70" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="2011-04-01T10:00:00" zakres-pozyc="C" id-inst="INST1"><deklaracje typ-dekl="L"/>)",

@@ -52,16 +52,73 @@ protected:
             path, [](ProgressKind, const QString&, int) { return false; }, &probed);
     }
 
-    void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy)
+    /// Rows of a table as the job left them, which the floor writes anew: `DELETE`d before each run of the floor and
+    /// sent back by `COPY`, those of a signing table signed as one statement signs them, so that its row trigger is
+    /// left out of the floor as it is out of the job.
+    struct Rewritten {
+        QString table;
+        QString where;
+        bool signedRows = false;
+        QString columns = {};
+        QByteArray rows = {};
+    };
+
+    /// Reads what the job wrote to each table of `written`, in their order.
+    static void ReadWritten(std::vector<Rewritten>& written)
+    {
+        BareLibpq bare;
+        for (Rewritten& table : written) {
+            const std::vector<QString> names = db::Column<QString>(
+                "SELECT column_name::text FROM information_schema.columns WHERE table_schema = current_schema() "
+                "AND table_name = :0 ORDER BY ordinal_position",
+                table.table);
+            QStringList columns(names.begin(), names.end()), selected;
+            if (table.signedRows) {
+                for (const char* signature : {"dt_wprow", "dt_mod", "uzy_wprow", "uzy_mod"})
+                    columns.removeAll(signature);
+                table.columns = "dt_wprow, dt_mod, uzy_wprow, uzy_mod, ";
+                selected << "'@'";
+            }
+            table.columns += columns.join(", ");
+            selected += columns;
+            bare.CopyOut(QString("COPY (SELECT %1 FROM %2 WHERE %3) TO STDOUT")
+                             .arg(selected.join(", "), table.table, table.where)
+                             .toUtf8()
+                             .constData(),
+                         &table.rows);
+        }
+    }
+
+    void ReportJob(const QString& job, int units, const Measurement& imported, std::vector<Rewritten> written)
     {
         ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
                      units / (imported.milliseconds / 1000.0));
         ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
                      imported.statements * 100.0 / units);
+        ReadWritten(written);
         BareLibpq bare;
-        const Measurement floor =
-            Measure(QString("payer_import: %1, the same rows through COPY").arg(job), [&] { bare.Copy(copy, rows); },
-                    {.count = 3, .before = [] { db::Execute("TRUNCATE ps_imp_tekst"); }});
+        const auto clear = [&] {
+            // The last table first, for the keys of a later one on an earlier one.
+            for (auto table = written.rbegin(); table != written.rend(); ++table)
+                db::Execute(QString("DELETE FROM %1 WHERE %2").arg(table->table, table->where));
+        };
+        const Measurement floor = Measure(
+            QString("payer_import: %1, the same rows through COPY").arg(job),
+            [&] {
+                bare.Execute("BEGIN");
+                QByteArray signature;
+                bare.CopyOut("COPY (SELECT localtimestamp, localtimestamp, get_dbap_user(), get_dbap_user()) TO STDOUT",
+                             &signature);
+                for (const Rewritten& table : written) {
+                    QByteArray rows = table.rows;
+                    if (table.signedRows)
+                        rows = QByteArray("\n" + rows).replace("\n@\t", "\n" + signature.trimmed() + "\t").mid(1);
+                    bare.Copy(QString("COPY %1 (%2) FROM STDIN").arg(table.table, table.columns).toUtf8().constData(),
+                              rows);
+                }
+                bare.Execute("COMMIT");
+            },
+            {.count = 3, .before = clear});
         ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
                      imported.milliseconds / floor.milliseconds);
         EXPECT_LE(imported.statements, units / 100);
@@ -96,12 +153,10 @@ TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
          }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'P'"), kEpisodes * 9 / 10);
 
-    // The floor: a text for each episode and each position written.
-    QByteArray rows;
-    for (int object = 0; object < 2 * kEpisodes; ++object)
-        rows += (object % 2 ? "R\t" : "O\t") + QByteArray::number(object) + "\tI\tI1\tPrzyjęta\t1\n";
-    ReportJob("P_SWI answer of 5,000 episodes", kEpisodes, imported, rows,
-              "COPY ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji) FROM STDIN");
+    // The floor: each position and each episode's export status written anew as the answer left them, and a text
+    // for each episode and each position.
+    ReportJob("P_SWI answer of 5,000 episodes", kEpisodes, imported,
+              {{"opieka_eksport", "true"}, {"ps_rozliczenia", "true", true}, {"ps_imp_tekst", "true"}});
 }
 
 TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
@@ -143,12 +198,13 @@ TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
                  }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_szablon_rach_poz"), kPositions * 9 / 10);
 
-    // The floor: a template position for each settled position and a text for each rejected one.
-    QByteArray rows;
-    for (int position = 0; position < kPositions; ++position)
-        rows += "R\t" + QByteArray::number(position) + "\tB2\tR1\tBrak uprawnień\t\\N\n";
-    ReportJob("P_RSW answer of 30,000 positions", kPositions, imported, rows,
-              "COPY ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji) FROM STDIN");
+    // The floor: each position written anew as the answer left it, the templates with their positions, and a text
+    // for each rejected position.
+    ReportJob("P_RSW answer of 30,000 positions", kPositions, imported,
+              {{"ps_rozliczenia", "true", true},
+               {"ps_szablon_rach", "true"},
+               {"ps_szablon_rach_poz", "true"},
+               {"ps_imp_tekst", "true"}});
     // The most that was resident since the benchmark began, the month's answers on services and settlement included.
     ReportFigure("payer_import: the most resident after the month's answers (limit 300)", ResidentMegabytes("VmHWM"),
                  "MB");
