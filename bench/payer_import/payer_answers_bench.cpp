@@ -1,12 +1,14 @@
 // The payer's answers at the volumes of a month, beside the same rows moved by COPY: the answer on services for
 // 5,000 episodes (one service and one position each, every tenth with an error, every position with a remark) and
 // the settlement answer for 30,000 positions (a tenth rejected, the rest on templates of 1,000).
-#include "bench/support/bare_libpq.h"
+#include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "bench/support/resident_memory.h"
 #include "tests/payer_import/payer_answer_fixture.h"
 
 #include <QFile>
+
+#include <array>
 
 namespace {
 
@@ -52,75 +54,21 @@ protected:
             path, [](ProgressKind, const QString&, int) { return false; }, &probed);
     }
 
-    /// Rows of a table as the job left them, which the floor writes anew: `DELETE`d before each run of the floor and
-    /// sent back by `COPY`, those of a signing table signed as one statement signs them, so that its row trigger is
-    /// left out of the floor as it is out of the job.
-    struct Rewritten {
-        QString table;
-        QString where;
-        bool signedRows = false;
-        QString columns = {};
-        QByteArray rows = {};
-    };
-
-    /// Reads what the job wrote to each table of `written`, in their order.
-    static void ReadWritten(std::vector<Rewritten>& written)
-    {
-        BareLibpq bare;
-        for (Rewritten& table : written) {
-            const std::vector<QString> names = db::Column<QString>(
-                "SELECT column_name::text FROM information_schema.columns WHERE table_schema = current_schema() "
-                "AND table_name = :0 ORDER BY ordinal_position",
-                table.table);
-            QStringList columns(names.begin(), names.end()), selected;
-            if (table.signedRows) {
-                for (const char* signature : {"dt_wprow", "dt_mod", "uzy_wprow", "uzy_mod"})
-                    columns.removeAll(signature);
-                table.columns = "dt_wprow, dt_mod, uzy_wprow, uzy_mod, ";
-                selected << "'@'";
-            }
-            table.columns += columns.join(", ");
-            selected += columns;
-            bare.CopyOut(QString("COPY (SELECT %1 FROM %2 WHERE %3) TO STDOUT")
-                             .arg(selected.join(", "), table.table, table.where)
-                             .toUtf8()
-                             .constData(),
-                         &table.rows);
-        }
-    }
-
-    void ReportJob(const QString& job, int units, const Measurement& imported, std::vector<Rewritten> written)
+    /// The floor is each of `written` (what it names, the table and the rows the job left in it) through COPY.
+    void ReportJob(const QString& job, int units, const Measurement& imported,
+                   const std::vector<std::array<QString, 3>>& written)
     {
         ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
                      units / (imported.milliseconds / 1000.0));
         ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
                      imported.statements * 100.0 / units);
-        ReadWritten(written);
-        BareLibpq bare;
-        const auto clear = [&] {
-            // The last table first, for the keys of a later one on an earlier one.
-            for (auto table = written.rbegin(); table != written.rend(); ++table)
-                db::Execute(QString("DELETE FROM %1 WHERE %2").arg(table->table, table->where));
-        };
-        const Measurement floor = Measure(
-            QString("payer_import: %1, the same rows through COPY").arg(job),
-            [&] {
-                bare.Execute("BEGIN");
-                QByteArray signature;
-                bare.CopyOut("COPY (SELECT localtimestamp, localtimestamp, get_dbap_user(), get_dbap_user()) TO STDOUT",
-                             &signature);
-                for (const Rewritten& table : written) {
-                    QByteArray rows = table.rows;
-                    if (table.signedRows)
-                        rows = QByteArray("\n" + rows).replace("\n@\t", "\n" + signature.trimmed() + "\t").mid(1);
-                    bare.Copy(QString("COPY %1 (%2) FROM STDIN").arg(table.table, table.columns).toUtf8().constData(),
-                              rows);
-                }
-                bare.Execute("COMMIT");
-            },
-            {.count = 3, .before = clear});
+        double floor = 0;
+        for (const auto& [rows, table, condition] : written)
+            floor +=
+                MeasureCopyFloor(QString("payer_import: %1, the same %2 through COPY").arg(job, rows), table, condition)
+                    .milliseconds;
         ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
-                     imported.milliseconds / floor.milliseconds);
+                     imported.milliseconds / floor);
         EXPECT_LE(imported.statements, units / 100);
     }
 };
@@ -153,10 +101,12 @@ TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
          }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'P'"), kEpisodes * 9 / 10);
 
-    // The floor: each position and each episode's export status written anew as the answer left them, and a text
-    // for each episode and each position.
+    // The floor: the positions and the episodes' export statuses as the answer left them, and a text for each
+    // episode and each position.
     ReportJob("P_SWI answer of 5,000 episodes", kEpisodes, imported,
-              {{"opieka_eksport", "true"}, {"ps_rozliczenia", "true", true}, {"ps_imp_tekst", "true"}});
+              {{{"positions", "ps_rozliczenia", "true"},
+                {"export statuses", "opieka_eksport", "true"},
+                {"texts", "ps_imp_tekst", "true"}}});
 }
 
 TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
@@ -198,13 +148,13 @@ TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
                  }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_szablon_rach_poz"), kPositions * 9 / 10);
 
-    // The floor: each position written anew as the answer left it, the templates with their positions, and a text
-    // for each rejected position.
+    // The floor: the positions as the answer left them, the templates with their positions, and a text for each
+    // rejected position.
     ReportJob("P_RSW answer of 30,000 positions", kPositions, imported,
-              {{"ps_rozliczenia", "true", true},
-               {"ps_szablon_rach", "true"},
-               {"ps_szablon_rach_poz", "true"},
-               {"ps_imp_tekst", "true"}});
+              {{{"positions", "ps_rozliczenia", "true"},
+                {"templates", "ps_szablon_rach", "true"},
+                {"template positions", "ps_szablon_rach_poz", "true"},
+                {"texts", "ps_imp_tekst", "true"}}});
     // The most that was resident since the benchmark began, the month's answers on services and settlement included.
     ReportFigure("payer_import: the most resident after the month's answers (limit 300)", ResidentMegabytes("VmHWM"),
                  "MB");
