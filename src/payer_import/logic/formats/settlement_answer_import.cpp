@@ -294,8 +294,7 @@ void TRN_ImportP_RSW::ApplyTemplatePositions()
         named.push_back({record.Text("id-inst"), record["id-poz-rozlicz"]});
     const std::vector<Variant> ids = LocalPositionIds(named, Header().providerInstId);
     const db::Result rows = db::Rows(R"sql(
-        SELECT r.id_rozliczenia, r.id_rozl_kor, r.kod_pozycji, r.kod_prod, r.wyroznik, r.umowa_rok, r.umowa_nr,
-               r.rok_rozl, r.miesiac_rozl, r.status_rozl,
+        SELECT r.*,
                round(r.krotnosc * (r.waga_efekt * (COALESCE(r.taryfa, 1) + COALESCE(r.taryfa_dod, 0))) * 10000) / 10000
                    AS wart,
                EXISTS (SELECT 1 FROM ps_szablon_rach_poz s
