@@ -2,12 +2,15 @@
 // verification and the confirmation of 100,000 declarations (each with a contract position, every tenth with a
 // problem) and a sheet of 60,000 new patients from another system, each with a doctor's declaration.
 #include "bench/support/bare_libpq.h"
+#include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "payer_import/logic/spreadsheet_rows.h"
 #include "support/workbooks.h"
 #include "tests/payer_import/payer_answer_fixture.h"
 
 #include <QFile>
+
+#include <array>
 
 namespace {
 
@@ -62,6 +65,24 @@ protected:
             job, units, imported, [&](BareLibpq& bare) { bare.Copy(copy, rows); }, clear);
     }
 
+    /// The floor is each of `written` (what it names, the table and the rows the job left in it) through COPY.
+    void ReportJob(const QString& job, int units, const Measurement& imported,
+                   const std::vector<std::array<QString, 3>>& written)
+    {
+        ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
+                     units / (imported.milliseconds / 1000.0));
+        ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
+                     imported.statements * 100.0 / units);
+        double floor = 0;
+        for (const auto& [rows, table, condition] : written)
+            floor +=
+                MeasureCopyFloor(QString("payer_import: %1, the same %2 through COPY").arg(job, rows), table, condition)
+                    .milliseconds;
+        ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
+                     imported.milliseconds / floor);
+        EXPECT_LE(imported.statements, units / 100);
+    }
+
     /// `move` sends the rows over the bare connection, by COPY.
     void ReportJob(const QString& job, int units, const Measurement& imported,
                    const std::function<void(BareLibpq&)>& move, const std::function<void()>& clear)
@@ -88,6 +109,8 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
         SELECT 5000000 + n, 'INST1', 1, 'L', (SELECT max(id_pac) FROM pacjent), 'W'
           FROM generate_series(1, :0) n)",
                 kDeclarations);
+    // The statistics that the server gathers by itself in a clinic, as for the confirmation below.
+    db::Execute("ANALYZE poz_deklaracja");
     const QString path = WriteMessage(
         "Z_WDP",
         R"(<raport-weryf-dekl-poz id-weryf="70" umowa="07/1/11" rok="2011" miesiac="3" mom-weryf="2011-04-01T10:00:00" zakres-pozyc="C" id-inst="INST1"><deklaracje typ-dekl="L"/>)",
@@ -102,14 +125,11 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_weryf_wyniki WHERE kod_problemu = 'W01'"), kDeclarations / 10);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE kod_prod = '01.0010.080.01'"), kDeclarations);
 
-    // The floor: a verdict for each declaration.
-    const int report = db::Scalar<int>("SELECT max(lid_pozycji) FROM poz_weryf_nagl");
-    QByteArray rows;
-    for (int declaration = 1; declaration <= kDeclarations; ++declaration)
-        rows += QByteArray::number(5000000 + declaration) + "\t" + QByteArray::number(report) + "\t1\tZ\n";
-    ReportJob("Z_WDP verification of 100,000 declarations", kDeclarations, imported, rows,
-              "COPY poz_weryf_wyniki (lid_dekl, lid_pozycji, nr_wersji, st_weryf) FROM STDIN",
-              [] { db::Execute("DELETE FROM poz_weryf_wyniki"); });
+    // The floor: the report, a verdict for each declaration and each declaration as the verification left it.
+    ReportJob("Z_WDP verification of 100,000 declarations", kDeclarations, imported,
+              {{{"report", "poz_weryf_nagl", "true"},
+                {"verdicts", "poz_weryf_wyniki", "true"},
+                {"declarations", "poz_deklaracja", "lid_dekl > 5000000"}}});
 }
 
 TEST_F(DeclarationVolumes, ConfirmationOf100000Declarations)
@@ -184,7 +204,6 @@ TEST_F(DeclarationVolumes, SheetOf60000Patients)
     TestSheet sheet{"Arkusz1", {}};
     for (const TPF_Komunikacja_ImportXLS::SheetColumn& column : TPF_Komunikacja_ImportXLS::SheetLayout())
         sheet.cells[{6, column.column}] = column.headers.front();
-    QByteArray rows;
     for (int row = 0; row < kRows; ++row) {
         const QString pesel = PeselOf(QDate(1930, 1, 1).addDays(row % 25'000), 1000 + row / 25'000);
         sheet.Row(7 + row,
@@ -208,7 +227,6 @@ TEST_F(DeclarationVolumes, SheetOf60000Patients)
                    {},
                    "60010112342"},
                   4);
-        rows += QByteArray::number(90'000'000 + row) + "\tNowak\tNOWAK\tJan\tJan\t" + pesel.toLatin1() + "\n";
     }
     const QString file = WriteWorkbook("pacjenci.xls", {sheet});
     const Measurement imported =
@@ -220,9 +238,9 @@ TEST_F(DeclarationVolumes, SheetOf60000Patients)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE id_pers IS NOT NULL"), kRows);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE kod_miejsc LIKE '90%'"), kRows);
 
-    ReportJob("sheet of 60,000 patients", kRows, imported, rows,
-              "COPY pacjent (id_pac, nazwisko, u_nazwisko, imiona, imie_1, pesel) FROM STDIN",
-              [] { db::Execute("DELETE FROM poz_deklaracja; DELETE FROM pacjent WHERE nazwisko = 'Nowak'"); });
+    // The floor: the patients and their declarations.
+    ReportJob("sheet of 60,000 patients", kRows, imported,
+              {{{"patients", "pacjent", "nazwisko = 'Nowak'"}, {"declarations", "poz_deklaracja", "true"}}});
 }
 
 } // namespace

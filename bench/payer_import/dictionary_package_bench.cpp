@@ -96,6 +96,9 @@ TEST_F(DemoTest, GeneralPackageOf100000LocalitiesAndStaff)
             .milliseconds +
         MeasureCopyFloor("payer_import: the same 100,000 doctors through COPY", "lekarz",
                          "id_lekarza IN (SELECT id_lekarza FROM rum_pers_lekarz WHERE nr_pers_rum LIKE 'B%')")
+            .milliseconds +
+        MeasureCopyFloor("payer_import: the same 100,000 links of staff to doctors through COPY", "rum_pers_lekarz",
+                         "nr_pers_rum LIKE 'B%'")
             .milliseconds;
     ReportFigure("payer_import: the new general package to the same rows through COPY (aim 3)",
                  newMilliseconds / floor);

@@ -1,12 +1,14 @@
 // The payer's answers at the volumes of a month, beside the same rows moved by COPY: the answer on services for
 // 5,000 episodes (one service and one position each, every tenth with an error, every position with a remark) and
 // the settlement answer for 30,000 positions (a tenth rejected, the rest on templates of 1,000).
-#include "bench/support/bare_libpq.h"
+#include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "bench/support/resident_memory.h"
 #include "tests/payer_import/payer_answer_fixture.h"
 
 #include <QFile>
+
+#include <array>
 
 namespace {
 
@@ -52,18 +54,21 @@ protected:
             path, [](ProgressKind, const QString&, int) { return false; }, &probed);
     }
 
-    void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy)
+    /// The floor is each of `written` (what it names, the table and the rows the job left in it) through COPY.
+    void ReportJob(const QString& job, int units, const Measurement& imported,
+                   const std::vector<std::array<QString, 3>>& written)
     {
         ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
                      units / (imported.milliseconds / 1000.0));
         ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
                      imported.statements * 100.0 / units);
-        BareLibpq bare;
-        const Measurement floor =
-            Measure(QString("payer_import: %1, the same rows through COPY").arg(job), [&] { bare.Copy(copy, rows); },
-                    {.count = 3, .before = [] { db::Execute("TRUNCATE ps_imp_tekst"); }});
+        double floor = 0;
+        for (const auto& [rows, table, condition] : written)
+            floor +=
+                MeasureCopyFloor(QString("payer_import: %1, the same %2 through COPY").arg(job, rows), table, condition)
+                    .milliseconds;
         ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
-                     imported.milliseconds / floor.milliseconds);
+                     imported.milliseconds / floor);
         EXPECT_LE(imported.statements, units / 100);
     }
 };
@@ -96,12 +101,12 @@ TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
          }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'P'"), kEpisodes * 9 / 10);
 
-    // The floor: a text for each episode and each position written.
-    QByteArray rows;
-    for (int object = 0; object < 2 * kEpisodes; ++object)
-        rows += (object % 2 ? "R\t" : "O\t") + QByteArray::number(object) + "\tI\tI1\tPrzyjęta\t1\n";
-    ReportJob("P_SWI answer of 5,000 episodes", kEpisodes, imported, rows,
-              "COPY ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji) FROM STDIN");
+    // The floor: the positions and the episodes' export statuses as the answer left them, and a text for each
+    // episode and each position.
+    ReportJob("P_SWI answer of 5,000 episodes", kEpisodes, imported,
+              {{{"positions", "ps_rozliczenia", "true"},
+                {"export statuses", "opieka_eksport", "true"},
+                {"texts", "ps_imp_tekst", "true"}}});
 }
 
 TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
@@ -143,12 +148,13 @@ TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
                  }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_szablon_rach_poz"), kPositions * 9 / 10);
 
-    // The floor: a template position for each settled position and a text for each rejected one.
-    QByteArray rows;
-    for (int position = 0; position < kPositions; ++position)
-        rows += "R\t" + QByteArray::number(position) + "\tB2\tR1\tBrak uprawnień\t\\N\n";
-    ReportJob("P_RSW answer of 30,000 positions", kPositions, imported, rows,
-              "COPY ps_imp_tekst (r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji) FROM STDIN");
+    // The floor: the positions as the answer left them, the templates with their positions, and a text for each
+    // rejected position.
+    ReportJob("P_RSW answer of 30,000 positions", kPositions, imported,
+              {{{"positions", "ps_rozliczenia", "true"},
+                {"templates", "ps_szablon_rach", "true"},
+                {"template positions", "ps_szablon_rach_poz", "true"},
+                {"texts", "ps_imp_tekst", "true"}}});
     // The most that was resident since the benchmark began, the month's answers on services and settlement included.
     ReportFigure("payer_import: the most resident after the month's answers (limit 300)", ResidentMegabytes("VmHWM"),
                  "MB");
