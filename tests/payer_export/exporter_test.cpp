@@ -50,6 +50,7 @@ ExportFormat Zbior()
                 {"raport", "test_reports", "id", {}, {{"nr", ":run::integer"}}, "t.nr IS NULL", "t.nr = :run::integer"},
             },
         .batchSize = 2,
+        .unitsForASecondSession = 0,
     };
 }
 

@@ -188,7 +188,8 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         reader_ = OpenReader();
         if (reader_ && format_.reads.size() > 1)
             secondReader_ = OpenReader();
-    } else if (!checkOnly_ && count > format_.batchSize && format_.reads.size() > 1 && !db::IsTransactionOpen()) {
+    } else if (!checkOnly_ && count > std::max(format_.batchSize, format_.unitsForASecondSession) &&
+               format_.reads.size() > 1 && !db::IsTransactionOpen()) {
         // A run of two or three batches makes each batch's reads after the first over a second session: the first
         // batch's beside its first read on the run's session, the others' while the program writes. Each of them is
         // made once or twice on that session, so it is planned for its keys each time.
