@@ -50,6 +50,7 @@ ExportFormat Zbior()
                 {"raport", "test_reports", "id", {}, {{"nr", ":run::integer"}}, "t.nr IS NULL", "t.nr = :run::integer"},
             },
         .batchSize = 2,
+        .unitsForASecondSession = 0,
     };
 }
 
@@ -510,7 +511,8 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
     }
 
     // A connection cut before each statement of a run, the last status write included; in a run of five batches the
-    // batches are read over two sessions of their own, and the cut falls on whichever session sends that statement.
+    // batches are read over two sessions of their own, in one of three the reads after a batch's first over one, and
+    // the cut falls on whichever session sends that statement.
     for (const int units : {5, 9}) {
         const int statements = [&] {
             StartAgain(units);
@@ -520,7 +522,7 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
                 [&](const db::Statement&) { sessions.insert(db::DefaultConnection().SessionId()); });
             QString path = Folder();
             NumberedMessage().Export(path);
-            EXPECT_EQ(sessions.size(), units > 6 ? 3u : 1u);
+            EXPECT_EQ(sessions.size(), units > 6 ? 3u : 2u);
             return counter.Count();
         }();
         ASSERT_GT(statements, 15);

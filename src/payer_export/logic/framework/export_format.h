@@ -150,6 +150,10 @@ struct ExportFormat {
     std::vector<MarkSpec> marks = {};
     /// Units read and marked together.
     int batchSize = 250;
+    /// A run of two or three batches of more units than this makes each batch's reads after the first over a second
+    /// session. A fresh session's first reads pay for its start and its empty caches, some 20 ms: worth it beside
+    /// the reads of thousands of units, not of a hundred queues.
+    int unitsForASecondSession = 1000;
     /// The most units that one file holds; 0 for no limit.
     int limit = 0;
     FrameCheck frameCheck = FrameCheck::Never;

@@ -186,19 +186,26 @@ void Undo(const ExportFormat& format, int run, const char* status, const char* c
 
 QStringList UndoAbandoned(const ExportFormat& format)
 {
-    QStringList undone;
-    db::InTransaction([&] {
-        // A run whose entry is locked is in the middle of a batch, so its station is there. Another user's session
-        // shows its process but not its start: a process number that came round again keeps a dead run waiting, never
-        // takes a live one for dead.
-        const db::Result runs = db::Rows(R"sql(
+    // A run whose entry is locked is in the middle of a batch, so its station is there. Another user's session shows
+    // its process but not its start: a process number that came round again keeps a dead run waiting, never takes a
+    // live one for dead.
+    const auto abandoned = [&] {
+        return db::Rows(R"sql(
             SELECT p.nr_eksportu, p.plik FROM ps_eksporty_przebiegi p JOIN ps_eksporty e USING (nr_eksportu)
              WHERE e.komunikat_typ = :0
                AND (e.status IS DISTINCT FROM 'T' OR p.sesja IS NULL OR p.sesja = pg_backend_pid()
                     OR NOT EXISTS (SELECT FROM pg_stat_activity a WHERE a.pid = p.sesja
                                       AND (a.backend_start IS NULL OR a.backend_start = p.sesja_od)))
              ORDER BY p.nr_eksportu FOR UPDATE OF p SKIP LOCKED)sql",
-                                         format.type);
+                        format.type);
+    };
+    // Nearly always there is none, and one look says so; what it finds is looked for again, and undone, under the locks
+    // of a transaction.
+    if (abandoned().IsEmpty())
+        return {};
+    QStringList undone;
+    db::InTransaction([&] {
+        const db::Result runs = abandoned();
         for (const db::Row& row : runs) {
             const int run = row[0].AsInt();
             const QString path = row[1].AsString();

@@ -228,7 +228,7 @@ private:
     std::vector<db::Statement> BatchReads(int first, int count) const;
     void ReadBatch(int first, int count);
     /// A session for the reads of the batches ahead, or none when it cannot be had.
-    static std::unique_ptr<db::Connection> OpenReader();
+    static std::unique_ptr<db::Connection> OpenReader(bool genericPlans = true);
     /// A unit as it was written: what is wrong with it, or its part, the groups it goes in and its marks.
     struct Written {
         int unit;

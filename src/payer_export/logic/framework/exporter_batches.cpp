@@ -88,8 +88,38 @@ void TRN_Eksporty::ReadBatch(int first, int count)
     if (ready_.first == first) {
         results = std::move(ready_.results);
     } else {
-        for (const db::Statement& statement : BatchReads(first, count))
+        std::vector<db::Statement> reads = BatchReads(first, count);
+        // With a second session, the reads after the first go over it while this one makes the first, the longest.
+        std::vector<db::Result> rest;
+        bool restRead = false;
+        db::Ahead readingRest;
+        if (secondReader_ && reads.size() > 1)
+            readingRest = secondReader_->RunAhead([&] {
+                try {
+                    for (size_t i = 1; i < reads.size(); ++i)
+                        rest.push_back(db::Run(reads[i]));
+                    restRead = true;
+                } catch (const std::exception&) {
+                    // Made again here, which meets what failed.
+                }
+            });
+        // What it reads into lives here.
+        const auto waited = qScopeGuard([&] {
+            try {
+                readingRest.Wait();
+            } catch (const std::exception&) {
+            }
+        });
+        for (const db::Statement& statement : reads) {
+            if (!readingRest.IsEmpty() && results.size() == 1) {
+                readingRest.Wait();
+                if (restRead) {
+                    std::move(rest.begin(), rest.end(), std::back_inserter(results));
+                    break;
+                }
+            }
             results.push_back(db::Run(statement));
+        }
     }
     ready_ = {};
     batch_.clear();
@@ -109,14 +139,15 @@ void TRN_Eksporty::GroupsOf(int unit, std::vector<Group>& groups, QString& error
     }
 }
 
-std::unique_ptr<db::Connection> TRN_Eksporty::OpenReader()
+std::unique_ptr<db::Connection> TRN_Eksporty::OpenReader(bool genericPlans)
 {
     try {
         auto reader = std::make_unique<db::Connection>(db::DefaultConnection().Settings());
         // The reads take a batch's keys as an array and are written for the plan that serves any batch. Left to
         // itself, the server plans a prepared statement anew for each of its first five runs, which for the read of
         // the episodes with its twenty joins costs more than running it.
-        reader->Run(db::Statement(R"sql(SELECT set_config('plan_cache_mode', 'force_generic_plan', false))sql"));
+        if (genericPlans)
+            reader->Run(db::Statement(R"sql(SELECT set_config('plan_cache_mode', 'force_generic_plan', false))sql"));
         return reader;
     } catch (const db::ConnectionError&) {
         // Fewer sessions do it all, only more slowly.
@@ -157,6 +188,12 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         reader_ = OpenReader();
         if (reader_ && format_.reads.size() > 1)
             secondReader_ = OpenReader();
+    } else if (!checkOnly_ && count > std::max(format_.batchSize, format_.unitsForASecondSession) &&
+               format_.reads.size() > 1 && !db::IsTransactionOpen()) {
+        // A run of two or three batches makes each batch's reads after the first over a second session: the first
+        // batch's beside its first read on the run's session, the others' while the program writes. Each of them is
+        // made once or twice on that session, so it is planned for its keys each time.
+        secondReader_ = OpenReader(false);
     }
     // The work sent ahead ends with the batches, whatever ends them. A run that fails is undone from its journal,
     // whatever that work marked.

@@ -177,6 +177,9 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
         .reads = Reads(),
         .elements = Elements(),
         .marks = Marks(),
+        // Fifty queues a batch: of the large clinic's hundred, the server marks the first half while the program writes
+        // the second.
+        .batchSize = 50,
     };
     return format;
 }
