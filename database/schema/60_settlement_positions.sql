@@ -101,10 +101,10 @@ CREATE TABLE ps_rozliczenia (
     id_upraw              integer,
     typ_zgody             text
 ) WITH (fillfactor = 50);
--- The exports mark a month's tens of thousands of positions at once, with their status and run. With room for one
--- more version of the rows on their page, and no index that names the columns these marks set (the status of
--- confirmation among them, which is why no index has it in its condition), the change stays on the page and writes
--- none of the positions' indexes. The unconfirmed positions of a contract's month are found through the month's index.
+-- The services export marks a month's thousands of positions at once with its run and their version. With room for
+-- one more version of the rows on their page, and no index that names those columns, the mark stays on the page and
+-- writes none of the positions' indexes; the marks that set a status or a report month write them, but still on the
+-- page of the row.
 -- A plan position's positions of a month, also in the order in which its realisation lists them, by day and within a
 -- day as they were written, so that a packet reads only its own rows however many a day holds.
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, kod_pozycji, miesiac, data_do, id_rozliczenia);
@@ -115,6 +115,7 @@ CREATE INDEX ON ps_rozliczenia (umowa_rok, miesiac_rozl, data_do, (COALESCE(id_r
 CREATE INDEX ON ps_rozliczenia (rok_rozl, umowa_nr, miesiac_rozl);
 CREATE INDEX ON ps_rozliczenia (id_rozliczenia_ps, nr_inst_rum);
 CREATE INDEX ON ps_rozliczenia (id_rozl_kor) WHERE id_rozl_kor IS NOT NULL;
+CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr) WHERE status_potw <> 'P';
 -- The positions that no monthly report holds yet, which the generation of report headers looks for.
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, miesiac) WHERE nr_korekty IS NULL;
 -- The positions marked into a report month that no report holds yet, which a new report header sends back to be
