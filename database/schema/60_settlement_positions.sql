@@ -100,7 +100,11 @@ CREATE TABLE ps_rozliczenia (
     fakt_zak              text,
     id_upraw              integer,
     typ_zgody             text
-);
+) WITH (fillfactor = 50);
+-- The services export marks a month's thousands of positions at once with its run and their version. With room for
+-- one more version of the rows on their page, and no index that names those columns, the mark stays on the page and
+-- writes none of the positions' indexes; the marks that set a status or a report month write them, but still on the
+-- page of the row.
 -- A plan position's positions of a month, also in the order in which its realisation lists them, by day and within a
 -- day as they were written, so that a packet reads only its own rows however many a day holds.
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, kod_pozycji, miesiac, data_do, id_rozliczenia);
