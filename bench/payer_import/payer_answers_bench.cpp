@@ -58,18 +58,8 @@ protected:
     void ReportJob(const QString& job, int units, const Measurement& imported,
                    const std::vector<std::array<QString, 3>>& written)
     {
-        ReportFigure(QString("payer_import: %1, units a second (at least 5,000)").arg(job),
-                     units / (imported.milliseconds / 1000.0));
-        ReportFigure(QString("payer_import: %1, statements for 100 units (at most 1)").arg(job),
-                     imported.statements * 100.0 / units);
-        double floor = 0;
-        for (const auto& [rows, table, condition] : written)
-            floor +=
-                MeasureCopyFloor(QString("payer_import: %1, the same %2 through COPY").arg(job, rows), table, condition)
-                    .milliseconds;
-        ReportFigure(QString("payer_import: %1 to the same rows through COPY (aim 3)").arg(job),
-                     imported.milliseconds / floor);
-        EXPECT_LE(imported.statements, units / 100);
+        const QString name = "payer_import: " + job;
+        ReportImportJob(name, units, imported, MeasureCopyFloors(name, written));
     }
 };
 

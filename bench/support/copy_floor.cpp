@@ -2,6 +2,8 @@
 
 #include "bench/support/bare_libpq.h"
 
+#include <gtest/gtest.h>
+
 Measurement MeasureCopyFloor(const QString& name, const QString& table, const QString& condition)
 {
     BareLibpq bare;
@@ -23,4 +25,21 @@ void ReportBulkJob(const QString& job, const QString& unit, int units, const Mea
     ReportFigure(QString("%1, %2 a second (limit 5,000)").arg(job, unit), units / run.milliseconds * 1000);
     ReportFigure(QString("%1, statements for 100 %2 (at most 1)").arg(job, unit), run.statements * 100.0 / units);
     ReportFigure(QString("%1, to COPY of the same %2 (aim 3)").arg(job, unit), run.milliseconds / floor.milliseconds);
+}
+
+double MeasureCopyFloors(const QString& job, const std::vector<std::array<QString, 3>>& written)
+{
+    double floor = 0;
+    for (const auto& [rows, table, condition] : written)
+        floor +=
+            MeasureCopyFloor(QString("%1, the same %2 through COPY").arg(job, rows), table, condition).milliseconds;
+    return floor;
+}
+
+void ReportImportJob(const QString& job, int units, const Measurement& imported, double floor)
+{
+    ReportFigure(QString("%1, units a second (at least 5,000)").arg(job), units / (imported.milliseconds / 1000.0));
+    ReportFigure(QString("%1, statements for 100 units (at most 1)").arg(job), imported.statements * 100.0 / units);
+    ReportFigure(QString("%1 to the same rows through COPY (aim 3)").arg(job), imported.milliseconds / floor);
+    EXPECT_LE(imported.statements, units / 100);
 }

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <array>
+#include <vector>
+
 /// Measures, under `name`, the COPY of the rows of `table` that `condition` selects (a condition over the table, as
 /// text) into a temporary table made like it.
 Measurement MeasureCopyFloor(const QString& name, const QString& table, const QString& condition);
@@ -14,3 +17,11 @@ Measurement MeasureCopyFloor(const QString& name, const QString& table, const QS
 /// a second, the statements for 100 of them and the job's time against the floor's.
 void ReportBulkJob(const QString& job, const QString& unit, int units, const Measurement& run,
                    const Measurement& floor);
+
+/// The floor of a job that writes several tables: each of `written` (what its rows are, their table and the condition
+/// that finds what the job left in it) moved by COPY, under a name that begins with `job`, their times added up.
+double MeasureCopyFloors(const QString& job, const std::vector<std::array<QString, 3>>& written);
+
+/// The figures of an import of the payer's message of `units` units beside the `floor` of its rows (ms); it sends at
+/// most one statement for 100 units.
+void ReportImportJob(const QString& job, int units, const Measurement& imported, double floor);
