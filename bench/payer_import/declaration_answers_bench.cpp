@@ -1,7 +1,6 @@
 // The answers and imports of declarations at the volumes of a month, beside the same rows moved by COPY: the
 // verification and the confirmation of 100,000 declarations (each with a contract position, every tenth with a
 // problem) and a sheet of 60,000 new patients from another system, each with a doctor's declaration.
-#include "bench/support/bare_libpq.h"
 #include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "payer_import/logic/spreadsheet_rows.h"
@@ -57,31 +56,6 @@ protected:
         return chosen.importer->Import(
             path, [](ProgressKind, const QString&, int) { return false; }, &probed);
     }
-
-    void ReportJob(const QString& job, int units, const Measurement& imported, const QByteArray& rows, const char* copy,
-                   const std::function<void()>& clear)
-    {
-        ReportJob(
-            job, units, imported, [&](BareLibpq& bare) { bare.Copy(copy, rows); }, clear);
-    }
-
-    /// The floor is each of `written` (what it names, the table and the rows the job left in it) through COPY.
-    void ReportJob(const QString& job, int units, const Measurement& imported,
-                   const std::vector<std::array<QString, 3>>& written)
-    {
-        const QString name = "payer_import: " + job;
-        ReportImportJob(name, units, imported, MeasureCopyFloors(name, written));
-    }
-
-    /// `move` sends the rows over the bare connection, by COPY.
-    void ReportJob(const QString& job, int units, const Measurement& imported,
-                   const std::function<void(BareLibpq&)>& move, const std::function<void()>& clear)
-    {
-        BareLibpq bare;
-        const Measurement floor = Measure(QString("payer_import: %1, the same rows through COPY").arg(job),
-                                          [&] { move(bare); }, {.count = 3, .before = clear});
-        ReportImportJob("payer_import: " + job, units, imported, floor.milliseconds);
-    }
 };
 
 TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
@@ -110,10 +84,10 @@ TEST_F(DeclarationVolumes, VerificationOf100000Declarations)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM poz_deklaracja WHERE kod_prod = '01.0010.080.01'"), kDeclarations);
 
     // The floor: the report, a verdict for each declaration and each declaration as the verification left it.
-    ReportJob("Z_WDP verification of 100,000 declarations", kDeclarations, imported,
-              {{{"report", "poz_weryf_nagl", "true"},
-                {"verdicts", "poz_weryf_wyniki", "true"},
-                {"declarations", "poz_deklaracja", "lid_dekl > 5000000"}}});
+    ReportImportJob("payer_import: Z_WDP verification of 100,000 declarations", kDeclarations, imported,
+                    {{{"report", "poz_weryf_nagl", "true"},
+                      {"verdicts", "poz_weryf_wyniki", "true"},
+                      {"declarations", "poz_deklaracja", "lid_dekl > 5000000"}}});
 }
 
 TEST_F(DeclarationVolumes, ConfirmationOf100000Declarations)
@@ -151,29 +125,11 @@ TEST_F(DeclarationVolumes, ConfirmationOf100000Declarations)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_imp_tekst WHERE r_obiektu = 'D' AND kod = 'D01'"),
               kDeclarations / 10);
 
-    // The floor: each declaration written once with what the confirmation gave it, signed as the import signs it, so
-    // that the row trigger is left out as it is from the import.
-    const QByteArray patient = QByteArray::number(db::Scalar<int>("SELECT max(id_pac) FROM pacjent"));
-    QByteArray rows;
-    for (int declaration = 1; declaration <= kDeclarations; ++declaration)
-        rows += QByteArray::number(6000000 + declaration) + "\tINST1\t1\tL\t" + patient +
-                (declaration % 10 == 0 ? "\tB" : "\tP") + "\t01.0010.080.01\t2\tJ2\t@\n";
-    ReportJob(
-        "P_DEK confirmation of 100,000 declarations", kDeclarations, imported,
-        [&](BareLibpq& bare) {
-            bare.Execute("BEGIN");
-            QByteArray signature;
-            bare.CopyOut("COPY (SELECT localtimestamp, get_dbap_user(), localtimestamp, get_dbap_user()) TO STDOUT",
-                         &signature);
-            bare.Copy(
-                "COPY poz_deklaracja (lid_dekl, nr_inst_rum, nr_wersji, typ_dekl, id_pac_podop, st_exp, kod_prod, "
-                "wyroznik, prod_jedn, m_wprow, uzy_wprow, m_mod, uzy_mod) FROM STDIN",
-                QByteArray(rows).replace('@', signature.trimmed()));
-            bare.Execute("COMMIT");
-        },
-        [] {
-            db::Execute("DELETE FROM poz_deklaracja WHERE lid_dekl BETWEEN 6000001 AND 6000000 + :0", kDeclarations);
-        });
+    // The floor: each declaration as the confirmation left it, the payer's texts of its problems and the report.
+    ReportImportJob("payer_import: P_DEK confirmation of 100,000 declarations", kDeclarations, imported,
+                    {{{"report", "poz_sprawozdania", "umowa_nr = '07/1/11' AND umowa_rok = 2011 AND miesiac = 3"},
+                      {"texts", "ps_imp_tekst", "true"},
+                      {"declarations", "poz_deklaracja", "lid_dekl > 5000000"}}});
 }
 
 TEST_F(DeclarationVolumes, SheetOf60000Patients)
@@ -223,8 +179,8 @@ TEST_F(DeclarationVolumes, SheetOf60000Patients)
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent WHERE kod_miejsc LIKE '90%'"), kRows);
 
     // The floor: the patients and their declarations.
-    ReportJob("sheet of 60,000 patients", kRows, imported,
-              {{{"patients", "pacjent", "nazwisko = 'Nowak'"}, {"declarations", "poz_deklaracja", "true"}}});
+    ReportImportJob("payer_import: sheet of 60,000 patients", kRows, imported,
+                    {{{"patients", "pacjent", "nazwisko = 'Nowak'"}, {"declarations", "poz_deklaracja", "true"}}});
 }
 
 } // namespace

@@ -53,14 +53,6 @@ protected:
         return chosen.importer->Import(
             path, [](ProgressKind, const QString&, int) { return false; }, &probed);
     }
-
-    /// The floor is each of `written` (what it names, the table and the rows the job left in it) through COPY.
-    void ReportJob(const QString& job, int units, const Measurement& imported,
-                   const std::vector<std::array<QString, 3>>& written)
-    {
-        const QString name = "payer_import: " + job;
-        ReportImportJob(name, units, imported, MeasureCopyFloors(name, written));
-    }
 };
 
 TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
@@ -93,10 +85,10 @@ TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
 
     // The floor: the positions and the episodes' export statuses as the answer left them, and a text for each
     // episode and each position.
-    ReportJob("P_SWI answer of 5,000 episodes", kEpisodes, imported,
-              {{{"positions", "ps_rozliczenia", "true"},
-                {"export statuses", "opieka_eksport", "true"},
-                {"texts", "ps_imp_tekst", "true"}}});
+    ReportImportJob("payer_import: P_SWI answer of 5,000 episodes", kEpisodes, imported,
+                    {{{"positions", "ps_rozliczenia", "true"},
+                      {"export statuses", "opieka_eksport", "true"},
+                      {"texts", "ps_imp_tekst", "true"}}});
 }
 
 TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
@@ -140,11 +132,11 @@ TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
 
     // The floor: the positions as the answer left them, the templates with their positions, and a text for each
     // rejected position.
-    ReportJob("P_RSW answer of 30,000 positions", kPositions, imported,
-              {{{"positions", "ps_rozliczenia", "true"},
-                {"templates", "ps_szablon_rach", "true"},
-                {"template positions", "ps_szablon_rach_poz", "true"},
-                {"texts", "ps_imp_tekst", "true"}}});
+    ReportImportJob("payer_import: P_RSW answer of 30,000 positions", kPositions, imported,
+                    {{{"positions", "ps_rozliczenia", "true"},
+                      {"templates", "ps_szablon_rach", "true"},
+                      {"template positions", "ps_szablon_rach_poz", "true"},
+                      {"texts", "ps_imp_tekst", "true"}}});
     // The most that was resident since the benchmark began, the month's answers on services and settlement included.
     ReportFigure("payer_import: the most resident after the month's answers (limit 300)", ResidentMegabytes("VmHWM"),
                  "MB");

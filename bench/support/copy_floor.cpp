@@ -36,8 +36,10 @@ double MeasureCopyFloors(const QString& job, const std::vector<std::array<QStrin
     return floor;
 }
 
-void ReportImportJob(const QString& job, int units, const Measurement& imported, double floor)
+void ReportImportJob(const QString& job, int units, const Measurement& imported,
+                     const std::vector<std::array<QString, 3>>& written)
 {
+    const double floor = MeasureCopyFloors(job, written);
     ReportFigure(QString("%1, units a second (at least 5,000)").arg(job), units / (imported.milliseconds / 1000.0));
     ReportFigure(QString("%1, statements for 100 units (at most 1)").arg(job), imported.statements * 100.0 / units);
     ReportFigure(QString("%1 to the same rows through COPY (aim 3)").arg(job), imported.milliseconds / floor);

@@ -22,6 +22,7 @@ void ReportBulkJob(const QString& job, const QString& unit, int units, const Mea
 /// that finds what the job left in it) moved by COPY, under a name that begins with `job`, their times added up.
 double MeasureCopyFloors(const QString& job, const std::vector<std::array<QString, 3>>& written);
 
-/// The figures of an import of the payer's message of `units` units beside the `floor` of its rows (ms); it sends at
-/// most one statement for 100 units.
-void ReportImportJob(const QString& job, int units, const Measurement& imported, double floor);
+/// The figures of an import of the payer's message of `units` units beside the floor of what it wrote, each of
+/// `written` (as for MeasureCopyFloors); it sends at most one statement for 100 units.
+void ReportImportJob(const QString& job, int units, const Measurement& imported,
+                     const std::vector<std::array<QString, 3>>& written);
