@@ -116,6 +116,9 @@ CREATE INDEX ON ps_rozliczenia (rok_rozl, umowa_nr, miesiac_rozl);
 CREATE INDEX ON ps_rozliczenia (id_rozliczenia_ps, nr_inst_rum);
 CREATE INDEX ON ps_rozliczenia (id_rozl_kor) WHERE id_rozl_kor IS NOT NULL;
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr) WHERE status_potw <> 'P';
+-- A contract's positions by month, reported or not, which the generation of report headers asks whether any follow a
+-- contract's last reported month: one descent, where the plan position's index above reads the contract's whole year.
+CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, miesiac);
 -- The positions that no monthly report holds yet, which the generation of report headers looks for.
 CREATE INDEX ON ps_rozliczenia (umowa_rok, umowa_nr, miesiac) WHERE nr_korekty IS NULL;
 -- The positions marked into a report month that no report holds yet, which a new report header sends back to be
