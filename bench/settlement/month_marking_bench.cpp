@@ -73,27 +73,20 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
             "SELECT id_rozliczenia FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 AND nr_generacji = 1 "
             "AND miesiac = :2 AND nr_korekty IS NULL AND status_potw = 'Z'",
             year, contract, month);
-        QStringList listed;
-        for (const int id : ids)
-            listed << QString::number(id);
         int marked = 0;
         // Every run finds the month unmarked.
-        RunsRolledBack runs;
-        const Measurement run = Measure(
-            QString("settlement: mark a report month in bulk (%1 positions)").arg(positions),
-            [&] {
+        const Measurement run =
+            MeasureRolledBack(QString("settlement: mark a report month in bulk (%1 positions)").arg(positions), [&] {
                 report_marking::MarkMonth(year, contract, month, {});
                 marked = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
                                          "AND miesiac_rozl = :2 AND status_rozl = '1'",
                                          year, contract, month);
-            },
-            {.before = runs.Before()});
-        runs.End();
+            });
         EXPECT_GT(marked, 0);
         EXPECT_LE(run.statements, positions / 100);
         const Measurement floor =
             MeasureCopyFloor(QString("settlement: the same %1 marked positions moved by COPY").arg(ids.size()),
-                             "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+                             "ps_rozliczenia", "id_rozliczenia", ids);
         ReportBulkJob("settlement: mark a report month in bulk", "positions", positions, run, floor);
     }
     // As the clinic's own statistics were before the set-up.

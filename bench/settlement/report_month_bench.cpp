@@ -105,29 +105,22 @@ TEST_F(ReportMonth, CloseAMarkedReport)
             "SELECT id_rozliczenia FROM ps_rozliczenia WHERE rok_rozl = :0 AND umowa_nr = :1 AND miesiac_rozl = :2 "
             "AND nr_korekty IS NULL AND status_potw = 'P' AND status_rozl = '1'",
             busiest.year, busiest.contract, busiest.month);
-        QStringList listed;
-        for (const int id : ids)
-            listed << QString::number(id);
         int stamped = 0;
         // Every run finds the report open.
-        RunsRolledBack runs;
-        const Measurement run = Measure(
-            QString("settlement: close a report month (%1 positions)").arg(positions),
-            [&] {
+        const Measurement run =
+            MeasureRolledBack(QString("settlement: close a report month (%1 positions)").arg(positions), [&] {
                 TRNSprawozdanieImpl report;
                 report.SetUmowa(busiest.contract, 0, busiest.month);
                 report.Potwierdzenie([](const TRNSprawozdanie::ClosingEvent&) {});
                 stamped = db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE umowa_rok = :0 AND umowa_nr = :1 "
                                           "AND nr_korekty = 0",
                                           busiest.year, busiest.contract);
-            },
-            {.before = runs.Before()});
-        runs.End();
+            });
         EXPECT_EQ(stamped, positions);
         EXPECT_LE(run.statements, positions / 100);
         const Measurement floor =
             MeasureCopyFloor(QString("settlement: the same %1 closed positions moved by COPY").arg(ids.size()),
-                             "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+                             "ps_rozliczenia", "id_rozliczenia", ids);
         ReportBulkJob("settlement: close a report month", "positions", positions, run, floor);
     }
     // As the clinic's own statistics were before the set-up.

@@ -5,6 +5,7 @@
 // versions that the runs before it left in the positions' pages and indexes, as a month is marked or closed once.
 #pragma once
 
+#include "bench/support/measure.h"
 #include "data/db.h"
 #include "support/database.h"
 
@@ -35,3 +36,12 @@ public:
 private:
     std::optional<db::Transaction> run_;
 };
+
+/// Measures `job` under `name` in runs that are each a transaction of their own, rolled back before the next.
+inline Measurement MeasureRolledBack(const QString& name, const std::function<void()>& job)
+{
+    RunsRolledBack runs;
+    const Measurement run = Measure(name, job, {.before = runs.Before()});
+    runs.End();
+    return run;
+}

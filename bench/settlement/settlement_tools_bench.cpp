@@ -65,11 +65,9 @@ TEST_F(SettlementTools, RecalculateOpenPositionsInBulk)
     EXPECT_LE(run.statements, static_cast<int>(ids.size()) / 100);
     ReportFigure("settlement: recalculate open positions in bulk, positions a second (limit 5,000)",
                  ids.size() / run.milliseconds * 1000);
-    QStringList listed;
-    for (const int id : ids)
-        listed << QString::number(id);
-    const Measurement floor = MeasureCopyFloor(QString("settlement: the same %1 positions moved by COPY").arg(ids.size()),
-                                               "ps_rozliczenia", "id_rozliczenia = ANY('{" + listed.join(',') + "}')");
+    const Measurement floor =
+        MeasureCopyFloor(QString("settlement: the same %1 positions moved by COPY").arg(ids.size()), "ps_rozliczenia",
+                         "id_rozliczenia", ids);
     ReportFigure("settlement: recalculate open positions in bulk, to COPY of the same positions (aim 3)",
                  run.milliseconds / floor.milliseconds);
 }

@@ -2,6 +2,8 @@
 
 #include "bench/support/bare_libpq.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 Measurement MeasureCopyFloor(const QString& name, const QString& table, const QString& condition)
@@ -25,6 +27,14 @@ void ReportBulkJob(const QString& job, const QString& unit, int units, const Mea
     ReportFigure(QString("%1, %2 a second (limit 5,000)").arg(job, unit), units / run.milliseconds * 1000);
     ReportFigure(QString("%1, statements for 100 %2 (at most 1)").arg(job, unit), run.statements * 100.0 / units);
     ReportFigure(QString("%1, to COPY of the same %2 (aim 3)").arg(job, unit), run.milliseconds / floor.milliseconds);
+}
+
+Measurement MeasureCopyFloor(const QString& name, const QString& table, const QString& key, const std::vector<int>& ids)
+{
+    QStringList listed;
+    for (const int id : ids)
+        listed << QString::number(id);
+    return MeasureCopyFloor(name, table, QString("%1 = ANY('{%2}')").arg(key, listed.join(',')));
 }
 
 double MeasureCopyFloors(const QString& job, const std::vector<std::array<QString, 3>>& written)

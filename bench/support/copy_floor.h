@@ -13,6 +13,10 @@
 /// text) into a temporary table made like it.
 Measurement MeasureCopyFloor(const QString& name, const QString& table, const QString& condition);
 
+/// The same for the rows of `table` whose `key` is one of `ids`, read when it is measured.
+Measurement MeasureCopyFloor(const QString& name, const QString& table, const QString& key,
+                             const std::vector<int>& ids);
+
 /// The figures of a bulk job that wrote `units` rows, each a `unit` (such as "positions"), beside its floor: the units
 /// a second, the statements for 100 of them and the job's time against the floor's.
 void ReportBulkJob(const QString& job, const QString& unit, int units, const Measurement& run,
