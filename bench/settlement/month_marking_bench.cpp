@@ -1,6 +1,5 @@
 // Marking a report month: some 30,000 exported positions of one contract, each plan position's marked and written.
 #include "bench/settlement/runs_rolled_back.h"
-#include "bench/support/copy_floor.h"
 #include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
@@ -83,11 +82,7 @@ TEST_F(MonthMarking, MarkAMonthInBulk)
                                          year, contract, month);
             });
         EXPECT_GT(marked, 0);
-        EXPECT_LE(run.statements, positions / 100);
-        const Measurement floor =
-            MeasureCopyFloor(QString("settlement: the same %1 marked positions moved by COPY").arg(ids.size()),
-                             "ps_rozliczenia", "id_rozliczenia", ids);
-        ReportBulkJob("settlement: mark a report month in bulk", "positions", positions, run, floor);
+        ReportMonthJob("settlement: mark a report month in bulk", "marked", positions, ids, run);
     }
     // As the clinic's own statistics were before the set-up.
     db::Execute("ANALYZE ps_rozliczenia");

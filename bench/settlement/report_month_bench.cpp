@@ -1,7 +1,6 @@
 // A report month of the large clinic: closing a report of some 30,000 marked positions, the financial report of a
 // contract's plan for the whole year with its printout, and the realisation of a year's plan.
 #include "bench/settlement/runs_rolled_back.h"
-#include "bench/support/copy_floor.h"
 #include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
 #include "core/app_context.h"
@@ -117,11 +116,7 @@ TEST_F(ReportMonth, CloseAMarkedReport)
                                           busiest.year, busiest.contract);
             });
         EXPECT_EQ(stamped, positions);
-        EXPECT_LE(run.statements, positions / 100);
-        const Measurement floor =
-            MeasureCopyFloor(QString("settlement: the same %1 closed positions moved by COPY").arg(ids.size()),
-                             "ps_rozliczenia", "id_rozliczenia", ids);
-        ReportBulkJob("settlement: close a report month", "positions", positions, run, floor);
+        ReportMonthJob("settlement: close a report month", "closed", positions, ids, run);
     }
     // As the clinic's own statistics were before the set-up.
     db::Execute("ANALYZE ps_rozliczenia");

@@ -5,12 +5,16 @@
 // versions that the runs before it left in the positions' pages and indexes, as a month is marked or closed once.
 #pragma once
 
+#include "bench/support/copy_floor.h"
 #include "bench/support/measure.h"
 #include "data/db.h"
 #include "support/database.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
+#include <vector>
 
 class RunsRolledBack {
 public:
@@ -44,4 +48,16 @@ inline Measurement MeasureRolledBack(const QString& name, const std::function<vo
     const Measurement run = Measure(name, job, {.before = runs.Before()});
     runs.End();
     return run;
+}
+
+/// The figures of a report month's `job` over `positions` positions beside the COPY of those of `ids`, as they are
+/// once it is done (`done`, such as "marked").
+inline void ReportMonthJob(const QString& job, const QString& done, int positions, const std::vector<int>& ids,
+                           const Measurement& run)
+{
+    EXPECT_LE(run.statements, positions / 100);
+    const Measurement floor =
+        MeasureCopyFloor(QString("settlement: the same %1 %2 positions moved by COPY").arg(ids.size()).arg(done),
+                         "ps_rozliczenia", "id_rozliczenia", ids);
+    ReportBulkJob(job, "positions", positions, run, floor);
 }
