@@ -37,12 +37,13 @@ constexpr int kNeedsARow[] = {1203, kVisitData, 1527, 1528, 2808, 4018};
 /// The visits of the working year. Conditions on their positions test them through EXISTS, so that each visit comes
 /// once without sorting out duplicates. The period stands on the visit's end, which is indexed: the visits ended in it
 /// are read in the order of the list and the open ones apart, so that a month of the past starts at its own end and
-/// the first packet stops there. The patient and the cell are looked up for the rows of the packet alone: the patient,
-/// once for both its columns, by a join above the ordered union, which the packet's end stops (every visit has its
-/// patient; one without a cell is not listed).
+/// the first packet stops there. The patient and the cell are looked up for the rows of the packet alone, by joins
+/// above the ordered union, which the packet's end stops: the patient once for both its columns (every visit has its
+/// patient; one without a cell is not listed), the cell from the few cells read once, not by a scan of them for each
+/// row.
 constexpr auto kVisits = R"sql(
     SELECT o.id_opi, o.id_pac, o.dt_od, o.dt_do, o.r_wizyty, o.kod_swiadcz, o.id_lek_prow, o.kupon_rum_nr,
-           o.czy_aktualna, o.id_lekarza_kier, (SELECT j.nazwa FROM jos j WHERE j.idk_jos = o.idk_jos) AS nazwa,
+           o.czy_aktualna, o.id_lekarza_kier, j.nazwa,
            left(pac.nazwisko || ' ' || pac.imiona, 150) AS pacjent, pac.pesel, o.idk_jos, o.id_sesja
       FROM ((SELECT * FROM opieka
               WHERE dt_do >= CAST(:dt_odx AS timestamp) AND dt_do < CAST(:dt_dox AS timestamp)
@@ -50,6 +51,7 @@ constexpr auto kVisits = R"sql(
             UNION ALL
             (SELECT * FROM opieka WHERE dt_do IS NULL AND dt_od < CAST(:dt_doxx AS timestamp))) o
       LEFT JOIN pacjent pac ON pac.id_pac = o.id_pac
+      LEFT JOIN jos j ON j.idk_jos = o.idk_jos
      WHERE NOT o.czy_komercyjna AND o.idk_jos IS NOT NULL
            /*@FILTER_COND_BEG0*//*@FILTER_COND_END0*//*@FILTER_COND_BEG1*//*@FILTER_COND_END1*/
      ORDER BY o.dt_do DESC)sql";

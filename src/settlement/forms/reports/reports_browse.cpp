@@ -43,15 +43,16 @@ constexpr auto kLatestCorrection = R"frag(s.nr_korekty = (select max(k.nr_korekt
 /// server sort the whole month before the first packet. The positions meet their visits a packet at a time. The id
 /// breaks the ties of a day, so that a packet ends where it should rather than after every position of its last day.
 /// The days are sorted with only the columns that the list and the report's conditions read, not the positions' whole
-/// rows; the name of the insurance basis comes from its dictionary, not from a lookup for every row.
+/// rows; the name of the insurance basis comes from its dictionary, not from a lookup for every row, and the cell's
+/// from the few cells read once for the days, not by a scan of them for every row of the packet.
 constexpr auto kPositionsOfReport = R"sql(
     SELECT pr.id_pokazane AS id_rozliczenia, o.kupon_rum_nr, p.pesel, left(p.nazwisko || ' ' || p.imiona, 120) AS pacjent,
-           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, j.nazwa AS miejsce, pr.status_potw,
+           pr.kod_prod, pr.kod_jedn, pr.data_od, pr.data_do, pr.podst_ubezp, pr.miejsce, pr.status_potw,
            pr.fl_korekta, pr.czy_usuniete, pr.id_opi, pr.idk_jos, o.id_pac, o.dt_od
       FROM (SELECT pr.id_rozliczenia, pr.id_rozl_kor, pr.fl_korekta, pr.nr_korekty, pr.umowa_rok, pr.umowa_nr,
                    pr.miesiac, pr.rok_rozl, pr.miesiac_rozl, pr.status_potw, pr.kod_prod, pr.kod_jedn, pr.data_od,
                    pr.data_do, pr.podst_ubezp, pr.czy_usuniete, pr.id_opi, pr.idk_jos,
-                   rr AS udzial, COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane
+                   rr AS udzial, COALESCE(rr.id_rozliczenia, pr.id_rozliczenia) AS id_pokazane, j.nazwa AS miejsce
               FROM ((SELECT * FROM ps_rozliczenia pr
                       WHERE pr.umowa_rok = :rok AND pr.umowa_nr = :umowa AND pr.miesiac_rozl = CAST(:miesiac AS integer)
                       ORDER BY pr.data_do DESC)
@@ -62,11 +63,11 @@ constexpr auto kPositionsOfReport = R"sql(
                       ORDER BY pr.data_do DESC)) pr
               LEFT JOIN ps_rozliczenia_roz rr ON rr.id_rozliczenia = COALESCE(pr.id_rozl_kor, pr.id_rozliczenia)
                                              AND rr.miesiac_rozl = CAST(:miesiac AS integer)
+              LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
              ORDER BY pr.data_do DESC, id_pokazane DESC OFFSET 0) pr
       CROSS JOIN LATERAL (SELECT (pr.udzial).*) rr
       JOIN opieka o ON o.id_opi = pr.id_opi
       JOIN pacjent p ON p.id_pac = o.id_pac
-      LEFT JOIN jos j ON j.idk_jos = pr.idk_jos
      WHERE pr.umowa_rok = :rok /*@REPORT*/ --WHERE_COND
      ORDER BY pr.data_do DESC, pr.id_pokazane DESC)sql";
 
