@@ -65,12 +65,12 @@ int GridTitles::WidthOfTitle(int section) const
         measuredFont_ = font();
         widths_.clear();
     }
-    const QString& title = view_.Model().Columns()[section].title;
-    if (const auto known = widths_.constFind(title); known != widths_.cend())
+    const GridColumn& column = view_.Model().Columns()[section];
+    if (const auto known = widths_.constFind(column.title); known != widths_.cend())
         return *known;
     const QFontMetrics metrics(Weighted(font(), QFont::Medium));
-    const int width = metrics.size(0, TitleLines(view_.Model().Columns()[section]).join('\n')).width() + 2 * kPadding + 1;
-    widths_.insert(title, width);
+    const int width = metrics.size(0, TitleLines(column).join('\n')).width() + 2 * kPadding + 1;
+    widths_.insert(column.title, width);
     return width;
 }
 
