@@ -191,6 +191,20 @@ TEST_F(GridTest, SharesOutItsWidthAndGrowsWrappedRows)
     EXPECT_GT(View().rowHeight(0), 2 * View().rowHeight(1));
 }
 
+TEST_F(GridTest, ANarrowColumnKeepsItsTitleWholeInTheFontOfTheTitles)
+{
+    Show(Grid{{"stan", 1, "Stan wizyty~w rozliczeniu"}, {"nazwa", 20, "Nazwa"}});
+    const int narrow = View().columnWidth(0);
+    EXPECT_GT(narrow, View().horizontalHeader()->fontMetrics().horizontalAdvance("Stan wizyty"));
+    QFont larger = grid->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    grid->setFont(larger);
+    grid->resize(640, 300);
+    QApplication::processEvents();
+    EXPECT_GT(View().columnWidth(0), View().horizontalHeader()->fontMetrics().horizontalAdvance("Stan wizyty"));
+    EXPECT_GT(View().columnWidth(0), narrow + narrow / 2);
+}
+
 TEST_F(GridTest, ATintedRowHasItsOwnGroundWhileSelected)
 {
     const QColor green(0, 128, 0), ground(83, 136, 5);

@@ -59,8 +59,19 @@ GridTitles::GridTitles(GridView& view) : QHeaderView(Qt::Horizontal, &view), vie
 
 int GridTitles::WidthOfTitle(int section) const
 {
+    // Laying out a title's text is what fitting the columns costs, and the columns are fitted again whenever the
+    // rows' scroll bar comes or goes; a title's width changes only with the font.
+    if (measuredFont_ != font()) {
+        measuredFont_ = font();
+        widths_.clear();
+    }
+    const GridColumn& column = view_.Model().Columns()[section];
+    if (const auto known = widths_.constFind(column.title); known != widths_.cend())
+        return *known;
     const QFontMetrics metrics(Weighted(font(), QFont::Medium));
-    return metrics.size(0, TitleLines(view_.Model().Columns()[section]).join('\n')).width() + 2 * kPadding + 1;
+    const int width = metrics.size(0, TitleLines(column).join('\n')).width() + 2 * kPadding + 1;
+    widths_.insert(column.title, width);
+    return width;
 }
 
 int GridTitles::GroupHeight() const

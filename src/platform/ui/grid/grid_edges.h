@@ -1,6 +1,8 @@
 // What surrounds the cells of a data grid: the titles, the strip that marks the current row, and the footer.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 
 class GridView;
@@ -22,6 +24,9 @@ private:
     void PaintGroup(QPainter& painter, const QRect& rect, int section) const;
 
     GridView& view_;
+    /// The widths of the titles measured in `measuredFont_`.
+    mutable QHash<QString, int> widths_;
+    mutable QFont measuredFont_;
 };
 
 class RowMarker : public QHeaderView {
