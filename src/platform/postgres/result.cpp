@@ -46,10 +46,14 @@ const std::vector<ColumnInfo>& Result::Columns() const
 
 int Result::FindColumn(QAnyStringView name) const
 {
+    // A name is mostly asked for as the server gave it: equal as it stands, it needs no comparison of every character
+    // without regard to case, which takes some ten times as long. The first of two equal names still wins, since each
+    // column before it is compared in full.
     const std::vector<ColumnInfo>& columns = data_->columns;
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (columns[i].name.size() == name.size() &&
-            QAnyStringView::compare(columns[i].name, name, Qt::CaseInsensitive) == 0)
+            (QAnyStringView::equal(columns[i].name, name) ||
+             QAnyStringView::compare(columns[i].name, name, Qt::CaseInsensitive) == 0))
             return static_cast<int>(i);
     return -1;
 }

@@ -38,29 +38,49 @@ void AppendRowValue(QString& rows, const QString& text)
     rows += u"\\\"";
 }
 
+/// New rows gathered by the places in Columns() that they fill: a key compared without a text, made into the columns'
+/// names once for each kind of row when the set is written.
+using RowsByFilled = std::map<std::vector<bool>, QString>;
+
 /// The row's filled columns, in the table's order; an empty text or a null is left to the table's default. A row of
 /// the table as its literal text is read by the server in a third of the time of a JSON object of the same columns,
-/// which fills every column of the row type by looking it up among the object's keys.
-void Gather(RowsByColumns& rows, const ps_rozliczenia& row)
+/// which fills every column of the row type by looking it up among the object's keys. The row is written straight
+/// into the text of the rows that fill the same columns.
+void Gather(RowsByFilled& rows, const ps_rozliczenia& row)
 {
-    QStringList columns;
-    QString values = QStringLiteral("\"(");
-    const QStringList& all = ps_rozliczenia::Columns();
-    for (qsizetype i = 0; i < all.size(); ++i) {
+    const qsizetype count = ps_rozliczenia::Columns().size();
+    std::vector<bool> filled(count);
+    for (qsizetype i = 0; i < count; ++i)
+        filled[i] = !row.ValueAt(i).IsBlank();
+    QString& values = rows[filled];
+    if (!values.isEmpty())
+        values += u',';
+    values += u"\"(";
+    for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
             values += u',';
-        const Variant& value = row.ValueAt(i);
-        if (value.IsBlank())
+        if (!filled[i])
             continue;
-        columns << all[i];
+        const Variant& value = row.ValueAt(i);
         AppendRowValue(values,
                        value.GetKind() == Variant::Kind::Date ? IsoDateText(value.AsDate()) : db::ServerText(value));
     }
     values += u")\"";
-    QString& set = rows[columns];
-    if (!set.isEmpty())
-        set += u',';
-    set += values;
+}
+
+/// The gathered rows by the names of the columns they fill.
+RowsByColumns ByColumns(RowsByFilled&& rows)
+{
+    const QStringList& all = ps_rozliczenia::Columns();
+    RowsByColumns named;
+    for (auto& [filled, values] : rows) {
+        QStringList columns;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (filled[i])
+                columns << all[i];
+        named.emplace(std::move(columns), std::move(values));
+    }
+    return named;
 }
 
 /// The visits' booked events settled, and their office status with them: two parts of one statement, the visits its
@@ -276,7 +296,7 @@ struct PositionSet::Gathered {
     std::vector<int> archived;
     std::vector<int> cancelled;
     ChangesByKind changed;
-    RowsByColumns added;
+    RowsByFilled added;
     std::vector<int> visits;
     std::vector<db::Statement> later;
     int count = 0;
@@ -326,6 +346,7 @@ void PositionSet::Write()
     stored_.clear();
     std::sort(set.visits.begin(), set.visits.end());
     set.visits.erase(std::unique(set.visits.begin(), set.visits.end()), set.visits.end());
+    const RowsByColumns added = ByColumns(std::move(set.added));
     // Each version goes to the archive before it changes, and the cancelled rows are copied as they were reported.
     try {
         db::InTransaction([&] {
@@ -334,7 +355,7 @@ void PositionSet::Write()
             if (!set.cancelled.empty())
                 CancelAll(set.cancelled);
             UpdateRows(set.changed);
-            stored_ = InsertAndMark(set.added, set.visits, set.provisional);
+            stored_ = InsertAndMark(added, set.visits, set.provisional);
             for (const db::Statement& statement : set.later)
                 db::Run(statement);
         });
