@@ -46,6 +46,14 @@ protected:
         return path;
     }
 
+    /// The benchmarks' server runs without autovacuum: without this, each run would step over the row versions that
+    /// the runs and resets before it left, as no clinic's tables do.
+    static void VacuumAnswerTables()
+    {
+        db::Execute(
+            "VACUUM ANALYZE ps_rozliczenia, opieka_eksport, ps_imp_tekst, ps_szablon_rach, ps_szablon_rach_poz");
+    }
+
     bool ImportFile(const QString& path)
     {
         const ProbedMessage probed = ProbeMessage(path);
@@ -80,6 +88,7 @@ TEST_F(AnswerVolumes, ServicesAnswerFor5000Episodes)
              db::Execute(
                  "DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; UPDATE opieka_eksport SET status_eksp = 'E'; "
                  "UPDATE ps_rozliczenia SET status_potw = 'N'");
+             VacuumAnswerTables();
          }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM opieka_eksport WHERE status_eksp = 'P'"), kEpisodes * 9 / 10);
 
@@ -127,6 +136,7 @@ TEST_F(AnswerVolumes, SettlementAnswerFor30000Positions)
                 {.count = 3, .before = [] {
                      db::Execute("DELETE FROM ps_importy_log; TRUNCATE ps_imp_tekst; DELETE FROM ps_szablon_rach; "
                                  "UPDATE ps_rozliczenia SET status_potw = 'W', rok_rozl = NULL, miesiac_rozl = NULL");
+                     VacuumAnswerTables();
                  }});
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_szablon_rach_poz"), kPositions * 9 / 10);
 
