@@ -8,6 +8,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -20,8 +25,54 @@ QByteArray ReadFile(const QString& path)
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
         throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(path, file.errorString()));
+    SyncFile(file);
+    if (!file.commit())
+        throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(path, file.errorString()));
+    SyncFolder(QFileInfo(path).absolutePath());
+}
+
+namespace {
+
+[[noreturn]] void RefuseSync(const QString& path)
+{
+    throw Error(QString("Nie można zapisać na dysku pliku \"%1\". %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+}
+
+} // namespace
+
+void SyncFile(QFile& file)
+{
+    if (!file.flush() || ::fsync(file.handle()) != 0)
+        RefuseSync(file.fileName());
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        RefuseSync(folder);
+    const int synced = ::fsync(handle);
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    if (synced != 0)
+        RefuseSync(folder);
+}
+
+void SyncStoredFile(const QString& path)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        RefuseSync(path);
+    const int synced = ::fsync(handle);
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    if (synced != 0)
+        RefuseSync(path);
+    SyncFolder(QFileInfo(path).absolutePath());
 }
 
 namespace {

@@ -6,8 +6,18 @@
 
 QByteArray ReadFile(const QString& path);
 
-/// A failure raises and leaves an existing file as it was.
+/// A failure raises and leaves an existing file as it was. The file is on the disk when this returns, so that
+/// what is decided after it (a row committed, a mail deleted) never outlives it at a power cut.
 void WriteFile(const QString& path, const QByteArray& bytes);
+
+class QFile;
+
+/// Puts an open file's written bytes on the disk; raises when the system cannot.
+void SyncFile(QFile& file);
+/// Puts on the disk the folder's entries (a file created, renamed or removed in it); raises when the system cannot.
+void SyncFolder(const QString& folder);
+/// Both for a file that is already closed: its data, then the entry in its folder.
+void SyncStoredFile(const QString& path);
 
 /// A path at which there is no file yet, in a private folder that is removed when the program ends.
 QString MakeTempFileName(const QString& extension);
