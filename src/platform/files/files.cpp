@@ -42,7 +42,7 @@ namespace {
 
 } // namespace
 
-void SyncFile(QFile& file)
+void SyncFile(QFileDevice& file)
 {
     if (!file.flush() || ::fsync(file.handle()) != 0)
         RefuseSync(file.fileName());

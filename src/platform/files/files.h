@@ -10,10 +10,10 @@ QByteArray ReadFile(const QString& path);
 /// what is decided after it (a row committed, a mail deleted) never outlives it at a power cut.
 void WriteFile(const QString& path, const QByteArray& bytes);
 
-class QFile;
+class QFileDevice;
 
 /// Puts an open file's written bytes on the disk; raises when the system cannot.
-void SyncFile(QFile& file);
+void SyncFile(QFileDevice& file);
 /// Puts on the disk the folder's entries (a file created, renamed or removed in it); raises when the system cannot.
 void SyncFolder(const QString& folder);
 /// Both for a file that is already closed: its data, then the entry in its folder.
