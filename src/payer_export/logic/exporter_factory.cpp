@@ -21,6 +21,17 @@ std::unique_ptr<IRN_Eksporty> Make(int exportId)
     return std::make_unique<Format>(exportId);
 }
 
+/// A version that is its predecessor's class run on its own description; the engine itself, for a format that is
+/// its description alone.
+template <class Exporter, const ExportFormat& (*Describe)()>
+std::unique_ptr<IRN_Eksporty> Make(int exportId)
+{
+    if constexpr (std::is_same_v<Exporter, TRN_Eksporty>)
+        return std::make_unique<TRN_Eksporty>(Describe(), exportId);
+    else
+        return std::make_unique<Exporter>(exportId, Describe());
+}
+
 std::function<QString()> Fixed(const char* version)
 {
     return [version] { return QString(version); };
@@ -70,7 +81,7 @@ const std::vector<ExportType>& ExportTypes()
          5,
          "SYSTEM.NFZExpImp\\WERSJAEKSPKOL",
          Fixed("1.04"),
-         {{"1.0", Make<TEksportKOL>}, {"1.03", Make<TEksportKOL_1_03>}, {"1.04", Make<TEksportKOL_1_04>}}},
+         {{"1.0", Make<TEksportKOL>}, {"1.03", Make<TEksportKOL, TEksportKOL::Format103>}, {"1.04", Make<TEksportKOL_1_04>}}},
         {"ZBPOZ",
          6,
          "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ",
@@ -90,7 +101,9 @@ const std::vector<ExportType>& ExportTypes()
          8,
          "SYSTEM.NFZExpImp\\WERSJAEKSPFZX",
          Fixed("1;1.02"),
-         {{"1;1.01", Make<TEksportFZX_1_02>}, {"1;1.02", Make<TEksportFZX_1_02>}, {"1;1.04", Make<TEksportFZX_1_04>}}},
+         {{"1;1.01", Make<TEksportFZX, TEksportFZX::Format102>},
+          {"1;1.02", Make<TEksportFZX, TEksportFZX::Format102>},
+          {"1;1.04", Make<TEksportFZX_1_04>}}},
         {"JGP",
          9,
          "SYSTEM.NFZExpImp\\WersjaEkspJGP",

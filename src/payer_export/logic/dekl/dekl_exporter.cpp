@@ -211,6 +211,7 @@ db::Params TEksportDEKL_base::ReadParameters() const
 
 void TEksportDEKL_base::ReportSelection(int count)
 {
+    TRN_Eksporty::ReportSelection(count);
     if (noReport_ || count > 0)
         return;
     Report(ProgressKind::Information,
@@ -239,9 +240,7 @@ void TEksportDEKL_base::ReportTally(const UnitTally& tally)
                    "Nie udało się usunąć komunikatów płatnika dla wysłanych deklaracji: " + ErrorText(error));
         }
     }
-    Report(ProgressKind::Information, "Liczba deklaracji wyeksportowanych poprawnie: " + QString::number(tally.kept));
-    Report(ProgressKind::Information,
-           "Liczba deklaracji, które nie zostały wyeksportowane: " + QString::number(tally.dropped));
+    TRN_Eksporty::ReportTally(tally);
 }
 
 QString TEksportDEKL_base::FileNameField(const QString& name) const
@@ -562,13 +561,6 @@ void TEksportDEKL_4_1_4::WriteReportStart(QString& errors)
 QString TEksportDEKL_4_1_4::ListPart() const
 {
     return List();
-}
-
-void TEksportDEKL_4_1_4::ReportSelection(int count)
-{
-    if (count > 0)
-        Report(ProgressKind::Information, "Liczba deklaracji do wyeksportowania: " + QString::number(count));
-    TEksportDEKL_3_1_2::ReportSelection(count);
 }
 
 void TEksportDEKL_4_1_4::WritePatientId(const RowRef& row, QString& errors)

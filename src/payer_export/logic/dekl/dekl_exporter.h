@@ -120,7 +120,6 @@ protected:
     void WriteReportStart(QString& errors) override;
     QString ListPart() const override;
     bool MissingReportFails() const override { return true; }
-    void ReportSelection(int count) override;
 
     /// The staff member is the group around the declaration.
     void WriteStaff(const RowRef&, QString&) override {}

@@ -173,6 +173,7 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
                      .fallback = [] { return Variant(Today().month()); },
                      .label = "Miesiąc sprawozdawczy"},
                     DataTypeFilter("Typ Danych", [] { return Variant(0); })},
+        .period = RunPeriod::MonthAndYear,
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .elements = Elements(),
@@ -180,6 +181,7 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
         // Fifty queues a batch: of the large clinic's hundred, the server marks the first half while the program writes
         // the second.
         .batchSize = 50,
+        .counts = {.noun = "kolejek", .selected = false},
     };
     return format;
 }

@@ -20,7 +20,6 @@ protected:
     std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
     QString WriteUnit(int unit) override;
     QString UnitErrors(int unit, const QString& errors) const override;
-    void ReportSelection(int count) override;
     void ReportTally(const UnitTally& tally) override;
 
 private:
