@@ -624,9 +624,3 @@ QStringList TEksportDEKL_4_1_4::SchoolCategories() const
         return {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
     return TEksportDEKL_3_1_2::SchoolCategories();
 }
-
-// 5;1.5
-
-TEksportDEKL_5_1_5::TEksportDEKL_5_1_5(int exportId, const ExportFormat& format) : TEksportDEKL_4_1_4(exportId, format)
-{
-}

@@ -110,6 +110,8 @@ class TEksportDEKL_4_1_4 : public TEksportDEKL_3_1_2 {
 public:
     explicit TEksportDEKL_4_1_4(int exportId, const ExportFormat& format = Format414());
     static const ExportFormat& Format414();
+    /// 4;1.4 with the unit's technical id and a shorter surname, run by the same class.
+    static const ExportFormat& Format515();
 
     bool CanExport(const ExportProgress& progress) override;
 
@@ -129,10 +131,4 @@ protected:
     QStringList SchoolCategories() const override;
 
     QString List() const;
-};
-
-class TEksportDEKL_5_1_5 : public TEksportDEKL_4_1_4 {
-public:
-    explicit TEksportDEKL_5_1_5(int exportId, const ExportFormat& format = Format515());
-    static const ExportFormat& Format515();
 };

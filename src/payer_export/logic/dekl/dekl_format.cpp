@@ -252,7 +252,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
     return format;
 }
 
-const ExportFormat& TEksportDEKL_5_1_5::Format515()
+const ExportFormat& TEksportDEKL_4_1_4::Format515()
 {
     static const ExportFormat format = [] {
         ExportFormat format = TEksportDEKL_4_1_4::Format414();

@@ -80,7 +80,7 @@ const ExportFormat& TRN_Eksp_RRSWI_1_1_2::Format112()
     return format;
 }
 
-const ExportFormat& TRN_Eksp_RRSWI_1_1_4::Format114()
+const ExportFormat& TRN_Eksp_RRSWI_1_1_2::Format114()
 {
     static const ExportFormat format = [] {
         ExportFormat later = Describe112();
@@ -90,7 +90,7 @@ const ExportFormat& TRN_Eksp_RRSWI_1_1_4::Format114()
     return format;
 }
 
-const ExportFormat& TRN_Eksp_RRSWI_1_1_5::Format115()
+const ExportFormat& TRN_Eksp_RRSWI_1_1_2::Format115()
 {
     static const ExportFormat format = [] {
         ExportFormat later = Describe112();

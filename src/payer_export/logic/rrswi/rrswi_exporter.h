@@ -10,6 +10,10 @@ public:
     explicit TRN_Eksp_RRSWI_1_1_2(int exportId, const ExportFormat& format = Format112());
 
     static const ExportFormat& Format112();
+    /// 1.2 under its later sub-version.
+    static const ExportFormat& Format114();
+    /// 1.4 without the recipient's system id.
+    static const ExportFormat& Format115();
 
     bool CanExport(const ExportProgress& progress) override;
 
@@ -26,16 +30,4 @@ private:
     /// The run's contract and working year; the run's row keeps neither.
     QString contract_;
     int workYear_ = 0;
-};
-
-class TRN_Eksp_RRSWI_1_1_4 : public TRN_Eksp_RRSWI_1_1_2 {
-public:
-    explicit TRN_Eksp_RRSWI_1_1_4(int exportId) : TRN_Eksp_RRSWI_1_1_2(exportId, Format114()) {}
-    static const ExportFormat& Format114();
-};
-
-class TRN_Eksp_RRSWI_1_1_5 : public TRN_Eksp_RRSWI_1_1_2 {
-public:
-    explicit TRN_Eksp_RRSWI_1_1_5(int exportId) : TRN_Eksp_RRSWI_1_1_2(exportId, Format115()) {}
-    static const ExportFormat& Format115();
 };
