@@ -47,7 +47,7 @@ protected:
 
     void Export()
     {
-        TRN_Eksp_RRSWI_1_1_2 exporter(-1, TRN_Eksp_RRSWI_1_1_2::Format115());
+        TRN_Eksp_RRSWI_1_1_5 exporter(-1);
         exporter.GetFilters().Find("MIESIAC")->SetValue(3);
         exporter.GetFilters().Find("NR_UMOWY")->SetValue(contract);
         QString path = folder.path() + "/";

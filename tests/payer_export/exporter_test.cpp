@@ -54,6 +54,26 @@ ExportFormat Zbior()
     };
 }
 
+/// A list of the units of a code, from the first on, each one element: it marks nothing and has no period.
+const ExportFormat& List()
+{
+    static const ExportFormat format{
+        .type = "LISTA",
+        .version = "1",
+        .filters = {MonthFilter(), {"KOD", "Kod"}},
+        .period = RunPeriod::None,
+        .selection = {.sql = R"sql(
+            SELECT n, kod FROM test_units WHERE n >= :od::integer AND (kod = :kod OR kod IS NULL) ORDER BY n)sql",
+                      .parameters = {{"kod", "KOD"},
+                                     {.name = "od", .value = [](const TRN_Eksporty&) { return Variant(1); }}}},
+        .unitKey = "n",
+        .unitElement = "pozycja",
+        .elements = {{{"pozycja", {{"nr", 0, R, "", "numeru pozycji", "n"}, {"kod", 0, R, "", "kodu pozycji", "kod"}}}}},
+        .counts = {.noun = "pozycji"},
+    };
+    return format;
+}
+
 /// Keeps the variants that the tests make while exporters may use them.
 const ExportFormat& Kept(ExportFormat format)
 {
@@ -712,26 +732,11 @@ TEST_F(Exporter, FiltersComeBackUnderTheExportsId)
     EXPECT_TRUE(TExpFilters(-1).Add("MIESIAC", "Miesiąc")->GetValue() == "");
 }
 
-// A list of the units of a code, from the first on, each one element: it marks nothing and has no period.
 TEST_F(Exporter, AFormatThatIsItsDescriptionAloneNeedsNoClass)
 {
-    const ExportFormat& list = Kept({
-        .type = "LISTA",
-        .version = "1",
-        .filters = {MonthFilter(), {"KOD", "Kod"}},
-        .period = RunPeriod::None,
-        .selection = {.sql = R"sql(
-            SELECT n, kod FROM test_units WHERE n >= :od::integer AND (kod = :kod OR kod IS NULL) ORDER BY n)sql",
-                      .parameters = {{"kod", "KOD"},
-                                     {.name = "od", .value = [](const TRN_Eksporty&) { return Variant(1); }}}},
-        .unitKey = "n",
-        .unitElement = "pozycja",
-        .elements = {{{"pozycja", {{"nr", 0, R, "", "numeru pozycji", "n"}, {"kod", 0, R, "", "kodu pozycji", "kod"}}}}},
-        .counts = {.noun = "pozycji"},
-    });
     db::Execute("UPDATE test_units SET kod = 'B' WHERE n = 2; UPDATE test_units SET kod = NULL WHERE n = 3");
     const auto run = [&](const QString& code, QString& path) {
-        TRN_Eksporty exporter(list, 7);
+        DescribedBy<TRN_Eksporty, List> exporter(7);
         exporter.GetFilters().Find("MIESIAC")->SetValue(3);
         exporter.GetFilters().Find("KOD")->SetValue(code);
         QStringList reports;

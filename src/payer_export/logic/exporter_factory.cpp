@@ -21,17 +21,6 @@ std::unique_ptr<IRN_Eksporty> Make(int exportId)
     return std::make_unique<Format>(exportId);
 }
 
-/// A version that is its predecessor's class run on its own description; the engine itself, for a format that is
-/// its description alone.
-template <class Exporter, const ExportFormat& (*Describe)()>
-std::unique_ptr<IRN_Eksporty> Make(int exportId)
-{
-    if constexpr (std::is_same_v<Exporter, TRN_Eksporty>)
-        return std::make_unique<TRN_Eksporty>(Describe(), exportId);
-    else
-        return std::make_unique<Exporter>(exportId, Describe());
-}
-
 std::function<QString()> Fixed(const char* version)
 {
     return [version] { return QString(version); };
@@ -59,8 +48,8 @@ const std::vector<ExportType>& ExportTypes()
          "SYSTEM.NFZExpImp\\WERSJAEKSPRRSWI",
          Fixed("1;1.5"),
          {{"1;1.2", Make<TRN_Eksp_RRSWI_1_1_2>},
-          {"1;1.4", Make<TRN_Eksp_RRSWI_1_1_2, TRN_Eksp_RRSWI_1_1_2::Format114>},
-          {"1;1.5", Make<TRN_Eksp_RRSWI_1_1_2, TRN_Eksp_RRSWI_1_1_2::Format115>}}},
+          {"1;1.4", Make<TRN_Eksp_RRSWI_1_1_4>},
+          {"1;1.5", Make<TRN_Eksp_RRSWI_1_1_5>}}},
         {"DEKL",
          3,
          "SYSTEM.NFZExpImp\\WERSJAEKSPDEKL",
@@ -68,7 +57,7 @@ const std::vector<ExportType>& ExportTypes()
          {{"2;1.1", Make<TEksportDEKL_base>},
           {"3;1.2", Make<TEksportDEKL_3_1_2>},
           {"4;1.4", Make<TEksportDEKL_4_1_4>},
-          {"5;1.5", Make<TEksportDEKL_4_1_4, TEksportDEKL_4_1_4::Format515>}}},
+          {"5;1.5", Make<TEksportDEKL_5_1_5>}}},
         {"LIOCZ",
          4,
          "SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ",
@@ -81,7 +70,7 @@ const std::vector<ExportType>& ExportTypes()
          5,
          "SYSTEM.NFZExpImp\\WERSJAEKSPKOL",
          Fixed("1.04"),
-         {{"1.0", Make<TEksportKOL>}, {"1.03", Make<TEksportKOL, TEksportKOL::Format103>}, {"1.04", Make<TEksportKOL_1_04>}}},
+         {{"1.0", Make<TEksportKOL>}, {"1.03", Make<TEksportKOL_1_03>}, {"1.04", Make<TEksportKOL_1_04>}}},
         {"ZBPOZ",
          6,
          "SYSTEM.NFZExpImp\\WERSJAEKSPZBPOZ",
@@ -95,15 +84,13 @@ const std::vector<ExportType>& ExportTypes()
          Fixed("2.1"),
          {{"2.0", Make<TEksportREF_base>},
           {"2.1", Make<TEksportREF_2_1>},
-          {"2.2", Make<TEksportREF_2_1, TEksportREF_2_1::Format22>},
+          {"2.2", Make<TEksportREF_2_2>},
           {"txt", Make<TRN_Eksp_FAKT_KS>}}},
         {"FZX",
          8,
          "SYSTEM.NFZExpImp\\WERSJAEKSPFZX",
          Fixed("1;1.02"),
-         {{"1;1.01", Make<TEksportFZX, TEksportFZX::Format102>},
-          {"1;1.02", Make<TEksportFZX, TEksportFZX::Format102>},
-          {"1;1.04", Make<TEksportFZX_1_04>}}},
+         {{"1;1.01", Make<TEksportFZX_1_02>}, {"1;1.02", Make<TEksportFZX_1_02>}, {"1;1.04", Make<TEksportFZX_1_04>}}},
         {"JGP",
          9,
          "SYSTEM.NFZExpImp\\WersjaEkspJGP",

@@ -132,3 +132,5 @@ protected:
 
     QString List() const;
 };
+
+using TEksportDEKL_5_1_5 = DescribedBy<TEksportDEKL_4_1_4, TEksportDEKL_4_1_4::Format515>;

@@ -27,6 +27,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <type_traits>
 
 class ExportFile;
 class XmlSchemaSet;
@@ -346,4 +347,21 @@ private:
     QString firstXsdPath_;
     QString secondXsdPath_;
     UnitTally tally_;
+};
+
+/// A format run by a class that is not its own: a version that its predecessor's class runs on the version's own
+/// description, or a format that is its description alone, run by the engine itself.
+template <class Exporter, const ExportFormat& (*Describe)()>
+class DescribedBy : public Exporter {
+public:
+    explicit DescribedBy(int exportId)
+        requires std::is_same_v<Exporter, TRN_Eksporty>
+        : Exporter(Describe(), exportId)
+    {
+    }
+    explicit DescribedBy(int exportId)
+        requires(!std::is_same_v<Exporter, TRN_Eksporty>)
+        : Exporter(exportId, Describe())
+    {
+    }
 };

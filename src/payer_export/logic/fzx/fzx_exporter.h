@@ -40,6 +40,8 @@ protected:
     QDate To();
 };
 
+using TEksportFZX_1_02 = DescribedBy<TEksportFZX, TEksportFZX::Format102>;
+
 class TEksportFZX_1_04 : public TEksportFZX {
 public:
     explicit TEksportFZX_1_04(int exportId) : TEksportFZX(exportId, Format104()) {}

@@ -35,6 +35,8 @@ private:
     QHash<QString, QString> reasons_;
 };
 
+using TEksportKOL_1_03 = DescribedBy<TEksportKOL, TEksportKOL::Format103>;
+
 class TEksportKOL_1_04 : public TEksportKOL {
 public:
     explicit TEksportKOL_1_04(int exportId, const ExportFormat& format = Format104());

@@ -65,3 +65,5 @@ protected:
     void WritePozycja(const RowRef& position, int ordinal, QString& errors) override;
     void WriteDeklaracja(const RowRef& line, QString& errors) override;
 };
+
+using TEksportREF_2_2 = DescribedBy<TEksportREF_2_1, TEksportREF_2_1::Format22>;

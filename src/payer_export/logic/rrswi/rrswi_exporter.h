@@ -31,3 +31,6 @@ private:
     QString contract_;
     int workYear_ = 0;
 };
+
+using TRN_Eksp_RRSWI_1_1_4 = DescribedBy<TRN_Eksp_RRSWI_1_1_2, TRN_Eksp_RRSWI_1_1_2::Format114>;
+using TRN_Eksp_RRSWI_1_1_5 = DescribedBy<TRN_Eksp_RRSWI_1_1_2, TRN_Eksp_RRSWI_1_1_2::Format115>;
