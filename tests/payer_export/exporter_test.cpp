@@ -68,7 +68,8 @@ const ExportFormat& List()
                                      {.name = "od", .value = [](const TRN_Eksporty&) { return Variant(1); }}}},
         .unitKey = "n",
         .unitElement = "pozycja",
-        .elements = {{{"pozycja", {{"nr", 0, R, "", "numeru pozycji", "n"}, {"kod", 0, R, "", "kodu pozycji", "kod"}}}}},
+        .elements = {{{"pozycja",
+                       {{"nr", 0, R, "", "numeru pozycji", "n"}, {"kod", 0, R, "", "kodu pozycji", "kod"}}}}},
         .counts = {.noun = "pozycji"},
     };
     return format;

@@ -354,13 +354,10 @@ private:
 template <class Exporter, const ExportFormat& (*Describe)()>
 class DescribedBy : public Exporter {
 public:
-    explicit DescribedBy(int exportId)
-        requires std::is_same_v<Exporter, TRN_Eksporty>
-        : Exporter(Describe(), exportId)
+    explicit DescribedBy(int exportId) requires std::is_same_v<Exporter, TRN_Eksporty> : Exporter(Describe(), exportId)
     {
     }
-    explicit DescribedBy(int exportId)
-        requires(!std::is_same_v<Exporter, TRN_Eksporty>)
+    explicit DescribedBy(int exportId) requires(!std::is_same_v<Exporter, TRN_Eksporty>)
         : Exporter(exportId, Describe())
     {
     }

@@ -207,4 +207,3 @@ void TEksportFZX_1_04::WritePozFaktury(const Position& position, QString& errors
                   position.substance, position.value, position.ean},
                  errors, refusals);
 }
-
