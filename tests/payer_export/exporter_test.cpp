@@ -54,6 +54,27 @@ ExportFormat Zbior()
     };
 }
 
+/// A list of the units of a code, from the first on, each one element: it marks nothing and has no period.
+const ExportFormat& List()
+{
+    static const ExportFormat format{
+        .type = "LISTA",
+        .version = "1",
+        .filters = {MonthFilter(), {"KOD", "Kod"}},
+        .period = RunPeriod::None,
+        .selection = {.sql = R"sql(
+            SELECT n, kod FROM test_units WHERE n >= :od::integer AND (kod = :kod OR kod IS NULL) ORDER BY n)sql",
+                      .parameters = {{"kod", "KOD"},
+                                     {.name = "od", .value = [](const TRN_Eksporty&) { return Variant(1); }}}},
+        .unitKey = "n",
+        .unitElement = "pozycja",
+        .elements = {{{"pozycja",
+                       {{"nr", 0, R, "", "numeru pozycji", "n"}, {"kod", 0, R, "", "kodu pozycji", "kod"}}}}},
+        .counts = {.noun = "pozycji"},
+    };
+    return format;
+}
+
 /// Keeps the variants that the tests make while exporters may use them.
 const ExportFormat& Kept(ExportFormat format)
 {
@@ -710,6 +731,45 @@ TEST_F(Exporter, FiltersComeBackUnderTheExportsId)
     again.Save();
     EXPECT_EQ(RowsText("SELECT kod, wartosc FROM ekspmng_params ORDER BY kod"), "MIESIAC|1; PUSTY|y");
     EXPECT_TRUE(TExpFilters(-1).Add("MIESIAC", "Miesiąc")->GetValue() == "");
+}
+
+TEST_F(Exporter, AFormatThatIsItsDescriptionAloneNeedsNoClass)
+{
+    db::Execute("UPDATE test_units SET kod = 'B' WHERE n = 2; UPDATE test_units SET kod = NULL WHERE n = 3");
+    const auto run = [&](const QString& code, QString& path) {
+        DescribedBy<TRN_Eksporty, List> exporter(7);
+        exporter.GetFilters().Find("MIESIAC")->SetValue(3);
+        exporter.GetFilters().Find("KOD")->SetValue(code);
+        QStringList reports;
+        EXPECT_TRUE(exporter.Execute(path, [&](ProgressKind kind, const QString& text, int) {
+            if (kind != ProgressKind::Percent)
+                reports << text;
+        }));
+        return reports.join("\n");
+    };
+
+    QString path = Folder();
+    EXPECT_EQ(run("A", path), "Liczba pozycji do wyeksportowania: 3\n"
+                              "Nie podano kodu pozycji\r\n\n"
+                              "Liczba pozycji wyeksportowanych poprawnie: 2\n"
+                              "Liczba pozycji, które nie zostały wyeksportowane: 1");
+    // Neither the file's name nor the run's row carries the month that the panel shows.
+    EXPECT_EQ(path, Folder() + "12-34_123_LISTA1.xml");
+    const XmlElement komunikat = Read(path);
+    EXPECT_EQ(Units(komunikat), "1 | 4");
+    EXPECT_EQ(komunikat.children.back().Attribute("kod"), "A");
+    EXPECT_EQ(RowsText("SELECT status, komunikat_typ, nazwa_pliku, miesiac, umowa_rok, umowa_nr FROM ps_eksporty"),
+              "Z|LISTA|12-34_123_LISTA1.xml|||");
+    EXPECT_EQ(Marks(), "");
+
+    path = Folder();
+    EXPECT_EQ(run("C", path), "Liczba pozycji do wyeksportowania: 1\n"
+                              "Nie podano kodu pozycji\r\n\n"
+                              "Liczba pozycji wyeksportowanych poprawnie: 0\n"
+                              "Liczba pozycji, które nie zostały wyeksportowane: 1");
+    db::Execute("DELETE FROM test_units WHERE kod IS NULL");
+    EXPECT_EQ(run("C", path), "Brak pozycji do eksportu");
+    EXPECT_EQ(Files(), QStringList{"12-34_123_LISTA1.xml"});
 }
 
 TEST_F(Exporter, AnElementTakesItsValuesThroughOneCheckedEntry)

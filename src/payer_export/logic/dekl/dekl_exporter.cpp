@@ -211,6 +211,7 @@ db::Params TEksportDEKL_base::ReadParameters() const
 
 void TEksportDEKL_base::ReportSelection(int count)
 {
+    TRN_Eksporty::ReportSelection(count);
     if (noReport_ || count > 0)
         return;
     Report(ProgressKind::Information,
@@ -239,9 +240,7 @@ void TEksportDEKL_base::ReportTally(const UnitTally& tally)
                    "Nie udało się usunąć komunikatów płatnika dla wysłanych deklaracji: " + ErrorText(error));
         }
     }
-    Report(ProgressKind::Information, "Liczba deklaracji wyeksportowanych poprawnie: " + QString::number(tally.kept));
-    Report(ProgressKind::Information,
-           "Liczba deklaracji, które nie zostały wyeksportowane: " + QString::number(tally.dropped));
+    TRN_Eksporty::ReportTally(tally);
 }
 
 QString TEksportDEKL_base::FileNameField(const QString& name) const
@@ -564,13 +563,6 @@ QString TEksportDEKL_4_1_4::ListPart() const
     return List();
 }
 
-void TEksportDEKL_4_1_4::ReportSelection(int count)
-{
-    if (count > 0)
-        Report(ProgressKind::Information, "Liczba deklaracji do wyeksportowania: " + QString::number(count));
-    TEksportDEKL_3_1_2::ReportSelection(count);
-}
-
 void TEksportDEKL_4_1_4::WritePatientId(const RowRef& row, QString& errors)
 {
     Tags().Start(Element("id-pacj-dekl"), {}, errors);
@@ -631,10 +623,4 @@ QStringList TEksportDEKL_4_1_4::SchoolCategories() const
     if (AfterSchoolReform())
         return {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
     return TEksportDEKL_3_1_2::SchoolCategories();
-}
-
-// 5;1.5
-
-TEksportDEKL_5_1_5::TEksportDEKL_5_1_5(int exportId, const ExportFormat& format) : TEksportDEKL_4_1_4(exportId, format)
-{
 }

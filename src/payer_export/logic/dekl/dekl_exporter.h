@@ -110,6 +110,8 @@ class TEksportDEKL_4_1_4 : public TEksportDEKL_3_1_2 {
 public:
     explicit TEksportDEKL_4_1_4(int exportId, const ExportFormat& format = Format414());
     static const ExportFormat& Format414();
+    /// 4;1.4 with the unit's technical id and a shorter surname, run by the same class.
+    static const ExportFormat& Format515();
 
     bool CanExport(const ExportProgress& progress) override;
 
@@ -120,7 +122,6 @@ protected:
     void WriteReportStart(QString& errors) override;
     QString ListPart() const override;
     bool MissingReportFails() const override { return true; }
-    void ReportSelection(int count) override;
 
     /// The staff member is the group around the declaration.
     void WriteStaff(const RowRef&, QString&) override {}
@@ -132,8 +133,4 @@ protected:
     QString List() const;
 };
 
-class TEksportDEKL_5_1_5 : public TEksportDEKL_4_1_4 {
-public:
-    explicit TEksportDEKL_5_1_5(int exportId, const ExportFormat& format = Format515());
-    static const ExportFormat& Format515();
-};
+using TEksportDEKL_5_1_5 = DescribedBy<TEksportDEKL_4_1_4, TEksportDEKL_4_1_4::Format515>;

@@ -178,6 +178,7 @@ ExportFormat Describe211()
         .batchSize = 1000,
         // The frame is checked before anything is written, whatever the validation option.
         .frameCheck = FrameCheck::Always,
+        .counts = {.noun = "deklaracji", .none = "", .selected = false},
         .markingNotice = "Trwa aktualizacja deklaracji...",
         .closingNotice = "Trwa zapisywanie deklaracji...",
     };
@@ -219,6 +220,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
         format.version = "4";
         format.subVersion = "1.4";
         format.recipientSystemId = false;
+        format.counts.selected = true;
         format.fileName = "{branch}R_{provider}_{year}{month2}_{list}_{number}";
         format.filters = {ContractFilter(),
                           {"LIST_DEKL", "Lista aktywna", FilterControl::Choice, {}, {}, "QOLT&POZ_TYP_DEKL"},
@@ -250,7 +252,7 @@ const ExportFormat& TEksportDEKL_4_1_4::Format414()
     return format;
 }
 
-const ExportFormat& TEksportDEKL_5_1_5::Format515()
+const ExportFormat& TEksportDEKL_4_1_4::Format515()
 {
     static const ExportFormat format = [] {
         ExportFormat format = TEksportDEKL_4_1_4::Format414();

@@ -65,6 +65,42 @@ struct FilterSpec {
 /// "MIESIAC", the month of the run: this month unless the user chooses another.
 FilterSpec MonthFilter();
 
+/// A named value of a run's statements, `:name` in their text: a filter's value, or what the run gives.
+struct RunParameter {
+    const char* name;
+    /// The code of the filter whose value it is.
+    const char* filter = nullptr;
+    /// Of no filter: the value, read as the run selects its units.
+    std::function<Variant(const TRN_Eksporty& run)> value = {};
+};
+
+/// The statement that selects a run's units, ordered by the groups' keys, with its named values; the batch reads are
+/// handed the same values.
+struct UnitSelection {
+    QString sql = {};
+    std::vector<RunParameter> parameters = {};
+};
+
+/// What of the run's period its row in ps_eksporty and its file name carry: the month of the filter "MIESIAC", the
+/// working year and the contract of the filter "NR_UMOWY". A message without a period, or with one of its own, carries
+/// none of them.
+enum class RunPeriod { MonthYearContract, MonthAndYear, Month, None };
+
+/// The lines that tell the user what a run selected and what it kept, naming its units in the genitive plural
+/// ("kolejek"): "Brak NOUN do eksportu" or "Liczba NOUN do wyeksportowania: N" once the units are selected, and once
+/// the file is in place "Liczba NOUN wyeksportowanych poprawnie: N" and "Liczba NOUN, które nie zostały
+/// wyeksportowane: N".
+struct CountLines {
+    /// None: the format tells its counts itself.
+    const char* noun = nullptr;
+    /// Told when nothing is selected in place of "Brak NOUN do eksportu"; empty for no line.
+    const char* none = nullptr;
+    /// Whether the number selected is told.
+    bool selected = true;
+    /// Whether the number of units left out is told.
+    bool dropped = true;
+};
+
 /// One statement for a batch of units: `:0` is the array of the batch's unit keys, further values are named. Its rows
 /// are found by the unit they belong to, in the column `key`.
 struct BatchRead {
@@ -142,8 +178,13 @@ struct ExportFormat {
     bool recipientSystemId = true;
 
     std::vector<FilterSpec> filters = {};
+    RunPeriod period = RunPeriod::MonthYearContract;
+    UnitSelection selection = {};
     /// The column of the unit selection that names a unit, and that the batch reads and marks are keyed by.
     const char* unitKey = "id";
+    /// The element that a unit is, written from the unit's selection row by its attributes' sources, for a format
+    /// that writes no unit of its own.
+    const char* unitElement = nullptr;
     std::vector<BatchRead> reads = {};
     std::vector<GroupSpec> groups = {};
     ElementTable elements = {};
@@ -160,6 +201,7 @@ struct ExportFormat {
     /// A whole report: a stop keeps nothing, and a unit or a batch that raises fails the run rather than being
     /// dropped alone (a unit's own errors still drop it).
     bool whole = false;
+    CountLines counts = {};
     /// Told the user as the run's first marks are written, and as its file is closed; empty for nothing.
     QString markingNotice = {};
     QString closingNotice = {};

@@ -163,9 +163,12 @@ QString TRN_Eksporty::CheckOnly(const ExportParameters& parameters)
 
 void TRN_Eksporty::TakeFilters()
 {
-    month = filters_->GetValue("MIESIAC").AsString();
-    contractNumber = filters_->GetValue("NR_UMOWY").AsString();
-    year = QString::number(AppCtxGeneral().GetWorkYear());
+    const RunPeriod period = format_.period;
+    month = period == RunPeriod::None ? QString() : filters_->GetValue("MIESIAC").AsString();
+    year = period == RunPeriod::MonthYearContract || period == RunPeriod::MonthAndYear
+               ? QString::number(AppCtxGeneral().GetWorkYear())
+               : QString();
+    contractNumber = period == RunPeriod::MonthYearContract ? filters_->GetValue("NR_UMOWY").AsString() : QString();
 }
 
 bool TRN_Eksporty::SaveFilters()
@@ -508,12 +511,28 @@ void TRN_Eksporty::Complete()
 
 std::optional<db::Statement> TRN_Eksporty::SelectUnits(const ExportParameters&)
 {
-    return std::nullopt;
+    if (format_.selection.sql.isEmpty())
+        return std::nullopt;
+    db::Statement selection(format_.selection.sql);
+    selection.params = ReadParameters();
+    return selection;
 }
 
-QString TRN_Eksporty::WriteUnit(int)
+db::Params TRN_Eksporty::ReadParameters() const
 {
-    return {};
+    db::Params values;
+    for (const RunParameter& parameter : format_.selection.parameters)
+        values.Add(db::Param{parameter.name,
+                             parameter.filter ? filters_->GetValue(parameter.filter) : parameter.value(*this)});
+    return values;
+}
+
+QString TRN_Eksporty::WriteUnit(int unit)
+{
+    QString errors;
+    if (format_.unitElement)
+        Tags().Write(Element(format_.unitElement), UnitRow(unit), errors);
+    return errors;
 }
 
 QString TRN_Eksporty::UnitName(int) const
@@ -527,9 +546,32 @@ QString TRN_Eksporty::UnitErrors(int unit, const QString& errors) const
     return name.isEmpty() ? errors : name + kCrLf + errors;
 }
 
-void TRN_Eksporty::ReportSelection(int) {}
+void TRN_Eksporty::ReportSelection(int count)
+{
+    const CountLines& counts = format_.counts;
+    if (!counts.noun)
+        return;
+    const QString noun = QString::fromUtf8(counts.noun);
+    if (count == 0) {
+        const QString none = counts.none ? QString::fromUtf8(counts.none) : "Brak " + noun + " do eksportu";
+        if (!none.isEmpty())
+            Report(ProgressKind::Information, none);
+    } else if (counts.selected) {
+        Report(ProgressKind::Information, "Liczba " + noun + " do wyeksportowania: " + QString::number(count));
+    }
+}
 
-void TRN_Eksporty::ReportTally(const UnitTally&) {}
+void TRN_Eksporty::ReportTally(const UnitTally& tally)
+{
+    const CountLines& counts = format_.counts;
+    if (!counts.noun || tally.selected == 0)
+        return;
+    const QString noun = QString::fromUtf8(counts.noun);
+    Report(ProgressKind::Information, "Liczba " + noun + " wyeksportowanych poprawnie: " + QString::number(tally.kept));
+    if (counts.dropped)
+        Report(ProgressKind::Information,
+               "Liczba " + noun + ", które nie zostały wyeksportowane: " + QString::number(tally.dropped));
+}
 
 QString TRN_Eksporty::FileNameField(const QString&) const
 {

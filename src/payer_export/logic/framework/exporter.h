@@ -27,6 +27,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <type_traits>
 
 class ExportFile;
 class XmlSchemaSet;
@@ -142,17 +143,20 @@ public:
 protected:
     // What a format's class writes. Each has the engine's answer for a format that does not need it.
 
-    /// The filters' values for the run: the settlement month, contract and year of its row and file name.
+    /// The filters' values for the run: the settlement month, contract and year of its row and file name, as much of
+    /// them as the format's period names.
     virtual void TakeFilters();
     /// The missing-value messages of the format's own parameters.
     virtual QString CheckExportParams() { return {}; }
-    /// The units of the run, ordered by the groups' keys; a verification's parameters choose some. None by default.
+    /// The units of the run, ordered by the groups' keys; a verification's parameters choose some. By default the
+    /// format's selection with its values, and none when it has no selection.
     virtual std::optional<db::Statement> SelectUnits(const ExportParameters& parameters);
-    /// Named values of the batch reads besides the keys.
-    virtual db::Params ReadParameters() const { return {}; }
+    /// Named values of the batch reads besides the keys: by default those of the format's selection.
+    virtual db::Params ReadParameters() const;
     /// Before the first unit, all or nothing: its errors fail the run, which keeps no file and marks nothing.
     virtual QString WritePrologue() { return {}; }
-    /// Writes one unit through Tags() or AddLine(). Gives its errors; a unit with errors is dropped.
+    /// Writes one unit through Tags() or AddLine(). Gives its errors; a unit with errors is dropped. By default the
+    /// format's unit element from the unit's row.
     virtual QString WriteUnit(int unit);
     /// Who a unit is, for the report of a unit that failed.
     virtual QString UnitName(int unit) const;
@@ -163,9 +167,9 @@ protected:
     /// Of a format whose `komunikat` carries values that are not the run's own: replaces them. Gives what stops the
     /// run; then no header is written.
     virtual QString AdjustHeader(AttributeValues&) { return {}; }
-    /// What the selection found, before the units are written.
+    /// What the selection found, before the units are written: by default the format's count lines.
     virtual void ReportSelection(int count);
-    /// What the run kept, once its file is in place.
+    /// What the run kept, once its file is in place: by default the format's count lines.
     virtual void ReportTally(const UnitTally& tally);
     /// The value of a placeholder of the file name that the engine does not know.
     virtual QString FileNameField(const QString& name) const;
@@ -343,4 +347,18 @@ private:
     QString firstXsdPath_;
     QString secondXsdPath_;
     UnitTally tally_;
+};
+
+/// A format run by a class that is not its own: a version that its predecessor's class runs on the version's own
+/// description, or a format that is its description alone, run by the engine itself.
+template <class Exporter, const ExportFormat& (*Describe)()>
+class DescribedBy : public Exporter {
+public:
+    explicit DescribedBy(int exportId) requires std::is_same_v<Exporter, TRN_Eksporty> : Exporter(Describe(), exportId)
+    {
+    }
+    explicit DescribedBy(int exportId) requires(!std::is_same_v<Exporter, TRN_Eksporty>)
+        : Exporter(exportId, Describe())
+    {
+    }
 };

@@ -55,6 +55,13 @@ const ExportFormat& TEksportFZX::Format101()
                          const QDate today = Today();
                          return Variant(QDate(today.year(), today.month(), today.daysInMonth()));
                      }}},
+        .selection = {.sql = R"sql(
+            SELECT f.id_fakt, f.nip, f.nr_faktury, f.data_wyst
+              FROM chem_zak_faktura f
+             WHERE f.usunieta <> 'T' AND f.data_wyst BETWEEN :data_od AND :data_do
+               AND EXISTS (SELECT FROM chem_zak_faktura_poz fp WHERE fp.id_fakt = f.id_fakt)
+             ORDER BY f.data_wyst, f.id_fakt)sql",
+                      .parameters = {{"data_od", "DTOD"}, {"data_do", "DTDO"}}},
         .unitKey = "id_fakt",
         // Without a package price for a position of no packages: the value cannot be divided by them, and 1.04
         // refuses such a position by its own check.
@@ -88,11 +95,12 @@ const ExportFormat& TEksportFZX::Format101()
               {"ilosc-subst", 0, R, "", "sumarycznej liczby substancji czynnej"},
               {"wartosc", 0, R, "", "wartości pozycji faktury"}}},
         }},
+        .counts = {.noun = "faktur", .none = "Brak faktur do eksportu."},
     };
     return format;
 }
 
-const ExportFormat& TEksportFZX_1_02::Format102()
+const ExportFormat& TEksportFZX::Format102()
 {
     static const ExportFormat format = [] {
         ExportFormat copy = Format101();
@@ -144,17 +152,6 @@ QString TEksportFZX::DescribeField(const QString& element, const QString& attrib
 {
     const QString own = Format().elements.Describe(element, attribute);
     return own.isEmpty() ? TRN_Eksporty::DescribeField(element, attribute) : own;
-}
-
-std::optional<db::Statement> TEksportFZX::SelectUnits(const ExportParameters&)
-{
-    return db::Statement(R"sql(
-        SELECT f.id_fakt, f.nip, f.nr_faktury, f.data_wyst
-          FROM chem_zak_faktura f
-         WHERE f.usunieta <> 'T' AND f.data_wyst BETWEEN :0 AND :1
-           AND EXISTS (SELECT FROM chem_zak_faktura_poz fp WHERE fp.id_fakt = f.id_fakt)
-         ORDER BY f.data_wyst, f.id_fakt)sql",
-                         From(), To());
 }
 
 QString TEksportFZX::WriteUnit(int unit)
@@ -209,19 +206,4 @@ void TEksportFZX_1_04::WritePozFaktury(const Position& position, QString& errors
                  {position.number, position.product, position.packages, position.packagePrice, position.pieces,
                   position.substance, position.value, position.ean},
                  errors, refusals);
-}
-
-void TEksportFZX::ReportSelection(int count)
-{
-    Report(ProgressKind::Information, count == 0 ? QString("Brak faktur do eksportu.")
-                                                 : "Liczba faktur do wyeksportowania: " + QString::number(count));
-}
-
-void TEksportFZX::ReportTally(const UnitTally& tally)
-{
-    if (tally.selected == 0)
-        return;
-    Report(ProgressKind::Information, "Liczba faktur wyeksportowanych poprawnie: " + QString::number(tally.kept));
-    Report(ProgressKind::Information,
-           "Liczba faktur, które nie zostały wyeksportowane: " + QString::number(tally.dropped));
 }

@@ -12,6 +12,8 @@ public:
 
     /// The description of 1.01: its two dates, the positions of a batch of invoices and its elements.
     static const ExportFormat& Format101();
+    /// 1.01 under its later number.
+    static const ExportFormat& Format102();
 
     bool CanExport(const ExportProgress& progress) override;
     QString DescribeField(const QString& element, const QString& attribute) const override;
@@ -29,10 +31,7 @@ protected:
         QString ean;
     };
 
-    std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
     QString WriteUnit(int unit) override;
-    void ReportSelection(int count) override;
-    void ReportTally(const UnitTally& tally) override;
 
     /// Writes one `poz-faktury`, its end included; adds its errors.
     virtual void WritePozFaktury(const Position& position, QString& errors);
@@ -41,16 +40,11 @@ protected:
     QDate To();
 };
 
-class TEksportFZX_1_02 : public TEksportFZX {
-public:
-    explicit TEksportFZX_1_02(int exportId, const ExportFormat& format = Format102()) : TEksportFZX(exportId, format) {}
+using TEksportFZX_1_02 = DescribedBy<TEksportFZX, TEksportFZX::Format102>;
 
-    static const ExportFormat& Format102();
-};
-
-class TEksportFZX_1_04 : public TEksportFZX_1_02 {
+class TEksportFZX_1_04 : public TEksportFZX {
 public:
-    explicit TEksportFZX_1_04(int exportId) : TEksportFZX_1_02(exportId, Format104()) {}
+    explicit TEksportFZX_1_04(int exportId) : TEksportFZX(exportId, Format104()) {}
 
     /// 1.02 with the package price and the EAN of a position.
     static const ExportFormat& Format104();

@@ -36,6 +36,8 @@ const ExportFormat& TRN_Eksp_JGP::Format()
                 {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
                  FilterControl::Check, [] { return Variant(kRepeatUnconfirmedByDefault() ? 1 : 0); }},
             },
+        // The run's row and the file name carry no month: the month only chooses the stays.
+        .period = RunPeriod::None,
         .unitKey = "xml_faza_0",
         .elements = {{
             {"komunikat",
@@ -56,24 +58,12 @@ const ExportFormat& TRN_Eksp_JGP::Format()
                                {"status", "7"}},
                    .stillMarked = "t.status = 7",
                    .eachUnit = true}},
+        .counts = {.noun = "zestawów świadczeń", .none = "", .dropped = false},
     };
     return format;
 }
 
 TRN_Eksp_JGP::TRN_Eksp_JGP(int exportId) : TRN_Eksporty(Format(), exportId) {}
-
-void TRN_Eksp_JGP::TakeFilters()
-{
-    // The run's row and the file name carry no month, year or contract: the month only chooses the stays.
-    month.clear();
-    contractNumber.clear();
-    year.clear();
-    TExpFilters& filters = GetFilters();
-    month_ = Number(filters.GetValue("MIESIAC"));
-    unit_ = filters.GetValue("JOS").AsString();
-    patient_ = Number(filters.GetValue("PAC"));
-    resend_ = filters.GetValue("EKSP_PON").AsBool();
-}
 
 QString TRN_Eksp_JGP::AdjustHeader(AttributeValues& values)
 {
@@ -101,25 +91,28 @@ QString TRN_Eksp_JGP::AdjustHeader(AttributeValues& values)
 
 db::Statement TRN_Eksp_JGP::Restriction() const
 {
-    if (month_ == 0 && unit_.isEmpty() && patient_ == 0)
+    const int month = Number(Filters().GetValue("MIESIAC"));
+    const QString unit = Filters().GetValue("JOS").AsString();
+    const int patient = Number(Filters().GetValue("PAC"));
+    if (month == 0 && unit.isEmpty() && patient == 0)
         return db::Statement("");
     db::Statement condition(R"frag(
         EXISTS (SELECT 1 FROM opieka o JOIN hospitalizacja h ON h.id_opi = o.id_opi
                  WHERE o.nr_inst_rum = j.id_inst AND o.id_swiadczenia_ps = j.id_opi::text)frag");
-    if (month_ != 0)
+    if (month != 0)
         condition.Append(R"frag( AND extract(YEAR FROM o.dt_do) = :0 AND extract(MONTH FROM o.dt_do) = :1)frag",
-                         AppCtxGeneral().GetWorkYear(), month_);
-    if (!unit_.isEmpty())
-        condition.Append(R"frag( AND o.idk_jos = :0)frag", unit_);
-    if (patient_ != 0)
-        condition.Append(R"frag( AND o.id_pac = :0)frag", patient_);
+                         AppCtxGeneral().GetWorkYear(), month);
+    if (!unit.isEmpty())
+        condition.Append(R"frag( AND o.idk_jos = :0)frag", unit);
+    if (patient != 0)
+        condition.Append(R"frag( AND o.id_pac = :0)frag", patient);
     return condition.Append(")");
 }
 
 std::optional<db::Statement> TRN_Eksp_JGP::SelectUnits(const ExportParameters&)
 {
     using namespace TJGPAnalizaXML;
-    const int mode = resend_ ? NotAnswered : NotSent;
+    const int mode = Filters().GetValue("EKSP_PON").AsBool() ? NotAnswered : NotSent;
     const db::Statement restriction = Restriction();
     if (!IsCheckOnly())
         for (const QString& line : RefuseOtherVersions({}, mode, restriction))
@@ -138,15 +131,8 @@ QString TRN_Eksp_JGP::WriteUnit(int unit)
 
 void TRN_Eksp_JGP::ReportSelection(int count)
 {
+    // The grouper's own text for nothing to send, told as an error.
     if (count == 0)
         Report(ProgressKind::Error, "Brak danych do eksportu.");
-    else
-        Report(ProgressKind::Information, "Liczba zestawów świadczeń do wyeksportowania: " + QString::number(count));
-}
-
-void TRN_Eksp_JGP::ReportTally(const UnitTally& tally)
-{
-    if (tally.selected > 0)
-        Report(ProgressKind::Information,
-               "Liczba zestawów świadczeń wyeksportowanych poprawnie: " + QString::number(tally.kept));
+    TRN_Eksporty::ReportSelection(count);
 }

@@ -12,19 +12,12 @@ public:
     static const ExportFormat& Format();
 
 protected:
-    void TakeFilters() override;
     QString AdjustHeader(AttributeValues& values) override;
     std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
     QString WriteUnit(int unit) override;
     void ReportSelection(int count) override;
-    void ReportTally(const UnitTally& tally) override;
 
 private:
     /// Which care episodes' sets the filters leave; empty when no filter is set.
     db::Statement Restriction() const;
-
-    bool resend_ = false;
-    int month_ = 0;
-    QString unit_;
-    int patient_ = 0;
 };

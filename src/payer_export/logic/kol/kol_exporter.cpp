@@ -3,7 +3,6 @@
 #include "data/db.h"
 #include "payer_export/logic/kol/kol_selection.h"
 #include "payer_export/logic/liocz/liocz_exporter.h"
-#include "platform/values/clock.h"
 
 namespace {
 
@@ -32,74 +31,22 @@ QString PatientErrors(const RowRef& row, const QString& errors)
     return "Pacjent: " + row["imiona"] + " " + row["nazwisko"] + " PESEL:" + row["pesel"] + kCrLf + errors + kCrLf;
 }
 
-db::Statement WithProcedure(const QString& sql, const QString& procedure)
-{
-    db::Statement statement(sql);
-    statement.params.Add(db::Params{{"proc", procedure}});
-    return statement;
-}
-
 } // namespace
 
 TEksportKOL::TEksportKOL(int exportId, const ExportFormat& format) : TRN_Eksporty(format, exportId) {}
 
-void TEksportKOL::TakeFilters()
-{
-    // The message reports its own period: the run has no month, contract or year.
-    month.clear();
-    contractNumber.clear();
-    year.clear();
-    procedure_ = GetFilters().GetValue("KOD_PROC").AsString();
-}
-
-db::Params TEksportKOL::ReadParameters() const
-{
-    return {{"proc", procedure_}};
-}
-
-std::optional<db::Statement> TEksportKOL::SelectUnits(const ExportParameters&)
-{
-    reasons_ = TEksportLIOCZ_base::RemovalCodes();
-    db::Statement selection = WithProcedure(QString(R"frag(
-        SELECT q.id_kolejki, 1 AS kolejki, q.nazwa, q.kod_tech_komor_new, q.kod_proc, q.ocena::date AS data_oceny,
-               (SELECT j.nazwa FROM jos j JOIN jos_kody_nfz n ON n.idk_jos = j.idk_jos
-                 WHERE n.kod_nfz = q.kod_tech_komor_new AND n.rok = extract(YEAR FROM q.ocena)
-                   AND extract(MONTH FROM q.ocena) BETWEEN n.miesiac_od AND n.miesiac_do
-                 ORDER BY j.idk_jos LIMIT 1) AS nazwa_miejsca
-          FROM (SELECT DISTINCT k.id_kolejki, k.nazwa, k.kod_tech_komor_new,
-                       coalesce(k.kod_kol_proc, k.kod_proc) AS kod_proc,
-                       coalesce((SELECT max(s.dt_oceny) FROM kolejka_stat s WHERE s.id_kolejki = k.id_kolejki),
-                                :teraz::timestamp) AS ocena)frag") +
-                                                kol::kSelected + R"frag(
-                   AND (p.pesel IS NOT NULL OR p.nr_paszport IS NOT NULL)) q
-         ORDER BY q.id_kolejki)frag",
-                                            procedure_);
-    selection.params.Add(db::Params{{"teraz", Now()}});
-    return selection;
-}
-
-void TEksportKOL::ReportSelection(int count)
-{
-    if (count == 0)
-        Report(ProgressKind::Information, "Brak kolejek do eksportu");
-}
-
-void TEksportKOL::ReportTally(const UnitTally& tally)
-{
-    for (const QString& line : TEksportLIOCZ_base::QueueTally(tally))
-        Report(ProgressKind::Information, line);
-}
-
 QString TEksportKOL::WritePrologue()
 {
-    const db::Result patients = db::Run(WithProcedure(QString(R"frag(
+    reasons_ = TEksportLIOCZ_base::RemovalCodes();
+    db::Statement selection(QString(R"frag(
         SELECT DISTINCT p.id_pac, p.pesel, p.nr_paszport, p.imiona, p.imie_1, p.imie_2, p.nazwisko, p.kod_poczt,
                p.kod_teryt, p.miasto, p.ulica, p.nr_domu, p.nr_lokalu, p.telefon, p.email,
                coalesce((SELECT r.nazwa FROM teryt t JOIN rum_sl_kraje r ON r.kod_kraju = t.kraj
                           WHERE t.kod = p.kod_teryt), 'PL') AS kraj)frag") +
-                                                          kol::kSelected + R"frag(
-         ORDER BY p.id_pac)frag",
-                                                      procedure_));
+                            kol::kSelected + R"frag(
+         ORDER BY p.id_pac)frag");
+    selection.params = ReadParameters();
+    const db::Result patients = db::Run(selection);
     const RowSet rows(patients, "id_pac");
     bool failed = false;
     QString unused;
@@ -236,9 +183,7 @@ void TEksportKOL::WriteSkreslenie(const RowRef& entry, const QString& code, QStr
            errors, {}, refusals);
 }
 
-TEksportKOL_1_03::TEksportKOL_1_03(int exportId, const ExportFormat& format) : TEksportKOL(exportId, format) {}
-
-TEksportKOL_1_04::TEksportKOL_1_04(int exportId, const ExportFormat& format) : TEksportKOL_1_03(exportId, format) {}
+TEksportKOL_1_04::TEksportKOL_1_04(int exportId, const ExportFormat& format) : TEksportKOL(exportId, format) {}
 
 void TEksportKOL_1_04::WriteSkreslenie(const RowRef& entry, const QString& code, QString& errors)
 {

@@ -15,16 +15,13 @@ public:
     explicit TEksportKOL(int exportId, const ExportFormat& format = Format10());
 
     static const ExportFormat& Format10();
+    /// 1.0 with the country in the address.
+    static const ExportFormat& Format103();
 
 protected:
-    void TakeFilters() override;
-    std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
-    db::Params ReadParameters() const override;
     QString WritePrologue() override;
     QString WriteUnit(int unit) override;
     QString UnitErrors(int unit, const QString& errors) const override;
-    void ReportSelection(int count) override;
-    void ReportTally(const UnitTally& tally) override;
 
     /// The removal of a removed entry, with its payer's code.
     virtual void WriteSkreslenie(const RowRef& entry, const QString& code, QString& errors);
@@ -35,18 +32,12 @@ private:
     QString WritePacjent(const RowRef& patient);
     QString WriteOczekujacy(const RowRef& entry);
 
-    QString procedure_;
     QHash<QString, QString> reasons_;
 };
 
-class TEksportKOL_1_03 : public TEksportKOL {
-public:
-    explicit TEksportKOL_1_03(int exportId, const ExportFormat& format = Format103());
+using TEksportKOL_1_03 = DescribedBy<TEksportKOL, TEksportKOL::Format103>;
 
-    static const ExportFormat& Format103();
-};
-
-class TEksportKOL_1_04 : public TEksportKOL_1_03 {
+class TEksportKOL_1_04 : public TEksportKOL {
 public:
     explicit TEksportKOL_1_04(int exportId, const ExportFormat& format = Format104());
 

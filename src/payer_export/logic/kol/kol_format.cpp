@@ -4,6 +4,7 @@
 #include "payer_export/logic/kol/kol_exporter.h"
 #include "payer_export/logic/kol/kol_selection.h"
 #include "payer_export/logic/liocz/liocz_exporter.h"
+#include "platform/values/clock.h"
 
 #include <QByteArray>
 
@@ -29,6 +30,24 @@ std::vector<BatchRead> Reads()
          WHERE id_kolejki = ANY(:0) AND czy_zmiana_kol = '0' ORDER BY m_modyf DESC, id_hist_plan_przyj DESC)sql",
          "id_plan_przyj"},
     };
+}
+
+/// The queues, with the name of the place of the day of their last assessment, now for a queue never assessed.
+QString Queues()
+{
+    return QString(R"frag(
+        SELECT q.id_kolejki, 1 AS kolejki, q.nazwa, q.kod_tech_komor_new, q.kod_proc, q.ocena::date AS data_oceny,
+               (SELECT j.nazwa FROM jos j JOIN jos_kody_nfz n ON n.idk_jos = j.idk_jos
+                 WHERE n.kod_nfz = q.kod_tech_komor_new AND n.rok = extract(YEAR FROM q.ocena)
+                   AND extract(MONTH FROM q.ocena) BETWEEN n.miesiac_od AND n.miesiac_do
+                 ORDER BY j.idk_jos LIMIT 1) AS nazwa_miejsca
+          FROM (SELECT DISTINCT k.id_kolejki, k.nazwa, k.kod_tech_komor_new,
+                       coalesce(k.kod_kol_proc, k.kod_proc) AS kod_proc,
+                       coalesce((SELECT max(s.dt_oceny) FROM kolejka_stat s WHERE s.id_kolejki = k.id_kolejki),
+                                :teraz::timestamp) AS ocena)frag") +
+           kol::kSelected + R"frag(
+                   AND (p.pesel IS NOT NULL OR p.nr_paszport IS NOT NULL)) q
+         ORDER BY q.id_kolejki)frag";
 }
 
 /// The address of 1.0; from 1.03 on the country goes first.
@@ -110,15 +129,21 @@ const ExportFormat& TEksportKOL::Format10()
                      .control = FilterControl::Choice,
                      .dictionary = "QOLT&PROC_WYSSPEC",
                      .withCodes = true}},
+        // The message reports its own period.
+        .period = RunPeriod::None,
+        .selection = {.sql = Queues(),
+                      .parameters = {{"proc", "KOD_PROC"},
+                                     {.name = "teraz", .value = [](const TRN_Eksporty&) { return Variant(Now()); }}}},
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .groups = {{"kolejki", "kolejki"}},
         .elements = Elements(),
+        .counts = {.noun = "kolejek", .selected = false},
     };
     return format;
 }
 
-const ExportFormat& TEksportKOL_1_03::Format103()
+const ExportFormat& TEksportKOL::Format103()
 {
     static const ExportFormat format = [] {
         ExportFormat format = Format10();

@@ -53,7 +53,6 @@ QHash<QString, QString> TEksportLIOCZ_base::RemovalCodes()
 void TEksportLIOCZ_base::TakeFilters()
 {
     TRN_Eksporty::TakeFilters();
-    contractNumber.clear();
     year_ = AppCtxGeneral().GetWorkYear();
     month_ = month.toInt();
     letter_ = TypDanychKod(GetFilters().GetValue("TYP_DANYCH").AsString().toInt());
@@ -94,26 +93,6 @@ std::optional<db::Statement> TEksportLIOCZ_base::SelectUnits(const ExportParamet
 db::Params TEksportLIOCZ_base::ReadParameters() const
 {
     return {{"koniec", MonthEnd()}, {"od", QDate(year_, month_, 1)}, {"po", MonthEnd().addDays(1)}};
-}
-
-void TEksportLIOCZ_base::ReportSelection(int count)
-{
-    if (count == 0)
-        Report(ProgressKind::Information, "Brak kolejek do eksportu");
-}
-
-QStringList TEksportLIOCZ_base::QueueTally(const UnitTally& tally)
-{
-    if (tally.selected == 0)
-        return {};
-    return {"Liczba kolejek wyeksportowanych poprawnie: " + QString::number(tally.kept),
-            "Liczba kolejek, które nie zostały wyeksportowane: " + QString::number(tally.dropped)};
-}
-
-void TEksportLIOCZ_base::ReportTally(const UnitTally& tally)
-{
-    for (const QString& line : TEksportLIOCZ_base::QueueTally(tally))
-        Report(ProgressKind::Information, line);
 }
 
 RowRef TEksportLIOCZ_base::Statistics(int unit) const

@@ -22,8 +22,6 @@ public:
     static QString TypDanychKod(int index);
     /// The payer's removal codes by the local reasons of removal, the reason "-1" (moved to another queue) among them.
     static QHash<QString, QString> RemovalCodes();
-    /// What a run of queues reports at its end: how many went and how many did not; nothing when there were none.
-    static QStringList QueueTally(const UnitTally& tally);
     /// Whether the run writes the lists of persons.
     bool WritesPersons() const { return letter_ != u"S"; }
 
@@ -35,8 +33,6 @@ protected:
     db::Params ReadParameters() const override;
     QString WriteUnit(int unit) override;
     QString UnitErrors(int unit, const QString& errors) const override;
-    void ReportSelection(int count) override;
-    void ReportTally(const UnitTally& tally) override;
 
     /// Of the reporting month.
     int Year() const { return year_; }

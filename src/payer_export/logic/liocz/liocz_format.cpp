@@ -174,6 +174,7 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
                      .fallback = [] { return Variant(Today().month()); },
                      .label = "Miesiąc sprawozdawczy"},
                     DataTypeFilter("Typ Danych")},
+        .period = RunPeriod::MonthAndYear,
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .elements = Elements(),
@@ -181,6 +182,7 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
         // Fifty queues a batch: of the large clinic's hundred, the server marks the first half while the program writes
         // the second.
         .batchSize = 50,
+        .counts = {.noun = "kolejek", .selected = false},
     };
     return format;
 }

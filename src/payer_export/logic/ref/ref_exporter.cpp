@@ -202,7 +202,7 @@ const ExportFormat& TEksportREF_2_1::Format21()
     return format;
 }
 
-const ExportFormat& TEksportREF_2_2::Format22()
+const ExportFormat& TEksportREF_2_1::Format22()
 {
     static const ExportFormat format = [] {
         ExportFormat later = Format21().Replacing(

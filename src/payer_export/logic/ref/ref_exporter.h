@@ -58,14 +58,12 @@ public:
     {
     }
     static const ExportFormat& Format21();
+    /// 2.1 with the corrected template of the bill.
+    static const ExportFormat& Format22();
 
 protected:
     void WritePozycja(const RowRef& position, int ordinal, QString& errors) override;
     void WriteDeklaracja(const RowRef& line, QString& errors) override;
 };
 
-class TEksportREF_2_2 : public TEksportREF_2_1 {
-public:
-    explicit TEksportREF_2_2(int exportId) : TEksportREF_2_1(exportId, Format22()) {}
-    static const ExportFormat& Format22();
-};
+using TEksportREF_2_2 = DescribedBy<TEksportREF_2_1, TEksportREF_2_1::Format22>;

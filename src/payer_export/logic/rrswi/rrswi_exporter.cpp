@@ -53,11 +53,14 @@ ExportFormat Describe112()
                     {"NR_UMOWY", "Nr umowy"},
                     {"EKSP_PON", "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia",
                      FilterControl::Check, [] { return Variant(kRepeatUnconfirmedByDefault() ? 1 : 0); }}},
+        // The run's row keeps the month alone.
+        .period = RunPeriod::Month,
         .unitKey = "id_rozliczenia",
         .elements = Elements(),
         .marks = {SentMark()},
         // A position is small: a thousand of them are read and marked together.
         .batchSize = 1000,
+        .counts = {.noun = "pozycji"},
     };
 }
 
@@ -77,7 +80,7 @@ const ExportFormat& TRN_Eksp_RRSWI_1_1_2::Format112()
     return format;
 }
 
-const ExportFormat& TRN_Eksp_RRSWI_1_1_4::Format114()
+const ExportFormat& TRN_Eksp_RRSWI_1_1_2::Format114()
 {
     static const ExportFormat format = [] {
         ExportFormat later = Describe112();
@@ -87,7 +90,7 @@ const ExportFormat& TRN_Eksp_RRSWI_1_1_4::Format114()
     return format;
 }
 
-const ExportFormat& TRN_Eksp_RRSWI_1_1_5::Format115()
+const ExportFormat& TRN_Eksp_RRSWI_1_1_2::Format115()
 {
     static const ExportFormat format = [] {
         ExportFormat later = Describe112();
@@ -117,10 +120,8 @@ bool TRN_Eksp_RRSWI_1_1_2::CanExport(const ExportProgress& progress)
 void TRN_Eksp_RRSWI_1_1_2::TakeFilters()
 {
     TRN_Eksporty::TakeFilters();
-    contract_ = contractNumber;
+    contract_ = Filters().GetValue("NR_UMOWY").AsString();
     workYear_ = AppCtxGeneral().GetWorkYear();
-    contractNumber.clear();
-    year.clear();
 }
 
 QString TRN_Eksp_RRSWI_1_1_2::CheckExportParams()
@@ -206,16 +207,9 @@ QString TRN_Eksp_RRSWI_1_1_2::UnitErrors(int unit, const QString& errors) const
     return QString("Błąd pozycji %1: %2").arg(UnitKey(unit)).arg(errors);
 }
 
-void TRN_Eksp_RRSWI_1_1_2::ReportSelection(int count)
-{
-    if (count == 0)
-        Report(ProgressKind::Information, "Brak pozycji do eksportu");
-    else
-        Report(ProgressKind::Information, "Liczba pozycji do wyeksportowania: " + QString::number(count));
-}
-
 void TRN_Eksp_RRSWI_1_1_2::ReportTally(const UnitTally& tally)
 {
+    // The settlement message words its first count otherwise.
     if (tally.selected == 0)
         return;
     Report(ProgressKind::Information, "Liczba pozycji poprawnie wyeksportowanych: " + QString::number(tally.kept));

@@ -10,6 +10,10 @@ public:
     explicit TRN_Eksp_RRSWI_1_1_2(int exportId, const ExportFormat& format = Format112());
 
     static const ExportFormat& Format112();
+    /// 1.2 under its later sub-version.
+    static const ExportFormat& Format114();
+    /// 1.4 without the recipient's system id.
+    static const ExportFormat& Format115();
 
     bool CanExport(const ExportProgress& progress) override;
 
@@ -20,7 +24,6 @@ protected:
     std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
     QString WriteUnit(int unit) override;
     QString UnitErrors(int unit, const QString& errors) const override;
-    void ReportSelection(int count) override;
     void ReportTally(const UnitTally& tally) override;
 
 private:
@@ -29,14 +32,5 @@ private:
     int workYear_ = 0;
 };
 
-class TRN_Eksp_RRSWI_1_1_4 : public TRN_Eksp_RRSWI_1_1_2 {
-public:
-    explicit TRN_Eksp_RRSWI_1_1_4(int exportId) : TRN_Eksp_RRSWI_1_1_2(exportId, Format114()) {}
-    static const ExportFormat& Format114();
-};
-
-class TRN_Eksp_RRSWI_1_1_5 : public TRN_Eksp_RRSWI_1_1_2 {
-public:
-    explicit TRN_Eksp_RRSWI_1_1_5(int exportId) : TRN_Eksp_RRSWI_1_1_2(exportId, Format115()) {}
-    static const ExportFormat& Format115();
-};
+using TRN_Eksp_RRSWI_1_1_4 = DescribedBy<TRN_Eksp_RRSWI_1_1_2, TRN_Eksp_RRSWI_1_1_2::Format114>;
+using TRN_Eksp_RRSWI_1_1_5 = DescribedBy<TRN_Eksp_RRSWI_1_1_2, TRN_Eksp_RRSWI_1_1_2::Format115>;

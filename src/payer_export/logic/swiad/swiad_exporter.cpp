@@ -52,14 +52,6 @@ db::Params TEksportSWIAD_base::ReadParameters() const
     return {{"wycofane", Variant(rules.deletedOnceTold)}};
 }
 
-void TEksportSWIAD_base::ReportSelection(int count)
-{
-    if (count == 0)
-        Report(ProgressKind::Information, "Brak zestawów świadczeń do eksportu");
-    else
-        Report(ProgressKind::Information, "Liczba zestawów świadczeń do wyeksportowania: " + QString::number(count));
-}
-
 void TEksportSWIAD_base::ReportTally(const UnitTally& tally)
 {
     if (tally.selected == 0)
@@ -75,10 +67,8 @@ void TEksportSWIAD_base::ReportTally(const UnitTally& tally)
                 R"(Proszę wyłączyć opcję "Eksportuj ponownie pozycje, do których nie otrzymano jeszcze potwierdzenia".)");
         notExported = tally.selected - kMaxEpisodes;
     }
-    Report(ProgressKind::Information,
-           "Liczba zestawów świadczeń wyeksportowanych poprawnie: " + QString::number(tally.kept));
-    Report(ProgressKind::Information,
-           "Liczba zestawów świadczeń, które nie zostały wyeksportowane: " + QString::number(notExported));
+    // What the limit left for the next run counts as not exported.
+    TRN_Eksporty::ReportTally({.selected = tally.selected, .kept = tally.kept, .dropped = notExported});
 }
 
 db::Statement TEksportSWIAD_base::SelectForExport()

@@ -31,7 +31,6 @@ protected:
     QString WriteUnit(int unit) override;
     QString UnitName(int unit) const override;
     QString UnitErrors(int unit, const QString& errors) const override;
-    void ReportSelection(int count) override;
     void ReportTally(const UnitTally& tally) override;
 
     /// How ident-pacj names the patient.

@@ -525,6 +525,7 @@ const ExportFormat& TEksportSWIAD_base::Format312()
         // more in memory than in batches of 250, and the run within its second.
         .batchSize = 2500,
         .limit = kMaxEpisodes,
+        .counts = {.noun = "zestawów świadczeń"},
     };
     return format;
 }

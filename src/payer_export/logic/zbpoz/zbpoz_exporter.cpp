@@ -25,6 +25,8 @@ ExportFormat Describe212()
                      .dictionary = "QOLT&PS_UMOWY",
                      .dictionaryParameter = [] { return QString::number(AppCtxGeneral().GetWorkYear()); },
                      .label = "Umowa"}},
+        // The run's row keeps the month alone.
+        .period = RunPeriod::Month,
         .unitKey = "n",
         .elements = {{
             {"sprawozdanie",
@@ -47,6 +49,7 @@ ExportFormat Describe212()
                    "t.st_exp IN ('E', 'W')",
                    "t.st_exp = 'W'"}},
         .frameCheck = FrameCheck::WhenValidating,
+        .counts = {.noun = "danych zbiorczych", .none = "", .selected = false},
     };
 }
 
@@ -72,11 +75,9 @@ bool TEksportZBPOZ_base::CanExport(const ExportProgress& progress)
 void TEksportZBPOZ_base::TakeFilters()
 {
     TRN_Eksporty::TakeFilters();
-    contract_ = contractNumber;
-    workYear_ = year;
+    contract_ = Filters().GetValue("NR_UMOWY").AsString();
+    workYear_ = QString::number(AppCtxGeneral().GetWorkYear());
     monthNumber_ = month.toInt();
-    contractNumber.clear();
-    year.clear();
 }
 
 QString TEksportZBPOZ_base::CheckExportParams()
@@ -169,16 +170,6 @@ bool TEksportZBPOZ_base::WriteServiceGroupStart(const QString& type, const QStri
 void TEksportZBPOZ_base::WriteQuantity(const QString& quantity, QString& errors)
 {
     Tags().Write(Element("wielkosc"), {QString(), quantity}, errors);
-}
-
-void TEksportZBPOZ_base::ReportTally(const UnitTally& tally)
-{
-    if (tally.selected == 0)
-        return;
-    Report(ProgressKind::Information,
-           "Liczba danych zbiorczych wyeksportowanych poprawnie: " + QString::number(tally.kept));
-    Report(ProgressKind::Information,
-           "Liczba danych zbiorczych, które nie zostały wyeksportowane: " + QString::number(tally.dropped));
 }
 
 // 3;1.3

@@ -21,7 +21,6 @@ protected:
     std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
     QString WriteUnit(int unit) override;
     void WriteMessageTail() override;
-    void ReportTally(const UnitTally& tally) override;
 
     /// False, with its errors, when the element was not started.
     virtual bool WriteServiceGroupStart(const QString& type, const QString& subType, const QString& additional,
