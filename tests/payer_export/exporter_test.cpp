@@ -278,14 +278,16 @@ TEST_F(Exporter, WritesTheHeaderTheKeptUnitsInTheirGroupsAndTheRunsRow)
     EXPECT_EQ(Units(Read(path)), "1");
 }
 
-TEST_F(Exporter, CutsTheVersionsAndFailsAnIncompleteHeader)
+TEST_F(Exporter, WritesTheVersionAsItIsLoggedCutsTheSubVersionAndFailsAnIncompleteHeader)
 {
-    ExportFormat longVersion = Zbior();
-    longVersion.version = "100";
-    NumberedMessage message({}, Kept(longVersion));
+    // The payer's acknowledgement finds the run by the version that the file and the run's row both hold.
+    ExportFormat dotted = Zbior();
+    dotted.version = "1.0";
+    NumberedMessage message({}, Kept(dotted));
     QString path = Folder();
     ASSERT_TRUE(message.Export(path));
-    EXPECT_EQ(Read(path).Attribute("wersja"), "10");
+    EXPECT_EQ(Read(path).Attribute("wersja"), "1.0");
+    EXPECT_EQ(RowsText("SELECT komunikat_wersja FROM ps_eksporty"), "1.0");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains(R"(nfz:wersja="1.2")"));

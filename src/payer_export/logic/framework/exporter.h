@@ -343,4 +343,7 @@ private:
     QString firstXsdPath_;
     QString secondXsdPath_;
     UnitTally tally_;
+    /// What the units are told whose rows were changed or sent elsewhere while the run wrote them; reported at the
+    /// end, as one line when the run is left with nothing.
+    QStringList changedMeanwhile_;
 };
