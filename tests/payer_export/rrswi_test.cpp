@@ -325,4 +325,27 @@ TEST_F(RrswiExport, TheSecondOfTwoDesksExportingTheMonthAtOnceKeepsNothingAndIsT
               "1ZA 2ZN");
 }
 
+// A failure that the run did not foresee is told with the export's name as its window shows it.
+TEST_F(RrswiExport, AFailedRunIsToldUnderTheExportsName)
+{
+    AddPosition();
+    const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("RRSWI", "DEFAULT", -1);
+    exporter->GetFilters().Find("MIESIAC")->SetValue(3);
+    exporter->GetFilters().Find("NR_UMOWY")->SetValue("U1");
+    QString path = folder.path() + "/";
+    QStringList errors;
+    const QString name = folder.path() + "/070001_INST1_3_RRSWI1.xml";
+    EXPECT_FALSE(exporter->Execute(path, [&](ProgressKind kind, const QString& text, int) {
+        // Another program takes the file's name while it is written.
+        if (text.startsWith("Liczba pozycji do wyeksportowania"))
+            QFile(name).open(QIODevice::WriteOnly);
+        if (kind == ProgressKind::Error)
+            errors << text;
+    }));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Eksport danych rozliczeniowych (II-giej fazy): Nie można nadać plikowi nazwy"))
+        << errors[0].toStdString();
+    EXPECT_EQ(exporter->Outcome().text, "[Błąd] " + errors[0]);
+}
+
 } // namespace
