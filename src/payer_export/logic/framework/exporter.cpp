@@ -447,6 +447,7 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
 
 void TRN_Eksporty::Fail(const QString& text)
 {
+    ReportChangedMeanwhile();
     outcome_.status = 'B';
     AddLines(outcome_.text, text);
     if (checkOnly_)

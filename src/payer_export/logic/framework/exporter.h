@@ -266,6 +266,8 @@ private:
     /// After the marks of `units` failed with `failure`, reports the units that it leaves out, and whether the others
     /// go again.
     bool LeaveOutRefused(std::vector<Written>& units, const std::exception_ptr& failure);
+    /// Reports the units left out because their rows changed meanwhile, each on its own.
+    void ReportChangedMeanwhile();
     void Complete();
     void Fail(const QString& text);
     void Abandon(const char* status, const char* confirmation);

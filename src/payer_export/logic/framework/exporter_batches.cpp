@@ -282,10 +282,7 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
                     .arg(changedMeanwhile_.size()));
         return;
     }
-    for (const QString& changed : std::exchange(changedMeanwhile_, {})) {
-        Report(ProgressKind::Error, changed);
-        AddLines(outcome_.text, changed);
-    }
+    ReportChangedMeanwhile();
     if (format_.whole && stop_ && !tally_.limitReached && !discarded_)
         Discard("Eksport przerwany przez użytkownika");
 }
@@ -498,6 +495,14 @@ void TRN_Eksporty::WriteBatch(std::vector<Written> units)
             if (!LeaveOutRefused(units, std::current_exception()))
                 return;
         }
+    }
+}
+
+void TRN_Eksporty::ReportChangedMeanwhile()
+{
+    for (const QString& changed : std::exchange(changedMeanwhile_, {})) {
+        Report(ProgressKind::Error, changed);
+        AddLines(outcome_.text, changed);
     }
 }
 
