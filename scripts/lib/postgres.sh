@@ -14,12 +14,17 @@ pg_bin() {
     echo "${newest%/*}"
 }
 
-# The newest psql, which is all that a machine needs to set up a real server.
-psql_bin() {
+# The newest psql, which is all that a machine needs to set up a real server: Debian's of any version, or else the
+# one on the PATH.
+find_psql() {
     local newest
     newest=$(ls -d /usr/lib/postgresql/*/bin/psql 2>/dev/null | sort -V | tail -n 1)
-    [[ $newest ]] || fail "the PostgreSQL client is not installed"
+    [[ $newest ]] || newest=$(command -v psql) || return 1
     echo "$newest"
+}
+
+psql_bin() {
+    find_psql || fail "the PostgreSQL client is not installed"
 }
 
 # PostgreSQL refuses to run as root, so root's servers run as the system's postgres user.

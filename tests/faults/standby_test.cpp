@@ -1,7 +1,7 @@
-// A primary server and two synchronous standbys, configured as docs/installation.md says, each on a socket in a
-// private folder. A desk saves one visit after another while the lines to the standbys stall, the primary dies and the
-// administrator promotes the standby that has received the most: the desk goes on with the new primary without a new
-// logon, hears of the switch in words it understands, and every save that it was told went through is there, whole.
+// A primary server and its synchronous standbys, set up and promoted as docs/installation.md says, each on a socket in
+// a private folder. A desk saves one visit after another while the administrator loses the primary and promotes a
+// standby: the desk goes on with the new primary without a new logon, hears of the switch in words it understands, and
+// every save that it was told went through, or found there after it was told of a failure, is there once, whole.
 #include "shell/session/databases.h"
 #include "support/expectations.h"
 
@@ -9,16 +9,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
+#include <map>
 #include <mutex>
 #include <pwd.h>
-#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 QString ServerPrograms()
 {
@@ -30,13 +33,14 @@ QString ServerPrograms()
     return "/usr/lib/postgresql/" + versions.last() + "/bin/";
 }
 
-constexpr const char* kServers[] = {"db1", "db2", "db3"};
-
-/// Three servers that live as long as this object, in a folder that goes with them.
+/// The primary db1 and its standbys db2 and, of two, db3, which live as long as this object, in a folder that goes
+/// with them.
 class Cluster {
 public:
-    Cluster()
+    explicit Cluster(int standbys)
     {
+        for (int server = 1; server <= standbys + 1; ++server)
+            servers_ << QString("db%1").arg(server);
         const QString base = QFile::exists("/dev/shm") ? "/dev/shm" : QDir::tempPath();
         QByteArray folder = (base + "/tavrel-standby-XXXXXX").toUtf8();
         if (!mkdtemp(folder.data()))
@@ -58,17 +62,22 @@ public:
         QDir(folder_).removeRecursively();
     }
 
+    const QStringList& Servers() const { return servers_; }
+
     /// Safe from any thread, as Run is.
     void Stop() const noexcept
     {
-        for (const char* server : kServers)
+        for (const QString& server : servers_)
             if (QFile::exists(Data(server) + "/postmaster.pid"))
                 try {
-                    Run(Program("pg_ctl") + " stop -s -w -m immediate -D " + Data(server));
+                    Kill(server);
                 } catch (const Error& error) {
                     std::fprintf(stderr, "%s\n", error.what());
                 }
     }
+
+    /// The server is gone at once, as a server whose machine fails.
+    void Kill(const QString& server) const { Run(Program("pg_ctl") + " stop -s -w -m immediate -D " + Data(server)); }
 
     QString Folder(const QString& server) const { return folder_ + '/' + server; }
 
@@ -76,7 +85,7 @@ public:
     QString Address() const
     {
         QStringList servers;
-        for (const char* server : kServers)
+        for (const QString& server : servers_)
             servers << Folder(server) + ":5432";
         return servers.join(',') + "/postgres";
     }
@@ -102,6 +111,14 @@ public:
                                     .arg(Data(server), Folder(server), server));
     }
 
+    /// An empty data directory of `standby` becomes a copy of `primary` that follows it.
+    void CopyAsStandby(const QString& standby, const QString& primary) const
+    {
+        Run("rm -rf " + Data(standby));
+        Run(Program("pg_basebackup") + QString(" -D %1 -h %2 -p 5432 -U tavrel_owner -X stream -c fast -R --no-sync")
+                                           .arg(Data(standby), Folder(primary)));
+    }
+
     QString Program(const QString& name) const { return ServerPrograms() + name; }
     QString Data(const QString& server) const { return Folder(server) + "/data"; }
 
@@ -112,81 +129,209 @@ private:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).right(2000) : QString();
     }
 
+    QStringList servers_;
     QString folder_;
     QString asServer_;
 };
 
-int Number(db::Connection& connection, const char* sql)
+template <class... Values>
+int Number(db::Connection& connection, const char* sql, const Values&... values)
 {
-    return connection.Run(db::Statement(sql)).Value(0, 0).AsInt();
+    return connection.Run(db::Statement(sql, values...)).Value(0, 0).AsInt();
 }
 
-/// The primary db1 with a table of visits and one of their lines, and the standbys db2 and db3, of which the primary
-/// waits for one before it reports a commit.
+void WaitUntil(const std::function<bool()>& done, const char* otherwise)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.hasExpired(20000))
+            throw Error(otherwise);
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+/// The primary db1 with a table of visits and one of their lines, and its standbys. As the installation has it, the
+/// list of standbys that a commit waits for comes last, once they all stream: before, the commits of the setup would
+/// wait for them.
 void StartPrimaryAndStandbys(const Cluster& cluster)
 {
-    for (const char* server : kServers)
+    for (const QString& server : cluster.Servers())
         cluster.Run("mkdir -m 700 " + cluster.Folder(server));
     cluster.Run(cluster.Program("initdb") +
                 QString(" -D %1 -U tavrel_owner -A trust -E UTF8 --locale=C.UTF-8 --no-sync --wal-segsize=1")
                     .arg(cluster.Data("db1")));
-    QFile configuration(cluster.Data("db1") + "/postgresql.conf");
-    if (!configuration.open(QIODevice::Append) ||
-        configuration.write("synchronous_standby_names = 'ANY 1 (db1, db2, db3)'\nsynchronous_commit = on\n") < 0)
-        throw Error("Cannot configure the primary.");
-    configuration.close();
     cluster.Start("db1");
 
     db::Connection primary(cluster.Settings("db1"));
-    // Until a standby is there, a commit would wait for it.
-    primary.Run(db::Statement("SET synchronous_commit = local"));
-    primary.Run(db::Statement("CREATE TABLE wizyta (id int PRIMARY KEY, opis text NOT NULL)"));
+    primary.Run(db::Statement("CREATE TABLE wizyta (id serial PRIMARY KEY, nr int NOT NULL, opis text NOT NULL)"));
     primary.Run(db::Statement(
         "CREATE TABLE pozycja (id_wizyty int PRIMARY KEY REFERENCES wizyta, kwota numeric(10, 2) NOT NULL)"));
-    for (const char* standby : {"db2", "db3"}) {
-        cluster.Run(cluster.Program("pg_basebackup") +
-                    QString(" -D %1 -h %2 -p 5432 -U tavrel_owner -X stream -c fast -R --no-sync")
-                        .arg(cluster.Data(standby), cluster.Folder("db1")));
+    const QStringList standbys = cluster.Servers().mid(1);
+    for (const QString& standby : standbys) {
+        cluster.CopyAsStandby(standby, "db1");
         cluster.Start(standby);
     }
+    WaitUntil([&] { return Number(primary, "SELECT count(*) FROM pg_stat_replication") == standbys.size(); },
+              "The standbys never began to stream.");
 
-    QElapsedTimer waited;
-    waited.start();
-    while (Number(primary, "SELECT count(*) FROM pg_stat_replication WHERE sync_state = 'quorum'") < 2) {
-        if (waited.hasExpired(20000))
-            throw Error("The standbys never caught up with the primary.");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const QByteArray waitFor =
+        QString("\nsynchronous_standby_names = 'ANY 1 (%1)'\n").arg(cluster.Servers().join(", ")).toUtf8();
+    for (const QString& server : cluster.Servers()) {
+        QFile configuration(cluster.Data(server) + "/postgresql.conf");
+        if (!configuration.open(QIODevice::Append) || configuration.write(waitFor) < 0)
+            throw Error("Cannot configure " + server + ".");
+        configuration.close();
+        db::Connection(cluster.Settings(server)).Run(db::Statement("SELECT pg_reload_conf()"));
     }
+    WaitUntil(
+        [&] {
+            return Number(primary, "SELECT count(*) FROM pg_stat_replication WHERE sync_state = 'quorum'") ==
+                   standbys.size();
+        },
+        "The primary never waited for its standbys.");
 }
 
-/// What the administrator does when the primary is lost: the one standby that has received the most is promoted, and
-/// the other one follows it.
-void PromoteTheFurthestStandby(const Cluster& cluster)
+/// Runs `work` in a process of its own, which never touches the desk's connection; its errors go to stderr.
+pid_t Administrator(const std::function<void()>& work)
 {
-    db::Connection db2(cluster.Settings("db2"));
-    db::Connection db3(cluster.Settings("db3"));
-    const auto received = [](db::Connection& standby) {
-        return standby.Run(db::Statement("SELECT pg_last_wal_receive_lsn()")).Value(0, 0).AsString();
-    };
-    const bool db3IsFurther =
-        db2.Run(db::Statement("SELECT :0::pg_lsn > :1::pg_lsn", received(db3), received(db2))).Value(0, 0).AsBool();
-    db::Connection& promoted = db3IsFurther ? db3 : db2;
-    db::Connection& follower = db3IsFurther ? db2 : db3;
-    promoted.Run(db::Statement("SELECT pg_promote()"));
-    follower.Run(db::Statement(QString("ALTER SYSTEM SET primary_conninfo = 'host=%1 port=5432 user=tavrel_owner'")
-                                   .arg(cluster.Folder(db3IsFurther ? "db3" : "db2"))));
-    follower.Run(db::Statement("SELECT pg_reload_conf()"));
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    const QString failed = ErrorOf(work);
+    std::fprintf(stderr, "%s", qPrintable(failed));
+    std::fflush(nullptr);
+    _exit(failed.isEmpty() ? 0 : 1);
+}
+
+/// What the administrator runs on a server that has lost its standby, or on a standby that will have none once it is
+/// promoted: its commits wait no longer.
+void ClearTheList(db::Connection& server)
+{
+    server.Run(db::Statement("ALTER SYSTEM SET synchronous_standby_names = ''"));
+    server.Run(db::Statement("SELECT pg_reload_conf()"));
+}
+
+/// A desk that saves one visit after another, a visit and its line in one transaction, as a form does. A save it is
+/// told failed it looks for, and saves again unless it finds it. A commit that waits for a standby that never comes
+/// would hold it for ever: then the servers go first.
+class Desk {
+public:
+    explicit Desk(const Cluster& cluster)
+        : cluster_(cluster), connection_(Logon(cluster)), watchdog_([this](std::stop_token finished) {
+              std::mutex mutex;
+              std::unique_lock lock(mutex);
+              std::condition_variable_any().wait_for(lock, finished, 40s, [] { return false; });
+              if (!finished.stop_requested())
+                  cluster_.Stop();
+          })
+    {
+    }
+
+    db::Connection& Connection() { return connection_; }
+
+    /// Saves `before` visits, has `administrator` start, and goes on until it has saved `after` more once the
+    /// administrator is done. False when the administrator failed or the desk never got so far.
+    bool Work(int before, int after, const std::function<pid_t()>& administrator)
+    {
+        pid_t switching = 0;
+        bool switched = false;
+        bool lookFirst = false;
+        int afterTheSwitch = 0;
+        QElapsedTimer working;
+        working.start();
+        while (afterTheSwitch < after && !working.hasExpired(30000)) {
+            if (told.size() == std::size_t(before) && switching == 0)
+                switching = administrator();
+            int status = -1;
+            if (switching > 0 && !switched && waitpid(switching, &status, WNOHANG) == switching) {
+                if (status != 0)
+                    return false;
+                switched = true;
+            }
+            QElapsedTimer saving;
+            saving.start();
+            try {
+                if (lookFirst && Number(connection_, "SELECT count(*) FROM wizyta WHERE nr = :0", visit_) > 0) {
+                    found.push_back(visit_);
+                } else {
+                    connection_.Begin();
+                    const int id = Number(connection_, "INSERT INTO wizyta (nr, opis) VALUES (:0, :1) RETURNING id",
+                                          visit_, QString("wizyta %1").arg(visit_));
+                    connection_.Run(db::Statement("INSERT INTO pozycja VALUES (:0, 12.50)", id));
+                    connection_.Commit();
+                    told.push_back(visit_);
+                    longestSave = std::max(longestSave, saving.elapsed());
+                    duringTheSwitch += switching > 0 && heard.isEmpty();
+                    afterTheSwitch += switched;
+                }
+                lookFirst = false;
+                ++visit_;
+            } catch (const db::DatabaseError& error) {
+                connection_.Rollback();
+                heard << error.Message();
+                lookFirst = true;
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+        if (switching > 0 && !switched)
+            waitpid(switching, nullptr, 0);
+        return afterTheSwitch == after;
+    }
+
+    /// Every visit that the desk was told of, or found, is stored once and has its line, and nothing else is stored.
+    void ExpectEverySaveOnce()
+    {
+        std::map<int, int> stored;
+        const db::Result rows = connection_.Run(db::Statement("SELECT nr FROM wizyta JOIN pozycja ON id_wizyty = id"));
+        for (int row = 0; row < rows.RowCount(); ++row)
+            ++stored[rows.Value(row, 0).AsInt()];
+        for (const int visit : told)
+            EXPECT_EQ(stored[visit], 1) << "visit " << visit << " was reported saved";
+        for (const int visit : found)
+            EXPECT_EQ(stored[visit], 1) << "visit " << visit << " was found after a failure";
+        EXPECT_EQ(rows.RowCount(), int(told.size() + found.size())) << "a save that nobody knows of";
+        EXPECT_EQ(Number(connection_, "SELECT count(*) FROM wizyta"), rows.RowCount()) << "a visit without its line";
+    }
+
+    std::vector<int> told;
+    std::vector<int> found;
+    QStringList heard;
+    /// Saves told done after the administrator started and before the desk heard of any trouble.
+    int duringTheSwitch = 0;
+    qint64 longestSave = 0;
+
+private:
+    static db::ConnectionSettings Logon(const Cluster& cluster)
+    {
+        db::ConnectionSettings logon = ParseDatabaseAddress(cluster.Address()).settings;
+        logon.user = "tavrel_owner";
+        return logon;
+    }
+
+    const Cluster& cluster_;
+    db::Connection connection_;
+    int visit_ = 1;
+    std::jthread watchdog_;
+};
+
+void ExpectOnlyWordsOfTheSwitch(const QStringList& heard)
+{
+    for (const QString& message : heard)
+        EXPECT_TRUE(message.contains("nie została potwierdzona") || message.contains("przełączany")) << message;
 }
 
 } // namespace
 
 TEST(AStandby, RefusesADeskWithALineThatItIsNotYetTheServer)
 {
-    const Cluster cluster;
+    const Cluster cluster(2);
     StartPrimaryAndStandbys(cluster);
 
     db::Connection standby(cluster.Settings("db2"));
-    const QString change = ErrorOf([&] { standby.Run(db::Statement("INSERT INTO wizyta VALUES (1, 'a')")); });
+    const QString change =
+        ErrorOf([&] { standby.Run(db::Statement("INSERT INTO wizyta (nr, opis) VALUES (1, 'a')")); });
     EXPECT_THAT(change.section('\n', 0, 0), HasText("przełączany"));
     EXPECT_THAT(change, HasText("read-only transaction")) << "the server's own text for the administrator";
 
@@ -195,100 +340,121 @@ TEST(AStandby, RefusesADeskWithALineThatItIsNotYetTheServer)
     EXPECT_THAT(ErrorOf([&] { db::Connection{writableOnly}; }).section('\n', 1, 1), HasText("przełączany"));
 }
 
-TEST(AStandby, PromotedUnderADesksWorkHoldsEverySaveTheDeskWasToldOf)
+// The lines to both standbys stall, db3's later, so that db3 alone confirms the last saves; then the primary dies, the
+// standby that has received the most is promoted and the other one follows it.
+TEST(AStandby, OfTwoPromotedUnderADesksWorkHoldsEverySaveTheDeskWasToldOf)
 {
-    const Cluster cluster;
+    const Cluster cluster(2);
     StartPrimaryAndStandbys(cluster);
-    db::ConnectionSettings logon = ParseDatabaseAddress(cluster.Address()).settings;
-    logon.user = "tavrel_owner";
-    db::Connection desk(logon);
-    // A commit that waits for a standby that never comes would hold the desk for ever: the servers go first.
-    const std::jthread watchdog([&](std::stop_token finished) {
-        std::mutex mutex;
-        std::unique_lock lock(mutex);
-        std::condition_variable_any().wait_for(lock, finished, std::chrono::seconds(30), [] { return false; });
-        if (!finished.stop_requested())
-            cluster.Stop();
-    });
+    Desk desk(cluster);
     db::Connection primary(cluster.Settings("db1"));
     const auto senderTo = [&](const char* standby) {
         return pid_t(
-            primary
-                .Run(db::Statement("SELECT pid FROM pg_stat_replication WHERE application_name = :0", QString(standby)))
-                .Value(0, 0)
-                .AsInt());
+            Number(primary, "SELECT pid FROM pg_stat_replication WHERE application_name = :0", QString(standby)));
     };
     const pid_t senderToDb2 = senderTo("db2");
     const pid_t senderToDb3 = senderTo("db3");
 
-    // The administrator works in a process of its own, which never touches the desk's connection.
-    const auto administrator = [&] {
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid != 0)
-            return pid;
-        const QString failed = ErrorOf([&] {
-            // The line to db2 stalls, and db3 alone confirms the saves; then db3's stalls too, and the primary dies.
+    ASSERT_TRUE(desk.Work(150, 30, [&] {
+        return Administrator([&] {
             kill(senderToDb2, SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(300ms);
             kill(senderToDb3, SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(300ms);
             kill(senderToDb2, SIGKILL);
             kill(senderToDb3, SIGKILL);
-            cluster.Run(cluster.Program("pg_ctl") + " stop -s -w -m immediate -D " + cluster.Data("db1"));
-            PromoteTheFurthestStandby(cluster);
+            cluster.Kill("db1");
+
+            db::Connection db2(cluster.Settings("db2"));
+            db::Connection db3(cluster.Settings("db3"));
+            const auto received = [](db::Connection& standby) {
+                return standby.Run(db::Statement("SELECT pg_last_wal_receive_lsn()")).Value(0, 0).AsString();
+            };
+            const bool db3IsFurther =
+                db2.Run(db::Statement("SELECT :0::pg_lsn > :1::pg_lsn", received(db3), received(db2)))
+                    .Value(0, 0)
+                    .AsBool();
+            db::Connection& promoted = db3IsFurther ? db3 : db2;
+            db::Connection& follower = db3IsFurther ? db2 : db3;
+            promoted.Run(db::Statement("SELECT pg_promote()"));
+            follower.Run(db::Statement(QString("ALTER SYSTEM SET primary_conninfo = 'host=%1 port=5432 "
+                                               "user=tavrel_owner'")
+                                           .arg(cluster.Folder(db3IsFurther ? "db3" : "db2"))));
+            follower.Run(db::Statement("SELECT pg_reload_conf()"));
         });
-        std::fprintf(stderr, "%s", qPrintable(failed));
-        std::fflush(nullptr);
-        _exit(failed.isEmpty() ? 0 : 1);
-    };
+    })) << "the desk never went on with the new primary";
 
-    constexpr int kSavesBefore = 150;
-    constexpr int kSavesAfter = 30;
-    pid_t switching = 0;
-    bool promoted = false;
-    std::vector<int> told;
-    QStringList heard;
-    int duringTheStall = 0;
-    int afterThePromotion = 0;
-    QElapsedTimer working;
-    working.start();
-    for (int visit = 1; afterThePromotion < kSavesAfter && !working.hasExpired(20000); ++visit) {
-        if (told.size() == kSavesBefore && switching == 0)
-            switching = administrator();
-        int status = -1;
-        if (switching > 0 && !promoted && waitpid(switching, &status, WNOHANG) == switching) {
-            ASSERT_EQ(status, 0) << "the promotion failed";
-            promoted = true;
-        }
-        try {
-            desk.Begin();
-            desk.Run(db::Statement("INSERT INTO wizyta VALUES (:0, :1)", visit, QString("wizyta %1").arg(visit)));
-            desk.Run(db::Statement("INSERT INTO pozycja VALUES (:0, 12.50)", visit));
-            desk.Commit();
-            told.push_back(visit);
-            duringTheStall += switching > 0 && heard.isEmpty();
-            afterThePromotion += promoted;
-        } catch (const db::DatabaseError& error) {
-            desk.Rollback();
-            heard << error.Message();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    EXPECT_GT(desk.duringTheSwitch, 0) << "one standby's stall froze the desk";
+    ASSERT_FALSE(desk.heard.isEmpty()) << "the switch came between two saves and nobody felt it";
+    ExpectOnlyWordsOfTheSwitch(desk.heard);
+    desk.ExpectEverySaveOnce();
+}
 
-    if (switching > 0 && !promoted)
-        waitpid(switching, nullptr, 0);
-    ASSERT_EQ(afterThePromotion, kSavesAfter) << "the desk never went on with the new primary";
-    EXPECT_GT(duringTheStall, 0) << "one standby's stall froze the desk";
-    ASSERT_FALSE(heard.isEmpty()) << "the switch came between two saves and nobody felt it";
-    for (const QString& message : heard)
-        EXPECT_TRUE(message.contains("nie została potwierdzona") || message.contains("przełączany")) << message;
+// With one standby, as the installation says: its list is cleared and it is promoted; later the old primary is
+// rebuilt as its standby, the list set again on the copy and then on the new primary, and the desk never waits long.
+TEST(AStandby, TheOnlyOnePromotedAndFollowedAgainUnderADeskLosesNoSave)
+{
+    const Cluster cluster(1);
+    StartPrimaryAndStandbys(cluster);
+    Desk desk(cluster);
 
-    std::set<int> stored;
-    const db::Result rows = desk.Run(db::Statement("SELECT id FROM wizyta JOIN pozycja ON id_wizyty = id"));
-    for (int row = 0; row < rows.RowCount(); ++row)
-        stored.insert(rows.Value(row, 0).AsInt());
-    for (const int visit : told)
-        EXPECT_TRUE(stored.contains(visit)) << "visit " << visit << " was reported saved and is missing";
-    EXPECT_EQ(Number(desk, "SELECT count(*) FROM wizyta"), int(stored.size())) << "a visit without its line";
+    ASSERT_TRUE(desk.Work(100, 20, [&] {
+        return Administrator([&] {
+            cluster.Kill("db1");
+            db::Connection db2(cluster.Settings("db2"));
+            ClearTheList(db2);
+            db2.Run(db::Statement("SELECT pg_promote()"));
+        });
+    })) << "the desk never went on with the promoted standby";
+    ASSERT_FALSE(desk.heard.isEmpty()) << "the switch came between two saves and nobody felt it";
+    ExpectOnlyWordsOfTheSwitch(desk.heard);
+    EXPECT_LT(desk.longestSave, 2000) << "a save waited for the standby that was promoted";
+
+    const int heardBefore = desk.heard.size();
+    ASSERT_TRUE(desk.Work(int(desk.told.size()), 20, [&] {
+        return Administrator([&] {
+            cluster.CopyAsStandby("db1", "db2");
+            cluster.Start("db1");
+            for (const char* server : {"db1", "db2"}) {
+                db::Connection connection(cluster.Settings(server));
+                connection.Run(db::Statement("ALTER SYSTEM RESET synchronous_standby_names"));
+                connection.Run(db::Statement("SELECT pg_reload_conf()"));
+            }
+        });
+    })) << "the desk froze while the old primary was rebuilt";
+    EXPECT_EQ(desk.heard.size(), heardBefore) << desk.heard.join("\n").toStdString();
+
+    db::Connection db1(cluster.Settings("db1"));
+    EXPECT_EQ(db1.Run(db::Statement("SHOW synchronous_standby_names")).Value(0, 0).AsString(), "ANY 1 (db1, db2)")
+        << "the rebuilt standby, once promoted, would wait for no one";
+    db::Connection db2(cluster.Settings("db2"));
+    WaitUntil([&] { return Number(db2, "SELECT count(*) FROM pg_stat_replication WHERE sync_state = 'quorum'") == 1; },
+              "The new primary does not wait for the rebuilt standby.");
+    desk.ExpectEverySaveOnce();
+}
+
+// Promoted with its list still set, the only standby holds the desk's save until the administrator clears the list;
+// then the save goes through and the desk goes on.
+TEST(AStandby, TheOnlyOnePromotedWithItsListHoldsTheDesksSaveUntilTheListIsCleared)
+{
+    const Cluster cluster(1);
+    StartPrimaryAndStandbys(cluster);
+    Desk desk(cluster);
+
+    constexpr auto kHeld = 500ms;
+    ASSERT_TRUE(desk.Work(100, 20, [&] {
+        return Administrator([&] {
+            cluster.Kill("db1");
+            db::Connection db2(cluster.Settings("db2"));
+            db2.Run(db::Statement("SELECT pg_promote()"));
+            WaitUntil(
+                [&] { return Number(db2, "SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'SyncRep'") > 0; },
+                "No save of the desk waited for a standby.");
+            std::this_thread::sleep_for(kHeld);
+            ClearTheList(db2);
+        });
+    })) << "the desk never went on with the promoted standby";
+    EXPECT_GE(desk.longestSave, std::chrono::milliseconds(kHeld).count()) << "no save was held";
+    ExpectOnlyWordsOfTheSwitch(desk.heard);
+    desk.ExpectEverySaveOnce();
 }
