@@ -321,7 +321,8 @@ TEST_F(RrswiExport, TheSecondOfTwoDesksExportingTheMonthAtOnceKeepsNothingAndIsT
     EXPECT_EQ(Positions(Read(other.path)).size(), 3u);
     for (const int position : positions)
         EXPECT_EQ(Status(position), "W/2");
-    EXPECT_EQ(RowsText("SELECT string_agg(nr_eksportu || status || potw_status, ' ' ORDER BY nr_eksportu) FROM ps_eksporty"),
+    EXPECT_EQ(RowsText("SELECT string_agg(nr_eksportu || status || potw_status, ' ' ORDER BY nr_eksportu) "
+                       "FROM ps_eksporty"),
               "1ZA 2ZN");
 }
 
