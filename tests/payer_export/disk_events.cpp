@@ -15,8 +15,11 @@ QStringList events;
 void Note(const char* what, const QString& path)
 {
     const std::lock_guard lock(guard);
-    if (recording)
-        events << QString("%1 %2").arg(what, QFileInfo(path).absoluteFilePath());
+    if (!recording)
+        return;
+    // As the system names it, links resolved: a file removed is still there.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    events << QString("%1 %2").arg(what, canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical);
 }
 
 QString PathOf(int handle)
