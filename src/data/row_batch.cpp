@@ -1,6 +1,7 @@
 #include "data/row_batch.h"
 
 #include "platform/postgres/db.h"
+#include "platform/values/error.h"
 
 db::RowBatch::RowBatch(QString statement, int columns, int size)
     : statement_(std::move(statement)), columns_(columns), size_(size)
@@ -12,7 +13,11 @@ namespace {
 template <class Row>
 void AddTo(std::vector<Variant::List>& columns, const Row& row)
 {
-    Q_ASSERT(row.size() == columns.size());
+    // A row of another width would move the values of every later row into a neighbour's column.
+    if (row.size() != columns.size())
+        throw Error(QString("Liczba wartości wiersza (%1) nie zgadza się z liczbą kolumn paczki (%2).")
+                        .arg(row.size())
+                        .arg(columns.size()));
     auto column = columns.begin();
     for (const Variant& value : row)
         (column++)->push_back(value);

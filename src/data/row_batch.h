@@ -18,7 +18,7 @@ public:
     RowBatch(const RowBatch&) = delete;
     RowBatch& operator=(const RowBatch&) = delete;
 
-    /// Sends the batch when it is full.
+    /// Sends the batch when it is full. A row of another width than the batch's is refused, and nothing of it kept.
     void Add(std::initializer_list<Variant> row);
     void Add(const std::vector<Variant>& row);
     /// Sends what is gathered. Nothing is sent by itself at the end: a failed job must not write its last rows.

@@ -38,8 +38,8 @@ protected:
     static void Pupil(TestSheet& sheet, int row, const QString& surname, int klass, const QString& pesel,
                       const QString& licence = "1234567")
     {
-        sheet.Row(row, {row - 16, surname, "Jan Piotr", klass, "a", "si1", QVariant(), pesel, licence, QVariant(), "N",
-                        "M"});
+        sheet.Row(
+            row, {row - 16, surname, "Jan Piotr", klass, "a", "si1", QVariant(), pesel, licence, QVariant(), "N", "M"});
     }
 
     SchoolImportCounts Import(const TestSheet& sheet, SchoolImportOptions options = {})
@@ -143,6 +143,25 @@ TEST_F(SchoolImport, DatesNumbersAndFormulasAreReadAsTheSheetShowsThemAndAFormul
     ExpectMessage("Wiersz 18, kolumna E: formuła daje błąd #DZIEL/0!.");
     Import(sheet);
     EXPECT_TRUE(log.HasErrors());
+}
+
+// A workbook saved by a program that never calculated its formulas holds none of their results.
+TEST_F(SchoolImport, AFormulaWithoutAStoredResultRefusesTheFileWithItsRowAndColumn)
+{
+    const struct {
+        std::pair<int, int> cell;
+        const char* where;
+    } cases[] = {{{5, 4}, "Wiersz 5, kolumna D"}, {{18, 5}, "Wiersz 18, kolumna E"}, {{18, 3}, "Wiersz 18, kolumna C"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TestSheet sheet = Header("Z");
+        Pupil(sheet, 17, "Kowalski", 5, "05231512348");
+        Pupil(sheet, 18, "Nowak", 6, "04240212359");
+        sheet.cells[c.cell] = QVariant::fromValue(TestFormula{R"("1"&"")"});
+        ExpectMessage(QString(c.where) + ": formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł).");
+        Import(sheet);
+        EXPECT_TRUE(log.HasErrors());
+    }
 }
 
 TEST_F(SchoolImport, ALocalityInTwoMunicipalitiesOfOneNameIsAmbiguous)

@@ -159,7 +159,11 @@ TEST_F(ExportWindows, TheVerificationResultsCheckTheEpisodeAndShowThePayersAnswe
     EXPECT_EQ(given->TabText(0), "Brak numeru kuponu.");
     EXPECT_EQ(given->TabText(1), "100 - Błędny PESEL");
     EXPECT_EQ(given->TabText(6), "7 - Przyjęto");
-    EXPECT_EQ(given->VersionLine(), "Aktualna wersja: 1, wersja wyeksportowana: 0");
+    // Never exported, then sent in its first version.
+    EXPECT_EQ(given->VersionLine(), "Aktualna wersja: 1, wersja wyeksportowana: brak");
+    db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 1 WHERE id_opi = :0", visit);
+    given->RefreshResults();
+    EXPECT_EQ(given->VersionLine(), "Aktualna wersja: 1, wersja wyeksportowana: 1");
 
     // The check of a faulty visit tells what is wrong and changes nothing; once mended, it passes.
     db::Execute("UPDATE opieka SET kod_swiadcz = NULL WHERE id_opi = :0", visit);
@@ -209,10 +213,12 @@ TEST_F(ExportWindows, EachMessageShowsTheFilterControlsThatItsVersionDescribes)
         EXPECT_FALSE(form.Shows("Listy aktywne"));
         EXPECT_FALSE(form.Shows("Zakres deklaracji"));
     }
-    for (const auto& [version, editable] : {std::pair{"3;1.2", true}, {"5;1.5", false}}) {
+    for (const auto& [version, editable] : {std::pair{"2;1.1", true}, {"3;1.2", true}, {"5;1.5", false}}) {
         WriteSetting("SYSTEM.NFZExpImp\\WERSJAEKSPLIOCZ", 'X', version);
         auto form = OpenForm<TfRN_Eksport>({.keys = {4, "Eksport kolejek oczekujących"}});
         EXPECT_EQ(form.IsEditable("Typ danych:"), editable) << version;
+        // Nothing stored sends the statistics, and the control says so.
+        EXPECT_EQ(form.Read("Typ danych:"), "Statystyka") << version;
         EXPECT_TRUE(form.Shows("Miesiąc sprawozdawczy:")) << version;
         if (editable) {
             form.Fill("Typ danych:", "Lista osób");

@@ -278,6 +278,18 @@ TEST_F(LioczExport, ProcedureQueuesAndTheVersionsFrom413)
     EXPECT_EQ(Lists().size(), 2u);
 }
 
+TEST_F(LioczExport, TheDataTypeIsTheStatisticsUnlessChosenAnd515HoldsItWhateverWasStored)
+{
+    for (const auto& [stored, version, expected] :
+         {std::tuple{"", "3;1.2", "0"}, {"1", "3;1.2", "1"}, {"", "5;1.5", "0"}, {"1", "5;1.5", "0"}}) {
+        db::Execute("DELETE FROM ekspmng_params");
+        if (*stored)
+            db::Execute("INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (7, 'TYP_DANYCH', :0)", stored);
+        EXPECT_EQ(CreateExporter("LIOCZ", version, 7)->GetFilters().GetValue("TYP_DANYCH").AsString(), expected)
+            << version << " with " << stored;
+    }
+}
+
 TEST_F(LioczExport, In515ACellsQueueListsItsOtherQueuesEntries)
 {
     const int cell = AddQueue("Poradnia okulistyczna");

@@ -335,6 +335,42 @@ TEST_F(SwiadOf2011, TheNewModelsVisitsOfMarchGoInTheLatestVersion)
               "03");
 }
 
+TEST_F(SwiadOf2011, ANewbornKnownByNoNumberGoesWithoutTheResidenceOfHisEuDocumentFrom515On)
+{
+    WriteSetting("SYSTEM.NFZEXP\\DANEOSOB_NOWORODEK", 'X', "1");
+    const int patient = db::Scalar<int>("SELECT id_pac FROM opieka WHERE id_opi = :0", good);
+    const int document = db::Scalar<int>(R"(
+        INSERT INTO dokument_ue (dok_rodzaj, form_nr, form_data_od, form_data_do, inst_ue_kraj, inst_ue_kod, os_nr_ewid,
+                                 os_adrw_panstwo, os_adrw_miasto, os_adrw_nr, os_adrt_teryt, os_adrt_kodp,
+                                 os_adrt_miejsc, os_adrt_nrd)
+        VALUES ('E', 'EK/1', '2011-01-01', '2011-12-31', 'DE', 'AOK1', 'DE-123', 'DE', 'Berlin', '5', '1465011',
+                '00-001', 'Warszawa', '1') RETURNING id_dok_ue)");
+    db::Execute("INSERT INTO pac_dok_ue (id_pac, id_dok_ue) VALUES (:0, :1)", patient, document);
+    db::Execute("UPDATE opieka SET eksp_nn = '1' WHERE id_opi = :0", good);
+    db::Execute("UPDATE ps_rozliczenia SET podst_ubezp = 'UE', dok_ue_podst_re = :0 WHERE id_opi = :1", document,
+                good);
+    for (const auto& [version, expected] : {std::pair{"4;1.4", "NN adres:Berlin adres-w-polsce:Warszawa"},
+                                            {"5;1.5", "NN adres-w-polsce:Warszawa"},
+                                            {"5;2.0", "NN adres-w-polsce:Warszawa"},
+                                            {"6;3.0", "NN adres-w-polsce:Warszawa"},
+                                            {"6;4.0", "NN adres-w-polsce:Warszawa"}}) {
+        SCOPED_TRACE(version);
+        Unmark();
+        const VersionRun run = Export(version);
+        const XmlElement message = ParseXml(run.text);
+        const XmlElement* part = nullptr;
+        for (const XmlElement* episode : Episodes(message))
+            if (episode->Attribute("id-zest-swiad") == QString::number(good))
+                part = Path(*episode, {"dane-zestawu", "pacjent"});
+        ASSERT_TRUE(part) << run.reports.toStdString();
+        QStringList told{Attribute(*part, {"ident-pacj"}, "typ-id")};
+        if (const XmlElement* personal = part->Child("dane-osob"))
+            for (const XmlElement& address : personal->children)
+                told << address.name + ":" + address.Attribute("miejscowosc");
+        EXPECT_EQ(told.join(" "), expected);
+    }
+}
+
 TEST_F(SwiadOf2011, APositionOfAnotherInstallationSendsItsOwnListsOnly)
 {
     // Recorded at INST2, where its id names the faulty visit's position here.

@@ -26,6 +26,8 @@ class Stored(object):
         if 'error' in self.result:
             return record(0x0006, head + struct.pack('<8B', 2, 0, self.result['error'], 0, 0, 0, 0xFF, 0xFF) + tail)
         value = self.result['result']
+        if value == '':
+            return record(0x0006, head + struct.pack('<8B', 3, 0, 0, 0, 0, 0, 0xFF, 0xFF) + tail)
         if isinstance(value, str):
             text = struct.pack('<HB', len(value), 1) + value.encode('utf-16-le')
             return (record(0x0006, head + struct.pack('<8B', 0, 0, 0, 0, 0, 0, 0xFF, 0xFF) + tail) +
@@ -37,13 +39,20 @@ def record(kind, data):
 
 book = xlwt.Workbook(encoding='utf-8')
 dates = xlwt.easyxf(num_format_str='YYYY-MM-DD')
-for sheet in json.load(sys.stdin):
+sheets = json.load(sys.stdin)
+# A program that stored the results of the formulas marks the workbook as calculated.
+if any(isinstance(value, dict) and ('result' in value or 'error' in value) for sheet in sheets
+       for _, _, value in sheet['cells']):
+    own = book._Workbook__useselfs_rec
+    book._Workbook__useselfs_rec = lambda: own() + record(0x01C1, struct.pack('<2HL', 0x01C1, 0, 0x00018D54))
+for sheet in sheets:
     page = book.add_sheet(sheet['name'])
     for row, column, value in sheet['cells']:
         if isinstance(value, dict) and 'formula' in value:
             page.write(row - 1, column - 1, xlwt.Formula(value['formula']), dates if value.get('date') else xlwt.Style.default_style)
-            cells = page.row(row - 1)._Row__cells
-            cells[column - 1] = Stored(cells[column - 1], value)
+            if 'result' in value or 'error' in value:
+                cells = page.row(row - 1)._Row__cells
+                cells[column - 1] = Stored(cells[column - 1], value)
         elif isinstance(value, dict):
             page.write(row - 1, column - 1, datetime.date.fromisoformat(value['date']), dates)
         else:
@@ -64,7 +73,7 @@ QJsonValue CellValue(const QVariant& value)
         cell["error"] = *formula.error;
     else if (formula.result.metaType() == QMetaType::fromType<QDate>())
         cell["result"] = double(QDate(1899, 12, 30).daysTo(formula.result.toDate())), cell["date"] = true;
-    else
+    else if (formula.result.isValid())
         cell["result"] = QJsonValue::fromVariant(formula.result);
     return cell;
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 /// A formula cell with the result that the spreadsheet program stored with it: a number, a text or a date (in a cell
-/// formatted as a date), or an error code of the file format (7 is division by zero).
+/// formatted as a date), or an error code of the file format (7 is division by zero); a workbook with any such result
+/// is marked as calculated. With neither, the cell holds the formula alone, as a library writes it that leaves the
+/// results to be calculated by whoever opens the file.
 struct TestFormula {
     QString formula;
     QVariant result;

@@ -23,6 +23,10 @@ namespace {
 constexpr auto kLeftSchool = "3";
 /// What a pupil's row holds: from the surname to the fluoride prophylaxis.
 const std::vector<int> kPupilColumns{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+/// The school's header, by row and column: the format's marker, name, REGON, school type, indicator, school year,
+/// the kind of document, and the first pupil's number.
+constexpr std::pair<int, int> kHeaderCells[] = {{2, 2}, {3, 4}, {5, 4},  {7, 4},
+                                                {8, 4}, {9, 4}, {12, 4}, {kFirstPupilRow, 2}};
 const QStringList kVoivodeships{"02", "04", "06", "08", "10", "12", "14", "16",
                                 "18", "20", "22", "24", "26", "28", "30", "32"};
 
@@ -125,6 +129,13 @@ private:
 
 SchoolImportCounts SheetImport::Run()
 {
+    // A header cell that cannot be read would pass for an empty one and be refused for a reason that is not its own.
+    for (const auto& [row, column] : kHeaderCells)
+        if (const std::optional<QString> unreadable = SheetRow(book_, row).Unreadable({column})) {
+            log_.Error(*unreadable);
+            Progress(0);
+            return counts_;
+        }
     if (Cell(2, 2) != "Nagłówek:") {
         log_.Error("Plik  ma niewłaściwy format.");
         Progress(0);

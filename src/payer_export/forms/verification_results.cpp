@@ -70,9 +70,10 @@ void TfRN_WynWeryf::RefreshResults()
         return;
     if (const std::optional<db::Row> versions = db::FirstRow(
             R"sql(SELECT akt_nr_wersji, eksp_nr_wersji FROM opieka_eksport WHERE id_opi = :0)sql", episode)) {
+        // An episode never exported holds 0 there.
         const QString exported = (*versions)[1].AsString();
         versions_ = "Aktualna wersja: " + (*versions)[0].AsString() + ", wersja wyeksportowana: " +
-                    (exported.isEmpty() ? QString("brak") : exported);
+                    (exported.isEmpty() || exported == u"0" ? QString("brak") : exported);
     }
     for (const db::Row& text : db::Rows(R"sql(
             SELECT id_obiektu, r_obiektu, waga, kod, opis FROM ps_imp_tekst WHERE id_obiektu = :0 AND r_obiektu = 'O'

@@ -37,7 +37,12 @@ int SheetRows::ForEach(const Workbook& workbook, const std::function<bool(const 
     int given = 0;
     for (int number = first; number <= end; ++number) {
         const SheetRow row(workbook, number);
-        if (!keys.empty() && std::all_of(keys.begin(), keys.end(), [&](int key) { return row.Text(key).isEmpty(); }))
+        // A key that cannot be read is not known to be empty: the row is given, for its import to refuse.
+        const auto empty = [&](int key) {
+            const std::optional<QString> text = row.Read(key);
+            return text && text->isEmpty();
+        };
+        if (!keys.empty() && std::all_of(keys.begin(), keys.end(), empty))
             break;
         ++given;
         if (!each(row))

@@ -36,8 +36,8 @@ QString ColumnName(int column);
 struct SheetRows {
     /// From 1.
     int first = 1;
-    /// The first row whose cells are empty in all of these columns ends the rows and is not given; without keys
-    /// the sheet's last row ends them.
+    /// The first row whose cells are empty in all of these columns ends the rows and is not given (a cell that
+    /// cannot be read is not empty); without keys the sheet's last row ends them.
     std::vector<int> keys = {};
     /// No row after this one is given, whatever follows.
     int last = 65536;

@@ -33,7 +33,7 @@ public:
     /// From 1, as the sheet numbers them; empty for an empty cell or one beyond the sheet's last row or column, and
     /// nothing for one that cannot be read. A number reads as it was typed, with a decimal comma ("12,5",
     /// "12345678901234"; a sheet keeps 15 significant digits); a date as "yyyy-mm-dd". A formula gives the result
-    /// that was stored with it, and cannot be read when that is an error.
+    /// that was stored with it, and cannot be read when that is an error or when none was stored.
     std::optional<QString> CellText(int row, int column) const { return ReadCell(row, column).text; }
     CellReading ReadCell(int row, int column) const;
 

@@ -233,6 +233,10 @@ std::map<QString, SheetResults> Read(const QString& path)
     if (globals.empty() || globals[0].type != 0x0809 || U16(globals[0].data, 0) != 0x0600)
         return {};
     bool from1904 = false;
+    // A program that calculates the formulas says so with the RECALCID record. A workbook written without it (by a
+    // library that leaves the calculating to whoever opens the file) keeps in each formula the blank that means no
+    // result, not an empty text.
+    bool calculated = false;
     std::vector<int> cellFormats;
     std::map<int, QString> formats;
     std::vector<std::pair<quint32, QString>> sheets;
@@ -240,6 +244,7 @@ std::map<QString, SheetResults> Read(const QString& path)
         switch (record.type) {
         case 0x002F: return {}; // Enciphered.
         case 0x0022: from1904 = U16(record.data, 0) == 1; break;
+        case 0x01C1: calculated = true; break;
         case 0x00E0: cellFormats.push_back(U16(record.data, 2)); break;
         case 0x041E:
             formats[U16(record.data, 0)] =
@@ -288,7 +293,11 @@ std::map<QString, SheetResults> Read(const QString& path)
             }
             case 1: sheet[place] = double(data[8] ? 1 : 0); break;
             case 2: sheet[place] = Unreadable{"formuła daje błąd " + ErrorName(quint8(data[8]))}; break;
-            case 3: sheet[place] = QString(); break;
+            case 3:
+                sheet[place] = calculated ? Result(QString())
+                                          : Result(Unreadable{"formuła nie ma zapisanego wyniku (plik zapisano bez "
+                                                              "przeliczenia formuł)"});
+                break;
             default: sheet[place] = Unreadable{"nie można odczytać wyniku formuły"};
             }
         }

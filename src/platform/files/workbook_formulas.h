@@ -10,7 +10,8 @@
 
 namespace workbook_formulas {
 
-/// A formula that gives an error ("#DZIEL/0!") or whose result is not kept in a form that can be read.
+/// A formula that gives an error ("#DZIEL/0!"), whose result is not kept in a form that can be read, or that has no
+/// result at all because no program calculated it before the workbook was saved.
 struct Unreadable {
     QString why;
 };

@@ -33,6 +33,7 @@ TEST(Workbook, CellsReadAsTheyWereTypedAndFormulasAsTheirStoredResults)
         {QVariant::fromValue(TestFormula{R"("Łódź"&"")", "Łódź"}), "Łódź"},
         {QVariant::fromValue(TestFormula{"DATE(2020,5,17)", QDate(2020, 5, 17)}), "2020-05-17"},
         {QVariant::fromValue(TestFormula{"1/0", {}, 7}), std::nullopt, "formuła daje błąd #DZIEL/0!"},
+        {QVariant::fromValue(TestFormula{R"("")", ""}), ""},
     };
     TestSheet sheet{"Arkusz"};
     for (int row = 0; row < int(std::size(cases)); ++row)
@@ -75,6 +76,27 @@ TEST(SheetRows, EndAtTheFirstRowWithoutKeysOrAtTheSheetsEnd)
     EXPECT_EQ(numbers({2}), (std::vector{2, 3, 4, 5}));
     EXPECT_EQ(numbers({2, {}, 3}), (std::vector{2, 3}));
     EXPECT_EQ(ColumnName(1) + ColumnName(26) + ColumnName(27) + ColumnName(57), "AZAABE");
+}
+
+TEST(Workbook, AFormulaThatNoProgramCalculatedHasNoResultAndEndsNoRows)
+{
+    const auto formula = [](const char* text) { return QVariant::fromValue(TestFormula{text}); };
+    TestSheet sheet{"Arkusz"};
+    sheet.Row(1, {"Kowalski", formula("1+2"), formula(R"("")")}, 1).Row(2, {"Nowak", formula(R"("a"&"b")")}, 1);
+    sheet.Row(3, {"Lis", "Ewa"}, 1);
+    Workbook workbook(WriteWorkbook("bez_wynikow.xls", {sheet}));
+    ASSERT_TRUE(workbook.SelectSheet("Arkusz"));
+
+    EXPECT_EQ(workbook.CellText(1, 1), "Kowalski");
+    for (const auto& [row, column] : {std::pair{1, 2}, {1, 3}, {2, 2}}) {
+        const CellReading reading = workbook.ReadCell(row, column);
+        EXPECT_EQ(reading.text, std::nullopt) << row << "," << column;
+        EXPECT_EQ(reading.why, "formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł)");
+    }
+    EXPECT_EQ(SheetRow(workbook, 2).Unreadable({1, 2}),
+              "Wiersz 2, kolumna B: formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł).");
+    // Nothing is known of such a key: the row is given, to be refused with its reason, and the rows after it follow.
+    EXPECT_EQ(SheetRows({1, {2}}).Count(workbook), 3);
 }
 
 // Damage is FreeXL's to refuse; the formulas' own reading must only come through it unharmed.

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QProgressBar>
 
+#include <optional>
+
 using namespace ui;
 using namespace TPF_Dekl_FunDod;
 
@@ -172,14 +174,23 @@ void TfImpDeklSzkolXLS::ImportFile(const QString& path, const SchoolImportOption
     log_.Info("Import z pliku: " + name + " rozpoczęty " + Stamp());
     log_.Indent();
     SchoolImportCounts counts;
+    std::optional<Workbook> workbook;
     try {
-        Workbook workbook(path);
+        workbook.emplace(path);
+    } catch (const Error& error) {
+        log_.Error("Błąd przy otwieraniu pliku: " + path);
+        log_.Info(error.Message());
+        log_.Unindent();
+        return;
+    }
+    // What goes wrong once the file is open is told as it is, not as a file that would not open.
+    try {
         status_ = "Import z pliku " + path;
-        counts = ImportSchoolWorkbook(workbook, path, options, log_);
+        counts = ImportSchoolWorkbook(*workbook, path, options, log_);
     } catch (const db::DatabaseError&) {
         throw;
-    } catch (const Error&) {
-        log_.Error("Błąd przy otwieraniu pliku: " + path);
+    } catch (const Error& error) {
+        log_.Error(error.Message());
         log_.Unindent();
         return;
     }

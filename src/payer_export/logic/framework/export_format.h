@@ -56,7 +56,7 @@ struct FilterSpec {
     int maxLength = 0;
     /// Of a Chosen: the text that an item chosen in the dictionary puts into the control; an empty one changes nothing.
     QString (*chosen)(const TDictItem& item) = nullptr;
-    /// Shown, but the version reads no other value than the one it holds.
+    /// Shown with its fallback, which the version holds whatever is stored; the user cannot change it.
     bool disabled = false;
     /// The caption beside its control, when it is not the filter's own.
     const char* label = nullptr;

@@ -140,7 +140,8 @@ TRN_Eksporty::TRN_Eksporty(const ExportFormat& format, int exportId)
         TExpFilter* added = filters_->AddWithDefault(filter.code, filter.caption,
                                                      filter.fallback ? filter.fallback() : Variant::Null());
         added->shown = filter;
-        if (filter.control == FilterControl::None)
+        // What the version does not let the user choose is its own default, whatever an earlier version stored.
+        if (filter.control == FilterControl::None || filter.disabled)
             added->SetValue(Variant::Null());
     }
 }

@@ -146,13 +146,14 @@ std::vector<MarkSpec> Marks()
     };
 }
 
-/// The item index of the data written: 0 the statistics, 1 the persons list (an empty value reads as 0).
-FilterSpec DataTypeFilter(const char* caption, std::function<Variant()> fallback = {})
+/// The item index of the data written: 0 the statistics, 1 the persons list. Nothing stored is the statistics, and
+/// the control shows them.
+FilterSpec DataTypeFilter(const char* caption)
 {
     return {.code = "TYP_DANYCH",
             .caption = caption,
             .control = FilterControl::Choice,
-            .fallback = std::move(fallback),
+            .fallback = [] { return Variant(0); },
             .choices = {"Statystyka", "Lista osób"},
             .label = "Typ danych"};
 }
@@ -172,7 +173,7 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
                      .control = FilterControl::Month,
                      .fallback = [] { return Variant(Today().month()); },
                      .label = "Miesiąc sprawozdawczy"},
-                    DataTypeFilter("Typ Danych", [] { return Variant(0); })},
+                    DataTypeFilter("Typ Danych")},
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .elements = Elements(),

@@ -301,19 +301,21 @@ bool TEksportSWIAD_4_1_4::WantsDaneOsob(const Episode& episode) const
 }
 
 void TEksportSWIAD_4_1_4::WriteAdres(const QHash<QString, QString>& residence, const QHash<QString, QString>& temporary,
-                                     QString& errors)
+                                     QString& errors, Residence written)
 {
     const ElementSpec& adres = Element("adres");
-    QString refusals;
     const bool polish = residence.value("panstwo") == u"PL";
-    for (const char* attribute : {"kod-pocztowy", "teryt"})
-        if (polish && adres.Describe(QString(attribute)) && residence.value(attribute).isEmpty())
-            refusals += MissingValueMsg("adres", attribute);
-    QHash<QString, QString> written = residence;
-    if (!polish)
-        written.remove("teryt");
-    if (Tags().Start(adres, ByName(adres, written), errors, refusals))
-        Tags().End(adres);
+    if (written == Residence::Written) {
+        QString refusals;
+        for (const char* attribute : {"kod-pocztowy", "teryt"})
+            if (polish && adres.Describe(QString(attribute)) && residence.value(attribute).isEmpty())
+                refusals += MissingValueMsg("adres", attribute);
+        QHash<QString, QString> values = residence;
+        if (!polish)
+            values.remove("teryt");
+        if (Tags().Start(adres, ByName(adres, values), errors, refusals))
+            Tags().End(adres);
+    }
     bool same = true;
     for (const char* part : {"kod-pocztowy", "miejscowosc", "ulica", "nr-domu", "nr-lok"})
         same = same && temporary.value(part) == residence.value(part);

@@ -165,23 +165,22 @@ void TEksportSWIAD_5_1_5::WriteAddress(Episode& episode, QString& errors)
     const RowRef& row = episode.row;
     if (const RowRef d = AddressDocument(episode); d.IsValid()) {
         const auto [house, flat] = SplitHouseNumber(d["os_adrw_nr"], d["os_adrw_nrl"]);
-        QHash<QString, QString> residence = {{"panstwo", d["os_adrw_panstwo"].isEmpty() ? "PL" : d["os_adrw_panstwo"]},
-                                             {"kod-pocztowy", d["os_adrw_kodp"]},
-                                             {"teryt", d["os_adrw_teryt"]},
-                                             {"miejscowosc", d["os_adrw_miasto"]},
-                                             {"ulica", d["os_adrw_ulica"]},
-                                             {"nr-domu", house},
-                                             {"nr-lok", flat}};
-        if (episode.identity.typId == u"NN")
-            residence.clear();
-        WriteAdres(residence,
+        // A patient known by no number goes without the document's residence; the temporary address in Poland that
+        // a residence abroad calls for still goes.
+        WriteAdres({{"panstwo", d["os_adrw_panstwo"].isEmpty() ? "PL" : d["os_adrw_panstwo"]},
+                    {"kod-pocztowy", d["os_adrw_kodp"]},
+                    {"teryt", d["os_adrw_teryt"]},
+                    {"miejscowosc", d["os_adrw_miasto"]},
+                    {"ulica", d["os_adrw_ulica"]},
+                    {"nr-domu", house},
+                    {"nr-lok", flat}},
                    {{"kod-pocztowy", d["os_adrt_kodp"]},
                     {"miejscowosc", d["os_adrt_miejsc"]},
                     {"teryt", d["os_adrt_teryt"]},
                     {"ulica", d["os_adrt_ulica"]},
                     {"nr-domu", d["os_adrt_nrd"]},
                     {"nr-lok", d["os_adrt_nrl"]}},
-                   errors);
+                   errors, episode.identity.typId == u"NN" ? Residence::Omitted : Residence::Written);
         return;
     }
     const auto [house, flat] = SplitHouseNumber(row["asz_nr_domu"], row["asz_nr_lokalu"]);

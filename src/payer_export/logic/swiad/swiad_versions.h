@@ -34,9 +34,11 @@ protected:
     void WriteAddress(Episode& episode, QString& errors) override;
     void WriteBasisEntitlements(Episode& episode, QString& errors) override;
     bool WantsVisitEntitlement(const Episode& episode) const override;
+    /// Whether `adres` itself is written, or only the temporary address that a foreign residence calls for.
+    enum class Residence { Written, Omitted };
     /// The address of the patient or of his EU document, in the shape of this version's table.
-    void WriteAdres(const QHash<QString, QString>& residence, const QHash<QString, QString>& temporary,
-                    QString& errors);
+    void WriteAdres(const QHash<QString, QString>& residence, const QHash<QString, QString>& temporary, QString& errors,
+                    Residence written = Residence::Written);
     bool AddressNeeded(const Episode& episode) const;
     /// The EU document whose address the patient has: the settled positions', else that of his basis; none when
     /// not valid.
