@@ -1,4 +1,5 @@
 #include "data/settings/setting.h"
+#include "payer_export/disk_events.h"
 #include "payer_export/logic/exporter_factory.h"
 #include "payer_export/logic/framework/exporter.h"
 #include "payer_export/logic/framework/payer_validation.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -299,14 +301,16 @@ TEST_F(Exporter, WritesTheHeaderTheKeptUnitsInTheirGroupsAndTheRunsRow)
     EXPECT_EQ(Units(Read(path)), "1");
 }
 
-TEST_F(Exporter, CutsTheVersionsAndFailsAnIncompleteHeader)
+TEST_F(Exporter, WritesTheVersionAsItIsLoggedCutsTheSubVersionAndFailsAnIncompleteHeader)
 {
-    ExportFormat longVersion = Zbior();
-    longVersion.version = "100";
-    NumberedMessage message({}, Kept(longVersion));
+    // The payer's acknowledgement finds the run by the version that the file and the run's row both hold.
+    ExportFormat dotted = Zbior();
+    dotted.version = "1.0";
+    NumberedMessage message({}, Kept(dotted));
     QString path = Folder();
     ASSERT_TRUE(message.Export(path));
-    EXPECT_EQ(Read(path).Attribute("wersja"), "10");
+    EXPECT_EQ(Read(path).Attribute("wersja"), "1.0");
+    EXPECT_EQ(RowsText("SELECT komunikat_wersja FROM ps_eksporty"), "1.0");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains(R"(nfz:wersja="1.2")"));
@@ -330,6 +334,82 @@ TEST_F(Exporter, CutsTheVersionsAndFailsAnIncompleteHeader)
     EXPECT_EQ(incomplete.Outcome().text, missing);
     EXPECT_EQ(Files().size(), 1);
     EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|Z; 2|B");
+}
+
+// What the run's row cannot hold is refused before the run, in Polish: no row, no file, no mark.
+TEST_F(Exporter, RefusesBeforeTheRunATextTooLongForTheRunsRow)
+{
+    class Contracted : public NumberedMessage {
+    public:
+        Contracted(const ExportFormat& format, QString contract) : NumberedMessage({}, format), contract_(contract) {}
+
+    protected:
+        void TakeFilters() override
+        {
+            NumberedMessage::TakeFilters();
+            contractNumber = contract_;
+        }
+
+    private:
+        QString contract_;
+    };
+    struct Case {
+        const char* type;
+        const char* version;
+        QString contract;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"ZBIORY", "3", "U1",
+         R"(Typ komunikatu "ZBIORY" jest za długi dla rejestru eksportów (długość 6, dozwolona 5).)"},
+        {"ZBIOR", "1.2.3.4.5", "U1",
+         R"(Wersja komunikatu "1.2.3.4.5" jest za długa dla rejestru eksportów (długość 9, dozwolona 8).)"},
+        {"ZBIOR", "3", QString(25, u'7'),
+         QString(R"(Numer umowy "%1" jest za długi dla rejestru eksportów (długość 25, dozwolona 24).)")
+             .arg(QString(25, u'7'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        ExportFormat format = Zbior();
+        format.type = c.type;
+        format.version = c.version;
+        Contracted message(Kept(format), c.contract);
+        QString path = Folder();
+        EXPECT_FALSE(message.Export(path));
+        EXPECT_EQ(message.Reports(), "Nie można rozpocząć eksportu. " + c.refusal);
+        EXPECT_EQ(message.Outcome().status, 'B');
+        EXPECT_EQ(path, Folder());
+        EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty"), "0");
+        EXPECT_EQ(Files(), QStringList());
+        EXPECT_EQ(Marks(), "");
+    }
+    // A file name is measured without its folder.
+    QString path = Folder() + QString(240, u'a') + ".xml";
+    NumberedMessage named;
+    ASSERT_TRUE(named.Export(path)) << named.Reports();
+    path = Folder() + QString(251, u'a') + ".xml";
+    NumberedMessage tooLong;
+    EXPECT_FALSE(tooLong.Export(path));
+    EXPECT_TRUE(tooLong.Reports().startsWith("Nie można rozpocząć eksportu. Nazwa pliku \"aaa")) << tooLong.Reports();
+    EXPECT_TRUE(tooLong.Reports().endsWith("(długość 255, dozwolona 254).")) << tooLong.Reports();
+}
+
+// A file that the run's row calls sent is on the disk, under its name, before the row says so.
+TEST_F(Exporter, TheKeptFileAndItsNameAreOnTheDiskBeforeTheRunIsDone)
+{
+    NumberedMessage message;
+    QString path = Folder();
+    QStringList onTheDisk;
+    const Subscription trace = db::StatementTrace().Subscribe([&](const db::Statement& statement) {
+        if (statement.text.contains("UPDATE ps_eksporty SET status"))
+            onTheDisk = disk_events::Taken();
+    });
+    disk_events::Start();
+    ASSERT_TRUE(message.Export(path)) << message.Reports();
+    const QString folder = QDir(Folder()).canonicalPath();
+    const QString file = folder + "/" + QFileInfo(path).fileName();
+    const QStringList ours = onTheDisk.filter(QRegularExpression("^sync " + QRegularExpression::escape(folder)));
+    EXPECT_EQ(ours, (QStringList{"sync " + file + ".part", "sync " + folder})) << onTheDisk.join('\n');
 }
 
 TEST_F(Exporter, ALimitEndsTheFileAndAStopBeforeTheRunKeepsNothing)
@@ -489,8 +569,8 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
                  }
              };
          },
-         false, "B", "Nie można zapisać pliku"},
-        {"a taken file name", takeTheName, false, "B", "Nie można nadać plikowi nazwy"},
+         false, "B", "Eksport komunikatu ZBIOR: Nie można zapisać pliku"},
+        {"a taken file name", takeTheName, false, "B", "Eksport komunikatu ZBIOR: Nie można nadać plikowi nazwy"},
         {"a stop",
          [](NumberedMessage& message) {
              message.onProgress = [&message](ProgressKind kind, int percent) {

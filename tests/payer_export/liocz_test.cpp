@@ -209,7 +209,8 @@ TEST_F(LioczExport, ThePersonsListHoldsWhoWaitedAtTheMonthsEnd)
     EXPECT_EQ(RowsText("SELECT count(*) FROM plan_przyjecie WHERE status_ost IS NOT NULL"), "0");
 }
 
-TEST_F(LioczExport, AQueueWhoseMarksFailLeavesTheFile)
+// The file would hold no queue: none is kept.
+TEST_F(LioczExport, AQueueWhoseMarksFailLeavesNoFile)
 {
     const int queue = AddQueue("Poradnia okulistyczna");
     AddStatistics(queue, 7, 2);
@@ -219,7 +220,7 @@ TEST_F(LioczExport, AQueueWhoseMarksFailLeavesTheFile)
         CREATE TRIGGER refuse BEFORE UPDATE ON plan_przyjecie FOR EACH ROW EXECUTE FUNCTION refuse();
     )");
     ASSERT_TRUE(Export());
-    EXPECT_TRUE(Lists().empty());
+    EXPECT_EQ(Files(), QStringList());
     EXPECT_EQ(RowsText("SELECT status, nr_generacji FROM kolejka_stat"), "N|");
     EXPECT_EQ(RowsText("SELECT nr_generacji FROM kolejka"), "");
     EXPECT_TRUE(reports.contains("Liczba kolejek, które nie zostały wyeksportowane: 1"));

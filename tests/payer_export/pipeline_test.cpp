@@ -1,3 +1,4 @@
+#include "payer_export/disk_events.h"
 #include "payer_export/logic/pipeline/export_run.h"
 #include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_export/pipeline_support.h"
@@ -6,6 +7,8 @@
 #include "support/database.h"
 #include "support/payer_installation.h"
 #include "support/payer_keys.h"
+
+#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 
@@ -225,6 +228,39 @@ TEST_F(Pipeline, BranchesOfTheKsFamilyAndKolZipTheFileUnderItsPackageExtension)
             EXPECT_FALSE(CompressExportFile(again, &exporter, {}));
         }
     }
+}
+
+// Each file that a step makes is on the disk, with its folder's entry, before the step goes on or removes what it
+// was made from.
+TEST_F(Pipeline, TheFilesOfTheStepsAreOnTheDiskBeforeWhatTheyWereMadeFromGoes)
+{
+    PayerKeys keys;
+    keys.Install();
+    ExportFolders withBackup(true);
+    ScriptedExporter exporter(Does::Write, "REF");
+    QString file = withBackup.Export();
+    ASSERT_TRUE(exporter.Execute(file, [](ProgressKind, const QString&, int) {}));
+    const QString folder = QDir(withBackup.Export()).canonicalPath();
+    const auto taken = [](const QString& within) {
+        return disk_events::Taken().filter(QRegularExpression("^(sync|remove) " + QRegularExpression::escape(within)));
+    };
+
+    disk_events::Start();
+    ASSERT_TRUE(EncryptExportFile(file, {}));
+    ASSERT_TRUE(CompressExportFile(file, &exporter, {}));
+    EXPECT_EQ(QFileInfo(file).fileName(), "REF_1.swx");
+    const QStringList steps = taken(folder).filter(QRegularExpression("^sync |REF_1.pgp$"));
+    EXPECT_EQ(steps, (QStringList{"sync " + folder + "/REF_1.pgp", "sync " + folder, "sync " + folder + "/REF_1.swx",
+                                  "sync " + folder, "remove " + folder + "/REF_1.pgp"}));
+
+    disk_events::Start();
+    ASSERT_TRUE(BackupDatabaseForExport({}));
+    const QString backups = QDir(withBackup.Backup()).canonicalPath();
+    ASSERT_EQ(withBackup.Backups().size(), 1);
+    const QString archive = backups + "/" + withBackup.Backups()[0];
+    const QStringList backup = taken(backups).filter(QRegularExpression("^sync |\\.sql$"));
+    EXPECT_EQ(backup, (QStringList{"sync " + archive, "sync " + backups,
+                                   "remove " + QString(archive).replace(".zip", ".sql")}));
 }
 
 TEST_F(Pipeline, TheChecksBeforeAnExportNameWhatIsMissing)

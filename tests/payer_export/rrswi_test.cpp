@@ -293,4 +293,60 @@ TEST_F(RrswiExport, APositionChangedWhileTheFileIsWrittenStaysOutAndUnsent)
     EXPECT_EQ(Status(third), "W/1");
 }
 
+// Two desks export the month at once: the one that marks first sends every position, and the other keeps no file and
+// is told so once.
+TEST_F(RrswiExport, TheSecondOfTwoDesksExportingTheMonthAtOnceKeepsNothingAndIsToldSoOnce)
+{
+    const int positions[] = {AddPosition(), AddPosition(), AddPosition()};
+    const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("RRSWI", "DEFAULT", -1);
+    exporter->GetFilters().Find("MIESIAC")->SetValue(3);
+    exporter->GetFilters().Find("NR_UMOWY")->SetValue("U1");
+    QString path = folder.path() + "/";
+    QStringList said;
+    Run other;
+    ASSERT_TRUE(exporter->Execute(path, [&](ProgressKind kind, const QString& text, int) {
+        // The positions are chosen here; the other desk sends them before they are marked here.
+        if (text.startsWith("Liczba pozycji do wyeksportowania") && other.path.isEmpty())
+            database.AtAnotherStation([&] { other = Export(); });
+        if (kind != ProgressKind::Percent)
+            said << text;
+    }));
+    ASSERT_TRUE(other.ok) << other.Reports().toStdString();
+    EXPECT_EQ(exporter->Outcome().status, 'A');
+    const QString told = "Nic nie wyeksportowano: wszystkie wybrane dane (3) zostały w czasie eksportu wyeksportowane "
+                         "na innym stanowisku lub zmienione.";
+    EXPECT_EQ(said, (QStringList{"Liczba pozycji do wyeksportowania: 3", told}));
+    EXPECT_EQ(exporter->Outcome().text, told);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(other.path).fileName()});
+    EXPECT_EQ(Positions(Read(other.path)).size(), 3u);
+    for (const int position : positions)
+        EXPECT_EQ(Status(position), "W/2");
+    EXPECT_EQ(RowsText("SELECT string_agg(nr_eksportu || status || potw_status, ' ' ORDER BY nr_eksportu) "
+                       "FROM ps_eksporty"),
+              "1ZA 2ZN");
+}
+
+// A failure that the run did not foresee is told with the export's name as its window shows it.
+TEST_F(RrswiExport, AFailedRunIsToldUnderTheExportsName)
+{
+    AddPosition();
+    const std::unique_ptr<IRN_Eksporty> exporter = CreateExporter("RRSWI", "DEFAULT", -1);
+    exporter->GetFilters().Find("MIESIAC")->SetValue(3);
+    exporter->GetFilters().Find("NR_UMOWY")->SetValue("U1");
+    QString path = folder.path() + "/";
+    QStringList errors;
+    const QString name = folder.path() + "/070001_INST1_3_RRSWI1.xml";
+    EXPECT_FALSE(exporter->Execute(path, [&](ProgressKind kind, const QString& text, int) {
+        // Another program takes the file's name while it is written.
+        if (text.startsWith("Liczba pozycji do wyeksportowania"))
+            QFile(name).open(QIODevice::WriteOnly);
+        if (kind == ProgressKind::Error)
+            errors << text;
+    }));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Eksport danych rozliczeniowych (II-giej fazy): Nie można nadać plikowi nazwy"))
+        << errors[0].toStdString();
+    EXPECT_EQ(exporter->Outcome().text, "[Błąd] " + errors[0]);
+}
+
 } // namespace

@@ -171,6 +171,16 @@ QString ExportTypeOfActivity(int activity)
     return {};
 }
 
+QString ExportTitle(const QString& type)
+{
+    for (const ExportType& known : ExportTypes())
+        if (type == QLatin1StringView(known.type) && known.kind != 0)
+            for (const ExportActivity& activity : ExportActivities())
+                if (activity.kind == known.kind)
+                    return QString::fromUtf8(activity.title);
+    return "Eksport komunikatu " + type;
+}
+
 QString GetExportTypeCode(int kind, const QString& text)
 {
     for (const ExportType& type : ExportTypes())

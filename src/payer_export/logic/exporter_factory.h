@@ -51,6 +51,10 @@ const std::vector<ExportActivity>& ExportActivities();
 /// several.
 QString ExportTypeOfActivity(int activity);
 
+/// How the export window names the export of a message type, as its reports name it; "Eksport komunikatu " and the
+/// type for a type that no window exports.
+QString ExportTitle(const QString& type);
+
 /// The type of an export number; the text as it is for a number outside the table.
 QString GetExportTypeCode(int kind, const QString& text = {});
 

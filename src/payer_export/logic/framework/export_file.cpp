@@ -1,7 +1,9 @@
 #include "payer_export/logic/framework/export_file.h"
 
+#include "platform/files/files.h"
 #include "platform/values/error.h"
 
+#include <QFileInfo>
 #include <QStringEncoder>
 
 ExportFile::ExportFile(QString path, ExportOutput output)
@@ -46,14 +48,17 @@ void ExportFile::TruncateTo(qint64 size)
 
 void ExportFile::Complete()
 {
+    // The run is recorded as done once this returns: its file, text and name, must be on the disk by then.
     if (!file_.flush())
         Refuse("Nie można zapisać pliku \"%1\". %2");
+    SyncFile(file_);
     file_.close();
     if (file_.error() != QFileDevice::NoError)
         Refuse("Nie można zapisać pliku \"%1\". %2");
     if (!file_.rename(path_))
         throw Error(QString("Nie można nadać plikowi nazwy \"%1\". %2").arg(path_, file_.errorString()));
     complete_ = true;
+    SyncFolder(QFileInfo(path_).absolutePath());
 }
 
 void ExportFile::Remove()

@@ -4,6 +4,7 @@
 #include "data/db.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "payer_export/logic/exporter_factory.h"
 #include "payer_export/logic/framework/export_file.h"
 #include "payer_export/logic/framework/exporter_common.h"
 #include "platform/values/clock.h"
@@ -13,30 +14,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cxxabi.h>
-
-#include <typeinfo>
-
 using namespace export_engine;
 
 namespace export_engine {
-
-namespace {
-
-QString ClassName(const std::exception& error)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return QString::fromLatin1(status == 0 && name ? name.get() : typeid(error).name()).section("::", -1);
-}
-
-} // namespace
-
-QString Described(const std::exception& error)
-{
-    return ClassName(error) + ": " + ErrorText(error);
-}
 
 void AddLines(QString& text, const QString& lines)
 {
@@ -69,6 +49,33 @@ Variant NumberOrNull(const QString& text)
     return isNumber && number != -1 ? Variant(number) : Variant::Null();
 }
 
+/// A text of the run's row in ps_eksporty, with what the clerk is told when it is too long: %1 the text.
+struct LoggedText {
+    const char* column;
+    const char* tooLong;
+    QString value;
+};
+
+/// Refuses, before the run's row is written, a text that its column cannot hold, of which the server would say only
+/// in English that it is too long. The widths are the table's own.
+void CheckLoggedWidths(std::initializer_list<LoggedText> texts)
+{
+    const db::Result widths = db::Rows(R"sql(
+        SELECT attname::text, atttypmod - 4 FROM pg_attribute
+         WHERE attrelid = 'ps_eksporty'::regclass AND attnum > 0 AND NOT attisdropped
+           AND atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND atttypmod > 4)sql");
+    QStringList refused;
+    for (const LoggedText& text : texts)
+        for (const db::Row& width : widths)
+            if (width[0].AsString() == QLatin1StringView(text.column) && text.value.size() > width[1].AsInt())
+                refused << QString::fromUtf8(text.tooLong).arg(text.value) +
+                               QString(" dla rejestru eksportów (długość %1, dozwolona %2).")
+                                   .arg(text.value.size())
+                                   .arg(width[1].AsInt());
+    if (!refused.isEmpty())
+        throw Error("Nie można rozpocząć eksportu. " + refused.join(' '));
+}
+
 /// The header's elements. The header's own values are handed over in order.
 const ElementTable& HeaderElements()
 {
@@ -78,7 +85,8 @@ const ElementTable& HeaderElements()
          {{"xmlns", 0, R},
           {"xmlns:nfz", 0, R},
           {"typ", 0, R, "", "typu komunikatu"},
-          {"wersja", 2, R, "", "numeru wersji komunikatu"},
+          // Whole, as the run's row keeps it: the payer's acknowledgement finds the run by it.
+          {"wersja", 0, R, "", "numeru wersji komunikatu"},
           {"nfz:wersja", 3},
           {"id-odb", 16, R, "",
            "identyfikatora podmiotu (instytucji) odbiorcy komunikatu (parametr SYSTEM.WLASCIWY_ODDZIAL_NFZ)"},
@@ -285,12 +293,16 @@ void TRN_Eksporty::OpenLogRow()
         if (checkOnly_)
             return;
         outputPath_ = FileNameFor(outputPath_);
+        const QString version = format_.logVersion ? QString(format_.logVersion) : GetVersion();
+        CheckLoggedWidths({{"komunikat_typ", "Typ komunikatu \"%1\" jest za długi", GetMessageType()},
+                           {"komunikat_wersja", "Wersja komunikatu \"%1\" jest za długa", version},
+                           {"nazwa_pliku", "Nazwa pliku \"%1\" jest za długa", QFileInfo(outputPath_).fileName()},
+                           {"umowa_nr", "Numer umowy \"%1\" jest za długi", contractNumber}});
         db::Execute(R"sql(
             INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, komunikat_data, oper_eksp,
                                      potw_status, nazwa_pliku, miesiac, umowa_rok, umowa_nr)
             VALUES (:0, 'T', :1, :2, :3, :4, 'N', :5, :6, :7, :8))sql",
-                    exportNo_, GetMessageType(), format_.logVersion ? QString(format_.logVersion) : GetVersion(),
-                    generated_, AppCtxGeneral().GetUserId(),
+                    exportNo_, GetMessageType(), version, generated_, AppCtxGeneral().GetUserId(),
                     QFileInfo(outputPath_).fileName(), NumberOrNull(month), NumberOrNull(year), contractNumber);
         ExportJournal::Open(exportNo_, QFileInfo(outputPath_).absoluteFilePath());
     });
@@ -369,6 +381,7 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
     schemasFailed_ = false;
     unitMarks_.clear();
     runMarks_.clear();
+    changedMeanwhile_.clear();
     openGroups_.clear();
     tally_ = {};
     Report(ProgressKind::Percent, {}, 0);
@@ -408,6 +421,9 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
             stop_ = false;
             return;
         }
+        // A file whose every unit was left out again holds nothing to send.
+        if (!discarded_ && file_ && tally_.kept == 0)
+            TakeBackFiles();
         const bool kept = file_ != nullptr;
         if (discarded_)
             Abandon("Z", "A");
@@ -424,8 +440,10 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
         Fail(refused.Message());
         outputPath_ = givenPath;
     } catch (const std::exception& error) {
-        Report(ProgressKind::Error, Described(error));
-        Fail("[Błąd] " + Described(error));
+        // Said as the clerk knows the export, with the text of what failed.
+        const QString failure = ExportTitle(GetMessageType()) + ": " + ErrorText(error);
+        Report(ProgressKind::Error, failure);
+        Fail("[Błąd] " + failure);
         outputPath_ = givenPath;
     }
     stop_ = false;
@@ -433,6 +451,7 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
 
 void TRN_Eksporty::Fail(const QString& text)
 {
+    ReportChangedMeanwhile();
     outcome_.status = 'B';
     AddLines(outcome_.text, text);
     if (checkOnly_)

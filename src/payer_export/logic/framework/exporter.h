@@ -270,6 +270,8 @@ private:
     /// After the marks of `units` failed with `failure`, reports the units that it leaves out, and whether the others
     /// go again.
     bool LeaveOutRefused(std::vector<Written>& units, const std::exception_ptr& failure);
+    /// Reports the units left out because their rows changed meanwhile, each on its own.
+    void ReportChangedMeanwhile();
     void Complete();
     void Fail(const QString& text);
     void Abandon(const char* status, const char* confirmation);
@@ -347,6 +349,9 @@ private:
     QString firstXsdPath_;
     QString secondXsdPath_;
     UnitTally tally_;
+    /// What the units are told whose rows were changed or sent elsewhere while the run wrote them; reported at the
+    /// end, as one line when the run is left with nothing.
+    QStringList changedMeanwhile_;
 };
 
 /// A format run by a class that is not its own: a version that its predecessor's class runs on the version's own

@@ -237,7 +237,7 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
             } catch (const std::exception& error) {
                 if (format_.whole)
                     throw;
-                done.errors = "[Błąd] " + Described(error);
+                done.errors = "[Błąd] " + ErrorText(error);
             }
             if (done.errors.isEmpty()) {
                 done.part = CurrentPart();
@@ -275,6 +275,14 @@ void TRN_Eksporty::WriteUnits(const ExportParameters& parameters)
         SendAhead(std::move(kept), next + format_.batchSize, count);
     }
     SettleAhead();
+    if (tally_.kept == 0 && !changedMeanwhile_.isEmpty() && !discarded_) {
+        // Another station's run of the same units, as a rule: the clerk is told so once, and no empty file is kept.
+        Discard(QString("Nic nie wyeksportowano: wszystkie wybrane dane (%1) zostały w czasie eksportu wyeksportowane "
+                        "na innym stanowisku lub zmienione.")
+                    .arg(changedMeanwhile_.size()));
+        return;
+    }
+    ReportChangedMeanwhile();
     if (format_.whole && stop_ && !tally_.limitReached && !discarded_)
         Discard("Eksport przerwany przez użytkownika");
 }
@@ -490,6 +498,14 @@ void TRN_Eksporty::WriteBatch(std::vector<Written> units)
     }
 }
 
+void TRN_Eksporty::ReportChangedMeanwhile()
+{
+    for (const QString& changed : std::exchange(changedMeanwhile_, {})) {
+        Report(ProgressKind::Error, changed);
+        AddLines(outcome_.text, changed);
+    }
+}
+
 bool TRN_Eksporty::LeaveOutRefused(std::vector<Written>& units, const std::exception_ptr& failure)
 {
     const auto drop = [&](int unit, const QString& why) {
@@ -502,23 +518,27 @@ bool TRN_Eksporty::LeaveOutRefused(std::vector<Written>& units, const std::excep
         std::rethrow_exception(failure);
     } catch (const MarksRefused& refused) {
         // The units whose rows changed leave the batch, and the others go again.
+        const auto changedMeanwhile = [&](int unit) {
+            changedMeanwhile_ << UnitErrors(unit, refused.Message());
+            ++tally_.dropped;
+        };
         const std::set<int> changed(refused.keys.begin(), refused.keys.end());
         const size_t count = units.size();
         std::erase_if(units, [&](const Written& done) {
             if (!changed.contains(UnitKey(done.unit)))
                 return false;
-            drop(done.unit, refused.Message());
+            changedMeanwhile(done.unit);
             return true;
         });
         if (units.size() < count)
             return true;
         for (const Written& done : units)
-            drop(done.unit, refused.Message());
+            changedMeanwhile(done.unit);
     } catch (const std::exception& error) {
         if (format_.whole)
             throw;
         for (const Written& done : units)
-            drop(done.unit, "[Błąd] " + Described(error));
+            drop(done.unit, "[Błąd] " + ErrorText(error));
     }
     return false;
 }

@@ -19,8 +19,6 @@ public:
     using Error::Error;
 };
 
-/// The error's class and its text, for a failure that nobody foresaw.
-QString Described(const std::exception& error);
 /// Adds `lines` to `text`, on a line of their own after what it holds.
 void AddLines(QString& text, const QString& lines);
 QString EndTag(const ElementSpec& element);

@@ -1,6 +1,7 @@
 #include "payer_export/logic/pipeline/backup_engine.h"
 
 #include "payer_export/logic/pipeline/export_settings.h"
+#include "platform/files/files.h"
 #include "platform/files/zip_writer.h"
 #include "platform/postgres/connection.h"
 #include "platform/postgres/database_dump.h"
@@ -50,6 +51,8 @@ bool TBackupEngine::Execute(Kind)
         db::DumpDatabase(db::DefaultConnection().Settings(), dump, [&] { QCoreApplication::processEvents(); });
         report(ProgressKind::Percent, {}, 50);
         WriteZip(archive_, {dump});
+        // On the disk before the dump that it holds goes.
+        SyncStoredFile(archive_);
         QFile::remove(dump);
         report(ProgressKind::Percent, {}, 100);
         return true;

@@ -121,6 +121,8 @@ bool EncryptExportFile(QString& fileName, const TProgressCallback& progress)
     const QString target = WithExtension(fileName, ".pgp");
     try {
         if (DKLib32().EncodeFile(fileName, target)) {
+            // The encrypted file is what is packed or mailed next: it is on the disk first.
+            SyncStoredFile(target);
             fileName = target;
             Say(progress, ProgressKind::Information, "Szyfrowanie pliku zakończone poprawnie.");
             Say(progress, ProgressKind::Status, "Szyfrowanie pliku...zakończone poprawnie.");
@@ -149,6 +151,8 @@ bool CompressExportFile(QString& fileName, const IRN_Eksporty* exporter, const T
         } else {
             packed = WithExtension(fileName, exporter->GetPackageExt());
             WriteZip(packed, {fileName});
+            // On the disk before the file that it holds may go.
+            SyncStoredFile(packed);
             if (type == u"REF")
                 QFile::remove(fileName);
         }
