@@ -7,7 +7,14 @@
 #include "support/payer_installation.h"
 #include "support/payer_keys.h"
 
+#include <QDirIterator>
+#include <QProcess>
+
 #include <gmock/gmock.h>
+
+#include <map>
+
+#include <sys/stat.h>
 
 using testing::HasSubstr;
 using State = ExportEntry::State;
@@ -276,6 +283,48 @@ TEST_F(Pipeline, TheBackupIsADumpOfEveryTableZippedIntoTheBackupFolder)
             lines << text;
     }));
     EXPECT_EQ(lines, (QStringList{"Składowanie bazy danych.", "Podany folder nie istnieje"}));
+}
+
+/// The mode of a file or folder, as `ls -l` would show it in octal.
+int ModeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+TEST_F(Pipeline, TheBackupFolderTheDumpAndTheArchiveAreTheOwnersAloneWhateverTheUmask)
+{
+    ExportFolders withBackup(true);
+    QFile::setPermissions(withBackup.Backup(), QFileDevice::Permissions(0x7755));
+    const mode_t umaskBefore = ::umask(022);
+    // While the archive is made the dump lies in a working folder inside the backup folder.
+    std::map<QString, int> midway;
+    const bool done = BackupDatabaseForExport([&](ProgressKind kind, const QString&, int value) {
+        if (kind == ProgressKind::Percent && value == 50)
+            for (QDirIterator each(withBackup.Backup(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                   QDirIterator::Subdirectories);
+                 each.hasNext();) {
+                const QString path = each.next();
+                midway[path.mid(withBackup.Backup().size())] = ModeOf(path);
+            }
+    });
+    ::umask(umaskBefore);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(midway.size(), 2);
+    for (const auto& [path, mode] : midway)
+        EXPECT_EQ(mode, path.endsWith(".sql") ? 0600 : 0700) << path.toStdString();
+
+    EXPECT_EQ(ModeOf(withBackup.Backup()), 0700);
+    const QStringList backups = QDir(withBackup.Backup()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(backups.size(), 1) << backups.join(' ').toStdString();
+    const QString archive = QDir(withBackup.Backup()).filePath(backups[0]);
+    EXPECT_EQ(ModeOf(archive), 0600);
+    // Unpacked, the dump is its owner's alone too.
+    QProcess python;
+    python.start("python3", {"-c", "import sys, zipfile; print(oct(zipfile.ZipFile(sys.argv[1]).infolist()[0].external_attr >> 16))",
+                             archive});
+    ASSERT_TRUE(python.waitForFinished());
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), "0o100600");
 }
 
 } // namespace
