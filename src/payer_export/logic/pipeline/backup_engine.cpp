@@ -15,8 +15,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -62,8 +60,8 @@ QString TBackupEngine::Validate() const
     return {};
 }
 
-// A backup holds every password and key of the installation, enciphered or not, with the prefix that deciphers them:
-// the folder, the dump and the archive are readable by their owner alone. The dump and the archive are made in a
+// A backup holds the installation's enciphered passwords with the prefix that deciphers them, and the key rings: the
+// folder, the dump and the archive are readable by their owner alone. The dump and the archive are made in a
 // private folder inside the backup folder and only the finished archive is moved beside the earlier ones, so that no
 // one else can read them at any moment, not even when the backup folder is not this user's to close.
 bool TBackupEngine::Execute(Kind)
@@ -77,8 +75,8 @@ bool TBackupEngine::Execute(Kind)
     archive_ = QDir(folder_).filePath(name + ".zip");
     try {
         report(ProgressKind::Percent, {}, 0);
-        if (QFileInfo(folder_).ownerId() == geteuid())
-            MakePrivate(folder_, kOwnerFolder);
+        // Only its owner can close the folder; in another's the files below are private all the same.
+        QFile::setPermissions(folder_, kOwnerFolder);
         const QTemporaryDir work(QDir(folder_).filePath(".kopia-XXXXXX"));
         if (!work.isValid())
             throw Error(QString("Nie można utworzyć folderu roboczego kopii w %1: %2").arg(folder_, work.errorString()));
