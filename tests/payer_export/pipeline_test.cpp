@@ -1,3 +1,4 @@
+#include "core/session_events.h"
 #include "payer_export/logic/pipeline/export_run.h"
 #include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_export/pipeline_support.h"
@@ -283,6 +284,21 @@ TEST_F(Pipeline, TheBackupIsADumpOfEveryTableZippedIntoTheBackupFolder)
             lines << text;
     }));
     EXPECT_EQ(lines, (QStringList{"Składowanie bazy danych.", "Podany folder nie istnieje"}));
+}
+
+TEST_F(Pipeline, AFileThatCannotBeEncryptedSaysWhyAndStaysAsItWas)
+{
+    LoggingOut()(); // Keys that an earlier logon loaded are not this one's.
+    QString file = folders.Export() + "a.xml";
+    WriteFile(file, "<dane/>");
+    QStringList lines;
+    EXPECT_FALSE(EncryptExportFile(file, [&lines](ProgressKind kind, const QString& text, int) {
+        lines << QString::number(int(kind)) + " " + text;
+    }));
+    EXPECT_EQ(lines, (QStringList{"4 Szyfrowanie pliku...", "0 Błąd szyfrowania pliku.",
+                                  "0 Nie załadowano kluczy szyfrujących! Znaleziono 0 z 3 części kluczy.",
+                                  "4 Szyfrowanie pliku...zakończone błędnie."}));
+    EXPECT_EQ(file, folders.Export() + "a.xml");
 }
 
 /// The mode of a file or folder, as `ls -l` would show it in octal.
