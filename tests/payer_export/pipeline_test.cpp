@@ -331,14 +331,17 @@ TEST_F(Pipeline, TheBackupFolderTheDumpAndTheArchiveAreTheOwnersAloneWhateverThe
         EXPECT_EQ(mode, path.endsWith(".sql") ? 0600 : 0700) << path.toStdString();
 
     EXPECT_EQ(ModeOf(withBackup.Backup()), 0700);
-    const QStringList backups = QDir(withBackup.Backup()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList backups =
+        QDir(withBackup.Backup()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_EQ(backups.size(), 1) << backups.join(' ').toStdString();
     const QString archive = QDir(withBackup.Backup()).filePath(backups[0]);
     EXPECT_EQ(ModeOf(archive), 0600);
     // Unpacked, the dump is its owner's alone too.
     QProcess python;
-    python.start("python3", {"-c", "import sys, zipfile; print(oct(zipfile.ZipFile(sys.argv[1]).infolist()[0].external_attr >> 16))",
-                             archive});
+    python.start("python3",
+                 {"-c",
+                  "import sys, zipfile; print(oct(zipfile.ZipFile(sys.argv[1]).infolist()[0].external_attr >> 16))",
+                  archive});
     ASSERT_TRUE(python.waitForFinished());
     EXPECT_EQ(python.readAllStandardOutput().trimmed(), "0o100600");
 }

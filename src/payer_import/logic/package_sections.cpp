@@ -238,7 +238,8 @@ QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signatu
     qint64 done = 0;
     const auto advance = [&](int records) {
         done += records;
-        if (progress(ProgressKind::Percent, {}, total > 0 ? static_cast<int>(std::min<qint64>(100, done * 100 / total)) : 100))
+        if (progress(ProgressKind::Percent, {},
+                     total > 0 ? static_cast<int>(std::min<qint64>(100, done * 100 / total)) : 100))
             throw Abort();
     };
     for (const SectionMapping& mapping : sections) {

@@ -20,18 +20,12 @@ void Check(const Archive& writer, la_ssize_t result, const QString& archiveName)
         throw Error(QString("Nie można zapisać archiwum %1: %2").arg(archiveName, archive_error_string(writer.get())));
 }
 
-/// The Unix mode of a set of permissions.
+/// The Unix mode of a set of permissions: Qt keeps the owner's, the group's and the others' three bits in the
+/// fourth, second and first hexadecimal digits.
 mode_t ModeOf(QFileDevice::Permissions permissions)
 {
-    mode_t mode = 0;
-    for (const auto& [permission, bit] : {std::pair{QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200},
-                                          {QFileDevice::ExeOwner, 0100}, {QFileDevice::ReadGroup, 040},
-                                          {QFileDevice::WriteGroup, 020}, {QFileDevice::ExeGroup, 010},
-                                          {QFileDevice::ReadOther, 04}, {QFileDevice::WriteOther, 02},
-                                          {QFileDevice::ExeOther, 01}})
-        if (permissions.testFlag(permission))
-            mode |= static_cast<mode_t>(bit);
-    return mode;
+    const auto bits = static_cast<unsigned>(permissions.toInt());
+    return static_cast<mode_t>(((bits >> 12) & 7U) << 6 | ((bits >> 4) & 7U) << 3 | (bits & 7U));
 }
 
 void AddFile(const Archive& writer, const QString& file, const QString& archiveName, mode_t mode)

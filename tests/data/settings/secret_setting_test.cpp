@@ -22,9 +22,9 @@ QString SqlStateOf(const QString& statement)
 } // namespace
 
 /// Every password of the installation, as the program names it.
-const char* const kPasswords[] = {"SYSTEM.NFZMail\\Haslo",         "SYSTEM.FTP\\PASSWORD",
-                                  "SYSTEM.FTP\\PROXYPASSWORD",     "SYSTEM.NFZExpImp\\HasloKluczy",
-                                  "SYSTEM.NFZExpImp\\HasloUBM",    "SYSTEM.NFZExpImp\\HasloXsp1",
+const char* const kPasswords[] = {"SYSTEM.NFZMail\\Haslo",      "SYSTEM.FTP\\PASSWORD",
+                                  "SYSTEM.FTP\\PROXYPASSWORD",  "SYSTEM.NFZExpImp\\HasloKluczy",
+                                  "SYSTEM.NFZExpImp\\HasloUBM", "SYSTEM.NFZExpImp\\HasloXsp1",
                                   "SYSTEM.NFZExpImp\\HasloXsp2"};
 
 TEST_F(Secrets, OnlyTheRightsOfTheExchangeAndTheConfigurationReadThePasswordsAndKeys)
