@@ -68,7 +68,7 @@ TEST_F(DemoTest, GeneralPackageOf100000LocalitiesAndStaff)
     const Outside<XspLibrary> installed{library};
     const QTemporaryDir folder;
     const auto import = [&] {
-        QString file = QDir(folder.path()).filePath("paczka.xsp"), error;
+        QString file = FakePackageFile(QDir(folder.path()).filePath("paczka.xsp")), error;
         ASSERT_EQ(ImportDictionaryPackageFile(file, error, {}, "SL2"), 0) << error.toStdString();
     };
 

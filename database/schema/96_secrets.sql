@@ -1,14 +1,14 @@
 -- The installation's passwords and keys: the enciphered passwords of the mail, the FTP server and its proxy, the key
--- ring and the UBM archives, the key prefix that deciphers them, and the key rings themselves. Any SQL client of a
--- user reaches the tables, so the server itself keeps these rows from every user whose work does not need them: only
--- the rights of the exchange with the payer and of the installation's configuration see or write them. The owner,
--- who makes backups, sees everything.
+-- ring, the UBM archives and the enciphered dictionary packages, the key prefix that deciphers them, and the key rings
+-- themselves. Any SQL client of a user reaches the tables, so the server itself keeps these rows from every user whose
+-- work does not need them: only the rights of the exchange with the payer and of the installation's configuration see
+-- or write them. The owner, who makes backups, sees everything.
 
 -- The settings that hold a password or the key prefix.
 CREATE FUNCTION kfg_czy_tajne(sekcja text, kod text) RETURNS boolean LANGUAGE sql IMMUTABLE
 RETURN upper(sekcja) = 'SYSTEM'
    AND upper(kod) IN ('PREFIKS_KLUCZA', 'NFZMAIL\HASLO', 'FTP\PASSWORD', 'FTP\PROXYPASSWORD', 'NFZEXPIMP\HASLOKLUCZY',
-                      'NFZEXPIMP\HASLOUBM');
+                      'NFZEXPIMP\HASLOUBM', 'NFZEXPIMP\HASLOXSP1', 'NFZEXPIMP\HASLOXSP2');
 
 -- Whether the logged-on user holds a right whose activities use the passwords: configuring the installation (20002),
 -- exporting messages (21001), importing contracts (21002) and messages (21004), exchanging declarations (21005).

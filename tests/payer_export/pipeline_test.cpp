@@ -1,3 +1,4 @@
+#include "core/session_events.h"
 #include "payer_export/disk_events.h"
 #include "payer_export/logic/pipeline/export_run.h"
 #include "payer_export/logic/pipeline/export_steps.h"
@@ -8,9 +9,15 @@
 #include "support/payer_installation.h"
 #include "support/payer_keys.h"
 
+#include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gmock/gmock.h>
+
+#include <map>
+
+#include <sys/stat.h>
 
 using testing::HasSubstr;
 using State = ExportEntry::State;
@@ -258,9 +265,18 @@ TEST_F(Pipeline, TheFilesOfTheStepsAreOnTheDiskBeforeWhatTheyWereMadeFromGoes)
     const QString backups = QDir(withBackup.Backup()).canonicalPath();
     ASSERT_EQ(withBackup.Backups().size(), 1);
     const QString archive = backups + "/" + withBackup.Backups()[0];
+    // The archive is made in a private working folder inside the backup folder and put on the disk there, then
+    // renamed into the backup folder, whose entry goes on the disk before the working folder and its dump go.
     const QStringList backup = taken(backups).filter(QRegularExpression("^sync |\\.sql$"));
-    EXPECT_EQ(backup, (QStringList{"sync " + archive, "sync " + backups,
-                                   "remove " + QString(archive).replace(".zip", ".sql")}));
+    const QString working = QRegularExpression::escape(backups) + "/\\.kopia-[^/]+";
+    const QString name = QRegularExpression::escape(withBackup.Backups()[0]);
+    ASSERT_EQ(backup.size(), 4) << backup.join('\n').toStdString();
+    EXPECT_THAT(backup[0].toStdString(), testing::MatchesRegex(("sync " + working + "/" + name).toStdString()));
+    EXPECT_THAT(backup[1].toStdString(), testing::MatchesRegex(("sync " + working).toStdString()));
+    EXPECT_EQ(backup[2], "sync " + backups);
+    EXPECT_THAT(backup[3].toStdString(),
+                testing::MatchesRegex(("remove " + working + "/" + QString(name).replace(".zip", ".sql")).toStdString()));
+    EXPECT_TRUE(QFileInfo::exists(archive));
 }
 
 TEST_F(Pipeline, TheChecksBeforeAnExportNameWhatIsMissing)
@@ -312,6 +328,66 @@ TEST_F(Pipeline, TheBackupIsADumpOfEveryTableZippedIntoTheBackupFolder)
             lines << text;
     }));
     EXPECT_EQ(lines, (QStringList{"Składowanie bazy danych.", "Podany folder nie istnieje"}));
+}
+
+TEST_F(Pipeline, AFileThatCannotBeEncryptedSaysWhyAndStaysAsItWas)
+{
+    LoggingOut()(); // Keys that an earlier logon loaded are not this one's.
+    QString file = folders.Export() + "a.xml";
+    WriteFile(file, "<dane/>");
+    QStringList lines;
+    EXPECT_FALSE(EncryptExportFile(file, [&lines](ProgressKind kind, const QString& text, int) {
+        lines << QString::number(int(kind)) + " " + text;
+    }));
+    EXPECT_EQ(lines, (QStringList{"4 Szyfrowanie pliku...", "0 Błąd szyfrowania pliku.",
+                                  "0 Nie załadowano kluczy szyfrujących! Znaleziono 0 z 3 części kluczy.",
+                                  "4 Szyfrowanie pliku...zakończone błędnie."}));
+    EXPECT_EQ(file, folders.Export() + "a.xml");
+}
+
+/// The mode of a file or folder, as `ls -l` would show it in octal.
+int ModeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+TEST_F(Pipeline, TheBackupFolderTheDumpAndTheArchiveAreTheOwnersAloneWhateverTheUmask)
+{
+    ExportFolders withBackup(true);
+    QFile::setPermissions(withBackup.Backup(), QFileDevice::Permissions(0x7755));
+    const mode_t umaskBefore = ::umask(022);
+    // While the archive is made the dump lies in a working folder inside the backup folder.
+    std::map<QString, int> midway;
+    const bool done = BackupDatabaseForExport([&](ProgressKind kind, const QString&, int value) {
+        if (kind == ProgressKind::Percent && value == 50)
+            for (QDirIterator each(withBackup.Backup(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                   QDirIterator::Subdirectories);
+                 each.hasNext();) {
+                const QString path = each.next();
+                midway[path.mid(withBackup.Backup().size())] = ModeOf(path);
+            }
+    });
+    ::umask(umaskBefore);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(midway.size(), 2);
+    for (const auto& [path, mode] : midway)
+        EXPECT_EQ(mode, path.endsWith(".sql") ? 0600 : 0700) << path.toStdString();
+
+    EXPECT_EQ(ModeOf(withBackup.Backup()), 0700);
+    const QStringList backups =
+        QDir(withBackup.Backup()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(backups.size(), 1) << backups.join(' ').toStdString();
+    const QString archive = QDir(withBackup.Backup()).filePath(backups[0]);
+    EXPECT_EQ(ModeOf(archive), 0600);
+    // Unpacked, the dump is its owner's alone too.
+    QProcess python;
+    python.start("python3",
+                 {"-c",
+                  "import sys, zipfile; print(oct(zipfile.ZipFile(sys.argv[1]).infolist()[0].external_attr >> 16))",
+                  archive});
+    ASSERT_TRUE(python.waitForFinished());
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), "0o100600");
 }
 
 } // namespace

@@ -48,13 +48,15 @@ protected:
         library.document.number1 = main;
         library.document.number2 = second;
         library.sections = std::move(sections);
-        QString file = QDir(folder.path()).filePath("paczka.xsp");
+        QString file = FakePackageFile(QDir(folder.path()).filePath("paczka.xsp"));
         lines.clear();
         return ImportDictionaryPackageFile(
             file, error,
             [&](ProgressKind kindOfLine, const QString& text, int value) {
                 if (kindOfLine <= ProgressKind::Plain)
                     lines << text;
+                if (kindOfLine == ProgressKind::Percent && whileImporting)
+                    whileImporting();
                 return kindOfLine == ProgressKind::Percent && value >= stopAt;
             },
             "SL");
@@ -108,6 +110,8 @@ protected:
     QTemporaryDir folder;
     QString error;
     QStringList lines;
+    /// Called as the bar moves, inside the package's transaction.
+    std::function<void()> whileImporting;
 };
 
 TEST_F(DictionaryPackages, TheGeneralPackageFillsItsFiveDictionariesOrNothingWhenStopped)
@@ -151,6 +155,30 @@ TEST_F(DictionaryPackages, TheGeneralPackageFillsItsFiveDictionariesOrNothingWhe
     EXPECT_EQ(RowsText("SELECT count(*) FROM instytucja i JOIN rum_swiadcz_inst USING (id_inst)"), "1");
     EXPECT_EQ(RowsText("SELECT count(*) FROM lekarz WHERE pesel = '80010212345'"), "1");
     EXPECT_EQ(RowsText("SELECT dane_dod1 FROM wart_kodowa WHERE kod = 'SL'"), "13");
+}
+
+TEST_F(DictionaryPackages, TheAddressTablesAreReorderedOnlyOnceThePackageIsInSoThatNoDeskWaitsForIt)
+{
+    const auto reordered = [] {
+        return RowsText("SELECT string_agg(i.relname, ' ' ORDER BY i.relname) FROM pg_index x "
+                        "JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indisclustered "
+                        "AND i.relname IN ('teryt_xnazwa', 'miejsco_nazwa')");
+    };
+    ASSERT_EQ(reordered(), "");
+    QStringList locked;
+    whileImporting = [&] {
+        locked << RowsText("SELECT c.relname FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                           "WHERE l.pid = pg_backend_pid() AND l.mode = 'AccessExclusiveLock' "
+                           "AND c.relname IN ('teryt', 'miejscowosc')");
+    };
+    ASSERT_EQ(ImportGeneral("12", {{3, {{"D", "1465011", "14", "Warszawa", "A", "2020-03-01"}}},
+                                   {4, {{"D", "0918123", "1465011", "Warszawa", "A", ""}}},
+                                   {6, {Provider("D", "070001", "123456785")}}}),
+              0)
+        << error;
+    locked.removeAll("");
+    EXPECT_EQ(locked, QStringList());
+    EXPECT_EQ(reordered(), "miejsco_nazwa teryt_xnazwa");
 }
 
 TEST_F(DictionaryPackages, CommunesAreClosedByStatusAndNamedByTheirLastDigit)

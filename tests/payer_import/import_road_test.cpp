@@ -353,7 +353,7 @@ TEST_F(ImportRoad, KeysAreLoadedOnlyFromThreeRowsAndThenEncryptForThePayer)
     EXPECT_EQ(ReadFile(back), "<dane/>");
     const QString refusal = ErrorOf([&] { library.DecodeFile(plain, back); });
     EXPECT_NE(library.GetLastError(), 0);
-    EXPECT_EQ(refusal, QString("Błąd numer: %1 podczas deszyfrowania pliku.").arg(library.GetLastError()));
+    EXPECT_THAT(refusal, HasText("Błąd podczas deszyfrowania pliku.\nNie można odszyfrować pliku ("));
 }
 
 TEST_F(ImportRoad, ADecryptedMessageThatFailedCanBeImportedAgainAndCountsOnce)

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 /// Writes each record's text into `tekst`; "ZLE" refuses the package, "STOP" asks whether to stop.
@@ -48,7 +50,7 @@ protected:
     {
         library.records = records;
         TrialPackage::version = version;
-        QString file = QDir(folder.path()).filePath("paczka.xsp"), error;
+        QString file = FakePackageFile(QDir(folder.path()).filePath("paczka.xsp")), error;
         const int result = ImportDictionaryPackageFile(
             file, error, [](ProgressKind, const QString&, int) { return true; }, "SLOW1");
         this->error = error;
@@ -96,6 +98,22 @@ TEST_F(PackageImport, APackageIsReadInOneTransactionUnderALogRowThatSaysWhatHapp
     EXPECT_EQ(Import({{"c"}}), 1);
     EXPECT_EQ(error, "Nie obsługiwany format pliku.");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_importy_log"), "5");
+}
+
+TEST_F(PackageImport, AHeaderThatClaimsMoreThanItsFileHoldsIsRefusedInPolishAndNothingIsMadeForIt)
+{
+    for (const auto& [documents, sections, text] : {
+             std::tuple{std::numeric_limits<int>::max(), 1, "Format PACZKI w odczytywanym zbiorze jest niepoprawny"},
+             {1, std::numeric_limits<int>::max(), "Format DOKUMENTU w odczytywanym zbiorze jest niepoprawny"},
+         }) {
+        library.package.documentCount = documents;
+        library.document.sectionCount = sections;
+        EXPECT_EQ(Import({{"a"}}), 99) << text;
+        EXPECT_EQ(error, text);
+        EXPECT_EQ(RowsText("SELECT status_importu, blad_opis FROM ps_importy_log ORDER BY id_importu DESC LIMIT 1"),
+                  QString("B|") + text);
+    }
+    EXPECT_EQ(RowsText("SELECT count(*) FROM tekst"), "0");
 }
 
 TEST(PackageKinds, TwoRegistrationsOfOneKindEndTheProgramAtItsStart)

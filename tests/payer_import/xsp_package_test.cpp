@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 /// A wrapper whose record names the file inside `name`, packed (1) or not (0).
@@ -31,7 +33,7 @@ protected:
     FakeXspLibrary library;
     Outside<XspLibrary> installed{library};
     QTemporaryDir folder;
-    QString wrapper = QDir(folder.path()).filePath("paczka.xsp");
+    QString wrapper = FakePackageFile(QDir(folder.path()).filePath("paczka.xsp"));
 };
 
 TEST_F(XspPackage, SectionsRecordsAndTheirErrors)
@@ -62,10 +64,49 @@ TEST_F(XspPackage, SectionsRecordsAndTheirErrors)
               "Błąd krytyczny: Format RECORDU jest niezgodny z definicjami pól w danej sekcji!!!");
 }
 
+TEST_F(XspPackage, CountsOfAHeaderBeyondTheBytesOfItsFileAreRefusedBeforeAnythingIsMadeForThem)
+{
+    // The package file has 4,096 bytes: no more documents, sections or fields than that can be in it.
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    const std::tuple<int, int, int, int> cases[] = {
+        {kHuge, 1, 1, kXspBadPackage}, {-1, 1, 1, kXspBadPackage},  {1, kHuge, 1, kXspBadDocument},
+        {1, 4097, 1, kXspBadDocument}, {1, -3, 1, kXspBadDocument}, {1, 4096, 1, kXspOk},
+    };
+    for (const auto& [documents, sections, fields, code] : cases) {
+        library.package.documentCount = documents;
+        library.document.sectionCount = sections;
+        library.fields = std::vector<FakeField>(static_cast<size_t>(fields), FakeField{"A", "C", 3});
+        TXSPPaczka package;
+        EXPECT_EQ(package.Open(wrapper, false), code) << documents << " " << sections;
+        EXPECT_LE(package.Documents.size(), 1U);
+        if (code == kXspOk) {
+            EXPECT_EQ(package.Documents[0]->Sections.size(), 4096U);
+        } else if (!package.Documents.empty()) {
+            EXPECT_TRUE(package.Documents[0]->Sections.empty());
+        }
+    }
+    ExpectMessage("Błąd biblioteki: 33 \nFormat PACZKI w odczytywanym zbiorze jest niepoprawny");
+    library.package.documentCount = kHuge;
+    TXSPPaczka shown;
+    EXPECT_EQ(shown.Open(wrapper, true), kXspBadPackage);
+
+    // A section whose fields take more than a record can hold, or are fewer than it counts, is refused as well.
+    library.package.documentCount = 1;
+    library.document.sectionCount = 1;
+    library.fields = std::vector<FakeField>(4097, FakeField{"B", "B", 0});
+    EXPECT_EQ(TXSPPaczka().Open(wrapper, false), kXspBadSection) << "4,097 fields in 4,096 bytes";
+    library.fields = {{"A", "C", -5}};
+    EXPECT_EQ(TXSPPaczka().Open(wrapper, false), kXspNotANumber);
+    // 40,000 fields of 64 KB each: a record longer than any buffer can be.
+    WriteFile(wrapper, QByteArray(40000, 'x'));
+    library.fields = std::vector<FakeField>(40000, FakeField{"B", "B", 0});
+    EXPECT_EQ(TXSPPaczka().Open(wrapper, false), kXspBadRecordLength);
+}
+
 TEST_F(XspPackage, AnEmbeddedFileLandsInAPrivateFolderUnderItsBareNameAndOverwritesNothing)
 {
     library.fields = WrapperFields();
-    WriteFile(wrapper, "opakowanie");
+    WriteFile(wrapper, "opakowanie z paczką w środku");
     WriteFile(QDir(folder.path()).filePath("obok.xsp"), "obok");
     const std::tuple<QStringList, QString, QByteArray> cases[] = {
         {WrapperRecord("0", "../../poza.xsp", "jawny"), "poza.xsp", "jawny"},
@@ -91,7 +132,7 @@ TEST_F(XspPackage, AnEmbeddedFileLandsInAPrivateFolderUnderItsBareNameAndOverwri
     folders.removeDuplicates();
     EXPECT_EQ(folders.size(), std::size(cases));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"obok.xsp", "paczka.xsp"}));
-    EXPECT_EQ(ReadFile(wrapper) + ReadFile(QDir(folder.path()).filePath("obok.xsp")), "opakowanieobok");
+    EXPECT_EQ(ReadFile(wrapper) + ReadFile(QDir(folder.path()).filePath("obok.xsp")), "opakowanie z paczką w środkuobok");
 
     library.records = {WrapperRecord("0", "..", "bez nazwy")};
     QString file = wrapper;

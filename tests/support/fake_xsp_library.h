@@ -20,6 +20,14 @@ struct FakeSection {
     std::vector<QStringList> records;
 };
 
+/// Writes a package file at `path` for the fake to open: it reads none of its bytes, but the reader holds the counts
+/// of a header to the size of its file, as it would a real package's.
+inline QString FakePackageFile(const QString& path)
+{
+    WriteFile(path, QByteArray(4096, 'x'));
+    return path;
+}
+
 class FakeXspLibrary : public XspLibrary {
 public:
     XspPackageHeader package{.kind = 1, .name = "RUMKAT_CRYPT", .documentCount = 1};

@@ -8,7 +8,8 @@ namespace {
 /// The settings that are kept enciphered, whichever window writes them.
 const QStringList kEnciphered{
     "SYSTEM.NFZMAIL\\HASLO",          "SYSTEM.FTP\\PASSWORD",        "SYSTEM.FTP\\PROXYPASSWORD",
-    "SYSTEM.NFZEXPIMP\\HASLOKLUCZY", "SYSTEM.NFZEXPIMP\\HASLOUBM",
+    "SYSTEM.NFZEXPIMP\\HASLOKLUCZY", "SYSTEM.NFZEXPIMP\\HASLOUBM",   "SYSTEM.NFZEXPIMP\\HASLOXSP1",
+    "SYSTEM.NFZEXPIMP\\HASLOXSP2",
 };
 
 /// The key's own name completes the installation's prefix, so that one stored value cannot stand in for another's.

@@ -215,12 +215,13 @@ int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& p
         import_log::Close(logId, false, {text, 0, -1}, report, version);
         return code;
     };
+    const std::unique_ptr<DictionaryPackageImport> importer = found->second();
     try {
         db::Transaction transaction;
         TXSPPaczka package;
         if (const int code = package.Open(file, false); code != kXspOk)
             throw Error(XspErrorText(code));
-        version = found->second()->Import(package, signature, logged).trimmed();
+        version = importer->Import(package, signature, logged).trimmed();
         bool whole = false;
         version.toLongLong(&whole);
         // The download compares the versions as numbers: another text would fetch the package for ever, or never, so
@@ -235,5 +236,6 @@ int ImportDictionaryPackageFile(QString& file, QString& error, const Progress& p
         return failed(99, ErrorText(refusal));
     }
     import_log::Close(logId, true, {}, report, version);
+    importer->Committed();
     return 0;
 }

@@ -42,6 +42,8 @@ class DictionaryPackageImport {
 public:
     virtual ~DictionaryPackageImport() = default;
     virtual QString Import(TXSPPaczka& package, const QString& signature, const Progress& progress) = 0;
+    /// After the package's transaction has committed: work that must not hold its locks. Raises nothing.
+    virtual void Committed() {}
 };
 
 using PackageFactory = std::function<std::unique_ptr<DictionaryPackageImport>()>;

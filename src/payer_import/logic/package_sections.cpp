@@ -225,18 +225,21 @@ QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signatu
     const QString version = ReadSectionFirstValue(package, 0);
 
     const std::vector<SectionMapping> sections = description_.sections(main, second);
-    int total = 0;
+    // The counts are the header's word, not the records': they only scale the bar.
+    qint64 total = 0;
     for (const SectionMapping& section : sections)
-        total += section.section < static_cast<int>(counts.size()) ? counts[section.section] : 0;
+        if (section.section < static_cast<int>(counts.size()))
+            total += std::max(0, counts[static_cast<size_t>(section.section)]);
     const QString name = db::Scalar<QString>(
         R"sql(SELECT nazwa FROM wart_kodowa WHERE slownik = 'POZ_FTP_SYGN' AND kod = :0)sql", signature);
     progress(ProgressKind::Information,
              "Analiza pliku " + (name.isEmpty() ? signature : name) + ", wersja " + version + "...");
 
-    int done = 0;
+    qint64 done = 0;
     const auto advance = [&](int records) {
         done += records;
-        if (progress(ProgressKind::Percent, {}, total > 0 ? std::min(100, done * 100 / total) : 100))
+        if (progress(ProgressKind::Percent, {},
+                     total > 0 ? static_cast<int>(std::min<qint64>(100, done * 100 / total)) : 100))
             throw Abort();
     };
     for (const SectionMapping& mapping : sections) {
@@ -269,12 +272,27 @@ QString SectionPackageImport::Import(TXSPPaczka& package, const QString& signatu
         }
         if (!batch.empty())
             flush();
-        // Only the table's owner may reorder it; for a user the rows are just as good where they are.
-        if (read > 0 && !mapping.closing.isEmpty() &&
-            db::Scalar<bool>(R"sql(SELECT pg_has_role(c.relowner, 'USAGE') FROM pg_class c
-                                    WHERE c.oid = CAST(:0 AS regclass))sql",
-                             QString(mapping.table)))
-            db::Execute(mapping.closing);
+        if (read > 0 && !mapping.closing.isEmpty())
+            closing_.push_back({mapping.table, mapping.closing});
     }
     return version;
+}
+
+void SectionPackageImport::Committed()
+{
+    // A reordering locks its table against every reader while it runs: inside the package's transaction it would
+    // hold every desk's lookups until the last section was in, so it waits for the commit, and runs not at all
+    // where the work is part of a larger transaction. Only the table's owner may reorder it; for anyone else, or
+    // when it fails, the rows are just as good where they are.
+    const auto closing = std::exchange(closing_, {});
+    if (db::IsTransactionOpen())
+        return;
+    for (const auto& [table, statement] : closing)
+        try {
+            if (db::Scalar<bool>(R"sql(SELECT pg_has_role(c.relowner, 'USAGE') FROM pg_class c
+                                        WHERE c.oid = CAST(:0 AS regclass))sql",
+                                 QString(table)))
+                db::Execute(statement);
+        } catch (const Error&) {
+        }
 }

@@ -82,7 +82,7 @@ struct SectionMapping {
     std::function<void(std::vector<PackageRecord>&)> prepare = {};
     /// After the batch is written, with every record of it whatever its operation: the rows that follow from them.
     std::function<void(const std::vector<PackageRecord>&)> follow = {};
-    /// Run once after the last record, when the section had one and the user owns the table (a CLUSTER).
+    /// Run once the package is committed, when the section had a record and the user owns the table (a CLUSTER).
     QString closing = {};
 };
 
@@ -101,6 +101,7 @@ class SectionPackageImport : public DictionaryPackageImport {
 public:
     explicit SectionPackageImport(PackageDescription description) : description_(std::move(description)) {}
     QString Import(TXSPPaczka& package, const QString& signature, const Progress& progress) override;
+    void Committed() override;
 
     /// Records written by one statement.
     static constexpr int kBatch = 1000;
@@ -112,6 +113,8 @@ private:
     static QString ReadSectionFirstValue(TXSPPaczka& package, int section);
 
     PackageDescription description_;
+    /// The closing statements of the sections read, with their tables.
+    std::vector<std::pair<const char*, QString>> closing_;
 };
 
 namespace package_sql {

@@ -174,9 +174,11 @@ bool TRN_ReceivedFiles::ImportFile(const QString& given, int depth)
         } catch (const Error&) {
             decoded = false;
         }
-        if (!decoded)
+        if (!decoded) {
+            const QString reason = DKLib32().LastFailure();
             return unpackFailed("Błąd podczas deszyfrowania pliku.",
-                                QString("Numer błędu: %1").arg(DKLib32().GetLastError()));
+                                reason.isEmpty() ? QString("Błąd podczas deszyfrowania pliku.") : reason);
+        }
         Report(ProgressKind::Status, "Deszyfrowanie pliku...zakończone poprawnie.");
         return ImportUnpacked(target, depth, "Deszyfrowanie pliku zakończone pomyślnie");
     }

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <limits>
+#include <numeric>
+
 namespace {
 
 const QStringList kTexts{
@@ -86,6 +89,14 @@ int Report(int code, bool show)
     return code;
 }
 
+/// Every document, section and field definition takes at least a byte of the package file, so a header that counts
+/// more of them than the file has bytes is damaged, or made to exhaust the memory: it is refused before anything is
+/// made for it.
+bool FitsTheFile(int count, qint64 fileSize)
+{
+    return count >= 0 && count <= fileSize;
+}
+
 } // namespace
 
 QString XspErrorText(int code)
@@ -138,6 +149,8 @@ int TXSPSekcja::ReadHeader(bool show)
         return Report(code, show);
     Name = header.name.left(16);
     Description = header.description.left(250);
+    if (!FitsTheFile(header.fieldCount, FileSize))
+        return Report(kXspBadSection, show);
     FieldCount = header.fieldCount;
     HeaderNumber1 = header.number1;
     HeaderNumber2 = header.number2;
@@ -155,6 +168,10 @@ int TXSPSekcja::ReadHeader(bool show)
     if (code != kXspOk)
         return Report(code, show);
     const auto& sizes = XspLibrary::kDefinitionSizes;
+    const qint64 definitionSize = std::accumulate(std::begin(sizes), std::end(sizes), qint64(0));
+    if (definitions.size() < FieldCount * definitionSize)
+        return Report(kXspBadFieldList, show);
+    qint64 length = 0;
     int position = 0;
     for (int field = 0; field < FieldCount; ++field) {
         FieldNames << FieldAt(definitions, position, sizes[0]);
@@ -168,12 +185,16 @@ int TXSPSekcja::ReadHeader(bool show)
         position += sizes[3];
         FieldDescriptions << FieldAt(definitions, position, sizes[4]);
         position += sizes[4];
-        if (!widthOk || !precisionOk)
+        if (!widthOk || !precisionOk || width < 0)
             return kXspNotANumber;
         FieldWidths.push_back(width);
         FieldPrecisions.push_back(precision);
-        RecordLength += FieldTypes.last().trimmed() == u"B" ? 65536 : width;
+        length += FieldTypes.last().trimmed() == u"B" ? 65536 : width;
     }
+    // A record is read into one buffer of its length and a byte for each field.
+    if (length + FieldCount > std::numeric_limits<int>::max())
+        return Report(kXspBadRecordLength, show);
+    RecordLength = static_cast<int>(length);
     return kXspOk;
 }
 
@@ -221,6 +242,10 @@ int TXSPDokument::ReadHeader(bool show)
     Code = header.code.left(10);
     Description = header.description.left(250);
     Sections.clear();
+    if (!FitsTheFile(SectionCount, FileSize)) {
+        SectionCount = 0;
+        return Report(kXspBadDocument, show);
+    }
     for (int index = 0; index < SectionCount; ++index)
         Sections.push_back(std::make_unique<TXSPSekcja>());
     for (int index = 0; index < SectionCount; ++index) {
@@ -228,6 +253,7 @@ int TXSPDokument::ReadHeader(bool show)
         if (!section)
             return kXspMissingObject;
         section->Handle = Handle;
+        section->FileSize = FileSize;
         if ((code = SelectSection(index, show)) != kXspOk || (code = section->ReadHeader(show)) != kXspOk)
             return code;
     }
@@ -310,6 +336,9 @@ int TXSPPaczka::Open(const QString& file, bool show)
         return Report(code, show);
     Keep(*this, header);
     Documents.clear();
+    const qint64 fileSize = QFileInfo(file).size();
+    if (!FitsTheFile(DocumentCount, fileSize))
+        return Report(kXspBadPackage, show);
     for (int index = 0; index < DocumentCount; ++index) {
         Documents.push_back(std::make_unique<TXSPDokument>());
         Documents.back()->Index = index;
@@ -317,6 +346,7 @@ int TXSPPaczka::Open(const QString& file, bool show)
     for (int index = 0; index < DocumentCount; ++index) {
         TXSPDokument& document = *Documents[static_cast<size_t>(index)];
         document.Handle = Handle;
+        document.FileSize = fileSize;
         if ((code = SelectDocument(index, show)) != kXspOk || (code = document.ReadHeader(show)) != kXspOk)
             return code;
     }

@@ -15,6 +15,11 @@ class XspLibrary;
 /// The reader's own codes, beside the library's 1 to 55.
 enum XspCode {
     kXspOk = 1,
+    kXspBadFieldList = 28,
+    kXspBadSection = 29,
+    kXspBadDocument = 31,
+    kXspBadPackage = 33,
+    kXspBadRecordLength = 37,
     kXspEndOfSection = 41,
     kXspNotBinary = 55,
     kXspNotANumber = 500,
@@ -48,6 +53,8 @@ public:
                         const QString& phrase2, int number1, int number2, int bufferSize, bool show);
 
     int Handle = 0;
+    /// The size of the package file, which no count of its headers can exceed.
+    qint64 FileSize = 0;
     int FieldCount = 0;
     int HeaderNumber1 = 0, HeaderNumber2 = 0, HeaderNumber3 = 0;
     QString Name, Description;
@@ -64,6 +71,7 @@ public:
     int SelectSectionNoRes(int section, bool show);
 
     int Handle = 0;
+    qint64 FileSize = 0;
     int Index = 0;
     int HeaderNumber1 = 0, HeaderNumber2 = 0, DocumentKind = 0, HeaderNumber3 = 0, SectionCount = 0;
     QString Name, Code, Description;

@@ -1,6 +1,8 @@
 #include "platform/values/error.h"
 
 #include <cstdio>
+#include <new>
+#include <typeinfo>
 
 namespace {
 
@@ -17,7 +19,14 @@ Error::Error(QString message) : message_(std::move(message)), utf8_(message_.toU
 
 QString ErrorText(const std::exception& error)
 {
-    return QString::fromUtf8(error.what());
+    if (const auto* shown = dynamic_cast<const Error*>(&error))
+        return shown->Message();
+    // What the standard library or a library below says is for the developer, in English: the user reads a Polish
+    // line, and the original goes to standard error.
+    std::fprintf(stderr, "%s: %s\n", typeid(error).name(), error.what());
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return "Za mało pamięci, aby wykonać tę operację.";
+    return "Wystąpił nieoczekiwany błąd programu.";
 }
 
 bool Guarded(const std::function<void()>& work) noexcept

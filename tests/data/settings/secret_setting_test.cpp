@@ -21,6 +21,12 @@ QString SqlStateOf(const QString& statement)
 
 } // namespace
 
+/// Every password of the installation, as the program names it.
+const char* const kPasswords[] = {"SYSTEM.NFZMail\\Haslo",      "SYSTEM.FTP\\PASSWORD",
+                                  "SYSTEM.FTP\\PROXYPASSWORD",  "SYSTEM.NFZExpImp\\HasloKluczy",
+                                  "SYSTEM.NFZExpImp\\HasloUBM", "SYSTEM.NFZExpImp\\HasloXsp1",
+                                  "SYSTEM.NFZExpImp\\HasloXsp2"};
+
 TEST_F(Secrets, OnlyTheRightsOfTheExchangeAndTheConfigurationReadThePasswordsAndKeys)
 {
     const SecretSetting password{"SYSTEM.NFZMail\\Haslo"};
@@ -69,10 +75,42 @@ TEST_F(Secrets, OnlyTheRightsOfTheExchangeAndTheConfigurationReadThePasswordsAnd
     EXPECT_EQ(db::Scalar<QString>("SELECT b1 FROM lib_crypt_config"), "klucz");
 }
 
+TEST_F(Secrets, EveryPasswordIsHiddenFromADoctorAndReadByTheRightsThatUseIt)
+{
+    for (const char* key : kPasswords)
+        SecretSetting{key}.Save(QString("haslo %1").arg(key));
+    const auto readable = [] {
+        QStringList keys;
+        for (const char* key : kPasswords)
+            if (SecretSetting{key}() == QString("haslo %1").arg(key))
+                keys << key;
+        return keys;
+    };
+    const auto cipherTexts = [] {
+        return db::Scalar<int>(R"(SELECT count(*) FROM kfg_wart_param
+                                   WHERE upper(sekcja_kfg) = 'SYSTEM'
+                                     AND (upper(kod_par_kfg) LIKE '%HASLO%' OR upper(kod_par_kfg) LIKE '%PASSWORD'))");
+    };
+    const QStringList all(std::begin(kPasswords), std::end(kPasswords));
+    const auto asUser = [&](const QString& login) {
+        database.ConnectAs(login);
+        LoggingOut()();
+    };
+    asUser("lekarz1");
+    EXPECT_EQ(readable(), QStringList());
+    EXPECT_EQ(cipherTexts(), 0);
+
+    database.AtAnotherStation([] { db::Execute("SELECT setup.set_right('lekarz2', 21004, true)"); });
+    asUser("lekarz2");
+    EXPECT_EQ(readable(), all);
+    asUser("admin");
+    EXPECT_EQ(readable(), all);
+    EXPECT_EQ(cipherTexts(), int(all.size()));
+}
+
 TEST_F(Secrets, TheDatabaseAndTheProgramAgreeOnWhatIsSecret)
 {
-    for (const char* key : {"SYSTEM.NFZMail\\Haslo", "SYSTEM.FTP\\PASSWORD", "SYSTEM.FTP\\PROXYPASSWORD",
-                            "SYSTEM.NFZExpImp\\HasloKluczy", "SYSTEM.NFZExpImp\\HasloUBM"}) {
+    for (const char* key : kPasswords) {
         EXPECT_TRUE(IsEncipheredSetting(key)) << key;
         EXPECT_TRUE(db::Scalar<bool>("SELECT kfg_czy_tajne(split_part(:0, '.', 1), substr(:0, strpos(:0, '.') + 1))",
                                      QString(key)))

@@ -150,4 +150,10 @@ TEST(Guard, ShowsErrorsAndSwallowsAborts)
     EXPECT_FALSE(Guarded([] { throw Error("Zła data"); }));
     EXPECT_FALSE(Guarded([] { throw Abort(); }));
     EXPECT_TRUE(Guarded([] {}));
+
+    // What the standard library says is in English and for the developer: the user reads a Polish line.
+    ExpectMessage("Za mało pamięci, aby wykonać tę operację.");
+    EXPECT_FALSE(Guarded([] { throw std::bad_alloc(); }));
+    ExpectMessage("Wystąpił nieoczekiwany błąd programu.");
+    EXPECT_FALSE(Guarded([] { (void)std::vector<int>().at(3); }));
 }

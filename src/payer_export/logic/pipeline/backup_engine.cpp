@@ -12,6 +12,30 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
+
+/// An empty file that only its owner can read or write, whatever the umask: a program that then writes it by its name
+/// keeps that mode.
+void CreatePrivateFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile))
+        throw Error(QString("Nie można utworzyć pliku %1: %2").arg(path, file.errorString()));
+}
+
+void MakePrivate(const QString& path, QFileDevice::Permissions permissions)
+{
+    if (!QFile::setPermissions(path, permissions))
+        throw Error(QString("Nie można ograniczyć dostępu do %1.").arg(path));
+}
+
+} // namespace
 
 TBackupEngine::TBackupEngine(TProgressCallback progress) : progress_(std::move(progress)) {}
 
@@ -36,6 +60,10 @@ QString TBackupEngine::Validate() const
     return {};
 }
 
+// A backup holds the installation's enciphered passwords with the prefix that deciphers them, and the key rings: the
+// folder, the dump and the archive are readable by their owner alone. The dump and the archive are made in a
+// private folder inside the backup folder and only the finished archive is moved beside the earlier ones, so that no
+// one else can read them at any moment, not even when the backup folder is not this user's to close.
 bool TBackupEngine::Execute(Kind)
 {
     const auto report = [this](ProgressKind kind, const QString& text, int value = 0) {
@@ -44,20 +72,27 @@ bool TBackupEngine::Execute(Kind)
     };
     const QString name = QString("%1_%2").arg(database_.isEmpty() ? QString("tavrel") : database_,
                                               Now().toString("yyyyMMdd_hhmmss"));
-    const QString dump = QDir(folder_).filePath(name + ".sql");
     archive_ = QDir(folder_).filePath(name + ".zip");
     try {
         report(ProgressKind::Percent, {}, 0);
+        // Only its owner can close the folder; in another's the files below are private all the same.
+        QFile::setPermissions(folder_, kOwnerFolder);
+        const QTemporaryDir work(QDir(folder_).filePath(".kopia-XXXXXX"));
+        if (!work.isValid())
+            throw Error(QString("Nie można utworzyć folderu roboczego kopii w %1: %2").arg(folder_, work.errorString()));
+        const QString dump = work.filePath(name + ".sql"), packed = work.filePath(name + ".zip");
+        CreatePrivateFile(dump);
         db::DumpDatabase(db::DefaultConnection().Settings(), dump, [&] { QCoreApplication::processEvents(); });
         report(ProgressKind::Percent, {}, 50);
-        WriteZip(archive_, {dump});
-        // On the disk before the dump that it holds goes.
-        SyncStoredFile(archive_);
-        QFile::remove(dump);
+        WriteZip(packed, {dump}, kOwnerFile);
+        MakePrivate(packed, kOwnerFile);
+        SyncStoredFile(packed);
+        if (QFileInfo::exists(archive_) || !QFile::rename(packed, archive_))
+            throw Error(QString("Nie można zapisać kopii zapasowej %1.").arg(archive_));
+        SyncFolder(folder_);
         report(ProgressKind::Percent, {}, 100);
         return true;
     } catch (const std::exception& failure) {
-        QFile::remove(dump);
         report(ProgressKind::Error, ErrorText(failure));
         archive_.clear();
         return false;

@@ -1,5 +1,5 @@
 // The backup that an export makes before its files are mailed: a dump of the database by the server's own tool, run
-// as the logged-on user's role, zipped into the installation's backup folder.
+// as the logged-on user's role, zipped into the installation's backup folder, and readable by its owner alone.
 #pragma once
 
 #include "payer_export/logic/framework/progress.h"

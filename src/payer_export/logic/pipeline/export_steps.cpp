@@ -129,6 +129,8 @@ bool EncryptExportFile(QString& fileName, const TProgressCallback& progress)
             return true;
         }
         Say(progress, ProgressKind::Error, "Błąd szyfrowania pliku.");
+        if (const QString reason = DKLib32().LastFailure(); !reason.isEmpty())
+            Say(progress, ProgressKind::Error, reason);
     } catch (const std::exception& failure) {
         Say(progress, ProgressKind::Error, ErrorText(failure));
     }

@@ -159,7 +159,7 @@ int ExportStatCard(const StatCardRequest& request, const StatCardProgress& progr
     const QString temporary = request.fileName + ".part";
     const auto fail = [&](const QString& message) {
         QFile::remove(temporary);
-        throw StatCardFileError(message.toStdString());
+        throw StatCardFileError(message);
     };
     TSAXXMLWriter xml;
     try {

@@ -2,6 +2,8 @@
 // health ministry's format for its public-health statistics (type SZP11, version 1.03).
 #pragma once
 
+#include "platform/values/error.h"
+
 #include <QDate>
 #include <QString>
 
@@ -47,9 +49,9 @@ using StatCardProgress = std::function<bool(int written, int total)>;
 /// own only when it is complete; a failure or a stop leaves no file. A failure to write raises StatCardFileError.
 int ExportStatCard(const StatCardRequest& request, const StatCardProgress& progress);
 
-class StatCardFileError : public std::runtime_error {
+class StatCardFileError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 } // namespace TPF_RozlNfz_FunDod
