@@ -254,7 +254,11 @@ INSERT INTO setting VALUES
     ('SYSTEM.FTP\PROXYPASSWORD', 'X', NULL, NULL, 'FTP: hasło serwera pośredniczącego', NULL),
     ('SYSTEM.NFZEXPIMP\HASLOKLUCZY', 'X', NULL, NULL, 'Szyfrowanie: hasło kluczy',
      'Ustala je instalacja; bez niego pliki od płatnika nie zostaną odszyfrowane.'),
-    ('SYSTEM.NFZEXPIMP\HASLOUBM', 'X', NULL, NULL, 'Import: hasło archiwów UBM', NULL);
+    ('SYSTEM.NFZEXPIMP\HASLOUBM', 'X', NULL, NULL, 'Import: hasło archiwów UBM', NULL),
+    ('SYSTEM.NFZEXPIMP\HASLOXSP1', 'X', NULL, NULL, 'Import: pierwsze hasło plików w pakietach słowników',
+     'Ustala je instalacja; bez niego plik zaszyfrowany w pakiecie słowników nie zostanie odczytany.'),
+    ('SYSTEM.NFZEXPIMP\HASLOXSP2', 'X', NULL, NULL, 'Import: drugie hasło plików w pakietach słowników',
+     'Ustala je instalacja; bez niego plik zaszyfrowany w pakiecie słowników nie zostanie odczytany.');
 
 -- Each printout with a choice of paper.
 INSERT INTO setting
