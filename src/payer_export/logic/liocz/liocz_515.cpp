@@ -132,14 +132,14 @@ const ExportFormat& TEksportLIOCZ_5_1_5::Format515()
 }
 
 TEksportLIOCZ_5_1_5::TEksportLIOCZ_5_1_5(int exportId, const ExportFormat& format)
-    : TEksportLIOCZ_4_1_3(exportId, format)
+    : TEksportLIOCZ_3_1_2(exportId, format)
 {
 }
 
 QString TEksportLIOCZ_5_1_5::UnitErrors(int unit, const QString& errors) const
 {
     // A queue being deleted says only what it lacks.
-    return UnitRow(unit)["czy_usuniete"] == u"T" ? errors : TEksportLIOCZ_4_1_3::UnitErrors(unit, errors);
+    return UnitRow(unit)["czy_usuniete"] == u"T" ? errors : TEksportLIOCZ_3_1_2::UnitErrors(unit, errors);
 }
 
 QString TEksportLIOCZ_5_1_5::WriteListaOczek(int unit)

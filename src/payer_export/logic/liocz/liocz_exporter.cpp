@@ -71,28 +71,10 @@ void TEksportLIOCZ_base::WriteMessageTail()
     Tags().End(Element("spraw-l-oczek"));
 }
 
-std::optional<db::Statement> TEksportLIOCZ_base::SelectUnits(const ExportParameters&)
+QString TEksportLIOCZ_base::WritePrologue()
 {
     reasons_ = RemovalCodes();
-    // From 2011 a procedure's queue is reported on its own only when the payer lists its procedure so.
-    return db::Statement(R"sql(
-        SELECT k.id_kolejki, k.nazwa, k.rodzaj_kolejki, k.kod_kom_ext, k.kod_komorki, k.kod_kol_proc, k.kod_proc,
-               k.akt_nr_wersji, k.kod_tech_komor_new, k.czy_usuniete
-          FROM kolejka k
-         WHERE k.czy_eksport IN ('1', 'T') AND coalesce(k.czy_usuniete, 'N') <> 'U'
-           AND (k.rodzaj_kolejki = 'K'
-                OR k.rodzaj_kolejki = 'P'
-                   AND (:1::integer < 2011
-                        OR EXISTS (SELECT FROM ps_sl_kol_proc_ext kx
-                                    WHERE :0::date BETWEEN kx.dt_od AND kx.dt_do AND kx.zakres_spraw = 'O'
-                                      AND kx.kod_kol_proc = coalesce(k.kod_kol_proc, k.kod_proc))))
-         ORDER BY k.id_kolejki)sql",
-                         MonthEnd(), year_);
-}
-
-db::Params TEksportLIOCZ_base::ReadParameters() const
-{
-    return {{"koniec", MonthEnd()}, {"od", QDate(year_, month_, 1)}, {"po", MonthEnd().addDays(1)}};
+    return {};
 }
 
 RowRef TEksportLIOCZ_base::Statistics(int unit) const
@@ -286,10 +268,5 @@ QString TEksportLIOCZ_base::WriteDanePac(const RowRef& entry, QString& errors)
 
 TEksportLIOCZ_3_1_2::TEksportLIOCZ_3_1_2(int exportId, const ExportFormat& format)
     : TEksportLIOCZ_base(exportId, format)
-{
-}
-
-TEksportLIOCZ_4_1_3::TEksportLIOCZ_4_1_3(int exportId, const ExportFormat& format)
-    : TEksportLIOCZ_3_1_2(exportId, format)
 {
 }

@@ -2,7 +2,7 @@
 // many wait, how long) or the list of the people waiting in it. Each queue is one unit of the export engine, written
 // as its lista-oczek; a queue in the file has its data version, its statistics of the month and its entries' last
 // reported status marked. 2;1.1 is the base; each later version is its predecessor with its own description and the
-// few writers whose elements changed.
+// few writers whose elements changed. 4;1.3 changes no writer: it is 3;1.2's class on its own description.
 #pragma once
 
 #include "payer_export/logic/framework/exporter.h"
@@ -29,14 +29,14 @@ protected:
     void TakeFilters() override;
     QString CheckExportParams() override;
     void WriteMessageTail() override;
-    std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
-    db::Params ReadParameters() const override;
+    QString WritePrologue() override;
     QString WriteUnit(int unit) override;
     QString UnitErrors(int unit, const QString& errors) const override;
 
     /// Of the reporting month.
     int Year() const { return year_; }
-    QDate MonthEnd() const { return QDate(year_, month_, 1).addMonths(1).addDays(-1); }
+    QDate MonthStart() const { return QDate(year_, month_, 1); }
+    QDate MonthEnd() const { return MonthStart().addMonths(1).addDays(-1); }
     /// The payer's removal code of a local removal reason; empty for one the code list lacks.
     QString RemovalCode(const QString& reason) const { return reasons_.value(reason); }
     /// The queue's statistics of the month, when it has them.
@@ -77,6 +77,8 @@ public:
     explicit TEksportLIOCZ_3_1_2(int exportId, const ExportFormat& format = Format312());
 
     static const ExportFormat& Format312();
+    /// 3;1.2 without the recipient's system in its header and the estimated wait, with the country in the address.
+    static const ExportFormat& Format413();
     /// The month proposed while none is stored: the previous one, but the current one on its last day and in January.
     static int ProposedMonth(const QDate& today);
 
@@ -85,14 +87,9 @@ protected:
     QString EstimatedWait(const QString& wait) const override { return Year() < 2010 ? wait : QString(); }
 };
 
-class TEksportLIOCZ_4_1_3 : public TEksportLIOCZ_3_1_2 {
-public:
-    explicit TEksportLIOCZ_4_1_3(int exportId, const ExportFormat& format = Format413());
+using TEksportLIOCZ_4_1_3 = DescribedBy<TEksportLIOCZ_3_1_2, TEksportLIOCZ_3_1_2::Format413>;
 
-    static const ExportFormat& Format413();
-};
-
-class TEksportLIOCZ_5_1_5 : public TEksportLIOCZ_4_1_3 {
+class TEksportLIOCZ_5_1_5 : public TEksportLIOCZ_3_1_2 {
 public:
     explicit TEksportLIOCZ_5_1_5(int exportId, const ExportFormat& format = Format515());
 

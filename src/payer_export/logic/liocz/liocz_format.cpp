@@ -1,6 +1,7 @@
-// LIOCZ 2;1.1, 3;1.2 and 4;1.3 as data: the month and data type filters, the reads of a batch of queues (their
-// statistics of the month, the entries of the persons list with their patients and operators, the earlier planned
-// dates, every entry for the mark of its reported status), the elements and the three marks of a queue in the file.
+// LIOCZ 2;1.1, 3;1.2 and 4;1.3 as data: the month and data type filters, the queues of the run, the reads of a batch
+// of queues (their statistics of the month, the entries of the persons list with their patients and operators, the
+// earlier planned dates, every entry for the mark of its reported status), the elements and the three marks of a
+// queue in the file.
 #include "payer_export/logic/liocz/liocz_exporter.h"
 
 #include "platform/values/clock.h"
@@ -10,9 +11,32 @@ namespace {
 constexpr Need R = Need::Required;
 constexpr Need O = Need::Optional;
 
+const TEksportLIOCZ_base& Of(const TRN_Eksporty& run)
+{
+    return static_cast<const TEksportLIOCZ_base&>(run);
+}
+
 bool WritesPersons(const TRN_Eksporty& run)
 {
-    return static_cast<const TEksportLIOCZ_base&>(run).WritesPersons();
+    return Of(run).WritesPersons();
+}
+
+/// The exported queues but those removed: every cell's, and a procedure's; from 2011 a procedure's queue is reported
+/// on its own only when the payer lists its procedure so.
+const char* Queues()
+{
+    return R"sql(
+        SELECT k.id_kolejki, k.nazwa, k.rodzaj_kolejki, k.kod_kom_ext, k.kod_komorki, k.kod_kol_proc, k.kod_proc,
+               k.akt_nr_wersji, k.kod_tech_komor_new, k.czy_usuniete
+          FROM kolejka k
+         WHERE k.czy_eksport IN ('1', 'T') AND coalesce(k.czy_usuniete, 'N') <> 'U'
+           AND (k.rodzaj_kolejki = 'K'
+                OR k.rodzaj_kolejki = 'P'
+                   AND (:rok::integer < 2011
+                        OR EXISTS (SELECT FROM ps_sl_kol_proc_ext kx
+                                    WHERE :koniec::date BETWEEN kx.dt_od AND kx.dt_do AND kx.zakres_spraw = 'O'
+                                      AND kx.kod_kol_proc = coalesce(k.kod_kol_proc, k.kod_proc))))
+         ORDER BY k.id_kolejki)sql";
 }
 
 std::vector<BatchRead> Reads()
@@ -175,6 +199,19 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
                      .label = "Miesiąc sprawozdawczy"},
                     DataTypeFilter("Typ Danych")},
         .period = RunPeriod::MonthAndYear,
+        .selection = {.sql = Queues(),
+                      .parameters = {{.name = "koniec", .value = [](const TRN_Eksporty& run) {
+                                          return Variant(Of(run).MonthEnd());
+                                      }},
+                                     {.name = "od", .value = [](const TRN_Eksporty& run) {
+                                          return Variant(Of(run).MonthStart());
+                                      }},
+                                     {.name = "po", .value = [](const TRN_Eksporty& run) {
+                                          return Variant(Of(run).MonthEnd().addDays(1));
+                                      }},
+                                     {.name = "rok", .value = [](const TRN_Eksporty& run) {
+                                          return Variant(Of(run).Year());
+                                      }}}},
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .elements = Elements(),
@@ -218,7 +255,7 @@ const ExportFormat& TEksportLIOCZ_3_1_2::Format312()
     return format;
 }
 
-const ExportFormat& TEksportLIOCZ_4_1_3::Format413()
+const ExportFormat& TEksportLIOCZ_3_1_2::Format413()
 {
     static const ExportFormat format = [] {
         ExportFormat format = Format312();
