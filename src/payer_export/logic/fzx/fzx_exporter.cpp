@@ -148,12 +148,6 @@ bool TEksportFZX::CanExport(const ExportProgress& progress)
     return true;
 }
 
-QString TEksportFZX::DescribeField(const QString& element, const QString& attribute) const
-{
-    const QString own = Format().elements.Describe(element, attribute);
-    return own.isEmpty() ? TRN_Eksporty::DescribeField(element, attribute) : own;
-}
-
 QString TEksportFZX::WriteUnit(int unit)
 {
     QString errors;

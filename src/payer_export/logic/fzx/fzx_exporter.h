@@ -16,7 +16,6 @@ public:
     static const ExportFormat& Format102();
 
     bool CanExport(const ExportProgress& progress) override;
-    QString DescribeField(const QString& element, const QString& attribute) const override;
 
 protected:
     /// One position as the message writes it: its numbers rounded and without trailing zeros.

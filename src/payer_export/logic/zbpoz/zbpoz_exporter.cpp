@@ -153,7 +153,9 @@ QString TEksportZBPOZ_base::WriteUnit(int unit)
     }
     const QString subType = row["kod"] == u"..." ? QString() : row["kod"];
     if (WriteServiceGroupStart(row["typ"], subType, row["kod_dod"], errors)) {
-        WriteQuantity(row["ilosc"], errors);
+        // By name: 3;1.4 writes the quantity alone.
+        const ElementSpec& quantity = Element("wielkosc");
+        Tags().Write(quantity, ByName(quantity, {{"ilosc", row["ilosc"]}}), errors);
         Tags().End(Element("lb-swiadcz"));
     }
     return errors;
@@ -165,11 +167,6 @@ bool TEksportZBPOZ_base::WriteServiceGroupStart(const QString& type, const QStri
     // The payer's branches of the other family do not take the sub-type in this version.
     const bool withSubType = TRNFun::GetBranchSystemFamily() != u"KS";
     return Tags().Start(Element("lb-swiadcz"), {type, withSubType ? subType : QString(), additional}, errors);
-}
-
-void TEksportZBPOZ_base::WriteQuantity(const QString& quantity, QString& errors)
-{
-    Tags().Write(Element("wielkosc"), {QString(), quantity}, errors);
 }
 
 // 3;1.3
@@ -199,24 +196,14 @@ bool TEksportZBPOZ_3_1_3::WriteServiceGroupStart(const QString& type, const QStr
 
 // 3;1.4
 
-TEksportZBPOZ_3_1_4::TEksportZBPOZ_3_1_4(int exportId, const ExportFormat& format)
-    : TEksportZBPOZ_3_1_3(exportId, format)
-{
-}
-
-const ExportFormat& TEksportZBPOZ_3_1_4::Format314()
+const ExportFormat& TEksportZBPOZ_3_1_3::Format314()
 {
     static const ExportFormat format = [] {
-        ExportFormat format = TEksportZBPOZ_3_1_3::Format313();
+        ExportFormat format = Format313();
         format.subVersion = "1.4";
         format.elements =
             format.elements.With({{"wielkosc", {{"ilosc", 0, R, "", "liczby zrealizowanych świadczeń"}}}});
         return format;
     }();
     return format;
-}
-
-void TEksportZBPOZ_3_1_4::WriteQuantity(const QString& quantity, QString& errors)
-{
-    Tags().Write(Element("wielkosc"), {quantity}, errors);
 }
