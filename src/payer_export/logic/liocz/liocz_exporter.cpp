@@ -73,6 +73,7 @@ void TEksportLIOCZ_base::WriteMessageTail()
 
 QString TEksportLIOCZ_base::WritePrologue()
 {
+    // The payer's removal codes as they stand when the run has queues to write.
     reasons_ = RemovalCodes();
     return {};
 }

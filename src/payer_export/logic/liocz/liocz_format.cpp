@@ -199,19 +199,15 @@ const ExportFormat& TEksportLIOCZ_base::Format211()
                      .label = "Miesiąc sprawozdawczy"},
                     DataTypeFilter("Typ Danych")},
         .period = RunPeriod::MonthAndYear,
-        .selection = {.sql = Queues(),
-                      .parameters = {{.name = "koniec", .value = [](const TRN_Eksporty& run) {
-                                          return Variant(Of(run).MonthEnd());
-                                      }},
-                                     {.name = "od", .value = [](const TRN_Eksporty& run) {
-                                          return Variant(Of(run).MonthStart());
-                                      }},
-                                     {.name = "po", .value = [](const TRN_Eksporty& run) {
-                                          return Variant(Of(run).MonthEnd().addDays(1));
-                                      }},
-                                     {.name = "rok", .value = [](const TRN_Eksporty& run) {
-                                          return Variant(Of(run).Year());
-                                      }}}},
+        .selection =
+            {.sql = Queues(),
+             .parameters = {{.name = "koniec",
+                             .value = [](const TRN_Eksporty& run) { return Variant(Of(run).MonthEnd()); }},
+                            {.name = "od",
+                             .value = [](const TRN_Eksporty& run) { return Variant(Of(run).MonthStart()); }},
+                            {.name = "po",
+                             .value = [](const TRN_Eksporty& run) { return Variant(Of(run).MonthEnd().addDays(1)); }},
+                            {.name = "rok", .value = [](const TRN_Eksporty& run) { return Variant(Of(run).Year()); }}}},
         .unitKey = "id_kolejki",
         .reads = Reads(),
         .elements = Elements(),
