@@ -8,9 +8,50 @@ namespace {
 
 constexpr Need R = Need::Required;
 
-ExportFormat Describe212()
+const TEksportZBPOZ_base& Of(const TRN_Eksporty& run)
 {
-    return {
+    return static_cast<const TEksportZBPOZ_base&>(run);
+}
+
+/// The counts of the services of the month's "B" report, then the totals of the questionnaire lines of its reports of
+/// the primary-care types.
+const char* Lines()
+{
+    return R"sql(
+        SELECT row_number() OVER () AS n, q.*
+          FROM (SELECT 0 AS rodzaj, (SELECT kodrozmz FROM badania_poz WHERE kod_badania = pd.kod_wlasciwy) AS typ,
+                       bd.podtyp_swiadcz AS kod, pd.kod_dod, CAST(pp.wartosc_1 AS integer) AS ilosc
+                  FROM poz_sprawozdania ps
+                  JOIN poz_sprawozdania_poz pp ON pp.lid_sprawozdania = ps.lid_sprawozdania
+                  JOIN poz_sprawozdania_def pd ON pd.rodzaj_spraw = pp.rodzaj_spraw AND pd.rok = pp.rok
+                                              AND pd.kod = pp.kod
+                  JOIN badania_poz bd ON bd.kodnfz = pd.kod_dod
+                 WHERE ps.rodzaj_spraw = 'B' AND ps.umowa_nr = :umowa AND ps.umowa_rok = :rok
+                   AND ps.miesiac = :miesiac AND pd.czy_aktualny = 'A'
+                UNION ALL
+                SELECT 1, '1', pd.kod_wlasciwy, NULL, sum(CAST(pp.wartosc_1 AS integer))
+                  FROM poz_sprawozdania ps
+                  JOIN poz_sprawozdania_poz pp ON pp.lid_sprawozdania = ps.lid_sprawozdania
+                  JOIN poz_sprawozdania_def pd ON pd.rodzaj_spraw = pp.rodzaj_spraw AND pd.rok = pp.rok
+                                              AND pd.kod = pp.kod AND pd.rok_wersja = pp.rok_wersja
+                 WHERE ps.rodzaj_spraw = ANY(:typy::text[]) AND length(pd.kod_wlasciwy) = 6 AND ps.umowa_nr = :umowa
+                   AND ps.umowa_rok = :rok AND ps.miesiac = :miesiac
+                 GROUP BY pd.kod_wlasciwy) q
+         ORDER BY n)sql";
+}
+
+} // namespace
+
+TEksportZBPOZ_base::TEksportZBPOZ_base(int exportId, const ExportFormat& format) : TRN_Eksporty(format, exportId) {}
+
+const ExportFormat& TEksportZBPOZ_base::Format212()
+{
+    // The kinds of primary-care report of the run's month.
+    const auto reportTypes = [](const TRN_Eksporty& run) {
+        const TEksportZBPOZ_base& zbpoz = Of(run);
+        return Variant(BuildPozReportTypeList(zbpoz.workYear_.toInt(), zbpoz.monthNumber_));
+    };
+    static const ExportFormat format{
         .type = "ZBPOZ",
         .version = "2",
         .subVersion = "1.2",
@@ -27,6 +68,14 @@ ExportFormat Describe212()
                      .label = "Umowa"}},
         // The run's row keeps the month alone.
         .period = RunPeriod::Month,
+        .selection = {.sql = Lines(),
+                      .parameters = {{.name = "umowa",
+                                      .value = [](const TRN_Eksporty& run) { return Variant(Of(run).contract_); }},
+                                     {.name = "rok",
+                                      .value = [](const TRN_Eksporty& run) { return Variant(Of(run).workYear_); }},
+                                     {.name = "miesiac",
+                                      .value = [](const TRN_Eksporty& run) { return Variant(Of(run).monthNumber_); }},
+                                     {.name = "typy", .value = reportTypes}}},
         .unitKey = "n",
         .elements = {{
             {"sprawozdanie",
@@ -51,15 +100,6 @@ ExportFormat Describe212()
         .frameCheck = FrameCheck::WhenValidating,
         .counts = {.noun = "danych zbiorczych", .none = "", .selected = false},
     };
-}
-
-} // namespace
-
-TEksportZBPOZ_base::TEksportZBPOZ_base(int exportId, const ExportFormat& format) : TRN_Eksporty(format, exportId) {}
-
-const ExportFormat& TEksportZBPOZ_base::Format212()
-{
-    static const ExportFormat format = Describe212();
     return format;
 }
 
@@ -110,37 +150,16 @@ void TEksportZBPOZ_base::WriteMessageTail()
     Tags().End(Element("sprawozdanie"));
 }
 
-std::optional<db::Statement> TEksportZBPOZ_base::SelectUnits(const ExportParameters&)
+QString TEksportZBPOZ_base::WritePrologue()
 {
+    // The run's marks: every report of the month but the declaration reports.
     for (const int report : db::Column<int>(R"sql(
              SELECT lid_sprawozdania FROM poz_sprawozdania
               WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND rodzaj_spraw <> 'D'
                 AND st_exp IN ('E', 'W'))sql",
                                             workYear_, contract_, monthNumber_))
         MarkRun("sprawozdania", report);
-    // The counts of the services of the "B" report, then the totals of the questionnaire lines.
-    return db::Statement(R"sql(
-        SELECT row_number() OVER () AS n, q.*
-          FROM (SELECT 0 AS rodzaj, (SELECT kodrozmz FROM badania_poz WHERE kod_badania = pd.kod_wlasciwy) AS typ,
-                       bd.podtyp_swiadcz AS kod, pd.kod_dod, CAST(pp.wartosc_1 AS integer) AS ilosc
-                  FROM poz_sprawozdania ps
-                  JOIN poz_sprawozdania_poz pp ON pp.lid_sprawozdania = ps.lid_sprawozdania
-                  JOIN poz_sprawozdania_def pd ON pd.rodzaj_spraw = pp.rodzaj_spraw AND pd.rok = pp.rok
-                                              AND pd.kod = pp.kod
-                  JOIN badania_poz bd ON bd.kodnfz = pd.kod_dod
-                 WHERE ps.rodzaj_spraw = 'B' AND ps.umowa_nr = :0 AND ps.umowa_rok = :1 AND ps.miesiac = :2
-                   AND pd.czy_aktualny = 'A'
-                UNION ALL
-                SELECT 1, '1', pd.kod_wlasciwy, NULL, sum(CAST(pp.wartosc_1 AS integer))
-                  FROM poz_sprawozdania ps
-                  JOIN poz_sprawozdania_poz pp ON pp.lid_sprawozdania = ps.lid_sprawozdania
-                  JOIN poz_sprawozdania_def pd ON pd.rodzaj_spraw = pp.rodzaj_spraw AND pd.rok = pp.rok
-                                              AND pd.kod = pp.kod AND pd.rok_wersja = pp.rok_wersja
-                 WHERE ps.rodzaj_spraw = ANY(:3::text[]) AND length(pd.kod_wlasciwy) = 6 AND ps.umowa_nr = :0
-                   AND ps.umowa_rok = :1 AND ps.miesiac = :2
-                 GROUP BY pd.kod_wlasciwy) q
-         ORDER BY n)sql",
-                         contract_, workYear_, monthNumber_, BuildPozReportTypeList(workYear_.toInt(), monthNumber_));
+    return {};
 }
 
 QString TEksportZBPOZ_base::WriteUnit(int unit)
@@ -179,7 +198,7 @@ TEksportZBPOZ_3_1_3::TEksportZBPOZ_3_1_3(int exportId, const ExportFormat& forma
 const ExportFormat& TEksportZBPOZ_3_1_3::Format313()
 {
     static const ExportFormat format = [] {
-        ExportFormat format = Describe212();
+        ExportFormat format = Format212();
         format.version = "3";
         format.subVersion = "1.3";
         format.recipientSystemId = false;

@@ -18,7 +18,7 @@ public:
 protected:
     void TakeFilters() override;
     QString CheckExportParams() override;
-    std::optional<db::Statement> SelectUnits(const ExportParameters& parameters) override;
+    QString WritePrologue() override;
     QString WriteUnit(int unit) override;
     void WriteMessageTail() override;
 
