@@ -201,9 +201,10 @@ TEST_F(DeclarationAnswers, AConfirmationOfHundredsOfDeclarationsSendsAFewStateme
             },
             [&] { ASSERT_TRUE(Import(message)) << report.join('\n').toStdString(); });
     });
-    // The duplicate test, the log row, the transaction, the list, the batch's versions, declarations and problems, the
-    // commit, the outcome and the forwarding.
-    EXPECT_EQ(statements, 11);
+    // The message held against another desk, the duplicate test, the log row with its number drawn under a lock in a
+    // transaction of its own (four), the transaction, the list, the batch's versions, declarations and problems, the
+    // commit, the outcome, the forwarding and the message let go.
+    EXPECT_EQ(statements, 16);
     EXPECT_EQ(RowsText("SELECT st_exp, kod_prod, count(*) FROM poz_deklaracja GROUP BY 1, 2 ORDER BY 1"),
               "B|01.0010.080.01|30; P|01.0010.080.01|270");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst WHERE r_obiektu = 'D'"), "30");

@@ -161,8 +161,8 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
     }
 }
 
-/// The connection is lost before each statement of an import in turn: the log row, when there is one, says what
-/// the database holds, and the message is then imported whole.
+/// The connection is lost before each statement of an import in turn: the run leaves its log row whatever the
+/// statement, the row says what the database holds, and the message is then imported whole.
 TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
 {
     for (const UnitTransaction transaction :
@@ -191,7 +191,7 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
                 EXPECT_EQ(log, "O");
                 EXPECT_EQ(entries, "a|0; b|1; c|0; d|0");
             } else {
-                EXPECT_THAT((QStringList{"", "B"}), testing::Contains(log));
+                EXPECT_EQ(log, "B");
                 if (transaction == UnitTransaction::WholeMessage)
                     EXPECT_EQ(entries, "");
                 else

@@ -186,7 +186,7 @@ private:
         }
     }
 
-    [[noreturn]] void Refuse(const QString& text) { throw Error(text); }
+    [[noreturn]] void Refuse(const QString& text) { throw ImportRefused(text); }
 
     /// Inside the message's transaction, before the first item: the version held, and a complete list's marking.
     void Begin()

@@ -335,6 +335,7 @@ protected:
                            {"rok", [](const MessageHeader& header) { return Variant(header.year); }}},
             .elements = kElements,
             .duplicateLine = "Umowa była już wczytywana.",
+            .headerRefusalFails = true,
         };
     }
 
@@ -408,8 +409,8 @@ private:
             if (!record["rodzaj-info"].IsNull())
                 infoKind_ = record.Text("rodzaj-info");
             if (infoKind_ == u"A")
-                throw Error("Wystąpił błąd podczas wczytywania aneksu do umowy. Skontaktuj się z producentem "
-                            "oprogramowania.");
+                throw ImportRefused("Wystąpił błąd podczas wczytywania aneksu do umowy. Skontaktuj się z producentem "
+                                    "oprogramowania.");
         } else if (element == u"komorka") {
             WriteCell(record);
         } else if (element == u"rodzaj-swiadczenia") {
@@ -650,7 +651,7 @@ private:
                AND kod_umowy = :4)sql",
                             Header().type, Header().version, Header().senderId, Header().recipientId, contract_);
         if (newest > Header().generationNo.trimmed().toInt())
-            throw Error("Wczytano już nowszą wersję umowy.");
+            throw ImportRefused("Wczytano już nowszą wersję umowy.");
 
         // The contract's plan is replaced by the plan of the message.
         if (edition_.extended) {
@@ -703,7 +704,7 @@ private:
     {
         const QString key = position_.Text("kod-pozycji") + "\n" + month_.AsString();
         if (!planKeys_.insert(key).second)
-            throw Error("Próba modyfikacji umowy bez aneksu.");
+            throw ImportRefused("Próba modyfikacji umowy bez aneksu", "Próba modyfikacji umowy bez aneksu.");
         const Variant package = month["id-pakietu"];
         if (!package.IsNull() && package.AsInt() == 0 && !technicalPackage_) {
             technicalPackage_ = true;

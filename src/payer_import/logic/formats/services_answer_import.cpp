@@ -298,8 +298,7 @@ UnitOutcome TRN_ImportP_SWI::Apply(Episode& episode, const db::Row& row)
 
     // The payer's problems are reported as they come, whether or not their objects are known.
     const auto report = [&](const ImportProblem& problem, const QString& where) {
-        if (const std::optional<ProgressKind> kind = ReportKindOf(problem.weight))
-            Report(*kind, where + ", " + ProblemLine(problem));
+        Report(ReportKindOf(problem.weight), where + ", " + UnknownWeight(problem.weight) + ProblemLine(problem));
     };
     const QString setLabel = "Id zestawu świadczeń " + episode.setId + "/" + episode.installation;
     for (const ImportProblem& problem : episode.problems)

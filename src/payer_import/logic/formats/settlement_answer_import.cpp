@@ -155,8 +155,8 @@ void TRN_ImportP_RSW::ApplyRejected()
         for (const ElementRecord* record : unit.All("problem")) {
             const ImportProblem& problem = problems.emplace_back(ProblemOf(*record));
             severe = severe || problem.weight == u"B";
-            if (const std::optional<ProgressKind> kind = ReportKindOf(problem.weight))
-                Report(*kind, "Id rozliczenia: " + idText + ", " + ProblemLine(problem));
+            Report(ReportKindOf(problem.weight),
+                   "Id rozliczenia: " + idText + ", " + UnknownWeight(problem.weight) + ProblemLine(problem));
         }
         const ElementRecord* repetition = unit.Find("powtorzenie");
         if (repetition) {
