@@ -35,6 +35,8 @@ Variant TextOrNull(const QString& text)
     return text.isEmpty() ? Variant::Null() : Variant(text);
 }
 
+} // namespace
+
 class TRN_ImportP_DEK : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -397,6 +399,8 @@ void TRN_ImportP_DEK::Write()
         Report(kind, text);
 }
 
-const ImporterRegistration registration{"TRN_ImportP_DEK", [] { return std::make_unique<TRN_ImportP_DEK>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_DEK>()
+{
+    return std::make_unique<TRN_ImportP_DEK>();
+}

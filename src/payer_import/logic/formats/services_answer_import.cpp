@@ -62,6 +62,8 @@ int AsNumber(const QString& text)
     return number ? value : 0;
 }
 
+} // namespace
+
 class TRN_ImportP_SWI : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -560,6 +562,8 @@ void TRN_ImportP_SWI::OpenCorrectionReports(const db::Result& confirmed)
     }
 }
 
-const ImporterRegistration registration{"TRN_ImportP_SWI", [] { return std::make_unique<TRN_ImportP_SWI>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_SWI>()
+{
+    return std::make_unique<TRN_ImportP_SWI>();
+}

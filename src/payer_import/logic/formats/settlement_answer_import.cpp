@@ -24,6 +24,8 @@ struct Template {
     bool monthOk = true;
 };
 
+} // namespace
+
 class TRN_ImportP_RSW : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -431,6 +433,8 @@ bool TRN_ImportP_RSW::SettlePartly(const Variant& id, const db::Row& row, const 
     return whole;
 }
 
-const ImporterRegistration registration{"TRN_ImportP_RSW", [] { return std::make_unique<TRN_ImportP_RSW>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_RSW>()
+{
+    return std::make_unique<TRN_ImportP_RSW>();
+}
