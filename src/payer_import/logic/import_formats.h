@@ -112,8 +112,8 @@ public:
 
 using PackageFactory = std::function<std::unique_ptr<DictionaryPackageImport>()>;
 
-/// A kind registers itself from its own file, as a format does; a second registration of one kind ends the program
-/// at its start.
+/// A kind registers itself from its own file under the name that its packages give; a second registration of one kind
+/// ends the program at its start.
 struct PackageKindRegistration {
     PackageKindRegistration(const char* kind, PackageFactory factory);
 };

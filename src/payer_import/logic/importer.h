@@ -11,8 +11,8 @@
 //   format, in one transaction for the whole message, or batch by batch where the format's units stand alone;
 // - it counts good and bad units, honours a cancel between units and flushes the format's row batches.
 //
-// A format derives from TRN_Importy, gives its Description() and its DoUnit(), and registers itself
-// (import_formats.h). docs/architecture.md shows one.
+// A format derives from TRN_Importy, gives its Description() and its DoUnit(), and makes its importer for the table of
+// messages, which names it by its class (import_formats.h). docs/architecture.md shows one.
 #pragma once
 
 #include "data/row_batch.h"

@@ -199,6 +199,8 @@ void TRN_ImportP_DEK::Problem(const ImportProblem& problem)
             Report(ProgressKind::Error, "Ostrzeżenie: " + problem.text);
         else if (problem.weight == u"I")
             Report(ProgressKind::Error, "Informacja: " + problem.text);
+        else
+            Report(ProgressKind::Error, UnknownWeight(problem.weight) + problem.text);
         return;
     }
     if (inDeclarations_) {
@@ -330,6 +332,8 @@ void TRN_ImportP_DEK::Write()
                 information += line;
             else if (problem.weight == u"O")
                 warnings += line;
+            else
+                warnings += UnknownWeight(problem.weight) + line;
             texts.Add(RemarkSubject::Declaration, IntegerOrZero(confirmation.declarationText), problem);
         }
         if (errors.isEmpty() && information.isEmpty() && warnings.isEmpty())
