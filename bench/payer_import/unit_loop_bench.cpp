@@ -1,5 +1,6 @@
 // The import engine's unit loop on a message of 10,000 units made here, whole and unit by unit, beside the same rows
-// moved by COPY: units a second, statements, and the memory that the loop holds.
+// moved by COPY: units a second, statements, and the memory that the loop holds; and two such messages imported at
+// once from two desks, beside one alone.
 #include "bench/support/bare_libpq.h"
 #include "bench/support/measure.h"
 #include "bench/support/resident_memory.h"
@@ -61,4 +62,40 @@ TEST_F(DatabaseTest, ImportOf10000Units)
                 [&] { bare.Copy("COPY wpisy (kod, tresc, uwagi) FROM STDIN", rows); }, {.count = 3, .before = Forget});
     ReportFigure("payer_import: a message of 10,000 units to the same rows through COPY (aim 3)",
                  wholeMilliseconds / floor.milliseconds);
+}
+
+TEST_F(DatabaseTest, ImportOfTwoMessagesAtOnceFromTwoDesks)
+{
+    if (!IsLargeRun())
+        GTEST_SKIP() << "the messages are the same on both clinics";
+    SetPayerInstallation();
+    TrialFormat::CreateTable();
+    const QTemporaryDir folder;
+    const QString paths[] = {QDir(folder.path()).filePath("pierwsze.xml"), QDir(folder.path()).filePath("drugie.xml")};
+    // Different messages with units of their own: neither desk has anything to wait for but the log's numbers.
+    TrialFormat::WriteUnits(paths[0], 1, kUnits, "a");
+    TrialFormat::WriteUnits(paths[1], 2, kUnits, "b");
+
+    const Measurement alone = Measure("payer_import: a message of 10,000 units at one desk",
+                                      [&] {
+                                          TrialFormat format;
+                                          ASSERT_TRUE(format.Import(paths[0], {}));
+                                      },
+                                      {.count = 3, .before = Forget});
+    // The desks are processes of their own, whose statements this one does not count.
+    const Measurement together = Measure("payer_import: two messages of 10,000 units at once from two desks",
+                                         [&] {
+                                             TestDatabase::Current().AtManyStations(2, [&](int station) {
+                                                 TrialFormat format;
+                                                 if (!format.Import(paths[station], {}))
+                                                     throw Error("Import nie powiódł się.");
+                                             });
+                                         },
+                                         {.count = 3, .before = Forget});
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM wpisy"), 2 * kUnits);
+    EXPECT_EQ(db::Scalar<int>("SELECT count(DISTINCT id_importu) FROM ps_importy_log WHERE status_importu = 'O'"), 2);
+    ReportFigure("payer_import: units a second at two desks at once (at least 5,000)",
+                 2 * kUnits / (together.milliseconds / 1000.0));
+    ReportFigure("payer_import: two messages at once to one alone (aim below 2)",
+                 together.milliseconds / alone.milliseconds);
 }

@@ -51,6 +51,12 @@ protected:
                         "ORDER BY id_importu DESC LIMIT 1");
     }
 
+    /// A refusal of the whole message has the format's code and no line.
+    static QString LastFailure()
+    {
+        return RowsText("SELECT blad_kod, blad_nr_linii FROM ps_importy_log ORDER BY id_importu DESC LIMIT 1");
+    }
+
     QTemporaryDir folder;
     QStringList report;
     int files = 0;
@@ -81,6 +87,7 @@ TEST_F(CentralDictionaries, TheCountriesVersionGuardRefusesWholeAndHoldsTheVersi
         EXPECT_EQ(RowsText("SELECT wartosc FROM kfg_wart_param WHERE kod_par_kfg = 'NFZExpImp\\WersjaCZS_KRAJE'"),
                   imported ? version : "4");
         EXPECT_EQ(LastLog(), imported ? "CZS|O|" : "CZS|B|" + text);
+        EXPECT_EQ(LastFailure(), imported ? "|" : "-1|-1");
     }
     EXPECT_EQ(RowsText("SELECT nazwa FROM rum_sl_kraje WHERE kod_kraju = 'XK'"), "Kosowo");
 }
@@ -100,6 +107,7 @@ TEST_F(CentralDictionaries, ACompleteInstitutionListThatIsRefusedLeavesTheMarkin
     EXPECT_FALSE(Import(R"(typ="INS_UE" wersja="1.0" rodz_dystr="K" wer_tech="4")",
                         items + R"(<slow_nadrz kod_slownika="INS_UE" wer_tech="9"/>)"));
     EXPECT_EQ(LastLog(), "CZS|B|Brak poprawnej wersji słownika instytucji właściwych, wymagana: 9");
+    EXPECT_EQ(LastFailure(), "-1|-1");
     EXPECT_EQ(RowsText("SELECT string_agg(DISTINCT status_akt, ',') FROM rum_sl_inst_wlas"), "A");
     EXPECT_EQ(RowsText("SELECT nazwa_inst FROM rum_sl_inst_wlas WHERE id_inst_wlas = '1'"), "AOK");
     EXPECT_EQ(RowsText("SELECT wartosc FROM kfg_wart_param WHERE kod_par_kfg = 'NFZIMP\\WERSJACZS_INS_UE'"), "3");

@@ -296,15 +296,26 @@ TEST_F(ContractImport, RefusalsLeaveTheContractAsItWasAndSayWhyInTheLog)
     const QString path = QDir(folder.path()).filePath("repeated.umx");
     WriteFile(path, repeated);
     auto chosen = ChooseImporter("UMX", "3.3", {});
-    EXPECT_FALSE(std::get<ChosenImporter>(chosen).importer->Import(
-        path, [](ProgressKind, const QString&, int) { return false; }));
+    report.clear();
+    EXPECT_FALSE(
+        std::get<ChosenImporter>(chosen).importer->Import(path, [this](ProgressKind kind, const QString& text, int) {
+            if (kind <= ProgressKind::Plain)
+                report << text;
+            return false;
+        }));
+    // The report's line has no full stop, the log's text has one.
+    EXPECT_THAT(report, testing::Contains(QString("Próba modyfikacji umowy bez aneksu")));
     const QString newer = QDir(folder.path()).filePath("newer.umx");
     WriteFile(newer, Message({.generation = 8}));
     EXPECT_FALSE(
-        CreateImporter("TRN_ImportUmowy")->Import(newer, [](ProgressKind, const QString&, int) { return false; }));
+        MakeImporter<TRN_ImportUmowy>()->Import(newer, [](ProgressKind, const QString&, int) { return false; }));
     EXPECT_EQ(RowsText("SELECT DISTINCT umowa_cena FROM ps_plan_umow"), "10");
     EXPECT_EQ(Log(), "O|07/1/11|2011|; B|07/1/11|2011|Wczytano już nowszą wersję umowy.; "
                      "B|07/1/11|2011|Próba modyfikacji umowy bez aneksu.; B||2011|Zła wersja pliku importu: 3.3");
+    // Each refuses the message as a whole: the format's code, and no line.
+    EXPECT_EQ(RowsText("SELECT blad_kod, blad_nr_linii FROM ps_importy_log WHERE status_importu = 'B' "
+                       "ORDER BY id_importu"),
+              "-1|-1; -1|-1; -1|-1");
 }
 
 } // namespace

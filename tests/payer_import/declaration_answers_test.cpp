@@ -111,7 +111,7 @@ TEST_F(DeclarationAnswers, AConfirmationOfManyDeclarationsWritesWhatEachAloneWou
  <potw-dekl-poz id-dekl="911" wersja="1"><pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>
  <potw-dekl-poz id-dekl="912" wersja="1"><problem waga="B" kod="D01" opis="Brak uprawnień"/><problem waga="I" kod="I07" opis="Zmiana lekarza"/></potw-dekl-poz>
  <potw-dekl-poz id-dekl="913" wersja="2"><pozycja-umowy prod-kontr="01.0010.080.01" wyroznik="2" prod-jedn="J2"/></potw-dekl-poz>
- <potw-dekl-poz id-dekl="914" wersja="2"><problem waga="B" kod="D02" opis="Zły PESEL"/><problem waga="O" kod="O01" opis="Brak adresu"/></potw-dekl-poz>
+ <potw-dekl-poz id-dekl="914" wersja="2"><problem waga="B" kod="D02" opis="Zły PESEL"/><problem waga="O" kod="O01" opis="Brak adresu"/><problem waga="X" kod="X01" opis="Nowa waga"/></potw-dekl-poz>
  <potw-dekl-poz id-dekl="915" wersja="1"><problem waga="I" kod="I01" opis="Nieznana"/></potw-dekl-poz>
  <potw-dekl-poz id-dekl="916" wersja="1"/>
  <potw-dekl-poz id-dekl="917"><problem waga="B" kod="D03" opis="Inna instalacja"/></potw-dekl-poz>
@@ -145,11 +145,12 @@ TEST_F(DeclarationAnswers, AConfirmationOfManyDeclarationsWritesWhatEachAloneWou
               "916|INST2|W|01.0000.000.01|1|J1|0|1; 917|INST2|W|01.0000.000.01|1|J1|0|1; "
               "918|INST1|P|01.0000.000.01|1|J1|1|1; 919|INST1|P|01.0000.000.01|1|J1|0|1; "
               "921|INST1|B|01.0000.000.01|1|J1|1|1; 922|INST2|P|01.0000.000.01|1|J1|1|1");
-    EXPECT_EQ(RowsText("SELECT r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji FROM ps_imp_tekst "
-                       "ORDER BY ctid"),
-              "D|912|B|D01|Brak uprawnień|; D|912|I|I07|Zmiana lekarza|; D|914|B|D02|Zły PESEL|; "
-              "D|914|O|O01|Brak adresu|; D|917|B|D03|Inna instalacja|; I|1|O|S02|Lista niepełna|; "
-              "D|918|O|O02|Stary adres|; D|918|I|I08|Po liście|; D|921|B|D04|Powtórzona|");
+    EXPECT_EQ(
+        RowsText("SELECT r_obiektu, id_obiektu, waga, kod, opis, potw_nr_wersji FROM ps_imp_tekst "
+                 "ORDER BY ctid"),
+        "D|912|B|D01|Brak uprawnień|; D|912|I|I07|Zmiana lekarza|; D|914|B|D02|Zły PESEL|; "
+        "D|914|O|O01|Brak adresu|; D|914|X|X01|Nowa waga|; D|917|B|D03|Inna instalacja|; I|1|O|S02|Lista niepełna|; "
+        "D|918|O|O02|Stary adres|; D|918|I|I08|Po liście|; D|921|B|D04|Powtórzona|");
     EXPECT_EQ(report.mid(2).join('\n'),
               "[Informacja] Informacje dla deklaracji o identyfikatorze: 912 wersji: 1\n"
               "[Błąd] D01 Brak uprawnień\n"
@@ -158,7 +159,8 @@ TEST_F(DeclarationAnswers, AConfirmationOfManyDeclarationsWritesWhatEachAloneWou
               "nr wersji: 2\n"
               "[Informacja] Informacje dla deklaracji o identyfikatorze: 914 wersji: 2\n"
               "[Błąd] D02 Zły PESEL\n"
-              "[Ostrzeżenie] O01 Brak adresu\n"
+              // A weight that the rules do not name is still reported, as the payer gave it.
+              "[Ostrzeżenie] O01 Brak adresu\r\n(waga X) X01 Nowa waga\n"
               "[Informacja] Różne wersje danych deklaracji o identyfikatorze: 915. Aktualny nr wersji:  Potwierdzany "
               "nr wersji: 1\n"
               "[Informacja] Różne wersje danych deklaracji o identyfikatorze: 916. Aktualny nr wersji:  Potwierdzany "
@@ -201,9 +203,10 @@ TEST_F(DeclarationAnswers, AConfirmationOfHundredsOfDeclarationsSendsAFewStateme
             },
             [&] { ASSERT_TRUE(Import(message)) << report.join('\n').toStdString(); });
     });
-    // The duplicate test, the log row, the transaction, the list, the batch's versions, declarations and problems, the
-    // commit, the outcome and the forwarding.
-    EXPECT_EQ(statements, 11);
+    // The message held against another desk, the duplicate test, the log row with its number drawn under a lock in a
+    // transaction of its own (four), the transaction, the list, the batch's versions, declarations and problems, the
+    // commit, the outcome, the forwarding and the message let go.
+    EXPECT_EQ(statements, 16);
     EXPECT_EQ(RowsText("SELECT st_exp, kod_prod, count(*) FROM poz_deklaracja GROUP BY 1, 2 ORDER BY 1"),
               "B|01.0010.080.01|30; P|01.0010.080.01|270");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst WHERE r_obiektu = 'D'"), "30");

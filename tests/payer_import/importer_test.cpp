@@ -6,6 +6,7 @@
 #include "support/trial_format.h"
 
 #include <QDir>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -161,8 +162,8 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
     }
 }
 
-/// The connection is lost before each statement of an import in turn: the log row, when there is one, says what
-/// the database holds, and the message is then imported whole.
+/// The connection is lost before each statement of an import in turn: the run leaves its log row whatever the
+/// statement, the row says what the database holds, and the message is then imported whole.
 TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
 {
     for (const UnitTransaction transaction :
@@ -191,7 +192,7 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
                 EXPECT_EQ(log, "O");
                 EXPECT_EQ(entries, "a|0; b|1; c|0; d|0");
             } else {
-                EXPECT_THAT((QStringList{"", "B"}), testing::Contains(log));
+                EXPECT_EQ(log, "B");
                 if (transaction == UnitTransaction::WholeMessage)
                     EXPECT_EQ(entries, "");
                 else
@@ -201,6 +202,63 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
             }
             EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
         }
+    }
+}
+
+/// Two desks import at once: one message from both is read by one of them, the other waiting for its run and then
+/// refused as already read; different messages from both each get a row of their own.
+TEST_F(Importer, TwoDesksNeverReadOneMessageTwiceNorShareALogRow)
+{
+    const QString one = File(TrialFormat::Message(1, kFourUnits), "jeden.xml");
+    std::vector<QString> own;
+    for (int station = 0; station < 2; ++station)
+        for (int file = 0; file < 5; ++file)
+            own.push_back(File(TrialFormat::Message(10 + station * 5 + file, kFourUnits),
+                               QString("stanowisko%1_%2.xml").arg(station).arg(file)));
+    TestDatabase::Current().AtManyStations(2, [&](int station) {
+        TrialFormat format;
+        // The first run is long enough for the second desk to arrive while it goes on.
+        format.afterUnit = [](const ImportUnit&) { QThread::msleep(100); };
+        const bool imported = Import(format, one);
+        if (!imported && report != QStringList{"Dany import był już wczytywany."})
+            throw Error(report.join('\n'));
+        for (int file = 0; file < 5; ++file) {
+            TrialFormat other;
+            if (!Import(other, own[static_cast<size_t>(station * 5 + file)]))
+                throw Error(report.join('\n'));
+        }
+    });
+    EXPECT_EQ(RowsText("SELECT count(*), count(DISTINCT id_importu), string_agg(DISTINCT status_importu, ',') "
+                       "FROM ps_importy_log"),
+              "11|11|O");
+    EXPECT_EQ(RowsText("SELECT nr_generacji FROM ps_importy_log WHERE nr_generacji = 1"), "1");
+}
+
+/// Each of the payer's weights gives its kind of line, and one that the engine does not know is still reported, with
+/// the weight as the payer gave it.
+TEST_F(Importer, AProblemOfEveryWeightIsReported)
+{
+    const std::tuple<QString, ProgressKind, QString> cases[] = {
+        {"B", ProgressKind::Error, "K1\tBłędny"},
+        {"O", ProgressKind::Warning, "K1\tBłędny"},
+        {"I", ProgressKind::Information, "K1\tBłędny"},
+        {"X", ProgressKind::Warning, "(waga X) K1\tBłędny"},
+        {"", ProgressKind::Warning, "(bez wagi) K1\tBłędny"},
+    };
+    int generation = 0;
+    for (const auto& [weight, kind, line] : cases) {
+        SCOPED_TRACE(weight.toStdString());
+        TrialFormat format;
+        std::vector<std::pair<ProgressKind, QString>> lines;
+        ASSERT_TRUE(format.Import(
+            File(TrialFormat::Message(++generation,
+                                      QString(R"(<wpis kod="a"><uwaga waga="%1" kod="K1" opis="Błędny"/></wpis>)")
+                                          .arg(weight))),
+            [&](ProgressKind reported, const QString& text, int) {
+                lines.emplace_back(reported, text);
+                return false;
+            }));
+        EXPECT_THAT(lines, testing::Contains(std::pair(kind, line)));
     }
 }
 

@@ -1,6 +1,6 @@
 // A message format made for the tests and the benchmark of the import engine: each `wpis` is a unit that writes one
-// row of the table `wpisy` by its code (so a second import changes nothing), and may carry `uwaga` elements inside.
-// A unit whose `blad` is set cannot be applied.
+// row of the table `wpisy` by its code (so a second import changes nothing), and may carry `uwaga` elements inside,
+// which are reported as the payer's problems where they have a code. A unit whose `blad` is set cannot be applied.
 #pragma once
 
 #include "payer_import/logic/importer.h"
@@ -30,8 +30,8 @@ public:
             .toUtf8();
     }
 
-    /// `count` units "k0", "k1", ... written straight to a file, in constant memory.
-    static void WriteUnits(const QString& path, int generation, int count)
+    /// `count` units "k0", "k1", ... (or of another prefix) written straight to a file, in constant memory.
+    static void WriteUnits(const QString& path, int generation, int count, const QString& prefix = "k")
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -39,9 +39,9 @@ public:
         const qsizetype at = whole.indexOf('@');
         file.write(whole.left(at));
         for (int unit = 0; unit < count; ++unit)
-            file.write(QString(R"(<wpis kod="k%1" tresc="Wpis numer %1"><uwaga opis="pierwsza"/></wpis>)"
+            file.write(QString(R"(<wpis kod="%1%2" tresc="Wpis numer %2"><uwaga opis="pierwsza"/></wpis>)"
                                "\n")
-                           .arg(unit)
+                           .arg(prefix, QString::number(unit))
                            .toUtf8());
         file.write(whole.mid(at + 1));
     }
@@ -58,7 +58,8 @@ protected:
     {
         MessageDescription description{
             .unit = "wpis",
-            .elements = {{"wpis", {{"kod", AttributeKind::Text, true}, {"tresc"}, {"blad"}}}, {"uwaga", {{"opis"}}}},
+            .elements = {{"wpis", {{"kod", AttributeKind::Text, true}, {"tresc"}, {"blad"}}},
+                         {"uwaga", {{"opis"}, {"waga"}, {"kod"}}}},
             .transaction = transaction_,
             .unitsPerBatch = unitsPerBatch_,
             .countsLine = "Liczba bezbłędnie wczytanych wpisów: %1, błędnych: %2",
@@ -84,6 +85,9 @@ protected:
                 ON CONFLICT (kod) DO UPDATE SET tresc = EXCLUDED.tresc, uwagi = EXCLUDED.uwagi)sql",
              3)
             .Add({entry["kod"], entry["tresc"], static_cast<int>(unit.All("uwaga").size())});
+        for (const ElementRecord* remark : unit.All("uwaga"))
+            if (!(*remark)["kod"].IsNull())
+                ReportProblem(ProblemOf(*remark));
         if (afterUnit)
             afterUnit(unit);
         return unit.All("uwaga").empty() ? UnitOutcome::Good : UnitOutcome::Bad;

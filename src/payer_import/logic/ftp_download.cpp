@@ -2,6 +2,7 @@
 
 #include "data/db.h"
 #include "data/settings/setting.h"
+#include "platform/files/files.h"
 #include "platform/files/unpacking.h"
 #include "platform/mail/ftp.h"
 #include "platform/values/scoped.h"
@@ -306,6 +307,14 @@ int TfRN_ImportFTP::FetchFile(const QString& path, const QString& folder, int ve
             return 6;
         }
         result = 0;
+    }
+    // The version of the file is held once it is read: the file is on the disk before that.
+    try {
+        SyncStoredFile(target);
+    } catch (const Error& error) {
+        ErrorLine("[Błąd] " + error.Message());
+        QFile::remove(target);
+        return 6;
     }
     if (fileBar)
         fileBar(100);

@@ -95,7 +95,9 @@ void StoreProblem(RemarkSubject subject, int id, const ImportProblem& problem, s
     TPF_Gabinet_FunDod::AddImportText(subject, id, {problem.weight, problem.code, problem.text, version});
 }
 
-std::optional<ProgressKind> ReportKindOf(const QString& weight)
+namespace {
+
+std::optional<ProgressKind> KnownWeight(const QString& weight)
 {
     if (weight == u"B")
         return ProgressKind::Error;
@@ -104,6 +106,20 @@ std::optional<ProgressKind> ReportKindOf(const QString& weight)
     if (weight == u"I")
         return ProgressKind::Information;
     return std::nullopt;
+}
+
+} // namespace
+
+ProgressKind ReportKindOf(const QString& weight)
+{
+    return KnownWeight(weight).value_or(ProgressKind::Warning);
+}
+
+QString UnknownWeight(const QString& weight)
+{
+    if (KnownWeight(weight))
+        return {};
+    return weight.isEmpty() ? QString("(bez wagi) ") : "(waga " + weight + ") ";
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::map<QString, ImporterFactory>& Factories()
-{
-    static std::map<QString, ImporterFactory> factories;
-    return factories;
-}
-
 /// A version, and the sub-versions (`nfz:wersja`) that go with it; none listed means any.
 struct Version {
     QString version;
@@ -25,7 +19,7 @@ struct Format {
     QStringList types;
     /// Empty: any version.
     std::vector<Version> versions;
-    const char* importer;
+    std::unique_ptr<TRN_Importy> (*importer)();
     /// For a version that is not listed; %1 is the version and %2 the sub-version.
     QString refusal;
 };
@@ -38,57 +32,72 @@ const QString kSettlementAnswer =
 const std::vector<Format> kFormats{
     {{"UMX"},
      {{"00.01.02"}, {"00.01.05"}, {"00.01.06"}, {"00.01.08"}, {"00.02.01"}, {"00.02.02"}},
-     "TRN_ImportUmowy",
+     MakeImporter<TRN_ImportUmowy>,
      "Nieobsługiwana wersja pliku umowy: %1"},
     {{"UMX"},
      {{"00.03.00"}, {"3.1"}, {"3.2"}, {"3.3"}},
-     "TRN_ImportUmowy_0_3_0",
+     MakeImporter<TRN_ImportUmowy_0_3_0>,
      "Nieobsługiwana wersja pliku umowy: %1"},
-    {{"P_ODB"}, {{"1"}}, "TRN_ImportP_ODB", "Nieobsługiwana wersja potwierdzenia odbioru komunikatu z danymi: %1"},
+    {{"P_ODB"},
+     {{"1"}},
+     MakeImporter<TRN_ImportP_ODB>,
+     "Nieobsługiwana wersja potwierdzenia odbioru komunikatu z danymi: %1"},
     {{"P_SWI"},
      {{"1", {"", "1.1"}}, {"2", {"1.2"}}, {"4", {"1.4"}}, {"5", {"1.5", "2.0"}}, {"6", {"3.0", "4.0"}}},
-     "TRN_ImportP_SWI",
+     MakeImporter<TRN_ImportP_SWI>,
      "Nieobsługiwana wersja potwierdzenia danych o świadczeniach ambulatoryjnych i szpitalnych: %1"},
-    {{"P_RSW"}, {{"1", {"", "1.1", "1.2", "1.3", "1.4", "1.5"}}}, "TRN_ImportP_RSW", kSettlementAnswer},
-    {{"R_UMX"}, {{"2"}, {"2.1"}}, "TRN_ImportR_UMX", kSettlementAnswer},
+    {{"P_RSW"}, {{"1", {"", "1.1", "1.2", "1.3", "1.4", "1.5"}}}, MakeImporter<TRN_ImportP_RSW>, kSettlementAnswer},
+    {{"R_UMX"}, {{"2"}, {"2.1"}}, MakeImporter<TRN_ImportR_UMX>, kSettlementAnswer},
     {{"Z_WDP", "Z_WDP_TV"},
      kDeclarationVersions,
-     "TRN_ImportZ_WDP",
+     MakeImporter<TRN_ImportZ_WDP>,
      "Nieobsługiwana wersja komunikatu zwrotnego wyników weryfikacji deklaracji POZ: %1.%2"},
     {{"Z_RDP"},
      kDeclarationVersions,
-     "TRN_ImportZ_RDP",
+     MakeImporter<TRN_ImportZ_RDP>,
      "Nieobsługiwana wersja komunikatu zwrotnego rozliczenia deklaracji POZ: %1.%2"},
     {{"P_DEK", "P_DEK_TV"},
      kDeclarationVersions,
-     "TRN_ImportP_DEK",
+     MakeImporter<TRN_ImportP_DEK>,
      "Nieobsługiwana wersja komunikatu potwierdzeń danych o deklaracjach POZ: %1.%2"},
-    {{"PRH"}, {}, "TRN_ImportPRH", {}},
+    {{"PRH"}, {}, MakeImporter<TRN_ImportPRH>, {}},
     {{"FZZ"},
      {{"1.01"}, {"1.02"}},
-     "TRN_ImportFZZ",
+     MakeImporter<TRN_ImportFZZ>,
      "Nieobsługiwana wersja komunikatu potwierdzeń danych o fakturach: %1"},
-    {{"CZS"}, {{"1.1"}}, "TRN_ImportCZS", "Nieobsługiwana wersja komunikatu CZS: %1"},
-    {{"INS_UE"}, {{"1.0"}}, "TRN_ImportCZS", "Nieobsługiwana wersja komunikatu CZS: %1"},
-    {{"JGZ"}, {{"1.0"}, {"1.1"}, {"1.2"}}, "TRN_ImportJGZ", "Nieobsługiwana wersja komunikatu potwierdzeń JGP: %1"},
-    {{"ICD9"}, {{"1.0"}}, "TRN_ImportICD9", "Nieobsługiwana wersja komunikatu słownika procedur ICD9: %1"},
+    {{"CZS"}, {{"1.1"}}, MakeImporter<TRN_ImportCZS>, "Nieobsługiwana wersja komunikatu CZS: %1"},
+    {{"INS_UE"}, {{"1.0"}}, MakeImporter<TRN_ImportCZS>, "Nieobsługiwana wersja komunikatu CZS: %1"},
+    {{"JGZ"},
+     {{"1.0"}, {"1.1"}, {"1.2"}},
+     MakeImporter<TRN_ImportJGZ>,
+     "Nieobsługiwana wersja komunikatu potwierdzeń JGP: %1"},
+    {{"ICD9"}, {{"1.0"}}, MakeImporter<TRN_ImportICD9>, "Nieobsługiwana wersja komunikatu słownika procedur ICD9: %1"},
     {{"PGJ"},
      {{"1.02"}, {"1.03"}, {"1.04"}, {"1.05"}, {"1.06"}, {"1.07"}},
-     "TRN_ImportPGJ",
+     MakeImporter<TRN_ImportPGJ>,
      "Nieobsługiwana wersja komunikatu pliku parametryzującego PGJ: %1"},
-    {{"MAS"}, {{"1.00"}}, "TRN_ImportMAS", "Nieobsługiwana wersja komunikatu pliku macierzy sumowań MAS: %1"},
-    {{"LKZ"}, {{"1.0"}}, "TRN_ImportLKZ", "Nieobsługiwana wersja komunikatu pliku listy negatywnej: %1"},
-    {{"RECD"}, {{"1.3"}, {"none"}}, "TRN_ImportRECD", "Nieobsługiwana wersja komunikatu zamówień recept RECD: %1"},
+    {{"MAS"},
+     {{"1.00"}},
+     MakeImporter<TRN_ImportMAS>,
+     "Nieobsługiwana wersja komunikatu pliku macierzy sumowań MAS: %1"},
+    {{"LKZ"}, {{"1.0"}}, MakeImporter<TRN_ImportLKZ>, "Nieobsługiwana wersja komunikatu pliku listy negatywnej: %1"},
+    {{"RECD"},
+     {{"1.3"}, {"none"}},
+     MakeImporter<TRN_ImportRECD>,
+     "Nieobsługiwana wersja komunikatu zamówień recept RECD: %1"},
     {{"R_PRD"},
      {{"4", {"1.4"}}},
-     "TRN_ImportR_PRD",
+     MakeImporter<TRN_ImportR_PRD>,
      "Nieobsługiwana wersja komunikatu rozliczenia świadczeń, rozliczanych pośrednio na podstawie deklaracji "
      "R_PRD: %1.%2"},
     {{"P_LIO"},
      {{"4", {"1.3"}}, {"5", {"1.5"}}},
-     "TRN_ImportP_LIO",
+     MakeImporter<TRN_ImportP_LIO>,
      "Nieobsługiwana wersja komunikatu potwierdzenia danych o listach oczekujących P_LIO: %1.%2"},
-    {{"UBM"}, {{"1.0"}, {"1.1"}, {"1.2"}}, "TRN_ImportUBM", "Nieobsługiwana wersja komunikatu słownika Pharmindex: %1"},
+    {{"UBM"},
+     {{"1.0"}, {"1.1"}, {"1.2"}},
+     MakeImporter<TRN_ImportUBM>,
+     "Nieobsługiwana wersja komunikatu słownika Pharmindex: %1"},
 };
 
 bool Matches(const Format& format, const QString& version, const QString& subVersion)
@@ -104,19 +113,6 @@ bool Matches(const Format& format, const QString& version, const QString& subVer
 
 } // namespace
 
-ImporterRegistration::ImporterRegistration(const char* className, ImporterFactory factory)
-{
-    // Two formats that claim one class would leave it to the order of linking which of them reads the messages.
-    if (!Factories().emplace(className, std::move(factory)).second)
-        qFatal("Dwa formaty zarejestrowane pod jedną nazwą: %s", className);
-}
-
-std::unique_ptr<TRN_Importy> CreateImporter(const QString& className)
-{
-    const auto found = Factories().find(className);
-    return found == Factories().end() ? nullptr : found->second();
-}
-
 std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const QString& version,
                                                      const QString& subVersion)
 {
@@ -128,11 +124,7 @@ std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const 
             refusing = refusing ? refusing : &format;
             continue;
         }
-        std::unique_ptr<TRN_Importy> importer = CreateImporter(format.importer);
-        if (!importer)
-            return QString("Import komunikatu %1 nie jest dostępny w tej instalacji programu (brak modułu %2).")
-                .arg(type, format.importer);
-        return ChosenImporter{format.importer, std::move(importer)};
+        return ChosenImporter{format.importer()};
     }
     if (refusing)
         return refusing->refusal.contains("%2") ? refusing->refusal.arg(version, subVersion)

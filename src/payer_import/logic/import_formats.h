@@ -1,7 +1,14 @@
-// Which importer reads which message. The table of types and versions belongs to the dispatcher; each importer
-// registers its factory from its own file, so a new format touches no other file:
+// Which importer reads which message. The table of types and versions belongs to the dispatcher and names each
+// importer by its class, as the exporters are named; each format's file makes its own class's importer:
 //
-//     const ImporterRegistration registration{"TRN_ImportP_ODB", [] { return std::make_unique<TRN_ImportP_ODB>(); }};
+//     template <>
+//     std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>()
+//     {
+//         return std::make_unique<TRN_ImportP_ODB>();
+//     }
+//
+// so a class that the table misspells fails the compile, and one whose file makes none fails the link. A new format
+// adds its class below and its rows to the table.
 #pragma once
 
 #include "payer_import/logic/importer.h"
@@ -12,18 +19,77 @@
 #include <memory>
 #include <variant>
 
-using ImporterFactory = std::function<std::unique_ptr<TRN_Importy>()>;
+/// The importer of a format, made in the format's own file.
+template <class Format>
+std::unique_ptr<TRN_Importy> MakeImporter();
 
-struct ImporterRegistration {
-    ImporterRegistration(const char* className, ImporterFactory factory);
-};
+class TRN_ImportUmowy;
+class TRN_ImportUmowy_0_3_0;
+class TRN_ImportP_ODB;
+class TRN_ImportP_SWI;
+class TRN_ImportP_RSW;
+class TRN_ImportR_UMX;
+class TRN_ImportZ_WDP;
+class TRN_ImportZ_RDP;
+class TRN_ImportP_DEK;
+class TRN_ImportPRH;
+class TRN_ImportFZZ;
+class TRN_ImportCZS;
+class TRN_ImportJGZ;
+class TRN_ImportICD9;
+class TRN_ImportPGJ;
+class TRN_ImportMAS;
+class TRN_ImportLKZ;
+class TRN_ImportRECD;
+class TRN_ImportR_PRD;
+class TRN_ImportP_LIO;
+class TRN_ImportUBM;
 
-/// Null when no importer of that class is built into the program.
-std::unique_ptr<TRN_Importy> CreateImporter(const QString& className);
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy_0_3_0>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_SWI>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_RSW>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_UMX>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_WDP>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_RDP>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_DEK>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPRH>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportFZZ>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportCZS>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportJGZ>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportICD9>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPGJ>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportMAS>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportLKZ>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportRECD>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_PRD>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_LIO>();
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUBM>();
 
 /// The importer of a message's type and version, or the text of the refusal.
 struct ChosenImporter {
-    QString className;
     std::unique_ptr<TRN_Importy> importer;
 };
 std::variant<ChosenImporter, QString> ChooseImporter(const QString& type, const QString& version,
@@ -48,8 +114,8 @@ public:
 
 using PackageFactory = std::function<std::unique_ptr<DictionaryPackageImport>()>;
 
-/// A kind registers itself from its own file, as a format does; a second registration of one kind ends the program
-/// at its start.
+/// A kind registers itself from its own file under the name that its packages give; a second registration of one kind
+/// ends the program at its start.
 struct PackageKindRegistration {
     PackageKindRegistration(const char* kind, PackageFactory factory);
 };

@@ -29,15 +29,15 @@ constexpr int kFormatFailure = -1;
 
 const QString kCancelled = "Import przerwany przez użytkownika.";
 
-/// Runs a write of the log once more over a new connection when the connection was lost at it: each of them may
-/// be made twice, and the log row must say what happened even then.
+/// Runs a statement of the log once more over a new connection when the connection was lost at it: each of them may
+/// be made twice, and every run that began must leave a row that says what happened even then.
 template <class Write>
-void WriteLog(Write&& write)
+auto WriteLog(Write&& write)
 {
     try {
-        write();
+        return write();
     } catch (const db::ConnectionError&) {
-        write();
+        return write();
     }
 }
 
@@ -303,8 +303,7 @@ void TRN_Importy::ReportPercent()
 
 void TRN_Importy::ReportProblem(const ImportProblem& problem, const QString& prefix)
 {
-    if (const std::optional<ProgressKind> kind = ReportKindOf(problem.weight))
-        Report(*kind, prefix + problem.code + "\t" + problem.text);
+    Report(ReportKindOf(problem.weight), prefix + UnknownWeight(problem.weight) + problem.code + "\t" + problem.text);
 }
 
 db::RowBatch& TRN_Importy::Rows(const QString& statement, int columns, int size)
@@ -383,6 +382,7 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     good_ = bad_ = 0;
     reportText_.clear();
     const ScopedValue running(running_, true);
+    const Finally unlock([this] { UnlockMessage(); });
     const MessageDescription& message = Message();
     if (probed) {
         header_.type = probed->type;
@@ -426,6 +426,8 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
 
     bool imported = false;
     QString failure;
+    /// The row's text, where it differs from the report's.
+    QString logged;
     int failureLine = 0;
     Reader reader(*this);
     try {
@@ -446,6 +448,10 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         failure = kCancelled;
     } catch (const ImportDeclined& declined) {
         failure = declined.Message();
+    } catch (const ImportRefused& refused) {
+        failure = refused.Message();
+        logged = refused.Logged();
+        failureLine = import_log::kNoLine;
     } catch (const std::exception& error) {
         failure = ErrorText(error);
         failureLine = reader.CurrentLine();
@@ -469,7 +475,8 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     }
     if (!message.countsLine.isEmpty())
         Report(ProgressKind::Information, message.countsLine.arg(good_).arg(bad_));
-    WriteOutcome(imported, failure, failureLine, imported ? std::nullopt : std::optional(kFormatFailure));
+    WriteOutcome(imported, logged.isEmpty() ? failure : logged, failureLine,
+                 imported ? std::nullopt : std::optional(kFormatFailure));
     if (message.afterImport) {
         try {
             message.afterImport(header_, fileName, progress_);
@@ -489,15 +496,20 @@ bool TRN_Importy::Register()
     if (message.adjust)
         message.adjust(header_);
 
-    if (!(message.withoutDuplicateTest && message.withoutDuplicateTest(header_)) && db::Exists(R"sql(
-            SELECT 1 FROM ps_importy_log
-             WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
-               AND nr_generacji = :4 AND status_importu = :5)sql",
-                   header_.type, header_.version, header_.senderId, header_.recipientId,
-                   AsInteger(header_.generationNo), "O")) {
-        Report(ProgressKind::Error, message.duplicateLine);
-        Report(ProgressKind::Percent, {}, 0);
-        return false;
+    if (!(message.withoutDuplicateTest && message.withoutDuplicateTest(header_))) {
+        LockMessage();
+        if (WriteLog([this] {
+                return db::Exists(R"sql(
+                    SELECT 1 FROM ps_importy_log
+                     WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
+                       AND nr_generacji = :4 AND status_importu = :5)sql",
+                                  header_.type, header_.version, header_.senderId, header_.recipientId,
+                                  AsInteger(header_.generationNo), "O");
+            })) {
+            Report(ProgressKind::Error, message.duplicateLine);
+            Report(ProgressKind::Percent, {}, 0);
+            return false;
+        }
     }
 
     try {
@@ -523,7 +535,10 @@ bool TRN_Importy::Register()
         if (const std::optional<QString> refusal = check(header_)) {
             Report(ProgressKind::Error, *refusal);
             Report(ProgressKind::Percent, {}, 0);
-            WriteOutcome(false, *refusal, 0, std::nullopt);
+            if (message.headerRefusalFails)
+                WriteOutcome(false, *refusal, import_log::kNoLine, kFormatFailure);
+            else
+                WriteOutcome(false, *refusal, 0, std::nullopt);
             return false;
         }
 
@@ -546,6 +561,30 @@ void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line, std
         return;
     import_log::Close(ImportLogId, imported, {text, line, code}, reportText_);
     WriteLog([this] { WriteLogColumns(); });
+}
+
+void TRN_Importy::LockMessage()
+{
+    // The message as the duplicate test knows it. The lock outlives the run's transactions and goes with its session,
+    // so a desk whose connection is lost holds off no other.
+    lockedMessage_ = QStringList{header_.type, header_.version, header_.senderId, header_.recipientId,
+                                 QString::number(AsInteger(header_.generationNo))}
+                         .join(u'\n');
+    WriteLog([this] {
+        db::Execute(R"sql(SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0)))sql", lockedMessage_);
+    });
+}
+
+void TRN_Importy::UnlockMessage()
+{
+    if (lockedMessage_.isEmpty())
+        return;
+    try {
+        db::Execute(R"sql(SELECT pg_advisory_unlock(hashtext('ps_importy_log'), hashtext(:0)))sql", lockedMessage_);
+    } catch (const std::exception&) {
+        // A session that is gone holds nothing.
+    }
+    lockedMessage_.clear();
 }
 
 void TRN_Importy::WriteLogColumns()
@@ -700,17 +739,25 @@ Progress TRN_Importy::Forwarding()
 
 int import_log::Open(const Opening& row)
 {
-    return db::Scalar<int>(R"sql(
-        INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, komunikat_typ, komunikat_wersja, oddzial_nfz,
-                                    kod_swiadcz, nr_generacji, nr_generacji_odb, czas_generacji, rok, data_importu,
-                                    status_importu, nazwa_pliku)
-        SELECT COALESCE(max(id_importu), 0) + 1, :0, :1, :2, :3, :4, :5, CAST(:6 AS numeric), CAST(:7 AS integer),
-               CAST(:8 AS timestamp), CAST(:9 AS integer), CAST(:10 AS timestamp), :11, :12
-          FROM ps_importy_log
-        RETURNING id_importu)sql",
-                           AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), row.type, row.version,
-                           row.branch, row.provider, row.generation, row.recipientGeneration, row.generated,
-                           row.year.value_or(AppCtxGeneral().GetWorkYear()), Now(), "T", row.file);
+    const Variant imported = Now();
+    return WriteLog([&] {
+        // Two desks that open a row at the same moment must not draw one number.
+        return db::InTransaction([&] {
+            db::Execute(R"sql(SELECT pg_advisory_xact_lock(hashtext('ps_importy_log.id_importu')))sql");
+            return db::Scalar<int>(R"sql(
+                INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, komunikat_typ, komunikat_wersja,
+                                            oddzial_nfz, kod_swiadcz, nr_generacji, nr_generacji_odb, czas_generacji,
+                                            rok, data_importu, status_importu, nazwa_pliku)
+                SELECT COALESCE(max(id_importu), 0) + 1, :0, :1, :2, :3, :4, :5, CAST(:6 AS numeric),
+                       CAST(:7 AS integer), CAST(:8 AS timestamp), CAST(:9 AS integer), CAST(:10 AS timestamp), :11, :12
+                  FROM ps_importy_log
+                RETURNING id_importu)sql",
+                                   AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), row.type,
+                                   row.version, row.branch, row.provider, row.generation, row.recipientGeneration,
+                                   row.generated, row.year.value_or(AppCtxGeneral().GetWorkYear()), imported, "T",
+                                   row.file);
+        });
+    });
 }
 
 void import_log::Close(int id, bool imported, const Failure& failure, const QString& report,
@@ -729,7 +776,7 @@ void import_log::Close(int id, bool imported, const Failure& failure, const QStr
             SELECT CAST(:0 AS integer), :4 WHERE CAST(:4 AS text) IS NOT NULL
                AND NOT EXISTS (SELECT 1 FROM ps_importy_log_szcz WHERE id_importu = :0))sql",
                     id, imported ? "O" : "B", failure.text,
-                    failure.line > 0 ? Variant(failure.line) : Variant(std::nullopt), report,
+                    failure.line != 0 ? Variant(failure.line) : Variant(std::nullopt), report,
                     version ? Variant(*version) : Variant(std::nullopt),
                     version ? Variant(AsInteger(*version)) : Variant(std::nullopt),
                     failure.code ? Variant(QString::number(*failure.code)) : Variant(std::nullopt));

@@ -11,8 +11,8 @@
 //   format, in one transaction for the whole message, or batch by batch where the format's units stand alone;
 // - it counts good and bad units, honours a cancel between units and flushes the format's row batches.
 //
-// A format derives from TRN_Importy, gives its Description() and its DoUnit(), and registers itself
-// (import_formats.h). docs/architecture.md shows one.
+// A format derives from TRN_Importy, gives its Description() and its DoUnit(), and makes its importer for the table of
+// messages, which names it by its class (import_formats.h). docs/architecture.md shows one.
 #pragma once
 
 #include "data/row_batch.h"
@@ -198,6 +198,9 @@ struct MessageDescription {
     std::function<void(const MessageHeader&, const QString& fileName, const Progress&)> afterImport = {};
     /// Before the log row: a refusal here is reported and leaves no row (a database that lacks the message's tables).
     std::function<std::optional<QString>()> precondition = {};
+    /// A refused header fails the message as the format's refusal of it (ImportRefused) would, with the code and the
+    /// line -1; otherwise its row keeps the text alone.
+    bool headerRefusalFails = false;
 };
 
 /// A problem as the payer writes it (`waga`, `kod`, `opis`).
@@ -206,8 +209,11 @@ struct ImportProblem {
 };
 /// The problem of an element that carries `waga`, `kod` and `opis`.
 ImportProblem ProblemOf(const ElementRecord& record);
-/// The kind of report line of a weight ("B" error, "O" warning, "I" information); nothing for another.
-std::optional<ProgressKind> ReportKindOf(const QString& weight);
+/// The kind of report line of a weight: "B" error, "O" warning, "I" information, and a warning for a weight that the
+/// payer's rules do not name, whose line then gives it (UnknownWeight).
+ProgressKind ReportKindOf(const QString& weight);
+/// The weight as given, to lead the line of a problem whose weight is none of the three; else nothing.
+QString UnknownWeight(const QString& weight);
 /// Keeps the problem as the payer's remark on an object, or on the import itself (ps_imp_tekst).
 void StoreProblem(RemarkSubject subject, int id, const ImportProblem& problem, std::optional<int> version = {});
 /// The attributes of the payer's `problem` element.
@@ -227,6 +233,18 @@ ProbedMessage ProbeMessage(const QString& fileName);
 class ImportDeclined : public Error {
 public:
     using Error::Error;
+};
+
+/// Raised by a format that refuses the message as a whole, not at an element of it (a newer version already read,
+/// a required version missing): its row says so with the code and the line -1. `logged` is the row's text where the
+/// rule gives it otherwise than the report's line.
+class ImportRefused : public Error {
+public:
+    explicit ImportRefused(const QString& text, QString logged = {}) : Error(text), logged_(std::move(logged)) {}
+    const QString& Logged() const { return logged_.isEmpty() ? Message() : logged_; }
+
+private:
+    QString logged_;
 };
 
 class TRN_Importy {
@@ -287,6 +305,9 @@ private:
     /// The header checks and the log row; false when the file is not to be imported.
     bool Register();
     void WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code);
+    /// Waits for another desk's run of the same message, which it then holds off until this run has ended.
+    void LockMessage();
+    void UnlockMessage();
     void WriteLogColumns();
     void ReportPercent();
     void ApplyUnit(const ImportUnit& unit);
@@ -307,6 +328,8 @@ private:
     int good_ = 0, bad_ = 0;
     int batchGood_ = 0, batchBad_ = 0;
     const ProbedMessage* probed_ = nullptr;
+    /// The message that this run holds off from other desks; empty when none.
+    QString lockedMessage_;
     /// The lines of this import's report, kept with its log row.
     QString reportText_;
     std::optional<db::Transaction> transaction_;
@@ -336,6 +359,8 @@ struct Failure {
     /// The reader's code, -1 for a failure of the format; none for a refused header.
     std::optional<int> code = {};
 };
+/// The line of a failure of the whole message, which no element caused.
+constexpr int kNoLine = -1;
 /// "O", or "B" with the failure; with the report of the import and, for a package, its version. Sent once more over
 /// a new connection when the connection was lost at it.
 void Close(int id, bool imported, const Failure& failure, const QString& report,

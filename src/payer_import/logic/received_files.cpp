@@ -7,6 +7,7 @@
 #include "data/payer_encryption.h"
 #include "payer_import/logic/ftp_download.h"
 #include "payer_import/logic/import_formats.h"
+#include "platform/files/files.h"
 #include "platform/files/unpacking.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
@@ -90,6 +91,23 @@ bool TRN_ReceivedFiles::ImportUnpacked(const QString& target, int depth, const Q
     return ImportFile(target, depth + 1);
 }
 
+namespace {
+
+/// The new name is on the disk before the log names it.
+bool RenameStored(const QString& from, const QString& to)
+{
+    if (!QFile::rename(from, to))
+        return false;
+    try {
+        SyncFolder(QFileInfo(to).absolutePath());
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TRN_ReceivedFiles::ImportFile(const QString& given, int depth)
 {
     QString fileName = given;
@@ -100,7 +118,7 @@ bool TRN_ReceivedFiles::ImportFile(const QString& given, int depth)
         const int next = db::Scalar<int>(R"sql(SELECT COALESCE(max(id_importu), 0) + 1 FROM ps_importy_log)sql");
         const QString renamed =
             QFileInfo(fileName).dir().filePath(QString("odpw_%1_%2").arg(next).arg(Name(fileName).mid(8)));
-        if (!QFile::rename(fileName, renamed)) {
+        if (!RenameStored(fileName, renamed)) {
             const QString text = "Import przerwany, błąd zmiany nazwy pliku " + Name(fileName);
             Report(ProgressKind::Status, text);
             Report(ProgressKind::Error, text);

@@ -36,6 +36,8 @@ std::vector<HeaderAttribute> BillTemplatesHeader()
     return header;
 }
 
+} // namespace
+
 class TRN_ImportR_UMX : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -215,6 +217,8 @@ Variant TRN_ImportR_UMX::PlanPosition(const ElementRecord& templateRecord, const
                                templateRecord["miesiac"]);
 }
 
-const ImporterRegistration registration{"TRN_ImportR_UMX", [] { return std::make_unique<TRN_ImportR_UMX>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_UMX>()
+{
+    return std::make_unique<TRN_ImportR_UMX>();
+}

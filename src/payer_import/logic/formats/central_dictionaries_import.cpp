@@ -47,6 +47,8 @@ int AsIntegerOrZero(const QString& text)
 /// Items written by one statement.
 constexpr int kBatch = 1000;
 
+} // namespace
+
 class TRN_ImportCZS : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -186,7 +188,7 @@ private:
         }
     }
 
-    [[noreturn]] void Refuse(const QString& text) { throw Error(text); }
+    [[noreturn]] void Refuse(const QString& text) { throw ImportRefused(text); }
 
     /// Inside the message's transaction, before the first item: the version held, and a complete list's marking.
     void Begin()
@@ -350,6 +352,8 @@ private:
     std::vector<Variant::List> procedures_ = Columns(5), countries_ = Columns(4);
 };
 
-const ImporterRegistration registration{"TRN_ImportCZS", [] { return std::make_unique<TRN_ImportCZS>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportCZS>()
+{
+    return std::make_unique<TRN_ImportCZS>();
+}

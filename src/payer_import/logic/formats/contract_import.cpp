@@ -18,7 +18,6 @@ namespace {
 
 /// What differs between the editions of the message.
 struct ContractEdition {
-    const char* className;
     QStringList versions;
     /// Since 0.3.0: monthly parameters, position groups, settlement periods, blocked units, subcontractors, the
     /// settlement model of 2011; a package and the contract's data write a product still pending.
@@ -26,8 +25,8 @@ struct ContractEdition {
 };
 
 const ContractEdition kEditions[] = {
-    {"TRN_ImportUmowy", {"00.01.02", "00.01.05", "00.01.06", "00.01.08", "00.02.01", "00.02.02"}, false},
-    {"TRN_ImportUmowy_0_3_0", {"00.03.00", "3.1", "3.2", "3.3"}, true},
+    {{"00.01.02", "00.01.05", "00.01.06", "00.01.08", "00.02.01", "00.02.02"}, false},
+    {{"00.03.00", "3.1", "3.2", "3.3"}, true},
 };
 
 constexpr AttributeKind kText = AttributeKind::Text;
@@ -306,8 +305,14 @@ std::vector<HeaderAttribute> WithYear(std::vector<HeaderAttribute> header)
     return header;
 }
 
+} // namespace
+
+/// The editions up to 0.2.2.
 class TRN_ImportUmowy : public TRN_Importy, private ContractReading {
 public:
+    TRN_ImportUmowy() : TRN_ImportUmowy(kEditions[0]) {}
+
+protected:
     explicit TRN_ImportUmowy(const ContractEdition& edition) : edition_(edition) {}
 
 protected:
@@ -335,6 +340,7 @@ protected:
                            {"rok", [](const MessageHeader& header) { return Variant(header.year); }}},
             .elements = kElements,
             .duplicateLine = "Umowa była już wczytywana.",
+            .headerRefusalFails = true,
         };
     }
 
@@ -408,8 +414,8 @@ private:
             if (!record["rodzaj-info"].IsNull())
                 infoKind_ = record.Text("rodzaj-info");
             if (infoKind_ == u"A")
-                throw Error("Wystąpił błąd podczas wczytywania aneksu do umowy. Skontaktuj się z producentem "
-                            "oprogramowania.");
+                throw ImportRefused("Wystąpił błąd podczas wczytywania aneksu do umowy. Skontaktuj się z producentem "
+                                    "oprogramowania.");
         } else if (element == u"komorka") {
             WriteCell(record);
         } else if (element == u"rodzaj-swiadczenia") {
@@ -650,7 +656,7 @@ private:
                AND kod_umowy = :4)sql",
                             Header().type, Header().version, Header().senderId, Header().recipientId, contract_);
         if (newest > Header().generationNo.trimmed().toInt())
-            throw Error("Wczytano już nowszą wersję umowy.");
+            throw ImportRefused("Wczytano już nowszą wersję umowy.");
 
         // The contract's plan is replaced by the plan of the message.
         if (edition_.extended) {
@@ -703,7 +709,7 @@ private:
     {
         const QString key = position_.Text("kod-pozycji") + "\n" + month_.AsString();
         if (!planKeys_.insert(key).second)
-            throw Error("Próba modyfikacji umowy bez aneksu.");
+            throw ImportRefused("Próba modyfikacji umowy bez aneksu", "Próba modyfikacji umowy bez aneksu.");
         const Variant package = month["id-pakietu"];
         if (!package.IsNull() && package.AsInt() == 0 && !technicalPackage_) {
             technicalPackage_ = true;
@@ -797,9 +803,20 @@ private:
     int operator_ = 0;
 };
 
-const ImporterRegistration registrations[] = {
-    {kEditions[0].className, [] { return std::make_unique<TRN_ImportUmowy>(kEditions[0]); }},
-    {kEditions[1].className, [] { return std::make_unique<TRN_ImportUmowy>(kEditions[1]); }},
+/// The editions since 0.3.0, read by the same rules with what they add.
+class TRN_ImportUmowy_0_3_0 : public TRN_ImportUmowy {
+public:
+    TRN_ImportUmowy_0_3_0() : TRN_ImportUmowy(kEditions[1]) {}
 };
 
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy>()
+{
+    return std::make_unique<TRN_ImportUmowy>();
+}
+
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy_0_3_0>()
+{
+    return std::make_unique<TRN_ImportUmowy_0_3_0>();
+}

@@ -7,8 +7,6 @@
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
 
-namespace {
-
 class TRN_ImportZ_RDP : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -90,6 +88,8 @@ UnitOutcome TRN_ImportZ_RDP::DoUnit(const ImportUnit& unit)
     return UnitOutcome::Good;
 }
 
-const ImporterRegistration registration{"TRN_ImportZ_RDP", [] { return std::make_unique<TRN_ImportZ_RDP>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_RDP>()
+{
+    return std::make_unique<TRN_ImportZ_RDP>();
+}

@@ -35,6 +35,8 @@ Variant TextOrNull(const QString& text)
     return text.isEmpty() ? Variant::Null() : Variant(text);
 }
 
+} // namespace
+
 class TRN_ImportP_DEK : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -197,6 +199,8 @@ void TRN_ImportP_DEK::Problem(const ImportProblem& problem)
             Report(ProgressKind::Error, "Ostrzeżenie: " + problem.text);
         else if (problem.weight == u"I")
             Report(ProgressKind::Error, "Informacja: " + problem.text);
+        else
+            Report(ProgressKind::Error, UnknownWeight(problem.weight) + problem.text);
         return;
     }
     if (inDeclarations_) {
@@ -328,6 +332,8 @@ void TRN_ImportP_DEK::Write()
                 information += line;
             else if (problem.weight == u"O")
                 warnings += line;
+            else
+                warnings += UnknownWeight(problem.weight) + line;
             texts.Add(RemarkSubject::Declaration, IntegerOrZero(confirmation.declarationText), problem);
         }
         if (errors.isEmpty() && information.isEmpty() && warnings.isEmpty())
@@ -397,6 +403,8 @@ void TRN_ImportP_DEK::Write()
         Report(kind, text);
 }
 
-const ImporterRegistration registration{"TRN_ImportP_DEK", [] { return std::make_unique<TRN_ImportP_DEK>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_DEK>()
+{
+    return std::make_unique<TRN_ImportP_DEK>();
+}

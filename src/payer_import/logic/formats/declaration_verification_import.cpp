@@ -32,6 +32,8 @@ int IntegerOrZero(const QString& text)
     return number ? value : 0;
 }
 
+} // namespace
+
 class TRN_ImportZ_WDP : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -280,6 +282,8 @@ void TRN_ImportZ_WDP::Write()
                 Variant(std::move(explanations)));
 }
 
-const ImporterRegistration registration{"TRN_ImportZ_WDP", [] { return std::make_unique<TRN_ImportZ_WDP>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_WDP>()
+{
+    return std::make_unique<TRN_ImportZ_WDP>();
+}

@@ -11,7 +11,6 @@
 #include "payer_import/logic/import_formats.h"
 #include "platform/values/error.h"
 
-
 namespace {
 
 class GrouperAnswer : public TRN_Importy {
@@ -24,6 +23,8 @@ protected:
             throw Abort();
     }
 };
+
+} // namespace
 
 class TRN_ImportJGZ : public GrouperAnswer {
 protected:
@@ -75,9 +76,14 @@ protected:
     }
 };
 
-const ImporterRegistration registrations[] = {
-    {"TRN_ImportJGZ", [] { return std::make_unique<TRN_ImportJGZ>(); }},
-    {"TRN_ImportMAS", [] { return std::make_unique<TRN_ImportMAS>(); }},
-};
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportJGZ>()
+{
+    return std::make_unique<TRN_ImportJGZ>();
+}
 
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportMAS>()
+{
+    return std::make_unique<TRN_ImportMAS>();
+}

@@ -6,8 +6,6 @@
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
 
-namespace {
-
 class TRN_ImportR_PRD : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -75,6 +73,8 @@ void TRN_ImportR_PRD::DoElement(const ElementRecord& record)
     }
 }
 
-const ImporterRegistration registration{"TRN_ImportR_PRD", [] { return std::make_unique<TRN_ImportR_PRD>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_PRD>()
+{
+    return std::make_unique<TRN_ImportR_PRD>();
+}

@@ -4,8 +4,6 @@
 
 #include "payer_import/logic/import_formats.h"
 
-namespace {
-
 class TRN_ImportFZZ : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -43,6 +41,8 @@ protected:
     }
 };
 
-const ImporterRegistration registration{"TRN_ImportFZZ", [] { return std::make_unique<TRN_ImportFZZ>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportFZZ>()
+{
+    return std::make_unique<TRN_ImportFZZ>();
+}

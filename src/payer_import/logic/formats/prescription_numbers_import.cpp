@@ -17,6 +17,8 @@ bool OlderForm(const MessageHeader& header)
     return header.version == u"none";
 }
 
+} // namespace
+
 class TRN_ImportRECD : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -189,6 +191,8 @@ UnitOutcome TRN_ImportRECD::OlderDoctor(const ImportUnit& unit)
     return UnitOutcome::Good;
 }
 
-const ImporterRegistration registration{"TRN_ImportRECD", [] { return std::make_unique<TRN_ImportRECD>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportRECD>()
+{
+    return std::make_unique<TRN_ImportRECD>();
+}

@@ -27,6 +27,8 @@ QString ProblemText(const ImportProblem& problem)
     return prefix + problem.code + "]: " + problem.text;
 }
 
+} // namespace
+
 class TRN_ImportP_LIO : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -112,6 +114,8 @@ UnitOutcome TRN_ImportP_LIO::DoUnit(const ImportUnit& unit)
     return rejected ? UnitOutcome::Bad : UnitOutcome::Good;
 }
 
-const ImporterRegistration registration{"TRN_ImportP_LIO", [] { return std::make_unique<TRN_ImportP_LIO>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_LIO>()
+{
+    return std::make_unique<TRN_ImportP_LIO>();
+}

@@ -7,8 +7,6 @@
 #include "platform/values/clock.h"
 #include "settlement/logic/message_values.h"
 
-namespace {
-
 class TRN_ImportP_ODB : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -59,6 +57,8 @@ protected:
     }
 };
 
-const ImporterRegistration registration{"TRN_ImportP_ODB", [] { return std::make_unique<TRN_ImportP_ODB>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>()
+{
+    return std::make_unique<TRN_ImportP_ODB>();
+}

@@ -62,6 +62,8 @@ int AsNumber(const QString& text)
     return number ? value : 0;
 }
 
+} // namespace
+
 class TRN_ImportP_SWI : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -298,8 +300,7 @@ UnitOutcome TRN_ImportP_SWI::Apply(Episode& episode, const db::Row& row)
 
     // The payer's problems are reported as they come, whether or not their objects are known.
     const auto report = [&](const ImportProblem& problem, const QString& where) {
-        if (const std::optional<ProgressKind> kind = ReportKindOf(problem.weight))
-            Report(*kind, where + ", " + ProblemLine(problem));
+        Report(ReportKindOf(problem.weight), where + ", " + UnknownWeight(problem.weight) + ProblemLine(problem));
     };
     const QString setLabel = "Id zestawu świadczeń " + episode.setId + "/" + episode.installation;
     for (const ImportProblem& problem : episode.problems)
@@ -561,6 +562,8 @@ void TRN_ImportP_SWI::OpenCorrectionReports(const db::Result& confirmed)
     }
 }
 
-const ImporterRegistration registration{"TRN_ImportP_SWI", [] { return std::make_unique<TRN_ImportP_SWI>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_SWI>()
+{
+    return std::make_unique<TRN_ImportP_SWI>();
+}

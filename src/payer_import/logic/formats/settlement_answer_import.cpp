@@ -24,6 +24,8 @@ struct Template {
     bool monthOk = true;
 };
 
+} // namespace
+
 class TRN_ImportP_RSW : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -155,8 +157,8 @@ void TRN_ImportP_RSW::ApplyRejected()
         for (const ElementRecord* record : unit.All("problem")) {
             const ImportProblem& problem = problems.emplace_back(ProblemOf(*record));
             severe = severe || problem.weight == u"B";
-            if (const std::optional<ProgressKind> kind = ReportKindOf(problem.weight))
-                Report(*kind, "Id rozliczenia: " + idText + ", " + ProblemLine(problem));
+            Report(ReportKindOf(problem.weight),
+                   "Id rozliczenia: " + idText + ", " + UnknownWeight(problem.weight) + ProblemLine(problem));
         }
         const ElementRecord* repetition = unit.Find("powtorzenie");
         if (repetition) {
@@ -431,6 +433,8 @@ bool TRN_ImportP_RSW::SettlePartly(const Variant& id, const db::Row& row, const 
     return whole;
 }
 
-const ImporterRegistration registration{"TRN_ImportP_RSW", [] { return std::make_unique<TRN_ImportP_RSW>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_RSW>()
+{
+    return std::make_unique<TRN_ImportP_RSW>();
+}

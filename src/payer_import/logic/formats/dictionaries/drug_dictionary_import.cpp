@@ -37,6 +37,8 @@ const QString kAskAgain = "Czy chcesz wczytać go ponownie?";
 
 constexpr int kRowsPerStatement = 1000;
 
+} // namespace
+
 class TRN_ImportUBM : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -236,6 +238,8 @@ private:
     QHash<QString, QString> types_;
 };
 
-const ImporterRegistration registration{"TRN_ImportUBM", [] { return std::make_unique<TRN_ImportUBM>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUBM>()
+{
+    return std::make_unique<TRN_ImportUBM>();
+}

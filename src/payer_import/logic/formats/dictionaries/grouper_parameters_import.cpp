@@ -6,9 +6,6 @@
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
 #include "payer_import/logic/import_formats.h"
 
-
-namespace {
-
 class TRN_ImportPGJ : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -34,6 +31,8 @@ protected:
     }
 };
 
-const ImporterRegistration registration{"TRN_ImportPGJ", [] { return std::make_unique<TRN_ImportPGJ>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPGJ>()
+{
+    return std::make_unique<TRN_ImportPGJ>();
+}

@@ -21,6 +21,8 @@ struct Card {
     Variant number, duplicate, kind, reason, validTo, withdrawn;
 };
 
+} // namespace
+
 class TRN_ImportLKZ : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -151,6 +153,8 @@ private:
     std::map<QString, Card> cards_;
 };
 
-const ImporterRegistration registration{"TRN_ImportLKZ", [] { return std::make_unique<TRN_ImportLKZ>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportLKZ>()
+{
+    return std::make_unique<TRN_ImportLKZ>();
+}

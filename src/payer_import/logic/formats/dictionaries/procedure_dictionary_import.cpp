@@ -25,6 +25,8 @@ int InitialLevel(const QString& code)
     return code.size() >= 2 && !code[0].isDigit() ? 2 : 1;
 }
 
+} // namespace
+
 class TRN_ImportICD9 : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -154,6 +156,8 @@ private:
     std::map<QString, Item> items_;
 };
 
-const ImporterRegistration registration{"TRN_ImportICD9", [] { return std::make_unique<TRN_ImportICD9>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportICD9>()
+{
+    return std::make_unique<TRN_ImportICD9>();
+}

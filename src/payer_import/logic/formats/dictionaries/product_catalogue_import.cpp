@@ -13,6 +13,8 @@ namespace {
 
 using dictionary_message::Number;
 
+} // namespace
+
 class TRN_ImportPRH : public TRN_Importy {
 protected:
     MessageDescription Description() const override
@@ -147,6 +149,8 @@ private:
     Variant modified_;
 };
 
-const ImporterRegistration registration{"TRN_ImportPRH", [] { return std::make_unique<TRN_ImportPRH>(); }};
-
-} // namespace
+template <>
+std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPRH>()
+{
+    return std::make_unique<TRN_ImportPRH>();
+}
