@@ -199,9 +199,9 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     EXPECT_EQ(added, static_cast<int>(visits.size()));
     ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
     // The check of the typed position for a blocked service; the transaction with the set's reads (the patients'
-    // bases and scores, the plan's terms and the cell's codes of its months) and its one insert, which draws the ids;
-    // the saved position shown again, with its product, unit and grouper catalogue in its month. No more for more
-    // positions.
+    // bases, with the typed patient's documents, and scores; the plan's terms, the cell's codes and the unit's grouper
+    // catalogue of its months) and its one insert, which draws the ids; the saved position shown again, with its
+    // product and unit in its month and the document of entitlement that it names. No more for more positions.
     EXPECT_LE(saving, 10) << sent.toStdString();
     ReportFigure("settlement: new positions in bulk for the selected visits, positions a second (limit 5,000)",
                  added / run.milliseconds * 1000);
