@@ -98,7 +98,7 @@ TEST_F(PositionsTest, ACorrectionCopiesTheStoredRowAsReported)
 }
 
 // The user was told that a sent position goes by a correction: the old model cancels it by a negated copy, the new
-// one writes a deleted version; a second delete of the same position makes no second correction.
+// one writes a deleted version; a second delete of the same position makes no second correction or version.
 TEST_F(PositionsTest, DeletingASentPositionMakesTheCorrectionThatTheUserWasPromised)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -113,9 +113,7 @@ TEST_F(PositionsTest, DeletingASentPositionMakesTheCorrectionThatTheUserWasPromi
         record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", sent);
         EXPECT_EQ(DeletePositionFromDataset(record), sent);
         EXPECT_EQ(Positions(), expected) << contract;
-        if (QString(contract) == u"U-OLD") {
-            EXPECT_THROW(DeletePositionFromDataset(record), RecordChangedError);
-        }
+        EXPECT_THROW(DeletePositionFromDataset(record), RecordChangedError) << contract;
         EXPECT_EQ(Positions(), expected) << contract;
     }
 }
