@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ranges>
+
 namespace {
 
 class SettlementBrowses : public DemoTest {
@@ -106,16 +109,31 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
                             .cell = (*terms)["idk_jos"],
                             .visitBulkByDates = false,
                             .lifeSaving = "N"};
+    std::vector<bool> entitled;
     for (const db::Row& visit : db::Rows(R"sql(
-            SELECT o.id_opi, o.id_pac, CAST(o.dt_od AS date) AS dzien FROM opieka o
-             WHERE o.idk_jos = :0 AND o.dt_od >= CAST(:1 AS date) AND o.dt_od < CAST(:1 AS date) + interval '1 month'
-               AND NOT o.czy_komercyjna
-             ORDER BY o.id_opi LIMIT 1000)sql",
-                                         (*terms)["idk_jos"], QDate(LastMonth().year(), LastMonth().month(), 1)))
+            SELECT v.*, EXISTS (SELECT 1 FROM pac_dokum_upraw d WHERE d.id_pac = v.id_pac AND d.status IN ('A', 'E'))
+                        AS uprawniony
+              FROM (SELECT o.id_opi, o.id_pac, CAST(o.dt_od AS date) AS dzien FROM opieka o
+                     WHERE o.idk_jos = :0 AND o.dt_od >= CAST(:1 AS date)
+                       AND o.dt_od < CAST(:1 AS date) + interval '1 month' AND NOT o.czy_komercyjna
+                     ORDER BY o.id_opi LIMIT 1000) v
+             ORDER BY v.id_opi)sql",
+                                         (*terms)["idk_jos"], QDate(LastMonth().year(), LastMonth().month(), 1))) {
         opening.selectedVisits.push_back(
             {.visit = visit["id_opi"].AsInt(), .patient = visit["id_pac"].AsInt(), .date = visit["dzien"].AsDate()});
-    const std::vector<PositionOpening::Visit>& visits = opening.selectedVisits;
+        entitled.push_back(visit["uprawniony"].AsBool());
+    }
+    std::vector<PositionOpening::Visit>& visits = opening.selectedVisits;
     ASSERT_GE(visits.size(), 500u);
+    // The position is typed in for the first visit's patient, and the dialog shows the last of the saved ones: each
+    // patient has a document of entitlement, which the typed position names and the shown one shows, whichever visits
+    // the clinic of the day holds.
+    const auto firstEntitled = std::ranges::find(entitled, true);
+    const auto lastEntitled = std::ranges::find(entitled | std::views::reverse, true);
+    ASSERT_TRUE(firstEntitled != entitled.end() && firstEntitled < lastEntitled.base() - 1);
+    const auto at = [&](auto flag) { return visits.begin() + (flag - entitled.begin()); };
+    std::rotate(at(lastEntitled.base() - 1), at(lastEntitled.base() - 1) + 1, visits.end());
+    std::rotate(visits.begin(), at(firstEntitled), at(firstEntitled) + 1);
     opening.visit = visits.front().visit;
     opening.patient = visits.front().patient;
     opening.visitStart = QDateTime(visits.front().date, QTime(8, 0));
@@ -160,6 +178,7 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
             typed, {.count = 3});
     int before = 0;
     int saving = 0;
+    QString sent;
     const int last = db::Scalar<int>("SELECT max(id_rozliczenia) FROM ps_rozliczenia");
     // The bulk job is the save: the position typed once, copied to every visit and written as a set.
     const Measurement run =
@@ -169,6 +188,7 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
                     form->Press("F9");
                     Settle();
                     saving = counter.Count();
+                    sent = counter.Listing();
                 },
                 {.count = 3, .before = [&] {
                      restore();
@@ -179,10 +199,10 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     EXPECT_EQ(added, static_cast<int>(visits.size()));
     ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
     // The check of the typed position for a blocked service; the transaction with the set's reads (the patients'
-    // bases and scores, the plan's terms and the cell's codes of its months) and its one insert, which draws the ids;
-    // the saved position shown again, with its product, unit and grouper catalogue in its month. No more for more
-    // positions.
-    EXPECT_LE(saving, 10);
+    // bases, with the typed patient's documents, and scores; the plan's terms, the cell's codes and the unit's grouper
+    // catalogue of its months) and its one insert, which draws the ids; the saved position shown again, with its
+    // product and unit in its month and the document of entitlement that it names. No more for more positions.
+    EXPECT_LE(saving, 10) << sent.toStdString();
     ReportFigure("settlement: new positions in bulk for the selected visits, positions a second (limit 5,000)",
                  added / run.milliseconds * 1000);
     const Measurement floor = MeasureCopyFloor(QString("settlement: the same %1 new positions moved by COPY").arg(added),

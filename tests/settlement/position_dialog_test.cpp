@@ -267,6 +267,12 @@ TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOw
               "13|2012-03-09|2012-03-09|U|07|||55");
     EXPECT_EQ(RowsText("SELECT id_pac, wynik_barthel FROM pac_dane_med ORDER BY id_pac"), "1|55; 2|40");
     EXPECT_EQ(counter.Listing().count("pac_dane_med SET"), 1) << counter.Listing().toStdString();
+    // The EU document is asked of twice: by the check of the typed position, and by the set's one read of all the
+    // patients' documents, in which the copy for its own patient finds it still valid.
+    EXPECT_EQ(std::ranges::count_if(counter.Statements(),
+                                    [](const db::Statement& sent) { return sent.text.contains("dokument_ue"); }),
+              2)
+        << counter.Listing().toStdString();
 }
 
 // A surface is ticked and unticked by its letter, in either case; a jaw has no surfaces to tick.

@@ -98,7 +98,7 @@ TEST_F(PositionsTest, ACorrectionCopiesTheStoredRowAsReported)
 }
 
 // The user was told that a sent position goes by a correction: the old model cancels it by a negated copy, the new
-// one writes a deleted version; a second delete of the same position makes no second correction.
+// one writes a deleted version; a second delete of the same position makes no second correction or version.
 TEST_F(PositionsTest, DeletingASentPositionMakesTheCorrectionThatTheUserWasPromised)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -113,10 +113,41 @@ TEST_F(PositionsTest, DeletingASentPositionMakesTheCorrectionThatTheUserWasPromi
         record.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", sent);
         EXPECT_EQ(DeletePositionFromDataset(record), sent);
         EXPECT_EQ(Positions(), expected) << contract;
-        if (QString(contract) == u"U-OLD") {
-            EXPECT_THROW(DeletePositionFromDataset(record), RecordChangedError);
-        }
+        EXPECT_THROW(DeletePositionFromDataset(record), RecordChangedError) << contract;
         EXPECT_EQ(Positions(), expected) << contract;
+    }
+}
+
+// Two desks have a sent position of the model of 2011 open. Once the other desk has deleted it, or saved it as a new
+// version, this desk's delete is refused: the position keeps one deleted version, or the other desk's change.
+TEST_F(PositionsTest, ADeleteOfAPositionThatAnotherDeskDeletedOrSavedIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"deleted", "1|N|2|3; arch 1"},
+        {"saved", "0|N|2|5; arch "},
+    };
+    for (const auto& [meanwhile, expected] : cases) {
+        db::Execute("DELETE FROM ps_rozliczenia_arch; DELETE FROM ps_rozliczenia");
+        const int sent = InsertPosition("U-NEW");
+        SetStored(sent, "status_potw = 'W', nr_generacji = 4, nr_wersji_eksp = 1");
+        if (QString(meanwhile) == u"saved")
+            SetStored(sent, "status_potw = 'N'");
+        Dataset mine;
+        mine.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", sent);
+        TestDatabase::Current().AtAnotherStation([&] {
+            if (QString(meanwhile) == u"saved") {
+                EXPECT_EQ(Update(sent, "krotn_fakt", 5), 0);
+                return;
+            }
+            Dataset theirs;
+            theirs.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", sent);
+            EXPECT_EQ(DeletePositionFromDataset(theirs), sent);
+        });
+        EXPECT_THROW(DeletePositionFromDataset(mine), RecordChangedError) << meanwhile;
+        EXPECT_EQ(Stored(sent, "czy_usuniete, status_potw, nr_wersji, CAST(krotn_fakt AS integer)") + "; arch " +
+                      RowsText("SELECT string_agg(CAST(nr_wersji AS text), ',') FROM ps_rozliczenia_arch"),
+                  expected)
+            << meanwhile;
     }
 }
 

@@ -73,6 +73,51 @@ TEST_F(InsuranceBasis, TheBestDocumentOfTheDayDecides)
     }
 }
 
+// A document that the position names wins over the others of its kind for as long as it is valid, whoever holds it;
+// once it is not, the day's documents decide. A set of patients on their days is asked the same in one statement.
+TEST_F(InsuranceBasis, ANamedDocumentWinsWhileItIsValid)
+{
+    db::Execute(R"(
+        INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowal', 'Ewa', '07');
+        INSERT INTO dokument_ue (id_dok_ue, os_nr_ewid, form_data_od, form_data_do, status)
+        VALUES (1, 'rok', '2010-01-01', '2010-12-31', 'A'), (2, 'pół', '2010-06-01', '2010-12-31', 'A');
+        INSERT INTO pac_dok_ue VALUES (1, 1), (1, 2);
+        INSERT INTO decyzja (id_dec, id_pac, dt_od, dt_do) VALUES (3, 2, '2011-01-01', '2011-12-31'),
+                                                                  (4, 2, '2011-01-01', '2011-06-30');
+        INSERT INTO pac_dokum_upraw (id_dok, id_pac, r_upraw, dt_wyst, dt_wazn)
+        VALUES (5, 2, 'RP', NULL, '2012-12-31'), (6, 2, 'RP', NULL, '2012-06-30'), (7, 1, NULL, '2012-01-01', NULL))");
+    struct Case {
+        int patient;
+        QDate day;
+        TPodstUbezpRozl preferred;
+        TPodstUbezpRozl expected;
+    };
+    const Case cases[] = {
+        {1, {2010, 7, 1}, {.id_dok_ue = 2}, {"UE", "099", 2, ""}},
+        {1, {2010, 3, 1}, {.id_dok_ue = 2}, {"UE", "099", 1, "rok"}},
+        {2, {2011, 3, 1}, {.id_dec = 4}, {.podst_ubezp = "N", .kod_kasa_ch = "05", .id_dec = 4}},
+        {2, {2011, 9, 1}, {.id_dec = 4}, {.podst_ubezp = "N", .kod_kasa_ch = "05", .id_dec = 3}},
+        {2, {2012, 3, 1}, {.id_dok = 6}, {.podst_ubezp = "RP", .kod_kasa_ch = "00", .id_dok = 6}},
+        {2, {2012, 9, 1}, {.id_dok = 6}, {.podst_ubezp = "RP", .kod_kasa_ch = "00", .id_dok = 5}},
+        {2, {2012, 9, 1}, {.id_dok = 7}, {.podst_ubezp = "", .kod_kasa_ch = "00", .id_dok = 7}},
+        {2, {2012, 9, 1}, {}, {.podst_ubezp = "RP", .kod_kasa_ch = "00", .id_dok = 5}},
+    };
+    std::vector<std::pair<int, QDate>> patientsOnDays;
+    std::vector<TPodstUbezpRozl> preferred;
+    for (const Case& one : cases) {
+        EXPECT_EQ(DetermineInsuranceBasis(one.patient, one.day, one.preferred), one.expected)
+            << one.patient << " " << one.day.toString(Qt::ISODate).toStdString();
+        patientsOnDays.emplace_back(one.patient, one.day);
+        preferred.push_back(one.preferred);
+    }
+    const StatementCounter counter;
+    const auto found = DetermineInsuranceBasesAndScores(patientsOnDays, preferred);
+    EXPECT_EQ(counter.Count(), 1);
+    ASSERT_EQ(found.size(), std::size(cases));
+    for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_EQ(found[i].first, cases[i].expected) << i;
+}
+
 TEST_F(InsuranceBasis, WithoutDocumentsTheRegisterDecides)
 {
     const std::pair<QString, TPodstUbezpRozl> cases[] = {

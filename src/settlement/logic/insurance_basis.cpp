@@ -4,6 +4,8 @@
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
 
+#include <algorithm>
+
 namespace TRNFun {
 
 namespace {
@@ -73,31 +75,85 @@ TPodstUbezpRozl BasisOfDocuments(const db::Row& documents)
 
 namespace {
 
-/// The documents of each patient on his day, in their order, with his medical data's scores too when `withScores`.
-/// One statement for them all; a day that is not valid finds no document.
-std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays, bool withScores = false)
+/// Whether each document that an entry prefers is still valid on its day, by the rules of the Is...ValidAt below; the
+/// entitlement document's kind, which it then keeps, is empty text rather than null when it has none.
+constexpr auto kPreferredValidity = R"frag(,
+       EXISTS (SELECT 1 FROM dokument_ue u
+                WHERE u.id_dok_ue = d.ue_wskazany AND u.status IN ('A', 'E')
+                  AND CASE WHEN u.form_data_od IS NULL AND u.form_data_do IS NULL
+                           THEN d.dzien >= coalesce(u.form_data_wyst, '-infinity')
+                           ELSE d.dzien BETWEEN coalesce(u.form_data_od, '-infinity')
+                                            AND coalesce(u.form_data_do, 'infinity') END) AS wazny_ue_wskazany,
+       EXISTS (SELECT 1 FROM decyzja x
+                WHERE x.id_dec = d.dec_wskazana AND d.dzien BETWEEN x.dt_od AND x.dt_do
+                  AND x.status IN ('A', 'E')) AS wazna_dec_wskazana,
+       (SELECT coalesce(u.r_upraw, '') FROM pac_dokum_upraw u
+         WHERE u.id_dok = d.dok_wskazany AND u.status IN ('A', 'E')
+           AND CASE WHEN u.r_upraw = 'RP' THEN d.dzien <= u.dt_wazn ELSE d.dzien >= u.dt_wyst END) AS rodzaj_dok_wskazanego)frag";
+
+/// The statement that reads the documents of patients on days: with the scores of their medical data or without,
+/// and with the validity of the documents that each prefers or without.
+const QString& DocumentsStatement(bool withScores, bool preferring)
 {
-    Variant::List patients, days;
-    for (const auto& [patient, day] : patientsOnDays) {
+    static const auto make = [](bool scores, bool preferred) {
+        // The patients are looked up in the order of their ids, so that the lookups of a set walk each index forwards
+        // rather than jumping about it (for a thousand patients of a month some 1 ms less of 17); the rows still come
+        // in the order they were asked for.
+        const QString documents = DocumentsOfPatientsOnDays(
+            preferred ? QString(R"frag((SELECT * FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS date[]),
+                                                   CAST(:2 AS integer[]), CAST(:3 AS integer[]), CAST(:4 AS integer[]))
+                                  WITH ORDINALITY AS k(id_pac, dzien, ue_wskazany, dec_wskazana, dok_wskazany, n)
+                                 ORDER BY id_pac) k)frag")
+                      : QString(R"frag((SELECT * FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS date[]))
+                                  WITH ORDINALITY AS k(id_pac, dzien, n) ORDER BY id_pac) k)frag"));
+        if (!scores && !preferred)
+            return documents + " ORDER BY k.n";
+        return QString(R"frag(
+            SELECT d.*%1%2
+              FROM (%3) d%4
+             ORDER BY d.n)frag")
+            .arg(scores ? QString(R"frag(, m.id_pac AS w_danych_med, m.czy_opieka_srod, m.opieka_srod_data_do,
+                   m.wynik_barthel, m.spo_skala_barthel, m.spo_skala_glasgow)frag")
+                        : QString(),
+                 preferred ? QString(kPreferredValidity) : QString(), documents,
+                 scores ? QString(R"frag(
+              LEFT JOIN pac_dane_med m ON m.id_pac = d.id_pac)frag")
+                        : QString());
+    };
+    static const QString statements[2][2] = {{make(false, false), make(false, true)},
+                                             {make(true, false), make(true, true)}};
+    return statements[withScores][preferring];
+}
+
+bool NamesDocuments(const TPodstUbezpRozl& preferred)
+{
+    return preferred.id_dok_ue || preferred.id_dec || preferred.id_dok;
+}
+
+/// The documents of each patient on his day, in their order, with his medical data's scores too when `withScores`,
+/// and, when `preferred` is given (one for each patient), whether each document that it names is valid on his day.
+/// One statement for them all; a day that is not valid finds no document.
+std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& patientsOnDays, bool withScores = false,
+                                   const std::vector<TPodstUbezpRozl>* preferred = nullptr)
+{
+    Variant::List patients, days, euDocuments, decisions, documents;
+    const auto idOrNull = [](const std::optional<int>& id) { return id ? Variant(*id) : Variant::Null(); };
+    for (std::size_t i = 0; i < patientsOnDays.size(); ++i) {
+        const auto& [patient, day] = patientsOnDays[i];
         patients.push_back(patient);
         days.push_back(day.isValid() ? Variant(day) : Variant::Null());
+        if (preferred) {
+            euDocuments.push_back(idOrNull((*preferred)[i].id_dok_ue));
+            decisions.push_back(idOrNull((*preferred)[i].id_dec));
+            documents.push_back(idOrNull((*preferred)[i].id_dok));
+        }
     }
-    // The patients are looked up in the order of their ids, so that the lookups of a set walk each index forwards
-    // rather than jumping about it (for a thousand patients of a month some 1 ms less of 17); the rows still come in
-    // the order they were asked for.
-    static const QString documents = DocumentsOfPatientsOnDays(
-        "(SELECT * FROM unnest(CAST(:0 AS integer[]), CAST(:1 AS date[])) WITH ORDINALITY AS k(id_pac, dzien, n)"
-        " ORDER BY id_pac) k");
-    static const QString statement = documents + " ORDER BY k.n";
-    static const QString withTheScores = QString(R"frag(
-            SELECT d.*, m.id_pac AS w_danych_med, m.czy_opieka_srod, m.opieka_srod_data_do, m.wynik_barthel,
-                   m.spo_skala_barthel, m.spo_skala_glasgow
-              FROM (%1) d
-              LEFT JOIN pac_dane_med m ON m.id_pac = d.id_pac
-             ORDER BY d.n)frag")
-                                             .arg(documents);
     std::vector<db::Row> found;
-    for (const db::Row& row : db::Rows(withScores ? withTheScores : statement, Variant(patients), Variant(days)))
+    const QString& statement = DocumentsStatement(withScores, preferred != nullptr);
+    const db::Result rows = preferred ? db::Rows(statement, Variant(patients), Variant(days), Variant(euDocuments),
+                                                 Variant(decisions), Variant(documents))
+                                      : db::Rows(statement, Variant(patients), Variant(days));
+    for (const db::Row& row : rows)
         found.push_back(row);
     return found;
 }
@@ -105,6 +161,27 @@ std::vector<db::Row> ReadDocuments(const std::vector<std::pair<int, QDate>>& pat
 db::Row DocumentsOf(int patient, QDate date)
 {
     return ReadDocuments({{patient, date}}).front();
+}
+
+/// Among documents of one kind, that which `preferred` names wins if it is valid; read with its validity.
+TPodstUbezpRozl BasisPreferring(const TPodstUbezpRozl& preferred, const db::Row& documents)
+{
+    if (preferred.id_dok_ue && documents["wazny_ue_wskazany"].AsBool())
+        return {"UE", kEuBranch, preferred.id_dok_ue, preferred.os_nr_ewid};
+    if (!documents["id_dok_ue"].IsBlank())
+        return BasisOfDocuments(documents);
+
+    const bool keepsDecision = preferred.id_dec && documents["wazna_dec_wskazana"].AsBool();
+    if (keepsDecision || !documents["id_dec"].IsBlank())
+        return {.podst_ubezp = "N",
+                .kod_kasa_ch = ReadSetting(GetDepartmentCode.key, "X", kNoBranch),
+                .id_dec = keepsDecision ? preferred.id_dec : std::optional(documents["id_dec"].AsInt())};
+
+    if (preferred.id_dok && documents["rodzaj_dok_wskazanego"].HasValue())
+        return {.podst_ubezp = documents["rodzaj_dok_wskazanego"].AsString(),
+                .kod_kasa_ch = kNoBranch,
+                .id_dok = preferred.id_dok};
+    return BasisOfDocuments(documents);
 }
 
 } // namespace
@@ -116,27 +193,10 @@ TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbe
         unchanged.podst_ubezp.clear();
         return unchanged;
     }
-    if (!preferred.id_dok_ue && !preferred.id_dec && !preferred.id_dok)
+    if (!NamesDocuments(preferred))
         return BasisOfDocuments(DocumentsOf(patient, date));
-
-    if (preferred.id_dok_ue && IsEuDocumentValidAt(*preferred.id_dok_ue, date))
-        return {"UE", kEuBranch, preferred.id_dok_ue, preferred.os_nr_ewid};
-    const db::Row documents = DocumentsOf(patient, date);
-    if (!documents["id_dok_ue"].IsBlank())
-        return BasisOfDocuments(documents);
-
-    const bool keepsDecision = preferred.id_dec && IsDecisionValidAt(*preferred.id_dec, date);
-    if (keepsDecision || !documents["id_dec"].IsBlank())
-        return {.podst_ubezp = "N",
-                .kod_kasa_ch = ReadSetting(GetDepartmentCode.key, "X", kNoBranch),
-                .id_dec = keepsDecision ? preferred.id_dec : std::optional(documents["id_dec"].AsInt())};
-
-    const bool keepsDocument = preferred.id_dok && IsEntitlementDocumentValidAt(*preferred.id_dok, date);
-    if (keepsDocument)
-        return {.podst_ubezp = GetEntitlementDocumentKind(*preferred.id_dok),
-                .kod_kasa_ch = kNoBranch,
-                .id_dok = preferred.id_dok};
-    return BasisOfDocuments(documents);
+    const std::vector<TPodstUbezpRozl> preferring = {preferred};
+    return BasisPreferring(preferred, ReadDocuments({{patient, date}}, false, &preferring).front());
 }
 
 std::vector<TPodstUbezpRozl> DetermineInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays)
@@ -148,11 +208,16 @@ std::vector<TPodstUbezpRozl> DetermineInsuranceBases(const std::vector<std::pair
 }
 
 std::vector<std::pair<TPodstUbezpRozl, db::Row>>
-DetermineInsuranceBasesAndScores(const std::vector<std::pair<int, QDate>>& patientsOnDays)
+DetermineInsuranceBasesAndScores(const std::vector<std::pair<int, QDate>>& patientsOnDays,
+                                 const std::vector<TPodstUbezpRozl>& preferred)
 {
+    const bool preferring = std::ranges::any_of(preferred, NamesDocuments);
     std::vector<std::pair<TPodstUbezpRozl, db::Row>> found;
-    for (const db::Row& documents : ReadDocuments(patientsOnDays, true))
-        found.emplace_back(BasisOfDocuments(documents), documents);
+    const std::vector<db::Row> rows = ReadDocuments(patientsOnDays, true, preferring ? &preferred : nullptr);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        found.emplace_back(preferring && NamesDocuments(preferred[i]) ? BasisPreferring(preferred[i], rows[i])
+                                                                      : BasisOfDocuments(rows[i]),
+                           rows[i]);
     return found;
 }
 

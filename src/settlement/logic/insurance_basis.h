@@ -41,9 +41,11 @@ TPodstUbezpRozl DetermineInsuranceBasis(int patient, QDate date, const TPodstUbe
 std::vector<TPodstUbezpRozl> DetermineInsuranceBases(const std::vector<std::pair<int, QDate>>& patientsOnDays);
 /// As above, and beside each basis the patient's scores of his medical data, read by the same statement:
 /// `w_danych_med` (null when he has no such row), `wynik_barthel`, `czy_opieka_srod`, `opieka_srod_data_do`,
-/// `spo_skala_barthel` and `spo_skala_glasgow`. A day that is not valid asks for the scores alone.
+/// `spo_skala_barthel` and `spo_skala_glasgow`. A day that is not valid asks for the scores alone. `preferred`, when
+/// given, holds for each patient the documents that he prefers, as DetermineInsuranceBasis takes them.
 std::vector<std::pair<TPodstUbezpRozl, db::Row>>
-DetermineInsuranceBasesAndScores(const std::vector<std::pair<int, QDate>>& patientsOnDays);
+DetermineInsuranceBasesAndScores(const std::vector<std::pair<int, QDate>>& patientsOnDays,
+                                 const std::vector<TPodstUbezpRozl>& preferred = {});
 
 bool IsEuDocumentValidAt(int document, QDate date);
 bool IsDecisionValidAt(int decision, QDate date);

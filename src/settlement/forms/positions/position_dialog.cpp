@@ -516,21 +516,23 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     Edited().ShareReads();
     std::vector<int> patients;
     // The other patients' copies name none of the accepted documents, and the accepted patient's name them only when
-    // the accepted position does: then each looks his basis up on his own, preferring them.
+    // the accepted position does: then each takes his basis on its day preferring them, read with the others'.
     const bool namesDocuments =
         !record["dok_ue_podst_re"].IsBlank() || !record["id_dec"].IsBlank() || !record["id_dok"].IsBlank();
-    std::vector<std::pair<int, QDate>> withoutDocuments;
+    std::vector<std::pair<int, QDate>> withoutDocuments, preferringDocuments;
     for (const PositionOpening::Visit& entry : bulkList_)
         if (entry.patient > 0) {
             patients.push_back(entry.patient);
             if (!namesDocuments || QString::number(entry.patient) != filledFor.AsString())
                 withoutDocuments.emplace_back(entry.patient, entry.date);
+            else
+                preferringDocuments.emplace_back(entry.patient, entry.date);
         }
-    PositionReads::ReadPatients(patients, withoutDocuments);
-    // Nothing refers to the new positions before they are written, so the insert draws their ids.
-    PositionSet set(0, PositionSet::Ids::ByTheInsert);
     const ps_rozliczenia::RecordFields fields = ps_rozliczenia::FieldsOf(record);
     const ps_rozliczenia accepted = ps_rozliczenia(record, fields).UnboundCopy();
+    PositionReads::ReadPatients(patients, withoutDocuments, preferringDocuments, accepted.PreferredDocuments());
+    // Nothing refers to the new positions before they are written, so the insert draws their ids.
+    PositionSet set(0, PositionSet::Ids::ByTheInsert);
     std::vector<QDate> ends;
     for (const PositionOpening::Visit& entry : bulkList_)
         ends.push_back(entry.date);
@@ -562,6 +564,8 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
             field->SetIfChanged(column == u"id_rozliczenia" || column == u"id_rozliczenia_ps" ? Variant(id)
                                                                                               : previous.ValueAt(i));
         }
+    // The dialog shows whether the position is a grouper's product in its month, which the set read with its terms.
+    Edited().IsJgpProductUnitIn(previous.Int("umowa_rok"), previous.Int("miesiac"), previous.Text("kod_jedn"));
 }
 
 void TfROZLRozliczenie_aux::ActDeleteExecute()

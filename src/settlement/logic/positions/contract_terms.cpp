@@ -58,11 +58,12 @@ namespace {
 using TermsKeyOf = ps_rozliczenia::PlanKey;
 using PlanTerms = ps_rozliczenia::PlanTerms;
 
-/// What one statement reads for a key: the terms of its plan, when the plan has them, and its cell's payer code in its
-/// month.
+/// What one statement reads for a key: the terms of its plan, when the plan has them, its cell's payer code in its
+/// month, and whether its unit is in the grouper's catalogue in that month.
 struct KeyAnswer {
     std::optional<PlanTerms> terms;
     Variant cellCode;
+    bool inGrouperCatalogue = false;
 };
 
 /// The answers of each key, in the order of the keys, read in one statement.
@@ -119,7 +120,10 @@ std::vector<KeyAnswer> ReadKeys(const std::vector<TermsKeyOf>& keys)
                    f.wspolczynnik, f.new_model_rozl, f.schem_lecz,
                    (SELECT j.kod_nfz FROM jos_kody_nfz j
                      WHERE j.idk_jos = key.jos AND j.rok = key.rok AND key.mies BETWEEN j.miesiac_od AND j.miesiac_do
-                     LIMIT 1) AS kod_nfz_jos
+                     LIMIT 1) AS kod_nfz_jos,
+                   EXISTS (SELECT 1 FROM ps_sl_pj_pm c
+                            WHERE c.rok = key.rok AND c.miesiac = key.mies AND c.kod_jedn = key.jedn
+                              AND lower(c.kod_katalogu) IN ('1r', '1s', '1a')) AS w_katalogu_jgp
               FROM keys key LEFT JOIN found f ON f.n = key.n
              ORDER BY key.n)sql",
                        Variant(years), Variant(contracts), Variant(products), Variant(distinguishers), Variant(units),
@@ -141,6 +145,7 @@ std::vector<KeyAnswer> ReadKeys(const std::vector<TermsKeyOf>& keys)
         // As a lookup of the code alone answers: nothing when the cell has none in the month.
         if (row["kod_nfz_jos"].HasValue())
             answer.cellCode = row["kod_nfz_jos"];
+        answer.inGrouperCatalogue = row["w_katalogu_jgp"].AsBool();
     }
     return answers;
 }
@@ -231,6 +236,9 @@ void ps_rozliczenia::ReadKeysOfEnds(const std::vector<QDate>& ends) const
         if (const QString cell = CellKey(keys[i].cell, keys[i].year, keys[i].month);
             !PositionReads::Known<Variant>(cell))
             PositionReads::Remember(cell, answers[i].cellCode);
+        if (const QString catalogue = CatalogueKey(keys[i].unit, keys[i].year, keys[i].month);
+            !PositionReads::Known<bool>(catalogue))
+            PositionReads::Remember(catalogue, answers[i].inGrouperCatalogue);
     }
 }
 
@@ -267,8 +275,12 @@ bool ps_rozliczenia::LoadContractTerms()
     if (termsOf_ != of) {
         // The same plan key has the same terms for every position of one run.
         termsKey_ = of.Remembered();
-        terms_ =
-            PositionReads::Remembered<std::optional<PlanTerms>>(termsKey_, [&] { return ReadTerms({of}).front(); });
+        terms_ = PositionReads::Remembered<std::optional<PlanTerms>>(termsKey_, [&] {
+            KeyAnswer answer = ReadKeys({of}).front();
+            catalogueOf_ = std::tuple(of.year, of.month, of.unit, answer.inGrouperCatalogue);
+            PositionReads::Remember(CatalogueKey(of.unit, of.year, of.month), answer.inGrouperCatalogue);
+            return std::move(answer.terms);
+        });
         termsOf_ = std::move(of);
     }
 
@@ -325,16 +337,28 @@ bool ps_rozliczenia::IsJgpProductUnit(bool* dataComplete)
     if (dataComplete)
         *dataComplete = complete;
     JgpDataComplete = complete;
-    const int year = Int("umowa_rok");
-    const int month = Int("miesiac");
-    const QString unit = Text("kod_jedn");
+    return IsJgpProductUnitIn(Int("umowa_rok"), Int("miesiac"), Text("kod_jedn"));
+}
+
+bool ps_rozliczenia::IsJgpProductUnitIn(int year, int month, const QString& unit)
+{
     if (year == JgpCacheYear && month == JgpCacheMonth && unit == JgpCacheUnit)
         return JgpCacheResult;
 
-    bool isJgp = year > 0 && month > 0 && !unit.isEmpty() && db::Exists(R"sql(
-        SELECT 1 FROM ps_sl_pj_pm
-         WHERE rok = :0 AND miesiac = :1 AND kod_jedn = :2 AND lower(kod_katalogu) IN ('1r', '1s', '1a'))sql",
-                                                                          year, month, unit);
+    bool isJgp = false;
+    if (year > 0 && month > 0 && !unit.isEmpty()) {
+        // The row's own read of its terms, or a set's of the terms of its months, has read it.
+        if (catalogueOf_ && std::get<0>(*catalogueOf_) == year && std::get<1>(*catalogueOf_) == month &&
+            std::get<2>(*catalogueOf_) == unit)
+            isJgp = std::get<3>(*catalogueOf_);
+        else
+            isJgp = PositionReads::Remembered<bool>(CatalogueKey(unit, year, month), [&] {
+                return db::Exists(R"sql(
+                    SELECT 1 FROM ps_sl_pj_pm
+                     WHERE rok = :0 AND miesiac = :1 AND kod_jedn = :2 AND lower(kod_katalogu) IN ('1r', '1s', '1a'))sql",
+                                  year, month, unit);
+            });
+    }
     if (!isJgp) {
         if (!groupedUnit_ || groupedUnit_->first != unit)
             groupedUnit_ = std::pair(unit, TJGPHalvent::IsJgpProduct(unit));

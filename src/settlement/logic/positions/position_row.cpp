@@ -75,6 +75,13 @@ QString ArgumentOf(const std::optional<int>& value)
     return value ? QString::number(*value) : QString();
 }
 
+/// What the basis of a patient on a day, with the documents that the position prefers, is remembered under.
+QString BasisKey(int patient, QDate day, const TPodstUbezpRozl& preferred)
+{
+    return ReadKey("basis", {QString::number(patient), IsoDateText(day), ArgumentOf(preferred.id_dok_ue),
+                             ArgumentOf(preferred.id_dec), ArgumentOf(preferred.id_dok)});
+}
+
 /// The multiplicities of this row are kept to 4 places, halves away from zero.
 Decimal ToMultiplicity(const Decimal& value)
 {
@@ -554,29 +561,35 @@ QString IsoDateText(QDate day)
 }
 
 void PositionReads::ReadPatients(const std::vector<int>& patients,
-                                 const std::vector<std::pair<int, QDate>>& patientsOnDays)
+                                 const std::vector<std::pair<int, QDate>>& patientsOnDays,
+                                 const std::vector<std::pair<int, QDate>>& preferringOnDays,
+                                 const TPodstUbezpRozl& preferred)
 {
-    if (!sharedReads || (patients.empty() && patientsOnDays.empty()))
+    if (!sharedReads || (patients.empty() && patientsOnDays.empty() && preferringOnDays.empty()))
         return;
     // The patients whose basis is not asked for come with no day, for their scores alone.
     std::vector<std::pair<int, QDate>> asked = patientsOnDays;
+    asked.insert(asked.end(), preferringOnDays.begin(), preferringOnDays.end());
+    std::vector<TPodstUbezpRozl> preferences(patientsOnDays.size());
+    preferences.resize(asked.size(), preferred);
     QSet<int> withDay;
-    for (const auto& [patient, day] : patientsOnDays)
+    for (const auto& [patient, day] : asked)
         withDay.insert(patient);
     for (const int patient : patients)
         if (!withDay.contains(patient)) {
             asked.emplace_back(patient, QDate());
             withDay.insert(patient);
         }
+    preferences.resize(asked.size());
     const QSet<int> scored(patients.begin(), patients.end());
     QSet<int> remembered;
-    const auto found = TRNFun::DetermineInsuranceBasesAndScores(asked);
+    const auto found = TRNFun::DetermineInsuranceBasesAndScores(asked, preferences);
     for (std::size_t i = 0; i < found.size(); ++i) {
         const auto& [basis, row] = found[i];
         const auto& [patient, day] = asked[i];
         const QString id = QString::number(patient);
         if (day.isValid())
-            Remember(ReadKey("basis", {id, IsoDateText(day), QString(), QString(), QString()}), basis);
+            Remember(BasisKey(patient, day, preferences[i]), basis);
         if (!scored.contains(patient) || remembered.contains(patient))
             continue;
         remembered.insert(patient);
@@ -627,6 +640,11 @@ void ps_rozliczenia::SetPatient(const Variant& patient)
 QString ps_rozliczenia::CellKey(const QString& cell, int year, int month)
 {
     return ReadKey("cell", {cell, QString::number(year), QString::number(month)});
+}
+
+QString ps_rozliczenia::CatalogueKey(const QString& unit, int year, int month)
+{
+    return ReadKey("catalogue", {unit, QString::number(year), QString::number(month)});
 }
 
 void ps_rozliczenia::ShareReads() const
@@ -756,13 +774,8 @@ void ps_rozliczenia::LoadCostCalculationFlag()
         SetValue("koszt", Variant::Null());
 }
 
-void ps_rozliczenia::FillInsuranceBasis()
+TPodstUbezpRozl ps_rozliczenia::PreferredDocuments() const
 {
-    if (IsCorrection() || IntOf(PatientId) == 0)
-        return;
-    const Variant end = GetValue("data_do").HasValue() ? GetValue("data_do") : GetValue("data_od");
-    if (!end.HasValue())
-        return;
     TPodstUbezpRozl preferred;
     if (Int("dok_ue_podst_re") > 0)
         preferred.id_dok_ue = Int("dok_ue_podst_re");
@@ -770,12 +783,21 @@ void ps_rozliczenia::FillInsuranceBasis()
         preferred.id_dec = Int("id_dec");
     if (Int("id_dok") > 0)
         preferred.id_dok = Int("id_dok");
+    return preferred;
+}
+
+void ps_rozliczenia::FillInsuranceBasis()
+{
+    if (IsCorrection() || IntOf(PatientId) == 0)
+        return;
+    const Variant end = GetValue("data_do").HasValue() ? GetValue("data_do") : GetValue("data_od");
+    if (!end.HasValue())
+        return;
+    const TPodstUbezpRozl preferred = PreferredDocuments();
     const int patient = IntOf(PatientId);
     const QDate date = end.AsDate();
     const TPodstUbezpRozl basis = PositionReads::Remembered<TPodstUbezpRozl>(
-        ReadKey("basis", {QString::number(patient), IsoDateText(date), ArgumentOf(preferred.id_dok_ue),
-                          ArgumentOf(preferred.id_dec), ArgumentOf(preferred.id_dok)}),
-        [&] { return TRNFun::DetermineInsuranceBasis(patient, date, preferred); });
+        BasisKey(patient, date, preferred), [&] { return TRNFun::DetermineInsuranceBasis(patient, date, preferred); });
 
     Batch([&] {
         const Variant none = Variant::Null();

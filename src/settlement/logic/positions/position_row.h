@@ -14,6 +14,7 @@
 #pragma once
 
 #include "data/table_row.h"
+#include "settlement/logic/insurance_basis.h"
 #include "settlement/logic/positions/position_answers.h"
 #include "platform/postgres/result.h"
 
@@ -118,8 +119,8 @@ public:
     /// computed from, as the position itself does.
     void ShareReads() const;
     /// For the copies of this row that differ from it in their end alone, as a bulk entry makes them: the terms of
-    /// their plan keys and their cell's payer codes in the months of the `ends`, read in one statement for the
-    /// PositionReads scope that lives.
+    /// their plan keys, their cell's payer codes and their unit's place in the grouper's catalogue in the months of
+    /// the `ends`, read in one statement for the PositionReads scope that lives.
     void ReadKeysOfEnds(const std::vector<QDate>& ends) const;
 
     // Writes, by the position's status and its contract's model. Each is one transaction, or joins the open one.
@@ -149,6 +150,8 @@ public:
     void DetermineProductFromPlan();
     /// Whether the unit is a JGP product; `dataComplete` tells whether grouper version and both tariffs are filled.
     bool IsJgpProductUnit(bool* dataComplete = nullptr);
+    /// The same for a unit in a month that the row may not hold yet; the answer is kept for when it does.
+    bool IsJgpProductUnitIn(int year, int month, const QString& unit);
     /// Raises what the grouper raises.
     void ComputeJgpTariff();
     void LoadCostCalculationFlag();
@@ -159,6 +162,8 @@ public:
     void SavePatientSpoBarthel();
     void SavePatientSpoGlasgow();
     void FillInsuranceBasis();
+    /// The documents that the row names, which its insurance basis prefers while they are valid.
+    TPodstUbezpRozl PreferredDocuments() const;
     /// Fills the two lists when both are attached, and the contract and distinguisher when the plan allows one.
     void FindPlanContract();
 
@@ -286,6 +291,11 @@ private:
     std::optional<std::tuple<QString, int, int>> cellCodeKey_;
     /// What the payer code of the cell in the month is remembered under for a run.
     static QString CellKey(const QString& cell, int year, int month);
+    /// What the unit's place in the grouper's catalogue in the month is remembered under for a run.
+    static QString CatalogueKey(const QString& unit, int year, int month);
+    /// The year, month and unit of the terms last read for this row, and whether the unit is in the grouper's
+    /// catalogue then: the read of the terms answers that too.
+    std::optional<std::tuple<int, int, QString, bool>> catalogueOf_;
 
 public:
     /// A plan key: year, contract, product, distinguisher, unit, cell and month.
@@ -359,10 +369,13 @@ public:
     static bool ClaimVisitMarks(int visit);
     /// The marks were rolled back: the next position of the visit makes them again.
     static void ReleaseVisitMarks(int visit);
-    /// For a bulk run, in one statement: the Barthel and SPO scores of the `patients`, and the insurance bases of the
-    /// `patientsOnDays`, each on his day and with no document preferred.
+    /// For a bulk run, in one statement: the Barthel and SPO scores of the `patients`, the insurance bases of the
+    /// `patientsOnDays`, each on his day and with no document preferred, and those of the `preferringOnDays`, each
+    /// on his day preferring the `preferred` documents.
     static void ReadPatients(const std::vector<int>& patients,
-                             const std::vector<std::pair<int, QDate>>& patientsOnDays);
+                             const std::vector<std::pair<int, QDate>>& patientsOnDays,
+                             const std::vector<std::pair<int, QDate>>& preferringOnDays = {},
+                             const TPodstUbezpRozl& preferred = {});
 
     /// What the key answers from now on in this scope; nothing outside one.
     static void Remember(const QString& key, std::any answer);

@@ -252,6 +252,15 @@ void ps_rozliczenia::Delete()
         }
         if (newModel && (status != u"N" || !GetValue("nr_wersji_eksp").IsBlank())) {
             if (Text("czy_usuniete") == u"0") {
+                // Deleted once, and only in the version that was read: a position that another desk deleted or saved
+                // since is refused, as any save of a changed row is.
+                static const qsizetype version = Columns().indexOf("nr_wersji");
+                const auto stored = db::FirstRow(R"sql(
+                    SELECT nr_wersji FROM ps_rozliczenia WHERE id_rozliczenia = :0 AND czy_usuniete = '0'
+                       FOR UPDATE)sql",
+                                                 position);
+                if (!stored || (!read_[version].IsUnassigned() && !SameStored((*stored)["nr_wersji"], read_[version])))
+                    throw RecordChangedError();
                 TRNFun::ArchiveSettlementPosition(position);
                 db::Execute(R"sql(
                     UPDATE ps_rozliczenia SET czy_usuniete = '1', status_potw = 'N', nr_wersji = nr_wersji + 1
