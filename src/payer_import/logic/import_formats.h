@@ -1,11 +1,7 @@
 // Which importer reads which message. The table of types and versions belongs to the dispatcher and names each
-// importer by its class, as the exporters are named; each format's file makes its own class's importer:
+// importer by its class, as the exporters are named; each format's file makes its own class's importer in one line:
 //
-//     template <>
-//     std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>()
-//     {
-//         return std::make_unique<TRN_ImportP_ODB>();
-//     }
+//     template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>();
 //
 // so a class that the table misspells fails the compile, and one whose file makes none fails the link. A new format
 // adds its class below and its rows to the table.
@@ -19,7 +15,7 @@
 #include <memory>
 #include <variant>
 
-/// The importer of a format, made in the format's own file.
+/// The importer of a format, made in the format's own file (import_format_file.h), where its class is complete.
 template <class Format>
 std::unique_ptr<TRN_Importy> MakeImporter();
 
@@ -45,48 +41,6 @@ class TRN_ImportR_PRD;
 class TRN_ImportP_LIO;
 class TRN_ImportUBM;
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy_0_3_0>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_SWI>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_RSW>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_UMX>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_WDP>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_RDP>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_DEK>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPRH>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportFZZ>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportCZS>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportJGZ>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportICD9>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPGJ>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportMAS>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportLKZ>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportRECD>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_PRD>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_LIO>();
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUBM>();
 
 /// The importer of a message's type and version, or the text of the refusal.
 struct ChosenImporter {

@@ -5,7 +5,7 @@
 // transaction.
 
 #include "payer_import/logic/formats/payer_answers.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
@@ -217,8 +217,4 @@ Variant TRN_ImportR_UMX::PlanPosition(const ElementRecord& templateRecord, const
                                templateRecord["miesiac"]);
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_UMX>()
-{
-    return std::make_unique<TRN_ImportR_UMX>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_UMX>();

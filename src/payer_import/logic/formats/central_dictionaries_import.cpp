@@ -3,7 +3,7 @@
 // version held, the marking of a complete list and every item are one transaction: a refusal or an error leaves the
 // dictionary and its version as they were.
 #include "data/settings/installation.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "payer_import/logic/table_writer.h"
 #include "platform/values/clock.h"
 #include "settlement/logic/message_values.h"
@@ -352,8 +352,4 @@ private:
     std::vector<Variant::List> procedures_ = Columns(5), countries_ = Columns(4);
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportCZS>()
-{
-    return std::make_unique<TRN_ImportCZS>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportCZS>();

@@ -8,7 +8,7 @@
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
 #include "payer_import/logic/formats/contract_archive.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/values/clock.h"
 
 #include <map>
@@ -809,14 +809,5 @@ public:
     TRN_ImportUmowy_0_3_0() : TRN_ImportUmowy(kEditions[1]) {}
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy>()
-{
-    return std::make_unique<TRN_ImportUmowy>();
-}
-
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy_0_3_0>()
-{
-    return std::make_unique<TRN_ImportUmowy_0_3_0>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy>();
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUmowy_0_3_0>();

@@ -3,7 +3,7 @@
 // version of its template beside the earlier ones, the first being version 0. The whole message is one transaction,
 // whose splits are written by the batch.
 
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
 
@@ -88,8 +88,4 @@ UnitOutcome TRN_ImportZ_RDP::DoUnit(const ImportUnit& unit)
     return UnitOutcome::Good;
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_RDP>()
-{
-    return std::make_unique<TRN_ImportZ_RDP>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_RDP>();

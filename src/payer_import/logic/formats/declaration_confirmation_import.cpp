@@ -8,7 +8,7 @@
 
 #include "payer_import/logic/declaration_answers.h"
 #include "payer_import/logic/formats/payer_answers.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
@@ -403,8 +403,4 @@ void TRN_ImportP_DEK::Write()
         Report(kind, text);
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_DEK>()
-{
-    return std::make_unique<TRN_ImportP_DEK>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_DEK>();

@@ -6,7 +6,7 @@
 
 #include "payer_import/logic/declaration_answers.h"
 #include "payer_import/logic/formats/payer_answers.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 #include "platform/values/clock.h"
 #include "settlement/logic/message_values.h"
@@ -282,8 +282,4 @@ void TRN_ImportZ_WDP::Write()
                 Variant(std::move(explanations)));
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_WDP>()
-{
-    return std::make_unique<TRN_ImportZ_WDP>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportZ_WDP>();

@@ -8,7 +8,7 @@
 #include "grouper/logic/context.h"
 #include "grouper/logic/messages.h"
 #include "grouper/logic/parameter_import.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/values/error.h"
 
 namespace {
@@ -76,14 +76,5 @@ protected:
     }
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportJGZ>()
-{
-    return std::make_unique<TRN_ImportJGZ>();
-}
-
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportMAS>()
-{
-    return std::make_unique<TRN_ImportMAS>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportJGZ>();
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportMAS>();

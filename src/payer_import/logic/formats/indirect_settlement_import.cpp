@@ -2,7 +2,7 @@
 // positions, priced from the contract's plan with the weight of their unit, and per position the declarations
 // attached by each branch and provider. The whole message is one transaction.
 
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
 
@@ -73,8 +73,4 @@ void TRN_ImportR_PRD::DoElement(const ElementRecord& record)
     }
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_PRD>()
-{
-    return std::make_unique<TRN_ImportR_PRD>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportR_PRD>();

@@ -2,7 +2,7 @@
 // lists in the report each invoice accepted or refused and the problems of the message and of the invoices' lines.
 // Its older header names the branch and the provider on the root; an answer may be read any number of times.
 
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 
 class TRN_ImportFZZ : public TRN_Importy {
 protected:
@@ -41,8 +41,4 @@ protected:
     }
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportFZZ>()
-{
-    return std::make_unique<TRN_ImportFZZ>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportFZZ>();

@@ -6,7 +6,7 @@
 
 #include "data/settings/installation.h"
 #include "office/logic/prescription_numbers.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 #include "platform/values/clock.h"
 
@@ -191,8 +191,4 @@ UnitOutcome TRN_ImportRECD::OlderDoctor(const ImportUnit& unit)
     return UnitOutcome::Good;
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportRECD>()
-{
-    return std::make_unique<TRN_ImportRECD>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportRECD>();

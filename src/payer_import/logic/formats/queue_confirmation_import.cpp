@@ -3,7 +3,7 @@
 // confirmed ('P') or, with a problem that rejects it or flags it, rejected ('B'). Every problem is reported, also for
 // a list whose queue is not found. Each list stands alone: those confirmed before a failure stay.
 
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 
 namespace {
@@ -114,8 +114,4 @@ UnitOutcome TRN_ImportP_LIO::DoUnit(const ImportUnit& unit)
     return rejected ? UnitOutcome::Bad : UnitOutcome::Good;
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_LIO>()
-{
-    return std::make_unique<TRN_ImportP_LIO>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_LIO>();

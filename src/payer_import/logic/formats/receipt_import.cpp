@@ -3,7 +3,7 @@
 
 #include "core/app_context.h"
 #include "data/settings/installation.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/values/clock.h"
 #include "settlement/logic/message_values.h"
 
@@ -57,8 +57,4 @@ protected:
     }
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>()
-{
-    return std::make_unique<TRN_ImportP_ODB>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_ODB>();

@@ -6,7 +6,7 @@
 
 #include "data/settings/installation.h"
 #include "payer_import/logic/formats/payer_answers.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
 #include "settlement/logic/reports/monthly_report.h"
@@ -562,8 +562,4 @@ void TRN_ImportP_SWI::OpenCorrectionReports(const db::Result& confirmed)
     }
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_SWI>()
-{
-    return std::make_unique<TRN_ImportP_SWI>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_SWI>();

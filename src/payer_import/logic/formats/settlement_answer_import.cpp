@@ -5,7 +5,7 @@
 // whole message is one transaction; positions are read and written by the batch.
 
 #include "payer_import/logic/formats/payer_answers.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
@@ -433,8 +433,4 @@ bool TRN_ImportP_RSW::SettlePartly(const Variant& id, const db::Row& row, const 
     return whole;
 }
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_RSW>()
-{
-    return std::make_unique<TRN_ImportP_RSW>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportP_RSW>();

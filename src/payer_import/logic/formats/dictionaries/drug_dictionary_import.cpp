@@ -10,7 +10,7 @@
 #include "core/message_box.h"
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
 #include "payer_import/logic/formats/dictionaries/drug_dictionary_rows.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "settlement/logic/message_values.h"
@@ -238,8 +238,4 @@ private:
     QHash<QString, QString> types_;
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUBM>()
-{
-    return std::make_unique<TRN_ImportUBM>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportUBM>();

@@ -4,7 +4,7 @@
 
 #include "grouper/logic/parameter_import.h"
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 
 class TRN_ImportPGJ : public TRN_Importy {
 protected:
@@ -31,8 +31,4 @@ protected:
     }
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPGJ>()
-{
-    return std::make_unique<TRN_ImportPGJ>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPGJ>();

@@ -6,7 +6,7 @@
 
 #include "data/settings/setting.h"
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 
 #include <map>
@@ -153,8 +153,4 @@ private:
     std::map<QString, Card> cards_;
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportLKZ>()
-{
-    return std::make_unique<TRN_ImportLKZ>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportLKZ>();

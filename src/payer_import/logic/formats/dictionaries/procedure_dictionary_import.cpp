@@ -3,7 +3,7 @@
 // classification, from its parent's. Items are written by the batch.
 
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 
 #include <map>
@@ -156,8 +156,4 @@ private:
     std::map<QString, Item> items_;
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportICD9>()
-{
-    return std::make_unique<TRN_ImportICD9>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportICD9>();

@@ -3,7 +3,7 @@
 // A `taryfa` belongs to the product read last and to the catalogue named last, at any depth.
 
 #include "payer_import/logic/formats/dictionaries/dictionary_message.h"
-#include "payer_import/logic/import_formats.h"
+#include "payer_import/logic/import_format_file.h"
 #include "platform/postgres/db.h"
 #include "platform/values/clock.h"
 
@@ -149,8 +149,4 @@ private:
     Variant modified_;
 };
 
-template <>
-std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPRH>()
-{
-    return std::make_unique<TRN_ImportPRH>();
-}
+template std::unique_ptr<TRN_Importy> MakeImporter<TRN_ImportPRH>();
