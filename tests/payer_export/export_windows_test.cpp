@@ -250,4 +250,40 @@ TEST_F(ExportWindows, RemovingAnEntryRenumbersTheOthersAndTheBackupStaysLast)
     EXPECT_EQ(form.Grid().Cell("Lp"), "X");
 }
 
+TEST_F(ExportWindows, TwoDesksChangingTwoFiltersOfAnEntryKeepBothAndAClashIsRefused)
+{
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N');
+        INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (101, 'NR_UMOWY', 'U1'), (101, 'MIESIAC', '3'))");
+    const auto stored = [] {
+        return RowsText("SELECT kod, wartosc FROM ekspmng_params WHERE id_eksportu = 101 AND kod IN ('MIESIAC', "
+                        "'NR_UMOWY') ORDER BY kod");
+    };
+    const auto atTheOtherDesk = [this](const QString& code, const QString& value) {
+        database.AtAnotherStation([&] {
+            db::Execute("UPDATE ekspmng_params SET wartosc = :0 WHERE id_eksportu = 101 AND kod = :1", value, code);
+        });
+    };
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    form.Grid().Select("SWIAD");
+    form.Click("Edytuj eksport");
+    form.Fill("Nr umowy:", "U2");
+    atTheOtherDesk("MIESIAC", "5");
+    form.Click("Zatwierdź");
+    EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U2") << "the other desk's month stays";
+
+    form.Grid().Select("SWIAD");
+    form.Click("Edytuj eksport");
+    form.Fill("Nr umowy:", "U3");
+    atTheOtherDesk("NR_UMOWY", "U9");
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika", Answer::Ok,
+                  [] { EXPECT_FALSE(db::IsTransactionOpen()); });
+    form.Click("Zatwierdź");
+    EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U9");
+    form.Grid().Select("SWIAD");
+    EXPECT_EQ(form.Read("Nr umowy:"), "U9") << "the window shows what is stored";
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "dictionaries/controls/words.h"
 #include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_export/prints/export_report_print.h"
+#include "platform/dataset/provider.h"
 #include "platform/ui/dialogs/input_box.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/report_pane.h"
@@ -190,6 +191,12 @@ bool TfRN_EksportManager::Editing()
 {
     // A dialog that typing puts into edit is "editing" from the start; what counts is a change not yet saved.
     return IsModified();
+}
+
+bool TfRN_EksportManager::HoldsChanges()
+{
+    return TfRN_EksportBase::HoldsChanges() ||
+           std::ranges::any_of(exporters_, [](const auto& entry) { return entry.second.filtersChanged; });
 }
 
 void TfRN_EksportManager::InitNewRecord()
@@ -443,11 +450,18 @@ void TfRN_EksportManager::SaveEntries()
         const auto found = exporters_.find(row.GetBookmark());
         if (found == exporters_.end() || !found->second.exporter || IsBackup(row))
             continue;
-        if (found->second.filtersChanged || found->second.exporter->GetExportId() < 0) {
+        // Only what this desk changed is written, so another desk's change to another filter stays.
+        try {
             found->second.exporter->GetFilters().Save(row["id_eksportu"].AsInt());
-            found->second.exporter->SetExportId(row["id_eksportu"].AsInt());
-            found->second.filtersChanged = false;
+        } catch (const RecordChangedError& error) {
+            dsetProvMainUpdateError(error, UpdateKind::Modify);
         }
+        found->second.exporter->SetExportId(row["id_eksportu"].AsInt());
+        if (std::exchange(found->second.filtersChanged, false))
+            db::OnRollback([this, bookmark = row.GetBookmark()] {
+                if (const auto entry = exporters_.find(bookmark); entry != exporters_.end())
+                    entry->second.filtersChanged = true;
+            });
     }
     page_ = 1;
 }
@@ -547,7 +561,7 @@ void TfRN_EksportManager::RunScheme()
                                runs_[bookmark] = {.picture = 0};
                                if (entry.exporter && month_ && !month_->Value().IsBlank())
                                    if (TExpFilter* filter = entry.exporter->GetFilters().Find("MIESIAC")) {
-                                       monthsBefore.emplace_back(filter, filter->GetValue());
+                                       monthsBefore.emplace_back(filter, filter->RawValue());
                                        filter->SetValue(month_->Value());
                                    }
                                Line({});

@@ -37,6 +37,8 @@ protected:
     void Build() override;
     void IntActInitiateExecute() override;
     void InitNewRecord() override;
+    /// The entries' filters that the user changed count as changes of the scheme.
+    bool HoldsChanges() override;
     void Validate() override;
     void ReportProgress(ProgressKind kind, const QString& text, int value) override;
     void RunStarted() override;
@@ -50,6 +52,7 @@ private:
     struct EntryExporter {
         std::unique_ptr<IRN_Eksporty> exporter;
         QString missing;
+        /// The user has changed a filter since the entry was read or saved.
         bool filtersChanged = false;
     };
     /// What the last run did with an entry.
