@@ -286,4 +286,29 @@ TEST_F(ExportWindows, TwoDesksChangingTwoFiltersOfAnEntryKeepBothAndAClashIsRefu
     EXPECT_EQ(form.Read("Nr umowy:"), "U9") << "the window shows what is stored";
 }
 
+TEST_F(ExportWindows, TheManagersReportKeepsTheLinesOfAVisitsErrors)
+{
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    AddVisit("Kowalski", "44051401458");
+    const int faulty = AddVisit("Nowak", "02070803628", "");
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N');
+        INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (101, 'NR_UMOWY', 'U1'))");
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    const QStringList shown = Report(form).split('\n');
+    const auto line = std::ranges::find_if(shown, [](const QString& text) { return text.contains("Wizyta: Jan Nowak"); });
+    ASSERT_NE(line, shown.end()) << Report(form).toStdString();
+    EXPECT_THAT(line->toStdString(), HasSubstr("id zest. swiad.:" + std::to_string(faulty) + ", 2010-03-05"));
+    ASSERT_GE(shown.end() - line, 3);
+    EXPECT_THAT(line[1].toStdString(), testing::StartsWith("Informacje dotyczące wizyty w: Poradnia ogólna"));
+    EXPECT_EQ(line[2], "Nie podano kodu świadczenia dla wizyty");
+    EXPECT_THAT(form->ReportText().toStdString(),
+                HasSubstr("do:2010-03-05 10:15:00\r\nNie podano kodu świadczenia dla wizyty\r\n"));
+}
+
 } // namespace

@@ -10,12 +10,14 @@
 #include "platform/dataset/provider.h"
 #include "platform/ui/dialogs/input_box.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/markup.h"
 #include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 
 using namespace ui;
@@ -32,6 +34,14 @@ bool IsBackup(const DataRow& row)
 }
 
 const char* const kPictures[] = {"media-playback-start", "dialog-ok-apply", "dialog-error"};
+
+/// A text of the report made safe for its markup, each line of a many-line text (a visit's errors) kept as a line.
+QString ReportMarkup(const QString& text)
+{
+    static const QRegularExpression lineEnd("\r\n|\n\r|\r|\n");
+    static const QRegularExpression lastLineEnds("(\r|\n)+$");
+    return EscapeMarkup(QString(text).remove(lastLineEnds)).replace(lineEnd, "<br>");
+}
 
 } // namespace
 
@@ -474,18 +484,18 @@ QString TfRN_EksportManager::Time()
 void TfRN_EksportManager::Line(const QString& html)
 {
     report_->AddMarkedLine(html);
-    reportText_ += QTextDocumentFragment::fromHtml(html).toPlainText() + kCrLf;
+    reportText_ += QTextDocumentFragment::fromHtml(html).toPlainText().replace('\n', kCrLf) + kCrLf;
     pump_();
 }
 
 void TfRN_EksportManager::BoldLine(const QString& text)
 {
-    Line("<b>" + text.toHtmlEscaped() + "</b>");
+    Line("<b>" + ReportMarkup(text) + "</b>");
 }
 
 void TfRN_EksportManager::AddReportLine(const QString& line)
 {
-    Line("&nbsp;&nbsp;" + line.toHtmlEscaped());
+    Line("&nbsp;&nbsp;" + ReportMarkup(line));
 }
 
 void TfRN_EksportManager::ReportProgress(ProgressKind kind, const QString& text, int value)
@@ -494,7 +504,7 @@ void TfRN_EksportManager::ReportProgress(ProgressKind kind, const QString& text,
         {"[Błąd]", "red"}, {"[Ostrzeżenie]", "green"}, {"[Informacja]", "black"}};
     if (kind == ProgressKind::Error || kind == ProgressKind::Warning || kind == ProgressKind::Information) {
         const auto& [mark, colour] = kMarks[int(kind)];
-        Line(QString("&nbsp;&nbsp;<span style=\"color:%1\">%2</span> %3").arg(colour, mark, text.toHtmlEscaped()));
+        Line(QString("&nbsp;&nbsp;<span style=\"color:%1\">%2</span> %3").arg(colour, mark, ReportMarkup(text)));
         return;
     }
     if (kind == ProgressKind::Percent) {
