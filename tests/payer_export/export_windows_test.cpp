@@ -7,11 +7,13 @@
 #include "payer_export/forms/verification_results.h"
 #include "payer_export/pipeline_support.h"
 #include "payer_export/swiad_fixture.h"
+#include "platform/values/clock.h"
 #include "support/payer_keys.h"
 #include "support/screens/form_driver.h"
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -309,6 +311,35 @@ TEST_F(ExportWindows, TheManagersReportKeepsTheLinesOfAVisitsErrors)
     EXPECT_EQ(line[2], "Nie podano kodu świadczenia dla wizyty");
     EXPECT_THAT(form->ReportText().toStdString(),
                 HasSubstr("do:2010-03-05 10:15:00\r\nNie podano kodu świadczenia dla wizyty\r\n"));
+}
+
+TEST_F(ExportWindows, TheManagersGridShowsEveryEntryWholeWhileEditedAndAfterARun)
+{
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    AddVisit("Kowalski", "44051401458");
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N'), (102, 100, 2, 'DEKL', '4;1.4', 'T', 'N'),
+               (103, 100, 3, 'LIOCZ', '3;1.2', 'T', 'N');
+        INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (101, 'NR_UMOWY', 'U1'))");
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    form.Grid().Select("SWIAD");
+    form.Click("Edytuj eksport");
+    QApplication::processEvents();
+    EXPECT_EQ(form.Grid().RowCount(), 4);
+    EXPECT_TRUE(form.Grid().ShowsEveryRow()) << "beside the entry's filters";
+    form.Click("Anuluj");
+
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Grid().ShowsEveryRow()) << "with the files of the run";
+    const QString last = Now().toString("yyyy-MM-dd hh:mm:ss");
+    EXPECT_EQ(form.Grid().Column("Ostatni eksport"), QStringList({last, "Brak", last, "Brak"}))
+        << "as the run has left it";
+    EXPECT_FALSE(form.Grid().CutCells().contains(last));
 }
 
 } // namespace

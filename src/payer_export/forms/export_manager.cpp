@@ -146,7 +146,10 @@ void TfRN_EksportManager::Build()
         Col{"nazwa", 24, "Nazwa"}.Text(
             [](const DataRow& row) { return Slu().GetItemName("QOLT&EKSPORT_RODZ", row["rodzaj"].AsString()); }),
         {"wersja", 7, "Wersja"},
-        {"ost_eksp", 16, "Ostatni eksport"},
+        Col{"ost_eksp", 16, "Ostatni eksport"}.Text([this](const DataRow& row) {
+            const auto found = lastExports_.find(row["rodzaj"].AsString());
+            return found == lastExports_.end() ? row["ost_eksp"].AsString() : found->second;
+        }),
         Col{"parametry", 40, "Parametry"}.Rich().Text([this](const DataRow& row) { return DescribeParameters(row); }),
         Col{"progress", 8, "Postęp"}.Text([this](const DataRow& row) {
             const auto found = runs_.find(row.GetBookmark());
@@ -166,7 +169,7 @@ void TfRN_EksportManager::Build()
                                                                  : Field("nazwa_sch").AsString(); },
                    schemes, [this](int id) { ChooseScheme(id); }}},
         Row{Button{run}, Button{stop}, Button{addScheme}, Button{renameScheme}, Button{deleteScheme}, Spacer{}},
-        grid.Source(entries_).WhenEmpty("Schemat nie ma eksportów.").Stretch(),
+        grid.Source(entries_).WhenEmpty("Schemat nie ma eksportów.").As(grid_).Stretch(),
         Row{Button{addEntry}, Button{editEntry}, Button{removeEntry}, Button{up}, Button{down}, Spacer{},
             Button{ActAccept}, Button{ActCancel}, Button{save}, Button{print}},
         Pages{[this] { return page_; },
@@ -263,6 +266,7 @@ void TfRN_EksportManager::LoadSchemeExporters()
     exporters_.clear();
     rowOf_.clear();
     runs_.clear();
+    lastExports_.clear();
     for (const DataRow& row : entries_)
         MakeExporter(row.GetBookmark());
     ShowCurrentFilters();
@@ -584,6 +588,7 @@ void TfRN_EksportManager::RunScheme()
     run.backup = lastActive;
     const ExportRun::End end = RunEntries(entries, run);
     running_ = {};
+    ShowLastExports();
     for (const auto& [filter, value] : monthsBefore)
         filter->SetValue(value);
     switch (end) {
@@ -604,6 +609,22 @@ void TfRN_EksportManager::RunScheme()
     }
     if (autoSaveReport_)
         SaveReport("XYZ");
+}
+
+void TfRN_EksportManager::ShowLastExports()
+{
+    QStringList types;
+    for (const DataRow& row : entries_)
+        types << row["rodzaj"].AsString();
+    lastExports_.clear();
+    for (const db::Row& last : db::Rows(R"sql(
+            SELECT t.rodzaj, COALESCE(CAST(MAX(date_trunc('seconds', pe.komunikat_data)) AS varchar), 'Brak')
+              FROM unnest(:0::text[]) AS t(rodzaj)
+              LEFT JOIN ps_eksporty pe ON pe.komunikat_typ = t.rodzaj
+             GROUP BY t.rodzaj)sql",
+                                            types))
+        lastExports_[last[0].AsString()] = last[1].AsString();
+    grid_->Redraw();
 }
 
 void TfRN_EksportManager::EntryDone(const ExportEntry& entry)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DataControl;
+class DataGrid;
 class TtvSluComboBox;
 
 class TfRN_EksportManager : public TfRN_EksportBase {
@@ -64,6 +65,8 @@ private:
     };
 
     void LoadSchemeExporters();
+    /// "Ostatni eksport" of every entry as the run has left it.
+    void ShowLastExports();
     void MakeExporter(Bookmark row);
     void TypeChanged();
     void ShowCurrentFilters();
@@ -80,11 +83,14 @@ private:
     Detail entries_{"ekspmng_eksporty"};
     std::map<Bookmark, EntryExporter> exporters_;
     std::map<Bookmark, EntryRun> runs_;
+    /// The latest export of each message since the last run, until the entries are read again.
+    std::map<QString, QString> lastExports_;
     std::map<const IRN_Eksporty*, Bookmark> rowOf_;
     Bookmark running_;
     QString pendingName_;
     QString versionsOf_;
     int page_ = 1;
     TtvSluComboBox* versions_ = nullptr;
+    DataGrid* grid_ = nullptr;
     DataControl* month_ = nullptr;
 };
