@@ -14,7 +14,9 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 using testing::HasSubstr;
@@ -340,6 +342,26 @@ TEST_F(ExportWindows, TheManagersGridShowsEveryEntryWholeWhileEditedAndAfterARun
     EXPECT_EQ(form.Grid().Column("Ostatni eksport"), QStringList({last, "Brak", last, "Brak"}))
         << "as the run has left it";
     EXPECT_FALSE(form.Grid().CutCells().contains(last));
+}
+
+TEST_F(ExportWindows, TheExportWindowTellsTheLastExportAsTheRunHasLeftIt)
+{
+    AddVisit("Kowalski", "44051401458");
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    auto form = OpenForm<TfRN_Eksport>({.keys = {1, "Eksport danych ewidencyjnych (I-wszej fazy)"}});
+    const auto shown = [&] {
+        QApplication::processEvents();
+        for (const QLabel* label : form.Widget().findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains("Ostatni eksport wykonano w dniu:"))
+                return QTextDocumentFragment::fromHtml(label->text()).toPlainText().split('\n').last();
+        return QString("(no such label)");
+    };
+    EXPECT_EQ(shown(), "Brak");
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    ASSERT_EQ(form->Status(), "Eksport zakończony.");
+    EXPECT_EQ(shown(), Now().toString("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace
