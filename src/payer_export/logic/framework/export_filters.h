@@ -5,6 +5,7 @@
 #pragma once
 
 #include "payer_export/logic/framework/export_format.h"
+#include "platform/postgres/result.h"
 #include "platform/values/variant.h"
 
 #include <QStringList>
@@ -87,5 +88,7 @@ public:
 private:
     int exportId_;
     bool locked_ = false;
+    /// The export's stored values as its filters were declared.
+    std::optional<db::Result> stored_;
     std::vector<std::unique_ptr<TExpFilter>> filters_;
 };
