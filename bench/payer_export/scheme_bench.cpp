@@ -60,9 +60,9 @@ TEST_F(ExportScheme, TwoDesksChangeOneEntry)
                        kServices),
               QString("MIESIAC|%1; NR_UMOWY|U%2").arg(run % 12 + 1).arg(run));
     // The versions of the four entries looked up twice as the edit is posted; the transaction of the changed filter,
-    // with the values of filters that its message no longer has; then the entries, each exporter's stored values and
-    // the scheme read again, twice.
-    EXPECT_EQ(saved.statements, 8 + 4 + 2 * 7 + 1);
+    // with the values of filters that its message no longer has; then the entries with their eleven stored filter
+    // values and the scheme read again, twice.
+    EXPECT_EQ(saved.statements, 8 + 4 + 2 * 14 + 1);
 }
 
 } // namespace

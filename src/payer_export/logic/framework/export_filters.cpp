@@ -57,14 +57,12 @@ TExpFilter* TExpFilters::AddWithDefault(const QString& code, const QString& capt
         return nullptr;
     auto filter = std::make_unique<TExpFilter>(*this, code, caption, fallback);
     if (exportId_ >= 0) {
-        // The export's values are read once, with its first filter: a scheme's exporters are made together.
-        if (!stored_)
-            stored_ = db::Rows(R"sql(SELECT kod, wartosc FROM ekspmng_params WHERE id_eksportu = :0)sql", exportId_);
-        for (const db::Row& row : *stored_)
-            if (row[0].AsString() == code) {
-                filter->value_ = filter->read_ = row[1];
-                filter->stored_ = filter->value_.AsString();
-            }
+        const db::Result stored =
+            db::Rows(R"sql(SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = :1)sql", exportId_, code);
+        if (!stored.IsEmpty()) {
+            filter->value_ = filter->read_ = stored.Value(0, 0);
+            filter->stored_ = filter->value_.AsString();
+        }
     }
     return filters_.emplace_back(std::move(filter)).get();
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "payer_export/logic/framework/export_format.h"
-#include "platform/postgres/result.h"
 #include "platform/values/variant.h"
 
 #include <QStringList>
@@ -88,7 +87,5 @@ public:
 private:
     int exportId_;
     bool locked_ = false;
-    /// The export's stored values as its filters were declared.
-    std::optional<db::Result> stored_;
     std::vector<std::unique_ptr<TExpFilter>> filters_;
 };
