@@ -41,8 +41,7 @@ TEST_F(ExportScheme, TwoDesksChangeOneEntry)
     int run = 0;
     const Measurement saved = Measure(
         "payer export: save the export manager's scheme, its contract changed while another desk changed its month",
-        [&] { form->Click("Zatwierdź"); },
-        {.before = [&] {
+        [&] { form->Click("Zatwierdź"); }, {.before = [&] {
             form.reset();
             BeginDriving();
             form = std::make_unique<DrivenForm<TfRN_EksportManager>>(

@@ -305,7 +305,8 @@ TEST_F(ExportWindows, TheManagersReportKeepsTheLinesOfAVisitsErrors)
     form.Fill("Miesiąc:", "Marzec");
     form.Click("Eksportuj");
     const QStringList shown = Report(form).split('\n');
-    const auto line = std::ranges::find_if(shown, [](const QString& text) { return text.contains("Wizyta: Jan Nowak"); });
+    const auto line =
+        std::ranges::find_if(shown, [](const QString& text) { return text.contains("Wizyta: Jan Nowak"); });
     ASSERT_NE(line, shown.end()) << Report(form).toStdString();
     EXPECT_THAT(line->toStdString(), HasSubstr("id zest. swiad.:" + std::to_string(faulty) + ", 2010-03-05"));
     ASSERT_GE(shown.end() - line, 3);

@@ -740,9 +740,11 @@ TEST_F(Exporter, FiltersSaveWhatThisDeskChangedAndRefuseWhatAnotherChangedFirst)
     EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U3");
 
     // A value that the other desk changed, or stored where this desk read none, is not overwritten.
-    for (const auto& [sql, code] : {std::pair{"UPDATE ekspmng_params SET wartosc = 'U9' WHERE kod = 'NR_UMOWY'", "NR_UMOWY"},
-                                    {"INSERT INTO ekspmng_params VALUES (7, 'PUSTY', 'z')", "PUSTY"}}) {
-        const QString before = [&] { atTheOtherDesk(sql); return stored(); }();
+    for (const auto& [sql, code] :
+         {std::pair{"UPDATE ekspmng_params SET wartosc = 'U9' WHERE kod = 'NR_UMOWY'", "NR_UMOWY"},
+          {"INSERT INTO ekspmng_params VALUES (7, 'PUSTY', 'z')", "PUSTY"}}) {
+        atTheOtherDesk(sql);
+        const QString before = stored();
         filters.Find(code)->ControlChanged("nowa");
         EXPECT_THROW(filters.Save(), RecordChangedError) << code;
         EXPECT_EQ(stored(), before);

@@ -622,7 +622,7 @@ void TfRN_EksportManager::ShowLastExports()
               FROM unnest(:0::text[]) AS t(rodzaj)
               LEFT JOIN ps_eksporty pe ON pe.komunikat_typ = t.rodzaj
              GROUP BY t.rodzaj)sql",
-                                            types))
+                                        types))
         lastExports_[last[0].AsString()] = last[1].AsString();
     grid_->Redraw();
 }

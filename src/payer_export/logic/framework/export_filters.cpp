@@ -57,8 +57,8 @@ TExpFilter* TExpFilters::AddWithDefault(const QString& code, const QString& capt
         return nullptr;
     auto filter = std::make_unique<TExpFilter>(*this, code, caption, fallback);
     if (exportId_ >= 0) {
-        const db::Result stored =
-            db::Rows(R"sql(SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = :1)sql", exportId_, code);
+        const db::Result stored = db::Rows(
+            R"sql(SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = :1)sql", exportId_, code);
         if (!stored.IsEmpty()) {
             filter->value_ = filter->read_ = stored.Value(0, 0);
             filter->stored_ = filter->value_.AsString();
