@@ -8,6 +8,8 @@
 #include "support/screens/printouts.h"
 #include "support/screens/shell.h"
 
+#include <QApplication>
+
 namespace {
 
 constexpr auto kNewPesel = "85071512348";
@@ -51,6 +53,30 @@ TEST_F(Register, StandsOnANewPatientEvenWhenTheSearchWouldHideHer)
     EXPECT_TRUE(shell.LowerForm().Shows("Żurawska Ewa"));
     EXPECT_TRUE(shell.LowerForm().Shows("99-123 Lipno, ul. Polna 7"));
     EXPECT_EQ(db::Scalar<QString>("SELECT asz_ulica FROM pacjent WHERE pesel = :0", kNewPesel), "Polna");
+}
+
+TEST_F(Register, ANewPatientWhoseDialogCannotReadItsDataOpensNothing)
+{
+    const auto connecting = [&](const char* change) {
+        database.AtAnotherStation([change] {
+            db::Execute(QString("DO $$ BEGIN EXECUTE format('%1 CONNECT ON DATABASE %I %2 PUBLIC, admin', "
+                                "current_database()); END $$")
+                            .arg(change, QString(change) == "GRANT" ? "TO" : "FROM"));
+        });
+    };
+    // Once opened, the dialog's dictionaries are in memory, and only its data are left to read.
+    ExpectDialog([](FormDriver& dialog) {
+        EXPECT_EQ(dialog.Widget().windowTitle(), "Nowy pacjent");
+        dialog.Press("Esc");
+    });
+    shell.Press("F7");
+
+    connecting("REVOKE");
+    database.CutConnection();
+    ExpectMessage("nie udało się go nawiązać ponownie", Answer::Ok);
+    shell.Press("F7");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog without its data";
+    connecting("GRANT");
 }
 
 TEST_F(Register, RefusesAWrongPeselAndPointsOutAKnownOne)

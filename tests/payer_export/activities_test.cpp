@@ -122,4 +122,15 @@ TEST_F(CommunicationActivities, TheExportLogCountsTheLastDayWholeAndLeavesOutRun
     EXPECT_EQ(shell.Grid().Cell("Id eksportu"), "1");
 }
 
+TEST_F(CommunicationActivities, TheExportLogShowsItsCellsWhole)
+{
+    db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, komunikat_data,
+                                            potw_status, miesiac, umowa_nr, umowa_rok)
+                   VALUES (1, 'Z', 'SWIAD', '3;1.2', '2011-05-31 23:59', 'N', 5, 'U/07/2011', 2011),
+                          (2, 'B', 'DEKL', '4;1.4', '2011-06-01 08:00', 'N', 6, NULL, 2011))");
+    shell.Start(2804);
+    EXPECT_EQ(shell.Grid().Column("Typ komunikatu"), QStringList({"Deklaracje POZ", "Świadczenia (I faza)"}));
+    EXPECT_EQ(shell.Grid().CutCells(), QStringList());
+}
+
 } // namespace

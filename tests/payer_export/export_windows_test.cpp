@@ -7,12 +7,16 @@
 #include "payer_export/forms/verification_results.h"
 #include "payer_export/pipeline_support.h"
 #include "payer_export/swiad_fixture.h"
+#include "platform/values/clock.h"
 #include "support/payer_keys.h"
 #include "support/screens/form_driver.h"
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 using testing::HasSubstr;
@@ -254,6 +258,117 @@ TEST_F(ExportWindows, RemovingAnEntryRenumbersTheOthersAndTheBackupStaysLast)
     EXPECT_EQ(RowsText("SELECT id_eksportu, lp FROM ekspmng_eksporty ORDER BY lp"), "101|1; 104|2; 103|3; -1|999999");
     form.Grid().Select("BACKUP");
     EXPECT_EQ(form.Grid().Cell("Lp"), "X");
+}
+
+TEST_F(ExportWindows, TwoDesksChangingTwoFiltersOfAnEntryKeepBothAndAClashIsRefused)
+{
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N');
+        INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (101, 'NR_UMOWY', 'U1'), (101, 'MIESIAC', '3'))");
+    const auto stored = [] {
+        return RowsText("SELECT kod, wartosc FROM ekspmng_params WHERE id_eksportu = 101 AND kod IN ('MIESIAC', "
+                        "'NR_UMOWY') ORDER BY kod");
+    };
+    const auto atTheOtherDesk = [this](const QString& code, const QString& value) {
+        database.AtAnotherStation([&] {
+            db::Execute("UPDATE ekspmng_params SET wartosc = :0 WHERE id_eksportu = 101 AND kod = :1", value, code);
+        });
+    };
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    form.Grid().Select("SWIAD");
+    form.Click("Edytuj eksport");
+    form.Fill("Nr umowy:", "U2");
+    atTheOtherDesk("MIESIAC", "5");
+    form.Click("Zatwierdź");
+    EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U2") << "the other desk's month stays";
+
+    form.Grid().Select("SWIAD");
+    form.Click("Edytuj eksport");
+    form.Fill("Nr umowy:", "U3");
+    atTheOtherDesk("NR_UMOWY", "U9");
+    ExpectMessage("zmodyfikowane lub usunięte przez innego użytkownika", Answer::Ok,
+                  [] { EXPECT_FALSE(db::IsTransactionOpen()); });
+    form.Click("Zatwierdź");
+    EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U9");
+    form.Grid().Select("SWIAD");
+    EXPECT_EQ(form.Read("Nr umowy:"), "U9") << "the window shows what is stored";
+}
+
+TEST_F(ExportWindows, TheManagersReportKeepsTheLinesOfAVisitsErrors)
+{
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    AddVisit("Kowalski", "44051401458");
+    const int faulty = AddVisit("Nowak", "02070803628", "");
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N');
+        INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (101, 'NR_UMOWY', 'U1'))");
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    const QStringList shown = Report(form).split('\n');
+    const auto line =
+        std::ranges::find_if(shown, [](const QString& text) { return text.contains("Wizyta: Jan Nowak"); });
+    ASSERT_NE(line, shown.end()) << Report(form).toStdString();
+    EXPECT_THAT(line->toStdString(), HasSubstr("id zest. swiad.:" + std::to_string(faulty) + ", 2010-03-05"));
+    ASSERT_GE(shown.end() - line, 3);
+    EXPECT_THAT(line[1].toStdString(), testing::StartsWith("Informacje dotyczące wizyty w: Poradnia ogólna"));
+    EXPECT_EQ(line[2], "Nie podano kodu świadczenia dla wizyty");
+    EXPECT_THAT(form->ReportText().toStdString(),
+                HasSubstr("do:2010-03-05 10:15:00\r\nNie podano kodu świadczenia dla wizyty\r\n"));
+}
+
+TEST_F(ExportWindows, TheManagersGridShowsEveryEntryWholeWhileEditedAndAfterARun)
+{
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    AddVisit("Kowalski", "44051401458");
+    db::Execute(R"(
+        INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (100, 'Miesięczny');
+        INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig)
+        VALUES (101, 100, 1, 'SWIAD', '3;1.2', 'T', 'N'), (102, 100, 2, 'DEKL', '4;1.4', 'T', 'N'),
+               (103, 100, 3, 'LIOCZ', '3;1.2', 'T', 'N');
+        INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (101, 'NR_UMOWY', 'U1'))");
+    auto form = OpenForm<TfRN_EksportManager>({.keys = {100}});
+    form.Grid().Select("SWIAD");
+    form.Click("Edytuj eksport");
+    QApplication::processEvents();
+    EXPECT_EQ(form.Grid().RowCount(), 4);
+    EXPECT_TRUE(form.Grid().ShowsEveryRow()) << "beside the entry's filters";
+    form.Click("Anuluj");
+
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Grid().ShowsEveryRow()) << "with the files of the run";
+    const QString last = Now().toString("yyyy-MM-dd hh:mm:ss");
+    EXPECT_EQ(form.Grid().Column("Ostatni eksport"), QStringList({last, "Brak", last, "Brak"}))
+        << "as the run has left it";
+    EXPECT_FALSE(form.Grid().CutCells().contains(last));
+}
+
+TEST_F(ExportWindows, TheExportWindowTellsTheLastExportAsTheRunHasLeftIt)
+{
+    AddVisit("Kowalski", "44051401458");
+    WriteSetting("SYSTEM.NFZExpImp\\Wyslij", 'X', "0");
+    WriteSetting("SYSTEM.NFZExpImp\\Szyfruj", 'X', "0");
+    auto form = OpenForm<TfRN_Eksport>({.keys = {1, "Eksport danych ewidencyjnych (I-wszej fazy)"}});
+    const auto shown = [&] {
+        QApplication::processEvents();
+        for (const QLabel* label : form.Widget().findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains("Ostatni eksport wykonano w dniu:"))
+                return QTextDocumentFragment::fromHtml(label->text()).toPlainText().split('\n').last();
+        return QString("(no such label)");
+    };
+    EXPECT_EQ(shown(), "Brak");
+    form.Fill("Miesiąc:", "Marzec");
+    form.Click("Eksportuj");
+    ASSERT_EQ(form->Status(), "Eksport zakończony.");
+    EXPECT_EQ(shown(), Now().toString("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "payer_export/logic/exporter_factory.h"
 #include "payer_export/logic/framework/exporter.h"
 #include "payer_export/logic/framework/payer_validation.h"
+#include "platform/dataset/provider.h"
 #include "platform/values/code_page.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
@@ -850,6 +851,44 @@ TEST_F(Exporter, AFormatThatIsItsDescriptionAloneNeedsNoClass)
     db::Execute("DELETE FROM test_units WHERE kod IS NULL");
     EXPECT_EQ(run("C", path), "Brak pozycji do eksportu");
     EXPECT_EQ(Files(), QStringList{"12-34_123_LISTA1.xml"});
+}
+
+TEST_F(Exporter, FiltersSaveWhatThisDeskChangedAndRefuseWhatAnotherChangedFirst)
+{
+    db::Execute("INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (7, 'NR_UMOWY', 'U1')");
+    const auto stored = [] { return RowsText("SELECT kod, wartosc FROM ekspmng_params ORDER BY kod"); };
+    const auto atTheOtherDesk = [this](const char* sql) { database.AtAnotherStation([&] { db::Execute(sql); }); };
+    TExpFilters filters(7);
+    filters.AddWithDefault("MIESIAC", "Miesiąc", 12);
+    filters.Add("NR_UMOWY", "Nr umowy");
+    filters.Add("PUSTY", "Pusty");
+
+    // Meanwhile the other desk stores a month, which this desk's default gives way to.
+    atTheOtherDesk("INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (7, 'MIESIAC', '5')");
+    filters.Find("NR_UMOWY")->ControlChanged("U2");
+    filters.Save();
+    EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U2");
+
+    // Undone with the transaction around it, the change is still to be saved.
+    filters.Find("NR_UMOWY")->ControlChanged("U3");
+    {
+        db::Transaction around;
+        filters.Save();
+    }
+    EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U2");
+    filters.Save();
+    EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U3");
+
+    // A value that the other desk changed, or stored where this desk read none, is not overwritten.
+    for (const auto& [sql, code] :
+         {std::pair{"UPDATE ekspmng_params SET wartosc = 'U9' WHERE kod = 'NR_UMOWY'", "NR_UMOWY"},
+          {"INSERT INTO ekspmng_params VALUES (7, 'PUSTY', 'z')", "PUSTY"}}) {
+        atTheOtherDesk(sql);
+        const QString before = stored();
+        filters.Find(code)->ControlChanged("nowa");
+        EXPECT_THROW(filters.Save(), RecordChangedError) << code;
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 TEST_F(Exporter, AnElementTakesItsValuesThroughOneCheckedEntry)

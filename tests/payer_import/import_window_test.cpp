@@ -104,4 +104,23 @@ TEST_F(DemoTest, AReportFileNameUsedThatDayGetsANumber)
     EXPECT_EQ(form->BuildReportFileName(folder), QDir(folder).filePath("Raport_importu_XML_2011-05-02_1.CSV"));
 }
 
+TEST_F(DemoTest, TheImportLogShowsItsCellsWholeAndNoNumbersForAnImportThatAnswersNoExport)
+{
+    db::Execute(R"(INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ, komunikat_wersja, komunikat_data,
+                                            miesiac, umowa_nr, umowa_rok)
+                   VALUES (12, 'Z', 'SWIAD', '6', '2010-05-02 08:00', 4, 'U/07/2010', 2010);
+                   INSERT INTO ps_importy_log (id_importu, komunikat_typ, komunikat_wersja, status_importu,
+                                               nr_generacji, nr_generacji_odb, data_importu)
+                   VALUES (1, 'P_ODB', '1', 'O', 555, 12, '2010-05-31 10:00'),
+                          (2, 'CZS', '1', 'O', 0, 0, '2010-06-01 09:00'))");
+    RunningShell shell({TPF_Komunikacja_Importy});
+    shell.Start(2809);
+    GridDriver grid = shell.Grid();
+    EXPECT_EQ(grid.Column("Id eksportu"), QStringList({"", "12"}));
+    EXPECT_EQ(grid.Column("Numer generacji"), QStringList({"", "555"}));
+    EXPECT_EQ(grid.Column("Typ komunikatu"), QStringList({"Słownik centralny", "Potwierdzenie odbioru"}));
+    EXPECT_EQ(grid.Column("Status importu"), QStringList({"Zaimportowany", "Zaimportowany"}));
+    EXPECT_EQ(grid.CutCells(), QStringList());
+}
+
 } // namespace

@@ -92,6 +92,11 @@ void TfBFDSets::Initiate()
         return;
     InitiateOnly();
     StartOperation(d_->start);
+    PostStarted();
+}
+
+void TfBFDSets::PostStarted()
+{
     Post([this] {
         d_->started = true;
         UpdateState();
@@ -106,22 +111,34 @@ bool TfBFDSets::HasStarted() const
     return d_->started;
 }
 
-void TfBFDSets::StartOperation(Op operation)
+Action* TfBFDSets::ActionOfStart(Op operation)
 {
     if (operation == Op::None)
-        return;
+        return nullptr;
     if (operation == Op::Choice)
         throw Error("Nie obsługiwana przez kolejkę operacja formatki");
-    Action& action = operation == Op::Refresh ? ActRefresh
-                     : operation == Op::New   ? ActNew
-                     : operation == Op::Edit  ? ActEdit
-                                              : ActDelete;
-    Post([&action] { action.onExecute(); });
+    return operation == Op::Refresh ? &ActRefresh
+           : operation == Op::New   ? &ActNew
+           : operation == Op::Edit  ? &ActEdit
+                                    : &ActDelete;
+}
+
+void TfBFDSets::StartOperation(Op operation)
+{
+    if (Action* action = ActionOfStart(operation))
+        Post([action] { action->onExecute(); });
 }
 
 FormResult TfBFDSets::ExecuteModal(Backdrop backdrop)
 {
-    Initiate();
+    // A dialog reads its data before it shows: when they cannot be read, the error reaches the opener, which tells
+    // it, and nothing opens, rather than a dialog without its data.
+    if (!d_->initiated) {
+        InitiateOnly();
+        if (Action* action = ActionOfStart(d_->start))
+            action->onExecute();
+        PostStarted();
+    }
     const ModalResult modal = ShowModal(backdrop);
     return {modal, resultMask, resultValue};
 }

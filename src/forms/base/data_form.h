@@ -24,6 +24,8 @@ public:
     void InitEmbedded(Op start, Operations allow, int param = 0);
     /// Runs IntActInitiateExecute and posts the initial operation.
     void Initiate();
+    /// Initiates the form and runs its initial operation, then shows it; an error of either reaches the caller, and
+    /// nothing is shown.
     FormResult ExecuteModal(Backdrop backdrop = Backdrop::Grayed);
     /// Refreshes and starts a new record out of sight; the form appears only if that fails.
     FormResult ExecuteNewRecord();
@@ -200,6 +202,10 @@ private:
     void SetUpActions();
     void SetUpData();
     void InitiateOnly();
+    /// After the initial operation: the form counts as started and takes the focus.
+    void PostStarted();
+    /// The action of an initial operation; none for none.
+    Action* ActionOfStart(Op operation);
     void StartNewRecord(TDSetsMgr::NewRow where);
     void CancelAll();
     void RememberGridLayout();

@@ -153,6 +153,9 @@ void TfRN_Eksport::Export()
             throw;
         }
     }
+    // The run has just become the last export.
+    if (exporter_)
+        version_ = DescribeLastExport(exporter_.get());
     if (autoSaveReport_)
         SaveReport(GetExportTypeCode(Kind()));
 }

@@ -7,14 +7,17 @@
 #include "dictionaries/controls/words.h"
 #include "payer_export/logic/pipeline/export_steps.h"
 #include "payer_export/prints/export_report_print.h"
+#include "platform/dataset/provider.h"
 #include "platform/ui/dialogs/input_box.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/markup.h"
 #include "platform/ui/report_pane.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 
 using namespace ui;
@@ -31,6 +34,14 @@ bool IsBackup(const DataRow& row)
 }
 
 const char* const kPictures[] = {"media-playback-start", "dialog-ok-apply", "dialog-error"};
+
+/// A text of the report made safe for its markup, each line of a many-line text (a visit's errors) kept as a line.
+QString ReportMarkup(const QString& text)
+{
+    static const QRegularExpression lineEnd("\r\n|\n\r|\r|\n");
+    static const QRegularExpression lastLineEnds("(\r|\n)+$");
+    return EscapeMarkup(QString(text).remove(lastLineEnds)).replace(lineEnd, "<br>");
+}
 
 } // namespace
 
@@ -135,7 +146,10 @@ void TfRN_EksportManager::Build()
         Col{"nazwa", 24, "Nazwa"}.Text(
             [](const DataRow& row) { return Slu().GetItemName("QOLT&EKSPORT_RODZ", row["rodzaj"].AsString()); }),
         {"wersja", 7, "Wersja"},
-        {"ost_eksp", 16, "Ostatni eksport"},
+        Col{"ost_eksp", 16, "Ostatni eksport"}.Text([this](const DataRow& row) {
+            const auto found = lastExports_.find(row["rodzaj"].AsString());
+            return found == lastExports_.end() ? row["ost_eksp"].AsString() : found->second;
+        }),
         Col{"parametry", 40, "Parametry"}.Rich().Text([this](const DataRow& row) { return DescribeParameters(row); }),
         Col{"progress", 8, "Postęp"}.Text([this](const DataRow& row) {
             const auto found = runs_.find(row.GetBookmark());
@@ -155,7 +169,7 @@ void TfRN_EksportManager::Build()
                                                                  : Field("nazwa_sch").AsString(); },
                    schemes, [this](int id) { ChooseScheme(id); }}},
         Row{Button{run}, Button{stop}, Button{addScheme}, Button{renameScheme}, Button{deleteScheme}, Spacer{}},
-        grid.Source(entries_).WhenEmpty("Schemat nie ma eksportów.").Stretch(),
+        grid.Source(entries_).WhenEmpty("Schemat nie ma eksportów.").As(grid_).Stretch(),
         Row{Button{addEntry}, Button{editEntry}, Button{removeEntry}, Button{up}, Button{down}, Spacer{},
             Button{ActAccept}, Button{ActCancel}, Button{save}, Button{print}},
         Pages{[this] { return page_; },
@@ -190,6 +204,12 @@ bool TfRN_EksportManager::Editing()
 {
     // A dialog that typing puts into edit is "editing" from the start; what counts is a change not yet saved.
     return IsModified();
+}
+
+bool TfRN_EksportManager::HoldsChanges()
+{
+    return TfRN_EksportBase::HoldsChanges() ||
+           std::ranges::any_of(exporters_, [](const auto& entry) { return entry.second.filtersChanged; });
 }
 
 void TfRN_EksportManager::InitNewRecord()
@@ -246,6 +266,7 @@ void TfRN_EksportManager::LoadSchemeExporters()
     exporters_.clear();
     rowOf_.clear();
     runs_.clear();
+    lastExports_.clear();
     for (const DataRow& row : entries_)
         MakeExporter(row.GetBookmark());
     ShowCurrentFilters();
@@ -443,11 +464,18 @@ void TfRN_EksportManager::SaveEntries()
         const auto found = exporters_.find(row.GetBookmark());
         if (found == exporters_.end() || !found->second.exporter || IsBackup(row))
             continue;
-        if (found->second.filtersChanged || found->second.exporter->GetExportId() < 0) {
+        // Only what this desk changed is written, so another desk's change to another filter stays.
+        try {
             found->second.exporter->GetFilters().Save(row["id_eksportu"].AsInt());
-            found->second.exporter->SetExportId(row["id_eksportu"].AsInt());
-            found->second.filtersChanged = false;
+        } catch (const RecordChangedError& error) {
+            dsetProvMainUpdateError(error, UpdateKind::Modify);
         }
+        found->second.exporter->SetExportId(row["id_eksportu"].AsInt());
+        if (std::exchange(found->second.filtersChanged, false))
+            db::OnRollback([this, bookmark = row.GetBookmark()] {
+                if (const auto entry = exporters_.find(bookmark); entry != exporters_.end())
+                    entry->second.filtersChanged = true;
+            });
     }
     page_ = 1;
 }
@@ -460,18 +488,18 @@ QString TfRN_EksportManager::Time()
 void TfRN_EksportManager::Line(const QString& html)
 {
     report_->AddMarkedLine(html);
-    reportText_ += QTextDocumentFragment::fromHtml(html).toPlainText() + kCrLf;
+    reportText_ += QTextDocumentFragment::fromHtml(html).toPlainText().replace('\n', kCrLf) + kCrLf;
     pump_();
 }
 
 void TfRN_EksportManager::BoldLine(const QString& text)
 {
-    Line("<b>" + text.toHtmlEscaped() + "</b>");
+    Line("<b>" + ReportMarkup(text) + "</b>");
 }
 
 void TfRN_EksportManager::AddReportLine(const QString& line)
 {
-    Line("&nbsp;&nbsp;" + line.toHtmlEscaped());
+    Line("&nbsp;&nbsp;" + ReportMarkup(line));
 }
 
 void TfRN_EksportManager::ReportProgress(ProgressKind kind, const QString& text, int value)
@@ -480,7 +508,7 @@ void TfRN_EksportManager::ReportProgress(ProgressKind kind, const QString& text,
         {"[Błąd]", "red"}, {"[Ostrzeżenie]", "green"}, {"[Informacja]", "black"}};
     if (kind == ProgressKind::Error || kind == ProgressKind::Warning || kind == ProgressKind::Information) {
         const auto& [mark, colour] = kMarks[int(kind)];
-        Line(QString("&nbsp;&nbsp;<span style=\"color:%1\">%2</span> %3").arg(colour, mark, text.toHtmlEscaped()));
+        Line(QString("&nbsp;&nbsp;<span style=\"color:%1\">%2</span> %3").arg(colour, mark, ReportMarkup(text)));
         return;
     }
     if (kind == ProgressKind::Percent) {
@@ -547,7 +575,7 @@ void TfRN_EksportManager::RunScheme()
                                runs_[bookmark] = {.picture = 0};
                                if (entry.exporter && month_ && !month_->Value().IsBlank())
                                    if (TExpFilter* filter = entry.exporter->GetFilters().Find("MIESIAC")) {
-                                       monthsBefore.emplace_back(filter, filter->GetValue());
+                                       monthsBefore.emplace_back(filter, filter->RawValue());
                                        filter->SetValue(month_->Value());
                                    }
                                Line({});
@@ -560,6 +588,7 @@ void TfRN_EksportManager::RunScheme()
     run.backup = lastActive;
     const ExportRun::End end = RunEntries(entries, run);
     running_ = {};
+    ShowLastExports();
     for (const auto& [filter, value] : monthsBefore)
         filter->SetValue(value);
     switch (end) {
@@ -580,6 +609,22 @@ void TfRN_EksportManager::RunScheme()
     }
     if (autoSaveReport_)
         SaveReport("XYZ");
+}
+
+void TfRN_EksportManager::ShowLastExports()
+{
+    QStringList types;
+    for (const DataRow& row : entries_)
+        types << row["rodzaj"].AsString();
+    lastExports_.clear();
+    for (const db::Row& last : db::Rows(R"sql(
+            SELECT t.rodzaj, COALESCE(CAST(MAX(date_trunc('seconds', pe.komunikat_data)) AS varchar), 'Brak')
+              FROM unnest(:0::text[]) AS t(rodzaj)
+              LEFT JOIN ps_eksporty pe ON pe.komunikat_typ = t.rodzaj
+             GROUP BY t.rodzaj)sql",
+                                        types))
+        lastExports_[last[0].AsString()] = last[1].AsString();
+    grid_->Redraw();
 }
 
 void TfRN_EksportManager::EntryDone(const ExportEntry& entry)

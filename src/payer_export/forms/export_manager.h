@@ -10,6 +10,7 @@
 #include <memory>
 
 class DataControl;
+class DataGrid;
 class TtvSluComboBox;
 
 class TfRN_EksportManager : public TfRN_EksportBase {
@@ -37,6 +38,8 @@ protected:
     void Build() override;
     void IntActInitiateExecute() override;
     void InitNewRecord() override;
+    /// The entries' filters that the user changed count as changes of the scheme.
+    bool HoldsChanges() override;
     void Validate() override;
     void ReportProgress(ProgressKind kind, const QString& text, int value) override;
     void RunStarted() override;
@@ -50,6 +53,7 @@ private:
     struct EntryExporter {
         std::unique_ptr<IRN_Eksporty> exporter;
         QString missing;
+        /// The user has changed a filter since the entry was read or saved.
         bool filtersChanged = false;
     };
     /// What the last run did with an entry.
@@ -61,6 +65,8 @@ private:
     };
 
     void LoadSchemeExporters();
+    /// "Ostatni eksport" of every entry as the run has left it.
+    void ShowLastExports();
     void MakeExporter(Bookmark row);
     void TypeChanged();
     void ShowCurrentFilters();
@@ -77,11 +83,14 @@ private:
     Detail entries_{"ekspmng_eksporty"};
     std::map<Bookmark, EntryExporter> exporters_;
     std::map<Bookmark, EntryRun> runs_;
+    /// The latest export of each message since the last run, until the entries are read again.
+    std::map<QString, QString> lastExports_;
     std::map<const IRN_Eksporty*, Bookmark> rowOf_;
     Bookmark running_;
     QString pendingName_;
     QString versionsOf_;
     int page_ = 1;
     TtvSluComboBox* versions_ = nullptr;
+    DataGrid* grid_ = nullptr;
     DataControl* month_ = nullptr;
 };

@@ -8,8 +8,23 @@
 #include "platform/ui/outside/desktop.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace ui;
+
+namespace {
+
+/// A number that the sender left at zero, as a message that answers no export does: nothing to show.
+Col NumberOrNothing(const QString& field, int width, const QString& title)
+{
+    return Col{field, width, title}.Right().Text([field](const DataRow& row) {
+        static const QRegularExpression nonZero("[1-9]");
+        const QString text = row[field].AsString();
+        return text.contains(nonZero) ? text : QString();
+    });
+}
+
+} // namespace
 
 void TfRN_ImportyLog::Build()
 {
@@ -38,12 +53,12 @@ void TfRN_ImportyLog::Build()
         Col{"id_importu", 8, "Id importu"}.Align(Qt::AlignLeft),
         {"miesiac", 7, "Miesiąc"},
         {"komunikat_data", 16, "Data eksportu"},
-        {"nr_generacji_odb", 9, "Id eksportu"},
+        NumberOrNothing("nr_generacji_odb", 9, "Id eksportu"),
         {"data_importu", 16, "Data importu"},
         {"komunikat_typ", 10, "Typ komunikatu", "QOLT&IMPORT_RODZ"},
         {"komunikat_wersja", 8, "Wersja komunikatu"},
         {"status_importu", 10, "Status importu", "QOLT&IMPORT_STATUS"},
-        {"nr_generacji", 9, "Numer generacji"},
+        NumberOrNothing("nr_generacji", 9, "Numer generacji"),
         {"czas_generacji", 16, "Czas generacji"},
         {"blad_kod", 8, "Kod błędu"},
         {"kod_swiadcz", 12, "Kod świadczeniodawcy"},

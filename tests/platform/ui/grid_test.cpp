@@ -1,3 +1,4 @@
+#include "platform/ui/grid/cell_painter.h"
 #include "platform/ui/grid/grid.h"
 
 #include "platform/ui/leaving.h"
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using ui::Col;
 using ui::Grid;
@@ -221,6 +223,56 @@ TEST_F(GridTest, ATintedRowHasItsOwnGroundWhileSelected)
     Click(0, 0);
     EXPECT_NE(colourAt(0), ground) << "an untinted row takes the accent";
     EXPECT_NE(colourAt(1), ground);
+}
+
+TEST_F(GridTest, AColumnIsAsWideAsTheTextsOfItsRowsUpToALimit)
+{
+    services.Set({{"nazwa", "Zaimportowany"}});
+    // A text that the column makes may be longer than any field.
+    Show(Grid{Col{"nazwa", 4, "Stan"}.Text([](const DataRow& row) {
+                  return row["nazwa"] == "długi" ? QString(200, 'x') : row["nazwa"].AsString();
+              }),
+              {"cena", 20, "Cena"}});
+    const auto needs = [&](const QString& text) {
+        return View().fontMetrics().horizontalAdvance(text) + 2 * CellPainter::kPadding;
+    };
+    EXPECT_GE(View().columnWidth(0), needs("Zaimportowany"));
+
+    services.Set({{"nazwa", "długi"}});
+    QApplication::processEvents();
+    EXPECT_LT(View().columnWidth(0), needs(QString(200, 'x'))) << "a long text is cut, not the screen";
+    EXPECT_GE(View().columnWidth(0), needs(QString(30, 'x')));
+
+    View().horizontalHeader()->resizeSection(0, 60);
+    services.Set({{"nazwa", "Zaimportowany jeszcze raz"}});
+    QApplication::processEvents();
+    EXPECT_NEAR(View().columnWidth(0), 60, View().fontMetrics().horizontalAdvance('0'))
+        << "a width that the user has set stays";
+}
+
+TEST_F(GridTest, TheRowsThatItHoldsAreNeverCutByWhatStandsBelow)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = static_cast<DataGrid*>(Grid{{"nazwa", 60, "Nazwa"}, {"cena", 60, "Cena"}}.Build({.source = &source}));
+    auto* below = new QWidget;
+    below->setMinimumHeight(2000);
+    below->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(grid);
+    layout->addWidget(below);
+    window.resize(300, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto lastRowWhole = [&] {
+        QApplication::processEvents();
+        QTableView& view = grid->View();
+        const QRect last = view.visualRect(view.model()->index(view.model()->rowCount() - 1, 0));
+        return last.isValid() && last.bottom() < view.viewport()->height();
+    };
+    ASSERT_TRUE(grid->View().horizontalScrollBar()->isVisible()) << "the columns are wider than the window";
+    EXPECT_TRUE(lastRowWhole()) << "four rows";
+    services.AppendRow({{"nazwa", "RTG"}, {"ile", 1}});
+    EXPECT_TRUE(lastRowWhole()) << "a fifth row that arrives";
 }
 
 TEST_F(GridOnQuery, ScrollingFetchesPacketsButPaintingNeitherMovesNorAsks)

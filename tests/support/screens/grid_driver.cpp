@@ -1,5 +1,6 @@
 #include "support/screens/grid_driver.h"
 
+#include "platform/ui/grid/cell_painter.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/leaving.h"
 #include "support/screens/form_driver.h"
@@ -49,6 +50,34 @@ int GridDriver::IndexOf(const QString& column) const
         ++index;
     }
     throw Error(QString("The grid has no column \"%1\", only: %2").arg(column, Titles().join(", ")));
+}
+
+QStringList GridDriver::CutCells() const
+{
+    QStringList cut;
+    const QTableView& view = grid_.View();
+    const std::vector<GridColumn> columns = grid_.VisibleColumns();
+    for (int row = 0; row < RowCount(); ++row) {
+        const QStringList cells = CellsOf(grid_, row);
+        for (int index = 0; index < std::ssize(columns); ++index) {
+            const GridColumn& column = columns[size_t(index)];
+            if (column.wrapped || column.rich || column.tick)
+                continue;
+            const int needs = view.fontMetrics().horizontalAdvance(cells[index]) + 2 * CellPainter::kPadding;
+            if (!cells[index].isEmpty() && needs > view.columnWidth(SectionOf(index)))
+                cut.append(cells[index]);
+        }
+    }
+    return cut;
+}
+
+bool GridDriver::ShowsEveryRow() const
+{
+    const QTableView& view = grid_.View();
+    if (RowCount() == 0)
+        return true;
+    const QRect last = view.visualRect(view.model()->index(RowCount() - 1, 0));
+    return view.rowViewportPosition(0) == 0 && last.isValid() && last.bottom() < view.viewport()->height();
 }
 
 QStringList GridDriver::Column(const QString& column) const

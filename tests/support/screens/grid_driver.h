@@ -19,6 +19,10 @@ public:
     QStringList Rows() const;
     /// Of the current row.
     QString Cell(const QString& column) const;
+    /// The texts of one-line cells that their column is too narrow for.
+    QStringList CutCells() const;
+    /// Every row is in sight whole, with nothing scrolled away.
+    bool ShowsEveryRow() const;
 
     /// Clicks the first row with a cell that reads `text`, else the first with one that holds it.
     GridDriver& Select(const QString& text, Qt::KeyboardModifiers modifiers = {});

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "data/db.h"
+#include "platform/dataset/provider.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ Variant TExpFilter::GetValue() const
     return QString();
 }
 
+bool TExpFilter::IsChanged() const
+{
+    return StoredText(value_) != StoredText(read_);
+}
+
 void TExpFilter::ControlChanged(const Variant& value)
 {
     if (owner_.IsLocked() || StoredText(value) == StoredText(value_))
@@ -50,9 +56,14 @@ TExpFilter* TExpFilters::AddWithDefault(const QString& code, const QString& capt
     if (code.isEmpty())
         return nullptr;
     auto filter = std::make_unique<TExpFilter>(*this, code, caption, fallback);
-    if (exportId_ >= 0)
-        filter->SetValue(db::Scalar(R"sql(SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = :1)sql",
-                                    exportId_, code));
+    if (exportId_ >= 0) {
+        const db::Result stored = db::Rows(
+            R"sql(SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = :1)sql", exportId_, code);
+        if (!stored.IsEmpty()) {
+            filter->value_ = filter->read_ = stored.Value(0, 0);
+            filter->stored_ = filter->value_.AsString();
+        }
+    }
     return filters_.emplace_back(std::move(filter)).get();
 }
 
@@ -72,23 +83,97 @@ Variant TExpFilters::GetValue(const QString& code) const
 
 void TExpFilters::Save(int exportId)
 {
+    // Values never read from this export's rows replace them all. Read ones are written one by one: what the user
+    // changed must still be as it was read, and a default that stands in for a missing row fills it only while no
+    // other desk has.
+    const bool fresh = exportId_ < 0 || (exportId >= 0 && exportId != exportId_);
+    const int readFrom = exportId_;
     if (exportId >= 0)
         exportId_ = exportId;
-    QStringList codes;
-    QStringList values;
+    std::vector<TExpFilter*> written;
     for (const auto& filter : filters_) {
-        const QString text = StoredText(filter->GetValue());
-        if (text.isEmpty())
-            continue;
-        codes << filter->GetCode();
-        values << text;
+        const bool filled = !StoredText(filter->GetValue()).isEmpty();
+        if (fresh ? filled : filter->IsChanged() || (filled && !filter->stored_))
+            written.push_back(filter.get());
     }
+    if (written.empty() && !fresh)
+        return;
+
     db::InTransaction([&] {
-        db::Execute(R"sql(DELETE FROM ekspmng_params WHERE id_eksportu = :0)sql", exportId_);
-        db::Execute(R"sql(
-            INSERT INTO ekspmng_params (id_eksportu, kod, wartosc)
-            SELECT :0::integer, kod, wartosc FROM unnest(:1::text[], :2::text[]) AS f(kod, wartosc))sql",
-                    exportId_, codes, values);
+        struct Before {
+            TExpFilter* filter;
+            Variant read;
+            std::optional<QString> stored;
+        };
+        std::vector<Before> before;
+        for (const auto& filter : filters_)
+            before.push_back({filter.get(), filter->read_, filter->stored_});
+        // Undone, the save leaves the changes pending for the next one.
+        db::OnRollback([this, before = std::move(before), readFrom] {
+            for (const Before& filter : before) {
+                filter.filter->read_ = filter.read;
+                filter.filter->stored_ = filter.stored;
+            }
+            exportId_ = readFrom;
+        });
+
+        if (fresh) {
+            QStringList codes;
+            QStringList values;
+            for (TExpFilter* filter : written) {
+                codes << filter->GetCode();
+                values << StoredText(filter->GetValue());
+            }
+            db::Execute(R"sql(DELETE FROM ekspmng_params WHERE id_eksportu = :0)sql", exportId_);
+            db::Execute(R"sql(
+                INSERT INTO ekspmng_params (id_eksportu, kod, wartosc)
+                SELECT :0::integer, kod, wartosc FROM unnest(:1::text[], :2::text[]) AS f(kod, wartosc))sql",
+                        exportId_, codes, values);
+            for (const auto& filter : filters_) {
+                const QString text = StoredText(filter->GetValue());
+                filter->read_ = filter->value_;
+                filter->stored_ = text.isEmpty() ? std::nullopt : std::optional(text);
+            }
+            return;
+        }
+
+        // The values of filters that the export's message no longer has.
+        QStringList codes;
+        for (const auto& filter : filters_)
+            codes << filter->GetCode();
+        db::Execute(R"sql(DELETE FROM ekspmng_params WHERE id_eksportu = :0 AND kod <> ALL (:1::text[]))sql", exportId_,
+                    codes);
+        for (TExpFilter* filter : written) {
+            const QString text = StoredText(filter->GetValue());
+            const bool changed = filter->IsChanged();
+            int affected = 0;
+            if (!filter->stored_) {
+                if (!text.isEmpty())
+                    affected = db::Execute(R"sql(
+                        INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (:0, :1, :2)
+                        ON CONFLICT (id_eksportu, kod) DO NOTHING)sql",
+                                           exportId_, filter->GetCode(), text);
+                else
+                    affected = 1;
+            } else if (text.isEmpty()) {
+                affected = db::Execute(R"sql(
+                    DELETE FROM ekspmng_params
+                     WHERE id_eksportu = :0 AND kod = :1 AND COALESCE(wartosc, '') = COALESCE(:2::text, ''))sql",
+                                       exportId_, filter->GetCode(), *filter->stored_);
+            } else {
+                affected = db::Execute(R"sql(
+                    UPDATE ekspmng_params SET wartosc = :2
+                     WHERE id_eksportu = :0 AND kod = :1 AND COALESCE(wartosc, '') = COALESCE(:3::text, ''))sql",
+                                       exportId_, filter->GetCode(), text, *filter->stored_);
+            }
+            if (affected == 0 && changed)
+                throw RecordChangedError();
+            // A default not stored because another desk stored a value first stays unread, as it was.
+            if (affected == 0)
+                continue;
+            filter->read_ = filter->value_;
+            filter->stored_ = text.isEmpty() ? std::nullopt : std::optional(text);
+        }
     });
 }
 

@@ -1,5 +1,7 @@
 // The filter values of one export of an export scheme (month, contract, switches), kept in ekspmng_params under the
 // export's id. A value saved last time is loaded when its filter is declared; the default stands in while none is.
+// A save writes only the values changed since they were read, so that two desks can each change one filter of the
+// same export, and refuses one that another desk has changed meanwhile.
 #pragma once
 
 #include "payer_export/logic/framework/export_format.h"
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TExpFilters;
@@ -25,6 +28,10 @@ public:
     /// The value, else the default, else an empty text.
     Variant GetValue() const;
     void SetValue(const Variant& value) { value_ = value; }
+    /// What was set or read, without the default: what a caller that sets a value for a while puts back.
+    const Variant& RawValue() const { return value_; }
+    /// Whether the value differs from what was read from, or last saved to, the export's stored values.
+    bool IsChanged() const;
     /// What a control has changed: nothing while the list is locked or the text is the same; else stores it and calls
     /// the list's change callback.
     void ControlChanged(const Variant& value);
@@ -35,11 +42,17 @@ public:
     FilterSpec shown{"", ""};
 
 private:
+    friend class TExpFilters;
+
     TExpFilters& owner_;
     QString code_;
     QString caption_;
     Variant value_;
     Variant default_;
+    /// The value as it was read or last saved, which tells what the user changed.
+    Variant read_;
+    /// The text of the export's row of the filter as it was read or saved; none while there is no row.
+    std::optional<QString> stored_;
 };
 
 class TExpFilters {
@@ -53,8 +66,11 @@ public:
     TExpFilter* Find(const QString& code) const;
     /// Null for an unknown code.
     Variant GetValue(const QString& code) const;
-    /// Replaces the stored values of the export by the filters' non-empty ones, all or nothing. A non-negative id
-    /// becomes the list's first.
+    /// Stores the values changed since they were read, all or nothing: a value that became empty loses its row, and so
+    /// do the values of codes that the list does not declare. A change to a value that another desk changed since it
+    /// was read is refused with RecordChangedError. A default standing in for a missing row is stored unless another
+    /// desk has stored one meanwhile. For an export whose values were never read (a new id given here, or a list that
+    /// keeps nothing) every non-empty value is stored, in place of whatever the export held.
     void Save(int exportId = -1);
 
     void LockChanges() { locked_ = true; }

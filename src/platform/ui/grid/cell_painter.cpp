@@ -232,6 +232,18 @@ QSize CellPainter::sizeHint(const QStyleOptionViewItem& option, const QModelInde
     return {rect.width(), std::max(rect.height(), int(document.size().height()) + 2 * kTextMargin)};
 }
 
+int CellPainter::ContentWidth(const QFont& font, const QModelIndex& index) const
+{
+    const GridColumn& column = view_.Model().Columns()[index.column()];
+    if (column.wrapped || column.rich || column.tick)
+        return 0;
+    const Cell cell = ReadCell(view_, index);
+    if (cell.text.isEmpty() && cell.icon.isEmpty())
+        return 0;
+    const QRect area = TextArea(cell, QRect(0, 0, 0, theme::kRowHeight));
+    return QFontMetrics(FontOf(cell, font)).horizontalAdvance(cell.text) - area.width() + 1;
+}
+
 bool CellPainter::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                             const QModelIndex& index)
 {

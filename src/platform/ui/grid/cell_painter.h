@@ -20,6 +20,10 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    /// The width that a one-line cell needs to show its whole text; none for wrapped, rich and ticked cells, which
+    /// fit themselves to their column.
+    int ContentWidth(const QFont& font, const QModelIndex& index) const;
+
     /// The target of the link under a point of the viewport, if there is one.
     QString LinkAt(const QPoint& point) const;
 

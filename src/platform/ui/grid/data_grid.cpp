@@ -6,6 +6,7 @@
 #include "platform/ui/theme.h"
 #include "platform/values/error.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,6 +73,7 @@ DataGrid::DataGrid(QWidget* parent)
     link_.onScroll = [this] { view_->FollowCursor(); };
     link_.onDataChange = [this] { ShowValues(); };
     link_.onFocusRequest = [this](Field& field) { return FocusEditableColumn(field.Name()); };
+    made_ = true;
 }
 
 DataGrid::~DataGrid()
@@ -123,6 +125,8 @@ void DataGrid::SetCodeNames(CodeNameSource source)
 
 void DataGrid::Redraw()
 {
+    view_->FitColumns();
+    FollowRows();
     view_->viewport()->update();
     view_->horizontalHeader()->viewport()->update();
     footer_->Invalidate();
@@ -171,7 +175,6 @@ void DataGrid::ShowRows()
                       [&](Bookmark row) { return dataset->IndexOf(row) < 0 && selectedIds_.remove(row.id); });
     view_->FollowCursor();
     model_->LearnNames(0, model_->rowCount());
-    view_->FitRows();
     Redraw();
 }
 
@@ -179,7 +182,6 @@ void DataGrid::ShowValues()
 {
     const int row = view_->currentIndex().row();
     model_->LearnNames(row, row + 1);
-    view_->FitRows();
     Redraw();
 }
 
@@ -334,21 +336,50 @@ QTableView& DataGrid::View() const
     return *view_;
 }
 
+namespace {
+
+/// A grid shows at least this many rows, and as many more as it holds up to its usual height.
+constexpr int kFewestRows = 2;
+constexpr int kUsualRows = 7;
+
+} // namespace
+
+int DataGrid::HeightAroundRows() const
+{
+    const int titles = options_.titles ? view_->horizontalHeader()->sizeHint().height() : 0;
+    const QScrollBar& across = *view_->horizontalScrollBar();
+    const int scrollBar = across.maximum() > across.minimum() ? across.sizeHint().height() : 0;
+    return titles + scrollBar + (footer_->isHidden() ? 0 : footer_->height()) + 2 * frameWidth();
+}
+
 QSize DataGrid::sizeHint() const
 {
-    constexpr int kRows = 7;
     constexpr int kWidest = 960;
     int width = 2 * RowMarker::kWidth;
     for (const GridColumn& column : model_->Columns())
         width += view_->WidthInPixels(column.width);
-    return {std::min(width, kWidest), minimumSizeHint().height() + (kRows - 2) * theme::kRowHeight};
+    return {std::min(width, kWidest),
+            std::max(minimumSizeHint().height(), HeightAroundRows() + kUsualRows * theme::kRowHeight)};
 }
 
 QSize DataGrid::minimumSizeHint() const
 {
-    const int titles = options_.titles ? view_->horizontalHeader()->sizeHint().height() : 0;
-    return {view_->WidthInPixels(kDefaultWidth),
-            titles + 2 * theme::kRowHeight + (footer_->isHidden() ? 0 : footer_->height()) + 2 * frameWidth()};
+    // The rows that it holds, so that a few rows are never cut by what stands below.
+    const int held = std::min(model_->rowCount(), kUsualRows);
+    int rows = std::max(held, kFewestRows) * theme::kRowHeight;
+    for (int row = 0; row < held; ++row)
+        rows += view_->rowHeight(row) - theme::kRowHeight;
+    return {view_->WidthInPixels(kDefaultWidth), HeightAroundRows() + rows};
+}
+
+void DataGrid::FollowRows()
+{
+    if (!made_)
+        return;
+    if (const QSize least = minimumSizeHint(); least != leastSize_) {
+        leastSize_ = least;
+        updateGeometry();
+    }
 }
 
 DataGrid* FindFirstGrid(QWidget* within)

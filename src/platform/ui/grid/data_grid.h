@@ -60,7 +60,8 @@ public:
     void ChangeOptions(const std::function<void(GridOptions&)>& change);
     void SetEmptyText(const QString& text);
     void SetCodeNames(CodeNameSource source);
-    /// Paints again, for styles and footers that depend on something outside the data.
+    /// Paints again, the columns fitted anew to what they show, for texts, styles and footers that depend on something
+    /// outside the data.
     void Redraw();
 
     // --- Columns
@@ -116,9 +117,13 @@ public:
     QTableView& View() const;
 
     QSize sizeHint() const override;
+    /// Room for the rows that it holds, up to the usual height of a grid.
     QSize minimumSizeHint() const override;
 
 private:
+    int HeightAroundRows() const;
+    /// Asks the layout for room again when the rows need another height.
+    void FollowRows();
     friend class GridView;
 
     std::vector<GridColumn> ResolveColumns() const;
@@ -134,6 +139,9 @@ private:
     std::vector<GridColumn> columns_;
     /// The user has set the widths, so the grid no longer adjusts them.
     bool arranged_ = false;
+    QSize leastSize_;
+    /// Set once the parts below are made: the table asks for room while it is being made.
+    bool made_ = false;
     /// An arrangement of columns that come from fields waits for the dataset to open.
     std::vector<std::pair<QString, int>> waitingWidths_;
     std::vector<Bookmark> selected_;

@@ -19,6 +19,10 @@ namespace {
 /// Room that is left over goes to the columns of at least this many characters, which hold names and descriptions.
 constexpr int kWideColumn = 20;
 constexpr int kTallestRow = 327;
+/// A column grows to show its text whole up to this many characters; a longer text is cut and shown in the hint.
+constexpr int kWidestContent = 40;
+/// Rows measured for the width of the columns: a list's first packet, not the whole register.
+constexpr int kMeasuredRows = 100;
 
 /// Changes the `flexible` widths in proportion, so that all of them add up to `total`; none falls below its least.
 void ShareOut(std::vector<int>& widths, std::vector<int> flexible, const std::vector<int>& least, int total)
@@ -98,12 +102,15 @@ void GridView::FitColumns()
     const QScopedValueRollback fitting(fittingColumns_, true);
     const bool proportional = grid_.Options().proportional;
     const auto& columns = model_.Columns();
+    const bool byContent = !proportional && !grid_.arranged_;
+    const std::vector<int> content = byContent ? ContentWidths() : std::vector<int>(columns.size());
     std::vector<int> widths, least, flexible;
     for (int index = 0; index < std::ssize(columns); ++index) {
         const GridColumn& column = columns[index];
         const int own = WidthInPixels(column.width);
         const int title = grid_.Options().titles && !grid_.arranged_ ? titles_->WidthOfTitle(index) : 0;
-        widths.push_back(std::max(own, title));
+        const int shown = column.fixed ? 0 : std::min(content[index], WidthInPixels(kWidestContent));
+        widths.push_back(std::max({own, title, shown}));
         // Dates, numbers and codes are of no use cut short.
         least.push_back(proportional ? std::max(title, std::min(own, WidthInPixels(kWideColumn / 2))) : widths.back());
         const bool wide = column.width >= kWideColumn || columns.size() == 1;
@@ -114,6 +121,16 @@ void GridView::FitColumns()
     for (int index = 0; index < std::ssize(widths); ++index)
         setColumnWidth(index, widths[index]);
     FitRows();
+}
+
+std::vector<int> GridView::ContentWidths() const
+{
+    std::vector<int> widths(model_.columnCount());
+    const int rows = std::min(model_.rowCount(), kMeasuredRows);
+    for (int column = 0; column < model_.columnCount(); ++column)
+        for (int row = 0; row < rows; ++row)
+            widths[column] = std::max(widths[column], painter_->ContentWidth(font(), model_.index(row, column)));
+    return widths;
 }
 
 /// Only the rows in sight are measured.
@@ -131,6 +148,7 @@ void GridView::FitRows()
             tallest = std::max(tallest, painter_->sizeHint(option, model_.index(row, column)).height());
         setRowHeight(row, std::min(tallest, kTallestRow));
     }
+    grid_.FollowRows();
 }
 
 void GridView::WhileUpdating(const std::function<void()>& change)
@@ -218,6 +236,8 @@ void GridView::updateGeometries()
     horizontalScrollBar()->setSingleStep(WidthInPixels(kWideColumn / 4));
     if (editor_)
         editor_->setGeometry(visualRect(currentIndex()));
+    // The scroll bar across comes and goes with the widths, and takes the room of a row.
+    grid_.FollowRows();
 }
 
 void GridView::resizeEvent(QResizeEvent* event)

@@ -22,6 +22,8 @@ public:
     bool SelectsCells() const;
     bool CanEdit(const DataRow& row, const GridColumn& column) const;
 
+    /// The columns as wide as their own width, their title and what their first rows show, unless the user has set
+    /// the widths; the room left over goes to the wide ones.
     void FitColumns();
     void FitRows();
     /// Makes the dataset's cursor the current row, in `column` if one is given.
@@ -50,6 +52,8 @@ protected:
 
 private:
     int WidthInCharacters(int pixels) const;
+    /// The width that each column needs for the text of its first rows.
+    std::vector<int> ContentWidths() const;
     void UserResized();
     void UserMoved(int from, int to);
     void TitleClicked(int column);
