@@ -554,7 +554,21 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         StepProgress();
     }
     set.Write();
-    // The record takes the last of them, which the dialog shows from now on.
+    // The record takes the last of them, which the dialog shows from now on: its visit and patient are those that the
+    // dialog looks documents up for and writes a later accept and the patient's scores to.
+    if (bulkSelection_) {
+        const PositionOpening::Visit& shown = bulkList_.back();
+        // The typed patient's pregnancy is not shown on another's position; the shown one's is read with the next
+        // change of its start, as the save reads nothing more for it.
+        if (Given().patient.IsBlank() || Given().patient.AsInt() != shown.patient) {
+            dueDate_ = {};
+            pregnancyWeek_ = 0;
+        }
+        Given().visit = shown.visit;
+        Given().patient = shown.patient;
+        Given().visitStart = shown.date;
+        Given().visitEnd = shown.end;
+    }
     const int id = set.StoredId(last);
     SetKeyValue(0, id);
     resultValue = id;

@@ -25,6 +25,8 @@ struct PositionOpening {
         int visit = 0;
         int patient = 0;
         QDate date;
+        /// When the visit ended; empty while it is open.
+        Variant end = {};
     };
     /// What a new position of the default cell starts with.
     struct Defaults {
