@@ -432,6 +432,21 @@ void TfROZLRozliczenie_aux::AfterAccept()
     // The set is written; from now on the dialog edits the one position that it shows, and a second accept writes
     // only that.
     if (bulkSelection_ || Edited().BulkByDates) {
+        // The record holds the last position of the set: its visit and patient are those that the dialog looks
+        // documents up for and writes a later accept and the patient's scores to.
+        if (bulkSelection_) {
+            const PositionOpening::Visit& shown = bulkList_.back();
+            // The typed patient's pregnancy is not shown on another's position; the shown one's is read with the next
+            // change of its start, as the save reads nothing more for it.
+            if (Given().patient.IsBlank() || Given().patient.AsInt() != shown.patient) {
+                dueDate_ = {};
+                pregnancyWeek_ = 0;
+            }
+            Given().visit = shown.visit;
+            Given().patient = shown.patient;
+            Given().visitStart = shown.date;
+            Given().visitEnd = shown.end;
+        }
         bulkSelection_ = false;
         Edited().BulkByDates = false;
         bulkList_.clear();
@@ -554,21 +569,7 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         StepProgress();
     }
     set.Write();
-    // The record takes the last of them, which the dialog shows from now on: its visit and patient are those that the
-    // dialog looks documents up for and writes a later accept and the patient's scores to.
-    if (bulkSelection_) {
-        const PositionOpening::Visit& shown = bulkList_.back();
-        // The typed patient's pregnancy is not shown on another's position; the shown one's is read with the next
-        // change of its start, as the save reads nothing more for it.
-        if (Given().patient.IsBlank() || Given().patient.AsInt() != shown.patient) {
-            dueDate_ = {};
-            pregnancyWeek_ = 0;
-        }
-        Given().visit = shown.visit;
-        Given().patient = shown.patient;
-        Given().visitStart = shown.date;
-        Given().visitEnd = shown.end;
-    }
+    // The record takes the last of them, which the dialog shows from now on.
     const int id = set.StoredId(last);
     SetKeyValue(0, id);
     resultValue = id;
