@@ -1,6 +1,9 @@
 #include "positions_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
+
+#include <algorithm>
 
 #include "core/activities/callable.h"
 #include "platform/ui/grid/data_grid.h"
@@ -273,6 +276,43 @@ TEST_F(PositionDialog, ForSeveralSelectedVisitsEachGetsItsPositionFilledForItsOw
                                     [](const db::Statement& sent) { return sent.text.contains("dokument_ue"); }),
               2)
         << counter.Listing().toStdString();
+}
+
+// Typed for Anna, saved for her and for Jan: the dialog then shows Jan's position, with his document, and a second
+// accept keeps it on his visit, checks it within his visit's dates and writes his score to his data, not to hers.
+TEST_F(PositionDialog, AfterASaveForSeveralVisitsTheShownPositionIsThatOfItsOwnPatient)
+{
+    db::Execute(R"(
+        INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalski', 'Jan', '07');
+        INSERT INTO opieka (id_opi, id_pac, dt_od, dt_do) VALUES (11, 2, '2012-03-07 10:00', '2012-03-07 11:00');
+        INSERT INTO pac_dane_med (id_pac, wynik_barthel, czy_opieka_srod) VALUES (1, 55, true), (2, 35, true);
+        INSERT INTO dokument_ue (id_dok_ue, status, form_data_od, form_data_do, os_nr_ewid)
+        VALUES (501, 'A', '2012-01-01', '2012-12-31', 'DE-77');
+        INSERT INTO pac_dok_ue (id_pac, id_dok_ue) VALUES (2, 501);
+        INSERT INTO karta_ciazy (id_pac, data_ost_miesiaczki, termin_porodu) VALUES (1, '2011-10-01', '2012-07-08'))");
+    PositionOpening opening = AnnasVisit();
+    opening.selectedVisits = {{kVisit, kAnna, {2012, 3, 5}, QDateTime(QDate(2012, 3, 5), QTime(9, 0))},
+                              {11, 2, {2012, 3, 7}, QDateTime(QDate(2012, 3, 7), QTime(11, 0))}};
+    auto form = OpenForm<Form>(opening.For(Op::New, kAll));
+    const auto pregnancyShown = [&] {
+        return std::ranges::any_of(form.Widget().findChildren<QLabel*>(),
+                                   [](const QLabel* label) { return label->text().contains("Termin porodu"); });
+    };
+    EXPECT_TRUE(pregnancyShown());
+    Choose(form, true);
+    form.Press("F9");
+    Settle();
+    EXPECT_FALSE(pregnancyShown());
+    ASSERT_EQ(RowsText("SELECT id_opi, dok_ue_podst_re, opieka_srod_barthel FROM ps_rozliczenia ORDER BY id_opi"),
+              "10||55; 11|501|35");
+    EXPECT_EQ(form->Field("id_opi").AsInt(), 11);
+    EXPECT_EQ(form.Read("Dokument UE:"), "501");
+    form->Master().Edit();
+    form->Field("opieka_srod_barthel") = 30;
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT id_opi, opieka_srod_barthel FROM ps_rozliczenia ORDER BY id_opi"), "10|55; 11|30");
+    EXPECT_EQ(RowsText("SELECT id_pac, wynik_barthel FROM pac_dane_med ORDER BY id_pac"), "1|55; 2|30");
 }
 
 // A surface is ticked and unticked by its letter, in either case; a jaw has no surfaces to tick.

@@ -151,6 +151,33 @@ TEST_F(PositionsTest, ADeleteOfAPositionThatAnotherDeskDeletedOrSavedIsRefused)
     }
 }
 
+// Two desks have an unsent position open. One that the other desk saved meanwhile is not deleted over its change; one
+// that the other desk deleted is gone either way.
+TEST_F(PositionsTest, ADeleteOfAnUnsentPositionThatAnotherDeskChangedIsRefused)
+{
+    for (const bool saved : {true, false}) {
+        db::Execute("DELETE FROM ps_rozliczenia");
+        const int position = InsertPosition("U-NEW");
+        Dataset mine;
+        mine.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+        TestDatabase::Current().AtAnotherStation([&] {
+            if (saved) {
+                EXPECT_EQ(Update(position, "krotn_fakt", 5), 0);
+                return;
+            }
+            Dataset theirs;
+            theirs.Open("SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0", position);
+            EXPECT_EQ(DeletePositionFromDataset(theirs), position);
+        });
+        if (saved)
+            EXPECT_THROW(DeletePositionFromDataset(mine), RecordChangedError);
+        else
+            EXPECT_EQ(DeletePositionFromDataset(mine), position);
+        EXPECT_EQ(RowsText("SELECT status_potw, CAST(krotn_fakt AS integer) FROM ps_rozliczenia"), saved ? "N|5" : "")
+            << saved;
+    }
+}
+
 TEST_F(PositionsTest, ADeleteFollowsTheStatusAndTheModel)
 {
     const int fresh = InsertPosition("U-NEW");

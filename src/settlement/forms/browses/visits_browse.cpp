@@ -523,6 +523,7 @@ TStructuredData TfROZLWizyty::RetrieveAFData(TBryAFDataKind kind, int /*activity
             records.AddChild(TStructuredData::CreateRecord("WIZYTY_ZBIORCZO", {{"id_opi", chosen["id_opi"]},
                                                                                {"id_pac", chosen["id_pac"]},
                                                                                {"dt_od", chosen["dt_od"]},
+                                                                               {"dt_do", chosen["dt_do"]},
                                                                                {"nr_kuponu", chosen["kupon_rum_nr"]}}));
         }
         selection.AddChild(std::move(records));

@@ -43,7 +43,8 @@ std::vector<PositionOpening::Visit> SelectedVisits(const TBryRunningActivity& ac
     for (const TStructuredData& record : records->Items())
         visits.push_back({.visit = id(record.ValueAt("id_opi")),
                           .patient = id(record.ValueAt("id_pac")),
-                          .date = record.ValueAt("dt_od").IsBlank() ? QDate() : record.ValueAt("dt_od").AsDate()});
+                          .date = record.ValueAt("dt_od").IsBlank() ? QDate() : record.ValueAt("dt_od").AsDate(),
+                          .end = record.ValueAt("dt_do")});
     return visits;
 }
 

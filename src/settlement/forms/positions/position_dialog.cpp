@@ -87,6 +87,8 @@ void TfROZLRozliczenie_aux::Build()
     conflictKeepsTyping = true;
     Query(kPositionQuery).Link("ID_ROZLICZENIA", Key{0}).Link("nr_wersji", Key{1});
     dsetMain.provider.beforeUpdateRecord = [this](RowUpdate& change) { SavePosition(change); };
+    // A set that was not written leaves the record, and so its documents, to the typed patient.
+    dsetMain.afterApplyUpdates = [this](Dataset& main) { ShowDocumentsOfTheSet(main.ChangeCount() == 0); };
     const auto onlyMarked = [](RowUpdate& change) { change.applied = true; };
     Query(documents_, kDocumentsQuery).Link("DOK_DOD", "dokumenty_dod");
     Query(invoices_, kInvoicesQuery).Link("FAKT_ZAK", "fakt_zak");
@@ -219,10 +221,7 @@ void TfROZLRozliczenie_aux::FillRowObjectFromContext()
     }
     row.VisitDateFrom = Given().visitStart;
     row.VisitDateTo = Given().visitEnd;
-    const QString patient = row.PatientId.AsString();
-    for (TtvSluEdit* documents : {euDocuments_, decisions_, entitlements_})
-        if (documents)
-            documents->SetDictPar1(patient);
+    ListDocumentsOf(row.PatientId.AsString());
     if ((OnCallersData() && row.BulkByDates) || Master().ReadOnly())
         return;
     if (row.Int("id_rozliczenia") == 0) {
@@ -274,6 +273,22 @@ void TfROZLRozliczenie_aux::InitNewRecord()
         row.SetValue("krotn_fakt", Given().actualMultiplicity);
     SetPickerParams();
     SetUnitParams();
+}
+
+void TfROZLRozliczenie_aux::ListDocumentsOf(const QString& patient)
+{
+    for (TtvSluEdit* documents : {euDocuments_, decisions_, entitlements_})
+        if (documents)
+            documents->SetDictPar1(patient);
+}
+
+void TfROZLRozliczenie_aux::ShowDocumentsOfTheSet(bool written)
+{
+    if (const int patient = std::exchange(documentsFor_, 0)) {
+        if (written)
+            ListDocumentsOf(QString::number(patient));
+        Master().EnableControls();
+    }
 }
 
 void TfROZLRozliczenie_aux::dsMainDataChange(::Field* field)
@@ -422,7 +437,10 @@ void TfROZLRozliczenie_aux::ActAcceptExecute()
     // The positions written and the one shown again afterwards, which is one of them, share their reads.
     const PositionReads reads;
     added_ = false;
-    const ScopeEnd forget([this] { added_ = false; });
+    const ScopeEnd forget([this] {
+        added_ = false;
+        ShowDocumentsOfTheSet(false);
+    });
     TfABFDSetsDlg::ActAcceptExecute();
 }
 
@@ -432,6 +450,21 @@ void TfROZLRozliczenie_aux::AfterAccept()
     // The set is written; from now on the dialog edits the one position that it shows, and a second accept writes
     // only that.
     if (bulkSelection_ || Edited().BulkByDates) {
+        // The record holds the last position of the set: its visit and patient are those that the dialog looks
+        // documents up for and writes a later accept and the patient's scores to.
+        if (bulkSelection_) {
+            const PositionOpening::Visit& shown = bulkList_.back();
+            // The typed patient's pregnancy is not shown on another's position; the shown one's is read with the next
+            // change of its start, as the save reads nothing more for it.
+            if (Given().patient.IsBlank() || Given().patient.AsInt() != shown.patient) {
+                dueDate_ = {};
+                pregnancyWeek_ = 0;
+            }
+            Given().visit = shown.visit;
+            Given().patient = shown.patient;
+            Given().visitStart = shown.date;
+            Given().visitEnd = shown.end;
+        }
         bulkSelection_ = false;
         Edited().BulkByDates = false;
         bulkList_.clear();
@@ -564,6 +597,11 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
             field->SetIfChanged(column == u"id_rozliczenia" || column == u"id_rozliczenia_ps" ? Variant(id)
                                                                                               : previous.ValueAt(i));
         }
+    // The documents that it names are looked up once, among those of its own patient, when it holds them.
+    if (bulkSelection_ && documentsFor_ == 0) {
+        Master().DisableControls();
+        documentsFor_ = bulkList_.back().patient;
+    }
     // The dialog shows whether the position is a grouper's product in its month, which the set read with its terms.
     Edited().IsJgpProductUnitIn(previous.Int("umowa_rok"), previous.Int("miesiac"), previous.Text("kod_jedn"));
 }

@@ -25,6 +25,8 @@ struct PositionOpening {
         int visit = 0;
         int patient = 0;
         QDate date;
+        /// When the visit ended; empty while it is open.
+        Variant end = {};
     };
     /// What a new position of the default cell starts with.
     struct Defaults {
@@ -93,6 +95,11 @@ private:
     bool OnCallersData() const { return &Master() != &dsetMain; }
     void LoadPositionData();
     void FillRowObjectFromContext();
+    /// The pickers of the insurance documents list those of the patient.
+    void ListDocumentsOf(const QString& patient);
+    /// Once a set is written the record shows its last position: the document pickers list that patient's documents
+    /// before the record is shown again, so that the documents it names are looked up once. Unwritten, they stay.
+    void ShowDocumentsOfTheSet(bool written);
     void LoadPregnancyData();
     void ReopenLists();
     void SetPickerParams();
@@ -156,6 +163,8 @@ private:
     void LoadBulkSelection();
     /// The positions that one accept of a bulk mode writes.
     std::vector<PositionOpening::Visit> bulkList_;
+    /// The patient of the set's last position while the record's controls wait for it.
+    int documentsFor_ = 0;
     std::optional<PositionOpening> given_;
     QDate dueDate_;
     int pregnancyWeek_ = 0;

@@ -277,6 +277,13 @@ void ps_rozliczenia::Delete()
 void ps_rozliczenia::DeleteNormally()
 {
     const int position = Int("id_rozliczenia");
+    // Only the row as it was read is deleted: one that another desk changed since is refused, as any save of a changed
+    // row is. One that another desk deleted already is gone as the user wants it.
+    if (const auto stored =
+            db::FirstRow(R"sql(SELECT * FROM ps_rozliczenia WHERE id_rozliczenia = :0 FOR UPDATE)sql", position))
+        for (qsizetype i = 0; i < Columns().size(); ++i)
+            if (!read_[i].IsUnassigned() && !SameStored((*stored)[Columns()[i]], read_[i]))
+                throw RecordChangedError();
     // An unsent correction or deleted position gives the position that it cancelled back its life.
     if (Text("status_potw") == u"N" && GetValue("nr_generacji").IsBlank() && Text("czy_usuniete") == u"1" &&
         Int("id_rozl_kor") > 0)
