@@ -19,6 +19,8 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
+#include <algorithm>
+
 using testing::HasSubstr;
 
 namespace {
@@ -297,7 +299,8 @@ TEST_F(ExportWindows, TwoDesksChangingTwoFiltersOfAnEntryKeepBothAndAClashIsRefu
 }
 
 // The save of a changed filter sends as many statements for a scheme of eight entries as for one of four: the entries'
-// versions are looked up, their stored filter values read and the scheme read back as sets, not entry by entry.
+// versions are looked up, their stored filter values read and the scheme read back as sets, not entry by entry, and
+// the entries only once.
 TEST_F(ExportWindows, SavingAFilterOfASchemeSendsTheSameStatementsForTwiceTheEntries)
 {
     const auto saveStatements = [&](int scheme, int entries) {
@@ -323,6 +326,13 @@ TEST_F(ExportWindows, SavingAFilterOfASchemeSendsTheSameStatementsForTwiceTheEnt
             form.Click("Zatwierdź");
             count = counter.Count();
             EXPECT_LE(count, 25) << counter.Listing().toStdString();
+            EXPECT_EQ(std::ranges::count_if(counter.Statements(),
+                                            [](const db::Statement& sent) {
+                                                return sent.text.contains("FROM ekspmng_eksporty e");
+                                            }),
+                      1)
+                << "the entries are read back once\n"
+                << counter.Listing().toStdString();
         }
         EXPECT_EQ(RowsText("SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = 'NR_UMOWY'", scheme + 1),
                   "U2");
