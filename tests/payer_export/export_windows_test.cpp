@@ -308,9 +308,10 @@ TEST_F(ExportWindows, SavingAFilterOfASchemeSendsTheSameStatementsForTwiceTheEnt
             {"SWIAD", "3;1.2"}, {"DEKL", "4;1.4"}, {"LIOCZ", "3;1.2"}, {"KOL", "1.04"}};
         db::Execute("INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (:0, 'Miesięczny')", scheme);
         for (int entry = 0; entry < entries; ++entry) {
-            db::Execute("INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig) "
-                        "VALUES (:0, :1, :2, :3, :4, 'T', 'N')",
-                        scheme + 1 + entry, scheme, entry + 1, kEntries[entry % 4][0], kEntries[entry % 4][1]);
+            db::Execute(
+                "INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig) "
+                "VALUES (:0, :1, :2, :3, :4, 'T', 'N')",
+                scheme + 1 + entry, scheme, entry + 1, kEntries[entry % 4][0], kEntries[entry % 4][1]);
             db::Execute("INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (:0, 'NR_UMOWY', 'U0'), "
                         "(:0, 'MIESIAC', '1')",
                         scheme + 1 + entry);
@@ -326,16 +327,16 @@ TEST_F(ExportWindows, SavingAFilterOfASchemeSendsTheSameStatementsForTwiceTheEnt
             form.Click("Zatwierdź");
             count = counter.Count();
             EXPECT_LE(count, 25) << counter.Listing().toStdString();
-            EXPECT_EQ(std::ranges::count_if(counter.Statements(),
-                                            [](const db::Statement& sent) {
-                                                return sent.text.contains("FROM ekspmng_eksporty e");
-                                            }),
+            EXPECT_EQ(std::ranges::count_if(
+                          counter.Statements(),
+                          [](const db::Statement& sent) { return sent.text.contains("FROM ekspmng_eksporty e"); }),
                       1)
                 << "the entries are read back once\n"
                 << counter.Listing().toStdString();
         }
-        EXPECT_EQ(RowsText("SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = 'NR_UMOWY'", scheme + 1),
-                  "U2");
+        EXPECT_EQ(
+            RowsText("SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = 'NR_UMOWY'", scheme + 1),
+            "U2");
         return count;
     };
     const int four = saveStatements(100, 4);
