@@ -58,10 +58,10 @@ TEST_F(ExportScheme, TwoDesksChangeOneEntry)
                        "'NR_UMOWY') ORDER BY kod",
                        kServices),
               QString("MIESIAC|%1; NR_UMOWY|U%2").arg(run % 12 + 1).arg(run));
-    // The versions of the four entries looked up twice as the edit is posted; the transaction of the changed filter,
-    // with the values of filters that its message no longer has; then the entries with their eleven stored filter
-    // values and the scheme read again, twice.
-    EXPECT_EQ(saved.statements, 8 + 4 + 2 * 14 + 1);
+    // The transaction of the changed filter, with the values of filters that its message no longer has; then the
+    // scheme and its entries read again, with the current entry's type and version and the stored filter values of
+    // all the entries, however many.
+    EXPECT_EQ(saved.statements, 4 + 5);
 }
 
 } // namespace

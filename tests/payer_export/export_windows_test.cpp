@@ -19,6 +19,8 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
+#include <algorithm>
+
 using testing::HasSubstr;
 
 namespace {
@@ -294,6 +296,51 @@ TEST_F(ExportWindows, TwoDesksChangingTwoFiltersOfAnEntryKeepBothAndAClashIsRefu
     EXPECT_EQ(stored(), "MIESIAC|5; NR_UMOWY|U9");
     form.Grid().Select("SWIAD");
     EXPECT_EQ(form.Read("Nr umowy:"), "U9") << "the window shows what is stored";
+}
+
+// The save of a changed filter sends as many statements for a scheme of eight entries as for one of four: the entries'
+// versions are looked up, their stored filter values read and the scheme read back as sets, not entry by entry, and
+// the entries only once.
+TEST_F(ExportWindows, SavingAFilterOfASchemeSendsTheSameStatementsForTwiceTheEntries)
+{
+    const auto saveStatements = [&](int scheme, int entries) {
+        static const char* const kEntries[][2] = {
+            {"SWIAD", "3;1.2"}, {"DEKL", "4;1.4"}, {"LIOCZ", "3;1.2"}, {"KOL", "1.04"}};
+        db::Execute("INSERT INTO ekspmng_schematy (id_eksp_sch, nazwa_sch) VALUES (:0, 'Miesięczny')", scheme);
+        for (int entry = 0; entry < entries; ++entry) {
+            db::Execute(
+                "INSERT INTO ekspmng_eksporty (id_eksportu, id_eksp_sch, lp, rodzaj, wersja, status, czy_oblig) "
+                "VALUES (:0, :1, :2, :3, :4, 'T', 'N')",
+                scheme + 1 + entry, scheme, entry + 1, kEntries[entry % 4][0], kEntries[entry % 4][1]);
+            db::Execute("INSERT INTO ekspmng_params (id_eksportu, kod, wartosc) VALUES (:0, 'NR_UMOWY', 'U0'), "
+                        "(:0, 'MIESIAC', '1')",
+                        scheme + 1 + entry);
+        }
+        auto form = OpenForm<TfRN_EksportManager>({.keys = {scheme}});
+        int count = 0;
+        // The first save warms the dictionaries; the second is what a desk pays all day.
+        for (const char* contract : {"U1", "U2"}) {
+            form.Grid().Select("SWIAD");
+            form.Click("Edytuj eksport");
+            form.Fill("Nr umowy:", contract);
+            const StatementCounter counter;
+            form.Click("Zatwierdź");
+            count = counter.Count();
+            EXPECT_LE(count, 25) << counter.Listing().toStdString();
+            EXPECT_EQ(std::ranges::count_if(
+                          counter.Statements(),
+                          [](const db::Statement& sent) { return sent.text.contains("FROM ekspmng_eksporty e"); }),
+                      1)
+                << "the entries are read back once\n"
+                << counter.Listing().toStdString();
+        }
+        EXPECT_EQ(
+            RowsText("SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = 'NR_UMOWY'", scheme + 1),
+            "U2");
+        return count;
+    };
+    const int four = saveStatements(100, 4);
+    EXPECT_EQ(saveStatements(200, 8), four);
 }
 
 TEST_F(ExportWindows, TheManagersReportKeepsTheLinesOfAVisitsErrors)

@@ -276,25 +276,13 @@ TEST_F(SwiadExport, ALostConnectionMarksOnlyWhatTheFileHolds)
     for (const char* pesel : {"44051401458", "02070803628", "85010112344", "90090515836"})
         visits.push_back(AddVisit("Pacjent", pesel));
     // Batches of two: the cut falls on the marks of the second.
-    const auto secondMarking = [&] {
-        StatementCounter counter;
-        db::Execute("BEGIN");
-        QString path = Folder() + "proba.xml";
-        Swiad(2).Export(path);
-        db::Execute("ROLLBACK");
-        int markings = 0;
-        for (int n = 0; n < counter.Count(); ++n)
-            if (counter.Statements()[n].text.contains("UPDATE opieka_eksport t SET") && ++markings == 2)
-                return n;
-        return 0;
-    }();
-    QFile::remove(Folder() + "proba.xml");
-    ASSERT_GT(secondMarking, 0);
-
     Swiad exporter(2);
     QString path = Folder();
     {
-        CutBeforeStatement cut(secondMarking);
+        int markings = 0;
+        CutBeforeStatement cut([&](const db::Statement& sent) {
+            return sent.text.contains("UPDATE opieka_eksport t SET") && ++markings == 2;
+        });
         ASSERT_TRUE(exporter.Export(path));
         EXPECT_TRUE(cut.HasCut());
     }

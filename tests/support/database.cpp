@@ -134,11 +134,15 @@ void TestDatabase::CutConnection() const
 }
 
 CutBeforeStatement::CutBeforeStatement(int statement)
-    : left_(statement),
-      server_(TestDatabase::Current().Settings()),
-      trace_(db::StatementTrace().Subscribe([this](const db::Statement&) {
+    : CutBeforeStatement([left = statement](const db::Statement&) mutable { return --left <= 0; })
+{
+}
+
+CutBeforeStatement::CutBeforeStatement(std::function<bool(const db::Statement&)> which)
+    : server_(TestDatabase::Current().Settings()),
+      trace_(db::StatementTrace().Subscribe([this, which = std::move(which)](const db::Statement& sent) {
           // Our own statement to the server is announced too, and counts for nothing.
-          if (cut_ || --left_ > 0)
+          if (cut_ || !which(sent))
               return;
           cut_ = true;
           server_.Run(db::Statement("SELECT pg_terminate_backend(:0, 10000)", db::DefaultConnection().SessionId()));

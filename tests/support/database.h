@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 /// A database that the default connection leads to while this object lives.
 class TestDatabase {
 public:
@@ -79,12 +81,13 @@ private:
 class CutBeforeStatement {
 public:
     explicit CutBeforeStatement(int statement);
+    /// Just before the first statement for which `which` holds, each statement sent being shown to it once.
+    explicit CutBeforeStatement(std::function<bool(const db::Statement&)> which);
 
     /// Whether that statement came.
     bool HasCut() const { return cut_; }
 
 private:
-    int left_;
     bool cut_ = false;
     db::Connection server_;
     Subscription trace_;

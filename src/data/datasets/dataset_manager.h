@@ -110,6 +110,8 @@ public:
     /// Accept and delete only post; the datasets' owner applies them later.
     bool applyDeferred = false;
     bool refreshAfterAccept = true;
+    /// An accept reads the master and the details again once they are stored.
+    bool RereadsAfterAccept() const { return refreshAfterAccept && !applyDeferred; }
     /// After a failed accept the master may go back into edit.
     bool canReedit = true;
     /// The accept under way began inside another save's transaction, which decides whether any of it is kept.

@@ -92,7 +92,7 @@ void TDSetsMgr::PostAndApply()
         return;
     ApplyData();
     CopyKeysBack();
-    if (refreshAfterAccept)
+    if (RereadsAfterAccept())
         RefreshData();
 }
 

@@ -130,7 +130,9 @@ void TfBFDSets::dsMainDataChange(::Field* field)
     if (field || !Master().Active())
         return;
     const Mode mode = datamgrMain.GetMode();
-    const bool applying = mode == Mode::Reediting || (mode == Mode::Accepting && db::IsTransactionOpen());
+    // An accept that reads everything again once it is stored need not read the details first.
+    const bool applying = mode == Mode::Reediting ||
+                          (mode == Mode::Accepting && (db::IsTransactionOpen() || datamgrMain.RereadsAfterAccept()));
     if (Master().State() == DatasetState::Browse && Master().UpdateStatus() == RowStatus::Unmodified && !applying &&
         !IsModified()) {
         const ScopeEnd showMode([this] { UpdateFormMode(); });

@@ -71,7 +71,11 @@ void TfRN_EksportManager::Build()
         };
         LoadSchemeExporters();
     };
-    entries_.afterScroll = [this](Dataset&) { ShowCurrentFilters(); };
+    // A walk over the rows, with the controls off, comes back to the row whose filters are shown.
+    entries_.afterScroll = [this](Dataset&) {
+        if (!entries_.ControlsDisabled())
+            ShowCurrentFilters();
+    };
     datamgrMain.onApplyData = [this] { datamgrMain.Atomically([this] { SaveEntries(); }); };
 
     const auto idle = [this] { return !busy_ && !Editing(); };
@@ -267,6 +271,11 @@ void TfRN_EksportManager::LoadSchemeExporters()
     rowOf_.clear();
     runs_.clear();
     lastExports_.clear();
+    std::vector<int> ids;
+    for (const DataRow& row : entries_)
+        if (!IsBackup(row) && !row["id_eksportu"].IsBlank() && row["id_eksportu"].AsInt() >= 0)
+            ids.push_back(row["id_eksportu"].AsInt());
+    const StoredFilterValues stored(ids);
     for (const DataRow& row : entries_)
         MakeExporter(row.GetBookmark());
     ShowCurrentFilters();

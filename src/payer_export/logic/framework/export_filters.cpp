@@ -14,7 +14,34 @@ QString StoredText(const Variant& value)
     return value.AsString();
 }
 
+/// The innermost values read for exporters being made together.
+StoredFilterValues* current = nullptr;
+
 } // namespace
+
+StoredFilterValues::StoredFilterValues(const std::vector<int>& exportIds) : outer_(current)
+{
+    for (const int id : exportIds)
+        values_[id];
+    for (const db::Row& row : db::Rows(R"sql(
+            SELECT id_eksportu, kod, wartosc FROM ekspmng_params WHERE id_eksportu = ANY (:0::integer[]))sql",
+                                       exportIds))
+        values_[row[0].AsInt()].emplace(row[1].AsString(), row[2]);
+    current = this;
+}
+
+StoredFilterValues::~StoredFilterValues()
+{
+    current = outer_;
+}
+
+std::optional<std::map<QString, Variant>> StoredFilterValues::Of(int exportId)
+{
+    for (const StoredFilterValues* read = current; read; read = read->outer_)
+        if (const auto found = read->values_.find(exportId); found != read->values_.end())
+            return found->second;
+    return std::nullopt;
+}
 
 TExpFilter::TExpFilter(TExpFilters& owner, QString code, QString caption, Variant fallback)
     : owner_(owner), code_(std::move(code)), caption_(std::move(caption)), default_(std::move(fallback))
@@ -57,10 +84,18 @@ TExpFilter* TExpFilters::AddWithDefault(const QString& code, const QString& capt
         return nullptr;
     auto filter = std::make_unique<TExpFilter>(*this, code, caption, fallback);
     if (exportId_ >= 0) {
-        const db::Result stored = db::Rows(
-            R"sql(SELECT wartosc FROM ekspmng_params WHERE id_eksportu = :0 AND kod = :1)sql", exportId_, code);
-        if (!stored.IsEmpty()) {
-            filter->value_ = filter->read_ = stored.Value(0, 0);
+        // The export's values are read in one statement, with its first filter: an exporter declares its filters
+        // together. A save forgets them, so that a filter declared after it reads what is stored then.
+        if (!stored_)
+            stored_ = StoredFilterValues::Of(exportId_);
+        if (!stored_) {
+            stored_.emplace();
+            for (const db::Row& row :
+                 db::Rows(R"sql(SELECT kod, wartosc FROM ekspmng_params WHERE id_eksportu = :0)sql", exportId_))
+                stored_->emplace(row[0].AsString(), row[1]);
+        }
+        if (const auto found = stored_->find(code); found != stored_->end()) {
+            filter->value_ = filter->read_ = found->second;
             filter->stored_ = filter->value_.AsString();
         }
     }
@@ -86,6 +121,7 @@ void TExpFilters::Save(int exportId)
     // Values never read from this export's rows replace them all. Read ones are written one by one: what the user
     // changed must still be as it was read, and a default that stands in for a missing row fills it only while no
     // other desk has.
+    stored_.reset();
     const bool fresh = exportId_ < 0 || (exportId >= 0 && exportId != exportId_);
     const int readFrom = exportId_;
     if (exportId >= 0)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,24 @@ private:
     std::optional<QString> stored_;
 };
 
+/// The stored filter values of several exports, read in one statement, for exporters made together (the entries of a
+/// scheme). While it lives, a list that declares its first filter takes its export's values from here when it has
+/// them, rather than reading them itself.
+class StoredFilterValues {
+public:
+    explicit StoredFilterValues(const std::vector<int>& exportIds);
+    ~StoredFilterValues();
+    StoredFilterValues(const StoredFilterValues&) = delete;
+    StoredFilterValues& operator=(const StoredFilterValues&) = delete;
+
+    /// The values of an export by code; none for an export that was not read.
+    static std::optional<std::map<QString, Variant>> Of(int exportId);
+
+private:
+    std::map<int, std::map<QString, Variant>> values_;
+    StoredFilterValues* outer_;
+};
+
 class TExpFilters {
 public:
     /// A negative id keeps nothing: no value is loaded or stored.
@@ -87,5 +106,7 @@ public:
 private:
     int exportId_;
     bool locked_ = false;
+    /// The export's stored values by code, as read for the filters declared since it was last saved.
+    std::optional<std::map<QString, Variant>> stored_;
     std::vector<std::unique_ptr<TExpFilter>> filters_;
 };
