@@ -258,6 +258,8 @@ TEST_F(ExportWindows, RemovingAnEntryRenumbersTheOthersAndTheBackupStaysLast)
     form.Click("Przesuń eksport w górę");
     form.Click("Zatwierdź");
     EXPECT_EQ(RowsText("SELECT id_eksportu, lp FROM ekspmng_eksporty ORDER BY lp"), "101|1; 104|2; 103|3; -1|999999");
+    EXPECT_EQ(RowsText("SELECT id_eksportu FROM ekspmng_eksporty WHERE id_eksp_sch IS NULL"), "-1")
+        << "the backup entry stays every scheme's";
     form.Grid().Select("BACKUP");
     EXPECT_EQ(form.Grid().Cell("Lp"), "X");
 }

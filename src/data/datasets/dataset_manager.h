@@ -35,6 +35,9 @@ struct TDSetLink {
     bool fieldReverse = false;
     /// The linked dataset is the parent: inserted before the master and deleted after it.
     bool keyReverse = false;
+    /// The rows whose `field` gets it; every row where unset. A row that this form shares with others and never
+    /// writes keeps its own.
+    std::function<bool(Dataset&)> fillsRow = {};
 };
 
 /// Each operation runs the form's handler when one is set, else its default `Do...`, which the handler may call.

@@ -168,15 +168,20 @@ std::vector<Dataset*> TDSetsMgr::WalkedDatasets() const
 
 void TDSetsMgr::CopyLinkFields(Dataset& dataset, const std::vector<TDSetLink>& links)
 {
-    NamedValues values;
+    struct Fill {
+        NamedValue value;
+        const std::function<bool(Dataset&)>& fillsRow;
+    };
+    std::vector<Fill> fills;
     for (const TDSetLink& link : links)
         if ((link.dataset ? link.dataset : &Master()) == &dataset && FillsItsField(link))
-            values.push_back({link.field, ValueOf(link.master)});
-    if (values.empty() || !dataset.Active() || (&dataset == &Master() && dataset.IsEmpty()))
+            fills.push_back({{link.field, ValueOf(link.master)}, link.fillsRow});
+    if (fills.empty() || !dataset.Active() || (&dataset == &Master() && dataset.IsEmpty()))
         return;
-    ForEachRecordUnfiltered(dataset, [&values](Dataset& row) {
-        for (const NamedValue& entry : values)
-            row[entry.name].SetIfChanged(entry.value);
+    ForEachRecordUnfiltered(dataset, [&fills](Dataset& row) {
+        for (const Fill& fill : fills)
+            if (!fill.fillsRow || fill.fillsRow(row))
+                row[fill.value.name].SetIfChanged(fill.value.value);
     });
 }
 

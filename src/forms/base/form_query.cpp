@@ -7,9 +7,14 @@ Dataset* FormQuery::LinkedDataset() const
     return &dataset_ == &form_.dsetMain ? nullptr : &dataset_;
 }
 
-FormQuery& FormQuery::Link(const QString& param, const MasterValue& from, const QString& field)
+FormQuery& FormQuery::Link(const QString& param, const MasterValue& from, const QString& field,
+                           std::function<bool(Dataset&)> fillsRow)
 {
-    form_.datamgrMain.AddLink({.dataset = LinkedDataset(), .param = param, .field = field, .master = from});
+    form_.datamgrMain.AddLink({.dataset = LinkedDataset(),
+                               .param = param,
+                               .field = field,
+                               .master = from,
+                               .fillsRow = std::move(fillsRow)});
     return *this;
 }
 

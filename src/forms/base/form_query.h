@@ -21,7 +21,8 @@ public:
 
     /// The parameter gets a key of the form or, in a detail, a field of the master. So does `field`, if given, in
     /// every row when the data are accepted.
-    FormQuery& Link(const QString& param, const MasterValue& from, const QString& field = {});
+    FormQuery& Link(const QString& param, const MasterValue& from, const QString& field = {},
+                    std::function<bool(Dataset&)> fillsRow = {});
     /// The row's identifier. A new row gets it from `sequence`, if given, when the data are accepted. That of the
     /// master then becomes the form's key 0 and its result value.
     FormQuery& Id(const QString& field, const QString& sequence = {});

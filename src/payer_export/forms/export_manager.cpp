@@ -59,7 +59,8 @@ void TfRN_EksportManager::Build()
           FROM ekspmng_eksporty e
          WHERE e.id_eksp_sch IS NULL OR e.id_eksp_sch = :sch
          ORDER BY e.lp)sql")
-        .Link("sch", "id_eksp_sch", "id_eksp_sch")
+        // The backup entry belongs to no scheme and is never written here.
+        .Link("sch", "id_eksp_sch", "id_eksp_sch", [](Dataset& row) { return row["rodzaj"] != kBackup; })
         .Id("id_eksportu", "ekspmng_seq")
         .UpdateByKey("id_eksportu");
     entries_.afterOpen = [this](Dataset&) {
