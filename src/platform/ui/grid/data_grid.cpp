@@ -107,7 +107,7 @@ void DataGrid::ChangeOptions(const std::function<void(GridOptions&)>& change)
     change(options_);
     view_->horizontalHeader()->setVisible(options_.titles);
     view_->verticalHeader()->setVisible(options_.titles);
-    view_->FitColumns();
+    view_->RemeasureColumns();
     Redraw();
 }
 
@@ -125,7 +125,7 @@ void DataGrid::SetCodeNames(CodeNameSource source)
 
 void DataGrid::Redraw()
 {
-    view_->FitColumns();
+    view_->RemeasureColumns();
     FollowRows();
     view_->viewport()->update();
     view_->horizontalHeader()->viewport()->update();
@@ -163,7 +163,7 @@ void DataGrid::ShowColumns()
     const auto& columns = model_->Columns();
     footer_->setVisible(std::any_of(columns.begin(), columns.end(), std::mem_fn(&GridColumn::HasFooter)));
     ShowRows();
-    view_->FitColumns();
+    view_->RemeasureColumns();
     view_->doItemsLayout();
 }
 

@@ -95,6 +95,12 @@ int GridView::WidthInCharacters(int pixels) const
     return std::max(1, qRound((pixels - 2 * CellPainter::kPadding) / QFontMetricsF(font()).horizontalAdvance('0')));
 }
 
+void GridView::RemeasureColumns()
+{
+    measured_.reset();
+    FitColumns();
+}
+
 void GridView::FitColumns()
 {
     if (fittingColumns_)
@@ -125,11 +131,15 @@ void GridView::FitColumns()
 
 std::vector<int> GridView::ContentWidths() const
 {
+    if (measured_ && std::ssize(*measured_) == model_.columnCount() && measuredFont_ == font())
+        return *measured_;
     std::vector<int> widths(model_.columnCount());
     const int rows = std::min(model_.rowCount(), kMeasuredRows);
     for (int column = 0; column < model_.columnCount(); ++column)
         for (int row = 0; row < rows; ++row)
             widths[column] = std::max(widths[column], painter_->ContentWidth(font(), model_.index(row, column)));
+    measured_ = widths;
+    measuredFont_ = font();
     return widths;
 }
 

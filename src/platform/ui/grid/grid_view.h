@@ -3,8 +3,12 @@
 
 #include "platform/ui/grid/data_grid.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QTableView>
+
+#include <optional>
+#include <vector>
 
 class CellEditor;
 class CellPainter;
@@ -25,6 +29,8 @@ public:
     /// The columns as wide as their own width, their title and what their first rows show, unless the user has set
     /// the widths; the room left over goes to the wide ones.
     void FitColumns();
+    /// The same after the rows, their texts or the columns changed: their texts are measured again.
+    void RemeasureColumns();
     void FitRows();
     /// Makes the dataset's cursor the current row, in `column` if one is given.
     void FollowCursor(int column = -1);
@@ -86,5 +92,9 @@ private:
     Bookmark shown_;
     bool updating_ = false;
     bool fittingColumns_ = false;
+    /// What ContentWidths measured, until the grid says that its rows changed or the font changes: the columns are
+    /// fitted again whenever the view is shown or resized or a scroll bar comes or goes, over the same texts.
+    mutable std::optional<std::vector<int>> measured_;
+    mutable QFont measuredFont_;
     bool fittingRows_ = false;
 };
