@@ -8,6 +8,7 @@
 #include "platform/values/error.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -232,16 +233,49 @@ QSize CellPainter::sizeHint(const QStyleOptionViewItem& option, const QModelInde
     return {rect.width(), std::max(rect.height(), int(document.size().height()) + 2 * kTextMargin)};
 }
 
-int CellPainter::ContentWidth(const QFont& font, const QModelIndex& index) const
+std::vector<int> CellPainter::ContentWidths(const QFont& font, int rows) const
 {
-    const GridColumn& column = view_.Model().Columns()[index.column()];
-    if (column.wrapped || column.rich || column.tick)
-        return 0;
-    const Cell cell = ReadCell(view_, index);
-    if (cell.text.isEmpty() && cell.icon.isEmpty())
-        return 0;
-    const QRect area = TextArea(cell, QRect(0, 0, 0, theme::kRowHeight));
-    return QFontMetrics(FontOf(cell, font)).horizontalAdvance(cell.text) - area.width() + 1;
+    const GridModel& model = view_.Model();
+    const auto& columns = model.Columns();
+    std::vector<int> widths(columns.size());
+    QHash<QString, int> shaped[2];
+    const QFontMetrics plain(font);
+    QFont boldFont(font);
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    for (int index = 0; index < rows; ++index) {
+        const auto row = model.Row(index);
+        if (!row)
+            continue;
+        try {
+            const RowStyle& rowStyle = view_.Grid().Options().rowStyle;
+            const CellStyle style = rowStyle ? rowStyle(*row) : CellStyle{};
+            for (int column = 0; column < std::ssize(columns); ++column) {
+                const GridColumn& each = columns[column];
+                if (each.wrapped || each.rich || each.tick)
+                    continue;
+                Cell cell{each};
+                cell.text = model.Text(*row, each);
+                if (each.icon)
+                    cell.icon = each.icon(*row);
+                if (cell.text.isEmpty() && cell.icon.isEmpty())
+                    continue;
+                cell.style = style;
+                if (each.style)
+                    Overlay(cell.style, each.style(*row));
+                // Italics and strokes change a text's width too little to count.
+                const bool isBold = cell.style.bold;
+                auto found = shaped[isBold].find(cell.text);
+                if (found == shaped[isBold].end())
+                    found = shaped[isBold].insert(cell.text, (isBold ? bold : plain).horizontalAdvance(cell.text));
+                const QRect area = TextArea(cell, QRect(0, 0, 0, theme::kRowHeight));
+                widths[column] = std::max(widths[column], *found - area.width() + 1);
+            }
+        } catch (const std::exception&) {
+            // A row whose cells cannot be read shows its error when painted; it sets no width.
+        }
+    }
+    return widths;
 }
 
 bool CellPainter::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

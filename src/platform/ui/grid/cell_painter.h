@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStaticText>
 
+#include <vector>
+
 class GridView;
 
 class CellPainter : public QAbstractItemDelegate {
@@ -20,9 +22,9 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
-    /// The width that a one-line cell needs to show its whole text; none for wrapped, rich and ticked cells, which
-    /// fit themselves to their column.
-    int ContentWidth(const QFont& font, const QModelIndex& index) const;
+    /// The width that each column needs over the first `rows` rows to show its whole one-line texts, each row read
+    /// once and each distinct text shaped once; none for wrapped, rich and ticked columns.
+    std::vector<int> ContentWidths(const QFont& font, int rows) const;
 
     /// The target of the link under a point of the viewport, if there is one.
     QString LinkAt(const QPoint& point) const;

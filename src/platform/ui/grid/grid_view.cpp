@@ -21,8 +21,9 @@ constexpr int kWideColumn = 20;
 constexpr int kTallestRow = 327;
 /// A column grows to show its text whole up to this many characters; a longer text is cut and shown in the hint.
 constexpr int kWidestContent = 40;
-/// Rows measured for the width of the columns: a list's first packet, not the whole register.
-constexpr int kMeasuredRows = 100;
+/// Rows measured for the width of the columns: about what a screen shows, not a list's first packet, for the
+/// texts of each row measured are made as for its painting.
+constexpr int kMeasuredRows = 20;
 
 /// Changes the `flexible` widths in proportion, so that all of them add up to `total`; none falls below its least.
 void ShareOut(std::vector<int>& widths, std::vector<int> flexible, const std::vector<int>& least, int total)
@@ -133,11 +134,7 @@ std::vector<int> GridView::ContentWidths() const
 {
     if (measured_ && std::ssize(*measured_) == model_.columnCount() && measuredFont_ == font())
         return *measured_;
-    std::vector<int> widths(model_.columnCount());
-    const int rows = std::min(model_.rowCount(), kMeasuredRows);
-    for (int column = 0; column < model_.columnCount(); ++column)
-        for (int row = 0; row < rows; ++row)
-            widths[column] = std::max(widths[column], painter_->ContentWidth(font(), model_.index(row, column)));
+    const std::vector<int> widths = painter_->ContentWidths(font(), std::min(model_.rowCount(), kMeasuredRows));
     measured_ = widths;
     measuredFont_ = font();
     return widths;
