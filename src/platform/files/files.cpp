@@ -35,9 +35,24 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 
 namespace {
 
+/// The system's own reason stands beneath the Polish line.
 [[noreturn]] void RefuseSync(const QString& path)
 {
-    throw Error(QString("Nie można zapisać na dysku pliku \"%1\". %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    throw Error(QString("Nie można zapisać na dysku \"%1\".\n%2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+}
+
+/// A file or folder by its path; `flags` add O_DIRECTORY for a folder.
+void SyncPath(const QString& path, int flags)
+{
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    if (handle < 0)
+        RefuseSync(path);
+    const int synced = ::fsync(handle);
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    if (synced != 0)
+        RefuseSync(path);
 }
 
 } // namespace
@@ -50,28 +65,12 @@ void SyncFile(QFileDevice& file)
 
 void SyncFolder(const QString& folder)
 {
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        RefuseSync(folder);
-    const int synced = ::fsync(handle);
-    const int error = errno;
-    ::close(handle);
-    errno = error;
-    if (synced != 0)
-        RefuseSync(folder);
+    SyncPath(folder, O_DIRECTORY);
 }
 
 void SyncStoredFile(const QString& path)
 {
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        RefuseSync(path);
-    const int synced = ::fsync(handle);
-    const int error = errno;
-    ::close(handle);
-    errno = error;
-    if (synced != 0)
-        RefuseSync(path);
+    SyncPath(path, 0);
     SyncFolder(QFileInfo(path).absolutePath());
 }
 
