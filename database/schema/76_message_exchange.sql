@@ -66,7 +66,10 @@ CREATE TABLE ps_importy_log (
     nazwa_pliku      text,
     blad_kod         text,
     blad_opis        text,
-    blad_nr_linii    integer
+    blad_nr_linii    integer,
+    -- Drawn by the desk for its run: when the answer to the row's insert is lost, the run finds its row by it
+    -- instead of adding a second.
+    klucz_importu    uuid UNIQUE
 );
 
 -- Written by position: keep the order of the columns.

@@ -101,6 +101,21 @@ protected:
         return RowsText("SELECT status_importu, kod_umowy, rok, blad_opis FROM ps_importy_log ORDER BY id_importu");
     }
 
+    /// Every row of the contract's tables and those that its import touches, as one text.
+    static QString ContractTables()
+    {
+        QString rows;
+        for (const char* table : {"ps_sl_jedn_rozlicz", "ps_sl_prod_kontr", "ps_sl_prod_jedn", "ps_pakiety",
+                                  "ps_pakiety_pozycje", "ps_umowy", "ps_plan_umow", "ps_plan_miejsca", "ps_umowy_arch",
+                                  "ps_plan_umow_arch", "ps_plan_miejsca_arch", "komorki_swiadcz", "jos"})
+            rows += QString("%1: %2\n")
+                        .arg(table, db::Scalar<QString>(
+                                        QString("SELECT COALESCE(string_agg(t::text, ',' ORDER BY t::text), '') "
+                                                "FROM %1 t")
+                                            .arg(table)));
+        return rows;
+    }
+
     QTemporaryDir folder;
     QStringList report;
     int files = 0;
@@ -285,8 +300,12 @@ TEST_F(ContractImport, AnEarlierEditionKeepsTheOldSettlementModelAndKnowsNoSubco
 TEST_F(ContractImport, RefusalsLeaveTheContractAsItWasAndSayWhyInTheLog)
 {
     ASSERT_TRUE(Import({.generation = 6}));
+    const QString imported = ContractTables();
+    // A contract read before is refused once its row is written, and the row says so.
     EXPECT_FALSE(Import({.generation = 6, .price = "99.00"}));
     EXPECT_THAT(report, testing::Contains(QString("Umowa była już wczytywana.")));
+    EXPECT_EQ(Log(), "O|07/1/11|2011|; B||2011|Umowa była już wczytywana.");
+    EXPECT_EQ(ContractTables(), imported);
     // An older generation, a plan that repeats a month, and a version this edition does not read.
     EXPECT_FALSE(Import({.generation = 5, .price = "99.00"}));
     EXPECT_THAT(report, testing::Contains(QString("Wczytano już nowszą wersję umowy.")));
@@ -310,12 +329,13 @@ TEST_F(ContractImport, RefusalsLeaveTheContractAsItWasAndSayWhyInTheLog)
     EXPECT_FALSE(
         MakeImporter<TRN_ImportUmowy>()->Import(newer, [](ProgressKind, const QString&, int) { return false; }));
     EXPECT_EQ(RowsText("SELECT DISTINCT umowa_cena FROM ps_plan_umow"), "10");
-    EXPECT_EQ(Log(), "O|07/1/11|2011|; B|07/1/11|2011|Wczytano już nowszą wersję umowy.; "
+    EXPECT_EQ(Log(), "O|07/1/11|2011|; B||2011|Umowa była już wczytywana.; "
+                     "B|07/1/11|2011|Wczytano już nowszą wersję umowy.; "
                      "B|07/1/11|2011|Próba modyfikacji umowy bez aneksu.; B||2011|Zła wersja pliku importu: 3.3");
     // Each refuses the message as a whole: the format's code, and no line.
     EXPECT_EQ(RowsText("SELECT blad_kod, blad_nr_linii FROM ps_importy_log WHERE status_importu = 'B' "
                        "ORDER BY id_importu"),
-              "-1|-1; -1|-1; -1|-1");
+              "-1|-1; -1|-1; -1|-1; -1|-1");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/files/files.h"
 #include "support/database.h"
 #include "support/expectations.h"
+#include "support/lost_reply.h"
 #include "support/payer_installation.h"
 #include "support/trial_format.h"
 
@@ -202,6 +203,56 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
             }
             EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
         }
+    }
+}
+
+/// The server stores what a statement of the log row asks and its answer is lost with the connection: the run goes
+/// on with its one row, which ends as the run did.
+TEST_F(Importer, AnAnswerOfTheLogLostOnItsWayLeavesTheRunOneRow)
+{
+    const auto statement = [](const QString& text) {
+        return [text](const db::Statement& sent) { return sent.text.contains(text); };
+    };
+    const auto commitAfter = [](const QString& text) {
+        return [text, seen = false](const db::Statement& sent) mutable {
+            if (seen && sent.text == u"COMMIT")
+                return true;
+            seen = seen || sent.text.contains(text);
+            return false;
+        };
+    };
+    const QString insert = "INSERT INTO ps_importy_log (", outcome = "UPDATE ps_importy_log SET status_importu";
+    struct Case {
+        const char* what;
+        std::function<bool(const db::Statement&)> which;
+        QString branch;
+        QString log;
+    };
+    const Case cases[] = {
+        // Its transaction was not committed: the row is not there, and is written again.
+        {"the insert", statement(insert), "07", "O|"},
+        // The row is stored: the run finds it.
+        {"the commit of the insert", commitAfter(insert), "07", "O|"},
+        {"the commit of the insert, then a refusal", commitAfter(insert), "08", "B|Niewłaściwy kod oddziału NFZ."},
+        {"the outcome", statement(outcome), "07", "O|"},
+    };
+    int generation = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        const QString path = File(TrialFormat::Message(++generation, kFourUnits, test.branch));
+        TrialFormat format;
+        bool imported = false;
+        {
+            const LoseReply lost(test.which);
+            imported = Import(format, path);
+            ASSERT_TRUE(lost.HasLost());
+        }
+        EXPECT_EQ(imported, test.branch == u"07") << report.join('\n').toStdString();
+        EXPECT_EQ(Log(), test.log);
+        EXPECT_EQ(RowsText("SELECT count(*) FROM ps_importy_log_szcz s JOIN ps_importy_log USING (id_importu)"), "1");
+        EXPECT_EQ(Entries(), imported ? "a|0; b|1; c|0; d|0" : "");
+        EXPECT_EQ(RowsText("SELECT id_importu FROM ps_importy_log"), QString::number(format.GetImportLogId()));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QUuid>
 
 namespace {
 
@@ -496,20 +497,13 @@ bool TRN_Importy::Register()
     if (message.adjust)
         message.adjust(header_);
 
-    if (!(message.withoutDuplicateTest && message.withoutDuplicateTest(header_))) {
+    const bool duplicateTested = !(message.withoutDuplicateTest && message.withoutDuplicateTest(header_));
+    if (duplicateTested)
         LockMessage();
-        if (WriteLog([this] {
-                return db::Exists(R"sql(
-                    SELECT 1 FROM ps_importy_log
-                     WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
-                       AND nr_generacji = :4 AND status_importu = :5)sql",
-                                  header_.type, header_.version, header_.senderId, header_.recipientId,
-                                  AsInteger(header_.generationNo), "O");
-            })) {
-            Report(ProgressKind::Error, message.duplicateLine);
-            Report(ProgressKind::Percent, {}, 0);
-            return false;
-        }
+    if (duplicateTested && message.duplicateTest == DuplicateTest::BeforeLogRow && ImportedBefore()) {
+        Report(ProgressKind::Error, message.duplicateLine);
+        Report(ProgressKind::Percent, {}, 0);
+        return false;
     }
 
     try {
@@ -531,16 +525,22 @@ bool TRN_Importy::Register()
         return false;
     }
 
+    std::optional<QString> refusal;
     for (const HeaderCheck& check : message.checks)
-        if (const std::optional<QString> refusal = check(header_)) {
-            Report(ProgressKind::Error, *refusal);
-            Report(ProgressKind::Percent, {}, 0);
-            if (message.headerRefusalFails)
-                WriteOutcome(false, *refusal, import_log::kNoLine, kFormatFailure);
-            else
-                WriteOutcome(false, *refusal, 0, std::nullopt);
-            return false;
-        }
+        if ((refusal = check(header_)))
+            break;
+    // The row written above is still "T" and never matches.
+    if (!refusal && duplicateTested && message.duplicateTest == DuplicateTest::AfterChecks && ImportedBefore())
+        refusal = message.duplicateLine;
+    if (refusal) {
+        Report(ProgressKind::Error, *refusal);
+        Report(ProgressKind::Percent, {}, 0);
+        if (message.headerRefusalFails)
+            WriteOutcome(false, *refusal, import_log::kNoLine, kFormatFailure);
+        else
+            WriteOutcome(false, *refusal, 0, std::nullopt);
+        return false;
+    }
 
     Report(ProgressKind::Information, QString("Rozpoczęcie importu #%1.").arg(ImportLogId));
     if (!header_.senderAppInfo.isEmpty())
@@ -553,6 +553,18 @@ bool TRN_Importy::Register()
         Report(ProgressKind::Information,
                "Kontakt do osoby odpowiedzialnej po stronie świadczeniodawcy: " + header_.providerContact);
     return true;
+}
+
+bool TRN_Importy::ImportedBefore()
+{
+    return WriteLog([this] {
+        return db::Exists(R"sql(
+            SELECT 1 FROM ps_importy_log
+             WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
+               AND nr_generacji = :4 AND status_importu = :5)sql",
+                          header_.type, header_.version, header_.senderId, header_.recipientId,
+                          AsInteger(header_.generationNo), "O");
+    });
 }
 
 void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code)
@@ -740,24 +752,36 @@ Progress TRN_Importy::Forwarding()
 int import_log::Open(const Opening& row)
 {
     const Variant imported = Now();
-    return WriteLog([&] {
+    // The run's own mark on its row. When the connection is lost before the answer to the insert, the row may have
+    // been stored or not: the second attempt looks for it before it adds one, so that the run keeps one row.
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto insert = [&] {
         // Two desks that open a row at the same moment must not draw one number.
         return db::InTransaction([&] {
             db::Execute(R"sql(SELECT pg_advisory_xact_lock(hashtext('ps_importy_log.id_importu')))sql");
             return db::Scalar<int>(R"sql(
                 INSERT INTO ps_importy_log (id_importu, kod_modulu, wersja_modulu, komunikat_typ, komunikat_wersja,
                                             oddzial_nfz, kod_swiadcz, nr_generacji, nr_generacji_odb, czas_generacji,
-                                            rok, data_importu, status_importu, nazwa_pliku)
+                                            rok, data_importu, status_importu, nazwa_pliku, klucz_importu)
                 SELECT COALESCE(max(id_importu), 0) + 1, :0, :1, :2, :3, :4, :5, CAST(:6 AS numeric),
-                       CAST(:7 AS integer), CAST(:8 AS timestamp), CAST(:9 AS integer), CAST(:10 AS timestamp), :11, :12
+                       CAST(:7 AS integer), CAST(:8 AS timestamp), CAST(:9 AS integer), CAST(:10 AS timestamp), :11, :12,
+                       CAST(:13 AS uuid)
                   FROM ps_importy_log
                 RETURNING id_importu)sql",
                                    AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), row.type,
                                    row.version, row.branch, row.provider, row.generation, row.recipientGeneration,
                                    row.generated, row.year.value_or(AppCtxGeneral().GetWorkYear()), imported, "T",
-                                   row.file);
+                                   row.file, key);
         });
-    });
+    };
+    try {
+        return insert();
+    } catch (const db::ConnectionError&) {
+        if (const std::optional<db::Row> stored = db::FirstRow(
+                R"sql(SELECT id_importu FROM ps_importy_log WHERE klucz_importu = CAST(:0 AS uuid))sql", key))
+            return (*stored)[0].AsInt();
+        return insert();
+    }
 }
 
 void import_log::Close(int id, bool imported, const Failure& failure, const QString& report,

@@ -166,6 +166,14 @@ enum class UnitTransaction {
 /// What the format says of a unit it applied; a unit that cannot be applied raises instead.
 enum class UnitOutcome { Good, Bad };
 
+/// Where the test that refuses a message imported before stands among the steps of the header.
+enum class DuplicateTest {
+    /// First: a message imported before is refused before it has a row of its own.
+    BeforeLogRow,
+    /// After the row and the checks: the refusal is written into the row, which ends "B" as a refused check does.
+    AfterChecks,
+};
+
 struct MessageDescription {
     /// The element at which the header is complete: `swiadczeniodawca`, `komunikat`, a dictionary's root.
     const char* registeringElement = "swiadczeniodawca";
@@ -192,6 +200,7 @@ struct MessageDescription {
     std::function<bool(const MessageHeader&)> withoutDuplicateTest = {};
     /// The refusal of a message imported before.
     QString duplicateLine = "Dany import był już wczytywany.";
+    DuplicateTest duplicateTest = DuplicateTest::BeforeLogRow;
     /// For a format that never runs the test.
     static bool Always(const MessageHeader&) { return true; }
     /// After a message that passed its header checks, whatever its result: the forwarding of declaration answers.
@@ -304,6 +313,8 @@ private:
     const MessageDescription& Message();
     /// The header checks and the log row; false when the file is not to be imported.
     bool Register();
+    /// Whether the message has been imported before.
+    bool ImportedBefore();
     void WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code);
     /// Waits for another desk's run of the same message, which it then holds off until this run has ended.
     void LockMessage();
@@ -350,7 +361,7 @@ struct Opening {
     /// The working year, unless given.
     std::optional<int> year = {};
 };
-/// A row "T"; its id.
+/// A row "T"; its id. One row, even when the connection is lost before the answer to its insert.
 int Open(const Opening& row);
 /// Why an import failed: empty for success.
 struct Failure {

@@ -340,6 +340,8 @@ protected:
                            {"rok", [](const MessageHeader& header) { return Variant(header.year); }}},
             .elements = kElements,
             .duplicateLine = "Umowa była już wczytywana.",
+            // The contract's row is written first, and a contract read before ends it as a refused header does.
+            .duplicateTest = DuplicateTest::AfterChecks,
             .headerRefusalFails = true,
         };
     }
