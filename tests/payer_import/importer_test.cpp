@@ -206,54 +206,62 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
     }
 }
 
-/// The server stores what a statement of the log row asks and its answer is lost with the connection: the run goes
-/// on with its one row, which ends as the run did.
-TEST_F(Importer, AnAnswerOfTheLogLostOnItsWayLeavesTheRunOneRow)
+/// The server does what a statement asks and its answer is lost on the way, with the connection, at each statement of
+/// a run in turn: the run keeps one log row, which ends as the run did. Where the answer to the commit of the units
+/// is lost they are stored, but the run cannot know it and ends "B", as it tells the user.
+TEST_F(Importer, AnAnswerLostOnItsWayLeavesTheRunOneLogRow)
 {
-    const auto statement = [](const QString& text) {
-        return [text](const db::Statement& sent) { return sent.text.contains(text); };
-    };
-    const auto commitAfter = [](const QString& text) {
-        return [text, seen = false](const db::Statement& sent) mutable {
-            if (seen && sent.text == u"COMMIT")
-                return true;
-            seen = seen || sent.text.contains(text);
-            return false;
-        };
-    };
-    const QString insert = "INSERT INTO ps_importy_log (", outcome = "UPDATE ps_importy_log SET status_importu";
-    struct Case {
-        const char* what;
-        std::function<bool(const db::Statement&)> which;
-        QString branch;
-        QString log;
-    };
-    const Case cases[] = {
-        // Its transaction was not committed: the row is not there, and is written again.
-        {"the insert", statement(insert), "07", "O|"},
-        // The row is stored: the run finds it.
-        {"the commit of the insert", commitAfter(insert), "07", "O|"},
-        {"the commit of the insert, then a refusal", commitAfter(insert), "08", "B|Niewłaściwy kod oddziału NFZ."},
-        {"the outcome", statement(outcome), "07", "O|"},
-    };
-    int generation = 0;
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
-        const QString path = File(TrialFormat::Message(++generation, kFourUnits, test.branch));
-        TrialFormat format;
-        bool imported = false;
-        {
-            const LoseReply lost(test.which);
-            imported = Import(format, path);
-            ASSERT_TRUE(lost.HasLost());
-        }
-        EXPECT_EQ(imported, test.branch == u"07") << report.join('\n').toStdString();
-        EXPECT_EQ(Log(), test.log);
+    const auto one = [this](const TrialFormat& format, bool imported) {
+        EXPECT_EQ(RowsText("SELECT id_importu, status_importu FROM ps_importy_log"),
+                  QString("%1|%2").arg(format.GetImportLogId()).arg(imported ? "O" : "B"));
         EXPECT_EQ(RowsText("SELECT count(*) FROM ps_importy_log_szcz s JOIN ps_importy_log USING (id_importu)"), "1");
-        EXPECT_EQ(Entries(), imported ? "a|0; b|1; c|0; d|0" : "");
-        EXPECT_EQ(RowsText("SELECT id_importu FROM ps_importy_log"), QString::number(format.GetImportLogId()));
+    };
+    for (const UnitTransaction transaction :
+         {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit, UnitTransaction::BatchBySet}) {
+        const QString path = File(TrialFormat::Message(1, kFourUnits));
+        const int statements = WarmStatementCount([] { db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log"); },
+                                                  [&] {
+                                                      TrialFormat clean(transaction, 2);
+                                                      ASSERT_TRUE(Import(clean, path));
+                                                  });
+        for (int statement = 1; statement <= statements; ++statement) {
+            db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+            TrialFormat format(transaction, 2);
+            bool imported = false;
+            QString lostAt;
+            {
+                const LoseReply lost([&, left = statement](const db::Statement& sent) mutable {
+                    lostAt = sent.text.simplified().left(60);
+                    return --left <= 0;
+                });
+                imported = Import(format, path);
+                ASSERT_TRUE(lost.HasLost());
+            }
+            SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements << " "
+                                            << int(transaction) << ": " << lostAt.toStdString());
+            one(format, imported);
+            if (imported)
+                EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
+            else
+                EXPECT_THAT(report.join('\n'), HasText("nie została potwierdzona"));
+        }
     }
+
+    // The row is stored and its answer lost; the header is then refused, in that row.
+    db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+    TrialFormat foreign;
+    {
+        const LoseReply lost([inserted = false](const db::Statement& sent) mutable {
+            if (inserted && sent.text == u"COMMIT")
+                return true;
+            inserted = inserted || sent.text.contains("INSERT INTO ps_importy_log (");
+            return false;
+        });
+        EXPECT_FALSE(Import(foreign, File(TrialFormat::Message(2, kFourUnits, "08"))));
+        ASSERT_TRUE(lost.HasLost());
+    }
+    one(foreign, false);
+    EXPECT_EQ(Log(), "B|Niewłaściwy kod oddziału NFZ.");
 }
 
 /// Two desks import at once: one message from both is read by one of them, the other waiting for its run and then
