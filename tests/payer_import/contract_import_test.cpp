@@ -108,11 +108,12 @@ protected:
         for (const char* table : {"ps_sl_jedn_rozlicz", "ps_sl_prod_kontr", "ps_sl_prod_jedn", "ps_pakiety",
                                   "ps_pakiety_pozycje", "ps_umowy", "ps_plan_umow", "ps_plan_miejsca", "ps_umowy_arch",
                                   "ps_plan_umow_arch", "ps_plan_miejsca_arch", "komorki_swiadcz", "jos"})
-            rows += QString("%1: %2\n")
-                        .arg(table, db::Scalar<QString>(
-                                        QString("SELECT COALESCE(string_agg(t::text, ',' ORDER BY t::text), '') "
-                                                "FROM %1 t")
-                                            .arg(table)));
+            rows +=
+                QString("%1: %2\n")
+                    .arg(table,
+                         db::Scalar<QString>(QString("SELECT COALESCE(string_agg(t::text, ',' ORDER BY t::text), '') "
+                                                     "FROM %1 t")
+                                                 .arg(table)));
         return rows;
     }
 

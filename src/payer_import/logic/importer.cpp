@@ -768,10 +768,9 @@ int import_log::Open(const Opening& row)
                        CAST(:13 AS uuid)
                   FROM ps_importy_log
                 RETURNING id_importu)sql",
-                                   AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), row.type,
-                                   row.version, row.branch, row.provider, row.generation, row.recipientGeneration,
-                                   row.generated, row.year.value_or(AppCtxGeneral().GetWorkYear()), imported, "T",
-                                   row.file, key);
+                                   AppCtxGeneral().GetAppId(), AppCtxGeneral().GetAppVersion(4), row.type, row.version,
+                                   row.branch, row.provider, row.generation, row.recipientGeneration, row.generated,
+                                   row.year.value_or(AppCtxGeneral().GetWorkYear()), imported, "T", row.file, key);
         });
     };
     try {
