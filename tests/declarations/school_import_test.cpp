@@ -3,6 +3,7 @@
 #include "data/settings/setting.h"
 #include "declarations/logic/bulk.h"
 #include "declarations/logic/school_import.h"
+#include "platform/files/files.h"
 #include "platform/files/workbook.h"
 #include "support/database.h"
 #include "support/messages.h"
@@ -44,7 +45,11 @@ protected:
 
     SchoolImportCounts Import(const TestSheet& sheet, SchoolImportOptions options = {})
     {
-        Workbook workbook(WriteWorkbook("szkola.xls", {sheet}));
+        return Import(WriteWorkbook("szkola.xls", {sheet}), options);
+    }
+    SchoolImportCounts Import(const QString& path, SchoolImportOptions options = {})
+    {
+        Workbook workbook(path);
         options.installation = "1";
         options.signedOn = {2011, 9, 1};
         options.withdrawnOn = {2011, 8, 31};
@@ -158,10 +163,36 @@ TEST_F(SchoolImport, AFormulaWithoutAStoredResultRefusesTheFileWithItsRowAndColu
         Pupil(sheet, 17, "Kowalski", 5, "05231512348");
         Pupil(sheet, 18, "Nowak", 6, "04240212359");
         sheet.cells[c.cell] = QVariant::fromValue(TestFormula{R"("1"&"")"});
-        ExpectMessage(QString(c.where) + ": formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł).");
+        ExpectMessage(QString(c.where) + ": formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł). "
+                                         "Proszę otworzyć plik w arkuszu kalkulacyjnym i zapisać go ponownie.");
         Import(sheet);
         EXPECT_TRUE(log.HasErrors());
     }
+}
+
+// The tests' workbooks are xlwt's own for formulas without results. When the library that reads workbooks finds no
+// sheet in such a file (here its code page is made one that the library does not know), the clerk learns which
+// formula has no result and what to do.
+TEST_F(SchoolImport, ASheetThatCannotBeSelectedNamesTheFirstFormulaWithoutAResult)
+{
+    TestSheet sheet = Header("Z");
+    Pupil(sheet, 17, "Kowalski", 5, "05231512348");
+    sheet.cells[{17, 5}] = QVariant::fromValue(TestFormula{"2+3"});
+    QByteArray bytes = ReadFile(WriteWorkbook("szkola.xls", {sheet}));
+    const qsizetype codePage = bytes.indexOf(QByteArray::fromHex("42000200b004"));
+    ASSERT_GT(codePage, 0);
+    bytes.replace(codePage + 4, 2, QByteArray::fromHex("3412"));
+    const QString unreadable = ScratchFolder() + "/bez_arkusza.xls";
+    WriteFile(unreadable, bytes);
+
+    ExpectMessage("Błąd przy otwieraniu pliku: szkola.xls");
+    Import(unreadable);
+    EXPECT_TRUE(log.HasErrors());
+    EXPECT_TRUE(log.Lines().contains("Arkusz \"Arkusz1\", komórka E17: formuła nie ma zapisanego wyniku (plik zapisano "
+                                     "bez przeliczenia formuł). Proszę otworzyć plik w arkuszu kalkulacyjnym i zapisać "
+                                     "go ponownie."))
+        << log.Lines().join('\n').toStdString();
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent"), 0);
 }
 
 TEST_F(SchoolImport, ALocalityInTwoMunicipalitiesOfOneNameIsAmbiguous)

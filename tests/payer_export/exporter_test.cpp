@@ -4,6 +4,7 @@
 #include "payer_export/logic/framework/exporter.h"
 #include "payer_export/logic/framework/payer_validation.h"
 #include "platform/dataset/provider.h"
+#include "platform/files/files.h"
 #include "platform/values/code_page.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
@@ -537,6 +538,55 @@ TEST_F(Exporter, ValidationDropsWhatTheSchemaForbids)
     EXPECT_FALSE(QFile::exists(path));
     ASSERT_EQ(unschemed.reports.size(), 5u);
     EXPECT_TRUE(std::get<1>(unschemed.reports[0]).contains("Nie można załadować plików XSD."));
+}
+
+// A format's own header entry may name its root: the file closes that element, and the units pass the schema of it.
+TEST_F(Exporter, AHeaderUnderARootOfItsOwnIsClosedByThatName)
+{
+    const QString schema = Folder() + "zestaw.xsd";
+    WriteFile(schema, R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://swd.tavrel.invalid/xml/swd-platnik/1"
+           xmlns="http://swd.tavrel.invalid/xml/swd-platnik/1" elementFormDefault="qualified">
+  <xs:element name="zestaw"><xs:complexType><xs:sequence>
+    <xs:element name="pozycja" maxOccurs="unbounded"><xs:complexType>
+      <xs:attribute name="nr" type="xs:integer"/>
+      <xs:attribute name="kod"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:enumeration value="A"/></xs:restriction></xs:simpleType></xs:attribute>
+    </xs:complexType></xs:element>
+  </xs:sequence><xs:attribute name="typ" type="xs:string"/><xs:attribute name="nr-gen" type="xs:integer"/>
+  </xs:complexType></xs:element>
+</xs:schema>)");
+    WriteSetting("TEST.XSD", 'X', schema);
+    ExportFormat own = Zbior();
+    own.groups.clear();
+    own.header = HeaderKind::Short;
+    own.messageSchema = {"TEST.XSD"};
+    own.elements = own.elements.With({{"zestaw",
+                                       {TRN_Eksporty::HeaderAttribute("xmlns"), TRN_Eksporty::HeaderAttribute("typ"),
+                                        TRN_Eksporty::HeaderAttribute("nr-gen")},
+                                       "komunikat"}});
+
+    // The schema refuses the code of unit 2 alone.
+    db::Execute("UPDATE test_units SET kod = 'Z' WHERE n = 2");
+    for (const bool validate : {true, false}) {
+        SCOPED_TRACE(validate ? "validated" : "not validated");
+        db::Execute("UPDATE test_units SET wyslana = false");
+        NumberedMessage message({}, Kept(own));
+        message.SetValidateXml(validate);
+        QString path = Folder() + (validate ? "walidowany.xml" : "zestaw.xml");
+        ASSERT_TRUE(message.Export(path)) << message.Reports();
+        EXPECT_EQ(message.reports.size(), validate ? 1u : 0u) << message.Reports();
+        if (validate) {
+            EXPECT_TRUE(message.Reports().startsWith("Jednostka 2\r\n\r\nBłąd walidacji formatu pliku\r\n"))
+                << message.Reports();
+        }
+        const QByteArray text = ReadFile(path);
+        EXPECT_TRUE(text.trimmed().endsWith("</zestaw>")) << text.right(80).toStdString();
+        const XmlElement root = Read(path);
+        EXPECT_EQ(root.name, "zestaw");
+        EXPECT_EQ(root.Attribute("typ"), "ZBIOR");
+        EXPECT_EQ(Units(root), validate ? "0 | 1 | 3 | 4" : "0 | 1 | 2 | 3 | 4");
+    }
 }
 
 // After each way a run can end, the file on disk and the marks in the database agree, the run's row says what

@@ -162,6 +162,31 @@ TEST_F(Pipeline, AStoppedSingleExportStillPacksBacksUpAndMailsWhatItWrote)
     EXPECT_THAT(withBackup.Backups()[0].toStdString(), testing::EndsWith(".zip"));
 }
 
+// Two exports of one second, from two desks or a scheme and a single export: each backup is kept under a name of
+// its own, the first under the second's name alone, and both exports go on to mail their files.
+TEST_F(Pipeline, TwoBackupsOfOneSecondAreBothKeptAndBothExportsMailed)
+{
+    ExportFolders withBackup(true);
+    Outbox outbox;
+    const FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(11, 50, 7)));
+    const QString second = db::Scalar<QString>("SELECT current_database()") + "_20261231_115007";
+    db::Execute("INSERT INTO ps_umowy (umowa_rok, umowa_nr) VALUES (2011, 'KOPIA-1')");
+    ScriptedExporter exporter;
+    for (int run = 0; run < 2; ++run) {
+        std::vector<ExportEntry> entries{{.exporter = &exporter, .path = withBackup.Export(), .obligatory = true}};
+        EXPECT_EQ(Run(entries, {.compress = true, .send = true, .backup = true}), ExportRun::End::Done)
+            << report.join('\n').toStdString();
+    }
+    EXPECT_EQ(outbox.Received().size(), 2u);
+    ASSERT_EQ(withBackup.Backups(), (QStringList{second + "(1).zip", second + ".zip"}));
+    for (const QString& name : withBackup.Backups()) {
+        const QStringList dump = ExtractZip(QDir(withBackup.Backup()).filePath(name), ScratchFolder(), 1LL << 32);
+        ASSERT_EQ(dump.size(), 1) << name.toStdString();
+        EXPECT_THAT(QString::fromUtf8(ReadFile(dump[0])).toStdString(), HasSubstr("KOPIA-1")) << name.toStdString();
+        QFile::remove(dump[0]);
+    }
+}
+
 TEST_F(Pipeline, ASchemeEndsAtAnObligatoryFailureAndAfterAStopRunsAndSendsNothingMore)
 {
     Outbox::Down();

@@ -621,6 +621,8 @@ SchoolImportCounts ImportSchoolWorkbook(Workbook& workbook, const QString& path,
     const QStringList sheets = workbook.SheetNames();
     if (sheets.isEmpty() || !workbook.SelectSheet(sheets.front())) {
         log.Error("Błąd przy otwieraniu pliku: " + path);
+        if (const std::optional<QString> why = workbook.UncalculatedFormula())
+            log.Info(*why);
         return {};
     }
     return SheetImport(workbook, path, options, log).Run();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -118,19 +119,72 @@ QString MakeTempFolder()
     throw Error("Nie można utworzyć folderu plików tymczasowych w " + root.path() + ".");
 }
 
+namespace {
+
+/// `name` for the first attempt, then "name(1).ext", "name(2).ext"..., the part from the first dot on kept.
+QString FreshName(const QString& name, int number)
+{
+    if (number == 0)
+        return name;
+    const QFileInfo given(name);
+    const QString rest = given.completeSuffix();
+    return QString("%1(%2)%3").arg(given.baseName()).arg(number).arg(rest.isEmpty() ? "" : "." + rest);
+}
+
+constexpr int kFreshNames = 10'000;
+
+[[noreturn]] void RefuseAllNames(const QString& folder, const QString& name)
+{
+    throw Error(QString("Nie można zapisać pliku \"%1\": wszystkie nazwy są zajęte.").arg(QDir(folder).filePath(name)));
+}
+
+enum class Moved { Yes, NameTaken, Failed };
+
+/// Gives the file the name `to` unless something already has it; the system's reason is in errno when it failed.
+Moved MoveWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Moved::Yes;
+    if (errno == EEXIST)
+        return Moved::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return Moved::Failed;
+    // A file system that cannot rename so: the second name is made only where there is none, then the first goes.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno == EEXIST ? Moved::NameTaken : Moved::Failed;
+    ::unlink(from.constData());
+    return Moved::Yes;
+}
+
+} // namespace
+
 QString CreateFreshFile(const QString& folder, const QString& name)
 {
-    const QFileInfo given(name);
-    const QString stem = given.baseName(), rest = given.completeSuffix();
-    for (int number = 0; number < 10'000; ++number) {
-        const QString candidate =
-            number == 0 ? name : QString("%1(%2)%3").arg(stem).arg(number).arg(rest.isEmpty() ? "" : "." + rest);
-        QFile file(QDir(folder).filePath(candidate));
+    for (int number = 0; number < kFreshNames; ++number) {
+        QFile file(QDir(folder).filePath(FreshName(name, number)));
         // Made only where nothing of that name is, atomically, so a second desk never takes the same name.
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file.fileName();
         if (!file.exists())
             throw Error(QString("Nie można zapisać pliku \"%1\". %2").arg(file.fileName(), file.errorString()));
     }
-    throw Error(QString("Nie można zapisać pliku \"%1\": wszystkie nazwy są zajęte.").arg(QDir(folder).filePath(name)));
+    RefuseAllNames(folder, name);
+}
+
+QString MoveToFreshName(const QString& file, const QString& folder, const QString& name)
+{
+    const QByteArray from = QFile::encodeName(file);
+    for (int number = 0; number < kFreshNames; ++number) {
+        const QString path = QDir(folder).filePath(FreshName(name, number));
+        switch (MoveWithoutReplacing(from, QFile::encodeName(path))) {
+        case Moved::Yes: return path;
+        case Moved::NameTaken: continue;
+        case Moved::Failed: {
+            const int reason = errno;
+            throw Error(QString("Nie można nadać plikowi nazwy \"%1\".\n%2")
+                            .arg(path, QString::fromLocal8Bit(strerror(reason))));
+        }
+        }
+    }
+    RefuseAllNames(folder, name);
 }

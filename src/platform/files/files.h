@@ -28,3 +28,8 @@ QString MakeTempFolder();
 /// part from the first dot on is kept), and gives its path: nothing already in the folder is overwritten, even by
 /// another workstation that shares it. Raises when no name can be had.
 QString CreateFreshFile(const QString& folder, const QString& name);
+/// Moves the closed `file` into `folder` under `name`, or under the next name that CreateFreshFile would take, and
+/// gives its new path. Nothing in the folder is replaced, even by another workstation that moves a file there under
+/// the same name at the same moment; the file is whole under its new name or not there at all. Raises when no name
+/// can be had.
+QString MoveToFreshName(const QString& file, const QString& folder, const QString& name);

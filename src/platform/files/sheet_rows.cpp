@@ -14,7 +14,8 @@ std::optional<QString> SheetRow::Unreadable(const std::vector<int>& columns) con
 {
     for (const int column : columns)
         if (const CellReading cell = workbook_.ReadCell(number_, column); !cell.text)
-            return QString("Wiersz %1, kolumna %2: %3.").arg(number_).arg(ColumnName(column), cell.why);
+            return QString("Wiersz %1, kolumna %2: %3.").arg(number_).arg(ColumnName(column), cell.why) +
+                   (cell.uncalculated ? QString(" ") + kSaveAgain : QString());
     return std::nullopt;
 }
 

@@ -22,7 +22,7 @@ public:
     /// As Read, with an unreadable cell empty.
     QString Text(int column) const { return Read(column).value_or(QString()); }
     /// The first of these columns whose cell cannot be read, as a line of the report ("Wiersz 18, kolumna H: formuła
-    /// daje błąd #DZIEL/0!."); nothing when all can be read.
+    /// daje błąd #DZIEL/0!.", and what to do for a formula that no program calculated); nothing when all can be read.
     std::optional<QString> Unreadable(const std::vector<int>& columns) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/files/workbook.h"
 
+#include "platform/files/sheet_rows.h"
 #include "platform/values/error.h"
 
 #include <QFile>
@@ -33,20 +34,38 @@ CellReading Reading(const workbook_formulas::Result& result)
         return {*text, {}};
     if (const double* number = std::get_if<double>(&result))
         return {NumberText(*number), {}};
-    return {std::nullopt, std::get<workbook_formulas::Unreadable>(result).why};
+    const auto& unreadable = std::get<workbook_formulas::Unreadable>(result);
+    return {std::nullopt, unreadable.why, unreadable.uncalculated};
+}
+
+std::optional<QString> FirstUncalculated(const QString& path)
+{
+    const std::optional<workbook_formulas::Place> place = workbook_formulas::FirstUncalculated(path);
+    if (!place)
+        return std::nullopt;
+    return QString("Arkusz \"%1\", komórka %2%3: formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia "
+                   "formuł). %4")
+        .arg(place->sheet, ColumnName(int(place->column) + 1))
+        .arg(place->row + 1)
+        .arg(kSaveAgain);
 }
 
 } // namespace
 
-Workbook::Workbook(const QString& path)
+Workbook::Workbook(const QString& path) : path_(path)
 {
     if (freexl_open(QFile::encodeName(path).constData(), &handle_) != FREEXL_OK) {
         if (handle_)
             freexl_close(handle_);
         handle_ = nullptr;
-        throw Error("Nieprawidłowy format pliku XLS");
+        throw Error(FirstUncalculated(path).value_or("Nieprawidłowy format pliku XLS"));
     }
     formulas_ = workbook_formulas::Read(path);
+}
+
+std::optional<QString> Workbook::UncalculatedFormula() const
+{
+    return FirstUncalculated(path_);
 }
 
 Workbook::~Workbook()

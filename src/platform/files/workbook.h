@@ -14,11 +14,17 @@ struct CellReading {
     std::optional<QString> text;
     /// For a cell without text: "formuła daje błąd #DZIEL/0!" and the like.
     QString why;
+    /// A formula that no program calculated: see kSaveAgain.
+    bool uncalculated = false;
 };
+
+/// What the user does about formulas without results.
+inline constexpr const char* kSaveAgain = "Proszę otworzyć plik w arkuszu kalkulacyjnym i zapisać go ponownie.";
 
 class Workbook {
 public:
-    /// Raises when the file is no workbook that can be read.
+    /// Raises when the file is no workbook that can be read, with the formula that may be the cause when there is one
+    /// (see UncalculatedFormula).
     explicit Workbook(const QString& path);
     ~Workbook();
     Workbook(const Workbook&) = delete;
@@ -37,7 +43,13 @@ public:
     std::optional<QString> CellText(int row, int column) const { return ReadCell(row, column).text; }
     CellReading ReadCell(int row, int column) const;
 
+    /// For a sheet that cannot be selected: the workbook's first formula that no program calculated, with what to do,
+    /// as a line of the report ('Arkusz "Dane", komórka C5: formuła nie ma zapisanego wyniku (plik zapisano bez
+    /// przeliczenia formuł). Proszę otworzyć ...'); nothing when there is none.
+    std::optional<QString> UncalculatedFormula() const;
+
 private:
+    QString path_;
     const void* handle_ = nullptr;
     std::map<QString, workbook_formulas::SheetResults> formulas_;
     const workbook_formulas::SheetResults* sheetFormulas_ = nullptr;

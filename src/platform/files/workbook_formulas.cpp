@@ -214,9 +214,8 @@ QString CalendarText(double serial, bool from1904)
     return seconds == 0 ? reading.date().toString("yyyy-MM-dd") : reading.toString("yyyy-MM-dd hh:mm:ss");
 }
 
-} // namespace
-
-std::map<QString, SheetResults> Read(const QString& path)
+/// The sheets that hold formulas, in the workbook's order.
+std::vector<std::pair<QString, SheetResults>> ReadSheets(const QString& path)
 {
     // Workbooks that people fill in are far smaller; a larger file is read by FreeXL alone.
     constexpr qint64 kLargest = 256LL * 1024 * 1024;
@@ -264,10 +263,10 @@ std::map<QString, SheetResults> Read(const QString& path)
         return IsDateFormat(id, formats.count(id) ? formats[id] : QString());
     };
 
-    std::map<QString, SheetResults> results;
+    std::vector<std::pair<QString, SheetResults>> results;
     for (const auto& [offset, name] : sheets) {
         const std::vector<Record> records = Substream(*stream, offset);
-        SheetResults& sheet = results[name];
+        SheetResults sheet;
         for (size_t index = 0; index < records.size(); ++index) {
             const QByteArray& data = records[index].data;
             if (records[index].type != 0x0006 || data.size() < 20)
@@ -296,15 +295,35 @@ std::map<QString, SheetResults> Read(const QString& path)
             case 3:
                 sheet[place] = calculated ? Result(QString())
                                           : Result(Unreadable{"formuła nie ma zapisanego wyniku (plik zapisano bez "
-                                                              "przeliczenia formuł)"});
+                                                              "przeliczenia formuł)",
+                                                              true});
                 break;
             default: sheet[place] = Unreadable{"nie można odczytać wyniku formuły"};
             }
         }
-        if (sheet.empty())
-            results.erase(name);
+        if (!sheet.empty())
+            results.emplace_back(name, std::move(sheet));
     }
     return results;
+}
+
+} // namespace
+
+std::map<QString, SheetResults> Read(const QString& path)
+{
+    std::map<QString, SheetResults> results;
+    for (auto& [name, sheet] : ReadSheets(path))
+        results.emplace(name, std::move(sheet));
+    return results;
+}
+
+std::optional<Place> FirstUncalculated(const QString& path)
+{
+    for (const auto& [name, sheet] : ReadSheets(path))
+        for (const auto& [place, result] : sheet)
+            if (const auto* unreadable = std::get_if<Unreadable>(&result); unreadable && unreadable->uncalculated)
+                return Place{name, place.first, place.second};
+    return std::nullopt;
 }
 
 } // namespace workbook_formulas

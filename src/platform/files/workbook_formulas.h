@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -14,6 +15,8 @@ namespace workbook_formulas {
 /// result at all because no program calculated it before the workbook was saved.
 struct Unreadable {
     QString why;
+    /// No program calculated the formula: saving the file again in a spreadsheet program stores its result.
+    bool uncalculated = false;
 };
 
 /// Text, or a number (a Boolean as 1 or 0), or why there is nothing. A number in a cell formatted as a date or a time
@@ -25,5 +28,16 @@ using SheetResults = std::map<std::pair<unsigned, unsigned>, Result>;
 
 /// By sheet name; empty for a file that is not an Excel 97 workbook or has no formulas.
 std::map<QString, SheetResults> Read(const QString& path);
+
+/// A formula cell: its sheet, and its row and column from 0.
+struct Place {
+    QString sheet;
+    unsigned row = 0;
+    unsigned column = 0;
+};
+
+/// The first formula that no program calculated, in the order of the sheets and within a sheet by rows, then by
+/// columns; nothing when every formula has its result.
+std::optional<Place> FirstUncalculated(const QString& path);
 
 } // namespace workbook_formulas

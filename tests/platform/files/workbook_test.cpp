@@ -5,9 +5,11 @@
 #include "platform/files/workbook_formulas.h"
 
 #include "platform/values/error.h"
+#include "support/messages.h"
 #include "support/workbooks.h"
 
 #include <QDate>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -94,9 +96,50 @@ TEST(Workbook, AFormulaThatNoProgramCalculatedHasNoResultAndEndsNoRows)
         EXPECT_EQ(reading.why, "formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł)");
     }
     EXPECT_EQ(SheetRow(workbook, 2).Unreadable({1, 2}),
-              "Wiersz 2, kolumna B: formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł).");
+              "Wiersz 2, kolumna B: formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia formuł). Proszę "
+              "otworzyć plik w arkuszu kalkulacyjnym i zapisać go ponownie.");
     // Nothing is known of such a key: the row is given, to be refused with its reason, and the rows after it follow.
     EXPECT_EQ(SheetRows({1, {2}}).Count(workbook), 3);
+}
+
+// A workbook as a school's own program writes it with xlwt, formulas left for whoever opens the file: the first of
+// them is found in the order of the sheets, not of their names, and in a sheet by rows.
+TEST(Workbook, TheFirstFormulaWithoutAResultIsNamedByItsSheetAndCell)
+{
+    constexpr auto kProgram = R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+pupils = book.add_sheet('Uczniowie')
+pupils.write(0, 0, 'Nazwisko')
+pupils.write(4, 1, 5)
+pupils.write(4, 3, xlwt.Formula('B5+1'))
+pupils.write(4, 2, xlwt.Formula('B5*2'))
+pupils.write(6, 0, xlwt.Formula('"a"&"b"'))
+other = book.add_sheet('Arkusz')
+other.write(0, 0, xlwt.Formula('1+1'))
+book.save(sys.argv[1])
+)";
+    const QString path = ScratchFolder() + "/szkola_xlwt.xls";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", kProgram, path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    const std::optional<workbook_formulas::Place> first = workbook_formulas::FirstUncalculated(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->sheet, "Uczniowie");
+    EXPECT_EQ(std::pair(first->row, first->column), std::pair(4u, 2u));
+    Workbook workbook(path);
+    EXPECT_EQ(workbook.UncalculatedFormula(),
+              "Arkusz \"Uczniowie\", komórka C5: formuła nie ma zapisanego wyniku (plik zapisano bez przeliczenia "
+              "formuł). Proszę otworzyć plik w arkuszu kalkulacyjnym i zapisać go ponownie.");
+    ASSERT_TRUE(workbook.SelectSheet("Uczniowie"));
+    EXPECT_EQ(workbook.CellText(5, 2), "5");
+    EXPECT_TRUE(workbook.ReadCell(5, 3).uncalculated);
+
+    TestSheet calculated{"Arkusz"};
+    calculated.Row(1, {QVariant::fromValue(TestFormula{"1+2", 3})}, 1);
+    EXPECT_EQ(Workbook(WriteWorkbook("przeliczony.xls", {calculated})).UncalculatedFormula(), std::nullopt);
 }
 
 // Damage is FreeXL's to refuse; the formulas' own reading must only come through it unharmed.

@@ -365,7 +365,8 @@ void TRN_Eksporty::WriteHeader()
     headerText_ = memory_.GetXML();
     memory_.ResetOutput();
     WriteMessageTail();
-    memory_.EndElement("komunikat");
+    // A format's own entry may name a root of its own.
+    memory_.EndElement(Komunikat().name);
     tailText_ = memory_.GetXML();
     memory_.ResetOutput();
 }

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -72,7 +71,7 @@ bool TBackupEngine::Execute(Kind)
     };
     const QString name = QString("%1_%2").arg(database_.isEmpty() ? QString("tavrel") : database_,
                                               Now().toString("yyyyMMdd_hhmmss"));
-    archive_ = QDir(folder_).filePath(name + ".zip");
+    archive_.clear();
     try {
         report(ProgressKind::Percent, {}, 0);
         // Only its owner can close the folder; in another's the files below are private all the same.
@@ -87,8 +86,13 @@ bool TBackupEngine::Execute(Kind)
         WriteZip(packed, {dump}, kOwnerFile);
         MakePrivate(packed, kOwnerFile);
         SyncStoredFile(packed);
-        if (QFileInfo::exists(archive_) || !QFile::rename(packed, archive_))
-            throw Error(QString("Nie można zapisać kopii zapasowej %1.").arg(archive_));
+        // A second backup of the same second, from another desk or from the same one, gets a name of its own.
+        try {
+            archive_ = MoveToFreshName(packed, folder_, name + ".zip");
+        } catch (const Error& failure) {
+            throw Error(QString("Nie można zapisać kopii zapasowej %1.\n%2")
+                            .arg(QDir(folder_).filePath(name + ".zip"), failure.Message()));
+        }
         SyncFolder(folder_);
         report(ProgressKind::Percent, {}, 100);
         return true;

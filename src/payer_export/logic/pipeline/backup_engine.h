@@ -16,7 +16,9 @@ public:
     void LoadSettings();
     /// What makes the settings unusable; empty when nothing does.
     QString Validate() const;
-    /// Dumps the database and zips it into the backup folder. False, with the reason reported, when it failed.
+    /// Dumps the database and zips it into the backup folder as "<database>_yyyyMMdd_hhmmss.zip", or, where a backup
+    /// of that second is already there, as "<database>_yyyyMMdd_hhmmss(1).zip" and so on. False, with the reason
+    /// reported, when it failed.
     bool Execute(Kind kind);
 
     /// The archive that the last Execute wrote.
