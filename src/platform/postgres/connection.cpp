@@ -16,8 +16,16 @@ namespace {
 /// clinic, under the load of other sessions, starting them made the visit history and the closing of a visit 10-20 ms
 /// slower in the server, the generation of schedules was not faster, and the choosers' searches gained under a
 /// millisecond (docs/performance.md).
+///
+/// A desk whose machine loses its power or its cable tells the server nothing, and by the server's defaults its
+/// session, with the logon lock and every row lock that it holds, would stay for over two hours. So the server asks
+/// after a silent desk as the desk asks after the server (ConnectionKeywords), and a statement that runs long looks
+/// every 2 s whether its desk is still there. What counts is the network's silence, not the work: the machine of a
+/// desk that waits minutes for a statement still answers the probes.
 constexpr auto kSessionOptions = "-c standard_conforming_strings=on -c DateStyle=ISO,YMD -c bytea_output=hex "
-                                 "-c client_min_messages=error -c jit=off -c max_parallel_workers_per_gather=0";
+                                 "-c client_min_messages=error -c jit=off -c max_parallel_workers_per_gather=0 "
+                                 "-c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3 "
+                                 "-c tcp_user_timeout=10000 -c client_connection_check_interval=2000";
 
 /// After this long a silence it is worth a system call to learn whether the server has hung up.
 constexpr int kIdleMilliseconds = 1000;
@@ -113,7 +121,14 @@ struct AheadWork {
 
 QMap<QString, QString> ConnectionKeywords(const ConnectionSettings& settings)
 {
-    QMap<QString, QString> wanted{{"application_name", "Tavrel"}, {"connect_timeout", "10"}, {"keepalives_idle", "60"}};
+    // A server whose machine is gone sends nothing more, and by the system's defaults the desk would wait a quarter of
+    // an hour for it. After 5 s of silence the desk asks every 2 s whether the server is there, and gives up once 10 s
+    // have passed without an answer or without an acknowledgement of what it sent: some 11 s after the server fell
+    // silent the statement fails as a lost connection, and the next one opens a new connection. A server's own work
+    // is no silence: its machine answers the probes while a statement runs for minutes.
+    QMap<QString, QString> wanted{{"application_name", "Tavrel"}, {"connect_timeout", "10"},
+                                  {"keepalives_idle", "5"},      {"keepalives_interval", "2"},
+                                  {"keepalives_count", "3"},     {"tcp_user_timeout", "10000"}};
     // Of a primary and its standbys only the primary takes a save; libpq tries the next name until one does.
     if (settings.host.contains(','))
         wanted.insert("target_session_attrs", "read-write");

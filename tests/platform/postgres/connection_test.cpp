@@ -355,6 +355,14 @@ TEST(Connections, OfAServerAndItsStandbysTheWritableOneIsSought)
             << host;
 }
 
+TEST(Connections, TheSettingsMayWaitLongerForASilentServer)
+{
+    const QMap<QString, QString> keywords =
+        db::ConnectionKeywords({.host = "db.example.org", .options = {{"tcp_user_timeout", "60000"}}});
+    EXPECT_EQ(keywords.value("tcp_user_timeout"), "60000");
+    EXPECT_EQ(keywords.value("keepalives_idle"), "5");
+}
+
 TEST_F(Postgres, ARefusedConnectionTellsTheDeskWhatToDoAndKeepsTheServersText)
 {
     const auto refusal = [](const db::ConnectionSettings& settings) {
