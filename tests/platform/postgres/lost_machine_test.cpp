@@ -28,7 +28,8 @@ using Seconds = std::chrono::duration<double>;
 
 /// How long a desk's save may wait for a server whose machine is gone, after the link went down.
 constexpr Seconds kSaveLimit{15};
-/// How long a user whose workstation is gone may wait to log on at the next one.
+/// How long a user whose workstation is gone may wait to log on at the next one; also how long a row that the lost
+/// desk had locked may stay locked.
 constexpr Seconds kLogonLimit{30};
 /// Sooner than this, something has told the other side that the link is gone: it was not the silence of a lost
 /// machine that was measured. Neither side asks before 5 s of silence.
@@ -255,6 +256,9 @@ private:
                 AS $$ SELECT kod FROM dbap_uzytkownicy WHERE login = session_user::text $$;
             CREATE TABLE zapisy (opis text);
             GRANT SELECT, INSERT ON zapisy TO lekarz;
+            CREATE TABLE wizyty (id integer PRIMARY KEY);
+            INSERT INTO wizyty VALUES (1);
+            GRANT SELECT, UPDATE ON wizyty TO lekarz;
             GRANT SELECT ON dbap_uzytkownicy TO lekarz)");
     }
 
@@ -286,6 +290,22 @@ bool TakeLogonLock(db::Connection& desk)
 QString ServerAddress(db::Connection& desk)
 {
     return desk.Run(db::Statement("SELECT host(inet_server_addr())")).Value(0, 0).AsString();
+}
+
+/// Whether `desk` can lock the visit now.
+bool VisitIsFree(db::Connection& desk)
+{
+    desk.Begin();
+    bool free = true;
+    try {
+        desk.Run(db::Statement("SELECT id FROM wizyty FOR UPDATE NOWAIT"));
+    } catch (const db::DatabaseError& error) {
+        if (error.SqlState() != u"55P03")
+            throw;
+        free = false;
+    }
+    desk.Rollback();
+    return free;
 }
 
 Seconds Since(Clock::time_point moment)
@@ -331,11 +351,18 @@ TEST_F(LostMachine, BothSidesLetGoOfALostMachineInSecondsAndALongStatementOnALiv
     db::Connection nextDesk(server.Settings(server.LiveAddress(), "lekarz"));
     ASSERT_FALSE(TakeLogonLock(nextDesk)) << "the user is logged on at the first desk";
 
-    // A save that the server is still working on when the desk's machine is gone.
+    // Another window of the same machine waits for its user with a visit locked.
+    db::Connection waiting(server.Settings(server.LostAddress(), "lekarz"));
+    waiting.Begin();
+    waiting.Run(db::Statement("SELECT id FROM wizyty FOR UPDATE"));
+    ASSERT_FALSE(VisitIsFree(nextDesk));
+
+    // A save that the server is still working on when the desk's machine is gone, for longer than the user may wait
+    // at the next desk: the server must notice the lost desk in the midst of the statement.
     db::Ahead save = desk.RunAhead([&] {
         desk.Begin();
         try {
-            desk.Run(db::Statement("INSERT INTO zapisy (opis) SELECT 'wizyta' FROM pg_sleep(20)"));
+            desk.Run(db::Statement("INSERT INTO zapisy (opis) SELECT 'wizyta' FROM pg_sleep(40)"));
         } catch (const db::ConnectionError& error) {
             saveFailed = Clock::now();
             saveError = error.Message();
@@ -353,12 +380,13 @@ TEST_F(LostMachine, BothSidesLetGoOfALostMachineInSecondsAndALongStatementOnALiv
     ASSERT_TRUE(server.LoseLink()) << server.Failure().toStdString();
     const Clock::time_point lost = Clock::now();
 
-    std::optional<Seconds> logon;
-    while (!logon && Since(lost) < kLogonLimit + Seconds(15)) {
-        if (TakeLogonLock(nextDesk))
+    std::optional<Seconds> logon, visitFree;
+    while ((!logon || !visitFree) && Since(lost) < kLogonLimit + Seconds(15)) {
+        if (!logon && TakeLogonLock(nextDesk))
             logon = Since(lost);
-        else
-            usleep(200'000);
+        if (!visitFree && VisitIsFree(nextDesk))
+            visitFree = Since(lost);
+        usleep(200'000);
     }
     while (!saveAnswered && Since(lost) < kSaveLimit + Seconds(15))
         usleep(200'000);
@@ -387,6 +415,16 @@ TEST_F(LostMachine, BothSidesLetGoOfALostMachineInSecondsAndALongStatementOnALiv
     } else {
         ADD_FAILURE() << "the user could not log on at the next desk " << (kLogonLimit + Seconds(15)).count()
                       << " s after the first one's link went down";
+    }
+    if (visitFree) {
+        std::printf("A visit that the lost machine's idle window held locked was free %.1f s after the link went down "
+                    "(limit %.0f s).\n",
+                    visitFree->count(), kLogonLimit.count());
+        EXPECT_GE(*visitFree, kSilence) << "something told the server that the link was gone";
+        EXPECT_LE(*visitFree, kLogonLimit);
+    } else {
+        ADD_FAILURE() << "the visit was still locked " << (kLogonLimit + Seconds(15)).count()
+                      << " s after the link of the desk that locked it went down";
     }
     EXPECT_EQ(nextDesk.Run(db::Statement("SELECT count(*) FROM zapisy")).Value(0, 0).AsInt(), 0)
         << "the server ended the lost desk's save with its session";
