@@ -247,7 +247,8 @@ private:
             return false;
         }
         started_ = true;
-        // The desks log on as an ordinary user; the lock is that of the user's account, as at logon.
+        // The desks connect as an ordinary role, as every account is: the session's settings are the session's to
+        // make. The lock is that of the user's account, as at logon; get_dbap_user is the schema's, cut down.
         return Sql("postgres", "CREATE DATABASE tavrel") && Sql("tavrel", R"(
             CREATE ROLE lekarz LOGIN;
             CREATE TABLE dbap_uzytkownicy (kod integer PRIMARY KEY, login text NOT NULL);
