@@ -1,0 +1,446 @@
+// A machine that loses its power or its cable tells the other side nothing. A server of the test's own runs in a
+// network namespace, reached over two virtual links: one that the test takes down, so that nothing more passes it
+// either way, and one that stays up.
+#include "support/expectations.h"
+
+#include "platform/postgres/connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+/// How long a desk's save may wait for a server whose machine is gone, after the link went down.
+constexpr Seconds kSaveLimit{15};
+/// How long a user whose workstation is gone may wait to log on at the next one; also how long a row that the lost
+/// desk had locked may stay locked.
+constexpr Seconds kLogonLimit{30};
+/// Sooner than this, something has told the other side that the link is gone: it was not the silence of a lost
+/// machine that was measured. Neither side asks before 5 s of silence.
+constexpr Seconds kSilence{4};
+/// A statement that runs long on a live link, such as a large month's export, and must not be cut.
+constexpr int kLongStatementSeconds = 60;
+
+/// The first key of the logon lock; the second is the user's id (shell/session/session.cpp).
+constexpr int kLogonLock = 20005;
+constexpr auto kTakeLogonLock = "SELECT pg_try_advisory_lock(:0::integer, get_dbap_user())";
+
+struct Outcome {
+    int code = -1;
+    QString output;
+};
+
+Outcome Command(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory("/");
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {-1, program + ": " + process.errorString()};
+    process.waitForFinished(120'000);
+    const QString output = QString::fromUtf8(process.readAll()).trimmed();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
+}
+
+/// A PostgreSQL server in a network namespace of its own. Its names, links and addresses are this process's, so that
+/// other runs of the tests, here or in other checkouts, may do the same at once.
+class ServerBehindLinks {
+public:
+    /// Empty when it runs; otherwise why it could not be set up here.
+    QString Unavailable() const { return unavailable_; }
+    /// A failure of a step that should have worked.
+    QString Failure() const { return failure_; }
+
+    ServerBehindLinks()
+    {
+        if (geteuid() != 0) {
+            unavailable_ = "making a network namespace needs root";
+            return;
+        }
+        const passwd* server = getpwnam("postgres");
+        if (!server) {
+            unavailable_ = "there is no user postgres to run the server as";
+            return;
+        }
+        serverUid_ = server->pw_uid;
+        serverGid_ = server->pw_gid;
+        bin_ = ServerPrograms();
+        if (bin_.isEmpty()) {
+            unavailable_ = "PostgreSQL's server programs are not installed";
+            return;
+        }
+        const pid_t pid = getpid();
+        namespace_ = QString("tavrel-lost-%1").arg(pid);
+        folder_ = QString("%1/tavrel-lost-%2").arg(QDir("/dev/shm").exists() ? "/dev/shm" : "/tmp").arg(pid);
+        SweepLeftovers();
+        if (const Outcome made = Command("ip", {"netns", "add", namespace_}); made.code != 0) {
+            unavailable_ = "cannot make a network namespace: " + made.output;
+            return;
+        }
+        madeNamespace_ = true;
+        if (!(MakeLinks(pid) && MakeCluster() && Start()))
+            return;
+        ready_ = true;
+    }
+
+    ~ServerBehindLinks()
+    {
+        if (started_)
+            AsServer({bin_ + "/pg_ctl", "stop", "-s", "-w", "-m", "immediate", "-D", folder_ + "/data"});
+        if (madeNamespace_)
+            Command("ip", {"netns", "delete", namespace_});
+        if (madeFolder_)
+            QDir(folder_).removeRecursively();
+    }
+
+    bool IsReady() const { return ready_; }
+    /// The server's address on the link that the test takes down, and on the one that stays up.
+    QString LostAddress() const { return Address(base_ + 2); }
+    QString LiveAddress() const { return Address(base_ + 6); }
+
+    db::ConnectionSettings Settings(const QString& hosts, const QString& role) const
+    {
+        // A server elsewhere would have to prove its name; this one has no certificate.
+        return {.host = hosts, .port = "5432", .database = "tavrel", .user = role, .options = {{"sslmode", "disable"}}};
+    }
+
+    /// The server's end of the link goes down: its machine is gone. The desk's end loses its carrier, and a few seconds
+    /// on the server's address no longer resolves there, but neither reaches a connection that is open: nothing is
+    /// sent back, no reset and no unreachable, and each side's connection ends only by its own timeouts.
+    bool LoseLink() { return Step("ip", {"-n", namespace_, "link", "set", ServerEnd('a'), "down"}); }
+
+    /// So that a desk that would wait for ever is answered, and the test ends.
+    bool RestoreLink() { return Step("ip", {"-n", namespace_, "link", "set", ServerEnd('a'), "up"}); }
+
+    QString Log() const
+    {
+        QFile log(folder_ + "/log");
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+private:
+    static QString ServerPrograms()
+    {
+        QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        for (auto version = versions.crbegin(); version != versions.crend(); ++version)
+            if (QFile::exists("/usr/lib/postgresql/" + *version + "/bin/postgres"))
+                return "/usr/lib/postgresql/" + *version + "/bin";
+        return {};
+    }
+
+    static QString Address(quint32 address)
+    {
+        return QString("%1.%2.%3.%4")
+            .arg(address >> 24)
+            .arg(address >> 16 & 255)
+            .arg(address >> 8 & 255)
+            .arg(address & 255);
+    }
+    QString DeskEnd(char link) const { return QString("tvd%1%2").arg(getpid()).arg(link); }
+    QString ServerEnd(char link) const { return QString("tvs%1%2").arg(getpid()).arg(link); }
+
+    bool Step(const QString& program, const QStringList& arguments)
+    {
+        const Outcome outcome = Command(program, arguments);
+        if (outcome.code != 0 && failure_.isEmpty())
+            failure_ = program + ' ' + arguments.join(' ') + ": " + outcome.output;
+        return outcome.code == 0;
+    }
+
+    /// PostgreSQL refuses to run as root.
+    bool AsServer(QStringList arguments, bool inNamespace = false)
+    {
+        arguments = QStringList{"--reuid=postgres", "--regid=postgres", "--clear-groups"} + arguments;
+        if (inNamespace)
+            return Step("ip", QStringList{"netns", "exec", namespace_, "setpriv"} + arguments);
+        return Step("setpriv", arguments);
+    }
+
+    /// What a run of this test left when it was killed before its end: its server, its namespace and its folder.
+    void SweepLeftovers()
+    {
+        for (const QString& name : QDir("/run/netns").entryList({"tavrel-lost-*"}, QDir::Files)) {
+            const pid_t owner = name.section('-', 2).toInt();
+            if (owner <= 0 || (owner != getpid() && (kill(owner, 0) == 0 || errno != ESRCH)))
+                continue;
+            for (const QString& process : Command("ip", {"netns", "pids", name}).output.split('\n', Qt::SkipEmptyParts))
+                if (const pid_t left = process.trimmed().toInt(); left > 0)
+                    kill(left, SIGKILL);
+            Command("ip", {"netns", "delete", name});
+            QDir(folder_.section('/', 0, -2) + "/" + name).removeRecursively();
+        }
+        QDir(folder_).removeRecursively();
+    }
+
+    /// Two /30 links out of 198.18.0.0/15, which no network uses, chosen by the process id and passed over while any
+    /// interface here already has an address of them.
+    bool MakeLinks(pid_t pid)
+    {
+        const QString taken = Command("ip", {"-o", "-4", "addr", "show"}).output;
+        const quint32 range = 198u << 24 | 18u << 16;
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            base_ = range + static_cast<quint32>((pid + attempt) % 16384) * 8;
+            bool free = true;
+            for (quint32 address = base_; address < base_ + 8; ++address)
+                free = free && !taken.contains(" " + Address(address) + "/");
+            if (free)
+                break;
+        }
+        const auto link = [&](char name, quint32 first) {
+            return Step("ip", {"link", "add", DeskEnd(name), "type", "veth", "peer", "name", ServerEnd(name), "netns",
+                               namespace_}) &&
+                   Step("ip", {"addr", "add", Address(first + 1) + "/30", "dev", DeskEnd(name)}) &&
+                   Step("ip", {"-n", namespace_, "addr", "add", Address(first + 2) + "/30", "dev", ServerEnd(name)}) &&
+                   Step("ip", {"link", "set", DeskEnd(name), "up"}) &&
+                   Step("ip", {"-n", namespace_, "link", "set", ServerEnd(name), "up"});
+        };
+        return link('a', base_) && link('b', base_ + 4);
+    }
+
+    bool MakeCluster()
+    {
+        if (!QDir().mkpath(folder_)) {
+            failure_ = "cannot make " + folder_;
+            return false;
+        }
+        madeFolder_ = true;
+        if (chown(folder_.toUtf8().constData(), serverUid_, serverGid_) != 0 ||
+            !AsServer({bin_ + "/initdb", "-D", folder_ + "/data", "-U", "tavrel_owner", "-A", "trust", "-E", "UTF8",
+                       "--locale=C.UTF-8", "--no-sync"}))
+            return false;
+        QFile rules(folder_ + "/data/pg_hba.conf");
+        if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            rules.write(QString("local all all trust\nhost all all %1/29 trust\n").arg(Address(base_)).toUtf8()) < 0) {
+            failure_ = "cannot write pg_hba.conf";
+            return false;
+        }
+        return true;
+    }
+
+    bool Start()
+    {
+        const QString options = QString("-c listen_addresses=%1,%2 -k %3 -p 5432 -c fsync=off -c full_page_writes=off")
+                                    .arg(LostAddress(), LiveAddress(), folder_);
+        if (!AsServer(
+                {bin_ + "/pg_ctl", "start", "-s", "-w", "-D", folder_ + "/data", "-l", folder_ + "/log", "-o", options},
+                true)) {
+            failure_ += '\n' + Log();
+            return false;
+        }
+        started_ = true;
+        // The desks connect as an ordinary role, as every account is: the session's settings are the session's to
+        // make. The lock is that of the user's account, as at logon; get_dbap_user is the schema's, cut down.
+        return Sql("postgres", "CREATE DATABASE tavrel") && Sql("tavrel", R"(
+            CREATE ROLE lekarz LOGIN;
+            CREATE TABLE dbap_uzytkownicy (kod integer PRIMARY KEY, login text NOT NULL);
+            INSERT INTO dbap_uzytkownicy VALUES (7, 'lekarz');
+            CREATE FUNCTION get_dbap_user() RETURNS integer LANGUAGE sql STABLE
+                AS $$ SELECT kod FROM dbap_uzytkownicy WHERE login = session_user::text $$;
+            CREATE TABLE zapisy (opis text);
+            GRANT SELECT, INSERT ON zapisy TO lekarz;
+            CREATE TABLE wizyty (id integer PRIMARY KEY);
+            INSERT INTO wizyty VALUES (1);
+            GRANT SELECT, UPDATE ON wizyty TO lekarz;
+            GRANT SELECT ON dbap_uzytkownicy TO lekarz)");
+    }
+
+    bool Sql(const QString& database, const QString& sql)
+    {
+        return AsServer({bin_ + "/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", folder_, "-U", "tavrel_owner", "-d",
+                         database, "-c", sql});
+    }
+
+    QString unavailable_;
+    QString failure_;
+    QString bin_;
+    QString namespace_;
+    QString folder_;
+    uid_t serverUid_ = 0;
+    gid_t serverGid_ = 0;
+    quint32 base_ = 0;
+    bool madeNamespace_ = false;
+    bool madeFolder_ = false;
+    bool started_ = false;
+    bool ready_ = false;
+};
+
+bool TakeLogonLock(db::Connection& desk)
+{
+    return desk.Run(db::Statement(kTakeLogonLock, kLogonLock)).Value(0, 0).AsBool();
+}
+
+QString ServerAddress(db::Connection& desk)
+{
+    return desk.Run(db::Statement("SELECT host(inet_server_addr())")).Value(0, 0).AsString();
+}
+
+/// Whether `desk` can lock the visit now.
+bool VisitIsFree(db::Connection& desk)
+{
+    desk.Begin();
+    bool free = true;
+    try {
+        desk.Run(db::Statement("SELECT id FROM wizyty FOR UPDATE NOWAIT"));
+    } catch (const db::DatabaseError& error) {
+        if (error.SqlState() != u"55P03")
+            throw;
+        free = false;
+    }
+    desk.Rollback();
+    return free;
+}
+
+Seconds Since(Clock::time_point moment)
+{
+    return Clock::now() - moment;
+}
+
+class LostMachine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.Unavailable().isEmpty())
+            GTEST_SKIP() << "No server behind a link of its own: " << server.Unavailable().toStdString();
+        ASSERT_TRUE(server.IsReady()) << server.Failure().toStdString();
+    }
+
+    ServerBehindLinks server;
+};
+
+} // namespace
+
+TEST_F(LostMachine, BothSidesLetGoOfALostMachineInSecondsAndALongStatementOnALiveLinkRunsToItsEnd)
+{
+    // What the desks' own threads find; these outlive the connections, whose end waits for those threads.
+    std::optional<Seconds> longStatement;
+    std::optional<Clock::time_point> saveFailed;
+    QString saveError;
+    std::atomic<bool> saveAnswered = false;
+
+    // A month's export, say, on a desk whose link stays up all along.
+    db::Connection exporting(server.Settings(server.LiveAddress(), "lekarz"));
+    db::Ahead export_ = exporting.RunAhead([&] {
+        const Clock::time_point start = Clock::now();
+        exporting.Run(db::Statement("SELECT pg_sleep(:0)", kLongStatementSeconds));
+        longStatement = Since(start);
+    });
+
+    // The desk knows two servers, as of a primary and its standby; here both are the one server, the lost link's
+    // name first.
+    db::Connection desk(server.Settings(server.LostAddress() + "," + server.LiveAddress(), "lekarz"));
+    ASSERT_EQ(ServerAddress(desk), server.LostAddress());
+    ASSERT_TRUE(TakeLogonLock(desk));
+    db::Connection nextDesk(server.Settings(server.LiveAddress(), "lekarz"));
+    ASSERT_FALSE(TakeLogonLock(nextDesk)) << "the user is logged on at the first desk";
+
+    // Another window of the same machine waits for its user with a visit locked.
+    db::Connection waiting(server.Settings(server.LostAddress(), "lekarz"));
+    waiting.Begin();
+    waiting.Run(db::Statement("SELECT id FROM wizyty FOR UPDATE"));
+    ASSERT_FALSE(VisitIsFree(nextDesk));
+
+    // A save that the server is still working on when the desk's machine is gone, for longer than the user may wait
+    // at the next desk: the server must notice the lost desk in the midst of the statement.
+    db::Ahead save = desk.RunAhead([&] {
+        desk.Begin();
+        try {
+            desk.Run(db::Statement("INSERT INTO zapisy (opis) SELECT 'wizyta' FROM pg_sleep(40)"));
+        } catch (const db::ConnectionError& error) {
+            saveFailed = Clock::now();
+            saveError = error.Message();
+        }
+        desk.Rollback();
+        saveAnswered = true;
+    });
+    for (int wait = 0; wait < 100 && nextDesk.Run(db::Statement(R"(
+            SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE 'INSERT INTO zapisy%')"))
+                                             .Value(0, 0)
+                                             .AsInt() == 0;
+         ++wait)
+        usleep(50'000);
+
+    ASSERT_TRUE(server.LoseLink()) << server.Failure().toStdString();
+    const Clock::time_point lost = Clock::now();
+
+    std::optional<Seconds> logon, visitFree;
+    while ((!logon || !visitFree) && Since(lost) < kLogonLimit + Seconds(15)) {
+        if (!logon && TakeLogonLock(nextDesk))
+            logon = Since(lost);
+        if (!visitFree && VisitIsFree(nextDesk))
+            visitFree = Since(lost);
+        usleep(200'000);
+    }
+    while (!saveAnswered && Since(lost) < kSaveLimit + Seconds(15))
+        usleep(200'000);
+    if (!saveAnswered)
+        server.RestoreLink();
+    save.Wait();
+
+    if (saveFailed) {
+        const Seconds saveWait = *saveFailed - lost;
+        std::printf("A save in flight when the server's link went down failed after %.1f s (limit %.0f s).\n",
+                    saveWait.count(), kSaveLimit.count());
+        EXPECT_THAT(saveError, HasText("nie została potwierdzona"));
+        EXPECT_GE(saveWait, kSilence) << "something told the desk that the link was gone";
+        EXPECT_LE(saveWait, kSaveLimit);
+    } else {
+        ADD_FAILURE() << "the save did not fail in " << (kSaveLimit + Seconds(15)).count()
+                      << " s after its server's link went down";
+    }
+
+    if (logon) {
+        std::printf("A second desk could log on as the same user %.1f s after the first one's link went down "
+                    "(limit %.0f s).\n",
+                    logon->count(), kLogonLimit.count());
+        EXPECT_GE(*logon, kSilence) << "something told the server that the link was gone";
+        EXPECT_LE(*logon, kLogonLimit);
+    } else {
+        ADD_FAILURE() << "the user could not log on at the next desk " << (kLogonLimit + Seconds(15)).count()
+                      << " s after the first one's link went down";
+    }
+    if (visitFree) {
+        std::printf("A visit that the lost machine's idle window held locked was free %.1f s after the link went down "
+                    "(limit %.0f s).\n",
+                    visitFree->count(), kLogonLimit.count());
+        EXPECT_GE(*visitFree, kSilence) << "something told the server that the link was gone";
+        EXPECT_LE(*visitFree, kLogonLimit);
+    } else {
+        ADD_FAILURE() << "the visit was still locked " << (kLogonLimit + Seconds(15)).count()
+                      << " s after the link of the desk that locked it went down";
+    }
+    EXPECT_EQ(nextDesk.Run(db::Statement("SELECT count(*) FROM zapisy")).Value(0, 0).AsInt(), 0)
+        << "the server ended the lost desk's save with its session";
+
+    // The next statement opens a connection again, to the server that answers.
+    int reopenings = 0;
+    desk.reopened = [&] { ++reopenings; };
+    const Clock::time_point reconnecting = Clock::now();
+    EXPECT_EQ(ServerAddress(desk), server.LiveAddress());
+    EXPECT_EQ(reopenings, 1);
+    std::printf("The desk's next statement reached the live server after %.1f s.\n", Since(reconnecting).count());
+
+    export_.Wait();
+    ASSERT_TRUE(longStatement);
+    std::printf("A statement of %d s on a live link ran to its end in %.1f s.\n", kLongStatementSeconds,
+                longStatement->count());
+    EXPECT_GE(*longStatement, Seconds(kLongStatementSeconds));
+}
