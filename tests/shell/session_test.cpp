@@ -97,6 +97,19 @@ TEST_F(Session, ASecondLogonNeedsItsRightButACrashLocksNobodyOut)
     ErrorOf([] { db::Execute("SELECT 1"); });
     db::Execute("SELECT 1");
     EXPECT_THAT(RefusalOf("rejestracja"), HasText("już zalogowany"));
+
+    // Logged on at another desk while this one's connection was gone, the user keeps that place, and this desk is
+    // refused at each try until the place is free again.
+    database.CutConnection();
+    db::Connection elsewhere(database.Settings("rejestracja"));
+    ASSERT_TRUE(
+        elsewhere.Run(db::Statement("SELECT pg_try_advisory_lock(20005, get_dbap_user())")).Value(0, 0).AsBool());
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(ErrorOf([] { db::Execute("SELECT 1"); }),
+                  QString("Użytkownik rejestracja jest już zalogowany do aplikacji."));
+    elsewhere.Run(db::Statement("SELECT pg_advisory_unlock_all()"));
+    db::Execute("SELECT 1");
+    EXPECT_THAT(RefusalOf("rejestracja"), HasText("już zalogowany"));
 }
 
 TEST(Databases, TheFileGivesEverythingButTheUserAndThePassword)

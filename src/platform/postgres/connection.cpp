@@ -298,7 +298,20 @@ void Connection::EnsureOpen()
         PQconsumeInput(handle_);
     if (!IsAlive()) {
         Open();
+        Reopened();
+    }
+}
+
+/// A new session that the program refuses (its user has meanwhile logged on at another desk, say) is not kept: the
+/// next statement tries again rather than go on without what the session was to hold.
+void Connection::Reopened()
+{
+    try {
         reopened();
+    } catch (...) {
+        PQfinish(std::exchange(handle_, nullptr));
+        prepared_.clear();
+        throw;
     }
 }
 
@@ -397,10 +410,13 @@ Result Connection::ReadAgain(const WireStatement& wire)
     try {
         Open();
     } catch (const ConnectionError& error) {
-        throw ConnectionError("Utracono połączenie z serwerem bazy danych i nie udało się go nawiązać ponownie.\n" +
+        // The statement may have been a save that the server made before the connection went.
+        throw ConnectionError("Utracono połączenie z serwerem bazy danych i nie udało się go nawiązać ponownie. "
+                              "Ostatnia operacja nie została potwierdzona; spróbuj ją powtórzyć, gdy połączenie "
+                              "wróci.\n" +
                               error.Message());
     }
-    reopened();
+    Reopened();
     const auto plain = [this](const char* sql) {
         PGresult* answer = PQexec(handle_, sql);
         const bool done = PQresultStatus(answer) == PGRES_COMMAND_OK;

@@ -75,7 +75,8 @@ public:
     /// registered runs first. Outside a transaction nothing can be undone, and it is dropped.
     void OnRollback(std::function<void()> undo);
 
-    /// The connection was opened again after a loss: whatever lived in the server's session is gone.
+    /// The connection was opened again after a loss: whatever lived in the server's session is gone. A handler that
+    /// raises refuses the new session, which is closed again, and the statement that opened it fails with that error.
     Event<void()> reopened;
 
 private:
@@ -85,6 +86,7 @@ private:
     void Settle();
     void Open();
     void EnsureOpen();
+    void Reopened();
     bool IsAlive() const;
     bool IsStandby() const;
     /// Whether a read that meets a lost connection outside a transaction is sent again.

@@ -110,7 +110,12 @@ void TAppCtxSession::Enter(const db::ConnectionSettings& settings)
     if (!Rights().HasRight(Right::LogOnManyTimes)) {
         if (!TakeLogonLock())
             throw Error(Format("Użytkownik %s jest już zalogowany do aplikacji.", settings.user));
-        db::DefaultConnection().reopened = [] { TakeLogonLock(); };
+        // Back after a loss, the desk holds the user's place again, unless the user has meanwhile logged on at
+        // another desk: then this one is refused until that place is free.
+        db::DefaultConnection().reopened = [user = settings.user] {
+            if (!TakeLogonLock())
+                throw Error(Format("Użytkownik %s jest już zalogowany do aplikacji.", user));
+        };
     }
 
     AppCtxGeneral().SetUser({user, settings.user, account["osoba"].AsString(), settings.password});
