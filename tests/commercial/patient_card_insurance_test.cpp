@@ -24,7 +24,8 @@ protected:
 
 } // namespace
 
-/// The card and its page are saved in one transaction: a refusal of the page keeps the card's own change unsaved.
+/// The card and its page are saved in one transaction: a refusal of the page keeps the card's own change unsaved, and
+/// is told once that transaction is gone.
 TEST_F(PatientCardInsurance, IsSavedAndRemovedWithTheCard)
 {
     const QString phone = db::Scalar<QString>("SELECT telefon FROM pacjent WHERE id_pac = 1");
@@ -35,8 +36,9 @@ TEST_F(PatientCardInsurance, IsSavedAndRemovedWithTheCard)
             card.Fill("Nr karty:", number);
         }
         EXPECT_EQ(card.Read("Płatnik:"), "Fabryka Mebli Sosna sp. z o.o.");
-        ExpectMessage("Ubezpieczenie o podanych parametrach już istnieje.");
-        card.Press("F9");
+        ExpectMessage("Ubezpieczenie o podanych parametrach już istnieje.", Answer::Ok,
+                      [] { EXPECT_FALSE(db::IsTransactionOpen()); });
+        EXPECT_TRUE(card.Press("F9").HasFocus("Pakiet:"));
         EXPECT_EQ(db::Scalar<QString>("SELECT telefon FROM pacjent WHERE id_pac = 1"), phone);
         card.Click("Usuń ubezpieczenie").Press("F9");
     });

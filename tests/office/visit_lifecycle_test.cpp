@@ -252,6 +252,27 @@ TEST_F(VisitLife, AVisitSkippedInABulkDeletionKeepsItsPositions)
     EXPECT_TRUE(VisitHasSettlementPositions(continued));
 }
 
+/// Nothing waits for the user inside the deletion's transaction. A visit that has been cleared goes, even when another
+/// desk continues its referral a moment later, and it is counted as it went.
+TEST_F(VisitLife, ABulkDeletionAsksNothingOnceItHasClearedAVisit)
+{
+    const int visit = AddVisit(1);
+    db::Execute("UPDATE opieka_eksport SET eksp_nr_wersji = 1 WHERE id_opi = :0", visit);
+    const int continuation = AddVisit();
+    db::Connection otherDesk(TestDatabase::Current().Settings());
+    bool continued = false;
+    // A cleared visit has its bookings released first.
+    const Subscription meanwhile = db::StatementTrace().Subscribe([&](const db::Statement& sent) {
+        if (continued || !sent.text.contains("ORDER BY status = 'O'"))
+            return;
+        continued = true;
+        otherDesk.Run(db::Statement("UPDATE opieka SET id_opi_skier = :0 WHERE id_opi = :1", visit, continuation));
+    });
+    EXPECT_EQ(DeleteVisitsWithSettlement({visit}), 1);
+    EXPECT_TRUE(continued);
+    EXPECT_TRUE(IsVisitWithdrawn(visit));
+}
+
 TEST_F(VisitLife, ThePreviousVisitIsTheLatestActiveOneInTheCell)
 {
     const int previous = AddVisit(3);

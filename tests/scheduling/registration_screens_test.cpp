@@ -243,6 +243,34 @@ TEST_F(RegistrationScreens, TheCommercialInsuranceIsKeptOnItsOwnTabAndSavedWithT
               "SOS-12");
 }
 
+/// The tab is saved within the registration's transaction. Its refusal is told once that is undone, so that a box left
+/// open does not hold the staff member's bookings; the typing stays for the next try.
+TEST_F(RegistrationScreens, ARefusalOfTheInsuranceTabIsToldOnceTheRegistrationIsUndone)
+{
+    const int booking = Book(Today(), QTime(23, 0), 12);
+    OpenBook();
+    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+    shell.Grid().Select("23:00");
+    shell.Click("Rejestracja").Fill("Uwagi:", "na czczo").GoToTab("&3. Ubezpieczenie komercyjne");
+    shell.Click("Dodaj ubezpieczenie").Fill("Nr karty:", "SOS-12");
+    ExpectMessage("Brak umowy.", Answer::Ok, [this] {
+        EXPECT_FALSE(db::IsTransactionOpen());
+        database.AtAnotherStation([] {
+            EXPECT_TRUE(
+                db::Scalar<bool>("SELECT pg_try_advisory_lock(hashtext('ter_wydarzenie'), hashtext('LEKARZ1'))"));
+        });
+    });
+    shell.Press("F9");
+    EXPECT_TRUE(shell.HasFocus("Umowa:"));
+    EXPECT_EQ(Booking(booking), "P");
+
+    shell.Fill("Umowa:", "SOSNA/1").Press("F9");
+    EXPECT_EQ(Booking(booking), "G PO? B f t");
+    EXPECT_EQ(db::Scalar<QString>("SELECT uwagi FROM ter_wydarzenie WHERE id_wydarzenia = :0", booking), "na czczo");
+    EXPECT_EQ(db::Scalar<QString>("SELECT string_agg(nr_karty, ', ') FROM kom_umowa_beneficjenci WHERE id_pac = 12"),
+              "SOS-12");
+}
+
 /// The package of a closed contract covers only its beneficiaries; one who was struck off after the booking, or
 /// while the desk was registering, cannot be registered with its service.
 TEST_F(RegistrationScreens, AServiceOfAClosedPackageIsRefusedOnSavingForSomebodyNoLongerInIt)

@@ -96,10 +96,15 @@ void TDSetsMgr::PostAndApply()
         RefreshData();
 }
 
+/// Called while `error` is being handled.
 void TDSetsMgr::Refuse(const EValidateError& error)
 {
     if (DoCheckModified())
         Reedit();
+    // The message waits for the rollback: a box left open must not keep rows locked. The refusal undoes the other
+    // save, whose accept tells it once the transaction is gone and turns to what is wrong.
+    if (withinAnotherSave_)
+        throw;
     Guarded([] { throw; });
     if (error.control)
         onFocusControl(error.control);

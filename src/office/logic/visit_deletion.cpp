@@ -60,10 +60,21 @@ void EraseVisit(int visit)
     DeleteImportTexts(RemarkSubject::Visit, visit);
 }
 
+void Withdraw(int visit)
+{
+    db::InTransaction([&] {
+        db::Execute(R"sql(UPDATE opieka SET czy_aktualna = false WHERE id_opi = :0)sql", visit);
+        DeleteImportTexts(RemarkSubject::Visit, visit);
+        DeleteImportTexts(RemarkSubject::Service, visit);
+    });
+}
+
+/// For a visit that has passed VisitDeletionRefusal, usually inside a transaction: nothing is asked here, so no box
+/// waits while rows are locked. A continued referral has been refused already.
 void DeleteOrWithdraw(int visit)
 {
     if (VisitHasSettlementPositions(visit) || IsVisitExported(visit))
-        WithdrawVisit(visit);
+        Withdraw(visit);
     else
         db::InTransaction([&] { EraseVisit(visit); });
 }
@@ -109,12 +120,7 @@ bool WithdrawVisit(int visit)
     if (IsReferralUsedInContinuation(visit) &&
         !TMessageBox::Question("Skierowanie jest wykorzystane w kontynuacji leczenia\r\nCzy na pewno usunąć wizytę?"))
         return false;
-
-    db::InTransaction([&] {
-        db::Execute(R"sql(UPDATE opieka SET czy_aktualna = false WHERE id_opi = :0)sql", visit);
-        DeleteImportTexts(RemarkSubject::Visit, visit);
-        DeleteImportTexts(RemarkSubject::Service, visit);
-    });
+    Withdraw(visit);
     return true;
 }
 
