@@ -29,6 +29,16 @@ protected:
         return path;
     }
 
+    /// What a run that nothing disturbs sends, dictionaries warm, from an empty log.
+    int StatementsOfAWholeRun(UnitTransaction transaction, const QString& path)
+    {
+        return WarmStatementCount([] { db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log"); },
+                                  [&] {
+                                      TrialFormat clean(transaction, 2);
+                                      ASSERT_TRUE(Import(clean, path));
+                                  });
+    }
+
     bool Import(TrialFormat& format, const QString& path)
     {
         report.clear();
@@ -170,11 +180,7 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
     for (const UnitTransaction transaction :
          {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit, UnitTransaction::BatchBySet}) {
         const QString path = File(TrialFormat::Message(1, kFourUnits));
-        const int statements = WarmStatementCount([] { db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log"); },
-                                                  [&] {
-                                                      TrialFormat clean(transaction, 2);
-                                                      ASSERT_TRUE(Import(clean, path));
-                                                  });
+        const int statements = StatementsOfAWholeRun(transaction, path);
         for (int statement = 1; statement <= statements; ++statement) {
             SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements
                                             << " " << int(transaction));
@@ -219,11 +225,7 @@ TEST_F(Importer, AnAnswerLostOnItsWayLeavesTheRunOneLogRow)
     for (const UnitTransaction transaction :
          {UnitTransaction::WholeMessage, UnitTransaction::UnitByUnit, UnitTransaction::BatchBySet}) {
         const QString path = File(TrialFormat::Message(1, kFourUnits));
-        const int statements = WarmStatementCount([] { db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log"); },
-                                                  [&] {
-                                                      TrialFormat clean(transaction, 2);
-                                                      ASSERT_TRUE(Import(clean, path));
-                                                  });
+        const int statements = StatementsOfAWholeRun(transaction, path);
         for (int statement = 1; statement <= statements; ++statement) {
             db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
             TrialFormat format(transaction, 2);
