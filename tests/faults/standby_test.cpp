@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <condition_variable>
@@ -111,12 +112,25 @@ public:
                                     .arg(Data(server), Folder(server), server));
     }
 
-    /// An empty data directory of `standby` becomes a copy of `primary` that follows it.
+    /// An empty data directory of `standby` becomes a copy of `primary` that follows it, with a slot of its name there.
     void CopyAsStandby(const QString& standby, const QString& primary) const
     {
         Run("rm -rf " + Data(standby));
-        Run(Program("pg_basebackup") + QString(" -D %1 -h %2 -p 5432 -U tavrel_owner -X stream -c fast -R --no-sync")
-                                           .arg(Data(standby), Folder(primary)));
+        Run(Program("pg_basebackup") +
+            QString(" -D %1 -h %2 -p 5432 -U tavrel_owner -X stream -c fast -R -C -S %3 --no-sync")
+                .arg(Data(standby), Folder(primary), standby));
+    }
+
+    /// How many times the server's own settings name the way to the server that it follows.
+    int WaysToItsPrimary(const QString& server) const
+    {
+        QFile settings(Data(server) + "/postgresql.auto.conf");
+        if (!settings.open(QIODevice::ReadOnly))
+            throw Error("Cannot read the settings of " + server + ".");
+        return int(QString::fromUtf8(settings.readAll())
+                       .split('\n')
+                       .filter(QRegularExpression("^primary_conninfo\\b"))
+                       .size());
     }
 
     QString Program(const QString& name) const { return ServerPrograms() + name; }
@@ -205,12 +219,30 @@ pid_t Administrator(const std::function<void()>& work)
     _exit(failed.isEmpty() ? 0 : 1);
 }
 
-/// What the administrator runs on a server that has lost its standby, or on a standby that will have none once it is
-/// promoted: its commits wait no longer.
+/// What the administrator runs on a server that has lost its standby: its commits wait no longer.
 void ClearTheList(db::Connection& server)
 {
     server.Run(db::Statement("ALTER SYSTEM SET synchronous_standby_names = ''"));
     server.Run(db::Statement("SELECT pg_reload_conf()"));
+}
+
+/// How long the administrator takes between the steps that a desk must not wait for.
+constexpr auto kUnhurried = 2500ms;
+
+/// Longer than this, a promotion has waited out the standby's pause between its tries to reach the lost primary.
+constexpr qint64 kPromotionMilliseconds = 4000;
+
+/// The promotion, and then what a promoted server no longer needs: the way to the primary that it followed, which a
+/// copy of it would carry and to which the copy's own would be added.
+void Promote(db::Connection& standby)
+{
+    QElapsedTimer promoting;
+    promoting.start();
+    standby.Run(db::Statement("SELECT pg_promote()"));
+    if (promoting.elapsed() > kPromotionMilliseconds)
+        throw Error(QString("The promotion took %1 ms.").arg(promoting.elapsed()));
+    standby.Run(db::Statement("ALTER SYSTEM RESET primary_conninfo"));
+    standby.Run(db::Statement("ALTER SYSTEM RESET primary_slot_name"));
 }
 
 /// A desk that saves one visit after another, a visit and its line in one transaction, as a form does. A save it is
@@ -376,13 +408,22 @@ TEST(AStandby, OfTwoPromotedUnderADesksWorkHoldsEverySaveTheDeskWasToldOf)
                     .AsBool();
             db::Connection& promoted = db3IsFurther ? db3 : db2;
             db::Connection& follower = db3IsFurther ? db2 : db3;
-            promoted.Run(db::Statement("SELECT pg_promote()"));
+            // The other one follows first, so that the new primary has a standby the moment it takes saves.
+            promoted.Run(db::Statement("SELECT pg_create_physical_replication_slot(:0, true)",
+                                       QString(db3IsFurther ? "db2" : "db3")));
             follower.Run(db::Statement(QString("ALTER SYSTEM SET primary_conninfo = 'host=%1 port=5432 "
                                                "user=tavrel_owner'")
                                            .arg(cluster.Folder(db3IsFurther ? "db3" : "db2"))));
             follower.Run(db::Statement("SELECT pg_reload_conf()"));
+            WaitUntil([&] { return Number(promoted, "SELECT count(*) FROM pg_stat_replication") == 1; },
+                      "The other standby never followed the one to be promoted.");
+            Promote(promoted);
+            // Saves that waited for a standby not there yet would wait as long as this.
+            std::this_thread::sleep_for(kUnhurried);
         });
     })) << "the desk never went on with the new primary";
+    EXPECT_LT(desk.longestSave, std::chrono::milliseconds(kUnhurried).count())
+        << "a save waited for a standby that did not yet follow the new primary";
 
     EXPECT_GT(desk.duringTheSwitch, 0) << "one standby's stall froze the desk";
     ASSERT_FALSE(desk.heard.isEmpty()) << "the switch came between two saves and nobody felt it";
@@ -390,8 +431,8 @@ TEST(AStandby, OfTwoPromotedUnderADesksWorkHoldsEverySaveTheDeskWasToldOf)
     desk.ExpectEverySaveOnce();
 }
 
-// With one standby, as the installation says: its list is cleared and it is promoted; later the old primary is
-// rebuilt as its standby, the list set again on the copy and then on the new primary, and the desk never waits long.
+// With one standby, as the installation says: it is promoted and its list is cleared; later the old primary is rebuilt
+// as its standby, the list set again on the copy and then on the new primary, and the desk never waits long.
 TEST(AStandby, TheOnlyOnePromotedAndFollowedAgainUnderADeskLosesNoSave)
 {
     const Cluster cluster(1);
@@ -402,8 +443,8 @@ TEST(AStandby, TheOnlyOnePromotedAndFollowedAgainUnderADeskLosesNoSave)
         return Administrator([&] {
             cluster.Kill("db1");
             db::Connection db2(cluster.Settings("db2"));
+            Promote(db2);
             ClearTheList(db2);
-            db2.Run(db::Statement("SELECT pg_promote()"));
         });
     })) << "the desk never went on with the promoted standby";
     ASSERT_FALSE(desk.heard.isEmpty()) << "the switch came between two saves and nobody felt it";
@@ -423,6 +464,7 @@ TEST(AStandby, TheOnlyOnePromotedAndFollowedAgainUnderADeskLosesNoSave)
         });
     })) << "the desk froze while the old primary was rebuilt";
     EXPECT_EQ(desk.heard.size(), heardBefore) << desk.heard.join("\n").toStdString();
+    EXPECT_EQ(cluster.WaysToItsPrimary("db1"), 1) << "the rebuilt standby names more than its own primary";
 
     db::Connection db1(cluster.Settings("db1"));
     EXPECT_EQ(db1.Run(db::Statement("SHOW synchronous_standby_names")).Value(0, 0).AsString(), "ANY 1 (db1, db2)")
@@ -457,4 +499,31 @@ TEST(AStandby, TheOnlyOnePromotedWithItsListHoldsTheDesksSaveUntilTheListIsClear
     EXPECT_GE(desk.longestSave, std::chrono::milliseconds(kHeld).count()) << "no save was held";
     ExpectOnlyWordsOfTheSwitch(desk.heard);
     desk.ExpectEverySaveOnce();
+}
+
+// A standby that was down while the primary wrote on, switched its segments of the log and made a checkpoint, catches
+// up from what its slot kept when it runs again.
+TEST(AStandby, ThatWasDownCatchesUpFromItsSlot)
+{
+    const Cluster cluster(2);
+    StartPrimaryAndStandbys(cluster);
+    db::Connection primary(cluster.Settings("db1"));
+    cluster.Kill("db3");
+    for (int segment = 0; segment < 3; ++segment) {
+        primary.Run(db::Statement("INSERT INTO wizyta (nr, opis) SELECT n, 'wizyta' FROM generate_series(1, 1000) n"));
+        primary.Run(db::Statement("SELECT pg_switch_wal()"));
+    }
+    primary.Run(db::Statement("CHECKPOINT"));
+    const QString written = primary.Run(db::Statement("SELECT pg_current_wal_lsn()::text")).Value(0, 0).AsString();
+
+    cluster.Start("db3");
+    db::Connection db3(cluster.Settings("db3"));
+    WaitUntil(
+        [&] {
+            return db3.Run(db::Statement("SELECT COALESCE(pg_last_wal_replay_lsn() >= :0::pg_lsn, false)", written))
+                .Value(0, 0)
+                .AsBool();
+        },
+        "The standby that was down never caught up.");
+    EXPECT_EQ(Number(db3, "SELECT count(*) FROM wizyta"), 3000);
 }
