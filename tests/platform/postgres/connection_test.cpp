@@ -214,6 +214,37 @@ TEST_F(Postgres, AReadThatMeetsALostConnectionIsSentAgainButAChangeIsNot)
     EXPECT_EQ(db::Scalar<int>("SELECT nextval('numer')"), 1);
 }
 
+/// A change lost with its connection may have been made; when no new connection can be had to find out, the desk is
+/// still told that its last operation was not confirmed.
+TEST_F(Postgres, AChangeWhoseConnectionCannotBeMadeAgainIsToldAsNotConfirmed)
+{
+    // The database's own sessions may not bar new ones.
+    const QString name = db::Scalar<QString>("SELECT current_database()");
+    db::ConnectionSettings elsewhere = database.Settings();
+    elsewhere.database = "postgres";
+    db::Connection keeper(elsewhere);
+    const int desk = db::DefaultConnection().SessionId();
+    const auto allowConnections = [&](const char* allowed) {
+        keeper.Run(db::Statement(QString("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I ALLOW_CONNECTIONS %1', "
+                                         "'%2'); END $$")
+                                     .arg(allowed, name)));
+    };
+    bool cut = false;
+    const Subscription cutting = db::StatementTrace().Subscribe([&](const db::Statement& sent) {
+        if (!cut && sent.text.startsWith("INSERT")) {
+            cut = true;
+            allowConnections("false");
+            keeper.Run(db::Statement("SELECT pg_terminate_backend(:0, 10000)", desk));
+        }
+    });
+    const QString error = ErrorOf([] { Insert(7); });
+    allowConnections("true");
+    EXPECT_TRUE(cut);
+    EXPECT_THAT(error, HasText("nie udało się go nawiązać ponownie"));
+    EXPECT_THAT(error, HasText("Ostatnia operacja nie została potwierdzona"));
+    EXPECT_EQ(Ids(), std::vector<int>{});
+}
+
 TEST_F(Postgres, ARepeatedStatementIsPreparedOnceAndSurvivesALostConnectionAndAFailedTransaction)
 {
     Insert(1, "Nowak");
