@@ -3,6 +3,7 @@
 // standby: the desk goes on with the new primary without a new logon, hears of the switch in words it understands, and
 // every save that it was told went through, or found there after it was told of a failure, is there once, whole.
 #include "shell/session/databases.h"
+#include "support/database.h"
 #include "support/expectations.h"
 
 #include <QDir>
@@ -23,16 +24,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString ServerPrograms()
-{
-    QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(),
-              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    if (versions.isEmpty())
-        throw Error("PostgreSQL is not installed.");
-    return "/usr/lib/postgresql/" + versions.last() + "/bin/";
-}
 
 /// The primary db1 and its standbys db2 and, of two, db3, which live as long as this object, in a folder that goes
 /// with them.
@@ -133,7 +124,13 @@ public:
                        .size());
     }
 
-    QString Program(const QString& name) const { return ServerPrograms() + name; }
+    QString Program(const QString& name) const
+    {
+        const QString programs = ServerPrograms();
+        if (programs.isEmpty())
+            throw Error("PostgreSQL is not installed.");
+        return programs + '/' + name;
+    }
     QString Data(const QString& server) const { return Folder(server) + "/data"; }
 
 private:

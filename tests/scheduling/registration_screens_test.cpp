@@ -39,6 +39,16 @@ protected:
 
     void OpenBook() { shell.Click("Terminarz").Fill("Personel:", "LEKARZ1"); }
 
+    /// A booking of patient 12 at 23:00 today, outside the schedule, on which the book stands; its id.
+    int StandOnALateBooking()
+    {
+        const int booking = Book(Today(), QTime(23, 0), 12);
+        OpenBook();
+        AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
+        shell.Grid().Select("23:00");
+        return booking;
+    }
+
     RunningShell shell{{TPF_Pacjent, TPF_Rezerwacje}};
 };
 
@@ -46,10 +56,7 @@ protected:
 
 TEST_F(RegistrationScreens, ABookingIsRegisteredWithItsReferralAndWithdrawnFromTheSlotList)
 {
-    const int booking = Book(Today(), QTime(23, 0), 12);
-    OpenBook();
-    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
-    shell.Grid().Select("23:00");
+    const int booking = StandOnALateBooking();
     shell.Click("Rejestracja");
     EXPECT_EQ(shell.Read("Godzina:"), "23:00");
     EXPECT_EQ(shell.Read("czas_trwania"), "15");
@@ -83,10 +90,7 @@ TEST_F(RegistrationScreens, ABookingIsRegisteredWithItsReferralAndWithdrawnFromT
 
 TEST_F(RegistrationScreens, ABookingRegisteredElsewhereMeanwhileIsNotRegisteredTwice)
 {
-    const int booking = Book(Today(), QTime(23, 0), 12);
-    OpenBook();
-    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
-    shell.Grid().Select("23:00");
+    const int booking = StandOnALateBooking();
     shell.Click("Rejestracja");
     db::Execute("UPDATE ter_wydarzenie SET status = 'G' WHERE id_wydarzenia = :0", booking);
     ExpectMessage("Pacjent posiada już rejestrację w tym dniu", Answer::Yes);
@@ -173,10 +177,7 @@ TEST_F(RegistrationScreens, ThePrivateServicesOfTheBookingArePricedAndStampedWit
 
 TEST_F(RegistrationScreens, TakingPaymentSavesTheRegistrationFirstAndStays)
 {
-    const int booking = Book(Today(), QTime(23, 0), 12);
-    OpenBook();
-    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
-    shell.Grid().Select("23:00");
+    const int booking = StandOnALateBooking();
     shell.Click("Rejestracja").GoToTab("&2. Rejestracja usług");
     shell.Grid(1).Select("PORADA").DoubleClick();
     EXPECT_TRUE(shell.IsTicked("Komercyjna/prywatna"));
@@ -188,10 +189,7 @@ TEST_F(RegistrationScreens, TakingPaymentSavesTheRegistrationFirstAndStays)
 
 TEST_F(RegistrationScreens, TheKeptBookingTakesTheEditedNotesAndACorrectionToCommercialLeavesThePayer)
 {
-    const int booking = Book(Today(), QTime(23, 0), 12);
-    OpenBook();
-    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
-    shell.Grid().Select("23:00");
+    const int booking = StandOnALateBooking();
     shell.Click("Rejestracja").Fill("Uwagi:", "przyniesie wyniki").Press("F9");
     EXPECT_EQ(db::Scalar<QString>("SELECT concat_ws(' ', status, uwagi, czy_platnik_nfz) FROM ter_wydarzenie "
                                   "WHERE id_wydarzenia = :0",
@@ -230,10 +228,7 @@ TEST_F(RegistrationScreens, ARegisteredRowHandedToANewRegistrationIsAWalkIn)
 
 TEST_F(RegistrationScreens, TheCommercialInsuranceIsKeptOnItsOwnTabAndSavedWithTheRegistration)
 {
-    const int booking = Book(Today(), QTime(23, 0), 12);
-    OpenBook();
-    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
-    shell.Grid().Select("23:00");
+    const int booking = StandOnALateBooking();
     shell.Click("Rejestracja").GoToTab("&3. Ubezpieczenie komercyjne");
     shell.Click("Dodaj ubezpieczenie").Fill("Umowa:", "SOSNA/1");
     EXPECT_EQ(shell.Read("Pakiet:"), "Pakiet pracowniczy");
@@ -247,10 +242,7 @@ TEST_F(RegistrationScreens, TheCommercialInsuranceIsKeptOnItsOwnTabAndSavedWithT
 /// open does not hold the staff member's bookings; the typing stays for the next try.
 TEST_F(RegistrationScreens, ARefusalOfTheInsuranceTabIsToldOnceTheRegistrationIsUndone)
 {
-    const int booking = Book(Today(), QTime(23, 0), 12);
-    OpenBook();
-    AllowMessage("poza obowiązującym harmonogramem", Answer::Yes);
-    shell.Grid().Select("23:00");
+    const int booking = StandOnALateBooking();
     shell.Click("Rejestracja").Fill("Uwagi:", "na czczo").GoToTab("&3. Ubezpieczenie komercyjne");
     shell.Click("Dodaj ubezpieczenie").Fill("Nr karty:", "SOS-12");
     ExpectMessage("Brak umowy.", Answer::Ok, [this] {

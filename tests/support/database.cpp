@@ -2,6 +2,11 @@
 
 #include "platform/values/scoped.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +153,17 @@ CutBeforeStatement::CutBeforeStatement(std::function<bool(const db::Statement&)>
           server_.Run(db::Statement("SELECT pg_terminate_backend(:0, 10000)", db::DefaultConnection().SessionId()));
       }))
 {
+}
+
+QString ServerPrograms()
+{
+    QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    for (auto version = versions.crbegin(); version != versions.crend(); ++version)
+        if (QFile::exists("/usr/lib/postgresql/" + *version + "/bin/postgres"))
+            return "/usr/lib/postgresql/" + *version + "/bin";
+    return {};
 }
 
 int WarmStatementCount(const std::function<void()>& reset, const std::function<void()>& work)

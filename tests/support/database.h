@@ -93,6 +93,10 @@ private:
     Subscription trace_;
 };
 
+/// The folder of the newest PostgreSQL server programs installed here, for a test that runs servers of its own; empty
+/// when there is none.
+QString ServerPrograms();
+
 /// How many statements `work` sends once what it reads only once (the settings) is in memory: it runs twice, each
 /// time after `reset`.
 int WarmStatementCount(const std::function<void()>& reset, const std::function<void()>& work);

@@ -1,6 +1,7 @@
 // A machine that loses its power or its cable tells the other side nothing. A server of the test's own runs in a
 // network namespace, reached over two virtual links: one that the test takes down, so that nothing more passes it
 // either way, and one that stays up.
+#include "support/database.h"
 #include "support/expectations.h"
 
 #include "platform/postgres/connection.h"
@@ -34,6 +35,8 @@ constexpr Seconds kLogonLimit{30};
 /// Sooner than this, something has told the other side that the link is gone: it was not the silence of a lost
 /// machine that was measured. Neither side asks before 5 s of silence.
 constexpr Seconds kSilence{4};
+/// How much longer than its limit the test waits for what is late, before it gives up on it.
+constexpr Seconds kGrace{15};
 /// A statement that runs long on a live link, such as a large month's export, and must not be cut.
 constexpr int kLongStatementSeconds = 60;
 
@@ -63,27 +66,25 @@ Outcome Command(const QString& program, const QStringList& arguments)
 /// other runs of the tests, here or in other checkouts, may do the same at once.
 class ServerBehindLinks {
 public:
-    /// Empty when it runs; otherwise why it could not be set up here.
-    QString Unavailable() const { return unavailable_; }
-    /// A failure of a step that should have worked.
+    /// Why the server is not ready: a step that failed, or what this machine lacks.
     QString Failure() const { return failure_; }
 
     ServerBehindLinks()
     {
         if (geteuid() != 0) {
-            unavailable_ = "making a network namespace needs root";
+            failure_ = "making a network namespace and its links needs root: run the tests as root, as CI does";
             return;
         }
         const passwd* server = getpwnam("postgres");
         if (!server) {
-            unavailable_ = "there is no user postgres to run the server as";
+            failure_ = "there is no user postgres to run the server as";
             return;
         }
         serverUid_ = server->pw_uid;
         serverGid_ = server->pw_gid;
         bin_ = ServerPrograms();
         if (bin_.isEmpty()) {
-            unavailable_ = "PostgreSQL's server programs are not installed";
+            failure_ = "PostgreSQL's server programs are not installed";
             return;
         }
         const pid_t pid = getpid();
@@ -91,7 +92,7 @@ public:
         folder_ = QString("%1/tavrel-lost-%2").arg(QDir("/dev/shm").exists() ? "/dev/shm" : "/tmp").arg(pid);
         SweepLeftovers();
         if (const Outcome made = Command("ip", {"netns", "add", namespace_}); made.code != 0) {
-            unavailable_ = "cannot make a network namespace: " + made.output;
+            failure_ = "cannot make a network namespace: " + made.output;
             return;
         }
         madeNamespace_ = true;
@@ -136,17 +137,6 @@ public:
     }
 
 private:
-    static QString ServerPrograms()
-    {
-        QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versions.begin(), versions.end(),
-                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-        for (auto version = versions.crbegin(); version != versions.crend(); ++version)
-            if (QFile::exists("/usr/lib/postgresql/" + *version + "/bin/postgres"))
-                return "/usr/lib/postgresql/" + *version + "/bin";
-        return {};
-    }
-
     static QString Address(quint32 address)
     {
         return QString("%1.%2.%3.%4")
@@ -269,7 +259,6 @@ private:
                          database, "-c", sql});
     }
 
-    QString unavailable_;
     QString failure_;
     QString bin_;
     QString namespace_;
@@ -314,14 +303,22 @@ Seconds Since(Clock::time_point moment)
     return Clock::now() - moment;
 }
 
+/// Prints when `what` came after the link went down, and checks that it came within `limit`, and not before the
+/// silence that each side waits out: sooner, something told it that the link was gone.
+void ExpectAfterTheSilence(const char* what, std::optional<Seconds> after, Seconds limit)
+{
+    if (!after) {
+        ADD_FAILURE() << "Not so within " << (limit + kGrace).count() << " s after the link went down: " << what;
+        return;
+    }
+    std::printf("%s %.1f s after the link went down (limit %.0f s).\n", what, after->count(), limit.count());
+    EXPECT_GE(*after, kSilence) << what << ": something told the other side that the link was gone";
+    EXPECT_LE(*after, limit) << what;
+}
+
 class LostMachine : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!server.Unavailable().isEmpty())
-            GTEST_SKIP() << "No server behind a link of its own: " << server.Unavailable().toStdString();
-        ASSERT_TRUE(server.IsReady()) << server.Failure().toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(server.IsReady()) << server.Failure().toStdString(); }
 
     ServerBehindLinks server;
 };
@@ -382,51 +379,24 @@ TEST_F(LostMachine, BothSidesLetGoOfALostMachineInSecondsAndALongStatementOnALiv
     const Clock::time_point lost = Clock::now();
 
     std::optional<Seconds> logon, visitFree;
-    while ((!logon || !visitFree) && Since(lost) < kLogonLimit + Seconds(15)) {
+    while ((!logon || !visitFree) && Since(lost) < kLogonLimit + kGrace) {
         if (!logon && TakeLogonLock(nextDesk))
             logon = Since(lost);
         if (!visitFree && VisitIsFree(nextDesk))
             visitFree = Since(lost);
         usleep(200'000);
     }
-    while (!saveAnswered && Since(lost) < kSaveLimit + Seconds(15))
+    while (!saveAnswered && Since(lost) < kSaveLimit + kGrace)
         usleep(200'000);
     if (!saveAnswered)
         server.RestoreLink();
     save.Wait();
 
-    if (saveFailed) {
-        const Seconds saveWait = *saveFailed - lost;
-        std::printf("A save in flight when the server's link went down failed after %.1f s (limit %.0f s).\n",
-                    saveWait.count(), kSaveLimit.count());
-        EXPECT_THAT(saveError, HasText("nie została potwierdzona"));
-        EXPECT_GE(saveWait, kSilence) << "something told the desk that the link was gone";
-        EXPECT_LE(saveWait, kSaveLimit);
-    } else {
-        ADD_FAILURE() << "the save did not fail in " << (kSaveLimit + Seconds(15)).count()
-                      << " s after its server's link went down";
-    }
-
-    if (logon) {
-        std::printf("A second desk could log on as the same user %.1f s after the first one's link went down "
-                    "(limit %.0f s).\n",
-                    logon->count(), kLogonLimit.count());
-        EXPECT_GE(*logon, kSilence) << "something told the server that the link was gone";
-        EXPECT_LE(*logon, kLogonLimit);
-    } else {
-        ADD_FAILURE() << "the user could not log on at the next desk " << (kLogonLimit + Seconds(15)).count()
-                      << " s after the first one's link went down";
-    }
-    if (visitFree) {
-        std::printf("A visit that the lost machine's idle window held locked was free %.1f s after the link went down "
-                    "(limit %.0f s).\n",
-                    visitFree->count(), kLogonLimit.count());
-        EXPECT_GE(*visitFree, kSilence) << "something told the server that the link was gone";
-        EXPECT_LE(*visitFree, kLogonLimit);
-    } else {
-        ADD_FAILURE() << "the visit was still locked " << (kLogonLimit + Seconds(15)).count()
-                      << " s after the link of the desk that locked it went down";
-    }
+    EXPECT_THAT(saveError, HasText("nie została potwierdzona"));
+    ExpectAfterTheSilence("A save in flight failed",
+                          saveFailed ? std::optional<Seconds>(*saveFailed - lost) : std::nullopt, kSaveLimit);
+    ExpectAfterTheSilence("A second desk could log on as the same user", logon, kLogonLimit);
+    ExpectAfterTheSilence("A visit that the lost machine's idle window held locked was free", visitFree, kLogonLimit);
     EXPECT_EQ(nextDesk.Run(db::Statement("SELECT count(*) FROM zapisy")).Value(0, 0).AsInt(), 0)
         << "the server ended the lost desk's save with its session";
 
