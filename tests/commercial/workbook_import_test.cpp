@@ -220,6 +220,20 @@ TEST_F(WorkbookImport, AFormulaThatGivesAnErrorStopsTheImportSayingWhere)
     EXPECT_FALSE(db::Exists("SELECT 1 FROM kom_zakresy_uslug WHERE kod IN ('USG', 'RTG')"));
 }
 
+// When the library that reads workbooks finds no sheet in a file, the report names the formula that may be why.
+TEST_F(WorkbookImport, ASheetThatCannotBeSelectedNamesTheFirstFormulaWithoutAResult)
+{
+    TestSheet sheet = RangesSheet();
+    sheet.Row(5, {"USG", QVariant::fromValue(TestFormula{R"("Ultra"&"sonografia")"}), units[0]});
+    EXPECT_FALSE(Run(Kind::ServiceRanges, WriteWorkbookWithoutSheets("bez_arkusza.xls", {sheet})));
+    EXPECT_EQ(report.mid(1), QStringList({"Weryfikacja struktury pliku: błędna struktura pliku (nie znaleziono "
+                                          "arkusza \"Zakresy usług\")",
+                                          "Arkusz \"Zakresy usług\", komórka C5: formuła nie ma zapisanego wyniku "
+                                          "(plik zapisano bez przeliczenia formuł). Proszę otworzyć plik w arkuszu "
+                                          "kalkulacyjnym i zapisać go ponownie."}));
+    EXPECT_FALSE(db::Exists("SELECT 1 FROM kom_zakresy_uslug WHERE kod = 'USG'"));
+}
+
 TEST_F(WorkbookImport, ACancelledImportIntoTheDatabaseKeepsNothingAndEndsItsTransaction)
 {
     TestSheet sheet = RangesSheet();

@@ -3,7 +3,6 @@
 #include "data/settings/setting.h"
 #include "declarations/logic/bulk.h"
 #include "declarations/logic/school_import.h"
-#include "platform/files/files.h"
 #include "platform/files/workbook.h"
 #include "support/database.h"
 #include "support/messages.h"
@@ -170,20 +169,14 @@ TEST_F(SchoolImport, AFormulaWithoutAStoredResultRefusesTheFileWithItsRowAndColu
     }
 }
 
-// The tests' workbooks are xlwt's own for formulas without results. When the library that reads workbooks finds no
-// sheet in such a file (here its code page is made one that the library does not know), the clerk learns which
-// formula has no result and what to do.
+// When the library that reads workbooks finds no sheet in a file, the clerk learns which formula has no result and
+// what to do.
 TEST_F(SchoolImport, ASheetThatCannotBeSelectedNamesTheFirstFormulaWithoutAResult)
 {
     TestSheet sheet = Header("Z");
     Pupil(sheet, 17, "Kowalski", 5, "05231512348");
     sheet.cells[{17, 5}] = QVariant::fromValue(TestFormula{"2+3"});
-    QByteArray bytes = ReadFile(WriteWorkbook("szkola.xls", {sheet}));
-    const qsizetype codePage = bytes.indexOf(QByteArray::fromHex("42000200b004"));
-    ASSERT_GT(codePage, 0);
-    bytes.replace(codePage + 4, 2, QByteArray::fromHex("3412"));
-    const QString unreadable = ScratchFolder() + "/bez_arkusza.xls";
-    WriteFile(unreadable, bytes);
+    const QString unreadable = WriteWorkbookWithoutSheets("bez_arkusza.xls", {sheet});
 
     ExpectMessage("Błąd przy otwieraniu pliku: szkola.xls");
     Import(unreadable);

@@ -205,6 +205,21 @@ TEST_F(SheetImport, TheLayoutDecidesTheFormatAndAWrongOneSkipsItsFileAlone)
               "02270203127|N|1; 44051401359|N|0");
 }
 
+// When the library that reads workbooks finds no sheet in a file, the report names the formula that may be why.
+TEST_F(SheetImport, ASheetThatCannotBeSelectedNamesTheFirstFormulaWithoutAResult)
+{
+    std::map<int, QVariant> patient = Patient("44051401359", "Nowak", "Jan");
+    patient[5] = QVariant::fromValue(TestFormula{R"("No"&"wak")"});
+    const QString file = WriteWorkbookWithoutSheets("bez_arkusza.xls", {Sheet({patient})});
+
+    EXPECT_FALSE(Run({file}));
+    EXPECT_EQ(report, QStringList({"Nie można otworzyć pliku: " + file + " - Skoroszyt nie ma arkusza.",
+                                   "Arkusz \"Arkusz1\", komórka E7: formuła nie ma zapisanego wyniku (plik zapisano "
+                                   "bez przeliczenia formuł). Proszę otworzyć plik w arkuszu kalkulacyjnym i zapisać "
+                                   "go ponownie."}));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM pacjent"), 1);
+}
+
 TEST_F(DemoTest, TheWindowImportsTheChosenSheetAndKeepsItsReport)
 {
     SetPayerInstallation();

@@ -3,6 +3,7 @@
 #include "support/messages.h"
 
 #include <QDate>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,5 +106,21 @@ QString WriteWorkbook(const QString& fileName, const std::vector<TestSheet>& she
     python.closeWriteChannel();
     python.waitForFinished(30000);
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return path;
+}
+
+QString WriteWorkbookWithoutSheets(const QString& fileName, const std::vector<TestSheet>& sheets)
+{
+    const QString path = WriteWorkbook(fileName, sheets);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return path;
+    }
+    // The CODEPAGE record (0x0042, two bytes long) that xlwt writes for UTF-16 (1200), given 0x1234 in its place.
+    const qsizetype codePage = file.readAll().indexOf(QByteArray::fromHex("42000200b004"));
+    EXPECT_GT(codePage, 0) << "no code page in " << path.toStdString();
+    if (codePage > 0 && file.seek(codePage + 4))
+        file.write(QByteArray::fromHex("3412"));
     return path;
 }

@@ -31,3 +31,8 @@ struct TestSheet {
 
 /// Writes the workbook and returns its path in the scratch folder.
 QString WriteWorkbook(const QString& fileName, const std::vector<TestSheet>& sheets);
+
+/// The same workbook with its code page made one that the library reading workbooks does not know, so that it opens
+/// but finds no sheet to select. The tests' workbooks are xlwt's own for formulas without results: such a file is
+/// how an import learns to name the first of them as the likely cause.
+QString WriteWorkbookWithoutSheets(const QString& fileName, const std::vector<TestSheet>& sheets);

@@ -421,6 +421,10 @@ bool ImportFile(const QString& file, SheetBatch& batch, const RunOptions& option
             throw Error("Skoroszyt nie ma arkusza.");
     } catch (const Error& error) {
         options.line("Nie można otworzyć pliku: " + file + " - " + error.Message());
+        // The workbook opened and no sheet could be selected.
+        if (workbook)
+            if (const std::optional<QString> why = workbook->UncalculatedFormula())
+                options.line(*why);
         return false;
     }
     const SheetFormat format = CheckStructure(*workbook, file);

@@ -77,8 +77,9 @@ void TKomImportXLS::Log(const QString& text) const
 bool TKomImportXLS::VerifyStructure()
 {
     Log({});
+    const bool selected = workbook_.SelectSheet(structures_.sheet);
     const auto verdict = [&]() -> QString {
-        if (!workbook_.SelectSheet(structures_.sheet))
+        if (!selected)
             return Format("błędna struktura pliku (nie znaleziono arkusza \"%s\")", structures_.sheet);
         for (const TKomImpStruct& column : structures_.columns) {
             const std::optional<QString> header = SheetRow(workbook_, structures_.headerRow).Read(column.column);
@@ -89,6 +90,9 @@ bool TKomImportXLS::VerifyStructure()
         return "OK";
     }();
     Log("Weryfikacja struktury pliku: " + verdict);
+    if (!selected)
+        if (const std::optional<QString> why = workbook_.UncalculatedFormula())
+            Log(*why);
     return verdict == "OK";
 }
 
