@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using ui::Col;
 using ui::Grid;
@@ -248,6 +249,25 @@ TEST_F(GridTest, AColumnIsAsWideAsTheTextsOfItsRowsUpToALimit)
     QApplication::processEvents();
     EXPECT_NEAR(View().columnWidth(0), 60, View().fontMetrics().horizontalAdvance('0'))
         << "a width that the user has set stays";
+}
+
+TEST_F(GridTest, ACellTextIsCutWhereQtWouldCutIt)
+{
+    // "Szczepienie" was measured in the grid's font when its column was fitted to the rows; the rest is met here first.
+    Show(Grid{{"nazwa", 10, "Nazwa"}});
+    const auto& cells = static_cast<const CellPainter&>(*View().itemDelegate());
+    QFont bold = View().font();
+    bold.setBold(true);
+    for (const QFont& font : {View().font(), bold}) {
+        for (const QString text : {"Szczepienie", "Szczepienie  przeciw   grypie"}) {
+            const QString line = text.simplified();
+            const int whole = qCeil(QFontMetricsF(font).horizontalAdvance(line));
+            for (int width = whole - 2; width <= whole + 1; ++width)
+                EXPECT_EQ(cells.Shown(text, font, width).text(),
+                          QFontMetrics(font).elidedText(line, Qt::ElideRight, width))
+                    << qPrintable(line) << " in " << width << " pixels, bold " << font.bold();
+        }
+    }
 }
 
 TEST_F(GridTest, TheRowsThatItHoldsAreNeverCutByWhatStandsBelow)

@@ -72,6 +72,14 @@ Cell ReadCell(const GridView& view, const QModelIndex& index)
     return cell;
 }
 
+/// What laying out a text depends on beside the grid's font.
+QString StyleKey(const QFont& font)
+{
+    const QChar flags[] = {QChar(font.bold() ? 'b' : '-'), QChar(font.italic() ? 'i' : '-'),
+                           QChar(font.strikeOut() ? 's' : '-')};
+    return QString(flags, std::size(flags));
+}
+
 QFont FontOf(const Cell& cell, QFont font)
 {
     font.setBold(cell.style.bold);
@@ -168,25 +176,45 @@ void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const Cell&
 
 CellPainter::CellPainter(GridView& view) : QAbstractItemDelegate(&view), view_(view) {}
 
-const QStaticText& CellPainter::Shown(const QString& text, const QFont& font, int width) const
+void CellPainter::KeepFor(const QFont& font) const
 {
     constexpr int kMostKept = 4000;
-    const QFont plain = [&] {
-        QFont base = font;
-        base.setBold(false);
-        base.setItalic(false);
-        base.setStrikeOut(false);
-        return base;
-    }();
-    if (shown_.size() >= kMostKept || plain != shownFont_) {
+    QFont plain = font;
+    plain.setBold(false);
+    plain.setItalic(false);
+    plain.setStrikeOut(false);
+    if (plain != shownFont_) {
         shown_.clear();
+        advances_.clear();
         shownFont_ = plain;
     }
-    const QString key = QString::number(width) + QChar(font.bold() ? 'b' : '-') + QChar(font.italic() ? 'i' : '-') +
-                        QChar(font.strikeOut() ? 's' : '-') + text;
+    if (shown_.size() >= kMostKept)
+        shown_.clear();
+    if (advances_.size() >= kMostKept)
+        advances_.clear();
+}
+
+qreal CellPainter::Advance(const QString& text, const QFont& font) const
+{
+    KeepFor(font);
+    const QString key = StyleKey(font) + text;
+    auto found = advances_.find(key);
+    if (found == advances_.end())
+        found = advances_.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+    return *found;
+}
+
+const QStaticText& CellPainter::Shown(const QString& text, const QFont& font, int width) const
+{
+    KeepFor(font);
+    const QString key = QString::number(width) + StyleKey(font) + text;
     auto found = shown_.find(key);
     if (found == shown_.end()) {
-        QStaticText laidOut(QFontMetrics(font).elidedText(text.simplified(), Qt::ElideRight, width));
+        const QString line = text.simplified();
+        // A text that fits is shown whole, as eliding would leave it; its width is mostly known from fitting the
+        // columns, where eliding would shape it once more. A text with variants of its length is left to eliding.
+        const bool fits = !line.contains(QChar(0x9c)) && Advance(line, font) <= width;
+        QStaticText laidOut(fits ? line : QFontMetrics(font).elidedText(line, Qt::ElideRight, width));
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.prepare(QTransform(), font);
         found = shown_.insert(key, laidOut);
@@ -238,11 +266,8 @@ std::vector<int> CellPainter::ContentWidths(const QFont& font, int rows) const
     const GridModel& model = view_.Model();
     const auto& columns = model.Columns();
     std::vector<int> widths(columns.size());
-    QHash<QString, int> shaped[2];
-    const QFontMetrics plain(font);
-    QFont boldFont(font);
-    boldFont.setBold(true);
-    const QFontMetrics bold(boldFont);
+    QFont bold(font);
+    bold.setBold(true);
     for (int index = 0; index < rows; ++index) {
         const auto row = model.Row(index);
         if (!row)
@@ -264,12 +289,9 @@ std::vector<int> CellPainter::ContentWidths(const QFont& font, int rows) const
                 if (each.style)
                     Overlay(cell.style, each.style(*row));
                 // Italics and strokes change a text's width too little to count.
-                const bool isBold = cell.style.bold;
-                auto found = shaped[isBold].find(cell.text);
-                if (found == shaped[isBold].end())
-                    found = shaped[isBold].insert(cell.text, (isBold ? bold : plain).horizontalAdvance(cell.text));
+                const int advance = qRound(Advance(cell.text, cell.style.bold ? bold : font));
                 const QRect area = TextArea(cell, QRect(0, 0, 0, theme::kRowHeight));
-                widths[column] = std::max(widths[column], *found - area.width() + 1);
+                widths[column] = std::max(widths[column], advance - area.width() + 1);
             }
         } catch (const std::exception&) {
             // A row whose cells cannot be read shows its error when painted; it sets no width.

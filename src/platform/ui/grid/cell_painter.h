@@ -33,9 +33,16 @@ public:
     const QStaticText& Shown(const QString& text, const QFont& font, int width) const;
 
 private:
+    /// The width of a one-line text in the grid's font made bold, italic or struck out as `font` is, shaped once.
+    qreal Advance(const QString& text, const QFont& font) const;
+    /// Forgets what was laid out and measured in another font than `font`'s plain one, or too much of it.
+    void KeepFor(const QFont& font) const;
+
     GridView& view_;
     // A grid paints the same cells over and over (every dialog over it, every move of the cursor), and laying out
-    // their texts again was most of the cost of painting it.
+    // their texts again was most of the cost of painting it. The columns are fitted to the same texts at each notice
+    // of an opening dataset, and its first screen paints them: each is shaped once for all of that.
     mutable QHash<QString, QStaticText> shown_;
+    mutable QHash<QString, qreal> advances_;
     mutable QFont shownFont_;
 };

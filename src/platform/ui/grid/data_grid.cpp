@@ -163,7 +163,6 @@ void DataGrid::ShowColumns()
     const auto& columns = model_->Columns();
     footer_->setVisible(std::any_of(columns.begin(), columns.end(), std::mem_fn(&GridColumn::HasFooter)));
     ShowRows();
-    view_->RemeasureColumns();
     view_->doItemsLayout();
 }
 

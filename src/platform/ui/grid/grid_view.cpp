@@ -82,7 +82,15 @@ GridView::GridView(DataGrid& grid, GridModel& model)
     disconnect(titles_, SIGNAL(sectionPressed(int)), this, nullptr);
     connect(titles_, &QHeaderView::sectionClicked, this, [this](int column) { TitleClicked(column); });
     connect(titles_, &QHeaderView::sectionDoubleClicked, this, [this](int column) { TitleClicked(column); });
-    connect(titles_, &QHeaderView::sectionResized, this, [this] { UserResized(); });
+    // Qt repaints the columns that were resized at a timer's tick, after a first paint of the window that already
+    // shows them: the widths that the grid fits are repainted with whatever else changed with them.
+    disconnect(titles_, SIGNAL(sectionResized(int, int, int)), this, nullptr);
+    connect(titles_, &QHeaderView::sectionResized, this, [this](int column, int oldWidth, int newWidth) {
+        if (settingWidths_)
+            return;
+        columnResized(column, oldWidth, newWidth);
+        UserResized();
+    });
     connect(titles_, &QHeaderView::sectionMoved, this, [this](int, int from, int to) { UserMoved(from, to); });
 }
 
@@ -106,7 +114,26 @@ void GridView::FitColumns()
 {
     if (fittingColumns_)
         return;
-    const QScopedValueRollback fitting(fittingColumns_, true);
+    bool resized = false;
+    {
+        const QScopedValueRollback fitting(fittingColumns_, true);
+        const std::vector<int> widths = FittedWidths();
+        const QScopedValueRollback setting(settingWidths_, true);
+        for (int index = 0; index < std::ssize(widths); ++index) {
+            resized |= columnWidth(index) != widths[index];
+            setColumnWidth(index, widths[index]);
+        }
+        FitRows();
+    }
+    // The scroll bars follow the new widths, which may fit the columns again to the room that is left.
+    if (resized) {
+        updateGeometries();
+        viewport()->update();
+    }
+}
+
+std::vector<int> GridView::FittedWidths() const
+{
     const bool proportional = grid_.Options().proportional;
     const auto& columns = model_.Columns();
     const bool byContent = !proportional && !grid_.arranged_;
@@ -125,9 +152,7 @@ void GridView::FitColumns()
             flexible.push_back(index);
     }
     ShareOut(widths, flexible, least, viewport()->width());
-    for (int index = 0; index < std::ssize(widths); ++index)
-        setColumnWidth(index, widths[index]);
-    FitRows();
+    return widths;
 }
 
 std::vector<int> GridView::ContentWidths() const

@@ -58,6 +58,8 @@ protected:
 
 private:
     int WidthInCharacters(int pixels) const;
+    /// What FitColumns makes of the columns' widths, in pixels.
+    std::vector<int> FittedWidths() const;
     /// The width that each column needs for the text of its first rows.
     std::vector<int> ContentWidths() const;
     void UserResized();
@@ -92,6 +94,7 @@ private:
     Bookmark shown_;
     bool updating_ = false;
     bool fittingColumns_ = false;
+    bool settingWidths_ = false;
     /// What ContentWidths measured, until the grid says that its rows changed or the font changes: the columns are
     /// fitted again whenever the view is shown or resized or a scroll bar comes or goes, over the same texts.
     mutable std::optional<std::vector<int>> measured_;
