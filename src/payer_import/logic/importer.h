@@ -317,7 +317,8 @@ private:
     /// Whether the message has been imported before.
     bool ImportedBefore();
     void WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code);
-    /// Waits for another desk's run of the same message, which it then holds off until this run has ended.
+    /// Waits for another desk's run of the same message, which it then holds off until this run has ended, across a
+    /// reconnection too.
     void LockMessage();
     /// On a session opened after a loss, before anything of the run reaches it: takes the message's lock again, or
     /// refuses the session when another desk has taken the message meanwhile.
