@@ -295,6 +295,103 @@ TEST_F(Importer, TwoDesksNeverReadOneMessageTwiceNorShareALogRow)
     EXPECT_EQ(RowsText("SELECT nr_generacji FROM ps_importy_log WHERE nr_generacji = 1"), "1");
 }
 
+/// The server ends the desk's session between two of a run's transactions: before its second batch, before the
+/// whole message's transaction (the format's question being open), or before its outcome. The run takes its
+/// message's lock again on the new session and goes on; where another desk is reading the message meanwhile, or has
+/// read it, the run stops before anything more of it is written, and its row says why.
+TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
+{
+    enum class Meanwhile { Nothing, AnotherDeskReads, AnotherDeskHasRead };
+    enum class At { SecondBatch, Units, Outcome };
+    struct Case {
+        Meanwhile meanwhile;
+        UnitTransaction transaction;
+        At at;
+        /// The units that this run applied, what the table holds, and the rows of the log, this run's first.
+        QString applied, kept, log;
+    };
+    const auto whole = UnitTransaction::WholeMessage, apart = UnitTransaction::UnitByUnit,
+               bySet = UnitTransaction::BatchBySet;
+    const QString reading = "Utracono połączenie z serwerem bazy danych, a ten komunikat wczytuje teraz inne "
+                            "stanowisko. Import został przerwany.",
+                  read = "Utracono połączenie z serwerem bazy danych, a w tym czasie ten komunikat został wczytany "
+                         "na innym stanowisku. Import został przerwany.";
+    const QString all = "a|0; b|1; c|0; d|0";
+    const Case cases[] = {
+        {Meanwhile::Nothing, apart, At::SecondBatch, "a b c d", all, "O|"},
+        {Meanwhile::Nothing, bySet, At::SecondBatch, "a b c d", all, "O|"},
+        {Meanwhile::Nothing, whole, At::Units, "a b c d", all, "O|"},
+        {Meanwhile::Nothing, apart, At::Outcome, "a b c d", all, "O|"},
+        {Meanwhile::AnotherDeskReads, apart, At::SecondBatch, "a b", "a|0; b|1", "B|" + reading},
+        {Meanwhile::AnotherDeskReads, bySet, At::SecondBatch, "a b", "a|0; b|1", "B|" + reading},
+        {Meanwhile::AnotherDeskReads, whole, At::Units, "", "", "B|" + reading},
+        // Its units are in, but the message is the other desk's to read and record.
+        {Meanwhile::AnotherDeskReads, apart, At::Outcome, "a b c d", all, "B|" + reading},
+        {Meanwhile::AnotherDeskHasRead, apart, At::SecondBatch, "a b", all, "B|" + read + "; O|"},
+    };
+    const QString path = File(TrialFormat::Message(1, kFourUnits));
+    // The message (type, version, sender, recipient, generation) as a run of it holds it off from other desks.
+    const QString message = "PROBA\n1\n07\n070001\n1";
+    const db::Statement lock("SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))", message);
+    const auto free = [&] {
+        db::Connection desk(TestDatabase::Current().Settings());
+        return desk.Run(db::Statement("SELECT pg_try_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))", message))
+            .Value(0, 0)
+            .AsBool();
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << int(test.meanwhile) << " " << int(test.transaction) << " " << int(test.at));
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        TrialFormat format(test.transaction, 2);
+        QStringList applied;
+        std::optional<bool> heldAfterTheLoss;
+        format.afterUnit = [&](const ImportUnit& unit) {
+            applied << unit.Head().Text("kod");
+            if (unit.Head().Text("kod") == u"d" && test.at != At::Outcome)
+                heldAfterTheLoss = !free();
+        };
+        db::Connection otherDesk(TestDatabase::Current().Settings());
+        bool imported = false;
+        bool cut = false;
+        {
+            // The log row's transaction is the first; then the units', one or two of them.
+            const Subscription trace =
+                db::StatementTrace().Subscribe([&, begins = 0](const db::Statement& sent) mutable {
+                    if (cut || !(test.at == At::Outcome
+                                     ? sent.text.contains("WITH outcome AS")
+                                     : sent.text.startsWith("BEGIN") && ++begins == (test.at == At::Units ? 2 : 3)))
+                        return;
+                    cut = true;
+                    TestDatabase::Current().CutConnection();
+                    if (test.meanwhile == Meanwhile::AnotherDeskReads)
+                        otherDesk.Run(lock);
+                    if (test.meanwhile == Meanwhile::AnotherDeskHasRead)
+                        TestDatabase::Current().AtAnotherStation([&] {
+                            TrialFormat other(test.transaction, 2);
+                            ASSERT_TRUE(other.Import(path, [](ProgressKind, const QString&, int) { return false; }));
+                        });
+                    // Silent for a second (the format's question open, a long unit), the desk finds its session gone
+                    // before it sends the next statement; sooner, that statement meets the loss and fails.
+                    QThread::msleep(1100);
+                });
+            imported = Import(format, path);
+        }
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(imported, test.meanwhile == Meanwhile::Nothing) << report.join('\n').toStdString();
+        EXPECT_EQ(applied.join(' '), test.applied);
+        EXPECT_EQ(Log(), test.log);
+        EXPECT_EQ(Entries(), test.kept);
+        if (test.meanwhile != Meanwhile::Nothing) {
+            // The line of this run's row.
+            EXPECT_THAT(report, testing::Contains(test.log.section('|', 1).section(';', 0, 0)));
+        } else if (test.at != At::Outcome) {
+            EXPECT_EQ(heldAfterTheLoss, true) << "the message was free to another desk after the connection came back";
+        }
+        otherDesk.Run(db::Statement("SELECT pg_advisory_unlock_all()"));
+        EXPECT_TRUE(free()) << "the run left its message locked";
+    }
+}
+
 /// Each of the payer's weights gives its kind of line, and one that the engine does not know is still reported, with
 /// the weight as the payer gave it.
 TEST_F(Importer, AProblemOfEveryWeightIsReported)
@@ -312,9 +409,9 @@ TEST_F(Importer, AProblemOfEveryWeightIsReported)
         TrialFormat format;
         std::vector<std::pair<ProgressKind, QString>> lines;
         ASSERT_TRUE(format.Import(
-            File(TrialFormat::Message(++generation,
-                                      QString(R"(<wpis kod="a"><uwaga waga="%1" kod="K1" opis="Błędny"/></wpis>)")
-                                          .arg(weight))),
+            File(TrialFormat::Message(
+                ++generation,
+                QString(R"(<wpis kod="a"><uwaga waga="%1" kod="K1" opis="Błędny"/></wpis>)").arg(weight))),
             [&](ProgressKind reported, const QString& text, int) {
                 lines.emplace_back(reported, text);
                 return false;

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "data/settings/installation.h"
 #include "data/settings/setting.h"
+#include "platform/postgres/connection.h"
 #include "platform/postgres/database_error.h"
 #include "platform/postgres/db.h"
 #include "platform/values/clock.h"
@@ -29,6 +30,18 @@ struct Cancelled {};
 constexpr int kFormatFailure = -1;
 
 const QString kCancelled = "Import przerwany przez użytkownika.";
+
+/// Refuses a session opened after a loss: while the run had no lock, another desk took its message.
+class MessageTakenOver : public Error {
+public:
+    using Error::Error;
+};
+
+const QString kTakenOver =
+    "Utracono połączenie z serwerem bazy danych, a ten komunikat wczytuje teraz inne stanowisko. "
+    "Import został przerwany.";
+const QString kReadElsewhere = "Utracono połączenie z serwerem bazy danych, a w tym czasie ten komunikat został "
+                               "wczytany na innym stanowisku. Import został przerwany.";
 
 /// Runs a statement of the log once more over a new connection when the connection was lost at it: each of them may
 /// be made twice, and every run that began must leave a row that says what happened even then.
@@ -114,6 +127,18 @@ void RefuseMislabelledUtf8(const QString& fileName)
                             "pliku.\r\n"
                             "Plik deklaruje kodowanie %1, a zawiera tekst w kodowaniu UTF-8.")
                         .arg(QString::fromLatin1(encoding)));
+}
+
+/// Whether another run of this message has ended "O"; `ownRow` is this run's, which may have been written "O" just
+/// before its connection was lost.
+bool HasBeenImported(const MessageHeader& header, int ownRow)
+{
+    return db::Exists(R"sql(
+        SELECT 1 FROM ps_importy_log
+         WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
+           AND nr_generacji = :4 AND status_importu = :5 AND id_importu <> :6)sql",
+                      header.type, header.version, header.senderId, header.recipientId, AsInteger(header.generationNo),
+                      "O", ownRow);
 }
 
 void ReadAttributes(const std::vector<HeaderAttribute>& header, MessageHeader& into, const QString& element,
@@ -417,8 +442,15 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
             Report(ProgressKind::Percent, {}, 0);
             return false;
         }
-    if (!Register())
+    try {
+        if (!Register())
+            return false;
+    } catch (const MessageTakenOver& lost) {
+        Report(ProgressKind::Error, lost.Message());
+        Report(ProgressKind::Percent, {}, 0);
+        WriteOutcome(false, lost.Message(), import_log::kNoLine, kFormatFailure);
         return false;
+    }
     if (broken) {
         Report(ProgressKind::Error, *broken);
         WriteOutcome(false, *broken, brokenLine, brokenCode);
@@ -453,6 +485,9 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         failure = refused.Message();
         logged = refused.Logged();
         failureLine = import_log::kNoLine;
+    } catch (const MessageTakenOver& lost) {
+        failure = lost.Message();
+        failureLine = import_log::kNoLine;
     } catch (const std::exception& error) {
         failure = ErrorText(error);
         failureLine = reader.CurrentLine();
@@ -476,8 +511,16 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
     }
     if (!message.countsLine.isEmpty())
         Report(ProgressKind::Information, message.countsLine.arg(good_).arg(bad_));
-    WriteOutcome(imported, logged.isEmpty() ? failure : logged, failureLine,
-                 imported ? std::nullopt : std::optional(kFormatFailure));
+    try {
+        WriteOutcome(imported, logged.isEmpty() ? failure : logged, failureLine,
+                     imported ? std::nullopt : std::optional(kFormatFailure));
+    } catch (const MessageTakenOver& lost) {
+        // Lost after the last unit: what was committed stays, but the row must not say that this run read the
+        // message, which the other desk's run now decides.
+        imported = false;
+        Report(ProgressKind::Error, lost.Message());
+        WriteOutcome(false, lost.Message(), import_log::kNoLine, kFormatFailure);
+    }
     if (message.afterImport) {
         try {
             message.afterImport(header_, fileName, progress_);
@@ -557,38 +600,57 @@ bool TRN_Importy::Register()
 
 bool TRN_Importy::ImportedBefore()
 {
-    return WriteLog([this] {
-        return db::Exists(R"sql(
-            SELECT 1 FROM ps_importy_log
-             WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
-               AND nr_generacji = :4 AND status_importu = :5)sql",
-                          header_.type, header_.version, header_.senderId, header_.recipientId,
-                          AsInteger(header_.generationNo), "O");
-    });
+    return WriteLog([this] { return HasBeenImported(header_, ImportLogId); });
 }
 
 void TRN_Importy::WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code)
 {
+    // A failure is written over whatever session it takes; a success only while the run still holds its message.
+    if (!imported)
+        relock_.reset();
     if (ImportLogId == 0)
         return;
     import_log::Close(ImportLogId, imported, {text, line, code}, reportText_);
+    relock_.reset();
     WriteLog([this] { WriteLogColumns(); });
 }
 
 void TRN_Importy::LockMessage()
 {
     // The message as the duplicate test knows it. The lock outlives the run's transactions and goes with its session,
-    // so a desk whose connection is lost holds off no other.
+    // so a desk whose connection is lost holds off no other; the session that replaces it takes the lock again.
     lockedMessage_ = QStringList{header_.type, header_.version, header_.senderId, header_.recipientId,
                                  QString::number(AsInteger(header_.generationNo))}
                          .join(u'\n');
     WriteLog([this] {
         db::Execute(R"sql(SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0)))sql", lockedMessage_);
     });
+    relock_ = db::DefaultConnection().reopened.Subscribe([this] { RetakeMessage(); });
+}
+
+void TRN_Importy::RetakeMessage()
+{
+    if (messageLost_.isEmpty()) {
+        // Never a wait here: the desk that holds the message now reads it to its end.
+        if (!db::Scalar<bool>(R"sql(SELECT pg_try_advisory_lock(hashtext('ps_importy_log'), hashtext(:0)))sql",
+                              lockedMessage_))
+            messageLost_ = kTakenOver;
+        // Another desk's run may have begun and ended while this one held nothing.
+        else if (HasBeenImported(header_, ImportLogId))
+            messageLost_ = kReadElsewhere;
+        else
+            return;
+        // The session is closed with the refusal, and whatever it took goes with it.
+        lockedMessage_.clear();
+    }
+    // Every session is refused up to the outcome, so that nothing more of the run is written.
+    throw MessageTakenOver(messageLost_);
 }
 
 void TRN_Importy::UnlockMessage()
 {
+    relock_.reset();
+    messageLost_.clear();
     if (lockedMessage_.isEmpty())
         return;
     try {

@@ -20,6 +20,7 @@
 #include "payer_import/logic/progress.h"
 #include "platform/postgres/db.h"
 #include "platform/values/error.h"
+#include "platform/values/event.h"
 #include "platform/values/variant.h"
 #include "platform/xml/xml_stream.h"
 
@@ -316,8 +317,12 @@ private:
     /// Whether the message has been imported before.
     bool ImportedBefore();
     void WriteOutcome(bool imported, const QString& text, int line, std::optional<int> code);
-    /// Waits for another desk's run of the same message, which it then holds off until this run has ended.
+    /// Waits for another desk's run of the same message, which it then holds off until this run has ended, across a
+    /// reconnection too.
     void LockMessage();
+    /// On a session opened after a loss, before anything of the run reaches it: takes the message's lock again, or
+    /// refuses the session when another desk has taken the message meanwhile.
+    void RetakeMessage();
     void UnlockMessage();
     void WriteLogColumns();
     void ReportPercent();
@@ -341,6 +346,10 @@ private:
     const ProbedMessage* probed_ = nullptr;
     /// The message that this run holds off from other desks; empty when none.
     QString lockedMessage_;
+    /// Listens for a reopened connection while the lock matters, up to the outcome.
+    Subscription relock_;
+    /// Why the run has lost its message to another desk; empty while it holds it.
+    QString messageLost_;
     /// The lines of this import's report, kept with its log row.
     QString reportText_;
     std::optional<db::Transaction> transaction_;

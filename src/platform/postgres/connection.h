@@ -75,9 +75,11 @@ public:
     /// registered runs first. Outside a transaction nothing can be undone, and it is dropped.
     void OnRollback(std::function<void()> undo);
 
-    /// The connection was opened again after a loss: whatever lived in the server's session is gone. A handler that
-    /// raises refuses the new session, which is closed again, and the statement that opened it fails with that error.
-    Event<void()> reopened;
+    /// The connection was opened again after a loss: whatever lived in the server's session is gone, and each
+    /// listener puts back what it kept there (the logon lock, an import's hold of its message) before the statement
+    /// that opened it is sent. A listener that raises refuses the new session, which is closed again, and the
+    /// statement fails with that error; the listeners after it are not called.
+    Broadcast<> reopened;
 
 private:
     friend class Ahead;

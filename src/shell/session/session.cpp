@@ -112,10 +112,10 @@ void TAppCtxSession::Enter(const db::ConnectionSettings& settings)
             throw Error(Format("Użytkownik %s jest już zalogowany do aplikacji.", settings.user));
         // Back after a loss, the desk holds the user's place again, unless the user has meanwhile logged on at
         // another desk: then this one is refused until that place is free.
-        db::DefaultConnection().reopened = [user = settings.user] {
+        relogon_ = db::DefaultConnection().reopened.Subscribe([user = settings.user] {
             if (!TakeLogonLock())
                 throw Error(Format("Użytkownik %s jest już zalogowany do aplikacji.", user));
-        };
+        });
     }
 
     AppCtxGeneral().SetUser({user, settings.user, account["osoba"].AsString(), settings.password});
@@ -133,6 +133,7 @@ void TAppCtxSession::Forget()
     Rights().Clear();
     AppCtxGeneral().SetUser({});
     SetShortDateFormat(kDefaultDateFormat);
+    relogon_.reset();
     try {
         // The server notices a closed connection a moment later, and the user may log on again at once.
         db::Execute(R"sql(SELECT pg_advisory_unlock_all())sql");

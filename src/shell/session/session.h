@@ -18,4 +18,6 @@ private:
     void Forget();
 
     std::shared_ptr<db::Connection> previousConnection_;
+    /// Takes the logon lock again on a connection opened after a loss.
+    Subscription relogon_;
 };

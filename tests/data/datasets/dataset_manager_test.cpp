@@ -147,10 +147,12 @@ TEST_F(DatasetManager, ALossWhileReadingBackWhatWasStoredSaysSoAndKeepsItStoredO
                 database.CutConnection();
             committed = sent.text == "COMMIT";
         });
+        Subscription unreachable;
         if (!reachable)
-            db::DefaultConnection().reopened = [] { throw db::ConnectionError("Nie można połączyć się z bazą danych."); };
+            unreachable = db::DefaultConnection().reopened.Subscribe(
+                [] { throw db::ConnectionError("Nie można połączyć się z bazą danych."); });
         const QString error = ErrorOf([&] { manager.AcceptData(); });
-        db::DefaultConnection().reopened = {};
+        unreachable.reset();
         EXPECT_TRUE(cut);
         EXPECT_EQ(error.isEmpty(), reachable) << error.toStdString();
         if (!reachable) {

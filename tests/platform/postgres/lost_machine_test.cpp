@@ -402,7 +402,7 @@ TEST_F(LostMachine, BothSidesLetGoOfALostMachineInSecondsAndALongStatementOnALiv
 
     // The next statement opens a connection again, to the server that answers.
     int reopenings = 0;
-    desk.reopened = [&] { ++reopenings; };
+    const Subscription counting = desk.reopened.Subscribe([&] { ++reopenings; });
     const Clock::time_point reconnecting = Clock::now();
     EXPECT_EQ(ServerAddress(desk), server.LiveAddress());
     EXPECT_EQ(reopenings, 1);
