@@ -93,7 +93,7 @@ public:
         if (ip_.isEmpty())
             ip_ = QStandardPaths::findExecutable("ip", {"/usr/sbin", "/sbin"});
         if (ip_.isEmpty()) {
-            unavailable_ = "there is no ip (iproute2) to make the links with";
+            unavailable_ = "There is no ip (iproute2) to make the links with.";
             return;
         }
         bin_ = ServerPrograms();
@@ -112,8 +112,9 @@ public:
             asServer_ = {"setpriv", "--reuid=postgres", "--regid=postgres", "--clear-groups"};
         } else {
             if (const QString refused = EnterUserNamespace(); !refused.isEmpty()) {
-                unavailable_ = "an ordinary user needs a user namespace of its own, and this machine refuses one (" +
-                               refused + "); root needs none";
+                unavailable_ = "Making a network namespace and its links needs root or a user namespace of one's own, "
+                               "and this machine refuses the latter: " +
+                               refused + '.';
                 return;
             }
             // What the user namespace gave this process, the server does not need.
@@ -124,7 +125,7 @@ public:
         folder_ = QString("%1/tavrel-lost-%2").arg(QDir("/dev/shm").exists() ? "/dev/shm" : "/tmp").arg(pid);
         SweepLeftovers();
         if (const Outcome made = Command(ip_, {"netns", "add", namespace_}); made.code != 0) {
-            unavailable_ = "this machine does not let the test make a network namespace: " + made.output;
+            unavailable_ = "This machine does not let root make a network namespace: " + made.output;
             return;
         }
         madeNamespace_ = true;
@@ -203,7 +204,8 @@ private:
         const uid_t uid = geteuid();
         const gid_t gid = getegid();
         if (unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0)
-            return QString("unshare: ") + std::strerror(errno);
+            return errno == ENOSPC ? "the kernel's user.max_user_namespaces allows no more"
+                                   : QString("unshare: ") + std::strerror(errno);
         const auto write = [](const QString& name, const QString& text) {
             QFile file(name);
             return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
@@ -280,7 +282,7 @@ private:
             const Outcome made = Command(ip_, {"link", "add", DeskEnd(name), "type", "veth", "peer", "name",
                                                ServerEnd(name), "netns", namespace_});
             if (made.code != 0) {
-                unavailable_ = "this machine does not let the test make a virtual link: " + made.output;
+                unavailable_ = "This machine does not make virtual links: " + made.output;
                 return false;
             }
             return Step(ip_, {"addr", "add", Address(first + 1) + "/30", "dev", DeskEnd(name)}) &&
@@ -410,9 +412,8 @@ protected:
     {
         if (const QString lacking = server.Unavailable(); !lacking.isEmpty()) {
             if (!qEnvironmentVariableIsEmpty(kRequireAllTests))
-                FAIL() << "No server behind links of its own, and " << kRequireAllTests
-                       << " is set: " << lacking.toStdString();
-            GTEST_SKIP() << "No server behind links of its own: " << lacking.toStdString();
+                FAIL() << lacking.toStdString() << " " << kRequireAllTests << " is set, so this fails.";
+            GTEST_SKIP() << lacking.toStdString();
         }
         ASSERT_TRUE(server.IsReady()) << server.Failure().toStdString();
     }
