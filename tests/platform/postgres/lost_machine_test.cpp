@@ -101,6 +101,11 @@ public:
             failure_ = "PostgreSQL's server programs are not installed";
             return;
         }
+        const pid_t pid = getpid();
+        namespace_ = QString("tavrel-lost-%1").arg(pid);
+        folder_ = QString("%1/tavrel-lost-%2").arg(QDir("/dev/shm").exists() ? "/dev/shm" : "/tmp").arg(pid);
+        // Before this process moves into a user namespace, from which it could not tell which process a server is.
+        SweepLeftovers();
         if (geteuid() == 0) {
             const passwd* server = getpwnam("postgres");
             if (!server) {
@@ -120,12 +125,8 @@ public:
             // What the user namespace gave this process, the server does not need.
             asServer_ = {"setpriv", "--inh-caps=-all", "--ambient-caps=-all"};
         }
-        const pid_t pid = getpid();
-        namespace_ = QString("tavrel-lost-%1").arg(pid);
-        folder_ = QString("%1/tavrel-lost-%2").arg(QDir("/dev/shm").exists() ? "/dev/shm" : "/tmp").arg(pid);
-        SweepLeftovers();
         if (const Outcome made = Command(ip_, {"netns", "add", namespace_}); made.code != 0) {
-            unavailable_ = "This machine does not let root make a network namespace: " + made.output;
+            unavailable_ = "This machine does not let the test make a network namespace: " + made.output;
             return;
         }
         madeNamespace_ = true;
@@ -189,6 +190,7 @@ private:
         return outcome.code == 0;
     }
 
+    /// PostgreSQL refuses to run as root.
     bool AsServer(const QStringList& arguments, bool inNamespace = false)
     {
         const QStringList command = asServer_ + arguments;
@@ -203,12 +205,18 @@ private:
     {
         const uid_t uid = geteuid();
         const gid_t gid = getegid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0)
-            return errno == ENOSPC ? "the kernel's user.max_user_namespaces allows no more"
-                                   : QString("unshare: ") + std::strerror(errno);
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0) {
+            if (errno == ENOSPC)
+                return "the kernel's user.max_user_namespaces allows no more";
+            if (errno == EINVAL)
+                return "this process already runs more than one thread";
+            return QString("unshare: ") + std::strerror(errno);
+        }
+        // Each of these files takes its text in one write.
         const auto write = [](const QString& name, const QString& text) {
             QFile file(name);
-            return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+            return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                   file.write(text.toUtf8()) == text.toUtf8().size();
         };
         // The user stays who it is, the only one that an ordinary user may map.
         if (!write("/proc/self/setgroups", "deny") || !write("/proc/self/uid_map", QString("%1 %1 1").arg(uid)) ||
@@ -242,7 +250,7 @@ private:
         };
         // Root's namespaces are the machine's; those of an ordinary user's run went with it.
         for (const QString& name : QDir("/run/netns").entryList({"tavrel-lost-*"}, QDir::Files)) {
-            if (!left(name))
+            if (geteuid() != 0 || !left(name))
                 continue;
             for (const QString& process : Command(ip_, {"netns", "pids", name}).output.split('\n', Qt::SkipEmptyParts))
                 if (const pid_t pid = process.trimmed().toInt(); pid > 0)
