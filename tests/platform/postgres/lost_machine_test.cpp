@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <linux/capability.h>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -62,26 +70,32 @@ Outcome Command(const QString& program, const QStringList& arguments)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
 }
 
+/// Where this is set, as CI sets it, a test that this machine cannot run fails instead of being skipped.
+constexpr auto kRequireAllTests = "TAVREL_REQUIRE_ALL_TESTS";
+
 /// A PostgreSQL server in a network namespace of its own. Its names, links and addresses are this process's, so that
 /// other runs of the tests, here or in other checkouts, may do the same at once.
+///
+/// Root makes them beside the machine's own network, and runs the server as the system's postgres user. An ordinary
+/// user may not, but may have a user namespace of its own, in which it may: the test's process moves into one for
+/// good, with a network of its own, where the desks live, and the server runs as the same user there, who is not root
+/// either.
 class ServerBehindLinks {
 public:
-    /// Why the server is not ready: a step that failed, or what this machine lacks.
+    /// What this machine does not let the test do, if that is why the server is not ready.
+    QString Unavailable() const { return unavailable_; }
+    /// Why the server is not ready, if a step that should have worked failed.
     QString Failure() const { return failure_; }
 
     ServerBehindLinks()
     {
-        if (geteuid() != 0) {
-            failure_ = "making a network namespace and its links needs root: run the tests as root, as CI does";
+        ip_ = QStandardPaths::findExecutable("ip");
+        if (ip_.isEmpty())
+            ip_ = QStandardPaths::findExecutable("ip", {"/usr/sbin", "/sbin"});
+        if (ip_.isEmpty()) {
+            unavailable_ = "There is no ip (iproute2) to make the links with.";
             return;
         }
-        const passwd* server = getpwnam("postgres");
-        if (!server) {
-            failure_ = "there is no user postgres to run the server as";
-            return;
-        }
-        serverUid_ = server->pw_uid;
-        serverGid_ = server->pw_gid;
         bin_ = ServerPrograms();
         if (bin_.isEmpty()) {
             failure_ = "PostgreSQL's server programs are not installed";
@@ -90,9 +104,29 @@ public:
         const pid_t pid = getpid();
         namespace_ = QString("tavrel-lost-%1").arg(pid);
         folder_ = QString("%1/tavrel-lost-%2").arg(QDir("/dev/shm").exists() ? "/dev/shm" : "/tmp").arg(pid);
+        // Before this process moves into a user namespace, from which it could not tell which process a server is.
         SweepLeftovers();
-        if (const Outcome made = Command("ip", {"netns", "add", namespace_}); made.code != 0) {
-            failure_ = "cannot make a network namespace: " + made.output;
+        if (geteuid() == 0) {
+            const passwd* server = getpwnam("postgres");
+            if (!server) {
+                failure_ = "there is no user postgres to run the server as";
+                return;
+            }
+            serverUid_ = server->pw_uid;
+            serverGid_ = server->pw_gid;
+            asServer_ = {"setpriv", "--reuid=postgres", "--regid=postgres", "--clear-groups"};
+        } else {
+            if (const QString refused = EnterUserNamespace(); !refused.isEmpty()) {
+                unavailable_ = "Making a network namespace and its links needs root or a user namespace of one's own, "
+                               "and this machine refuses the latter: " +
+                               refused + '.';
+                return;
+            }
+            // What the user namespace gave this process, the server does not need.
+            asServer_ = {"setpriv", "--inh-caps=-all", "--ambient-caps=-all"};
+        }
+        if (const Outcome made = Command(ip_, {"netns", "add", namespace_}); made.code != 0) {
+            unavailable_ = "This machine does not let the test make a network namespace: " + made.output;
             return;
         }
         madeNamespace_ = true;
@@ -106,7 +140,7 @@ public:
         if (started_)
             AsServer({bin_ + "/pg_ctl", "stop", "-s", "-w", "-m", "immediate", "-D", folder_ + "/data"});
         if (madeNamespace_)
-            Command("ip", {"netns", "delete", namespace_});
+            Command(ip_, {"netns", "delete", namespace_});
         if (madeFolder_)
             QDir(folder_).removeRecursively();
     }
@@ -125,10 +159,10 @@ public:
     /// The server's end of the link goes down: its machine is gone. The desk's end loses its carrier, and a few seconds
     /// on the server's address no longer resolves there, but neither reaches a connection that is open: nothing is
     /// sent back, no reset and no unreachable, and each side's connection ends only by its own timeouts.
-    bool LoseLink() { return Step("ip", {"-n", namespace_, "link", "set", ServerEnd('a'), "down"}); }
+    bool LoseLink() { return Step(ip_, {"-n", namespace_, "link", "set", ServerEnd('a'), "down"}); }
 
     /// So that a desk that would wait for ever is answered, and the test ends.
-    bool RestoreLink() { return Step("ip", {"-n", namespace_, "link", "set", ServerEnd('a'), "up"}); }
+    bool RestoreLink() { return Step(ip_, {"-n", namespace_, "link", "set", ServerEnd('a'), "up"}); }
 
     QString Log() const
     {
@@ -157,35 +191,92 @@ private:
     }
 
     /// PostgreSQL refuses to run as root.
-    bool AsServer(QStringList arguments, bool inNamespace = false)
+    bool AsServer(const QStringList& arguments, bool inNamespace = false)
     {
-        arguments = QStringList{"--reuid=postgres", "--regid=postgres", "--clear-groups"} + arguments;
+        const QStringList command = asServer_ + arguments;
         if (inNamespace)
-            return Step("ip", QStringList{"netns", "exec", namespace_, "setpriv"} + arguments);
-        return Step("setpriv", arguments);
+            return Step(ip_, QStringList{"netns", "exec", namespace_} + command);
+        return Step(command.first(), command.mid(1));
+    }
+
+    /// An ordinary user's own user namespace, with a network and mounts of its own; empty when this process is in it.
+    /// The kernel lets only a process of one thread move, which the test's is while it sets up.
+    static QString EnterUserNamespace()
+    {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0) {
+            if (errno == ENOSPC)
+                return "the kernel's user.max_user_namespaces allows no more";
+            if (errno == EINVAL)
+                return "this process already runs more than one thread";
+            return QString("unshare: ") + std::strerror(errno);
+        }
+        // Each of these files takes its text in one write.
+        const auto write = [](const QString& name, const QString& text) {
+            QFile file(name);
+            return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                   file.write(text.toUtf8()) == text.toUtf8().size();
+        };
+        // The user stays who it is, the only one that an ordinary user may map.
+        if (!write("/proc/self/setgroups", "deny") || !write("/proc/self/uid_map", QString("%1 %1 1").arg(uid)) ||
+            !write("/proc/self/gid_map", QString("%1 %1 1").arg(gid)))
+            return "cannot map the user into it";
+        // The namespace's capabilities would end with the next program that this process runs, unless they are
+        // ambient: ip needs them.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct capabilities[_LINUX_CAPABILITY_U32S_3] = {};
+        if (syscall(SYS_capget, &header, capabilities) != 0)
+            return QString("capget: ") + std::strerror(errno);
+        for (const int capability : {CAP_NET_ADMIN, CAP_SYS_ADMIN})
+            capabilities[capability / 32].inheritable |= 1u << capability % 32;
+        if (syscall(SYS_capset, &header, capabilities) != 0)
+            return QString("capset: ") + std::strerror(errno);
+        for (const int capability : {CAP_NET_ADMIN, CAP_SYS_ADMIN})
+            if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, capability, 0, 0) != 0)
+                return QString("ambient capabilities: ") + std::strerror(errno);
+        // ip keeps the names of network namespaces in /run/netns, which belongs to the machine's root.
+        if (mount("tavrel", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=755") != 0)
+            return QString("a /run of its own: ") + std::strerror(errno);
+        return {};
     }
 
     /// What a run of this test left when it was killed before its end: its server, its namespace and its folder.
     void SweepLeftovers()
     {
-        for (const QString& name : QDir("/run/netns").entryList({"tavrel-lost-*"}, QDir::Files)) {
+        const auto left = [](const QString& name) {
             const pid_t owner = name.section('-', 2).toInt();
-            if (owner <= 0 || (owner != getpid() && (kill(owner, 0) == 0 || errno != ESRCH)))
+            return owner > 0 && (owner == getpid() || (kill(owner, 0) != 0 && errno == ESRCH));
+        };
+        // Root's namespaces are the machine's; those of an ordinary user's run went with it.
+        for (const QString& name : QDir("/run/netns").entryList({"tavrel-lost-*"}, QDir::Files)) {
+            if (geteuid() != 0 || !left(name))
                 continue;
-            for (const QString& process : Command("ip", {"netns", "pids", name}).output.split('\n', Qt::SkipEmptyParts))
-                if (const pid_t left = process.trimmed().toInt(); left > 0)
-                    kill(left, SIGKILL);
-            Command("ip", {"netns", "delete", name});
-            QDir(folder_.section('/', 0, -2) + "/" + name).removeRecursively();
+            for (const QString& process : Command(ip_, {"netns", "pids", name}).output.split('\n', Qt::SkipEmptyParts))
+                if (const pid_t pid = process.trimmed().toInt(); pid > 0)
+                    kill(pid, SIGKILL);
+            Command(ip_, {"netns", "delete", name});
         }
-        QDir(folder_).removeRecursively();
+        // A server outlives its run's namespaces; it is the process whose working folder is its data.
+        const QDir base(folder_.section('/', 0, -2));
+        for (const QString& name : base.entryList({"tavrel-lost-*"}, QDir::Dirs)) {
+            if (!left(name))
+                continue;
+            const QString data = base.filePath(name + "/data");
+            QFile server(data + "/postmaster.pid");
+            if (server.open(QIODevice::ReadOnly))
+                if (const pid_t pid = server.readLine().trimmed().toInt();
+                    pid > 0 && QFileInfo(QString("/proc/%1/cwd").arg(pid)).symLinkTarget() == data)
+                    kill(pid, SIGKILL);
+            QDir(base.filePath(name)).removeRecursively();
+        }
     }
 
     /// Two /30 links out of 198.18.0.0/15, which no network uses, chosen by the process id and passed over while any
     /// interface here already has an address of them.
     bool MakeLinks(pid_t pid)
     {
-        const QString taken = Command("ip", {"-o", "-4", "addr", "show"}).output;
+        const QString taken = Command(ip_, {"-o", "-4", "addr", "show"}).output;
         const quint32 range = 198u << 24 | 18u << 16;
         for (int attempt = 0; attempt < 64; ++attempt) {
             base_ = range + static_cast<quint32>((pid + attempt) % 16384) * 8;
@@ -196,12 +287,16 @@ private:
                 break;
         }
         const auto link = [&](char name, quint32 first) {
-            return Step("ip", {"link", "add", DeskEnd(name), "type", "veth", "peer", "name", ServerEnd(name), "netns",
-                               namespace_}) &&
-                   Step("ip", {"addr", "add", Address(first + 1) + "/30", "dev", DeskEnd(name)}) &&
-                   Step("ip", {"-n", namespace_, "addr", "add", Address(first + 2) + "/30", "dev", ServerEnd(name)}) &&
-                   Step("ip", {"link", "set", DeskEnd(name), "up"}) &&
-                   Step("ip", {"-n", namespace_, "link", "set", ServerEnd(name), "up"});
+            const Outcome made = Command(ip_, {"link", "add", DeskEnd(name), "type", "veth", "peer", "name",
+                                               ServerEnd(name), "netns", namespace_});
+            if (made.code != 0) {
+                unavailable_ = "This machine does not make virtual links: " + made.output;
+                return false;
+            }
+            return Step(ip_, {"addr", "add", Address(first + 1) + "/30", "dev", DeskEnd(name)}) &&
+                   Step(ip_, {"-n", namespace_, "addr", "add", Address(first + 2) + "/30", "dev", ServerEnd(name)}) &&
+                   Step(ip_, {"link", "set", DeskEnd(name), "up"}) &&
+                   Step(ip_, {"-n", namespace_, "link", "set", ServerEnd(name), "up"});
         };
         return link('a', base_) && link('b', base_ + 4);
     }
@@ -213,7 +308,7 @@ private:
             return false;
         }
         madeFolder_ = true;
-        if (chown(folder_.toUtf8().constData(), serverUid_, serverGid_) != 0 ||
+        if ((geteuid() == 0 && chown(folder_.toUtf8().constData(), serverUid_, serverGid_) != 0) ||
             !AsServer({bin_ + "/initdb", "-D", folder_ + "/data", "-U", "tavrel_owner", "-A", "trust", "-E", "UTF8",
                        "--locale=C.UTF-8", "--no-sync"}))
             return false;
@@ -259,8 +354,11 @@ private:
                          database, "-c", sql});
     }
 
+    QString unavailable_;
     QString failure_;
+    QString ip_;
     QString bin_;
+    QStringList asServer_;
     QString namespace_;
     QString folder_;
     uid_t serverUid_ = 0;
@@ -318,7 +416,15 @@ void ExpectAfterTheSilence(const char* what, std::optional<Seconds> after, Secon
 
 class LostMachine : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.IsReady()) << server.Failure().toStdString(); }
+    void SetUp() override
+    {
+        if (const QString lacking = server.Unavailable(); !lacking.isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty(kRequireAllTests))
+                FAIL() << lacking.toStdString() << " " << kRequireAllTests << " is set, so this fails.";
+            GTEST_SKIP() << lacking.toStdString();
+        }
+        ASSERT_TRUE(server.IsReady()) << server.Failure().toStdString();
+    }
 
     ServerBehindLinks server;
 };
