@@ -116,6 +116,12 @@ public:
             serverGid_ = server->pw_gid;
             asServer_ = {"setpriv", "--reuid=postgres", "--regid=postgres", "--clear-groups"};
         } else {
+            // The kernel lets only a process of one thread move: one of several is the test's own fault, not the
+            // machine's.
+            if (QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1) {
+                failure_ = "the test's process runs more than one thread before it moves into a user namespace";
+                return;
+            }
             if (const QString refused = EnterUserNamespace(); !refused.isEmpty()) {
                 unavailable_ = "Making a network namespace and its links needs root or a user namespace of one's own, "
                                "and this machine refuses the latter: " +
@@ -208,8 +214,6 @@ private:
         if (unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0) {
             if (errno == ENOSPC)
                 return "the kernel's user.max_user_namespaces allows no more";
-            if (errno == EINVAL)
-                return "this process already runs more than one thread";
             return QString("unshare: ") + std::strerror(errno);
         }
         // Each of these files takes its text in one write.
@@ -418,6 +422,8 @@ class LostMachine : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Only what this machine lacks (root or a user namespace, ip, virtual links) passes the test over, and only
+        // where nobody insists on it; anything else that keeps the server from being ready fails.
         if (const QString lacking = server.Unavailable(); !lacking.isEmpty()) {
             if (!qEnvironmentVariableIsEmpty(kRequireAllTests))
                 FAIL() << lacking.toStdString() << " " << kRequireAllTests << " is set, so this fails.";
