@@ -70,7 +70,11 @@ public:
     }
 
     QString Folder() const { return folder_.path(); }
-    void LoseNextReply() { armed_ = true; }
+    void LoseNextReply(bool refuseOnce)
+    {
+        refuseOnce_ = refuseOnce;
+        armed_ = true;
+    }
     bool Lost() const { return lost_; }
 
 private:
@@ -112,6 +116,10 @@ private:
             std::erase_if(pairs, [](const Pair& pair) { return pair.desk < 0; });
             if ((watched[1].revents & POLLIN) != 0)
                 if (const int desk = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC); desk >= 0) {
+                    if (lost_ && refuseOnce_.exchange(false)) {
+                        close(desk);
+                        continue;
+                    }
                     const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                     const sockaddr_un address = AddressOf(target_);
                     if (server >= 0 &&
@@ -170,21 +178,21 @@ private:
     const QString target_, own_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> armed_ = false, lost_ = false;
+    std::atomic<bool> armed_ = false, lost_ = false, refuseOnce_ = false;
     std::thread thread_;
 };
 
-LoseReply::LoseReply(std::function<bool(const db::Statement&)> which)
+LoseReply::LoseReply(std::function<bool(const db::Statement&)> which, After after)
 {
     db::ConnectionSettings settings = TestDatabase::Current().Settings();
     link_ = std::make_unique<Link>(settings.host, settings.port);
     settings.host = link_->Folder();
     before_ = db::SetDefaultConnection(std::make_shared<db::Connection>(settings));
-    trace_ = db::StatementTrace().Subscribe([this, which = std::move(which)](const db::Statement& sent) {
+    trace_ = db::StatementTrace().Subscribe([this, after, which = std::move(which)](const db::Statement& sent) {
         if (armed_ || !which(sent))
             return;
         armed_ = true;
-        link_->LoseNextReply();
+        link_->LoseNextReply(after == After::RefusesOnce);
     });
 }
 

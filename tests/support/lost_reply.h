@@ -10,10 +10,19 @@
 
 /// While it lives, the default connection reaches the server through a link of its own, which loses the server's
 /// whole reply to the first statement for which `which` holds (each statement sent being shown to it once), and then
-/// closes that connection at both ends. A connection opened afterwards goes through the link unharmed.
+/// closes that connection at both ends. A connection opened afterwards goes through the link unharmed, unless
+/// `after` says otherwise.
 class LoseReply {
 public:
-    explicit LoseReply(std::function<bool(const db::Statement&)> which);
+    enum class After {
+        /// The next connection goes through at once.
+        Reconnects,
+        /// The first connection tried after the loss is refused, as by a server that cannot be reached for a moment:
+        /// the desk cannot ask what became of the statement. Those after it go through.
+        RefusesOnce,
+    };
+
+    explicit LoseReply(std::function<bool(const db::Statement&)> which, After after = After::Reconnects);
     LoseReply(const LoseReply&) = delete;
     LoseReply& operator=(const LoseReply&) = delete;
     ~LoseReply();

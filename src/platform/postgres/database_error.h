@@ -28,7 +28,25 @@ private:
 /// The server could not be reached, refused the logon, or went away.
 class ConnectionError : public DatabaseError {
 public:
-    explicit ConnectionError(QString message) : DatabaseError(std::move(message), "08006") {}
+    /// What became of the changes under way when the connection went.
+    enum class Fate {
+        /// Nothing of them is stored: they were rolled back, or never reached the server.
+        NotStored,
+        /// The server could not be asked: the last change may have been stored or not.
+        Unconfirmed,
+    };
+
+    explicit ConnectionError(QString message, Fate fate = Fate::Unconfirmed)
+        : DatabaseError(std::move(message), "08006"), fate_(fate)
+    {
+    }
+
+    Fate GetFate() const { return fate_; }
+    /// A repeat of the last change must first find out whether it is stored already.
+    bool IsUnconfirmed() const { return fate_ == Fate::Unconfirmed; }
+
+private:
+    Fate fate_;
 };
 
 } // namespace db
