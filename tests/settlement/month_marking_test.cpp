@@ -1,7 +1,7 @@
 #include "contract_u1.h"
-#include "statement_losses.h"
 #include "data/db.h"
 #include "settlement/logic/reports/month_marking.h"
+#include "statement_losses.h"
 #include "support/database.h"
 #include "support/expectations.h"
 
@@ -221,6 +221,7 @@ TEST_F(MonthMarking, AMarkingInPartsThatLosesAStatementTellsWhichPartsAreDone)
     const QStringList after{part("P1"), part("P3")};
     ASSERT_NE(before[0], after[0]);
     ASSERT_NE(before[1], after[1]);
+    int unsure = 0;
     for (const Loss loss : kLosses)
         for (int statement = 1; statement <= statements.size(); ++statement) {
             SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
@@ -247,9 +248,13 @@ TEST_F(MonthMarking, AMarkingInPartsThatLosesAStatementTellsWhichPartsAreDone)
                         EXPECT_EQ(now, before[at]) << plan[at].toStdString();
                 }
                 if (outcome->failure) {
-                    EXPECT_THAT(outcome->failure->text, HasText("Utracono połączenie z serwerem bazy danych"));
+                    // The connection's own line: the link went, or a new one was refused.
+                    EXPECT_THAT(outcome->failure->text, testing::AnyOf(HasText("Utracono połączenie z serwerem"),
+                                                                       HasText("Nie można połączyć się z bazą")));
                     if (outcome->failure->unconfirmed) {
-                        EXPECT_EQ(loss, Loss::ReplyLostUnasked) << "only a desk that could not ask is unsure";
+                        ++unsure;
+                        EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                            << "only a commit whose fate the desk could not ask leaves it unsure";
                     }
                 }
             }
@@ -260,6 +265,7 @@ TEST_F(MonthMarking, AMarkingInPartsThatLosesAStatementTellsWhichPartsAreDone)
             EXPECT_EQ(outcome->plans.size(), 2u);
             EXPECT_EQ(QStringList({part("P1"), part("P3")}), after);
         }
+    EXPECT_EQ(unsure, 2) << "each plan position's commit, its fate not asked";
 }
 
 namespace {

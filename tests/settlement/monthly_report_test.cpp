@@ -1,11 +1,11 @@
 #include "contract_u1.h"
-#include "statement_losses.h"
 #include "core/app_context.h"
 #include "core/structured_data.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "settlement/logic/reports/monthly_report.h"
 #include "settlement/logic/reports/report_functions.h"
+#include "statement_losses.h"
 #include "support/database.h"
 #include "support/expectations.h"
 
@@ -480,6 +480,7 @@ TEST_F(MonthlyReport, AClosingThatLosesAStatementTellsTheTruthAndClosingAgainClo
     const QStringList statements = StatementsOf([&] { ASSERT_TRUE(close().closed); });
     const QString after = state();
     ASSERT_NE(before, after);
+    int unsureRuns = 0;
     for (const Loss loss : kLosses)
         for (int statement = 1; statement <= statements.size(); ++statement) {
             SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
@@ -495,8 +496,10 @@ TEST_F(MonthlyReport, AClosingThatLosesAStatementTellsTheTruthAndClosingAgainClo
                 EXPECT_EQ(loss, Loss::ReplyLostUnasked) << "only a read that cannot be sent again fails";
                 EXPECT_EQ(now, before);
             } else if (unsure) {
+                ++unsureRuns;
                 EXPECT_EQ(told.lost, db::ConnectionError::Fate::Unconfirmed);
-                EXPECT_EQ(loss, Loss::ReplyLostUnasked) << "only a desk that could not ask is unsure";
+                EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                    << "only a commit whose fate the desk could not ask leaves it unsure";
             } else if (now == after) {
                 EXPECT_TRUE(told.closed) << heard.toStdString();
                 EXPECT_EQ(told.kinds, std::vector{ClosingEvent::Kind::Done});
@@ -513,4 +516,5 @@ TEST_F(MonthlyReport, AClosingThatLosesAStatementTellsTheTruthAndClosingAgainClo
             EXPECT_EQ(again.messages.front(), now == after ? "Wybrane sprawozdanie jest już zamknięte." : "END");
             EXPECT_EQ(state(), after);
         }
+    EXPECT_EQ(unsureRuns, 1) << "the closing's commit, its fate not asked";
 }

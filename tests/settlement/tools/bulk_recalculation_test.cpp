@@ -184,6 +184,7 @@ TEST_F(BulkRecalculation, ARunThatLosesAStatementTellsTheTruthAndARunAgainRepric
     const QString after = Prices();
     ASSERT_NE(before, after);
     ASSERT_EQ(StoredLog().count(committed), 1);
+    int unsure = 0;
     for (const Loss loss : kLosses)
         for (int statement = 1; statement <= statements.size(); ++statement) {
             SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
@@ -197,7 +198,9 @@ TEST_F(BulkRecalculation, ARunThatLosesAStatementTellsTheTruthAndARunAgainRepric
             EXPECT_EQ(StoredLog().count(committed), now == after ? 1 : 0) << StoredLog().join(" | ").toStdString();
             EXPECT_THAT(window, testing::Not(HasText("Wystąpił błąd w rozliczeniu")));
             if (told.outcome.unconfirmed) {
-                EXPECT_EQ(loss, Loss::ReplyLostUnasked) << "only a desk that could not ask is unsure";
+                ++unsure;
+                EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                    << "only a commit whose fate the desk could not ask leaves it unsure";
                 EXPECT_THAT(window, HasText("nie wiadomo, czy zmiany zostały zatwierdzone"));
             } else if (now == after) {
                 EXPECT_FALSE(told.outcome.failed) << window.toStdString();
@@ -212,4 +215,5 @@ TEST_F(BulkRecalculation, ARunThatLosesAStatementTellsTheTruthAndARunAgainRepric
             EXPECT_FALSE(again.outcome.failed || again.outcome.unconfirmed) << again.lines.join(" | ").toStdString();
             EXPECT_EQ(Prices(), after);
         }
+    EXPECT_EQ(unsure, 1) << "the run's commit, its fate not asked";
 }

@@ -60,9 +60,8 @@ QString FailureText(const report_marking::Outcome& outcome, int plans)
     QStringList lines;
     lines << (done.isEmpty() ? QString("Nie oznaczono żadnej pozycji planu.")
                              : "Oznaczono i zapisano pozycje planu: " + done.join(", ") + ".");
-    lines << (failure.unconfirmed
-                  ? Format("Nie wiadomo, czy zapisano oznaczenie pozycji planu %s:", failure.position)
-                  : Format("Oznaczenie pozycji planu %s nie zostało zapisane:", failure.position))
+    lines << (failure.unconfirmed ? Format("Nie wiadomo, czy zapisano oznaczenie pozycji planu %s:", failure.position)
+                                  : Format("Oznaczenie pozycji planu %s nie zostało zapisane:", failure.position))
           << failure.text;
     if (static_cast<int>(done.size()) + 1 < plans)
         lines << "Dalszych pozycji planu nie oznaczano.";
