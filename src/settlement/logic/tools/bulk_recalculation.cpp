@@ -237,8 +237,9 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
         if (committing && lost.IsUnconfirmed()) {
             outcome.unconfirmed = true;
             text = "Utracono połączenie z serwerem bazy danych w chwili zatwierdzania zmian i nie wiadomo, czy zmiany "
-                   "zostały zatwierdzone. Sprawdź w raporcie (Wczytaj raport), czy zapisano wiersz \"" +
-                   committed + "\". Przeliczenie można powtórzyć: pozycji już przeliczonych nie zmieni.";
+                   "zostały zatwierdzone. Po ponownym otwarciu okna sprawdź w zapisanym raporcie (Wczytaj raport), "
+                   "czy ten przebieg ma wiersz „" + committed + "”. Przeliczenie można też powtórzyć: pozycji już "
+                   "przeliczonych nie zmieni.";
         } else {
             outcome.failed = true;
             text = "Utracono połączenie z serwerem bazy danych. Nie zatwierdzono zmian; przeliczenie można powtórzyć.";
