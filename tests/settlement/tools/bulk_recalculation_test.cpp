@@ -214,6 +214,7 @@ TEST_F(BulkRecalculation, ARunThatLosesAStatementTellsTheTruthAndARunAgainRepric
             const Told again = run();
             EXPECT_FALSE(again.outcome.failed || again.outcome.unconfirmed) << again.lines.join(" | ").toStdString();
             EXPECT_EQ(Prices(), after);
+            EXPECT_EQ(StoredLog().count(committed), now == after ? 2 : 1) << "each run that committed says so once";
         }
     EXPECT_EQ(unsure, 1) << "the run's commit, its fate not asked";
 }
