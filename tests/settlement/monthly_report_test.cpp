@@ -513,7 +513,7 @@ TEST_F(MonthlyReport, AClosingThatLosesAStatementTellsTheTruthAndClosingAgainClo
             EXPECT_TRUE(again.closed) << again.messages.join(" | ").toStdString();
             EXPECT_EQ(again.kinds, std::vector{now == after ? ClosingEvent::Kind::AlreadyClosed
                                                             : ClosingEvent::Kind::Done});
-            EXPECT_EQ(again.messages.front(), now == after ? "Wybrane sprawozdanie jest już zamknięte." : "END");
+            EXPECT_EQ(again.messages.value(0), now == after ? "Wybrane sprawozdanie jest już zamknięte." : "END");
             EXPECT_EQ(state(), after);
         }
     EXPECT_EQ(unsureRuns, 1) << "the closing's commit, its fate not asked";
