@@ -399,7 +399,7 @@ Connection::CommitFate Connection::AskFate(const QByteArray& xid)
     EndEarlierSession();
     CommitFate fate = CommitFate::Unknown;
     if (!lost.server.isEmpty() && session_.server == lost.server && !session_.inRecovery && !earlier_) {
-        const std::optional<QByteArray> status = AskPlainly(handle_, "SELECT pg_xact_status($1::xid8)", {xid});
+        const std::optional<QByteArray> status = AskPlainly(handle_, R"sql(SELECT pg_xact_status($1::xid8))sql", {xid});
         if (status == "committed")
             fate = CommitFate::Committed;
         else if (status == "aborted")
@@ -629,7 +629,7 @@ void Connection::Commit()
         const bool sentAnything = !untouched_;
         ForgetSavepoints();
         if (sentAnything) {
-            const Result id = Send(Statement("SELECT pg_current_xact_id_if_assigned()"));
+            const Result id = Send(Statement(R"sql(SELECT pg_current_xact_id_if_assigned())sql"));
             if (!id.IsEmpty() && !id.IsNull(0, 0))
             {
                 const std::string_view text = id.RawText(0, 0);
