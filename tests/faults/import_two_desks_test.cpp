@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kUnits = 24;
+constexpr int kUnits = 16;
 /// The message as a run of it holds it off from other desks (type, version, sender, recipient, generation).
 constexpr auto kMessage = "PROBA\n1\n07\n070001\n1";
 const QString kDuplicate = "Dany import był już wczytywany.";
@@ -66,13 +66,21 @@ void Desk(int desk, unsigned seed, const Kind& kind, const QString& path, const 
     settings.options.insert("application_name", DeskName(desk));
     db::SetDefaultConnection(std::make_shared<db::Connection>(settings));
     std::mt19937 random(seed * 4 + static_cast<unsigned>(desk));
-    Subscription pauses = db::StatementTrace().Subscribe([&](const db::Statement&) {
-        const unsigned roll = random() % 100;
-        if (roll < 8)
-            QThread::msleep(1 + random() % 40);
-        else if (roll < 9)
-            QThread::msleep(150 + random() % 250);
-    });
+    // In a third of the trials one of the desks falls silent for over a second before one of its transactions (a
+    // question open, a long unit), so that a cut meanwhile lets the other desk run, and the silent one finds its
+    // session gone when it is back.
+    const bool silentOnce = seed % 3 == 0 && (seed / 3) % 2 == static_cast<unsigned>(desk);
+    const int transactions = kind.transaction == UnitTransaction::WholeMessage ? 2 : 8;
+    Subscription pauses = db::StatementTrace().Subscribe(
+        [&, silentAt = 1 + static_cast<int>(random() % transactions), begins = 0](const db::Statement& sent) mutable {
+            if (silentOnce && sent.text.startsWith("BEGIN") && ++begins == silentAt)
+                QThread::msleep(1100);
+            const unsigned roll = random() % 200;
+            if (roll < 10)
+                QThread::msleep(1 + random() % 30);
+            else if (roll < 11)
+                QThread::msleep(100 + random() % 200);
+        });
     TrialFormat format(kind.transaction, kind.unitsPerBatch);
     QStringList report;
     DeskRun run;
@@ -115,9 +123,12 @@ int Cutter(unsigned seed, const QString& folder)
 {
     std::mt19937 random(seed * 4 + 3);
     db::Connection server(TestDatabase::Current().Settings());
+    // A desk that waits for the other one's lock is cut less often, so that it is there to take the message when
+    // the other desk's session goes.
     const db::Statement cut(R"sql(
         SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity
-         WHERE application_name = :0 AND datname = current_database())sql");
+         WHERE application_name = :0 AND datname = current_database()
+           AND (CAST(:1 AS boolean) OR wait_event_type IS DISTINCT FROM 'Lock'))sql");
     int cuts = 0;
     QElapsedTimer running;
     running.start();
@@ -129,7 +140,7 @@ int Cutter(unsigned seed, const QString& folder)
             const int desk = static_cast<int>(random() % 2);
             if (ran(desk))
                 continue;
-            cuts += server.Run(db::Statement(cut.text, DeskName(desk))).Value(0, 0).AsInt();
+            cuts += server.Run(db::Statement(cut.text, DeskName(desk), random() % 4 == 0)).Value(0, 0).AsInt();
             QThread::usleep(random() % 4'000);
         }
     }
@@ -148,13 +159,13 @@ protected:
             CREATE FUNCTION zapisz_zdarzenie() RETURNS trigger LANGUAGE plpgsql AS $$
             BEGIN
                 INSERT INTO zdarzenia (stanowisko, rodzaj, kod)
-                VALUES (current_setting('application_name'), TG_ARGV[0],
-                        CASE WHEN TG_ARGV[0] = 'W' THEN NEW.kod ELSE CAST(NEW.id_importu AS text) END);
+                VALUES (current_setting('application_name'), TG_ARGV[0], to_jsonb(NEW) ->> TG_ARGV[1]);
                 RETURN NEW;
             END $$;
-            CREATE TRIGGER zapis AFTER INSERT OR UPDATE ON wpisy FOR EACH ROW EXECUTE FUNCTION zapisz_zdarzenie('W');
+            CREATE TRIGGER zapis AFTER INSERT OR UPDATE ON wpisy FOR EACH ROW
+                EXECUTE FUNCTION zapisz_zdarzenie('W', 'kod');
             CREATE TRIGGER poczatek AFTER INSERT ON ps_importy_log FOR EACH ROW
-                EXECUTE FUNCTION zapisz_zdarzenie('R'))sql");
+                EXECUTE FUNCTION zapisz_zdarzenie('R', 'id_importu'))sql");
         TrialFormat::WriteUnits(path, 1, kUnits);
     }
 
@@ -260,8 +271,9 @@ TEST_F(TwoDesksOnOneMessage, NeverOverlapNorLeaveARowOpenOrTheMessageLocked)
                                              kept),
                       kept);
             const bool read = db::Exists("SELECT FROM ps_importy_log WHERE status_importu = 'O'");
-            if (read || kind.transaction == UnitTransaction::WholeMessage)
+            if (read || kind.transaction == UnitTransaction::WholeMessage) {
                 EXPECT_THAT((std::vector<int>{read ? kUnits : 0, kUnits}), testing::Contains(kept));
+            }
 
             // A further run is refused as a duplicate, or reads the message whole where no run did.
             TrialFormat again(kind.transaction, kind.unitsPerBatch);
