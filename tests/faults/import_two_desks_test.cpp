@@ -186,6 +186,8 @@ protected:
 struct Tally {
     int trials = 0, imported = 0, failed = 0, refused = 0, withoutRow = 0, cuts = 0, noneRead = 0;
     qint64 milliseconds = 0;
+    /// What the runs that wrote no row of their own, and were not refused as a duplicate, were told.
+    std::map<QString, int> toldWithoutRow;
 };
 
 TEST_F(TwoDesksOnOneMessage, NeverOverlapNorLeaveARowOpenOrTheMessageLocked)
@@ -240,6 +242,7 @@ TEST_F(TwoDesksOnOneMessage, NeverOverlapNorLeaveARowOpenOrTheMessageLocked)
                     ++tally.refused;
                 } else {
                     ++tally.withoutRow;
+                    ++tally.toldWithoutRow[run.report.section('\n', 0, 0).left(110)];
                     // A run that raised left no row that it began.
                     EXPECT_EQ(RowsText("SELECT count(*) FROM zdarzenia WHERE rodzaj = 'R' AND stanowisko = :0",
                                        DeskName(desk)),
@@ -305,6 +308,9 @@ TEST_F(TwoDesksOnOneMessage, NeverOverlapNorLeaveARowOpenOrTheMessageLocked)
                     tally.refused, tally.withoutRow, tally.noneRead, tally.cuts,
                     static_cast<long long>(tally.milliseconds));
     }
+    for (const Kind& kind : kKinds)
+        for (const auto& [told, runs] : tallies[kind.name].toldWithoutRow)
+            std::printf("%s, no row, %d: %s\n", kind.name, runs, qPrintable(told));
     std::fflush(stdout);
 }
 
