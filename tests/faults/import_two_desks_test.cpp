@@ -35,9 +35,9 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"by unit", UnitTransaction::UnitByUnit, 1, 30, 1000},
-    {"by batches", UnitTransaction::BatchBySet, 4, 30, 2000},
-    {"whole", UnitTransaction::WholeMessage, 500, 30, 3000},
+    {"by unit", UnitTransaction::UnitByUnit, 1, 36, 1000},
+    {"by batches", UnitTransaction::BatchBySet, 4, 36, 2000},
+    {"whole", UnitTransaction::WholeMessage, 500, 36, 3000},
 };
 
 QString DeskName(int desk)
@@ -66,15 +66,16 @@ void Desk(int desk, unsigned seed, const Kind& kind, const QString& path, const 
     settings.options.insert("application_name", DeskName(desk));
     db::SetDefaultConnection(std::make_shared<db::Connection>(settings));
     std::mt19937 random(seed * 4 + static_cast<unsigned>(desk));
-    // In a third of the trials one of the desks falls silent for over a second before one of its transactions (a
-    // question open, a long unit), so that a cut meanwhile lets the other desk run, and the silent one finds its
-    // session gone when it is back.
-    const bool silentOnce = seed % 3 == 0 && (seed / 3) % 2 == static_cast<unsigned>(desk);
+    // In half the trials one of the desks falls silent before one of its transactions (a question open, a long
+    // unit), so that a cut meanwhile lets the other desk run, and the silent one finds its session gone when it is
+    // back: in a sixth of them for over a second, so that it finds the loss before it sends anything.
+    const unsigned silence = seed % 6 == 0 ? 1100 : seed % 6 < 3 ? 150 + seed * 7 % 350 : 0;
+    const bool silentOnce = silence > 0 && (seed / 6) % 2 == static_cast<unsigned>(desk);
     const int transactions = kind.transaction == UnitTransaction::WholeMessage ? 2 : 8;
     Subscription pauses = db::StatementTrace().Subscribe(
         [&, silentAt = 1 + static_cast<int>(random() % transactions), begins = 0](const db::Statement& sent) mutable {
             if (silentOnce && sent.text.startsWith("BEGIN") && ++begins == silentAt)
-                QThread::msleep(1100);
+                QThread::msleep(silence);
             const unsigned roll = random() % 200;
             if (roll < 10)
                 QThread::msleep(1 + random() % 30);
@@ -134,7 +135,7 @@ int Cutter(unsigned seed, const QString& folder)
     running.start();
     const auto ran = [&](int desk) { return QFile::exists(OutcomeFile(folder, desk) + ".ran"); };
     while (!(ran(0) && ran(1)) && !running.hasExpired(30'000)) {
-        QThread::usleep(2'000 + random() % 50'000);
+        QThread::usleep(2'000 + random() % 40'000);
         const int storm = random() % 4 == 0 ? 2 + static_cast<int>(random() % 3) : 1;
         for (int at = 0; at < storm; ++at) {
             const int desk = static_cast<int>(random() % 2);

@@ -1,6 +1,5 @@
 #include "payer_import/logic/importer.h"
 #include "platform/files/files.h"
-#include "platform/values/scoped.h"
 #include "support/database.h"
 #include "support/expectations.h"
 #include "support/lost_reply.h"
@@ -11,12 +10,6 @@
 #include <QThread>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <iterator>
-#include <set>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -535,73 +528,54 @@ TEST_F(Importer, ALogRowWhoseCommitIsLostWhileAnotherDeskTakesTheMessageEndsWith
     EXPECT_EQ(Log(), "B|" + takenOver + "; O|");
 }
 
-/// The descriptors of the sockets that this process has open.
-std::set<int> OpenSockets()
-{
-    std::set<int> sockets;
-    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
-        struct stat status {};
-        if (fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode))
-            sockets.insert(descriptor);
-    }
-    return sockets;
-}
-
 /// A desk notices a lost link before the server does: the server still has the desk's earlier session, with the
-/// message's lock, when the desk opens a new one. That session is the desk's own, not another desk's: the run takes
-/// its message again on the new session and reads it to its end.
+/// message's lock, when the desk opens a new one, here after the answer to the first batch's COMMIT or to the second
+/// batch's BEGIN. That session is the desk's own, not another desk's: the run takes its message again on the new
+/// session and reads it to its end.
 TEST_F(Importer, ARunTakesItsMessageAgainFromItsOwnEarlierSessionThatTheServerStillHolds)
 {
     const QString path = File(TrialFormat::Message(1, kFourUnits));
-    const std::set<int> before = OpenSockets();
-    const auto desk = std::make_shared<db::Connection>(TestDatabase::Current().Settings());
-    std::vector<int> opened;
-    std::ranges::set_difference(OpenSockets(), before, std::back_inserter(opened));
-    ASSERT_EQ(opened.size(), 1u);
-    const int socket = opened.front();
-    const auto own = db::SetDefaultConnection(desk);
-    const Finally restore([&] { db::SetDefaultConnection(own); });
-
     db::Connection watcher(TestDatabase::Current().Settings());
-    const auto holder = [&] {
+    const auto holders = [&] {
         return watcher.Run(db::Statement("SELECT string_agg(CAST(pid AS text), ' ') FROM pg_locks "
                                          "WHERE locktype = 'advisory' AND granted"))
             .Value(0, 0)
             .AsString();
     };
-    TrialFormat format(UnitTransaction::UnitByUnit, 2);
-    QString heldAtTheEnd;
-    format.afterUnit = [&](const ImportUnit& unit) {
-        if (unit.Head().Text("kod") == u"d")
-            heldAtTheEnd = holder() + " / " + QString::number(db::DefaultConnection().SessionId());
-    };
-    int earlier = -1;
-    int earlierPid = 0;
-    bool imported = false;
-    {
-        const Subscription trace = db::StatementTrace().Subscribe([&, begins = 0](const db::Statement& sent) mutable {
-            if (earlier >= 0 || !sent.text.startsWith("BEGIN") || ++begins != 3)
-                return;
-            // The desk's end of the link goes dead; the server's end stays open, and with it the session.
-            earlierPid = desk->SessionId();
-            earlier = dup(socket);
-            int dead[2];
-            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, dead), 0);
-            close(dead[1]);
-            dup2(dead[0], socket);
-            close(dead[0]);
-            QThread::msleep(1100);
-        });
-        imported = Import(format, path);
+    for (const QString lost : {"COMMIT", "BEGIN"}) {
+        SCOPED_TRACE(lost.toStdString());
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        TrialFormat format(UnitTransaction::UnitByUnit, 2);
+        QString heldAtTheEnd;
+        int earlier = 0;
+        bool imported = false;
+        {
+            // The log row's transaction is the first, then the batches'.
+            const LoseReply link(
+                [&, commits = 0, begins = 0](const db::Statement& sent) mutable {
+                    const bool chosen = lost == u"COMMIT" ? sent.text == u"COMMIT" && ++commits == 2
+                                                          : sent.text.startsWith("BEGIN") && ++begins == 3;
+                    if (chosen)
+                        earlier = db::DefaultConnection().SessionId();
+                    return chosen;
+                },
+                LoseReply::After::LeavesServerSession);
+            format.afterUnit = [&](const ImportUnit& unit) {
+                if (unit.Head().Text("kod") == u"d")
+                    heldAtTheEnd = holders() + " / " + QString::number(db::DefaultConnection().SessionId());
+            };
+            imported = Import(format, path);
+            EXPECT_TRUE(link.HasLost());
+        }
+        EXPECT_TRUE(imported) << report.join('\n').toStdString();
+        EXPECT_EQ(Log(), "O|");
+        EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
+        ASSERT_NE(earlier, 0);
+        EXPECT_THAT(heldAtTheEnd.toStdString(), testing::Not(testing::HasSubstr(std::to_string(earlier))));
+        EXPECT_EQ(heldAtTheEnd.section(" / ", 0, 0), heldAtTheEnd.section(" / ", 1, 1))
+            << "the lock was not the new session's: " << heldAtTheEnd.toStdString();
+        EXPECT_EQ(holders(), "") << "the run left its message locked";
     }
-    ASSERT_GE(earlier, 0);
-    close(earlier);
-    EXPECT_TRUE(imported) << report.join('\n').toStdString();
-    EXPECT_EQ(Log(), "O|");
-    EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
-    const QString now = QString::number(db::DefaultConnection().SessionId());
-    EXPECT_NE(now, QString::number(earlierPid));
-    EXPECT_EQ(heldAtTheEnd, now + " / " + now) << "the lock was not the new session's";
 }
 
 /// Each of the payer's weights gives its kind of line, and one that the engine does not know is still reported, with
