@@ -99,12 +99,8 @@ void Desk(int desk, unsigned seed, const Kind& kind, const QString& path, const 
     run.row = format.GetImportLogId();
     run.held = db::Scalar<int>(
         "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted");
-    WriteFile(OutcomeFile(folder, desk), QString("%1\n%2\n%3\n%4")
-                                             .arg(run.imported)
-                                             .arg(run.row)
-                                             .arg(run.held)
-                                             .arg(report.join("\n"))
-                                             .toUtf8());
+    WriteFile(OutcomeFile(folder, desk),
+              QString("%1\n%2\n%3\n%4").arg(run.imported).arg(run.row).arg(run.held).arg(report.join("\n")).toUtf8());
 }
 
 DeskRun ReadRun(const QString& folder, int desk)
@@ -219,9 +215,11 @@ TEST_F(TwoDesksOnOneMessage, NeverOverlapNorLeaveARowOpenOrTheMessageLocked)
                                "count(*) FILTER (WHERE status_importu IS DISTINCT FROM 'O' AND "
                                "status_importu IS DISTINCT FROM 'B') FROM ps_importy_log"),
                       "1|0")
-                << RowsText("SELECT id_importu, status_importu, blad_opis FROM ps_importy_log ORDER BY 1").toStdString();
-            EXPECT_EQ(RowsText("SELECT count(*) FROM zdarzenia WHERE rodzaj = 'R' GROUP BY stanowisko HAVING count(*) > 1"),
-                      "");
+                << RowsText("SELECT id_importu, status_importu, blad_opis FROM ps_importy_log ORDER BY 1")
+                       .toStdString();
+            EXPECT_EQ(
+                RowsText("SELECT count(*) FROM zdarzenia WHERE rodzaj = 'R' GROUP BY stanowisko HAVING count(*) > 1"),
+                "");
             for (int desk = 0; desk < 2; ++desk) {
                 SCOPED_TRACE(DeskName(desk).toStdString() + ": " + runs[desk].report.toStdString());
                 const DeskRun& run = runs[desk];
@@ -272,7 +270,7 @@ TEST_F(TwoDesksOnOneMessage, NeverOverlapNorLeaveARowOpenOrTheMessageLocked)
                 SELECT count(*) FROM wpisy
                  WHERE kod = 'k' || substr(tresc, 12) AND CAST(substr(tresc, 12) AS integer) < :0 AND uwagi = 1
                    AND tresc = 'Wpis numer ' || substr(kod, 2))sql",
-                                             kept),
+                                      kept),
                       kept);
             const bool read = db::Exists("SELECT FROM ps_importy_log WHERE status_importu = 'O'");
             if (read || kind.transaction == UnitTransaction::WholeMessage) {

@@ -7,8 +7,8 @@
 #include "support/trial_format.h"
 
 #include <QDir>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -358,8 +358,8 @@ TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
         {Meanwhile::AnotherDeskWentSilent, apart, At::SecondBatch, "a b", "a|0; b|1", "B|" + begun + "; T|"},
         {Meanwhile::AnotherDeskWentSilent, bySet, At::SecondBatch, "a b", "a|0; b|1", "B|" + begun + "; T|"},
         {Meanwhile::AnotherDeskWentSilent, whole, At::Units, "", "", "B|" + begun + "; T|"},
-        {Meanwhile::AnotherDeskWentSilent, apart, At::SecondBatch, "a b", "a|0; b|1",
-         "B|wczoraj; B|" + begun + "; T|", true},
+        {Meanwhile::AnotherDeskWentSilent, apart, At::SecondBatch, "a b", "a|0; b|1", "B|wczoraj; B|" + begun + "; T|",
+         true},
     };
     const QString path = File(TrialFormat::Message(1, kFourUnits));
     // The message (type, version, sender, recipient, generation) as a run of it holds it off from other desks.
@@ -397,8 +397,7 @@ TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
         bool cut = false;
         {
             // The log row's transaction is the first; then the units', one or two of them.
-            const Subscription trace = db::StatementTrace().Subscribe([&, begins = 0](
-                                                                          const db::Statement& sent) mutable {
+            const auto atTheMoment = [&, begins = 0](const db::Statement& sent) mutable {
                 const int begin = test.at == At::LogRow ? 1 : test.at == At::Units ? 2 : 3;
                 if (cut || !(test.at == At::Outcome ? sent.text.contains("WITH outcome AS")
                                                     : sent.text.startsWith("BEGIN") && ++begins == begin))
@@ -412,7 +411,8 @@ TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
                         TrialFormat other(test.transaction, 2);
                         ASSERT_TRUE(other.Import(path, [](ProgressKind, const QString&, int) { return false; }));
                     });
-                if (test.meanwhile == Meanwhile::AnotherDeskFailed || test.meanwhile == Meanwhile::AnotherDeskWentSilent)
+                if (test.meanwhile == Meanwhile::AnotherDeskFailed ||
+                    test.meanwhile == Meanwhile::AnotherDeskWentSilent)
                     TestDatabase::Current().AtAnotherStation([&] {
                         // It has written a and b when its session ends in the middle of c and d.
                         TrialFormat other(test.transaction, 2);
@@ -429,9 +429,10 @@ TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
                         }
                     });
                 // Silent for a second (the format's question open, a long unit), the desk finds its session gone
-                // before it sends the next statement; sooner, that statement meets the loss and fails.
+                // before it sends the next statement.
                 QThread::msleep(1100);
-            });
+            };
+            const Subscription trace = db::StatementTrace().Subscribe(atTheMoment);
             imported = Import(format, path);
         }
         ASSERT_TRUE(cut);
@@ -444,8 +445,8 @@ TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
         EXPECT_EQ(Entries(), test.kept);
         if (test.meanwhile != Meanwhile::Nothing) {
             // The line of this run's row, and no other.
-            const QString line = test.log.section("; ", test.failedBefore ? 1 : 0, test.failedBefore ? 1 : 0)
-                                     .section('|', 1);
+            const QString line =
+                test.log.section("; ", test.failedBefore ? 1 : 0, test.failedBefore ? 1 : 0).section('|', 1);
             EXPECT_THAT(report, testing::Contains(line));
             EXPECT_THAT(report, testing::Not(testing::Contains(HasText("Nie można zapisać logu importu"))));
         } else if (test.at != At::Outcome) {
@@ -466,66 +467,75 @@ TEST_F(Importer, ALogRowWhoseCommitIsLostWhileAnotherDeskTakesTheMessageEndsWith
     const QString takenOver = "Utracono połączenie z serwerem bazy danych, a ten komunikat wczytuje teraz inne "
                               "stanowisko. Import został przerwany.";
     const auto waiting = [](db::Connection& desk) {
-        return desk.Run(db::Statement("SELECT EXISTS (SELECT FROM pg_locks WHERE locktype = 'advisory' AND NOT granted)"))
+        return desk
+            .Run(db::Statement("SELECT EXISTS (SELECT FROM pg_locks WHERE locktype = 'advisory' AND NOT granted)"))
             .Value(0, 0)
             .AsBool();
     };
-    // The other desk, a process of its own: once this desk holds the message, it waits for it, tells when it has it,
-    // and keeps it until told to go.
-    int told[2], go[2];
-    ASSERT_EQ(pipe(told), 0);
-    ASSERT_EQ(pipe(go), 0);
-    std::fflush(nullptr);
-    const pid_t otherDesk = fork();
-    ASSERT_GE(otherDesk, 0);
-    if (otherDesk == 0) {
-        close(told[0]);
-        close(go[1]);
-        db::Connection desk(TestDatabase::Current().Settings());
-        const db::Statement tryLock("SELECT pg_try_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))", message);
-        while (desk.Run(tryLock).Value(0, 0).AsBool()) {
-            desk.Run(db::Statement("SELECT pg_advisory_unlock_all()"));
-            QThread::msleep(5);
-        }
-        desk.Run(db::Statement("SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))", message));
-        char byte = 'x';
-        const bool done = write(told[1], &byte, 1) == 1 && read(go[0], &byte, 1) >= 0;
-        _exit(done ? 0 : 1);
-    }
-    close(told[1]);
-    close(go[0]);
-
-    db::Connection watcher(TestDatabase::Current().Settings());
-    TrialFormat format(UnitTransaction::UnitByUnit, 2);
-    bool imported = true;
-    {
-        const LoseReply lost([&, inserted = false](const db::Statement& sent) mutable {
-            if (inserted && sent.text == u"COMMIT") {
-                for (int wait = 0; wait < 1000 && !waiting(watcher); ++wait)
-                    QThread::msleep(5);
-                return true;
+    // Whether the desk can ask what became of the COMMIT or not, it learns the row's number by the row's key.
+    for (const LoseReply::After after : {LoseReply::After::Reconnects, LoseReply::After::RefusesOnce}) {
+        SCOPED_TRACE(int(after));
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        // The other desk, a process of its own: once this desk holds the message, it waits for it, tells when it has
+        // it, and keeps it until told to go.
+        int told[2], go[2];
+        ASSERT_EQ(pipe(told), 0);
+        ASSERT_EQ(pipe(go), 0);
+        std::fflush(nullptr);
+        const pid_t otherDesk = fork();
+        ASSERT_GE(otherDesk, 0);
+        if (otherDesk == 0) {
+            close(told[0]);
+            close(go[1]);
+            db::Connection desk(TestDatabase::Current().Settings());
+            const db::Statement tryLock("SELECT pg_try_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))",
+                                        message);
+            while (desk.Run(tryLock).Value(0, 0).AsBool()) {
+                desk.Run(db::Statement("SELECT pg_advisory_unlock_all()"));
+                QThread::msleep(5);
             }
-            inserted = inserted || sent.text.contains("INSERT INTO ps_importy_log (");
-            return false;
-        });
-        imported = Import(format, path);
-        EXPECT_TRUE(lost.HasLost());
-    }
-    char byte = 0;
-    EXPECT_EQ(read(told[0], &byte, 1), 1) << "the other desk never got the message";
-    close(go[1]);
-    close(told[0]);
-    int status = -1;
-    waitpid(otherDesk, &status, 0);
-    EXPECT_EQ(status, 0);
+            desk.Run(db::Statement("SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))", message));
+            char byte = 'x';
+            const bool done = write(told[1], &byte, 1) == 1 && read(go[0], &byte, 1) >= 0;
+            _exit(done ? 0 : 1);
+        }
+        close(told[1]);
+        close(go[0]);
 
-    EXPECT_FALSE(imported);
-    EXPECT_EQ(report, QStringList{takenOver});
-    EXPECT_EQ(Log(), "B|" + takenOver);
-    EXPECT_EQ(Entries(), "");
-    TrialFormat again(UnitTransaction::UnitByUnit, 2);
-    EXPECT_TRUE(Import(again, path)) << report.join('\n').toStdString();
-    EXPECT_EQ(Log(), "B|" + takenOver + "; O|");
+        db::Connection watcher(TestDatabase::Current().Settings());
+        TrialFormat format(UnitTransaction::UnitByUnit, 2);
+        bool imported = true;
+        {
+            const LoseReply lost(
+                [&, inserted = false](const db::Statement& sent) mutable {
+                    if (inserted && sent.text == u"COMMIT") {
+                        for (int wait = 0; wait < 1000 && !waiting(watcher); ++wait)
+                            QThread::msleep(5);
+                        return true;
+                    }
+                    inserted = inserted || sent.text.contains("INSERT INTO ps_importy_log (");
+                    return false;
+                },
+                after);
+            imported = Import(format, path);
+            EXPECT_TRUE(lost.HasLost());
+        }
+        char byte = 0;
+        EXPECT_EQ(read(told[0], &byte, 1), 1) << "the other desk never got the message";
+        close(go[1]);
+        close(told[0]);
+        int status = -1;
+        waitpid(otherDesk, &status, 0);
+        EXPECT_EQ(status, 0);
+
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(report, QStringList{takenOver});
+        EXPECT_EQ(Log(), "B|" + takenOver);
+        EXPECT_EQ(Entries(), "");
+        TrialFormat again(UnitTransaction::UnitByUnit, 2);
+        EXPECT_TRUE(Import(again, path)) << report.join('\n').toStdString();
+        EXPECT_EQ(Log(), "B|" + takenOver + "; O|");
+    }
 }
 
 /// A desk notices a lost link before the server does: the server still has the desk's earlier session, with the
@@ -537,8 +547,9 @@ TEST_F(Importer, ARunTakesItsMessageAgainFromItsOwnEarlierSessionThatTheServerSt
     const QString path = File(TrialFormat::Message(1, kFourUnits));
     db::Connection watcher(TestDatabase::Current().Settings());
     const auto holders = [&] {
-        return watcher.Run(db::Statement("SELECT string_agg(CAST(pid AS text), ' ') FROM pg_locks "
-                                         "WHERE locktype = 'advisory' AND granted"))
+        return watcher
+            .Run(db::Statement("SELECT string_agg(CAST(pid AS text), ' ') FROM pg_locks "
+                               "WHERE locktype = 'advisory' AND granted"))
             .Value(0, 0)
             .AsString();
     };
