@@ -298,11 +298,14 @@ TEST_F(TwoDesksOnOneMessage, NeverOverlapNorLeaveARowOpenOrTheMessageLocked)
     }
 
     std::printf("\nTwo desks on one message of %d units, their sessions ended at random moments:\n", kUnits);
-    std::printf("%-11s %6s %11s %5s %5s %5s %8s %10s %5s %7s\n", "kind", "trials", "seeds", "O", "B", "dup", "no row",
-                "none read", "cuts", "ms");
+    // Per kind: the runs that ended "O", those that ended "B", those refused as a duplicate before their row, those
+    // stopped before they wrote a row (what they were told follows), the trials in which no run read the message,
+    // and the sessions that the cutter ended.
+    std::printf("%-11s %6s %11s %5s %5s %7s %7s %10s %5s %7s\n", "kind", "trials", "seeds", "O", "B", "refused",
+                "no row", "none read", "cuts", "ms");
     for (const Kind& kind : kKinds) {
         const Tally& tally = tallies[kind.name];
-        std::printf("%-11s %6d %5u-%-5u %5d %5d %5d %8d %10d %5d %7lld\n", kind.name, tally.trials, kind.firstSeed,
+        std::printf("%-11s %6d %5u-%-5u %5d %5d %7d %7d %10d %5d %7lld\n", kind.name, tally.trials, kind.firstSeed,
                     kind.firstSeed + static_cast<unsigned>(kind.trials) - 1, tally.imported, tally.failed,
                     tally.refused, tally.withoutRow, tally.noneRead, tally.cuts,
                     static_cast<long long>(tally.milliseconds));
