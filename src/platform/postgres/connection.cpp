@@ -643,9 +643,11 @@ void Connection::Commit()
             Rollback();
             throw;
         }
+        // The transaction is over, whatever became of it: the listeners of the new session send statements of
+        // their own.
+        lostInTransaction_ = false;
         // A transaction that wrote nothing has nothing to lose.
         const CommitFate fate = xid.isEmpty() ? CommitFate::Committed : AskFate(xid);
-        lostInTransaction_ = false;
         if (fate != CommitFate::Committed) {
             Undo(0);
             ThrowConnectionLost(fate == CommitFate::Aborted ? ConnectionError::Fate::NotStored

@@ -379,18 +379,38 @@ TEST_F(Postgres, AReopenEndsTheDesksOwnEarlierSessionSoThatOnlyAnotherDeskHoldsI
         if (!db::Scalar<bool>("SELECT pg_try_advisory_lock(79)"))
             throw Error("Użytkownik jest już zalogowany do aplikacji.");
     };
-    const auto isRead = [](const db::Statement& sent) { return sent.text.startsWith("SELECT id FROM osoba"); };
     const auto holders = [] {
         return db::Scalar<int>("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 79");
     };
     Insert(1);
-    {
-        const LoseReply lose(isRead, LoseReply::After::LeavesServerSession);
+    struct Case {
+        const char* lost;
+        std::function<bool(const db::Statement&)> which;
+        std::function<void()> work;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        // A read outside a transaction, sent again over the new session.
+        {"a read", [](const db::Statement& sent) { return sent.text.startsWith("SELECT id FROM osoba"); },
+         [] { EXPECT_EQ(Ids(), std::vector{1}); }, {1}},
+        // A commit, asked of the server over the new session, which is also the one that takes the lock back.
+        {"a commit", [](const db::Statement& sent) { return sent.text == "COMMIT"; },
+         [] { EXPECT_NO_THROW(db::InTransaction([] { Insert(2); })); }, {1, 2}},
+    };
+    for (const auto& [lost, which, work, ids] : cases) {
+        SCOPED_TRACE(lost);
+        const LoseReply lose(which, LoseReply::After::LeavesServerSession);
         takeLock();
         const int earlier = db::DefaultConnection().SessionId();
-        const Subscription relock = db::DefaultConnection().reopened.Subscribe(takeLock);
-        EXPECT_EQ(Ids(), std::vector{1});
+        int reopenings = 0;
+        const Subscription relock = db::DefaultConnection().reopened.Subscribe([&] {
+            ++reopenings;
+            takeLock();
+        });
+        work();
         ASSERT_TRUE(lose.HasLost());
+        EXPECT_EQ(Ids(), ids);
+        EXPECT_EQ(reopenings, 1);
         EXPECT_NE(db::DefaultConnection().SessionId(), earlier);
         EXPECT_FALSE(db::Scalar<bool>("SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = :0)", earlier));
         EXPECT_EQ(holders(), 1);
@@ -404,7 +424,8 @@ TEST_F(Postgres, AReopenEndsTheDesksOwnEarlierSessionSoThatOnlyAnotherDeskHoldsI
         EXPECT_THAT(ErrorOf([&] { Ids(); }), HasText("jest już zalogowany"));
         EXPECT_THAT(ErrorOf([&] { Ids(); }), HasText("jest już zalogowany"));
         other.Run(db::Statement("SELECT pg_advisory_unlock(79)"));
-        EXPECT_EQ(Ids(), std::vector{1});
+        EXPECT_EQ(Ids(), ids);
+        db::Execute("SELECT pg_advisory_unlock_all()");
     }
 }
 
