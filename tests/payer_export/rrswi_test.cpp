@@ -1,6 +1,7 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
 #include "payer_export/forms/export_dialog.h"
+#include "payer_export/disk_events.h"
 #include "payer_export/logic/exporter_factory.h"
 #include "payer_export/pipeline_support.h"
 #include "platform/postgres/db.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -459,13 +461,15 @@ TEST_F(RrswiExport, ARunWhoseSessionEndsBeforeItsLastStatusIsToldWhatStandsWhenA
         {"B's session ended inside its undo, A back at once", OtherDesk::CutInsideItsUndo, 0},
         {"B undoes A's run, A back at once", OtherDesk::UndoesTheRun, 0},
     };
+    const QString named = QDir(folder.path()).canonicalPath();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartAgain();
         Run other;
         bool paused = false;
-        const Subscription pause = db::StatementTrace().Subscribe([&](const db::Statement& sent) {
-            if (paused || !sent.text.contains("UPDATE ps_eksporty SET status"))
+        // Once A's file has its name and the folder is on the disk, just before the run's last status.
+        disk_events::AfterSync([&](const QString& path) {
+            if (paused || path != named)
                 return;
             paused = true;
             QElapsedTimer since;
@@ -485,14 +489,16 @@ TEST_F(RrswiExport, ARunWhoseSessionEndsBeforeItsLastStatusIsToldWhatStandsWhenA
             if (since.elapsed() < c.pauseMs)
                 QThread::msleep(c.pauseMs - since.elapsed());
         });
+        const auto unhooked = qScopeGuard([] { disk_events::AfterSync({}); });
         const Run run = Export();
         ASSERT_TRUE(paused);
         const QString desk = run.Reports();
         ExpectSentPositionsInTheirFiles("after both desks", false);
         // A desk told that its export is done has its file, with every position.
-        EXPECT_EQ(run.ok, QFile::exists(run.path)) << run.Told();
-        if (run.ok && QFile::exists(run.path)) {
-            EXPECT_TRUE(Ids(Read(run.path)) == all);
+        const QString file = folder.path() + "/070001_INST1_3_RRSWI1.xml";
+        EXPECT_EQ(run.ok, QFile::exists(file)) << run.Told();
+        if (run.ok && QFile::exists(file)) {
+            EXPECT_TRUE(Ids(Read(file)) == all);
         }
         if (c.other == OtherDesk::CutInsideItsUndo) {
             EXPECT_FALSE(other.ok) << other.Told();
@@ -554,7 +560,7 @@ TEST_F(RrswiExport, ALostReplyToABatchsCommitLeavesNoSentPositionOutOfTheFile)
                 ASSERT_TRUE(lost.HasLost());
             }
             ExpectSentPositionsInTheirFiles(name, false);
-            EXPECT_EQ(run.ok, QFile::exists(run.path)) << run.Told();
+            EXPECT_EQ(run.ok, QFile::exists(folder.path() + "/070001_INST1_3_RRSWI1.xml")) << run.Told();
             const std::set<int> sent = SentBy(1);
             std::set<int> lostBatch;
             for (size_t i = (batch - 1) * 1000; i < std::min<size_t>(batch * 1000, positions.size()); ++i)
