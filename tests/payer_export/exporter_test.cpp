@@ -8,6 +8,7 @@
 #include "platform/values/code_page.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
+#include "support/lost_reply.h"
 #include "support/message_schema.h"
 
 #include <QDir>
@@ -695,6 +696,43 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
                                                  : "B")
                 << name.toStdString() << message.Reports().toStdString();
             EXPECT_EQ(QFile::exists(Folder() + "12-34_123_3_ZBIOR1.xml"), done) << name.toStdString();
+            ExpectFilesAndMarksAgree(name, false);
+            ExpectTheNextRunSendsTheRest(name);
+        }
+    }
+}
+
+// The reply to each statement of a run in turn is lost after the server did it: the desk may reconnect at once, or
+// not for a moment. The run's reads go over its own session here, so that the reply lost is always the one chosen.
+TEST_F(Exporter, AReplyLostToAnyStatementLeavesTheFileAndTheMarksAgreeing)
+{
+    static const ExportFormat& oneSession = []() -> const ExportFormat& {
+        ExportFormat format = Zbior();
+        format.unitsForASecondSession = 100;
+        return Kept(std::move(format));
+    }();
+    const int statements = WarmStatementCount([&] { StartAgain(); },
+                                              [&] {
+                                                  QString path = Folder();
+                                                  EXPECT_TRUE(NumberedMessage({}, oneSession).Export(path));
+                                              });
+    ASSERT_GT(statements, 15);
+    for (const LoseReply::After after : {LoseReply::After::Reconnects, LoseReply::After::RefusesOnce}) {
+        for (int lostAt = 1; lostAt <= statements; ++lostAt) {
+            StartAgain();
+            const QString name = QString("the reply to statement %1 lost%2")
+                                     .arg(lostAt)
+                                     .arg(after == LoseReply::After::RefusesOnce ? ", the server unreachable" : "");
+            NumberedMessage message({}, oneSession);
+            QString path = Folder();
+            bool done = false;
+            {
+                LoseReply lost([left = lostAt](const db::Statement&) mutable { return --left <= 0; }, after);
+                done = message.Export(path);
+                EXPECT_TRUE(lost.HasLost()) << name.toStdString();
+            }
+            EXPECT_EQ(QFile::exists(Folder() + "12-34_123_3_ZBIOR1.xml"), done)
+                << name.toStdString() << message.Reports().toStdString();
             ExpectFilesAndMarksAgree(name, false);
             ExpectTheNextRunSendsTheRest(name);
         }

@@ -142,6 +142,17 @@ void Claim(int run)
         throw RunTakenOver(QString("Eksport nr %1 został wycofany przez inną stację jako przerwany.").arg(run));
 }
 
+void Retake(int run)
+{
+    try {
+        Claim(run);
+    } catch (const RunTakenOver&) {
+        // Its last status, whose answer was lost with the connection, has ended it.
+        if (db::Scalar<QString>(R"sql(SELECT status FROM ps_eksporty WHERE nr_eksportu = :0)sql", run) != u"Z")
+            throw;
+    }
+}
+
 int Apply(const ExportFormat& format, int run, const PendingMarks& marks)
 {
     int journalled = 0;

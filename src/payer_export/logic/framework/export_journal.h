@@ -42,10 +42,11 @@ namespace ExportJournal {
 
 /// Opens the run's entry: the file it writes and this station's session. Joins the transaction of the run's row.
 void Open(int run, const QString& path);
-/// Inside a batch's transaction, before its marks, and on a reopened connection: the run must still be this
-/// station's, whose session is noted again, since a reopened connection has a new one. Raises RunTakenOver when it is
+/// Inside a batch's transaction, before its marks: the run must still be this station's, whose session is noted again, since a reopened connection has a new one. Raises RunTakenOver when it is
 /// not.
 void Claim(int run);
+/// On a reopened connection, as Claim; a run that its own last status has ended already has nothing to take back.
+void Retake(int run);
 /// One statement a mark, in the open transaction; gives how many rows of the journal it wrote. Raises MarksRefused for
 /// the rows of a mark with `changed` that it did not find as they were read.
 int Apply(const ExportFormat& format, int run, const PendingMarks& marks);

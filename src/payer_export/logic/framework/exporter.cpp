@@ -318,7 +318,7 @@ void TRN_Eksporty::RetakeRun()
     if (takenOver_)
         return;
     try {
-        ExportJournal::Claim(exportNo_);
+        ExportJournal::Retake(exportNo_);
     } catch (const RunTakenOver&) {
         takenOver_ = true;
         throw;
