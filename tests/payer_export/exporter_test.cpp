@@ -800,7 +800,8 @@ TEST_F(Exporter, AnAbandonedRunsFileThatCannotBeRemovedIsRemovedByTheNextRun)
     // Run 1 marked units 0 and 1 and named its file; its station is gone.
     const QString file = Folder() + "12-34_123_3_ZBIOR1.xml";
     db::Execute("INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ) VALUES (1, 'T', 'ZBIOR')");
-    db::Execute("INSERT INTO ps_eksporty_przebiegi (nr_eksportu, plik, sesja, sesja_od) VALUES (1, :0, 0, now())", file);
+    db::Execute("INSERT INTO ps_eksporty_przebiegi (nr_eksportu, plik, sesja, sesja_od) VALUES (1, :0, 0, now())",
+                file);
     db::Execute("UPDATE test_units SET wyslana = true, nr = 1 WHERE n IN (0, 1)");
     db::Execute(R"(INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucze, poprzednie)
                    VALUES (1, 'test_units', '{0,1}', ARRAY['{"wyslana": false, "nr": null}',

@@ -1,7 +1,7 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
-#include "payer_export/forms/export_dialog.h"
 #include "payer_export/disk_events.h"
+#include "payer_export/forms/export_dialog.h"
 #include "payer_export/logic/exporter_factory.h"
 #include "payer_export/pipeline_support.h"
 #include "platform/postgres/db.h"
@@ -82,7 +82,8 @@ protected:
     }
     static std::set<int> Unsent()
     {
-        const std::vector<int> ids = db::Column<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE status_potw <> 'W'");
+        const std::vector<int> ids =
+            db::Column<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE status_potw <> 'W'");
         return {ids.begin(), ids.end()};
     }
 
@@ -97,9 +98,11 @@ protected:
             const int run = message.Attribute("nr-gen").toInt();
             withFile.insert(run);
             EXPECT_TRUE(Ids(message) == SentBy(run)) << name.toStdString();
-            EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = :0", run), "Z") << name.toStdString();
+            EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = :0", run), "Z")
+                << name.toStdString();
         }
-        for (const int run : db::Column<int>("SELECT DISTINCT nr_generacji FROM ps_rozliczenia WHERE status_potw = 'W'"))
+        for (const int run :
+             db::Column<int>("SELECT DISTINCT nr_generacji FROM ps_rozliczenia WHERE status_potw = 'W'"))
             EXPECT_TRUE(withFile.contains(run)) << "Positions marked as sent by run " << run << " are in no kept file.";
         if (settled) {
             EXPECT_EQ(QDir(folder.path()).entryList({"*.part"}, QDir::Files), QStringList());
@@ -555,7 +558,7 @@ TEST_F(RrswiExport, ALostReplyToABatchsCommitLeavesNoSentPositionOutOfTheFile)
                 ASSERT_TRUE(cut.HasCut());
             } else {
                 LoseReply lost(batchCommit, loss == Loss::AfterItCommitted ? LoseReply::After::Reconnects
-                                                                            : LoseReply::After::RefusesOnce);
+                                                                           : LoseReply::After::RefusesOnce);
                 run = Export();
                 ASSERT_TRUE(lost.HasLost());
             }

@@ -42,8 +42,8 @@ namespace ExportJournal {
 
 /// Opens the run's entry: the file it writes and this station's session. Joins the transaction of the run's row.
 void Open(int run, const QString& path);
-/// Inside a batch's transaction, before its marks: the run must still be this station's, whose session is noted again, since a reopened connection has a new one. Raises RunTakenOver when it is
-/// not.
+/// Inside a batch's transaction, before its marks: the run must still be this station's, whose session is noted
+/// again, since a reopened connection has a new one. Raises RunTakenOver when it is not.
 void Claim(int run);
 /// On a reopened connection, as Claim; a run that its own last status has ended already has nothing to take back.
 void Retake(int run);
