@@ -516,9 +516,7 @@ TEST_F(RrswiExport, ARunWhoseSessionEndsBeforeItsLastStatusIsToldWhatStandsWhenA
             EXPECT_TRUE(Ids(Read(other.path)) == all);
             EXPECT_FALSE(run.ok);
             EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = 1"), "B");
-            if (c.pauseMs > 1000) {
-                EXPECT_TRUE(desk.contains("Eksport nr 1 został wycofany przez inną stację")) << run.Told();
-            }
+            EXPECT_TRUE(desk.contains("Eksport nr 1 został wycofany przez inną stację")) << run.Told();
         }
         ExpectTheNextRunSendsTheRest(c.name);
     }
