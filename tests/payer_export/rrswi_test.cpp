@@ -581,8 +581,10 @@ TEST_F(RrswiExport, ALostReplyToABatchsCommitLeavesNoSentPositionOutOfTheFile)
                 EXPECT_TRUE(run.Reports().contains("Liczba pozycji poprawnie wyeksportowanych: 2500"));
                 break;
             case Loss::AfterItCommittedAndTheServerUnreachable:
-                // What landed is read from the run's journal, or the run fails and takes back all it marked.
-                EXPECT_TRUE(run.ok ? sent == all : sent.empty()) << run.Told();
+                // The server could not be asked at once; the run's journal, read once it could, says what landed.
+                ASSERT_TRUE(run.ok) << run.Told();
+                EXPECT_TRUE(sent == all);
+                EXPECT_TRUE(run.Reports().contains("Liczba pozycji poprawnie wyeksportowanych: 2500"));
                 break;
             }
             ExpectTheNextRunSendsTheRest(name);
