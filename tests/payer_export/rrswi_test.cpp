@@ -455,7 +455,7 @@ TEST_F(RrswiExport, ARunWhoseSessionEndsBeforeItsLastStatusIsToldWhatStandsWhenA
     struct Case {
         const char* name;
         OtherDesk other;
-        /// How long A pauses before its last status, from its last answer.
+        /// How long A pauses before its last status, from the moment its file has its name.
         int pauseMs;
     };
     const Case cases[] = {
