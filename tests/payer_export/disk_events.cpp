@@ -11,6 +11,7 @@ namespace {
 std::mutex guard;
 bool recording = false;
 QStringList events;
+std::function<void(const QString&)> afterSync;
 
 void Note(const char* what, const QString& path)
 {
@@ -33,7 +34,16 @@ extern "C" int fsync(int handle)
 {
     Note("sync", PathOf(handle));
     static auto* next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    return next(handle);
+    const int done = next(handle);
+    std::function<void(const QString&)> then;
+    {
+        const std::lock_guard lock(guard);
+        then = afterSync;
+    }
+    // Outside the lock: what it does may put files on the disk too.
+    if (then)
+        then(PathOf(handle));
+    return done;
 }
 
 extern "C" int unlink(const char* path)
@@ -56,6 +66,12 @@ QStringList Taken()
 {
     const std::lock_guard lock(guard);
     return events;
+}
+
+void AfterSync(std::function<void(const QString&)> then)
+{
+    const std::lock_guard lock(guard);
+    afterSync = std::move(then);
 }
 
 } // namespace disk_events

@@ -8,6 +8,7 @@
 #include "platform/values/code_page.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
+#include "support/lost_reply.h"
 #include "support/message_schema.h"
 
 #include <QDir>
@@ -701,6 +702,43 @@ TEST_F(Exporter, TheFileAndTheMarksAgreeWhateverHappens)
     }
 }
 
+// The reply to each statement of a run in turn is lost after the server did it: the desk may reconnect at once, or
+// not for a moment. The run's reads go over its own session here, so that the reply lost is always the one chosen.
+TEST_F(Exporter, AReplyLostToAnyStatementLeavesTheFileAndTheMarksAgreeing)
+{
+    static const ExportFormat& oneSession = []() -> const ExportFormat& {
+        ExportFormat format = Zbior();
+        format.unitsForASecondSession = 100;
+        return Kept(std::move(format));
+    }();
+    const int statements = WarmStatementCount([&] { StartAgain(); },
+                                              [&] {
+                                                  QString path = Folder();
+                                                  EXPECT_TRUE(NumberedMessage({}, oneSession).Export(path));
+                                              });
+    ASSERT_GT(statements, 15);
+    for (const LoseReply::After after : {LoseReply::After::Reconnects, LoseReply::After::RefusesOnce}) {
+        for (int lostAt = 1; lostAt <= statements; ++lostAt) {
+            StartAgain();
+            const QString name = QString("the reply to statement %1 lost%2")
+                                     .arg(lostAt)
+                                     .arg(after == LoseReply::After::RefusesOnce ? ", the server unreachable" : "");
+            NumberedMessage message({}, oneSession);
+            QString path = Folder();
+            bool done = false;
+            {
+                LoseReply lost([left = lostAt](const db::Statement&) mutable { return --left <= 0; }, after);
+                done = message.Export(path);
+                EXPECT_TRUE(lost.HasLost()) << name.toStdString();
+            }
+            EXPECT_EQ(QFile::exists(Folder() + "12-34_123_3_ZBIOR1.xml"), done)
+                << name.toStdString() << message.Reports().toStdString();
+            ExpectFilesAndMarksAgree(name, false);
+            ExpectTheNextRunSendsTheRest(name);
+        }
+    }
+}
+
 TEST_F(Exporter, AStationKilledInsideABatchIsUndoneByTheNextRun)
 {
     AddUnits(6);
@@ -753,6 +791,43 @@ TEST_F(Exporter, AStationKilledInsideABatchIsUndoneByTheNextRun)
     EXPECT_EQ(Units(Read(path)), "0 1 2 | 3 4 5");
     EXPECT_EQ(RowsText("SELECT string_agg(DISTINCT nr::text, ' ') FROM test_units"), "2");
     EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|B; 2|Z");
+}
+
+// The files of a run undone as abandoned are removed only once that undo is stored. One that cannot be removed keeps
+// the run's entry, and the next run of the type removes it.
+TEST_F(Exporter, AnAbandonedRunsFileThatCannotBeRemovedIsRemovedByTheNextRun)
+{
+    // Run 1 marked units 0 and 1 and named its file; its station is gone.
+    const QString file = Folder() + "12-34_123_3_ZBIOR1.xml";
+    db::Execute("INSERT INTO ps_eksporty (nr_eksportu, status, komunikat_typ) VALUES (1, 'T', 'ZBIOR')");
+    db::Execute("INSERT INTO ps_eksporty_przebiegi (nr_eksportu, plik, sesja, sesja_od) VALUES (1, :0, 0, now())",
+                file);
+    db::Execute("UPDATE test_units SET wyslana = true, nr = 1 WHERE n IN (0, 1)");
+    db::Execute(R"(INSERT INTO ps_eksporty_znaczniki (nr_eksportu, znacznik, klucze, poprzednie)
+                   VALUES (1, 'test_units', '{0,1}', ARRAY['{"wyslana": false, "nr": null}',
+                                                           '{"wyslana": false, "nr": null}']::jsonb[]))");
+    // In the place of its file a folder that is not empty, which nobody removes as a file, root neither.
+    ASSERT_TRUE(QDir(Folder()).mkpath("12-34_123_3_ZBIOR1.xml/w_srodku"));
+
+    NumberedMessage refused;
+    QString path = Folder();
+    EXPECT_FALSE(refused.Export(path));
+    EXPECT_TRUE(refused.Reports().contains("Nie udało się usunąć pliku: " + file)) << refused.Reports();
+    EXPECT_EQ(Marks(), "");
+    EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|B");
+    EXPECT_EQ(RowsText("SELECT nr_eksportu, sesja FROM ps_eksporty_przebiegi"), "1|");
+    EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_znaczniki"), "0");
+
+    // Now it is the file that its station left.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    NumberedMessage next;
+    path = Folder();
+    ASSERT_TRUE(next.Export(path)) << next.Reports();
+    EXPECT_EQ(Files(), QStringList{"12-34_123_3_ZBIOR2.xml"});
+    EXPECT_EQ(Units(Read(path)), "0 1 2 | 3 4");
+    EXPECT_EQ(RowsText("SELECT nr_eksportu, status FROM ps_eksporty ORDER BY 1"), "1|B; 2|Z");
+    ExpectFilesAndMarksAgree("the next run", true);
 }
 
 TEST_F(Exporter, ALaterVersionReplacesOnlyWhatChanged)

@@ -1,18 +1,25 @@
 #include "core/app_context.h"
 #include "data/settings/setting.h"
+#include "payer_export/disk_events.h"
 #include "payer_export/forms/export_dialog.h"
 #include "payer_export/logic/exporter_factory.h"
 #include "payer_export/pipeline_support.h"
 #include "platform/postgres/db.h"
 #include "platform/xml/xml_reader.h"
 #include "support/database.h"
+#include "support/lost_reply.h"
 #include "support/payer_installation.h"
 #include "support/screens/form_driver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <set>
 
 namespace {
 
@@ -40,11 +47,98 @@ protected:
                                visit_, multiplicity, weight, status);
     }
 
+    /// `count` positions reported in March, one unit each; gives their ids in the order of the run's units.
+    std::vector<int> AddPositions(int count)
+    {
+        return db::Column<int>(R"(
+            INSERT INTO ps_rozliczenia (id_opi, umowa_nr, umowa_rok, miesiac, krotnosc, waga_efekt, status_potw,
+                                        rok_rozl, miesiac_rozl, status_rozl, kod_kasa_ch)
+            SELECT :0, 'U1', 2011, 3, 1, 1, 'Z', 2011, 3, '1', '07' FROM generate_series(1, :1::integer)
+            RETURNING id_rozliczenia)",
+                               visit_, count);
+    }
+
+    /// Every position unsent again, no run and no file.
+    void StartAgain()
+    {
+        db::Execute("DELETE FROM ps_eksporty; DELETE FROM ps_eksporty_znaczniki; DELETE FROM ps_eksporty_przebiegi");
+        db::Execute("UPDATE ps_rozliczenia SET status_potw = 'Z', nr_generacji = NULL");
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.path() + "/" + name);
+    }
+
+    static std::set<int> Ids(const XmlElement& message)
+    {
+        std::set<int> ids;
+        for (const XmlElement* position : Positions(message))
+            ids.insert(position->Attribute("id-poz-rozl").toInt());
+        return ids;
+    }
+    static std::set<int> SentBy(int run)
+    {
+        const std::vector<int> ids = db::Column<int>(
+            "SELECT id_rozliczenia FROM ps_rozliczenia WHERE status_potw = 'W' AND nr_generacji = :0", run);
+        return {ids.begin(), ids.end()};
+    }
+    static std::set<int> Unsent()
+    {
+        const std::vector<int> ids =
+            db::Column<int>("SELECT id_rozliczenia FROM ps_rozliczenia WHERE status_potw <> 'W'");
+        return {ids.begin(), ids.end()};
+    }
+
+    /// Every kept file holds exactly the positions marked as sent by its run, which is done, and no position marked as
+    /// sent lacks its run's file. Once `settled`, nothing is half written and no run is left to be undone.
+    void ExpectSentPositionsInTheirFiles(const std::string& context, bool settled) const
+    {
+        SCOPED_TRACE(context);
+        std::set<int> withFile;
+        for (const QString& name : QDir(folder.path()).entryList({"*.xml"}, QDir::Files)) {
+            const XmlElement message = Read(folder.path() + "/" + name);
+            const int run = message.Attribute("nr-gen").toInt();
+            withFile.insert(run);
+            EXPECT_TRUE(Ids(message) == SentBy(run)) << name.toStdString();
+            EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = :0", run), "Z")
+                << name.toStdString();
+        }
+        for (const int run :
+             db::Column<int>("SELECT DISTINCT nr_generacji FROM ps_rozliczenia WHERE status_potw = 'W'"))
+            EXPECT_TRUE(withFile.contains(run)) << "Positions marked as sent by run " << run << " are in no kept file.";
+        if (settled) {
+            EXPECT_EQ(QDir(folder.path()).entryList({"*.part"}, QDir::Files), QStringList());
+            EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_znaczniki"), "0");
+            EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty_przebiegi"), "0");
+            EXPECT_EQ(RowsText("SELECT count(*) FROM ps_eksporty WHERE status = 'T'"), "0");
+        }
+    }
+
+    /// A run without faults sends exactly the positions still unsent.
+    void ExpectTheNextRunSendsTheRest(const std::string& context)
+    {
+        SCOPED_TRACE(context);
+        const std::set<int> left = Unsent();
+        const Run next = Export();
+        ASSERT_TRUE(next.ok) << next.Told();
+        if (left.empty())
+            EXPECT_TRUE(next.Reports().contains("Brak pozycji do eksportu")) << next.Told();
+        else
+            EXPECT_TRUE(Ids(Read(next.path)) == left) << left.size() << " left";
+        EXPECT_TRUE(Unsent().empty());
+        ExpectSentPositionsInTheirFiles(context + ", the next run", true);
+    }
+
     struct Run {
         bool ok = false;
         QString path;
         QStringList reports;
         QString Reports() const { return reports.join("\n"); }
+        /// For a failure's message: the first lines and the last, of a run that may report a line for each position.
+        std::string Told() const
+        {
+            if (reports.size() <= 8)
+                return Reports().toStdString();
+            return (reports.mid(0, 4) + QStringList{"…"} + reports.mid(reports.size() - 4)).join("\n").toStdString();
+        }
     };
 
     Run Export(const QString& version = "DEFAULT", const QString& month = "3", bool again = false)
@@ -347,6 +441,155 @@ TEST_F(RrswiExport, AFailedRunIsToldUnderTheExportsName)
     EXPECT_TRUE(errors[0].startsWith("Eksport danych rozliczeniowych (II-giej fazy): Nie można nadać plikowi nazwy"))
         << errors[0].toStdString();
     EXPECT_EQ(exporter->Outcome().text, "[Błąd] " + errors[0]);
+}
+
+// Desk A has written and named its file when its session is ended, and it pauses before the run's last status. Desk B
+// starts then and takes A's run for abandoned, as the journal names A's ended session; B's own session may be ended in
+// the middle of that. Whatever becomes of B's undo, A is told what stands, and no position marked as sent lacks its
+// file.
+TEST_F(RrswiExport, ARunWhoseSessionEndsBeforeItsLastStatusIsToldWhatStandsWhenAnotherDeskStarts)
+{
+    const std::vector<int> positions = AddPositions(200);
+    const std::set<int> all(positions.begin(), positions.end());
+    enum class OtherDesk { CutInsideItsUndo, UndoesTheRun };
+    struct Case {
+        const char* name;
+        OtherDesk other;
+        /// How long A pauses before its last status, from the moment its file has its name.
+        int pauseMs;
+    };
+    const Case cases[] = {
+        {"B's session ended inside its undo, A back after a pause", OtherDesk::CutInsideItsUndo, 1300},
+        {"B undoes A's run, A back after a pause", OtherDesk::UndoesTheRun, 1300},
+        {"B's session ended inside its undo, A back at once", OtherDesk::CutInsideItsUndo, 0},
+        {"B undoes A's run, A back at once", OtherDesk::UndoesTheRun, 0},
+    };
+    const QString named = QDir(folder.path()).canonicalPath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        Run other;
+        bool paused = false;
+        // Once A's file has its name and the folder is on the disk, just before the run's last status.
+        disk_events::AfterSync([&](const QString& path) {
+            if (paused || path != named)
+                return;
+            paused = true;
+            QElapsedTimer since;
+            since.start();
+            database.CutConnection();
+            database.AtAnotherStation([&] {
+                // Before the commit of B's undo of the abandoned runs.
+                std::optional<CutBeforeStatement> cut;
+                if (c.other == OtherDesk::CutInsideItsUndo)
+                    cut.emplace([undoing = false](const db::Statement& statement) mutable {
+                        undoing = undoing || statement.text.contains("DELETE FROM ps_eksporty_znaczniki");
+                        return undoing && statement.text.trimmed().compare(u"COMMIT", Qt::CaseInsensitive) == 0;
+                    });
+                other = Export();
+                EXPECT_TRUE(!cut || cut->HasCut());
+            });
+            if (since.elapsed() < c.pauseMs)
+                QThread::msleep(c.pauseMs - since.elapsed());
+        });
+        const auto unhooked = qScopeGuard([] { disk_events::AfterSync({}); });
+        const Run run = Export();
+        ASSERT_TRUE(paused);
+        const QString desk = run.Reports();
+        ExpectSentPositionsInTheirFiles("after both desks", false);
+        // A desk told that its export is done has its file, with every position.
+        const QString file = folder.path() + "/070001_INST1_3_RRSWI1.xml";
+        EXPECT_EQ(run.ok, QFile::exists(file)) << run.Told();
+        if (run.ok && QFile::exists(file)) {
+            EXPECT_TRUE(Ids(Read(file)) == all);
+        }
+        if (c.other == OtherDesk::CutInsideItsUndo) {
+            EXPECT_FALSE(other.ok) << other.Told();
+            if (c.pauseMs > 1000) {
+                // Its session came back before its last status, and nobody had undone it.
+                EXPECT_TRUE(run.ok) << run.Told();
+                EXPECT_TRUE(SentBy(1) == all);
+            }
+        } else {
+            ASSERT_TRUE(other.ok) << other.Told();
+            EXPECT_TRUE(other.Reports().contains("Wycofano oznaczenia przerwanego eksportu nr 1.")) << other.Told();
+            EXPECT_TRUE(Ids(Read(other.path)) == all);
+            EXPECT_FALSE(run.ok);
+            EXPECT_EQ(RowsText("SELECT status FROM ps_eksporty WHERE nr_eksportu = 1"), "B");
+            EXPECT_TRUE(desk.contains("Eksport nr 1 został wycofany przez inną stację")) << run.Told();
+        }
+        ExpectTheNextRunSendsTheRest(c.name);
+    }
+}
+
+// The reply to the COMMIT of each batch in turn is lost: before the server committed, after it, and after it where the
+// desk then cannot reach the server at once to ask. No position marked as sent is left out of its run's file.
+TEST_F(RrswiExport, ALostReplyToABatchsCommitLeavesNoSentPositionOutOfTheFile)
+{
+    // Three batches: of 1,000, 1,000 and 500 positions.
+    const std::vector<int> positions = AddPositions(2500);
+    const std::set<int> all(positions.begin(), positions.end());
+    enum class Loss { BeforeItCommitted, AfterItCommitted, AfterItCommittedAndTheServerUnreachable };
+    const std::pair<Loss, const char*> losses[] = {
+        {Loss::BeforeItCommitted, "before it committed"},
+        {Loss::AfterItCommitted, "after it committed"},
+        {Loss::AfterItCommittedAndTheServerUnreachable, "after it committed, the server unreachable for a moment"},
+    };
+    for (const int batch : {1, 2, 3}) {
+        for (const auto& [loss, when] : losses) {
+            const std::string name = "batch " + std::to_string(batch) + ", " + when;
+            SCOPED_TRACE(name);
+            StartAgain();
+            const auto batchCommit = [batch, marking = false, batches = 0](const db::Statement& sent) mutable {
+                if (sent.text.contains("INSERT INTO ps_eksporty_znaczniki"))
+                    marking = true;
+                else if (marking && sent.text.trimmed().compare(u"COMMIT", Qt::CaseInsensitive) == 0) {
+                    marking = false;
+                    return ++batches == batch;
+                }
+                return false;
+            };
+            Run run;
+            if (loss == Loss::BeforeItCommitted) {
+                CutBeforeStatement cut(batchCommit);
+                run = Export();
+                ASSERT_TRUE(cut.HasCut());
+            } else {
+                LoseReply lost(batchCommit, loss == Loss::AfterItCommitted ? LoseReply::After::Reconnects
+                                                                           : LoseReply::After::RefusesOnce);
+                run = Export();
+                ASSERT_TRUE(lost.HasLost());
+            }
+            ExpectSentPositionsInTheirFiles(name, false);
+            EXPECT_EQ(run.ok, QFile::exists(folder.path() + "/070001_INST1_3_RRSWI1.xml")) << run.Told();
+            const std::set<int> sent = SentBy(1);
+            std::set<int> lostBatch;
+            for (size_t i = (batch - 1) * 1000; i < std::min<size_t>(batch * 1000, positions.size()); ++i)
+                lostBatch.insert(positions[i]);
+            switch (loss) {
+            case Loss::BeforeItCommitted: {
+                // Nothing of the batch is marked; the others are sent.
+                ASSERT_TRUE(run.ok) << run.Told();
+                EXPECT_TRUE(Unsent() == lostBatch);
+                EXPECT_TRUE(run.Reports().contains(
+                    QString("Liczba pozycji, które nie zostały wyeksportowane: %1").arg(lostBatch.size())));
+                break;
+            }
+            case Loss::AfterItCommitted:
+                ASSERT_TRUE(run.ok) << run.Told();
+                EXPECT_TRUE(sent == all);
+                EXPECT_TRUE(run.Reports().contains("Liczba pozycji poprawnie wyeksportowanych: 2500"));
+                break;
+            case Loss::AfterItCommittedAndTheServerUnreachable:
+                // The server could not be asked at once; the run's journal, read once it could, says what landed.
+                ASSERT_TRUE(run.ok) << run.Told();
+                EXPECT_TRUE(sent == all);
+                EXPECT_TRUE(run.Reports().contains("Liczba pozycji poprawnie wyeksportowanych: 2500"));
+                break;
+            }
+            ExpectTheNextRunSendsTheRest(name);
+        }
+    }
 }
 
 } // namespace

@@ -104,6 +104,19 @@ db::Statement ForRun(const QString& text, int run, const char* mark)
     return statement;
 }
 
+/// Takes back every mark of the run and empties its journal, in the open transaction; raises when the journal holds a
+/// mark that the format does not know.
+void TakeBackMarks(const ExportFormat& format, int run)
+{
+    // In the format's order: a format marks what holds a unit before its parts, whose triggers may look at it.
+    for (const MarkSpec& mark : format.marks)
+        db::Run(ForRun(UndoStatement(mark), run, mark.name));
+    if (db::Exists(R"sql(SELECT FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0)sql", run))
+        throw Error(QString("Eksport nr %1 ma oznaczenia, których komunikat %2 %3 nie zna.")
+                        .arg(run)
+                        .arg(format.type, format.version));
+}
+
 } // namespace
 
 namespace ExportJournal {
@@ -118,17 +131,31 @@ void Open(int run, const QString& path)
 
 void Claim(int run)
 {
+    // An entry without a session is of a run that another station has undone; only its files are left to remove.
     const int claimed = db::Execute(R"sql(
         UPDATE ps_eksporty_przebiegi p SET sesja = a.pid, sesja_od = a.backend_start
           FROM pg_stat_activity a, ps_eksporty e
-         WHERE p.nr_eksportu = :0 AND a.pid = pg_backend_pid() AND e.nr_eksportu = p.nr_eksportu AND e.status = 'T')sql",
+         WHERE p.nr_eksportu = :0 AND p.sesja IS NOT NULL AND a.pid = pg_backend_pid()
+           AND e.nr_eksportu = p.nr_eksportu AND e.status = 'T')sql",
                                     run);
     if (claimed == 0)
         throw RunTakenOver(QString("Eksport nr %1 został wycofany przez inną stację jako przerwany.").arg(run));
 }
 
-void Apply(const ExportFormat& format, int run, const PendingMarks& marks)
+void Retake(int run)
 {
+    try {
+        Claim(run);
+    } catch (const RunTakenOver&) {
+        // Its last status, whose answer was lost with the connection, has ended it.
+        if (db::Scalar<QString>(R"sql(SELECT status FROM ps_eksporty WHERE nr_eksportu = :0)sql", run) != u"Z")
+            throw;
+    }
+}
+
+int Apply(const ExportFormat& format, int run, const PendingMarks& marks)
+{
+    int journalled = 0;
     for (const MarkSpec& mark : format.marks) {
         const auto rows = marks.find(QString(mark.name));
         if (rows == marks.end() || rows->second.keys.empty())
@@ -141,6 +168,7 @@ void Apply(const ExportFormat& format, int run, const PendingMarks& marks)
         statement.params = values;
         statement.repeated = true;
         const db::Result marked = db::Run(statement);
+        journalled += mark.copyOf ? marked.AffectedRows() : marked.RowCount();
         if (!mark.changed)
             continue;
         std::set<int> found;
@@ -154,28 +182,43 @@ void Apply(const ExportFormat& format, int run, const PendingMarks& marks)
         if (!missing.empty())
             throw MarksRefused(mark, std::move(missing));
     }
+    return journalled;
+}
+
+int Journalled(int run)
+{
+    const db::Result entry = db::Rows(R"sql(
+        SELECT e.status = 'T' AND p.sesja IS NOT NULL,
+               (SELECT count(*) FROM ps_eksporty_znaczniki z WHERE z.nr_eksportu = e.nr_eksportu)::integer
+          FROM ps_eksporty e LEFT JOIN ps_eksporty_przebiegi p USING (nr_eksportu)
+         WHERE e.nr_eksportu = :0)sql",
+                                      run);
+    if (entry.IsEmpty() || !entry.Value(0, 0).AsBool())
+        throw RunTakenOver(QString("Eksport nr %1 został wycofany przez inną stację jako przerwany.").arg(run));
+    return entry.Value(0, 1).AsInt();
 }
 
 bool Finish(int run, const char* status, const char* confirmation)
 {
+    // The entry goes only while it names this session, and the journal with it. Its session's start is compared too:
+    // a process number may come round again. A station that undoes the run clears the entry's session, so that a
+    // Finish waiting for its lock finds it so; the status is asked again for the same reason.
     return db::Execute(R"sql(
-        WITH znaczniki AS (DELETE FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0),
-             przebieg AS (DELETE FROM ps_eksporty_przebiegi WHERE nr_eksportu = :0)
+        WITH przebieg AS (
+                DELETE FROM ps_eksporty_przebiegi p USING pg_stat_activity a
+                 WHERE p.nr_eksportu = :0 AND a.pid = pg_backend_pid() AND p.sesja = a.pid
+                   AND p.sesja_od = a.backend_start
+                RETURNING p.nr_eksportu),
+             znaczniki AS (DELETE FROM ps_eksporty_znaczniki WHERE nr_eksportu IN (SELECT nr_eksportu FROM przebieg))
         UPDATE ps_eksporty SET status = :1, potw_status = coalesce(:2, potw_status)
-         WHERE nr_eksportu = :0 AND status = 'T')sql",
+         WHERE nr_eksportu IN (SELECT nr_eksportu FROM przebieg) AND status = 'T')sql",
                        run, status, confirmation ? Variant(confirmation) : Variant::Null()) == 1;
 }
 
 void Undo(const ExportFormat& format, int run, const char* status, const char* confirmation)
 {
     db::InTransaction([&] {
-        // In the format's order: a format marks what holds a unit before its parts, whose triggers may look at it.
-        for (const MarkSpec& mark : format.marks)
-            db::Run(ForRun(UndoStatement(mark), run, mark.name));
-        if (db::Exists(R"sql(SELECT FROM ps_eksporty_znaczniki WHERE nr_eksportu = :0)sql", run))
-            throw Error(QString("Eksport nr %1 ma oznaczenia, których komunikat %2 %3 nie zna.")
-                            .arg(run)
-                            .arg(format.type, format.version));
+        TakeBackMarks(format, run);
         db::Execute(R"sql(
             WITH przebieg AS (DELETE FROM ps_eksporty_przebiegi WHERE nr_eksportu = :0)
             UPDATE ps_eksporty SET status = :1, potw_status = coalesce(:2, potw_status)
@@ -188,7 +231,7 @@ QStringList UndoAbandoned(const ExportFormat& format)
 {
     // A run whose entry is locked is in the middle of a batch, so its station is there. Another user's session shows
     // its process but not its start: a process number that came round again keeps a dead run waiting, never takes a
-    // live one for dead.
+    // live one for dead. An entry without a session is of a run undone already, whose files are still to remove.
     const auto abandoned = [&] {
         return db::Rows(R"sql(
             SELECT p.nr_eksportu, p.plik FROM ps_eksporty_przebiegi p JOIN ps_eksporty e USING (nr_eksportu)
@@ -204,18 +247,30 @@ QStringList UndoAbandoned(const ExportFormat& format)
     if (abandoned().IsEmpty())
         return {};
     QStringList undone;
+    std::vector<std::pair<int, QString>> files;
     db::InTransaction([&] {
         const db::Result runs = abandoned();
         for (const db::Row& row : runs) {
             const int run = row[0].AsInt();
-            const QString path = row[1].AsString();
-            for (const QString& file : {path + ".part", path})
-                if (QFile::exists(file) && !QFile::remove(file))
-                    throw Error(QString("[Błąd]  Nie udało się usunąć pliku: %1").arg(file));
-            Undo(format, run);
+            TakeBackMarks(format, run);
+            // The entry stays, without a session, until the files are gone.
+            db::Execute(R"sql(
+                WITH przebieg AS (UPDATE ps_eksporty_przebiegi SET sesja = NULL WHERE nr_eksportu = :0)
+                UPDATE ps_eksporty SET status = 'B' WHERE nr_eksportu = :0 AND status = 'T')sql",
+                        run);
+            files.emplace_back(run, row[1].AsString());
             undone << QString("Wycofano oznaczenia przerwanego eksportu nr %1.").arg(run);
         }
     });
+    // Only once the undo is stored: its station may have been only cut off, and a run that got its session back before
+    // this transaction ended goes on to keep its file. A file that cannot be removed keeps its entry, and the next run
+    // of the type tries again.
+    for (const auto& [run, path] : files) {
+        for (const QString& file : {path + ".part", path})
+            if (!QFile::remove(file) && QFile::exists(file))
+                throw Error(QString("[Błąd]  Nie udało się usunąć pliku: %1").arg(file));
+        db::Execute(R"sql(DELETE FROM ps_eksporty_przebiegi WHERE nr_eksportu = :0 AND sesja IS NULL)sql", run);
+    }
     return undone;
 }
 

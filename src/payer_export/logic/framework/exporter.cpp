@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace export_engine;
 
@@ -307,6 +308,21 @@ void TRN_Eksporty::OpenLogRow()
         ExportJournal::Open(exportNo_, QFileInfo(outputPath_).absoluteFilePath());
     });
     rowOpened_ = !checkOnly_;
+    if (rowOpened_)
+        retake_ = db::DefaultConnection().reopened.Subscribe([this] { RetakeRun(); });
+}
+
+void TRN_Eksporty::RetakeRun()
+{
+    // Told once: what the run does after that, its undo included, finds nothing of its own left to change.
+    if (takenOver_)
+        return;
+    try {
+        ExportJournal::Retake(exportNo_);
+    } catch (const RunTakenOver&) {
+        takenOver_ = true;
+        throw;
+    }
 }
 
 AttributeValues TRN_Eksporty::HeaderValues() const
@@ -375,7 +391,10 @@ void TRN_Eksporty::RunAll(const ExportParameters& parameters)
 {
     const QString givenPath = outputPath_;
     outcome_ = {};
-    rowOpened_ = anyMarked_ = false;
+    rowOpened_ = anyMarked_ = takenOver_ = false;
+    journalled_ = 0;
+    // Whatever ends the run, a later reopen of the connection has nothing of it to take back.
+    const auto released = qScopeGuard([this] { retake_.reset(); });
     discarded_.reset();
     file_.reset();
     schemas_.reset();
@@ -475,6 +494,8 @@ void TRN_Eksporty::Fail(const QString& text)
 
 void TRN_Eksporty::Abandon(const char* status, const char* confirmation)
 {
+    // Its undo runs on whatever session it finds.
+    retake_.reset();
     TakeBackFiles();
     if (rowOpened_)
         ExportJournal::Undo(format_, exportNo_, status, confirmation);

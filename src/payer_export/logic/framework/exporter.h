@@ -264,7 +264,15 @@ private:
     void SendAhead(std::vector<Written> units, int next, int count);
     /// Waits for the marks sent ahead; a batch whose marks failed goes again on its own.
     void SettleAhead();
-    void MarkBatch(const PendingMarks& marks, bool withRunMarks);
+    /// Gives how many rows of the journal the batch wrote.
+    int MarkBatch(const PendingMarks& marks, bool withRunMarks);
+    /// Whether the marks whose transaction failed with `failure` are stored all the same: the server could not confirm
+    /// its commit, and the run's journal holds more than it did. Raises when the journal cannot be read; the run then
+    /// fails and is undone from it, whatever landed.
+    bool MarksLanded(const std::exception_ptr& failure);
+    /// On a reopened connection: the run's entry names the new session, or the run is told that another station has
+    /// undone it meanwhile.
+    void RetakeRun();
     /// Puts the units' text into the file and marks them, leaving out the units whose rows changed meanwhile.
     void WriteBatch(std::vector<Written> units);
     /// After the marks of `units` failed with `failure`, reports the units that it leaves out, and whether the others
@@ -330,6 +338,8 @@ private:
         std::vector<db::Result> rest;
         bool read = false;
         bool restRead = false;
+        /// The rows of the journal that the marks wrote, once their transaction is committed.
+        int journalled = 0;
     };
     struct Ready {
         int first = -1;
@@ -339,6 +349,11 @@ private:
     Ready ready_;
     std::unique_ptr<db::Connection> reader_;
     std::unique_ptr<db::Connection> secondReader_;
+    /// The rows of the run's journal that its committed batches wrote.
+    int journalled_ = 0;
+    /// Held while the run's row is open.
+    Subscription retake_;
+    bool takenOver_ = false;
     PendingMarks unitMarks_;
     PendingMarks runMarks_;
     std::vector<Group> openGroups_;

@@ -413,7 +413,7 @@ void TRN_Eksporty::SendAhead(std::vector<Written> units, int next, int count)
         ahead_.work = db::DefaultConnection().RunAhead(
             [this, marks = std::move(marks), withRunMarks, read = reader_ ? nullptr : std::function<void()>(read)] {
                 if (marks)
-                    MarkBatch(*marks, withRunMarks);
+                    ahead_.journalled = MarkBatch(*marks, withRunMarks);
                 if (read)
                     read();
             });
@@ -443,7 +443,9 @@ void TRN_Eksporty::SettleAhead()
     }
     if (sent.units.empty())
         return;
-    if (!failure) {
+    if (!failure)
+        journalled_ += sent.journalled;
+    if (!failure || MarksLanded(failure)) {
         anyMarked_ = true;
         return;
     }
@@ -455,14 +457,34 @@ void TRN_Eksporty::SettleAhead()
         WriteBatch(std::move(sent.units));
 }
 
-void TRN_Eksporty::MarkBatch(const PendingMarks& marks, bool withRunMarks)
+int TRN_Eksporty::MarkBatch(const PendingMarks& marks, bool withRunMarks)
 {
-    db::InTransaction([&] {
+    return db::InTransaction([&] {
         ExportJournal::Claim(exportNo_);
-        ExportJournal::Apply(format_, exportNo_, marks);
+        int journalled = ExportJournal::Apply(format_, exportNo_, marks);
         if (withRunMarks)
-            ExportJournal::Apply(format_, exportNo_, runMarks_);
+            journalled += ExportJournal::Apply(format_, exportNo_, runMarks_);
+        return journalled;
     });
+}
+
+bool TRN_Eksporty::MarksLanded(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::ConnectionError& lost) {
+        if (!lost.IsUnconfirmed())
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    // A batch's marks and their journal are one transaction: of the journal's rows, only the batch's own can have come
+    // since the last batch that was committed.
+    const int journalled = ExportJournal::Journalled(exportNo_);
+    if (journalled == journalled_)
+        return false;
+    journalled_ = journalled;
+    return true;
 }
 
 void TRN_Eksporty::WriteBatch(std::vector<Written> units)
@@ -482,13 +504,18 @@ void TRN_Eksporty::WriteBatch(std::vector<Written> units)
         if (!anyMarked_ && !format_.markingNotice.isEmpty())
             Report(ProgressKind::Information, format_.markingNotice);
         try {
-            MarkBatch(marks, !anyMarked_);
+            journalled_ += MarkBatch(marks, !anyMarked_);
             anyMarked_ = true;
             tally_.kept += int(units.size());
             return;
         } catch (const RunTakenOver&) {
             throw;
         } catch (const std::exception&) {
+            if (MarksLanded(std::current_exception())) {
+                anyMarked_ = true;
+                tally_.kept += int(units.size());
+                return;
+            }
             // Nothing of the batch is marked, so nothing of it may stay in the file.
             file_->TruncateTo(before);
             openGroups_ = groupsBefore;
