@@ -468,7 +468,8 @@ TEST_F(Importer, ALogRowWhoseCommitIsLostWhileAnotherDeskTakesTheMessageEndsWith
                               "stanowisko. Import został przerwany.";
     const auto waiting = [](db::Connection& desk) {
         return desk
-            .Run(db::Statement("SELECT EXISTS (SELECT FROM pg_locks WHERE locktype = 'advisory' AND NOT granted)"))
+            .Run(db::Statement("SELECT EXISTS (SELECT FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+                               "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()))"))
             .Value(0, 0)
             .AsBool();
     };
@@ -549,7 +550,8 @@ TEST_F(Importer, ARunTakesItsMessageAgainFromItsOwnEarlierSessionThatTheServerSt
     const auto holders = [&] {
         return watcher
             .Run(db::Statement("SELECT string_agg(CAST(pid AS text), ' ') FROM pg_locks "
-                               "WHERE locktype = 'advisory' AND granted"))
+                               "WHERE locktype = 'advisory' AND granted AND database = "
+                               "(SELECT oid FROM pg_database WHERE datname = current_database())"))
             .Value(0, 0)
             .AsString();
     };

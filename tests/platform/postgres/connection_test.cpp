@@ -380,7 +380,10 @@ TEST_F(Postgres, AReopenEndsTheDesksOwnEarlierSessionSoThatOnlyAnotherDeskHoldsI
             throw Error("Użytkownik jest już zalogowany do aplikacji.");
     };
     const auto holders = [] {
-        return db::Scalar<int>("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 79");
+        return db::Scalar<int>(R"sql(
+            SELECT count(*) FROM pg_locks
+             WHERE locktype = 'advisory' AND objid = 79
+               AND database = (SELECT oid FROM pg_database WHERE datname = current_database()))sql");
     };
     Insert(1);
     struct Case {
