@@ -85,10 +85,11 @@ TEST_F(WaitingListMessage, AMonthOfQueues)
     const qsizetype entries = text.count("<oczekujacy");
     ReportFigure("payer export: LIOCZ entries in the file", entries);
     // Four reads a batch of queues and the transaction of its marks (the claim, the queues, their statistics and every
-    // entry), beside the run's row, its journal, the look for abandoned runs and the readers' sessions.
+    // entry, and the transaction's id asked before its commit), beside the run's row, its journal, the look for
+    // abandoned runs and the readers' sessions.
     const int queues = db::Scalar<int>("SELECT count(*) FROM kolejka");
     const int batchSize = TEksportLIOCZ_3_1_2::Format312().batchSize;
-    EXPECT_LE(exported.statements, 12 + (queues + batchSize - 1) / batchSize * 10);
+    EXPECT_LE(exported.statements, 12 + (queues + batchSize - 1) / batchSize * 11);
     ReportFigure("payer export: LIOCZ, entries a second (limit 5,000)", entries / exported.milliseconds * 1000);
 
     // What the run reads: the queues, their statistics of the month, the persons lists' entries with their patients

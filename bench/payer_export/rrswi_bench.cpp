@@ -79,9 +79,9 @@ TEST_F(SettlementReport, AMonthOfPositions)
         "SELECT count(*) FROM ps_rozliczenia WHERE status_potw = 'W' AND rok_rozl = 2010 AND miesiac_rozl = 3");
     EXPECT_GT(sent, 0);
     ReportFigure("payer export: RRSWI positions in the file", sent);
-    // The selection once, then a batch of 1,000 in one transaction of its marks; beside them the run's row, its
-    // journal and the undoing of abandoned runs.
-    EXPECT_LE(exported.statements, 24 + (sent / 1000 + 1) * 4);
+    // The selection once, then a batch of 1,000 in one transaction of its marks, whose id is asked before its commit;
+    // beside them the run's row, its journal and the undoing of abandoned runs.
+    EXPECT_LE(exported.statements, 24 + (sent / 1000 + 1) * 5);
 
     ReportFigure("payer export: RRSWI, positions a second (limit 5,000)", sent / exported.milliseconds * 1000);
 
