@@ -1,0 +1,110 @@
+// New positions for three selected visits at once, with the connection lost at each statement of the accept in turn.
+// The clerk is told the truth, each visit gets its position once or none of them does, and accepting again adds
+// nothing twice.
+#include "positions_fixture.h"
+
+#include "settlement/forms/positions/position_dialog.h"
+#include "support/screens/form_driver.h"
+#include "support/statement_losses.h"
+
+#include <iostream>
+
+namespace {
+
+class PositionSetLosses : public PositionsTest {
+protected:
+    PositionSetLosses()
+    {
+        db::Execute(R"(
+            INSERT INTO pacjent (id_pac, nazwisko, imiona, kod_kasa_ch) VALUES (2, 'Kowalski', 'Jan', '07');
+            INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00'), (12, 1, '2012-03-09 10:00'))");
+    }
+
+    static DrivenForm<TfROZLRozliczenie_aux> Open()
+    {
+        const PositionOpening opening{.position = Variant::Null(),
+                                      .visit = kVisit,
+                                      .year = 2012,
+                                      .visitStart = QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
+                                      .visitEnd = QDateTime(QDate(2012, 3, 5), QTime(9, 0)),
+                                      .patient = kAnna,
+                                      .cell = "POR1",
+                                      .defaults = {.cell = "POR1"},
+                                      .lifeSaving = "N",
+                                      .selectedVisits = {{kVisit, kAnna, {2012, 3, 5}},
+                                                         {11, 2, {2012, 3, 7}},
+                                                         {12, kAnna, {2012, 3, 9}}}};
+        return OpenForm<TfROZLRozliczenie_aux>(
+            opening.For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete));
+    }
+
+    static void Type(DrivenForm<TfROZLRozliczenie_aux>& form)
+    {
+        form->Field("umowa_nr") = "U-NEW";
+        form->Field("kod_prod") = "P1";
+        form->Field("wyroznik") = 1;
+        form->Field("kod_jedn") = "J1";
+    }
+
+    static QString Stored()
+    {
+        return RowsText("SELECT id_opi, count(*) FROM ps_rozliczenia GROUP BY id_opi ORDER BY id_opi");
+    }
+
+    /// After a set is written the dialog shows one position of it, no longer the set.
+    static bool ShowsTheSetWritten(DrivenForm<TfROZLRozliczenie_aux>& form)
+    {
+        return form.IsOpen() && form->GetFormTitle() == "Pozycja rozliczeniowa" &&
+               !form->Field("id_rozliczenia").IsBlank();
+    }
+};
+
+} // namespace
+
+TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesEachVisitOnePositionAfterARepeat)
+{
+    AllowMessage("");
+    int statements = 0;
+    const QString whole = "10|1; 11|1; 12|1";
+    {
+        auto form = Open();
+        Type(form);
+        const StatementCounter counter;
+        form.Press("F9");
+        Settle();
+        statements = counter.Count();
+        ASSERT_EQ(Stored(), whole);
+        ASSERT_TRUE(ShowsTheSetWritten(form));
+        std::cout << "New positions for three visits send " << statements << " statements:\n"
+                  << counter.Listing().toStdString() << '\n';
+    }
+    for (const Loss loss : kEveryLoss)
+        for (int statement = 1; statement <= statements; ++statement) {
+            SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
+            db::Execute("DELETE FROM ps_rozliczenia");
+            auto form = Open();
+            Type(form);
+            const std::size_t shown = ShownMessages().size();
+            {
+                const LossAt at(loss, statement);
+                form.Press("F9");
+                Settle();
+                ASSERT_TRUE(at.Happened());
+            }
+            const QString first = Stored();
+            const TrialOutcome outcome{.stored = first.isEmpty()   ? TrialOutcome::Stored::Nothing
+                                                 : first == whole ? TrialOutcome::Stored::Whole
+                                                                  : TrialOutcome::Stored::Part,
+                                       .saved = ShowsTheSetWritten(form),
+                                       .told = ShownSince(shown)};
+            EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
+            if (!outcome.saved) {
+                const std::size_t before = ShownMessages().size();
+                form.Press("F9");
+                Settle();
+                EXPECT_TRUE(ShowsTheSetWritten(form)) << ShownSince(before).toStdString();
+                EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
+            }
+            EXPECT_EQ(Stored(), whole);
+        }
+}
