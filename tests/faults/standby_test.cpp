@@ -348,7 +348,9 @@ private:
 void ExpectOnlyWordsOfTheSwitch(const QStringList& heard)
 {
     for (const QString& message : heard)
-        EXPECT_TRUE(message.contains("nie została potwierdzona") || message.contains("przełączany")) << message;
+        EXPECT_TRUE(message.contains("nie została potwierdzona") || message.contains("nie zostały zapisane") ||
+                    message.contains("przełączany"))
+            << message;
 }
 
 } // namespace

@@ -204,9 +204,10 @@ TEST_F(DeclarationAnswers, AConfirmationOfHundredsOfDeclarationsSendsAFewStateme
             [&] { ASSERT_TRUE(Import(message)) << report.join('\n').toStdString(); });
     });
     // The message held against another desk, the duplicate test, the log row with its number drawn under a lock in a
-    // transaction of its own (four), the transaction, the list, the batch's versions, declarations and problems, the
-    // commit, the outcome, the forwarding and the message let go.
-    EXPECT_EQ(statements, 16);
+    // transaction of its own (five, with the id of the transaction asked before its commit), the transaction, the
+    // list, the batch's versions, declarations and problems, the transaction's id and the commit, the outcome, the
+    // forwarding and the message let go.
+    EXPECT_EQ(statements, 18);
     EXPECT_EQ(RowsText("SELECT st_exp, kod_prod, count(*) FROM poz_deklaracja GROUP BY 1, 2 ORDER BY 1"),
               "B|01.0010.080.01|30; P|01.0010.080.01|270");
     EXPECT_EQ(RowsText("SELECT count(*) FROM ps_imp_tekst WHERE r_obiektu = 'D'"), "30");

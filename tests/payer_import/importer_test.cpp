@@ -245,7 +245,8 @@ TEST_F(Importer, AnAnswerLostOnItsWayLeavesTheRunOneLogRow)
             if (imported)
                 EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
             else
-                EXPECT_THAT(report.join('\n'), HasText("nie została potwierdzona"));
+                EXPECT_THAT(report.join('\n'),
+                            testing::AnyOf(HasText("nie została potwierdzona"), HasText("nie zostały zapisane")));
         }
     }
 

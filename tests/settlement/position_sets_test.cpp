@@ -13,6 +13,8 @@ namespace {
 
 constexpr auto kLost = "Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została potwierdzona; "
                        "spróbuj ją powtórzyć.";
+constexpr auto kNotStored = "Utracono połączenie z serwerem bazy danych. Zmiany nie zostały zapisane; spróbuj je "
+                            "powtórzyć.";
 
 /// Anna's positions of March under both contracts and models: one open and one confirmed of each, the plan's price
 /// then raised to 12.00, so that a recalculation changes every one of them.
@@ -248,9 +250,11 @@ TEST_F(PositionSets, ALostConnectionLeavesAllOrNothing)
             SCOPED_TRACE(statement);
             Stage();
             // The run tells which position it was at when the connection went, if any.
-            AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu  ( %1 ) ").arg(kLost));
-            for (const int position : positions_)
-                AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu %1 ( %2 ) ").arg(position).arg(kLost));
+            for (const char* lost : {kLost, kNotStored}) {
+                AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu  ( %1 ) ").arg(lost));
+                for (const int position : positions_)
+                    AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu %1 ( %2 ) ").arg(position).arg(lost));
+            }
             {
                 const CutBeforeStatement cut(statement);
                 try {

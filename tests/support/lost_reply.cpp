@@ -70,9 +70,10 @@ public:
     }
 
     QString Folder() const { return folder_.path(); }
-    void LoseNextReply(bool refuseOnce)
+    void LoseNextReply(After after)
     {
-        refuseOnce_ = refuseOnce;
+        refuseOnce_ = after == After::RefusesOnce;
+        keepServer_ = after == After::LeavesServerSession;
         armed_ = true;
     }
     bool Lost() const { return lost_; }
@@ -80,6 +81,8 @@ public:
 private:
     struct Pair {
         int desk = -1, server = -1;
+        /// The server's end stays open after the desk's is closed.
+        bool keepServer = false;
         /// The part of the reply being lost that has come so far.
         QByteArray held;
     };
@@ -109,7 +112,10 @@ private:
                     open = Answer(pair);
                 if (!open) {
                     close(pair.desk);
-                    close(pair.server);
+                    if (pair.keepServer)
+                        kept_.push_back(pair.server);
+                    else
+                        close(pair.server);
                     pair.desk = pair.server = -1;
                 }
             }
@@ -136,6 +142,8 @@ private:
             close(pair.desk);
             close(pair.server);
         }
+        for (const int server : kept_)
+            close(server);
     }
 
     static bool Pass(int from, int to)
@@ -166,6 +174,7 @@ private:
             const char type = pair.held[0];
             pair.held.remove(0, length);
             if (type == 'Z') {
+                pair.keepServer = keepServer_;
                 armed_ = false;
                 lost_ = true;
                 return false;
@@ -178,7 +187,9 @@ private:
     const QString target_, own_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> armed_ = false, lost_ = false, refuseOnce_ = false;
+    std::atomic<bool> armed_ = false, lost_ = false, refuseOnce_ = false, keepServer_ = false;
+    /// The server's ends of the connections lost at the desk's end only.
+    std::vector<int> kept_;
     std::thread thread_;
 };
 
@@ -192,7 +203,7 @@ LoseReply::LoseReply(std::function<bool(const db::Statement&)> which, After afte
         if (armed_ || !which(sent))
             return;
         armed_ = true;
-        link_->LoseNextReply(after == After::RefusesOnce);
+        link_->LoseNextReply(after);
     });
 }
 

@@ -20,6 +20,9 @@ public:
         /// The first connection tried after the loss is refused, as by a server that cannot be reached for a moment:
         /// the desk cannot ask what became of the statement. Those after it go through.
         RefusesOnce,
+        /// The link goes down at the desk's end only, as when a cable is pulled: the server keeps the session, with
+        /// whatever it holds, until it is ended. The next connection goes through.
+        LeavesServerSession,
     };
 
     explicit LoseReply(std::function<bool(const db::Statement&)> which, After after = After::Reconnects);

@@ -62,10 +62,38 @@ void CountWait(qint64 nanoseconds)
 constexpr auto kSwitchingOver = "Serwer bazy danych jest właśnie przełączany albo uruchamiany i chwilowo nie przyjmuje "
                                 "zmian. Spróbuj ponownie za chwilę; jeśli to się powtarza, zgłoś to administratorowi.";
 
-[[noreturn]] void ThrowConnectionLost()
+constexpr auto kUnconfirmed = "Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została "
+                              "potwierdzona; spróbuj ją powtórzyć.";
+constexpr auto kNotStored = "Utracono połączenie z serwerem bazy danych. Zmiany nie zostały zapisane; spróbuj je "
+                            "powtórzyć.";
+
+[[noreturn]] void ThrowConnectionLost(ConnectionError::Fate fate)
 {
-    throw ConnectionError("Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została potwierdzona; "
-                          "spróbuj ją powtórzyć.");
+    throw ConnectionError(QString::fromUtf8(fate == ConnectionError::Fate::NotStored ? kNotStored : kUnconfirmed),
+                          fate);
+}
+
+/// Nothing is done by a lost BEGIN: it may be sent again over a new session.
+bool OnlyBegins(const Statement& statement)
+{
+    static const QRegularExpression kBegin(R"(^\s*(BEGIN|START\s+TRANSACTION)\b[^;]*;?\s*$)",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return kBegin.match(statement.text).hasMatch();
+}
+
+/// One cell of a statement of the connection's own, or nothing where it failed.
+std::optional<QByteArray> AskPlainly(PGconn* handle, const char* sql, const std::vector<QByteArray>& values = {})
+{
+    std::vector<const char*> pointers;
+    for (const QByteArray& value : values)
+        pointers.push_back(value.constData());
+    PGresult* answer = PQexecParams(handle, sql, static_cast<int>(pointers.size()), nullptr,
+                                    pointers.empty() ? nullptr : pointers.data(), nullptr, nullptr, 0);
+    std::optional<QByteArray> cell;
+    if (PQresultStatus(answer) == PGRES_TUPLES_OK && PQntuples(answer) > 0 && PQnfields(answer) > 0)
+        cell = PQgetisnull(answer, 0, 0) ? QByteArray() : QByteArray(PQgetvalue(answer, 0, 0));
+    PQclear(answer);
+    return cell;
 }
 
 DatabaseError ErrorOf(const PGresult* answer)
@@ -266,8 +294,23 @@ void Connection::Open()
     }
     PQsetNoticeProcessor(
         opened, [](void*, const char*) {}, nullptr);
+    // A session that we closed ourselves is gone; one that was lost may still be there on the server.
+    if (handle_ && session_.pid != 0)
+        earlier_ = session_;
     PQfinish(std::exchange(handle_, opened));
     prepared_.clear();
+    session_ = {.pid = PQbackendPID(handle_)};
+    // The cluster's own number and its postmaster's start tell a restart or a promoted standby from the same run.
+    const std::optional<QByteArray> identity = AskPlainly(handle_, R"sql(
+        SELECT (extract(epoch FROM a.backend_start) * 1000000)::bigint || '|' || c.system_identifier || '|' ||
+               (extract(epoch FROM pg_postmaster_start_time()) * 1000000)::bigint || '|' || pg_is_in_recovery()
+          FROM pg_stat_activity a, pg_control_system() c
+         WHERE a.pid = pg_backend_pid())sql");
+    if (const QList<QByteArray> parts = identity.value_or(QByteArray()).split('|'); parts.size() == 4) {
+        session_.started = parts[0];
+        session_.server = parts[1] + '|' + parts[2];
+        session_.inRecovery = parts[3] == "true";
+    }
     idle_.start();
 }
 
@@ -292,7 +335,7 @@ void Connection::EnsureOpen()
 {
     // Going on over a new connection would commit the rest of the transaction without its beginning.
     if (lostInTransaction_)
-        ThrowConnectionLost();
+        ThrowConnectionLost(ConnectionError::Fate::NotStored);
     // The first read takes the server's farewell, the second finds the socket closed.
     if (!IsTransactionOpen() && idle_.hasExpired(kIdleMilliseconds) && PQconsumeInput(handle_))
         PQconsumeInput(handle_);
@@ -302,9 +345,36 @@ void Connection::EnsureOpen()
     }
 }
 
+void Connection::Reopened()
+{
+    EndEarlierSession();
+    CallListeners();
+}
+
+/// A desk notices a lost link a second or two before the server does, and meanwhile the server keeps the earlier
+/// session with all it holds (the logon lock, an import's message): that session is ours, and it is ended before
+/// anything is put back. Only the same process of the same start and role is ended, on the same server.
+void Connection::EndEarlierSession()
+{
+    if (!earlier_)
+        return;
+    if (earlier_->server.isEmpty() || earlier_->server != session_.server || earlier_->started.isEmpty()) {
+        earlier_.reset();
+        return;
+    }
+    const std::optional<QByteArray> ended = AskPlainly(handle_, R"sql(
+        SELECT coalesce(bool_and(pg_terminate_backend(pid, 5000)), true)
+          FROM pg_stat_activity
+         WHERE pid = $1 AND (extract(epoch FROM backend_start) * 1000000)::bigint = $2::bigint
+           AND usename = session_user)sql",
+                                                       {QByteArray::number(earlier_->pid), earlier_->started});
+    if (ended == "t")
+        earlier_.reset();
+}
+
 /// A new session that the program refuses (its user has meanwhile logged on at another desk, say) is not kept: the
 /// next statement tries again rather than go on without what the session was to hold.
-void Connection::Reopened()
+void Connection::CallListeners()
 {
     try {
         reopened();
@@ -315,6 +385,35 @@ void Connection::Reopened()
     }
 }
 
+/// A transaction id names the same transaction only on the server that gave it, in the same run of it: after a
+/// restart or a promotion it may be another's. While the lost session could not be ended, its transaction may still
+/// be committing.
+Connection::CommitFate Connection::AskFate(const QByteArray& xid)
+{
+    const SessionIdentity lost = session_;
+    try {
+        Open();
+    } catch (const ConnectionError&) {
+        return CommitFate::Unknown;
+    }
+    EndEarlierSession();
+    CommitFate fate = CommitFate::Unknown;
+    if (!lost.server.isEmpty() && session_.server == lost.server && !session_.inRecovery && !earlier_) {
+        const std::optional<QByteArray> status = AskPlainly(handle_, R"sql(SELECT pg_xact_status($1::xid8))sql", {xid});
+        if (status == "committed")
+            fate = CommitFate::Committed;
+        else if (status == "aborted")
+            fate = CommitFate::Aborted;
+    }
+    idle_.start();
+    try {
+        CallListeners();
+    } catch (...) {
+        // The session is closed again, and the next statement meets the refusal.
+    }
+    return fate;
+}
+
 Result Connection::Checked(pg_result* answer, bool wasInTransaction)
 {
     idle_.start();
@@ -323,8 +422,9 @@ Result Connection::Checked(pg_result* answer, bool wasInTransaction)
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY)
         return result;
     if (!IsAlive()) {
+        // The server rolls back what a lost session left open; a statement outside a transaction may have been done.
         lostInTransaction_ = wasInTransaction;
-        ThrowConnectionLost();
+        ThrowConnectionLost(wasInTransaction ? ConnectionError::Fate::NotStored : ConnectionError::Fate::Unconfirmed);
     }
     DatabaseError error = ErrorOf(answer);
     // A standby refuses every change until it is promoted.
@@ -395,9 +495,15 @@ Result Connection::Send(const Statement& statement, Resend resend)
     CountWait(waited);
     Answered(statement, waited);
     if (!wasInTransaction && resend == Resend::IfReading && !IsAlive() && PQresultStatus(answer) != PGRES_TUPLES_OK &&
-        PQresultStatus(answer) != PGRES_COMMAND_OK && !ControlsTransactions(statement)) {
-        PQclear(answer);
-        return ReadAgain(wire);
+        PQresultStatus(answer) != PGRES_COMMAND_OK) {
+        if (OnlyBegins(statement)) {
+            PQclear(answer);
+            return BeginAgain(statement);
+        }
+        if (!ControlsTransactions(statement)) {
+            PQclear(answer);
+            return ReadAgain(wire);
+        }
     }
     return Checked(answer, wasInTransaction);
 }
@@ -425,7 +531,7 @@ Result Connection::ReadAgain(const WireStatement& wire)
     };
     idle_.start();
     if (!plain("BEGIN READ ONLY"))
-        ThrowConnectionLost();
+        ThrowConnectionLost(ConnectionError::Fate::Unconfirmed);
     const std::vector<const char*> values = wire.ValuePointers();
     // Unlike PQexec, this refuses a text of several statements, one of which might end the read-only transaction.
     PGresult* read = PQexecParams(handle_, wire.text.constData(), static_cast<int>(values.size()), nullptr,
@@ -438,13 +544,20 @@ Result Connection::ReadAgain(const WireStatement& wire)
     CountWait(idle_.nsecsElapsed());
     idle_.start();
     if (!ended || !IsAlive())
-        ThrowConnectionLost();
+        ThrowConnectionLost(ConnectionError::Fate::Unconfirmed);
     if (done)
         return answer;
     // A change, several statements in one text, or another refusal of a read-only transaction.
     if (error.SqlState().startsWith(u"25") || error.SqlState() == u"42601")
-        ThrowConnectionLost();
+        ThrowConnectionLost(ConnectionError::Fate::Unconfirmed);
     throw error;
+}
+
+/// The session had ended before the BEGIN reached it: a new one begins the transaction, and only its loss counts.
+Result Connection::BeginAgain(const Statement& statement)
+{
+    EnsureOpen();
+    return Send(statement, Resend::Never);
 }
 
 Result Connection::Run(const Statement& statement)
@@ -492,7 +605,7 @@ void Connection::Begin()
     if (IsTransactionOpen())
         throw Error("Już istnieje otwarta transakcja na tym połączeniu.");
     ForgetSavepoints();
-    Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"), Resend::Never);
+    Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"));
     untouched_ = true;
 }
 
@@ -500,13 +613,39 @@ void Connection::Commit()
 {
     if (!IsTransactionOpen())
         return;
+    // Known before the COMMIT, so that its fate can be asked if the answer is lost; empty where nothing was written.
+    QByteArray xid;
+    bool committing = false;
     try {
         // The server would answer COMMIT by rolling back, and report no error.
         if (PQtransactionStatus(handle_) == PQTRANS_INERROR)
             throw DatabaseError(
                 "Zmiany nie zostały zapisane, gdyż jedna z operacji w transakcji zakończyła się błędem.", "25P02");
+        const bool sentAnything = !untouched_;
         ForgetSavepoints();
+        if (sentAnything) {
+            const Result id = Send(Statement(R"sql(SELECT pg_current_xact_id_if_assigned())sql"));
+            if (!id.IsEmpty() && !id.IsNull(0, 0))
+            {
+                const std::string_view text = id.RawText(0, 0);
+                xid = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+            }
+        }
+        committing = true;
         Send(Statement("COMMIT"));
+    } catch (const ConnectionError&) {
+        if (!committing || IsAlive() || !lostInTransaction_) {
+            Rollback();
+            throw;
+        }
+        // A transaction that wrote nothing has nothing to lose.
+        const CommitFate fate = xid.isEmpty() ? CommitFate::Committed : AskFate(xid);
+        lostInTransaction_ = false;
+        if (fate != CommitFate::Committed) {
+            Undo(0);
+            ThrowConnectionLost(fate == CommitFate::Aborted ? ConnectionError::Fate::NotStored
+                                                            : ConnectionError::Fate::Unconfirmed);
+        }
     } catch (...) {
         Rollback();
         throw;

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QMap>
 
+#include <optional>
+
 struct pg_conn;
 
 namespace db {
@@ -63,8 +65,12 @@ public:
 
     /// Also true of a transaction that has failed or lost its connection, until it is rolled back.
     bool IsTransactionOpen() const;
+    /// A BEGIN lost with a session that had already ended is sent again over a new one: nothing was done yet.
     void Begin();
-    /// Does nothing when no transaction is open. One that has failed is rolled back, and that raises.
+    /// Does nothing when no transaction is open. One that has failed is rolled back, and that raises. When the answer
+    /// to COMMIT is lost, the server is asked over a new session whether the transaction committed: if it did, this
+    /// returns as if the answer had come; if not, it raises ConnectionError::Fate::NotStored; only where the server
+    /// cannot tell (it cannot be reached, or it is not the same server in the same run) Fate::Unconfirmed.
     void Commit();
     void Rollback();
 
@@ -77,18 +83,35 @@ public:
 
     /// The connection was opened again after a loss: whatever lived in the server's session is gone, and each
     /// listener puts back what it kept there (the logon lock, an import's hold of its message) before the statement
-    /// that opened it is sent. A listener that raises refuses the new session, which is closed again, and the
-    /// statement fails with that error; the listeners after it are not called.
+    /// that opened it is sent. The desk's own earlier session has been ended by then, if the server still had it, so
+    /// only another desk's hold refuses. A listener that raises refuses the new session, which is closed again, and
+    /// the statement fails with that error; the listeners after it are not called.
     Broadcast<> reopened;
 
 private:
     friend class Ahead;
 
+    /// Which session of which server: what tells, after a loss, whether the server that answers is the one that
+    /// had the lost session, and which of its sessions that was.
+    struct SessionIdentity {
+        int pid = 0;
+        QByteArray started;
+        /// The cluster and the start of its postmaster: a transaction id means the same transaction only there.
+        QByteArray server;
+        bool inRecovery = false;
+    };
+    enum class CommitFate { Committed, Aborted, Unknown };
+
     /// Waits for the work run ahead, and takes the connection back from its thread.
     void Settle();
     void Open();
     void EnsureOpen();
+    /// Ends the desk's own lost session, then lets the listeners put back what it held.
     void Reopened();
+    void EndEarlierSession();
+    void CallListeners();
+    /// Asks a new session what became of the transaction `xid` of the lost one.
+    CommitFate AskFate(const QByteArray& xid);
     bool IsAlive() const;
     bool IsStandby() const;
     /// Whether a read that meets a lost connection outside a transaction is sent again.
@@ -99,11 +122,15 @@ private:
     bool InnermostSavepointAtStart() const;
     void ForgetSavepoints();
     Result ReadAgain(const WireStatement& wire);
+    Result BeginAgain(const Statement& statement);
     Result Checked(pg_result* answer, bool wasInTransaction);
     void Undo(std::size_t keep);
 
     ConnectionSettings settings_;
     pg_conn* handle_ = nullptr;
+    SessionIdentity session_;
+    /// The session before the last reopen, until it is known to be gone.
+    std::optional<SessionIdentity> earlier_;
     /// The names of the repeated statements prepared on this session, by their text.
     QMap<QByteArray, QByteArray> prepared_;
     bool lostInTransaction_ = false;

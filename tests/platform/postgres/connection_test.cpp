@@ -1,4 +1,5 @@
 #include "support/database.h"
+#include "support/lost_reply.h"
 #include "support/expectations.h"
 #include "support/messages.h"
 
@@ -199,7 +200,13 @@ TEST_F(Postgres, AReadThatMeetsALostConnectionIsSentAgainButAChangeIsNot)
         {"a change", [] { Insert(2); }, false},
         {"a read that changes", [] { db::Scalar<int>("SELECT nextval('numer')"); }, false},
         {"two statements in one text", [] { db::Execute("SELECT 1; INSERT INTO osoba VALUES (3)"); }, false},
-        {"the start of a transaction", [] { db::Execute("begin transaction"); }, false},
+        // Nothing is done before the transaction's first statement: it begins again on a new session.
+        {"the start of a transaction",
+         [] {
+             db::Execute("begin transaction");
+             db::Execute("rollback");
+         },
+         true},
     };
     for (const auto& [what, statement, answered] : cases) {
         const CutBeforeStatement cut(1);
@@ -243,6 +250,162 @@ TEST_F(Postgres, AChangeWhoseConnectionCannotBeMadeAgainIsToldAsNotConfirmed)
     EXPECT_THAT(error, HasText("nie udało się go nawiązać ponownie"));
     EXPECT_THAT(error, HasText("Ostatnia operacja nie została potwierdzona"));
     EXPECT_EQ(Ids(), std::vector<int>{});
+}
+
+/// Bars new sessions of the test's database while it lives, as a server gone for good would.
+class NoNewSessions {
+public:
+    /// `name` is the test's database.
+    NoNewSessions(const TestDatabase& database, QString name)
+        : name_(std::move(name)), keeper_([&] {
+              // The database's own sessions may not bar new ones.
+              db::ConnectionSettings elsewhere = database.Settings();
+              elsewhere.database = "postgres";
+              return elsewhere;
+          }())
+    {
+        Allow(false);
+    }
+    NoNewSessions(const NoNewSessions&) = delete;
+    NoNewSessions& operator=(const NoNewSessions&) = delete;
+    ~NoNewSessions() { Allow(true); }
+
+private:
+    void Allow(bool allowed)
+    {
+        keeper_.Run(db::Statement(QString("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I ALLOW_CONNECTIONS %1', "
+                                          "'%2'); END $$")
+                                      .arg(allowed ? "true" : "false", name_)));
+    }
+
+    QString name_;
+    db::Connection keeper_;
+};
+
+/// What a save is told of a lost connection is what the server did with it: a commit whose answer was lost is asked
+/// after over a new session, and only where the server cannot be asked is the desk left unsure.
+TEST_F(Postgres, ASaveWhoseConnectionIsLostIsToldWhatTheServerDidWithIt)
+{
+    using Fate = db::ConnectionError::Fate;
+    const auto isCommit = [](const db::Statement& sent) { return sent.text == "COMMIT"; };
+    struct Case {
+        const char* moment;
+        std::function<std::shared_ptr<void>()> arrange;
+        /// Nothing when the save succeeds.
+        std::optional<Fate> fate;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the session ended while the desk was idle, before BEGIN",
+         [&] {
+             database.CutConnection();
+             return nullptr;
+         },
+         std::nullopt, true},
+        {"the answer to COMMIT lost after it committed",
+         [&] { return std::make_shared<LoseReply>(isCommit); }, std::nullopt, true},
+        {"the answer to COMMIT lost while the server still has the session",
+         [&] { return std::make_shared<LoseReply>(isCommit, LoseReply::After::LeavesServerSession); }, std::nullopt,
+         true},
+        {"the session ended before COMMIT reached it", [&] { return std::make_shared<CutBeforeStatement>(isCommit); },
+         Fate::NotStored, false},
+        {"the session ended within the transaction",
+         [&] {
+             return std::make_shared<CutBeforeStatement>(
+                 [](const db::Statement& sent) { return sent.text.startsWith("INSERT"); });
+         },
+         Fate::NotStored, false},
+        {"the answer to COMMIT lost, and the server out of reach for a moment",
+         [&] { return std::make_shared<LoseReply>(isCommit, LoseReply::After::RefusesOnce); }, Fate::Unconfirmed,
+         true},
+        {"the server gone for good before COMMIT",
+         [&] {
+             auto gone = std::make_shared<std::pair<std::shared_ptr<void>, Subscription>>();
+             const QString name = db::Scalar<QString>("SELECT current_database()");
+             gone->second = db::StatementTrace().Subscribe([&, name, gone = gone.get()](const db::Statement& sent) {
+                 if (gone->first || !isCommit(sent))
+                     return;
+                 database.CutConnection();
+                 gone->first = std::make_shared<NoNewSessions>(database, name);
+             });
+             return gone;
+         },
+         Fate::Unconfirmed, false},
+    };
+    int id = 0;
+    for (const auto& [moment, arrange, fate, stored] : cases) {
+        SCOPED_TRACE(moment);
+        ++id;
+        {
+            const std::shared_ptr<void> arranged = arrange();
+            const StatementCounter sent;
+            std::optional<db::ConnectionError> error;
+            try {
+                db::InTransaction([&] { Insert(id); });
+            } catch (const db::ConnectionError& lost) {
+                error = lost;
+            }
+            ASSERT_EQ(error.has_value(), fate.has_value()) << (error ? error->Message() : QString());
+            if (fate) {
+                EXPECT_EQ(error->GetFate(), *fate);
+                EXPECT_THAT(error->Message(), HasText(*fate == Fate::NotStored ? "Zmiany nie zostały zapisane"
+                                                                               : "nie została potwierdzona"));
+            }
+            EXPECT_FALSE(db::IsTransactionOpen());
+            // A save asks for its transaction's id before its COMMIT, so that the COMMIT's fate can be asked.
+            std::vector<QString> statements;
+            // Less the test's own, which cut the session and bar new ones.
+            for (const db::Statement& statement : sent.Statements())
+                if (!statement.text.contains("pg_terminate_backend") && !statement.text.contains("ALLOW_CONNECTIONS"))
+                    statements.push_back(statement.text);
+            const auto commit = std::find(statements.begin(), statements.end(), "COMMIT");
+            if (commit != statements.end()) {
+                ASSERT_NE(commit, statements.begin());
+                EXPECT_EQ(*(commit - 1), "SELECT pg_current_xact_id_if_assigned()") << sent.Listing();
+            }
+        }
+        EXPECT_EQ(db::Scalar<bool>("SELECT EXISTS (SELECT 1 FROM osoba WHERE id = :0)", id), stored);
+    }
+    // The connection goes on as before.
+    Insert(100);
+    EXPECT_EQ(Ids().back(), 100);
+}
+
+/// A desk notices a lost link before the server does, and the server keeps the desk's earlier session with what it
+/// holds: the desk ends that session itself on a reopen, so that only another desk's hold refuses it.
+TEST_F(Postgres, AReopenEndsTheDesksOwnEarlierSessionSoThatOnlyAnotherDeskHoldsItsLock)
+{
+    const auto takeLock = [] {
+        if (!db::Scalar<bool>("SELECT pg_try_advisory_lock(79)"))
+            throw Error("Użytkownik jest już zalogowany do aplikacji.");
+    };
+    const auto isRead = [](const db::Statement& sent) { return sent.text.startsWith("SELECT id FROM osoba"); };
+    const auto holders = [] {
+        return db::Scalar<int>("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 79");
+    };
+    Insert(1);
+    {
+        const LoseReply lose(isRead, LoseReply::After::LeavesServerSession);
+        takeLock();
+        const int earlier = db::DefaultConnection().SessionId();
+        const Subscription relock = db::DefaultConnection().reopened.Subscribe(takeLock);
+        EXPECT_EQ(Ids(), std::vector{1});
+        ASSERT_TRUE(lose.HasLost());
+        EXPECT_NE(db::DefaultConnection().SessionId(), earlier);
+        EXPECT_FALSE(db::Scalar<bool>("SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = :0)", earlier));
+        EXPECT_EQ(holders(), 1);
+        EXPECT_TRUE(db::Scalar<bool>(R"sql(
+            SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND objid = 79 AND pid = pg_backend_pid()))sql"));
+
+        // Another desk that takes the lock meanwhile is another desk: the reopen is refused, at each try.
+        db::Connection other(database.Settings());
+        database.CutConnection();
+        other.Run(db::Statement("SELECT pg_advisory_lock(79)"));
+        EXPECT_THAT(ErrorOf([&] { Ids(); }), HasText("jest już zalogowany"));
+        EXPECT_THAT(ErrorOf([&] { Ids(); }), HasText("jest już zalogowany"));
+        other.Run(db::Statement("SELECT pg_advisory_unlock(79)"));
+        EXPECT_EQ(Ids(), std::vector{1});
+    }
 }
 
 TEST_F(Postgres, ARepeatedStatementIsPreparedOnceAndSurvivesALostConnectionAndAFailedTransaction)

@@ -504,7 +504,7 @@ TEST_F(LostMachine, BothSidesLetGoOfALostMachineInSecondsAndALongStatementOnALiv
         server.RestoreLink();
     save.Wait();
 
-    EXPECT_THAT(saveError, HasText("nie została potwierdzona"));
+    EXPECT_THAT(saveError, HasText("Zmiany nie zostały zapisane"));
     ExpectAfterTheSilence("A save in flight failed",
                           saveFailed ? std::optional<Seconds>(*saveFailed - lost) : std::nullopt, kSaveLimit);
     ExpectAfterTheSilence("A second desk could log on as the same user", logon, kLogonLimit);
