@@ -66,7 +66,9 @@ TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesEachVisitOnePositionAfterA
     AllowMessage("");
     int statements = 0;
     const QString whole = "10|1; 11|1; 12|1";
-    {
+    // Counted once the dictionaries that the dialog reads are in memory, as they are for each trial.
+    for (int run = 0; run < 2; ++run) {
+        db::Execute("DELETE FROM ps_rozliczenia");
         auto form = Open();
         Type(form);
         const StatementCounter counter;
@@ -75,7 +77,8 @@ TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesEachVisitOnePositionAfterA
         statements = counter.Count();
         ASSERT_EQ(Stored(), whole);
         ASSERT_TRUE(ShowsTheSetWritten(form));
-        std::cout << "New positions for three visits send " << statements << " statements:\n"
+        if (run == 1)
+            std::cout << "New positions for three visits send " << statements << " statements:\n"
                   << counter.Listing().toStdString() << '\n';
     }
     for (const Loss loss : kEveryLoss)
