@@ -1,0 +1,136 @@
+// A coupon completed into a visit with two positions, with the connection lost at each statement of its save in
+// turn. The clerk is told the truth, the visit is stored whole or not at all, and saving again stores one visit, which
+// keeps its coupon and its positions.
+#include "visit_form_fixture.h"
+
+#include "settlement/logic/visits/visit_writes.h"
+#include "support/statement_losses.h"
+
+#include <gmock/gmock.h>
+
+#include <iostream>
+
+namespace {
+
+class VisitLosses : public VisitForm {
+protected:
+    static void Type(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    {
+        FillVisit(form);
+        AddPosition(*form);
+        AddPosition(*form);
+    }
+
+    /// The visits, their positions and final diagnoses, and the coupon with the visit that carries it.
+    static QString Stored()
+    {
+        return RowsText(R"(SELECT (SELECT count(*) FROM opieka), (SELECT count(*) FROM ps_rozliczenia),
+                                  (SELECT count(*) FROM chor_rozp),
+                                  (SELECT string_agg(k.status_real || ' ' ||
+                                                     CASE WHEN o.kupon_rum_nr = k.nr_kuponu
+                                                           AND (SELECT count(*) FROM ps_rozliczenia p
+                                                                 WHERE p.id_opi = o.id_opi) = 2
+                                                          THEN 'na wizycie z pozycjami' ELSE '' END, ',')
+                                     FROM rum_kupon k LEFT JOIN opieka o USING (id_opi)))");
+    }
+
+    static void Forget()
+    {
+        db::Execute("DELETE FROM ps_rozliczenia");
+        db::Execute("DELETE FROM chor_rozp");
+        db::Execute("UPDATE rum_kupon SET status_real = 'P', id_opi = NULL, rodzaj_danych = NULL");
+        db::Execute("DELETE FROM ks_amb");
+        db::Execute("DELETE FROM opieka");
+    }
+
+    /// Coupon completion starts on the next coupon after a save.
+    static bool StartsTheNextCoupon(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    {
+        return !form->IsCouponAccepted() && form.Read("Nr kuponu:").isEmpty();
+    }
+};
+
+} // namespace
+
+TEST_F(VisitLosses, EachStatementLostOrCutLeavesOneWholeVisitAfterARepeat)
+{
+    AllowMessage("");
+    const QString nothing = "0|0|0|P ";
+    const QString whole = "1|2|1|R na wizycie z pozycjami";
+    int statements = 0;
+    // Counted once what the form reads only once is in memory, as it is for each trial.
+    for (int run = 0; run < 2; ++run) {
+        Forget();
+        auto form = OpenCouponCompletion();
+        Type(form);
+        const StatementCounter counter;
+        form.Press("F9");
+        Settle();
+        statements = counter.Count();
+        ASSERT_EQ(Stored(), whole);
+        ASSERT_TRUE(StartsTheNextCoupon(form));
+        if (run == 1)
+            std::cout << "A visit's save sends " << statements << " statements:\n"
+                      << counter.Listing().toStdString() << '\n';
+    }
+    for (const Loss loss : kEveryLoss)
+        for (int statement = 1; statement <= statements; ++statement) {
+            SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
+            Forget();
+            auto form = OpenCouponCompletion();
+            Type(form);
+            const std::size_t shown = ShownMessages().size();
+            {
+                const LossAt at(loss, statement);
+                form.Press("F9");
+                Settle();
+                ASSERT_TRUE(at.Happened());
+            }
+            const QString first = Stored();
+            const TrialOutcome outcome{.stored = first == nothing ? TrialOutcome::Stored::Nothing
+                                                 : first == whole ? TrialOutcome::Stored::Whole
+                                                                  : TrialOutcome::Stored::Part,
+                                       .saved = StartsTheNextCoupon(form),
+                                       .told = ShownSince(shown)};
+            EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
+            if (!outcome.saved) {
+                EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
+                EXPECT_EQ(form.Read("Główne:").left(5), "J06.9");
+                const std::size_t before = ShownMessages().size();
+                form.Press("F9");
+                Settle();
+                EXPECT_TRUE(StartsTheNextCoupon(form)) << ShownSince(before).toStdString();
+                EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
+            }
+            EXPECT_EQ(Stored(), whole);
+        }
+}
+
+// A coupon that a visit has realised stays with that visit when a second save types it for another one, as a repeat
+// whose first try was stored would; its own visit is saved with it again as before.
+TEST_F(VisitLosses, ATypedCouponRealisedByAVisitStaysWithIt)
+{
+    StoreVisit(kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10 WHERE nr_kuponu = :0", kCoupon);
+    db::Execute("INSERT INTO opieka (id_opi, id_pac, dt_od, idk_jos) VALUES (11, 1, '2012-03-05 09:00', 'POR1')");
+    const VisitCompletion::VisitPanel panel{.kind = "A",
+                                            .cell = "POR1",
+                                            .start = QDateTime(QDate(2012, 3, 5), QTime(9, 0)),
+                                            .end = QDateTime(QDate(2012, 3, 5), QTime(9, 0))};
+    const auto save = [&](int visit, bool created) {
+        db::InTransaction([&] {
+            VisitCompletion::WriteRealisation(
+                {{.visit = visit, .patient = 1, .coupon = kCoupon, .created = created}}, panel, {}, {}, {"J06.9"},
+                {.formCoupon = kCoupon});
+        });
+    };
+    const QString before = RowsText("SELECT id_opi, kupon_rum_nr FROM opieka ORDER BY id_opi");
+    EXPECT_THAT([&] { save(11, true); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("Kupon został już wykorzystany")));
+    EXPECT_EQ(RowsText("SELECT status_real, id_opi FROM rum_kupon"), "R|10");
+    EXPECT_EQ(RowsText("SELECT id_opi, kupon_rum_nr FROM opieka ORDER BY id_opi"), before);
+
+    save(10, false);
+    EXPECT_EQ(RowsText("SELECT status_real, id_opi FROM rum_kupon"), "R|10");
+    EXPECT_EQ(RowsText("SELECT id_opi, r_wizyty FROM opieka ORDER BY id_opi"), "10|A; 11|");
+}
