@@ -134,3 +134,49 @@ TEST_F(VisitLosses, ATypedCouponRealisedByAVisitStaysWithIt)
     EXPECT_EQ(RowsText("SELECT status_real, id_opi FROM rum_kupon"), "R|10");
     EXPECT_EQ(RowsText("SELECT id_opi, r_wizyty FROM opieka ORDER BY id_opi"), "10|A; 11|");
 }
+
+// An edit of a stored visit that adds no position leaves nothing by which a repeat could find it: until the edits are
+// cancelled, saving them again is refused with what to check, and nothing is written twice.
+TEST_F(VisitLosses, AnUnconfirmedEditIsRefusedUntilOpenedAgain)
+{
+    StoreVisit(kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    const auto open = [] {
+        return OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                      .start = Op::Refresh,
+                                                      .allow = Op::Refresh | Op::Edit,
+                                                      .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    };
+    const auto visit = [] {
+        return RowsText("SELECT o.dt_od, (SELECT count(*) FROM chor_rozp c WHERE c.id_opi = o.id_opi) FROM opieka o");
+    };
+    const QString stored = "2012-03-05 09:30:00|1";
+    {
+        auto form = open();
+        ASSERT_TRUE(form->IsCouponAccepted());
+        form->Master().Edit();
+        form.Fill("Data realizacji od:", "2012-03-05 09:30");
+        {
+            const LoseReply lost([](const db::Statement& sent) { return sent.text == u"COMMIT"; },
+                                 LoseReply::After::RefusesOnce);
+            ExpectMessage("nie została potwierdzona");
+            form.Press("F9");
+            Settle();
+            ASSERT_TRUE(lost.HasLost());
+        }
+        ASSERT_EQ(visit(), stored);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            ExpectMessage("Anuluj zmiany, otwórz wizytę jeszcze raz");
+            form.Press("F9");
+            Settle();
+            EXPECT_EQ(visit(), stored);
+        }
+    }
+    auto form = open();
+    EXPECT_EQ(form.Read("Data realizacji od:").left(16), "2012-03-05 09:30");
+    form->Master().Edit();
+    form.Fill("Data realizacji od:", "2012-03-05 10:00");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(visit(), "2012-03-05 10:00:00|1");
+}

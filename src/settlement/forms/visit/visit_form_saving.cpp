@@ -289,18 +289,22 @@ void TfRozlUzupelnianieSwiadczen::RefuseChangedVisit(int visit)
 }
 
 /// A save that the server could not confirm is looked for before the same coupon is saved again: where it is stored,
-/// the form goes on as after it, and where nothing can tell, the repeat is refused once with what to check.
+/// the form goes on as after it, and where nothing can tell, the repeat is refused with what to check.
 bool TfRozlUzupelnianieSwiadczen::TakeUnconfirmedSave()
 {
     if (!unconfirmed_)
         return false;
-    const UnconfirmedSave earlier = *std::exchange(unconfirmed_, std::nullopt);
-    if (earlier.patient != patient_ || earlier.coupon != GetCouponNumber())
+    if (unconfirmed_->patient != patient_ || unconfirmed_->coupon != GetCouponNumber()) {
+        unconfirmed_.reset();
         return false;
-    if (earlier.visits.empty() && earlier.positions.empty())
+    }
+    // Refused for as long as the form holds these edits; once they are cancelled, the visit opened again shows what
+    // the server kept.
+    if (unconfirmed_->visits.empty() && unconfirmed_->positions.empty())
         throw Error("Serwer bazy danych nie potwierdził poprzedniego zapisu wizyty i nie wiadomo, czy został on "
-                    "wykonany. Przed ponownym zapisem otwórz wizytę jeszcze raz i sprawdź jej rozpoznania i pozycje "
-                    "rozliczeniowe.");
+                    "wykonany. Anuluj zmiany, otwórz wizytę jeszcze raz i sprawdź jej dane, rozpoznania i pozycje "
+                    "rozliczeniowe, zanim zapiszesz je ponownie.");
+    const UnconfirmedSave earlier = *std::exchange(unconfirmed_, std::nullopt);
     const std::optional<db::Row> stored = db::FirstRow(R"sql(
         SELECT o.id_opi, o.kupon_rum_nr FROM opieka o
          WHERE o.id_opi = ANY(CAST(:0 AS integer[]))
