@@ -1,8 +1,10 @@
-// New positions for three selected visits at once, with the connection lost at each statement of the accept in turn.
-// The clerk is told the truth, each visit gets its position once or none of them does, and accepting again adds
-// nothing twice.
+// New positions in bulk, for three selected visits or for three days of one visit, with the connection lost at each
+// statement of the accept in turn. The clerk is told the truth, the set is stored whole or not at all, and accepting
+// again adds nothing twice.
 #include "positions_fixture.h"
 
+#include "core/activities/callable.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "settlement/forms/positions/position_dialog.h"
 #include "support/screens/form_driver.h"
 #include "support/statement_losses.h"
@@ -10,6 +12,8 @@
 #include <iostream>
 
 namespace {
+
+enum class Bulk { SelectedVisits, ByDates };
 
 class PositionSetLosses : public PositionsTest {
 protected:
@@ -20,31 +24,40 @@ protected:
             INSERT INTO opieka (id_opi, id_pac, dt_od) VALUES (11, 2, '2012-03-07 10:00'), (12, 1, '2012-03-09 10:00'))");
     }
 
-    static DrivenForm<TfROZLRozliczenie_aux> Open()
+    static DrivenForm<TfROZLRozliczenie_aux> Open(Bulk bulk)
     {
-        const PositionOpening opening{.position = Variant::Null(),
-                                      .visit = kVisit,
-                                      .year = 2012,
-                                      .visitStart = QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
-                                      .visitEnd = QDateTime(QDate(2012, 3, 5), QTime(9, 0)),
-                                      .patient = kAnna,
-                                      .cell = "POR1",
-                                      .defaults = {.cell = "POR1"},
-                                      .lifeSaving = "N",
-                                      .selectedVisits = {{kVisit, kAnna, {2012, 3, 5}},
-                                                         {11, 2, {2012, 3, 7}},
-                                                         {12, kAnna, {2012, 3, 9}}}};
+        PositionOpening opening{.position = Variant::Null(),
+                                .visit = kVisit,
+                                .year = 2012,
+                                .visitStart = QDateTime(QDate(2012, 3, 5), QTime(8, 0)),
+                                .visitEnd = QDateTime(QDate(2012, 3, 9), QTime(9, 0)),
+                                .patient = kAnna,
+                                .cell = "POR1",
+                                .defaults = {.cell = "POR1"},
+                                .lifeSaving = "N"};
+        if (bulk == Bulk::SelectedVisits)
+            opening.selectedVisits = {{kVisit, kAnna, {2012, 3, 5}}, {11, 2, {2012, 3, 7}}, {12, kAnna, {2012, 3, 9}}};
         return OpenForm<TfROZLRozliczenie_aux>(
             opening.For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete));
     }
 
-    static void Type(DrivenForm<TfROZLRozliczenie_aux>& form)
+    static void Type(DrivenForm<TfROZLRozliczenie_aux>& form, Bulk bulk)
     {
         form->Field("umowa_nr") = "U-NEW";
         form->Field("kod_prod") = "P1";
         form->Field("wyroznik") = 1;
         form->Field("kod_jedn") = "J1";
+        if (bulk == Bulk::SelectedVisits)
+            return;
+        ExpectDialog([](FormDriver& calendar) {
+            for (const QDate day : {QDate(2012, 3, 5), QDate(2012, 3, 7), QDate(2012, 3, 9)})
+                calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+            calendar.Click("Wybierz");
+        });
+        form->ActionOfCall(call::Tagged(2))->Execute();
     }
+
+    static QString Whole(Bulk bulk) { return bulk == Bulk::SelectedVisits ? "10|1; 11|1; 12|1" : "10|3"; }
 
     static QString Stored()
     {
@@ -61,16 +74,18 @@ protected:
 
 } // namespace
 
-TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesEachVisitOnePositionAfterARepeat)
+TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesTheSetStoredOnceAfterARepeat)
 {
     AllowMessage("");
+    for (const Bulk bulk : {Bulk::SelectedVisits, Bulk::ByDates}) {
+    SCOPED_TRACE(bulk == Bulk::SelectedVisits ? "for the selected visits" : "by dates");
     int statements = 0;
-    const QString whole = "10|1; 11|1; 12|1";
+    const QString whole = Whole(bulk);
     // Counted once the dictionaries that the dialog reads are in memory, as they are for each trial.
     for (int run = 0; run < 2; ++run) {
         db::Execute("DELETE FROM ps_rozliczenia");
-        auto form = Open();
-        Type(form);
+        auto form = Open(bulk);
+        Type(form, bulk);
         const StatementCounter counter;
         form.Press("F9");
         Settle();
@@ -78,15 +93,15 @@ TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesEachVisitOnePositionAfterA
         ASSERT_EQ(Stored(), whole);
         ASSERT_TRUE(ShowsTheSetWritten(form));
         if (run == 1)
-            std::cout << "New positions for three visits send " << statements << " statements:\n"
+            std::cout << "New positions " << (bulk == Bulk::SelectedVisits ? "for three visits" : "by dates") << " send " << statements << " statements:\n"
                   << counter.Listing().toStdString() << '\n';
     }
     for (const Loss loss : kEveryLoss)
         for (int statement = 1; statement <= statements; ++statement) {
             SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
             db::Execute("DELETE FROM ps_rozliczenia");
-            auto form = Open();
-            Type(form);
+            auto form = Open(bulk);
+            Type(form, bulk);
             const std::size_t shown = ShownMessages().size();
             {
                 const LossAt at(loss, statement);
@@ -110,4 +125,5 @@ TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesEachVisitOnePositionAfterA
             }
             EXPECT_EQ(Stored(), whole);
         }
+    }
 }
