@@ -1,7 +1,9 @@
-// A payment confirmation whose connection is lost at each statement of its save in turn. The cashier is told the
-// truth, the payment is stored whole or not at all, saving again stores it once, and its papers come out once.
+// A payment confirmation and a fiscal receipt whose connection is lost at each statement of their save in turn. The
+// cashier is told the truth, the payment is stored whole or not at all, saving again stores it once, and what is
+// printed comes out once.
 #include "billing.h"
 #include "commercial/forms/cash_desk/payment_confirmation.h"
+#include "commercial/forms/cash_desk/receipt.h"
 #include "commercial/package.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
@@ -13,13 +15,18 @@
 
 namespace {
 
-/// The virtual printer, counting the cash documents that it prints.
+/// The virtual printer, counting the receipts and cash documents that it prints.
 class CountingPrinter : public TFiscal_Virtual {
 public:
     explicit CountingPrinter(int& printed) : printed_(printed) {}
     void PrintCashDocument(const TFiscalDocument& document) override
     {
         TFiscal_Virtual::PrintCashDocument(document);
+        ++printed_;
+    }
+    void PrintReceipt(TBill& bill) override
+    {
+        TFiscal_Virtual::PrintReceipt(bill);
         ++printed_;
     }
 
@@ -31,9 +38,10 @@ class PaymentLosses : public DemoTest {
 protected:
     PaymentLosses() { WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0"); }
 
-    DrivenForm<TfKomPotwierdzenieZaplaty> Open() const
+    template <class Document>
+    DrivenForm<Document> Open() const
     {
-        return OpenForm<TfKomPotwierdzenieZaplaty>(
+        return OpenForm<Document>(
             {.keys = {{}, visit.visit, visit.patient}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
     }
 
@@ -42,6 +50,9 @@ protected:
     {
         form.Tick("Drukuj pokwitowanie").Tick("Drukuj polecenie księgowania", false);
     }
+    static void Type(DrivenForm<TfKomParagon>&) {}
+    static int PapersOf(const TfKomPotwierdzenieZaplaty*) { return 1; }
+    static int PapersOf(const TfKomParagon*) { return 0; }
 
     /// The payments of the visit, and each service with the number of the payment that settles it.
     QString Stored() const
@@ -67,6 +78,9 @@ protected:
         }));
     }
 
+    template <class Document>
+    void TryEachStatement(const char* name);
+
     LoggedOnUser user{{TPF_Komercja}};
     FakePrinters printers;
     int fiscal = 0;
@@ -74,18 +88,17 @@ protected:
     const CommercialVisit visit{1};
 };
 
-} // namespace
-
-TEST_F(PaymentLosses, EachStatementLostOrCutLeavesOnePaymentAndOneReceiptAfterARepeat)
+template <class Document>
+void PaymentLosses::TryEachStatement(const char* name)
 {
-    AllowMessage("");
-    visit.AddService("PORADA");
-    visit.AddService("EKG");
+    SCOPED_TRACE(name);
+    const int papers = PapersOf(static_cast<const Document*>(nullptr));
+    Unpay();
     const QString nothing = Stored();
     int statements = 0;
     QString whole;
     {
-        auto form = Open();
+        auto form = Open<Document>();
         Type(form);
         const StatementCounter counter;
         form.Press("F9");
@@ -94,7 +107,7 @@ TEST_F(PaymentLosses, EachStatementLostOrCutLeavesOnePaymentAndOneReceiptAfterAR
         ASSERT_FALSE(form.IsOpen());
         whole = Stored();
         ASSERT_NE(whole, nothing);
-        std::cout << "A payment's save sends " << statements << " statements:\n"
+        std::cout << name << ": its save sends " << statements << " statements:\n"
                   << counter.Listing().toStdString() << '\n';
     }
     for (const Loss loss : kEveryLoss)
@@ -103,7 +116,7 @@ TEST_F(PaymentLosses, EachStatementLostOrCutLeavesOnePaymentAndOneReceiptAfterAR
             Unpay();
             printers.jobs.clear();
             fiscal = 0;
-            auto form = Open();
+            auto form = Open<Document>();
             Type(form);
             const std::size_t shown = ShownMessages().size();
             {
@@ -119,7 +132,7 @@ TEST_F(PaymentLosses, EachStatementLostOrCutLeavesOnePaymentAndOneReceiptAfterAR
                                        .saved = !form.IsOpen(),
                                        .told = ShownSince(shown)};
             EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
-            EXPECT_LE(Receipts(), 1);
+            EXPECT_LE(Receipts(), papers);
             if (form.IsOpen()) {
                 const std::size_t before = ShownMessages().size();
                 form.Press("F9");
@@ -131,7 +144,18 @@ TEST_F(PaymentLosses, EachStatementLostOrCutLeavesOnePaymentAndOneReceiptAfterAR
             // Where the server could not be reached to read the papers, the cashier is told that the payment is
             // stored and its papers are not.
             const bool papersLost = ShownSince(shown).contains("przed zakończeniem jego wydruków");
-            EXPECT_EQ(Receipts(), papersLost ? 0 : 1) << ShownSince(shown).toStdString();
+            EXPECT_EQ(Receipts(), papersLost ? 0 : papers) << ShownSince(shown).toStdString();
             EXPECT_EQ(fiscal, 1);
         }
+}
+
+} // namespace
+
+TEST_F(PaymentLosses, EachStatementLostOrCutLeavesOnePaymentPrintedOnceAfterARepeat)
+{
+    AllowMessage("");
+    visit.AddService("PORADA");
+    visit.AddService("EKG");
+    TryEachStatement<TfKomPotwierdzenieZaplaty>("payment confirmation");
+    TryEachStatement<TfKomParagon>("receipt");
 }
