@@ -180,3 +180,30 @@ TEST_F(VisitLosses, AnUnconfirmedEditIsRefusedUntilOpenedAgain)
     Settle();
     EXPECT_EQ(visit(), "2012-03-05 10:00:00|1");
 }
+
+// An edit that adds a position is found by it: the repeat stores no second copy of the position.
+TEST_F(VisitLosses, AnUnconfirmedEditIsFoundByThePositionThatItAdded)
+{
+    StoreVisit(kCoupon);
+    db::Execute("UPDATE rum_kupon SET status_real = 'R', id_opi = 10, rodzaj_danych = 'B'");
+    auto form = OpenForm<TfRozlUzupelnianieSwiadczen>({.keys = {kCoupon, kVisit, kAnna},
+                                                       .start = Op::Refresh,
+                                                       .allow = Op::Refresh | Op::Edit,
+                                                       .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
+    form->Master().Edit();
+    AddPosition(*form);
+    {
+        const LoseReply lost([](const db::Statement& sent) { return sent.text == u"COMMIT"; },
+                             LoseReply::After::RefusesOnce);
+        ExpectMessage("nie została potwierdzona");
+        form.Press("F9");
+        Settle();
+        ASSERT_TRUE(lost.HasLost());
+    }
+    ASSERT_EQ(RowsText("SELECT id_opi FROM ps_rozliczenia"), "10");
+    ExpectMessage("Wizyta została zapisana już przy poprzedniej próbie");
+    form.Press("F9");
+    Settle();
+    EXPECT_EQ(RowsText("SELECT id_opi FROM ps_rozliczenia"), "10");
+    EXPECT_FALSE(form->Master().Editing());
+}

@@ -3,7 +3,6 @@
 
 #include "core/activities/flow.h"
 #include "core/message_box.h"
-#include "platform/postgres/database_error.h"
 #include "core/rights.h"
 #include "core/structured_data.h"
 #include "data/db.h"
@@ -11,6 +10,7 @@
 #include "data/settings/setting.h"
 #include "office/logic/visit_checks.h"
 #include "platform/dataset/provider.h"
+#include "platform/postgres/database_error.h"
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
@@ -114,15 +114,7 @@ void TfRozlUzupelnianieSwiadczen::Save()
     for (const DataRow row : positions_)
         if (!row["id_rozliczenia"].IsBlank())
             storedPositions.insert(row["id_rozliczenia"].AsInt());
-    db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit, withoutCoupon, known, storedPositions] {
-        // What this save made, by which a repeat finds it should the server have kept it after all.
-        for (const TWizyta& saved : visitsToSave_)
-            if (saved.created)
-                attempted_.visits.push_back(saved.visit);
-        if (positions_.Active())
-            for (const DataRow row : positions_)
-                if (!row["id_rozliczenia"].IsBlank() && !storedPositions.contains(row["id_rozliczenia"].AsInt()))
-                    attempted_.positions.push_back(row["id_rozliczenia"].AsInt());
+    db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit, withoutCoupon, known] {
         visitWithoutCoupon_ = withoutCoupon;
         couponKnown_ = known;
         SetKeyValue(0, key0);
@@ -175,6 +167,14 @@ void TfRozlUzupelnianieSwiadczen::Save()
         procedures.Write();
         positions.Write();
     }
+    // What this save made, by which a repeat finds it should its commit go unconfirmed: taken now, as a rollback
+    // gives the rows their state before the save back.
+    for (const TWizyta& saved : visitsToSave_)
+        if (saved.created)
+            attempted_.visits.push_back(saved.visit);
+    for (const DataRow row : positions_)
+        if (!row["id_rozliczenia"].IsBlank() && !storedPositions.contains(row["id_rozliczenia"].AsInt()))
+            attempted_.positions.push_back(row["id_rozliczenia"].AsInt());
     // What the dental chart of the visit changed, last, in the same transaction; a new visit's chart goes into the
     // visit that this save made for the chart's patient.
     if (chartRows_.headers.Active()) {
