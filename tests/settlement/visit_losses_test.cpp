@@ -1,8 +1,10 @@
-// A coupon completed into a visit with two positions, with the connection lost at each statement of its save in
-// turn. The clerk is told the truth, the visit is stored whole or not at all, and saving again stores one visit, which
-// keeps its coupon and its positions.
+// A coupon completed into a visit with two positions, or into visits on two days with one position each, with the
+// connection lost at each statement of its save in turn. The clerk is told the truth, the save is stored whole or not
+// at all, and saving again stores no visit twice; each keeps its coupon and its positions.
 #include "visit_form_fixture.h"
 
+#include "core/activities/callable.h"
+#include "platform/ui/planner/month_calendar.h"
 #include "settlement/logic/visits/visit_writes.h"
 #include "support/statement_losses.h"
 
@@ -12,26 +14,38 @@
 
 namespace {
 
+enum class Visits { OneWithTwoPositions, ByDates };
+
 class VisitLosses : public VisitForm {
 protected:
-    static void Type(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    static void Type(DrivenForm<TfRozlUzupelnianieSwiadczen>& form, Visits visits = Visits::OneWithTwoPositions)
     {
         FillVisit(form);
-        AddPosition(*form);
-        AddPosition(*form);
+        if (visits == Visits::OneWithTwoPositions) {
+            AddPosition(*form);
+            AddPosition(*form);
+            return;
+        }
+        ExpectDialog([](FormDriver& calendar) {
+            for (const QDate day : {QDate(2012, 3, 30), QDate(2012, 4, 2)})
+                calendar.Widget().findChild<MonthCalendar*>()->onDayChosen(day);
+            calendar.Click("Wybierz");
+        });
+        form->ActionOfCall(call::Tagged(3))->Execute();
+        AddPosition(*form, {2012, 3, 30});
     }
 
-    /// The visits, their positions and final diagnoses, and the coupon with the visit that carries it.
+    /// The visits, their positions and final diagnoses, the coupons realised, and for each visit whether it carries
+    /// its realised coupon and how many positions it has.
     static QString Stored()
     {
         return RowsText(R"(SELECT (SELECT count(*) FROM opieka), (SELECT count(*) FROM ps_rozliczenia),
                                   (SELECT count(*) FROM chor_rozp),
-                                  (SELECT string_agg(k.status_real || ' ' ||
-                                                     CASE WHEN o.kupon_rum_nr = k.nr_kuponu
-                                                           AND (SELECT count(*) FROM ps_rozliczenia p
-                                                                 WHERE p.id_opi = o.id_opi) = 2
-                                                          THEN 'na wizycie z pozycjami' ELSE '' END, ',')
-                                     FROM rum_kupon k LEFT JOIN opieka o USING (id_opi)))");
+                                  (SELECT count(*) FROM rum_kupon WHERE status_real = 'R'),
+                                  (SELECT string_agg(concat_ws(' ', k.id_opi = o.id_opi AND k.status_real = 'R',
+                                                               (SELECT count(*) FROM ps_rozliczenia p
+                                                                 WHERE p.id_opi = o.id_opi)), ',' ORDER BY o.dt_od)
+                                     FROM opieka o LEFT JOIN rum_kupon k ON k.nr_kuponu = o.kupon_rum_nr))");
     }
 
     static void Forget()
@@ -39,6 +53,7 @@ protected:
         db::Execute("DELETE FROM ps_rozliczenia");
         db::Execute("DELETE FROM chor_rozp");
         db::Execute("UPDATE rum_kupon SET status_real = 'P', id_opi = NULL, rodzaj_danych = NULL");
+        db::Execute("DELETE FROM rum_kupon WHERE nr_kuponu <> :0", kCoupon);
         db::Execute("DELETE FROM ks_amb");
         db::Execute("DELETE FROM opieka");
     }
@@ -52,58 +67,63 @@ protected:
 
 } // namespace
 
-TEST_F(VisitLosses, EachStatementLostOrCutLeavesOneWholeVisitAfterARepeat)
+TEST_F(VisitLosses, EachStatementLostOrCutLeavesTheVisitsWholeAfterARepeat)
 {
     AllowMessage("");
-    const QString nothing = "0|0|0|P ";
-    const QString whole = "1|2|1|R na wizycie z pozycjami";
-    int statements = 0;
-    // Counted once what the form reads only once is in memory, as it is for each trial.
-    for (int run = 0; run < 2; ++run) {
-        Forget();
-        auto form = OpenCouponCompletion();
-        Type(form);
-        const StatementCounter counter;
-        form.Press("F9");
-        Settle();
-        statements = counter.Count();
-        ASSERT_EQ(Stored(), whole);
-        ASSERT_TRUE(StartsTheNextCoupon(form));
-        if (run == 1)
-            std::cout << "A visit's save sends " << statements << " statements:\n"
-                      << counter.Listing().toStdString() << '\n';
-    }
-    for (const Loss loss : kEveryLoss)
-        for (int statement = 1; statement <= statements; ++statement) {
-            SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
+    const QString nothing = "0|0|0|0|";
+    for (const Visits visits : {Visits::OneWithTwoPositions, Visits::ByDates}) {
+        SCOPED_TRACE(visits == Visits::ByDates ? "by dates" : "one visit");
+        const QString whole = visits == Visits::ByDates ? "2|2|2|2|t 1,t 1" : "1|2|1|1|t 2";
+        int statements = 0;
+        // Counted once what the form reads only once is in memory, as it is for each trial.
+        for (int run = 0; run < 2; ++run) {
             Forget();
             auto form = OpenCouponCompletion();
-            Type(form);
-            const std::size_t shown = ShownMessages().size();
-            {
-                const LossAt at(loss, statement);
-                form.Press("F9");
-                Settle();
-                ASSERT_TRUE(at.Happened());
-            }
-            const QString first = Stored();
-            const TrialOutcome outcome{.stored = first == nothing ? TrialOutcome::Stored::Nothing
-                                                 : first == whole ? TrialOutcome::Stored::Whole
-                                                                  : TrialOutcome::Stored::Part,
-                                       .saved = StartsTheNextCoupon(form),
-                                       .told = ShownSince(shown)};
-            EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
-            if (!outcome.saved) {
-                EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
-                EXPECT_EQ(form.Read("Główne:").left(5), "J06.9");
-                const std::size_t before = ShownMessages().size();
-                form.Press("F9");
-                Settle();
-                EXPECT_TRUE(StartsTheNextCoupon(form)) << ShownSince(before).toStdString();
-                EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
-            }
-            EXPECT_EQ(Stored(), whole);
+            Type(form, visits);
+            const StatementCounter counter;
+            form.Press("F9");
+            Settle();
+            statements = counter.Count();
+            ASSERT_EQ(Stored(), whole);
+            ASSERT_TRUE(StartsTheNextCoupon(form));
+            if (run == 1)
+                std::cout << "A save of " << (visits == Visits::ByDates ? "visits by dates" : "a visit")
+                          << " sends " << statements << " statements:\n"
+                          << counter.Listing().toStdString() << '\n';
         }
+        for (const Loss loss : kEveryLoss)
+            for (int statement = 1; statement <= statements; ++statement) {
+                SCOPED_TRACE(testing::Message()
+                             << NameOf(loss) << " statement " << statement << " of " << statements);
+                Forget();
+                auto form = OpenCouponCompletion();
+                Type(form, visits);
+                const std::size_t shown = ShownMessages().size();
+                {
+                    const LossAt at(loss, statement);
+                    form.Press("F9");
+                    Settle();
+                    ASSERT_TRUE(at.Happened());
+                }
+                const QString first = Stored();
+                const TrialOutcome outcome{.stored = first == nothing ? TrialOutcome::Stored::Nothing
+                                                     : first == whole ? TrialOutcome::Stored::Whole
+                                                                      : TrialOutcome::Stored::Part,
+                                           .saved = StartsTheNextCoupon(form),
+                                           .told = ShownSince(shown)};
+                EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
+                if (!outcome.saved) {
+                    EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
+                    EXPECT_EQ(form.Read("Główne:").left(5), "J06.9");
+                    const std::size_t before = ShownMessages().size();
+                    form.Press("F9");
+                    Settle();
+                    EXPECT_TRUE(StartsTheNextCoupon(form)) << ShownSince(before).toStdString();
+                    EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
+                }
+                EXPECT_EQ(Stored(), whole);
+            }
+    }
 }
 
 // A coupon that a visit has realised stays with that visit when a second save types it for another one, as a repeat
