@@ -1,5 +1,5 @@
-// New positions in bulk, for three selected visits or for three days of one visit, with the connection lost at each
-// statement of the accept in turn. The clerk is told the truth, the set is stored whole or not at all, and accepting
+// A new position, and new positions in bulk for three selected visits or for three days of one visit, with the
+// connection lost at each statement of the accept in turn. The clerk is told the truth, the set is stored whole or not at all, and accepting
 // again adds nothing twice.
 #include "positions_fixture.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class Bulk { SelectedVisits, ByDates };
+enum class Bulk { OnePosition, SelectedVisits, ByDates };
 
 class PositionSetLosses : public PositionsTest {
 protected:
@@ -47,7 +47,7 @@ protected:
         form->Field("kod_prod") = "P1";
         form->Field("wyroznik") = 1;
         form->Field("kod_jedn") = "J1";
-        if (bulk == Bulk::SelectedVisits)
+        if (bulk != Bulk::ByDates)
             return;
         ExpectDialog([](FormDriver& calendar) {
             for (const QDate day : {QDate(2012, 3, 5), QDate(2012, 3, 7), QDate(2012, 3, 9)})
@@ -57,14 +57,24 @@ protected:
         form->ActionOfCall(call::Tagged(2))->Execute();
     }
 
-    static QString Whole(Bulk bulk) { return bulk == Bulk::SelectedVisits ? "10|1; 11|1; 12|1" : "10|3"; }
+    static QString Whole(Bulk bulk)
+    {
+        constexpr const char* kWhole[] = {"10|1", "10|1; 11|1; 12|1", "10|3"};
+        return kWhole[static_cast<int>(bulk)];
+    }
+
+    static const char* Described(Bulk bulk)
+    {
+        constexpr const char* kNames[] = {"one position", "for the selected visits", "by dates"};
+        return kNames[static_cast<int>(bulk)];
+    }
 
     static QString Stored()
     {
         return RowsText("SELECT id_opi, count(*) FROM ps_rozliczenia GROUP BY id_opi ORDER BY id_opi");
     }
 
-    /// After a set is written the dialog shows one position of it, no longer the set.
+    /// After a save the dialog shows the stored position, the last of a set, and no longer the set.
     static bool ShowsTheSetWritten(DrivenForm<TfROZLRozliczenie_aux>& form)
     {
         return form.IsOpen() && form->GetFormTitle() == "Pozycja rozliczeniowa" &&
@@ -74,11 +84,11 @@ protected:
 
 } // namespace
 
-TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesTheSetStoredOnceAfterARepeat)
+TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesThePositionsStoredOnceAfterARepeat)
 {
     AllowMessage("");
-    for (const Bulk bulk : {Bulk::SelectedVisits, Bulk::ByDates}) {
-    SCOPED_TRACE(bulk == Bulk::SelectedVisits ? "for the selected visits" : "by dates");
+    for (const Bulk bulk : {Bulk::OnePosition, Bulk::SelectedVisits, Bulk::ByDates}) {
+    SCOPED_TRACE(Described(bulk));
     int statements = 0;
     const QString whole = Whole(bulk);
     // Counted once the dictionaries that the dialog reads are in memory, as they are for each trial.
@@ -93,7 +103,7 @@ TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesTheSetStoredOnceAfterARepe
         ASSERT_EQ(Stored(), whole);
         ASSERT_TRUE(ShowsTheSetWritten(form));
         if (run == 1)
-            std::cout << "New positions " << (bulk == Bulk::SelectedVisits ? "for three visits" : "by dates") << " send " << statements << " statements:\n"
+            std::cout << "New positions, " << Described(bulk) << ", send " << statements << " statements:\n"
                   << counter.Listing().toStdString() << '\n';
     }
     for (const Loss loss : kEveryLoss)

@@ -428,12 +428,21 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
             InsertForEachEntry(change.row);
         return;
     }
+    if (earlierSet_ != 0 && change.kind == UpdateKind::Insert) {
+        TakeWrittenSet(change.row);
+        return;
+    }
     const Variant patient = Given().patient;
     const int id = change.kind == UpdateKind::Insert ? InsertPositionFromDataset(change.row, patient)
                                                      : UpdatePositionFromDataset(change.row, patient);
     if (id != 0) {
         SetKeyValue(0, id);
         resultValue = id;
+    }
+    // A new position draws its id anew on a repeat, so it is found by this one.
+    if (change.kind == UpdateKind::Insert && id != 0) {
+        setWritten_ = {id};
+        db::OnRollback([this] { setRolledBack_ = true; });
     }
 }
 
@@ -446,16 +455,19 @@ void TfROZLRozliczenie_aux::ActAcceptExecute()
         added_ = false;
         ShowDocumentsOfTheSet(false);
     });
-    // A set whose commit the server could not confirm is looked for by the ids that it drew before it is written
-    // again: it is written whole or not at all, so its last position tells.
+    // A new position or a set whose commit the server could not confirm is looked for by the ids that it drew before
+    // it is written again: a set is written whole or not at all, so its last position tells.
     if (unconfirmed_) {
         const int last = setWritten_.empty() ? 0 : setWritten_.back();
         if (last != 0 &&
             db::Exists(R"sql(SELECT 1 FROM ps_rozliczenia WHERE id_rozliczenia = :0)sql", last)) {
             earlierSet_ = last;
-            TMessageBox::Info(Format("Pozycje rozliczeniowe (%d) zostały zapisane już przy poprzedniej próbie; nie "
-                                     "zapisano ich ponownie.",
-                                     int(setWritten_.size())));
+            TMessageBox::Info(setWritten_.size() == 1
+                                  ? QString("Pozycja rozliczeniowa została zapisana już przy poprzedniej próbie; nie "
+                                            "zapisano jej ponownie.")
+                                  : Format("Pozycje rozliczeniowe (%d) zostały zapisane już przy poprzedniej próbie; "
+                                           "nie zapisano ich ponownie.",
+                                           int(setWritten_.size())));
         }
         unconfirmed_ = false;
     }
