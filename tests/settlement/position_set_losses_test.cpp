@@ -1,6 +1,6 @@
 // A new position, and new positions in bulk for three selected visits or for three days of one visit, with the
-// connection lost at each statement of the accept in turn. The clerk is told the truth, the set is stored whole or not at all, and accepting
-// again adds nothing twice.
+// connection lost at each statement of the accept in turn. The clerk is told the truth, the set is stored whole or not
+// at all, and accepting again adds nothing twice.
 #include "positions_fixture.h"
 
 #include "core/activities/callable.h"
@@ -37,8 +37,7 @@ protected:
                                 .lifeSaving = "N"};
         if (bulk == Bulk::SelectedVisits)
             opening.selectedVisits = {{kVisit, kAnna, {2012, 3, 5}}, {11, 2, {2012, 3, 7}}, {12, kAnna, {2012, 3, 9}}};
-        return OpenForm<TfROZLRozliczenie_aux>(
-            opening.For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete));
+        return OpenForm<TfROZLRozliczenie_aux>(opening.For(Op::New, Op::Refresh | Op::New | Op::Edit | Op::Delete));
     }
 
     static void Type(DrivenForm<TfROZLRozliczenie_aux>& form, Bulk bulk)
@@ -88,52 +87,52 @@ TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesThePositionsStoredOnceAfte
 {
     AllowMessage("");
     for (const Bulk bulk : {Bulk::OnePosition, Bulk::SelectedVisits, Bulk::ByDates}) {
-    SCOPED_TRACE(Described(bulk));
-    int statements = 0;
-    const QString whole = Whole(bulk);
-    // Counted once the dictionaries that the dialog reads are in memory, as they are for each trial.
-    for (int run = 0; run < 2; ++run) {
-        db::Execute("DELETE FROM ps_rozliczenia");
-        auto form = Open(bulk);
-        Type(form, bulk);
-        const StatementCounter counter;
-        form.Press("F9");
-        Settle();
-        statements = counter.Count();
-        ASSERT_EQ(Stored(), whole);
-        ASSERT_TRUE(ShowsTheSetWritten(form));
-        if (run == 1)
-            std::cout << "New positions, " << Described(bulk) << ", send " << statements << " statements:\n"
-                  << counter.Listing().toStdString() << '\n';
-    }
-    for (const Loss loss : kEveryLoss)
-        for (int statement = 1; statement <= statements; ++statement) {
-            SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
+        SCOPED_TRACE(Described(bulk));
+        int statements = 0;
+        const QString whole = Whole(bulk);
+        // Counted once the dictionaries that the dialog reads are in memory, as they are for each trial.
+        for (int run = 0; run < 2; ++run) {
             db::Execute("DELETE FROM ps_rozliczenia");
             auto form = Open(bulk);
             Type(form, bulk);
-            const std::size_t shown = ShownMessages().size();
-            {
-                const LossAt at(loss, statement);
-                form.Press("F9");
-                Settle();
-                ASSERT_TRUE(at.Happened());
-            }
-            const QString first = Stored();
-            const TrialOutcome outcome{.stored = first.isEmpty()   ? TrialOutcome::Stored::Nothing
-                                                 : first == whole ? TrialOutcome::Stored::Whole
-                                                                  : TrialOutcome::Stored::Part,
-                                       .saved = ShowsTheSetWritten(form),
-                                       .told = ShownSince(shown)};
-            EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
-            if (!outcome.saved) {
-                const std::size_t before = ShownMessages().size();
-                form.Press("F9");
-                Settle();
-                EXPECT_TRUE(ShowsTheSetWritten(form)) << ShownSince(before).toStdString();
-                EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
-            }
-            EXPECT_EQ(Stored(), whole);
+            const StatementCounter counter;
+            form.Press("F9");
+            Settle();
+            statements = counter.Count();
+            ASSERT_EQ(Stored(), whole);
+            ASSERT_TRUE(ShowsTheSetWritten(form));
+            if (run == 1)
+                std::cout << "New positions, " << Described(bulk) << ", send " << statements << " statements:\n"
+                          << counter.Listing().toStdString() << '\n';
         }
+        for (const Loss loss : kEveryLoss)
+            for (int statement = 1; statement <= statements; ++statement) {
+                SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
+                db::Execute("DELETE FROM ps_rozliczenia");
+                auto form = Open(bulk);
+                Type(form, bulk);
+                const std::size_t shown = ShownMessages().size();
+                {
+                    const LossAt at(loss, statement);
+                    form.Press("F9");
+                    Settle();
+                    ASSERT_TRUE(at.Happened());
+                }
+                const QString first = Stored();
+                const TrialOutcome outcome{.stored = first.isEmpty()  ? TrialOutcome::Stored::Nothing
+                                                     : first == whole ? TrialOutcome::Stored::Whole
+                                                                      : TrialOutcome::Stored::Part,
+                                           .saved = ShowsTheSetWritten(form),
+                                           .told = ShownSince(shown)};
+                EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
+                if (!outcome.saved) {
+                    const std::size_t before = ShownMessages().size();
+                    form.Press("F9");
+                    Settle();
+                    EXPECT_TRUE(ShowsTheSetWritten(form)) << ShownSince(before).toStdString();
+                    EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
+                }
+                EXPECT_EQ(Stored(), whole);
+            }
     }
 }

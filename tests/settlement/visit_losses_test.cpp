@@ -87,14 +87,13 @@ TEST_F(VisitLosses, EachStatementLostOrCutLeavesTheVisitsWholeAfterARepeat)
             ASSERT_EQ(Stored(), whole);
             ASSERT_TRUE(StartsTheNextCoupon(form));
             if (run == 1)
-                std::cout << "A save of " << (visits == Visits::ByDates ? "visits by dates" : "a visit")
-                          << " sends " << statements << " statements:\n"
+                std::cout << "A save of " << (visits == Visits::ByDates ? "visits by dates" : "a visit") << " sends "
+                          << statements << " statements:\n"
                           << counter.Listing().toStdString() << '\n';
         }
         for (const Loss loss : kEveryLoss)
             for (int statement = 1; statement <= statements; ++statement) {
-                SCOPED_TRACE(testing::Message()
-                             << NameOf(loss) << " statement " << statement << " of " << statements);
+                SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
                 Forget();
                 auto form = OpenCouponCompletion();
                 Type(form, visits);
@@ -139,9 +138,8 @@ TEST_F(VisitLosses, ATypedCouponRealisedByAVisitStaysWithIt)
                                             .end = QDateTime(QDate(2012, 3, 5), QTime(9, 0))};
     const auto save = [&](int visit, bool created) {
         db::InTransaction([&] {
-            VisitCompletion::WriteRealisation(
-                {{.visit = visit, .patient = 1, .coupon = kCoupon, .created = created}}, panel, {}, {}, {"J06.9"},
-                {.formCoupon = kCoupon});
+            VisitCompletion::WriteRealisation({{.visit = visit, .patient = 1, .coupon = kCoupon, .created = created}},
+                                              panel, {}, {}, {"J06.9"}, {.formCoupon = kCoupon});
         });
     };
     const QString before = RowsText("SELECT id_opi, kupon_rum_nr FROM opieka ORDER BY id_opi");
