@@ -58,10 +58,10 @@ TEST_F(ExportScheme, TwoDesksChangeOneEntry)
                        "'NR_UMOWY') ORDER BY kod",
                        kServices),
               QString("MIESIAC|%1; NR_UMOWY|U%2").arg(run % 12 + 1).arg(run));
-    // The transaction of the changed filter, with the values of filters that its message no longer has; then the
-    // scheme and its entries read again, with the current entry's type and version and the stored filter values of
-    // all the entries, however many.
-    EXPECT_EQ(saved.statements, 4 + 5);
+    // The transaction of the changed filter, with the values of filters that its message no longer has, and its id
+    // asked before its commit; then the scheme and its entries read again, with the current entry's type and version
+    // and the stored filter values of all the entries, however many.
+    EXPECT_EQ(saved.statements, 5 + 5);
 }
 
 } // namespace

@@ -200,9 +200,10 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     ReportFigure("settlement: new positions in bulk for the selected visits, statements of the save", saving);
     // The check of the typed position for a blocked service; the transaction with the set's reads (the patients'
     // bases, with the typed patient's documents, and scores; the plan's terms, the cell's codes and the unit's grouper
-    // catalogue of its months) and its one insert, which draws the ids; the saved position shown again, with its
-    // product and unit in its month and the document of entitlement that it names. No more for more positions.
-    EXPECT_LE(saving, 10) << sent.toStdString();
+    // catalogue of its months) and its one insert, which draws the ids, then the transaction's id before its commit;
+    // the saved position shown again, with its product and unit in its month and the document of entitlement that it
+    // names. No more for more positions.
+    EXPECT_LE(saving, 11) << sent.toStdString();
     ReportFigure("settlement: new positions in bulk for the selected visits, positions a second (limit 5,000)",
                  added / run.milliseconds * 1000);
     const Measurement floor = MeasureCopyFloor(QString("settlement: the same %1 new positions moved by COPY").arg(added),

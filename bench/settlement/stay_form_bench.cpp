@@ -52,5 +52,6 @@ TEST_F(StayForm, NextMainBookNumber)
         db::InTransaction([&] { next = TKsiega::GetNextNumber((*book)["idk_ks_glo"].AsString(), (*book)["ks_glo_rok"].AsInt()); });
     });
     EXPECT_GT(next, 0);
-    EXPECT_LE(drawn.statements, 4);
+    // The transaction's id is asked before its commit, so that a lost answer to the commit can be asked after.
+    EXPECT_LE(drawn.statements, 5);
 }

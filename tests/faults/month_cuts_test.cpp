@@ -103,7 +103,15 @@ TEST_F(MonthCuts, MarkingAMonthIsWholeOrAbsent)
         positions = {Add(1, "Z", 0, 6), Add(1, "Z", 0, 5), Add(1, "Z", 0, 3), Add(1, "P", 0, 1)};
     };
     CutEveryStatement(
-        reset, [] { return report_marking::MarkMonth(2010, "U1", 1, {}).plans.size() == 1; }, Positions);
+        reset,
+        [] {
+            // A plan position that fails ends the run in its outcome, which is how the window hears of it.
+            const report_marking::Outcome outcome = report_marking::MarkMonth(2010, "U1", 1, {});
+            if (outcome.failure)
+                throw Error(outcome.failure->text);
+            return outcome.plans.size() == 1;
+        },
+        Positions);
 }
 
 TEST_F(MonthCuts, ClosingAReportIsWholeOrAbsent)

@@ -7,8 +7,11 @@
 #include "support/trial_format.h"
 
 #include <QDir>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -174,7 +177,8 @@ TEST_F(Importer, EachFailureLeavesWholeUnitsAndALogRowThatSaysWhy)
 }
 
 /// The connection is lost before each statement of an import in turn: the run leaves its log row whatever the
-/// statement, the row says what the database holds, and the message is then imported whole.
+/// statement, the row says what the database holds, and the message is then imported whole. Lost before a
+/// transaction's BEGIN, nothing of that transaction has reached the server: the run goes on over a new session.
 TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
 {
     for (const UnitTransaction transaction :
@@ -182,19 +186,26 @@ TEST_F(Importer, ALostConnectionAtAnyStatementLeavesALogRowThatSaysWhatHappened)
         const QString path = File(TrialFormat::Message(1, kFourUnits));
         const int statements = StatementsOfAWholeRun(transaction, path);
         for (int statement = 1; statement <= statements; ++statement) {
-            SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements
-                                            << " " << int(transaction));
             db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
             TrialFormat format(transaction, 2);
             bool imported = false;
+            QString cutAt;
             {
-                const CutBeforeStatement cut(statement);
+                const CutBeforeStatement cut([&, left = statement](const db::Statement& sent) mutable {
+                    cutAt = sent.text.simplified().left(60);
+                    return --left <= 0;
+                });
                 imported = Import(format, path);
                 ASSERT_TRUE(cut.HasCut());
             }
+            SCOPED_TRACE(testing::Message() << "statement " << statement << " of " << statements << " "
+                                            << int(transaction) << ": " << cutAt.toStdString());
             const QString log = RowsText("SELECT status_importu FROM ps_importy_log");
             const QString entries = Entries();
             EXPECT_NE(log, "T");
+            if (cutAt.startsWith("BEGIN")) {
+                EXPECT_TRUE(imported) << report.join('\n').toStdString();
+            }
             if (imported) {
                 EXPECT_EQ(log, "O");
                 EXPECT_EQ(entries, "a|0; b|1; c|0; d|0");
@@ -296,39 +307,59 @@ TEST_F(Importer, TwoDesksNeverReadOneMessageTwiceNorShareALogRow)
     EXPECT_EQ(RowsText("SELECT nr_generacji FROM ps_importy_log WHERE nr_generacji = 1"), "1");
 }
 
-/// The server ends the desk's session between two of a run's transactions: before its second batch, before the
-/// whole message's transaction (the format's question being open), or before its outcome. The run takes its
-/// message's lock again on the new session and goes on; where another desk is reading the message meanwhile, or has
-/// read it, the run stops before anything more of it is written, and its row says why.
+/// The server ends the desk's session between two of a run's transactions: before its log row, before its second
+/// batch, before the whole message's transaction (the format's question being open), or before its outcome. The run
+/// takes its message's lock again on the new session and goes on; where another desk is reading the message
+/// meanwhile, has read it, or has begun to read it at all (whatever its run then came to), the run stops before
+/// anything more of it is written, and its row says why. A run of the message before this one took its lock (the
+/// failed one of yesterday) does not stop it.
 TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
 {
-    enum class Meanwhile { Nothing, AnotherDeskReads, AnotherDeskHasRead };
-    enum class At { SecondBatch, Units, Outcome };
+    enum class Meanwhile { Nothing, AnotherDeskReads, AnotherDeskHasRead, AnotherDeskFailed, AnotherDeskWentSilent };
+    enum class At { LogRow, SecondBatch, Units, Outcome };
     struct Case {
         Meanwhile meanwhile;
         UnitTransaction transaction;
         At at;
-        /// The units that this run applied, what the table holds, and the rows of the log, this run's first.
+        /// The units that this run applied, what the table holds, and the rows of the log, this run's first; of
+        /// another desk's failed row only the start of its line.
         QString applied, kept, log;
+        /// The message was read and failed yesterday.
+        bool failedBefore = false;
     };
     const auto whole = UnitTransaction::WholeMessage, apart = UnitTransaction::UnitByUnit,
                bySet = UnitTransaction::BatchBySet;
     const QString reading = "Utracono połączenie z serwerem bazy danych, a ten komunikat wczytuje teraz inne "
                             "stanowisko. Import został przerwany.",
                   read = "Utracono połączenie z serwerem bazy danych, a w tym czasie ten komunikat został wczytany "
-                         "na innym stanowisku. Import został przerwany.";
+                         "na innym stanowisku. Import został przerwany.",
+                  begun = "Utracono połączenie z serwerem bazy danych, a w tym czasie rozpoczęto inny import tego "
+                          "komunikatu. Import został przerwany.",
+                  lost = "Utracono połączenie z serwerem bazy danych";
     const QString all = "a|0; b|1; c|0; d|0";
     const Case cases[] = {
         {Meanwhile::Nothing, apart, At::SecondBatch, "a b c d", all, "O|"},
         {Meanwhile::Nothing, bySet, At::SecondBatch, "a b c d", all, "O|"},
         {Meanwhile::Nothing, whole, At::Units, "a b c d", all, "O|"},
         {Meanwhile::Nothing, apart, At::Outcome, "a b c d", all, "O|"},
+        {Meanwhile::Nothing, apart, At::LogRow, "a b c d", all, "B|wczoraj; O|", true},
+        {Meanwhile::Nothing, apart, At::SecondBatch, "a b c d", all, "B|wczoraj; O|", true},
         {Meanwhile::AnotherDeskReads, apart, At::SecondBatch, "a b", "a|0; b|1", "B|" + reading},
         {Meanwhile::AnotherDeskReads, bySet, At::SecondBatch, "a b", "a|0; b|1", "B|" + reading},
         {Meanwhile::AnotherDeskReads, whole, At::Units, "", "", "B|" + reading},
         // Its units are in, but the message is the other desk's to read and record.
         {Meanwhile::AnotherDeskReads, apart, At::Outcome, "a b c d", all, "B|" + reading},
         {Meanwhile::AnotherDeskHasRead, apart, At::SecondBatch, "a b", all, "B|" + read + "; O|"},
+        // The other desk began while this one held nothing, and failed or fell silent: its units stand beside
+        // those of this run, which must not go on as if it alone had read the message.
+        {Meanwhile::AnotherDeskFailed, apart, At::SecondBatch, "a b", "a|0; b|1", "B|" + begun + "; B|" + lost},
+        {Meanwhile::AnotherDeskFailed, bySet, At::SecondBatch, "a b", "a|0; b|1", "B|" + begun + "; B|" + lost},
+        {Meanwhile::AnotherDeskFailed, whole, At::Units, "", "", "B|" + begun + "; B|" + lost},
+        {Meanwhile::AnotherDeskWentSilent, apart, At::SecondBatch, "a b", "a|0; b|1", "B|" + begun + "; T|"},
+        {Meanwhile::AnotherDeskWentSilent, bySet, At::SecondBatch, "a b", "a|0; b|1", "B|" + begun + "; T|"},
+        {Meanwhile::AnotherDeskWentSilent, whole, At::Units, "", "", "B|" + begun + "; T|"},
+        {Meanwhile::AnotherDeskWentSilent, apart, At::SecondBatch, "a b", "a|0; b|1", "B|wczoraj; B|" + begun + "; T|",
+         true},
     };
     const QString path = File(TrialFormat::Message(1, kFourUnits));
     // The message (type, version, sender, recipient, generation) as a run of it holds it off from other desks.
@@ -340,9 +371,19 @@ TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
             .Value(0, 0)
             .AsBool();
     };
+    /// A desk whose machine goes down in the middle of its run: it says nothing more, its session is gone and its
+    /// row stays as it was.
+    struct MachineDown {};
     for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << int(test.meanwhile) << " " << int(test.transaction) << " " << int(test.at));
+        SCOPED_TRACE(testing::Message() << int(test.meanwhile) << " " << int(test.transaction) << " " << int(test.at)
+                                        << (test.failedBefore ? " failed before" : ""));
         db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        if (test.failedBefore) {
+            TrialFormat yesterday(test.transaction, 2);
+            yesterday.afterUnit = [](const ImportUnit&) { throw Error("wczoraj"); };
+            ASSERT_FALSE(Import(yesterday, path));
+            db::Execute("DELETE FROM wpisy");
+        }
         TrialFormat format(test.transaction, 2);
         QStringList applied;
         std::optional<bool> heldAfterTheLoss;
@@ -356,40 +397,195 @@ TEST_F(Importer, AfterALostConnectionARunHoldsItsMessageAgainOrStops)
         bool cut = false;
         {
             // The log row's transaction is the first; then the units', one or two of them.
-            const Subscription trace =
-                db::StatementTrace().Subscribe([&, begins = 0](const db::Statement& sent) mutable {
-                    if (cut || !(test.at == At::Outcome
-                                     ? sent.text.contains("WITH outcome AS")
-                                     : sent.text.startsWith("BEGIN") && ++begins == (test.at == At::Units ? 2 : 3)))
-                        return;
-                    cut = true;
-                    TestDatabase::Current().CutConnection();
-                    if (test.meanwhile == Meanwhile::AnotherDeskReads)
-                        otherDesk.Run(lock);
-                    if (test.meanwhile == Meanwhile::AnotherDeskHasRead)
-                        TestDatabase::Current().AtAnotherStation([&] {
-                            TrialFormat other(test.transaction, 2);
-                            ASSERT_TRUE(other.Import(path, [](ProgressKind, const QString&, int) { return false; }));
-                        });
-                    // Silent for a second (the format's question open, a long unit), the desk finds its session gone
-                    // before it sends the next statement; sooner, that statement meets the loss and fails.
-                    QThread::msleep(1100);
-                });
+            const auto atTheMoment = [&, begins = 0](const db::Statement& sent) mutable {
+                const int begin = test.at == At::LogRow ? 1 : test.at == At::Units ? 2 : 3;
+                if (cut || !(test.at == At::Outcome ? sent.text.contains("WITH outcome AS")
+                                                    : sent.text.startsWith("BEGIN") && ++begins == begin))
+                    return;
+                cut = true;
+                TestDatabase::Current().CutConnection();
+                if (test.meanwhile == Meanwhile::AnotherDeskReads)
+                    otherDesk.Run(lock);
+                if (test.meanwhile == Meanwhile::AnotherDeskHasRead)
+                    TestDatabase::Current().AtAnotherStation([&] {
+                        TrialFormat other(test.transaction, 2);
+                        ASSERT_TRUE(other.Import(path, [](ProgressKind, const QString&, int) { return false; }));
+                    });
+                if (test.meanwhile == Meanwhile::AnotherDeskFailed ||
+                    test.meanwhile == Meanwhile::AnotherDeskWentSilent)
+                    TestDatabase::Current().AtAnotherStation([&] {
+                        // It has written a and b when its session ends in the middle of c and d.
+                        TrialFormat other(test.transaction, 2);
+                        other.afterUnit = [&](const ImportUnit& unit) {
+                            if (unit.Head().Text("kod") != u"c")
+                                return;
+                            TestDatabase::Current().CutConnection();
+                            if (test.meanwhile == Meanwhile::AnotherDeskWentSilent)
+                                throw MachineDown();
+                        };
+                        try {
+                            EXPECT_FALSE(other.Import(path, [](ProgressKind, const QString&, int) { return false; }));
+                        } catch (const MachineDown&) {
+                        }
+                    });
+                // Silent for a second (the format's question open, a long unit), the desk finds its session gone
+                // before it sends the next statement.
+                QThread::msleep(1100);
+            };
+            const Subscription trace = db::StatementTrace().Subscribe(atTheMoment);
             imported = Import(format, path);
         }
         ASSERT_TRUE(cut);
         EXPECT_EQ(imported, test.meanwhile == Meanwhile::Nothing) << report.join('\n').toStdString();
         EXPECT_EQ(applied.join(' '), test.applied);
-        EXPECT_EQ(Log(), test.log);
+        EXPECT_EQ(RowsText("SELECT status_importu, CASE WHEN blad_opis LIKE :0 || '.%' THEN :0 ELSE blad_opis END "
+                           "FROM ps_importy_log ORDER BY id_importu",
+                           lost),
+                  test.log);
         EXPECT_EQ(Entries(), test.kept);
         if (test.meanwhile != Meanwhile::Nothing) {
-            // The line of this run's row.
-            EXPECT_THAT(report, testing::Contains(test.log.section('|', 1).section(';', 0, 0)));
+            // The line of this run's row, and no other.
+            const QString line =
+                test.log.section("; ", test.failedBefore ? 1 : 0, test.failedBefore ? 1 : 0).section('|', 1);
+            EXPECT_THAT(report, testing::Contains(line));
+            EXPECT_THAT(report, testing::Not(testing::Contains(HasText("Nie można zapisać logu importu"))));
         } else if (test.at != At::Outcome) {
             EXPECT_EQ(heldAfterTheLoss, true) << "the message was free to another desk after the connection came back";
         }
         otherDesk.Run(db::Statement("SELECT pg_advisory_unlock_all()"));
         EXPECT_TRUE(free()) << "the run left its message locked";
+    }
+}
+
+/// The reply to the commit of the run's log row is lost, and another desk, which was waiting for the message, takes it
+/// before this desk is back: the row is there and ends "B" with the line of a message taken over, which is all that the
+/// desk is told; the other desk reads the message.
+TEST_F(Importer, ALogRowWhoseCommitIsLostWhileAnotherDeskTakesTheMessageEndsWithTheTakenOverLine)
+{
+    const QString path = File(TrialFormat::Message(1, kFourUnits));
+    const QString message = "PROBA\n1\n07\n070001\n1";
+    const QString takenOver = "Utracono połączenie z serwerem bazy danych, a ten komunikat wczytuje teraz inne "
+                              "stanowisko. Import został przerwany.";
+    const auto waiting = [](db::Connection& desk) {
+        return desk
+            .Run(db::Statement("SELECT EXISTS (SELECT FROM pg_locks WHERE locktype = 'advisory' AND NOT granted)"))
+            .Value(0, 0)
+            .AsBool();
+    };
+    // Whether the desk can ask what became of the COMMIT or not, it learns the row's number by the row's key.
+    for (const LoseReply::After after : {LoseReply::After::Reconnects, LoseReply::After::RefusesOnce}) {
+        SCOPED_TRACE(int(after));
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        // The other desk, a process of its own: once this desk holds the message, it waits for it, tells when it has
+        // it, and keeps it until told to go.
+        int told[2], go[2];
+        ASSERT_EQ(pipe(told), 0);
+        ASSERT_EQ(pipe(go), 0);
+        std::fflush(nullptr);
+        const pid_t otherDesk = fork();
+        ASSERT_GE(otherDesk, 0);
+        if (otherDesk == 0) {
+            close(told[0]);
+            close(go[1]);
+            db::Connection desk(TestDatabase::Current().Settings());
+            const db::Statement tryLock("SELECT pg_try_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))",
+                                        message);
+            while (desk.Run(tryLock).Value(0, 0).AsBool()) {
+                desk.Run(db::Statement("SELECT pg_advisory_unlock_all()"));
+                QThread::msleep(5);
+            }
+            desk.Run(db::Statement("SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0))", message));
+            char byte = 'x';
+            const bool done = write(told[1], &byte, 1) == 1 && read(go[0], &byte, 1) >= 0;
+            _exit(done ? 0 : 1);
+        }
+        close(told[1]);
+        close(go[0]);
+
+        db::Connection watcher(TestDatabase::Current().Settings());
+        TrialFormat format(UnitTransaction::UnitByUnit, 2);
+        bool imported = true;
+        {
+            const LoseReply lost(
+                [&, inserted = false](const db::Statement& sent) mutable {
+                    if (inserted && sent.text == u"COMMIT") {
+                        for (int wait = 0; wait < 1000 && !waiting(watcher); ++wait)
+                            QThread::msleep(5);
+                        return true;
+                    }
+                    inserted = inserted || sent.text.contains("INSERT INTO ps_importy_log (");
+                    return false;
+                },
+                after);
+            imported = Import(format, path);
+            EXPECT_TRUE(lost.HasLost());
+        }
+        char byte = 0;
+        EXPECT_EQ(read(told[0], &byte, 1), 1) << "the other desk never got the message";
+        close(go[1]);
+        close(told[0]);
+        int status = -1;
+        waitpid(otherDesk, &status, 0);
+        EXPECT_EQ(status, 0);
+
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(report, QStringList{takenOver});
+        EXPECT_EQ(Log(), "B|" + takenOver);
+        EXPECT_EQ(Entries(), "");
+        TrialFormat again(UnitTransaction::UnitByUnit, 2);
+        EXPECT_TRUE(Import(again, path)) << report.join('\n').toStdString();
+        EXPECT_EQ(Log(), "B|" + takenOver + "; O|");
+    }
+}
+
+/// A desk notices a lost link before the server does: the server still has the desk's earlier session, with the
+/// message's lock, when the desk opens a new one, here after the answer to the first batch's COMMIT or to the second
+/// batch's BEGIN. That session is the desk's own, not another desk's: the run takes its message again on the new
+/// session and reads it to its end.
+TEST_F(Importer, ARunTakesItsMessageAgainFromItsOwnEarlierSessionThatTheServerStillHolds)
+{
+    const QString path = File(TrialFormat::Message(1, kFourUnits));
+    db::Connection watcher(TestDatabase::Current().Settings());
+    const auto holders = [&] {
+        return watcher
+            .Run(db::Statement("SELECT string_agg(CAST(pid AS text), ' ') FROM pg_locks "
+                               "WHERE locktype = 'advisory' AND granted"))
+            .Value(0, 0)
+            .AsString();
+    };
+    for (const QString lost : {"COMMIT", "BEGIN"}) {
+        SCOPED_TRACE(lost.toStdString());
+        db::Execute("DELETE FROM wpisy; DELETE FROM ps_importy_log");
+        TrialFormat format(UnitTransaction::UnitByUnit, 2);
+        QString heldAtTheEnd;
+        int earlier = 0;
+        bool imported = false;
+        {
+            // The log row's transaction is the first, then the batches'.
+            const LoseReply link(
+                [&, commits = 0, begins = 0](const db::Statement& sent) mutable {
+                    const bool chosen = lost == u"COMMIT" ? sent.text == u"COMMIT" && ++commits == 2
+                                                          : sent.text.startsWith("BEGIN") && ++begins == 3;
+                    if (chosen)
+                        earlier = db::DefaultConnection().SessionId();
+                    return chosen;
+                },
+                LoseReply::After::LeavesServerSession);
+            format.afterUnit = [&](const ImportUnit& unit) {
+                if (unit.Head().Text("kod") == u"d")
+                    heldAtTheEnd = holders() + " / " + QString::number(db::DefaultConnection().SessionId());
+            };
+            imported = Import(format, path);
+            EXPECT_TRUE(link.HasLost());
+        }
+        EXPECT_TRUE(imported) << report.join('\n').toStdString();
+        EXPECT_EQ(Log(), "O|");
+        EXPECT_EQ(Entries(), "a|0; b|1; c|0; d|0");
+        ASSERT_NE(earlier, 0);
+        EXPECT_THAT(heldAtTheEnd.toStdString(), testing::Not(testing::HasSubstr(std::to_string(earlier))));
+        EXPECT_EQ(heldAtTheEnd.section(" / ", 0, 0), heldAtTheEnd.section(" / ", 1, 1))
+            << "the lock was not the new session's: " << heldAtTheEnd.toStdString();
+        EXPECT_EQ(holders(), "") << "the run left its message locked";
     }
 }
 

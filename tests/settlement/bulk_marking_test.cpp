@@ -2,6 +2,10 @@
 #include "data/db.h"
 #include "platform/values/clock.h"
 #include "settlement/package.h"
+#include "support/database.h"
+#include "support/expectations.h"
+#include "support/lost_reply.h"
+#include "support/messages.h"
 #include "support/screens/shell.h"
 #include "u1_reports_list.h"
 
@@ -110,4 +114,79 @@ TEST_F(BulkMarking, ClosingTheMarkedMonthLogsHowManyPositionsItHolds)
     EXPECT_EQ(shell.Grid(1).Cell("Limit wartościowo Narastająco"), "100");
     shell.Click("Realizacja");
     EXPECT_EQ(shell.Grid(1).Cell("Realizacja wartościowo Miesięcznie"), "90");
+}
+
+/// The reply to the closing's commit is lost where the desk cannot ask the server: the window does not say that the
+/// report was not closed, lets the user close it again, and the repeat finds it closed.
+TEST_F(BulkMarking, AClosingLeftUnconfirmedIsFoundClosedWhenRepeated)
+{
+    const int first = Exported(60);
+    const int second = Exported(30);
+    db::Execute("UPDATE ps_rozliczenia SET status_rozl = '1', miesiac_rozl = 1, rok_rozl = 2010, status_potw = 'P' "
+                "WHERE id_rozliczenia IN (:0, :1)",
+                first, second);
+    OpenJanuary();
+    const QString question = "Czy na pewno chcesz zamknąć sprawozdanie?\n\rZamknięcie sprawozdania jest operacją "
+                             "nieodwracalną. Po zamknięciu sprawozdania,\n\rwszelkie zmiany będą wykonywane w trybie "
+                             "korekt do sprawozdania";
+    ExpectDialog([&](FormDriver& dialog) {
+        const auto log = [&] { return dialog.Widget().findChild<QPlainTextEdit*>()->toPlainText(); };
+        {
+            const LoseReply lost(
+                [closing = false](const db::Statement& sent) mutable {
+                    closing = closing || sent.text.contains("UPDATE ps_sprawozdania SET status_potw = 'Z'");
+                    return closing && sent.text == u"COMMIT";
+                },
+                LoseReply::After::RefusesOnce);
+            ExpectMessage(question, Answer::Yes);
+            ExpectMessage("nie została potwierdzona");
+            dialog.Click("Zamknij sprawozdanie");
+            ASSERT_TRUE(lost.HasLost());
+        }
+        EXPECT_THAT(log(), HasText("nie wiadomo, czy sprawozdanie zostało zamknięte"));
+        EXPECT_THAT(log(), testing::Not(HasText("NIE ZOSTAŁO ZAMKNIĘTE")));
+        ExpectMessage(question, Answer::Yes);
+        dialog.Click("Zamknij sprawozdanie");
+        EXPECT_EQ(log(), "Wybrane sprawozdanie jest już zamknięte.");
+        EXPECT_FALSE(dialog.CanClick("Zamknij sprawozdanie"));
+        dialog.CloseWindow();
+    });
+    shell.Click("Zamknij sprawozdanie");
+    EXPECT_EQ(db::Scalar<QString>("SELECT status_potw FROM ps_sprawozdania WHERE umowa_nr = 'U1'"), "Z");
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE nr_korekty = 0"), 2);
+}
+
+/// A month of two plan positions whose second fails to be saved: the window says which one was marked and shows
+/// its new realisation, and marking again marks the month as one run would.
+TEST_F(BulkMarking, AFailedPartLeavesTheMarkedPartsShown)
+{
+    db::Execute(R"(
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
+                                  umowa_liczba, umowa_cena, schemat_rozl, okres_rozl)
+        SELECT umowa_rok, umowa_nr, 'P3', kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba, umowa_cena,
+               schemat_rozl, okres_rozl
+          FROM ps_plan_umow WHERE umowa_nr = 'U1' AND kod_pozycji = 'P1')");
+    Exported(60);
+    Exported(30);
+    for (const double value : {40, 70})
+        db::Execute("UPDATE ps_rozliczenia SET kod_pozycji = 'P3' WHERE id_rozliczenia = :0", Exported(value));
+    OpenJanuary();
+    shell.Click("Oznacz pozycje");
+    const QString realised = "Realizacja wartościowo Miesięcznie";
+    {
+        const CutBeforeStatement cut([saves = 0](const db::Statement& sent) mutable {
+            return sent.text.contains("UPDATE ps_rozliczenia pr") && ++saves == 2;
+        });
+        ExpectMessage("Oznaczono i zapisano pozycje planu: P1.");
+        shell.Click("Oznacz zbiorczo");
+        ASSERT_TRUE(cut.HasCut());
+    }
+    EXPECT_THAT(ShownMessages().back().text, HasText("pozycji planu P3"));
+    EXPECT_THAT(ShownMessages().back().text, HasText("Utracono połączenie z serwerem bazy danych"));
+    EXPECT_EQ(shell.Grid(1).Column(realised), QStringList({"90", ""}));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE status_rozl = '1'"), 2);
+
+    shell.Click("Oznacz zbiorczo");
+    EXPECT_EQ(shell.Grid(1).Column(realised), QStringList({"90", "40"}));
+    EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE status_rozl = '1'"), 3);
 }

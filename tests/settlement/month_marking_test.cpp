@@ -1,6 +1,7 @@
 #include "contract_u1.h"
 #include "data/db.h"
 #include "settlement/logic/reports/month_marking.h"
+#include "statement_losses.h"
 #include "support/database.h"
 #include "support/expectations.h"
 
@@ -172,6 +173,99 @@ TEST_F(MonthMarking, StopsBetweenPlanPositions)
     EXPECT_TRUE(outcome.plans.empty());
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE status_rozl = '1'"), 0);
+}
+
+/// A month of two plan positions, each marked in its own transaction, loses each statement of its marking in turn: cut
+/// before it, its reply lost, and its reply lost where the desk cannot ask the server. Each plan position is marked
+/// whole or not at all; the outcome names those marked, and the one that failed with its Polish reason, saying whether
+/// it may be stored; marking again gives the marks of one whole run.
+TEST_F(MonthMarking, AMarkingInPartsThatLosesAStatementTellsWhichPartsAreDone)
+{
+    db::Execute(R"(
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
+                                  umowa_liczba, umowa_cena, schemat_rozl, okres_rozl)
+        SELECT umowa_rok, umowa_nr, 'P3', kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba, umowa_cena,
+               schemat_rozl, okres_rozl
+          FROM ps_plan_umow WHERE umowa_nr = 'U1' AND kod_pozycji = 'P1')");
+    Exported(1, 60);
+    Exported(1, 30);
+    for (const double value : {40, 70})
+        db::Execute("UPDATE ps_rozliczenia SET kod_pozycji = 'P3' WHERE id_rozliczenia = :0", Exported(1, value));
+    const auto reset = [] {
+        db::Execute("UPDATE ps_rozliczenia SET status_rozl = '0', miesiac_rozl = NULL, rok_rozl = NULL");
+    };
+    const auto part = [](const char* position) {
+        return RowsText(R"(SELECT status_rozl, miesiac_rozl, rok_rozl FROM ps_rozliczenia WHERE kod_pozycji = :0
+                            ORDER BY id_rozliczenia)",
+                        position);
+    };
+    const QStringList plan{"P1", "P3"};
+    std::optional<Outcome> outcome;
+    QString raised;
+    const auto mark = [&] {
+        outcome.reset();
+        raised.clear();
+        try {
+            outcome = MarkMonth(2010, "U1", 1, {});
+        } catch (const std::exception& error) {
+            raised = ErrorText(error);
+        }
+    };
+
+    // Once, so that what a run reads only once is in memory.
+    mark();
+    reset();
+    const QStringList before{part("P1"), part("P3")};
+    const QStringList statements = StatementsOf(mark);
+    ASSERT_TRUE(outcome && !outcome->failure && outcome->plans.size() == 2) << raised.toStdString();
+    const QStringList after{part("P1"), part("P3")};
+    ASSERT_NE(before[0], after[0]);
+    ASSERT_NE(before[1], after[1]);
+    int unsure = 0;
+    for (const Loss loss : kLosses)
+        for (int statement = 1; statement <= statements.size(); ++statement) {
+            SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
+                                            << statements[statement - 1].toStdString());
+            reset();
+            ASSERT_TRUE(LosingStatement(loss, statement, mark));
+            if (!outcome) {
+                // Only a read before the first plan position, which marked nothing.
+                EXPECT_EQ(loss, Loss::ReplyLostUnasked) << raised.toStdString();
+                EXPECT_EQ(QStringList({part("P1"), part("P3")}), before);
+            } else {
+                QStringList done;
+                for (const PlanOutcome& plan : outcome->plans)
+                    done << plan.position;
+                const QString failed = outcome->failure ? outcome->failure->position : QString();
+                EXPECT_EQ(done, plan.mid(0, failed.isEmpty() ? 2 : plan.indexOf(failed)));
+                for (qsizetype at = 0; at < plan.size(); ++at) {
+                    const QString now = part(plan[at].toUtf8().constData());
+                    if (done.contains(plan[at]))
+                        EXPECT_EQ(now, after[at]) << plan[at].toStdString();
+                    else if (plan[at] == failed && outcome->failure->unconfirmed)
+                        EXPECT_TRUE(now == before[at] || now == after[at]) << plan[at].toStdString();
+                    else
+                        EXPECT_EQ(now, before[at]) << plan[at].toStdString();
+                }
+                if (outcome->failure) {
+                    // The connection's own line: the link went, or a new one was refused.
+                    EXPECT_THAT(outcome->failure->text, testing::AnyOf(HasText("Utracono połączenie z serwerem"),
+                                                                       HasText("Nie można połączyć się z bazą")));
+                    if (outcome->failure->unconfirmed) {
+                        ++unsure;
+                        EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                            << "only a commit whose fate the desk could not ask leaves it unsure";
+                    }
+                }
+            }
+
+            mark();
+            ASSERT_TRUE(outcome) << raised.toStdString();
+            EXPECT_FALSE(outcome->failure);
+            EXPECT_EQ(outcome->plans.size(), 2u);
+            EXPECT_EQ(QStringList({part("P1"), part("P3")}), after);
+        }
+    EXPECT_EQ(unsure, 2) << "each plan position's commit, its fate not asked";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/values/clock.h"
 #include "settlement/logic/reports/monthly_report.h"
 #include "settlement/logic/reports/report_functions.h"
+#include "statement_losses.h"
 #include "support/database.h"
 #include "support/expectations.h"
 
@@ -421,4 +422,99 @@ TEST_F(MonthlyReport, TheMainDiagnosisOfAVisitIsTheFinalMainOneOrTheCancerBehind
     EXPECT_EQ(diagnoses("('ROKON', 'I10', 'DOD'), ('ROKON', 'J01', 'ZAS')"), "J01");
     EXPECT_EQ(diagnoses("('ROKON', 'Z51.1', 'ZAS'), ('ROSKI', 'C50.1', 'DOD')"), "C50.1");
     EXPECT_EQ(diagnoses("('ROKON', 'Z51.1', 'ZAS'), ('ROKON', 'I10', 'DOD')"), "");
+}
+
+/// Closing loses each of its statements in turn: cut before it, its reply lost, and its reply lost where the desk
+/// cannot ask the server. The report is closed whole or not at all; the desk hears it closed only when it is, and
+/// hears it not closed only when it is not; closing again closes it once or says that it is closed already.
+TEST_F(MonthlyReport, AClosingThatLosesAStatementTellsTheTruthAndClosingAgainClosesOnce)
+{
+    const auto reset = [&] {
+        db::Execute("DELETE FROM ps_rozliczenia; DELETE FROM ps_sprawozdania");
+        TRNSprawozdanieImpl().NoweSprawozdanie(3, "U1", Recording());
+        contract.Add({.month = 3, .status = "P", .markedInto = 3});
+        contract.Add({.month = 3, .status = "P", .markedInto = 3});
+        contract.Add({.month = 3, .status = "Z", .markedInto = 3});
+        contract.Add({.month = 3, .status = "B", .markedInto = 3});
+    };
+    const auto state = [] {
+        return RowsText("SELECT status_rozl, miesiac_rozl, nr_korekty FROM ps_rozliczenia ORDER BY id_rozliczenia") +
+               " / " + RowsText("SELECT status_potw, data_potw IS NULL FROM ps_sprawozdania");
+    };
+    struct Told {
+        bool closed = false;
+        std::vector<ClosingEvent::Kind> kinds;
+        QStringList messages;
+        std::optional<db::ConnectionError::Fate> lost;
+        /// The window could not read the report, and never began to close it.
+        bool unread = false;
+    };
+    const auto close = [] {
+        Told told;
+        TRNSprawozdanieImpl report;
+        try {
+            report.SetUmowa("U1", 0, 3);
+        } catch (const db::ConnectionError&) {
+            told.unread = true;
+            return told;
+        }
+        try {
+            told.closed = report.Potwierdzenie([&](const ClosingEvent& event) {
+                if (event.kind == ClosingEvent::Kind::Progress)
+                    return;
+                told.kinds.push_back(event.kind);
+                told.messages << event.message;
+            });
+        } catch (const db::ConnectionError& error) {
+            told.lost = error.GetFate();
+            told.messages << error.Message();
+        }
+        return told;
+    };
+
+    // Once, so that what a closing reads only once is in memory.
+    reset();
+    close();
+    reset();
+    const QString before = state();
+    const QStringList statements = StatementsOf([&] { ASSERT_TRUE(close().closed); });
+    const QString after = state();
+    ASSERT_NE(before, after);
+    int unsureRuns = 0;
+    for (const Loss loss : kLosses)
+        for (int statement = 1; statement <= statements.size(); ++statement) {
+            SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
+                                            << statements[statement - 1].toStdString());
+            reset();
+            Told told;
+            ASSERT_TRUE(LosingStatement(loss, statement, [&] { told = close(); }));
+            const QString now = state();
+            const QString heard = told.messages.join(" | ");
+            ASSERT_TRUE(now == before || now == after) << now;
+            const bool unsure = told.kinds == std::vector{ClosingEvent::Kind::Unconfirmed};
+            if (told.unread) {
+                EXPECT_EQ(loss, Loss::ReplyLostUnasked) << "only a read that cannot be sent again fails";
+                EXPECT_EQ(now, before);
+            } else if (unsure) {
+                ++unsureRuns;
+                EXPECT_EQ(told.lost, db::ConnectionError::Fate::Unconfirmed);
+                EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                    << "only a commit whose fate the desk could not ask leaves it unsure";
+            } else if (now == after) {
+                EXPECT_TRUE(told.closed) << heard.toStdString();
+                EXPECT_EQ(told.kinds, std::vector{ClosingEvent::Kind::Done});
+            } else {
+                EXPECT_FALSE(told.closed);
+                EXPECT_EQ(told.kinds, std::vector{ClosingEvent::Kind::Error}) << heard.toStdString();
+                EXPECT_EQ(told.lost, db::ConnectionError::Fate::NotStored) << heard.toStdString();
+            }
+
+            const Told again = close();
+            EXPECT_TRUE(again.closed) << again.messages.join(" | ").toStdString();
+            EXPECT_EQ(again.kinds, std::vector{now == after ? ClosingEvent::Kind::AlreadyClosed
+                                                            : ClosingEvent::Kind::Done});
+            EXPECT_EQ(again.messages.value(0), now == after ? "Wybrane sprawozdanie jest już zamknięte." : "END");
+            EXPECT_EQ(state(), after);
+        }
+    EXPECT_EQ(unsureRuns, 1) << "the closing's commit, its fate not asked";
 }

@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr auto kLost = "Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została potwierdzona; "
-                       "spróbuj ją powtórzyć.";
-constexpr auto kNotStored = "Utracono połączenie z serwerem bazy danych. Zmiany nie zostały zapisane; spróbuj je "
-                            "powtórzyć.";
-
 /// Anna's positions of March under both contracts and models: one open and one confirmed of each, the plan's price
 /// then raised to 12.00, so that a recalculation changes every one of them.
 class PositionSets : public PositionsTest {
@@ -249,12 +244,9 @@ TEST_F(PositionSets, ALostConnectionLeavesAllOrNothing)
         for (int statement = 1; statement <= count; ++statement) {
             SCOPED_TRACE(statement);
             Stage();
-            // The run tells which position it was at when the connection went, if any.
-            for (const char* lost : {kLost, kNotStored}) {
-                AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu  ( %1 ) ").arg(lost));
-                for (const int position : positions_)
-                    AllowMessage(QString("Błąd: Wystąpił błąd w rozliczeniu %1 ( %2 ) ").arg(position).arg(lost));
-            }
+            // The run says that nothing was kept, and blames no position for the connection.
+            AllowMessage("Błąd: Utracono połączenie z serwerem bazy danych. Nie zatwierdzono zmian; przeliczenie można "
+                         "powtórzyć.");
             {
                 const CutBeforeStatement cut(statement);
                 try {
@@ -341,4 +333,15 @@ TEST_F(PositionSets, ASetKeepsWhatAnotherDeskChangedAndWritesNothingUnchanged)
     EXPECT_EQ(RowsText("SELECT sygn_pisma_zgody, krotn_fakt, nr_wersji FROM ps_rozliczenia WHERE id_rozliczenia = :0",
                        open),
               "z rejestracji|4|2");
+}
+
+// A run repeated because its commit was not confirmed finds its work done: the open positions keep their price and
+// version, and the confirmed ones are not corrected a second time.
+TEST_F(PositionSets, ARecalculationRunAgainStoresNothingMore)
+{
+    Stage();
+    Recalculate();
+    const QString once = PositionsAndArchive();
+    Recalculate();
+    EXPECT_EQ(PositionsAndArchive(), once);
 }

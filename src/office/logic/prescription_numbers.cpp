@@ -62,9 +62,10 @@ TNumerRecepty NumberOf(const db::Row& taken)
             .nr_recepty = taken["nr_recepty"].AsString()};
 }
 
-void WarnOfLowStock(int user, const QString& unit, TPulaRecept::Kind kind)
+/// `taken` holds the doctor's least stock of numbers, which the statement that took the number read with it.
+void WarnOfLowStock(const db::Row& taken, int user, const QString& unit, TPulaRecept::Kind kind)
 {
-    const int minimum = TPulaRecept::GetDoctorMinFreeNumbers(user);
+    const int minimum = taken["min_liczba_nr_recept"].AsInt();
     if (minimum <= 0)
         return;
     if (const int free = TPulaRecept::CountFreeNumbers(user, unit, kind); free < minimum)
@@ -140,11 +141,12 @@ TNumerRecepty TakeNumberFromPool(int pool, LowStock lowStock)
          WHERE p.id_puli = n.id_puli
            AND n.nr_recepty = (SELECT nr_recepty FROM pula_recept_numery WHERE id_puli = :0
                                 ORDER BY nr_recepty LIMIT 1 FOR UPDATE SKIP LOCKED)
-        RETURNING n.nr_recepty, p.*)sql",
+        RETURNING n.nr_recepty, p.*,
+                  (SELECT min_liczba_nr_recept FROM lekarz WHERE kod_uz_dbap = p.id_uzytk) AS min_liczba_nr_recept)sql",
                                                 pool));
     const TNumerRecepty number = NumberOf(taken);
     if (lowStock == LowStock::Warn)
-        WarnOfLowStock(taken["id_uzytk"].AsInt(), taken["idk_jos"].AsString(),
+        WarnOfLowStock(taken, taken["id_uzytk"].AsInt(), taken["idk_jos"].AsString(),
                        number.czy_komercyjna ? Kind::Commercial : Kind::Refunded);
     return number;
 }
@@ -159,10 +161,11 @@ TNumerRecepty TakeNumberForDoctor(int user, const QString& unit, Kind kind, LowS
                                   AND o.czy_komercyjna = :2
                                 ORDER BY o.idk_jos NULLS LAST, o.data_wpisu, f.nr_recepty
                                 LIMIT 1 FOR UPDATE OF f SKIP LOCKED)
-        RETURNING n.nr_recepty, p.*)sql",
+        RETURNING n.nr_recepty, p.*,
+                  (SELECT min_liczba_nr_recept FROM lekarz WHERE kod_uz_dbap = p.id_uzytk) AS min_liczba_nr_recept)sql",
                                                 user, unit, kind == Kind::Commercial));
     if (lowStock == LowStock::Warn)
-        WarnOfLowStock(user, unit, kind);
+        WarnOfLowStock(taken, user, unit, kind);
     return NumberOf(taken);
 }
 

@@ -42,6 +42,10 @@ const QString kTakenOver =
     "Import został przerwany.";
 const QString kReadElsewhere = "Utracono połączenie z serwerem bazy danych, a w tym czasie ten komunikat został "
                                "wczytany na innym stanowisku. Import został przerwany.";
+const QString kBegunElsewhere = "Utracono połączenie z serwerem bazy danych, a w tym czasie rozpoczęto inny import "
+                                "tego komunikatu. Import został przerwany.";
+const QString kLostWhileRetaking = "Utracono połączenie z serwerem bazy danych. Ostatnia operacja nie została "
+                                   "potwierdzona; spróbuj ją powtórzyć.";
 
 /// Runs a statement of the log once more over a new connection when the connection was lost at it: each of them may
 /// be made twice, and every run that began must leave a row that says what happened even then.
@@ -139,6 +143,37 @@ bool HasBeenImported(const MessageHeader& header, int ownRow)
            AND nr_generacji = :4 AND status_importu = :5 AND id_importu <> :6)sql",
                       header.type, header.version, header.senderId, header.recipientId, AsInteger(header.generationNo),
                       "O", ownRow);
+}
+
+/// Why a run that held nothing for a while must not go on: another run of the message has ended "O", or has begun
+/// since this one, whatever its row says now. Rows are numbered in the order they are opened, and none of the message
+/// can be opened while this run holds its lock, so a greater number is a run that began while this one held nothing.
+/// A run without a row yet counts only an "O": it is the later one itself once it writes its row.
+std::optional<QString> LaterRunOf(const MessageHeader& header, int ownRow)
+{
+    const db::Row runs = *db::FirstRow(R"sql(
+        SELECT COALESCE(bool_or(status_importu = 'O'), false),
+               COALESCE(bool_or(CAST(:6 AS integer) > 0 AND id_importu > :6), false)
+          FROM ps_importy_log
+         WHERE komunikat_typ = :0 AND komunikat_wersja = :1 AND oddzial_nfz = :2 AND kod_swiadcz = :3
+           AND nr_generacji = :4 AND id_importu <> :6
+           -- Once its own "O" is stored, the run has read the message, and a run after it was refused as a duplicate.
+           AND NOT EXISTS (SELECT FROM ps_importy_log WHERE id_importu = :6 AND status_importu = :5))sql",
+                                       header.type, header.version, header.senderId, header.recipientId,
+                                       AsInteger(header.generationNo), "O", ownRow);
+    if (runs[0].AsBool())
+        return kReadElsewhere;
+    if (runs[1].AsBool())
+        return kBegunElsewhere;
+    return std::nullopt;
+}
+
+/// The row that `key` marks, or 0 when it was never stored.
+int RowOf(const QString& key)
+{
+    const std::optional<db::Row> stored =
+        db::FirstRow(R"sql(SELECT id_importu FROM ps_importy_log WHERE klucz_importu = CAST(:0 AS uuid))sql", key);
+    return stored ? (*stored)[0].AsInt() : 0;
 }
 
 void ReadAttributes(const std::vector<HeaderAttribute>& header, MessageHeader& into, const QString& element,
@@ -492,6 +527,13 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         failure = ErrorText(error);
         failureLine = reader.CurrentLine();
     }
+    if (!imported && !messageLost_.isEmpty()) {
+        // A refused session may surface as the failure of what the run did next (a unit applied again, a batch):
+        // the row says why the run stopped.
+        failure = messageLost_;
+        logged.clear();
+        failureLine = import_log::kNoLine;
+    }
     if (!imported) {
         // What a format that keeps its units apart applied before the failure stays; the rest is undone.
         if (message.transaction != UnitTransaction::WholeMessage && failure == kCancelled && transaction_) {
@@ -520,6 +562,11 @@ bool TRN_Importy::Import(const QString& fileName, Progress progress, const Probe
         imported = false;
         Report(ProgressKind::Error, lost.Message());
         WriteOutcome(false, lost.Message(), import_log::kNoLine, kFormatFailure);
+    } catch (const std::exception& error) {
+        // The "O" could not be written, even once more: the row must not stay "T", and the desk is told what failed.
+        imported = false;
+        Report(ProgressKind::Error, ErrorText(error));
+        WriteOutcome(false, ErrorText(error), import_log::kNoLine, kFormatFailure);
     }
     if (message.afterImport) {
         try {
@@ -549,6 +596,21 @@ bool TRN_Importy::Register()
         return false;
     }
 
+    // The run's own mark on its row, by which the row is found when the answer to its insert is lost.
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const int retakesBefore = retakes_;
+    // When the run fails before it learns its row's id, the row is looked for by its mark, so that it is ended too;
+    // over whatever session, for nothing more of the run is written.
+    const auto findRow = [&] {
+        relock_.reset();
+        if (ImportLogId != 0)
+            return;
+        try {
+            ImportLogId = WriteLog([&] { return RowOf(key); });
+        } catch (const std::exception&) {
+            // Then the server cannot be asked, and cannot be told either.
+        }
+    };
     try {
         ImportLogId = import_log::Open({.type = header_.type,
                                         .version = header_.version,
@@ -557,24 +619,44 @@ bool TRN_Importy::Register()
                                         .generation = AsInteger(header_.generationNo),
                                         .recipientGeneration = AsInteger(header_.recipientGenerationNo),
                                         .generated = TRNFun::XmlDateTimeToVariant(header_.generationTime),
-                                        .file = FileName});
+                                        .file = FileName,
+                                        .key = key});
+        // The message was taken again while the row's id was not known: only now can the runs that began since be
+        // told from those before.
+        if (retakes_ != retakesBefore && duplicateTested)
+            if (const std::optional<QString> later = LaterRunOf(header_, ImportLogId)) {
+                messageLost_ = *later;
+                throw MessageTakenOver(*later);
+            }
         WriteLogColumns();
+    } catch (const MessageTakenOver&) {
+        findRow();
+        throw;
     } catch (const std::exception& error) {
-        const bool inserted = ImportLogId != 0;
+        findRow();
         Report(ProgressKind::Error, "Nie można zapisać logu importu\r\n" + ErrorText(error));
         Report(ProgressKind::Percent, {}, 0);
-        if (inserted)
-            WriteOutcome(false, "Nie można zapisać logu importu", 0, kFormatFailure);
+        WriteOutcome(false, "Nie można zapisać logu importu", 0, kFormatFailure);
         return false;
     }
 
     std::optional<QString> refusal;
-    for (const HeaderCheck& check : message.checks)
-        if ((refusal = check(header_)))
-            break;
-    // The row written above is still "T" and never matches.
-    if (!refusal && duplicateTested && message.duplicateTest == DuplicateTest::AfterChecks && ImportedBefore())
-        refusal = message.duplicateLine;
+    try {
+        for (const HeaderCheck& check : message.checks)
+            if ((refusal = check(header_)))
+                break;
+        // The row written above is still "T" and never matches.
+        if (!refusal && duplicateTested && message.duplicateTest == DuplicateTest::AfterChecks && ImportedBefore())
+            refusal = message.duplicateLine;
+    } catch (const MessageTakenOver&) {
+        throw;
+    } catch (const std::exception& error) {
+        // The row is open: it says why the run ended.
+        Report(ProgressKind::Error, ErrorText(error));
+        Report(ProgressKind::Percent, {}, 0);
+        WriteOutcome(false, ErrorText(error), import_log::kNoLine, kFormatFailure);
+        return false;
+    }
     if (refusal) {
         Report(ProgressKind::Error, *refusal);
         Report(ProgressKind::Percent, {}, 0);
@@ -622,28 +704,49 @@ void TRN_Importy::LockMessage()
     lockedMessage_ = QStringList{header_.type, header_.version, header_.senderId, header_.recipientId,
                                  QString::number(AsInteger(header_.generationNo))}
                          .join(u'\n');
-    WriteLog([this] {
-        db::Execute(R"sql(SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0)))sql", lockedMessage_);
+    retakes_ = 0;
+    holder_ = WriteLog([this] {
+        const db::Row taken = *db::FirstRow(R"sql(
+            SELECT pg_advisory_lock(hashtext('ps_importy_log'), hashtext(:0)), pg_backend_pid(),
+                   (SELECT CAST(backend_start AS text) FROM pg_stat_activity WHERE pid = pg_backend_pid()))sql",
+                                            lockedMessage_);
+        return Session{taken[1].AsInt(), taken[2].AsString()};
     });
     relock_ = db::DefaultConnection().reopened.Subscribe([this] { RetakeMessage(); });
 }
 
 void TRN_Importy::RetakeMessage()
 {
-    if (messageLost_.isEmpty()) {
-        // Never a wait here: the desk that holds the message now reads it to its end.
-        if (!db::Scalar<bool>(R"sql(SELECT pg_try_advisory_lock(hashtext('ps_importy_log'), hashtext(:0)))sql",
-                              lockedMessage_))
-            messageLost_ = kTakenOver;
-        // Another desk's run may have begun and ended while this one held nothing.
-        else if (HasBeenImported(header_, ImportLogId))
-            messageLost_ = kReadElsewhere;
-        else
-            return;
-        // The session is closed with the refusal, and whatever it took goes with it.
-        lockedMessage_.clear();
-    }
     // Every session is refused up to the outcome, so that nothing more of the run is written.
+    if (!messageLost_.isEmpty())
+        throw MessageTakenOver(messageLost_);
+    // A session lost while the lock is being taken again: this one is refused too, and the next one starts afresh,
+    // rather than take the lock twice on one session.
+    if (retaking_)
+        throw db::ConnectionError(kLostWhileRetaking);
+    const ScopedValue retaking(retaking_, true);
+    ++retakes_;
+    // Never a wait here: the desk that holds the message now reads it to its end.
+    const db::Row taken = *db::FirstRow(R"sql(
+        SELECT pg_try_advisory_lock(hashtext('ps_importy_log'), hashtext(:0)), pg_backend_pid(),
+               (SELECT CAST(backend_start AS text) FROM pg_stat_activity WHERE pid = pg_backend_pid()))sql",
+                                        lockedMessage_);
+    if (!taken[0].AsBool()) {
+        // The desk's earlier session, while the server still has it, holds the lock itself: no other desk has taken
+        // the message, and a later session may take it once that one is gone.
+        if (db::Exists(R"sql(
+                SELECT FROM pg_stat_activity WHERE pid = :0 AND CAST(backend_start AS text) = :1)sql",
+                       holder_.pid, holder_.start))
+            throw db::ConnectionError(kLostWhileRetaking);
+        messageLost_ = kTakenOver;
+    } else if (const std::optional<QString> later = LaterRunOf(header_, ImportLogId)) {
+        messageLost_ = *later;
+    } else {
+        holder_ = {taken[1].AsInt(), taken[2].AsString()};
+        return;
+    }
+    // The session is closed with the refusal, and whatever it took goes with it.
+    lockedMessage_.clear();
     throw MessageTakenOver(messageLost_);
 }
 
@@ -816,7 +919,7 @@ int import_log::Open(const Opening& row)
     const Variant imported = Now();
     // The run's own mark on its row. When the connection is lost before the answer to the insert, the row may have
     // been stored or not: the second attempt looks for it before it adds one, so that the run keeps one row.
-    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString key = row.key.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : row.key;
     const auto insert = [&] {
         // Two desks that open a row at the same moment must not draw one number.
         return db::InTransaction([&] {
@@ -838,9 +941,8 @@ int import_log::Open(const Opening& row)
     try {
         return insert();
     } catch (const db::ConnectionError&) {
-        if (const std::optional<db::Row> stored = db::FirstRow(
-                R"sql(SELECT id_importu FROM ps_importy_log WHERE klucz_importu = CAST(:0 AS uuid))sql", key))
-            return (*stored)[0].AsInt();
+        if (const int stored = RowOf(key))
+            return stored;
         return insert();
     }
 }

@@ -321,7 +321,7 @@ private:
     /// reconnection too.
     void LockMessage();
     /// On a session opened after a loss, before anything of the run reaches it: takes the message's lock again, or
-    /// refuses the session when another desk has taken the message meanwhile.
+    /// refuses the session, and every later one of the run, when another run of the message has begun meanwhile.
     void RetakeMessage();
     void UnlockMessage();
     void WriteLogColumns();
@@ -350,6 +350,15 @@ private:
     Subscription relock_;
     /// Why the run has lost its message to another desk; empty while it holds it.
     QString messageLost_;
+    /// The server's session that took the lock last: its process id and its start.
+    struct Session {
+        int pid = 0;
+        QString start;
+    };
+    Session holder_;
+    /// The sessions on which the run has taken its message again.
+    int retakes_ = 0;
+    bool retaking_ = false;
     /// The lines of this import's report, kept with its log row.
     QString reportText_;
     std::optional<db::Transaction> transaction_;
@@ -369,6 +378,8 @@ struct Opening {
     QString file = {};
     /// The working year, unless given.
     std::optional<int> year = {};
+    /// The run's own mark on its row (a UUID), for a run that must find its row after a failure; drawn here when empty.
+    QString key = {};
 };
 /// A row "T"; its id. One row, even when the connection is lost before the answer to its insert.
 int Open(const Opening& row);

@@ -556,7 +556,12 @@ Result Connection::ReadAgain(const WireStatement& wire)
 /// The session had ended before the BEGIN reached it: a new one begins the transaction, and only its loss counts.
 Result Connection::BeginAgain(const Statement& statement)
 {
-    EnsureOpen();
+    try {
+        EnsureOpen();
+    } catch (const ConnectionError& refused) {
+        // Nothing of the transaction has reached a session: its changes are surely not stored.
+        throw ConnectionError(refused.Message(), ConnectionError::Fate::NotStored);
+    }
     return Send(statement, Resend::Never);
 }
 

@@ -1,8 +1,10 @@
 #include "../positions_fixture.h"
+#include "../statement_losses.h"
 
 #include "settlement/forms/tools/bulk_recalculation.h"
 #include "settlement/logic/tools/browse_rows.h"
 #include "settlement/logic/tools/bulk_recalculation.h"
+#include "support/expectations.h"
 #include "support/screens/form_driver.h"
 
 namespace {
@@ -143,4 +145,76 @@ TEST_F(BulkRecalculation, TheCriteriaOfferTheClosedReportsAndTheListShowsOnlyThe
     const TStructuredData selection = list->GetSelectionData();
     EXPECT_EQ(selection.ValueAt("ROZL_USUN_DODAJ/STATUS"), "N,Z,B");
     EXPECT_EQ(selection.ValueAt("ROZL_USUN_DODAJ/SELECTED").AsList(), Variant::List{positions_[2]});
+}
+
+/// A run loses each of its statements in turn: cut before it, its reply lost, and its reply lost where the desk cannot
+/// ask the server. The positions are repriced all or none, the stored log says "Zatwierdzono" exactly when they are,
+/// the window never blames a position for the connection, and a run again leaves every position repriced once.
+TEST_F(BulkRecalculation, ARunThatLosesAStatementTellsTheTruthAndARunAgainRepricesOnce)
+{
+    AllowMessage("Błąd: ");
+    const QString committed = "Zatwierdzono zmiany na pozycji: 3";
+    const auto reset = [&] {
+        db::Execute("DELETE FROM ps_rozliczenia; DELETE FROM serwis_log");
+        positions_.clear();
+        db::Execute("UPDATE ps_plan_umow SET umowa_cena = 10 WHERE umowa_nr = 'U-OLD' AND miesiac = 3");
+        for (int i = 0; i < 3; ++i)
+            positions_.push_back(InsertPosition("U-OLD"));
+        db::Execute("UPDATE ps_plan_umow SET umowa_cena = 12 WHERE umowa_nr = 'U-OLD' AND miesiac = 3");
+    };
+    struct Told {
+        TPF_RozlNfz_FunDod::RecalculationOutcome outcome;
+        QStringList lines;
+    };
+    const auto run = [&] {
+        TLog log;
+        Told told;
+        told.outcome = TPF_RozlNfz_FunDod::RecalculatePositions(
+            {.positions = ListedIds(positions_), .statuses = {"N", "Z", "B"}, .counted = 3}, log);
+        told.lines = log.Lines();
+        return told;
+    };
+
+    // Once, so that what a run reads only once is in memory.
+    reset();
+    run();
+    reset();
+    const QString before = Prices();
+    const QStringList statements = StatementsOf([&] { EXPECT_TRUE(run().lines.contains(committed)); });
+    const QString after = Prices();
+    ASSERT_NE(before, after);
+    ASSERT_EQ(StoredLog().count(committed), 1);
+    int unsure = 0;
+    for (const Loss loss : kLosses)
+        for (int statement = 1; statement <= statements.size(); ++statement) {
+            SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
+                                            << statements[statement - 1].toStdString());
+            reset();
+            Told told;
+            ASSERT_TRUE(LosingStatement(loss, statement, [&] { told = run(); }));
+            const QString now = Prices();
+            const QString window = told.lines.join(" | ");
+            ASSERT_TRUE(now == before || now == after) << now;
+            EXPECT_EQ(StoredLog().count(committed), now == after ? 1 : 0) << StoredLog().join(" | ").toStdString();
+            EXPECT_THAT(window, testing::Not(HasText("Wystąpił błąd w rozliczeniu")));
+            if (told.outcome.unconfirmed) {
+                ++unsure;
+                EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                    << "only a commit whose fate the desk could not ask leaves it unsure";
+                EXPECT_THAT(window, HasText("nie wiadomo, czy zmiany zostały zatwierdzone"));
+            } else if (now == after) {
+                EXPECT_FALSE(told.outcome.failed) << window.toStdString();
+                EXPECT_TRUE(told.lines.contains(committed)) << window.toStdString();
+            } else {
+                EXPECT_TRUE(told.outcome.failed) << window.toStdString();
+                EXPECT_FALSE(told.lines.contains(committed)) << window.toStdString();
+                EXPECT_THAT(window, HasText("Nie zatwierdzono zmian"));
+            }
+
+            const Told again = run();
+            EXPECT_FALSE(again.outcome.failed || again.outcome.unconfirmed) << again.lines.join(" | ").toStdString();
+            EXPECT_EQ(Prices(), after);
+            EXPECT_EQ(StoredLog().count(committed), now == after ? 2 : 1) << "each run that committed says so once";
+        }
+    EXPECT_EQ(unsure, 1) << "the run's commit, its fate not asked";
 }

@@ -50,6 +50,26 @@ QString Rounded(const Decimal& value)
     return FormatNumber(value, ",0.###");
 }
 
+/// Which plan positions the run has marked and saved, which one failed, and what a run again does.
+QString FailureText(const report_marking::Outcome& outcome, int plans)
+{
+    QStringList done;
+    for (const report_marking::PlanOutcome& plan : outcome.plans)
+        done << plan.position;
+    const report_marking::PartFailure& failure = *outcome.failure;
+    QStringList lines;
+    lines << (done.isEmpty() ? QString("Nie oznaczono żadnej pozycji planu.")
+                             : "Oznaczono i zapisano pozycje planu: " + done.join(", ") + ".");
+    lines << (failure.unconfirmed ? Format("Nie wiadomo, czy zapisano oznaczenie pozycji planu %s:", failure.position)
+                                  : Format("Oznaczenie pozycji planu %s nie zostało zapisane:", failure.position))
+          << failure.text;
+    if (static_cast<int>(done.size()) + 1 < plans)
+        lines << "Dalszych pozycji planu nie oznaczano.";
+    lines << "Ponowne oznaczenie zbiorcze wylicza miesiąc od nowa: oznaczenia już zapisane nie zostaną policzone "
+             "podwójnie.";
+    return lines.join('\n');
+}
+
 } // namespace
 
 void TfROZLZbiorczeOznaczaniePozycji::Build()
@@ -198,6 +218,8 @@ void TfROZLZbiorczeOznaczaniePozycji::MarkAll()
     for (const report_marking::PlanOutcome& plan : outcome.plans)
         realised_.insert(plan.position, plan.realised);
     grid_->Redraw();
+    if (outcome.failure)
+        TMessageBox::Warning(FailureText(outcome, static_cast<int>(figures_.size())));
     if (outcome.notStored > 0)
         TMessageBox::Warning(Format("Nie zapisano oznaczenia %d pozycji, zmienionych w międzyczasie przez innego "
                                     "użytkownika.",

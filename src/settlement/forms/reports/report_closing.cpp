@@ -90,9 +90,16 @@ void TfROZLZamykanieSprawozdania::CloseReport()
     started_ = true;
     TRNSprawozdanieImpl report;
     report.SetUmowa(contract_, correction_, month_);
-    // Only a refusal lets the user try again; after a failure inside the closing the window only shows the log.
-    if (!report.Potwierdzenie([this](const ClosingEvent& event) { OnClosingProgress(event); }))
+    // Only a refusal or a lost connection lets the user try again; after another failure inside the closing the
+    // window only shows the log. A repeat after a lost connection closes the report once, or finds it closed.
+    try {
+        if (!report.Potwierdzenie([this](const ClosingEvent& event) { OnClosingProgress(event); }))
+            started_ = false;
+    } catch (const db::ConnectionError&) {
         started_ = false;
+        maximum_ = 0;
+        throw;
+    }
     maximum_ = 0;
     QCoreApplication::processEvents();
 }
@@ -106,6 +113,11 @@ void TfROZLZamykanieSprawozdania::OnClosingProgress(const ClosingEvent& event)
     case ClosingEvent::Kind::Error:
         LogLine(event.message);
         LogLine("SPRAWOZDANIE NIE ZOSTAŁO ZAMKNIĘTE.");
+        status_.clear();
+        break;
+    case ClosingEvent::Kind::AlreadyClosed:
+    case ClosingEvent::Kind::Unconfirmed:
+        LogLine(event.message);
         status_.clear();
         break;
     case ClosingEvent::Kind::Done:

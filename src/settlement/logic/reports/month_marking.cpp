@@ -386,18 +386,31 @@ Outcome MarkMonth(int year, const QString& contract, int month, const Categories
         // Once later months are reported, a month within its period shows only what it has closed: nothing to mark.
         const bool closedView = laterReports && plan.laterMonth && month + 1 <= last;
         Sum delta;
-        if (!closedView) {
-            const int from = plan.schema == u"PLNR" ? first : month;
-            std::vector<Mark> candidates =
-                ReadMarks(year, contract, month, plan.position, {.fromMonth = from, .patients = false}, ownBranch);
-            // The realised sums that the limit is tested against, and what the marks change in them.
-            const Sum limit = plbn ? plan.Between(plan.contracted, month, month)
-                                   : plan.Between(plan.contracted, first, month);
-            const Sum realised = plbn ? plan.Between(plan.realised, month, month)
-                                      : plan.Between(plan.realised, first, month);
-            delta = MarkUpToLimit(candidates, plan.schema, limit.value, realised.value, categories,
-                                  {.upToLimit = true});
-            outcome.notStored += Changed(candidates) - Save(candidates, year, month);
+        // The plan positions before stay saved whatever becomes of this one, and the caller must hear which they are.
+        bool saving = false;
+        try {
+            if (!closedView) {
+                const int from = plan.schema == u"PLNR" ? first : month;
+                std::vector<Mark> candidates =
+                    ReadMarks(year, contract, month, plan.position, {.fromMonth = from, .patients = false}, ownBranch);
+                // The realised sums that the limit is tested against, and what the marks change in them.
+                const Sum limit = plbn ? plan.Between(plan.contracted, month, month)
+                                       : plan.Between(plan.contracted, first, month);
+                const Sum realised = plbn ? plan.Between(plan.realised, month, month)
+                                          : plan.Between(plan.realised, first, month);
+                delta = MarkUpToLimit(candidates, plan.schema, limit.value, realised.value, categories,
+                                      {.upToLimit = true});
+                saving = true;
+                outcome.notStored += Changed(candidates) - Save(candidates, year, month);
+            }
+        } catch (const db::ConnectionError& lost) {
+            // Only the commit's lost reply leaves the marks in doubt; a read wrote nothing, and a transaction cut
+            // short is rolled back by the server.
+            outcome.failure = {plan.position, lost.Message(), saving && lost.IsUnconfirmed()};
+            break;
+        } catch (const Error& failed) {
+            outcome.failure = {plan.position, failed.Message()};
+            break;
         }
         auto with = [&](Sum sum) { return Sum{sum.qty + delta.qty, sum.value + delta.value}; };
         const Sum inMonth = with(plan.Between(plan.realised, month, month));
@@ -408,7 +421,7 @@ Outcome MarkMonth(int year, const QString& contract, int month, const Categories
                                   inPeriod.value}});
         ++done;
     }
-    if (progress && !outcome.stopped)
+    if (progress && !outcome.stopped && !outcome.failure)
         progress(done, static_cast<int>(plans.size()));
     return outcome;
 }

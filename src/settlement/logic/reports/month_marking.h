@@ -49,6 +49,15 @@ struct PlanOutcome {
     Realised realised;
 };
 
+/// The plan position whose marking failed. Those before it stay saved; none after it was tried.
+struct PartFailure {
+    QString position;
+    /// Why, in Polish.
+    QString text;
+    /// Its marks may be stored or not: the reply to their commit was lost and the server could not be asked.
+    bool unconfirmed = false;
+};
+
 struct Outcome {
     /// The plan positions marked, in the order of the plan.
     std::vector<PlanOutcome> plans;
@@ -56,6 +65,8 @@ struct Outcome {
     int notStored = 0;
     /// Stopped before the last plan position; the ones before it stay saved.
     bool stopped = false;
+    /// The marking ended at a plan position that failed.
+    std::optional<PartFailure> failure;
 };
 
 /// What a plan position is contracted for and has realised, as marking weighs them.
@@ -148,7 +159,8 @@ int SaveMarks(const std::vector<Mark>& marks, int year, int month);
 std::vector<PlanFigures> ReadFigures(int year, const QString& contract, int month);
 
 /// Marks the exported positions of the open report month up to the cumulative limit of each plan position, the
-/// ticked categories first. `progress` hears of each plan position done and answers false to stop.
+/// ticked categories first. `progress` hears of each plan position done and answers false to stop. A plan position
+/// that fails ends the run in the outcome, with those marked before it; only what fails before the first is raised.
 Outcome MarkMonth(int year, const QString& contract, int month, const Categories& categories,
                   const std::function<bool(int done, int total)>& progress = {});
 

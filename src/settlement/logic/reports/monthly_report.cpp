@@ -254,25 +254,45 @@ bool TRNSprawozdanieImpl::Potwierdzenie(const std::function<void(const ClosingEv
         report({.kind = ClosingEvent::Kind::Error, .message = text});
         return false;
     };
-    if (const auto open = FirstOpen(OpenCorrections(year, month_, contract_, correction_)))
-        return refuse(*open == 0
-                          ? QString("Nie można zamknąć korekty sprawozdania, ponieważ sprawozdanie nie zostało zamknięte.")
-                          : Format("Nie można zamknąć korekty sprawozdania, ponieważ korekta nr: %d sprawozdania nie "
-                                   "została zamknięta.",
-                                   *open));
+    const bool owned = !db::IsTransactionOpen();
+    std::vector<int> confirmed;
+    try {
+        // A closing whose commit was not confirmed is repeated: it must find the report closed, not close it again
+        // nor stamp with its number the positions confirmed since.
+        if (!collective_ && db::Exists(R"sql(
+                SELECT 1 FROM ps_sprawozdania
+                 WHERE umowa_rok = :0 AND umowa_nr = :1 AND miesiac = :2 AND nr_korekty = :3 AND status_potw <> 'N')sql",
+                                       year, contract_, month_, correction_)) {
+            report({.kind = ClosingEvent::Kind::AlreadyClosed, .message = "Wybrane sprawozdanie jest już zamknięte."});
+            return true;
+        }
+        if (const auto open = FirstOpen(OpenCorrections(year, month_, contract_, correction_)))
+            return refuse(*open == 0 ? QString("Nie można zamknąć korekty sprawozdania, ponieważ sprawozdanie nie "
+                                               "zostało zamknięte.")
+                                     : Format("Nie można zamknąć korekty sprawozdania, ponieważ korekta nr: %d "
+                                              "sprawozdania nie została zamknięta.",
+                                              *open));
 
-    const std::vector<int> confirmed = db::Column<int>(R"sql(
-        SELECT CASE WHEN status_potw = 'W' THEN -1 ELSE id_rozliczenia END FROM ps_rozliczenia
-         WHERE rok_rozl = :0 AND umowa_nr = :1 AND miesiac_rozl = :2 AND nr_korekty IS NULL AND status_rozl <> '0'
-           AND status_potw IN ('W', 'P')
-         ORDER BY status_potw = 'P', id_rozliczenia)sql",
-                                                       year, contract_, month_);
+        confirmed = db::Column<int>(R"sql(
+            SELECT CASE WHEN status_potw = 'W' THEN -1 ELSE id_rozliczenia END FROM ps_rozliczenia
+             WHERE rok_rozl = :0 AND umowa_nr = :1 AND miesiac_rozl = :2 AND nr_korekty IS NULL AND status_rozl <> '0'
+               AND status_potw IN ('W', 'P')
+             ORDER BY status_potw = 'P', id_rozliczenia)sql",
+                                    year, contract_, month_);
+    } catch (const db::ConnectionError&) {
+        if (!owned)
+            throw;
+        // Only read so far: nothing of the closing was written.
+        refuse("Utracono połączenie z serwerem bazy danych przed zamknięciem sprawozdania.");
+        throw db::ConnectionError("Utracono połączenie z serwerem bazy danych. Sprawozdanie nie zostało zamknięte; "
+                                  "spróbuj ponownie.",
+                                  db::ConnectionError::Fate::NotStored);
+    }
     if (!confirmed.empty() && confirmed.front() < 0)
         return refuse("Istnieją wysłane pozycje na zamykanym sprawozdaniu.");
     if (confirmed.empty())
         return refuse("Brak poprawnie potwierdzonych pozycji na zamykanym sprawozdaniu.");
 
-    const bool owned = !db::IsTransactionOpen();
     const int total = int(confirmed.size());
     try {
         db::Transaction transaction;
@@ -317,6 +337,15 @@ bool TRNSprawozdanieImpl::Potwierdzenie(const std::function<void(const ClosingEv
         if (!owned)
             return false;
         transaction.Commit();
+    } catch (const db::ConnectionError& lost) {
+        if (owned && lost.IsUnconfirmed())
+            report({.kind = ClosingEvent::Kind::Unconfirmed,
+                    .message = "Utracono połączenie z serwerem bazy danych w chwili zatwierdzania zamknięcia i nie "
+                               "wiadomo, czy sprawozdanie zostało zamknięte. Sprawdź jego stan na liście sprawozdań "
+                               "albo zamknij je ponownie: sprawozdanie już zamknięte nie zostanie zamknięte drugi raz."});
+        else if (owned)
+            report({.kind = ClosingEvent::Kind::Error, .message = "Błąd w czasie zamykania sprawozdania."});
+        throw;
     } catch (...) {
         if (owned)
             report({.kind = ClosingEvent::Kind::Error, .message = "Błąd w czasie zamykania sprawozdania."});

@@ -28,7 +28,16 @@ struct Asking {
 
 /// Reported through the callback of a closing: a refusal or failure, the progress, and the end.
 struct ClosingEvent {
-    enum class Kind { Progress, Error, Done };
+    enum class Kind {
+        Progress,
+        /// Refused or failed: the report is not closed.
+        Error,
+        Done,
+        /// The report was closed before: nothing more is done.
+        AlreadyClosed,
+        /// The reply to the commit was lost and the server could not be asked: the report may be closed or not.
+        Unconfirmed,
+    };
     Kind kind;
     QString message = {};
     int current = 0;
@@ -63,7 +72,8 @@ public:
     /// The basic report or the next correction of one contract. A year of 0 is the settlement year.
     bool NoweSprawozdanie(int month, const QString& contract, const Asking& asking, int year = 0);
     /// Closes the selected report: stamps its confirmed positions with its correction number. True after its own
-    /// commit; inside the caller's transaction false, the commit being the caller's.
+    /// commit, and for a report found closed already; inside the caller's transaction false, the commit being the
+    /// caller's. A lost connection is reported and raised.
     bool Potwierdzenie(const std::function<void(const TRNSprawozdanie::ClosingEvent&)>& report);
     /// Deletes an open report and unmarks its accepted and rejected positions. A database error gives false.
     bool UsunSprawozdanie(int year, int month, const QString& contract, int correction, const Asking& asking);

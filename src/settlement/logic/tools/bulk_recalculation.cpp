@@ -47,7 +47,12 @@ std::vector<int> IdsOf(const db::Statement& positions)
 
 ServiceLogWriter::ServiceLogWriter(TLog& log) : log_(log)
 {
-    log_.onLogEvent = [this](const QString& line) { pending_.push_back(line); };
+    log_.onLogEvent = [this](const QString& line) {
+        if (!ahead_.isEmpty() && line == ahead_)
+            ahead_.clear();
+        else
+            pending_.push_back(line);
+    };
 }
 
 ServiceLogWriter::~ServiceLogWriter()
@@ -59,11 +64,18 @@ void ServiceLogWriter::Flush()
 {
     if (pending_.isEmpty())
         return;
+    const QStringList lines = std::exchange(pending_, {});
     // One statement for the batch; clock_timestamp keeps the lines in their order.
     db::Execute(
         R"sql(INSERT INTO serwis_log (message, context) SELECT line, :1 FROM unnest(CAST(:0 AS text[])) AS line)sql",
-        Variant(Variant::List(pending_.begin(), pending_.end())), kRecalculationLogContext);
-    pending_.clear();
+        Variant(Variant::List(lines.begin(), lines.end())), kRecalculationLogContext);
+}
+
+void ServiceLogWriter::StoreAhead(const QString& line)
+{
+    pending_.push_back(line);
+    Flush();
+    ahead_ = line;
 }
 
 namespace {
@@ -103,12 +115,15 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
     log.Start();
     log.Info("Rozpoczęcie");
     log.SetPosition(0);
-    stored.Flush();
 
     RecalculationOutcome outcome;
     QString current;
     std::optional<db::Transaction> transaction;
+    const QString committed = "Zatwierdzono zmiany na pozycji: " + QString::number(run.counted);
+    // Only a commit asked for may have kept the changes when the connection is lost.
+    bool committing = false;
     try {
+        stored.Flush();
         transaction.emplace();
         const std::vector<int> ids = IdsOf(run.positions);
         // The contract terms of a plan key and the marks of a visit's events are read and made once a run.
@@ -150,6 +165,9 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                 });
             } catch (const Abort&) {
                 throw;
+            } catch (const db::ConnectionError&) {
+                // No position's fault: the transaction is gone with the session.
+                throw;
             } catch (const std::exception&) {
                 notes.clear();
                 const QHash<int, int> places = batch.Places();
@@ -165,6 +183,8 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
                         db::UnderSavepoint([&] { note = UpdateOne(row, batch, at, run.statuses, log); });
                         notes.emplace_back(position, note);
                     } catch (const Abort&) {
+                        throw;
+                    } catch (const db::ConnectionError&) {
                         throw;
                     } catch (const std::exception& failure) {
                         notes.emplace_back(position, PositionNote{true, "Wystąpił błąd w rozliczeniu " + current +
@@ -194,10 +214,12 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
             stored.Discard();
             log.Info("Nie zatwierdzono zmian.");
         } else if (run.askCommit(log.HasWarnings())) {
-            stored.Flush();
+            // The stored log says "Zatwierdzono" exactly when the changes are kept, however the connection goes.
+            stored.StoreAhead(committed);
+            committing = true;
             transaction->Commit();
             transaction.reset();
-            log.Info("Zatwierdzono zmiany na pozycji: " + QString::number(run.counted));
+            log.Info(committed);
         } else {
             transaction.reset();
             stored.Discard();
@@ -207,6 +229,25 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
         transaction.reset();
         stored.Discard();
         outcome.failed = true;
+    } catch (const db::ConnectionError& lost) {
+        transaction.reset();
+        stored.Discard();
+        log.Resume();
+        QString text;
+        if (committing && lost.IsUnconfirmed()) {
+            outcome.unconfirmed = true;
+            text = "Utracono połączenie z serwerem bazy danych w chwili zatwierdzania zmian i nie wiadomo, czy zmiany "
+                   "zostały zatwierdzone. Po ponownym otwarciu okna sprawdź w zapisanym raporcie (Wczytaj raport), "
+                   "czy ten przebieg ma wiersz „" + committed + "”. Przeliczenie można też powtórzyć: pozycji już "
+                   "przeliczonych nie zmieni.";
+        } else {
+            outcome.failed = true;
+            text = "Utracono połączenie z serwerem bazy danych. Nie zatwierdzono zmian; przeliczenie można powtórzyć.";
+        }
+        try {
+            log.Error(text);
+        } catch (const Abort&) {
+        }
     } catch (const std::exception& failure) {
         transaction.reset();
         stored.Discard();
@@ -218,7 +259,12 @@ RecalculationOutcome RecalculatePositions(const RecalculationRun& run, TLog& log
         }
     }
     log.Finish();
-    stored.Flush();
+    try {
+        stored.Flush();
+    } catch (const db::ConnectionError&) {
+        // The window tells the run's outcome whole; only the stored log lacks its last lines.
+        log.Warning("Nie zapisano w bazie ostatnich wierszy raportu: utracono połączenie z serwerem bazy danych.");
+    }
     return outcome;
 }
 

@@ -20,14 +20,23 @@ class ServiceLogWriter {
 public:
     explicit ServiceLogWriter(TLog& log);
     ~ServiceLogWriter();
-    /// Stores the lines waiting; call it before a commit, and at the end.
+    /// Stores the lines waiting; call it before a commit, and at the end. Lines whose statement is lost are not
+    /// sent again: the server may have stored them.
     void Flush();
+    /// Stores the lines waiting and `line`, which the log is to write once the open transaction has committed: so
+    /// it is stored exactly when the transaction's changes are, and the log's own line is not stored again.
+    void StoreAhead(const QString& line);
     /// After a rollback: the lines written inside the transaction went with it.
-    void Discard() { pending_.clear(); }
+    void Discard()
+    {
+        pending_.clear();
+        ahead_.clear();
+    }
 
 private:
     TLog& log_;
     QStringList pending_;
+    QString ahead_;
 };
 
 struct RecalculationOutcome {
@@ -35,6 +44,8 @@ struct RecalculationOutcome {
     bool interrupted = false;
     /// The run was stopped by an error: nothing was kept.
     bool failed = false;
+    /// The reply to the commit was lost and the server could not be asked: the changes may be kept or not.
+    bool unconfirmed = false;
 };
 
 struct RecalculationRun {
