@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace form_losses;
+
 /// The virtual printer, counting the receipts and cash documents that it prints.
 class CountingPrinter : public TFiscal_Virtual {
 public:

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace form_losses;
+
 enum class Bulk { OnePosition, SelectedVisits, ByDates };
 
 class PositionSetLosses : public PositionsTest {

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace form_losses;
+
 enum class Visits { OneWithTwoPositions, ByDates };
 
 class VisitLosses : public VisitForm {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the tests of the settlement's bulk jobs name their losses alike, in their own header.
+namespace form_losses {
+
 /// How a trial loses the connection at its statement.
 enum class Loss {
     /// The session ends just before the statement: nothing of it is done.
@@ -103,3 +106,5 @@ inline std::string Untruth(const TrialOutcome& outcome, Loss loss)
         return "nothing stored, and nobody was told";
     return {};
 }
+
+} // namespace form_losses
