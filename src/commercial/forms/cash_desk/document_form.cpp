@@ -5,9 +5,11 @@
 #include "commercial/logic/codes.h"
 #include "commercial/logic/fiscal/device.h"
 #include "commercial/logic/party.h"
+#include "core/message_box.h"
 #include "data/dictionaries/registry.h"
 #include "forms/controls/words.h"
 #include "platform/postgres/database_error.h"
+#include "platform/postgres/db.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/values/clock.h"
 #include "platform/values/scoped.h"
@@ -117,23 +119,83 @@ void CashDocumentForm::RequireTicked()
     Refuse(Ticked().empty(), "pozycje", "Brak wybranych pozycji.");
 }
 
+/// A save repeated after an unconfirmed commit first looks for what that commit stored: the number, the services
+/// and the printout are all in it, and a second save would refuse them or take the money twice.
+void CashDocumentForm::ActAcceptExecute()
+{
+    if (unconfirmed_) {
+        earlier_ = FindStored();
+        unconfirmed_ = false;
+    }
+    const Finally forget([this] { earlier_.reset(); });
+    issued_ = false;
+    try {
+        TfABFDSetsDlg::ActAcceptExecute();
+    } catch (const db::ConnectionError& error) {
+        if (!issued_) {
+            unconfirmed_ = error.IsUnconfirmed();
+            throw;
+        }
+        // A document that does not look for its own earlier saves (a bill, a refund) keeps the framework's word that
+        // it is stored, and its own way of going on after a save.
+        if (OwnKey().isEmpty())
+            throw;
+        // Committed, and only reading the document back was lost: its papers still go out, and the form closes as
+        // after any save.
+        if (positions_.Active())
+            positions_.MergeChangeLog();
+        datamgrMain.afterAccept();
+    }
+}
+
 /// The printer comes last: what it has printed cannot be rolled back.
 void CashDocumentForm::Issue()
 {
+    if (earlier_) {
+        TakeStored(*earlier_);
+        return;
+    }
+    // Whether it committed, when reading the document back on the way out of the transaction is lost.
+    bool written = false;
+    bool rolledBack = false;
     try {
-        datamgrMain.Atomically([this] {
+        datamgrMain.Atomically([&] {
+            db::OnRollback([&rolledBack] { rolledBack = true; });
             ClaimNumber();
             datamgrMain.ApplyDataSet(Master());
             SettleServices();
             PrintOnce();
             StorePrinted();
+            written = true;
         });
     } catch (const ServicesChangedError&) {
         if (!printed_)
             positions_.Reopen();
         throw;
+    } catch (const db::ConnectionError&) {
+        issued_ = written && !rolledBack;
+        throw;
+    } catch (const db::DatabaseError& error) {
+        // The id is drawn once for the form, so only its own earlier save can hold it.
+        if (!error.IsUniqueViolation() || OwnKey().isEmpty() || error.Constraint() != OwnKey())
+            throw;
+        const std::optional<StoredDocument> stored = FindStored();
+        if (!stored)
+            throw;
+        TakeStored(*stored);
+        return;
     }
+    issued_ = true;
     positions_.MergeChangeLog();
+}
+
+/// Within the accept, which goes on as after the save that stored it.
+void CashDocumentForm::TakeStored(const StoredDocument& stored)
+{
+    TMessageBox::Info(stored.told);
+    Master().MergeChangeLog();
+    positions_.MergeChangeLog();
+    issued_ = true;
 }
 
 void CashDocumentForm::PrintOnce()
@@ -190,6 +252,9 @@ void NumberedDocumentForm::NoteFiscalPrinter()
 
 void NumberedDocumentForm::ValidateNumber()
 {
+    // Its own earlier save holds the number now.
+    if (IsStoredAlready())
+        return;
     Require("nr_w_roku", series_.missing);
     Refuse(!IsProposed() && series_.exists(Year(), Field("nr_w_roku").AsInt()), "nr_w_roku", series_.taken);
 }

@@ -8,6 +8,8 @@
 #include "commercial/logic/settling.h"
 #include "forms/base/dialog_form.h"
 
+#include <optional>
+
 class IFiscal;
 class MemoEdit;
 struct Party;
@@ -48,14 +50,35 @@ protected:
     virtual void AfterIssue() {}
     void AfterAccept() override;
 
+    /// The document as an earlier save of this form stored it, found by the id that the form drew for it.
+    struct StoredDocument {
+        Variant id;
+        /// What the cashier is told of it.
+        QString told;
+    };
+    /// For a save whose commit the server could not confirm: the document that it stored, if it did.
+    virtual std::optional<StoredDocument> FindStored() { return std::nullopt; }
+    /// The constraint of the document's own id. Refused on it, a save finds that an earlier one stored the document.
+    virtual QString OwnKey() const { return {}; }
+    void ActAcceptExecute() override;
+    /// The accept under way ends with what an earlier save stored, and checks nothing that this save would store.
+    bool IsStoredAlready() const { return earlier_.has_value(); }
+
     Detail positions_{"dsetPozycje"};
 
 private:
     void Issue();
     void PrintOnce();
+    /// Ends the save as a successful one with what the earlier one stored, which is not stored again.
+    void TakeStored(const StoredDocument& stored);
 
     /// A save that fails after the printing is repeated with the very services that were printed.
     bool printed_ = false;
+    /// The last save was lost at its commit and the server could not say whether it was stored.
+    bool unconfirmed_ = false;
+    /// The save under way has committed.
+    bool issued_ = false;
+    std::optional<StoredDocument> earlier_;
 };
 
 /// A yearly series of documents, and how its form refuses a number.

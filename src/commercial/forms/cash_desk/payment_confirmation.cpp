@@ -5,8 +5,10 @@
 #include "commercial/logic/fiscal/device.h"
 #include "commercial/logic/party.h"
 #include "commercial/prints/cash_vouchers.h"
+#include "data/db.h"
 #include "data/settings/shared_settings.h"
 #include "forms/controls/words.h"
+#include "platform/postgres/database_error.h"
 
 using namespace ui;
 
@@ -108,9 +110,27 @@ void TfKomPotwierdzenieZaplaty::PrintFiscal(IFiscal& printer)
 void TfKomPotwierdzenieZaplaty::AfterIssue()
 {
     using Paper = TrKomPotwierdzenieZaplaty;
-    TPF_SysAdmin_FunDod::SetDefaultPrintKP(Papers());
     if (Papers() & kPayersCopy)
         Paper(resultValue.AsInt(), Paper::Kind::PayersCopy).Execute();
     if (Papers() & kBookingOrder)
         Paper(resultValue.AsInt(), Paper::Kind::BookingOrder).Execute();
+    // Remembered after the papers are out: a choice that cannot be stored now must not cost the payer the receipt,
+    // nor alarm the cashier about a payment that is stored and printed.
+    try {
+        TPF_SysAdmin_FunDod::SetDefaultPrintKP(Papers());
+    } catch (const db::ConnectionError&) {
+    }
+}
+
+std::optional<CashDocumentForm::StoredDocument> TfKomPotwierdzenieZaplaty::FindStored()
+{
+    const Variant id = Field("id_platnosci").Value();
+    if (id.IsBlank())
+        return std::nullopt;
+    const std::optional<db::Row> stored =
+        db::FirstRow(R"sql(SELECT numer FROM opieka_platnosci WHERE id_platnosci = :0)sql", id);
+    if (!stored)
+        return std::nullopt;
+    return StoredDocument{id, "Wpłata " + (*stored)["numer"].AsString() +
+                                  " została już zapisana przy poprzedniej próbie; nie zapisano jej ponownie."};
 }

@@ -14,6 +14,8 @@ private:
     void SettleServices() override;
     void PrintFiscal(IFiscal& printer) override;
     void AfterIssue() override;
+    std::optional<StoredDocument> FindStored() override;
+    QString OwnKey() const override { return "opieka_platnosci_pkey"; }
 
     /// The bits of the papers to print, as the user's setting keeps them.
     int Papers() const;

@@ -12,6 +12,8 @@ private:
     void PrintFiscal(IFiscal& printer) override;
     void StorePrinted() override;
     void AfterIssue() override;
+    std::optional<StoredDocument> FindStored() override;
+    QString OwnKey() const override { return "opieka_platnosci_pkey"; }
 
     QString deviceNumber_;
     QString receiptNumber_;

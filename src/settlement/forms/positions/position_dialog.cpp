@@ -1,10 +1,12 @@
 #include "settlement/forms/positions/position_dialog.h"
 
+#include "core/message_box.h"
 #include "core/rights.h"
 #include "data/db.h"
 #include "data/settings/setting.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "platform/dataset/row_walk.h"
+#include "platform/postgres/database_error.h"
 #include "platform/ui/dialogs/progress.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
@@ -420,7 +422,14 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
     }
     added_ = change.kind == UpdateKind::Insert || Edited().BulkByDates || bulkSelection_;
     if ((Edited().BulkByDates || bulkSelection_) && change.kind != UpdateKind::Delete) {
-        InsertForEachEntry(change.row);
+        if (earlierSet_ != 0)
+            TakeWrittenSet(change.row);
+        else
+            InsertForEachEntry(change.row);
+        return;
+    }
+    if (earlierSet_ != 0 && change.kind == UpdateKind::Insert) {
+        TakeWrittenSet(change.row);
         return;
     }
     const Variant patient = Given().patient;
@@ -429,6 +438,11 @@ void TfROZLRozliczenie_aux::SavePosition(RowUpdate& change)
     if (id != 0) {
         SetKeyValue(0, id);
         resultValue = id;
+    }
+    // A new position draws its id anew on a repeat, so it is found by this one.
+    if (change.kind == UpdateKind::Insert && id != 0) {
+        setWritten_ = {id};
+        db::OnRollback([this] { setRolledBack_ = true; });
     }
 }
 
@@ -441,35 +455,52 @@ void TfROZLRozliczenie_aux::ActAcceptExecute()
         added_ = false;
         ShowDocumentsOfTheSet(false);
     });
-    TfABFDSetsDlg::ActAcceptExecute();
+    // A new position or a set whose commit the server could not confirm is looked for by the ids that it drew before
+    // it is written again: a set is written whole or not at all, so its last position tells.
+    if (unconfirmed_) {
+        const int last = setWritten_.empty() ? 0 : setWritten_.back();
+        if (last != 0 &&
+            db::Exists(R"sql(SELECT 1 FROM ps_rozliczenia WHERE id_rozliczenia = :0)sql", last)) {
+            earlierSet_ = last;
+            TMessageBox::Info(setWritten_.size() == 1
+                                  ? QString("Pozycja rozliczeniowa została zapisana już przy poprzedniej próbie; nie "
+                                            "zapisano jej ponownie.")
+                                  : Format("Pozycje rozliczeniowe (%d) zostały zapisane już przy poprzedniej próbie; "
+                                           "nie zapisano ich ponownie.",
+                                           int(setWritten_.size())));
+        }
+        unconfirmed_ = false;
+    }
+    const ScopeEnd forgetEarlier([this] { earlierSet_ = 0; });
+    setWritten_.clear();
+    setRolledBack_ = false;
+    try {
+        TfABFDSetsDlg::ActAcceptExecute();
+    } catch (const db::ConnectionError& error) {
+        if (setWritten_.empty() || setRolledBack_) {
+            unconfirmed_ = error.IsUnconfirmed() && !setWritten_.empty();
+            throw;
+        }
+        // The set is committed, and only reading its last position back was lost: from now on an accept writes
+        // only the position shown, as after any save of a set.
+        EndSet();
+        throw;
+    }
+}
+
+void TfROZLRozliczenie_aux::TakeWrittenSet(Dataset& record)
+{
+    SetKeyValue(0, earlierSet_);
+    resultValue = earlierSet_;
+    for (const char* column : {"id_rozliczenia", "id_rozliczenia_ps"})
+        if (::Field* field = record.FindField(column))
+            field->SetIfChanged(earlierSet_);
 }
 
 void TfROZLRozliczenie_aux::AfterAccept()
 {
     accepted_ = true;
-    // The set is written; from now on the dialog edits the one position that it shows, and a second accept writes
-    // only that.
-    if (bulkSelection_ || Edited().BulkByDates) {
-        // The record holds the last position of the set: its visit and patient are those that the dialog looks
-        // documents up for and writes a later accept and the patient's scores to.
-        if (bulkSelection_) {
-            const PositionOpening::Visit& shown = bulkList_.back();
-            // The typed patient's pregnancy is not shown on another's position; the shown one's is read with the next
-            // change of its start, as the save reads nothing more for it.
-            if (Given().patient.IsBlank() || Given().patient.AsInt() != shown.patient) {
-                dueDate_ = {};
-                pregnancyWeek_ = 0;
-            }
-            Given().visit = shown.visit;
-            Given().patient = shown.patient;
-            Given().visitStart = shown.date;
-            Given().visitEnd = shown.end;
-        }
-        bulkSelection_ = false;
-        Edited().BulkByDates = false;
-        bulkList_.clear();
-        SetCaption(GetFormCaption());
-    }
+    EndSet();
     if (OnCallersData()) {
         // The caller saves the position later; the patient's scores go now.
         Edited().SavePatientBarthelData();
@@ -479,6 +510,33 @@ void TfROZLRozliczenie_aux::AfterAccept()
     }
     if (HasRow())
         LoadPositionData();
+}
+
+/// The set is written; from now on the dialog edits the one position that it shows, and a second accept writes only
+/// that.
+void TfROZLRozliczenie_aux::EndSet()
+{
+    if (!bulkSelection_ && !Edited().BulkByDates)
+        return;
+    // The record holds the last position of the set: its visit and patient are those that the dialog looks
+    // documents up for and writes a later accept and the patient's scores to.
+    if (bulkSelection_) {
+        const PositionOpening::Visit& shown = bulkList_.back();
+        // The typed patient's pregnancy is not shown on another's position; the shown one's is read with the next
+        // change of its start, as the save reads nothing more for it.
+        if (Given().patient.IsBlank() || Given().patient.AsInt() != shown.patient) {
+            dueDate_ = {};
+            pregnancyWeek_ = 0;
+        }
+        Given().visit = shown.visit;
+        Given().patient = shown.patient;
+        Given().visitStart = shown.date;
+        Given().visitEnd = shown.end;
+    }
+    bulkSelection_ = false;
+    Edited().BulkByDates = false;
+    bulkList_.clear();
+    SetCaption(GetFormCaption());
 }
 
 void TfROZLRozliczenie_aux::ApplyRowObject()
@@ -572,6 +630,7 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
     accepted.ReadKeysOfEnds(ends);
     ps_rozliczenia previous = accepted.UnboundCopy();
     int last = 0;
+    std::vector<int> provisional;
     for (const PositionOpening::Visit& entry : bulkList_) {
         ps_rozliczenia copy = previous.UnboundCopy();
         const bool samePatient = QString::number(entry.patient) == filledFor.AsString();
@@ -583,10 +642,16 @@ void TfROZLRozliczenie_aux::InsertForEachEntry(Dataset& record)
         copy.Assign({{"id_opi", orNull(entry.visit)}, {"data_od", entry.date}, {"data_do", entry.date}});
         copy.SetPatient(orNull(entry.patient));
         last = copy.Insert();
+        provisional.push_back(last);
         previous = std::move(copy);
         StepProgress();
     }
     set.Write();
+    // Kept past a rollback: where the commit goes unconfirmed, the next accept looks for these before writing them
+    // again.
+    for (const int id : provisional)
+        setWritten_.push_back(set.StoredId(id));
+    db::OnRollback([this] { setRolledBack_ = true; });
     // The record takes the last of them, which the dialog shows from now on.
     const int id = set.StoredId(last);
     SetKeyValue(0, id);

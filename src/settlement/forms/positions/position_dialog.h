@@ -120,6 +120,9 @@ private:
     /// On the caller's positions: the edited record takes the first chosen day, and each further day a copy of it.
     void ExpandOverDates();
     void InsertForEachEntry(Dataset& record);
+    /// The accept ends with the position or the set that an earlier one wrote, whose last position the record takes.
+    void TakeWrittenSet(Dataset& record);
+    void EndSet();
 
     // position_dialog_layout.cpp
     QString PregnancyText() const;
@@ -163,6 +166,14 @@ private:
     void LoadBulkSelection();
     /// The positions that one accept of a bulk mode writes.
     std::vector<PositionOpening::Visit> bulkList_;
+    /// The ids of the new position or the set that the last accept wrote, in its order, and whether its transaction
+    /// was rolled back.
+    std::vector<int> setWritten_;
+    bool setRolledBack_ = false;
+    /// The last accept lost its commit and the server could not say whether it was stored.
+    bool unconfirmed_ = false;
+    /// The last position that it wrote, found stored, for the accept under way.
+    int earlierSet_ = 0;
     /// The patient of the set's last position while the record's controls wait for it.
     int documentsFor_ = 0;
     std::optional<PositionOpening> given_;

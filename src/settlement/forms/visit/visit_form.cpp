@@ -10,6 +10,7 @@
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/dict_edit.h"
 #include "office/logic/visit_checks.h"
+#include "platform/postgres/database_error.h"
 #include "platform/values/clock.h"
 #include "platform/values/format.h"
 #include "settlement/logic/lookups.h"
@@ -67,13 +68,34 @@ void TfRozlUzupelnianieSwiadczen::Build()
     // What asks the user, or reads the card, or prints, stays outside the transaction: no other desk waits on its
     // locks meanwhile, and nothing is printed for a visit that is rolled back.
     datamgrMain.onApplyData = [this] {
+        if (TakeUnconfirmedSave())
+            return;
         PrepareSave();
+        attempted_ = {.patient = patient_, .coupon = GetCouponNumber()};
+        bool begun = false;
+        bool written = false;
+        bool rolledBack = false;
         try {
-            datamgrMain.Atomically([this] { Save(); });
+            datamgrMain.Atomically([&] {
+                begun = true;
+                db::OnRollback([&rolledBack] { rolledBack = true; });
+                Save();
+                written = true;
+            });
+        } catch (const db::ConnectionError& error) {
+            // Nothing rolled back: the visit is committed, and only reading it back on the way out was lost.
+            saveCommitted_ = written && !rolledBack;
+            if (!saveCommitted_)
+                couponPrint_.reset();
+            // A transaction lost before it began has stored nothing.
+            if (!saveCommitted_ && begun && error.IsUnconfirmed())
+                unconfirmed_ = attempted_;
+            throw;
         } catch (...) {
             couponPrint_.reset();
             throw;
         }
+        unconfirmed_.reset();
         realisedEntries_.clear();
         PrintCoupons();
     };
@@ -85,6 +107,7 @@ void TfRozlUzupelnianieSwiadczen::Build()
         ShowChartPositions();
     };
     datamgrMain.onCancelData = [this] {
+        unconfirmed_.reset();
         datamgrMain.DoCancelData();
         chartRows_.CancelUpdates();
         ShowChartPositions();

@@ -61,6 +61,7 @@ protected:
     void AfterAccept() override { AfterSave(); }
     /// Shift+F9 saves and stays on the visit.
     void ActAcceptExExecute() override;
+    void ActAcceptExecute() override;
     /// A visit is deleted only with the right to delete visits, asked before anything else.
     void ActDeleteExecute() override;
     /// F7 adds a row of the page in front: a procedure of the realisation, a position.
@@ -332,6 +333,20 @@ private:
     std::vector<std::vector<int>> realisedEntries_;
     /// The accept of Shift+F9, after which the form stays on the saved visit.
     bool stayAfterAccept_ = false;
+    /// A save whose commit the server could not confirm, which the next save of the same patient's coupon looks for
+    /// by the visits that it made and the positions that it added: nothing else can hold their ids.
+    struct UnconfirmedSave {
+        Variant patient;
+        QString coupon;
+        std::vector<int> visits;
+        std::vector<int> positions;
+    };
+    std::optional<UnconfirmedSave> unconfirmed_;
+    /// Of the save under way: what it has made so far, and whether it has committed.
+    UnconfirmedSave attempted_;
+    bool saveCommitted_ = false;
+    /// Whether the save in this accept found the unconfirmed one stored, and then stores nothing again.
+    bool TakeUnconfirmedSave();
     /// The kind of coupon being printed, shown as the caption meanwhile.
     QString printCaption_;
     bool oneDayVisitsOnly_ = false;

@@ -10,12 +10,15 @@
 #include "data/settings/setting.h"
 #include "office/logic/visit_checks.h"
 #include "platform/dataset/provider.h"
+#include "platform/postgres/database_error.h"
 #include "patients/logic/coupons.h"
 #include "scheduling/logic/queues/entries.h"
 #include "settlement/forms/waiting_list/waiting_list_offer.h"
 #include "settlement/logic/positions/grid_writes.h"
 #include "settlement/logic/positions/position_row.h"
 #include "settlement/logic/positions/position_sets.h"
+
+#include <set>
 
 using namespace VisitCompletion;
 
@@ -107,6 +110,10 @@ void TfRozlUzupelnianieSwiadczen::Save()
     const std::vector<TWizyta> visits = visitsToSave_;
     const int orderVisit = orderVisit_;
     const bool withoutCoupon = visitWithoutCoupon_, known = couponKnown_;
+    std::set<int> storedPositions;
+    for (const DataRow row : positions_)
+        if (!row["id_rozliczenia"].IsBlank())
+            storedPositions.insert(row["id_rozliczenia"].AsInt());
     db::OnRollback([this, key0, key1, visit, coupon, visits, orderVisit, withoutCoupon, known] {
         visitWithoutCoupon_ = withoutCoupon;
         couponKnown_ = known;
@@ -160,6 +167,14 @@ void TfRozlUzupelnianieSwiadczen::Save()
         procedures.Write();
         positions.Write();
     }
+    // What this save made, by which a repeat finds it should its commit go unconfirmed: taken now, as a rollback
+    // gives the rows their state before the save back.
+    for (const TWizyta& saved : visitsToSave_)
+        if (saved.created)
+            attempted_.visits.push_back(saved.visit);
+    for (const DataRow row : positions_)
+        if (!row["id_rozliczenia"].IsBlank() && !storedPositions.contains(row["id_rozliczenia"].AsInt()))
+            attempted_.positions.push_back(row["id_rozliczenia"].AsInt());
     // What the dental chart of the visit changed, last, in the same transaction; a new visit's chart goes into the
     // visit that this save made for the chart's patient.
     if (chartRows_.headers.Active()) {
@@ -271,6 +286,67 @@ void TfRozlUzupelnianieSwiadczen::RefuseChangedVisit(int visit)
         read("jos_kier_kod_res8"), read("czy_skierowanie"));
     if (!unchanged)
         dsetProvMainUpdateError(RecordChangedError(), UpdateKind::Modify);
+}
+
+/// A save that the server could not confirm is looked for before the same coupon is saved again: where it is stored,
+/// the form goes on as after it, and where nothing can tell, the repeat is refused with what to check.
+bool TfRozlUzupelnianieSwiadczen::TakeUnconfirmedSave()
+{
+    if (!unconfirmed_)
+        return false;
+    if (unconfirmed_->patient != patient_ || unconfirmed_->coupon != GetCouponNumber()) {
+        unconfirmed_.reset();
+        return false;
+    }
+    // Refused for as long as the form holds these edits; once they are cancelled, the visit opened again shows what
+    // the server kept.
+    if (unconfirmed_->visits.empty() && unconfirmed_->positions.empty())
+        throw Error("Serwer bazy danych nie potwierdził poprzedniego zapisu wizyty i nie wiadomo, czy został on "
+                    "wykonany. Anuluj zmiany, otwórz wizytę jeszcze raz i sprawdź jej dane, rozpoznania i pozycje "
+                    "rozliczeniowe, zanim zapiszesz je ponownie.");
+    const UnconfirmedSave earlier = *std::exchange(unconfirmed_, std::nullopt);
+    const std::optional<db::Row> stored = db::FirstRow(R"sql(
+        SELECT o.id_opi, o.kupon_rum_nr FROM opieka o
+         WHERE o.id_opi = ANY(CAST(:0 AS integer[]))
+            OR o.id_opi IN (SELECT p.id_opi FROM ps_rozliczenia p WHERE p.id_rozliczenia = ANY(CAST(:1 AS integer[])))
+         ORDER BY o.id_opi LIMIT 1)sql",
+                                                       Variant::List(earlier.visits.begin(), earlier.visits.end()),
+                                                       Variant::List(earlier.positions.begin(), earlier.positions.end()));
+    if (!stored)
+        return false;
+    TMessageBox::Info("Wizyta została zapisana już przy poprzedniej próbie; nie zapisano jej ponownie.");
+    // As the save would have left the form.
+    for (Dataset* dataset : datamgrMain.Details())
+        if (dataset->Active())
+            dataset->MergeChangeLog();
+    Master().MergeChangeLog();
+    chartRows_.CancelUpdates();
+    realisedEntries_.clear();
+    couponPrint_.reset();
+    SetKeyValue(0, (*stored)["kupon_rum_nr"]);
+    if (Param() != kCouponCompletion || stayAfterAccept_)
+        SetKeyValue(1, (*stored)["id_opi"]);
+    Input("nr_kuponu") = (*stored)["kupon_rum_nr"].AsString();
+    return true;
+}
+
+/// Accepting again after the commit, only the reading back having been lost, would store the visit twice: the form
+/// goes on as after the save, and the user is told that it is stored.
+void TfRozlUzupelnianieSwiadczen::ActAcceptExecute()
+{
+    saveCommitted_ = false;
+    try {
+        TfABFDSetsDlg::ActAcceptExecute();
+    } catch (const db::ConnectionError&) {
+        if (!std::exchange(saveCommitted_, false))
+            throw;
+        Guarded([this] {
+            realisedEntries_.clear();
+            PrintCoupons();
+            datamgrMain.afterAccept();
+        });
+        throw;
+    }
 }
 
 /// Coupon completion goes on with the next coupon; any other opening ends its activity, handing a booking back.

@@ -78,6 +78,12 @@ void InsertCopy(Dataset& positions, const TWizyta& visit, bool byDates, int reco
     row.Insert();
 }
 
+bool IsCouponRealisedByAnotherVisit(const QString& coupon, int visit)
+{
+    return db::Exists(
+        R"sql(SELECT 1 FROM rum_kupon WHERE nr_kuponu = :0 AND id_opi <> :1 AND status_real = 'R')sql", coupon, visit);
+}
+
 } // namespace
 
 bool IsDentalServicePosition(int visit, const Variant& position)
@@ -175,14 +181,17 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
             throw Error("Kupon został już wykorzystany, proszę wybrać inny kupon.");
         const bool keepOpen =
             context.booking == 0 && !visit.created && TPF_Gabinet_FunDod::VisitHasActiveAppointment(visit.visit);
-        // The visit, its coupon and its place in the ambulance book in one statement.
-        db::Execute(
+        // The visit, its coupon and its place in the ambulance book in one statement. A coupon that another visit
+        // has realised stays with it, even where a desk waited for that visit's commit: the visit is then left as it
+        // was, and the save refused.
+        const int written = db::Execute(
             R"sql(
             WITH coupon AS (
                 UPDATE rum_kupon
                    SET rodzaj_danych = :3, fl_recepta = '0', m_rejestracji = now(), status_real = 'R', id_opi = :30,
                        id_pac = :31
-                 WHERE nr_kuponu = :4),
+                 WHERE nr_kuponu = :4 AND (id_opi IS NULL OR id_opi = :30 OR status_real <> 'R')
+                RETURNING 1),
             book AS (UPDATE ks_amb SET ks_przych_rok = :32, rowver = rowver + 1 WHERE id_opi = :30)
             UPDATE opieka
                SET id_inst_kier = :0, dt_skier = :1, czy_skierowanie = :2, tryb_przyj_skier = :3, kupon_rum_nr = :4,
@@ -198,7 +207,8 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
                    kod_swiadcz_wersja = :24, r_wizyty = :25, umowa_nr_nfz = :26, umowa_rok_nfz = :27, id_sesja = :28,
                    czy_zamknieta = czy_zamknieta OR NOT :29::boolean,
                    status_gab = CASE WHEN :29::boolean THEN status_gab ELSE 'WYP' END
-             WHERE id_opi = :30)sql",
+             WHERE id_opi = :30
+               AND (EXISTS (SELECT 1 FROM coupon) OR NOT EXISTS (SELECT 1 FROM rum_kupon WHERE nr_kuponu = :4)))sql",
             fromOrder ? order.institution : null, fromOrder && order.date.isValid() ? Variant(order.date) : null,
             withReferral, panel.admissionMode, visit.coupon, fromOrder ? order.orderingPerson : null,
             fromOrder ? Text(order.resortCode8) : null, fromOrder ? Text(order.resortCode7) : null,
@@ -209,6 +219,8 @@ void WriteRealisation(const std::vector<TWizyta>& visits, const VisitPanel& pane
             Text(panel.serviceCode), Text(panel.serviceSubtype), Text(panel.serviceVersion), Text(panel.kind),
             Text(panel.pozContract), panel.kind == u"P" && end.isValid() ? Variant(end.date().year()) : null,
             panel.session, keepOpen, visit.visit, visit.patient, start.date().year());
+        if (written == 0 && IsCouponRealisedByAnotherVisit(visit.coupon, visit.visit))
+            throw Error("Kupon został już wykorzystany, proszę wybrać inny kupon.");
         // The visit found on the same day keeps the diagnoses it has; a visit just made has none.
         const bool attached = context.formVisit == 0 && visits.size() == 1 && !visit.created;
         TPF_Gabinet_FunDod::SaveVisitDiagnoses(
