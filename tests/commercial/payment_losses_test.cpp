@@ -15,8 +15,6 @@
 
 namespace {
 
-using namespace form_losses;
-
 /// The virtual printer, counting the receipts and cash documents that it prints.
 class CountingPrinter : public TFiscal_Virtual {
 public:
@@ -97,58 +95,49 @@ void PaymentLosses::TryEachStatement(const char* name)
     const int papers = PapersOf(static_cast<const Document*>(nullptr));
     Unpay();
     const QString nothing = Stored();
-    int statements = 0;
+    QStringList statements;
     QString whole;
     {
         auto form = Open<Document>();
         Type(form);
-        const StatementCounter counter;
-        form.Press("F9");
-        Settle();
-        statements = counter.Count();
+        statements = StatementsOf([&] {
+            form.Press("F9");
+            Settle();
+        });
         ASSERT_FALSE(form.IsOpen());
         whole = Stored();
         ASSERT_NE(whole, nothing);
-        std::cout << name << ": its save sends " << statements << " statements:\n"
-                  << counter.Listing().toStdString() << '\n';
+        std::cout << name << ": its save sends " << statements.size() << " statements:\n"
+                  << statements.join('\n').toStdString() << "\n\n";
     }
-    for (const Loss loss : kEveryLoss)
-        for (int statement = 1; statement <= statements; ++statement) {
-            SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
-            Unpay();
-            printers.jobs.clear();
-            fiscal = 0;
-            auto form = Open<Document>();
-            Type(form);
-            const std::size_t shown = ShownMessages().size();
-            {
-                const LossAt at(loss, statement);
-                form.Press("F9");
-                Settle();
-                ASSERT_TRUE(at.Happened());
-            }
-            const QString first = Stored();
-            const TrialOutcome outcome{.stored = first == nothing ? TrialOutcome::Stored::Nothing
-                                                 : first == whole ? TrialOutcome::Stored::Whole
-                                                                  : TrialOutcome::Stored::Part,
-                                       .saved = !form.IsOpen(),
-                                       .told = ShownSince(shown)};
-            EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
-            EXPECT_LE(Receipts(), papers);
-            if (form.IsOpen()) {
-                const std::size_t before = ShownMessages().size();
-                form.Press("F9");
-                Settle();
-                EXPECT_FALSE(form.IsOpen()) << ShownSince(before).toStdString();
-                EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
-            }
-            EXPECT_EQ(Stored(), whole);
-            // Where the server could not be reached to read the papers, the cashier is told that the payment is
-            // stored and its papers are not.
-            const bool papersLost = ShownSince(shown).contains("przed zakończeniem jego wydruków");
-            EXPECT_EQ(Receipts(), papersLost ? 0 : papers) << ShownSince(shown).toStdString();
-            EXPECT_EQ(fiscal, 1);
-        }
+    ForEachLoss(statements, [&](Loss loss, int statement) {
+        Unpay();
+        printers.jobs.clear();
+        fiscal = 0;
+        auto form = Open<Document>();
+        Type(form);
+        const std::size_t shown = ShownMessages().size();
+        const FormSave save{.save =
+                                [&] {
+                                    form.Press("F9");
+                                    Settle();
+                                },
+                            .saved = [&] { return !form.IsOpen(); },
+                            .stored = [&] { return Stored(); },
+                            .nothing = nothing,
+                            .whole = whole};
+        TrialOutcome outcome;
+        ASSERT_NO_FATAL_FAILURE(TryLosing(loss, statement, save, outcome));
+        EXPECT_LE(Receipts(), papers);
+        if (form.IsOpen())
+            ExpectSavedOnRepeat(save);
+        EXPECT_EQ(Stored(), whole);
+        // Where the server could not be reached to read the papers, the cashier is told that the payment is
+        // stored and its papers are not.
+        const bool papersLost = ShownSince(shown).contains("przed zakończeniem jego wydruków");
+        EXPECT_EQ(Receipts(), papersLost ? 0 : papers) << ShownSince(shown).toStdString();
+        EXPECT_EQ(fiscal, 1);
+    });
 }
 
 } // namespace

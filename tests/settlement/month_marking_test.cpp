@@ -1,9 +1,9 @@
 #include "contract_u1.h"
 #include "data/db.h"
 #include "settlement/logic/reports/month_marking.h"
-#include "statement_losses.h"
 #include "support/database.h"
 #include "support/expectations.h"
+#include "support/statement_losses.h"
 
 using namespace report_marking;
 
@@ -222,49 +222,46 @@ TEST_F(MonthMarking, AMarkingInPartsThatLosesAStatementTellsWhichPartsAreDone)
     ASSERT_NE(before[0], after[0]);
     ASSERT_NE(before[1], after[1]);
     int unsure = 0;
-    for (const Loss loss : kLosses)
-        for (int statement = 1; statement <= statements.size(); ++statement) {
-            SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
-                                            << statements[statement - 1].toStdString());
-            reset();
-            ASSERT_TRUE(LosingStatement(loss, statement, mark));
-            if (!outcome) {
-                // Only a read before the first plan position, which marked nothing.
-                EXPECT_EQ(loss, Loss::ReplyLostUnasked) << raised.toStdString();
-                EXPECT_EQ(QStringList({part("P1"), part("P3")}), before);
-            } else {
-                QStringList done;
-                for (const PlanOutcome& plan : outcome->plans)
-                    done << plan.position;
-                const QString failed = outcome->failure ? outcome->failure->position : QString();
-                EXPECT_EQ(done, plan.mid(0, failed.isEmpty() ? 2 : plan.indexOf(failed)));
-                for (qsizetype at = 0; at < plan.size(); ++at) {
-                    const QString now = part(plan[at].toUtf8().constData());
-                    if (done.contains(plan[at]))
-                        EXPECT_EQ(now, after[at]) << plan[at].toStdString();
-                    else if (plan[at] == failed && outcome->failure->unconfirmed)
-                        EXPECT_TRUE(now == before[at] || now == after[at]) << plan[at].toStdString();
-                    else
-                        EXPECT_EQ(now, before[at]) << plan[at].toStdString();
-                }
-                if (outcome->failure) {
-                    // The connection's own line: the link went, or a new one was refused.
-                    EXPECT_THAT(outcome->failure->text, testing::AnyOf(HasText("Utracono połączenie z serwerem"),
-                                                                       HasText("Nie można połączyć się z bazą")));
-                    if (outcome->failure->unconfirmed) {
-                        ++unsure;
-                        EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
-                            << "only a commit whose fate the desk could not ask leaves it unsure";
-                    }
+    ForEachLoss(statements, [&](Loss loss, int statement) {
+        reset();
+        ASSERT_TRUE(LosingStatement(loss, statement, mark));
+        if (!outcome) {
+            // Only a read before the first plan position, which marked nothing.
+            EXPECT_EQ(loss, Loss::ReplyLostUnasked) << raised.toStdString();
+            EXPECT_EQ(QStringList({part("P1"), part("P3")}), before);
+        } else {
+            QStringList done;
+            for (const PlanOutcome& plan : outcome->plans)
+                done << plan.position;
+            const QString failed = outcome->failure ? outcome->failure->position : QString();
+            EXPECT_EQ(done, plan.mid(0, failed.isEmpty() ? 2 : plan.indexOf(failed)));
+            for (qsizetype at = 0; at < plan.size(); ++at) {
+                const QString now = part(plan[at].toUtf8().constData());
+                if (done.contains(plan[at]))
+                    EXPECT_EQ(now, after[at]) << plan[at].toStdString();
+                else if (plan[at] == failed && outcome->failure->unconfirmed)
+                    EXPECT_TRUE(now == before[at] || now == after[at]) << plan[at].toStdString();
+                else
+                    EXPECT_EQ(now, before[at]) << plan[at].toStdString();
+            }
+            if (outcome->failure) {
+                // The connection's own line: the link went, or a new one was refused.
+                EXPECT_THAT(outcome->failure->text, testing::AnyOf(HasText("Utracono połączenie z serwerem"),
+                                                                   HasText("Nie można połączyć się z bazą")));
+                if (outcome->failure->unconfirmed) {
+                    ++unsure;
+                    EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                        << "only a commit whose fate the desk could not ask leaves it unsure";
                 }
             }
-
-            mark();
-            ASSERT_TRUE(outcome) << raised.toStdString();
-            EXPECT_FALSE(outcome->failure);
-            EXPECT_EQ(outcome->plans.size(), 2u);
-            EXPECT_EQ(QStringList({part("P1"), part("P3")}), after);
         }
+
+        mark();
+        ASSERT_TRUE(outcome) << raised.toStdString();
+        EXPECT_FALSE(outcome->failure);
+        EXPECT_EQ(outcome->plans.size(), 2u);
+        EXPECT_EQ(QStringList({part("P1"), part("P3")}), after);
+    });
     EXPECT_EQ(unsure, 2) << "each plan position's commit, its fate not asked";
 }
 

@@ -5,9 +5,9 @@
 #include "platform/values/clock.h"
 #include "settlement/logic/reports/monthly_report.h"
 #include "settlement/logic/reports/report_functions.h"
-#include "statement_losses.h"
 #include "support/database.h"
 #include "support/expectations.h"
+#include "support/statement_losses.h"
 
 using namespace TRNSprawozdanie;
 
@@ -481,40 +481,37 @@ TEST_F(MonthlyReport, AClosingThatLosesAStatementTellsTheTruthAndClosingAgainClo
     const QString after = state();
     ASSERT_NE(before, after);
     int unsureRuns = 0;
-    for (const Loss loss : kLosses)
-        for (int statement = 1; statement <= statements.size(); ++statement) {
-            SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
-                                            << statements[statement - 1].toStdString());
-            reset();
-            Told told;
-            ASSERT_TRUE(LosingStatement(loss, statement, [&] { told = close(); }));
-            const QString now = state();
-            const QString heard = told.messages.join(" | ");
-            ASSERT_TRUE(now == before || now == after) << now;
-            const bool unsure = told.kinds == std::vector{ClosingEvent::Kind::Unconfirmed};
-            if (told.unread) {
-                EXPECT_EQ(loss, Loss::ReplyLostUnasked) << "only a read that cannot be sent again fails";
-                EXPECT_EQ(now, before);
-            } else if (unsure) {
-                ++unsureRuns;
-                EXPECT_EQ(told.lost, db::ConnectionError::Fate::Unconfirmed);
-                EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
-                    << "only a commit whose fate the desk could not ask leaves it unsure";
-            } else if (now == after) {
-                EXPECT_TRUE(told.closed) << heard.toStdString();
-                EXPECT_EQ(told.kinds, std::vector{ClosingEvent::Kind::Done});
-            } else {
-                EXPECT_FALSE(told.closed);
-                EXPECT_EQ(told.kinds, std::vector{ClosingEvent::Kind::Error}) << heard.toStdString();
-                EXPECT_EQ(told.lost, db::ConnectionError::Fate::NotStored) << heard.toStdString();
-            }
-
-            const Told again = close();
-            EXPECT_TRUE(again.closed) << again.messages.join(" | ").toStdString();
-            EXPECT_EQ(again.kinds, std::vector{now == after ? ClosingEvent::Kind::AlreadyClosed
-                                                            : ClosingEvent::Kind::Done});
-            EXPECT_EQ(again.messages.value(0), now == after ? "Wybrane sprawozdanie jest już zamknięte." : "END");
-            EXPECT_EQ(state(), after);
+    ForEachLoss(statements, [&](Loss loss, int statement) {
+        reset();
+        Told told;
+        ASSERT_TRUE(LosingStatement(loss, statement, [&] { told = close(); }));
+        const QString now = state();
+        const QString heard = told.messages.join(" | ");
+        ASSERT_TRUE(now == before || now == after) << now;
+        const bool unsure = told.kinds == std::vector{ClosingEvent::Kind::Unconfirmed};
+        if (told.unread) {
+            EXPECT_EQ(loss, Loss::ReplyLostUnasked) << "only a read that cannot be sent again fails";
+            EXPECT_EQ(now, before);
+        } else if (unsure) {
+            ++unsureRuns;
+            EXPECT_EQ(told.lost, db::ConnectionError::Fate::Unconfirmed);
+            EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                << "only a commit whose fate the desk could not ask leaves it unsure";
+        } else if (now == after) {
+            EXPECT_TRUE(told.closed) << heard.toStdString();
+            EXPECT_EQ(told.kinds, std::vector{ClosingEvent::Kind::Done});
+        } else {
+            EXPECT_FALSE(told.closed);
+            EXPECT_EQ(told.kinds, std::vector{ClosingEvent::Kind::Error}) << heard.toStdString();
+            EXPECT_EQ(told.lost, db::ConnectionError::Fate::NotStored) << heard.toStdString();
         }
+
+        const Told again = close();
+        EXPECT_TRUE(again.closed) << again.messages.join(" | ").toStdString();
+        EXPECT_EQ(again.kinds, std::vector{now == after ? ClosingEvent::Kind::AlreadyClosed
+                                                        : ClosingEvent::Kind::Done});
+        EXPECT_EQ(again.messages.value(0), now == after ? "Wybrane sprawozdanie jest już zamknięte." : "END");
+        EXPECT_EQ(state(), after);
+    });
     EXPECT_EQ(unsureRuns, 1) << "the closing's commit, its fate not asked";
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-using namespace form_losses;
-
 enum class Bulk { OnePosition, SelectedVisits, ByDates };
 
 class PositionSetLosses : public PositionsTest {
@@ -90,51 +88,42 @@ TEST_F(PositionSetLosses, EachStatementLostOrCutLeavesThePositionsStoredOnceAfte
     AllowMessage("");
     for (const Bulk bulk : {Bulk::OnePosition, Bulk::SelectedVisits, Bulk::ByDates}) {
         SCOPED_TRACE(Described(bulk));
-        int statements = 0;
+        QStringList statements;
         const QString whole = Whole(bulk);
         // Counted once the dictionaries that the dialog reads are in memory, as they are for each trial.
         for (int run = 0; run < 2; ++run) {
             db::Execute("DELETE FROM ps_rozliczenia");
             auto form = Open(bulk);
             Type(form, bulk);
-            const StatementCounter counter;
-            form.Press("F9");
-            Settle();
-            statements = counter.Count();
+            statements = StatementsOf([&] {
+                form.Press("F9");
+                Settle();
+            });
             ASSERT_EQ(Stored(), whole);
             ASSERT_TRUE(ShowsTheSetWritten(form));
             if (run == 1)
-                std::cout << "New positions, " << Described(bulk) << ", send " << statements << " statements:\n"
-                          << counter.Listing().toStdString() << '\n';
+                std::cout << "New positions, " << Described(bulk) << ", send " << statements.size()
+                          << " statements:\n"
+                          << statements.join('\n').toStdString() << "\n\n";
         }
-        for (const Loss loss : kEveryLoss)
-            for (int statement = 1; statement <= statements; ++statement) {
-                SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
-                db::Execute("DELETE FROM ps_rozliczenia");
-                auto form = Open(bulk);
-                Type(form, bulk);
-                const std::size_t shown = ShownMessages().size();
-                {
-                    const LossAt at(loss, statement);
-                    form.Press("F9");
-                    Settle();
-                    ASSERT_TRUE(at.Happened());
-                }
-                const QString first = Stored();
-                const TrialOutcome outcome{.stored = first.isEmpty()  ? TrialOutcome::Stored::Nothing
-                                                     : first == whole ? TrialOutcome::Stored::Whole
-                                                                      : TrialOutcome::Stored::Part,
-                                           .saved = ShowsTheSetWritten(form),
-                                           .told = ShownSince(shown)};
-                EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
-                if (!outcome.saved) {
-                    const std::size_t before = ShownMessages().size();
-                    form.Press("F9");
-                    Settle();
-                    EXPECT_TRUE(ShowsTheSetWritten(form)) << ShownSince(before).toStdString();
-                    EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
-                }
-                EXPECT_EQ(Stored(), whole);
-            }
+        ForEachLoss(statements, [&](Loss loss, int statement) {
+            db::Execute("DELETE FROM ps_rozliczenia");
+            auto form = Open(bulk);
+            Type(form, bulk);
+            const FormSave save{.save =
+                                    [&] {
+                                        form.Press("F9");
+                                        Settle();
+                                    },
+                                .saved = [&] { return ShowsTheSetWritten(form); },
+                                .stored = Stored,
+                                .nothing = "",
+                                .whole = whole};
+            TrialOutcome outcome;
+            ASSERT_NO_FATAL_FAILURE(TryLosing(loss, statement, save, outcome));
+            if (!outcome.saved)
+                ExpectSavedOnRepeat(save);
+            EXPECT_EQ(Stored(), whole);
+        });
     }
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-using namespace form_losses;
-
 enum class Visits { OneWithTwoPositions, ByDates };
 
 class VisitLosses : public VisitForm {
@@ -76,54 +74,45 @@ TEST_F(VisitLosses, EachStatementLostOrCutLeavesTheVisitsWholeAfterARepeat)
     for (const Visits visits : {Visits::OneWithTwoPositions, Visits::ByDates}) {
         SCOPED_TRACE(visits == Visits::ByDates ? "by dates" : "one visit");
         const QString whole = visits == Visits::ByDates ? "2|2|2|2|t 1,t 1" : "1|2|1|1|t 2";
-        int statements = 0;
+        QStringList statements;
         // Counted once what the form reads only once is in memory, as it is for each trial.
         for (int run = 0; run < 2; ++run) {
             Forget();
             auto form = OpenCouponCompletion();
             Type(form, visits);
-            const StatementCounter counter;
-            form.Press("F9");
-            Settle();
-            statements = counter.Count();
+            statements = StatementsOf([&] {
+                form.Press("F9");
+                Settle();
+            });
             ASSERT_EQ(Stored(), whole);
             ASSERT_TRUE(StartsTheNextCoupon(form));
             if (run == 1)
                 std::cout << "A save of " << (visits == Visits::ByDates ? "visits by dates" : "a visit") << " sends "
-                          << statements << " statements:\n"
-                          << counter.Listing().toStdString() << '\n';
+                          << statements.size() << " statements:\n"
+                          << statements.join('\n').toStdString() << "\n\n";
         }
-        for (const Loss loss : kEveryLoss)
-            for (int statement = 1; statement <= statements; ++statement) {
-                SCOPED_TRACE(testing::Message() << NameOf(loss) << " statement " << statement << " of " << statements);
-                Forget();
-                auto form = OpenCouponCompletion();
-                Type(form, visits);
-                const std::size_t shown = ShownMessages().size();
-                {
-                    const LossAt at(loss, statement);
-                    form.Press("F9");
-                    Settle();
-                    ASSERT_TRUE(at.Happened());
-                }
-                const QString first = Stored();
-                const TrialOutcome outcome{.stored = first == nothing ? TrialOutcome::Stored::Nothing
-                                                     : first == whole ? TrialOutcome::Stored::Whole
-                                                                      : TrialOutcome::Stored::Part,
-                                           .saved = StartsTheNextCoupon(form),
-                                           .told = ShownSince(shown)};
-                EXPECT_EQ(Untruth(outcome, loss), "") << first.toStdString();
-                if (!outcome.saved) {
-                    EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
-                    EXPECT_EQ(form.Read("Główne:").left(5), "J06.9");
-                    const std::size_t before = ShownMessages().size();
-                    form.Press("F9");
-                    Settle();
-                    EXPECT_TRUE(StartsTheNextCoupon(form)) << ShownSince(before).toStdString();
-                    EXPECT_FALSE(HasServerText(ShownSince(before))) << ShownSince(before).toStdString();
-                }
-                EXPECT_EQ(Stored(), whole);
+        ForEachLoss(statements, [&](Loss loss, int statement) {
+            Forget();
+            auto form = OpenCouponCompletion();
+            Type(form, visits);
+            const FormSave save{.save =
+                                    [&] {
+                                        form.Press("F9");
+                                        Settle();
+                                    },
+                                .saved = [&] { return StartsTheNextCoupon(form); },
+                                .stored = Stored,
+                                .nothing = nothing,
+                                .whole = whole};
+            TrialOutcome outcome;
+            ASSERT_NO_FATAL_FAILURE(TryLosing(loss, statement, save, outcome));
+            if (!outcome.saved) {
+                EXPECT_EQ(form.Read("Nr kuponu:"), kCoupon);
+                EXPECT_EQ(form.Read("Główne:").left(5), "J06.9");
+                ExpectSavedOnRepeat(save);
             }
+            EXPECT_EQ(Stored(), whole);
+        });
     }
 }
 

@@ -1,11 +1,11 @@
 #include "../positions_fixture.h"
-#include "../statement_losses.h"
 
 #include "settlement/forms/tools/bulk_recalculation.h"
 #include "settlement/logic/tools/browse_rows.h"
 #include "settlement/logic/tools/bulk_recalculation.h"
 #include "support/expectations.h"
 #include "support/screens/form_driver.h"
+#include "support/statement_losses.h"
 
 namespace {
 
@@ -185,36 +185,33 @@ TEST_F(BulkRecalculation, ARunThatLosesAStatementTellsTheTruthAndARunAgainRepric
     ASSERT_NE(before, after);
     ASSERT_EQ(StoredLog().count(committed), 1);
     int unsure = 0;
-    for (const Loss loss : kLosses)
-        for (int statement = 1; statement <= statements.size(); ++statement) {
-            SCOPED_TRACE(testing::Message() << NameOf(loss) << " at " << statement << ": "
-                                            << statements[statement - 1].toStdString());
-            reset();
-            Told told;
-            ASSERT_TRUE(LosingStatement(loss, statement, [&] { told = run(); }));
-            const QString now = Prices();
-            const QString window = told.lines.join(" | ");
-            ASSERT_TRUE(now == before || now == after) << now;
-            EXPECT_EQ(StoredLog().count(committed), now == after ? 1 : 0) << StoredLog().join(" | ").toStdString();
-            EXPECT_THAT(window, testing::Not(HasText("Wystąpił błąd w rozliczeniu")));
-            if (told.outcome.unconfirmed) {
-                ++unsure;
-                EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
-                    << "only a commit whose fate the desk could not ask leaves it unsure";
-                EXPECT_THAT(window, HasText("nie wiadomo, czy zmiany zostały zatwierdzone"));
-            } else if (now == after) {
-                EXPECT_FALSE(told.outcome.failed) << window.toStdString();
-                EXPECT_TRUE(told.lines.contains(committed)) << window.toStdString();
-            } else {
-                EXPECT_TRUE(told.outcome.failed) << window.toStdString();
-                EXPECT_FALSE(told.lines.contains(committed)) << window.toStdString();
-                EXPECT_THAT(window, HasText("Nie zatwierdzono zmian"));
-            }
-
-            const Told again = run();
-            EXPECT_FALSE(again.outcome.failed || again.outcome.unconfirmed) << again.lines.join(" | ").toStdString();
-            EXPECT_EQ(Prices(), after);
-            EXPECT_EQ(StoredLog().count(committed), now == after ? 2 : 1) << "each run that committed says so once";
+    ForEachLoss(statements, [&](Loss loss, int statement) {
+        reset();
+        Told told;
+        ASSERT_TRUE(LosingStatement(loss, statement, [&] { told = run(); }));
+        const QString now = Prices();
+        const QString window = told.lines.join(" | ");
+        ASSERT_TRUE(now == before || now == after) << now;
+        EXPECT_EQ(StoredLog().count(committed), now == after ? 1 : 0) << StoredLog().join(" | ").toStdString();
+        EXPECT_THAT(window, testing::Not(HasText("Wystąpił błąd w rozliczeniu")));
+        if (told.outcome.unconfirmed) {
+            ++unsure;
+            EXPECT_TRUE(loss == Loss::ReplyLostUnasked && statements[statement - 1] == "COMMIT")
+                << "only a commit whose fate the desk could not ask leaves it unsure";
+            EXPECT_THAT(window, HasText("nie wiadomo, czy zmiany zostały zatwierdzone"));
+        } else if (now == after) {
+            EXPECT_FALSE(told.outcome.failed) << window.toStdString();
+            EXPECT_TRUE(told.lines.contains(committed)) << window.toStdString();
+        } else {
+            EXPECT_TRUE(told.outcome.failed) << window.toStdString();
+            EXPECT_FALSE(told.lines.contains(committed)) << window.toStdString();
+            EXPECT_THAT(window, HasText("Nie zatwierdzono zmian"));
         }
+
+        const Told again = run();
+        EXPECT_FALSE(again.outcome.failed || again.outcome.unconfirmed) << again.lines.join(" | ").toStdString();
+        EXPECT_EQ(Prices(), after);
+        EXPECT_EQ(StoredLog().count(committed), now == after ? 2 : 1) << "each run that committed says so once";
+    });
     EXPECT_EQ(unsure, 1) << "the run's commit, its fate not asked";
 }
