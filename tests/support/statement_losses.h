@@ -166,12 +166,13 @@ inline void TryLosing(Loss loss, int statement, const FormSave& form, TrialOutco
 }
 
 /// Saves `form` again after a first try that did not look saved, as its user would. It must now look saved, and no
-/// box may carry the server's own words.
-inline void ExpectSavedOnRepeat(const FormSave& form)
+/// box may carry the server's own words. Returns the texts of the boxes that the repeat showed.
+inline QString ExpectSavedOnRepeat(const FormSave& form)
 {
     const std::size_t before = ShownMessages().size();
     form.save();
     const QString told = ShownSince(before);
     EXPECT_TRUE(form.saved()) << told.toStdString();
     EXPECT_FALSE(HasServerText(told)) << told.toStdString();
+    return told;
 }

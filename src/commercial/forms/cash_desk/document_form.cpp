@@ -136,8 +136,8 @@ void CashDocumentForm::ActAcceptExecute()
             unconfirmed_ = error.IsUnconfirmed();
             throw;
         }
-        // A document that does not look for its own earlier saves (a bill, a refund) keeps the framework's word that
-        // it is stored, and its own way of going on after a save.
+        // A document that does not look for its own earlier saves keeps the framework's word that it is stored, and
+        // its own way of going on after a save.
         if (OwnKey().isEmpty())
             throw;
         // Committed, and only reading the document back was lost: its papers still go out, and the form closes as

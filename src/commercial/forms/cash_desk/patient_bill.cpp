@@ -5,8 +5,10 @@
 #include "commercial/logic/fiscal/device.h"
 #include "commercial/logic/party.h"
 #include "commercial/prints/patient_bill.h"
+#include "data/db.h"
 #include "data/settings/shared_settings.h"
 #include "dictionaries/controls/words.h"
+#include "platform/postgres/database_error.h"
 
 #include <QRegularExpressionValidator>
 
@@ -141,19 +143,43 @@ void TfKomRachunekPac::SettleServices()
     MarkBilled(TickedServices(), Field("id_rachunku").AsInt());
 }
 
-void TfKomRachunekPac::AfterAccept()
+/// A new bill goes out in two copies.
+void TfKomRachunekPac::AfterIssue()
 {
-    if (const int term = Field("termin_zaplaty").AsInt(); term > 0)
-        SetDefaultPaymentTerm(term);
+    PrintPatientBill(Field("id_rachunku").AsInt(), 2);
+    // Remembered after the bill is out: a term that cannot be stored now must not cost the buyer the bill, nor
+    // alarm the cashier about a bill that is stored and printed.
+    if (const int term = Field("termin_zaplaty").AsInt(); term > 0) {
+        try {
+            SetDefaultPaymentTerm(term);
+        } catch (const db::ConnectionError&) {
+        }
+    }
 }
 
+std::optional<CashDocumentForm::StoredDocument> TfKomRachunekPac::FindStored()
+{
+    const Variant id = Field("id_rachunku").Value();
+    if (id.IsBlank())
+        return std::nullopt;
+    const std::optional<db::Row> stored =
+        db::FirstRow(R"sql(SELECT numer FROM opieka_rachunki WHERE id_rachunku = :0)sql", id);
+    if (!stored)
+        return std::nullopt;
+    const QString number = (*stored)["numer"].AsString();
+    return StoredDocument{id, invoice_ ? "Faktura " + number +
+                                             " została już zapisana przy poprzedniej próbie; nie zapisano jej ponownie."
+                                       : "Rachunek " + number +
+                                             " został już zapisany przy poprzedniej próbie; nie zapisano go ponownie."};
+}
+
+/// A new bill is printed once it is saved, as any cash document's papers are.
 void TfKomRachunekPac::ActPrintExecute()
 {
-    const bool issuing = IsInserting();
-    if (issuing)
-        datamgrMain.AcceptData();
+    if (IsInserting())
+        return ActAcceptExecute();
     // The bill is recorded and can be printed again later, so a printer's failure does not hold the form.
-    Guarded([&] { PrintPatientBill(Field("id_rachunku").AsInt(), issuing ? 2 : 1); });
+    Guarded([&] { PrintPatientBill(Field("id_rachunku").AsInt(), 1); });
     Close(ModalResult::Ok);
 }
 

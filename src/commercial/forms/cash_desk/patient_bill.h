@@ -29,7 +29,9 @@ private:
     void Validate() override;
     void Correct() override;
     void SettleServices() override;
-    void AfterAccept() override;
+    void AfterIssue() override;
+    std::optional<StoredDocument> FindStored() override;
+    QString OwnKey() const override { return "opieka_rachunki_pkey"; }
     void ActPrintExecute();
 
     bool IsByTransfer() const;

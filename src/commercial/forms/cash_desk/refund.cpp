@@ -6,6 +6,7 @@
 #include "data/db.h"
 #include "data/settings/shared_settings.h"
 #include "forms/controls/words.h"
+#include "platform/postgres/database_error.h"
 
 using namespace ui;
 using namespace TPF_SysAdmin_FunDod;
@@ -98,9 +99,27 @@ void TfKomZwrotPlatnosci::AfterIssue()
 {
     const int refund = resultValue.AsInt();
     const bool protocol = Field("czy_protokol").AsBool();
-    SetDefaultPrintRefund((protocol ? kProtocol : 0) | (PrintsVoucher() ? kVoucher : 0));
     if (protocol)
         IsSettlementInvoice() ? TrKomZwrotPlatnosciVat(refund).Execute() : TrKomZwrotPlatnosci(refund).Execute();
     if (PrintsVoucher())
         TrKomPotwierdzenieWyplaty(refund).Execute();
+    // Remembered after the papers are out: a choice that cannot be stored now must not cost the receiver the
+    // voucher, nor alarm the cashier about a refund that is stored and printed.
+    try {
+        SetDefaultPrintRefund((protocol ? kProtocol : 0) | (PrintsVoucher() ? kVoucher : 0));
+    } catch (const db::ConnectionError&) {
+    }
+}
+
+std::optional<CashDocumentForm::StoredDocument> TfKomZwrotPlatnosci::FindStored()
+{
+    const Variant id = Field("id_zwrotu").Value();
+    if (id.IsBlank())
+        return std::nullopt;
+    const std::optional<db::Row> stored =
+        db::FirstRow(R"sql(SELECT numer FROM opieka_zwroty WHERE id_zwrotu = :0)sql", id);
+    if (!stored)
+        return std::nullopt;
+    return StoredDocument{id, "Zwrot płatności " + (*stored)["numer"].AsString() +
+                                  " został już zapisany przy poprzedniej próbie; nie zapisano go ponownie."};
 }

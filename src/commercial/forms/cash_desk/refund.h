@@ -14,6 +14,8 @@ private:
     void SettleServices() override;
     void PrintFiscal(IFiscal& printer) override;
     void AfterIssue() override;
+    std::optional<StoredDocument> FindStored() override;
+    QString OwnKey() const override { return "opieka_zwroty_pkey"; }
 
     bool PrintsVoucher() const { return Field("czy_potwierdzenie").AsBool(); }
     void ProposeReceiver();
