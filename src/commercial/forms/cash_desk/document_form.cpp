@@ -190,6 +190,22 @@ void CashDocumentForm::Issue()
 }
 
 /// Within the accept, which goes on as after the save that stored it.
+std::optional<CashDocumentForm::StoredDocument> CashDocumentForm::StoredById(
+    const char* idField, const char* numberById, const std::function<QString(const QString& number)>& name,
+    Gender gender)
+{
+    const Variant id = Field(idField).Value();
+    if (id.IsBlank())
+        return std::nullopt;
+    const std::optional<db::Row> stored = db::FirstRow(numberById, id);
+    if (!stored)
+        return std::nullopt;
+    return StoredDocument{id, name((*stored)["numer"].AsString()) +
+                                  (gender == Gender::Feminine
+                                       ? " została już zapisana przy poprzedniej próbie; nie zapisano jej ponownie."
+                                       : " został już zapisany przy poprzedniej próbie; nie zapisano go ponownie.")};
+}
+
 void CashDocumentForm::TakeStored(const StoredDocument& stored)
 {
     TMessageBox::Info(stored.told);

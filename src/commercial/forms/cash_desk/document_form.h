@@ -58,6 +58,13 @@ protected:
     };
     /// For a save whose commit the server could not confirm: the document that it stored, if it did.
     virtual std::optional<StoredDocument> FindStored() { return std::nullopt; }
+    /// The grammatical gender of a document's name, which the line telling that it is stored follows.
+    enum class Gender { Masculine, Feminine };
+    /// The document of the id that the form drew in `idField`, if `numberById` finds its number by that id; `name`
+    /// says what it is ("Wpłata KP/3/2026").
+    std::optional<StoredDocument> StoredById(const char* idField, const char* numberById,
+                                             const std::function<QString(const QString& number)>& name,
+                                             Gender gender);
     /// The constraint of the document's own id. Refused on it, a save finds that an earlier one stored the document.
     virtual QString OwnKey() const { return {}; }
     void ActAcceptExecute() override;

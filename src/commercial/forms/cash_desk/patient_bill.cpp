@@ -159,18 +159,10 @@ void TfKomRachunekPac::AfterIssue()
 
 std::optional<CashDocumentForm::StoredDocument> TfKomRachunekPac::FindStored()
 {
-    const Variant id = Field("id_rachunku").Value();
-    if (id.IsBlank())
-        return std::nullopt;
-    const std::optional<db::Row> stored =
-        db::FirstRow(R"sql(SELECT numer FROM opieka_rachunki WHERE id_rachunku = :0)sql", id);
-    if (!stored)
-        return std::nullopt;
-    const QString number = (*stored)["numer"].AsString();
-    return StoredDocument{id, invoice_ ? "Faktura " + number +
-                                             " została już zapisana przy poprzedniej próbie; nie zapisano jej ponownie."
-                                       : "Rachunek " + number +
-                                             " został już zapisany przy poprzedniej próbie; nie zapisano go ponownie."};
+    return StoredById(
+        "id_rachunku", R"sql(SELECT numer FROM opieka_rachunki WHERE id_rachunku = :0)sql",
+        [this](const QString& number) { return (invoice_ ? "Faktura " : "Rachunek ") + number; },
+        invoice_ ? Gender::Feminine : Gender::Masculine);
 }
 
 /// A new bill is printed once it is saved, as any cash document's papers are.

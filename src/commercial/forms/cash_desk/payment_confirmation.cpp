@@ -124,13 +124,6 @@ void TfKomPotwierdzenieZaplaty::AfterIssue()
 
 std::optional<CashDocumentForm::StoredDocument> TfKomPotwierdzenieZaplaty::FindStored()
 {
-    const Variant id = Field("id_platnosci").Value();
-    if (id.IsBlank())
-        return std::nullopt;
-    const std::optional<db::Row> stored =
-        db::FirstRow(R"sql(SELECT numer FROM opieka_platnosci WHERE id_platnosci = :0)sql", id);
-    if (!stored)
-        return std::nullopt;
-    return StoredDocument{id, "Wpłata " + (*stored)["numer"].AsString() +
-                                  " została już zapisana przy poprzedniej próbie; nie zapisano jej ponownie."};
+    return StoredById("id_platnosci", R"sql(SELECT numer FROM opieka_platnosci WHERE id_platnosci = :0)sql",
+                      [](const QString& number) { return "Wpłata " + number; }, Gender::Feminine);
 }

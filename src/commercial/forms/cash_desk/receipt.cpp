@@ -89,14 +89,8 @@ void TfKomParagon::AfterIssue()
 
 std::optional<CashDocumentForm::StoredDocument> TfKomParagon::FindStored()
 {
-    const Variant id = Field("id_platnosci").Value();
-    if (id.IsBlank())
-        return std::nullopt;
-    const std::optional<db::Row> stored =
-        db::FirstRow(R"sql(SELECT numer FROM opieka_platnosci WHERE id_platnosci = :0)sql", id);
-    if (!stored)
-        return std::nullopt;
-    const QString number = (*stored)["numer"].AsString();
-    return StoredDocument{id, (number.isEmpty() ? QString("Paragon") : "Paragon nr " + number) +
-                                  " został już zapisany przy poprzedniej próbie; nie zapisano go ponownie."};
+    return StoredById(
+        "id_platnosci", R"sql(SELECT numer FROM opieka_platnosci WHERE id_platnosci = :0)sql",
+        [](const QString& number) { return number.isEmpty() ? QString("Paragon") : "Paragon nr " + number; },
+        Gender::Masculine);
 }

@@ -113,13 +113,6 @@ void TfKomZwrotPlatnosci::AfterIssue()
 
 std::optional<CashDocumentForm::StoredDocument> TfKomZwrotPlatnosci::FindStored()
 {
-    const Variant id = Field("id_zwrotu").Value();
-    if (id.IsBlank())
-        return std::nullopt;
-    const std::optional<db::Row> stored =
-        db::FirstRow(R"sql(SELECT numer FROM opieka_zwroty WHERE id_zwrotu = :0)sql", id);
-    if (!stored)
-        return std::nullopt;
-    return StoredDocument{id, "Zwrot płatności " + (*stored)["numer"].AsString() +
-                                  " został już zapisany przy poprzedniej próbie; nie zapisano go ponownie."};
+    return StoredById("id_zwrotu", R"sql(SELECT numer FROM opieka_zwroty WHERE id_zwrotu = :0)sql",
+                      [](const QString& number) { return "Zwrot płatności " + number; }, Gender::Masculine);
 }
