@@ -160,12 +160,7 @@ TEST_F(BulkMarking, AClosingLeftUnconfirmedIsFoundClosedWhenRepeated)
 /// its new realisation, and marking again marks the month as one run would.
 TEST_F(BulkMarking, AFailedPartLeavesTheMarkedPartsShown)
 {
-    db::Execute(R"(
-        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
-                                  umowa_liczba, umowa_cena, schemat_rozl, okres_rozl)
-        SELECT umowa_rok, umowa_nr, 'P3', kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba, umowa_cena,
-               schemat_rozl, okres_rozl
-          FROM ps_plan_umow WHERE umowa_nr = 'U1' AND kod_pozycji = 'P1')");
+    ContractU1::AddPlanPositionP3();
     Exported(60);
     Exported(30);
     for (const double value : {40, 70})

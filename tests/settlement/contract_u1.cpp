@@ -61,3 +61,13 @@ int ContractU1::AddCorrection(int corrected, int month, const QString& status) c
         RETURNING id_rozliczenia)",
                            month, status, corrected);
 }
+
+void ContractU1::AddPlanPositionP3()
+{
+    db::Execute(R"(
+        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
+                                  umowa_liczba, umowa_cena, schemat_rozl, okres_rozl)
+        SELECT umowa_rok, umowa_nr, 'P3', kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba, umowa_cena,
+               schemat_rozl, okres_rozl
+          FROM ps_plan_umow WHERE umowa_nr = 'U1' AND kod_pozycji = 'P1')");
+}

@@ -22,6 +22,8 @@ struct ContractU1 {
     int Add(const Position& position) const;
     /// A correcting row of `corrected`.
     int AddCorrection(int corrected, int month, const QString& status = "N") const;
+    /// A second plan position, P3, of the same product and months as P1, so that a month is marked in two parts.
+    static void AddPlanPositionP3();
 
     int visit = 0;
 };

@@ -181,12 +181,7 @@ TEST_F(MonthMarking, StopsBetweenPlanPositions)
 /// it may be stored; marking again gives the marks of one whole run.
 TEST_F(MonthMarking, AMarkingInPartsThatLosesAStatementTellsWhichPartsAreDone)
 {
-    db::Execute(R"(
-        INSERT INTO ps_plan_umow (umowa_rok, umowa_nr, kod_pozycji, kod_prod, wyroznik, miesiac, id_pakietu,
-                                  umowa_liczba, umowa_cena, schemat_rozl, okres_rozl)
-        SELECT umowa_rok, umowa_nr, 'P3', kod_prod, wyroznik, miesiac, id_pakietu, umowa_liczba, umowa_cena,
-               schemat_rozl, okres_rozl
-          FROM ps_plan_umow WHERE umowa_nr = 'U1' AND kod_pozycji = 'P1')");
+    ContractU1::AddPlanPositionP3();
     Exported(1, 60);
     Exported(1, 30);
     for (const double value : {40, 70})

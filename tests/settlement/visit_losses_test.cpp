@@ -58,6 +58,18 @@ protected:
         db::Execute("DELETE FROM opieka");
     }
 
+    /// Saves with the answer to its COMMIT lost where the desk cannot ask the server: the clerk is told that it was
+    /// not confirmed.
+    static void SaveUnconfirmed(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
+    {
+        const LoseReply lost([](const db::Statement& sent) { return sent.text == u"COMMIT"; },
+                             LoseReply::After::RefusesOnce);
+        ExpectMessage("nie została potwierdzona");
+        form.Press("F9");
+        Settle();
+        ASSERT_TRUE(lost.HasLost());
+    }
+
     /// Coupon completion starts on the next coupon after a save.
     static bool StartsTheNextCoupon(DrivenForm<TfRozlUzupelnianieSwiadczen>& form)
     {
@@ -165,14 +177,7 @@ TEST_F(VisitLosses, AnUnconfirmedEditIsRefusedUntilOpenedAgain)
         ASSERT_TRUE(form->IsCouponAccepted());
         form->Master().Edit();
         form.Fill("Data realizacji od:", "2012-03-05 09:30");
-        {
-            const LoseReply lost([](const db::Statement& sent) { return sent.text == u"COMMIT"; },
-                                 LoseReply::After::RefusesOnce);
-            ExpectMessage("nie została potwierdzona");
-            form.Press("F9");
-            Settle();
-            ASSERT_TRUE(lost.HasLost());
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveUnconfirmed(form));
         ASSERT_EQ(visit(), stored);
         for (int repeat = 0; repeat < 2; ++repeat) {
             ExpectMessage("Anuluj zmiany, otwórz wizytę jeszcze raz");
@@ -201,14 +206,7 @@ TEST_F(VisitLosses, AnUnconfirmedEditIsFoundByThePositionThatItAdded)
                                                        .param = TfRozlUzupelnianieSwiadczen::kFromVisit});
     form->Master().Edit();
     AddPosition(*form);
-    {
-        const LoseReply lost([](const db::Statement& sent) { return sent.text == u"COMMIT"; },
-                             LoseReply::After::RefusesOnce);
-        ExpectMessage("nie została potwierdzona");
-        form.Press("F9");
-        Settle();
-        ASSERT_TRUE(lost.HasLost());
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveUnconfirmed(form));
     ASSERT_EQ(RowsText("SELECT id_opi FROM ps_rozliczenia"), "10");
     ExpectMessage("Wizyta została zapisana już przy poprzedniej próbie");
     form.Press("F9");
