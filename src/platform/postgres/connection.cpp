@@ -610,8 +610,15 @@ void Connection::Begin()
     if (IsTransactionOpen())
         throw Error("Już istnieje otwarta transakcja na tym połączeniu.");
     ForgetSavepoints();
+    noted_.clear();
     Send(Statement("BEGIN ISOLATION LEVEL READ COMMITTED"));
     untouched_ = true;
+}
+
+void Connection::NoteTransactionId(const QByteArray& xid)
+{
+    if (IsTransactionOpen())
+        noted_ = xid;
 }
 
 void Connection::Commit()
@@ -628,7 +635,8 @@ void Connection::Commit()
                 "Zmiany nie zostały zapisane, gdyż jedna z operacji w transakcji zakończyła się błędem.", "25P02");
         const bool sentAnything = !untouched_;
         ForgetSavepoints();
-        if (sentAnything) {
+        xid = std::exchange(noted_, {});
+        if (sentAnything && xid.isEmpty()) {
             const Result id = Send(Statement(R"sql(SELECT pg_current_xact_id_if_assigned())sql"));
             if (!id.IsEmpty() && !id.IsNull(0, 0))
             {
@@ -664,6 +672,7 @@ void Connection::Rollback()
 {
     // The transaction's end takes every savepoint with it.
     ForgetSavepoints();
+    noted_.clear();
     try {
         if (IsTransactionOpen())
             Send(Statement("ROLLBACK"));

@@ -73,6 +73,9 @@ public:
     /// cannot tell (it cannot be reached, or it is not the same server in the same run) Fate::Unconfirmed.
     void Commit();
     void Rollback();
+    /// The open transaction's id, as a change of its own read it with `pg_current_xact_id()`: its COMMIT then need not
+    /// ask for it. Outside a transaction it is dropped.
+    void NoteTransactionId(const QByteArray& xid);
 
     /// Runs `work` so that its failure undoes only its own statements and leaves an open transaction usable. The
     /// savepoint is set only before the first statement that `work` sends: one that sends none costs nothing.
@@ -141,6 +144,8 @@ private:
     int savepointsAtStart_ = 0;
     /// The open transaction has sent nothing since it began.
     bool untouched_ = false;
+    /// The open transaction's id, where one of its statements has read it.
+    QByteArray noted_;
     std::vector<std::function<void()>> undo_;
     QElapsedTimer idle_;
     /// The work run ahead, while its thread has the session.

@@ -1,6 +1,7 @@
 #include "payer_export/logic/framework/export_journal.h"
 
 #include "data/db.h"
+#include "platform/postgres/connection.h"
 
 #include <QFile>
 
@@ -123,23 +124,30 @@ namespace ExportJournal {
 
 void Open(int run, const QString& path)
 {
-    db::Execute(R"sql(
+    const db::Result opened = db::Rows(R"sql(
         INSERT INTO ps_eksporty_przebiegi (nr_eksportu, plik, sesja, sesja_od)
-        SELECT :0, :1, pid, backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid())sql",
-                run, path);
+        SELECT :0, :1, pid, backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid()
+        RETURNING pg_current_xact_id()::text)sql",
+                                       run, path);
+    // The run's row is written in the transaction of this entry, whose commit need not ask for its id then.
+    if (!opened.IsEmpty())
+        db::DefaultConnection().NoteTransactionId(opened[0][0].AsString().toUtf8());
 }
 
 void Claim(int run)
 {
     // An entry without a session is of a run that another station has undone; only its files are left to remove.
-    const int claimed = db::Execute(R"sql(
+    const db::Result claimed = db::Rows(R"sql(
         UPDATE ps_eksporty_przebiegi p SET sesja = a.pid, sesja_od = a.backend_start
           FROM pg_stat_activity a, ps_eksporty e
          WHERE p.nr_eksportu = :0 AND p.sesja IS NOT NULL AND a.pid = pg_backend_pid()
-           AND e.nr_eksportu = p.nr_eksportu AND e.status = 'T')sql",
-                                    run);
-    if (claimed == 0)
+           AND e.nr_eksportu = p.nr_eksportu AND e.status = 'T'
+        RETURNING pg_current_xact_id()::text)sql",
+                                        run);
+    if (claimed.IsEmpty())
         throw RunTakenOver(QString("Eksport nr %1 został wycofany przez inną stację jako przerwany.").arg(run));
+    // A batch's marks are written in the transaction of its claim, whose commit need not ask for its id then.
+    db::DefaultConnection().NoteTransactionId(claimed[0][0].AsString().toUtf8());
 }
 
 void Retake(int run)
