@@ -51,3 +51,20 @@ build() {
     ninja -C "$root/build/$preset" -j "$jobs" -k 0 --quiet "$@" 2>&1 |
         sed -u '/^-- /d; /^env CCACHE_/d; s/^\(: && [^ ]*\) .*/\1 .../'
 }
+
+# move_clock DAY: from here on, this script and all that it starts see the wall clock moved to DAY, anything that
+# `date -d` reads ("2027-02-29", "2027-03-28 01:45"); a date alone keeps the wall clock's time of day, and TZ says in
+# which zone DAY is read. The clock moves by one offset, the same for every process, so that the tests and their
+# database server keep agreeing on today; it goes on running from there. Only the wall clock moves: the steady clocks
+# that timeouts are measured on, and every sleep and wait, stay the machine's own.
+move_clock() {
+    local day=$1 target
+    [[ $day == *[0-9]:[0-9]* ]] || day="$day $(date +%T)"
+    target=$(date -d "$day" +%s) || fail "not a day: $1"
+    local library
+    library=$(ls /usr/lib/*/datefudge/datefudge.so 2>/dev/null | head -n 1)
+    [[ $library ]] || fail "datefudge is installed, but its library is not where it was expected"
+    export DATEFUDGE=$(($(date +%s) - target)) LD_PRELOAD=$library${LD_PRELOAD:+:$LD_PRELOAD}
+    unset DATEFUDGE_DOSTATIC
+    echo "The clock reads $(date '+%F %T %Z')."
+}

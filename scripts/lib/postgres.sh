@@ -102,9 +102,10 @@ make_scratch() {
     trap 'stop_server "$scratch" immediate; rm -rf "$scratch"' EXIT
 }
 
-# fingerprint FOLDER...: changes with the files of these folders of database/, and with the day the demo is dated from.
+# fingerprint FOLDER...: changes with the files of these folders of database/, with the day the demo is dated from, and
+# with the time zone, which the server takes from TZ when its cluster is made.
 fingerprint() {
-    (cd "$root/database" && { date +%F && pg_bin && cat "$root/scripts/lib/postgres.sh" &&
+    (cd "$root/database" && { date +%F && echo "${TZ-}" && pg_bin && cat "$root/scripts/lib/postgres.sh" &&
         find "$@" -name '*.sql' -print0 2>/dev/null | sort -z | xargs -0r cat; } | sha256sum | cut -c 1-16) || true
 }
 
