@@ -64,7 +64,15 @@ move_clock() {
     local library
     library=$(ls /usr/lib/*/datefudge/datefudge.so 2>/dev/null | head -n 1)
     [[ $library ]] || fail "datefudge is installed, but its library is not where it was expected"
+    machine_preload=${LD_PRELOAD-}
     export DATEFUDGE=$(($(date +%s) - target)) LD_PRELOAD=$library${LD_PRELOAD:+:$LD_PRELOAD}
     unset DATEFUDGE_DOSTATIC
     echo "The clock reads $(date '+%F %T %Z')."
+}
+
+# on_machine_clock COMMAND...: runs it with the machine's own clock, as whatever weighs the age of a file must be, since
+# the file system dates files by that clock whatever the moved one says.
+machine_preload=${LD_PRELOAD-}
+on_machine_clock() {
+    LD_PRELOAD=$machine_preload "$@"
 }

@@ -120,7 +120,7 @@ start_test_server() {
         cp -a --reflink=auto "$kept" "$scratch/data"
     else
         create_templates
-        find "$cache" -maxdepth 1 -name 'test-*' -mmin +60 -exec rm -rf {} +
+        on_machine_clock find "$cache" -maxdepth 1 -name 'test-*' -mmin +60 -exec rm -rf {} +
         keep_cluster "$kept"
     fi
     start_server "$scratch" "${disposable[@]}"

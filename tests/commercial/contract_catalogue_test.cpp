@@ -29,16 +29,21 @@ protected:
 TEST_F(ContractCatalogue, ShowsWhatTheDatesMakeOfEachVersionAndDeletesOnlyAnOffer)
 {
     db::Execute("UPDATE kom_umowy SET data_pocz = current_date - 800 WHERE nr_umowy = 'SOSNA/1'");
-    AddVersion("A/OFERTA", "O", 0);
+    // Every version lasts over yesterday, and the catalogue is shown for yesterday's year: on the first of January
+    // the version that ended yesterday belongs to the year before, which the catalogue rightly does not open on.
+    AddVersion("A/OFERTA", "O", -1);
     const int ended = AddVersion("B/KONIEC", "P", -100, -1);
-    AddVersion("B/KONIEC", "O", 0, {}, {}, ended, 1);
+    AddVersion("B/KONIEC", "O", -1, {}, {}, ended, 1);
     AddVersion("C/ROZW", "P", -100, {}, 0);
     // The base lasts as long as its longest signed version.
     const int extended = AddVersion("D/ANEKS", "P", -100, -1);
-    AddVersion("D/ANEKS", "P", 0, 30, {}, extended, 1);
+    AddVersion("D/ANEKS", "P", -1, 30, {}, extended, 1);
+    const int year = Today().addDays(-1).year();
 
     RunningShell shell({TPF_Komercja});
     shell.Click("Katalog umów");
+    EXPECT_EQ(shell.Read("Rok:"), QString::number(Today().year())) << "the catalogue opens on this year";
+    shell.Fill("Rok:", QString::number(year)).Press("F3");
     EXPECT_EQ(shell.Grid().Rows(), QStringList({"A/OFERTA |  |  |  | Oferta",
                                                 "B/KONIEC |  |  |  | Zakończona",
                                                 "C/ROZW |  |  |  | Rozwiązana",
@@ -59,6 +64,6 @@ TEST_F(ContractCatalogue, ShowsWhatTheDatesMakeOfEachVersionAndDeletesOnlyAnOffe
     EXPECT_EQ(db::Scalar<int>("SELECT count(*) FROM kom_umowy WHERE nr_umowy = 'B/KONIEC'"), 1);
     EXPECT_EQ(shell.Grid().RowCount(), 6);
 
-    shell.Fill("Rok:", QString::number(Today().year() - 2)).Press("F3");
+    shell.Fill("Rok:", QString::number(year - 2)).Press("F3");
     EXPECT_EQ(shell.Grid().Column("Nr umowy"), QStringList({"SOSNA/1"}));
 }

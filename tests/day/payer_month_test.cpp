@@ -36,14 +36,21 @@ using testing::HasSubstr;
 
 namespace {
 
-/// The month of this year in which the demo clinic's cardiologist saw the most patients, a month that has ended
-/// before one that has not.
-int BusiestMonth()
+/// The month in which the demo clinic's cardiologist saw the most patients: a month that has ended before one that has
+/// not, and one of this year's contract before one of last year's. Early in January only last year's have ended.
+struct Month {
+    int year = 0;
+    int month = 0;
+};
+Month BusiestMonth()
 {
-    return db::Scalar<int>(R"(
-        SELECT CAST(extract(MONTH FROM o.dt_od) AS integer) FROM opieka o JOIN ps_rozliczenia r USING (id_opi)
-         WHERE o.dt_od >= date_trunc('year', current_date)
-         GROUP BY 1 ORDER BY min(o.dt_od) < date_trunc('month', current_date) DESC, count(*) DESC, 1 LIMIT 1)");
+    const std::optional<db::Row> busiest = db::FirstRow(R"(
+        SELECT CAST(extract(YEAR FROM o.dt_od) AS integer) AS year, CAST(extract(MONTH FROM o.dt_od) AS integer) AS month
+          FROM opieka o JOIN ps_rozliczenia r USING (id_opi)
+         WHERE o.dt_od >= date_trunc('year', current_date) - interval '1 year'
+         GROUP BY 1, 2
+         ORDER BY max(o.dt_od) < date_trunc('month', current_date) DESC, 1 DESC, count(*) DESC, 2 LIMIT 1)");
+    return busiest ? Month{(*busiest)["year"].AsInt(), (*busiest)["month"].AsInt()} : Month{};
 }
 
 /// The payer's answers, as its branch writes them, to the services message `sent`.
@@ -268,7 +275,7 @@ protected:
 
 TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
 {
-    const int year = Today().year(), month = BusiestMonth();
+    const auto [year, month] = BusiestMonth();
     ASSERT_GT(month, 0);
     const QString contract = QString("07R-02-1234-%1").arg(year % 100, 2, 10, QChar('0'));
     const auto positions = [&] {
@@ -351,7 +358,7 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
     ASSERT_GT(served, 0);
 
     // The month's services, and the payer's receipt and confirmation of them.
-    const QByteArray services = ExportAndMail("Eksport świadczeń (I faza)", 2811, "SWIAD", month);
+    const QByteArray services = ExportAndMail("Eksport świadczeń (I faza)", 2811, "SWIAD", month, {}, year);
     const int episodes = static_cast<int>(QString::fromUtf8(services).count("<zestaw-swiadczen "));
     ASSERT_GT(episodes, 0);
     EXPECT_EQ(RowsText("SELECT status_eksp, count(*) FROM opieka_eksport WHERE status_eksp IS NOT NULL GROUP BY 1"),
@@ -375,6 +382,7 @@ TEST_F(PayerMonth, TheClerkSettlesAMonthWithThePayer)
     // The month's bill, made from the payer's template.
     {
         RunningShell clerk(AllPackages(), "rozliczenia");
+        ChooseYear(clerk, year);
         clerk.Click("Szablony rachunków");
         clerk.ExpectCalledScreen([&] {
             ASSERT_EQ(clerk.ActivityId(), 1596);
