@@ -73,8 +73,34 @@ TEST_F(CommunicationActivities, AHiddenVisitOffersOnlyTheRefreshAndChecksTheEpis
     EXPECT_EQ(shell.MainForm<TfRN_WynWeryf>().TabText(0), "Brak kuponu.");
 }
 
+/// The demo's last settled visit, moved with its position and procedures to today: until the first working day of a
+/// month has ended, the demo holds no settled visit of it, and the full export takes the services of this month.
+void MoveTheLastSettledVisitToToday()
+{
+    const db::Row visit = *db::FirstRow(R"(
+        SELECT o.id_opi, current_date - o.dt_od::date AS days FROM opieka o
+         WHERE EXISTS (SELECT FROM ps_rozliczenia p WHERE p.id_opi = o.id_opi AND p.czy_eksport = '1'
+                          AND p.status_potw <> 'P' AND p.kod_jedn IS NOT NULL)
+         ORDER BY o.dt_od DESC LIMIT 1)");
+    const auto moved = [&](const char* column) { return QString("%1 = %1 + :1 * interval '1 day'").arg(column); };
+    db::Execute(QString("UPDATE opieka SET %1, %2, %3, %4 WHERE id_opi = :0")
+                    .arg(moved("dt_od"), moved("dt_do"), moved("data_wprow"), moved("data_mod")),
+                visit["id_opi"], visit["days"]);
+    db::Execute(QString("UPDATE procedury SET %1, %2 WHERE id_opi = :0").arg(moved("dt_wykon"), moved("dt_zakoncz")),
+                visit["id_opi"], visit["days"]);
+    // This year's contract of the same kind, whose plan has every month.
+    db::Execute(R"(
+        UPDATE ps_rozliczenia
+           SET umowa_rok = extract(YEAR FROM current_date), miesiac = extract(MONTH FROM current_date),
+               umowa_nr = regexp_replace(umowa_nr, '..$', to_char(current_date, 'YY')), data_od = current_date,
+               data_do = current_date
+         WHERE id_opi = :0)",
+                visit["id_opi"]);
+}
+
 TEST_F(CommunicationActivities, TheScheduledFullExportRunsByItselfSavesItsReportAndCloses)
 {
+    MoveTheLastSettledVisitToToday();
     ExportFolders folders;
     const QString reports = ScratchFolder();
     WriteSetting("SYSTEM.NFZExpImp\\Sciezkarap", 'X', reports);

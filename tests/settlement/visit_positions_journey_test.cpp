@@ -40,8 +40,9 @@ TEST_F(DemoTest, TheVisitsOfAMonthStartAPositionOfTheChosenVisit)
         SELECT o.id_opi, o.dt_do FROM opieka o JOIN jos j ON j.idk_jos = o.idk_jos
          WHERE NOT o.czy_komercyjna AND o.czy_aktualna AND o.dt_do IS NOT NULL ORDER BY o.dt_do DESC LIMIT 1)");
     const QDate ended = visit["dt_do"].AsDate();
-    AppCtxGeneral().SetWorkYear(ended.year());
     RunningShell shell({TPF_RozlNFZ});
+    // The logon opens this year, and early in January the visit ended in the last.
+    AppCtxGeneral().SetWorkYear(ended.year());
     shell.Click("Wizyty");
     ASSERT_EQ(shell.ActivityId(), 1530);
     auto& visits = shell.MainForm<TfROZLWizyty>();
@@ -89,8 +90,9 @@ TEST_F(DemoTest, ANewPositionOfAVisitShowsBelowTheVisitsOfTheMonth)
          WHERE NOT o.czy_komercyjna AND o.czy_aktualna AND o.dt_do IS NOT NULL AND r.czy_usuniete = '0'
          ORDER BY o.dt_do DESC LIMIT 1)");
     const QDate ended = position["dt_do"].AsDate();
-    AppCtxGeneral().SetWorkYear(ended.year());
     RunningShell shell({TPF_RozlNFZ});
+    // The logon opens this year, and early in January the visit ended in the last.
+    AppCtxGeneral().SetWorkYear(ended.year());
     shell.Click("Wizyty");
     auto& visits = shell.MainForm<TfROZLWizyty>();
     visits.Conditions().Set("EXPR_VALUE_MIES", QString::number(ended.month()));
@@ -208,8 +210,9 @@ TEST_F(DemoTest, NewPositionsInBulkGiveEachSelectedVisitItsPosition)
         return db::Scalar<int>("SELECT count(*) FROM ps_rozliczenia WHERE id_opi IN (:0, :1)", chosen[0], chosen[1]);
     };
     const int before = count();
-    AppCtxGeneral().SetWorkYear(ended.year());
     RunningShell shell({TPF_RozlNFZ});
+    // The logon opens this year, and early in January the visit ended in the last.
+    AppCtxGeneral().SetWorkYear(ended.year());
     shell.Click("Wizyty");
     auto& visits = shell.MainForm<TfROZLWizyty>();
     visits.Conditions().Set("EXPR_VALUE_MIES", QString::number(ended.month()));
