@@ -4,6 +4,7 @@
 #include "settlement/forms/stay/stay_form.h"
 #include "settlement/logic/stays/stay_writes.h"
 #include "support/screens/form_driver.h"
+#include "support/time_zone.h"
 
 namespace {
 
@@ -290,6 +291,18 @@ TEST_F(StayForm, ProceduresFromTheDictionaryTakeTheStaysDaysAndDysfunctionsTheir
     EXPECT_EQ(row(0), "89.00 4 01");
     EXPECT_EQ(row(1), "89.01 2 01");
     EXPECT_EQ(row(2), "89.02 1 02");
+    {
+        // Days are counted by the wall clock: the night on which Warsaw moves its clocks forward has 23 hours.
+        const ScopedTimeZone warsaw("Europe/Warsaw");
+        procedures.First();
+        procedures.Edit();
+        procedures["dt_wykon"] = QDateTime({2027, 3, 27}, {10, 0});
+        procedures["dt_zakoncz"] = QDateTime({2027, 3, 28}, {10, 0});
+        // A row whose multiplicity is cleared takes it anew from its dates.
+        procedures["krotnosc"].Clear();
+        EXPECT_EQ(procedures["krotnosc"].AsInt(), 2);
+        procedures.Cancel();
+    }
     // With the year picker empty every procedure is shown, whatever the month.
     form->FilterProcedures("", "5");
     EXPECT_EQ(procedures.RowCount(), 3);

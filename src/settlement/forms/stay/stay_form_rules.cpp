@@ -8,6 +8,7 @@
 #include "dictionaries/controls/dict_edit.h"
 #include "forms/controls/check_box.h"
 #include "platform/values/clock.h"
+#include "platform/values/timestamp.h"
 #include "registers/logic/books.h"
 #include "settlement/forms/stay/stay_form.h"
 #include "settlement/logic/lookups.h"
@@ -254,8 +255,10 @@ void TfRozlHospitalizacja::ProcedureChanged(::Field* field)
         !procedures_["id_proc"].IsBlank() || !procedures_["krotnosc"].IsBlank())
         return;
     const QScopedValueRollback still(quiet_, true);
-    const qint64 days = procedures_["dt_wykon"].AsDateTime().secsTo(procedures_["dt_zakoncz"].AsDateTime()) / 86400;
-    procedures_["krotnosc"] = computeMultiplicity_ ? int(days) + 1 : 1;
+    // Whole days by the wall clock, so that the night on which the clocks change counts as any other.
+    const int days =
+        Period{procedures_["dt_wykon"].AsDateTime(), procedures_["dt_zakoncz"].AsDateTime()}.Minutes() / (24 * 60);
+    procedures_["krotnosc"] = computeMultiplicity_ ? days + 1 : 1;
 }
 
 void TfRozlHospitalizacja::ChooseProcedures()
