@@ -52,6 +52,29 @@ TEST_F(Vaccinations, TheCalendarPlansTheDosesThatAreDueAndTheFirstIsRecordedAsDo
         << "a performed dose is not planned again";
 }
 
+// The age at a planned dose counts the months as the plan adds them to the birth date, also from the end of a month.
+TEST_F(Vaccinations, TheAgeAtAPlannedDoseCountsTheMonthsThatThePlanAdds)
+{
+    const struct {
+        const char* born;
+        const char* planned;
+        const char* age;
+    } cases[] = {
+        {"2026-12-31", "2027-04-30", "4m"},  {"2027-01-31", "2027-02-28", "1m"}, {"2027-01-31", "2027-02-27", "0m"},
+        {"2024-02-29", "2025-02-28", "1r "}, {"2025-01-15", "2026-04-14", "1r 2m"}, {"2026-05-10", "2026-05-09", ""},
+    };
+    for (const auto& [born, planned, age] : cases) {
+        db::Execute("DELETE FROM szczepienie WHERE id_pac = :0", kPatient);
+        db::Execute("UPDATE pacjent SET data_ur = :1 WHERE id_pac = :0", kPatient, QString(born));
+        db::Execute("INSERT INTO szczepienie (id_pac, kod_szczep, nr_dawki, termin, czy_z_kalendarza) "
+                    "VALUES (:0, 'DTP', '1', :1, true)",
+                    kPatient, QString(planned));
+        auto tab = OpenTab();
+        ASSERT_EQ(tab.Grid(0).RowCount(), 1);
+        EXPECT_EQ(tab.Grid(0).Cell("Wiek"), age) << born << " to " << planned;
+    }
+}
+
 TEST_F(Vaccinations, PlanningKeepsTheUndatedVaccinationsThatAReferralListsAsDeleted)
 {
     const int listed = db::Scalar<int>(R"sql(

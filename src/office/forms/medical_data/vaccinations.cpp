@@ -17,6 +17,8 @@ using namespace ui;
 namespace {
 
 /// The calendar's list or the others' (%1). "Wiek" is the age at the planned date: "1r 3m", "2r ", "5m"; nothing before the birth.
+/// The months are those that the plan adds to the birth date: a child born on 31 December is four months old on 30 April,
+/// the date of its dose at four months, where age() would count three months and 30 days.
 constexpr auto kList = R"frag(
     SELECT s.*, CASE WHEN s.kod_szczep = '0' THEN s.nazwa_leku ELSE r.nazwa END AS rodzaj,
            slu_nazwa('QOLT', 'NUMER_DAWKI', s.nr_dawki) AS dawka_nazwa,
@@ -25,8 +27,11 @@ constexpr auto kList = R"frag(
       FROM szczepienie s
       JOIN pacjent p ON p.id_pac = s.id_pac
       LEFT JOIN szczepienie_rodzaj r ON r.kod = s.kod_szczep
-      LEFT JOIN LATERAL (SELECT CAST(extract(YEAR FROM age(s.termin, p.data_ur)) AS integer) AS y,
-                                CAST(extract(MONTH FROM age(s.termin, p.data_ur)) AS integer) AS m) a ON true
+      LEFT JOIN LATERAL (SELECT CASE WHEN n >= 0 THEN n / 12 END AS y, CASE WHEN n >= 0 THEN n % 12 END AS m
+                           FROM (SELECT c.months - CAST(p.data_ur + c.months * interval '1 month' > s.termin AS integer) AS n
+                                   FROM (SELECT CAST(12 * (extract(YEAR FROM s.termin) - extract(YEAR FROM p.data_ur))
+                                                     + extract(MONTH FROM s.termin) - extract(MONTH FROM p.data_ur)
+                                                     AS integer) AS months) c) whole) a ON true
      WHERE s.id_pac = :idpac AND NOT s.czy_usuniete AND s.czy_z_kalendarza = %1
      ORDER BY coalesce(s.data_szczep, s.termin) DESC, upper(CASE WHEN s.kod_szczep = '0' THEN s.nazwa_leku
                                                                  ELSE r.nazwa END))frag";
