@@ -16,8 +16,9 @@ using namespace TPF_Gabinet_FunDod;
 
 class VisitLife : public OfficeRecords {
 protected:
-    /// In a year whose books are still empty.
-    const QDateTime kMorning{QDate(2031, 3, 4), QTime(9, 0)};
+    /// In a year whose books are still empty: the demo's visits all lie in the past.
+    const QDateTime kMorning{QDate(Today().year() + 2, 3, 4), QTime(9, 0)};
+    const QString kYear = QString::number(kMorning.date().year());
 
     int Book() const
     {
@@ -95,15 +96,15 @@ TEST_F(VisitLife, ABookedVisitIsRegisteredTakenUpAndClosed)
 TEST_F(VisitLife, TheReferralOfABookingPassesToItsVisit)
 {
     const int booking = Book();
-    db::Execute("UPDATE ter_wydarzenie SET dt_skier = '2031-02-01', kod_chor = 'I10', uwagi_kier = 'pilne' "
+    db::Execute("UPDATE ter_wydarzenie SET dt_skier = :1, kod_chor = 'I10', uwagi_kier = 'pilne' "
                 "WHERE id_wydarzenia = :0",
-                booking);
+                booking, kYear + "-02-01");
     const int visit = CreateVisitFromAppointment(booking, kPatient).visit;
 
     EXPECT_EQ(RowsText("SELECT tryb_przyj_skier, czy_skierowanie, dt_skier, skier_uwagi, id_inst_kier FROM opieka "
                     "WHERE id_opi = :0",
                     visit),
-              "S|1|2031-02-01|pilne|");
+              "S|1|" + kYear + "-02-01|pilne|");
     EXPECT_EQ(GetDiagnosisCode(visit, Diagnosis::kOfReferral), "I10");
     SetVisitReferralData(visit, {});
     EXPECT_TRUE(GetVisitDiagnoses(visit).empty());
@@ -114,7 +115,8 @@ TEST_F(VisitLife, AnUnannouncedVisitGetsABookingThatEndsBeforeMidnight)
     db::Execute("UPDATE pacjent SET status_nr_pesel = 'D' WHERE id_pac = :0", kPatient);
     const auto [visit, booking] = CreateVisitFromAppointment(0, kPatient, {kMorning.date(), QTime(23, 50)}, "1");
 
-    EXPECT_EQ(RowsText("SELECT dt_do::text, eksp_nn FROM opieka WHERE id_opi = :0", visit), "2031-03-04 23:59:59.999|2");
+    EXPECT_EQ(RowsText("SELECT dt_do::text, eksp_nn FROM opieka WHERE id_opi = :0", visit),
+              kYear + "-03-04 23:59:59.999|2");
     EXPECT_EQ(RowsText("SELECT idk_zas, idk_zas_miejsca, id_pac, id_opi = :1 FROM ter_wydarzenie WHERE id_wydarzenia = :0",
                     booking, visit),
               "LEKARZ1|PRZYCH|190|1");
@@ -132,7 +134,7 @@ TEST_F(VisitLife, AHospitalStayNeedsAMainBookAndIsNumberedInTheYearOfItsStart)
     EXPECT_EQ(RowsText("SELECT ks_glo_rok, ks_glo_nr, idk_ks_wyp FROM hospitalizacja JOIN opieka USING (id_opi)"
                        " WHERE id_pac = :0 ORDER BY id_opi",
                        kPatient),
-              "2031|1|XXXXXX; 2031|2|XXXXXX");
+              QString("%1|1|XXXXXX; %1|2|XXXXXX").arg(kYear));
     EXPECT_EQ(BookNumber(AddVisit()), "") << "the cell has no admission book now";
 }
 
