@@ -39,6 +39,8 @@ TEST_F(ContractCatalogue, ShowsWhatTheDatesMakeOfEachVersionAndDeletesOnlyAnOffe
 
     RunningShell shell({TPF_Komercja});
     shell.Click("Katalog umów");
+    // Opened on this year, the catalogue would leave out on New Year's Day what ended or was ended yesterday.
+    shell.Fill("Rok:", "").Press("F3");
     EXPECT_EQ(shell.Grid().Rows(), QStringList({"A/OFERTA |  |  |  | Oferta",
                                                 "B/KONIEC |  |  |  | Zakończona",
                                                 "C/ROZW |  |  |  | Rozwiązana",
