@@ -16,15 +16,16 @@ using testing::HasSubstr;
 
 namespace {
 
-/// The demo's first base contract, with three services of a March 2025 visit charged to its contractor at 80,00,
-/// which the contractor calls "Badanie A".
+/// The demo's first base contract, with three services charged to its contractor at 80,00, which the contractor
+/// calls "Badanie A", of a visit on the 10th of the contract's first whole month. The demo's contract began a year
+/// ago, so the month lies in the past and in the years that the bill offers, whatever the day.
 class ContractorBill : public DemoTest {
 protected:
     ContractorBill()
     {
         WriteSetting("ORGANIZACJA.WLACZ_PODGLAD_WYDRUKU", 'X', "0");
-        db::Execute("UPDATE opieka SET dt_od = '2025-03-10 09:00', dt_do = '2025-03-10 09:30' WHERE id_opi = :0",
-                    visit.visit);
+        db::Execute("UPDATE opieka SET dt_od = CAST(:1 AS timestamp), dt_do = CAST(:2 AS timestamp) WHERE id_opi = :0",
+                    visit.visit, Day(10) + " 09:00", Day(10) + " 09:30");
         for (const int service : services)
             Charge(service, 80);
         db::Execute(R"(INSERT INTO kom_kontrahent_kody_uslug (id_kontr, id_uslugi, kod, nazwa)
@@ -45,15 +46,36 @@ protected:
         return db::Scalar<int>("SELECT count(*) FROM opieka_wyk_uslugi WHERE id_rachunku_kontr IS NOT NULL");
     }
 
-    static void FillMarch(FormDriver& bill, const QString& issued)
+    /// A day of the billed month, or of the months after it, as it is typed.
+    QString Day(int day, int monthsLater = 0) const
     {
-        bill.Fill("Miesiąc:", "Marzec").Fill("Rok:", "2025");
-        bill.Fill("Data wystawienia:", issued).Fill("Termin zapłaty:", "2025-04-30");
+        return month.addMonths(monthsLater).addDays(day - 1).toString(Qt::ISODate);
+    }
+    QString LastDay(int monthsLater = 0) const
+    {
+        return month.addMonths(monthsLater + 1).addDays(-1).toString(Qt::ISODate);
+    }
+    QString Year() const { return QString::number(month.year()); }
+    /// As the list of months names it.
+    QString MonthName() const
+    {
+        return db::Scalar<QString>("SELECT nazwa FROM wart_kodowa WHERE slownik = 'MIESIACE' AND kod = :0",
+                                   QString::number(month.month()));
+    }
+
+    /// The billed month, a bill issued on `issued` and paid by the end of the next month.
+    void FillMonth(FormDriver& bill, const QString& issued) const
+    {
+        bill.Fill("Miesiąc:", MonthName()).Fill("Rok:", Year());
+        bill.Fill("Data wystawienia:", issued).Fill("Termin zapłaty:", LastDay(1));
     }
 
     FakePrinters printers;
     CommercialVisit visit;
     const int contract = db::Scalar<int>("SELECT min(id_umowy) FROM kom_umowy WHERE id_umowy = id_umowy_podst");
+    const QDate month = db::Scalar<QDate>(
+        "SELECT CAST(date_trunc('month', data_pocz) + interval '1 month' AS date) FROM kom_umowy WHERE id_umowy = :0",
+        contract);
     const std::vector<int> services{visit.AddService("EKG"), visit.AddService("EKG"), visit.AddService("EKG")};
 };
 
@@ -64,22 +86,25 @@ TEST_F(ContractorBill, ANewBillGathersTheMonthsServicesUnderTheContractorsNameAn
     RunningShell shell({TPF_Komercja});
     shell.Start(4106, {{"id_umowy_podst", contract}});
     EXPECT_EQ(shell.MainForm<TfKomRachunekKontr>().GetFormTitle(), "Nowy rachunek");
-    FillMarch(shell, "2025-04-01");
+    FillMonth(shell, Day(1, 1));
     EXPECT_EQ(shell.Grid().Rows(), QStringList({"1 | A1 | Badanie A | 3 | 80,00 | 240,00"}));
     EXPECT_FALSE(shell.Shows("brak przekodowania"));
     shell.Click("Zapisz");
 
     const int bill = db::Scalar<int>("SELECT id_rachunku FROM kom_rachunki");
     EXPECT_EQ(Billed(), 3);
-    EXPECT_EQ(db::Scalar<QString>("SELECT numer FROM kom_rachunki"), "1/2025");
-    EXPECT_EQ(shell.MainForm<TfKomRachunekKontr>().GetFormTitle(), "Rachunek nr <B>1/2025</B>");
+    EXPECT_EQ(db::Scalar<QString>("SELECT numer FROM kom_rachunki"), "1/" + Year());
+    EXPECT_EQ(shell.MainForm<TfKomRachunekKontr>().GetFormTitle(), "Rachunek nr <B>1/" + Year() + "</B>");
 
     const std::string text = TextOf(TrKomRachunekKontr(bill).Prepare());
-    EXPECT_THAT(text, AllOf(HasSubstr("Rachunek nr 1/2025"), HasSubstr("za marzec 2025"), HasSubstr("Badanie A"),
+    const std::string number = ("1/" + Year()).toStdString();
+    EXPECT_THAT(text, AllOf(HasSubstr("Rachunek nr " + number),
+                            HasSubstr(("za " + MonthName().toLower() + " " + Year()).toStdString()),
+                            HasSubstr("Badanie A"),
                             HasSubstr("Kwota należności: 240,00"), HasSubstr("dwieście czterdzieści złotych 00/100"),
                             HasSubstr("przelew")));
     const std::string invoice = TextOf(TrKomFakturaKontr(bill).Prepare());
-    EXPECT_THAT(invoice, AllOf(HasSubstr("Faktura VAT nr 1/2025"), HasSubstr("Kwota należności według stawek VAT"),
+    EXPECT_THAT(invoice, AllOf(HasSubstr("Faktura VAT nr " + number), HasSubstr("Kwota należności według stawek VAT"),
                                HasSubstr("zw.")));
 
     // Approved, it can no longer be changed or deleted.
@@ -94,21 +119,22 @@ TEST_F(ContractorBill, ChargesSplitThePositionsAndTheIssueDateMayNotPrecedeAVisi
     Charge(services[2], 95);
     // A visit at the end of the month that goes on into the next is still billed, and dates the bill.
     CommercialVisit late(102);
-    db::Execute("UPDATE opieka SET dt_od = '2025-03-31 23:00', dt_do = NULL WHERE id_opi = :0", late.visit);
+    db::Execute("UPDATE opieka SET dt_od = CAST(:1 AS timestamp), dt_do = NULL WHERE id_opi = :0", late.visit,
+                LastDay() + " 23:00");
     Charge(late.AddService("PORADA"), 95);
 
     auto bill = OpenForm<TfKomRachunekKontr>(
         {.keys = {Variant(), contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
-    FillMarch(bill, "2025-03-30");
+    FillMonth(bill, month.addMonths(1).addDays(-2).toString(Qt::ISODate));
     // Without a code of the contractor's, the catalogue's comes first.
     EXPECT_EQ(bill.Grid().Column("Kod usługi"), QStringList({"PORADA", "A1", "A1"}));
     EXPECT_EQ(bill.Grid().Column("Cena"), QStringList({"95,00", "80,00", "95,00"}));
     EXPECT_EQ(bill.Grid().Column("Ilość"), QStringList({"1", "2", "1"}));
     EXPECT_TRUE(bill.Shows("Uwaga: brak przekodowania dla co najmniej jednej pozycji na rachunku."));
 
-    ExpectMessage("Data wystawienia nie może być wcześniejsza niż 2025-03-31.");
+    ExpectMessage("Data wystawienia nie może być wcześniejsza niż " + LastDay() + ".");
     bill.Press("F9");
-    bill.Fill("Data wystawienia:", "2025-03-31").Press("F9");
+    bill.Fill("Data wystawienia:", LastDay()).Press("F9");
     EXPECT_EQ(Billed(), 4);
 }
 
@@ -116,12 +142,12 @@ TEST_F(ContractorBill, AServiceBilledMeanwhileUndoesTheWholeSaving)
 {
     auto bill = OpenForm<TfKomRachunekKontr>(
         {.keys = {Variant(), contract}, .start = Op::New, .allow = Op::Refresh | Op::Edit});
-    FillMarch(bill, "2025-04-01");
+    FillMonth(bill, Day(1, 1));
     // Another desk bills one of the services first.
     const int other = db::Scalar<int>(R"(
-        INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer) VALUES (:0, 2025, 3, 9, '9/2025')
+        INSERT INTO kom_rachunki (id_umowy_podst, rok, miesiac, nr_w_roku, numer) VALUES (:0, :1, :2, 9, :3)
         RETURNING id_rachunku)",
-                                      contract);
+                                      contract, month.year(), month.month(), "9/" + Year());
     db::Execute("UPDATE opieka_wyk_uslugi SET id_rachunku_kontr = :0 WHERE id_wyk_uslugi = :1", other, services[1]);
 
     ExpectMessage("W systemie istnieje już rachunek dla podanej umowy, roku i miesiąca.", Answer::Yes);

@@ -11,6 +11,7 @@
 #include "support/paper/pdf.h"
 #include "platform/report/export.h"
 #include "support/screens/form_driver.h"
+#include "support/screens/gallery.h"
 #include "support/screens/shell.h"
 #include "prescriptions/package.h"
 #include "platform/ui/layout.h"
@@ -84,6 +85,20 @@ TEST_F(PrescriptionsPage, AChosenDrugIsCompletedAndWritten)
     EXPECT_EQ(Lines(), "07|2|2|1|tabl.|1");
     EXPECT_EQ(page->Editor().LineCount(), 1);
     EXPECT_THAT(page->Editor().Field("id_plat").AsString(), testing::Eq("07"));
+}
+
+// The drug being written takes a third of the page, and each source of drugs still fits beside it.
+TEST_F(PrescriptionsPage, EverySourceFitsBesideTheDrugBeingWritten)
+{
+    auto page = Open();
+    page->DrugChosen(drug);
+    for (const char* source :
+         {"Stale podawane leki", "Leki preferowane", "Baza leków", "Leki recepturowe", "Historia leków"}) {
+        ASSERT_TRUE(page.Shows(source)) << source;
+        page.Click(source);
+        Settle();
+        EXPECT_EQ(CutOffTexts(page.Widget()).join("; ").toStdString(), "") << source;
+    }
 }
 
 TEST_F(PrescriptionsPage, ALineIsCheckedBeforeItIsWritten)

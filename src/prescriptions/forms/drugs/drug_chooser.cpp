@@ -104,7 +104,9 @@ Element TfLekiBase::SearchPanel(const Element& more)
         ActRefreshExecute();
         return true;
     };
-    return Row{"Szukaj:", Text{"filtr"}.Immediate().MaxLength(100).OnKey(refreshAtOnce).Stretch(), more}
+    // What a chooser adds goes on a line of its own: on the prescriptions page the chooser has a third of the width.
+    const Row search{"Szukaj:", Text{"filtr"}.Immediate().MaxLength(100).OnKey(refreshAtOnce).Stretch()};
+    return Column{search, more}
         .Source(qbldrMain)
         .VisibleWhen([this] { return !HasProblem(); });
 }
