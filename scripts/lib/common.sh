@@ -58,14 +58,12 @@ build() {
 # database server keep agreeing on today; it goes on running from there. Only the wall clock moves: the steady clocks
 # that timeouts are measured on, and every sleep and wait, stay the machine's own.
 move_clock() {
-    local day=$1 target
+    local day=$1 target library
     [[ $day == *[0-9]:[0-9]* ]] || day="$day $(date +%T)"
     target=$(date -d "$day" +%s) || fail "not a day: $1"
-    local library
     library=$(ls /usr/lib/*/datefudge/datefudge.so 2>/dev/null | head -n 1)
     [[ $library ]] || fail "datefudge is installed, but its library is not where it was expected"
-    machine_preload=${LD_PRELOAD-}
-    export DATEFUDGE=$(($(date +%s) - target)) LD_PRELOAD=$library${LD_PRELOAD:+:$LD_PRELOAD}
+    export DATEFUDGE=$(($(on_machine_clock date +%s) - target)) LD_PRELOAD=$library${machine_preload:+:$machine_preload}
     unset DATEFUDGE_DOSTATIC
     echo "The clock reads $(date '+%F %T %Z')."
 }
@@ -75,4 +73,13 @@ move_clock() {
 machine_preload=${LD_PRELOAD-}
 on_machine_clock() {
     LD_PRELOAD=$machine_preload "$@"
+}
+
+# keep_to_one_day: a run that begins in the last hour of a day would go on into the next, for which its demo clinic was
+# not made, and the tests after midnight would look for today's bookings among yesterday's. Such a run has its clock,
+# moved or not, put an hour back.
+keep_to_one_day() {
+    (($(date +%-H) == 23)) || return 0
+    echo "The run would go on past midnight into a day whose demo clinic it did not make."
+    move_clock "$(date -d '1 hour ago' '+%F %T')"
 }
