@@ -23,15 +23,15 @@
 
 namespace {
 
-/// The past month with the most positions, in its contract year: the logon sets the year of today, which on
+/// The month with the most positions of `months`, made the work year's: the logon sets the year of today, which on
 /// 1 January is not the past month's.
 class SettlementBrowses : public DemoTest {
 protected:
-    static SettlementMonth PastMonth()
+    static SettlementMonth BusiestMonth(Months months)
     {
-        const SettlementMonth past = BusiestPastSettlementMonth();
-        AppCtxGeneral().SetWorkYear(past.year);
-        return past;
+        const SettlementMonth month = BusiestSettlementMonth(months);
+        AppCtxGeneral().SetWorkYear(month.year);
+        return month;
     }
 };
 
@@ -40,7 +40,7 @@ protected:
 TEST_F(SettlementBrowses, VisitsOfAMonth)
 {
     RunningShell shell({TPF_RozlNFZ});
-    const SettlementMonth past = PastMonth();
+    const SettlementMonth past = BusiestMonth(Months::Past);
     shell.Click("Wizyty");
     Settle();
     auto& visits = shell.MainForm<TfROZLWizyty>();
@@ -77,7 +77,7 @@ TEST_F(SettlementBrowses, VisitsOfAMonth)
 TEST_F(SettlementBrowses, PositionsOfAMonth)
 {
     RunningShell shell({TPF_RozlNFZ});
-    const SettlementMonth past = PastMonth();
+    const SettlementMonth past = BusiestMonth(Months::Past);
     shell.Click("Dane rozliczeniowe");
     Settle();
     auto& positions = shell.MainForm<TfROZLDaneRozliczeniowe>();
@@ -106,7 +106,8 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     if (!IsLargeRun())
         GTEST_SKIP() << "the volumes are those of the large clinic";
     Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}});
-    const SettlementMonth past = PastMonth();
+    // The busiest month, this one too: in the small clinic it may hold all the visits of one cell.
+    const SettlementMonth past = BusiestMonth(Months::UpToThis);
     const auto terms = db::FirstRow(R"sql(
         SELECT r.idk_jos, r.umowa_rok, r.miesiac, r.umowa_nr, r.kod_prod, r.wyroznik, r.kod_jedn
           FROM ps_rozliczenia r WHERE r.umowa_rok = :0 AND r.miesiac = :1 ORDER BY r.id_rozliczenia DESC LIMIT 1)sql",

@@ -3,6 +3,7 @@
 #include "bench/support/copy_floor.h"
 #include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
+#include "bench/support/settlement_month.h"
 #include "core/log.h"
 #include "data/db.h"
 #include "settlement/logic/tools/browse_rows.h"
@@ -108,15 +109,17 @@ TEST_F(SettlementTools, RaiseTheVersionOfVisitsInBulk)
 
 TEST_F(SettlementTools, ExportTheStatisticalCardsOfAMonth)
 {
-    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    // The month in which the most stays ended, which the cards of a month hold: mostly the last one, but in the small
+    // clinic, whose stays span a few weeks, it may be this one.
+    const SettlementMonth month = BusiestMonthOfDischarges();
     const std::optional<StatCardPeriod> period =
-        StatCardPeriodOf(lastMonth.year(), QString("M%1").arg(lastMonth.month(), 2, 10, QChar('0')));
+        StatCardPeriodOf(month.year, QString("M%1").arg(month.month, 2, 10, QChar('0')));
     ASSERT_TRUE(period);
     QTemporaryDir folder;
     int stays = 0;
     Measure("settlement: export the statistical cards of a month", [&] {
         stays = ExportStatCard({.fileName = folder.filePath("karta.xml"),
-                                .year = lastMonth.year(),
+                                .year = month.year,
                                 .period = *period,
                                 .senderRegon = "123456789",
                                 .receiverRegon = "987654321"},

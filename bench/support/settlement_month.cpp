@@ -23,7 +23,7 @@ QString SettlementMonth::Text() const
     return First().toString("yyyy-MM");
 }
 
-SettlementMonth BusiestPastSettlementMonth()
+SettlementMonth BusiestSettlementMonth(Months months)
 {
     // Counted by the months of the plan, each through the index of the contract's positions.
     const auto row = db::FirstRow(R"sql(
@@ -33,13 +33,14 @@ SettlementMonth BusiestPastSettlementMonth()
          CROSS JOIN LATERAL (SELECT count(*) AS positions FROM ps_rozliczenia r
                               WHERE r.umowa_rok = p.umowa_rok AND r.umowa_nr = p.umowa_nr
                                 AND r.miesiac = p.miesiac) r
-         WHERE make_date(p.umowa_rok, p.miesiac, 1) < date_trunc('month', current_date)
+         WHERE make_date(p.umowa_rok, p.miesiac, 1) < date_trunc('month', current_date) + CAST(:0 AS interval)
          GROUP BY p.umowa_rok, p.miesiac
         HAVING sum(r.positions) > 0
-         ORDER BY sum(r.positions) DESC, p.umowa_rok DESC, p.miesiac DESC LIMIT 1)sql");
+         ORDER BY sum(r.positions) DESC, p.umowa_rok DESC, p.miesiac DESC LIMIT 1)sql",
+                                  months == Months::Past ? "0 months" : "1 month");
     if (!row)
-        ADD_FAILURE() << "the clinic holds no positions of a past month with a plan";
-    return row ? Found("busiest past", *row) : SettlementMonth{0, 0};
+        ADD_FAILURE() << "the clinic holds no positions of such a month with a plan";
+    return row ? Found(months == Months::Past ? "busiest past" : "busiest", *row) : SettlementMonth{0, 0};
 }
 
 SettlementMonth LatestSettlementMonth()
@@ -55,4 +56,17 @@ SettlementMonth LatestSettlementMonth()
     if (!row)
         ADD_FAILURE() << "the clinic holds no positions of a month with a plan";
     return row ? Found("latest", *row) : SettlementMonth{0, 0};
+}
+
+SettlementMonth BusiestMonthOfDischarges()
+{
+    const auto row = db::FirstRow(R"sql(
+        SELECT CAST(extract(YEAR FROM dt_do) AS integer) AS umowa_rok,
+               CAST(extract(MONTH FROM dt_do) AS integer) AS miesiac
+          FROM opieka
+         WHERE r_wizyty = 'H' AND dt_do < date_trunc('month', current_date) + interval '1 month'
+         GROUP BY 1, 2 ORDER BY count(*) DESC, 1 DESC, 2 DESC LIMIT 1)sql");
+    if (!row)
+        ADD_FAILURE() << "the clinic holds no hospital stays that ended";
+    return row ? Found("busiest discharges'", *row) : SettlementMonth{0, 0};
 }

@@ -2,7 +2,7 @@
 // holds, not taken from today: on the first of a month the current one is still empty, and on 1 January the past
 // one lies in another contract year.
 //
-//     const SettlementMonth month = BusiestPastSettlementMonth();
+//     const SettlementMonth month = BusiestSettlementMonth(Months::Past);
 //     AppCtxGeneral().SetWorkYear(month.year);   // after the logon, which sets the year of today
 #pragma once
 
@@ -18,10 +18,20 @@ struct SettlementMonth {
     QString Text() const;
 };
 
-/// Of the months before this one, that with the most positions of a contract that has a plan for it, in a year in
-/// which the clinic's cells have their payer's codes: the plan that positions are settled by (the demo's old year
-/// 2010, kept for the services message, has none). A past month, so that its positions are settled and its visits may be open.
-SettlementMonth BusiestPastSettlementMonth();
+enum class Months {
+    /// Before this one: a month whose positions are settled, and whose visits may still be open.
+    Past,
+    /// This one too, which in the small clinic may hold all of its recent work.
+    UpToThis,
+};
+
+/// Of `months`, that with the most positions of a contract that has a plan for it, in a year in which the clinic's
+/// cells have their payer's codes: the plan that positions are settled by (the demo's old year 2010, kept for the
+/// services message, has none). Of months as busy, the latest.
+SettlementMonth BusiestSettlementMonth(Months months);
+
+/// Of the months up to this one, that in which the most hospital stays ended.
+SettlementMonth BusiestMonthOfDischarges();
 
 /// The latest month, up to this one, with positions of a contract that has a plan for it, as above: the one that a clerk
 /// settles and reports next.
