@@ -15,6 +15,8 @@
 #include "support/screens/form_driver.h"
 #include "support/screens/logged_on.h"
 
+#include <cstdio>
+
 namespace {
 
 class Bills : public DemoTest {
@@ -52,15 +54,32 @@ TEST_F(Bills, CashDeskAndReviews)
               25);
 }
 
-/// Filters `Form` from "od" to "do" over the whole of this year, as a person widening the period would.
+/// The first day of the latest month, up to today, that holds commercial visits: mostly this one, but on the first of
+/// a month it holds none yet, and on 1 January this year holds none either.
+QDate LatestCommercialMonth()
+{
+    static const QDate month = [] {
+        const QDate found = db::Scalar(R"sql(
+            SELECT CAST(date_trunc('month', max(dt_od)) AS date) FROM opieka
+             WHERE czy_komercyjna AND dt_od < CAST(current_date AS timestamp) + interval '1 day')sql")
+                                .AsDate();
+        std::printf("The latest month of commercial visits: %s\n", qPrintable(found.toString("yyyy-MM")));
+        return found;
+    }();
+    return month;
+}
+
+/// Filters `Form` from "od" to "do" over the whole year of the latest month with commercial visits, as a person
+/// widening the period would.
 template <class Form>
 void MeasureYear(const QString& name)
 {
     auto form = OpenForm<Form>({.start = Op::Refresh, .allow = Op::Refresh});
     Settle();
+    const int year = LatestCommercialMonth().year();
     Measure(name, [&] {
-        form->Filter("od") = QDate(Today().year(), 1, 1);
-        form->Filter("do") = QDate(Today().year(), 12, 31);
+        form->Filter("od") = QDate(year, 1, 1);
+        form->Filter("do") = QDate(year, 12, 31);
         form->ApplyFilter();
         Settle();
     });
@@ -95,8 +114,8 @@ TEST_F(Bills, ReviewsOfAYear)
 TEST_F(Bills, ContractRealisation)
 {
     const int contract = db::Scalar<int>("SELECT id_umowy FROM kom_umowy WHERE nr_umowy = 'SOSNA/1'");
-    const QDate month(Today().year(), Today().month(), 1);
-    const QDate year(Today().year(), 1, 1);
+    const QDate month = LatestCommercialMonth();
+    const QDate year(month.year(), 1, 1);
     const Opening browse{.start = Op::Refresh, .allow = Op::Refresh};
     const auto keys = [&](QDate from, QDate to) {
         Opening opening = browse;

@@ -72,7 +72,10 @@ TEST_F(Bulk, WithdrawalOfTenThousand)
 
 TEST_F(Bulk, SchoolYearChange)
 {
-    const SchoolYearScope scope{.installation = OwnInstallation(), .year = Today().year() - 1};
+    // The pupils of the latest school year that the clinic holds: the one that has just ended when the clinic was
+    // made, whatever today is.
+    const int schoolYear = db::Scalar<int>("SELECT max(rok_szkolny) FROM poz_deklaracja WHERE typ_dekl = 'S'");
+    const SchoolYearScope scope{.installation = OwnInstallation(), .year = schoolYear};
     const int pupils = CountSchoolYearDeclarations(scope);
     Measure(QString("declarations: school-year change of %1 pupils").arg(pupils), [&] {
         db::Transaction undone;

@@ -2,6 +2,7 @@
 // positions of each report below it.
 #include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
+#include "bench/support/settlement_month.h"
 #include "core/app_context.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
@@ -10,6 +11,8 @@
 #include "settlement/package.h"
 #include "support/database.h"
 #include "support/screens/shell.h"
+
+#include <optional>
 
 namespace {
 
@@ -23,15 +26,35 @@ protected:
 TEST_F(Reports, GenerateHeaders)
 {
     LoggedOnUser user{{TPF_RozlNFZ}};
-    AppCtxGeneral().SetWorkYear(Today().year());
-    const int month = Today().month();
+    // The latest month of the contracts' positions, as it stands before its reports are made: mostly this month,
+    // which has none yet. On the first days of a month the month before is the latest, already reported (on the first
+    // of January in the year before), and its reports are taken back for the benchmark, in a transaction that it
+    // never commits.
+    const SettlementMonth month = LatestSettlementMonth();
+    AppCtxGeneral().SetWorkYear(month.year);
+    std::optional<db::Transaction> setUp;
+    Runs runs;
+    if (db::Exists(R"sql(SELECT 1 FROM ps_sprawozdania WHERE umowa_rok = :0 AND miesiac >= :1)sql", month.year,
+                   month.month)) {
+        setUp.emplace();
+        db::Execute(R"sql(DELETE FROM ps_sprawozdania WHERE umowa_rok = :0 AND miesiac >= :1)sql", month.year,
+                    month.month);
+        db::Execute(R"sql(
+            UPDATE ps_rozliczenia SET nr_korekty = NULL
+             WHERE umowa_rok = :0 AND miesiac >= :1 AND nr_korekty IS NOT NULL)sql",
+                    month.year, month.month);
+        runs.before = BackToSetUp();
+    }
     bool generated = false;
-    Measure("settlement: generate the report headers of a month", [&] {
-        // Rolled back, so that every run finds the month as it was.
-        db::Transaction transaction;
-        generated = TRNSprawozdanieImpl().GenerujSprawozdaniaMies(month, TRNSprawozdanie::Asking::Silent());
-    });
-    EXPECT_TRUE(generated);
+    Measure(
+        "settlement: generate the report headers of a month",
+        [&] {
+            // Rolled back, so that every run finds the month as it was.
+            db::Transaction transaction;
+            generated = TRNSprawozdanieImpl().GenerujSprawozdaniaMies(month.month, TRNSprawozdanie::Asking::Silent());
+        },
+        runs);
+    EXPECT_TRUE(generated) << "the month " << month.Text().toStdString();
 }
 
 TEST_F(Reports, MoveThroughTheList)

@@ -3,6 +3,7 @@
 #include "bench/support/copy_floor.h"
 #include "bench/support/kept_rows.h"
 #include "bench/support/measure.h"
+#include "bench/support/settlement_month.h"
 #include "core/app_context.h"
 #include "data/db.h"
 #include "platform/values/clock.h"
@@ -22,11 +23,16 @@
 
 namespace {
 
+/// The month with the most positions of `months`, made the work year's: the logon sets the year of today, which on
+/// 1 January is not the past month's.
 class SettlementBrowses : public DemoTest {
 protected:
-    SettlementBrowses() { AppCtxGeneral().SetWorkYear(LastMonth().year()); }
-
-    static QDate LastMonth() { return Today().addMonths(-1); }
+    static SettlementMonth BusiestMonth(Months months)
+    {
+        const SettlementMonth month = BusiestSettlementMonth(months);
+        AppCtxGeneral().SetWorkYear(month.year);
+        return month;
+    }
 };
 
 } // namespace
@@ -34,10 +40,11 @@ protected:
 TEST_F(SettlementBrowses, VisitsOfAMonth)
 {
     RunningShell shell({TPF_RozlNFZ});
+    const SettlementMonth past = BusiestMonth(Months::Past);
     shell.Click("Wizyty");
     Settle();
     auto& visits = shell.MainForm<TfROZLWizyty>();
-    visits.Conditions().Set("EXPR_VALUE_MIES", QString::number(LastMonth().month()));
+    visits.Conditions().Set("EXPR_VALUE_MIES", QString::number(past.month));
     visits.Conditions().Record().PostIfEditing();
     const auto month = Measure("settlement: visits browse, a past month", [&] {
         visits.RefreshData();
@@ -70,10 +77,11 @@ TEST_F(SettlementBrowses, VisitsOfAMonth)
 TEST_F(SettlementBrowses, PositionsOfAMonth)
 {
     RunningShell shell({TPF_RozlNFZ});
+    const SettlementMonth past = BusiestMonth(Months::Past);
     shell.Click("Dane rozliczeniowe");
     Settle();
     auto& positions = shell.MainForm<TfROZLDaneRozliczeniowe>();
-    positions.Conditions().Set("EXPR_VALUE_MIES", QString::number(LastMonth().month()));
+    positions.Conditions().Set("EXPR_VALUE_MIES", QString::number(past.month));
     positions.Conditions().Record().PostIfEditing();
     const auto month = Measure("settlement: positions browse, a past month", [&] {
         positions.RefreshData();
@@ -98,10 +106,12 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     if (!IsLargeRun())
         GTEST_SKIP() << "the volumes are those of the large clinic";
     Rights().Load({{Right::EnterPositions, {"Pozycje rozliczeniowe", true}}});
+    // The busiest month, this one too: in the small clinic it may hold all the visits of one cell.
+    const SettlementMonth past = BusiestMonth(Months::UpToThis);
     const auto terms = db::FirstRow(R"sql(
         SELECT r.idk_jos, r.umowa_rok, r.miesiac, r.umowa_nr, r.kod_prod, r.wyroznik, r.kod_jedn
           FROM ps_rozliczenia r WHERE r.umowa_rok = :0 AND r.miesiac = :1 ORDER BY r.id_rozliczenia DESC LIMIT 1)sql",
-                                    LastMonth().year(), LastMonth().month());
+                                    past.year, past.month);
     ASSERT_TRUE(terms);
     PositionOpening opening{.position = Variant::Null(),
                             .archivedVersion = Variant::Null(),
@@ -118,7 +128,7 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
                        AND o.dt_od < CAST(:1 AS date) + interval '1 month' AND NOT o.czy_komercyjna
                      ORDER BY o.id_opi LIMIT 1000) v
              ORDER BY v.id_opi)sql",
-                                         (*terms)["idk_jos"], QDate(LastMonth().year(), LastMonth().month(), 1))) {
+                                         (*terms)["idk_jos"], past.First())) {
         opening.selectedVisits.push_back(
             {.visit = visit["id_opi"].AsInt(), .patient = visit["id_pac"].AsInt(), .date = visit["dzien"].AsDate()});
         entitled.push_back(visit["uprawniony"].AsBool());
@@ -137,6 +147,9 @@ TEST_F(SettlementBrowses, NewPositionsForAThousandVisits)
     opening.visit = visits.front().visit;
     opening.patient = visits.front().patient;
     opening.visitStart = QDateTime(visits.front().date, QTime(8, 0));
+    // Ended, as the clinic's visits are: a visit without an end would date the position today, which lies in the
+    // next contract year when the month is December.
+    opening.visitEnd = QDateTime(visits.front().date, QTime(8, 15));
     // Each run, and the benchmarks after this one, find the visits without the new positions and their marks.
     std::vector<int> ids;
     for (const PositionOpening::Visit& visit : visits)
